@@ -31,12 +31,22 @@ endfunction()
 function(mofan_tests name)
   cmake_parse_arguments(MT "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  # One precompiled header per test folder (Qt's test module defines a
+  # per-directory macro, so a header built elsewhere cannot be reused).
+  set(pch pch_tests_${name})
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/pch_stub.cpp "// precompiled header carrier\nnamespace { [[maybe_unused]] int pchStub; }\n")
+  add_library(${pch} STATIC ${CMAKE_CURRENT_BINARY_DIR}/pch_stub.cpp)
+  target_link_libraries(${pch} PRIVATE mofan_${name} mofan_test_support ${MT_LIBS})
+  target_precompile_headers(${pch} PRIVATE ${MOFAN_WIDGETS_PCH} <gtest/gtest.h>)
   foreach(src ${tests})
     get_filename_component(base ${src} NAME_WE)
     set(exe test_${name}_${base})
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE mofan_${name} mofan_test_support ${MT_LIBS})
-    target_precompile_headers(${exe} REUSE_FROM mofan_test_support)
+    target_precompile_headers(${exe} REUSE_FROM ${pch})
     add_test(NAME ${name}/${base} COMMAND ${exe})
     set_tests_properties(${name}/${base} PROPERTIES
       ENVIRONMENT "MOFAN_UNIT_TEST=1;QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox"
