@@ -1,0 +1,97 @@
+#include "shell/router/router_view.h"
+
+#include "shell/router/placeholder_page.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+RouterView::RouterView(AppRouter* router, QWidget* parent) : QWidget(parent), router_(router)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    top_ = new QStackedWidget(this);
+    layout->addWidget(top_);
+    connect(router, &AppRouter::locationChanged, this, &RouterView::onLocationChanged);
+}
+
+QWidget* RouterView::currentPage() const
+{
+    return pages_.empty() ? nullptr : pages_.back().data();
+}
+
+void RouterView::ensureShell()
+{
+    if (shell_)
+        return;
+    shellContent_ = new QStackedWidget;
+    shell_ = shellFactory_ ? shellFactory_(shellContent_) : shellContent_;
+    top_->addWidget(shell_);
+}
+
+QWidget* RouterView::buildPage(const RouteDefinition* route, const QString& path, const RouteExtra& extra)
+{
+    if (!route)
+        return new PlaceholderPage(path, PlaceholderPage::Kind::notFound);
+    if (route->build)
+        if (QWidget* page = route->build(extra))
+            return page;
+    return new PlaceholderPage(path, PlaceholderPage::Kind::notBuilt);
+}
+
+void RouterView::onLocationChanged(const QString& path, const QVariant& extra, NavigationKind kind)
+{
+    if (kind == NavigationKind::replace || kind == NavigationKind::pop) {
+        if (!pages_.empty()) {
+            if (QWidget* old = pages_.back())
+                old->deleteLater();
+            pages_.pop_back();
+        }
+    }
+    const RouteDefinition* route = router_ ? router_->match(path) : nullptr;
+    lastTransition_ = route ? route->transition : RouteTransition::none();
+
+    QWidget* page = nullptr;
+    if (kind == NavigationKind::pop && !pages_.empty()) {
+        page = pages_.back();
+    } else {
+        page = buildPage(route, path, extra);
+        page->setObjectName(path);
+        pages_.emplace_back(page);
+    }
+    if (!page)
+        return;
+
+    if (route && route->inShell) {
+        ensureShell();
+        if (shellContent_->indexOf(page) < 0)
+            shellContent_->addWidget(page);
+        shellContent_->setCurrentWidget(page);
+        top_->setCurrentWidget(shell_);
+    } else {
+        if (top_->indexOf(page) < 0)
+            top_->addWidget(page);
+        top_->setCurrentWidget(page);
+    }
+    if (kind != NavigationKind::pop && lastTransition_.fades && lastTransition_.openMs > 0)
+        fadeIn(page, lastTransition_.openMs);
+}
+
+void RouterView::fadeIn(QWidget* page, int ms)
+{
+    auto* effect = new QGraphicsOpacityEffect(page);
+    effect->setOpacity(0.0);
+    page->setGraphicsEffect(effect);
+    auto* anim = new QPropertyAnimation(effect, "opacity", page);
+    anim->setDuration(ms);
+    anim->setStartValue(0.0);
+    anim->setEndValue(1.0);
+    // Drop the effect when done: an opacity effect renders the page offscreen.
+    connect(anim, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace mofan

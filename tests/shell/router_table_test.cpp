@@ -1,0 +1,124 @@
+#include "shell/router/app_routes.h"
+#include "shell/router/placeholder_page.h"
+#include "shell/router/router_view.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace mofan;
+
+namespace {
+
+std::function<QCoro::Task<bool>()> profile(bool ok)
+{
+    return [ok]() -> QCoro::Task<bool> { co_return ok; };
+}
+
+} // namespace
+
+TEST(RouteTable, HoldsEveryLocationWithItsPlaceAndTransition)
+{
+    std::unique_ptr<AppRouter> router(createAppRouter());
+    struct Row {
+        QString path;
+        bool inShell;
+        bool fades;
+    };
+    const Row rows[] = {
+        {"/", false, false}, {"/SignInScreen", false, true}, {"/SignUpScreen", false, true},
+        {"/WorkspaceErrorScreen", false, true}, {"/my", true, false}, {"/my/paginated_list", true, false},
+        {"/my/hot_detail", true, false}, {"/data", true, true}, {"/platform", true, true},
+        {"/creationII", true, true}, {"/ai_virtual_human", true, true}, {"/ai_studio_v2", true, true},
+        {"/ai_studio_detail", true, true}, {"/ai_studio_v2/task_knowledge_detail", true, true},
+        {"/ai_market", true, true}, {"/ai_agent", true, true}, {"/history", true, true},
+        {"/feedback", true, true}, {"/files", true, true}, {"/diff_comparison", true, true},
+        {"/planned_creation", true, true},
+    };
+    EXPECT_EQ(router->routes().size(), std::size(rows));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        const RouteDefinition* r = router->match(row.path);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->inShell, row.inShell);
+        EXPECT_EQ(r->transition.fades, row.fades);
+        EXPECT_EQ(r->transition.openMs, row.fades ? 700 : 0);
+        EXPECT_EQ(r->transition.closeMs, 300);
+    }
+    EXPECT_EQ(router->match("/WorkspaceStartScreen"), nullptr);
+    EXPECT_EQ(router->match("/ai_studio_v2")->name, "ai_studio");
+}
+
+TEST(RouteTable, StartGoesToMyOnlyWhenTheProfileCanBeFetched)
+{
+    for (bool ok : {true, false}) {
+        std::unique_ptr<AppRouter> router(createAppRouter({profile(ok), {}}));
+        QStringList shown;
+        QObject::connect(router.get(), &AppRouter::locationChanged,
+                         [&](const QString& path, const QVariant&, NavigationKind) { shown << path; });
+        router->start();
+        // The start screen is never flashed before going on to "/my".
+        EXPECT_EQ(shown, QStringList{ok ? "/my" : "/"}) << ok;
+    }
+}
+
+TEST(RouteTable, AiAgentTitleAndPlannedCreationExtrasNeverFail)
+{
+    EXPECT_EQ(aiAgentTitle(QVariantMap{{"title", 5}}), "");
+    EXPECT_EQ(aiAgentTitle(QVariant()), "");
+    EXPECT_EQ(aiAgentTitle(QVariant(QStringLiteral("x"))), "");
+    EXPECT_EQ(aiAgentTitle(QVariantMap{{"title", "写一篇"}}), "写一篇");
+    EXPECT_FALSE(plannedCreationExtras(QVariant(3)).has_value());
+    EXPECT_EQ(plannedCreationExtras(QVariantMap{{"a", 1}})->value("a").toInt(), 1);
+}
+
+TEST(RouteTable, DiffComparisonDefaults)
+{
+    const auto o = diffComparisonOptions(QVariant());
+    EXPECT_EQ(o.title, "文件对比");
+    EXPECT_TRUE(o.enableKeyboardShortcuts);
+    EXPECT_TRUE(o.showOriginalTextToggle);
+    EXPECT_TRUE(o.files.isEmpty());
+    EXPECT_FALSE(o.onThemeToggle);
+
+    const auto custom = diffComparisonOptions(
+        QVariantMap{{"title", "版本对比"}, {"showOriginalTextToggle", false}, {"files", QVariantList{1, 2}}});
+    EXPECT_EQ(custom.title, "版本对比");
+    EXPECT_FALSE(custom.showOriginalTextToggle);
+    EXPECT_TRUE(custom.enableKeyboardShortcuts);
+    EXPECT_EQ(custom.files.size(), 2);
+}
+
+TEST(RouterView, ShellFrameStaysWhileItsChildChangesAndUnknownPagesSayNotFound)
+{
+    AppRouterOptions options;
+    options.pages.insert("/data", [](const RouteExtra&) { return new QLabel("analytics"); });
+    std::unique_ptr<AppRouter> router(createAppRouter(options));
+    RouterView view(router.get());
+    int framesBuilt = 0;
+    view.setShellFactory([&](QWidget* content) {
+        ++framesBuilt;
+        auto* frame = new QWidget;
+        content->setParent(frame);
+        return frame;
+    });
+
+    router->go("/my");
+    auto* placeholder = qobject_cast<PlaceholderPage*>(view.currentPage());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->text(), "/my");
+    EXPECT_FALSE(view.lastTransition().fades);
+    QWidget* frame = view.shellFrame();
+
+    router->go("/data");
+    EXPECT_EQ(qobject_cast<QLabel*>(view.currentPage())->text(), "analytics");
+    EXPECT_EQ(view.lastTransition().openMs, 700);
+    EXPECT_EQ(view.shellFrame(), frame);
+    EXPECT_EQ(framesBuilt, 1);
+
+    router->push("/nowhere");
+    auto* missing = qobject_cast<PlaceholderPage*>(view.currentPage());
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->kind(), PlaceholderPage::Kind::notFound);
+    router->pop();
+    EXPECT_EQ(qobject_cast<QLabel*>(view.currentPage())->text(), "analytics");
+}
