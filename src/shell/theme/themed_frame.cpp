@@ -1,0 +1,62 @@
+#include "shell/theme/themed_frame.h"
+
+#include <QPointer>
+
+namespace mofan {
+
+namespace {
+QPointer<ThemedFrame>& mainHost()
+{
+    static QPointer<ThemedFrame> host;
+    return host;
+}
+} // namespace
+
+ThemedFrame::ThemedFrame(QWidget* parent) : QWidget(parent), theme_(AppTheme::defaultLight())
+{
+    // Dialogs and popups parented here take the palette too.
+    setAttribute(Qt::WA_WindowPropagation);
+    setAutoFillBackground(true);
+    apply();
+}
+
+ThemedFrame::~ThemedFrame()
+{
+    if (mainHost() == this)
+        mainHost() = nullptr;
+}
+
+void ThemedFrame::setAppTheme(const AppTheme& theme)
+{
+    if (theme == theme_)
+        return;
+    theme_ = theme;
+    apply();
+    // Widgets that paint from themeColorsOf() but set their own palette get no
+    // PaletteChange; repaint them all.
+    for (auto* child : findChildren<QWidget*>())
+        child->update();
+    Q_EMIT themeChanged();
+}
+
+void ThemedFrame::apply()
+{
+    setPalette(theme_.palette());
+    setStyleSheet(theme_.styleSheet());
+    update();
+}
+
+void ThemedFrame::setApplicationHost(bool on)
+{
+    if (on)
+        mainHost() = this;
+    else if (mainHost() == this)
+        mainHost() = nullptr;
+}
+
+ThemedFrame* ThemedFrame::applicationHost()
+{
+    return mainHost().data();
+}
+
+} // namespace mofan
