@@ -1,0 +1,197 @@
+#include "core/database/database_manager.h"
+
+#include "core/database/app_database.h"
+#include "core/database/database_error.h"
+#include "core/database/document_entity_dao.h"
+#include "core/database/sqlite_connection.h"
+#include "core/config/app_settings.h"
+#include "core/logging/log.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <coroutine>
+#include <vector>
+
+namespace mofan {
+
+namespace {
+
+bool isValidKeySuffix(const QByteArray& suffix)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f]{40}")));
+    return pattern.match(QString::fromLatin1(suffix)).hasMatch();
+}
+
+struct OpenOutcome {
+    std::shared_ptr<AppDatabase> database;
+    bool encrypted = false;
+    QString error;
+    int sqliteCode = 0;
+};
+
+// Runs off the GUI thread: SQLCipher derives the page key from the passphrase
+// on first access, which is deliberately slow.
+OpenOutcome openOnWorker(const QString& path, const QString& userId, const QByteArray& suffix)
+{
+    OpenOutcome outcome;
+    QByteArray key = userId.toUtf8() + suffix;
+    try {
+        auto connection = openAppDatabaseConnection(path, key, &outcome.encrypted);
+        outcome.database = std::make_shared<AppDatabase>(std::move(connection));
+    } catch (const DatabaseError& e) {
+        outcome.error = e.message();
+        outcome.sqliteCode = e.sqliteCode();
+    } catch (const std::exception& e) {
+        outcome.error = QString::fromUtf8(e.what());
+    }
+    key.fill('\0');
+    return outcome;
+}
+
+// Moves a file that is not a database out of the way (with its rollback
+// journal) so that it can still be recovered; gives the new path or "".
+QString moveAside(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 1; QFile::exists(aside); ++n)
+        aside = path + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, aside))
+        return QString();
+    const QString journal = path + QStringLiteral("-journal");
+    if (QFile::exists(journal))
+        QFile::rename(journal, aside + QStringLiteral("-journal"));
+    return aside;
+}
+
+} // namespace
+
+struct DatabaseManager::PendingOpen {
+    bool done = false;
+    std::shared_ptr<AppDatabase> database;
+    QString error;
+    int sqliteCode = 0;
+    std::vector<std::coroutine_handle<>> waiters;
+
+    void finish()
+    {
+        done = true;
+        auto resume = std::exchange(waiters, {});
+        for (auto handle : resume)
+            handle.resume();
+    }
+
+    struct Awaiter {
+        std::shared_ptr<PendingOpen> pending;
+        bool await_ready() const noexcept { return pending->done; }
+        void await_suspend(std::coroutine_handle<> handle) { pending->waiters.push_back(handle); }
+        void await_resume() const noexcept {}
+    };
+};
+
+std::shared_ptr<DatabaseManager> DatabaseManager::create(Options options)
+{
+    return std::shared_ptr<DatabaseManager>(new DatabaseManager(std::move(options)));
+}
+
+DatabaseManager::DatabaseManager(Options options) : options_(std::move(options)) {}
+
+DatabaseManager::~DatabaseManager() = default;
+
+QString DatabaseManager::databaseFolder() const
+{
+    const QString base = options_.appSupportDir.isEmpty() ? AppSettings::instance().supportFolder() : options_.appSupportDir;
+    return QDir(base).filePath(QStringLiteral("db"));
+}
+
+bool DatabaseManager::isSafeUserId(const QString& userId)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,64}")));
+    return pattern.match(userId).hasMatch();
+}
+
+QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::awaitPending(std::shared_ptr<PendingOpen> pending)
+{
+    co_await PendingOpen::Awaiter{pending};
+    if (!pending->database)
+        throw DatabaseError(pending->error, pending->sqliteCode);
+    co_return pending->database;
+}
+
+QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
+{
+    auto self = shared_from_this();
+    const std::optional<QString> storedId = options_.currentUserId ? co_await options_.currentUserId() : std::nullopt;
+    if (!storedId || storedId->isEmpty())
+        throw DatabaseError(QString::fromLatin1(kNoUserMessage));
+    const QString userId = *storedId;
+    if (!isSafeUserId(userId))
+        throw DatabaseError(QString::fromLatin1(kUnsafeUserIdMessage));
+
+    if (auto it = openDatabases_.constFind(userId); it != openDatabases_.constEnd())
+        co_return *it;
+    if (auto it = pendingOpens_.constFind(userId); it != pendingOpens_.constEnd())
+        co_return co_await awaitPending(*it);
+
+    auto pending = std::make_shared<PendingOpen>();
+    pendingOpens_.insert(userId, pending);
+
+    QString path;
+    QString error;
+    int sqliteCode = 0;
+    try {
+        if (!isValidKeySuffix(options_.keySuffix))
+            throw DatabaseError(QString::fromLatin1(kBadKeySuffixMessage));
+        const QString folder = databaseFolder();
+        if (!QDir().mkpath(folder))
+            throw DatabaseError(QStringLiteral("cannot create the database folder %1").arg(folder));
+        path = QDir(folder).filePath(userId + QStringLiteral(".db"));
+
+        OpenOutcome outcome = co_await QtConcurrent::run(openOnWorker, path, userId, options_.keySuffix);
+        if (!outcome.database)
+            throw DatabaseError(outcome.error, outcome.sqliteCode);
+        if (!outcome.encrypted)
+            logDebug(QStringLiteral("当前平台使用版本不支持加密，跳过加密"));
+
+        auto database = outcome.database;
+        try {
+            co_await database->documentEntityDao().selectLatestDocumentRow();
+        } catch (...) {
+            closeDatabase(*database);
+            throw;
+        }
+
+        openDatabases_.insert(userId, database);
+        pendingOpens_.remove(userId);
+        pending->database = database;
+        pending->finish();
+        co_return database;
+    } catch (const DatabaseError& e) {
+        error = e.message();
+        sqliteCode = e.sqliteCode();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+
+    logDebug(error);
+    if (error.contains(QStringLiteral("file is not a database")) && !path.isEmpty()) {
+        logDebug(QStringLiteral("【数据库文件损坏，删除旧数据:") + path + QStringLiteral("】"));
+        const QString aside = moveAside(path);
+        if (aside.isEmpty())
+            logDebug(QStringLiteral("【无法移走损坏的数据库文件:") + path + QStringLiteral("】"));
+        else
+            logDebug(QStringLiteral("【损坏的数据库文件已移至:") + aside + QStringLiteral("】"));
+    }
+    pendingOpens_.remove(userId);
+    pending->error = error;
+    pending->sqliteCode = sqliteCode;
+    pending->finish();
+    throw DatabaseError(error, sqliteCode);
+}
+
+} // namespace mofan

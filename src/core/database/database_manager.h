@@ -1,0 +1,63 @@
+#pragma once
+// The one way to a user's local database. Opens "db/<user id>.db" in the
+// application-support folder once per process and user, keyed with SQLCipher,
+// and hands the same AppDatabase to every caller; opens asked for while one is
+// in progress wait for it and share its outcome.
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace mofan {
+
+class AppDatabase;
+
+class DatabaseManager : public std::enable_shared_from_this<DatabaseManager> {
+public:
+    // Gives the id of the signed-in user, nothing when no user (or no id) is stored.
+    using CurrentUserIdReader = std::function<QCoro::Task<std::optional<QString>>()>;
+
+    // Name of the setting that holds the key's fixed suffix (40 hexadecimal
+    // digits, the same for every installation of a build).
+    static constexpr const char* kKeySuffixSetting = "DATABASE_KEY_SUFFIX";
+    static constexpr const char* kNoUserMessage = "Not Allowed to Access Database Without User";
+    static constexpr const char* kUnsafeUserIdMessage =
+        "The user id cannot be used as a database file name (allowed: letters, digits, '-' and '_', at most 64)";
+    static constexpr const char* kBadKeySuffixMessage =
+        "The database key setting DATABASE_KEY_SUFFIX is missing or is not 40 hexadecimal digits";
+
+    struct Options {
+        // The platform's application-support folder; empty: the one in AppSettings.
+        QString appSupportDir;
+        QByteArray keySuffix;
+        CurrentUserIdReader currentUserId;
+    };
+
+    static std::shared_ptr<DatabaseManager> create(Options options);
+
+    DatabaseManager(const DatabaseManager&) = delete;
+    DatabaseManager& operator=(const DatabaseManager&) = delete;
+    ~DatabaseManager();
+
+    // The signed-in user's database, opened on first use. Throws DatabaseError.
+    QCoro::Task<std::shared_ptr<AppDatabase>> openForCurrentUser();
+
+    QString databaseFolder() const;
+    static bool isSafeUserId(const QString& userId);
+
+private:
+    struct PendingOpen;
+    explicit DatabaseManager(Options options);
+
+    QCoro::Task<std::shared_ptr<AppDatabase>> awaitPending(std::shared_ptr<PendingOpen> pending);
+
+    Options options_;
+    QHash<QString, std::shared_ptr<AppDatabase>> openDatabases_;
+    QHash<QString, std::shared_ptr<PendingOpen>> pendingOpens_;
+};
+
+} // namespace mofan
