@@ -1,0 +1,246 @@
+#include "records/json_read.h"
+
+#include "records/text.h"
+
+#include <cmath>
+
+namespace mofan {
+
+JsonReadError::JsonReadError(std::string key, const std::string& problem)
+    : std::runtime_error("JSON member \"" + key + "\" " + problem), key_(std::move(key))
+{
+}
+
+const Json* findMember(const Json& obj, std::string_view key)
+{
+    if (!obj.is_object())
+        return nullptr;
+    const auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+namespace {
+
+const Json& emptyArray()
+{
+    static const Json value = Json::array();
+    return value;
+}
+
+const Json& emptyObject()
+{
+    static const Json value = Json::object();
+    return value;
+}
+
+QString textOf(const Json& v)
+{
+    return fromUtf8(v.get_ref<const std::string&>());
+}
+
+std::int64_t intOf(const Json& v)
+{
+    if (v.is_number_integer())
+        return v.get<std::int64_t>();
+    const double d = v.get<double>();
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775807.0)
+        return INT64_MAX;
+    if (d <= -9223372036854775808.0)
+        return INT64_MIN;
+    return static_cast<std::int64_t>(d);
+}
+
+const Json& required(const Json& obj, std::string_view key)
+{
+    const Json* v = findMember(obj, key);
+    if (!v)
+        throw JsonReadError(std::string(key), "is missing");
+    return *v;
+}
+
+[[noreturn]] void wrongKind(std::string_view key, const char* expected)
+{
+    throw JsonReadError(std::string(key), std::string("is not ") + expected);
+}
+
+} // namespace
+
+namespace detail {
+std::string_view stringMember(const Json& obj, std::string_view key, bool* present, bool* isNull)
+{
+    const Json* v = findMember(obj, key);
+    *present = v != nullptr;
+    *isNull = v && v->is_null();
+    if (v && v->is_string())
+        return v->get_ref<const std::string&>();
+    return {};
+}
+} // namespace detail
+
+QString readText(const Json& obj, std::string_view key, const QString& fallback)
+{
+    const Json* v = findMember(obj, key);
+    return v && v->is_string() ? textOf(*v) : fallback;
+}
+
+std::int64_t readInt(const Json& obj, std::string_view key, std::int64_t fallback)
+{
+    const Json* v = findMember(obj, key);
+    return v && v->is_number() ? intOf(*v) : fallback;
+}
+
+double readDouble(const Json& obj, std::string_view key, double fallback)
+{
+    const Json* v = findMember(obj, key);
+    return v && v->is_number() ? v->get<double>() : fallback;
+}
+
+bool readBool(const Json& obj, std::string_view key, bool fallback)
+{
+    const Json* v = findMember(obj, key);
+    return v && v->is_boolean() ? v->get<bool>() : fallback;
+}
+
+const Json& readList(const Json& obj, std::string_view key)
+{
+    const Json* v = findMember(obj, key);
+    return v && v->is_array() ? *v : emptyArray();
+}
+
+const Json& readObject(const Json& obj, std::string_view key)
+{
+    const Json* v = findMember(obj, key);
+    return v && v->is_object() ? *v : emptyObject();
+}
+
+QStringList readTextList(const Json& obj, std::string_view key)
+{
+    QStringList out;
+    for (const Json& item : readList(obj, key))
+        if (item.is_string())
+            out.append(textOf(item));
+    return out;
+}
+
+Nullable<QString> readNullableText(const Json& obj, std::string_view key)
+{
+    const Json* v = findMember(obj, key);
+    if (v && v->is_string())
+        return textOf(*v);
+    return {};
+}
+
+Nullable<std::int64_t> readNullableInt(const Json& obj, std::string_view key)
+{
+    const Json* v = findMember(obj, key);
+    if (v && v->is_number())
+        return intOf(*v);
+    return {};
+}
+
+Nullable<double> readNullableDouble(const Json& obj, std::string_view key)
+{
+    const Json* v = findMember(obj, key);
+    if (v && v->is_number())
+        return v->get<double>();
+    return {};
+}
+
+Nullable<bool> readNullableBool(const Json& obj, std::string_view key)
+{
+    const Json* v = findMember(obj, key);
+    if (v && v->is_boolean())
+        return v->get<bool>();
+    return {};
+}
+
+QString requireText(const Json& obj, std::string_view key)
+{
+    const Json& v = required(obj, key);
+    if (!v.is_string())
+        wrongKind(key, "a text");
+    return textOf(v);
+}
+
+std::int64_t requireInt(const Json& obj, std::string_view key)
+{
+    const Json& v = required(obj, key);
+    if (!v.is_number_integer())
+        wrongKind(key, "an integer");
+    return v.get<std::int64_t>();
+}
+
+double requireDouble(const Json& obj, std::string_view key)
+{
+    const Json& v = required(obj, key);
+    if (!v.is_number())
+        wrongKind(key, "a number");
+    return v.get<double>();
+}
+
+bool requireBool(const Json& obj, std::string_view key)
+{
+    const Json& v = required(obj, key);
+    if (!v.is_boolean())
+        wrongKind(key, "a flag");
+    return v.get<bool>();
+}
+
+const Json& requireList(const Json& obj, std::string_view key)
+{
+    const Json& v = required(obj, key);
+    if (!v.is_array())
+        wrongKind(key, "a list");
+    return v;
+}
+
+const Json& requireObject(const Json& obj, std::string_view key)
+{
+    const Json& v = required(obj, key);
+    if (!v.is_object())
+        wrongKind(key, "an object");
+    return v;
+}
+
+Json jsonText(const QString& text)
+{
+    return Json(toUtf8(text));
+}
+
+Json jsonReal(double value)
+{
+    return Json(static_cast<Json::number_float_t>(value));
+}
+
+Json jsonNullableText(const Nullable<QString>& text)
+{
+    return text.hasValue() ? jsonText(*text) : Json();
+}
+
+QString jsonToText(const Json& value)
+{
+    return fromUtf8(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QByteArray jsonToUtf8(const Json& value)
+{
+    const std::string s = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::optional<Json> parseJson(std::string_view text)
+{
+    Json v = Json::parse(text, nullptr, false);
+    if (v.is_discarded())
+        return std::nullopt;
+    return v;
+}
+
+std::optional<Json> parseJson(const QByteArray& text)
+{
+    return parseJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+} // namespace mofan

@@ -1,0 +1,74 @@
+#pragma once
+// Reading and writing members of JSON objects.
+//
+// Lenient readers never throw: an absent member, a null, or a member of the
+// wrong kind gives the fallback ("" for texts, 0, false, an empty list or
+// object), and the Nullable readers give null. readInt takes the integral part
+// of a real; readDouble takes integers and reals.
+//
+// Strict readers (require...) throw JsonReadError naming the key when the
+// member is missing or of the wrong kind.
+//
+// Writing: Json keeps member order and integer/real kinds; jsonReal(170.0)
+// stays the real 170.0 when dumped.
+#include "records/json.h"
+#include "records/maybe.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace mofan {
+
+class JsonReadError : public std::runtime_error {
+public:
+    JsonReadError(std::string key, const std::string& problem);
+    const std::string& key() const { return key_; }
+
+private:
+    std::string key_;
+};
+
+// The member, or nullptr when obj is not an object or has no such member.
+const Json* findMember(const Json& obj, std::string_view key);
+
+QString readText(const Json& obj, std::string_view key, const QString& fallback = {});
+std::int64_t readInt(const Json& obj, std::string_view key, std::int64_t fallback = 0);
+double readDouble(const Json& obj, std::string_view key, double fallback = 0.0);
+bool readBool(const Json& obj, std::string_view key, bool fallback = false);
+const Json& readList(const Json& obj, std::string_view key);   // the array, else an empty one
+const Json& readObject(const Json& obj, std::string_view key); // the object, else an empty one
+QStringList readTextList(const Json& obj, std::string_view key); // the texts of the array, others skipped
+
+Nullable<QString> readNullableText(const Json& obj, std::string_view key);
+Nullable<std::int64_t> readNullableInt(const Json& obj, std::string_view key);
+Nullable<double> readNullableDouble(const Json& obj, std::string_view key);
+Nullable<bool> readNullableBool(const Json& obj, std::string_view key);
+
+QString requireText(const Json& obj, std::string_view key);
+std::int64_t requireInt(const Json& obj, std::string_view key);
+double requireDouble(const Json& obj, std::string_view key);
+bool requireBool(const Json& obj, std::string_view key);
+const Json& requireList(const Json& obj, std::string_view key);
+const Json& requireObject(const Json& obj, std::string_view key);
+
+// A text as a JSON string (UTF-8).
+Json jsonText(const QString& text);
+// A real that stays a real when dumped (170.0 prints "170.0", not "170").
+Json jsonReal(double value);
+// A nullable text: null when absent.
+Json jsonNullableText(const Nullable<QString>& text);
+// Compact text of a value, member order kept, non-ASCII kept as is.
+QString jsonToText(const Json& value);
+QByteArray jsonToUtf8(const Json& value);
+// The parsed value, or nothing when the text is not valid JSON.
+std::optional<Json> parseJson(std::string_view text);
+std::optional<Json> parseJson(const QByteArray& text);
+
+} // namespace mofan
