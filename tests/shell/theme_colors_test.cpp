@@ -6,6 +6,7 @@
 #include "shell/theme/app_theme.h"
 #include "shell/theme/app_theme_colors.h"
 #include "shell/theme/built_in_theme.h"
+#include "shell/theme/color_scheme.h"
 #include "shell/theme/theme_colors_of.h"
 #include "shell/theme/themed_frame.h"
 
@@ -108,6 +109,11 @@ TEST(AppThemeColors, TakesItsFieldsFromTheModesColourSet)
         EXPECT_EQ(theme.textTheme.labelSmall.fontWeight, 600);
         EXPECT_EQ(theme.textTheme.bodyMedium.color, set.text);
         EXPECT_EQ(theme.iconColor, set.icon);
+        const auto scheme = theme.colorScheme();
+        EXPECT_EQ(scheme.primary, set.main1);
+        EXPECT_EQ(scheme.onPrimaryContainer, QColor(Qt::white));
+        EXPECT_EQ(scheme.onSurface, set.hoverFG);
+        EXPECT_EQ(scheme.error, set.red);
     }
 }
 

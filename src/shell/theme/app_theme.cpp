@@ -1,5 +1,7 @@
 #include "shell/theme/app_theme.h"
 
+#include "shell/theme/color_scheme.h"
+
 namespace mofan {
 
 namespace {
@@ -39,6 +41,11 @@ const AppTheme& AppTheme::defaultLight()
 {
     static const AppTheme theme = build(BuiltInTheme::defaultTheme(), Brightness::light);
     return theme;
+}
+
+ColorScheme AppTheme::colorScheme() const
+{
+    return ColorScheme::fromColorSet(colors, brightness);
 }
 
 QPalette AppTheme::palette() const

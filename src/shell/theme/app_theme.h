@@ -22,6 +22,8 @@ struct TextTheme {
     bool operator==(const TextTheme&) const = default;
 };
 
+struct ColorScheme;
+
 struct AppTheme {
     Brightness brightness = Brightness::light;
     ThemeColorSet colors;
@@ -38,6 +40,8 @@ struct AppTheme {
     static const AppTheme& defaultLight();
 
     bool isDark() const { return brightness == Brightness::dark; }
+    // The colour roles of this mode.
+    ColorScheme colorScheme() const;
     // Qt palette roles taken from the colour set.
     QPalette palette() const;
     // Style rules the theme applies below its host (scroll bars, tool tips).
