@@ -24,9 +24,17 @@
 #define MOFAN_RECORD(T, ...) MOFAN_RECORD_NAMED(T, #T __VA_OPT__(, ) __VA_ARGS__)
 
 #define MOFAN_RECORD_NAMED(T, NAME, ...)                                                                    \
-    BOOST_DESCRIBE_STRUCT(T, (), (__VA_ARGS__))                                                             \
-    [[maybe_unused]] inline constexpr const char* mofanRecordName(const T*) noexcept { return NAME; }       \
+    MOFAN_PRINTED_NAMED(T, NAME __VA_OPT__(, ) __VA_ARGS__)                                                 \
     [[maybe_unused]] inline bool operator==(const T& a, const T& b) { return ::mofan::detail::recordEqual(a, b); }
+
+// Printed form only, for the few records whose equality departs from the rule:
+// the type brings its own operator== and a `std::size_t hashCode() const`
+// member that agrees with it; hashValue, std::hash and qHash then use that.
+#define MOFAN_PRINTED(T, ...) MOFAN_PRINTED_NAMED(T, #T __VA_OPT__(, ) __VA_ARGS__)
+
+#define MOFAN_PRINTED_NAMED(T, NAME, ...)                                                                   \
+    BOOST_DESCRIBE_STRUCT(T, (), (__VA_ARGS__))                                                             \
+    [[maybe_unused]] inline constexpr const char* mofanRecordName(const T*) noexcept { return NAME; }
 
 namespace mofan {
 

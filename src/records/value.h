@@ -19,7 +19,11 @@
 #include "records/secret.h"
 #include "records/value_fwd.h"
 
+#include <QtCore/QDebug>
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QSet>
 #include <QtCore/qhashfunctions.h>
 #include <QtCore/QString>
 #include <boost/describe/enumerators.hpp>
@@ -28,7 +32,11 @@
 
 #include <concepts>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -68,6 +76,27 @@ template <class K, class V> struct IsOrderedMap<OrderedMap<K, V>> : std::true_ty
 template <class T> struct IsOrderedSet : std::false_type {};
 template <class T> struct IsOrderedSet<OrderedSet<T>> : std::true_type {};
 
+template <class T> struct IsRefusedField : std::false_type {};
+template <class T> struct IsRefusedField<std::optional<T>> : std::true_type {};
+template <class K, class V> struct IsRefusedField<QMap<K, V>> : std::true_type {};
+template <class K, class V> struct IsRefusedField<QHash<K, V>> : std::true_type {};
+template <class T> struct IsRefusedField<QSet<T>> : std::true_type {};
+template <class K, class V, class C, class A> struct IsRefusedField<std::map<K, V, C, A>> : std::true_type {};
+template <class K, class V, class H, class E, class A>
+struct IsRefusedField<std::unordered_map<K, V, H, E, A>> : std::true_type {};
+template <class T, class C, class A> struct IsRefusedField<std::set<T, C, A>> : std::true_type {};
+
+// std::optional cannot tell "null" from "None", and sorted or hashed maps and
+// sets cannot print in insertion order: records use Nullable/Option and
+// OrderedMap/OrderedSet instead.
+template <class T>
+constexpr void checkFieldType()
+{
+    static_assert(!IsRefusedField<T>::value,
+                  "record fields use Nullable<T> or Option<T> instead of std::optional, and "
+                  "OrderedMap/OrderedSet instead of sorted or hashed maps and sets");
+}
+
 void mofanRecordName() = delete; // lookup anchor; records declare theirs by MOFAN_RECORD
 void mofanEnumName() = delete;   // lookup anchor; enums declare theirs by MOFAN_ENUM
 
@@ -90,6 +119,16 @@ concept UnionType = requires(const T& v) {
     typename T::MofanUnionVariant;
     { v.variant() } -> std::same_as<const typename T::MofanUnionVariant&>;
 };
+
+// A type with its own hash (hand-written records, ValueRecord).
+template <class T>
+concept HasHashCode = requires(const T& v) {
+    { v.hashCode() } -> std::convertible_to<std::size_t>;
+};
+
+// A value the toolkit prints itself (colours, dates ...): its QDebug form.
+template <class T>
+concept QtDebugPrintable = requires(QDebug& d, const T& v) { d << v; };
 
 // A type with a hand-written printed form (error form, narrower print ...).
 template <class T>
@@ -189,6 +228,7 @@ void printItems(QString& out, const Range& items, char open, char close)
 template <class T>
 bool valueEqual(const T& a, const T& b)
 {
+    detail::checkFieldType<T>();
     if constexpr (std::is_same_v<T, Json>) {
         return jsonEqual(a, b);
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -198,6 +238,8 @@ bool valueEqual(const T& a, const T& b)
             return true;
         if (a.size() != b.size())
             return false;
+        if (a.empty() || a.data() == b.data())
+            return true; // shared storage: a copy made with another field changed
         auto ib = b.begin();
         for (auto ia = a.begin(); ia != a.end(); ++ia, ++ib)
             if (!valueEqual(*ia, *ib))
@@ -255,6 +297,8 @@ std::size_t hashValue(const T& v)
         return hashCombine(0x536574ULL, sum);
     } else if constexpr (detail::UnionType<T>) {
         return std::visit([](const auto& alt) { return hashValue(alt); }, v.variant());
+    } else if constexpr (detail::HasHashCode<T>) {
+        return static_cast<std::size_t>(v.hashCode());
     } else if constexpr (detail::Record<T> || std::is_base_of_v<ValueRecord, T>) {
         return detail::recordHash(v);
     } else if constexpr (requires { std::hash<T>()(v); }) {
@@ -267,6 +311,7 @@ std::size_t hashValue(const T& v)
 template <class T>
 void printValue(QString& out, const T& v)
 {
+    detail::checkFieldType<T>();
     if constexpr (std::is_same_v<T, Json>) {
         printJson(out, v);
     } else if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, QStringView>
@@ -341,6 +386,8 @@ void printValue(QString& out, const T& v)
         std::visit([&](const auto& alt) { printValue(out, alt); }, v.variant());
     } else if constexpr (detail::Record<T>) {
         detail::printRecord(out, v);
+    } else if constexpr (detail::QtDebugPrintable<T>) {
+        QDebug(&out).noquote().nospace() << v;
     } else {
         appendGenericText(out, typeid(T));
     }

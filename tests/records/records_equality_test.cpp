@@ -140,6 +140,18 @@ TEST(RecordEquality, UntypedJsonFieldsCompareDeeply)
     EXPECT_EQ(jsonHash(Json(std::uint64_t(5))), jsonHash(Json(5.0)));
 }
 
+TEST(RecordEquality, OwnEqualityAndHashAreUsedWhereGiven)
+{
+    const ShortcutEntry ab{"A", "B"};
+    const ShortcutEntry ba{"B", "A"};
+    EXPECT_FALSE(ab == ba);
+    EXPECT_EQ(hashValue(ab), hashValue(ba));
+    EXPECT_EQ(std::hash<ShortcutEntry>()(ab), ab.hashCode());
+    EXPECT_EQ(toString(ab), "ShortcutEntry(key: A, command: B)");
+    // inside a list the entries' own hash takes part
+    EXPECT_EQ(hashValue(QList<ShortcutEntry>{ab}), hashValue(QList<ShortcutEntry>{ba}));
+}
+
 TEST(RecordEquality, RecordsWorkInUnorderedContainers)
 {
     std::unordered_set<QRCodeState> states{QRCodeState::initial(), QRCodeState::loaded("a")};

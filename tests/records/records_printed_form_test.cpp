@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QSize>
+
 #include <cmath>
 #include <limits>
 
@@ -133,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
              toString(VirtualMemberState(true, {}, {"a"}, {}, 2)),
              "VirtualMemberState(isLoading: true, errorMessage: null, members: [a], pendingOperations: {}, "
              "currentPage: 2.0)"},
+        Case{"toolkit value in its own form", toString(QSize(3, 4)), "QSize(3, 4)"},
         Case{"type without printed form", toString(NoPrintedForm{}), "Instance of '(anonymous namespace)::NoPrintedForm'"}));
 
 TEST(PrintedFormStreams, QDebugAndStdStreamShowThePrintedForm)

@@ -184,6 +184,18 @@ struct ScheduledTaskRow {
 };
 MOFAN_RECORD(ScheduledTaskRow, id, status)
 
+// Equality of its own: key and command, hash key XOR command.
+struct ShortcutEntry {
+    QString key;
+    QString command;
+    friend bool operator==(const ShortcutEntry& a, const ShortcutEntry& b)
+    {
+        return a.key == b.key && a.command == b.command;
+    }
+    std::size_t hashCode() const { return qHash(key) ^ qHash(command); }
+};
+MOFAN_PRINTED(ShortcutEntry, key, command)
+
 // Value records.
 struct PlannedVirtualHuman : ValueRecord {
     QString strategy;
