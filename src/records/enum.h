@@ -24,6 +24,12 @@
     BOOST_DESCRIBE_ENUM(E, __VA_ARGS__)                                                              \
     [[maybe_unused]] inline constexpr const char* mofanEnumName(E*) noexcept { return #E; }
 
+// The same for an enum declared inside a class, written inside the class
+// after the enum; it prints with the enum's own name ("Mode.value").
+#define MOFAN_NESTED_ENUM(E, ...)                                                                    \
+    BOOST_DESCRIBE_NESTED_ENUM(E, __VA_ARGS__)                                                       \
+    [[maybe_unused]] friend constexpr const char* mofanEnumName(E*) noexcept { return #E; }
+
 namespace mofan {
 
 namespace detail {

@@ -20,10 +20,7 @@
 #include "records/value_fwd.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QHash>
 #include <QtCore/QList>
-#include <QtCore/QMap>
-#include <QtCore/QSet>
 #include <QtCore/qhashfunctions.h>
 #include <QtCore/QString>
 #include <boost/describe/enumerators.hpp>
@@ -32,11 +29,8 @@
 
 #include <concepts>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
-#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -76,15 +70,8 @@ template <class K, class V> struct IsOrderedMap<OrderedMap<K, V>> : std::true_ty
 template <class T> struct IsOrderedSet : std::false_type {};
 template <class T> struct IsOrderedSet<OrderedSet<T>> : std::true_type {};
 
-template <class T> struct IsRefusedField : std::false_type {};
-template <class T> struct IsRefusedField<std::optional<T>> : std::true_type {};
-template <class K, class V> struct IsRefusedField<QMap<K, V>> : std::true_type {};
-template <class K, class V> struct IsRefusedField<QHash<K, V>> : std::true_type {};
-template <class T> struct IsRefusedField<QSet<T>> : std::true_type {};
-template <class K, class V, class C, class A> struct IsRefusedField<std::map<K, V, C, A>> : std::true_type {};
-template <class K, class V, class H, class E, class A>
-struct IsRefusedField<std::unordered_map<K, V, H, E, A>> : std::true_type {};
-template <class T, class C, class A> struct IsRefusedField<std::set<T, C, A>> : std::true_type {};
+template <class T> struct IsStdOptional : std::false_type {};
+template <class T> struct IsStdOptional<std::optional<T>> : std::true_type {};
 
 // std::optional cannot tell "null" from "None", and sorted or hashed maps and
 // sets cannot print in insertion order: records use Nullable/Option and
@@ -92,7 +79,9 @@ template <class T, class C, class A> struct IsRefusedField<std::set<T, C, A>> : 
 template <class T>
 constexpr void checkFieldType()
 {
-    static_assert(!IsRefusedField<T>::value,
+    constexpr bool sortedOrHashed = requires { typename T::key_type; } && !IsOrderedMap<T>::value
+                                    && !IsOrderedSet<T>::value && !std::is_same_v<T, Json>;
+    static_assert(!IsStdOptional<T>::value && !sortedOrHashed,
                   "record fields use Nullable<T> or Option<T> instead of std::optional, and "
                   "OrderedMap/OrderedSet instead of sorted or hashed maps and sets");
 }

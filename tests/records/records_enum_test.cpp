@@ -5,6 +5,11 @@
 namespace mofan {
 namespace {
 
+struct ImageBlock {
+    enum class EngineType { stepfun, huoshan };
+    MOFAN_NESTED_ENUM(EngineType, stepfun, huoshan)
+};
+
 struct NameCase {
     const char* text;
     TaskStatus expected;
@@ -33,6 +38,9 @@ TEST(Enums, PrintedFormAndValueNames)
     EXPECT_EQ(enumName(OptionAction::delete_), "delete");
     EXPECT_EQ(enumFromName(std::string_view("delete"), OptionAction::color), OptionAction::delete_);
     EXPECT_EQ(enumFromName(std::string_view("delete_"), OptionAction::color), OptionAction::color);
+
+    EXPECT_EQ(toString(ImageBlock::EngineType::huoshan), "EngineType.huoshan");
+    EXPECT_EQ(enumFromName(std::string_view("huoshan"), ImageBlock::EngineType::stepfun), ImageBlock::EngineType::huoshan);
 
     const auto values = enumValues<TaskStatus>();
     ASSERT_EQ(values.size(), 7u);
