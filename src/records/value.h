@@ -126,10 +126,6 @@ concept HasToString = requires(const T& v) {
 };
 
 template <class T>
-concept Text = std::same_as<T, QString> || std::same_as<T, QStringView> || std::same_as<T, QLatin1String>
-               || std::is_convertible_v<const T&, std::string_view>;
-
-template <class T>
 concept OwnValue = IsMaybe<T>::value || IsEither<T>::value || IsRef<T>::value || IsOrderedMap<T>::value
                    || IsOrderedSet<T>::value || std::same_as<T, Secret> || Record<T> || UnionType<T>
                    || std::is_base_of_v<ValueRecord, T>;
