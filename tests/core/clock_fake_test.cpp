@@ -144,8 +144,8 @@ TEST(SystemClock, RunsTimersAndDelaysOnTheEventLoop)
 {
     SystemClock clock;
     std::vector<std::string> log;
-    TimerHandle second = clock.singleShot(20, [&] { log.push_back("second"); });
     TimerHandle first = clock.singleShot(0, [&] { log.push_back("first"); });
+    TimerHandle second = clock.singleShot(20, [&] { log.push_back("second"); });
     TimerHandle never = clock.singleShot(0, [&] { log.push_back("never"); });
     never.cancel();
     int ticks = 0;
