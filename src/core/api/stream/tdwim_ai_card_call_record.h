@@ -1,0 +1,31 @@
+#pragma once
+// The record of one AI call, sent by the server as the "CallRecord:" block of
+// every streamed AI run.
+#include "records/json.h"
+#include "records/record.h"
+
+#include <QString>
+
+namespace mofan {
+
+struct TDWIMAiCardCallRecord {
+    QString id;
+    QString userId;
+    QString cardId;
+    QString status;
+    QString theme;
+    qint64 like = 0;
+    qint64 validGenerateChars = 0;
+    double finalDeductionPower = 0.0;
+    QString rawRequest;
+    QString rawResponse;
+    QString createdAt;
+};
+MOFAN_RECORD(TDWIMAiCardCallRecord, id, userId, cardId, status, theme, like, validGenerateChars, finalDeductionPower,
+             rawRequest, rawResponse, createdAt)
+
+// Every member must be present; "like" and "valid_generate_chars" accept any
+// number and keep its integer part. Throws JsonReadError.
+TDWIMAiCardCallRecord callRecordFromJson(const Json& object);
+
+} // namespace mofan
