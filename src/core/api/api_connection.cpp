@@ -1,0 +1,90 @@
+#include "core/api/api_connection.h"
+
+#include "core/api/api_envelope.h"
+#include "core/api/network_access.h"
+#include "core/api/transport_error.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+namespace mofan {
+
+namespace {
+
+struct DeleteLater {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+// An empty value must stay non-null, or Qt drops the header.
+QByteArray headerValue(const QString& text)
+{
+    QByteArray value = text.toUtf8();
+    return value.isNull() ? QByteArray("", 0) : value;
+}
+
+} // namespace
+
+ApiConnection::ApiConnection(QString baseUrl, Secret token, QString appVersion)
+    : baseUrl_(std::move(baseUrl)), token_(std::move(token)), appVersion_(std::move(appVersion))
+{
+}
+
+QUrl ApiConnection::url(const QString& path, const std::optional<QueryParameters>& query) const
+{
+    QUrl url(baseUrl_ + path);
+    if (query) {
+        QByteArray encoded;
+        for (const auto& [key, value] : *query) {
+            if (!encoded.isEmpty())
+                encoded += '&';
+            encoded += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+        }
+        url.setQuery(QString::fromLatin1(encoded), QUrl::StrictMode);
+    }
+    return url;
+}
+
+QNetworkRequest ApiConnection::request(const QString& path, const std::optional<QueryParameters>& query) const
+{
+    QNetworkRequest request(url(path, query));
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("Authorization", headerValue(token_.value()));
+    request.setRawHeader("App-Version", headerValue(appVersion_));
+    request.setRawHeader("App-Platform", "windows");
+    return request;
+}
+
+QCoro::Task<Result<ApiResult>> ApiConnection::send(QByteArray method, QNetworkRequest request, QByteArray body)
+{
+    auto& manager = NetworkAccess::manager();
+    QNetworkReply* raw = nullptr;
+    if (method == "GET")
+        raw = manager.get(request);
+    else if (method == "POST")
+        raw = manager.post(request, body);
+    else if (method == "PUT")
+        raw = manager.put(request, body);
+    else if (method == "DELETE")
+        raw = manager.deleteResource(request);
+    else
+        raw = manager.sendCustomRequest(request, method, body);
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
+
+    co_await reply.get();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw TransportError(reply->errorString().toStdString());
+    HttpReply http;
+    http.status = status.toInt();
+    http.body = reply->readAll();
+    http.contentType = reply->rawHeader("Content-Type");
+    http.url = request.url();
+    co_return parseApiEnvelope(http);
+}
+
+} // namespace mofan

@@ -1,0 +1,47 @@
+#pragma once
+// What both API clients share: the three fields set at creation, the common
+// headers and one request round trip over the app's QNetworkAccessManager.
+#include "core/api/http_reply.h"
+#include "core/api/result.h"
+#include "records/json.h"
+#include "records/ordered_map.h"
+#include "records/secret.h"
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace mofan {
+
+using QueryParameters = OrderedMap<QString, QString>;
+
+class ApiConnection {
+public:
+    ApiConnection(QString baseUrl, Secret token, QString appVersion);
+
+    const QString& baseUrl() const { return baseUrl_; }
+    const Secret& token() const { return token_; }
+    const QString& appVersion() const { return appVersion_; }
+
+    // baseUrl followed by the path; given query parameters replace the URL's query.
+    QUrl url(const QString& path, const std::optional<QueryParameters>& query = std::nullopt) const;
+    // A request for the URL with the common headers: Content-Type, Authorization
+    // (the raw token, possibly empty), App-Version and App-Platform.
+    QNetworkRequest request(const QString& path, const std::optional<QueryParameters>& query = std::nullopt) const;
+
+    // Sends the request and applies the envelope rules to the reply. Throws
+    // TransportError when no HTTP reply arrives. Takes everything by value so
+    // the connection need not outlive the request.
+    static QCoro::Task<Result<ApiResult>> send(QByteArray method, QNetworkRequest request, QByteArray body = {});
+
+private:
+    QString baseUrl_;
+    Secret token_;
+    QString appVersion_;
+};
+
+} // namespace mofan

@@ -1,0 +1,43 @@
+#include "core/api/api_envelope.h"
+
+#include "core/api/unauthorized_signal.h"
+#include "core/logging/log.h"
+#include "records/json_read.h"
+#include "records/text.h"
+
+namespace mofan {
+
+namespace {
+Result<ApiResult> bodyFailure(const HttpReply& reply)
+{
+    return Result<ApiResult>::left(ApiFailure(false, {}, reply.bodyText(), ErrorCode::Internal));
+}
+} // namespace
+
+Result<ApiResult> parseApiEnvelope(const HttpReply& reply)
+{
+    if (reply.status == 401) {
+        logDebug(QStringLiteral("【请求路径 ") + reply.url.toString(QUrl::FullyEncoded)
+                 + QStringLiteral(" Token 失效 401 错误】"));
+        signalUnauthorized();
+        return bodyFailure(reply);
+    }
+    // Malformed UTF-8 makes the parse fail, which is the rule for such bodies.
+    const auto envelope = parseJson(reply.body);
+    if (!envelope || !envelope->is_object())
+        return bodyFailure(reply);
+    const Json* msg = findMember(*envelope, "msg");
+    if (!msg || !msg->is_string())
+        return bodyFailure(reply);
+    const Json* code = findMember(*envelope, "code");
+    const Json* dataMember = findMember(*envelope, "data");
+    Nullable<Json> data;
+    if (dataMember && !dataMember->is_null())
+        data = *dataMember;
+    const QString text = fromUtf8(msg->get_ref<const std::string&>());
+    if (code && code->is_number() && *code == 0)
+        return Result<ApiResult>::right(ApiResult{true, std::move(data), text, {}});
+    return Result<ApiResult>::left(ApiFailure(false, std::move(data), text, ErrorCode::Internal));
+}
+
+} // namespace mofan

@@ -1,0 +1,19 @@
+#pragma once
+// What the envelope rules look at of one HTTP reply.
+#include <QByteArray>
+#include <QUrl>
+
+namespace mofan {
+
+struct HttpReply {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType; // the reply's Content-Type header, may be empty
+    QUrl url;               // the request URL
+
+    // The body as text in the character set the Content-Type names;
+    // "application/json" without one is UTF-8; otherwise Latin-1.
+    QString bodyText() const;
+};
+
+} // namespace mofan
