@@ -146,9 +146,22 @@ int Node::index() const
 {
     if (!parent_)
         return -1;
+    // Search outwards from the last known index: an insertion or deletion
+    // nearby moves a node by only a few places.
     const auto& siblings = parent_->children_;
-    const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
-    return static_cast<int>(it - siblings.begin());
+    const int count = static_cast<int>(siblings.size());
+    const int hint = std::clamp(indexHint_, 0, count - 1);
+    for (int distance = 0; distance < count; ++distance) {
+        const int after = hint + distance;
+        if (after < count && siblings[static_cast<std::size_t>(after)].get() == this)
+            return indexHint_ = after;
+        const int before = hint - distance;
+        if (before >= 0 && siblings[static_cast<std::size_t>(before)].get() == this)
+            return indexHint_ = before;
+        if (after >= count && before < 0)
+            break;
+    }
+    return -1;
 }
 
 Path Node::path() const
@@ -205,12 +218,14 @@ void Node::insertChild(int index, std::unique_ptr<Node> child)
 {
     index = std::clamp(index, 0, childCount());
     child->parent_ = this;
+    child->indexHint_ = index;
     children_.insert(children_.begin() + index, std::move(child));
 }
 
 void Node::appendChild(std::unique_ptr<Node> child)
 {
     child->parent_ = this;
+    child->indexHint_ = childCount();
     children_.push_back(std::move(child));
 }
 

@@ -100,6 +100,7 @@ private:
     Json attributes_;
     Children children_;
     Node* parent_ = nullptr;
+    mutable int indexHint_ = 0;
     QVariantMap extraInfo_;
     mutable std::shared_ptr<const Delta> delta_;
     mutable bool deltaRead_ = false;

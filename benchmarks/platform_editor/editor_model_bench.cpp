@@ -1,0 +1,140 @@
+// Loading and writing a 10,000-block document, and 10,000 single-character
+// transactions, in documents of different sizes (the cost of one transaction
+// must not grow with the document).
+#include "platform/editor/editor_document.h"
+#include "platform/editor/editor_state.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace mofan;
+
+namespace {
+
+std::string documentText(int blocks)
+{
+    Json children = Json::array();
+    for (int i = 0; i < blocks; ++i) {
+        Json block = Json::object();
+        const std::string number = std::to_string(i);
+        switch (i % 4) {
+        case 0:
+            block["type"] = "paragraph";
+            block["data"]["delta"] = Json::parse(R"([{"insert":"Plain text of block "},{"insert":"bold part","attributes":{"bold":true}},{"insert":" and the end of it."}])");
+            break;
+        case 1:
+            block["type"] = "heading";
+            block["data"]["level"] = 2;
+            block["data"]["delta"] = Json::array({Json{{"insert", "Heading " + number}}});
+            break;
+        case 2:
+            block["type"] = "bulleted_list";
+            block["data"]["delta"] = Json::array({Json{{"insert", "List item " + number}}});
+            block["data"]["bgColor"] = "them_color_tint2";
+            break;
+        default:
+            block["type"] = "paragraph";
+            block["data"]["delta"] = Json::parse(R"([{"insert":"中文段落，含有链接","attributes":{"href":"https://example.com"}},{"insert":"和表情😀。"}])");
+            block["data"]["align"] = "center";
+            break;
+        }
+        children.push_back(std::move(block));
+    }
+    Json document = Json::object();
+    document["document"]["type"] = "page";
+    document["document"]["children"] = std::move(children);
+    return document.dump();
+}
+
+constexpr int documentBlocks = 10'000;
+constexpr int keystrokes = 10'000;
+
+void BM_LoadDocument(benchmark::State& state)
+{
+    const std::string text = documentText(documentBlocks);
+    for (auto _ : state) {
+        auto document = readEditorDocumentText(text);
+        benchmark::DoNotOptimize(document.root().childCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+
+void BM_WriteDocument(benchmark::State& state)
+{
+    const std::string text = documentText(documentBlocks);
+    const auto document = readEditorDocumentText(text);
+    for (auto _ : state) {
+        const std::string written = writeEditorDocument(document).dump();
+        benchmark::DoNotOptimize(written.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);
+
+// Types 10,000 characters one transaction each: into one block (which grows
+// to 10,000 characters) or one character into each of 10,000 blocks.
+void typeCharacters(benchmark::State& state, bool spread)
+{
+    const int blocks = static_cast<int>(state.range(0));
+    const std::string text = documentText(blocks);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<EditorState>(readEditorDocumentText(text));
+        const int middle = blocks / 2;
+        state.ResumeTiming();
+        for (int i = 0; i < keystrokes; ++i) {
+            const Path path{spread ? i % blocks : middle};
+            const Node& node = *editor->getNodeAtPath(path);
+            const int offset = spread ? 0 : i;
+            Transaction transaction;
+            transaction.insertText(node, offset, QStringLiteral("a"));
+            transaction.setAfterSelection(Selection::collapsed({path, offset + 1}));
+            editor->apply(std::move(transaction));
+        }
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_transaction"] =
+        benchmark::Counter(static_cast<double>(keystrokes) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+void BM_TypeIntoOneBlock(benchmark::State& state)
+{
+    typeCharacters(state, false);
+}
+BENCHMARK(BM_TypeIntoOneBlock)->Arg(100)->Arg(documentBlocks)->Unit(benchmark::kMillisecond);
+
+void BM_TypeAcrossBlocks(benchmark::State& state)
+{
+    typeCharacters(state, true);
+}
+BENCHMARK(BM_TypeAcrossBlocks)->Arg(documentBlocks)->Unit(benchmark::kMillisecond);
+
+// Undoes 10,000 single-character transactions.
+void BM_UndoKeystrokes(benchmark::State& state)
+{
+    const std::string text = documentText(documentBlocks);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<EditorState>(readEditorDocumentText(text));
+        const Path path{documentBlocks / 2};
+        for (int i = 0; i < keystrokes; ++i) {
+            Transaction transaction;
+            transaction.insertText(*editor->getNodeAtPath(path), i, QStringLiteral("a"));
+            editor->apply(std::move(transaction));
+        }
+        state.ResumeTiming();
+        while (editor->undo()) {
+        }
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoKeystrokes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
