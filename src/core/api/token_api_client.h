@@ -3,6 +3,8 @@
 // POST it offers PUT and DELETE.
 #include "core/api/api_connection.h"
 
+#include <qcoro/qcoroasyncgenerator.h>
+
 namespace mofan {
 
 class TokenApiClient {
@@ -21,6 +23,8 @@ public:
     QCoro::Task<Result<ApiResult>> postJson(const QString& path, const Json& body) const;
     QCoro::Task<Result<ApiResult>> put(const QString& path, const Json& body) const;
     QCoro::Task<Result<ApiResult>> delete_(const QString& path) const;
+    // POST with a JSON body; the reply is read as a stream of text blocks (streamedPost).
+    QCoro::AsyncGenerator<QString> postStream(const QString& path, const Json& body) const;
 
     static Result<ApiResult> parseResponse(const HttpReply& reply);
 
