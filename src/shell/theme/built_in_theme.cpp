@@ -24,6 +24,17 @@ BuiltInTheme BuiltInTheme::byName(const QString& name)
     throw std::runtime_error(QStringLiteral("The theme %1 does not exist.").arg(name).toStdString());
 }
 
+std::size_t BuiltInTheme::hashCode() const
+{
+    std::size_t h = qHash(themeName) ^ (builtIn ? 1u : 0u);
+    for (const auto* set : {&lightColors, &darkColors}) {
+#define MOFAN_HASH(key, light, dark) h = h * 1000003u ^ set->key.rgba();
+        MOFAN_THEME_COLOR_KEYS(MOFAN_HASH)
+#undef MOFAN_HASH
+    }
+    return h;
+}
+
 BuiltInTheme loadTheme(const QString& name)
 {
     if (name.isEmpty())

@@ -23,6 +23,8 @@ struct BuiltInTheme {
     static BuiltInTheme byName(const QString& name);
 
     bool operator==(const BuiltInTheme&) const = default;
+    // Over the name and the colours, so equal themes hash alike.
+    std::size_t hashCode() const;
 };
 
 // The theme named in the settings: an empty or unknown name gives "Default".

@@ -1,0 +1,135 @@
+#include "shell/appearance/appearance_settings.h"
+
+#include <stdexcept>
+
+#include "records/json_read.h"
+
+namespace mofan {
+
+const char* const AppearanceSettings::storageKey = "settings.appearance";
+
+namespace {
+
+template <class E>
+QString supportedNames()
+{
+    QStringList names;
+    for (E value : enumValues<E>())
+        names << enumName(value);
+    return names.join(QStringLiteral(", "));
+}
+
+template <class E>
+E requireEnum(const Json& obj, std::string_view key)
+{
+    const Json* member = findMember(obj, key);
+    if (!member || member->is_null())
+        throw std::invalid_argument(
+            QStringLiteral("A value must be provided. Supported values: %1").arg(supportedNames<E>()).toStdString());
+    if (!member->is_string())
+        throw JsonReadError(std::string(key), "is not a text");
+    const QString text = QString::fromStdString(member->get<std::string>());
+    if (auto value = enumMatch<E>(text))
+        return *value;
+    throw std::invalid_argument(QStringLiteral("`%1` is not one of the supported values: %2")
+                                    .arg(text, supportedNames<E>())
+                                    .toStdString());
+}
+
+template <class E>
+Nullable<E> optionalEnum(const Json& obj, std::string_view key)
+{
+    const Json* member = findMember(obj, key);
+    if (!member || member->is_null())
+        return {};
+    return requireEnum<E>(obj, key);
+}
+
+Nullable<bool> optionalBool(const Json& obj, std::string_view key)
+{
+    const Json* member = findMember(obj, key);
+    if (!member || member->is_null())
+        return {};
+    return requireBool(obj, key);
+}
+
+Nullable<double> optionalDouble(const Json& obj, std::string_view key)
+{
+    const Json* member = findMember(obj, key);
+    if (!member || member->is_null())
+        return {};
+    return requireDouble(obj, key);
+}
+
+Json nullableJson(const Nullable<bool>& v) { return v ? Json(*v) : Json(); }
+
+AppLocale readLocale(const Json& obj)
+{
+    const Json& locale = requireObject(obj, "locale");
+    return AppLocale{requireText(locale, "languageCode"), readText(locale, "countryCode")};
+}
+
+} // namespace
+
+Json AppearanceSettings::toJson() const
+{
+    Json settingsMap = Json::object();
+    for (const auto& [key, value] : settingKeyValue)
+        settingsMap[key.toStdString()] = jsonText(value);
+    Json j = Json::object();
+    j["theme"] = jsonText(theme);
+    j["themeMode"] = themeMode ? jsonText(enumName(*themeMode)) : Json();
+    j["font"] = jsonText(font);
+    j["monospaceFont"] = jsonText(monospaceFont);
+    j["locale"] = Json{{"languageCode", jsonText(locale.languageCode)}, {"countryCode", jsonText(locale.countryCode)}};
+    j["resetToDefault"] = resetToDefault;
+    j["settingKeyValue"] = settingsMap;
+    j["isMenuCollapsed"] = nullableJson(isMenuCollapsed);
+    j["menuOffset"] = menuOffset ? jsonReal(*menuOffset) : Json();
+    j["layoutDirection"] = jsonText(enumName(layoutDirection));
+    j["textDirection"] = jsonText(enumName(textDirection));
+    j["isLeftPanelExpanded"] = nullableJson(isLeftPanelExpanded);
+    j["isRightPanelExpanded"] = nullableJson(isRightPanelExpanded);
+    j["isBottomPanelExpanded"] = nullableJson(isBottomPanelExpanded);
+    j["isGridView"] = nullableJson(isGridView);
+    j["isRagLeftPanelExpanded"] = nullableJson(isRagLeftPanelExpanded);
+    j["isRagRightPanelExpanded"] = nullableJson(isRagRightPanelExpanded);
+    j["isRagBottomPanelExpanded"] = nullableJson(isRagBottomPanelExpanded);
+    j["webviewWindowType"] = webviewWindowType;
+    return j;
+}
+
+AppearanceSettings AppearanceSettings::fromJson(const Json& json)
+{
+    if (!json.is_object())
+        throw std::invalid_argument("appearance settings are not a JSON object");
+    AppearanceSettings s;
+    s.theme = requireText(json, "theme");
+    s.themeMode = optionalEnum<ThemeModeEntity>(json, "themeMode");
+    s.font = requireText(json, "font");
+    s.monospaceFont = requireText(json, "monospaceFont");
+    s.locale = readLocale(json);
+    s.resetToDefault = optionalBool(json, "resetToDefault").valueOr(false);
+    s.settingKeyValue = {};
+    const Json& map = requireObject(json, "settingKeyValue");
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (!it->is_string())
+            throw JsonReadError("settingKeyValue." + it.key(), "is not a text");
+        s.settingKeyValue.insert(QString::fromStdString(it.key()), QString::fromStdString(it->get<std::string>()));
+    }
+    s.isMenuCollapsed = optionalBool(json, "isMenuCollapsed");
+    s.menuOffset = optionalDouble(json, "menuOffset");
+    s.layoutDirection = requireEnum<LayoutDirectionEntity>(json, "layoutDirection");
+    s.textDirection = requireEnum<TextDirectionEntity>(json, "textDirection");
+    s.isLeftPanelExpanded = optionalBool(json, "isLeftPanelExpanded");
+    s.isRightPanelExpanded = optionalBool(json, "isRightPanelExpanded");
+    s.isBottomPanelExpanded = optionalBool(json, "isBottomPanelExpanded");
+    s.isGridView = optionalBool(json, "isGridView");
+    s.isRagLeftPanelExpanded = optionalBool(json, "isRagLeftPanelExpanded");
+    s.isRagRightPanelExpanded = optionalBool(json, "isRagRightPanelExpanded");
+    s.isRagBottomPanelExpanded = optionalBool(json, "isRagBottomPanelExpanded");
+    s.webviewWindowType = requireInt(json, "webviewWindowType");
+    return s;
+}
+
+} // namespace mofan
