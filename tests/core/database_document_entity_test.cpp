@@ -22,11 +22,11 @@ DocumentEntity sample()
 
 TEST(DatabaseDocumentEntity, PrintsEveryFieldInOrder)
 {
-    EXPECT_EQ(sample().toString(), QStringLiteral("DocumentEntity(id: view-1, version: 7, doc: {\"document\":{}}, name: 标题, syncRemote: 1)"));
-    EXPECT_EQ(DocumentEntity{}.toString(), QStringLiteral("DocumentEntity(id: , version: , doc: , name: , syncRemote: 0)"));
+    EXPECT_EQ(toString(sample()), QStringLiteral("DocumentEntity(id: view-1, version: 7, doc: {\"document\":{}}, name: 标题, syncRemote: 1)"));
+    EXPECT_EQ(toString(DocumentEntity{}), QStringLiteral("DocumentEntity(id: , version: , doc: , name: , syncRemote: 0)"));
     std::ostringstream out;
     out << sample();
-    EXPECT_EQ(QString::fromStdString(out.str()), sample().toString());
+    EXPECT_EQ(QString::fromStdString(out.str()), toString(sample()));
 }
 
 TEST(DatabaseDocumentEntity, EqualityAndHashFollowEveryField)
@@ -52,6 +52,7 @@ TEST(DatabaseDocumentEntity, EqualityAndHashFollowEveryField)
     const DocumentEntity same = sample();
     EXPECT_EQ(base, same);
     EXPECT_EQ(qHash(base), qHash(same));
+    EXPECT_EQ(hashValue(base), same.hashCode());
     EXPECT_EQ(std::hash<DocumentEntity>{}(base), std::hash<DocumentEntity>{}(same));
     EXPECT_EQ(QSet<DocumentEntity>({base, same}).size(), 1);
     EXPECT_EQ((std::unordered_set<DocumentEntity>{base, same, differing[0].other}).size(), 2u);

@@ -18,6 +18,14 @@ public:
     QString message() const { return QString::fromStdString(what()); }
     int sqliteCode() const { return sqliteCode_; }
 
+    // SQLite's answer for a file that is corrupt or encrypted with another key
+    // (SQLITE_NOTADB; older libraries word it "file is encrypted or is not a database").
+    static constexpr int kNotADatabaseCode = 26;
+    bool isNotADatabase() const
+    {
+        return sqliteCode_ == kNotADatabaseCode || message().contains(QStringLiteral("file is not a database"));
+    }
+
 private:
     int sqliteCode_;
 };

@@ -6,6 +6,7 @@
 #include "core/database/sqlite_connection.h"
 #include "core/config/app_settings.h"
 #include "core/logging/log.h"
+#include "core/user/current_user.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDateTime>
@@ -69,6 +70,16 @@ QString moveAside(const QString& path)
     return aside;
 }
 
+// The uuid of the user stored under "ukeyprod".
+QCoro::Task<std::optional<QString>> storedUserId()
+{
+    const Ref<UserInfo> user = co_await readCurrentUser();
+    if (!user || !user->uuid.hasValue())
+        co_return std::nullopt;
+    std::optional<QString> id = *user->uuid;
+    co_return id;
+}
+
 } // namespace
 
 struct DatabaseManager::PendingOpen {
@@ -99,7 +110,11 @@ std::shared_ptr<DatabaseManager> DatabaseManager::create(Options options)
     return std::shared_ptr<DatabaseManager>(new DatabaseManager(std::move(options)));
 }
 
-DatabaseManager::DatabaseManager(Options options) : options_(std::move(options)) {}
+DatabaseManager::DatabaseManager(Options options) : options_(std::move(options))
+{
+    if (!options_.currentUserId)
+        options_.currentUserId = storedUserId;
+}
 
 DatabaseManager::~DatabaseManager() = default;
 
@@ -120,13 +135,14 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::awaitPending(std::sha
     co_await PendingOpen::Awaiter{pending};
     if (!pending->database)
         throw DatabaseError(pending->error, pending->sqliteCode);
-    co_return pending->database;
+    // co_return moves from an lvalue it is given, so hand it a copy.
+    co_return std::shared_ptr<AppDatabase>(pending->database);
 }
 
 QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
 {
     auto self = shared_from_this();
-    const std::optional<QString> storedId = options_.currentUserId ? co_await options_.currentUserId() : std::nullopt;
+    const std::optional<QString> storedId = co_await options_.currentUserId();
     if (!storedId || storedId->isEmpty())
         throw DatabaseError(QString::fromLatin1(kNoUserMessage));
     const QString userId = *storedId;
@@ -134,7 +150,7 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
         throw DatabaseError(QString::fromLatin1(kUnsafeUserIdMessage));
 
     if (auto it = openDatabases_.constFind(userId); it != openDatabases_.constEnd())
-        co_return *it;
+        co_return std::shared_ptr<AppDatabase>(*it);
     if (auto it = pendingOpens_.constFind(userId); it != pendingOpens_.constEnd())
         co_return co_await awaitPending(*it);
 
@@ -179,7 +195,7 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
     }
 
     logDebug(error);
-    if (error.contains(QStringLiteral("file is not a database")) && !path.isEmpty()) {
+    if (DatabaseError(error, sqliteCode).isNotADatabase() && !path.isEmpty()) {
         logDebug(QStringLiteral("【数据库文件损坏，删除旧数据:") + path + QStringLiteral("】"));
         const QString aside = moveAside(path);
         if (aside.isEmpty())

@@ -33,7 +33,9 @@ public:
     struct Options {
         // The platform's application-support folder; empty: the one in AppSettings.
         QString appSupportDir;
+        // The setting named by kKeySuffixSetting; never logged.
         QByteArray keySuffix;
+        // Empty: the uuid of the user stored under "ukeyprod" (readCurrentUser).
         CurrentUserIdReader currentUserId;
     };
 

@@ -1,9 +1,5 @@
 #include "core/database/document_entity.h"
 
-#include <QDebug>
-#include <QHashFunctions>
-
-#include <ostream>
 
 namespace mofan {
 
@@ -31,35 +27,15 @@ Json DocumentEntity::toJson() const
     return json;
 }
 
-QString DocumentEntity::toString() const
+std::size_t DocumentEntity::hashCode() const
 {
-    QString out;
-    out.reserve(64 + id.size() + version.size() + doc.size() + name.size());
-    out += QStringLiteral("DocumentEntity(");
-    out += QStringLiteral("id: ") + id + QStringLiteral(", ");
-    out += QStringLiteral("version: ") + version + QStringLiteral(", ");
-    out += QStringLiteral("doc: ") + doc + QStringLiteral(", ");
-    out += QStringLiteral("name: ") + name + QStringLiteral(", ");
-    out += QStringLiteral("syncRemote: ") + QString::number(syncRemote);
-    out += QLatin1Char(')');
-    return out;
-}
-
-size_t qHash(const DocumentEntity& row, size_t seed) noexcept
-{
-    return qHashMulti(seed, row.id, row.version, row.doc, row.name, row.syncRemote);
-}
-
-std::ostream& operator<<(std::ostream& out, const DocumentEntity& row)
-{
-    return out << row.toString().toStdString();
-}
-
-QDebug operator<<(QDebug out, const DocumentEntity& row)
-{
-    QDebugStateSaver saver(out);
-    out.noquote() << row.toString();
-    return out;
+    std::size_t h = 0;
+    h = hashCombine(h, hashValue(id));
+    h = hashCombine(h, hashValue(version));
+    h = hashCombine(h, hashValue(doc));
+    h = hashCombine(h, hashValue(name));
+    h = hashCombine(h, hashValue(syncRemote));
+    return h;
 }
 
 } // namespace mofan

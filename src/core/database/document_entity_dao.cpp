@@ -151,6 +151,19 @@ QCoro::Task<QList<DocumentEntity>> DocumentEntityDao::selectRowsToSync()
     co_return rows;
 }
 
+QCoro::Task<bool> DocumentEntityDao::clearSyncFlagIfVersion(QString id, QString version)
+{
+    auto& db = connection();
+    auto update = db.prepare("UPDATE \"DocumentEntity\" SET \"sync_remote\" = 0 "
+                             "WHERE \"id\" = ?1 AND \"version\" = ?2 AND \"sync_remote\" = 1");
+    update.bind(1, id).bind(2, version);
+    update.run();
+    const bool changed = db.changes() > 0;
+    if (changed)
+        database_.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::update});
+    co_return changed;
+}
+
 QCoro::Task<std::optional<DocumentEntity>> DocumentEntityDao::selectLatestDocumentRow()
 {
     auto statement = connection().prepare("SELECT * FROM \"DocumentEntity\" ORDER BY \"id\" DESC LIMIT 1");

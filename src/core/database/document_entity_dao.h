@@ -33,6 +33,9 @@ public:
     // Gives the number of rows deleted.
     QCoro::Task<qint64> deleteDocumentRow(DocumentEntityColumns row);
     QCoro::Task<QList<DocumentEntity>> selectRowsToSync();
+    // Clears the sync flag of the row only while it still holds `version`, so
+    // an edit saved during an upload stays flagged; true when a row changed.
+    QCoro::Task<bool> clearSyncFlagIfVersion(QString id, QString version);
     QCoro::Task<std::optional<DocumentEntity>> selectLatestDocumentRow();
 
 private:
