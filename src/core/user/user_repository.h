@@ -1,6 +1,7 @@
 #pragma once
 // The signed-in user on the server and in the key-value store.
 #include "core/api/result.h"
+#include "core/signin/qr_login_info.h"
 #include "core/user/user_info.h"
 #include "records/ref.h"
 
@@ -22,6 +23,25 @@ public:
 
     // Leaves "" under "ukeyprod".
     QCoro::Task<void> clearStoredUser();
+
+    // Sign-in and QR-code login (core/signin/user_repository_sign_in.cpp).
+
+    // POST "/api/v1/login"; on success stores the reply's user and registers
+    // the device. Errors on the way are logged and give PasswordFormatInvalid.
+    QCoro::Task<Result<Ref<UserInfo>>> signIn(QString email, QString password);
+    // POST "/api/v1/sign-up", then as signIn.
+    QCoro::Task<Result<Ref<UserInfo>>> signUp(QString email, QString password);
+    // GET "/api/v1/wechat-login-qrcode": the image address of the scene's QR
+    // code. Errors on the way are logged and give InternalServerError.
+    QCoro::Task<Result<QString>> getLoginQRCode(QString scene);
+    // GET "/api/v1/wechat-login-info": the scene's login state. A confirmed
+    // scene with `agreed` stores the user and registers the device. A reply
+    // without a user or token, and errors on the way, give InternalServerError.
+    QCoro::Task<Result<QrLoginInfo>> getLoginQRInfo(QString scene, bool agreed);
+
+private:
+    QCoro::Task<Result<Ref<UserInfo>>> postCredentials(QString path, QString email, QString password,
+                                                       const char* operation);
 };
 
 } // namespace mofan

@@ -1,0 +1,36 @@
+#include "core/signin/device_id.h"
+
+#include "core/logging/log.h"
+
+#include <QSysInfo>
+
+#include <optional>
+
+namespace mofan {
+
+namespace {
+
+bool isUnitTestRun()
+{
+    return qEnvironmentVariableIsSet("MOFAN_UNIT_TEST");
+}
+
+QString readComputerName()
+{
+    const QString name = QSysInfo::machineHostName();
+    if (name.isEmpty())
+        logError(QStringLiteral("Failed to get platform version"));
+    return name;
+}
+
+} // namespace
+
+QCoro::Task<QString> getDeviceId()
+{
+    if (isUnitTestRun())
+        co_return QString::fromLatin1(kTestDeviceId);
+    static const QString computerName = readComputerName();
+    co_return computerName;
+}
+
+} // namespace mofan

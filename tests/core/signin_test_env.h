@@ -1,0 +1,62 @@
+#pragma once
+// What the sign-in tests share: a loopback server as the API, a support
+// folder of their own (preferences, token key), and readers of the stored user.
+#include "core/config/app_settings.h"
+#include "core/storage/preferences_key_value_store.h"
+#include "core/user/current_user.h"
+#include "records/json_read.h"
+#include "support/async.h"
+#include "support/test_server.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace mofan::test {
+
+class SignInTestEnv : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousFolder_ = AppSettings::instance().supportFolder();
+        previousBaseUrl_ = AppSettings::instance().baseUrl();
+        AppSettings::instance().setSupportFolder(dir_.path());
+        AppSettings::instance().setBaseUrl(server_.baseUrl());
+    }
+    void TearDown() override
+    {
+        AppSettings::instance().setSupportFolder(previousFolder_);
+        AppSettings::instance().setBaseUrl(previousBaseUrl_);
+    }
+
+    // The raw text under "ukeyprod"; "<missing>" when the key is absent.
+    QString storedText()
+    {
+        PreferencesKeyValueStore store;
+        auto read = runTask(store.read(QString::fromLatin1(kStoredUserKey)));
+        return read.isRight() ? read.value() : QStringLiteral("<missing>");
+    }
+    void storeText(const QString& text)
+    {
+        PreferencesKeyValueStore store;
+        runTask(store.write(QString::fromLatin1(kStoredUserKey), text));
+    }
+    Ref<UserInfo> storedUser() { return runTask(readCurrentUser()); }
+
+    static Json ok(Json data) { return Json{{"code", 0}, {"data", std::move(data)}, {"msg", ""}}; }
+    static Json failed(int code, const std::string& msg, Json data = nullptr)
+    {
+        return Json{{"code", code}, {"data", std::move(data)}, {"msg", msg}};
+    }
+    static Json user(const std::string& token)
+    {
+        return Json{{"uuid", "u-1"}, {"username", "墨帆作者"}, {"email", "a@b.c"}, {"token", token}};
+    }
+
+    QTemporaryDir dir_;
+    TestServer server_;
+    QString previousFolder_;
+    QString previousBaseUrl_;
+};
+
+} // namespace mofan::test
