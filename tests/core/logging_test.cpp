@@ -65,12 +65,24 @@ std::ostream& operator<<(std::ostream& os, const Point& p)
 
 const QByteArray kEsc = "\x1b";
 
+// The text lines of a console box, without its frame; every line fits in 120 columns.
+QStringList boxBody(const QString& box)
+{
+    QStringList body;
+    for (const QString& line : box.split('\n')) {
+        EXPECT_LE(line.size(), 120) << line.toStdString();
+        if (line.startsWith(u"│ "))
+            body << line.mid(2);
+    }
+    return body;
+}
+
 struct LineCase {
     const char* name;
     std::function<void()> log;
     QList<QByteArray> datagrams; // exact bytes the log server gets
     std::optional<QtMsgType> consoleType;
-    QString consoleText;
+    QStringList consoleText; // the lines inside the console box
 };
 
 } // namespace
@@ -84,19 +96,22 @@ TEST(LoggingTest, EachLevelReachesTheLogServerAndConsoleAsSpecified)
         {"debug of a non-text object sends its text form",
          [] { logDebug(Point{1, 2}); },
          {kEsc + "[34mPoint(x: 1, y: 2)" + kEsc + "[0m"}, std::nullopt, {}},
+        {"a real keeps its fraction",
+         [] { logDebug(5.0); },
+         {kEsc + "[34m5.0" + kEsc + "[0m"}, std::nullopt, {}},
         {"debug text is sent as UTF-8",
          [] { logDebug(QStringLiteral("【请求路径】")); },
          {kEsc + "[34m" + QStringLiteral("【请求路径】").toUtf8() + kEsc + "[0m"}, std::nullopt, {}},
         {"error goes to the console and the log server",
          [] { logError("boom"); },
-         {kEsc + "[31mboom" + kEsc + "[0m"}, QtCriticalMsg, "boom"},
+         {kEsc + "[31mboom" + kEsc + "[0m"}, QtCriticalMsg, {"boom"}},
         {"the error object stays on the console",
          [] { logError("load failed", std::runtime_error("disk gone")); },
-         {kEsc + "[31mload failed" + kEsc + "[0m"}, QtCriticalMsg, "load failed\n  disk gone"},
+         {kEsc + "[31mload failed" + kEsc + "[0m"}, QtCriticalMsg, {"disk gone", "load failed"}},
         {"info only on the console",
-         [] { logInfo("ready"); }, {}, QtInfoMsg, "ready"},
+         [] { logInfo("ready"); }, {}, QtInfoMsg, {"ready"}},
         {"warning only on the console",
-         [] { logWarning("careful"); }, {}, QtWarningMsg, "careful"},
+         [] { logWarning("careful"); }, {}, QtWarningMsg, {"careful"}},
     };
 
     for (const auto& c : cases) {
@@ -109,7 +124,7 @@ TEST(LoggingTest, EachLevelReachesTheLogServerAndConsoleAsSpecified)
         if (c.consoleType) {
             ASSERT_EQ(console.lines().size(), 1);
             EXPECT_EQ(console.lines().front().type, *c.consoleType);
-            EXPECT_EQ(console.lines().front().text, c.consoleText);
+            EXPECT_EQ(boxBody(console.lines().front().text), c.consoleText);
         } else {
             EXPECT_TRUE(console.lines().isEmpty());
         }
@@ -223,5 +238,5 @@ TEST(LoggingTest, AppBlocObserverLogsErrorsOfStateHolders)
     EXPECT_EQ(listener.datagrams(1), QList<QByteArray>{kEsc + "[31mhandler failed" + kEsc + "[0m"});
     ASSERT_EQ(console.lines().size(), 1);
     EXPECT_EQ(console.lines().front().type, QtCriticalMsg);
-    EXPECT_EQ(console.lines().front().text, "handler failed");
+    EXPECT_EQ(boxBody(console.lines().front().text), QStringList{"handler failed"});
 }

@@ -8,7 +8,30 @@ namespace mofan {
 
 namespace {
 Q_LOGGING_CATEGORY(appLog, "mofan")
+
+constexpr int kLineLength = 120;
+
+// The event framed in a box of kLineLength columns; the error, when given,
+// below a dotted rule.
+QString framed(const QString& message, const std::optional<QString>& error)
+{
+    const QString top = QStringLiteral("┌") + QString(kLineLength - 1, QChar(u'─'));
+    const QString rule = QStringLiteral("├") + QString(kLineLength - 1, QChar(u'┄'));
+    const QString bottom = QStringLiteral("└") + QString(kLineLength - 1, QChar(u'─'));
+    QStringList lines{top};
+    const auto addBody = [&lines](const QString& text) {
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            lines << QStringLiteral("│ ") + line;
+    };
+    if (error) {
+        addBody(*error);
+        lines << rule;
+    }
+    addBody(message);
+    lines << bottom;
+    return lines.join(QLatin1Char('\n'));
 }
+} // namespace
 
 AppLogger& AppLogger::instance()
 {
@@ -23,9 +46,7 @@ void AppLogger::console(ConsoleLevel level, const QString& message, const std::o
     Q_UNUSED(message);
     Q_UNUSED(error);
 #else
-    QString text = message;
-    if (error)
-        text += QStringLiteral("\n  ") + *error;
+    const QString text = framed(message, error);
     switch (level) {
     case ConsoleLevel::info:
         qCInfo(appLog).noquote() << text;

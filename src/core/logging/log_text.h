@@ -14,6 +14,8 @@
 
 namespace mofan {
 
+void appendReal(QString& out, double v); // the records' form of reals: always with a fraction
+
 QString describeException(const std::exception_ptr& error);
 
 template <class T>
@@ -34,6 +36,10 @@ QString toLogText(const T& value)
         return QString::fromUtf8(value.what());
     } else if constexpr (std::is_same_v<V, bool>) {
         return value ? QStringLiteral("true") : QStringLiteral("false");
+    } else if constexpr (std::is_floating_point_v<V>) {
+        QString text;
+        appendReal(text, static_cast<double>(value));
+        return text;
     } else if constexpr (std::is_same_v<V, QByteArray>) {
         return QString::fromUtf8(value);
     } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
