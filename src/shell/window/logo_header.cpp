@@ -1,0 +1,40 @@
+#include "shell/window/logo_header.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+QPixmap logoPixmap(int size)
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kLogoPath));
+    QPixmap pixmap(path);
+    if (pixmap.isNull())
+        return {};
+    return pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+LogoHeader::LogoHeader(int size, const QString& title, QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* logo = new QLabel(this);
+    logo->setFixedSize(size, size);
+    logo->setPixmap(logoPixmap(size));
+    column->addWidget(logo, 0, Qt::AlignHCenter);
+    column->addSpacing(40);
+    title_ = new QLabel(title, this);
+    QFont f = title_->font();
+    f.setPixelSize(24);
+    f.setWeight(QFont::Normal);
+    title_->setFont(f);
+    title_->setWordWrap(true);
+    title_->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title_, 0, Qt::AlignHCenter);
+}
+
+} // namespace mofan
