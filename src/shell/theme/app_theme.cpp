@@ -80,25 +80,4 @@ QPalette AppTheme::palette() const
     return p;
 }
 
-QString AppTheme::styleSheet() const
-{
-    const auto& c = colors;
-    return QStringLiteral(
-               "QScrollBar:vertical { background: transparent; width: %1px; margin: 0; }"
-               "QScrollBar:horizontal { background: transparent; height: %1px; margin: 0; }"
-               "QScrollBar:vertical:hover { width: %2px; }"
-               "QScrollBar:horizontal:hover { height: %2px; }"
-               "QScrollBar::handle { background: %3; border-radius: %4px; min-height: 24px; min-width: 24px; }"
-               "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %5; }"
-               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"
-               "QToolTip { background: %6; color: white; border: none; padding: 4px 8px; }")
-        .arg(scrollBarThickness)
-        .arg(scrollBarActiveThickness)
-        .arg(cssColor(c.shader5))
-        .arg(qMin(scrollBarRadius, scrollBarThickness / 2 + 1))
-        .arg(cssColor(c.shader7))
-        .arg(cssColor(c.toolbarColor));
-}
-
 } // namespace mofan

@@ -44,8 +44,6 @@ struct AppTheme {
     ColorScheme colorScheme() const;
     // Qt palette roles taken from the colour set.
     QPalette palette() const;
-    // Style rules the theme applies below its host (scroll bars, tool tips).
-    QString styleSheet() const;
 
     bool operator==(const AppTheme&) const = default;
 };

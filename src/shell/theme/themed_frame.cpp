@@ -1,6 +1,9 @@
 #include "shell/theme/themed_frame.h"
 
+#include "shell/theme/theme_style.h"
+
 #include <QPointer>
+#include <QToolTip>
 
 namespace mofan {
 
@@ -16,6 +19,7 @@ ThemedFrame::ThemedFrame(QWidget* parent) : QWidget(parent), theme_(AppTheme::de
 {
     // Dialogs and popups parented here take the palette too.
     setAttribute(Qt::WA_WindowPropagation);
+    ThemeStyle::install();
     setAutoFillBackground(true);
     apply();
 }
@@ -41,17 +45,23 @@ void ThemedFrame::setAppTheme(const AppTheme& theme)
 
 void ThemedFrame::apply()
 {
-    setPalette(theme_.palette());
-    setStyleSheet(theme_.styleSheet());
+    // Palettes only, no style sheet: a style sheet would pin every child's
+    // palette at its first polish and stop later switches from reaching it.
+    const QPalette palette = theme_.palette();
+    setPalette(palette);
+    if (applicationHost() == this)
+        QToolTip::setPalette(palette);
     update();
 }
 
 void ThemedFrame::setApplicationHost(bool on)
 {
-    if (on)
+    if (on) {
         mainHost() = this;
-    else if (mainHost() == this)
+        QToolTip::setPalette(theme_.palette());
+    } else if (mainHost() == this) {
         mainHost() = nullptr;
+    }
 }
 
 ThemedFrame* ThemedFrame::applicationHost()
