@@ -71,8 +71,20 @@ void AppSettings::setSupportFolder(const QString& folder)
 
 QString AppSettings::baseUrl() const
 {
+    std::function<QString()> source;
+    {
+        std::lock_guard lock(mutex_);
+        if (!baseUrl_.isEmpty() || !baseUrlSource_)
+            return baseUrl_;
+        source = baseUrlSource_;
+    }
+    return source();
+}
+
+void AppSettings::setBaseUrlSource(std::function<QString()> source)
+{
     std::lock_guard lock(mutex_);
-    return baseUrl_;
+    baseUrlSource_ = std::move(source);
 }
 
 void AppSettings::setBaseUrl(const QString& url)

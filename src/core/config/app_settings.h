@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <mutex>
 
 namespace mofan {
@@ -29,9 +30,12 @@ public:
     QString supportFolder() const;
     void setSupportFolder(const QString& folder);
 
-    // Base address of the server API; every API path is appended to it.
+    // Base address of the server API; every API path is appended to it. An
+    // address set here wins; otherwise the source gives it at each read (the
+    // environment file's lazily read BASE_URL, which throws when missing).
     QString baseUrl() const;
     void setBaseUrl(const QString& url);
+    void setBaseUrlSource(std::function<QString()> source);
 
     static constexpr quint16 kDefaultLogServerPort = 10000;
 
@@ -44,6 +48,7 @@ private:
     QString appVersion_;
     QString supportFolder_;
     QString baseUrl_;
+    std::function<QString()> baseUrlSource_;
 };
 
 } // namespace mofan

@@ -1,0 +1,48 @@
+#pragma once
+// The ".env" file of the app's assets: KEY=VALUE lines read once at start-up
+// into one process-wide map. BASE_URL and WEBSITE_URL are read from the map
+// when first asked for; a key the file lacks is an error at that point.
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace mofan {
+
+class EnvironmentFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class EnvironmentFile {
+public:
+    static EnvironmentFile& instance();
+
+    // Reads the file into the map. A missing, unreadable or empty file throws
+    // EnvironmentFileError and leaves the map as it was.
+    void load(const QString& path);
+    // The map from a file's text: blank lines and lines starting with '#' are
+    // skipped, keys and values trimmed, one pair of enclosing quotes dropped.
+    static QHash<QString, QString> parse(const QString& text);
+    void setValues(QHash<QString, QString> values);
+
+    bool isLoaded() const { return loaded_; }
+    bool contains(const QString& key) const { return values_.contains(key); }
+    // The value of a key; throws EnvironmentFileError naming a missing key.
+    QString value(const QString& key) const;
+    std::optional<QString> find(const QString& key) const;
+
+    // Base address of the server API.
+    QString baseUrl();
+    // The product web site, opened from the update hint.
+    QString websiteUrl();
+
+private:
+    QHash<QString, QString> values_;
+    bool loaded_ = false;
+    std::optional<QString> baseUrl_;
+    std::optional<QString> websiteUrl_;
+};
+
+} // namespace mofan
