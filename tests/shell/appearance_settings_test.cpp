@@ -85,6 +85,12 @@ TEST_F(AppearanceTest, FirstStartUsesTheDefaults)
     EXPECT_FALSE(s.isGridView);
     EXPECT_EQ(s.appTheme, BuiltInTheme::defaultTheme());
     EXPECT_EQ(localization.locale(), AppLocale::zhCN());
+    const auto same = AppearanceSettingsState::fromSettings(BuiltInTheme::defaultTheme(), AppearanceSettings{});
+    EXPECT_EQ(s, same);
+    EXPECT_EQ(hashValue(s), hashValue(same));
+    auto other = same;
+    other.locale = AppLocale::en();
+    EXPECT_NE(s, other);
     EXPECT_EQ(toString(s),
               "AppearanceSettingsState(appTheme: Instance of 'BuiltInTheme', themeMode: ThemeMode.system, font: , "
               "monospaceFont: , layoutDirection: LayoutDirection.ltrLayout, textDirection: null, locale: zh_CN, "
