@@ -1,19 +1,14 @@
 #include "core/signin/device_id.h"
 
+#include "core/launch/environment.h"
 #include "core/logging/log.h"
 
 #include <QSysInfo>
 
-#include <optional>
 
 namespace mofan {
 
 namespace {
-
-bool isUnitTestRun()
-{
-    return qEnvironmentVariableIsSet("MOFAN_UNIT_TEST");
-}
 
 QString readComputerName()
 {
@@ -27,7 +22,7 @@ QString readComputerName()
 
 QCoro::Task<QString> getDeviceId()
 {
-    if (isUnitTestRun())
+    if (detectEnvironment() == Environment::unitTest)
         co_return QString::fromLatin1(kTestDeviceId);
     static const QString computerName = readComputerName();
     co_return computerName;
