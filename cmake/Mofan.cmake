@@ -34,6 +34,8 @@ function(mofan_tests name)
   if(NOT tests)
     return()
   endif()
+  # Code finds its assets beside the executable, as in the app's build folder.
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/assets ${CMAKE_CURRENT_BINARY_DIR}/assets SYMBOLIC)
   # One precompiled header per test folder (Qt's test module defines a
   # per-directory macro, so a header built elsewhere cannot be reused).
   set(pch pch_tests_${name})
