@@ -1,5 +1,7 @@
 #include "platform/editor/text_attributes.h"
 
+#include "records/value.h"
+
 namespace mofan {
 
 namespace {
@@ -10,44 +12,6 @@ bool isEmptyAttributes(const Json& value)
 }
 
 } // namespace
-
-bool jsonDeepEqual(const Json& a, const Json& b)
-{
-    if (a.is_number() && b.is_number()) {
-        if (a.is_number_float() || b.is_number_float())
-            return a.get<double>() == b.get<double>();
-        if (a.is_number_unsigned() && b.is_number_unsigned())
-            return a.get<std::uint64_t>() == b.get<std::uint64_t>();
-        if (a.is_number_unsigned() || b.is_number_unsigned()) {
-            const Json& u = a.is_number_unsigned() ? a : b;
-            const Json& s = a.is_number_unsigned() ? b : a;
-            return s.get<std::int64_t>() >= 0 && static_cast<std::uint64_t>(s.get<std::int64_t>()) == u.get<std::uint64_t>();
-        }
-        return a.get<std::int64_t>() == b.get<std::int64_t>();
-    }
-    if (a.type() != b.type())
-        return false;
-    if (a.is_object()) {
-        if (a.size() != b.size())
-            return false;
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            const auto other = b.find(it.key());
-            if (other == b.end() || !jsonDeepEqual(it.value(), *other))
-                return false;
-        }
-        return true;
-    }
-    if (a.is_array()) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!jsonDeepEqual(a[i], b[i]))
-                return false;
-        }
-        return true;
-    }
-    return a == b;
-}
 
 bool jsonIdentical(const Json& a, const Json& b)
 {
@@ -86,7 +50,7 @@ bool attributesEqual(const Json& a, const Json& b)
     const bool bEmpty = isEmptyAttributes(b);
     if (aEmpty || bEmpty)
         return aEmpty && bEmpty;
-    return jsonDeepEqual(a, b);
+    return jsonEqual(a, b);
 }
 
 Json normalizedAttributes(Json attributes)

@@ -8,8 +8,6 @@ namespace mofan {
 // Equal when both are absent or empty, or hold the same keys with equal values
 // (member order does not matter; 1 equals 1.0).
 bool attributesEqual(const Json& a, const Json& b);
-// Deep equality regardless of member order, numbers compared by value.
-bool jsonDeepEqual(const Json& a, const Json& b);
 // Equality that also tells member order and number kinds apart: two values
 // are identical when they print the same.
 bool jsonIdentical(const Json& a, const Json& b);
