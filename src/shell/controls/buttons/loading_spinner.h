@@ -1,0 +1,29 @@
+#pragma once
+// A small turning arc: the busy indicator of a loading button.
+#include <QColor>
+#include <QWidget>
+#include <memory>
+
+namespace mofan {
+
+class ClockAnimation;
+
+class LoadingSpinner : public QWidget {
+    Q_OBJECT
+public:
+    LoadingSpinner(int size, QColor color, double strokeWidth, QWidget* parent = nullptr);
+    ~LoadingSpinner() override;
+
+    void setColor(const QColor& color);
+    QColor color() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor color_;
+    double strokeWidth_;
+    std::unique_ptr<ClockAnimation> turn_;
+};
+
+} // namespace mofan

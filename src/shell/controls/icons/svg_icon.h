@@ -1,0 +1,39 @@
+#pragma once
+// Draws an SVG picture from the assets. A path that does not begin with
+// "assets/" is taken under "assets/images/", and ".svg" is appended when
+// missing. The size defaults to the picture's own size. The picture is tinted
+// (source-in) with the given colour, or without one with the foreground
+// colour around it (the theme's icon colour unless a hover box sets another).
+#include <QColor>
+#include <QWidget>
+#include <optional>
+
+class QSvgRenderer;
+
+namespace mofan {
+
+class SvgIcon : public QWidget {
+    Q_OBJECT
+public:
+    explicit SvgIcon(const QString& path, std::optional<QSize> size = std::nullopt, QColor color = {},
+                     QWidget* parent = nullptr);
+
+    // "grid/checkmark" -> "assets/images/grid/checkmark.svg"
+    static QString assetPath(const QString& path);
+    QString path() const { return path_; }
+    bool isLoaded() const;
+    QColor tint() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString path_;
+    QColor color_;
+    QSvgRenderer* renderer_ = nullptr;
+    QSize size_;
+};
+
+} // namespace mofan
