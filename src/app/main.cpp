@@ -1,12 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "bootstrap/app_main.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("墨帆"));
-    window.resize(960, 640);
-    window.show();
-    return app.exec();
+    return mofan::runApplication(argc, argv);
 }

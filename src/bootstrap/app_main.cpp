@@ -1,0 +1,71 @@
+#include "bootstrap/app_main.h"
+
+#include "bootstrap/app_launch_plan.h"
+#include "core/config/app_settings.h"
+#include "core/launch/download_settings.h"
+#include "core/launch/environment_file.h"
+#include "core/launch/launch_app.h"
+#include "core/logging/uncaught_error_hook.h"
+#include "shell/launch/interface_scale.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace mofan {
+
+namespace {
+
+// Shows why the start stopped: on the console, and in a message box when there
+// is a screen to show it on.
+void reportStartFailure(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    const QString platform = QGuiApplication::platformName();
+    if (platform != u"offscreen" && platform != u"minimal")
+        QMessageBox::critical(nullptr, QStringLiteral("墨帆"), message);
+}
+
+} // namespace
+
+void loadEnvironmentFile()
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets/.env"));
+    auto& env = EnvironmentFile::instance();
+    env.load(path);
+
+    auto& settings = AppSettings::instance();
+    settings.setBaseUrlSource([] { return EnvironmentFile::instance().baseUrl(); });
+    if (auto host = env.find(QStringLiteral("LOG_SERVER_HOST")))
+        settings.setLogServerHost(*host);
+
+    auto& downloads = DownloadSettings::instance();
+    downloads.storageBaseUrl = env.find(QStringLiteral("DOWNLOAD_BASE_URL")).value_or(QString());
+    downloads.ffmpegUrl = env.find(QStringLiteral("FFMPEG_DOWNLOAD_URL")).value_or(QString());
+    downloads.ffmpegSha256 = env.find(QStringLiteral("FFMPEG_SHA256")).value_or(QString());
+}
+
+int runApplication(int argc, char** argv)
+{
+    // The embedded web view shares its graphics context with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+
+    InterfaceScale::instance().install([] { return 1.0; });
+
+    try {
+        loadEnvironmentFile();
+    } catch (const EnvironmentFileError& e) {
+        reportStartFailure(QStringLiteral("墨帆 cannot start: ") + QString::fromUtf8(e.what())
+                           + QStringLiteral(". Copy assets/.env.example to assets/.env beside the program and fill it in."));
+        return 1;
+    }
+
+    setLaunchPlan(makeAppLaunchPlan());
+    runDetached(launchApp());
+    return app.exec();
+}
+
+} // namespace mofan

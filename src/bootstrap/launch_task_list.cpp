@@ -1,0 +1,71 @@
+#include "bootstrap/launch_task_list.h"
+
+#include "bootstrap/tasks/analytics_sync_task.h"
+#include "bootstrap/tasks/fetch_browser_info_task.h"
+#include "bootstrap/tasks/hot_key_reset_task.h"
+#include "bootstrap/tasks/task_runner_start_task.h"
+#include "core/launch/article_sync_task.h"
+#include "core/launch/connectivity_task.h"
+#include "core/launch/data_directory_task.h"
+#include "core/launch/launch_context.h"
+#include "core/launch/platform_error_task.h"
+#include "core/launch/platform_info_task.h"
+#include "core/launch/update_feed_task.h"
+#include "core/registry/service_registry.h"
+#include "core/storage/key_value_store.h"
+#include "core/user/user_repository.h"
+#include "shell/launch/localization_task.h"
+#include "shell/launch/run_app_task.h"
+#include "shell/launch/window_state_store.h"
+#include "shell/launch/window_task.h"
+
+namespace mofan {
+
+namespace {
+
+QCoro::Task<bool> profileAvailable()
+{
+    const auto profile = co_await UserRepository().getCurrentUserProfile();
+    co_return profile.isRight();
+}
+
+RootViewOptions defaultRootViewOptions(LaunchContext& context)
+{
+    RootViewOptions options;
+    options.store = context.registry->get<KeyValueStore>();
+    options.router.profileAvailable = [] { return profileAvailable(); };
+    return options;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<LaunchTask>> buildLaunchTasks(const LaunchTaskInputs& inputs,
+                                                          const BootstrapOptions& options)
+{
+    Clock& clock = options.clock ? *options.clock : Clock::instance();
+    const bool release = inputs.environment != Environment::unitTest;
+    auto stateStore = std::make_shared<WindowStateStore>(inputs.registry->get<KeyValueStore>());
+    RunAppTask::OptionsFactory rootViewOptions =
+        options.rootViewOptions ? options.rootViewOptions : RunAppTask::OptionsFactory(&defaultRootViewOptions);
+
+    std::vector<std::shared_ptr<LaunchTask>> tasks;
+    if (release)
+        tasks.push_back(std::make_shared<PlatformErrorTask>());
+    tasks.push_back(std::make_shared<LocalizationTask>());
+    tasks.push_back(std::make_shared<WindowTask>(QString::fromUtf8(kWindowTitle), inputs.signedIn, stateStore, clock));
+    tasks.push_back(std::make_shared<DataDirectoryTask>(inputs.dataDirectory));
+    if (release) {
+        tasks.push_back(std::make_shared<PlatformInfoTask>());
+        tasks.push_back(std::make_shared<HotKeyResetTask>());
+        tasks.push_back(std::make_shared<RunAppTask>(rootViewOptions));
+        tasks.push_back(std::make_shared<ConnectivityTask>());
+    }
+    tasks.push_back(std::make_shared<ArticleSyncTask>(clock));
+    tasks.push_back(std::make_shared<FetchBrowserInfoTask>(options.webViews));
+    tasks.push_back(std::make_shared<UpdateFeedTask>());
+    tasks.push_back(std::make_shared<AnalyticsSyncTask>(clock));
+    tasks.push_back(std::make_shared<TaskRunnerStartTask>());
+    return tasks;
+}
+
+} // namespace mofan

@@ -1,0 +1,85 @@
+#include "bootstrap/register_dependencies.h"
+
+#include "core/api/auth_bloc.h"
+#include "core/database/database_manager.h"
+#include "core/files/file_picker_service.h"
+#include "core/launch/app_launcher.h"
+#include "core/launch/data_path_config.h"
+#include "core/launch/environment_file.h"
+#include "core/launch/test_data_path_config.h"
+#include "core/platform/connectivity_monitor.h"
+#include "core/registry/service_registry.h"
+#include "core/storage/preferences_key_value_store.h"
+#include "core/user/current_user.h"
+#include "core/user/user_repository.h"
+#include "instant_creation/image_clipboard_service.h"
+#include "scheduled_tasks/task_runner_service.h"
+
+namespace mofan {
+
+namespace {
+
+QCoro::Task<std::optional<QString>> storedUserId()
+{
+    const Ref<UserInfo> user = co_await readCurrentUser();
+    if (!user || !user->uuid)
+        co_return std::nullopt;
+    co_return *user->uuid;
+}
+
+void registerAccountGroup(ServiceRegistry& registry)
+{
+    registry.registerFactory<UserRepository>([] { return std::make_shared<UserRepository>(); });
+    registry.registerSingleton<AuthBloc>(std::make_shared<AuthBloc>());
+    // Listens from its first lookup (the connectivity task) until that task's
+    // disposal cancels it.
+    registry.registerLazySingleton<ConnectivityMonitor>([] { return std::make_shared<ConnectivityMonitor>(); });
+}
+
+void registerNotificationAndTaskGroup(ServiceRegistry& registry)
+{
+    registry.registerLazySingleton<TaskRunnerService>([] { return std::make_shared<TaskRunnerService>(); });
+}
+
+} // namespace
+
+std::shared_ptr<DatabaseManager> processDatabaseManager()
+{
+    static std::shared_ptr<DatabaseManager> manager;
+    if (!manager) {
+        DatabaseManager::Options options;
+        const auto suffix = EnvironmentFile::instance().find(QString::fromLatin1(DatabaseManager::kKeySuffixSetting));
+        options.keySuffix = suffix.value_or(QString()).toLatin1();
+        options.currentUserId = [] { return storedUserId(); };
+        manager = DatabaseManager::create(std::move(options));
+    }
+    return manager;
+}
+
+void registerCoreServices(ServiceRegistry& registry, Environment environment)
+{
+    ServiceRegistry* r = &registry;
+    registry.registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
+    registry.registerFactory<FilePickerService>([] { return std::make_shared<FilePickerService>(); });
+    if (environment == Environment::unitTest) {
+        registry.registerFactory<DataPathConfig>([] { return std::make_shared<TestDataPathConfig>(); });
+    } else {
+        registry.registerFactory<DataPathConfig>([r, environment] {
+            return std::make_shared<DataPathConfig>(r->get<KeyValueStore>(), environment);
+        });
+    }
+    registry.registerFactory<ImageClipboardService>([] { return std::make_shared<ImageClipboardService>(); });
+    registry.registerFactory<DatabaseManager>([] { return processDatabaseManager(); });
+}
+
+QCoro::Task<> registerDependencies(ServiceRegistry& registry, Environment environment,
+                                   std::shared_ptr<LaunchOptions> options)
+{
+    registerLauncher(registry, environment, std::move(options));
+    registerCoreServices(registry, environment);
+    registerAccountGroup(registry);
+    registerNotificationAndTaskGroup(registry);
+    co_return;
+}
+
+} // namespace mofan

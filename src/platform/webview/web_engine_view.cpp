@@ -1,0 +1,117 @@
+#include "platform/webview/web_engine_view.h"
+
+#include <stdexcept>
+
+#ifdef MOFAN_HAVE_WEBENGINE
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QUrl>
+#include <QVariant>
+#include <QWebEnginePage>
+
+#include <QCoroSignal>
+
+#include <coroutine>
+#endif
+
+namespace mofan {
+
+WebEngineView::WebEngineView() = default;
+
+WebEngineView::~WebEngineView()
+{
+    delete page_.data();
+}
+
+#ifdef MOFAN_HAVE_WEBENGINE
+
+namespace {
+
+Json toJson(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return nullptr;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().toStdString();
+    const QJsonValue json = QJsonValue::fromVariant(value);
+    if (json.isBool())
+        return json.toBool();
+    if (json.isDouble())
+        return json.toDouble();
+    const QJsonDocument doc = json.isArray() ? QJsonDocument(json.toArray()) : QJsonDocument(json.toObject());
+    return Json::parse(doc.toJson(QJsonDocument::Compact).toStdString());
+}
+
+// Awaits the callback of QWebEnginePage::runJavaScript.
+struct ScriptResult {
+    ScriptResult(QWebEnginePage* p, QString s) : page(p), script(std::move(s)) {}
+
+    QWebEnginePage* page;
+    QString script;
+    QVariant result;
+    std::coroutine_handle<> waiter;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        waiter = handle;
+        page->runJavaScript(script, [this](const QVariant& value) {
+            result = value;
+            if (auto h = std::exchange(waiter, nullptr))
+                h.resume();
+        });
+    }
+    QVariant await_resume() { return result; }
+};
+
+} // namespace
+
+QCoro::Task<> WebEngineView::initialize()
+{
+    if (page_)
+        co_return;
+    page_ = new QWebEnginePage();
+    QPointer<QWebEnginePage> page = page_;
+    page->load(QUrl(QStringLiteral("about:blank")));
+    const bool ok = co_await qCoro(page.data(), &QWebEnginePage::loadFinished);
+    if (!ok)
+        throw std::runtime_error("The web view could not load its page");
+}
+
+QCoro::Task<Json> WebEngineView::runJavaScript(QString script)
+{
+    if (!page_)
+        throw std::runtime_error("The web view is not initialised");
+    const QVariant value = co_await ScriptResult{page_.data(), std::move(script)};
+    co_return toJson(value);
+}
+
+#else
+
+QCoro::Task<> WebEngineView::initialize()
+{
+    throw std::runtime_error("This build has no embedded web view (Qt WebEngine was not found)");
+    co_return;
+}
+
+QCoro::Task<Json> WebEngineView::runJavaScript(QString)
+{
+    throw std::runtime_error("This build has no embedded web view (Qt WebEngine was not found)");
+    co_return Json();
+}
+
+#endif
+
+QCoro::Task<> WebEngineView::release()
+{
+    if (released_)
+        co_return;
+    released_ = true;
+    if (page_)
+        page_->deleteLater();
+    page_ = nullptr;
+}
+
+} // namespace mofan

@@ -1,0 +1,44 @@
+#pragma once
+// An embedded web view without a window, for running scripts in a real
+// browser engine (Qt WebEngine). Callers hold it behind this interface so
+// that tests can hand in their own.
+#include "records/json.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+namespace mofan {
+
+class WebView {
+public:
+    virtual ~WebView() = default;
+
+    // Creates the native view and loads an empty page.
+    virtual QCoro::Task<> initialize() = 0;
+    // Runs the script in the page and gives its completion value.
+    virtual QCoro::Task<Json> runJavaScript(QString script) = 0;
+    // Releases the native view; later calls do nothing.
+    virtual QCoro::Task<> release() = 0;
+};
+
+using WebViewFactory = std::function<std::shared_ptr<WebView>()>;
+
+// The Qt WebEngine view; when the app was built without Qt WebEngine the
+// factory's views fail to initialise.
+WebViewFactory defaultWebViewFactory();
+
+// Creates and initialises an off-screen view; errors of the engine are not caught.
+QCoro::Task<std::shared_ptr<WebView>> createWebViewController(WebViewFactory factory = defaultWebViewFactory());
+
+// Releases the view once per controller.
+QCoro::Task<> disposeWebViewController(std::shared_ptr<WebView> controller);
+
+// Runs the script and gives its result (for a script ending in a
+// JSON.stringify call: the JSON text).
+QCoro::Task<Json> executeScript(std::shared_ptr<WebView> controller, QString script);
+
+} // namespace mofan

@@ -1,0 +1,152 @@
+#include "shell/launch/window_task.h"
+
+#include "core/launch/launch_context.h"
+#include "core/registry/service_registry.h"
+#include "core/storage/key_value_store.h"
+#include "records/json_read.h"
+#include "shell/launch/interface_scale.h"
+#include "shell/launch/window_state_store.h"
+#include "shell/window/main_window.h"
+#include "shell/window/window_geometry_saver.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kMinWidth = 960;
+constexpr int kMinHeight = 640;
+constexpr int kMaxExtent = 8192;
+
+std::optional<QString> textOf(const Result<QString>& read)
+{
+    if (read.isLeft())
+        return std::nullopt;
+    return read.value();
+}
+
+// A number member of a JSON object text; nothing when absent or no number.
+std::optional<double> numberMember(const std::optional<Json>& object, const char* key)
+{
+    if (!object)
+        return std::nullopt;
+    const Json* member = findMember(*object, key);
+    if (!member || !member->is_number())
+        return std::nullopt;
+    return member->get<double>();
+}
+
+std::optional<Json> objectOf(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    auto json = parseJson(text->toUtf8());
+    if (!json || !json->is_object())
+        return std::nullopt;
+    return json;
+}
+
+int clampExtent(double value, int minimum)
+{
+    if (!std::isfinite(value))
+        return minimum;
+    return static_cast<int>(std::clamp(value, static_cast<double>(minimum), static_cast<double>(kMaxExtent)));
+}
+
+} // namespace
+
+WindowTask::WindowTask(QString title, bool signedIn, std::shared_ptr<WindowStateStore> stateStore, Clock& clock)
+    : title_(std::move(title)), signedIn_(signedIn), stateStore_(std::move(stateStore)), clock_(clock)
+{
+}
+
+WindowTask::~WindowTask()
+{
+    delete saver_.data();
+}
+
+QSize WindowTask::storedSize(const std::optional<QString>& text)
+{
+    const auto object = objectOf(text);
+    const double width = numberMember(object, "width").value_or(kMinWidth);
+    const double height = numberMember(object, "height").value_or(kMinHeight);
+    return QSize(clampExtent(width, kMinWidth), clampExtent(height, kMinHeight));
+}
+
+QPoint WindowTask::storedPosition(const std::optional<QString>& text)
+{
+    const auto object = objectOf(text);
+    const double dx = numberMember(object, "dx").value_or(0.0);
+    const double dy = numberMember(object, "dy").value_or(0.0);
+    auto whole = [](double v) { return std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0; };
+    return QPoint(whole(dx), whole(dy));
+}
+
+double WindowTask::storedScale(const std::optional<QString>& text)
+{
+    if (!text)
+        return 1.0;
+    bool ok = false;
+    const double value = text->trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return 1.0;
+    return std::clamp(value, InterfaceScale::kMinFactor, InterfaceScale::kMaxFactor);
+}
+
+QCoro::Task<> WindowTask::run(LaunchContext& context)
+{
+    QWidget* window = MainWindow::instance();
+    if (!window)
+        window = new MainWindow();
+    window->setWindowTitle(title_);
+    window_ = window;
+
+    auto stateStore = stateStore_;
+    delete saver_.data();
+    saver_ = new WindowGeometrySaver(
+        window, [stateStore](QString key, QString value) { return stateStore->write(std::move(key), std::move(value)); },
+        clock_);
+
+    auto store = context.registry->get<KeyValueStore>();
+    const QSize stored = storedSize(textOf(co_await store->read(QStringLiteral("windowSize"))));
+    const QSize minimum = signedIn_ ? QSize(kMinWidth, kMinHeight) : QSize(kSignedOutWidth, kSignedOutHeight);
+    const QSize maximum = signedIn_ ? QSize(kMaxExtent, kMaxExtent) : QSize(kSignedOutWidth, kSignedOutHeight);
+    const QPoint position = storedPosition(textOf(co_await store->read(QStringLiteral("windowPosition"))));
+
+    *placed_ = false;
+    [[maybe_unused]] auto placing = place(window_, store, minimum, maximum, stored, position, placed_);
+}
+
+QCoro::Task<> WindowTask::place(QPointer<QWidget> window, std::shared_ptr<KeyValueStore> store, QSize minimum,
+                                QSize maximum, QSize size, QPoint position, std::shared_ptr<bool> placed)
+{
+    if (!window)
+        co_return;
+    window->setMinimumSize(minimum);
+    window->setMaximumSize(maximum);
+    window->resize(size.expandedTo(minimum).boundedTo(maximum));
+    window->move(position);
+    window->show();
+
+    const auto maximized = textOf(co_await store->read(QStringLiteral("windowMaximized")));
+    if (!window)
+        co_return;
+    if (maximized && *maximized == u"true")
+        window->showMaximized();
+
+    const double scale = storedScale(textOf(co_await store->read(QStringLiteral("scaleFactor"))));
+    InterfaceScale::instance().setFactor(scale);
+    *placed = true;
+}
+
+QCoro::Task<> WindowTask::dispose()
+{
+    delete saver_.data();
+    co_return;
+}
+
+} // namespace mofan

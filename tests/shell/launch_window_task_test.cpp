@@ -1,0 +1,146 @@
+// The window launch task: limits and size from the signed-in flag and the
+// stored geometry, the stored interface scale, and geometry saving while the
+// task lives.
+#include "core/clock/fake_clock.h"
+#include "core/launch/launch_context.h"
+#include "core/registry/service_registry.h"
+#include "core/storage/preferences_key_value_store.h"
+#include "shell/launch/interface_scale.h"
+#include "shell/launch/window_state_store.h"
+#include "shell/launch/window_task.h"
+#include "shell/window/main_window.h"
+#include "support/async.h"
+
+#include <QMoveEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mofan;
+using mofan::test::pumpUntil;
+using mofan::test::runTask;
+
+namespace {
+
+class WindowTaskTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store_ = std::make_shared<PreferencesKeyValueStore>(dir_.filePath(QStringLiteral("prefs.json")));
+        registry_.registerFactory<KeyValueStore>([this] { return store_; });
+        context_ = LaunchContext{&registry_, Environment::unitTest};
+    }
+    void TearDown() override { delete MainWindow::instance(); }
+
+    void store(const QString& key, const QString& value) { runTask(store_->write(key, value)); }
+    void clearStore()
+    {
+        for (const char* key : {"windowSize", "windowPosition", "windowMaximized", "scaleFactor"})
+            runTask(store_->remove(QString::fromLatin1(key)));
+    }
+
+    // Runs a window task to the end of its placement.
+    std::unique_ptr<WindowTask> runWindowTask(bool signedIn)
+    {
+        auto task = std::make_unique<WindowTask>(QStringLiteral("墨帆"), signedIn,
+                                                 std::make_shared<WindowStateStore>(store_), clock_);
+        runTask(task->run(context_));
+        EXPECT_TRUE(pumpUntil([&] { return task->isPlaced(); }));
+        return task;
+    }
+
+    QTemporaryDir dir_;
+    FakeClock clock_;
+    std::shared_ptr<KeyValueStore> store_;
+    ServiceRegistry registry_;
+    LaunchContext context_;
+};
+
+} // namespace
+
+TEST_F(WindowTaskTest, SignedInFlagAndStoredSizeGiveTheWindowsLimitsAndSize)
+{
+    struct Case {
+        const char* name;
+        bool signedIn;
+        const char* storedSize; // nullptr: no key
+        QSize minimum, maximum, size;
+    };
+    const Case cases[] = {
+        {"signed out ignores the stored size", false, R"({"width":2000.0,"height":1000.0})", {400, 640}, {400, 640},
+         {400, 640}},
+        {"signed out, nothing stored", false, nullptr, {400, 640}, {400, 640}, {400, 640}},
+        {"signed in, narrow width", true, R"({"width":500})", {960, 640}, {8192, 8192}, {960, 640}},
+        {"signed in, nothing stored", true, nullptr, {960, 640}, {8192, 8192}, {960, 640}},
+        {"signed in, stored size", true, R"({"height":700.5,"width":1280.0})", {960, 640}, {8192, 8192}, {1280, 700}},
+        {"signed in, unreadable text", true, "not json", {960, 640}, {8192, 8192}, {960, 640}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearStore();
+        if (c.storedSize)
+            store(QStringLiteral("windowSize"), QString::fromUtf8(c.storedSize));
+        auto task = runWindowTask(c.signedIn);
+        QWidget* window = task->window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window, MainWindow::instance());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("墨帆"));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->minimumSize(), c.minimum);
+        EXPECT_EQ(window->maximumSize(), c.maximum);
+        EXPECT_EQ(window->size(), c.size);
+        runTask(task->dispose());
+    }
+}
+
+TEST_F(WindowTaskTest, StoredScaleIsClampedAndANonNumberGivesOne)
+{
+    struct Case {
+        std::optional<QString> stored;
+        double factor;
+    };
+    const Case cases[] = {
+        {QStringLiteral("3"), 2.0}, {QStringLiteral("abc"), 1.0}, {QStringLiteral("0.25"), 0.5},
+        {QStringLiteral("1.5"), 1.5}, {std::nullopt, 1.0},      {QStringLiteral(""), 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("<none>").toStdString());
+        EXPECT_EQ(WindowTask::storedScale(c.stored), c.factor);
+    }
+    // The task hands the factor to the interface scale.
+    store(QStringLiteral("scaleFactor"), QStringLiteral("3"));
+    auto task = runWindowTask(true);
+    EXPECT_EQ(InterfaceScale::instance().factor(), 2.0);
+    store(QStringLiteral("scaleFactor"), QStringLiteral("abc"));
+    task = runWindowTask(true);
+    EXPECT_EQ(InterfaceScale::instance().factor(), 1.0);
+}
+
+TEST_F(WindowTaskTest, StoredPositionAndMaximisedFlagAreApplied)
+{
+    EXPECT_EQ(WindowTask::storedPosition(QStringLiteral(R"({"dx":12.7,"dy":30.0})")), QPoint(12, 30));
+    EXPECT_EQ(WindowTask::storedPosition(QStringLiteral(R"({"dy":-4})")), QPoint(0, -4));
+    EXPECT_EQ(WindowTask::storedPosition(std::nullopt), QPoint(0, 0));
+
+    store(QStringLiteral("windowMaximized"), QStringLiteral("true"));
+    auto task = runWindowTask(true);
+    EXPECT_TRUE(task->window()->isMaximized());
+}
+
+TEST_F(WindowTaskTest, GeometryIsSavedWhileTheTaskLivesAndNotAfterItsDisposal)
+{
+    auto task = runWindowTask(true);
+    QWidget* window = task->window();
+    window->move(40, 50);
+    QMoveEvent moved(QPoint(40, 50), QPoint(0, 0));
+    QCoreApplication::sendEvent(window, &moved);
+    clock_.advance(5000);
+    ASSERT_TRUE(pumpUntil([&] { return runTask(store_->read(QStringLiteral("windowPosition"))).isRight(); }));
+
+    runTask(task->dispose());
+    runTask(store_->remove(QStringLiteral("windowPosition")));
+    QCoreApplication::sendEvent(window, &moved);
+    EXPECT_EQ(clock_.activeTimerCount(), 0u);
+    clock_.advance(5000);
+    EXPECT_TRUE(runTask(store_->read(QStringLiteral("windowPosition"))).isLeft());
+}
