@@ -8,12 +8,18 @@
 #include "core/launch/environment_file.h"
 #include "core/launch/test_data_path_config.h"
 #include "core/platform/connectivity_monitor.h"
+#include "core/launch/launch_app.h"
 #include "core/registry/service_registry.h"
+#include "core/signin/qr_login_bloc.h"
+#include "core/signin/sign_in_bloc.h"
+#include "core/signin/sign_up_bloc.h"
+#include "core/signin/start_screen_bloc.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
 #include "core/user/user_repository.h"
 #include "instant_creation/image_clipboard_service.h"
 #include "scheduled_tasks/task_runner_service.h"
+#include "shell/i18n/localization.h"
 
 namespace mofan {
 
@@ -29,8 +35,18 @@ QCoro::Task<std::optional<QString>> storedUserId()
 
 void registerAccountGroup(ServiceRegistry& registry)
 {
+    ServiceRegistry* r = &registry;
     registry.registerFactory<UserRepository>([] { return std::make_shared<UserRepository>(); });
+    registry.registerFactory<SignInBloc>([r] {
+        return std::make_shared<SignInBloc>(r->get<UserRepository>(), [] { return launchApp(); });
+    });
+    registry.registerFactory<SignUpBloc>([r] {
+        return std::make_shared<SignUpBloc>(r->get<UserRepository>(), [](const QString& key) { return i18n(key); });
+    });
+    registry.registerFactory<QrLoginBloc>([r] { return std::make_shared<QrLoginBloc>(r->get<UserRepository>()); });
     registry.registerSingleton<AuthBloc>(std::make_shared<AuthBloc>());
+    registry.registerFactory<StartScreenBloc>(
+        [r] { return std::make_shared<StartScreenBloc>(r->get<UserRepository>()); });
     // Listens from its first lookup (the connectivity task) until that task's
     // disposal cancels it.
     registry.registerLazySingleton<ConnectivityMonitor>([] { return std::make_shared<ConnectivityMonitor>(); });
