@@ -1,0 +1,209 @@
+#include "platform/video/mpv_player.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <clocale>
+#include <mutex>
+#include <thread>
+
+namespace mofan {
+
+namespace {
+enum Observed : uint64_t { kPause = 1, kTimePos, kDuration, kWidth, kHeight };
+}
+
+struct MpvPlayer::Link {
+    std::mutex mutex;
+    MpvPlayer* player;
+
+    void post(void (MpvPlayer::*slot)())
+    {
+        std::lock_guard lock(mutex);
+        if (player)
+            QMetaObject::invokeMethod(player, slot, Qt::QueuedConnection);
+    }
+};
+
+void MpvPlayer::initialiseOnce()
+{
+    static std::once_flag once;
+    // libmpv refuses to start unless numbers are read and written the C way.
+    std::call_once(once, [] { std::setlocale(LC_NUMERIC, "C"); });
+}
+
+MpvPlayer::MpvPlayer(QObject* parent) : QObject(parent)
+{
+    initialiseOnce();
+    mpv_ = mpv_create();
+    if (!mpv_)
+        return;
+    mpv_set_option_string(mpv_, "vo", "libmpv");
+    mpv_set_option_string(mpv_, "hwdec", "no");
+    mpv_set_option_string(mpv_, "keep-open", "yes");
+    mpv_set_option_string(mpv_, "idle", "yes");
+    mpv_set_option_string(mpv_, "terminal", "no");
+    mpv_set_option_string(mpv_, "input-default-bindings", "no");
+    mpv_set_option_string(mpv_, "sw-fast", "yes");
+    if (mpv_initialize(mpv_) < 0) {
+        mpv_terminate_destroy(mpv_);
+        mpv_ = nullptr;
+        return;
+    }
+    mpv_observe_property(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(mpv_, kWidth, "width", MPV_FORMAT_INT64);
+    mpv_observe_property(mpv_, kHeight, "height", MPV_FORMAT_INT64);
+
+    char swType[] = MPV_RENDER_API_TYPE_SW;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, swType}, {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_create(&render_, mpv_, params) < 0)
+        render_ = nullptr;
+
+    // Both callbacks come from mpv's threads: they hop to ours through a
+    // queued call, and only while the player still exists.
+    link_ = new Link{{}, this};
+    mpv_set_wakeup_callback(
+        mpv_, [](void* data) { static_cast<Link*>(data)->post(&MpvPlayer::processEvents); }, link_);
+    if (render_) {
+        mpv_render_context_set_update_callback(
+            render_, [](void* data) { static_cast<Link*>(data)->post(&MpvPlayer::onFrame); }, link_);
+    }
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    if (link_) {
+        std::lock_guard lock(link_->mutex);
+        link_->player = nullptr;
+    }
+    if (render_) {
+        mpv_render_context_set_update_callback(render_, nullptr, nullptr);
+        mpv_render_context_free(render_);
+    }
+    if (!mpv_) {
+        delete link_;
+        return;
+    }
+    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    // Shutting the core down may take a moment; the view does not wait for it.
+    std::thread([mpv = mpv_, link = link_] {
+        mpv_terminate_destroy(mpv);
+        delete link;
+    }).detach();
+}
+
+void MpvPlayer::onFrame()
+{
+    if (!render_)
+        return;
+    if (!(mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME))
+        return;
+    hasFrame_ = true;
+    Q_EMIT frameReady();
+}
+
+void MpvPlayer::open(const QString& url)
+{
+    if (!mpv_)
+        return;
+    const QByteArray address = url.toUtf8();
+    const char* command[] = {"loadfile", address.constData(), nullptr};
+    mpv_command_async(mpv_, 0, command);
+}
+
+void MpvPlayer::setFlag(const char* name, bool value)
+{
+    if (!mpv_)
+        return;
+    int flag = value ? 1 : 0;
+    mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayer::play()
+{
+    setFlag("pause", false);
+}
+
+void MpvPlayer::pause()
+{
+    setFlag("pause", true);
+}
+
+void MpvPlayer::togglePause()
+{
+    setFlag("pause", !paused_);
+}
+
+void MpvPlayer::seek(double seconds)
+{
+    if (!mpv_)
+        return;
+    const QByteArray target = QByteArray::number(seconds);
+    const char* command[] = {"seek", target.constData(), "absolute", nullptr};
+    mpv_command_async(mpv_, 0, command);
+}
+
+QImage MpvPlayer::renderFrame(const QSize& size)
+{
+    QImage frame(size, QImage::Format_RGBX8888);
+    frame.fill(Qt::black);
+    if (!render_ || size.isEmpty())
+        return frame;
+    int sizeParam[2] = {size.width(), size.height()};
+    char format[] = "rgb0";
+    size_t stride = size_t(frame.bytesPerLine());
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, sizeParam},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, format},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, frame.bits()},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context_render(render_, params);
+    return frame;
+}
+
+void MpvPlayer::processEvents()
+{
+    while (mpv_) {
+        mpv_event* event = mpv_wait_event(mpv_, 0);
+        if (!event || event->event_id == MPV_EVENT_NONE)
+            break;
+        if (event->event_id != MPV_EVENT_PROPERTY_CHANGE)
+            continue;
+        const auto* property = static_cast<mpv_event_property*>(event->data);
+        if (!property->data)
+            continue;
+        switch (event->reply_userdata) {
+        case kPause: {
+            const bool paused = *static_cast<int*>(property->data) != 0;
+            if (paused != paused_) {
+                paused_ = paused;
+                Q_EMIT pausedChanged(paused);
+            }
+            break;
+        }
+        case kTimePos:
+            position_ = *static_cast<double*>(property->data);
+            Q_EMIT positionChanged(position_);
+            break;
+        case kDuration:
+            duration_ = *static_cast<double*>(property->data);
+            Q_EMIT durationChanged(duration_);
+            break;
+        case kWidth:
+            videoSize_.setWidth(int(*static_cast<int64_t*>(property->data)));
+            break;
+        case kHeight:
+            videoSize_.setHeight(int(*static_cast<int64_t*>(property->data)));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace mofan

@@ -1,0 +1,64 @@
+#pragma once
+// One libmpv player: opens a media address (without waiting for the result),
+// plays and pauses, reports position, duration and pause state, and renders
+// the current frame into an image on request. Disposal does not wait for the
+// player to shut down.
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+struct mpv_handle;
+struct mpv_render_context;
+
+namespace mofan {
+
+class MpvPlayer : public QObject {
+    Q_OBJECT
+public:
+    explicit MpvPlayer(QObject* parent = nullptr);
+    ~MpvPlayer() override;
+
+    // False when libmpv could not be set up (the player then does nothing).
+    bool isValid() const { return mpv_ != nullptr; }
+    // Loads the address as one media item; errors are not reported.
+    void open(const QString& url);
+    void play();
+    void pause();
+    void togglePause();
+    void seek(double seconds);
+
+    bool isPaused() const { return paused_; }
+    double position() const { return position_; }
+    double duration() const { return duration_; }
+    bool hasFrame() const { return hasFrame_; }
+    QSize videoSize() const { return videoSize_; }
+
+    // The current frame scaled to fit `size` (black bars around it).
+    QImage renderFrame(const QSize& size);
+
+    // Process-wide libmpv set-up (numeric locale); called by the first player.
+    static void initialiseOnce();
+
+Q_SIGNALS:
+    void frameReady();
+    void pausedChanged(bool paused);
+    void positionChanged(double seconds);
+    void durationChanged(double seconds);
+
+private:
+    void processEvents();
+    void onFrame();
+    void setFlag(const char* name, bool value);
+
+    struct Link; // what mpv's threads use to reach this player
+    Link* link_ = nullptr;
+    mpv_handle* mpv_ = nullptr;
+    mpv_render_context* render_ = nullptr;
+    bool paused_ = false;
+    bool hasFrame_ = false;
+    double position_ = 0;
+    double duration_ = 0;
+    QSize videoSize_;
+};
+
+} // namespace mofan
