@@ -122,6 +122,7 @@ TEST_F(WorkspaceErrorTest, ConfirmationClosesByEachWayAndOnlyOkActs)
         {"click beside the box", [](ConfirmDialog*, QWidget* barrier) {
              QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(2, 2));
          }, 0},
+        {"taken down with the window", [](ConfirmDialog*, QWidget* barrier) { delete barrier; }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

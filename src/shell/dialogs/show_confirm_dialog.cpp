@@ -41,6 +41,13 @@ public:
         fade_.forward([this] { setGraphicsEffect(nullptr); });
     }
 
+    ~ConfirmBarrier() override
+    {
+        // Taken down with its window: whoever waits for the box is told too.
+        if (!closing_ && dialog_)
+            dialog_->notifyClosed();
+    }
+
     void close()
     {
         if (closing_)
