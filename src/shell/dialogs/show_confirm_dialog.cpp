@@ -4,7 +4,7 @@
 #include "shell/controls/overlay/overlay_layer.h"
 #include "shell/dialogs/confirm_dialog.h"
 
-#include <QCoroSignal>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <coroutine>
 #include <memory>
+#include <utility>
 
 namespace mofan {
 
@@ -20,11 +22,36 @@ namespace {
 
 constexpr int kTransitionMs = 300;
 
+// The wait for the box to close. It is told by the barrier, which may be
+// taken down with its window at any time, so it resumes the waiter from the
+// event loop rather than from a signal of an object that may be gone.
+struct CloseWait {
+    bool closed = false;
+    std::coroutine_handle<> waiter;
+
+    void close()
+    {
+        if (closed)
+            return;
+        closed = true;
+        if (auto h = std::exchange(waiter, {}))
+            QMetaObject::invokeMethod(qApp, [h] { h.resume(); }, Qt::QueuedConnection);
+    }
+};
+
+struct CloseAwaiter {
+    std::shared_ptr<CloseWait> wait;
+    bool await_ready() const { return wait->closed; }
+    void await_suspend(std::coroutine_handle<> h) { wait->waiter = h; }
+    void await_resume() const {}
+};
+
 // The modal layer under the box: swallows the pointer, closes on a click
 // beside the box and on Escape.
 class ConfirmBarrier : public QWidget {
 public:
-    ConfirmBarrier(ConfirmDialog* dialog, OverlayLayer* layer) : layer_(layer), fade_(kTransitionMs)
+    ConfirmBarrier(ConfirmDialog* dialog, OverlayLayer* layer, std::shared_ptr<CloseWait> wait)
+        : layer_(layer), wait_(std::move(wait)), fade_(kTransitionMs)
     {
         setObjectName(QStringLiteral("confirmBarrier"));
         setFocusPolicy(Qt::StrongFocus);
@@ -46,6 +73,7 @@ public:
         // Taken down with its window: whoever waits for the box is told too.
         if (!closing_ && dialog_)
             dialog_->notifyClosed();
+        wait_->close();
     }
 
     void close()
@@ -56,6 +84,7 @@ public:
         hide();
         if (dialog_)
             dialog_->notifyClosed();
+        wait_->close();
         if (layer_)
             layer_->remove(this);
         else
@@ -84,6 +113,7 @@ protected:
 
 private:
     QPointer<OverlayLayer> layer_;
+    std::shared_ptr<CloseWait> wait_;
     QPointer<ConfirmDialog> dialog_;
     ClockAnimation fade_;
     bool closing_ = false;
@@ -98,11 +128,12 @@ QCoro::Task<> showConfirmDialog(ConfirmDialog* dialog, QWidget* context)
         delete dialog;
         co_return;
     }
-    auto* barrier = new ConfirmBarrier(dialog, layer);
+    auto wait = std::make_shared<CloseWait>();
+    auto* barrier = new ConfirmBarrier(dialog, layer, wait);
     layer->insert(barrier);
     barrier->show();
     barrier->setFocus(Qt::OtherFocusReason);
-    co_await qCoro(dialog, &ConfirmDialog::closed);
+    co_await CloseAwaiter{wait};
 }
 
 } // namespace mofan
