@@ -18,6 +18,7 @@
 #include "shell/launch/run_app_task.h"
 #include "shell/launch/window_state_store.h"
 #include "shell/launch/window_task.h"
+#include "shell/signin/sign_in_pages.h"
 
 namespace mofan {
 
@@ -34,6 +35,7 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     RootViewOptions options;
     options.store = context.registry->get<KeyValueStore>();
     options.router.profileAvailable = [] { return profileAvailable(); };
+    addSignInPages(options.router.pages);
     return options;
 }
 
