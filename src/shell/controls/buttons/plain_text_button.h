@@ -1,25 +1,15 @@
 #pragma once
-// A FocusCard at least 100 x 40 on the scheme's surface colour with a border
-// and text in the scheme's primary colour.
-#include "shell/controls/hover/focus_card.h"
+#include "shell/controls/buttons/text_card_button.h"
 
 namespace mofan {
 
-class GeneralText;
-
-class PlainTextButton : public FocusCard {
+class PlainTextButton : public TextCardButton {
     Q_OBJECT
 public:
-    PlainTextButton(const QString& text, std::function<void()> onTap, QWidget* parent = nullptr);
-
-    GeneralText* label() const { return label_; }
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void applyTheme();
-    GeneralText* label_ = nullptr;
+    PlainTextButton(const QString& text, std::function<void()> onTap, QWidget* parent = nullptr)
+        : TextCardButton(text, std::move(onTap), Style::plain, parent)
+    {
+    }
 };
 
 } // namespace mofan
