@@ -19,6 +19,7 @@
 
 using namespace mofan;
 using mofan::test::Reply;
+using mofan::test::refusedBaseUrl;
 using mofan::test::runTask;
 using mofan::test::TestServer;
 using mofan::testing::UdpLogListener;
@@ -44,15 +45,6 @@ protected:
     {
         UserRepository repository;
         runTask(repository.saveStoredUser(QStringLiteral(R"({"uuid":"u","token":"%1"})").arg(token)));
-    }
-
-    static QString refusedBaseUrl()
-    {
-        QTcpServer probe;
-        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        return QStringLiteral("http://127.0.0.1:%1").arg(port);
     }
 
     QTemporaryDir dir_;

@@ -8,21 +8,13 @@
 
 using namespace mofan;
 using mofan::test::pumpUntil;
+using mofan::test::refusedBaseUrl;
 using mofan::test::runTask;
 
 namespace {
 
 const std::string kLogin = "/api/v1/login";
 const std::string kDevice = "/api/v1/update-user-after-wechat-register";
-
-QString refusedBaseUrl()
-{
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
 
 ApiFailure failureOf(ErrorCode kind, const QString& msg)
 {

@@ -1,7 +1,6 @@
 #include "core/signin/qr_login_bloc.h"
 #include "core/signin/qr_login_scene.h"
 #include "core/user/user_repository.h"
-#include "shell/signin/qr_code_image.h"
 #include "shell/signin/qr_login_panel.h"
 #include "shell/signin/qr_login_view.h"
 #include "shell/signin_view_env.h"
@@ -9,6 +8,7 @@
 #include "core/signin/sign_in_bloc.h"
 #include "shell/signin/password_sign_in_form.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QToolButton>
@@ -21,13 +21,27 @@ namespace {
 const std::string kQrCode = "/api/v1/wechat-login-qrcode";
 const std::string kLoginInfo = "/api/v1/wechat-login-info";
 const std::string kDevice = "/api/v1/update-user-after-wechat-register";
+const QColor kCodeColor(20, 40, 160);
+
+// A PNG of one colour, smaller than the 200 x 200 box it is shown in.
+std::string pngOf(const QColor& color)
+{
+    QImage image(50, 50, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
 
 class QrLoginPanelTest : public mofan::test::SignInViewEnv {
 protected:
     void SetUp() override
     {
         SignInViewEnv::SetUp();
-        server_.replyJson("GET", kQrCode, ok("https://open.weixin.qq.com/q/abc"));
+        server_.reply("GET", "/qr/code.png", mofan::test::Reply::text(pngOf(kCodeColor), 200, "image/png"));
+        answerCodeWith("/qr/code.png");
         server_.replyJson("POST", kDevice, ok(nullptr));
     }
     void openView()
@@ -38,6 +52,11 @@ protected:
         showAlone(view_);
     }
     QrLoginPanel* panel() const { return view_->panel(); }
+    // The server gives this loopback path as the address of the code image.
+    void answerCodeWith(const QString& path)
+    {
+        server_.replyJson("GET", kQrCode, ok(server_.url(path).toString().toStdString()));
+    }
     // Waits until the code of the panel's current scene is shown.
     void waitForCode()
     {
@@ -68,8 +87,10 @@ TEST_F(QrLoginPanelTest, OpeningShowsProgressThenTheCodeOfANewSceneAndPollsEvery
     EXPECT_EQ(panel()->scene()->size(), kQrSceneLength);
     waitForCode();
     EXPECT_EQ(QString::fromStdString(server_.requestsTo(kQrCode).front().param("scene")), *panel()->scene());
-    EXPECT_FALSE(panel()->codeImage()->pixmap().isNull());
-    EXPECT_EQ(panel()->codeImage()->pixmap().size(), QSize(200, 200));
+    ASSERT_TRUE(server_.waitForRequestsTo("/qr/code.png", 1)) << "the image comes from the address the server gave";
+    const QPixmap code = panel()->codeImage()->pixmap();
+    EXPECT_EQ(code.deviceIndependentSize(), QSizeF(200, 200));
+    EXPECT_EQ(code.toImage().pixelColor(100, 100), kCodeColor);
     EXPECT_TRUE(panel()->agreementBox()->isChecked()) << "the agreement starts accepted";
 
     clock_->advance(2999);
@@ -197,26 +218,38 @@ TEST_F(QrLoginPanelTest, SwitchingToThePasswordFormStopsThePollingAndBackStartsA
     EXPECT_EQ(QString::fromStdString(server_.requestsTo(kLoginInfo).back().param("scene")), *panel()->scene());
 }
 
-TEST(QrCodeImageTest, DrawsTheCodeWithItsFinderPatternsInsideAQuietZone)
+TEST_F(QrLoginPanelTest, AnImageThatCannotBeLoadedShowsTheFailureAndPollingGoesOn)
 {
-    const QImage image = renderQrCode("https://open.weixin.qq.com/q/abc", 200);
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(200, 200));
-    EXPECT_EQ(image, renderQrCode("https://open.weixin.qq.com/q/abc", 200));
-    EXPECT_NE(image, renderQrCode("https://open.weixin.qq.com/q/abd", 200));
+    replyLoginInfo(Json{{"timeout", false}, {"user", user("")}});
+    server_.reply("GET", "/qr/broken.png", mofan::test::Reply::text("not an image", 200, "image/png"));
+    const std::vector<std::pair<const char*, const char*>> cases = {{"missing", "/qr/missing.png"},
+                                                                      {"not an image", "/qr/broken.png"}};
+    for (const auto& [name, path] : cases) {
+        SCOPED_TRACE(name);
+        answerCodeWith(path);
+        delete view_;
+        openView();
+        ASSERT_TRUE(pumpUntil([&] { return panel()->shownPage() == panel()->messagePage(); }));
+        EXPECT_EQ(panel()->messageLabel()->text(), "Error: Failed to load QR code");
+        EXPECT_TRUE(panel()->isPolling());
+    }
+}
 
-    // Find the first dark pixel: the corner of the top-left finder pattern,
-    // which is 7 modules wide with a light ring inside.
-    int first = -1;
-    for (int i = 0; i < 200 && first < 0; ++i)
-        if (qGray(image.pixel(i, i)) < 128)
-            first = i;
-    ASSERT_GT(first, 0) << "a light quiet zone surrounds the code";
-    int module = 0;
-    while (qGray(image.pixel(first + module, first)) < 128)
-        ++module;
-    module /= 7;
-    ASSERT_GT(module, 0);
-    EXPECT_GT(qGray(image.pixel(first + module + module / 2, first + module + module / 2)), 128) << "light ring";
-    EXPECT_LT(qGray(image.pixel(first + 3 * module, first + 3 * module)), 128) << "dark centre";
+TEST_F(QrLoginPanelTest, AnImageArrivingAfterALaterStateIsNotShown)
+{
+    auto slowImage = server_.openStream("GET", "/qr/slow.png", "image/png");
+    answerCodeWith("/qr/slow.png");
+    replyLoginInfo(Json{{"timeout", false}, {"user", user("")}});
+    openView();
+    ASSERT_TRUE(server_.waitForRequestsTo("/qr/slow.png", 1));
+    EXPECT_EQ(panel()->shownPage(), panel()->spinnerPage()) << "progress while the image is fetched";
+
+    bloc_->emit(QRCodeState::timeout());
+    ASSERT_EQ(panel()->shownPage(), panel()->refreshPage());
+    slowImage->push(pngOf(kCodeColor));
+    slowImage->close();
+    ASSERT_TRUE(pumpUntil([&] { return slowImage->sentCount() == 1; }));
+    // Give the late reply time to be read; the refresh button must stay.
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(panel()->shownPage(), panel()->refreshPage());
 }

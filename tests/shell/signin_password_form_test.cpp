@@ -187,3 +187,20 @@ TEST_F(PasswordSignInFormTest, SuccessGoesToMyAndRelaunchesOnce)
     EXPECT_EQ(storedUser()->tokenText(), "tok-1");
     EXPECT_TRUE(visibleToasts().isEmpty());
 }
+
+TEST_F(PasswordSignInFormTest, AFailedRequestShowsAVisibleComplaintUnderThePassword)
+{
+    // No connection: the failure comes back as a password complaint without words.
+    showForm();
+    AppSettings::instance().setBaseUrl(mofan::test::refusedBaseUrl());
+    clickLogin();
+    ASSERT_TRUE(pumpUntil([&] { return !form_->passwordInput()->errorText().isEmpty(); }));
+    EXPECT_EQ(form_->passwordInput()->errorText(), "signIn.requestFailed");
+    EXPECT_EQ(form_->emailInput()->errorText(), "");
+
+    QTest::keyClicks(form_->passwordInput()->field(), "a");
+    EXPECT_EQ(form_->passwordInput()->errorText(), "");
+    bloc_->emit(SignInBloc::fold(bloc_->state(), SignInOutcome(ApiFailure(false, {}, "密码太短",
+                                                                           ErrorCode::PasswordFormatInvalid))));
+    EXPECT_EQ(form_->passwordInput()->errorText(), "密码太短") << "a worded complaint is shown as it is";
+}

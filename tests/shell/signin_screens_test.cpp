@@ -103,3 +103,15 @@ TEST_F(SignUpScreenTest, ServerAnswerShowsAToastOrRelaunches)
     ASSERT_TRUE(pumpUntil([&] { return *launches_ == 1; }));
     EXPECT_EQ(storedUser()->tokenText(), "tok-new");
 }
+
+TEST_F(SignUpScreenTest, AFailedRequestShowsAVisibleComplaintUnderThePassword)
+{
+    open();
+    AppSettings::instance().setBaseUrl(mofan::test::refusedBaseUrl());
+    type(screen_->passwordInput(), "pw");
+    type(screen_->repeatPasswordInput(), "pw");
+    start();
+    ASSERT_TRUE(pumpUntil([&] { return !screen_->passwordInput()->errorText().isEmpty(); }));
+    EXPECT_EQ(screen_->passwordInput()->errorText(), "signUp.requestFailed");
+    EXPECT_EQ(*launches_, 0);
+}

@@ -3,6 +3,7 @@
 #include "async.h"
 
 #include <httplib.h>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -436,6 +437,16 @@ bool TestServer::waitForRequests(std::size_t n, int timeoutMs) const
 bool TestServer::waitForRequestsTo(const std::string& path, std::size_t n, int timeoutMs) const
 {
     return pumpUntil([&] { return requestCount(path) >= n; }, timeoutMs);
+}
+
+QString refusedBaseUrl()
+{
+    // A port just given up by a listener is free and, on loopback, refuses.
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
 } // namespace mofan::test

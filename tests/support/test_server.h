@@ -134,4 +134,7 @@ private:
     int port_ = 0;
 };
 
+// "http://127.0.0.1:<port>" of a port nobody listens on: requests to it are refused.
+QString refusedBaseUrl();
+
 } // namespace mofan::test

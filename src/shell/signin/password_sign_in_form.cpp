@@ -12,6 +12,7 @@
 #include "shell/i18n/localization.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/route_history.h"
+#include "shell/signin/field_error_text.h"
 #include "shell/signin/find_router.h"
 #include "shell/signin/sign_in_app_bar.h"
 #include "shell/window/logo_header.h"
@@ -121,7 +122,7 @@ void PasswordSignInForm::onState(const SignInState& state)
     if (!(previous.emailError == state.emailError))
         email_->setErrorText(state.emailError.valueOr(QString()));
     if (!(previous.passwordError == state.passwordError))
-        password_->setErrorText(state.passwordError.valueOr(QString()));
+        password_->setErrorText(fieldErrorText(state.passwordError, "signIn.requestFailed"));
     // Only a new outcome is acted on: a later state that merely keeps it (a
     // field complaint after an earlier failure) must not repeat the toast and
     // the relaunch.

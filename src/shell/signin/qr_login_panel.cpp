@@ -7,7 +7,7 @@
 #include "core/toast/toast.h"
 #include "shell/controls/buttons/loading_spinner.h"
 #include "shell/i18n/localization.h"
-#include "shell/signin/qr_code_image.h"
+#include "shell/controls/images/network_image.h"
 #include "shell/theme/app_theme.h"
 #include "shell/theme/color_scheme.h"
 #include "shell/theme/theme_colors_of.h"
@@ -18,6 +18,7 @@
 #include <QShowEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -172,17 +173,40 @@ void QrLoginPanel::onNotAgreed()
     restartQrLoginPolling();
 }
 
+QCoro::Task<> QrLoginPanel::showCode(QString url)
+{
+    // The progress stays up while the image itself is fetched.
+    area_->setCurrentWidget(spinnerPage_);
+    const quint64 load = codeLoad_;
+    QPointer<QrLoginPanel> self(this);
+    const QImage image = co_await loadNetworkImage(url);
+    // Gone, or a later state (a new scene's code among them) took the area.
+    if (!self || load != codeLoad_)
+        co_return;
+    if (image.isNull()) {
+        // The address names the scene: it stays out of the log.
+        logError(QStringLiteral("QR code image could not be loaded"));
+        message_->setText(QStringLiteral("Error: ") + QLatin1String(kCodeImageFailed));
+        area_->setCurrentWidget(message_);
+        co_return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap = QPixmap::fromImage(image.scaled(QSize(kCodeSize, kCodeSize) * ratio, Qt::KeepAspectRatio,
+                                                     Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    code_->setPixmap(pixmap);
+    area_->setCurrentWidget(codePage_);
+}
+
 void QrLoginPanel::render(const QRCodeState& state)
 {
+    ++codeLoad_;
     state.when([this] {
             message_->setText(QStringLiteral("init..."));
             area_->setCurrentWidget(message_);
         },
         [this] { area_->setCurrentWidget(spinnerPage_); },
-        [this](const QString& url) {
-            code_->setPixmap(QPixmap::fromImage(renderQrCode(url, kCodeSize)));
-            area_->setCurrentWidget(codePage_);
-        },
+        [this](const QString& url) { showCode(url); },
         [this](const QString& message) {
             if (message == QLatin1String(QRCodeState::kNotAgreedMessage)) {
                 area_->setCurrentWidget(empty_);

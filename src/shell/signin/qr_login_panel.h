@@ -10,6 +10,8 @@
 
 #include <QWidget>
 #include <memory>
+
+#include <QCoro/QCoroTask>
 #include <optional>
 
 class QCheckBox;
@@ -27,6 +29,7 @@ public:
     static constexpr int kPollMs = 3000;
     static constexpr int kPanelSize = 300;
     static constexpr int kCodeSize = 200;
+    static constexpr const char* kCodeImageFailed = "Failed to load QR code";
 
     explicit QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent = nullptr);
     ~QrLoginPanel() override;
@@ -66,6 +69,8 @@ protected:
 private:
     void render(const QRCodeState& state);
     void onNotAgreed();
+    // Fetches the image at the address the server gave and shows it.
+    QCoro::Task<> showCode(QString url);
 
     std::shared_ptr<QrLoginBloc> bloc_;
     Subscription subscription_;
@@ -74,6 +79,8 @@ private:
     TimerHandle notAgreed_;
     bool agreementAccepted_ = true;
     bool putAway_ = false;
+    // Counts states shown; an image that arrives after a later state is dropped.
+    quint64 codeLoad_ = 0;
 
     QStackedWidget* area_ = nullptr;
     QLabel* message_ = nullptr;

@@ -7,6 +7,7 @@
 #include "shell/controls/inputs/form_text_input.h"
 #include "shell/i18n/localization.h"
 #include "shell/router/app_router.h"
+#include "shell/signin/field_error_text.h"
 #include "shell/signin/find_router.h"
 #include "shell/theme/app_theme.h"
 #include "shell/theme/color_scheme.h"
@@ -152,7 +153,7 @@ void SignUpScreen::onState(const SignUpState& state)
     if (!(previous.emailError == state.emailError))
         email_->setErrorText(state.emailError.valueOr(QString()));
     if (!(previous.passwordError == state.passwordError))
-        password_->setErrorText(state.passwordError.valueOr(QString()));
+        password_->setErrorText(fieldErrorText(state.passwordError, "signUp.requestFailed"));
     if (!(previous.repeatPasswordError == state.repeatPasswordError))
         repeat_->setErrorText(state.repeatPasswordError.valueOr(QString()));
     progressGap_->setVisible(state.isSubmitting);

@@ -1,13 +1,10 @@
 #include "shell/controls/buttons/general_image.h"
 
-#include "core/api/network_access.h"
 #include "shell/controls/buttons/shimmer.h"
+#include "shell/controls/images/network_image.h"
 #include "shell/controls/kit_colors.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -15,21 +12,6 @@
 namespace mofan {
 
 namespace {
-
-QCoro::Task<QImage> downloadImage(QString url)
-{
-    QNetworkRequest request{QUrl(url)};
-    std::unique_ptr<QNetworkReply> reply(co_await NetworkAccess::manager().get(request));
-    if (!reply || reply->error() != QNetworkReply::NoError)
-        co_return QImage();
-    co_return QImage::fromData(reply->readAll());
-}
-
-GeneralImage::Loader& loader()
-{
-    static GeneralImage::Loader current = downloadImage;
-    return current;
-}
 
 QPainterPath circle(const QSizeF& size)
 {
@@ -39,11 +21,6 @@ QPainterPath circle(const QSizeF& size)
 }
 
 } // namespace
-
-void GeneralImage::setLoader(Loader next)
-{
-    loader() = next ? std::move(next) : Loader(downloadImage);
-}
 
 GeneralImage::GeneralImage(const QString& url, QWidget* parent) : QWidget(parent), url_(url)
 {
@@ -59,7 +36,7 @@ GeneralImage::~GeneralImage() = default;
 QCoro::Task<> GeneralImage::load()
 {
     QPointer<GeneralImage> self(this);
-    const QImage image = co_await loader()(url_);
+    const QImage image = co_await loadNetworkImage(url_);
     if (!self)
         co_return;
     if (image.isNull()) {

@@ -4,8 +4,6 @@
 // a shimmer shows while it loads, and a failure shows the fallback.
 #include <QImage>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
 #include <QCoro/QCoroTask>
 
@@ -18,12 +16,6 @@ class GeneralImage : public QWidget {
 public:
     static constexpr int kSize = 48;
     enum class Phase { fallback, loading, loaded };
-
-    // Fetches the image at an address; a null image means failure. The app
-    // installs the cached network loader at start-up; without one a plain
-    // network download is used.
-    using Loader = std::function<QCoro::Task<QImage>(QString url)>;
-    static void setLoader(Loader loader);
 
     explicit GeneralImage(const QString& url, QWidget* parent = nullptr);
     ~GeneralImage() override;
