@@ -1,6 +1,7 @@
 #include "core/signin/qr_login_bloc.h"
 #include "core/signin/qr_login_scene.h"
 #include "core/user/user_repository.h"
+#include "shell/dialogs/privacy_policy_dialog.h"
 #include "shell/signin/qr_login_panel.h"
 #include "shell/signin/qr_login_view.h"
 #include "shell/signin_view_env.h"
@@ -11,6 +12,9 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QToolButton>
 
 using namespace mofan;
@@ -252,4 +256,25 @@ TEST_F(QrLoginPanelTest, AnImageArrivingAfterALaterStateIsNotShown)
     // Give the late reply time to be read; the refresh button must stay.
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(panel()->shownPage(), panel()->refreshPage());
+}
+
+TEST_F(QrLoginPanelTest, TheAgreementLinkOpensThePolicyAndItsButtonClosesIt)
+{
+    replyLoginInfo(Json{{"timeout", false}, {"user", user("")}});
+    openView();
+    Q_EMIT panel()->agreementLink()->linkActivated(QStringLiteral("agreement"));
+    QPointer<PrivacyPolicyDialog> dialog = window_->findChild<PrivacyPolicyDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    QTextBrowser* text = dialog->textView();
+    EXPECT_TRUE(text->toPlainText().contains("用户协议与隐私政策")) << "the shipped policy page";
+    EXPECT_EQ(text->height(), PrivacyPolicyDialog::kTextHeight);
+    EXPECT_EQ(text->document()->lastBlock().layout()->textOption().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignJustify);
+    EXPECT_EQ(dialog->closeButton()->text(), "关闭");
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog && dialog->isVisible()) << "closed by its button";
+    mofan::test::processPendingEvents();
+    EXPECT_TRUE(dialog.isNull()) << "closing deletes the dialog";
+    EXPECT_TRUE(panel()->isPolling()) << "the panel goes on as before";
 }

@@ -8,6 +8,7 @@
 #include "shell/controls/buttons/loading_spinner.h"
 #include "shell/i18n/localization.h"
 #include "shell/controls/images/network_image.h"
+#include "shell/dialogs/privacy_policy_dialog.h"
 #include "shell/theme/app_theme.h"
 #include "shell/theme/color_scheme.h"
 #include "shell/theme/theme_colors_of.h"
@@ -103,7 +104,7 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
     link_->setText(QStringLiteral("<a href=\"agreement\" style=\"color:%1;text-decoration:none\">%2</a>")
                        .arg(themeOf(this).colorScheme().primary.name(), i18n("signIn.user_agreement").toHtmlEscaped()));
     link_->setCursor(Qt::PointingHandCursor);
-    connect(link_, &QLabel::linkActivated, this, &QrLoginPanel::agreementRequested);
+    connect(link_, &QLabel::linkActivated, this, [this] { showPrivacyPolicy(this); });
     row->addWidget(link_);
     row->addStretch(1);
     column->addLayout(row);

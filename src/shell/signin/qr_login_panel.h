@@ -56,10 +56,6 @@ public:
     QCheckBox* agreementBox() const { return agreement_; }
     QLabel* agreementLink() const { return link_; }
 
-Q_SIGNALS:
-    // The user-agreement link was pressed.
-    void agreementRequested();
-
 protected:
     // Put away (the other sign-in form shown) and shown again is like a
     // closed panel and a new one: the polling stops, and a new scene starts.
