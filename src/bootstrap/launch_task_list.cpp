@@ -18,6 +18,8 @@
 #include "shell/launch/run_app_task.h"
 #include "shell/launch/window_state_store.h"
 #include "shell/launch/window_task.h"
+#include "shell/root/root_view.h"
+#include "shell/settings/notification_settings_cubit.h"
 #include "shell/signin/sign_in_pages.h"
 
 namespace mofan {
@@ -36,6 +38,11 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     options.store = context.registry->get<KeyValueStore>();
     options.router.profileAvailable = [] { return profileAvailable(); };
     addSignInPages(options.router.pages);
+    ServiceRegistry* registry = context.registry;
+    options.provideHolders = [registry](RootView& root) {
+        // The run's one instance, as the registry holds it.
+        root.provide<NotificationSettingsCubit>([registry] { return registry->get<NotificationSettingsCubit>(); });
+    };
     return options;
 }
 

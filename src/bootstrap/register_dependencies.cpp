@@ -20,6 +20,7 @@
 #include "instant_creation/image_clipboard_service.h"
 #include "scheduled_tasks/task_runner_service.h"
 #include "shell/i18n/localization.h"
+#include "shell/settings/notification_settings_cubit.h"
 
 namespace mofan {
 
@@ -54,6 +55,9 @@ void registerAccountGroup(ServiceRegistry& registry)
 
 void registerNotificationAndTaskGroup(ServiceRegistry& registry)
 {
+    // Made now, so the stored flag is being read before any page asks for it.
+    registry.registerSingleton<NotificationSettingsCubit>(
+        NotificationSettingsCubit::create(registry.get<KeyValueStore>()));
     registry.registerLazySingleton<TaskRunnerService>([] { return std::make_shared<TaskRunnerService>(); });
 }
 

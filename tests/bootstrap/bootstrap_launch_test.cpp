@@ -16,6 +16,7 @@
 #include "core/launch/launch_task.h"
 #include "core/launch/test_data_path_config.h"
 #include "core/registry/service_registry.h"
+#include "shell/settings/notification_settings_cubit.h"
 #include "core/storage/key_value_store.h"
 #include "core/udp_log_listener.h"
 #include "core/user/user_repository.h"
@@ -100,6 +101,8 @@ TEST_F(AppLaunchTest, UnitTestRunHasTheEightTasksAndTheRegistryIsRebuiltPerRun)
     const auto database = registry.get<DatabaseManager>();
     EXPECT_TRUE(registry.isReady<TaskRunnerService>()) << "made by its launch task";
     const auto runner = registry.get<TaskRunnerService>();
+    const auto notifications = registry.get<NotificationSettingsCubit>();
+    EXPECT_EQ(registry.get<NotificationSettingsCubit>(), notifications);
     EXPECT_TRUE(BrowserIdentity::userAgent().endsWith(QStringLiteral(" Safari/605.1.15")));
 
     runTask(auth->close());
@@ -110,6 +113,7 @@ TEST_F(AppLaunchTest, UnitTestRunHasTheEightTasksAndTheRegistryIsRebuiltPerRun)
     EXPECT_EQ(registry.get<DatabaseManager>(), database) << "outlives the relaunch";
     EXPECT_TRUE(runner->isDisposed());
     EXPECT_NE(registry.get<TaskRunnerService>(), runner);
+    EXPECT_NE(registry.get<NotificationSettingsCubit>(), notifications) << "each run reads the flag anew";
 }
 
 TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)

@@ -74,9 +74,10 @@ protected:
             QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../assets/translations")));
     }
 
-    std::unique_ptr<RootView> makeRoot()
+    std::unique_ptr<RootView> makeRoot(std::function<void(RootView&)> provideHolders = {})
     {
         RootViewOptions options;
+        options.provideHolders = std::move(provideHolders);
         options.store = kv;
         options.localization = &localization;
         options.router.pages.insert(QStringLiteral("/"), [this](const RouteExtra&) {
@@ -185,8 +186,8 @@ TEST_F(RootViewTest, ProvidesTheApplicationWideHoldersToItsPages)
     std::weak_ptr<CountingHolder> madeHolder;
     std::weak_ptr<AppearanceSettingsCubit> appearance;
     {
-        auto root = makeRoot();
-        root->provide<CountingHolder>([] { return std::make_shared<CountingHolder>(); });
+        auto root = makeRoot(
+            [](RootView& root) { root.provide<CountingHolder>([] { return std::make_shared<CountingHolder>(); }); });
         EXPECT_EQ(CountingHolder::made, 0); // made on first use
 
         RootView* found = RootView::of(page->title);

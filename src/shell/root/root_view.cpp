@@ -40,6 +40,9 @@ RootView::RootView(const BuiltInTheme& theme, AppearanceSettings settings, RootV
     overlay_ = new OverlayHost(this);
     overlay_->makeGlobal();
     layout->addWidget(overlay_);
+    // Before any page is built: pages may read them at once.
+    if (options_.provideHolders)
+        options_.provideHolders(*this);
 
     // The route table is made once and lives as long as this view.
     router_ = createAppRouter(options_.router, this);

@@ -27,6 +27,7 @@ class DocumentAppearanceCubit;
 class KeyValueStore;
 class Localization;
 class OverlayHost;
+class RootView;
 class StateHolder;
 
 struct RootViewOptions {
@@ -37,6 +38,8 @@ struct RootViewOptions {
     // The route table's pages and redirect, and the frame around shell pages.
     AppRouterOptions router;
     RouterView::ShellFactory shellFactory;
+    // Registers the application-wide holders of other parts with `provide`.
+    std::function<void(RootView&)> provideHolders;
 };
 
 class RootView : public ThemedFrame {
