@@ -190,6 +190,24 @@ TEST_F(ControlsFormTextInput, SecretToggleAppearsWithTextAndFlipsVisibility)
 
     FormTextInput plain({.hint = "邮箱"});
     EXPECT_EQ(plain.toggle(), nullptr);
+
+    // Without pictures of its own a secret's toggle shows the eye icons.
+    FormTextInput bare({.hint = "密码", .obscurable = true});
+    test::showActive(&bare);
+    QTest::keyClicks(bare.field(), "x");
+    const QImage hidden = bare.toggle()->icon().pixmap(16, 16).toImage();
+    QTest::mouseClick(bare.toggle(), Qt::LeftButton);
+    const QImage shown = bare.toggle()->icon().pixmap(16, 16).toImage();
+    auto drawn = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn(hidden));
+    EXPECT_TRUE(drawn(shown));
+    EXPECT_NE(hidden, shown);
 }
 
 TEST_F(ControlsFormTextInput, ErrorTextColoursTheBorderAndGrowsTheInputOver400Ms)

@@ -49,6 +49,7 @@ TEST(ControlsMenu, ColorGridChecksOnlyTheMatchingColourAndReportsTheChoice)
     EXPECT_EQ(grid.checkedRow(), 1);
     EXPECT_EQ(grid.findChildren<SvgIcon*>().size(), 1);
     EXPECT_EQ(grid.findChildren<SvgIcon*>().first()->path(), "assets/images/grid/checkmark.svg");
+    EXPECT_TRUE(grid.findChildren<SvgIcon*>().first()->isLoaded()) << "the check mark ships with the app";
     for (auto* row : grid.rows())
         EXPECT_EQ(row->height(), 32);
     EXPECT_EQ(grid.rows()[1]->geometry().top() - grid.rows()[0]->geometry().bottom() - 1, 4);

@@ -2,6 +2,7 @@
 #include "core/signin/qr_login_scene.h"
 #include "core/user/user_repository.h"
 #include "shell/dialogs/privacy_policy_dialog.h"
+#include "shell/signin/qr_code_image_view.h"
 #include "shell/signin/qr_login_panel.h"
 #include "shell/signin/qr_login_view.h"
 #include "shell/signin_view_env.h"
@@ -92,9 +93,14 @@ TEST_F(QrLoginPanelTest, OpeningShowsProgressThenTheCodeOfANewSceneAndPollsEvery
     waitForCode();
     EXPECT_EQ(QString::fromStdString(server_.requestsTo(kQrCode).front().param("scene")), *panel()->scene());
     ASSERT_TRUE(server_.waitForRequestsTo("/qr/code.png", 1)) << "the image comes from the address the server gave";
-    const QPixmap code = panel()->codeImage()->pixmap();
-    EXPECT_EQ(code.deviceIndependentSize(), QSizeF(200, 200));
-    EXPECT_EQ(code.toImage().pixelColor(100, 100), kCodeColor);
+    QrCodeImageView* code = panel()->codeImage();
+    const QRect shownAt = code->codeRect();
+    EXPECT_EQ(shownAt.width(), shownAt.height());
+    EXPECT_EQ(shownAt.width(), std::min({200, code->width(), code->height()})) << "200 when there is room";
+    EXPECT_TRUE(code->rect().contains(shownAt)) << "never cut off";
+    EXPECT_EQ(code->grab().toImage().pixelColor(shownAt.center()), kCodeColor);
+    code->resize(260, 260);
+    EXPECT_EQ(code->codeRect(), QRect(30, 30, 200, 200));
     EXPECT_TRUE(panel()->agreementBox()->isChecked()) << "the agreement starts accepted";
 
     clock_->advance(2999);

@@ -9,6 +9,7 @@
 #include "shell/i18n/localization.h"
 #include "shell/controls/images/network_image.h"
 #include "shell/dialogs/privacy_policy_dialog.h"
+#include "shell/signin/qr_code_image_view.h"
 #include "shell/theme/app_theme.h"
 #include "shell/theme/color_scheme.h"
 #include "shell/theme/theme_colors_of.h"
@@ -18,7 +19,6 @@
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QStyle>
@@ -57,11 +57,9 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
     area_->addWidget(message_);
     spinnerPage_ = centred(new LoadingSpinner(32, QColor(), 3), area_);
     area_->addWidget(spinnerPage_);
-    code_ = new QLabel;
+    code_ = new QrCodeImageView(kCodeSize, area_);
     code_->setObjectName(QStringLiteral("qrCode"));
-    code_->setFixedSize(kCodeSize, kCodeSize);
-    codePage_ = centred(code_, area_);
-    area_->addWidget(codePage_);
+    area_->addWidget(code_);
     empty_ = new QWidget(area_);
     area_->addWidget(empty_);
     refresh_ = new QToolButton;
@@ -118,6 +116,11 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
 QrLoginPanel::~QrLoginPanel()
 {
     cancelQrLoginPolling();
+}
+
+QWidget* QrLoginPanel::codePage() const
+{
+    return code_;
 }
 
 QWidget* QrLoginPanel::shownPage() const
@@ -191,12 +194,8 @@ QCoro::Task<> QrLoginPanel::showCode(QString url)
         area_->setCurrentWidget(message_);
         co_return;
     }
-    const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap = QPixmap::fromImage(image.scaled(QSize(kCodeSize, kCodeSize) * ratio, Qt::KeepAspectRatio,
-                                                     Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(ratio);
-    code_->setPixmap(pixmap);
-    area_->setCurrentWidget(codePage_);
+    code_->setImage(image);
+    area_->setCurrentWidget(code_);
 }
 
 void QrLoginPanel::render(const QRCodeState& state)

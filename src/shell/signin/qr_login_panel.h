@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace mofan {
 
+class QrCodeImageView;
 class QrLoginBloc;
 
 class QrLoginPanel : public QWidget {
@@ -46,12 +47,12 @@ public:
     QWidget* shownPage() const;
     QWidget* messagePage() const { return message_; }
     QWidget* spinnerPage() const { return spinnerPage_; }
-    QWidget* codePage() const { return codePage_; }
+    QWidget* codePage() const;
     QWidget* emptyPage() const { return empty_; }
     QWidget* refreshPage() const { return refreshPage_; }
 
     QLabel* messageLabel() const { return message_; }
-    QLabel* codeImage() const { return code_; }
+    QrCodeImageView* codeImage() const { return code_; }
     QToolButton* refreshButton() const { return refresh_; }
     QCheckBox* agreementBox() const { return agreement_; }
     QLabel* agreementLink() const { return link_; }
@@ -81,8 +82,7 @@ private:
     QStackedWidget* area_ = nullptr;
     QLabel* message_ = nullptr;
     QWidget* spinnerPage_ = nullptr;
-    QWidget* codePage_ = nullptr;
-    QLabel* code_ = nullptr;
+    QrCodeImageView* code_ = nullptr;
     QWidget* empty_ = nullptr;
     QWidget* refreshPage_ = nullptr;
     QToolButton* refresh_ = nullptr;

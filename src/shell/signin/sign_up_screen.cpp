@@ -14,8 +14,6 @@
 #include "shell/theme/theme_colors_of.h"
 #include "shell/window/logo_header.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -26,20 +24,12 @@ namespace mofan {
 
 namespace {
 
-QIcon assetIcon(const char* path)
-{
-    return QIcon(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(path)));
-}
-
 FormTextInput::Params inputParams(const char* hintKey, bool obscurable)
 {
     FormTextInput::Params params;
     params.hint = i18n(hintKey);
+    // A secret gets the input's own eye icons ("assets/icons/24x/show.svg", "hide.svg").
     params.obscurable = obscurable;
-    if (obscurable) {
-        params.showIcon = assetIcon("assets/icons/24x/show.svg");
-        params.hideIcon = assetIcon("assets/icons/24x/hide.svg");
-    }
     return params;
 }
 

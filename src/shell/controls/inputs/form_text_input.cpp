@@ -6,6 +6,8 @@
 #include "shell/theme/app_theme.h"
 #include "shell/theme/theme_colors_of.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QLabel>
@@ -16,7 +18,14 @@ namespace mofan {
 
 namespace {
 constexpr int kErrorLineSpacing = 4;
+
+QIcon orAssetIcon(const QIcon& icon, const char* path)
+{
+    if (!icon.isNull())
+        return icon;
+    return QIcon(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(path)));
 }
+} // namespace
 
 FormTextInput::FormTextInput(Params params, QWidget* parent)
     : QWidget(parent), params_(std::move(params)), hidden_(params_.obscurable),
@@ -28,6 +37,9 @@ FormTextInput::FormTextInput(Params params, QWidget* parent)
     connect(field_, &QLineEdit::textEdited, this, &FormTextInput::onEdited);
 
     if (params_.obscurable) {
+        // A toggle without a picture would be an invisible button.
+        params_.showIcon = orAssetIcon(params_.showIcon, kDefaultShowIcon);
+        params_.hideIcon = orAssetIcon(params_.hideIcon, kDefaultHideIcon);
         auto* trailing = new QWidget;
         trailing->setFixedSize(kToggleSize, kToggleSize);
         toggle_ = new QToolButton(trailing);

@@ -24,10 +24,13 @@ class FormTextInput : public QWidget {
 public:
     static constexpr int kFieldHeight = 48;
     static constexpr int kToggleSize = 16;
+    static constexpr const char* kDefaultShowIcon = "assets/icons/24x/show.svg";
+    static constexpr const char* kDefaultHideIcon = "assets/icons/24x/hide.svg";
 
     struct Params {
         QString hint {};
         bool obscurable = false;
+        // A secret's toggle; left empty, the eye icons of the assets.
         QIcon showIcon {};
         QIcon hideIcon {};
         QColor borderColor {};
