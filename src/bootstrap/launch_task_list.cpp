@@ -1,5 +1,6 @@
 #include "bootstrap/launch_task_list.h"
 
+#include "bootstrap/app_holders.h"
 #include "bootstrap/tasks/analytics_sync_task.h"
 #include "bootstrap/tasks/fetch_browser_info_task.h"
 #include "bootstrap/tasks/hot_key_reset_task.h"
@@ -18,8 +19,6 @@
 #include "shell/launch/run_app_task.h"
 #include "shell/launch/window_state_store.h"
 #include "shell/launch/window_task.h"
-#include "shell/root/root_view.h"
-#include "shell/settings/notification_settings_cubit.h"
 #include "shell/signin/sign_in_pages.h"
 
 namespace mofan {
@@ -39,10 +38,7 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     options.router.profileAvailable = [] { return profileAvailable(); };
     addSignInPages(options.router.pages);
     ServiceRegistry* registry = context.registry;
-    options.provideHolders = [registry](RootView& root) {
-        // The run's one instance, as the registry holds it.
-        root.provide<NotificationSettingsCubit>([registry] { return registry->get<NotificationSettingsCubit>(); });
-    };
+    options.provideHolders = [registry](RootView& root) { provideAppHolders(root, *registry); };
     return options;
 }
 

@@ -2,6 +2,7 @@
 // the task list, the registry contents and what two runs in a row leave
 // running (on a fake clock, against the loopback server).
 #include "accounts/browser_identity.h"
+#include "bootstrap/app_holders.h"
 #include "bootstrap/app_launch_plan.h"
 #include "bootstrap/register_dependencies.h"
 #include "core/api/auth_bloc.h"
@@ -22,7 +23,9 @@
 #include "core/user/user_repository.h"
 #include "scheduled_tasks/task_runner_service.h"
 #include "shell/i18n/localization.h"
+#include "shell/root/root_view.h"
 #include "shell/window/main_window.h"
+#include "topics/index_bloc.h"
 #include "support/async.h"
 #include "support/test_server.h"
 
@@ -114,6 +117,27 @@ TEST_F(AppLaunchTest, UnitTestRunHasTheEightTasksAndTheRegistryIsRebuiltPerRun)
     EXPECT_TRUE(runner->isDisposed());
     EXPECT_NE(registry.get<TaskRunnerService>(), runner);
     EXPECT_NE(registry.get<NotificationSettingsCubit>(), notifications) << "each run reads the flag anew";
+}
+
+TEST_F(AppLaunchTest, TheRootViewHandsOutTheRunsNotificationSettingsAndOneHotTopicBloc)
+{
+    runTask(launchApp());
+    auto& registry = ServiceRegistry::instance();
+    RootViewOptions options;
+    options.store = registry.get<KeyValueStore>();
+    options.provideHolders = [&registry](RootView& root) { provideAppHolders(root, registry); };
+    std::weak_ptr<IndexBloc> madeIndex;
+    {
+        std::unique_ptr<RootView> root(runTask(RootView::create(options)));
+        EXPECT_EQ(root->read<NotificationSettingsCubit>(), registry.get<NotificationSettingsCubit>());
+        auto index = root->read<IndexBloc>();
+        ASSERT_TRUE(index);
+        EXPECT_EQ(root->read<IndexBloc>(), index) << "one for the whole interface";
+        EXPECT_FALSE(index->isClosed());
+        madeIndex = index;
+    }
+    if (auto stale = madeIndex.lock())
+        EXPECT_TRUE(stale->isClosed()) << "closed with its root";
 }
 
 TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)

@@ -14,7 +14,7 @@ namespace {
 
 QCoro::Task<> waitThenNote(ReadySignal signal, std::vector<int>& seen, int id)
 {
-    co_await signal.wait();
+    co_await signal;
     seen.push_back(id);
 }
 

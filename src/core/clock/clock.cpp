@@ -34,7 +34,9 @@ QDateTime Clock::now() const { return QDateTime::fromMSecsSinceEpoch(nowMs()); }
 
 QCoro::Task<> Clock::delay(qint64 ms)
 {
-    co_await DelayAwaiter{*this, ms, {}};
+    // Named first: GCC 12 destroys a braced temporary awaited in place twice.
+    DelayAwaiter awaiter{*this, ms, {}};
+    co_await std::move(awaiter);
 }
 
 Clock& Clock::instance() { return *sharedInstance(); }

@@ -132,7 +132,9 @@ bool DatabaseManager::isSafeUserId(const QString& userId)
 
 QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::awaitPending(std::shared_ptr<PendingOpen> pending)
 {
-    co_await PendingOpen::Awaiter{pending};
+    // Named first: GCC 12 destroys a braced temporary awaited in place twice.
+    PendingOpen::Awaiter awaiter{pending};
+    co_await std::move(awaiter);
     if (!pending->database)
         throw DatabaseError(pending->error, pending->sqliteCode);
     // co_return moves from an lvalue it is given, so hand it a copy.

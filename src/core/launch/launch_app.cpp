@@ -95,7 +95,9 @@ QCoro::Task<> launchApp()
         // Starts at once and runs on by itself; errors are kept in the tickets.
         [[maybe_unused]] auto driver = drive();
     }
-    co_await RunTicket::Awaiter{ticket};
+    // Named first: GCC 12 destroys a braced temporary awaited in place twice.
+    RunTicket::Awaiter awaiter{ticket};
+    co_await std::move(awaiter);
     if (ticket->error)
         std::rethrow_exception(ticket->error);
 }

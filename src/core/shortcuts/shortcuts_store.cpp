@@ -47,7 +47,7 @@ QCoro::Task<> ShortcutsStore::resolve(std::shared_ptr<Shared> shared, std::share
 QCoro::Task<QList<ShortcutEntry>> ShortcutsStore::loadCustomShortcuts()
 {
     const auto shared = shared_;
-    co_await shared->ready.wait();
+    co_await shared->ready;
     if (!shared->file)
         co_return QList<ShortcutEntry>();
     QFile file(*shared->file);
@@ -59,7 +59,7 @@ QCoro::Task<QList<ShortcutEntry>> ShortcutsStore::loadCustomShortcuts()
 QCoro::Task<> ShortcutsStore::save(QList<ShortcutEntry> entries)
 {
     const auto shared = shared_;
-    co_await shared->ready.wait();
+    co_await shared->ready;
     if (!shared->file)
         throw std::runtime_error("the shortcuts file could not be set up");
     ShortcutsFile content;

@@ -33,7 +33,7 @@ public:
     // the write fails (which throws).
     QCoro::Task<> save(QList<ShortcutEntry> entries);
 
-    ReadySignal::Awaiter ready() const { return shared_->ready.wait(); }
+    const ReadySignal& ready() const { return shared_->ready; }
     // Set once the store is ready, unless the file could not be set up.
     const std::optional<QString>& file() const { return shared_->file; }
 

@@ -34,14 +34,11 @@ public:
             waiter.resume();
     }
 
-    struct Awaiter {
-        std::shared_ptr<State> state;
-        bool await_ready() const noexcept { return state->completed; }
-        void await_suspend(std::coroutine_handle<> waiter) { state->waiters.push_back(waiter); }
-        void await_resume() const noexcept {}
-    };
-    // co_await signal.wait();
-    Awaiter wait() const { return Awaiter{state_}; }
+    // Awaited as it is: `co_await signal;` (no temporary awaiter, which
+    // GCC 12 may destroy twice).
+    bool await_ready() const noexcept { return state_->completed; }
+    void await_suspend(std::coroutine_handle<> waiter) const { state_->waiters.push_back(waiter); }
+    void await_resume() const noexcept {}
 
 private:
     std::shared_ptr<State> state_;

@@ -84,7 +84,9 @@ QCoro::Task<Json> WebEngineView::runJavaScript(QString script)
 {
     if (!page_)
         throw std::runtime_error("The web view is not initialised");
-    const QVariant value = co_await ScriptResult{page_.data(), std::move(script)};
+    // Named first: GCC 12 destroys a braced temporary awaited in place twice.
+    ScriptResult result{page_.data(), std::move(script)};
+    const QVariant value = co_await std::move(result);
     co_return toJson(value);
 }
 

@@ -133,7 +133,10 @@ QCoro::Task<> showConfirmDialog(ConfirmDialog* dialog, QWidget* context)
     layer->insert(barrier);
     barrier->show();
     barrier->setFocus(Qt::OtherFocusReason);
-    co_await CloseAwaiter{wait};
+    // Named first: GCC 12 destroys a braced temporary awaited in place twice
+    // (the shared wait state was freed while the barrier still held it).
+    CloseAwaiter awaiter{wait};
+    co_await std::move(awaiter);
 }
 
 } // namespace mofan

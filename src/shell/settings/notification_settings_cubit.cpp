@@ -31,7 +31,7 @@ QCoro::Task<> NotificationSettingsCubit::load()
 QCoro::Task<> NotificationSettingsCubit::toggleNotifications()
 {
     auto self = keepAlive();
-    co_await ready_.wait();
+    co_await ready_;
     if (isClosed())
         co_return;
     settings_.notificationsEnabled = !settings_.notificationsEnabled;

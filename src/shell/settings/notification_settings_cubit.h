@@ -31,7 +31,7 @@ public:
     QCoro::Task<> toggleNotifications();
 
     // Completes once the stored flag has been read (whatever it held).
-    ReadySignal::Awaiter ready() const { return ready_.wait(); }
+    const ReadySignal& ready() const { return ready_; }
     const NotificationSettings& settings() const { return settings_; }
 
 private:

@@ -1,0 +1,22 @@
+#include "bootstrap/app_holders.h"
+
+#include "core/registry/service_registry.h"
+#include "shell/root/root_view.h"
+#include "shell/settings/notification_settings_cubit.h"
+#include "topics/index_bloc.h"
+
+namespace mofan {
+
+void provideAppHolders(RootView& root, ServiceRegistry& registry)
+{
+    ServiceRegistry* r = &registry;
+    // The run's one instance, as the registry holds it.
+    root.provide<NotificationSettingsCubit>([r] { return r->get<NotificationSettingsCubit>(); });
+    root.provide<IndexBloc>([] {
+        auto bloc = std::make_shared<IndexBloc>();
+        bloc->add(IndexEventInit{});
+        return bloc;
+    });
+}
+
+} // namespace mofan
