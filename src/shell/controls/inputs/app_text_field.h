@@ -67,9 +67,10 @@ private:
     InputDecoration defaultDecoration() const;
 
     Params params_;
-    FocusNode* focusNode_ = nullptr;
+    // A caller's node or controller may be destroyed before this field.
+    QPointer<FocusNode> focusNode_;
     bool ownsFocusNode_ = false;
-    TextController* controller_ = nullptr;
+    QPointer<TextController> controller_;
     bool ownsController_ = false;
     InputDecorator* decorator_ = nullptr;
     QLineEdit* line_ = nullptr;
