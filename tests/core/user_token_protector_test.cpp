@@ -48,9 +48,12 @@ TEST(UserTokenProtectorTest, ProtectedFormThatCannotBeOpenedGivesNothing)
     TokenProtector protector(keyPath);
     const QString sealed = protector.protect("tok");
 
-    QString flipped = sealed;
-    const qsizetype last = flipped.size() - 3;
-    flipped[last] = flipped[last] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    // One bit changed in the sealed bytes themselves: a changed base64 letter
+    // near the end may only touch padding bits and decode to the same bytes.
+    const qsizetype payloadAt = sealed.indexOf(QLatin1Char(':')) + 1;
+    QByteArray raw = QByteArray::fromBase64(sealed.mid(payloadAt).toLatin1());
+    raw[raw.size() / 2] = char(raw[raw.size() / 2] ^ 0x01);
+    const QString flipped = sealed.left(payloadAt) + QString::fromLatin1(raw.toBase64());
 
     QTemporaryDir otherDir;
     TokenProtector otherKey(otherDir.filePath("token.key"));
