@@ -1,5 +1,6 @@
 #include "bootstrap/app_main.h"
 
+#include "core/config/asset_path.h"
 #include "bootstrap/app_launch_plan.h"
 #include "core/config/app_settings.h"
 #include "core/launch/download_settings.h"
@@ -9,7 +10,6 @@
 #include "shell/launch/interface_scale.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -32,7 +32,7 @@ void reportStartFailure(const QString& message)
 
 void loadEnvironmentFile()
 {
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets/.env"));
+    const QString path = assetFilePath(QStringLiteral("assets/.env"));
     auto& env = EnvironmentFile::instance();
     env.load(path);
 

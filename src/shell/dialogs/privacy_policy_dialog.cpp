@@ -1,9 +1,8 @@
 #include "shell/dialogs/privacy_policy_dialog.h"
 
+#include "core/config/asset_path.h"
 #include "core/logging/log.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -18,7 +17,7 @@ namespace {
 
 QString policyHtml()
 {
-    QFile file(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(PrivacyPolicyDialog::kAssetPath)));
+    QFile file(assetFilePath(QLatin1String(PrivacyPolicyDialog::kAssetPath)));
     if (!file.open(QIODevice::ReadOnly)) {
         logError(QStringLiteral("privacy policy could not be read: ") + file.errorString());
         return {};

@@ -1,7 +1,8 @@
 #include "shell/i18n/localization.h"
 
+#include "core/config/asset_path.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QPointer>
 #include <stdexcept>
@@ -38,7 +39,7 @@ QString Localization::directory() const
 {
     if (!directory_.isEmpty())
         return directory_;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets/translations"));
+    return assetFilePath(QStringLiteral("assets/translations"));
 }
 
 void Localization::setDirectory(const QString& directory)

@@ -1,7 +1,7 @@
 #include "shell/window/logo_header.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "core/config/asset_path.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -10,7 +10,7 @@ namespace mofan {
 
 QPixmap logoPixmap(int size)
 {
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kLogoPath));
+    const QString path = assetFilePath(QLatin1String(kLogoPath));
     QPixmap pixmap(path);
     if (pixmap.isNull())
         return {};

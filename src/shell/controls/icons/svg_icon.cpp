@@ -1,7 +1,7 @@
 #include "shell/controls/icons/svg_icon.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "core/config/asset_path.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -21,7 +21,7 @@ SvgIcon::SvgIcon(const QString& path, std::optional<QSize> size, QColor color, Q
 {
     setObjectName(path_);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    renderer_ = new QSvgRenderer(QDir(QCoreApplication::applicationDirPath()).filePath(path_), this);
+    renderer_ = new QSvgRenderer(assetFilePath(path_), this);
     size_ = size.value_or(renderer_->isValid() ? renderer_->defaultSize() : QSize(0, 0));
     setFixedSize(size_);
 }

@@ -1,13 +1,12 @@
 #include "shell/controls/inputs/form_text_input.h"
 
+#include "core/config/asset_path.h"
 #include "shell/controls/animation/clock_animation.h"
 #include "shell/controls/inputs/input_decorator.h"
 #include "shell/controls/kit_colors.h"
 #include "shell/theme/app_theme.h"
 #include "shell/theme/theme_colors_of.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QLabel>
@@ -23,7 +22,7 @@ QIcon orAssetIcon(const QIcon& icon, const char* path)
 {
     if (!icon.isNull())
         return icon;
-    return QIcon(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(path)));
+    return QIcon(assetFilePath(QLatin1String(path)));
 }
 } // namespace
 
