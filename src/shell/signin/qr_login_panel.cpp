@@ -190,7 +190,7 @@ QCoro::Task<> QrLoginPanel::showCode(QString url)
     if (image.isNull()) {
         // The address names the scene: it stays out of the log.
         logError(QStringLiteral("QR code image could not be loaded"));
-        message_->setText(QStringLiteral("Error: ") + QLatin1String(kCodeImageFailed));
+        message_->setText(QStringLiteral("Error: ") + QLatin1String(QrLoginBloc::kQrCodeFailedMessage));
         area_->setCurrentWidget(message_);
         co_return;
     }

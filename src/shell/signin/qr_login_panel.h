@@ -30,7 +30,6 @@ public:
     static constexpr int kPollMs = 3000;
     static constexpr int kPanelSize = 300;
     static constexpr int kCodeSize = 200;
-    static constexpr const char* kCodeImageFailed = "Failed to load QR code";
 
     explicit QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent = nullptr);
     ~QrLoginPanel() override;
