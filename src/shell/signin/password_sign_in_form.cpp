@@ -15,7 +15,7 @@
 #include "shell/signin/field_error_text.h"
 #include "shell/signin/find_router.h"
 #include "shell/signin/sign_in_app_bar.h"
-#include "shell/window/logo_header.h"
+#include "shell/signin/sign_in_page_layout.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -43,18 +43,10 @@ PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::fu
                                        LaunchAppFn launchApp, QWidget* parent)
     : QWidget(parent), bloc_(std::move(bloc)), launchApp_(std::move(launchApp)), shown_(bloc_->state())
 {
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    appBar_ = new SignInAppBar(std::move(switchForm), this);
-    page->addWidget(appBar_);
-
-    auto* column = new QWidget(this);
-    column->setFixedWidth(kColumnWidth);
-    auto* items = new QVBoxLayout(column);
-    items->setContentsMargins(0, 0, 0, 0);
-    items->setSpacing(0);
-    items->addWidget(new LogoHeader(96, i18n("welcomeText"), column));
+    const SignInPageLayout layout = layOutSignInPage(this, std::move(switchForm));
+    appBar_ = layout.appBar;
+    QWidget* column = layout.column;
+    QVBoxLayout* items = layout.items;
     items->addSpacing(30);
 
     std::weak_ptr<SignInBloc> weak = bloc_;
@@ -102,10 +94,6 @@ PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::fu
     note->setFont(noteFont);
     note->setStyleSheet(QStringLiteral("color: #BFBFBF;"));
     items->addWidget(note);
-
-    page->addStretch(1);
-    page->addWidget(column, 0, Qt::AlignHCenter);
-    page->addStretch(1);
 
     subscription_ = bloc_->listen([this](const SignInState& state) { onState(state); });
 }

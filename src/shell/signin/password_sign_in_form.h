@@ -27,7 +27,6 @@ class SignInBloc;
 class PasswordSignInForm : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kColumnWidth = 340;
     static constexpr int kRelaunchDelayMs = 2000;
     static constexpr const char* kClosedSignUpNote = "抱歉我们还暂未开放邮箱注册，请使用微信扫码登录~";
     static constexpr const char* kUnknownError = "Unknown error";

@@ -19,7 +19,6 @@ class SignInAppBar;
 class QrLoginView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kColumnWidth = 340;
 
     QrLoginView(std::shared_ptr<QrLoginBloc> bloc, std::function<void()> switchForm, LaunchAppFn launchApp,
                 QWidget* parent = nullptr);
