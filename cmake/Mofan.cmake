@@ -1,33 +1,129 @@
-# One static library per source folder. Sources are picked up by glob so that
-# adding a file never needs a build-file edit.
-set(MOFAN_QT_PCH
+# Build rules shared by every folder.
+#
+# Each top-level folder of src/ (and each folder of src/platform/) is one
+# library, mofan_<folder> (platform/editor -> mofan_platform_editor). Sources
+# are picked up by glob, so adding a file never needs a build-file edit.
+#
+# What keeps the build cheap as the code grows:
+# - In Debug the libraries are shared: the test executables link in a blink
+#   and stay small instead of each carrying every library it uses.
+# - Four precompiled headers for the whole tree (widget-free or with widgets,
+#   for code or for tests) instead of one per target.
+# - mold (or lld) as the linker, line-table debug information in Debug.
+
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(mofan_shared_default ON)
+else()
+  set(mofan_shared_default OFF)
+endif()
+option(MOFAN_SHARED_LIBS "Build the project's own libraries shared" ${mofan_shared_default})
+option(MOFAN_FULL_DEBUG_INFO "Full debug information (variables, types) instead of line tables in Debug" OFF)
+
+# Libraries and executables are compiled alike (-fPIC), so one precompiled
+# header serves both: GCC refuses a header made with -fPIC in a -fPIE unit.
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(MOFAN_PIC_FLAG -fPIC)
+
+if(NOT MOFAN_FULL_DEBUG_INFO)
+  # File and line of every frame (gdb backtraces, sanitizers, valgrind) at a
+  # fraction of the size of full information.
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+endif()
+
+find_program(MOFAN_MOLD mold)
+find_program(MOFAN_LLD ld.lld)
+if(MOFAN_MOLD)
+  add_link_options(-fuse-ld=mold)
+elseif(MOFAN_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+set(MOFAN_PCH_CORE
   <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QTimer>
   <QtCore/QPointer> <QtCore/QVariant> <QtCore/QDateTime>
   <memory> <string> <vector> <functional> <variant> <optional>)
-set(MOFAN_WIDGETS_PCH ${MOFAN_QT_PCH} <QtWidgets/QWidget> <QtGui/QPainter> <QtWidgets/QLabel>)
+set(MOFAN_PCH_WIDGETS ${MOFAN_PCH_CORE} <QtWidgets/QWidget> <QtGui/QPainter> <QtWidgets/QLabel>)
+
+# A precompiled header is made once by a donor target with the fewest
+# definitions and reused by every target whose definitions include them (GCC
+# accepts extra macros, not missing ones).
+function(mofan_pch_donor name)
+  cmake_parse_arguments(PD "" "" "LIBS;HEADERS" ${ARGN})
+  set(stub ${PROJECT_BINARY_DIR}/pch/${name}.cpp)
+  file(WRITE ${stub} "// carries a precompiled header\nnamespace { [[maybe_unused]] int pchStub; }\n")
+  add_library(${name} STATIC ${stub})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${PD_LIBS})
+  target_compile_options(${name} PRIVATE ${MOFAN_PIC_FLAG})
+  target_precompile_headers(${name} PRIVATE ${PD_HEADERS})
+endfunction()
+
+mofan_pch_donor(mofan_pch_core LIBS Qt6::Core HEADERS ${MOFAN_PCH_CORE})
+mofan_pch_donor(mofan_pch_widgets LIBS Qt6::Widgets HEADERS ${MOFAN_PCH_WIDGETS})
+
+# Whether any of the targets uses Qt Widgets, directly or through the
+# project's libraries it links.
+function(mofan_uses_widgets out)
+  set(result OFF)
+  set(seen "")
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(t MATCHES "^Qt6::(.*Widgets|Charts|PrintSupport)$")
+      set(result ON)
+      break()
+    endif()
+    if(TARGET ${t} AND t MATCHES "^mofan_")
+      get_target_property(deps ${t} LINK_LIBRARIES)
+      if(deps)
+        list(APPEND queue ${deps})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
 
 # mofan_library(<name> [WIDGETS] DEPS <targets...>)
-#   name is the folder below src/ with '/' replaced by '_' (platform/editor -> platform_editor)
+#   name is the folder below src/ with '/' replaced by '_'. WIDGETS links Qt
+#   Widgets (core and the widget-free layers must not).
 function(mofan_library name)
   cmake_parse_arguments(ML "WIDGETS" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(target mofan_${name})
-  add_library(${target} STATIC ${srcs})
+  if(MOFAN_SHARED_LIBS)
+    add_library(${target} SHARED ${srcs})
+    # A missing library in DEPS fails the link here, not in some executable
+    # later (and keeps core from quietly using Qt Widgets).
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  else()
+    add_library(${target} STATIC ${srcs})
+  endif()
   set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ML_DEPS})
+  target_compile_options(${target} PRIVATE ${MOFAN_PIC_FLAG})
   if(ML_WIDGETS)
-    target_precompile_headers(${target} PRIVATE ${MOFAN_WIDGETS_PCH})
+    target_link_libraries(${target} PUBLIC Qt6::Widgets)
+  endif()
+  mofan_uses_widgets(widgets ${ML_DEPS})
+  if(ML_WIDGETS OR widgets)
+    target_precompile_headers(${target} REUSE_FROM mofan_pch_widgets)
   else()
-    target_precompile_headers(${target} PRIVATE ${MOFAN_QT_PCH})
+    target_precompile_headers(${target} REUSE_FROM mofan_pch_core)
   endif()
 endfunction()
 
-# Every tests/<folder>/**/*_test.cpp is one test executable linked against the
-# folder's library (tests/platform/<x>/ -> mofan_platform_<x>) and the support
-# library. A folder's tests/<folder>/CMakeLists.txt may add libraries via
-# MOFAN_TEST_EXTRA_LIBS.
+# mofan_tests(<library> [LIBS <more targets>])
+#   Every *_test.cpp below the current folder is one executable and one test,
+#   both named after its path below tests/: tests/core/api/api_client_test.cpp
+#   is the executable test_core_api_api_client_test and the test
+#   core/api/api_client_test. It links the library, the LIBS and the test
+#   support; widget-free libraries get a main without QApplication.
 function(mofan_tests name)
   cmake_parse_arguments(MT "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -36,21 +132,29 @@ function(mofan_tests name)
   endif()
   # Code finds its assets beside the executable, as in the app's build folder.
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/assets ${CMAKE_CURRENT_BINARY_DIR}/assets SYMBOLIC)
-  # One precompiled header per test folder (Qt's test module defines a
-  # per-directory macro, so a header built elsewhere cannot be reused).
-  set(pch pch_tests_${name})
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/pch_stub.cpp "// precompiled header carrier\nnamespace { [[maybe_unused]] int pchStub; }\n")
-  add_library(${pch} STATIC ${CMAKE_CURRENT_BINARY_DIR}/pch_stub.cpp)
-  target_link_libraries(${pch} PRIVATE mofan_${name} mofan_test_support ${MT_LIBS})
-  target_precompile_headers(${pch} PRIVATE ${MOFAN_WIDGETS_PCH} <gtest/gtest.h>)
+  set(libs ${MT_LIBS})
+  if(TARGET mofan_${name})
+    list(PREPEND libs mofan_${name})
+  endif()
+  mofan_uses_widgets(widgets ${libs})
+  if(widgets)
+    set(support mofan_test_support_widgets mofan_test_main_widgets)
+    set(donor mofan_pch_tests_widgets)
+  else()
+    set(support mofan_test_support mofan_test_main)
+    set(donor mofan_pch_tests)
+  endif()
   foreach(src ${tests})
-    get_filename_component(base ${src} NAME_WE)
-    set(exe test_${name}_${base})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${src})
+    string(REGEX REPLACE "\\.cpp$" "" rel ${rel})
+    string(REPLACE "/" "_" exe ${rel})
+    set(exe test_${exe})
     add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE mofan_${name} mofan_test_support ${MT_LIBS})
-    target_precompile_headers(${exe} REUSE_FROM ${pch})
-    add_test(NAME ${name}/${base} COMMAND ${exe})
-    set_tests_properties(${name}/${base} PROPERTIES
+    target_link_libraries(${exe} PRIVATE ${libs} ${support})
+    target_compile_options(${exe} PRIVATE ${MOFAN_PIC_FLAG})
+    target_precompile_headers(${exe} REUSE_FROM ${donor})
+    add_test(NAME ${rel} COMMAND ${exe})
+    set_tests_properties(${rel} PROPERTIES
       ENVIRONMENT "MOFAN_UNIT_TEST=1;QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox"
       TIMEOUT 120)
   endforeach()

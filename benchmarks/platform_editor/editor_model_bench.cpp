@@ -1,8 +1,8 @@
 // Loading and writing a 10,000-block document, and 10,000 single-character
 // transactions, in documents of different sizes (the cost of one transaction
 // must not grow with the document).
-#include "platform/editor/editor_document.h"
-#include "platform/editor/editor_state.h"
+#include "platform/editor/model/editor_document.h"
+#include "platform/editor/state/editor_state.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #include "bootstrap/app_holders.h"
 
 #include "core/registry/service_registry.h"
+#include "settings/state/notification_settings_cubit.h"
 #include "shell/root/root_view.h"
-#include "shell/settings/notification_settings_cubit.h"
 #include "topics/index_bloc.h"
 
 namespace mofan {

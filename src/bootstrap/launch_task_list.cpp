@@ -1,10 +1,8 @@
 #include "bootstrap/launch_task_list.h"
 
+#include "accounts/fetch_browser_info_task.h"
+#include "analytics/analytics_sync_task.h"
 #include "bootstrap/app_holders.h"
-#include "bootstrap/tasks/analytics_sync_task.h"
-#include "bootstrap/tasks/fetch_browser_info_task.h"
-#include "bootstrap/tasks/hot_key_reset_task.h"
-#include "bootstrap/tasks/task_runner_start_task.h"
 #include "core/launch/article_sync_task.h"
 #include "core/launch/connectivity_task.h"
 #include "core/launch/data_directory_task.h"
@@ -15,11 +13,13 @@
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
 #include "core/user/user_repository.h"
+#include "scheduled_tasks/task_runner_start_task.h"
+#include "shell/launch/hot_key_reset_task.h"
 #include "shell/launch/localization_task.h"
 #include "shell/launch/run_app_task.h"
 #include "shell/launch/window_state_store.h"
 #include "shell/launch/window_task.h"
-#include "shell/signin/sign_in_pages.h"
+#include "signin/views/sign_in_pages.h"
 
 namespace mofan {
 

@@ -1,14 +1,12 @@
-// gtest entry point shared by every test executable: a QApplication on the
-// offscreen platform, so widget, network and coroutine tests have an event loop.
-#include <QApplication>
+// gtest entry point of the tests of widget-free code: a QCoreApplication, so
+// network and coroutine tests have an event loop, and nothing links Qt Widgets.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("MOFAN_UNIT_TEST", "1");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The signed-in user on the server and in the key-value store.
 #include "core/api/result.h"
-#include "core/signin/qr_login_info.h"
+#include "core/user/qr_login_info.h"
 #include "core/user/user_info.h"
 #include "records/ref.h"
 
@@ -24,7 +24,7 @@ public:
     // Leaves "" under "ukeyprod".
     QCoro::Task<void> clearStoredUser();
 
-    // Sign-in and QR-code login (core/signin/user_repository_sign_in.cpp).
+    // Sign-in and QR-code login.
 
     // POST "/api/v1/login"; on success stores the reply's user and registers
     // the device. Errors on the way are logged and give PasswordFormatInvalid.

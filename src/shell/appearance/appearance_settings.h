@@ -4,11 +4,11 @@
 // whole record after each change.
 #include <QString>
 
+#include "kit/i18n/app_locale.h"
 #include "records/json.h"
 #include "records/maybe.h"
 #include "records/ordered_map.h"
 #include "shell/appearance/appearance_enums.h"
-#include "shell/i18n/app_locale.h"
 
 namespace mofan {
 

@@ -3,8 +3,8 @@
 #include <QTimer>
 
 #include "core/logging/log.h"
+#include "kit/i18n/localization.h"
 #include "shell/appearance/appearance_settings_store.h"
-#include "shell/i18n/localization.h"
 
 namespace mofan {
 

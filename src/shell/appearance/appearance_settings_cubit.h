@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "core/state/cubit.h"
+#include "kit/theme/built_in_theme.h"
 #include "shell/appearance/appearance_settings.h"
 #include "shell/appearance/appearance_settings_state.h"
-#include "shell/theme/built_in_theme.h"
 
 namespace mofan {
 

@@ -3,12 +3,12 @@
 #include <QString>
 #include <cstdint>
 
+#include "kit/i18n/app_locale.h"
+#include "kit/theme/built_in_theme.h"
 #include "records/maybe.h"
 #include "records/record.h"
 #include "shell/appearance/appearance_enums.h"
 #include "shell/appearance/appearance_settings.h"
-#include "shell/i18n/app_locale.h"
-#include "shell/theme/built_in_theme.h"
 
 namespace mofan {
 

@@ -3,7 +3,7 @@
 #include "core/launch/launch_context.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
-#include "shell/i18n/localization.h"
+#include "kit/i18n/localization.h"
 
 namespace mofan {
 

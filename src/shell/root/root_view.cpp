@@ -8,10 +8,10 @@
 #include "core/clock/clock.h"
 #include "core/state/state_holder.h"
 #include "core/storage/key_value_store.h"
+#include "kit/i18n/localization.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "shell/appearance/appearance_settings_store.h"
 #include "shell/appearance/document_appearance_cubit.h"
-#include "shell/i18n/localization.h"
 #include "shell/root/overlay_host.h"
 
 namespace mofan {

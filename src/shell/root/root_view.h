@@ -12,13 +12,13 @@
 #include <unordered_map>
 
 #include "core/clock/timer_handle.h"
+#include "kit/theme/built_in_theme.h"
+#include "kit/theme/themed_frame.h"
 #include "records/broadcast.h"
 #include "shell/appearance/appearance_enums.h"
 #include "shell/appearance/appearance_settings.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/router_view.h"
-#include "shell/theme/built_in_theme.h"
-#include "shell/theme/themed_frame.h"
 
 namespace mofan {
 

@@ -1,7 +1,7 @@
 #include "shell/window/window_title_bar.h"
 
-#include "shell/theme/app_theme_colors.h"
-#include "shell/theme/theme_colors_of.h"
+#include "kit/theme/app_theme_colors.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

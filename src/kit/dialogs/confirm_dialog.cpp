@@ -1,0 +1,79 @@
+#include "kit/dialogs/confirm_dialog.h"
+
+#include "kit/buttons/general_button.h"
+#include "kit/i18n/localization.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, QWidget* parent)
+    : QFrame(parent), onConfirm_(std::move(onConfirm))
+{
+    setMinimumWidth(kMinWidth);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(0);
+
+    message_ = new QLabel(message, this);
+    message_->setObjectName(QStringLiteral("confirmMessage"));
+    message_->setWordWrap(true);
+    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    message_->setMaximumSize(kMinWidth, kMessageMaxHeight);
+    QFont font = message_->font();
+    font.setPixelSize(16);
+    font.setWeight(QFont::Medium);
+    message_->setFont(font);
+    column->addWidget(message_);
+    column->addSpacing(20);
+
+    auto* buttons = new QWidget(this);
+    buttons->setFixedHeight(48);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    GeneralButton::Params cancelParams;
+    cancelParams.size = ButtonSize::large;
+    cancelParams.type = ButtonType::secondary;
+    cancelParams.text = i18n("button.cancel");
+    cancelParams.onPressed = [this] { Q_EMIT closeRequested(); };
+    cancel_ = new GeneralButton(std::move(cancelParams), buttons);
+    cancel_->setObjectName(QStringLiteral("confirmCancel"));
+    GeneralButton::Params okParams;
+    okParams.size = ButtonSize::large;
+    okParams.type = ButtonType::primary;
+    okParams.text = i18n("button.ok");
+    okParams.onPressed = [this] {
+        if (onConfirm_)
+            onConfirm_();
+        Q_EMIT closeRequested();
+    };
+    ok_ = new GeneralButton(std::move(okParams), buttons);
+    ok_->setObjectName(QStringLiteral("confirmOk"));
+    // Equal space around the two buttons.
+    row->addStretch(1);
+    row->addWidget(cancel_);
+    row->addSpacing(12);
+    row->addWidget(ok_);
+    row->addStretch(1);
+    column->addWidget(buttons);
+}
+
+void ConfirmDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    painter.fillPath(card, themeOf(this).colorScheme().surface);
+}
+
+} // namespace mofan

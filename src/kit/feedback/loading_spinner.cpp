@@ -1,0 +1,42 @@
+#include "kit/feedback/loading_spinner.h"
+
+#include "kit/animation/clock_animation.h"
+#include "kit/theme/kit_colors.h"
+
+#include <QPainter>
+
+namespace mofan {
+
+LoadingSpinner::LoadingSpinner(int size, QColor color, double strokeWidth, QWidget* parent)
+    : QWidget(parent), color_(color), strokeWidth_(strokeWidth), turn_(std::make_unique<ClockAnimation>(1000))
+{
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    turn_->setOnTick([this] { update(); });
+    turn_->repeat();
+}
+
+LoadingSpinner::~LoadingSpinner() = default;
+
+void LoadingSpinner::setColor(const QColor& color)
+{
+    color_ = color;
+    update();
+}
+
+void LoadingSpinner::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Without a colour of its own it takes the theme's primary colour.
+    QPen pen(color_.isValid() ? color_ : kit::colorsOf(this).primary, strokeWidth_);
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    const double half = strokeWidth_ / 2;
+    const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
+    // A three-quarter arc turning once a second (angles in 1/16 degree, counter-clockwise).
+    const int start = int(-turn_->value() * 360 * 16);
+    p.drawArc(box, start, 270 * 16);
+}
+
+} // namespace mofan

@@ -1,0 +1,63 @@
+#include "kit/feedback/typing_dots.h"
+
+#include "kit/animation/clock_animation.h"
+#include "kit/theme/kit_colors.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace mofan {
+
+namespace {
+constexpr int kDotSpacing = 1; // on each side of a dot
+const QString kDot = QStringLiteral(".");
+} // namespace
+
+TypingDots::TypingDots(QWidget* parent) : QWidget(parent), animation_(std::make_unique<ClockAnimation>(1000))
+{
+    animation_->setOnTick([this] { update(); });
+    animation_->repeat();
+}
+
+TypingDots::~TypingDots() = default;
+
+double TypingDots::progress() const
+{
+    return animation_->value();
+}
+
+double TypingDots::dotOpacity(int i, double t)
+{
+    return std::clamp(1.0 - std::abs(t - i / 3.0), 0.0, 1.0);
+}
+
+QFont TypingDots::dotFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(20);
+    return font;
+}
+
+QSize TypingDots::sizeHint() const
+{
+    const QFontMetrics metrics(dotFont());
+    return QSize(3 * (metrics.horizontalAdvance(kDot) + 2 * kDotSpacing), metrics.height());
+}
+
+void TypingDots::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(dotFont());
+    p.setPen(kit::colorsOf(this).bodyText);
+    const QFontMetrics metrics(dotFont());
+    const int advance = metrics.horizontalAdvance(kDot);
+    const double t = animation_->value();
+    for (int i = 0; i < 3; ++i) {
+        p.setOpacity(dotOpacity(i, t));
+        const int x = i * (advance + 2 * kDotSpacing) + kDotSpacing;
+        p.drawText(QRect(x, 0, advance, height()), Qt::AlignCenter, kDot);
+    }
+}
+
+} // namespace mofan

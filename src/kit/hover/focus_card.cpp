@@ -1,0 +1,139 @@
+#include "kit/hover/focus_card.h"
+
+#include "kit/inputs/focus_node.h"
+#include "kit/theme/kit_colors.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+namespace {
+constexpr double kBorderWidth = 1.5;
+constexpr double kRingWidth = 1.8;
+} // namespace
+
+FocusCard::FocusCard(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumSize(params_.minWidth, params_.minHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (params_.child) {
+        layout->addWidget(params_.child, 0, Qt::AlignCenter);
+        params_.child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    focusNode_ = new FocusNode(this);
+    focusNode_->attach(this);
+    connect(focusNode_, &FocusNode::focusChanged, this, [this](bool) { setCardFocus(focusNode_->hasFocus()); });
+}
+
+void FocusCard::setCardColors(const QColor& background, const QColor& hover, const QColor& border)
+{
+    params_.backgroundColor = background;
+    params_.hoverColor = hover;
+    params_.borderColor = border;
+    update();
+}
+
+void FocusCard::setCardFocus(bool focus)
+{
+    if (focus == hasFocus_)
+        return;
+    hasFocus_ = focus;
+    if (focus) {
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        const QColor shadowColor = kit::colorsOf(this).schemeShadow;
+        shadow->setColor(shadowColor.isValid() ? shadowColor : QColor(Qt::black));
+        shadow->setBlurRadius(8);
+        shadow->setOffset(0, 0);
+        setGraphicsEffect(shadow);
+    } else {
+        setGraphicsEffect(nullptr);
+    }
+    update();
+}
+
+void FocusCard::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    hovered_ = true;
+    update();
+}
+
+void FocusCard::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    hovered_ = false;
+    pressed_ = false;
+    update();
+}
+
+void FocusCard::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void FocusCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && pressed_) {
+        pressed_ = false;
+        if (rect().contains(event->position().toPoint()) && params_.onTap)
+            params_.onTap();
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void FocusCard::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (params_.onTap)
+            params_.onTap();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FocusCard::paintEvent(QPaintEvent*)
+{
+    const kit::KitColors colors = kit::colorsOf(this);
+    const double r = params_.borderRadius;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(box, r, r);
+    if (params_.backgroundColor.isValid())
+        p.fillPath(shape, params_.backgroundColor);
+    if (hovered_ && params_.hoverColor.isValid())
+        p.fillPath(shape, params_.hoverColor);
+    if (hasFocus_)
+        p.fillPath(shape, kit::withOpacity(kit::materialGrey(500), 0.35));
+    if (params_.borderColor.isValid() && params_.borderColor.alpha() > 0) {
+        const double half = kBorderWidth / 2;
+        p.setPen(QPen(params_.borderColor, kBorderWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(half, half, -half, -half), r, r);
+    }
+    if (hasFocus_) {
+        const double half = kRingWidth / 2;
+        p.setPen(QPen(colors.schemeOutline, kRingWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(half, half, -half, -half), r, r);
+    }
+}
+
+} // namespace mofan

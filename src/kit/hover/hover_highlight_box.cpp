@@ -1,0 +1,51 @@
+#include "kit/hover/hover_highlight_box.h"
+
+#include "kit/theme/kit_colors.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+HoverHighlightBox::HoverHighlightBox(QWidget* child, int width, int height, QMargins padding, QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedSize(width, height);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(padding);
+    if (child)
+        layout->addWidget(child);
+}
+
+QColor HoverHighlightBox::highlightColor() const
+{
+    return kit::colorsOf(this).isDark ? kit::withOpacity(Qt::white, 0.1) : kit::withOpacity(kit::materialGrey(500), 0.1);
+}
+
+void HoverHighlightBox::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    hovered_ = true;
+    update();
+}
+
+void HoverHighlightBox::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    hovered_ = false;
+    update();
+}
+
+void HoverHighlightBox::paintEvent(QPaintEvent*)
+{
+    if (!hovered_)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 4, 4);
+    p.fillPath(path, highlightColor());
+}
+
+} // namespace mofan

@@ -1,0 +1,62 @@
+#include "kit/icons/svg_icon.h"
+
+#include "core/config/asset_path.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace mofan {
+
+QString SvgIcon::assetPath(const QString& path)
+{
+    QString full = path.startsWith(QLatin1String("assets/")) ? path : QStringLiteral("assets/images/") + path;
+    if (!full.endsWith(QLatin1String(".svg")))
+        full += QStringLiteral(".svg");
+    return full;
+}
+
+SvgIcon::SvgIcon(const QString& path, std::optional<QSize> size, QColor color, QWidget* parent)
+    : QWidget(parent), path_(assetPath(path)), color_(color)
+{
+    setObjectName(path_);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    renderer_ = new QSvgRenderer(assetFilePath(path_), this);
+    size_ = size.value_or(renderer_->isValid() ? renderer_->defaultSize() : QSize(0, 0));
+    setFixedSize(size_);
+}
+
+bool SvgIcon::isLoaded() const
+{
+    return renderer_->isValid();
+}
+
+QColor SvgIcon::tint() const
+{
+    return color_.isValid() ? color_ : palette().color(QPalette::WindowText);
+}
+
+QSize SvgIcon::sizeHint() const
+{
+    return size_;
+}
+
+void SvgIcon::paintEvent(QPaintEvent*)
+{
+    if (!renderer_->isValid() || size_.isEmpty())
+        return;
+    const qreal dpr = devicePixelRatioF();
+    QImage picture(size_ * dpr, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        renderer_->render(&p, QRectF(QPointF(0, 0), QSizeF(size_)));
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(QRectF(QPointF(0, 0), QSizeF(size_)), tint());
+    }
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), picture);
+}
+
+} // namespace mofan

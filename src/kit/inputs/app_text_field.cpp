@@ -1,0 +1,245 @@
+#include "kit/inputs/app_text_field.h"
+
+#include "kit/inputs/focus_node.h"
+#include "kit/inputs/input_decorator.h"
+#include "kit/inputs/text_controller.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/kit_colors.h"
+#include "kit/theme/theme_colors_of.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+int AppTextField::characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+QString AppTextField::firstCharacters(const QString& text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int end = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto next = finder.toNextBoundary();
+        if (next == -1)
+            break;
+        end = int(next);
+    }
+    return text.left(end);
+}
+
+AppTextField::AppTextField(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
+{
+    ownsFocusNode_ = params_.focusNode == nullptr;
+    focusNode_ = ownsFocusNode_ ? new FocusNode(this) : params_.focusNode;
+    ownsController_ = params_.controller == nullptr;
+    controller_ = ownsController_ ? new TextController(this) : params_.controller;
+    if (params_.initialText)
+        controller_->setText(*params_.initialText);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    decorator_ = new InputDecorator(this);
+    column->addWidget(decorator_);
+
+    if (params_.maxLines <= 1) {
+        line_ = new QLineEdit;
+        line_->setReadOnly(params_.readOnly);
+        line_->setEchoMode(params_.obscured ? QLineEdit::Password : QLineEdit::Normal);
+        connect(line_, &QLineEdit::textEdited, this,
+                [this](const QString& text) { onEdited(text, line_->cursorPosition()); });
+        connect(line_, &QLineEdit::returnPressed, this, [this] {
+            if (params_.onEditingComplete)
+                params_.onEditingComplete();
+            if (params_.onSubmitted)
+                params_.onSubmitted(controller_->text());
+        });
+        decorator_->setEditor(line_);
+    } else {
+        multi_ = new QPlainTextEdit;
+        multi_->setReadOnly(params_.readOnly);
+        multi_->setTabChangesFocus(true);
+        connect(multi_, &QPlainTextEdit::textChanged, this, [this] {
+            if (!syncing_)
+                onEdited(multi_->toPlainText(), multi_->textCursor().position());
+        });
+        decorator_->setEditor(multi_);
+    }
+    focusNode_->attach(editorWidget());
+    connect(controller_, &TextController::changed, this, &AppTextField::syncFromController);
+
+    if (params_.decoration) {
+        decorator_->setDecoration(*params_.decoration);
+        if (params_.maxLength) {
+            counterBelow_ = new QLabel(this);
+            counterBelow_->setObjectName(QStringLiteral("counter"));
+            counterBelow_->setAlignment(Qt::AlignRight);
+            column->addWidget(counterBelow_);
+        }
+    } else {
+        decorator_->setDecoration(defaultDecoration());
+    }
+    applyStyle();
+    syncFromController();
+    updateCounter();
+}
+
+AppTextField::~AppTextField()
+{
+    // A caller's focus node and controller stay with the caller; ours are children.
+    if (!ownsFocusNode_ && focusNode_) {
+        focusNode_->detach(editorWidget());
+    }
+    if (!ownsController_ && controller_)
+        disconnect(controller_, nullptr, this, nullptr);
+}
+
+QWidget* AppTextField::editorWidget() const
+{
+    return line_ ? static_cast<QWidget*>(line_) : static_cast<QWidget*>(multi_);
+}
+
+QString AppTextField::text() const
+{
+    return controller_->text();
+}
+
+QString AppTextField::counterText() const
+{
+    if (!params_.maxLength)
+        return {};
+    const QString count = QStringLiteral("%1/%2").arg(characterCount(controller_->text())).arg(*params_.maxLength);
+    return counterBelow_ ? count : QStringLiteral(" ") + count;
+}
+
+InputDecoration AppTextField::defaultDecoration() const
+{
+    const kit::KitColors colors = kit::colorsOf(this);
+    InputDecoration d;
+    d.hintText = params_.hint;
+    d.hintColor = colors.hint;
+    d.filled = true;
+    const int vertical = params_.maxLines >= 2 ? 12 : 0;
+    d.contentPadding = QMargins(12, vertical, 12, vertical);
+    d.maxHeight = 32;
+    d.enabledBorder = InputBorder::outline(colors.schemeOutline, 8);
+    d.disabledBorder = InputBorder::outline(colors.schemeOutline, 8);
+    d.focusedBorder = InputBorder::outline(colors.schemePrimary, 8);
+    d.errorBorder = InputBorder::outline(colors.schemeError, 8);
+    d.focusedErrorBorder = InputBorder::outline(colors.schemeError, 8);
+    return d;
+}
+
+void AppTextField::applyStyle()
+{
+    const TextStyle style = params_.style.value_or(themeOf(this).textTheme.bodyLarge);
+    QWidget* editor = editorWidget();
+    editor->setFont(style.font(editor->font()));
+    QPalette pal = editor->palette();
+    pal.setColor(QPalette::Text, style.color);
+    editor->setPalette(pal);
+    if (multi_) {
+        const QFontMetrics metrics(multi_->font());
+        const QMargins pad = decorator_->decoration().contentPadding;
+        const int extra = pad.top() + pad.bottom() + 4;
+        multi_->setMinimumHeight(metrics.lineSpacing() * std::max(1, params_.minLines) + 4);
+        decorator_->setMinimumHeight(metrics.lineSpacing() * std::max(1, params_.minLines) + extra);
+        if (!decorator_->decoration().maxHeight)
+            decorator_->setMaximumHeight(metrics.lineSpacing() * std::max(params_.minLines, params_.maxLines) + extra);
+    }
+    decorator_->setDecoration(decorator_->decoration()); // suffix follows the editor's font
+    updateCounter();
+}
+
+void AppTextField::onEdited(const QString& edited, int cursor)
+{
+    QString text = edited;
+    if (params_.maxLength && characterCount(text) > *params_.maxLength) {
+        // A full field keeps its text; otherwise the input is cut at the limit.
+        if (characterCount(controller_->text()) == *params_.maxLength) {
+            text = controller_->text();
+            cursor = controller_->cursorPosition();
+        } else {
+            text = firstCharacters(text, *params_.maxLength);
+        }
+        cursor = std::min<int>(cursor, int(text.size()));
+    }
+    const bool changed = text != controller_->text();
+    controller_->update(text, cursor);
+    if (text != edited)
+        syncFromController();
+    if (changed && params_.onChanged)
+        params_.onChanged(text);
+    updateCounter();
+}
+
+void AppTextField::syncFromController()
+{
+    if (syncing_)
+        return;
+    syncing_ = true;
+    const QString text = controller_->text();
+    if (line_) {
+        if (line_->text() != text)
+            line_->setText(text);
+        line_->setCursorPosition(controller_->cursorPosition());
+    } else if (multi_) {
+        if (multi_->toPlainText() != text)
+            multi_->setPlainText(text);
+        QTextCursor c = multi_->textCursor();
+        c.setPosition(std::min<int>(controller_->cursorPosition(), int(text.size())));
+        multi_->setTextCursor(c);
+    }
+    syncing_ = false;
+    updateCounter();
+}
+
+void AppTextField::updateCounter()
+{
+    if (!params_.maxLength)
+        return;
+    if (counterBelow_)
+        counterBelow_->setText(counterText());
+    else
+        decorator_->setSuffixText(counterText());
+}
+
+void AppTextField::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (params_.autofocus && !autofocusDone_) {
+        autofocusDone_ = true;
+        // After the first frame: take the focus; our own controller puts the
+        // caret after the text, a caller's keeps where it had it.
+        QTimer::singleShot(0, this, [this] {
+            focusNode_->requestFocus();
+            if (ownsController_)
+                controller_->setCursorPosition(int(controller_->text().size()));
+            syncFromController();
+        });
+    }
+}
+
+void AppTextField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !params_.decoration) {
+        decorator_->setDecoration(defaultDecoration());
+        applyStyle();
+    }
+}
+
+} // namespace mofan

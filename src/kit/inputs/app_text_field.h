@@ -1,0 +1,83 @@
+#pragma once
+// The general text input: one line or several, an optional length limit with
+// a " n/max" counter at its end, and the default outlined decoration unless
+// the caller gives one.
+#include "kit/inputs/input_decoration.h"
+#include "kit/theme/text_style.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace mofan {
+
+class FocusNode;
+class InputDecorator;
+class TextController;
+
+class AppTextField : public QWidget {
+    Q_OBJECT
+public:
+    struct Params {
+        QString hint {};
+        std::optional<QString> initialText {};
+        std::optional<TextStyle> style {};
+        std::function<void(const QString&)> onChanged {};
+        std::function<void()> onEditingComplete {};
+        std::function<void(const QString&)> onSubmitted {};
+        FocusNode* focusNode = nullptr;       // stays with the caller
+        bool autofocus = false;
+        std::optional<int> maxLength {};
+        TextController* controller = nullptr; // stays with the caller
+        int minLines = 1;
+        int maxLines = 1;
+        std::optional<InputDecoration> decoration {};
+        bool readOnly = false;
+        bool obscured = false;
+    };
+
+    explicit AppTextField(Params params, QWidget* parent = nullptr);
+    ~AppTextField() override;
+
+    QString text() const;
+    TextController* controller() const { return controller_; }
+    FocusNode* focusNode() const { return focusNode_; }
+    // The text shown at the end of the field (" 3/60"), empty without a limit.
+    QString counterText() const;
+    QWidget* editorWidget() const;
+    InputDecorator* decorator() const { return decorator_; }
+
+    // Counts user-perceived characters, as the length limit does.
+    static int characterCount(const QString& text);
+    static QString firstCharacters(const QString& text, int count);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void onEdited(const QString& text, int cursor);
+    void syncFromController();
+    void updateCounter();
+    void applyStyle();
+    InputDecoration defaultDecoration() const;
+
+    Params params_;
+    // A caller's node or controller may be destroyed before this field.
+    QPointer<FocusNode> focusNode_;
+    bool ownsFocusNode_ = false;
+    QPointer<TextController> controller_;
+    bool ownsController_ = false;
+    InputDecorator* decorator_ = nullptr;
+    QLineEdit* line_ = nullptr;
+    QPlainTextEdit* multi_ = nullptr;
+    class QLabel* counterBelow_ = nullptr; // the counter of a caller's decoration
+    bool syncing_ = false;
+    bool autofocusDone_ = false;
+};
+
+} // namespace mofan

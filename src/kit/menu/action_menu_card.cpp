@@ -1,0 +1,67 @@
+#include "kit/menu/action_menu_card.h"
+
+#include "kit/theme/kit_colors.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+namespace {
+// Clips what it shows to its rounded shape.
+class RoundedViewport : public QWidget {
+public:
+    RoundedViewport() { setMinimumWidth(400); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 6, 6);
+        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    }
+};
+} // namespace
+
+ActionMenuCard::ActionMenuCard(QWidget* content, QWidget* parent) : QWidget(parent)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 12, 12, 12);
+    auto* clip = new RoundedViewport;
+    outer->addWidget(clip);
+    auto* clipLayout = new QVBoxLayout(clip);
+    clipLayout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    clipLayout->addWidget(scroll_);
+    box_ = new QWidget;
+    box_->setAutoFillBackground(true);
+    auto* boxLayout = new QVBoxLayout(box_);
+    boxLayout->setContentsMargins(64, 36, 64, 36);
+    if (content)
+        boxLayout->addWidget(content);
+    scroll_->setWidget(box_);
+    applyTheme();
+}
+
+void ActionMenuCard::applyTheme()
+{
+    QPalette pal = box_->palette();
+    pal.setColor(QPalette::Window, kit::colorsOf(this).schemeSurface);
+    box_->setPalette(pal);
+}
+
+void ActionMenuCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
+}
+
+} // namespace mofan

@@ -1,0 +1,91 @@
+#include "kit/menu/icon_text_button.h"
+
+#include "kit/hover/hover_box.h"
+#include "kit/theme/kit_colors.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+
+namespace mofan {
+
+namespace {
+constexpr int kGap = 6;
+}
+
+IconTextButton::IconTextButton(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(params_.margin);
+    layout->setSpacing(0);
+    if (params_.leftIcon) {
+        auto* box = new QWidget;
+        box->setFixedSize(params_.iconSize);
+        auto* boxLayout = new QHBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        boxLayout->addWidget(params_.leftIcon);
+        layout->addWidget(box, 0, Qt::AlignVCenter);
+        layout->addSpacing(kGap);
+    }
+    if (params_.text)
+        layout->addWidget(params_.text, 1, Qt::AlignVCenter);
+    if (params_.rightIcon) {
+        layout->addSpacing(kGap);
+        layout->addWidget(params_.rightIcon, 0, Qt::AlignVCenter);
+    }
+    for (QWidget* w : row->findChildren<QWidget*>())
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    hover_ = new HoverBox({.style = HoverStyle{}, .child = row, .cursor = Qt::ArrowCursor, .resetHoverOnUpdate = true});
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(hover_);
+    applyTheme();
+}
+
+int IconTextButton::gapCount() const
+{
+    return (params_.leftIcon ? 1 : 0) + (params_.rightIcon ? 1 : 0);
+}
+
+void IconTextButton::applyTheme()
+{
+    HoverStyle style;
+    QColor hover = kit::colorsOf(this).schemeSecondary;
+    hover.setAlpha(127);
+    style.hoverColor = hover;
+    style.borderRadius = params_.radius;
+    hover_->setStyle(style);
+}
+
+void IconTextButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void IconTextButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && pressed_) {
+        pressed_ = false;
+        event->accept();
+        if (rect().contains(event->position().toPoint()) && params_.onTap)
+            params_.onTap();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void IconTextButton::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
+}
+
+} // namespace mofan

@@ -1,0 +1,83 @@
+#include "kit/theme/app_theme.h"
+
+#include "kit/theme/color_scheme.h"
+
+namespace mofan {
+
+namespace {
+
+TextTheme buildTextTheme(const QColor& color)
+{
+    TextTheme t;
+    t.displayLarge = buildTextStyle(color, 32, 600, 42);
+    t.displayMedium = buildTextStyle(color, 24, 600, 34);
+    t.displaySmall = buildTextStyle(color, 20, 600, 28);
+    t.titleLarge = buildTextStyle(color, 18, 600);
+    t.titleMedium = buildTextStyle(color, 16, 600);
+    t.titleSmall = buildTextStyle(color, 14, 600);
+    t.bodyLarge = buildTextStyle(color, 14, 500);
+    t.bodyMedium = buildTextStyle(color, 12, 500);
+    t.bodySmall = buildTextStyle(color, 11, 500);
+    t.labelLarge = buildTextStyle(color, 14, 600);
+    t.labelMedium = buildTextStyle(color, 12, 600);
+    t.labelSmall = buildTextStyle(color, 11, 600);
+    return t;
+}
+
+} // namespace
+
+AppTheme AppTheme::build(const BuiltInTheme& theme, Brightness brightness)
+{
+    AppTheme t;
+    t.brightness = brightness;
+    t.colors = brightness == Brightness::dark ? theme.darkColors : theme.lightColors;
+    t.textTheme = buildTextTheme(t.colors.text);
+    t.appColors = AppThemeColors::fromColorSet(t.colors);
+    t.iconColor = t.colors.icon;
+    return t;
+}
+
+const AppTheme& AppTheme::defaultLight()
+{
+    static const AppTheme theme = build(BuiltInTheme::defaultTheme(), Brightness::light);
+    return theme;
+}
+
+ColorScheme AppTheme::colorScheme() const
+{
+    return ColorScheme::fromColorSet(colors, brightness);
+}
+
+QPalette AppTheme::palette() const
+{
+    const auto& c = colors;
+    QPalette p;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, c.surface);
+        p.setColor(group, QPalette::WindowText, c.text);
+        p.setColor(group, QPalette::Base, c.input);
+        p.setColor(group, QPalette::AlternateBase, c.selector);
+        p.setColor(group, QPalette::Text, c.text);
+        p.setColor(group, QPalette::Button, c.surface);
+        p.setColor(group, QPalette::ButtonText, c.text);
+        p.setColor(group, QPalette::BrightText, c.red);
+        p.setColor(group, QPalette::Highlight, c.main1);
+        p.setColor(group, QPalette::HighlightedText, c.onPrimary);
+        p.setColor(group, QPalette::Link, c.main2);
+        p.setColor(group, QPalette::LinkVisited, c.main2);
+        p.setColor(group, QPalette::PlaceholderText, c.hint);
+        p.setColor(group, QPalette::ToolTipBase, c.toolbarColor);
+        p.setColor(group, QPalette::ToolTipText, Qt::white);
+        p.setColor(group, QPalette::Light, c.hoverBG1);
+        p.setColor(group, QPalette::Midlight, c.hoverBG3);
+        p.setColor(group, QPalette::Mid, c.divider);
+        p.setColor(group, QPalette::Dark, c.shader4);
+        p.setColor(group, QPalette::Shadow, c.shadow);
+    }
+    p.setColor(QPalette::Disabled, QPalette::WindowText, c.shader4);
+    p.setColor(QPalette::Disabled, QPalette::Text, c.shader4);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, c.shader4);
+    return p;
+}
+
+} // namespace mofan

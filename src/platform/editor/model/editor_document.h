@@ -1,0 +1,20 @@
+#pragma once
+// The stored JSON form of documents: {"document": <page block>}.
+#include "platform/editor/model/document.h"
+#include "platform/editor/model/document_format_error.h"
+
+#include <string_view>
+
+namespace mofan {
+
+using EditorDocument = Document;
+
+// Reads a decoded JSON object; throws DocumentFormatError on a wrong shape.
+EditorDocument readEditorDocument(const Json& json);
+// Decodes and reads a JSON text; a text that does not decode throws too.
+EditorDocument readEditorDocumentText(std::string_view text);
+Json writeEditorDocument(const EditorDocument& document);
+EditorDocument blankEditorDocument(bool withInitialText = true);
+bool isDocumentEmpty(const EditorDocument& document);
+
+} // namespace mofan

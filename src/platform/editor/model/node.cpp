@@ -1,0 +1,316 @@
+#include "platform/editor/model/node.h"
+
+#include "platform/editor/model/document_format_error.h"
+
+#include <QtCore/QRandomGenerator>
+
+#include <algorithm>
+
+namespace mofan {
+
+namespace {
+
+QString newNodeId()
+{
+    static constexpr char alphabet[] = "ModuleSymbhasOwnPr-0123456789ABCDEFGHNRVfgctiUvz_KqYTJkLxpZXIjQW";
+    QString id;
+    id.reserve(6);
+    auto* random = QRandomGenerator::global();
+    for (int i = 0; i < 6; ++i)
+        id += QLatin1Char(alphabet[random->bounded(64)]);
+    return id;
+}
+
+const Json& nullJson()
+{
+    static const Json null;
+    return null;
+}
+
+} // namespace
+
+Node::Node(QString type, Json attributes, Children children)
+    : type_(std::move(type)), id_(newNodeId()), attributes_(attributes.is_object() ? std::move(attributes) : Json::object())
+{
+    children_.reserve(children.size());
+    for (auto& child : children)
+        appendChild(std::move(child));
+}
+
+Node::~Node() = default;
+
+std::unique_ptr<Node> Node::create(QString type, Json attributes, Children children)
+{
+    return std::make_unique<Node>(std::move(type), std::move(attributes), std::move(children));
+}
+
+std::unique_ptr<Node> Node::paragraph(const Delta& delta)
+{
+    Json attributes = Json::object();
+    attributes["delta"] = delta.toJson();
+    return create(QStringLiteral("paragraph"), std::move(attributes));
+}
+
+std::unique_ptr<Node> Node::fromJson(const Json& json)
+{
+    if (!json.is_object())
+        throw DocumentFormatError("a block must be an object");
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (it->is_null())
+            throw DocumentFormatError("block key \"" + it.key() + "\" is null");
+    }
+    const auto type = json.find("type");
+    if (type == json.end() || !type->is_string())
+        throw DocumentFormatError("block \"type\" must be a text");
+    Json attributes = Json::object();
+    if (const auto data = json.find("data"); data != json.end()) {
+        if (!data->is_object())
+            throw DocumentFormatError("block \"data\" must be an object");
+        attributes = *data;
+    }
+    auto node = create(QString::fromStdString(type->get_ref<const std::string&>()), std::move(attributes));
+    if (const auto children = json.find("children"); children != json.end()) {
+        if (!children->is_array())
+            throw DocumentFormatError("block \"children\" must be an array");
+        node->children_.reserve(children->size());
+        for (const auto& child : *children) {
+            if (!child.is_object())
+                throw DocumentFormatError("a child block must be an object");
+            node->appendChild(fromJson(child));
+        }
+    }
+    return node;
+}
+
+Json Node::toJson() const
+{
+    Json json = Json::object();
+    json["type"] = type_.toStdString();
+    if (!children_.empty()) {
+        Json children = Json::array();
+        children.get_ref<Json::array_t&>().reserve(children_.size());
+        for (const auto& child : children_)
+            children.push_back(child->toJson());
+        json["children"] = std::move(children);
+    }
+    Json data = Json::object();
+    for (auto it = attributes_.begin(); it != attributes_.end(); ++it) {
+        if (!it->is_null())
+            data[it.key()] = it.value();
+    }
+    if (!data.empty())
+        json["data"] = std::move(data);
+    return json;
+}
+
+const Json& Node::attribute(std::string_view key) const
+{
+    const auto it = attributes_.find(key);
+    return it == attributes_.end() ? nullJson() : *it;
+}
+
+std::shared_ptr<const Delta> Node::delta() const
+{
+    if (!deltaRead_) {
+        const Json& stored = attribute("delta");
+        delta_ = stored.is_array() ? std::make_shared<const Delta>(Delta::fromJson(stored)) : nullptr;
+        deltaRead_ = true;
+    }
+    return delta_;
+}
+
+QString Node::plainText() const
+{
+    const auto text = delta();
+    return text ? text->toPlainText() : QString();
+}
+
+Node* Node::childAt(int index) const
+{
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    return children_[static_cast<std::size_t>(index)].get();
+}
+
+Node* Node::next() const
+{
+    return parent_ ? parent_->childAt(index() + 1) : nullptr;
+}
+
+Node* Node::previous() const
+{
+    return parent_ ? parent_->childAt(index() - 1) : nullptr;
+}
+
+int Node::index() const
+{
+    if (!parent_)
+        return -1;
+    // Search outwards from the last known index: an insertion or deletion
+    // nearby moves a node by only a few places.
+    const auto& siblings = parent_->children_;
+    const int count = static_cast<int>(siblings.size());
+    const int hint = std::clamp(indexHint_, 0, count - 1);
+    for (int distance = 0; distance < count; ++distance) {
+        const int after = hint + distance;
+        if (after < count && siblings[static_cast<std::size_t>(after)].get() == this)
+            return indexHint_ = after;
+        const int before = hint - distance;
+        if (before >= 0 && siblings[static_cast<std::size_t>(before)].get() == this)
+            return indexHint_ = before;
+        if (after >= count && before < 0)
+            break;
+    }
+    return -1;
+}
+
+Path Node::path() const
+{
+    Path path;
+    for (const Node* node = this; node->parent_; node = node->parent_)
+        path.push_back(node->index());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+Node* Node::descendant(const Path& relative) const
+{
+    const Node* node = this;
+    for (const int index : relative) {
+        node = node->childAt(index);
+        if (!node)
+            return nullptr;
+    }
+    return const_cast<Node*>(node);
+}
+
+bool Node::isAncestorOf(const Node& other) const
+{
+    for (const Node* node = other.parent_; node; node = node->parent_) {
+        if (node == this)
+            return true;
+    }
+    return false;
+}
+
+Node* Node::nextInDocumentOrder() const
+{
+    if (!children_.empty())
+        return children_.front().get();
+    for (const Node* node = this; node; node = node->parent_) {
+        if (Node* sibling = node->next())
+            return sibling;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Node> Node::copy() const
+{
+    auto copy = create(type_, attributes_);
+    copy->extraInfo_ = extraInfo_;
+    copy->children_.reserve(children_.size());
+    for (const auto& child : children_)
+        copy->appendChild(child->copy());
+    return copy;
+}
+
+void Node::insertChild(int index, std::unique_ptr<Node> child)
+{
+    index = std::clamp(index, 0, childCount());
+    child->parent_ = this;
+    child->indexHint_ = index;
+    children_.insert(children_.begin() + index, std::move(child));
+}
+
+void Node::appendChild(std::unique_ptr<Node> child)
+{
+    child->parent_ = this;
+    child->indexHint_ = childCount();
+    children_.push_back(std::move(child));
+}
+
+std::unique_ptr<Node> Node::takeChild(int index)
+{
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    auto child = std::move(children_[static_cast<std::size_t>(index)]);
+    children_.erase(children_.begin() + index);
+    child->parent_ = nullptr;
+    return child;
+}
+
+void Node::setAttributes(Json attributes)
+{
+    attributes_ = attributes.is_object() ? std::move(attributes) : Json::object();
+    invalidateDelta();
+}
+
+void Node::setAttribute(std::string_view key, Json value)
+{
+    attributes_[std::string(key)] = std::move(value);
+    if (key == "delta")
+        invalidateDelta();
+}
+
+void Node::removeAttribute(std::string_view key)
+{
+    attributes_.erase(std::string(key));
+    if (key == "delta")
+        invalidateDelta();
+}
+
+void Node::updateAttributes(const Json& changes)
+{
+    if (changes.is_object()) {
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            attributes_[it.key()] = it.value();
+    }
+    for (auto it = attributes_.begin(); it != attributes_.end();) {
+        if (it->is_null())
+            it = attributes_.erase(it);
+        else
+            ++it;
+    }
+    invalidateDelta();
+}
+
+void Node::setDelta(const Delta& delta)
+{
+    attributes_["delta"] = delta.toJson();
+    delta_ = std::make_shared<const Delta>(delta);
+    deltaRead_ = true;
+}
+
+void Node::reorderAttributes(const std::vector<std::string>& keys)
+{
+    bool inOrder = true;
+    {
+        std::size_t i = 0;
+        for (auto it = attributes_.begin(); it != attributes_.end() && i < keys.size(); ++it, ++i) {
+            if (it.key() != keys[i]) {
+                inOrder = false;
+                break;
+            }
+        }
+    }
+    if (inOrder)
+        return;
+    Json ordered = Json::object();
+    for (const auto& key : keys) {
+        if (const auto it = attributes_.find(key); it != attributes_.end())
+            ordered[key] = std::move(*it);
+    }
+    for (auto it = attributes_.begin(); it != attributes_.end(); ++it) {
+        if (!ordered.contains(it.key()))
+            ordered[it.key()] = std::move(it.value());
+    }
+    attributes_ = std::move(ordered);
+}
+
+void Node::invalidateDelta() const
+{
+    delta_.reset();
+    deltaRead_ = false;
+}
+
+} // namespace mofan

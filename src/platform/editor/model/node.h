@@ -1,0 +1,113 @@
+#pragma once
+// One block of a document: a type, ordered attributes (a JSON object; the
+// block's text is the delta held under "delta"), children, a parent link, and
+// two run-time things that are never written: an id and extra information.
+//
+// Nodes inside an EditorState change only through transactions; the mutators
+// below are for building detached trees and for the transaction machinery.
+#include "platform/editor/model/delta.h"
+#include "platform/editor/model/path.h"
+#include "records/json.h"
+
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace mofan {
+
+class Node {
+public:
+    using Children = std::vector<std::unique_ptr<Node>>;
+
+    explicit Node(QString type, Json attributes = Json::object(), Children children = {});
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    static std::unique_ptr<Node> create(QString type, Json attributes = Json::object(), Children children = {});
+    // A "paragraph" holding `delta` (empty by default).
+    static std::unique_ptr<Node> paragraph(const Delta& delta = {});
+
+    // Reads one stored block; throws DocumentFormatError when its shape is wrong.
+    static std::unique_ptr<Node> fromJson(const Json& json);
+    // {"type", "children" (when any), "data" (non-null attributes, when any)}.
+    Json toJson() const;
+
+    const QString& type() const { return type_; }
+    // Six characters, new for every node made or read; never stored.
+    const QString& id() const { return id_; }
+
+    // Always an object; may hold null values until the next update.
+    const Json& attributes() const { return attributes_; }
+    // The value under `key`, null when absent.
+    const Json& attribute(std::string_view key) const;
+    // The text of the block, or null when "delta" is absent or not an array.
+    std::shared_ptr<const Delta> delta() const;
+    bool hasDelta() const { return delta() != nullptr; }
+    // The plain text of the block's delta ("" without text).
+    QString plainText() const;
+
+    Node* parent() const { return parent_; }
+    const Children& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Node* childAt(int index) const;
+    Node* firstChild() const { return childAt(0); }
+    Node* lastChild() const { return childAt(childCount() - 1); }
+    Node* next() const;
+    Node* previous() const;
+    // Index among the parent's children; -1 for a node without parent.
+    int index() const;
+    // Child indexes from the root of the tree this node lives in.
+    Path path() const;
+    // The descendant at `relative` below this node (this node for []).
+    Node* descendant(const Path& relative) const;
+    bool isAncestorOf(const Node& other) const;
+    // The next node in document order (children first), or null.
+    Node* nextInDocumentOrder() const;
+
+    // Run-time information that travels with copies and is never written.
+    QVariantMap& extraInfo() { return extraInfo_; }
+    const QVariantMap& extraInfo() const { return extraInfo_; }
+
+    // A deep copy with attributes, text, children and extra information; the
+    // copy and its descendants get new ids.
+    std::unique_ptr<Node> copy() const;
+
+    // --- building ---
+    void insertChild(int index, std::unique_ptr<Node> child);
+    void appendChild(std::unique_ptr<Node> child);
+    std::unique_ptr<Node> takeChild(int index);
+    void setAttributes(Json attributes);
+    // Sets one attribute in place (keeps its position when present).
+    void setAttribute(std::string_view key, Json value);
+    void removeAttribute(std::string_view key);
+    // Merges `changes` (given keys replace existing ones), then drops every
+    // null-valued key.
+    void updateAttributes(const Json& changes);
+    void setDelta(const Delta& delta);
+    // Reorders the attributes to follow `keys` (keys not listed keep their
+    // relative order after the listed ones).
+    void reorderAttributes(const std::vector<std::string>& keys);
+
+private:
+    void invalidateDelta() const;
+
+    QString type_;
+    QString id_;
+    Json attributes_;
+    Children children_;
+    Node* parent_ = nullptr;
+    mutable int indexHint_ = 0;
+    QVariantMap extraInfo_;
+    mutable std::shared_ptr<const Delta> delta_;
+    mutable bool deltaRead_ = false;
+};
+
+// The names the document format uses for these types.
+using BlockNode = Node;
+using TextDelta = Delta;
+
+} // namespace mofan

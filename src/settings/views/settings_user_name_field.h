@@ -1,0 +1,44 @@
+#pragma once
+// The user-name field of the settings: filled with the signed-in user's name.
+// Leaving it with a changed name sends the new name, confirms at once without
+// waiting for the server, and a second later starts the app anew so every
+// view shows the new name.
+#include "core/launch/launch_app_fn.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+
+namespace mofan {
+
+class SettingsUserNameField : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRelaunchDelayMs = 1000;
+    // Where the new name goes: the user settings bloc's updateUserName.
+    using UpdateUserName = std::function<void(const QString& name)>;
+
+    SettingsUserNameField(const QString& userName, UpdateUserName updateUserName, LaunchAppFn launchApp,
+                          QWidget* parent = nullptr);
+
+    QLineEdit* field() const { return field_; }
+    QLabel* label() const { return label_; }
+    const QString& lastSavedName() const { return lastSavedName_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onFocusLost();
+
+    UpdateUserName updateUserName_;
+    LaunchAppFn launchApp_;
+    QString lastSavedName_;
+    QLabel* label_ = nullptr;
+    QLineEdit* field_ = nullptr;
+};
+
+} // namespace mofan

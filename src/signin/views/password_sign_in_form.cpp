@@ -1,0 +1,150 @@
+#include "signin/views/password_sign_in_form.h"
+
+#include "core/clock/clock.h"
+#include "core/logging/log.h"
+#include "core/logging/uncaught_error_hook.h"
+#include "core/user/user_repository.h"
+#include "kit/buttons/filled_text_button.h"
+#include "kit/feedback/toast.h"
+#include "kit/i18n/localization.h"
+#include "kit/inputs/form_text_input.h"
+#include "shell/router/app_routes.h"
+#include "shell/router/route_history.h"
+#include "signin/models/user_folder.h"
+#include "signin/state/sign_in_bloc.h"
+#include "signin/views/field_error_text.h"
+#include "signin/views/find_router.h"
+#include "signin/views/sign_in_app_bar.h"
+#include "signin/views/sign_in_page_layout.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+namespace {
+
+QCoro::Task<> clearUserAndRelaunch(LaunchAppFn launchApp)
+{
+    UserRepository repository;
+    co_await repository.clearStoredUser();
+    if (launchApp)
+        co_await launchApp();
+}
+
+QString messageOr(const QString& message, const char* fallback)
+{
+    return message.isEmpty() ? QString::fromLatin1(fallback) : message;
+}
+
+} // namespace
+
+PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::function<void()> switchForm,
+                                       LaunchAppFn launchApp, QWidget* parent)
+    : QWidget(parent), bloc_(std::move(bloc)), launchApp_(std::move(launchApp)), shown_(bloc_->state())
+{
+    const SignInPageLayout layout = layOutSignInPage(this, std::move(switchForm));
+    appBar_ = layout.appBar;
+    QWidget* column = layout.column;
+    QVBoxLayout* items = layout.items;
+    items->addSpacing(30);
+
+    std::weak_ptr<SignInBloc> weak = bloc_;
+    FormTextInput::Params emailParams;
+    emailParams.hint = i18n("signIn.emailHint");
+    emailParams.errorText = shown_.emailError.valueOr(QString());
+    emailParams.onChanged = [weak](const QString& text) {
+        if (auto b = weak.lock())
+            b->add(SignInEventEmailChanged{text});
+    };
+    email_ = new FormTextInput(std::move(emailParams), column);
+    email_->setObjectName(QStringLiteral("emailInput"));
+    items->addWidget(email_);
+    items->addSpacing(10);
+
+    FormTextInput::Params passwordParams;
+    passwordParams.hint = i18n("signIn.passwordHint");
+    passwordParams.obscurable = true;
+    passwordParams.errorText = shown_.passwordError.valueOr(QString());
+    passwordParams.onChanged = [weak](const QString& text) {
+        if (auto b = weak.lock())
+            b->add(SignInEventPasswordChanged{Secret(text)});
+    };
+    password_ = new FormTextInput(std::move(passwordParams), column);
+    password_->setObjectName(QStringLiteral("passwordInput"));
+    items->addWidget(password_);
+    items->addSpacing(20);
+
+    login_ = new FilledTextButton(i18n("signIn.loginButtonText"), [weak] {
+        if (auto b = weak.lock())
+            b->add(SignInEventSignedInWithUserEmailAndPassword{});
+    }, column);
+    login_->setObjectName(QStringLiteral("loginButton"));
+    login_->setMaximumHeight(48);
+    items->addWidget(login_);
+    items->addSpacing(68);
+
+    auto* note = new QLabel(QString::fromUtf8(kClosedSignUpNote), column);
+    note->setObjectName(QStringLiteral("closedSignUpNote"));
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    note->setContentsMargins(16, 16, 16, 16);
+    QFont noteFont = note->font();
+    noteFont.setPixelSize(11);
+    note->setFont(noteFont);
+    note->setStyleSheet(QStringLiteral("color: #BFBFBF;"));
+    items->addWidget(note);
+
+    subscription_ = bloc_->listen([this](const SignInState& state) { onState(state); });
+}
+
+PasswordSignInForm::~PasswordSignInForm()
+{
+    // The screen's bloc lives and closes with it.
+    bloc_->close();
+}
+
+void PasswordSignInForm::onState(const SignInState& state)
+{
+    const SignInState previous = std::exchange(shown_, state);
+    if (!(previous.emailError == state.emailError))
+        email_->setErrorText(state.emailError.valueOr(QString()));
+    if (!(previous.passwordError == state.passwordError))
+        password_->setErrorText(fieldErrorText(state.passwordError, "signIn.requestFailed"));
+    // Only a new outcome is acted on: a later state that merely keeps it (a
+    // field complaint after an earlier failure) must not repeat the toast and
+    // the relaunch.
+    if (state.successOrFail && !(previous.successOrFail == state.successOrFail))
+        onOutcome(*state.successOrFail);
+}
+
+void PasswordSignInForm::onOutcome(const SignInOutcome& outcome)
+{
+    if (outcome.isRight()) {
+        RouteHistory::instance().pushRoute(routes::my);
+        return;
+    }
+    const ApiFailure& failure = outcome.failure();
+    logError(QStringLiteral("sign-in failed: ") + toString(failure.errorCode()) + QStringLiteral(" ") + failure.msg);
+    switch (failure.errorCode()) {
+    case ErrorCode::WorkspaceDataNotSync: {
+        QVariantMap extra;
+        extra.insert(QStringLiteral("userFolder"), QVariant::fromValue(UserFolder::fromFailureData(failure.data)));
+        extra.insert(QStringLiteral("error"), QVariant::fromValue(failure));
+        if (AppRouter* router = findRouter(this))
+            router->push(routes::workspaceError, extra);
+        break;
+    }
+    case ErrorCode::InvalidEncryptSecret:
+        showErrorToast(this, messageOr(failure.msg, kUnknownError));
+        break;
+    default:
+        showErrorToast(this, messageOr(failure.msg, kUnknownError));
+        relaunchTimer_ = Clock::instance().singleShot(kRelaunchDelayMs, [launchApp = launchApp_] {
+            runDetached(clearUserAndRelaunch(launchApp));
+        });
+        break;
+    }
+}
+
+} // namespace mofan

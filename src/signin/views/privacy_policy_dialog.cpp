@@ -1,0 +1,84 @@
+#include "signin/views/privacy_policy_dialog.h"
+
+#include "core/config/asset_path.h"
+#include "core/logging/log.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+namespace {
+
+QString policyHtml()
+{
+    QFile file(assetFilePath(QLatin1String(PrivacyPolicyDialog::kAssetPath)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        logError(QStringLiteral("privacy policy could not be read: ") + file.errorString());
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+PrivacyPolicyDialog::PrivacyPolicyDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("privacyPolicyDialog"));
+    setFixedWidth(kWidth);
+    // The policy is written for a white page whatever the app's theme.
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    white.setColor(QPalette::WindowText, Qt::black);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(16);
+
+    text_ = new QTextBrowser(this);
+    text_->setObjectName(QStringLiteral("privacyPolicyText"));
+    text_->setFrameShape(QFrame::NoFrame);
+    text_->setFixedHeight(kTextHeight);
+    text_->setOpenExternalLinks(true);
+    text_->setPalette(white);
+    // Blocks that set no alignment of their own follow the document's: justified.
+    QTextOption justified = text_->document()->defaultTextOption();
+    justified.setAlignment(Qt::AlignJustify);
+    text_->document()->setDefaultTextOption(justified);
+    text_->setHtml(policyHtml());
+    setWindowTitle(text_->documentTitle());
+    column->addWidget(text_);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    close_ = new QPushButton(QStringLiteral("关闭"), this);
+    close_->setObjectName(QStringLiteral("privacyPolicyClose"));
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    row->addWidget(close_);
+    column->addLayout(row);
+}
+
+PrivacyPolicyDialog* showPrivacyPolicy(QWidget* context)
+{
+    auto* dialog = new PrivacyPolicyDialog(context ? context->window() : nullptr);
+    // Closed by the window's own close box, or by the button (which only hides).
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    if (QWidget* window = dialog->parentWidget()) {
+        dialog->adjustSize();
+        dialog->move(window->geometry().center() - dialog->rect().center());
+    }
+    dialog->open();
+    return dialog;
+}
+
+} // namespace mofan

@@ -1,0 +1,31 @@
+#include "signin/views/sign_in_app_bar.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+namespace mofan {
+
+SignInAppBar::SignInAppBar(std::function<void()> switchForm, QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(kHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 20, 0);
+    row->addStretch(1);
+    switch_ = new QToolButton(this);
+    switch_->setObjectName(QStringLiteral("switchSignInMethod"));
+    const QString text = QString::fromUtf8(kSwitchText);
+    switch_->setText(text);
+    switch_->setToolTip(text);
+    switch_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    switch_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    switch_->setAutoRaise(true);
+    switch_->setCursor(Qt::PointingHandCursor);
+    connect(switch_, &QToolButton::clicked, this, [switchForm = std::move(switchForm)] {
+        if (switchForm)
+            switchForm();
+    });
+    row->addWidget(switch_, 0, Qt::AlignVCenter);
+}
+
+} // namespace mofan

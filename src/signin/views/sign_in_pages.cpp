@@ -1,0 +1,53 @@
+#include "signin/views/sign_in_pages.h"
+
+#include "core/launch/launch_app.h"
+#include "core/registry/service_registry.h"
+#include "shell/window/sign_in_window_frame.h"
+#include "signin/state/qr_login_bloc.h"
+#include "signin/state/sign_in_bloc.h"
+#include "signin/state/sign_up_bloc.h"
+#include "signin/state/start_screen_bloc.h"
+#include "signin/views/password_sign_in_form.h"
+#include "signin/views/qr_login_view.h"
+#include "signin/views/sign_up_screen.h"
+#include "signin/views/start_screen.h"
+#include "signin/views/workspace_error_screen.h"
+
+namespace mofan {
+
+namespace {
+
+QCoro::Task<> relaunch()
+{
+    return launchApp();
+}
+
+template <class T>
+std::shared_ptr<T> lookUp()
+{
+    return ServiceRegistry::instance().get<T>();
+}
+
+} // namespace
+
+void addSignInPages(QHash<QString, PageBuilder>& pages)
+{
+    pages[routes::start] = [](const RouteExtra&) -> QWidget* { return new StartScreen(lookUp<StartScreenBloc>()); };
+    pages[routes::signIn] = [](const RouteExtra&) -> QWidget* {
+        return new SignInWindowFrame(
+            [](std::function<void()> switchForm) -> QWidget* {
+                return new QrLoginView(lookUp<QrLoginBloc>(), std::move(switchForm), relaunch);
+            },
+            [](std::function<void()> switchForm) -> QWidget* {
+                return new PasswordSignInForm(lookUp<SignInBloc>(), std::move(switchForm), relaunch);
+            });
+    };
+    pages[routes::signUp] = [](const RouteExtra&) -> QWidget* {
+        return new SignUpScreen(lookUp<SignUpBloc>(), relaunch);
+    };
+    pages[routes::workspaceError] = [](const RouteExtra& extra) -> QWidget* {
+        return WorkspaceErrorScreen::fromExtra(extra, relaunch);
+    };
+}
+
+} // namespace mofan

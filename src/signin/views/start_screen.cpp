@@ -1,0 +1,36 @@
+#include "signin/views/start_screen.h"
+
+#include "kit/feedback/loading_spinner.h"
+#include "shell/router/app_routes.h"
+#include "shell/router/route_history.h"
+#include "signin/state/start_screen_bloc.h"
+#include "signin/views/find_router.h"
+
+#include <QVBoxLayout>
+
+namespace mofan {
+
+StartScreen::StartScreen(std::shared_ptr<StartScreenBloc> bloc, QWidget* parent)
+    : QWidget(parent), bloc_(std::move(bloc))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new LoadingSpinner(32, QColor(), 3, this), 0, Qt::AlignCenter);
+
+    subscription_ = bloc_->listen([this](const SplashState& state) {
+        if (state.auth.is<StartAuthStateAuthenticated>()) {
+            RouteHistory::instance().pushRoute(routes::my);
+        } else if (state.auth.is<StartAuthStateUnauthenticated>()) {
+            if (AppRouter* router = findRouter(this))
+                router->go(routes::signIn);
+        }
+    });
+    bloc_->add(SplashEventGetUser{});
+}
+
+StartScreen::~StartScreen()
+{
+    // The screen's bloc lives and closes with it.
+    bloc_->close();
+}
+
+} // namespace mofan

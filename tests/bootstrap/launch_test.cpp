@@ -1,0 +1,174 @@
+// Whole launcher runs of the application's plan in the unit-test environment:
+// the task list, the registry contents and what two runs in a row leave
+// running (on a fake clock, against the loopback server).
+#include "accounts/browser_identity.h"
+#include "bootstrap/app_holders.h"
+#include "bootstrap/app_launch_plan.h"
+#include "bootstrap/register_dependencies.h"
+#include "core/api/auth_bloc.h"
+#include "core/clock/fake_clock.h"
+#include "core/config/app_settings.h"
+#include "core/config/asset_path.h"
+#include "core/database/app_database.h"
+#include "core/database/database_manager.h"
+#include "core/database/document_entity_dao.h"
+#include "core/launch/app_launcher.h"
+#include "core/launch/environment_file.h"
+#include "core/launch/launch_app.h"
+#include "core/launch/launch_task.h"
+#include "core/launch/test_data_path_config.h"
+#include "core/registry/service_registry.h"
+#include "core/storage/key_value_store.h"
+#include "core/user/user_repository.h"
+#include "kit/i18n/localization.h"
+#include "scheduled_tasks/task_runner_service.h"
+#include "settings/state/notification_settings_cubit.h"
+#include "shell/root/root_view.h"
+#include "shell/window/main_window.h"
+#include "support/async.h"
+#include "support/test_server.h"
+#include "support/udp_log_listener.h"
+#include "topics/index_bloc.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mofan;
+using mofan::test::pumpUntil;
+using mofan::test::runTask;
+using mofan::test::TestServer;
+using mofan::testing::UdpLogListener;
+
+namespace {
+
+class NavigatorView : public WebView {
+public:
+    QCoro::Task<> initialize() override { co_return; }
+    QCoro::Task<Json> runJavaScript(QString) override
+    {
+        co_return Json(R"js({"userAgent":"Mozilla/5.0 AppleWebKit/605.1.15 (KHTML, like Gecko)","platform":"Win32"})js");
+    }
+    QCoro::Task<> release() override { co_return; }
+};
+
+class AppLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppSettings::instance().setSupportFolder(dir_.path());
+        AppSettings::instance().setBaseUrl(server_.baseUrl());
+        EnvironmentFile::instance().setValues({{QStringLiteral("BASE_URL"), server_.baseUrl()},
+                                               {QStringLiteral("DATABASE_KEY_SUFFIX"),
+                                                QStringLiteral("00112233445566778899aabbccddeeff00112233")}});
+        Localization::instance().setDirectory(
+            assetFilePath(QStringLiteral("assets/translations")));
+        BootstrapOptions options;
+        options.clock = &clock_;
+        options.webViews = [] { return std::make_shared<NavigatorView>(); };
+        setLaunchPlan(makeAppLaunchPlan(options));
+    }
+    void TearDown() override
+    {
+        runTask(ServiceRegistry::instance().reset());
+        delete MainWindow::instance();
+        AppSettings::instance().setBaseUrl(QString());
+    }
+
+    static QStringList taskNames()
+    {
+        QStringList names;
+        for (const auto& task : ServiceRegistry::instance().get<AppLauncher>()->tasks())
+            names << task->name();
+        return names;
+    }
+
+    QTemporaryDir dir_;
+    TestServer server_;
+    FakeClock clock_;
+};
+
+} // namespace
+
+TEST_F(AppLaunchTest, UnitTestRunHasTheEightTasksAndTheRegistryIsRebuiltPerRun)
+{
+    runTask(launchApp());
+    EXPECT_EQ(taskNames(), (QStringList{"LocalizationTask", "WindowTask", "DataDirectoryTask", "ArticleSyncTask",
+                                        "FetchBrowserInfoTask", "UpdateFeedTask", "AnalyticsSyncTask",
+                                        "TaskRunnerStartTask"}));
+    auto& registry = ServiceRegistry::instance();
+    const auto auth = registry.get<AuthBloc>();
+    EXPECT_EQ(registry.get<AuthBloc>(), auth);
+    EXPECT_NE(registry.get<KeyValueStore>(), registry.get<KeyValueStore>());
+    EXPECT_NE(dynamic_cast<TestDataPathConfig*>(registry.get<DataPathConfig>().get()), nullptr);
+    const auto database = registry.get<DatabaseManager>();
+    EXPECT_TRUE(registry.isReady<TaskRunnerService>()) << "made by its launch task";
+    const auto runner = registry.get<TaskRunnerService>();
+    const auto notifications = registry.get<NotificationSettingsCubit>();
+    EXPECT_EQ(registry.get<NotificationSettingsCubit>(), notifications);
+    EXPECT_TRUE(BrowserIdentity::userAgent().endsWith(QStringLiteral(" Safari/605.1.15")));
+
+    runTask(auth->close());
+    runTask(launchApp());
+    EXPECT_NE(registry.get<AuthBloc>(), auth);
+    EXPECT_TRUE(registry.get<AuthBloc>()->state().authorize);
+    EXPECT_FALSE(registry.get<AuthBloc>()->isClosed());
+    EXPECT_EQ(registry.get<DatabaseManager>(), database) << "outlives the relaunch";
+    EXPECT_TRUE(runner->isDisposed());
+    EXPECT_NE(registry.get<TaskRunnerService>(), runner);
+    EXPECT_NE(registry.get<NotificationSettingsCubit>(), notifications) << "each run reads the flag anew";
+}
+
+TEST_F(AppLaunchTest, TheRootViewHandsOutTheRunsNotificationSettingsAndOneHotTopicBloc)
+{
+    runTask(launchApp());
+    auto& registry = ServiceRegistry::instance();
+    RootViewOptions options;
+    options.store = registry.get<KeyValueStore>();
+    options.provideHolders = [&registry](RootView& root) { provideAppHolders(root, registry); };
+    std::weak_ptr<IndexBloc> madeIndex;
+    {
+        std::unique_ptr<RootView> root(runTask(RootView::create(options)));
+        EXPECT_EQ(root->read<NotificationSettingsCubit>(), registry.get<NotificationSettingsCubit>());
+        auto index = root->read<IndexBloc>();
+        ASSERT_TRUE(index);
+        EXPECT_EQ(root->read<IndexBloc>(), index) << "one for the whole interface";
+        EXPECT_FALSE(index->isClosed());
+        madeIndex = index;
+    }
+    if (auto stale = madeIndex.lock())
+        EXPECT_TRUE(stale->isClosed()) << "closed with its root";
+}
+
+TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
+{
+    // A signed-in user with one edited document the server keeps rejecting,
+    // so every article-sync tick posts it once.
+    runTask(UserRepository().saveStoredUser(QStringLiteral(R"({"uuid":"u-boot","token":"t-1"})")));
+    auto database = runTask(processDatabaseManager()->openForCurrentUser());
+    runTask(database->documentEntityDao().upsertDocumentRow(
+        DocumentEntity{QStringLiteral("v1"), QStringLiteral("1"), QStringLiteral("{}"), QStringLiteral("n"), 1}));
+    server_.replyJson("POST", "/api/v1/update-workspace-view", {{"code", 1}, {"data", nullptr}, {"msg", "no"}});
+    UdpLogListener logs;
+
+    runTask(launchApp());
+    runTask(launchApp());
+    const auto analyticsLines = [&] {
+        return logs.lines().filter(QStringLiteral("syncAllData() -- 数据上报")).size();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return analyticsLines() == 2; })) << "one report at each launch";
+
+    for (int tick = 1; tick <= 3; ++tick) {
+        clock_.advance(5000);
+        ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-workspace-view", tick));
+        pumpUntil([] { return false; }, 100);
+        EXPECT_EQ(server_.requestCount("/api/v1/update-workspace-view"), static_cast<std::size_t>(tick));
+    }
+    EXPECT_EQ(clock_.activeTimerCount(), 2u);
+
+    clock_.advance(60 * 60 * 1000 - 15000);
+    ASSERT_TRUE(pumpUntil([&] { return analyticsLines() == 3; }));
+    pumpUntil([] { return false; }, 100);
+    EXPECT_EQ(analyticsLines(), 3) << "one hourly tick";
+}

@@ -1,0 +1,301 @@
+#include "core/api/api_client.h"
+#include "core/api/auth_bloc.h"
+#include "core/api/token_api_client.h"
+#include "core/api/transport_error.h"
+#include "core/config/app_settings.h"
+#include "core/registry/service_registry.h"
+#include "core/user/user_repository.h"
+#include "support/async.h"
+#include "support/test_server.h"
+#include "support/udp_log_listener.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace mofan;
+using mofan::test::Reply;
+using mofan::test::refusedBaseUrl;
+using mofan::test::runTask;
+using mofan::test::TestServer;
+using mofan::testing::UdpLogListener;
+
+namespace {
+
+class ApiClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousFolder_ = AppSettings::instance().supportFolder();
+        previousBaseUrl_ = AppSettings::instance().baseUrl();
+        AppSettings::instance().setSupportFolder(dir_.path());
+        AppSettings::instance().setBaseUrl(server_.baseUrl());
+    }
+    void TearDown() override
+    {
+        AppSettings::instance().setSupportFolder(previousFolder_);
+        AppSettings::instance().setBaseUrl(previousBaseUrl_);
+    }
+
+    void signIn(const QString& token)
+    {
+        UserRepository repository;
+        runTask(repository.saveStoredUser(QStringLiteral(R"({"uuid":"u","token":"%1"})").arg(token)));
+    }
+
+    QTemporaryDir dir_;
+    TestServer server_;
+    QString previousFolder_;
+    QString previousBaseUrl_;
+};
+
+const Json kOk = {{"code", 0}, {"data", nullptr}, {"msg", ""}};
+
+} // namespace
+
+TEST_F(ApiClientTest, EveryRequestCarriesTheCommonHeaders)
+{
+    signIn("stored-token");
+    for (const char* method : {"GET", "POST", "PUT", "DELETE"})
+        server_.replyJson(method, "/api/v1/thing", kOk);
+    const ApiClient client = runTask(createApiClient());
+    const TokenApiClient tokenClient = runTask(createTokenApiClient("given token"));
+
+    struct Case {
+        const char* name;
+        std::function<Result<ApiResult>()> call;
+        const char* method;
+        const char* authorization;
+        std::string body;
+    };
+    const Json body = {{"view_id", "v1"}, {"版本", 2}, {"ratio", 1.0}};
+    const QList<Case> cases = {
+        {"ApiClient GET", [&] { return runTask(client.get("/api/v1/thing")); }, "GET", "stored-token", ""},
+        {"ApiClient POST", [&] { return runTask(client.postJson("/api/v1/thing", body)); }, "POST", "stored-token",
+         R"({"view_id":"v1","版本":2,"ratio":1.0})"},
+        {"TokenApiClient GET", [&] { return runTask(tokenClient.get("/api/v1/thing")); }, "GET", "given token", ""},
+        {"TokenApiClient POST", [&] { return runTask(tokenClient.postJson("/api/v1/thing", body)); }, "POST",
+         "given token", R"({"view_id":"v1","版本":2,"ratio":1.0})"},
+        {"TokenApiClient PUT", [&] { return runTask(tokenClient.put("/api/v1/thing", Json::object())); }, "PUT",
+         "given token", "{}"},
+        {"TokenApiClient DELETE", [&] { return runTask(tokenClient.delete_("/api/v1/thing")); }, "DELETE",
+         "given token", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.clearRequests();
+        EXPECT_TRUE(c.call().isRight());
+        ASSERT_EQ(server_.requestCount(), 1u);
+        const auto request = server_.lastRequest();
+        EXPECT_EQ(request.method, c.method);
+        EXPECT_EQ(request.path, "/api/v1/thing");
+        EXPECT_EQ(request.header("Content-Type"), "application/json");
+        EXPECT_EQ(request.header("Authorization"), c.authorization);
+        EXPECT_EQ(request.header("App-Version"), MOFAN_VERSION);
+        EXPECT_EQ(request.header("App-Platform"), "windows");
+        EXPECT_EQ(request.body, c.body);
+    }
+    EXPECT_EQ(client.appVersion(), QStringLiteral(MOFAN_VERSION));
+}
+
+// The test server's HTTP library drops header lines with an empty value, so
+// this one reads the raw request head from its own loopback socket.
+TEST_F(ApiClientTest, WithoutStoredUserTheAuthorizationHeaderIsEmpty)
+{
+    QTcpServer raw;
+    ASSERT_TRUE(raw.listen(QHostAddress::LocalHost));
+    QByteArray head;
+    QObject::connect(&raw, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = raw.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [&head, socket] {
+            head += socket->readAll();
+            if (head.contains("\r\n\r\n"))
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 31\r\n\r\n"
+                              R"({"code":0,"data":null,"msg":""})");
+        });
+    });
+    AppSettings::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(raw.serverPort()));
+    const ApiClient client = runTask(createApiClient());
+    EXPECT_EQ(client.token(), QString());
+    EXPECT_TRUE(runTask(client.get("/api/v1/get-user")).isRight());
+    const QList<QByteArray> lines = head.split('\n');
+    EXPECT_TRUE(lines.contains("Authorization: \r")) << head.toStdString();
+    EXPECT_TRUE(lines.contains("App-Platform: windows\r"));
+}
+
+TEST_F(ApiClientTest, QueryParametersReplaceTheQuery)
+{
+    server_.replyJson("GET", "/api/v1/list", kOk);
+    const ApiClient client = runTask(createApiClient());
+    runTask(client.get("/api/v1/list", QueryParameters{{"page", "1"}}));
+    EXPECT_EQ(server_.lastRequest().target, "/api/v1/list?page=1");
+    runTask(client.get("/api/v1/list?old=x", QueryParameters{{"page", "2"}, {"key word", "写作&a=b"}}));
+    const auto request = server_.lastRequest();
+    EXPECT_FALSE(request.hasParam("old"));
+    EXPECT_EQ(request.param("page"), "2");
+    EXPECT_EQ(request.param("key word"), "写作&a=b");
+    runTask(client.get("/api/v1/list?kept=1"));
+    EXPECT_EQ(server_.lastRequest().target, "/api/v1/list?kept=1");
+}
+
+TEST_F(ApiClientTest, EnvelopeRules)
+{
+    struct Case {
+        const char* name;
+        Reply reply;
+        bool success;
+        std::optional<Json> data;
+        QString msg;
+    };
+    const std::string html = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+    const std::string noMsg = R"({"code":0,"data":{"a":1}})";
+    const QList<Case> cases = {
+        {"code 0, data null, empty msg", Reply::json(kOk), true, std::nullopt, ""},
+        {"code 0 with data", Reply::json({{"code", 0}, {"data", {{"id", 7}}}, {"msg", "ok"}}), true,
+         Json{{"id", 7}}, "ok"},
+        {"code 0.0 counts as 0", Reply::text(R"({"code":0.0,"data":[1],"msg":"m"})", 200, "application/json"), true,
+         Json{1}, "m"},
+        {"code 1001", Reply::json({{"code", 1001}, {"data", {{"f", 1}}}, {"msg", "余额不足"}}), false, Json{{"f", 1}},
+         "余额不足"},
+        {"code as text is not 0", Reply::json({{"code", "0"}, {"msg", "m"}}), false, std::nullopt, "m"},
+        {"code 0 without msg", Reply::text(noMsg, 200, "application/json"), false, std::nullopt,
+         QString::fromStdString(noMsg)},
+        {"msg not a text", Reply::text(R"({"code":0,"msg":5})", 200, "application/json"), false, std::nullopt,
+         R"({"code":0,"msg":5})"},
+        {"JSON but not an object", Reply::text("[1]", 200, "application/json"), false, std::nullopt, "[1]"},
+        {"status 502 with HTML", Reply::text(html, 502, "text/html"), false, std::nullopt,
+         QString::fromStdString(html)},
+        {"status 500 with a valid envelope", Reply::json(kOk, 500), true, std::nullopt, ""},
+        {"malformed UTF-8", Reply::text("{\"code\":0,\"msg\":\"\xff\"}", 200, "text/plain; charset=iso-8859-1"),
+         false, std::nullopt, QString::fromLatin1("{\"code\":0,\"msg\":\"\xff\"}")},
+    };
+    const ApiClient client = runTask(createApiClient());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.reply("GET", "/api/v1/envelope", c.reply);
+        const auto result = runTask(client.get("/api/v1/envelope"));
+        ASSERT_EQ(result.isRight(), c.success);
+        const ApiResult& r = c.success ? result.value() : static_cast<const ApiResult&>(result.failure());
+        EXPECT_EQ(r.success, c.success);
+        EXPECT_EQ(r.msg, c.msg);
+        EXPECT_EQ(r.data.hasValue(), c.data.has_value());
+        if (c.data && r.data) {
+            EXPECT_EQ(*r.data, *c.data);
+        }
+        EXPECT_EQ(r.kind, c.success ? Nullable<ErrorCode>() : Nullable<ErrorCode>(ErrorCode::Internal));
+    }
+}
+
+TEST_F(ApiClientTest, TransportErrorsReachTheCaller)
+{
+    const ApiClient refused(refusedBaseUrl(), "", "v");
+    EXPECT_THROW(runTask(refused.get("/api/v1/x")), TransportError);
+    const TokenApiClient tokenRefused(refusedBaseUrl(), "t", "v");
+    EXPECT_THROW(runTask(tokenRefused.postJson("/api/v1/x", Json::object())), TransportError);
+}
+
+TEST_F(ApiClientTest, CurrentUserProfile)
+{
+    signIn("tok");
+    UserRepository repository;
+
+    server_.replyJson("GET", "/api/v1/get-user",
+                      {{"code", 0},
+                       {"data", {{"uuid", "u-9"}, {"username", "作者"}, {"token", "server-token"}, {"total_capacity", 10.7}}},
+                       {"msg", ""}});
+    const auto profile = runTask(repository.getCurrentUserProfile());
+    ASSERT_TRUE(profile.isRight());
+    EXPECT_EQ(profile.value()->uuid, Nullable<QString>("u-9"));
+    EXPECT_EQ(profile.value()->username, Nullable<QString>("作者"));
+    EXPECT_EQ(profile.value()->totalCapacity, Nullable<std::int64_t>(10));
+    EXPECT_EQ(server_.lastRequest().header("Authorization"), "tok");
+
+    // A failed envelope gives the server's failure.
+    server_.replyJson("GET", "/api/v1/get-user", {{"code", 40001}, {"data", nullptr}, {"msg", "用户不存在"}});
+    const auto refusedByServer = runTask(repository.getCurrentUserProfile());
+    ASSERT_TRUE(refusedByServer.isLeft());
+    EXPECT_EQ(refusedByServer.failure().msg, "用户不存在");
+    EXPECT_EQ(refusedByServer.failure().errorCode(), ErrorCode::Internal);
+
+    // Errors on the way are logged and give UserUnauthorized with an empty message.
+    struct ErrorCase {
+        const char* name;
+        std::function<void()> arrange;
+        QString logged;
+    };
+    const QList<ErrorCase> errors = {
+        {"refused connection", [&] { AppSettings::instance().setBaseUrl(refusedBaseUrl()); },
+         "\x1b[31mgetCurrentUserProfile error: Connection refused\x1b[0m"},
+        {"unreadable data",
+         [&] {
+             AppSettings::instance().setBaseUrl(server_.baseUrl());
+             server_.replyJson("GET", "/api/v1/get-user", {{"code", 0}, {"data", {{"uuid", 5}}}, {"msg", ""}});
+         },
+         "\x1b[31mgetCurrentUserProfile error: "},
+    };
+    for (const auto& e : errors) {
+        SCOPED_TRACE(e.name);
+        e.arrange();
+        UdpLogListener log;
+        const auto failed = runTask(repository.getCurrentUserProfile());
+        ASSERT_TRUE(failed.isLeft());
+        EXPECT_FALSE(failed.failure().success);
+        EXPECT_EQ(failed.failure().msg, QString());
+        EXPECT_EQ(failed.failure().kind, Nullable<ErrorCode>(ErrorCode::UserUnauthorized));
+        const auto lines = log.lines(1);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.front().startsWith(e.logged)) << lines.front().toStdString();
+    }
+}
+
+TEST_F(ApiClientTest, Status401LogsAndSignalsTheAuthBlocOnce)
+{
+    auto& registry = ServiceRegistry::instance();
+    auto auth = std::make_shared<AuthBloc>();
+    registry.registerSingleton<AuthBloc>(auth);
+    QList<AuthState> states;
+    auto subscription = auth->listen([&](const AuthState& s) { states.append(s); });
+    EXPECT_EQ(toString(auth->state()), "AuthState(authorize: true)");
+
+    server_.reply("GET", "/api/v1/get-user", Reply::text("token expired", 401));
+    server_.reply("POST", "/api/v1/save", Reply::json(kOk, 401));
+    const ApiClient client = runTask(createApiClient());
+    const TokenApiClient tokenClient = runTask(createTokenApiClient("t"));
+    const auto expectedLine = [&](const char* path) {
+        return QStringLiteral("\x1b[34m【请求路径 %1%2 Token 失效 401 错误】\x1b[0m").arg(server_.baseUrl(), path);
+    };
+
+    struct Case {
+        const char* name;
+        std::function<Result<ApiResult>()> call;
+        const char* path;
+        QString msg;
+    };
+    const QList<Case> cases = {
+        {"first 401", [&] { return runTask(client.get("/api/v1/get-user")); }, "/api/v1/get-user", "token expired"},
+        {"second 401, even with a code-0 body",
+         [&] { return runTask(tokenClient.postJson("/api/v1/save", Json::object())); }, "/api/v1/save",
+         QString::fromStdString(kOk.dump())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdpLogListener log;
+        const auto result = c.call();
+        ASSERT_TRUE(result.isLeft());
+        EXPECT_EQ(result.failure().msg, c.msg);
+        EXPECT_TRUE(result.failure().data.isNull());
+        EXPECT_EQ(result.failure().kind, Nullable<ErrorCode>(ErrorCode::Internal));
+        EXPECT_EQ(log.lines(1), QStringList{expectedLine(c.path)});
+        EXPECT_FALSE(auth->state().authorize);
+    }
+    // Only the first 401 of a launch changes the state.
+    ASSERT_EQ(states.size(), 1);
+    EXPECT_EQ(toString(states.front()), "AuthState(authorize: false)");
+    EXPECT_EQ(toString(AuthEventUnauthorize{}), "AuthEvent.unauthorize()");
+
+    runTask(registry.reset());
+}

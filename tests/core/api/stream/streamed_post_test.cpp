@@ -1,0 +1,152 @@
+#include "core/api/token_api_client.h"
+#include "support/async.h"
+#include "support/test_server.h"
+#include "support/udp_log_listener.h"
+
+#include <QCoro/QCoroAsyncGenerator>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace mofan;
+using mofan::test::pumpUntil;
+using mofan::test::runTask;
+using mofan::test::TestServer;
+using mofan::testing::UdpLogListener;
+
+namespace {
+
+QCoro::Task<QStringList> readAll(QCoro::AsyncGenerator<QString> stream)
+{
+    QStringList blocks;
+    QCORO_FOREACH(const QString& block, stream)
+    {
+        blocks << block;
+    }
+    co_return blocks;
+}
+
+// Reads n blocks, then drops the stream.
+QCoro::Task<QStringList> readFirst(QCoro::AsyncGenerator<QString> stream, int n)
+{
+    QStringList blocks;
+    auto it = co_await stream.begin();
+    while (it != stream.end()) {
+        blocks << *it;
+        if (blocks.size() == n)
+            break;
+        co_await ++it;
+    }
+    co_return blocks;
+}
+
+std::string bytes(const QString& text)
+{
+    return text.toStdString();
+}
+
+class PostStream : public ::testing::Test {
+protected:
+    TestServer server;
+    TokenApiClient client{server.baseUrl(), "tok-1", "9.9.9"};
+    const Json body = Json{{"card_id", "c1"}, {"inputs", Json{{"theme", "春天"}}}};
+};
+
+struct ChunkCase {
+    const char* name;
+    std::vector<std::string> chunks;
+    QStringList blocks;
+};
+
+TEST_F(PostStream, GivesTheBlocksOfTheReplyWhateverItsChunks)
+{
+    const std::string twoEvents = "data: {\"event\":\"ping\"}\n\ndata: {\"event\":\"text_chunk\"}\n\n";
+    const QStringList twoBlocks = {"data: {\"event\":\"ping\"}", "data: {\"event\":\"text_chunk\"}"};
+    const std::string chinese = bytes(QStringLiteral("data: 墨帆\n\n"));
+    const std::vector<ChunkCase> cases = {
+        {"empty block between two blank lines", {"x\n\n\n\ny\n\n"}, {"x", "", "y"}},
+        {"last block without blank line dropped", {"a\n\nb"}, {"a"}},
+        {"one chunk", {twoEvents}, twoBlocks},
+        {"cut inside the first event", {twoEvents.substr(0, 9), twoEvents.substr(9)}, twoBlocks},
+        {"cut between the two line breaks", {twoEvents.substr(0, 22), twoEvents.substr(22)}, twoBlocks},
+        {"cut after the first blank line", {twoEvents.substr(0, 23), twoEvents.substr(23)}, twoBlocks},
+        {"cut before the last line break", {twoEvents.substr(0, twoEvents.size() - 1), "\n"}, twoBlocks},
+        {"character split across chunks", {chinese.substr(0, 7), chinese.substr(7)}, {QStringLiteral("data: 墨帆")}},
+    };
+    for (const auto& c : cases) {
+        server.streamChunks("POST", "/api/v1/run", c.chunks);
+        EXPECT_EQ(runTask(readAll(client.postStream("/api/v1/run", body))), c.blocks) << c.name;
+    }
+}
+
+TEST_F(PostStream, SendsTheCommonHeadersAndTheBodyOnlyWhenListenedTo)
+{
+    server.streamChunks("POST", "/api/v1/run", {"a\n\n"});
+    auto stream = client.postStream("/api/v1/run", body);
+    mofan::test::processPendingEvents();
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    EXPECT_EQ(runTask(readAll(std::move(stream))), QStringList{"a"});
+    const auto request = server.lastRequest();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.header("Content-Type"), "application/json");
+    EXPECT_EQ(request.header("Authorization"), "tok-1");
+    EXPECT_EQ(request.header("App-Version"), "9.9.9");
+    EXPECT_EQ(request.header("App-Platform"), "windows");
+    EXPECT_EQ(request.json(), body);
+}
+
+TEST_F(PostStream, StatusOtherThan200EndsAtOnceWithOneDebugLine)
+{
+    UdpLogListener log;
+    ASSERT_TRUE(log.bound());
+    auto reply = server.openStream("POST", "/api/v1/run", "text/event-stream", 500);
+    reply->push("data: {\"event\":\"ping\"}\n\n"); // never closed: the stream must not wait for it
+    EXPECT_EQ(runTask(readAll(client.postStream("/api/v1/run", body)), 3000), QStringList{});
+    const QStringList lines = log.lines(1);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.front().contains("Failed to load data")) << lines.front().toStdString();
+    reply->close();
+}
+
+TEST_F(PostStream, DroppedConnectionEndsTheStreamAfterWhatArrived)
+{
+    auto reply = server.openStream("POST", "/api/v1/run");
+    reply->push("a\n\nb\n\nc");
+    auto blocks = std::make_shared<QStringList>();
+    bool done = false;
+    auto reader = [](QCoro::AsyncGenerator<QString> stream, std::shared_ptr<QStringList> out,
+                     bool* finished) -> QCoro::Task<> {
+        QCORO_FOREACH(const QString& block, stream)
+        {
+            *out << block;
+        }
+        *finished = true;
+    }(client.postStream("/api/v1/run", body), blocks, &done);
+    ASSERT_TRUE(pumpUntil([&] { return blocks->size() == 2; }));
+    reply->abort();
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    EXPECT_EQ(*blocks, (QStringList{"a", "b"}));
+}
+
+TEST_F(PostStream, ListenerThatCancelsStopsTheRead)
+{
+    auto reply = server.openStream("POST", "/api/v1/run");
+    reply->push("a\n\n");
+    EXPECT_EQ(runTask(readFirst(client.postStream("/api/v1/run", body), 1)), QStringList{"a"});
+    mofan::test::processPendingEvents();
+    // A closed connection still takes a write or two into the socket buffer
+    // before the peer's reset arrives; a stream that kept reading would take
+    // every one of them.
+    const std::size_t before = reply->sentCount();
+    constexpr int kPushes = 20;
+    for (int i = 0; i < kPushes; ++i) {
+        reply->push("b\n\n");
+        pumpUntil([] { return false; }, 10);
+    }
+    EXPECT_LT(reply->sentCount(), before + kPushes);
+}
+
+} // namespace

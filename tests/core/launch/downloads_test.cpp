@@ -1,0 +1,166 @@
+// The start-up downloads against the loopback server: FFmpeg and the two fonts
+// are fetched only when missing, written whole or not at all, and a
+// downloaded executable is kept only with the configured SHA-256.
+#include "core/config/app_settings.h"
+#include "core/launch/download_settings.h"
+#include "core/launch/ffmpeg_setup.h"
+#include "core/launch/file_download.h"
+#include "core/launch/font_setup.h"
+#include "support/async.h"
+#include "support/test_server.h"
+#include "support/udp_log_listener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mofan;
+using mofan::test::Reply;
+using mofan::test::runTask;
+using mofan::test::TestServer;
+using mofan::testing::UdpLogListener;
+
+namespace {
+
+QStringList plain(const QStringList& lines)
+{
+    static const QRegularExpression colour(QStringLiteral("\x1b\\[[0-9;]*m"));
+    QStringList out;
+    for (QString line : lines)
+        out << line.remove(colour);
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DownloadsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppSettings::instance().setSupportFolder(dir_.path());
+        auto& settings = DownloadSettings::instance();
+        settings = DownloadSettings{};
+        settings.storageBaseUrl = server_.baseUrl();
+        settings.useSystemFfmpeg = false;
+        ASSERT_TRUE(logs_.bound());
+    }
+    void TearDown() override { DownloadSettings::instance() = DownloadSettings{}; }
+
+    QString ffmpegFile() const { return dir_.filePath(QStringLiteral("ffmpeg/ffmpeg")); }
+    QString fontFile(const char* name) const { return dir_.filePath(QStringLiteral("fonts/") + name); }
+
+    QTemporaryDir dir_;
+    TestServer server_;
+    UdpLogListener logs_;
+};
+
+} // namespace
+
+TEST_F(DownloadsTest, PresentFfmpegIsNotRequestedAndOnlyTheTwoDebugLinesAreLogged)
+{
+    writeFile(ffmpegFile(), "#!/bin/sh\n");
+    runTask(prepareFfmpeg());
+    EXPECT_EQ(server_.requestCount(), 0u);
+    EXPECT_EQ(plain(logs_.lines(2)), (QStringList{QStringLiteral("【应用初始化 FFmpeg 准备初始化】：") + ffmpegFile(),
+                                                  QStringLiteral("【应用初始化 FFmpeg 成功】：") + ffmpegFile()}));
+}
+
+TEST_F(DownloadsTest, DownloadedFfmpegIsKeptOnlyWithTheConfiguredChecksum)
+{
+    const QByteArray body = "\x7f" "ELF pretend executable";
+    struct Case {
+        const char* name;
+        int status;
+        QString sha256;
+        bool kept;
+        QString errorLine;
+    };
+    const Case cases[] = {
+        {"matching checksum", 200, sha256Hex(body).toUpper(), true, QString()},
+        {"other checksum", 200, sha256Hex("something else"), false, QStringLiteral("【应用初始化 FFmpeg 校验失败】")},
+        {"no checksum configured", 200, QString(), false, QStringLiteral("【应用初始化 FFmpeg 校验失败】")},
+        {"not found", 404, sha256Hex(body), false, QStringLiteral("【应用初始化 FFmpeg 下载失败，状态码】：404")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ffmpegFile());
+        logs_.clear();
+        server_.clearRequests();
+        server_.reply("GET", "/ffmpeg/windows/ffmpeg.exe", Reply::text(body.toStdString(), c.status,
+                                                                       "application/octet-stream"));
+        DownloadSettings::instance().ffmpegSha256 = c.sha256;
+
+        runTask(prepareFfmpeg());
+        EXPECT_EQ(server_.requestCount("/ffmpeg/windows/ffmpeg.exe"), 1u);
+        EXPECT_EQ(QFile::exists(ffmpegFile()), c.kept);
+        EXPECT_FALSE(QFile::exists(ffmpegFile() + QStringLiteral(".part")));
+        const QStringList lines = plain(logs_.lines(2));
+        if (c.kept) {
+            EXPECT_EQ(readFile(ffmpegFile()), body);
+            EXPECT_TRUE(QFileInfo(ffmpegFile()).isExecutable());
+            EXPECT_EQ(lines.last(), QStringLiteral("【应用初始化 FFmpeg 成功】：") + ffmpegFile());
+        } else {
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_TRUE(lines[1].startsWith(c.errorLine)) << lines[1].toStdString();
+        }
+    }
+}
+
+TEST_F(DownloadsTest, FontsAreDownloadedOnceAndA404StopsBeforeTheSecondFont)
+{
+    server_.reply("GET", "/fonts/AlibabaPuHuiTi-3-55-Regular.ttf", Reply::text("regular", 200, "font/ttf"));
+    server_.reply("GET", "/fonts/NotoColorEmoji.ttf", Reply::text("emoji", 200, "font/ttf"));
+    runTask(prepareFonts());
+    EXPECT_EQ(readFile(fontFile(kRegularFontFile)), "regular");
+    EXPECT_EQ(readFile(fontFile(kEmojiFontFile)), "emoji");
+    EXPECT_EQ(plain(logs_.lines(5)).last(), QStringLiteral("【应用初始化 fonts 初始化成功】"));
+
+    // Present fonts are not fetched again.
+    server_.clearRequests();
+    runTask(prepareFonts());
+    EXPECT_EQ(server_.requestCount(), 0u);
+
+    // A missing regular font whose download answers 404.
+    QFile::remove(fontFile(kRegularFontFile));
+    QFile::remove(fontFile(kEmojiFontFile));
+    server_.reply("GET", "/fonts/AlibabaPuHuiTi-3-55-Regular.ttf", Reply::empty(404));
+    try {
+        runTask(prepareFonts());
+        FAIL() << "a font 404 must raise";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("【字体下载失败】HTTP 状态码: 404"));
+    }
+    EXPECT_FALSE(QFile::exists(fontFile(kRegularFontFile)));
+    EXPECT_EQ(server_.requestCount("/fonts/NotoColorEmoji.ttf"), 0u);
+}
+
+TEST_F(DownloadsTest, SystemFfmpegIsUsedWhenInstalled)
+{
+    const QString bin = dir_.filePath(QStringLiteral("bin"));
+    writeFile(bin + QStringLiteral("/ffmpeg"), "#!/bin/sh\n");
+    QFile::setPermissions(bin + QStringLiteral("/ffmpeg"), QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8());
+    DownloadSettings::instance().useSystemFfmpeg = true;
+    EXPECT_EQ(ffmpegExecutableFile(), bin + QStringLiteral("/ffmpeg"));
+    runTask(prepareFfmpeg());
+    qputenv("PATH", path);
+    EXPECT_EQ(server_.requestCount(), 0u);
+    EXPECT_FALSE(QFile::exists(ffmpegFile()));
+}

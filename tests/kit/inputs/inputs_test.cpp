@@ -1,0 +1,296 @@
+// The shared text inputs, driven as a user would: typing, input-method
+// composition, clicks on the toggle and keys that dialogs listen to.
+#include "support/kit_test_util.h"
+
+#include "kit/inputs/app_text_field.h"
+#include "kit/inputs/escape_trap_text_field.h"
+#include "kit/inputs/focus_node.h"
+#include "kit/inputs/form_text_input.h"
+#include "kit/inputs/input_decorator.h"
+#include "kit/inputs/text_controller.h"
+#include "kit/theme/kit_colors.h"
+
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace mofan {
+namespace {
+
+using test::WithFakeClock;
+
+QLineEdit* lineOf(AppTextField& field)
+{
+    return qobject_cast<QLineEdit*>(field.editorWidget());
+}
+
+void compose(QWidget* editor, const QString& preedit)
+{
+    QInputMethodEvent event(preedit, {});
+    QApplication::sendEvent(editor, &event);
+}
+
+void commit(QWidget* editor, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(editor, &event);
+}
+
+TEST(ControlsInputs, AppTextFieldCountsAndCutsAtItsLimitOnceCompositionEnds)
+{
+    QStringList changes;
+    AppTextField field({.hint = "标题",
+                        .onChanged = [&](const QString& t) { changes << t; },
+                        .maxLength = 60});
+    test::showActive(&field);
+    QLineEdit* editor = lineOf(field);
+    ASSERT_NE(editor, nullptr);
+    auto* suffix = field.findChild<QLabel*>("suffix");
+    ASSERT_NE(suffix, nullptr);
+
+    EXPECT_EQ(suffix->text(), " 0/60");
+    EXPECT_TRUE(suffix->isVisibleTo(&field));
+    EXPECT_EQ(editor->placeholderText(), "标题");
+
+    QTest::keyClicks(editor, QString(57, 'a'));
+    EXPECT_EQ(suffix->text(), " 57/60");
+
+    // Text being composed may pass the limit; only the committed text counts.
+    compose(editor, "zhongwenzi");
+    EXPECT_EQ(field.text().size(), 57);
+    EXPECT_EQ(suffix->text(), " 57/60");
+    commit(editor, "中文字符串");
+    EXPECT_EQ(field.text(), QString(57, 'a') + "中文字");
+    EXPECT_EQ(editor->text(), field.text());
+    EXPECT_EQ(suffix->text(), " 60/60");
+    EXPECT_EQ(changes.last(), field.text());
+
+    // A full field takes nothing more.
+    const auto before = changes.size();
+    QTest::keyClicks(editor, "b");
+    EXPECT_EQ(field.text(), QString(57, 'a') + "中文字");
+    EXPECT_EQ(suffix->text(), " 60/60");
+    EXPECT_EQ(changes.size(), before);
+
+    // A character made of two code units counts once and is never split.
+    AppTextField emoji({.maxLength = 2});
+    QTest::keyClicks(lineOf(emoji), "x");
+    commit(lineOf(emoji), "👍👍");
+    EXPECT_EQ(emoji.text(), "x👍");
+    EXPECT_EQ(emoji.counterText(), " 2/2");
+}
+
+TEST(ControlsInputs, AppTextFieldWithoutLimitShowsNoCounterAndReportsSubmit)
+{
+    int completed = 0;
+    QString submitted;
+    AppTextField field({.onEditingComplete = [&] { ++completed; },
+                        .onSubmitted = [&](const QString& t) { submitted = t; }});
+    auto* suffix = field.findChild<QLabel*>("suffix");
+    ASSERT_NE(suffix, nullptr);
+    QTest::keyClicks(lineOf(field), "hello");
+    EXPECT_FALSE(suffix->isVisibleTo(&field));
+    QTest::keyClick(lineOf(field), Qt::Key_Return);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(submitted, "hello");
+}
+
+TEST(ControlsInputs, AppTextFieldAutofocusPlacesTheCaretOnlyForItsOwnController)
+{
+    struct Case {
+        const char* name;
+        bool givenController;
+        int expectedCaret;
+    };
+    for (const Case& c : {Case{"own controller", false, 5}, Case{"given controller", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(new QLineEdit); // something else to hold the focus first
+        TextController given;
+        given.setText("hello");
+        given.setCursorPosition(2);
+        auto* field = new AppTextField({.initialText = c.givenController ? std::nullopt : std::optional<QString>("hello"),
+                                        .autofocus = true,
+                                        .controller = c.givenController ? &given : nullptr});
+        column->addWidget(field);
+        test::showActive(&window);
+        QApplication::processEvents();
+        EXPECT_TRUE(field->focusNode()->hasFocus());
+        EXPECT_EQ(lineOf(*field)->text(), "hello");
+        EXPECT_EQ(lineOf(*field)->cursorPosition(), c.expectedCaret);
+    }
+}
+
+TEST(ControlsInputs, AppTextFieldLeavesAGivenFocusNodeAndControllerToTheirOwner)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    FocusNode node;
+    TextController controller;
+    auto* field = new AppTextField({.focusNode = &node, .controller = &controller});
+    column->addWidget(field);
+    test::showActive(&window);
+    node.requestFocus();
+    EXPECT_TRUE(node.hasFocus());
+    QTest::keyClicks(lineOf(*field), "abc");
+    EXPECT_EQ(controller.text(), "abc");
+    controller.setText("set by owner");
+    EXPECT_EQ(lineOf(*field)->text(), "set by owner");
+
+    delete field;
+    EXPECT_FALSE(node.hasFocus());
+    EXPECT_EQ(controller.text(), "set by owner");
+    auto* other = new QLineEdit;
+    column->addWidget(other);
+    other->show();
+    node.attach(other);
+    node.requestFocus();
+    EXPECT_TRUE(other->hasFocus());
+}
+
+class ControlsFormTextInput : public WithFakeClock {};
+
+TEST_F(ControlsFormTextInput, SecretToggleAppearsWithTextAndFlipsVisibility)
+{
+    QPixmap showPixmap(16, 16);
+    showPixmap.fill(Qt::green);
+    QPixmap hidePixmap(16, 16);
+    hidePixmap.fill(Qt::red);
+    const QIcon showIcon(showPixmap);
+    const QIcon hideIcon(hidePixmap);
+    FormTextInput input({.hint = "密码", .obscurable = true, .showIcon = showIcon, .hideIcon = hideIcon,
+                         .borderColor = Qt::gray});
+    input.resize(300, 48);
+    test::showActive(&input);
+    QToolButton* toggle = input.toggle();
+    ASSERT_NE(toggle, nullptr);
+
+    EXPECT_FALSE(toggle->isVisible()) << "no toggle while empty";
+    EXPECT_EQ(input.height(), 48);
+
+    QTest::keyClicks(input.field(), "x");
+    ASSERT_TRUE(toggle->isVisible());
+    EXPECT_EQ(input.field()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(toggle->icon().cacheKey(), hideIcon.cacheKey());
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(input.field()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(toggle->icon().cacheKey(), showIcon.cacheKey());
+
+    QTest::keyClick(input.field(), Qt::Key_Backspace);
+    EXPECT_FALSE(toggle->isVisible());
+
+    FormTextInput plain({.hint = "邮箱"});
+    EXPECT_EQ(plain.toggle(), nullptr);
+
+    // Without pictures of its own a secret's toggle shows the eye icons.
+    FormTextInput bare({.hint = "密码", .obscurable = true});
+    test::showActive(&bare);
+    QTest::keyClicks(bare.field(), "x");
+    const QImage hidden = bare.toggle()->icon().pixmap(16, 16).toImage();
+    QTest::mouseClick(bare.toggle(), Qt::LeftButton);
+    const QImage shown = bare.toggle()->icon().pixmap(16, 16).toImage();
+    auto drawn = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn(hidden));
+    EXPECT_TRUE(drawn(shown));
+    EXPECT_NE(hidden, shown);
+}
+
+TEST_F(ControlsFormTextInput, ErrorTextColoursTheBorderAndGrowsTheInputOver400Ms)
+{
+    FormTextInput input({.hint = "邮箱", .borderColor = QColor(Qt::darkGreen)});
+    input.resize(300, 48);
+    test::showActive(&input);
+    const QColor errorColor = kit::colorsOf(&input).schemeError;
+    const QColor primary = kit::colorsOf(&input).schemePrimary;
+    const auto borderAt = [&] { return test::renderWidget(input.decorator()).pixelColor(0, 24); };
+    input.field()->setFocus();
+    EXPECT_TRUE(test::sameColor(borderAt(), primary, 40)) << "focused";
+    input.field()->clearFocus();
+    EXPECT_TRUE(test::sameColor(borderAt(), QColor(Qt::darkGreen), 40)) << "enabled";
+
+    input.setErrorText("邮箱格式不正确");
+    EXPECT_TRUE(test::sameColor(borderAt(), errorColor, 40));
+    input.field()->setFocus();
+    EXPECT_TRUE(test::sameColor(borderAt(), errorColor, 40)) << "focused with an error";
+    input.field()->clearFocus();
+    EXPECT_EQ(input.height(), 48) << "the line grows in, it does not jump";
+    advance(200);
+    const int halfway = input.height();
+    EXPECT_GT(halfway, 48);
+    advance(200);
+    const int grown = input.height();
+    EXPECT_GT(grown, halfway);
+    EXPECT_TRUE(input.errorLine()->isVisible());
+    EXPECT_EQ(input.errorLine()->text(), "邮箱格式不正确");
+    EXPECT_GE(input.errorLine()->geometry().top(), 48 + 4);
+    advance(100);
+    EXPECT_EQ(input.height(), grown) << "done after 400 ms";
+
+    input.setErrorText("");
+    EXPECT_TRUE(test::sameColor(borderAt(), QColor(Qt::darkGreen), 40));
+    advance(400);
+    EXPECT_EQ(input.height(), 48);
+    EXPECT_FALSE(input.errorLine()->isVisible());
+}
+
+TEST(ControlsInputs, EscapeTrapSwallowsEscapeAndNothingElse)
+{
+    QDialog dialog;
+    auto* column = new QVBoxLayout(&dialog);
+    FocusNode* handed = nullptr;
+    QStringList changes;
+    auto* trap = new EscapeTrapTextField({.initialText = "start",
+                                          .onChanged = [&](const QString& t) { changes << t; },
+                                          .onFocusNode = [&](FocusNode* n) { handed = n; }});
+    auto* plain = new QLineEdit;
+    column->addWidget(trap);
+    column->addWidget(plain);
+    int escapes = 0;
+    int finds = 0;
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &dialog);
+    QObject::connect(escape, &QShortcut::activated, [&] { ++escapes; });
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &dialog);
+    QObject::connect(find, &QShortcut::activated, [&] { ++finds; });
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    test::showActive(&dialog);
+
+    ASSERT_EQ(handed, trap->focusNode());
+    EXPECT_EQ(trap->text(), "start");
+    handed->requestFocus();
+    ASSERT_TRUE(trap->field()->hasFocus());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(escapes, 0);
+    EXPECT_EQ(rejected.count(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(trap->text(), "start");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(finds, 1) << "other shortcuts still fire from the field";
+    QTest::keyClicks(QApplication::focusWidget(), "!");
+    EXPECT_EQ(trap->text(), "start!");
+    EXPECT_EQ(changes, QStringList{"start!"});
+
+    // The same Escape from an ordinary field reaches the dialog's shortcut.
+    plain->setFocus();
+    QTest::keyClick(plain, Qt::Key_Escape);
+    EXPECT_EQ(escapes, 1);
+}
+
+} // namespace
+} // namespace mofan

@@ -1,0 +1,165 @@
+#include "platform/editor/model/editor_document.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace mofan;
+
+namespace {
+
+std::string roundTrip(const std::string& text)
+{
+    return writeEditorDocument(readEditorDocumentText(text)).dump();
+}
+
+} // namespace
+
+TEST(EditorDocumentFormat, WritesWhatItReadsByteForByte)
+{
+    // Unknown keys in "data" and in text attributes, member order, nested
+    // children, a stored text that is not minimal and a "delta" that is not a
+    // list all survive unchanged.
+    const std::vector<std::string> documents = {
+        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"a","attributes":{"bold":true}},{"insert":"b","attributes":{"bold":true}}]}}]}})",
+        R"({"document":{"type":"page","children":[{"type":"heading","data":{"zeta":1,"level":2,"delta":[{"insert":"T","attributes":{"x_custom":{"b":1,"a":[1.0,2]},"bold":true}}],"alpha":"keep"}}]}})",
+        R"({"document":{"type":"page","children":[{"type":"bulleted_list","children":[{"type":"paragraph","data":{"delta":[]}}],"data":{"delta":[{"insert":"x"}]}},{"type":"divider"},{"type":"mystery","data":{"delta":"not a list"}}]}})",
+        R"({"document":{"type":"page","children":[{"type":"ai_assistant","data":{"title":"AI改文","inputText":"","resultText":"","isProcessing":false,"isCompleted":false,"hasError":false,"nodeScenario":"emptyDocument"}}]}})",
+        R"({"document":{"type":"page","children":[{"type":"image","data":{"url":"https://x/y.png","align":"center","width":320.5,"height":170.0}}]}})",
+    };
+    for (const auto& document : documents)
+        EXPECT_EQ(roundTrip(document), document);
+}
+
+TEST(EditorDocumentFormat, WriterOmitsEmptyPartsAndNulls)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"document":{"type":"page","children":[{"type":"divider"}]}})",
+         R"({"document":{"type":"page","children":[{"type":"divider"}]}})"},
+        {R"({"document":{"type":"page","children":[{"children":[],"data":{},"type":"divider"}]}})",
+         R"({"document":{"type":"page","children":[{"type":"divider"}]}})"},
+        {R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"align":null}}]}})",
+         R"({"document":{"type":"page","children":[{"type":"paragraph"}]}})"},
+        {R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"align":null,"delta":[]}}]}})",
+         R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[]}}]}})"},
+    };
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(roundTrip(input), expected) << input;
+
+    EXPECT_EQ(writeEditorDocument(blankEditorDocument(true)).dump(),
+              R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[]}}]}})");
+    EXPECT_EQ(writeEditorDocument(blankEditorDocument(false)).dump(), R"({"document":{"type":"page"}})");
+}
+
+TEST(EditorDocumentFormat, MalformedDocumentsFailToRead)
+{
+    const std::vector<std::string> texts = {
+        R"({"document":{"type":"page","children":[{"type":"paragraph","data":null}]}})",
+        R"({"document":{"type":"page","children":[{"type":"paragraph","children":null}]}})",
+        R"({"document":{"type":7}})",
+        R"({"document":{"children":[]}})",
+        R"({"document":{"type":"page","data":[1]}})",
+        R"({"document":{"type":"page","children":{}}})",
+        R"({"document":{"type":"page","children":["paragraph"]}})",
+        R"({"document":[]})",
+        R"({"doc":{"type":"page"}})",
+        R"([])",
+        R"({"document":)",
+    };
+    for (const auto& text : texts)
+        EXPECT_THROW(readEditorDocumentText(text), DocumentFormatError) << text;
+}
+
+TEST(EditorDocumentFormat, TextReadingSkipsEntriesThatAreNoOperation)
+{
+    const Json stored = Json::parse(R"([
+        {"insert":"a","attributes":{}},
+        {"retain":"3"},
+        {"retain":2.5},
+        {"delete":-1},
+        7,
+        {"insert":5,"retain":2,"attributes":{"bold":true}},
+        {"insert":5,"delete":1},
+        {"insert":"😀","attributes":"bold"}])");
+    const Delta delta = Delta::fromJson(stored);
+    ASSERT_EQ(delta.operations().size(), 4u);
+    EXPECT_EQ(delta.operations()[0], DeltaOperation::insert("a"));
+    EXPECT_EQ(delta.operations()[1], DeltaOperation::retain(2, Json{{"bold", true}}));
+    EXPECT_EQ(delta.operations()[2], DeltaOperation::delete_(1));
+    EXPECT_EQ(delta.operations()[3], DeltaOperation::insert(QString::fromUtf8("😀")));
+    EXPECT_EQ(delta.toJson().dump(), R"([{"insert":"a"},{"retain":2,"attributes":{"bold":true}},{"delete":1},{"insert":"😀"}])");
+
+    // Only a list counts as text.
+    const auto document = readEditorDocumentText(
+        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":{"insert":"x"}}},{"type":"paragraph","data":{"delta":[]}}]}})");
+    EXPECT_FALSE(document.first()->hasDelta());
+    EXPECT_TRUE(document.last()->hasDelta());
+}
+
+TEST(EditorDocumentFormat, EmptyDocuments)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {R"({"document":{"type":"page"}})", true},
+        {R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[]}}]}})", true},
+        {R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":""}]}}]}})", true},
+        {R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":" "}]}}]}})", false},
+        {R"({"document":{"type":"page","children":[{"type":"image","data":{"url":""}}]}})", false},
+        {R"({"document":{"type":"page","children":[{"type":"divider"}]}})", false},
+        {R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[]}},{"type":"paragraph","data":{"delta":[]}}]}})", false},
+    };
+    for (const auto& [text, empty] : cases)
+        EXPECT_EQ(isDocumentEmpty(readEditorDocumentText(text)), empty) << text;
+}
+
+TEST(EditorDocumentFormat, RunTimeParts)
+{
+    const std::string text = R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[]}},{"type":"paragraph","children":[{"type":"divider"}],"data":{"delta":[]}}]}})";
+    auto first = readEditorDocumentText(text);
+    auto second = readEditorDocumentText(text);
+
+    // Ids: six characters of the alphabet, new on every read.
+    const QString alphabet = QStringLiteral("ModuleSymbhasOwnPr-0123456789ABCDEFGHNRVfgctiUvz_KqYTJkLxpZXIjQW");
+    std::set<QString> ids;
+    for (const auto* document : {&first, &second}) {
+        for (const Node* node = &document->root(); node; node = node->nextInDocumentOrder()) {
+            ASSERT_EQ(node->id().size(), 6);
+            for (const QChar c : node->id())
+                EXPECT_TRUE(alphabet.contains(c));
+            ids.insert(node->id());
+        }
+    }
+    EXPECT_EQ(ids.size(), 8u);
+
+    // Parent links and paths.
+    Node* nested = first.nodeAtPath({1, 0});
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(nested->type(), QStringLiteral("divider"));
+    EXPECT_EQ(nested->parent(), first.nodeAtPath({1}));
+    EXPECT_EQ(nested->path(), (Path{1, 0}));
+    EXPECT_EQ(first.nodeAtPath({}), &first.root());
+    EXPECT_EQ(first.nodeAtPath({1, 1}), nullptr);
+
+    // Extra information travels with copies and is never written.
+    first.first()->extraInfo()[QStringLiteral("imagePlaceholderKey")] = QStringLiteral("view-key");
+    auto copy = first.root().copy();
+    EXPECT_EQ(copy->firstChild()->extraInfo().value(QStringLiteral("imagePlaceholderKey")).toString(),
+              QStringLiteral("view-key"));
+    EXPECT_NE(copy->firstChild()->id(), first.first()->id());
+    EXPECT_EQ(writeEditorDocument(first).dump(), text);
+    EXPECT_EQ(Document(std::move(copy)).toJson().dump(), text);
+}
+
+TEST(EditorDocumentFormat, BuiltNodesKeepTheirAttributeOrder)
+{
+    Json attributes = Json::object();
+    attributes["title"] = "AI生图";
+    attributes["prompt"] = "";
+    attributes["engineType"] = "stepfun";
+    attributes["resolution"] = "square_512";
+    attributes["useSuperResolution"] = false;
+    attributes["status"] = "idle";
+    Document document;
+    document.root().appendChild(Node::create(QStringLiteral("ai_image_generator"), attributes));
+    EXPECT_EQ(writeEditorDocument(document).dump(),
+              R"({"document":{"type":"page","children":[{"type":"ai_image_generator","data":{"title":"AI生图","prompt":"","engineType":"stepfun","resolution":"square_512","useSuperResolution":false,"status":"idle"}}]}})");
+}

@@ -1,0 +1,223 @@
+#include "platform/editor/model/editor_document.h"
+#include "platform/editor/state/editor_state.h"
+#include "platform/editor/state/transaction_error.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace mofan;
+
+namespace {
+
+// Stored text that is deliberately not minimal, attributes in odd orders, a
+// "delta" that is not a list and null attributes kept in memory.
+const char* const fixture = R"({"document":{"type":"page","children":[
+  {"type":"heading","data":{"level":1,"delta":[{"insert":"Title"}],"align":"left"}},
+  {"type":"paragraph","data":{"delta":[{"insert":"a","attributes":{"italic":true,"bold":true}},{"insert":"b","attributes":{"bold":true,"italic":true}},{"insert":"cd"}],"bgColor":"them_color_tint1"}},
+  {"type":"bulleted_list","children":[{"type":"paragraph","data":{"delta":[{"insert":"child"}]}}],"data":{"delta":[{"insert":"item"}]}},
+  {"type":"image","data":{"url":"","align":"center","width":null,"height":null}},
+  {"type":"paragraph","data":{"delta":"weird","x":1}}]}})";
+
+// Everything in memory, nulls included, in member order.
+Json raw(const Node& node)
+{
+    Json json = Json::object();
+    json["type"] = node.type().toStdString();
+    json["attributes"] = node.attributes();
+    Json children = Json::array();
+    for (const auto& child : node.children())
+        children.push_back(raw(*child));
+    json["children"] = children;
+    return json;
+}
+
+std::string snapshot(const EditorState& state)
+{
+    return raw(state.document().root()).dump() + writeEditorDocument(state.document()).dump();
+}
+
+Node& at(EditorState& state, const Path& path)
+{
+    Node* node = state.getNodeAtPath(path);
+    EXPECT_NE(node, nullptr);
+    return *node;
+}
+
+} // namespace
+
+TEST(EditorTransaction, UndoRestoresExactlyAndRedoReapplies)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditorState&, Transaction&)> build;
+    };
+    const std::vector<Case> cases = {
+        {"insert a node", [](EditorState&, Transaction& t) {
+             t.insertNode({1}, Node::paragraph(Delta().insert("new")));
+         }},
+        {"delete a node with children", [](EditorState& s, Transaction& t) { t.deleteNode(at(s, {2})); }},
+        {"update attributes: null removes, new keys append", [](EditorState& s, Transaction& t) {
+             t.updateNode(at(s, {0}), Json::parse(R"({"align":null,"textDirection":"rtl","level":2})"));
+         }},
+        {"update drops stored nulls", [](EditorState& s, Transaction& t) {
+             t.updateNode(at(s, {3}), Json::parse(R"({"url":"https://x/y.png"})"));
+         }},
+        {"insert text", [](EditorState& s, Transaction& t) { t.insertText(at(s, {1}), 1, "X"); }},
+        {"insert text merging into a run", [](EditorState& s, Transaction& t) {
+             t.insertText(at(s, {1}), 0, "x", Json::parse(R"({"bold":true,"italic":true})"));
+         }},
+        {"format text", [](EditorState& s, Transaction& t) {
+             t.formatText(at(s, {1}), 0, 3, Json::parse(R"({"bold":null,"href":"https://a"})"));
+         }},
+        {"replace text", [](EditorState& s, Transaction& t) {
+             t.replaceText(at(s, {1}), 1, 2, "Z", Json{{"bold", true}});
+         }},
+        {"text into a block whose delta is no list", [](EditorState& s, Transaction& t) {
+             t.insertText(at(s, {4}), 0, "hi");
+         }},
+        {"delete nested text", [](EditorState& s, Transaction& t) { t.deleteText(at(s, {2, 0}), 1, 3); }},
+        {"several operations", [](EditorState& s, Transaction& t) {
+             t.insertNode({0}, Node::create("divider"));
+             t.deleteNode(at(s, {0}));
+             t.insertText(at(s, {1}), 4, "!");
+             t.updateNode(at(s, {2}), Json{{"align", "center"}});
+             t.setAfterSelection(Selection::collapsed({{1}, 5}));
+         }},
+    };
+    for (const auto& c : cases) {
+        EditorState state(readEditorDocumentText(fixture));
+        state.setSelection(Selection::collapsed({{0}, 2}));
+        int events = 0;
+        auto subscription = state.transactionStream().listen([&](const TransactionEvent&) { ++events; });
+        std::vector<const Node*> nodesBefore;
+        for (const Node* n = &state.document().root(); n; n = n->nextInDocumentOrder())
+            nodesBefore.push_back(n);
+        const std::string before = snapshot(state);
+
+        Transaction transaction;
+        c.build(state, transaction);
+        state.apply(std::move(transaction));
+        const std::string after = snapshot(state);
+        EXPECT_NE(after, before) << c.name;
+        EXPECT_EQ(events, 1) << c.name;
+
+        ASSERT_TRUE(state.undo()) << c.name;
+        EXPECT_EQ(snapshot(state), before) << c.name;
+        EXPECT_EQ(state.selection(), Selection::collapsed({{0}, 2})) << c.name;
+        EXPECT_EQ(events, 2) << c.name;
+        // Deleted nodes come back as themselves, in place.
+        std::vector<const Node*> nodesAfterUndo;
+        for (const Node* n = &state.document().root(); n; n = n->nextInDocumentOrder())
+            nodesAfterUndo.push_back(n);
+        EXPECT_EQ(nodesAfterUndo, nodesBefore) << c.name;
+
+        ASSERT_TRUE(state.redo()) << c.name;
+        EXPECT_EQ(snapshot(state), after) << c.name;
+        EXPECT_EQ(events, 3) << c.name;
+        EXPECT_FALSE(state.canRedo()) << c.name;
+        ASSERT_TRUE(state.undo()) << c.name;
+        EXPECT_EQ(snapshot(state), before) << c.name;
+    }
+}
+
+TEST(EditorTransaction, PathsCountInTheDocumentBeforeTheTransaction)
+{
+    EditorState state(readEditorDocumentText(fixture));
+    Node* heading = state.getNodeAtPath({0});
+    Node* paragraph = state.getNodeAtPath({1});
+    Transaction transaction;
+    // Replace the paragraph: insert at its path, then delete it.
+    Node::Children nodes;
+    nodes.push_back(Node::create("divider"));
+    nodes.push_back(Node::create("quote", Json{{"delta", Json::array()}}));
+    transaction.insertNodes({1}, std::move(nodes));
+    transaction.insertNode({1}, Node::create("code", Json{{"delta", Json::array()}}));
+    transaction.deleteNode(*paragraph);
+    transaction.insertText(*state.getNodeAtPath({2}), 0, ">");
+    state.apply(std::move(transaction));
+
+    QStringList types;
+    for (const auto& child : state.document().root().children())
+        types << child->type();
+    EXPECT_EQ(types.join(','), QStringLiteral("heading,divider,quote,code,bulleted_list,image,paragraph"));
+    EXPECT_EQ(state.getNodeAtPath({0}), heading);
+    EXPECT_EQ(state.getNodeAtPath({4})->plainText(), QStringLiteral(">item"));
+}
+
+TEST(EditorTransaction, FailedTransactionsChangeNothing)
+{
+    EditorState state(readEditorDocumentText(fixture));
+    const std::string before = snapshot(state);
+    int events = 0;
+    auto subscription = state.transactionStream().listen([&](const TransactionEvent&) { ++events; });
+    const std::vector<std::function<void(Transaction&)>> failing = {
+        [&](Transaction& t) {
+            t.insertNode({0}, Node::paragraph());
+            t.updateNode(at(state, {0}), Json{{"align", "right"}});
+            t.deleteNodesAtPath({9});
+        },
+        [&](Transaction& t) {
+            t.insertText(at(state, {1}), 0, "x");
+            t.deleteText(at(state, {1}), 2, 10);
+        },
+        [&](Transaction& t) { t.insertNode({2, 5}, Node::paragraph()); },
+        [&](Transaction& t) { t.updateAttributesAtPath({7, 0}, Json{{"a", 1}}); },
+    };
+    for (const auto& build : failing) {
+        Transaction transaction;
+        build(transaction);
+        EXPECT_THROW(state.apply(std::move(transaction)), TransactionError);
+        EXPECT_EQ(snapshot(state), before);
+    }
+    EXPECT_EQ(events, 0);
+    EXPECT_FALSE(state.canUndo());
+}
+
+TEST(EditorTransaction, SelectionAndTheStream)
+{
+    EditorState state(readEditorDocumentText(fixture));
+    std::vector<TransactionOrigin> origins;
+    auto subscription = state.transactionStream().listen([&](const TransactionEvent& event) {
+        ASSERT_NE(event.transaction, nullptr);
+        origins.push_back(event.origin);
+    });
+    int selectionEvents = 0;
+    auto selectionSubscription = state.selectionChanges().listen([&](const std::optional<Selection>&) { ++selectionEvents; });
+
+    state.updateSelectionWithReason(Selection::single({1}, 0, 2), SelectionUpdateReason::searchHighlight,
+                                    Json{{selectionExtraInfoDisableToolbar, true}});
+    EXPECT_EQ(state.selectionUpdateReason(), SelectionUpdateReason::searchHighlight);
+    EXPECT_EQ(state.selectionExtraInfo().dump(), R"({"selectionExtraInfoDisableToolbar":true})");
+
+    // Without an after-selection the selection stays.
+    Transaction keep;
+    keep.insertText(at(state, {0}), 0, "x");
+    state.apply(std::move(keep));
+    EXPECT_EQ(state.selection(), Selection::single({1}, 0, 2));
+
+    // A transaction without operations that clears the selection: one event, no undo step.
+    Transaction clear;
+    clear.setAfterSelection(std::nullopt);
+    state.apply(std::move(clear));
+    EXPECT_EQ(state.selection(), std::nullopt);
+    EXPECT_EQ(state.selectionUpdateReason(), SelectionUpdateReason::transaction);
+    EXPECT_TRUE(state.selectionExtraInfo().is_null());
+
+    // Undo brings back the selection from before the undone transaction.
+    state.undo();
+    EXPECT_EQ(state.selection(), Selection::single({1}, 0, 2));
+    EXPECT_FALSE(state.undo());
+    state.redo();
+    EXPECT_EQ(origins, (std::vector<TransactionOrigin>{TransactionOrigin::apply, TransactionOrigin::apply,
+                                                      TransactionOrigin::undo, TransactionOrigin::redo}));
+    EXPECT_EQ(selectionEvents, 4);
+
+    // A new transaction drops what could be redone.
+    state.undo();
+    ASSERT_TRUE(state.canRedo());
+    Transaction fresh;
+    fresh.insertText(at(state, {0}), 0, "y");
+    state.apply(std::move(fresh));
+    EXPECT_FALSE(state.canRedo());
+}

@@ -1,0 +1,117 @@
+#include "core/user/user_repository.h"
+#include "kit/buttons/filled_text_button.h"
+#include "kit/inputs/form_text_input.h"
+#include "signin/signin_view_env.h"
+#include "signin/state/sign_up_bloc.h"
+#include "signin/state/start_screen_bloc.h"
+#include "signin/views/sign_up_screen.h"
+#include "signin/views/start_screen.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace mofan;
+using mofan::test::pumpUntil;
+
+namespace {
+
+class StartScreenTest : public mofan::test::SignInViewEnv {};
+
+class SignUpScreenTest : public mofan::test::SignInViewEnv {
+protected:
+    void open()
+    {
+        bloc_ = std::make_shared<SignUpBloc>(std::make_shared<UserRepository>(), [](const QString& k) { return k; });
+        screen_ = new SignUpScreen(bloc_, launchApp());
+        showAlone(screen_);
+    }
+    void type(FormTextInput* input, const QString& text) { QTest::keyClicks(input->field(), text); }
+    void start() { QTest::mouseClick(screen_->startButton(), Qt::LeftButton); }
+
+    std::shared_ptr<SignUpBloc> bloc_;
+    SignUpScreen* screen_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(StartScreenTest, TheStoredLoginDecidesWhereTheStartGoes)
+{
+    struct Case {
+        const char* name;
+        mofan::test::Reply profile;
+        QString location;
+    };
+    const std::vector<Case> cases = {
+        {"signed in", mofan::test::Reply::json(ok(user("t"))), routes::my},
+        {"expired token", mofan::test::Reply::text("expired", 401), routes::signIn},
+        {"server failure", mofan::test::Reply::json(failed(1, "x")), routes::signIn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.reply("GET", "/api/v1/get-user", c.profile);
+        delete window_;
+        window_ = new QWidget;
+        QHash<QString, PageBuilder> pages;
+        pages[routes::start] = [](const RouteExtra&) {
+            return new StartScreen(std::make_shared<StartScreenBloc>());
+        };
+        showRouter(pages);
+        EXPECT_EQ(router_->location(), routes::start) << "the check has not answered yet";
+        ASSERT_TRUE(pumpUntil([&] { return router_->location() != routes::start; }));
+        EXPECT_EQ(router_->location(), c.location);
+    }
+}
+
+TEST_F(SignUpScreenTest, OnlyTheRepeatedPasswordComplainsWhenItIsMissing)
+{
+    open();
+    EXPECT_TRUE(screen_->passwordInput()->isHidden());
+    EXPECT_TRUE(screen_->repeatPasswordInput()->isHidden());
+    type(screen_->passwordInput(), "secret");
+    start();
+    EXPECT_EQ(screen_->repeatPasswordInput()->errorText(), "signUp.repeatPasswordEmptyError");
+    EXPECT_EQ(screen_->passwordInput()->errorText(), "");
+    EXPECT_EQ(screen_->emailInput()->errorText(), "");
+    EXPECT_FALSE(screen_->progress()->isVisible());
+    EXPECT_EQ(server_.requestCount(), 0u);
+
+    type(screen_->repeatPasswordInput(), "secreT");
+    EXPECT_EQ(screen_->repeatPasswordInput()->errorText(), "") << "typing removes the complaint";
+    start();
+    EXPECT_EQ(screen_->repeatPasswordInput()->errorText(), "signUp.unmatchedPasswordError");
+}
+
+TEST_F(SignUpScreenTest, ServerAnswerShowsAToastOrRelaunches)
+{
+    server_.replyJson("POST", "/api/v1/sign-up", failed(1, "注册已关闭"));
+    open();
+    type(screen_->emailInput(), "a@b.c");
+    type(screen_->passwordInput(), "pw");
+    type(screen_->repeatPasswordInput(), "pw");
+    start();
+    EXPECT_TRUE(screen_->progress()->isVisible()) << "progress while the request runs";
+    ASSERT_TRUE(pumpUntil([&] { return !visibleToasts().isEmpty(); }));
+    EXPECT_EQ(visibleToasts(), QStringList{"注册已关闭"});
+    EXPECT_FALSE(screen_->progress()->isVisible());
+    EXPECT_EQ(server_.lastRequest().json().dump(), R"({"email":"a@b.c","password":"pw"})");
+    EXPECT_EQ(*launches_, 0);
+
+    server_.replyJson("POST", "/api/v1/sign-up", ok(user("tok-new")));
+    server_.replyJson("POST", "/api/v1/update-user-after-wechat-register", ok(nullptr));
+    start();
+    ASSERT_TRUE(pumpUntil([&] { return *launches_ == 1; }));
+    EXPECT_EQ(storedUser()->tokenText(), "tok-new");
+}
+
+TEST_F(SignUpScreenTest, AFailedRequestShowsAVisibleComplaintUnderThePassword)
+{
+    open();
+    AppSettings::instance().setBaseUrl(mofan::test::refusedBaseUrl());
+    type(screen_->passwordInput(), "pw");
+    type(screen_->repeatPasswordInput(), "pw");
+    start();
+    ASSERT_TRUE(pumpUntil([&] { return !screen_->passwordInput()->errorText().isEmpty(); }));
+    EXPECT_EQ(screen_->passwordInput()->errorText(), "signUp.requestFailed");
+    EXPECT_EQ(*launches_, 0);
+}
