@@ -38,10 +38,19 @@ elseif(MOFAN_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Heavy third-party headers that most units include; never the project's own
+# headers, so that editing one does not rebuild everything. The network
+# headers are found through Qt's include folder without defining
+# QT_NETWORK_LIB, so widget-free units that do not use the network still
+# accept the header.
 set(MOFAN_PCH_CORE
   <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QTimer>
   <QtCore/QPointer> <QtCore/QVariant> <QtCore/QDateTime>
-  <memory> <string> <vector> <functional> <variant> <optional>)
+  <QtNetwork/QNetworkAccessManager> <QtNetwork/QNetworkReply>
+  <QCoro/QCoroTask> <qcoro/qcoroasyncgenerator.h> <nlohmann/json.hpp>
+  <boost/describe/class.hpp> <boost/describe/enum.hpp> <boost/mp11/algorithm.hpp>
+  <coroutine> <memory> <string> <vector> <functional> <variant> <optional>)
+set(MOFAN_PCH_DEPS Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json Boost::headers)
 set(MOFAN_PCH_WIDGETS ${MOFAN_PCH_CORE} <QtWidgets/QWidget> <QtGui/QPainter> <QtWidgets/QLabel>)
 
 # A precompiled header is made once by a donor target with the fewest
@@ -58,8 +67,8 @@ function(mofan_pch_donor name)
   target_precompile_headers(${name} PRIVATE ${PD_HEADERS})
 endfunction()
 
-mofan_pch_donor(mofan_pch_core LIBS Qt6::Core HEADERS ${MOFAN_PCH_CORE})
-mofan_pch_donor(mofan_pch_widgets LIBS Qt6::Widgets HEADERS ${MOFAN_PCH_WIDGETS})
+mofan_pch_donor(mofan_pch_core LIBS ${MOFAN_PCH_DEPS} HEADERS ${MOFAN_PCH_CORE})
+mofan_pch_donor(mofan_pch_widgets LIBS ${MOFAN_PCH_DEPS} Qt6::Widgets HEADERS ${MOFAN_PCH_WIDGETS})
 
 # Whether any of the targets uses Qt Widgets, directly or through the
 # project's libraries it links.
