@@ -2,6 +2,7 @@
 
 #include "core/launch/launch_context.h"
 #include "core/registry/service_registry.h"
+#include "core/state/run_detached.h"
 #include "core/storage/key_value_store.h"
 #include "records/json_read.h"
 #include "shell/launch/interface_scale.h"
@@ -118,7 +119,7 @@ QCoro::Task<> WindowTask::run(LaunchContext& context)
     const QPoint position = storedPosition(textOf(co_await store->read(QStringLiteral("windowPosition"))));
 
     *placed_ = false;
-    [[maybe_unused]] auto placing = place(window_, store, minimum, maximum, stored, position, placed_);
+    runDetached(place(window_, store, minimum, maximum, stored, position, placed_));
 }
 
 QCoro::Task<> WindowTask::place(QPointer<QWidget> window, std::shared_ptr<KeyValueStore> store, QSize minimum,

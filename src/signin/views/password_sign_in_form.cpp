@@ -2,7 +2,7 @@
 
 #include "core/clock/clock.h"
 #include "core/logging/log.h"
-#include "core/logging/uncaught_error_hook.h"
+#include "core/state/run_detached.h"
 #include "core/user/user_repository.h"
 #include "kit/buttons/filled_text_button.h"
 #include "kit/feedback/toast.h"

@@ -1,6 +1,6 @@
 #include "signin/views/workspace_error_screen.h"
 
-#include "core/logging/uncaught_error_hook.h"
+#include "core/state/run_detached.h"
 #include "core/user/user_repository.h"
 #include "kit/dialogs/confirm_dialog.h"
 #include "kit/dialogs/show_confirm_dialog.h"
