@@ -69,16 +69,6 @@ QString moveAside(const QString& path)
     return aside;
 }
 
-// The uuid of the user stored under "ukeyprod".
-QCoro::Task<std::optional<QString>> storedUserId()
-{
-    const Ref<UserInfo> user = co_await readCurrentUser();
-    if (!user || !user->uuid.hasValue())
-        co_return std::nullopt;
-    std::optional<QString> id = *user->uuid;
-    co_return id;
-}
-
 } // namespace
 
 std::shared_ptr<DatabaseManager> DatabaseManager::create(Options options)
@@ -89,7 +79,7 @@ std::shared_ptr<DatabaseManager> DatabaseManager::create(Options options)
 DatabaseManager::DatabaseManager(Options options) : options_(std::move(options))
 {
     if (!options_.currentUserId)
-        options_.currentUserId = storedUserId;
+        options_.currentUserId = readCurrentUserId;
 }
 
 DatabaseManager::~DatabaseManager() = default;

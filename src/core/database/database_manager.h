@@ -37,7 +37,7 @@ public:
         QString appSupportDir;
         // The setting named by kKeySuffixSetting; never logged.
         QByteArray keySuffix;
-        // Empty: the uuid of the user stored under "ukeyprod" (readCurrentUser).
+        // Empty: the uuid of the stored user (readCurrentUserId).
         CurrentUserIdReader currentUserId;
     };
 

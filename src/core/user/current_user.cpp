@@ -41,6 +41,15 @@ Ref<UserInfo> parseStoredUserText(const QString& storedText)
     }
 }
 
+QCoro::Task<std::optional<QString>> readCurrentUserId()
+{
+    const Ref<UserInfo> user = co_await readCurrentUser();
+    if (!user || !user->uuid)
+        co_return std::nullopt;
+    // A copy: co_return moves from an lvalue it is given.
+    co_return std::optional<QString>(*user->uuid);
+}
+
 QCoro::Task<Ref<UserInfo>> readCurrentUser()
 {
     try {
