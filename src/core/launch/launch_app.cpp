@@ -85,10 +85,12 @@ QCoro::Task<> launchApp()
     co_await run;
 }
 
-QCoro::Task<> signOutAndRelaunch()
+QCoro::Task<> signOutAndRelaunch(LaunchAppFn relaunch)
 {
-    co_await UserRepository().clearStoredUser();
-    co_await launchApp();
+    const auto repository = ServiceRegistry::instance().get<UserRepository>();
+    co_await repository->clearStoredUser();
+    if (relaunch)
+        co_await relaunch();
 }
 
 } // namespace mofan

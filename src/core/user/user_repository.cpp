@@ -2,7 +2,8 @@
 
 #include "core/api/api_client.h"
 #include "core/logging/log.h"
-#include "core/storage/preferences_key_value_store.h"
+#include "core/registry/service_registry.h"
+#include "core/storage/key_value_store.h"
 #include "core/user/current_user.h"
 #include "core/user/device_id.h"
 #include "records/json_read.h"
@@ -40,8 +41,8 @@ QueryParameters sceneQuery(const QString& scene)
 // Writes the user's JSON text under "ukeyprod", its token protected.
 QCoro::Task<void> storeUser(QString userJsonText)
 {
-    PreferencesKeyValueStore store;
-    co_await store.write(QString::fromLatin1(kStoredUserKey), protectStoredUserText(userJsonText));
+    const auto store = ServiceRegistry::instance().get<KeyValueStore>();
+    co_await store->write(QString::fromLatin1(kStoredUserKey), protectStoredUserText(userJsonText));
 }
 
 // The attempt's result. An error escaping it is logged as "<operation> error:
@@ -158,8 +159,8 @@ QCoro::Task<void> UserRepository::saveStoredUser(QString userJsonText)
 
 QCoro::Task<void> UserRepository::clearStoredUser()
 {
-    PreferencesKeyValueStore store;
-    co_await store.write(QString::fromLatin1(kStoredUserKey), QString());
+    const auto store = ServiceRegistry::instance().get<KeyValueStore>();
+    co_await store->write(QString::fromLatin1(kStoredUserKey), QString());
 }
 
 } // namespace mofan
