@@ -10,10 +10,10 @@
 // - Optional (optional...) give null when the member is absent or null, and
 //   throw JsonReadError naming the key when it is present with the wrong kind.
 //
-// Numbers: the Int forms take integers that fit 64 bits; readInt and the
-// WholeNumber forms take any number and keep its integer part (10.7 reads as
-// 10, beyond the 64-bit range as the nearest end); the Double forms take
-// integers and reals.
+// Numbers: requireInt and optionalInt take integers that fit 64 bits; the
+// lenient Int readers and the WholeNumber forms take any number and keep its
+// integer part (10.7 reads as 10, beyond the 64-bit range as the nearest
+// end); the Double forms take integers and reals.
 //
 // Writing: Json keeps member order and integer/real kinds; jsonReal(170.0)
 // stays the real 170.0 when dumped.

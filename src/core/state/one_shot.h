@@ -14,8 +14,9 @@
 //   awaiter (`co_await Awaiter{...}`) twice, which freed a shared state that a
 //   waiter still used. The object is awaited as it is: a member, a local or a
 //   parameter, never a temporary built at the co_await.
-// - Each waiter gets a copy of the value: `co_return value;` of an lvalue
-//   moves from it, which would empty the shared value for the next waiter.
+// - Each waiter gets its own copy of the value. Given a reference,
+//   `co_return co_await shot;` would move out of the shared value (QCoro's
+//   co_return moves from an lvalue) and empty it for the next waiter.
 //
 // By default the waiters run inside complete()/fail(). One made with
 // resumingFromEventLoop() resumes them from the event loop instead, for a
