@@ -1,7 +1,7 @@
 #include "analytics/analytics_sync_task.h"
 
 #include "analytics/sync_all_data.h"
-#include "core/logging/uncaught_error_hook.h"
+#include "core/state/run_detached.h"
 
 namespace mofan {
 

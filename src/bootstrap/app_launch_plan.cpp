@@ -4,7 +4,7 @@
 #include "bootstrap/register_dependencies.h"
 #include "core/launch/ffmpeg_setup.h"
 #include "core/launch/font_setup.h"
-#include "core/logging/uncaught_error_hook.h"
+#include "core/state/run_detached.h"
 
 namespace mofan {
 

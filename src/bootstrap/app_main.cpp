@@ -6,7 +6,7 @@
 #include "core/launch/download_settings.h"
 #include "core/launch/environment_file.h"
 #include "core/launch/launch_app.h"
-#include "core/logging/uncaught_error_hook.h"
+#include "core/state/run_detached.h"
 #include "shell/launch/interface_scale.h"
 
 #include <QApplication>

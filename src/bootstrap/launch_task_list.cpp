@@ -25,9 +25,9 @@ namespace mofan {
 
 namespace {
 
-QCoro::Task<bool> profileAvailable()
+QCoro::Task<bool> profileAvailable(std::shared_ptr<UserRepository> repository)
 {
-    const auto profile = co_await UserRepository().getCurrentUserProfile();
+    const auto profile = co_await repository->getCurrentUserProfile();
     co_return profile.isRight();
 }
 
@@ -35,9 +35,9 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
 {
     RootViewOptions options;
     options.store = context.registry->get<KeyValueStore>();
-    options.router.profileAvailable = [] { return profileAvailable(); };
-    addSignInPages(options.router.pages);
     ServiceRegistry* registry = context.registry;
+    options.router.profileAvailable = [registry] { return profileAvailable(registry->get<UserRepository>()); };
+    addSignInPages(options.router.pages);
     options.provideHolders = [registry](RootView& root) { provideAppHolders(root, *registry); };
     return options;
 }

@@ -10,7 +10,6 @@
 #include "core/platform/connectivity_monitor.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/preferences_key_value_store.h"
-#include "core/user/current_user.h"
 #include "core/user/user_repository.h"
 #include "instant_creation/image_clipboard_service.h"
 #include "kit/i18n/localization.h"
@@ -25,14 +24,6 @@
 namespace mofan {
 
 namespace {
-
-QCoro::Task<std::optional<QString>> storedUserId()
-{
-    const Ref<UserInfo> user = co_await readCurrentUser();
-    if (!user || !user->uuid)
-        co_return std::nullopt;
-    co_return *user->uuid;
-}
 
 void registerAccountGroup(ServiceRegistry& registry)
 {
@@ -70,7 +61,6 @@ std::shared_ptr<DatabaseManager> processDatabaseManager()
         DatabaseManager::Options options;
         const auto suffix = EnvironmentFile::instance().find(QString::fromLatin1(DatabaseManager::kKeySuffixSetting));
         options.keySuffix = suffix.value_or(QString()).toLatin1();
-        options.currentUserId = [] { return storedUserId(); };
         manager = DatabaseManager::create(std::move(options));
     }
     return manager;

@@ -3,6 +3,8 @@
 #include "records/text.h"
 
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 namespace mofan {
 
@@ -38,8 +40,19 @@ QString textOf(const Json& v)
     return fromUtf8(v.get_ref<const std::string&>());
 }
 
-std::int64_t intOf(const Json& v)
+bool fitsInt(const Json& v)
 {
+    return v.is_number_integer()
+           && (!v.is_number_unsigned() || v.get<std::uint64_t>() <= std::uint64_t(INT64_MAX));
+}
+
+// The integer part of any number, held at the ends of the 64-bit range.
+std::int64_t wholeNumberOf(const Json& v)
+{
+    if (v.is_number_unsigned()) {
+        const auto n = v.get<std::uint64_t>();
+        return n > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(n);
+    }
     if (v.is_number_integer())
         return v.get<std::int64_t>();
     const double d = v.get<double>();
@@ -60,9 +73,77 @@ const Json& required(const Json& obj, std::string_view key)
     return *v;
 }
 
+// The member unless it is absent or null.
+const Json* present(const Json& obj, std::string_view key)
+{
+    const Json* v = findMember(obj, key);
+    return v && !v->is_null() ? v : nullptr;
+}
+
 [[noreturn]] void wrongKind(std::string_view key, const char* expected)
 {
     throw JsonReadError(std::string(key), std::string("is not ") + expected);
+}
+
+// The value of a member that must be of one kind.
+QString textValue(const Json& v, std::string_view key)
+{
+    if (!v.is_string())
+        wrongKind(key, "a text");
+    return textOf(v);
+}
+
+std::int64_t intValue(const Json& v, std::string_view key)
+{
+    if (!fitsInt(v))
+        wrongKind(key, "an integer");
+    return v.get<std::int64_t>();
+}
+
+std::int64_t wholeNumberValue(const Json& v, std::string_view key)
+{
+    if (!v.is_number())
+        wrongKind(key, "a number");
+    return wholeNumberOf(v);
+}
+
+double doubleValue(const Json& v, std::string_view key)
+{
+    if (!v.is_number())
+        wrongKind(key, "a number");
+    return v.get<double>();
+}
+
+bool boolValue(const Json& v, std::string_view key)
+{
+    if (!v.is_boolean())
+        wrongKind(key, "a flag");
+    return v.get<bool>();
+}
+
+const Json& listValue(const Json& v, std::string_view key)
+{
+    if (!v.is_array())
+        wrongKind(key, "a list");
+    return v;
+}
+
+const Json& objectValue(const Json& v, std::string_view key)
+{
+    if (!v.is_object())
+        wrongKind(key, "an object");
+    return v;
+}
+
+// An optional member read by one of the value functions above.
+template <class Read>
+auto optionalMember(const Json& obj, std::string_view key, Read read)
+    -> Nullable<std::remove_cvref_t<decltype(read(obj, key))>>
+{
+    const Json* v = present(obj, key);
+    if (!v)
+        return {};
+    return read(*v, key);
 }
 
 } // namespace
@@ -88,7 +169,7 @@ QString readText(const Json& obj, std::string_view key, const QString& fallback)
 std::int64_t readInt(const Json& obj, std::string_view key, std::int64_t fallback)
 {
     const Json* v = findMember(obj, key);
-    return v && v->is_number() ? intOf(*v) : fallback;
+    return v && v->is_number() ? wholeNumberOf(*v) : fallback;
 }
 
 double readDouble(const Json& obj, std::string_view key, double fallback)
@@ -136,7 +217,7 @@ Nullable<std::int64_t> readNullableInt(const Json& obj, std::string_view key)
 {
     const Json* v = findMember(obj, key);
     if (v && v->is_number())
-        return intOf(*v);
+        return wholeNumberOf(*v);
     return {};
 }
 
@@ -158,50 +239,74 @@ Nullable<bool> readNullableBool(const Json& obj, std::string_view key)
 
 QString requireText(const Json& obj, std::string_view key)
 {
-    const Json& v = required(obj, key);
-    if (!v.is_string())
-        wrongKind(key, "a text");
-    return textOf(v);
+    return textValue(required(obj, key), key);
 }
 
 std::int64_t requireInt(const Json& obj, std::string_view key)
 {
-    const Json& v = required(obj, key);
-    if (!v.is_number_integer())
-        wrongKind(key, "an integer");
-    return v.get<std::int64_t>();
+    return intValue(required(obj, key), key);
+}
+
+std::int64_t requireWholeNumber(const Json& obj, std::string_view key)
+{
+    return wholeNumberValue(required(obj, key), key);
 }
 
 double requireDouble(const Json& obj, std::string_view key)
 {
-    const Json& v = required(obj, key);
-    if (!v.is_number())
-        wrongKind(key, "a number");
-    return v.get<double>();
+    return doubleValue(required(obj, key), key);
 }
 
 bool requireBool(const Json& obj, std::string_view key)
 {
-    const Json& v = required(obj, key);
-    if (!v.is_boolean())
-        wrongKind(key, "a flag");
-    return v.get<bool>();
+    return boolValue(required(obj, key), key);
 }
 
 const Json& requireList(const Json& obj, std::string_view key)
 {
-    const Json& v = required(obj, key);
-    if (!v.is_array())
-        wrongKind(key, "a list");
-    return v;
+    return listValue(required(obj, key), key);
 }
 
 const Json& requireObject(const Json& obj, std::string_view key)
 {
-    const Json& v = required(obj, key);
-    if (!v.is_object())
-        wrongKind(key, "an object");
-    return v;
+    return objectValue(required(obj, key), key);
+}
+
+Nullable<QString> optionalText(const Json& obj, std::string_view key)
+{
+    return optionalMember(obj, key, textValue);
+}
+
+Nullable<std::int64_t> optionalInt(const Json& obj, std::string_view key)
+{
+    return optionalMember(obj, key, intValue);
+}
+
+Nullable<std::int64_t> optionalWholeNumber(const Json& obj, std::string_view key)
+{
+    return optionalMember(obj, key, wholeNumberValue);
+}
+
+Nullable<double> optionalDouble(const Json& obj, std::string_view key)
+{
+    return optionalMember(obj, key, doubleValue);
+}
+
+Nullable<bool> optionalBool(const Json& obj, std::string_view key)
+{
+    return optionalMember(obj, key, boolValue);
+}
+
+const Json* optionalList(const Json& obj, std::string_view key)
+{
+    const Json* v = present(obj, key);
+    return v ? &listValue(*v, key) : nullptr;
+}
+
+const Json* optionalObject(const Json& obj, std::string_view key)
+{
+    const Json* v = present(obj, key);
+    return v ? &objectValue(*v, key) : nullptr;
 }
 
 Json jsonText(const QString& text)
@@ -217,6 +322,21 @@ Json jsonReal(double value)
 Json jsonNullableText(const Nullable<QString>& text)
 {
     return text.hasValue() ? jsonText(*text) : Json();
+}
+
+Json jsonNullable(const Nullable<bool>& value)
+{
+    return value ? Json(*value) : Json();
+}
+
+Json jsonNullable(const Nullable<std::int64_t>& value)
+{
+    return value ? Json(*value) : Json();
+}
+
+Json jsonNullable(const Nullable<double>& value)
+{
+    return value ? jsonReal(*value) : Json();
 }
 
 QString jsonToText(const Json& value)

@@ -1,13 +1,19 @@
 #pragma once
 // Reading and writing members of JSON objects.
 //
-// Lenient readers never throw: an absent member, a null, or a member of the
-// wrong kind gives the fallback ("" for texts, 0, false, an empty list or
-// object), and the Nullable readers give null. readInt takes the integral part
-// of a real; readDouble takes integers and reals.
+// Three families, one rule each:
+// - Lenient (read...) never throw: an absent member, a null, or a member of the
+//   wrong kind gives the fallback ("" for texts, 0, false, an empty list or
+//   object), and the readNullable forms give null.
+// - Required (require...) throw JsonReadError naming the key when the member
+//   is missing, null or of the wrong kind.
+// - Optional (optional...) give null when the member is absent or null, and
+//   throw JsonReadError naming the key when it is present with the wrong kind.
 //
-// Strict readers (require...) throw JsonReadError naming the key when the
-// member is missing or of the wrong kind.
+// Numbers: requireInt and optionalInt take integers that fit 64 bits; the
+// lenient Int readers and the WholeNumber forms take any number and keep its
+// integer part (10.7 reads as 10, beyond the 64-bit range as the nearest
+// end); the Double forms take integers and reals.
 //
 // Writing: Json keeps member order and integer/real kinds; jsonReal(170.0)
 // stays the real 170.0 when dumped.
@@ -53,17 +59,30 @@ Nullable<bool> readNullableBool(const Json& obj, std::string_view key);
 
 QString requireText(const Json& obj, std::string_view key);
 std::int64_t requireInt(const Json& obj, std::string_view key);
+std::int64_t requireWholeNumber(const Json& obj, std::string_view key);
 double requireDouble(const Json& obj, std::string_view key);
 bool requireBool(const Json& obj, std::string_view key);
 const Json& requireList(const Json& obj, std::string_view key);
 const Json& requireObject(const Json& obj, std::string_view key);
 
+Nullable<QString> optionalText(const Json& obj, std::string_view key);
+Nullable<std::int64_t> optionalInt(const Json& obj, std::string_view key);
+Nullable<std::int64_t> optionalWholeNumber(const Json& obj, std::string_view key);
+Nullable<double> optionalDouble(const Json& obj, std::string_view key);
+Nullable<bool> optionalBool(const Json& obj, std::string_view key);
+// The array or object itself; nullptr when absent or null.
+const Json* optionalList(const Json& obj, std::string_view key);
+const Json* optionalObject(const Json& obj, std::string_view key);
+
 // A text as a JSON string (UTF-8).
 Json jsonText(const QString& text);
 // A real that stays a real when dumped (170.0 prints "170.0", not "170").
 Json jsonReal(double value);
-// A nullable text: null when absent.
+// Nullable values: null when absent; a real stays a real.
 Json jsonNullableText(const Nullable<QString>& text);
+Json jsonNullable(const Nullable<bool>& value);
+Json jsonNullable(const Nullable<std::int64_t>& value);
+Json jsonNullable(const Nullable<double>& value);
 // Compact text of a value, member order kept, non-ASCII kept as is.
 QString jsonToText(const Json& value);
 QByteArray jsonToUtf8(const Json& value);

@@ -42,7 +42,7 @@ public:
     T& operator*() { return *value_; }
     const T* operator->() const { return &*value_; }
     T* operator->() { return &*value_; }
-    template <class U> T valueOr(U&& fallback) const { return value_.value_or(std::forward<U>(fallback)); }
+    template <class U = T> T valueOr(U&& fallback) const { return value_.value_or(std::forward<U>(fallback)); }
     const std::optional<T>& optional() const { return value_; }
 
     void reset() { value_.reset(); }

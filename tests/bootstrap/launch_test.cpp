@@ -144,7 +144,9 @@ TEST_F(AppLaunchTest, TheRootViewHandsOutTheRunsNotificationSettingsAndOneHotTop
 TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
 {
     // A signed-in user with one edited document the server keeps rejecting,
-    // so every article-sync tick posts it once.
+    // so every article-sync tick posts it once. The user is stored through
+    // the registry's key-value store, as before any launch.
+    registerCoreServices(ServiceRegistry::instance(), Environment::unitTest);
     runTask(UserRepository().saveStoredUser(QStringLiteral(R"({"uuid":"u-boot","token":"t-1"})")));
     auto database = runTask(processDatabaseManager()->openForCurrentUser());
     runTask(database->documentEntityDao().upsertDocumentRow(

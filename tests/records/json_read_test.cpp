@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace mofan {
 namespace {
 
@@ -75,6 +79,89 @@ TEST(JsonRead, StrictReadersNameTheKey)
     EXPECT_EQ(failure(requireObject, "list"), "JSON member \"list\" is not an object");
 }
 
+const Json kNumbers = Json::parse(R"({
+  "int": 7, "real": 2.5, "negReal": -2.7, "uint64Max": 18446744073709551615,
+  "int64Max": 9223372036854775807, "huge": 1e300, "text": "7", "nothing": null
+})");
+
+// What a reader gave for the key, as text: its printed value, "null", or the error.
+template <class Read>
+std::string outcome(Read read, const Json& obj, const char* key)
+{
+    try {
+        const auto value = read(obj, key);
+        return value ? toString(*value).toStdString() : "null";
+    } catch (const JsonReadError& e) {
+        return e.what();
+    }
+}
+
+TEST(JsonRead, OptionalReadersGiveNullForAbsentOrNullAndThrowForAWrongKind)
+{
+    struct Case {
+        const char* reader;
+        std::function<std::string(const Json&, const char*)> read;
+        const Json& obj;
+        const char* key;
+        std::string expected;
+    };
+    const auto text = [](const Json& o, const char* k) { return outcome(optionalText, o, k); };
+    const auto integer = [](const Json& o, const char* k) { return outcome(optionalInt, o, k); };
+    const auto whole = [](const Json& o, const char* k) { return outcome(optionalWholeNumber, o, k); };
+    const auto real = [](const Json& o, const char* k) { return outcome(optionalDouble, o, k); };
+    const auto flag = [](const Json& o, const char* k) { return outcome(optionalBool, o, k); };
+    const auto list = [](const Json& o, const char* k) { return outcome(optionalList, o, k); };
+    const auto object = [](const Json& o, const char* k) { return outcome(optionalObject, o, k); };
+    const std::vector<Case> cases = {
+        {"text", text, kObj, "text", "墨帆"},
+        {"text", text, kObj, "missing", "null"},
+        {"text", text, kObj, "nothing", "null"},
+        {"text", text, Json::array(), "text", "null"},
+        {"text", text, kObj, "int", "JSON member \"int\" is not a text"},
+        {"int", integer, kNumbers, "int", "7"},
+        {"int", integer, kNumbers, "int64Max", "9223372036854775807"},
+        {"int", integer, kNumbers, "nothing", "null"},
+        {"int", integer, kNumbers, "real", "JSON member \"real\" is not an integer"},
+        {"int", integer, kNumbers, "uint64Max", "JSON member \"uint64Max\" is not an integer"},
+        {"int", integer, kNumbers, "text", "JSON member \"text\" is not an integer"},
+        {"whole number", whole, kNumbers, "real", "2"},
+        {"whole number", whole, kNumbers, "negReal", "-2"},
+        {"whole number", whole, kNumbers, "uint64Max", "9223372036854775807"},
+        {"whole number", whole, kNumbers, "huge", "9223372036854775807"},
+        {"whole number", whole, kNumbers, "missing", "null"},
+        {"whole number", whole, kNumbers, "text", "JSON member \"text\" is not a number"},
+        {"double", real, kNumbers, "int", "7.0"},
+        {"double", real, kNumbers, "real", "2.5"},
+        {"double", real, kNumbers, "nothing", "null"},
+        {"double", real, kNumbers, "text", "JSON member \"text\" is not a number"},
+        {"bool", flag, kObj, "flag", "true"},
+        {"bool", flag, kObj, "nothing", "null"},
+        {"bool", flag, kObj, "int", "JSON member \"int\" is not a flag"},
+        {"list", list, kObj, "list", "[1, a, b]"},
+        {"list", list, kObj, "nothing", "null"},
+        {"list", list, kObj, "obj", "JSON member \"obj\" is not a list"},
+        {"object", object, kObj, "obj", "{k: v}"},
+        {"object", object, kObj, "missing", "null"},
+        {"object", object, kObj, "list", "JSON member \"list\" is not an object"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.read(c.obj, c.key), c.expected) << c.reader << " " << c.key;
+}
+
+TEST(JsonRead, RequiredWholeNumbersKeepTheIntegerPartAndRejectNullAndOtherKinds)
+{
+    EXPECT_EQ(requireWholeNumber(kNumbers, "int"), 7);
+    EXPECT_EQ(requireWholeNumber(kNumbers, "negReal"), -2);
+    EXPECT_EQ(requireWholeNumber(kNumbers, "uint64Max"), INT64_MAX);
+    EXPECT_EQ(requireWholeNumber(kNumbers, "huge"), INT64_MAX);
+    EXPECT_EQ(requireWholeNumber(Json{{"low", -1e300}}, "low"), INT64_MIN);
+    EXPECT_EQ(readInt(kNumbers, "uint64Max"), INT64_MAX) << "lenient integers follow the same rule";
+    EXPECT_THROW(requireWholeNumber(kNumbers, "nothing"), JsonReadError);
+    EXPECT_THROW(requireWholeNumber(kNumbers, "missing"), JsonReadError);
+    EXPECT_THROW(requireWholeNumber(kNumbers, "text"), JsonReadError);
+    EXPECT_THROW(requireInt(kNumbers, "uint64Max"), JsonReadError) << "an integer beyond 64 bits does not wrap";
+}
+
 TEST(JsonWrite, KeepsMemberOrderAndNumberKinds)
 {
     Json out = Json::object();
@@ -82,12 +169,17 @@ TEST(JsonWrite, KeepsMemberOrderAndNumberKinds)
     out["alpha"] = 170;
     out["name"] = jsonText(QString::fromUtf8("墨帆"));
     out["none"] = jsonNullableText({});
-    EXPECT_EQ(jsonToText(out), QString::fromUtf8(R"({"zeta":170.0,"alpha":170,"name":"墨帆","none":null})"));
+    out["offset"] = jsonNullable(Nullable<double>(2.0));
+    out["count"] = jsonNullable(Nullable<std::int64_t>(3));
+    out["flag"] = jsonNullable(Nullable<bool>());
+    EXPECT_EQ(jsonToText(out), QString::fromUtf8(R"({"zeta":170.0,"alpha":170,"name":"墨帆","none":null,)"
+                                                 R"("offset":2.0,"count":3,"flag":null})"));
 
     const auto parsed = parseJson(jsonToUtf8(out));
     ASSERT_TRUE(parsed.has_value());
     EXPECT_TRUE((*parsed)["zeta"].is_number_float());
-    EXPECT_EQ(toString(*parsed), QString::fromUtf8("{zeta: 170.0, alpha: 170, name: 墨帆, none: null}"));
+    EXPECT_EQ(toString(*parsed),
+              QString::fromUtf8("{zeta: 170.0, alpha: 170, name: 墨帆, none: null, offset: 2.0, count: 3, flag: null}"));
     EXPECT_FALSE(parseJson(std::string_view("{not json")).has_value());
 }
 

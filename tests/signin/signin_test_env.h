@@ -1,11 +1,14 @@
 #pragma once
 // What the sign-in tests share: a loopback server as the API, a support
-// folder of their own (preferences, token key), and readers of the stored user.
+// folder of their own (preferences, token key), the registry's key-value
+// store and user repository, and readers of the stored user.
 #include "core/config/app_settings.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
+#include "core/user/user_repository.h"
 #include "records/json_read.h"
 #include "support/async.h"
+#include "support/scoped_registry.h"
 #include "support/test_server.h"
 
 #include <QTemporaryDir>
@@ -22,6 +25,8 @@ protected:
         previousBaseUrl_ = AppSettings::instance().baseUrl();
         AppSettings::instance().setSupportFolder(dir_.path());
         AppSettings::instance().setBaseUrl(server_.baseUrl());
+        registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
+        registry_->registerFactory<UserRepository>([] { return std::make_shared<UserRepository>(); });
     }
     void TearDown() override
     {
@@ -53,6 +58,7 @@ protected:
         return Json{{"uuid", "u-1"}, {"username", "墨帆作者"}, {"email", "a@b.c"}, {"token", token}};
     }
 
+    ScopedRegistry registry_;
     QTemporaryDir dir_;
     TestServer server_;
     QString previousFolder_;

@@ -2,22 +2,15 @@
 
 #include "core/api/api_envelope.h"
 #include "core/api/network_access.h"
-#include "core/api/transport_error.h"
+#include "core/api/receive_http_reply.h"
+#include "records/json_read.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-#include <QCoroNetworkReply>
-
-#include <memory>
-
 namespace mofan {
 
 namespace {
-
-struct DeleteLater {
-    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
 
 // An empty value must stay non-null, or Qt drops the header.
 QByteArray headerValue(const QString& text)
@@ -28,9 +21,25 @@ QByteArray headerValue(const QString& text)
 
 } // namespace
 
-ApiConnection::ApiConnection(QString baseUrl, Secret token, QString appVersion)
+ApiConnection::ApiConnection(QString baseUrl, QString token, QString appVersion)
     : baseUrl_(std::move(baseUrl)), token_(std::move(token)), appVersion_(std::move(appVersion))
 {
+}
+
+QCoro::Task<Result<ApiResult>> ApiConnection::get(const QString& path,
+                                                  const std::optional<QueryParameters>& query) const
+{
+    return send("GET", request(path, query));
+}
+
+QCoro::Task<Result<ApiResult>> ApiConnection::postJson(const QString& path, const Json& body) const
+{
+    return send("POST", request(path), jsonToUtf8(body));
+}
+
+Result<ApiResult> ApiConnection::parseResponse(const HttpReply& reply)
+{
+    return parseApiEnvelope(reply);
 }
 
 QUrl ApiConnection::url(const QString& path, const std::optional<QueryParameters>& query) const
@@ -72,18 +81,7 @@ QCoro::Task<Result<ApiResult>> ApiConnection::send(QByteArray method, QNetworkRe
         raw = manager.deleteResource(request);
     else
         raw = manager.sendCustomRequest(request, method, body);
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
-
-    co_await reply.get();
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw TransportError(reply->errorString().toStdString());
-    HttpReply http;
-    http.status = status.toInt();
-    http.body = reply->readAll();
-    http.contentType = reply->rawHeader("Content-Type");
-    http.url = request.url();
+    const HttpReply http = co_await receiveHttpReply(raw);
     co_return parseApiEnvelope(http);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// What both API clients share: the three fields set at creation, the common
-// headers and one request round trip over the app's QNetworkAccessManager.
+// What both API clients are: the three fields set at creation, the common
+// headers, GET and POST, and one request round trip over the app's
+// QNetworkAccessManager. ApiClient and TokenApiClient differ only in where
+// the token comes from and what they add.
 #include "core/api/http_reply.h"
 #include "core/api/result.h"
 #include "records/json.h"
@@ -21,11 +23,18 @@ using QueryParameters = OrderedMap<QString, QString>;
 
 class ApiConnection {
 public:
-    ApiConnection(QString baseUrl, Secret token, QString appVersion);
+    ApiConnection(QString baseUrl, QString token, QString appVersion);
 
     const QString& baseUrl() const { return baseUrl_; }
-    const Secret& token() const { return token_; }
+    const QString& token() const { return token_.value(); }
     const QString& appVersion() const { return appVersion_; }
+
+    QCoro::Task<Result<ApiResult>> get(const QString& path,
+                                       const std::optional<QueryParameters>& query = std::nullopt) const;
+    QCoro::Task<Result<ApiResult>> postJson(const QString& path, const Json& body) const;
+
+    // The envelope rules applied to a reply.
+    static Result<ApiResult> parseResponse(const HttpReply& reply);
 
     // baseUrl followed by the path; given query parameters replace the URL's query.
     QUrl url(const QString& path, const std::optional<QueryParameters>& query = std::nullopt) const;

@@ -7,7 +7,7 @@ namespace mofan {
 QCoro::AsyncGenerator<QString> TokenApiClient::postStream(const QString& path, const Json& body) const
 {
     // The request is made now, so the generator does not depend on this client.
-    return streamedPost(connection_.request(path), jsonToUtf8(body));
+    return streamedPost(request(path), jsonToUtf8(body));
 }
 
 } // namespace mofan

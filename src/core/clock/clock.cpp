@@ -1,9 +1,7 @@
 #include "clock.h"
 
 #include "core/clock/system_clock.h"
-
-#include <coroutine>
-#include <utility>
+#include "core/state/one_shot.h"
 
 namespace mofan {
 
@@ -15,28 +13,15 @@ std::shared_ptr<Clock>& processClock()
     return clock;
 }
 
-struct DelayAwaiter {
-    Clock& clock;
-    qint64 ms;
-    TimerHandle timer;
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        timer = clock.singleShot(ms, [waiting] { waiting.resume(); });
-    }
-    void await_resume() const noexcept {}
-};
-
 } // namespace
 
 QDateTime Clock::now() const { return QDateTime::fromMSecsSinceEpoch(nowMs()); }
 
 QCoro::Task<> Clock::delay(qint64 ms)
 {
-    // Named first: GCC 12 destroys a braced temporary awaited in place twice.
-    DelayAwaiter awaiter{*this, ms, {}};
-    co_await std::move(awaiter);
+    OneShot<> elapsed;
+    const TimerHandle timer = singleShot(ms, [elapsed]() mutable { elapsed.complete(); });
+    co_await elapsed;
 }
 
 Clock& Clock::instance() { return *sharedInstance(); }

@@ -15,8 +15,7 @@
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <coroutine>
-#include <vector>
+#include <exception>
 
 namespace mofan {
 
@@ -70,40 +69,7 @@ QString moveAside(const QString& path)
     return aside;
 }
 
-// The uuid of the user stored under "ukeyprod".
-QCoro::Task<std::optional<QString>> storedUserId()
-{
-    const Ref<UserInfo> user = co_await readCurrentUser();
-    if (!user || !user->uuid.hasValue())
-        co_return std::nullopt;
-    std::optional<QString> id = *user->uuid;
-    co_return id;
-}
-
 } // namespace
-
-struct DatabaseManager::PendingOpen {
-    bool done = false;
-    std::shared_ptr<AppDatabase> database;
-    QString error;
-    int sqliteCode = 0;
-    std::vector<std::coroutine_handle<>> waiters;
-
-    void finish()
-    {
-        done = true;
-        auto resume = std::exchange(waiters, {});
-        for (auto handle : resume)
-            handle.resume();
-    }
-
-    struct Awaiter {
-        std::shared_ptr<PendingOpen> pending;
-        bool await_ready() const noexcept { return pending->done; }
-        void await_suspend(std::coroutine_handle<> handle) { pending->waiters.push_back(handle); }
-        void await_resume() const noexcept {}
-    };
-};
 
 std::shared_ptr<DatabaseManager> DatabaseManager::create(Options options)
 {
@@ -113,7 +79,7 @@ std::shared_ptr<DatabaseManager> DatabaseManager::create(Options options)
 DatabaseManager::DatabaseManager(Options options) : options_(std::move(options))
 {
     if (!options_.currentUserId)
-        options_.currentUserId = storedUserId;
+        options_.currentUserId = readCurrentUserId;
 }
 
 DatabaseManager::~DatabaseManager() = default;
@@ -130,17 +96,6 @@ bool DatabaseManager::isSafeUserId(const QString& userId)
     return pattern.match(userId).hasMatch();
 }
 
-QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::awaitPending(std::shared_ptr<PendingOpen> pending)
-{
-    // Named first: GCC 12 destroys a braced temporary awaited in place twice.
-    PendingOpen::Awaiter awaiter{pending};
-    co_await std::move(awaiter);
-    if (!pending->database)
-        throw DatabaseError(pending->error, pending->sqliteCode);
-    // co_return moves from an lvalue it is given, so hand it a copy.
-    co_return std::shared_ptr<AppDatabase>(pending->database);
-}
-
 QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
 {
     auto self = shared_from_this();
@@ -153,10 +108,13 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
 
     if (auto it = openDatabases_.constFind(userId); it != openDatabases_.constEnd())
         co_return std::shared_ptr<AppDatabase>(*it);
-    if (auto it = pendingOpens_.constFind(userId); it != pendingOpens_.constEnd())
-        co_return co_await awaitPending(*it);
+    if (auto it = pendingOpens_.constFind(userId); it != pendingOpens_.constEnd()) {
+        // A copy: the entry goes when that open ends.
+        OneShot<std::shared_ptr<AppDatabase>> pending = *it;
+        co_return co_await pending;
+    }
 
-    auto pending = std::make_shared<PendingOpen>();
+    OneShot<std::shared_ptr<AppDatabase>> pending;
     pendingOpens_.insert(userId, pending);
 
     QString path;
@@ -186,8 +144,7 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
 
         openDatabases_.insert(userId, database);
         pendingOpens_.remove(userId);
-        pending->database = database;
-        pending->finish();
+        pending.complete(database);
         co_return database;
     } catch (const DatabaseError& e) {
         error = e.message();
@@ -206,9 +163,7 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
             logDebug(QStringLiteral("【损坏的数据库文件已移至:") + aside + QStringLiteral("】"));
     }
     pendingOpens_.remove(userId);
-    pending->error = error;
-    pending->sqliteCode = sqliteCode;
-    pending->finish();
+    pending.fail(std::make_exception_ptr(DatabaseError(error, sqliteCode)));
     throw DatabaseError(error, sqliteCode);
 }
 

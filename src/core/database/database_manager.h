@@ -3,6 +3,8 @@
 // application-support folder once per process and user, keyed with SQLCipher,
 // and hands the same AppDatabase to every caller; opens asked for while one is
 // in progress wait for it and share its outcome.
+#include "core/state/one_shot.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -35,7 +37,7 @@ public:
         QString appSupportDir;
         // The setting named by kKeySuffixSetting; never logged.
         QByteArray keySuffix;
-        // Empty: the uuid of the user stored under "ukeyprod" (readCurrentUser).
+        // Empty: the uuid of the stored user (readCurrentUserId).
         CurrentUserIdReader currentUserId;
     };
 
@@ -52,14 +54,11 @@ public:
     static bool isSafeUserId(const QString& userId);
 
 private:
-    struct PendingOpen;
     explicit DatabaseManager(Options options);
-
-    QCoro::Task<std::shared_ptr<AppDatabase>> awaitPending(std::shared_ptr<PendingOpen> pending);
 
     Options options_;
     QHash<QString, std::shared_ptr<AppDatabase>> openDatabases_;
-    QHash<QString, std::shared_ptr<PendingOpen>> pendingOpens_;
+    QHash<QString, OneShot<std::shared_ptr<AppDatabase>>> pendingOpens_;
 };
 
 } // namespace mofan

@@ -1,25 +1,18 @@
 #include "core/launch/file_download.h"
 
 #include "core/api/network_access.h"
-#include "core/api/transport_error.h"
+#include "core/api/receive_http_reply.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QNetworkRequest>
 
-#include <QCoroNetworkReply>
-
-#include <memory>
 #include <stdexcept>
 
 namespace mofan {
 
 namespace {
-
-struct DeleteLater {
-    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
 
 [[noreturn]] void writeFailed(const QString& path, const QString& why)
 {
@@ -30,18 +23,7 @@ struct DeleteLater {
 
 QCoro::Task<HttpReply> httpGet(QUrl url)
 {
-    QNetworkRequest request(url);
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(NetworkAccess::manager().get(request));
-    co_await reply.get();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw TransportError(reply->errorString().toStdString());
-    HttpReply http;
-    http.status = status.toInt();
-    http.body = reply->readAll();
-    http.contentType = reply->rawHeader("Content-Type");
-    http.url = url;
-    co_return http;
+    return receiveHttpReply(NetworkAccess::manager().get(QNetworkRequest(url)));
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes, bool executable)

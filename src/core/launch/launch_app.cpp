@@ -4,36 +4,23 @@
 #include "core/launch/launch_options.h"
 #include "core/launch/launch_plan.h"
 #include "core/registry/service_registry.h"
+#include "core/state/one_shot.h"
+#include "core/state/run_detached.h"
 #include "core/user/user_repository.h"
 
-#include <coroutine>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace mofan {
 
 namespace {
 
-// One requested run and the callers waiting for it.
-struct RunTicket {
-    bool done = false;
-    std::exception_ptr error;
-    std::vector<std::coroutine_handle<>> waiters;
-
-    struct Awaiter {
-        std::shared_ptr<RunTicket> ticket;
-        bool await_ready() const noexcept { return ticket->done; }
-        void await_suspend(std::coroutine_handle<> handle) { ticket->waiters.push_back(handle); }
-        void await_resume() const noexcept {}
-    };
-};
-
 struct LaunchQueue {
     LaunchPlan plan;
     bool driving = false;
-    std::shared_ptr<RunTicket> next; // the run that starts when the current one ends
+    std::optional<OneShot<>> next; // the run that starts when the current one ends; its callers wait on it
 };
 
 LaunchQueue& queue()
@@ -51,24 +38,25 @@ QCoro::Task<> runOnce()
                                  ServiceRegistry::instance());
 }
 
-// Runs queued tickets one after another until none is left.
+// Starts the requested runs one after another until none is left.
 QCoro::Task<> drive()
 {
     auto& q = queue();
     q.driving = true;
     while (q.next) {
-        auto ticket = std::exchange(q.next, nullptr);
+        OneShot<> run = *std::exchange(q.next, std::nullopt);
+        std::exception_ptr error;
         try {
             co_await runOnce();
         } catch (...) {
-            ticket->error = std::current_exception();
+            error = std::current_exception();
         }
-        ticket->done = true;
         // Waiters resumed here may request again; they find the queue still
-        // driving and join a new ticket that this loop then runs.
-        auto waiters = std::exchange(ticket->waiters, {});
-        for (auto handle : waiters)
-            handle.resume();
+        // driving and join a new run that this loop then starts.
+        if (error)
+            run.fail(error);
+        else
+            run.complete();
     }
     q.driving = false;
 }
@@ -89,23 +77,20 @@ QCoro::Task<> launchApp()
 {
     auto& q = queue();
     if (!q.next)
-        q.next = std::make_shared<RunTicket>();
-    auto ticket = q.next;
-    if (!q.driving) {
-        // Starts at once and runs on by itself; errors are kept in the tickets.
-        [[maybe_unused]] auto driver = drive();
-    }
-    // Named first: GCC 12 destroys a braced temporary awaited in place twice.
-    RunTicket::Awaiter awaiter{ticket};
-    co_await std::move(awaiter);
-    if (ticket->error)
-        std::rethrow_exception(ticket->error);
+        q.next.emplace();
+    OneShot<> run = *q.next;
+    // Starts at once; the errors of runs go to their waiters.
+    if (!q.driving)
+        runDetached(drive());
+    co_await run;
 }
 
-QCoro::Task<> signOutAndRelaunch()
+QCoro::Task<> signOutAndRelaunch(LaunchAppFn relaunch)
 {
-    co_await UserRepository().clearStoredUser();
-    co_await launchApp();
+    const auto repository = ServiceRegistry::instance().get<UserRepository>();
+    co_await repository->clearStoredUser();
+    if (relaunch)
+        co_await relaunch();
 }
 
 } // namespace mofan

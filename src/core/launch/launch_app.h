@@ -4,6 +4,8 @@
 // request made while a run is going queues one follow-up run, and further
 // requests made meanwhile join that same follow-up. Each caller's await ends
 // with the run that served it and rethrows that run's error.
+#include "core/launch/launch_app_fn.h"
+
 #include <qcoro/qcorotask.h>
 
 namespace mofan {
@@ -17,8 +19,9 @@ void setLaunchPlan(LaunchPlan plan);
 // process-wide registry.
 QCoro::Task<> launchApp();
 
-// Empties the stored user, then relaunches.
-QCoro::Task<> signOutAndRelaunch();
+// Empties the stored user, then relaunches through `relaunch` (launchApp, or
+// what a screen was handed in its place); without one it only signs out.
+QCoro::Task<> signOutAndRelaunch(LaunchAppFn relaunch);
 
 // Whether a run is going (for tests and diagnostics).
 bool isLaunchRunning();

@@ -2,6 +2,7 @@
 
 #include "core/logging/log.h"
 #include "core/logging/log_text.h"
+#include "core/state/run_detached.h"
 
 namespace mofan {
 
@@ -23,9 +24,8 @@ void PeriodicJob::start(Clock& clock)
         return;
     std::weak_ptr<State> weak = state_;
     timer_ = clock.periodic(intervalMs_, [weak] {
-        if (auto state = weak.lock()) {
-            [[maybe_unused]] auto run = tick(std::move(state)); // runs on by itself
-        }
+        if (auto state = weak.lock())
+            runDetached(tick(std::move(state)));
     });
 }
 

@@ -21,15 +21,6 @@ HookState& hookState()
     return state;
 }
 
-QCoro::Task<void> guarded(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        reportUncaughtError(std::current_exception());
-    }
-}
-
 } // namespace
 
 void setUncaughtErrorHandler(UncaughtErrorHandler handler)
@@ -57,12 +48,6 @@ bool logUncaughtPlatformError(std::exception_ptr error, const QString& stackTrac
     Q_UNUSED(stackTrace);
     logError(QStringLiteral("Uncaught platform error"), error);
     return true;
-}
-
-void runDetached(QCoro::Task<void> task)
-{
-    // The guarding coroutine starts at once and owns the task until it ends.
-    [[maybe_unused]] auto running = guarded(std::move(task));
 }
 
 } // namespace mofan

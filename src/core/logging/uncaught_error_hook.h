@@ -1,10 +1,8 @@
 #pragma once
 // Where errors end up that nothing else caught: work started without anyone
-// awaiting it (relaunches, background downloads) hands its escaping error here.
+// awaiting it (runDetached) hands its escaping error here.
 // The platform error task installs logUncaughtPlatformError as the handler.
 #include <QString>
-
-#include <qcoro/qcorotask.h>
 
 #include <exception>
 #include <functional>
@@ -23,8 +21,5 @@ void reportUncaughtError(std::exception_ptr error, const QString& stackTrace = {
 // The handler of the platform error task: one error line, "Uncaught platform
 // error" with the error; the stack trace is ignored. Always handles the error.
 bool logUncaughtPlatformError(std::exception_ptr error, const QString& stackTrace);
-
-// Starts the task without awaiting it; an error escaping it is reported as uncaught.
-void runDetached(QCoro::Task<void> task);
 
 } // namespace mofan

@@ -20,6 +20,31 @@
 // of another type than registered, registering a type twice.
 //
 // Not locked: registration and lookups happen on the GUI thread.
+//
+// Everything else comes from here, so a relaunch leaves nothing of the
+// previous user behind. Process-wide singletons (X::instance() and the like)
+// exist only where the system itself makes a thing one per process:
+// - ServiceRegistry: the registry itself.
+// - AppLogger: the one logger, fed by every part through the log functions.
+// - RouteHistory: back and forward survive relaunches.
+// - PopoverManager: one stack of open popovers decides what Escape closes.
+// - TaskRunnerController: one controller of the task runner's views at a
+//   time, outside the registry; the runner's launch task destroys it.
+// - EnvironmentFile: the ".env" map, read once at start-up.
+// - InterfaceScale: the scale binding the entry point installs.
+// - MainWindow, HotKeyService, AppUpdater, Localization: the platform's own
+//   one-per-process facilities (the window, global hot keys, the updater, the
+//   translation loader).
+// - Clock: the app clock every timer and animation runs on (tests install a
+//   FakeClock).
+// - AppSettings, DownloadSettings: process-wide settings mirrored from the
+//   environment file and the platform.
+// Beside them, state that is one per process by the same rule: the
+// DatabaseManager (processDatabaseManager, handed out here as a factory so
+// opened databases outlive relaunches), the preferences store behind
+// KeyValueStore (one per file), the one QNetworkAccessManager
+// (NetworkAccess), BrowserIdentity, launchApp's run queue and the
+// uncaught-error handler.
 #include <QString>
 
 #include <QCoro/QCoroTask>

@@ -50,6 +50,20 @@ struct TaskValue<QCoro::Task<T>> {
 };
 template <typename Op>
 using OperationValue = typename TaskValue<std::invoke_result_t<Op&>>::type;
+
+// What safeAsync takes and gives for an operation with a result of type T:
+// the result (nothing on failure) and a success callback that sees it.
+template <typename T>
+struct SafeAsyncTypes {
+    using Outcome = std::optional<T>;
+    using OnSuccess = std::function<void(const T&)>;
+};
+// Without a result: whether it succeeded, and a callback without arguments.
+template <>
+struct SafeAsyncTypes<void> {
+    using Outcome = bool;
+    using OnSuccess = std::function<void()>;
+};
 } // namespace detail
 
 template <LoadingErrorState S>
@@ -74,22 +88,27 @@ public:
 
     void clearError() { setError(Nullable<QString>()); }
 
-    // Gives the operation's result, or nothing when it failed.
+    // Gives the operation's result, or nothing when it failed; for an
+    // operation without a result, whether it succeeded.
     template <typename Op, typename T = detail::OperationValue<Op>>
-        requires(!std::is_void_v<T>)
-    QCoro::Task<std::optional<T>> safeAsync(Op operation,
-                                            std::type_identity_t<std::function<void(const T&)>> onSuccess = nullptr,
-                                            std::function<void(const QString&)> onError = nullptr,
-                                            bool showLoading = true)
+    QCoro::Task<typename detail::SafeAsyncTypes<T>::Outcome>
+    safeAsync(Op operation, typename detail::SafeAsyncTypes<T>::OnSuccess onSuccess = nullptr,
+              std::function<void(const QString&)> onError = nullptr, bool showLoading = true)
     {
         auto self = this->keepAlive();
         const qint64 number = begin(showLoading);
-        std::optional<T> result;
+        typename detail::SafeAsyncTypes<T>::Outcome outcome{};
         bool failed = false;
         QString error;
         try {
-            result.emplace(co_await operation());
-            succeed(number, onSuccess ? std::function<void()>([&] { onSuccess(*result); }) : nullptr);
+            if constexpr (std::is_void_v<T>) {
+                co_await operation();
+                outcome = true;
+                succeed(number, onSuccess);
+            } else {
+                outcome.emplace(co_await operation());
+                succeed(number, onSuccess ? std::function<void()>([&] { onSuccess(*outcome); }) : nullptr);
+            }
         } catch (const std::exception& e) {
             failed = true;
             error = QString::fromUtf8(e.what());
@@ -97,36 +116,12 @@ public:
             failed = true;
             error = unknownError();
         }
-        if (failed)
+        if (failed) {
+            outcome = {};
             fail(number, error, onError, showLoading);
-        endLoading(showLoading);
-        co_return failed ? std::nullopt : std::move(result);
-    }
-
-    // The same for an operation without a result; gives whether it succeeded.
-    template <typename Op, typename T = detail::OperationValue<Op>>
-        requires std::is_void_v<T>
-    QCoro::Task<bool> safeAsync(Op operation, std::function<void()> onSuccess = nullptr,
-                                std::function<void(const QString&)> onError = nullptr, bool showLoading = true)
-    {
-        auto self = this->keepAlive();
-        const qint64 number = begin(showLoading);
-        bool failed = false;
-        QString error;
-        try {
-            co_await operation();
-            succeed(number, onSuccess);
-        } catch (const std::exception& e) {
-            failed = true;
-            error = QString::fromUtf8(e.what());
-        } catch (...) {
-            failed = true;
-            error = unknownError();
         }
-        if (failed)
-            fail(number, error, onError, showLoading);
         endLoading(showLoading);
-        co_return !failed;
+        co_return std::move(outcome);
     }
 
 private:

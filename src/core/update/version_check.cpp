@@ -8,30 +8,6 @@
 
 namespace mofan {
 
-namespace {
-
-QString optionalText(const Json& data, const char* key, const QString& fallback)
-{
-    const Json* member = findMember(data, key);
-    if (!member || member->is_null())
-        return fallback;
-    if (!member->is_string())
-        throw JsonReadError(key, "is not a text");
-    return QString::fromStdString(member->get<std::string>());
-}
-
-bool optionalBool(const Json& data, const char* key, bool fallback)
-{
-    const Json* member = findMember(data, key);
-    if (!member || member->is_null())
-        return fallback;
-    if (!member->is_boolean())
-        throw JsonReadError(key, "is not a boolean");
-    return member->get<bool>();
-}
-
-} // namespace
-
 QCoro::Task<VersionCheckResult> checkClientVersion()
 {
     const PackageInfo package = co_await PlatformInfo::packageInfo();
@@ -46,10 +22,10 @@ QCoro::Task<VersionCheckResult> checkClientVersion()
         co_return result;
     }
     const Json data = reply.value().data.valueOr(Json::object());
-    result.latestVersion = optionalText(data, "latest_version", QString());
-    result.needUpdate = optionalBool(data, "need_update", false);
-    result.updateUrl = optionalText(data, "update_url", QString());
-    result.forceUpdate = optionalBool(data, "force_update", false);
+    result.latestVersion = optionalText(data, "latest_version").valueOr(QString());
+    result.needUpdate = optionalBool(data, "need_update").valueOr(false);
+    result.updateUrl = optionalText(data, "update_url").valueOr(QString());
+    result.forceUpdate = optionalBool(data, "force_update").valueOr(false);
     co_return result;
 }
 

@@ -1,6 +1,7 @@
 #include "core/user/current_user.h"
 
-#include "core/storage/preferences_key_value_store.h"
+#include "core/registry/service_registry.h"
+#include "core/storage/key_value_store.h"
 #include "core/user/token_protector.h"
 #include "records/json_read.h"
 #include "records/text.h"
@@ -41,11 +42,20 @@ Ref<UserInfo> parseStoredUserText(const QString& storedText)
     }
 }
 
+QCoro::Task<std::optional<QString>> readCurrentUserId()
+{
+    const Ref<UserInfo> user = co_await readCurrentUser();
+    if (!user || !user->uuid)
+        co_return std::nullopt;
+    // A copy: co_return moves from an lvalue it is given.
+    co_return std::optional<QString>(*user->uuid);
+}
+
 QCoro::Task<Ref<UserInfo>> readCurrentUser()
 {
     try {
-        PreferencesKeyValueStore store;
-        const auto stored = co_await store.read(QString::fromLatin1(kStoredUserKey));
+        const auto store = ServiceRegistry::instance().get<KeyValueStore>();
+        const auto stored = co_await store->read(QString::fromLatin1(kStoredUserKey));
         if (stored.isLeft())
             co_return Ref<UserInfo>();
         co_return parseStoredUserText(stored.value());

@@ -8,6 +8,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace mofan {
 
 inline constexpr const char kStoredUserKey[] = "ukeyprod";
@@ -16,6 +18,10 @@ inline constexpr const char kStoredUserKey[] = "ukeyprod";
 // stored user or it cannot be read (missing key, "", not a JSON object, wrong
 // kinds, a protected token that cannot be opened). Nothing is logged.
 QCoro::Task<Ref<UserInfo>> readCurrentUser();
+
+// The uuid of the stored user; nothing when there is no readable stored user
+// or it has no uuid.
+QCoro::Task<std::optional<QString>> readCurrentUserId();
 
 // The stored text for a user's JSON text: the same JSON with its "token"
 // member in protected form. A text that is no JSON object is kept as it is.

@@ -1,6 +1,6 @@
 #include "core/user/qr_login_info.h"
 
-#include "core/user/strict_json_fields.h"
+#include "records/json_read.h"
 
 namespace mofan {
 
@@ -10,15 +10,15 @@ QrLoginInfo QrLoginInfo::fromJson(const Json& json)
         throw JsonReadError("data", "is not an object");
     QrLoginInfo info;
     info.timeout = optionalBool(json, "timeout");
-    if (!isAbsent(json, "user"))
-        info.user = makeRef<UserInfo>(UserInfo::fromJson(requireObject(json, "user")));
+    if (const Json* user = optionalObject(json, "user"))
+        info.user = makeRef<UserInfo>(UserInfo::fromJson(*user));
     return info;
 }
 
 Json QrLoginInfo::toJson() const
 {
     return Json{
-        {"timeout", timeout ? Json(*timeout) : Json(nullptr)},
+        {"timeout", jsonNullable(timeout)},
         {"user", user ? user->toJson() : Json(nullptr)},
     };
 }

@@ -1,6 +1,6 @@
 #include "core/user/storage_config.h"
 
-#include "core/user/strict_json_fields.h"
+#include "records/json_read.h"
 
 namespace mofan {
 

@@ -1,6 +1,6 @@
 #include "core/user/user_info.h"
 
-#include "core/user/strict_json_fields.h"
+#include "records/json_read.h"
 
 namespace mofan {
 
@@ -13,16 +13,16 @@ UserInfo UserInfo::fromJson(const Json& json)
     user.username = optionalText(json, "username");
     user.email = optionalText(json, "email");
     user.iconUrl = optionalText(json, "icon_url");
-    if (!isAbsent(json, "user_workspaces")) {
+    if (const Json* workspaceList = optionalList(json, "user_workspaces")) {
         QList<UserWorkspace> workspaces;
-        for (const Json& workspace : requireList(json, "user_workspaces"))
+        for (const Json& workspace : *workspaceList)
             workspaces.append(UserWorkspace::fromJson(workspace));
         user.userWorkspaces = std::move(workspaces);
     }
     if (auto token = optionalText(json, "token"))
         user.token = Secret(*token);
-    if (!isAbsent(json, "configs"))
-        user.configs = StorageConfig::fromJson(requireObject(json, "configs"));
+    if (const Json* configs = optionalObject(json, "configs"))
+        user.configs = StorageConfig::fromJson(*configs);
     user.totalCapacity = optionalWholeNumber(json, "total_capacity");
     user.usedCapacity = optionalWholeNumber(json, "used_capacity");
     return user;

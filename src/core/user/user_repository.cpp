@@ -2,7 +2,8 @@
 
 #include "core/api/api_client.h"
 #include "core/logging/log.h"
-#include "core/storage/preferences_key_value_store.h"
+#include "core/registry/service_registry.h"
+#include "core/storage/key_value_store.h"
 #include "core/user/current_user.h"
 #include "core/user/device_id.h"
 #include "records/json_read.h"
@@ -37,128 +38,129 @@ QueryParameters sceneQuery(const QString& scene)
     return query;
 }
 
-void logFailure(const char* operation, const QString& error)
+// Writes the user's JSON text under "ukeyprod", its token protected.
+QCoro::Task<void> storeUser(QString userJsonText)
 {
+    const auto store = ServiceRegistry::instance().get<KeyValueStore>();
+    co_await store->write(QString::fromLatin1(kStoredUserKey), protectStoredUserText(userJsonText));
+}
+
+// The attempt's result. An error escaping it is logged as "<operation> error:
+// <error>" and gives a failure of the fallback kind.
+template <class T>
+QCoro::Task<Result<T>> failureLogged(QCoro::Task<Result<T>> attempt, const char* operation, ErrorCode fallback)
+{
+    QString error;
+    try {
+        co_return co_await std::move(attempt);
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
     logError(QString::fromLatin1(operation) + QStringLiteral(" error: ") + error);
+    co_return Result<T>::left(ApiFailure(false, {}, QString(), fallback));
 }
 
-QString errorText(const std::exception& error)
+QCoro::Task<Result<Ref<UserInfo>>> fetchProfile()
 {
-    return QString::fromUtf8(error.what());
-}
-
-} // namespace
-
-QCoro::Task<Result<Ref<UserInfo>>> UserRepository::signIn(QString email, QString password)
-{
-    return postCredentials(kLoginPath, std::move(email), std::move(password), "signIn");
-}
-
-QCoro::Task<Result<Ref<UserInfo>>> UserRepository::signUp(QString email, QString password)
-{
-    return postCredentials(kSignUpPath, std::move(email), std::move(password), "signUp");
+    using R = Result<Ref<UserInfo>>;
+    const ApiClient client = co_await createApiClient();
+    const auto reply = co_await client.get(QStringLiteral("/api/v1/get-user"));
+    if (reply.isLeft())
+        co_return R::left(reply.failure());
+    co_return R::right(makeRef<UserInfo>(UserInfo::fromJson(reply.value().data.valueOr(Json()))));
 }
 
 // Sends the e-mail and password to the path; a user in the reply is stored
 // (it stays stored when the device registration fails afterwards).
-QCoro::Task<Result<Ref<UserInfo>>> UserRepository::postCredentials(QString path, QString email, QString password,
-                                                                   const char* operation)
+QCoro::Task<Result<Ref<UserInfo>>> sendCredentials(QString path, QString email, QString password)
 {
     using R = Result<Ref<UserInfo>>;
-    QString failure;
-    try {
-        const ApiClient client = co_await createApiClient();
-        // Built member by member: a braced JSON literal inside a coroutine trips GCC 12.
-        Json body = Json::object();
-        body["email"] = jsonText(email);
-        body["password"] = jsonText(password);
-        const auto reply = co_await client.postJson(path, body);
-        if (reply.isLeft())
-            co_return R::left(reply.failure());
-        const Json data = reply.value().data.valueOr(Json());
-        auto user = makeRef<UserInfo>(UserInfo::fromJson(data));
-        co_await saveStoredUser(jsonToText(data));
+    const ApiClient client = co_await createApiClient();
+    // Built member by member: a braced JSON literal inside a coroutine trips GCC 12.
+    Json body = Json::object();
+    body["email"] = jsonText(email);
+    body["password"] = jsonText(password);
+    const auto reply = co_await client.postJson(path, body);
+    if (reply.isLeft())
+        co_return R::left(reply.failure());
+    const Json data = reply.value().data.valueOr(Json());
+    auto user = makeRef<UserInfo>(UserInfo::fromJson(data));
+    co_await storeUser(jsonToText(data));
+    co_await registerDevice();
+    co_return R::right(std::move(user));
+}
+
+QCoro::Task<Result<QString>> fetchLoginQRCode(QString scene)
+{
+    using R = Result<QString>;
+    const ApiClient client = co_await createApiClient();
+    const auto reply = co_await client.get(kLoginQrCodePath, sceneQuery(scene));
+    if (reply.isLeft())
+        co_return R::left(reply.failure());
+    const Nullable<Json>& data = reply.value().data;
+    if (!data || !data->is_string())
+        throw JsonReadError("data", "is not a text");
+    co_return R::right(fromUtf8(data->get_ref<const std::string&>()));
+}
+
+QCoro::Task<Result<QrLoginInfo>> fetchLoginQRInfo(QString scene, bool agreed)
+{
+    using R = Result<QrLoginInfo>;
+    const ApiClient client = co_await createApiClient();
+    const auto reply = co_await client.get(kLoginInfoPath, sceneQuery(scene));
+    if (reply.isLeft())
+        co_return R::left(reply.failure());
+    QrLoginInfo info = QrLoginInfo::fromJson(reply.value().data.valueOr(Json()));
+    if (!info.user)
+        throw JsonReadError("user", "is missing");
+    if (!info.user->token)
+        throw JsonReadError("token", "is missing");
+    if (!info.user->tokenText().isEmpty() && agreed) {
+        co_await storeUser(jsonToText(info.user->toJson()));
         co_await registerDevice();
-        co_return R::right(std::move(user));
-    } catch (const std::exception& error) {
-        failure = errorText(error);
     }
-    logFailure(operation, failure);
-    co_return R::left(ApiFailure(false, {}, QString(), ErrorCode::PasswordFormatInvalid));
+    co_return R::right(std::move(info));
+}
+
+} // namespace
+
+QCoro::Task<Result<Ref<UserInfo>>> UserRepository::getCurrentUserProfile()
+{
+    return failureLogged(fetchProfile(), "getCurrentUserProfile", ErrorCode::UserUnauthorized);
+}
+
+QCoro::Task<Result<Ref<UserInfo>>> UserRepository::signIn(QString email, QString password)
+{
+    return failureLogged(sendCredentials(kLoginPath, std::move(email), std::move(password)), "signIn",
+                         ErrorCode::PasswordFormatInvalid);
+}
+
+QCoro::Task<Result<Ref<UserInfo>>> UserRepository::signUp(QString email, QString password)
+{
+    return failureLogged(sendCredentials(kSignUpPath, std::move(email), std::move(password)), "signUp",
+                         ErrorCode::PasswordFormatInvalid);
 }
 
 QCoro::Task<Result<QString>> UserRepository::getLoginQRCode(QString scene)
 {
-    using R = Result<QString>;
-    QString failure;
-    try {
-        const ApiClient client = co_await createApiClient();
-        const auto reply = co_await client.get(kLoginQrCodePath, sceneQuery(scene));
-        if (reply.isLeft())
-            co_return R::left(reply.failure());
-        const Nullable<Json>& data = reply.value().data;
-        if (!data || !data->is_string())
-            throw JsonReadError("data", "is not a text");
-        co_return R::right(fromUtf8(data->get_ref<const std::string&>()));
-    } catch (const std::exception& error) {
-        failure = errorText(error);
-    }
-    logFailure("getLoginQRCode", failure);
-    co_return R::left(ApiFailure(false, {}, QString(), ErrorCode::InternalServerError));
+    return failureLogged(fetchLoginQRCode(std::move(scene)), "getLoginQRCode", ErrorCode::InternalServerError);
 }
 
 QCoro::Task<Result<QrLoginInfo>> UserRepository::getLoginQRInfo(QString scene, bool agreed)
 {
-    using R = Result<QrLoginInfo>;
-    QString failure;
-    try {
-        const ApiClient client = co_await createApiClient();
-        const auto reply = co_await client.get(kLoginInfoPath, sceneQuery(scene));
-        if (reply.isLeft())
-            co_return R::left(reply.failure());
-        QrLoginInfo info = QrLoginInfo::fromJson(reply.value().data.valueOr(Json()));
-        if (!info.user)
-            throw JsonReadError("user", "is missing");
-        if (!info.user->token)
-            throw JsonReadError("token", "is missing");
-        if (!info.user->tokenText().isEmpty() && agreed) {
-            co_await saveStoredUser(jsonToText(info.user->toJson()));
-            co_await registerDevice();
-        }
-        co_return R::right(std::move(info));
-    } catch (const std::exception& error) {
-        failure = errorText(error);
-    }
-    logFailure("getLoginQRInfo", failure);
-    co_return R::left(ApiFailure(false, {}, QString(), ErrorCode::InternalServerError));
-}
-
-
-QCoro::Task<Result<Ref<UserInfo>>> UserRepository::getCurrentUserProfile()
-{
-    using R = Result<Ref<UserInfo>>;
-    try {
-        const ApiClient client = co_await createApiClient();
-        const auto reply = co_await client.get(QStringLiteral("/api/v1/get-user"));
-        if (reply.isLeft())
-            co_return R::left(reply.failure());
-        co_return R::right(makeRef<UserInfo>(UserInfo::fromJson(reply.value().data.valueOr(Json()))));
-    } catch (const std::exception& error) {
-        logError(QStringLiteral("getCurrentUserProfile error: ") + QString::fromUtf8(error.what()));
-        co_return R::left(ApiFailure(false, {}, QString(), ErrorCode::UserUnauthorized));
-    }
+    return failureLogged(fetchLoginQRInfo(std::move(scene), agreed), "getLoginQRInfo",
+                         ErrorCode::InternalServerError);
 }
 
 QCoro::Task<void> UserRepository::saveStoredUser(QString userJsonText)
 {
-    PreferencesKeyValueStore store;
-    co_await store.write(QString::fromLatin1(kStoredUserKey), protectStoredUserText(userJsonText));
+    return storeUser(std::move(userJsonText));
 }
 
 QCoro::Task<void> UserRepository::clearStoredUser()
 {
-    PreferencesKeyValueStore store;
-    co_await store.write(QString::fromLatin1(kStoredUserKey), QString());
+    const auto store = ServiceRegistry::instance().get<KeyValueStore>();
+    co_await store->write(QString::fromLatin1(kStoredUserKey), QString());
 }
 
 } // namespace mofan

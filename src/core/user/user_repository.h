@@ -38,10 +38,6 @@ public:
     // scene with `agreed` stores the user and registers the device. A reply
     // without a user or token, and errors on the way, give InternalServerError.
     QCoro::Task<Result<QrLoginInfo>> getLoginQRInfo(QString scene, bool agreed);
-
-private:
-    QCoro::Task<Result<Ref<UserInfo>>> postCredentials(QString path, QString email, QString password,
-                                                       const char* operation);
 };
 
 } // namespace mofan

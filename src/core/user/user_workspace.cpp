@@ -1,6 +1,6 @@
 #include "core/user/user_workspace.h"
 
-#include "core/user/strict_json_fields.h"
+#include "records/json_read.h"
 
 namespace mofan {
 
@@ -16,9 +16,9 @@ UserWorkspace UserWorkspace::fromJson(const Json& json)
         {},
         optionalBool(json, "opened"),
     };
-    if (!isAbsent(json, "views")) {
+    if (const Json* viewList = optionalList(json, "views")) {
         QList<Json> views;
-        for (const Json& view : requireList(json, "views")) {
+        for (const Json& view : *viewList) {
             if (!view.is_object())
                 throw JsonReadError("views", "holds an element that is not an object");
             views.append(view);

@@ -1,10 +1,10 @@
 #include "kit/dialogs/show_confirm_dialog.h"
 
+#include "core/state/one_shot.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/dialogs/confirm_dialog.h"
 #include "kit/overlay/overlay_layer.h"
 
-#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,8 +12,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <coroutine>
-#include <memory>
 #include <utility>
 
 namespace mofan {
@@ -22,36 +20,13 @@ namespace {
 
 constexpr int kTransitionMs = 300;
 
-// The wait for the box to close. It is told by the barrier, which may be
-// taken down with its window at any time, so it resumes the waiter from the
-// event loop rather than from a signal of an object that may be gone.
-struct CloseWait {
-    bool closed = false;
-    std::coroutine_handle<> waiter;
-
-    void close()
-    {
-        if (closed)
-            return;
-        closed = true;
-        if (auto h = std::exchange(waiter, {}))
-            QMetaObject::invokeMethod(qApp, [h] { h.resume(); }, Qt::QueuedConnection);
-    }
-};
-
-struct CloseAwaiter {
-    std::shared_ptr<CloseWait> wait;
-    bool await_ready() const { return wait->closed; }
-    void await_suspend(std::coroutine_handle<> h) { wait->waiter = h; }
-    void await_resume() const {}
-};
-
 // The modal layer under the box: swallows the pointer, closes on a click
 // beside the box and on Escape.
 class ConfirmBarrier : public QWidget {
 public:
-    ConfirmBarrier(ConfirmDialog* dialog, OverlayLayer* layer, std::shared_ptr<CloseWait> wait)
-        : layer_(layer), wait_(std::move(wait)), fade_(kTransitionMs)
+    // `closed` is completed when the box closes or the barrier goes.
+    ConfirmBarrier(ConfirmDialog* dialog, OverlayLayer* layer, OneShot<> closed)
+        : layer_(layer), closed_(std::move(closed)), fade_(kTransitionMs)
     {
         setObjectName(QStringLiteral("confirmBarrier"));
         setFocusPolicy(Qt::StrongFocus);
@@ -73,7 +48,7 @@ public:
         // Taken down with its window: whoever waits for the box is told too.
         if (!closing_ && dialog_)
             dialog_->notifyClosed();
-        wait_->close();
+        closed_.complete();
     }
 
     void close()
@@ -84,7 +59,7 @@ public:
         hide();
         if (dialog_)
             dialog_->notifyClosed();
-        wait_->close();
+        closed_.complete();
         if (layer_)
             layer_->remove(this);
         else
@@ -113,7 +88,7 @@ protected:
 
 private:
     QPointer<OverlayLayer> layer_;
-    std::shared_ptr<CloseWait> wait_;
+    OneShot<> closed_;
     QPointer<ConfirmDialog> dialog_;
     ClockAnimation fade_;
     bool closing_ = false;
@@ -128,15 +103,14 @@ QCoro::Task<> showConfirmDialog(ConfirmDialog* dialog, QWidget* context)
         delete dialog;
         co_return;
     }
-    auto wait = std::make_shared<CloseWait>();
-    auto* barrier = new ConfirmBarrier(dialog, layer, wait);
+    // The barrier may be taken down with its window at any time, so the wait
+    // ends from the event loop, not inside the barrier's destruction.
+    auto closed = OneShot<>::resumingFromEventLoop();
+    auto* barrier = new ConfirmBarrier(dialog, layer, closed);
     layer->insert(barrier);
     barrier->show();
     barrier->setFocus(Qt::OtherFocusReason);
-    // Named first: GCC 12 destroys a braced temporary awaited in place twice
-    // (the shared wait state was freed while the barrier still held it).
-    CloseAwaiter awaiter{wait};
-    co_await std::move(awaiter);
+    co_await closed;
 }
 
 } // namespace mofan

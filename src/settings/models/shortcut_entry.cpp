@@ -14,6 +14,16 @@ ShortcutEntry ShortcutEntry::fromJson(const Json& json)
     return entry;
 }
 
+bool ShortcutEntry::operator==(const ShortcutEntry& other) const
+{
+    return key == other.key && command == other.command;
+}
+
+std::size_t ShortcutEntry::hashCode() const
+{
+    return hashValue(key) ^ hashValue(command);
+}
+
 Json ShortcutEntry::toJson() const
 {
     Json json = Json::object();

@@ -2,7 +2,7 @@
 
 #include "core/launch/data_path_config.h"
 #include "core/logging/log.h"
-#include "core/logging/uncaught_error_hook.h"
+#include "core/state/run_detached.h"
 #include "records/json_read.h"
 #include "settings/models/shortcuts_file.h"
 

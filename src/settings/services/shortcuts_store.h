@@ -4,7 +4,7 @@
 // creating it, empty, with its folder when missing; readers wait until that is
 // done. When the file cannot be set up the store is ready without one and
 // reads give no entries, so editors keep their built-in bindings.
-#include "core/state/ready_signal.h"
+#include "core/state/one_shot.h"
 #include "settings/models/shortcut_entry.h"
 
 #include <QList>
@@ -33,7 +33,7 @@ public:
     // the write fails (which throws).
     QCoro::Task<> save(QList<ShortcutEntry> entries);
 
-    const ReadySignal& ready() const { return shared_->ready; }
+    const OneShot<>& ready() const { return shared_->ready; }
     // Set once the store is ready, unless the file could not be set up.
     const std::optional<QString>& file() const { return shared_->file; }
 
@@ -41,7 +41,7 @@ private:
     // Shared with the start-up work, which may outlive the store.
     struct Shared {
         std::optional<QString> file;
-        ReadySignal ready;
+        OneShot<> ready;
     };
     static QCoro::Task<> resolve(std::shared_ptr<Shared> shared, std::shared_ptr<DataPathConfig> paths);
 

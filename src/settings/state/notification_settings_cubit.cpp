@@ -1,7 +1,7 @@
 #include "settings/state/notification_settings_cubit.h"
 
 #include "core/logging/log.h"
-#include "core/logging/uncaught_error_hook.h"
+#include "core/state/run_detached.h"
 
 namespace mofan {
 

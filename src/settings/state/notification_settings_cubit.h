@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/state/cubit.h"
-#include "core/state/ready_signal.h"
+#include "core/state/one_shot.h"
 #include "records/record.h"
 #include "settings/models/notification_settings.h"
 
@@ -31,7 +31,7 @@ public:
     QCoro::Task<> toggleNotifications();
 
     // Completes once the stored flag has been read (whatever it held).
-    const ReadySignal& ready() const { return ready_; }
+    const OneShot<>& ready() const { return ready_; }
     const NotificationSettings& settings() const { return settings_; }
 
 private:
@@ -39,7 +39,7 @@ private:
 
     std::shared_ptr<KeyValueStore> store_;
     NotificationSettings settings_;
-    ReadySignal ready_;
+    OneShot<> ready_;
 };
 
 } // namespace mofan

@@ -1,7 +1,7 @@
 #include "settings/views/settings_user_name_field.h"
 
 #include "core/clock/clock.h"
-#include "core/logging/uncaught_error_hook.h"
+#include "core/state/run_detached.h"
 #include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
 

@@ -45,24 +45,6 @@ Nullable<E> optionalEnum(const Json& obj, std::string_view key)
     return requireEnum<E>(obj, key);
 }
 
-Nullable<bool> optionalBool(const Json& obj, std::string_view key)
-{
-    const Json* member = findMember(obj, key);
-    if (!member || member->is_null())
-        return {};
-    return requireBool(obj, key);
-}
-
-Nullable<double> optionalDouble(const Json& obj, std::string_view key)
-{
-    const Json* member = findMember(obj, key);
-    if (!member || member->is_null())
-        return {};
-    return requireDouble(obj, key);
-}
-
-Json nullableJson(const Nullable<bool>& v) { return v ? Json(*v) : Json(); }
-
 AppLocale readLocale(const Json& obj)
 {
     const Json& locale = requireObject(obj, "locale");
@@ -84,17 +66,17 @@ Json AppearanceSettings::toJson() const
     j["locale"] = Json{{"languageCode", jsonText(locale.languageCode)}, {"countryCode", jsonText(locale.countryCode)}};
     j["resetToDefault"] = resetToDefault;
     j["settingKeyValue"] = settingsMap;
-    j["isMenuCollapsed"] = nullableJson(isMenuCollapsed);
-    j["menuOffset"] = menuOffset ? jsonReal(*menuOffset) : Json();
+    j["isMenuCollapsed"] = jsonNullable(isMenuCollapsed);
+    j["menuOffset"] = jsonNullable(menuOffset);
     j["layoutDirection"] = jsonText(enumName(layoutDirection));
     j["textDirection"] = jsonText(enumName(textDirection));
-    j["isLeftPanelExpanded"] = nullableJson(isLeftPanelExpanded);
-    j["isRightPanelExpanded"] = nullableJson(isRightPanelExpanded);
-    j["isBottomPanelExpanded"] = nullableJson(isBottomPanelExpanded);
-    j["isGridView"] = nullableJson(isGridView);
-    j["isRagLeftPanelExpanded"] = nullableJson(isRagLeftPanelExpanded);
-    j["isRagRightPanelExpanded"] = nullableJson(isRagRightPanelExpanded);
-    j["isRagBottomPanelExpanded"] = nullableJson(isRagBottomPanelExpanded);
+    j["isLeftPanelExpanded"] = jsonNullable(isLeftPanelExpanded);
+    j["isRightPanelExpanded"] = jsonNullable(isRightPanelExpanded);
+    j["isBottomPanelExpanded"] = jsonNullable(isBottomPanelExpanded);
+    j["isGridView"] = jsonNullable(isGridView);
+    j["isRagLeftPanelExpanded"] = jsonNullable(isRagLeftPanelExpanded);
+    j["isRagRightPanelExpanded"] = jsonNullable(isRagRightPanelExpanded);
+    j["isRagBottomPanelExpanded"] = jsonNullable(isRagBottomPanelExpanded);
     j["webviewWindowType"] = webviewWindowType;
     return j;
 }

@@ -2,6 +2,7 @@
 
 #include "core/launch/environment_file.h"
 #include "core/logging/uncaught_error_hook.h"
+#include "core/state/run_detached.h"
 #include "core/update/app_updater.h"
 #include "core/update/version_check.h"
 #include "kit/i18n/localization.h"

@@ -2,6 +2,7 @@
 
 #include "core/launch/launch_context.h"
 #include "core/registry/service_registry.h"
+#include "core/state/run_detached.h"
 #include "core/storage/key_value_store.h"
 #include "records/json_read.h"
 #include "shell/launch/interface_scale.h"
@@ -29,25 +30,15 @@ std::optional<QString> textOf(const Result<QString>& read)
     return read.value();
 }
 
-// A number member of a JSON object text; nothing when absent or no number.
-std::optional<double> numberMember(const std::optional<Json>& object, const char* key)
-{
-    if (!object)
-        return std::nullopt;
-    const Json* member = findMember(*object, key);
-    if (!member || !member->is_number())
-        return std::nullopt;
-    return member->get<double>();
-}
-
-std::optional<Json> objectOf(const std::optional<QString>& text)
+// The JSON object of a stored text; an empty one when there is none.
+Json objectOf(const std::optional<QString>& text)
 {
     if (!text)
-        return std::nullopt;
+        return Json::object();
     auto json = parseJson(text->toUtf8());
     if (!json || !json->is_object())
-        return std::nullopt;
-    return json;
+        return Json::object();
+    return std::move(*json);
 }
 
 int clampExtent(double value, int minimum)
@@ -71,17 +62,17 @@ WindowTask::~WindowTask()
 
 QSize WindowTask::storedSize(const std::optional<QString>& text)
 {
-    const auto object = objectOf(text);
-    const double width = numberMember(object, "width").value_or(kMinWidth);
-    const double height = numberMember(object, "height").value_or(kMinHeight);
+    const Json object = objectOf(text);
+    const double width = readDouble(object, "width", kMinWidth);
+    const double height = readDouble(object, "height", kMinHeight);
     return QSize(clampExtent(width, kMinWidth), clampExtent(height, kMinHeight));
 }
 
 QPoint WindowTask::storedPosition(const std::optional<QString>& text)
 {
-    const auto object = objectOf(text);
-    const double dx = numberMember(object, "dx").value_or(0.0);
-    const double dy = numberMember(object, "dy").value_or(0.0);
+    const Json object = objectOf(text);
+    const double dx = readDouble(object, "dx");
+    const double dy = readDouble(object, "dy");
     auto whole = [](double v) { return std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0; };
     return QPoint(whole(dx), whole(dy));
 }
@@ -118,7 +109,7 @@ QCoro::Task<> WindowTask::run(LaunchContext& context)
     const QPoint position = storedPosition(textOf(co_await store->read(QStringLiteral("windowPosition"))));
 
     *placed_ = false;
-    [[maybe_unused]] auto placing = place(window_, store, minimum, maximum, stored, position, placed_);
+    runDetached(place(window_, store, minimum, maximum, stored, position, placed_));
 }
 
 QCoro::Task<> WindowTask::place(QPointer<QWidget> window, std::shared_ptr<KeyValueStore> store, QSize minimum,

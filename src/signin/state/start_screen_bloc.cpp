@@ -1,11 +1,13 @@
 #include "signin/state/start_screen_bloc.h"
 
+#include "core/registry/service_registry.h"
 #include "core/user/user_repository.h"
 
 namespace mofan {
 
 StartScreenBloc::StartScreenBloc(std::shared_ptr<UserRepository> repository)
-    : Bloc(SplashState{}), repository_(repository ? std::move(repository) : std::make_shared<UserRepository>())
+    : Bloc(SplashState{}),
+      repository_(repository ? std::move(repository) : ServiceRegistry::instance().get<UserRepository>())
 {
     on<SplashEventGetUser>([this](const SplashEventGetUser&) { return checkSignedInUser(); });
 }

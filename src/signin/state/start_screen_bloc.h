@@ -12,6 +12,7 @@ class UserRepository;
 
 class StartScreenBloc : public Bloc<SplashEvent, SplashState> {
 public:
+    // Without a repository it takes the one the registry provides.
     explicit StartScreenBloc(std::shared_ptr<UserRepository> repository = {});
 
 private:

@@ -1,9 +1,9 @@
 #include "signin/views/password_sign_in_form.h"
 
 #include "core/clock/clock.h"
+#include "core/launch/launch_app.h"
 #include "core/logging/log.h"
-#include "core/logging/uncaught_error_hook.h"
-#include "core/user/user_repository.h"
+#include "core/state/run_detached.h"
 #include "kit/buttons/filled_text_button.h"
 #include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
@@ -23,14 +23,6 @@
 namespace mofan {
 
 namespace {
-
-QCoro::Task<> clearUserAndRelaunch(LaunchAppFn launchApp)
-{
-    UserRepository repository;
-    co_await repository.clearStoredUser();
-    if (launchApp)
-        co_await launchApp();
-}
 
 QString messageOr(const QString& message, const char* fallback)
 {
@@ -141,7 +133,7 @@ void PasswordSignInForm::onOutcome(const SignInOutcome& outcome)
     default:
         showErrorToast(this, messageOr(failure.msg, kUnknownError));
         relaunchTimer_ = Clock::instance().singleShot(kRelaunchDelayMs, [launchApp = launchApp_] {
-            runDetached(clearUserAndRelaunch(launchApp));
+            runDetached(signOutAndRelaunch(launchApp));
         });
         break;
     }

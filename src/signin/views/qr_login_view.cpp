@@ -1,7 +1,7 @@
 #include "signin/views/qr_login_view.h"
 
 #include "core/logging/log.h"
-#include "core/logging/uncaught_error_hook.h"
+#include "core/state/run_detached.h"
 #include "signin/state/qr_login_bloc.h"
 #include "signin/views/qr_login_panel.h"
 #include "signin/views/sign_in_page_layout.h"

@@ -1,6 +1,6 @@
 #include "signin/views/sign_up_screen.h"
 
-#include "core/logging/uncaught_error_hook.h"
+#include "core/state/run_detached.h"
 #include "kit/buttons/filled_text_button.h"
 #include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"

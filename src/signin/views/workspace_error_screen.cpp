@@ -1,7 +1,7 @@
 #include "signin/views/workspace_error_screen.h"
 
-#include "core/logging/uncaught_error_hook.h"
-#include "core/user/user_repository.h"
+#include "core/launch/launch_app.h"
+#include "core/state/run_detached.h"
 #include "kit/dialogs/confirm_dialog.h"
 #include "kit/dialogs/show_confirm_dialog.h"
 #include "kit/i18n/localization.h"
@@ -14,14 +14,6 @@
 namespace mofan {
 
 namespace {
-
-QCoro::Task<> signOutAndRelaunch(LaunchAppFn launchApp)
-{
-    UserRepository repository;
-    co_await repository.clearStoredUser();
-    if (launchApp)
-        co_await launchApp();
-}
 
 IconTextButton* pageButton(const QString& label, int maxLines, std::function<void()> onTap, QWidget* parent)
 {

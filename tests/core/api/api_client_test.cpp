@@ -4,8 +4,10 @@
 #include "core/api/transport_error.h"
 #include "core/config/app_settings.h"
 #include "core/registry/service_registry.h"
+#include "core/storage/preferences_key_value_store.h"
 #include "core/user/user_repository.h"
 #include "support/async.h"
+#include "support/scoped_registry.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
 
@@ -34,6 +36,7 @@ protected:
         previousBaseUrl_ = AppSettings::instance().baseUrl();
         AppSettings::instance().setSupportFolder(dir_.path());
         AppSettings::instance().setBaseUrl(server_.baseUrl());
+        registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
     }
     void TearDown() override
     {
@@ -47,6 +50,7 @@ protected:
         runTask(repository.saveStoredUser(QStringLiteral(R"({"uuid":"u","token":"%1"})").arg(token)));
     }
 
+    mofan::test::ScopedRegistry registry_;
     QTemporaryDir dir_;
     TestServer server_;
     QString previousFolder_;
@@ -254,9 +258,8 @@ TEST_F(ApiClientTest, CurrentUserProfile)
 
 TEST_F(ApiClientTest, Status401LogsAndSignalsTheAuthBlocOnce)
 {
-    auto& registry = ServiceRegistry::instance();
     auto auth = std::make_shared<AuthBloc>();
-    registry.registerSingleton<AuthBloc>(auth);
+    registry_->registerSingleton<AuthBloc>(auth);
     QList<AuthState> states;
     auto subscription = auth->listen([&](const AuthState& s) { states.append(s); });
     EXPECT_EQ(toString(auth->state()), "AuthState(authorize: true)");
@@ -296,6 +299,4 @@ TEST_F(ApiClientTest, Status401LogsAndSignalsTheAuthBlocOnce)
     ASSERT_EQ(states.size(), 1);
     EXPECT_EQ(toString(states.front()), "AuthState(authorize: false)");
     EXPECT_EQ(toString(AuthEventUnauthorize{}), "AuthEvent.unauthorize()");
-
-    runTask(registry.reset());
 }

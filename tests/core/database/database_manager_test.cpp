@@ -12,6 +12,7 @@
 #include "core/user/current_user.h"
 
 #include "support/async.h"
+#include "support/scoped_registry.h"
 #include "support/udp_log_listener.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,8 @@ TEST_F(DatabaseManagerTest, TheStoredUserChoosesTheFile)
 {
     const QString previous = AppSettings::instance().supportFolder();
     AppSettings::instance().setSupportFolder(dir_.path());
+    test::ScopedRegistry registry;
+    registry->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
     auto manager = DatabaseManager::create({QString(), kSuffix, {}});
     PreferencesKeyValueStore store;
 

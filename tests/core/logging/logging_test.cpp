@@ -4,6 +4,7 @@
 #include "core/logging/log.h"
 #include "core/logging/uncaught_error_hook.h"
 #include "core/state/bloc.h"
+#include "core/state/run_detached.h"
 #include "support/udp_log_listener.h"
 
 #include <QRandomGenerator>

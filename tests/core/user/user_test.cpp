@@ -6,6 +6,7 @@
 #include "core/user/user_repository.h"
 #include "records/json_read.h"
 #include "support/async.h"
+#include "support/scoped_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@ protected:
     {
         previous_ = AppSettings::instance().supportFolder();
         AppSettings::instance().setSupportFolder(dir_.path());
+        registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
     }
     void TearDown() override { AppSettings::instance().setSupportFolder(previous_); }
 
@@ -40,6 +42,7 @@ protected:
         runTask(store.write(kStoredUserKey, text));
     }
 
+    mofan::test::ScopedRegistry registry_;
     QTemporaryDir dir_;
     QString previous_;
 };

@@ -3,6 +3,8 @@
 // task lives.
 #include "core/clock/fake_clock.h"
 #include "core/launch/launch_context.h"
+#include "core/logging/log_text.h"
+#include "core/logging/uncaught_error_hook.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "shell/launch/interface_scale.h"
@@ -15,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace mofan;
 using mofan::test::pumpUntil;
@@ -143,4 +147,46 @@ TEST_F(WindowTaskTest, GeometryIsSavedWhileTheTaskLivesAndNotAfterItsDisposal)
     EXPECT_EQ(clock_.activeTimerCount(), 0u);
     clock_.advance(5000);
     EXPECT_TRUE(runTask(store_->read(QStringLiteral("windowPosition"))).isLeft());
+}
+
+TEST_F(WindowTaskTest, AFailureWhilePlacingTheWindowReachesTheUncaughtErrorHandler)
+{
+    // Reads the fixture's store, but the maximised flag cannot be read.
+    class FailingStore : public KeyValueStore {
+    public:
+        explicit FailingStore(std::shared_ptr<KeyValueStore> inner) : inner_(std::move(inner)) {}
+        QCoro::Task<Result<QString>> read(QString key) override
+        {
+            if (key == u"windowMaximized")
+                throw std::runtime_error("the flag cannot be read");
+            return inner_->read(std::move(key));
+        }
+        QCoro::Task<void> write(QString key, QString value) override
+        {
+            return inner_->write(std::move(key), std::move(value));
+        }
+        QCoro::Task<void> remove(QString key) override { return inner_->remove(std::move(key)); }
+
+    private:
+        std::shared_ptr<KeyValueStore> inner_;
+    };
+    ServiceRegistry registry;
+    auto failing = std::make_shared<FailingStore>(store_);
+    registry.registerFactory<KeyValueStore>([failing] { return failing; });
+    LaunchContext context{&registry, Environment::unitTest};
+
+    auto reported = std::make_shared<QStringList>();
+    setUncaughtErrorHandler([reported](std::exception_ptr error, const QString&) {
+        reported->append(describeException(error));
+        return true;
+    });
+    WindowTask task(QStringLiteral("墨帆"), true, std::make_shared<WindowStateStore>(store_), clock_);
+    runTask(task.run(context));
+    const bool wasReported = pumpUntil([&] { return !reported->isEmpty(); });
+    setUncaughtErrorHandler(nullptr);
+
+    EXPECT_TRUE(wasReported);
+    EXPECT_TRUE(reported->value(0).contains(QStringLiteral("the flag cannot be read")))
+        << reported->value(0).toStdString();
+    EXPECT_FALSE(task.isPlaced());
 }

@@ -1,91 +1,35 @@
 #include "core/api/stream/workflow_event.h"
 
+#include "records/json_read.h"
+
 #include <QDebug>
 
-#include <limits>
+#include <optional>
 #include <string>
 
 namespace mofan {
 
 namespace {
 
-[[noreturn]] void fail(const char* key, const char* expected, const Json& value)
+// The event's rule for members: absent or null reads as "", 0, 0.0 or the
+// empty object; present with the wrong kind fails the reading.
+const Json& nested(const Json& parent, const char* key)
 {
-    throw WorkflowEventReadError(std::string("\"") + key + "\" is not " + expected + ": " + value.dump());
-}
-
-// The member, or null when it is absent or JSON null.
-const Json* member(const Json& object, const char* key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return nullptr;
-    return &*it;
-}
-
-QString text(const Json& object, const char* key)
-{
-    const Json* value = member(object, key);
-    if (!value)
-        return {};
-    if (!value->is_string())
-        fail(key, "a text", *value);
-    return QString::fromStdString(value->get_ref<const std::string&>());
-}
-
-qint64 toInteger(const char* key, const Json& value)
-{
-    if (value.is_number_unsigned()) {
-        const auto n = value.get<std::uint64_t>();
-        if (n > std::uint64_t(std::numeric_limits<qint64>::max()))
-            fail(key, "an integer", value);
-        return qint64(n);
-    }
-    if (!value.is_number_integer())
-        fail(key, "an integer", value);
-    return value.get<std::int64_t>();
-}
-
-qint64 integer(const Json& object, const char* key)
-{
-    const Json* value = member(object, key);
-    return value ? toInteger(key, *value) : 0;
-}
-
-double real(const Json& object, const char* key)
-{
-    const Json* value = member(object, key);
-    if (!value)
-        return 0.0;
-    if (!value->is_number())
-        fail(key, "a number", *value);
-    return value->get<double>();
+    static const Json empty = Json::object();
+    const Json* value = optionalObject(parent, key);
+    return value ? *value : empty;
 }
 
 QDateTime seconds(const Json& object, const char* key)
 {
-    const Json* value = member(object, key);
-    if (!value)
-        throw WorkflowEventReadError(std::string("\"") + key + "\" is missing");
-    return QDateTime::fromSecsSinceEpoch(toInteger(key, *value));
+    return QDateTime::fromSecsSinceEpoch(requireInt(object, key));
 }
 
+// The member as it is; absent reads as null.
 Json anyValue(const Json& object, const char* key)
 {
-    const auto it = object.find(key);
-    return it == object.end() ? Json() : *it;
-}
-
-// A nested record; absent reads as the empty object.
-const Json& object(const Json& parent, const char* key)
-{
-    static const Json empty = Json::object();
-    const Json* value = member(parent, key);
-    if (!value)
-        return empty;
-    if (!value->is_object())
-        fail(key, "an object", *value);
-    return *value;
+    const Json* value = findMember(object, key);
+    return value ? *value : Json();
 }
 
 bool isListOfObjects(const Json& value)
@@ -105,21 +49,22 @@ std::vector<Json> listOfObjects(const Json& value)
 
 WorkflowStartedData readWorkflowStartedData(const Json& o)
 {
-    return {text(o, "id"), text(o, "workflow_id"), integer(o, "sequence_number"), seconds(o, "created_at")};
+    return {optionalText(o, "id").valueOr({}), optionalText(o, "workflow_id").valueOr({}),
+            optionalInt(o, "sequence_number").valueOr(0), seconds(o, "created_at")};
 }
 
 NodeStartedData readNodeStartedData(const Json& o)
 {
     NodeStartedData d;
-    d.id = text(o, "id");
-    d.nodeId = text(o, "node_id");
-    d.nodeType = text(o, "node_type");
-    d.title = text(o, "title");
-    d.index = integer(o, "index");
-    d.predecessorNodeId = text(o, "predecessor_node_id");
-    if (const Json* inputs = member(o, "inputs")) {
+    d.id = optionalText(o, "id").valueOr({});
+    d.nodeId = optionalText(o, "node_id").valueOr({});
+    d.nodeType = optionalText(o, "node_type").valueOr({});
+    d.title = optionalText(o, "title").valueOr({});
+    d.index = optionalInt(o, "index").valueOr(0);
+    d.predecessorNodeId = optionalText(o, "predecessor_node_id").valueOr({});
+    if (const Json* inputs = optionalList(o, "inputs")) {
         if (!isListOfObjects(*inputs))
-            fail("inputs", "a list of objects", *inputs);
+            throw WorkflowEventReadError("\"inputs\" is not a list of objects: " + inputs->dump());
         d.inputs = listOfObjects(*inputs);
     }
     d.createdAt = seconds(o, "created_at");
@@ -129,29 +74,29 @@ NodeStartedData readNodeStartedData(const Json& o)
 NodeExecutionMetadata readNodeExecutionMetadata(const Json& o)
 {
     NodeExecutionMetadata m;
-    m.totalTokens = integer(o, "total_tokens");
-    if (member(o, "total_price"))
-        m.totalPrice = text(o, "total_price");
-    m.currency = text(o, "currency");
+    m.totalTokens = optionalInt(o, "total_tokens").valueOr(0);
+    if (const auto price = optionalText(o, "total_price"))
+        m.totalPrice = *price;
+    m.currency = optionalText(o, "currency").valueOr({});
     return m;
 }
 
 NodeFinishedData readNodeFinishedData(const Json& o)
 {
     NodeFinishedData d;
-    d.id = text(o, "id");
-    d.nodeId = text(o, "node_id");
-    d.index = integer(o, "index");
-    d.predecessorNodeId = text(o, "predecessor_node_id");
+    d.id = optionalText(o, "id").valueOr({});
+    d.nodeId = optionalText(o, "node_id").valueOr({});
+    d.index = optionalInt(o, "index").valueOr(0);
+    d.predecessorNodeId = optionalText(o, "predecessor_node_id").valueOr({});
     // Anything but a list of objects reads as no inputs.
-    if (const Json* inputs = member(o, "inputs"); inputs && isListOfObjects(*inputs))
-        d.inputs = listOfObjects(*inputs);
+    if (const Json& inputs = readList(o, "inputs"); isListOfObjects(inputs))
+        d.inputs = listOfObjects(inputs);
     d.processData = anyValue(o, "process_data");
     d.outputs = anyValue(o, "outputs");
-    d.status = text(o, "status");
-    d.error = text(o, "error");
-    d.elapsedTime = real(o, "elapsed_time");
-    d.executionMetadata = readNodeExecutionMetadata(object(o, "execution_metadata"));
+    d.status = optionalText(o, "status").valueOr({});
+    d.error = optionalText(o, "error").valueOr({});
+    d.elapsedTime = optionalDouble(o, "elapsed_time").valueOr(0.0);
+    d.executionMetadata = readNodeExecutionMetadata(nested(o, "execution_metadata"));
     d.createdAt = seconds(o, "created_at");
     return d;
 }
@@ -159,14 +104,14 @@ NodeFinishedData readNodeFinishedData(const Json& o)
 WorkflowFinishedData readWorkflowFinishedData(const Json& o)
 {
     WorkflowFinishedData d;
-    d.id = text(o, "id");
-    d.workflowId = text(o, "workflow_id");
-    d.status = text(o, "status");
+    d.id = optionalText(o, "id").valueOr({});
+    d.workflowId = optionalText(o, "workflow_id").valueOr({});
+    d.status = optionalText(o, "status").valueOr({});
     d.outputs = anyValue(o, "outputs");
-    d.error = text(o, "error");
-    d.elapsedTime = real(o, "elapsed_time");
-    d.totalTokens = integer(o, "total_tokens");
-    d.totalSteps = integer(o, "total_steps");
+    d.error = optionalText(o, "error").valueOr({});
+    d.elapsedTime = optionalDouble(o, "elapsed_time").valueOr(0.0);
+    d.totalTokens = optionalInt(o, "total_tokens").valueOr(0);
+    d.totalSteps = optionalInt(o, "total_steps").valueOr(0);
     d.createdAt = seconds(o, "created_at");
     d.finishedAt = seconds(o, "finished_at");
     return d;
@@ -175,32 +120,62 @@ WorkflowFinishedData readWorkflowFinishedData(const Json& o)
 TokenUsage readTokenUsage(const Json& o)
 {
     TokenUsage u;
-    u.promptTokens = integer(o, "prompt_tokens");
-    u.promptUnitPrice = text(o, "prompt_unit_price");
-    u.promptPriceUnit = text(o, "prompt_price_unit");
-    u.promptPrice = text(o, "prompt_price");
-    u.completionTokens = integer(o, "completion_tokens");
-    u.completionUnitPrice = text(o, "completion_unit_price");
-    u.completionPriceUnit = text(o, "completion_price_unit");
-    u.completionPrice = text(o, "completion_price");
-    u.totalTokens = integer(o, "total_tokens");
-    u.totalPrice = text(o, "total_price");
-    u.currency = text(o, "currency");
-    u.latency = real(o, "latency");
+    u.promptTokens = optionalInt(o, "prompt_tokens").valueOr(0);
+    u.promptUnitPrice = optionalText(o, "prompt_unit_price").valueOr({});
+    u.promptPriceUnit = optionalText(o, "prompt_price_unit").valueOr({});
+    u.promptPrice = optionalText(o, "prompt_price").valueOr({});
+    u.completionTokens = optionalInt(o, "completion_tokens").valueOr(0);
+    u.completionUnitPrice = optionalText(o, "completion_unit_price").valueOr({});
+    u.completionPriceUnit = optionalText(o, "completion_price_unit").valueOr({});
+    u.completionPrice = optionalText(o, "completion_price").valueOr({});
+    u.totalTokens = optionalInt(o, "total_tokens").valueOr(0);
+    u.totalPrice = optionalText(o, "total_price").valueOr({});
+    u.currency = optionalText(o, "currency").valueOr({});
+    u.latency = optionalDouble(o, "latency").valueOr(0.0);
     return u;
 }
 
 WorkflowEvent readMessageEvent(const Json& o)
 {
-    return MessageEvent{text(o, "event"), text(o, "message_id"), integer(o, "created_at"),
-                        text(o, "task_id"),  text(o, "id"),         text(o, "answer")};
+    return MessageEvent{optionalText(o, "event").valueOr({}),   optionalText(o, "message_id").valueOr({}),
+                        optionalInt(o, "created_at").valueOr(0), optionalText(o, "task_id").valueOr({}),
+                        optionalText(o, "id").valueOr({}),      optionalText(o, "answer").valueOr({})};
 }
 
 WorkflowEvent readMessageEndEvent(const Json& o)
 {
-    return MessageEndEvent{text(o, "event"),   text(o, "message_id"), integer(o, "created_at"),
-                           text(o, "task_id"), text(o, "id"),
-                           MessageEndMetadata{readTokenUsage(object(object(o, "metadata"), "usage"))}};
+    return MessageEndEvent{optionalText(o, "event").valueOr({}),   optionalText(o, "message_id").valueOr({}),
+                           optionalInt(o, "created_at").valueOr(0), optionalText(o, "task_id").valueOr({}),
+                           optionalText(o, "id").valueOr({}),
+                           MessageEndMetadata{readTokenUsage(nested(nested(o, "metadata"), "usage"))}};
+}
+
+// The event of a known kind; nothing for any other kind.
+std::optional<WorkflowEvent> readEvent(const std::string& kind, const Json& o)
+{
+    const auto text = [&o](const char* key) { return optionalText(o, key).valueOr({}); };
+    if (kind == "workflow_started")
+        return WorkflowStartedEvent{text("task_id"), text("workflow_run_id"), text("event"),
+                                    readWorkflowStartedData(nested(o, "data"))};
+    if (kind == "node_started")
+        return NodeStartedEvent{text("task_id"), text("workflow_run_id"), text("event"),
+                                readNodeStartedData(nested(o, "data"))};
+    if (kind == "node_finished")
+        return NodeFinishedEvent{text("task_id"), text("workflow_run_id"), text("event"),
+                                 readNodeFinishedData(nested(o, "data"))};
+    if (kind == "text_chunk")
+        return TextChunkEvent{text("event"), text("workflow_run_id"), text("task_id"),
+                              TextChunkData{optionalText(nested(o, "data"), "text").valueOr({})}};
+    if (kind == "workflow_finished")
+        return WorkflowFinishedEvent{text("task_id"), text("workflow_run_id"), text("event"),
+                                     readWorkflowFinishedData(nested(o, "data"))};
+    if (kind == "ping")
+        return PingEvent{text("event"), seconds(o, "timestamp")};
+    if (kind == "message")
+        return readMessageEvent(o);
+    if (kind == "message_end")
+        return readMessageEndEvent(o);
+    return std::nullopt;
 }
 
 std::string utf8(const QString& s)
@@ -223,31 +198,14 @@ ParsedWorkflowEvent parseWorkflowEvent(const Json& o)
 {
     if (!o.is_object())
         throw WorkflowEventReadError("a workflow event is not an object: " + o.dump());
-    const auto it = o.find("event");
-    const Json* name = it == o.end() ? nullptr : &*it;
-    const std::string* kind = name && name->is_string() ? &name->get_ref<const std::string&>() : nullptr;
-    if (kind) {
-        if (*kind == "workflow_started")
-            return WorkflowEvent(WorkflowStartedEvent{text(o, "task_id"), text(o, "workflow_run_id"), text(o, "event"),
-                                                      readWorkflowStartedData(object(o, "data"))});
-        if (*kind == "node_started")
-            return WorkflowEvent(NodeStartedEvent{text(o, "task_id"), text(o, "workflow_run_id"), text(o, "event"),
-                                                  readNodeStartedData(object(o, "data"))});
-        if (*kind == "node_finished")
-            return WorkflowEvent(NodeFinishedEvent{text(o, "task_id"), text(o, "workflow_run_id"), text(o, "event"),
-                                                   readNodeFinishedData(object(o, "data"))});
-        if (*kind == "text_chunk")
-            return WorkflowEvent(TextChunkEvent{text(o, "event"), text(o, "workflow_run_id"), text(o, "task_id"),
-                                                TextChunkData{text(object(o, "data"), "text")}});
-        if (*kind == "workflow_finished")
-            return WorkflowEvent(WorkflowFinishedEvent{text(o, "task_id"), text(o, "workflow_run_id"),
-                                                       text(o, "event"), readWorkflowFinishedData(object(o, "data"))});
-        if (*kind == "ping")
-            return WorkflowEvent(PingEvent{text(o, "event"), seconds(o, "timestamp")});
-        if (*kind == "message")
-            return readMessageEvent(o);
-        if (*kind == "message_end")
-            return readMessageEndEvent(o);
+    const Json* name = findMember(o, "event");
+    if (name && name->is_string()) {
+        try {
+            if (auto event = readEvent(name->get_ref<const std::string&>(), o))
+                return std::move(*event);
+        } catch (const JsonReadError& e) {
+            throw WorkflowEventReadError(e.what());
+        }
     }
     return QStringLiteral("Unknown event: ") + eventValueText(name) + QLatin1Char('\n');
 }

@@ -1,0 +1,36 @@
+#include "core/api/receive_http_reply.h"
+
+#include "core/api/transport_error.h"
+
+#include <QNetworkReply>
+
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+namespace mofan {
+
+namespace {
+
+struct DeleteLater {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+} // namespace
+
+QCoro::Task<HttpReply> receiveHttpReply(QNetworkReply* raw)
+{
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
+    co_await reply.get();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw TransportError(reply->errorString().toStdString());
+    HttpReply http;
+    http.status = status.toInt();
+    http.body = reply->readAll();
+    http.contentType = reply->rawHeader("Content-Type");
+    http.url = reply->request().url();
+    co_return http;
+}
+
+} // namespace mofan
