@@ -137,8 +137,9 @@ TEST_F(AppLaunchTest, TheRootViewHandsOutTheRunsNotificationSettingsAndOneHotTop
         EXPECT_FALSE(index->isClosed());
         madeIndex = index;
     }
-    if (auto stale = madeIndex.lock())
+    if (auto stale = madeIndex.lock()) {
         EXPECT_TRUE(stale->isClosed()) << "closed with its root";
+    }
 }
 
 TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)

@@ -1,7 +1,7 @@
 #include "clock.h"
 
 #include "core/clock/system_clock.h"
-#include "core/state/one_shot.h"
+#include "records/one_shot.h"
 
 namespace mofan {
 

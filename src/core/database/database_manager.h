@@ -3,7 +3,7 @@
 // application-support folder once per process and user, keyed with SQLCipher,
 // and hands the same AppDatabase to every caller; opens asked for while one is
 // in progress wait for it and share its outcome.
-#include "core/state/one_shot.h"
+#include "records/one_shot.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

@@ -4,9 +4,9 @@
 #include "core/launch/launch_options.h"
 #include "core/launch/launch_plan.h"
 #include "core/registry/service_registry.h"
-#include "core/state/one_shot.h"
 #include "core/state/run_detached.h"
 #include "core/user/user_repository.h"
+#include "records/one_shot.h"
 
 #include <exception>
 #include <optional>

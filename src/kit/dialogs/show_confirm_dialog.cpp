@@ -1,9 +1,9 @@
 #include "kit/dialogs/show_confirm_dialog.h"
 
-#include "core/state/one_shot.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/dialogs/confirm_dialog.h"
 #include "kit/overlay/overlay_layer.h"
+#include "records/one_shot.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>

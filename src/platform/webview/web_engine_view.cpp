@@ -1,5 +1,7 @@
 #include "platform/webview/web_engine_view.h"
 
+#include "records/one_shot.h"
+
 #include <stdexcept>
 
 #ifdef MOFAN_HAVE_WEBENGINE
@@ -13,7 +15,6 @@
 
 #include <QCoroSignal>
 
-#include <coroutine>
 #endif
 
 namespace mofan {
@@ -44,28 +45,6 @@ Json toJson(const QVariant& value)
     return Json::parse(doc.toJson(QJsonDocument::Compact).toStdString());
 }
 
-// Awaits the callback of QWebEnginePage::runJavaScript.
-struct ScriptResult {
-    ScriptResult(QWebEnginePage* p, QString s) : page(p), script(std::move(s)) {}
-
-    QWebEnginePage* page;
-    QString script;
-    QVariant result;
-    std::coroutine_handle<> waiter;
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        waiter = handle;
-        page->runJavaScript(script, [this](const QVariant& value) {
-            result = value;
-            if (auto h = std::exchange(waiter, nullptr))
-                h.resume();
-        });
-    }
-    QVariant await_resume() { return result; }
-};
-
 } // namespace
 
 QCoro::Task<> WebEngineView::initialize()
@@ -84,9 +63,11 @@ QCoro::Task<Json> WebEngineView::runJavaScript(QString script)
 {
     if (!page_)
         throw std::runtime_error("The web view is not initialised");
-    // Named first: GCC 12 destroys a braced temporary awaited in place twice.
-    ScriptResult result{page_.data(), std::move(script)};
-    const QVariant value = co_await std::move(result);
+    // The callback holds its own copy of the result, so a page that answers
+    // late never writes into a finished coroutine.
+    OneShot<QVariant> result;
+    page_->runJavaScript(script, [result](const QVariant& value) mutable { result.complete(value); });
+    const QVariant value = co_await result;
     co_return toJson(value);
 }
 

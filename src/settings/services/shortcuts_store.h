@@ -4,7 +4,7 @@
 // creating it, empty, with its folder when missing; readers wait until that is
 // done. When the file cannot be set up the store is ready without one and
 // reads give no entries, so editors keep their built-in bindings.
-#include "core/state/one_shot.h"
+#include "records/one_shot.h"
 #include "settings/models/shortcut_entry.h"
 
 #include <QList>

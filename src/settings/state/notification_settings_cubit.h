@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/state/cubit.h"
-#include "core/state/one_shot.h"
+#include "records/one_shot.h"
 #include "records/record.h"
 #include "settings/models/notification_settings.h"
 

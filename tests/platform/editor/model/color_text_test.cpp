@@ -32,7 +32,8 @@ TEST(EditorColorText, ReadsTheThreeForms)
     for (const auto& c : cases) {
         const auto color = parseColorText(QString::fromUtf8(c.text));
         ASSERT_EQ(color.has_value(), c.argb.has_value()) << c.text;
-        if (color)
+        if (color) {
             EXPECT_EQ(color->rgba(), *c.argb) << c.text;
+        }
     }
 }

@@ -1,4 +1,4 @@
-#include "core/state/one_shot.h"
+#include "records/one_shot.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

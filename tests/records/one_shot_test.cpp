@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/state/one_shot.h"
+#include "records/one_shot.h"
 #include "support/async.h"
 
 #include <QCoro/QCoroTask>
