@@ -1,7 +1,9 @@
 #include "kit/buttons/text_card_button.h"
 
 #include "kit/text/general_text.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 
@@ -22,15 +24,13 @@ TextCardButton::TextCardButton(const QString& text, std::function<void()> onTap,
 
 void TextCardButton::applyTheme()
 {
-    const kit::KitColors colors = kit::colorsOf(this);
+    const ColorScheme scheme = themeOf(this).colorScheme();
     if (style_ == Style::filled) {
-        const QColor hover =
-            colors.schemePrimaryContainer.isValid() ? colors.schemePrimaryContainer : colors.schemePrimary;
-        setCardColors(colors.schemePrimary, hover, Qt::transparent);
-        label_->setColor(colors.schemeOnPrimary);
+        setCardColors(scheme.primary, scheme.primaryContainer, QColor());
+        label_->setColor(scheme.onPrimary);
     } else {
-        setCardColors(colors.schemeSurface, QColor(), colors.schemePrimary);
-        label_->setColor(colors.schemePrimary);
+        setCardColors(scheme.surface, QColor(), scheme.primary);
+        label_->setColor(scheme.primary);
     }
 }
 

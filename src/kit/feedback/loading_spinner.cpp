@@ -1,7 +1,8 @@
 #include "kit/feedback/loading_spinner.h"
 
 #include "kit/animation/clock_animation.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QPainter>
 
@@ -29,7 +30,7 @@ void LoadingSpinner::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     // Without a colour of its own it takes the theme's primary colour.
-    QPen pen(color_.isValid() ? color_ : kit::colorsOf(this).primary, strokeWidth_);
+    QPen pen(color_.isValid() ? color_ : themeOf(this).colors.main1, strokeWidth_);
     pen.setCapStyle(Qt::SquareCap);
     p.setPen(pen);
     const double half = strokeWidth_ / 2;

@@ -1,7 +1,8 @@
 #include "kit/feedback/typing_dots.h"
 
 #include "kit/animation/clock_animation.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -49,7 +50,7 @@ void TypingDots::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setFont(dotFont());
-    p.setPen(kit::colorsOf(this).bodyText);
+    p.setPen(themeOf(this).textTheme.bodyMedium.color);
     const QFontMetrics metrics(dotFont());
     const int advance = metrics.horizontalAdvance(kDot);
     const double t = animation_->value();

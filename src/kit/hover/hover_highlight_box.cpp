@@ -1,6 +1,7 @@
 #include "kit/hover/hover_highlight_box.h"
 
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -20,7 +21,7 @@ HoverHighlightBox::HoverHighlightBox(QWidget* child, int width, int height, QMar
 
 QColor HoverHighlightBox::highlightColor() const
 {
-    return kit::colorsOf(this).isDark ? kit::withOpacity(Qt::white, 0.1) : kit::withOpacity(kit::materialGrey(500), 0.1);
+    return themeOf(this).fixedColors.hoverHighlight;
 }
 
 void HoverHighlightBox::enterEvent(QEnterEvent* event)

@@ -4,7 +4,7 @@
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -127,19 +127,20 @@ QString AppTextField::counterText() const
 
 InputDecoration AppTextField::defaultDecoration() const
 {
-    const kit::KitColors colors = kit::colorsOf(this);
+    const AppTheme& theme = themeOf(this);
+    const ColorScheme scheme = theme.colorScheme();
     InputDecoration d;
     d.hintText = params_.hint;
-    d.hintColor = colors.hint;
+    d.hintColor = theme.colors.hint;
     d.filled = true;
     const int vertical = params_.maxLines >= 2 ? 12 : 0;
     d.contentPadding = QMargins(12, vertical, 12, vertical);
     d.maxHeight = 32;
-    d.enabledBorder = InputBorder::outline(colors.schemeOutline, 8);
-    d.disabledBorder = InputBorder::outline(colors.schemeOutline, 8);
-    d.focusedBorder = InputBorder::outline(colors.schemePrimary, 8);
-    d.errorBorder = InputBorder::outline(colors.schemeError, 8);
-    d.focusedErrorBorder = InputBorder::outline(colors.schemeError, 8);
+    d.enabledBorder = InputBorder::outline(scheme.outline, 8);
+    d.disabledBorder = InputBorder::outline(scheme.outline, 8);
+    d.focusedBorder = InputBorder::outline(scheme.primary, 8);
+    d.errorBorder = InputBorder::outline(scheme.error, 8);
+    d.focusedErrorBorder = InputBorder::outline(scheme.error, 8);
     return d;
 }
 

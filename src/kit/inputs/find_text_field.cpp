@@ -5,8 +5,8 @@
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/kit_colors.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/with_opacity.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -66,10 +66,10 @@ void FindTextField::applyTheme()
 
     InputDecoration d;
     d.hintText = params_.hint;
-    d.hintColor = kit::withOpacity(kit::colorsOf(this).hint, 0.7);
+    d.hintColor = withOpacity(theme.colors.hint, 0.7);
     d.collapsed = true;
     d.contentPadding = QMargins(0, 4, 0, 6);
-    d.border = InputBorder::underline(kit::materialRed(), 5, 4);
+    d.border = InputBorder::underline(theme.fixedColors.findUnderline, 5, 4);
     decorator_->setDecoration(d);
     decorator_->setContentsMargins(0, 0, 0, 0);
 }

@@ -4,7 +4,7 @@
 #include "kit/animation/clock_animation.h"
 #include "kit/inputs/input_decorator.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -117,8 +117,9 @@ void FormTextInput::setErrorText(const QString& text)
 
 void FormTextInput::applyDecoration()
 {
-    const kit::KitColors colors = kit::colorsOf(this);
-    const TextStyle style = params_.textStyle.value_or(themeOf(this).textTheme.bodyLarge);
+    const AppTheme& theme = themeOf(this);
+    const ColorScheme scheme = theme.colorScheme();
+    const TextStyle style = params_.textStyle.value_or(theme.textTheme.bodyLarge);
     field_->setFont(style.font(field_->font()));
     QPalette fp = field_->palette();
     fp.setColor(QPalette::Text, style.color);
@@ -129,11 +130,11 @@ void FormTextInput::applyDecoration()
     errorLine_->setPalette(ep);
 
     const bool error = !params_.errorText.isEmpty();
-    const QColor enabled = error ? colors.schemeError : params_.borderColor;
-    const QColor focused = error ? colors.schemeError : colors.schemePrimary;
+    const QColor enabled = error ? scheme.error : params_.borderColor;
+    const QColor focused = error ? scheme.error : scheme.primary;
     InputDecoration d;
     d.hintText = params_.hint;
-    d.hintColor = colors.hint;
+    d.hintColor = theme.colors.hint;
     d.filled = true;
     d.contentPadding = QMargins(10, 0, 10, 0);
     d.minHeight = kFieldHeight;

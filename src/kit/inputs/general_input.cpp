@@ -3,7 +3,6 @@
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/kit_colors.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -57,7 +56,8 @@ void GeneralInput::applyDecoration()
     QFont font = field_->font();
     font.setPixelSize(14);
     field_->setFont(font);
-    const TextStyle textStyle = themeOf(this).textTheme.bodyLarge;
+    const AppTheme& theme = themeOf(this);
+    const TextStyle textStyle = theme.textTheme.bodyLarge;
     QPalette pal = field_->palette();
     pal.setColor(QPalette::Text, textStyle.color);
     field_->setPalette(pal);
@@ -68,8 +68,8 @@ void GeneralInput::applyDecoration()
         d.hintColor = params_.hintStyle->color;
     d.contentPadding = QMargins(12, 13, 12, 13);
     d.minHeight = 40;
-    const InputBorder redLine = InputBorder::outline(kit::materialRed(), 4, 1);
-    d.disabledBorder = InputBorder::outline(kit::materialGrey(200), 4, 1);
+    const InputBorder redLine = InputBorder::outline(theme.fixedColors.inputErrorBorder, 4, 1);
+    d.disabledBorder = InputBorder::outline(theme.fixedColors.inputDisabledBorder, 4, 1);
     d.errorBorder = redLine;
     d.focusedErrorBorder = redLine;
     d.enabledBorder = params_.enabledBorder;

@@ -1,6 +1,8 @@
 #include "kit/menu/action_menu_card.h"
 
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -53,7 +55,7 @@ ActionMenuCard::ActionMenuCard(QWidget* content, QWidget* parent) : QWidget(pare
 void ActionMenuCard::applyTheme()
 {
     QPalette pal = box_->palette();
-    pal.setColor(QPalette::Window, kit::colorsOf(this).schemeSurface);
+    pal.setColor(QPalette::Window, themeOf(this).colorScheme().surface);
     box_->setPalette(pal);
 }
 

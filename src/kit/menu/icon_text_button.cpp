@@ -1,7 +1,9 @@
 #include "kit/menu/icon_text_button.h"
 
 #include "kit/hover/hover_box.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -52,7 +54,7 @@ int IconTextButton::gapCount() const
 void IconTextButton::applyTheme()
 {
     HoverStyle style;
-    QColor hover = kit::colorsOf(this).schemeSecondary;
+    QColor hover = themeOf(this).colorScheme().secondary;
     hover.setAlpha(127);
     style.hoverColor = hover;
     style.borderRadius = params_.radius;

@@ -2,7 +2,8 @@
 
 #include "kit/hover/hover_box.h"
 #include "kit/hover/hover_tooltip.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -94,9 +95,10 @@ void TooltipIconButton::refresh()
 
 void TooltipIconButton::applyTheme()
 {
-    const QColor iconColor = params_.iconColor.isValid() ? params_.iconColor : kit::colorsOf(this).icon;
+    const AppTheme& theme = themeOf(this);
+    const QColor iconColor = params_.iconColor.isValid() ? params_.iconColor : theme.iconColor;
     HoverStyle style;
-    style.hoverColor = params_.hoverColor.isValid() ? params_.hoverColor : QColor(Qt::transparent);
+    style.hoverColor = params_.hoverColor.isValid() ? params_.hoverColor : theme.fixedColors.clear;
     style.foregroundColor = iconColor;
     style.borderRadius = 6;
     hover_->setStyle(style);

@@ -1,6 +1,8 @@
 #include "kit/menu/wide_action_button.h"
 
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 
@@ -22,9 +24,8 @@ WideActionButton::WideActionButton(const QString& text, std::function<void()> on
 
 void WideActionButton::applyTheme()
 {
-    const kit::KitColors colors = kit::colorsOf(this);
-    const QColor hover = colors.schemePrimaryContainer.isValid() ? colors.schemePrimaryContainer : colors.schemePrimary;
-    setColors(colors.schemePrimary, hover, colors.schemeOnPrimary);
+    const ColorScheme scheme = themeOf(this).colorScheme();
+    setColors(scheme.primary, scheme.primaryContainer, scheme.onPrimary);
 }
 
 void WideActionButton::changeEvent(QEvent* event)

@@ -8,6 +8,8 @@
 #include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
 #include "kit/inputs/form_text_input.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/route_history.h"
 #include "signin/models/user_folder.h"
@@ -92,7 +94,7 @@ PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::fu
     QFont noteFont = note->font();
     noteFont.setPixelSize(11);
     note->setFont(noteFont);
-    note->setStyleSheet(QStringLiteral("color: #BFBFBF;"));
+    note->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(themeOf(this).fixedColors.closedSignUpNote)));
     items->addWidget(note);
 
     subscription_ = bloc_->listen([this](const SignInState& state) { onState(state); });

@@ -2,6 +2,8 @@
 
 #include "core/config/asset_path.h"
 #include "core/logging/log.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -32,11 +34,12 @@ PrivacyPolicyDialog::PrivacyPolicyDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("privacyPolicyDialog"));
     setFixedWidth(kWidth);
     // The policy is written for a white page whatever the app's theme.
+    const FixedColors& fixed = themeOf(this).fixedColors;
     QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Window, fixed.policyPage);
+    white.setColor(QPalette::Base, fixed.policyPage);
+    white.setColor(QPalette::Text, fixed.policyText);
+    white.setColor(QPalette::WindowText, fixed.policyText);
     setPalette(white);
     setAutoFillBackground(true);
 

@@ -6,7 +6,8 @@
 #include "kit/hover/hover_box.h"
 #include "kit/hover/hover_highlight_box.h"
 #include "kit/text/general_text.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -84,7 +85,7 @@ TEST(ControlsHover, HighlightBoxUsesALightTintWhileHovered)
     pointerEnters(&box);
     const QColor tint = test::renderWidget(&box).pixelColor(12, 1);
     EXPECT_NEAR(tint.alpha(), 26, 2) << "10 %";
-    EXPECT_TRUE(test::sameColor(tint, kit::materialGrey(500), 4)) << "grey in the light theme";
+    EXPECT_TRUE(test::sameColor(tint, themeOf(&box).fixedColors.hoverHighlight, 4)) << "the light theme's grey";
 }
 
 class ControlsTypingDots : public test::WithFakeClock {};
