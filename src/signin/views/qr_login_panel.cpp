@@ -99,8 +99,6 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
     link_ = new QLabel(this);
     link_->setObjectName(QStringLiteral("agreementLink"));
     link_->setTextFormat(Qt::RichText);
-    link_->setText(QStringLiteral("<a href=\"agreement\" style=\"color:%1;text-decoration:none\">%2</a>")
-                       .arg(themeOf(this).colorScheme().primary.name(), i18n("signIn.user_agreement").toHtmlEscaped()));
     link_->setCursor(Qt::PointingHandCursor);
     connect(link_, &QLabel::linkActivated, this, [this] { showPrivacyPolicy(this); });
     row->addWidget(link_);
@@ -108,9 +106,24 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
     column->addLayout(row);
     column->addSpacing(20);
 
+    applyTheme();
+
     subscription_ = bloc_->listen([this](const QRCodeState& state) { render(state); });
     render(bloc_->state());
     restartQrLoginPolling();
+}
+
+void QrLoginPanel::applyTheme()
+{
+    link_->setText(QStringLiteral("<a href=\"agreement\" style=\"color:%1;text-decoration:none\">%2</a>")
+                       .arg(themeOf(this).colorScheme().primary.name(), i18n("signIn.user_agreement").toHtmlEscaped()));
+}
+
+void QrLoginPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
 }
 
 QrLoginPanel::~QrLoginPanel()

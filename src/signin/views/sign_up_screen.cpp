@@ -14,6 +14,7 @@
 #include "signin/views/field_error_text.h"
 #include "signin/views/find_router.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -102,8 +103,6 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     signIn_->setObjectName(QStringLiteral("backToSignIn"));
     signIn_->setFlat(true);
     signIn_->setCursor(Qt::PointingHandCursor);
-    signIn_->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; }")
-                               .arg(themeOf(this).colorScheme().primary.name()));
     connect(signIn_, &QPushButton::clicked, this, [this] {
         if (AppRouter* router = findRouter(this); router && router->canPop())
             router->pop();
@@ -128,7 +127,21 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     page->addWidget(column, 0, Qt::AlignHCenter);
     page->addStretch(1);
 
+    applyTheme();
     subscription_ = bloc_->listen([this](const SignUpState& state) { onState(state); });
+}
+
+void SignUpScreen::applyTheme()
+{
+    signIn_->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; }")
+                               .arg(themeOf(this).colorScheme().primary.name()));
+}
+
+void SignUpScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
 }
 
 SignUpScreen::~SignUpScreen()
