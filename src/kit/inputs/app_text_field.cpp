@@ -1,5 +1,6 @@
 #include "kit/inputs/app_text_field.h"
 
+#include "core/clock/clock.h"
 #include "kit/inputs/focus_node.h"
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
@@ -13,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace mofan {
@@ -225,7 +225,7 @@ void AppTextField::showEvent(QShowEvent* event)
         autofocusDone_ = true;
         // After the first frame: take the focus; our own controller puts the
         // caret after the text, a caller's keeps where it had it.
-        QTimer::singleShot(0, this, [this] {
+        autofocus_ = Clock::instance().singleShot(0, [this] {
             focusNode_->requestFocus();
             if (ownsController_)
                 controller_->setCursorPosition(int(controller_->text().size()));
