@@ -9,12 +9,19 @@
 
 namespace mofan {
 
+namespace {
+constexpr int kLabelWeight = 400;
+constexpr int kMinWidth = 100;
+constexpr int kMinHeight = 40;
+constexpr double kCornerRadius = 12;
+} // namespace
+
 TextCardButton::TextCardButton(const QString& text, std::function<void()> onTap, Style style, QWidget* parent)
-    : FocusCard({.child = new GeneralText({.text = text, .fontWeight = 400, .maxLines = 1}),
+    : FocusCard({.child = new GeneralText({.text = text, .fontWeight = kLabelWeight, .maxLines = 1}),
                  .onTap = std::move(onTap),
-                 .minWidth = 100,
-                 .minHeight = 40,
-                 .borderRadius = 12},
+                 .minWidth = kMinWidth,
+                 .minHeight = kMinHeight,
+                 .borderRadius = kCornerRadius},
                 parent),
       style_(style)
 {

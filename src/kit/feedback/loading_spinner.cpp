@@ -8,8 +8,15 @@
 
 namespace mofan {
 
+namespace {
+constexpr qint64 kTurnMs = 1000;
+// Angles in 1/16 degree, as QPainter takes them.
+constexpr int kFullTurn = 360 * 16;
+constexpr int kArcSpan = 270 * 16;
+} // namespace
+
 LoadingSpinner::LoadingSpinner(int size, QColor color, double strokeWidth, QWidget* parent)
-    : QWidget(parent), color_(color), strokeWidth_(strokeWidth), turn_(std::make_unique<ClockAnimation>(1000))
+    : QWidget(parent), color_(color), strokeWidth_(strokeWidth), turn_(std::make_unique<ClockAnimation>(kTurnMs))
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -36,8 +43,8 @@ void LoadingSpinner::paintEvent(QPaintEvent*)
     const double half = strokeWidth_ / 2;
     const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
     // A three-quarter arc turning once a second (angles in 1/16 degree, counter-clockwise).
-    const int start = int(-turn_->value() * 360 * 16);
-    p.drawArc(box, start, 270 * 16);
+    const int start = int(-turn_->value() * kFullTurn);
+    p.drawArc(box, start, kArcSpan);
 }
 
 } // namespace mofan

@@ -16,6 +16,8 @@ namespace {
 constexpr int kTopMargin = 24;
 constexpr int kGap = 8;
 constexpr int kMaxWidth = 420;
+constexpr QMargins kPadding(16, 10, 16, 10);
+constexpr int kBorderWidth = 1;
 
 struct ToastColours {
     QColor accent;
@@ -60,13 +62,15 @@ Toast::Toast(QWidget* window, ToastType type, const QString& message, int second
     setAttribute(Qt::WA_StyledBackground);
     const FixedColors& fixed = themeOf(window).fixedColors;
     const auto colours = coloursOf(type, fixed);
-    setStyleSheet(QStringLiteral("QFrame#toast { background: %1; border: 1px solid %2; border-radius: %3px; }"
-                                 "QLabel { color: %4; background: %5; border: none; }")
-                      .arg(cssColor(colours.background), cssColor(colours.accent))
+    setStyleSheet(QStringLiteral("QFrame#toast { background: %1; border: %2px solid %3; border-radius: %4px; }"
+                                 "QLabel { color: %5; background: %6; border: none; }")
+                      .arg(cssColor(colours.background))
+                      .arg(kBorderWidth)
+                      .arg(cssColor(colours.accent))
                       .arg(kCornerRadius)
                       .arg(cssColor(fixed.toastText), cssColor(fixed.clear)));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 10, 16, 10);
+    layout->setContentsMargins(kPadding);
     label_ = new QLabel(message, this);
     label_->setWordWrap(true);
     layout->addWidget(label_);

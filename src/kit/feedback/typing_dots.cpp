@@ -11,11 +11,14 @@
 namespace mofan {
 
 namespace {
+constexpr qint64 kCycleMs = 1000;
+constexpr int kDotCount = 3;
+constexpr int kDotFontSize = 20;
 constexpr int kDotSpacing = 1; // on each side of a dot
 const QString kDot = QStringLiteral(".");
 } // namespace
 
-TypingDots::TypingDots(QWidget* parent) : QWidget(parent), animation_(std::make_unique<ClockAnimation>(1000))
+TypingDots::TypingDots(QWidget* parent) : QWidget(parent), animation_(std::make_unique<ClockAnimation>(kCycleMs))
 {
     animation_->setOnTick([this] { update(); });
     animation_->repeat();
@@ -30,20 +33,20 @@ double TypingDots::progress() const
 
 double TypingDots::dotOpacity(int i, double t)
 {
-    return std::clamp(1.0 - std::abs(t - i / 3.0), 0.0, 1.0);
+    return std::clamp(1.0 - std::abs(t - double(i) / kDotCount), 0.0, 1.0);
 }
 
 QFont TypingDots::dotFont() const
 {
     QFont font = this->font();
-    font.setPixelSize(20);
+    font.setPixelSize(kDotFontSize);
     return font;
 }
 
 QSize TypingDots::sizeHint() const
 {
     const QFontMetrics metrics(dotFont());
-    return QSize(3 * (metrics.horizontalAdvance(kDot) + 2 * kDotSpacing), metrics.height());
+    return QSize(kDotCount * (metrics.horizontalAdvance(kDot) + 2 * kDotSpacing), metrics.height());
 }
 
 void TypingDots::paintEvent(QPaintEvent*)
@@ -54,7 +57,7 @@ void TypingDots::paintEvent(QPaintEvent*)
     const QFontMetrics metrics(dotFont());
     const int advance = metrics.horizontalAdvance(kDot);
     const double t = animation_->value();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kDotCount; ++i) {
         p.setOpacity(dotOpacity(i, t));
         const int x = i * (advance + 2 * kDotSpacing) + kDotSpacing;
         p.drawText(QRect(x, 0, advance, height()), Qt::AlignCenter, kDot);

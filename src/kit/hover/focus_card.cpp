@@ -17,6 +17,7 @@ namespace mofan {
 namespace {
 constexpr double kBorderWidth = 1.5;
 constexpr double kRingWidth = 1.8;
+constexpr int kFocusShadowBlur = 8;
 } // namespace
 
 FocusCard::FocusCard(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
@@ -51,7 +52,7 @@ void FocusCard::setCardFocus(bool focus)
     if (focus) {
         auto* shadow = new QGraphicsDropShadowEffect(this);
         shadow->setColor(themeOf(this).colorScheme().shadow);
-        shadow->setBlurRadius(8);
+        shadow->setBlurRadius(kFocusShadowBlur);
         shadow->setOffset(0, 0);
         setGraphicsEffect(shadow);
     } else {

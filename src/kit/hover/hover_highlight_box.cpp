@@ -9,6 +9,10 @@
 
 namespace mofan {
 
+namespace {
+constexpr double kCornerRadius = 4;
+} // namespace
+
 HoverHighlightBox::HoverHighlightBox(QWidget* child, int width, int height, QMargins padding, QWidget* parent)
     : QWidget(parent)
 {
@@ -45,7 +49,7 @@ void HoverHighlightBox::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 4, 4);
+    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
     p.fillPath(path, highlightColor());
 }
 

@@ -18,6 +18,14 @@
 
 namespace mofan {
 
+namespace {
+constexpr int kHorizontalPadding = 12;
+constexpr int kMultiLineVerticalPadding = 12;
+constexpr int kMaxHeight = 32;
+constexpr double kCornerRadius = 8;
+constexpr int kExtraHeight = 4; // of a multi-line field, beyond its lines and padding
+} // namespace
+
 int AppTextField::characterCount(const QString& text)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -133,14 +141,14 @@ InputDecoration AppTextField::defaultDecoration() const
     d.hintText = params_.hint;
     d.hintColor = theme.colors.hint;
     d.filled = true;
-    const int vertical = params_.maxLines >= 2 ? 12 : 0;
-    d.contentPadding = QMargins(12, vertical, 12, vertical);
-    d.maxHeight = 32;
-    d.enabledBorder = InputBorder::outline(scheme.outline, 8);
-    d.disabledBorder = InputBorder::outline(scheme.outline, 8);
-    d.focusedBorder = InputBorder::outline(scheme.primary, 8);
-    d.errorBorder = InputBorder::outline(scheme.error, 8);
-    d.focusedErrorBorder = InputBorder::outline(scheme.error, 8);
+    const int vertical = params_.maxLines >= 2 ? kMultiLineVerticalPadding : 0;
+    d.contentPadding = QMargins(kHorizontalPadding, vertical, kHorizontalPadding, vertical);
+    d.maxHeight = kMaxHeight;
+    d.enabledBorder = InputBorder::outline(scheme.outline, kCornerRadius);
+    d.disabledBorder = InputBorder::outline(scheme.outline, kCornerRadius);
+    d.focusedBorder = InputBorder::outline(scheme.primary, kCornerRadius);
+    d.errorBorder = InputBorder::outline(scheme.error, kCornerRadius);
+    d.focusedErrorBorder = InputBorder::outline(scheme.error, kCornerRadius);
     return d;
 }
 
@@ -155,8 +163,8 @@ void AppTextField::applyStyle()
     if (multi_) {
         const QFontMetrics metrics(multi_->font());
         const QMargins pad = decorator_->decoration().contentPadding;
-        const int extra = pad.top() + pad.bottom() + 4;
-        multi_->setMinimumHeight(metrics.lineSpacing() * std::max(1, params_.minLines) + 4);
+        const int extra = pad.top() + pad.bottom() + kExtraHeight;
+        multi_->setMinimumHeight(metrics.lineSpacing() * std::max(1, params_.minLines) + kExtraHeight);
         decorator_->setMinimumHeight(metrics.lineSpacing() * std::max(1, params_.minLines) + extra);
         if (!decorator_->decoration().maxHeight)
             decorator_->setMaximumHeight(metrics.lineSpacing() * std::max(params_.minLines, params_.maxLines) + extra);

@@ -14,6 +14,13 @@
 
 namespace mofan {
 
+namespace {
+constexpr double kHintOpacity = 0.7;
+constexpr QMargins kPadding(0, 4, 0, 6);
+constexpr double kUnderlineWidth = 5;
+constexpr double kUnderlineRadius = 4;
+} // namespace
+
 FindTextField::FindTextField(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
 {
     controller_ = params_.controller ? params_.controller : new TextController(this);
@@ -66,10 +73,10 @@ void FindTextField::applyTheme()
 
     InputDecoration d;
     d.hintText = params_.hint;
-    d.hintColor = withOpacity(theme.colors.hint, 0.7);
+    d.hintColor = withOpacity(theme.colors.hint, kHintOpacity);
     d.collapsed = true;
-    d.contentPadding = QMargins(0, 4, 0, 6);
-    d.border = InputBorder::underline(theme.fixedColors.findUnderline, 5, 4);
+    d.contentPadding = kPadding;
+    d.border = InputBorder::underline(theme.fixedColors.findUnderline, kUnderlineWidth, kUnderlineRadius);
     decorator_->setDecoration(d);
     decorator_->setContentsMargins(0, 0, 0, 0);
 }

@@ -17,6 +17,9 @@ namespace mofan {
 
 namespace {
 constexpr int kErrorLineSpacing = 4;
+constexpr qint64 kErrorGrowMs = 400;
+constexpr int kHorizontalPadding = 10;
+constexpr double kCornerRadius = 10;
 
 QIcon orAssetIcon(const QIcon& icon, const char* path)
 {
@@ -28,7 +31,7 @@ QIcon orAssetIcon(const QIcon& icon, const char* path)
 
 FormTextInput::FormTextInput(Params params, QWidget* parent)
     : QWidget(parent), params_(std::move(params)), hidden_(params_.obscurable),
-      heightAnimation_(std::make_unique<ClockAnimation>(400))
+      heightAnimation_(std::make_unique<ClockAnimation>(kErrorGrowMs))
 {
     decorator_ = new InputDecorator(this);
     field_ = new QLineEdit;
@@ -136,11 +139,11 @@ void FormTextInput::applyDecoration()
     d.hintText = params_.hint;
     d.hintColor = theme.colors.hint;
     d.filled = true;
-    d.contentPadding = QMargins(10, 0, 10, 0);
+    d.contentPadding = QMargins(kHorizontalPadding, 0, kHorizontalPadding, 0);
     d.minHeight = kFieldHeight;
     d.maxHeight = kFieldHeight;
-    d.enabledBorder = InputBorder::outline(enabled, 10);
-    d.focusedBorder = InputBorder::outline(focused, 10);
+    d.enabledBorder = InputBorder::outline(enabled, kCornerRadius);
+    d.focusedBorder = InputBorder::outline(focused, kCornerRadius);
     decorator_->setDecoration(d);
     layoutChildren();
 }

@@ -12,6 +12,14 @@
 
 namespace mofan {
 
+namespace {
+constexpr int kFontSize = 14;
+constexpr QMargins kPadding(12, 13, 12, 13);
+constexpr int kMinHeight = 40;
+constexpr double kCornerRadius = 4;
+constexpr double kBorderWidth = 1;
+} // namespace
+
 GeneralInput::GeneralInput(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
 {
     auto* column = new QVBoxLayout(this);
@@ -54,7 +62,7 @@ void GeneralInput::syncText()
 void GeneralInput::applyDecoration()
 {
     QFont font = field_->font();
-    font.setPixelSize(14);
+    font.setPixelSize(kFontSize);
     field_->setFont(font);
     const AppTheme& theme = themeOf(this);
     const TextStyle textStyle = theme.textTheme.bodyLarge;
@@ -66,10 +74,10 @@ void GeneralInput::applyDecoration()
     d.hintText = params_.hint;
     if (params_.hintStyle)
         d.hintColor = params_.hintStyle->color;
-    d.contentPadding = QMargins(12, 13, 12, 13);
-    d.minHeight = 40;
-    const InputBorder redLine = InputBorder::outline(theme.fixedColors.inputErrorBorder, 4, 1);
-    d.disabledBorder = InputBorder::outline(theme.fixedColors.inputDisabledBorder, 4, 1);
+    d.contentPadding = kPadding;
+    d.minHeight = kMinHeight;
+    const InputBorder redLine = InputBorder::outline(theme.fixedColors.inputErrorBorder, kCornerRadius, kBorderWidth);
+    d.disabledBorder = InputBorder::outline(theme.fixedColors.inputDisabledBorder, kCornerRadius, kBorderWidth);
     d.errorBorder = redLine;
     d.focusedErrorBorder = redLine;
     d.enabledBorder = params_.enabledBorder;

@@ -13,7 +13,8 @@ namespace mofan {
 
 namespace {
 constexpr int kGap = 6;
-}
+constexpr int kHoverAlpha = 127; // the hover colour at half strength
+} // namespace
 
 IconTextButton::IconTextButton(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
 {
@@ -55,7 +56,7 @@ void IconTextButton::applyTheme()
 {
     HoverStyle style;
     QColor hover = themeOf(this).colorScheme().secondary;
-    hover.setAlpha(127);
+    hover.setAlpha(kHoverAlpha);
     style.hoverColor = hover;
     style.borderRadius = params_.radius;
     hover_->setStyle(style);

@@ -15,7 +15,9 @@ namespace mofan {
 
 namespace {
 
-// A flat rounded button (radius 6, no side) with a fill and a hover colour.
+constexpr double kCornerRadius = 6;
+
+// A flat rounded button (no side) with a fill and a hover colour.
 class FlatButton : public QAbstractButton {
 public:
     FlatButton(QColor fill, QColor hover) : fill_(fill), hover_(hover)
@@ -33,7 +35,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 6, 6);
+        path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
         p.fillPath(path, color);
     }
     void enterEvent(QEnterEvent* e) override
@@ -100,7 +102,7 @@ void TooltipIconButton::applyTheme()
     HoverStyle style;
     style.hoverColor = params_.hoverColor.isValid() ? params_.hoverColor : theme.fixedColors.clear;
     style.foregroundColor = iconColor;
-    style.borderRadius = 6;
+    style.borderRadius = kCornerRadius;
     hover_->setStyle(style);
     QPalette pal = button_->palette();
     pal.setColor(QPalette::WindowText, iconColor);

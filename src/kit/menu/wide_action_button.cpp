@@ -8,14 +8,24 @@
 
 namespace mofan {
 
+namespace {
+constexpr QMargins kPadding(8, 6, 8, 6);
+constexpr double kCornerRadius = 6;
+constexpr int kMinSide = 10;
+constexpr int kMaxHeight = 48;
+} // namespace
+
 WideActionButton::WideActionButton(const QString& text, std::function<void()> onPressed, QWidget* parent)
     : TextActionButton({.text = text,
                         .onPressed = std::move(onPressed),
                         .overflow = GeneralText::Overflow::ellipsis,
-                        .padding = QMargins(8, 6, 8, 6),
-                        .radius = 6,
+                        .padding = kPadding,
+                        .radius = kCornerRadius,
                         .mainAxisAlignment = Qt::AlignHCenter,
-                        .constraints = {.minWidth = 10, .maxWidth = QWIDGETSIZE_MAX, .minHeight = 10, .maxHeight = 48}},
+                        .constraints = {.minWidth = kMinSide,
+                                        .maxWidth = QWIDGETSIZE_MAX,
+                                        .minHeight = kMinSide,
+                                        .maxHeight = kMaxHeight}},
                        parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

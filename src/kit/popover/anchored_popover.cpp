@@ -14,6 +14,8 @@ namespace mofan {
 
 namespace {
 
+constexpr double kCornerRadius = 6;
+
 class PopoverCard : public QWidget {
 public:
     PopoverCard(QWidget* content, const PanelConstraints& c, const QMargins& margin)
@@ -39,7 +41,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 6, 6);
+        path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
         p.fillPath(path, themeOf(this).colorScheme().surface);
     }
     void changeEvent(QEvent* event) override

@@ -14,6 +14,10 @@
 
 namespace mofan {
 
+namespace {
+constexpr double kThumbRadius = 3;
+} // namespace
+
 AutoHideScrollbar::AutoHideScrollbar(QScrollBar* controller, Qt::Orientation axis, QColor thumbColor,
                                      QWidget* parent)
     : QWidget(parent), controller_(controller), axis_(axis), thumbColor_(thumbColor),
@@ -152,7 +156,7 @@ void AutoHideScrollbar::paintEvent(QPaintEvent*)
     // The track takes the theme's thumb colour whatever colour the caller gave the thumb.
     p.fillRect(rect(), themeColorsOf(this).shader5);
     QPainterPath thumb;
-    thumb.addRoundedRect(thumbRect(), 3, 3);
+    thumb.addRoundedRect(thumbRect(), kThumbRadius, kThumbRadius);
     p.fillPath(thumb, withOpacity(thumbColor(), thumbHovered_ || dragging_ ? 1.0 : 0.85));
 }
 
