@@ -20,6 +20,8 @@ namespace mofan {
 
 namespace {
 constexpr int kControlsHeight = 32;
+constexpr int kControlsPadding = 8; // left and right
+constexpr int kWidthWithoutWindow = 640;
 
 QString clockText(double seconds)
 {
@@ -56,7 +58,7 @@ VideoPreviewBox::VideoPreviewBox(const QString& url, QWidget* parent) : QWidget(
     pal.setColor(QPalette::ButtonText, fixed.videoControlsText);
     controls_->setPalette(pal);
     auto* row = new QHBoxLayout(controls_);
-    row->setContentsMargins(8, 0, 8, 0);
+    row->setContentsMargins(kControlsPadding, 0, kControlsPadding, 0);
     playButton_ = new QToolButton;
     playButton_->setAutoRaise(true);
     connect(playButton_, &QToolButton::clicked, player_, &MpvPlayer::togglePause);
@@ -83,7 +85,7 @@ VideoPreviewBox::~VideoPreviewBox()
 
 QSize VideoPreviewBox::sizeHint() const
 {
-    const int width = window() && window() != this ? window()->width() : 640;
+    const int width = window() && window() != this ? window()->width() : kWidthWithoutWindow;
     return QSize(width, heightForWidth(width));
 }
 

@@ -22,6 +22,10 @@ namespace mofan {
 
 namespace {
 
+constexpr QMargins kPadding(24, 20, 24, 20);
+constexpr int kSpacing = 12;
+constexpr double kTitleScale = 1.2; // of the dialog's own font
+
 // Stands in for the modality of an optional hint: it covers the hint's
 // window without drawing anything, takes the pointer and the keys meant for
 // that window, and dismisses the hint when pressed.
@@ -75,13 +79,13 @@ UpdateHintDialog::UpdateHintDialog(const QString& version, bool compulsory, cons
     // so only the compulsory hint uses it; an optional one has its barrier.
     setWindowModality(compulsory ? Qt::WindowModal : Qt::NonModal);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(12);
+    layout->setContentsMargins(kPadding);
+    layout->setSpacing(kSpacing);
 
     title_ = new QLabel(title.isEmpty() ? i18n("settings.upgrades.hintTitle") : title, this);
     QFont titleFont = title_->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * kTitleScale);
     title_->setFont(titleFont);
     layout->addWidget(title_);
 

@@ -26,6 +26,15 @@ namespace mofan {
 
 namespace {
 
+// The column below the logo, top to bottom.
+constexpr int kGapAboveEmail = 30;
+constexpr int kGapBetweenFields = 10;
+constexpr int kGapAboveLogin = 20;
+constexpr int kLoginMaxHeight = FormTextInput::kFieldHeight; // as tall as the fields
+constexpr int kGapAboveNote = 68;
+constexpr int kNotePadding = 16;
+constexpr int kNoteFontSize = 11;
+
 QCoro::Task<> clearUserAndRelaunch(LaunchAppFn launchApp)
 {
     UserRepository repository;
@@ -49,7 +58,7 @@ PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::fu
     appBar_ = layout.appBar;
     QWidget* column = layout.column;
     QVBoxLayout* items = layout.items;
-    items->addSpacing(30);
+    items->addSpacing(kGapAboveEmail);
 
     std::weak_ptr<SignInBloc> weak = bloc_;
     FormTextInput::Params emailParams;
@@ -62,7 +71,7 @@ PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::fu
     email_ = new FormTextInput(std::move(emailParams), column);
     email_->setObjectName(QStringLiteral("emailInput"));
     items->addWidget(email_);
-    items->addSpacing(10);
+    items->addSpacing(kGapBetweenFields);
 
     FormTextInput::Params passwordParams;
     passwordParams.hint = i18n("signIn.passwordHint");
@@ -75,24 +84,24 @@ PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::fu
     password_ = new FormTextInput(std::move(passwordParams), column);
     password_->setObjectName(QStringLiteral("passwordInput"));
     items->addWidget(password_);
-    items->addSpacing(20);
+    items->addSpacing(kGapAboveLogin);
 
     login_ = new FilledTextButton(i18n("signIn.loginButtonText"), [weak] {
         if (auto b = weak.lock())
             b->add(SignInEventSignedInWithUserEmailAndPassword{});
     }, column);
     login_->setObjectName(QStringLiteral("loginButton"));
-    login_->setMaximumHeight(48);
+    login_->setMaximumHeight(kLoginMaxHeight);
     items->addWidget(login_);
-    items->addSpacing(68);
+    items->addSpacing(kGapAboveNote);
 
     auto* note = new QLabel(QString::fromUtf8(kClosedSignUpNote), column);
     note->setObjectName(QStringLiteral("closedSignUpNote"));
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
-    note->setContentsMargins(16, 16, 16, 16);
+    note->setContentsMargins(kNotePadding, kNotePadding, kNotePadding, kNotePadding);
     QFont noteFont = note->font();
-    noteFont.setPixelSize(11);
+    noteFont.setPixelSize(kNoteFontSize);
     note->setFont(noteFont);
     note->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(themeOf(this).fixedColors.closedSignUpNote)));
     items->addWidget(note);

@@ -17,6 +17,9 @@ namespace mofan {
 
 namespace {
 
+constexpr QMargins kPadding(24, 24, 24, 16);
+constexpr int kSpacing = 16; // between the text and the button row
+
 QString policyHtml()
 {
     QFile file(assetFilePath(QLatin1String(PrivacyPolicyDialog::kAssetPath)));
@@ -44,8 +47,8 @@ PrivacyPolicyDialog::PrivacyPolicyDialog(QWidget* parent) : QDialog(parent)
     setAutoFillBackground(true);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(16);
+    column->setContentsMargins(kPadding);
+    column->setSpacing(kSpacing);
 
     text_ = new QTextBrowser(this);
     text_->setObjectName(QStringLiteral("privacyPolicyText"));
