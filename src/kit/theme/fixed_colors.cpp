@@ -7,16 +7,16 @@ namespace mofan {
 namespace {
 
 // Material swatches.
-const QColor kGrey100(0xFFF5F5F5);
-const QColor kGrey200(0xFFEEEEEE);
-const QColor kGrey300(0xFFE0E0E0);
-const QColor kGrey500(0xFF9E9E9E);
-const QColor kGrey600(0xFF757575);
-const QColor kGrey800(0xFF424242);
-const QColor kRed500(0xFFF44336);
-const QColor kBlue500(0xFF2196F3);
-const QColor kGreen500(0xFF4CAF50);
-const QColor kOrange500(0xFFFF9800);
+constexpr QRgb kGrey100 = 0xFFF5F5F5;
+constexpr QRgb kGrey200 = 0xFFEEEEEE;
+constexpr QRgb kGrey300 = 0xFFE0E0E0;
+constexpr QRgb kGrey500 = 0xFF9E9E9E;
+constexpr QRgb kGrey600 = 0xFF757575;
+constexpr QRgb kGrey800 = 0xFF424242;
+constexpr QRgb kRed500 = 0xFFF44336;
+constexpr QRgb kBlue500 = 0xFF2196F3;
+constexpr QRgb kGreen500 = 0xFF4CAF50;
+constexpr QRgb kOrange500 = 0xFFFF9800;
 
 std::array<QColor, 8> borderGradient(bool dark)
 {
@@ -48,26 +48,26 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.toastWarningAccent = QColor(0xFFD97706);
     c.toastWarningBackground = QColor(0xFFFFFBEB);
 
-    c.secondaryButton = kGrey200;
-    c.successButton = kGreen500;
-    c.warningButton = kOrange500;
-    c.dangerButton = kRed500;
-    c.infoButton = kBlue500;
+    c.secondaryButton = QColor(kGrey200);
+    c.successButton = QColor(kGreen500);
+    c.warningButton = QColor(kOrange500);
+    c.dangerButton = QColor(kRed500);
+    c.infoButton = QColor(kBlue500);
     c.onFilledButton = QColor(Qt::white);
-    c.loadingButtonTint = withOpacity(kGrey500, 0.1);
+    c.loadingButtonTint = withOpacity(QColor(kGrey500), 0.1);
 
-    c.inputErrorBorder = kRed500;
-    c.inputDisabledBorder = kGrey200;
-    c.findUnderline = kRed500;
+    c.inputErrorBorder = QColor(kRed500);
+    c.inputDisabledBorder = QColor(kGrey200);
+    c.findUnderline = QColor(kRed500);
 
-    c.imageFallback = withOpacity(kGrey500, 0.4);
-    c.imageLoading = withOpacity(kGrey500, 0.1);
+    c.imageFallback = withOpacity(QColor(kGrey500), 0.4);
+    c.imageLoading = withOpacity(QColor(kGrey500), 0.1);
     c.imageShimmerBase = withOpacity(Qt::black, 0.12);
-    c.skeletonBase = dark ? kGrey800 : kGrey300;
-    c.skeletonHighlight = dark ? kGrey600 : kGrey100;
-    c.hoverHighlight = dark ? withOpacity(Qt::white, 0.1) : withOpacity(kGrey500, 0.1);
-    c.focusOverlay = withOpacity(kGrey500, 0.35);
-    c.dashedOutline = withOpacity(kGrey500, 0.3);
+    c.skeletonBase = dark ? QColor(kGrey800) : QColor(kGrey300);
+    c.skeletonHighlight = dark ? QColor(kGrey600) : QColor(kGrey100);
+    c.hoverHighlight = dark ? withOpacity(Qt::white, 0.1) : withOpacity(QColor(kGrey500), 0.1);
+    c.focusOverlay = withOpacity(QColor(kGrey500), 0.35);
+    c.dashedOutline = withOpacity(QColor(kGrey500), 0.3);
 
     c.dialogBarrier = QColor(0, 0, 0, 102);
     c.cropShade = QColor(0, 0, 0, qRound(0.7 * 255));
