@@ -6,7 +6,7 @@ namespace mofan {
 
 struct ButtonShape {
     double radius = 8;
-    QColor sideColor = Qt::transparent;
+    QColor sideColor {}; // invalid: no side
     double sideWidth = 0; // 0: a hairline
 
     bool operator==(const ButtonShape&) const = default;

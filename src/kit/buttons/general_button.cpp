@@ -2,7 +2,10 @@
 
 #include "kit/feedback/loading_spinner.h"
 #include "kit/text/general_text.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/with_opacity.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,6 +15,9 @@
 namespace mofan {
 
 namespace {
+
+constexpr double kCornerRadius = 8;
+
 // "At 40 %": the colour's own alpha scaled, so a transparent colour stays transparent.
 QColor dimmed(QColor color)
 {
@@ -129,36 +135,38 @@ void GeneralButton::restyle()
 
 QColor GeneralButton::typeBackground() const
 {
-    const kit::KitColors colors = kit::colorsOf(this);
+    const AppTheme& theme = themeOf(this);
+    const FixedColors& fixed = theme.fixedColors;
     switch (params_.type) {
-    case ButtonType::primary: return colors.primary;
-    case ButtonType::secondary: return kit::materialGrey(200);
-    case ButtonType::success: return QColor(0xFF4CAF50);
-    case ButtonType::warning: return QColor(0xFFFF9800);
-    case ButtonType::danger: return kit::materialRed();
-    case ButtonType::info: return kit::materialBlue();
+    case ButtonType::primary: return theme.colors.main1;
+    case ButtonType::secondary: return fixed.secondaryButton;
+    case ButtonType::success: return fixed.successButton;
+    case ButtonType::warning: return fixed.warningButton;
+    case ButtonType::danger: return fixed.dangerButton;
+    case ButtonType::info: return fixed.infoButton;
     case ButtonType::outline:
     case ButtonType::text:
-    case ButtonType::none: return Qt::transparent;
+    case ButtonType::none: return fixed.clear;
     }
-    return Qt::transparent;
+    return fixed.clear;
 }
 
 QColor GeneralButton::typeForeground() const
 {
-    const kit::KitColors colors = kit::colorsOf(this);
+    const AppTheme& theme = themeOf(this);
+    const QColor title = theme.textTheme.titleMedium.color;
     switch (params_.type) {
     case ButtonType::primary:
     case ButtonType::success:
     case ButtonType::warning:
     case ButtonType::danger:
-    case ButtonType::info: return Qt::white;
+    case ButtonType::info: return theme.fixedColors.onFilledButton;
     case ButtonType::outline:
-    case ButtonType::text: return colors.primary;
+    case ButtonType::text: return theme.colors.main1;
     case ButtonType::secondary:
-    case ButtonType::none: return colors.mediumTitleText;
+    case ButtonType::none: return title;
     }
-    return colors.mediumTitleText;
+    return title;
 }
 
 QColor GeneralButton::resolvedBackground() const
@@ -168,7 +176,7 @@ QColor GeneralButton::resolvedBackground() const
     const QColor type = typeBackground();
     if (!params_.loading)
         return type;
-    return type.alpha() == 0 ? kit::withOpacity(kit::materialGrey(500), 0.1) : dimmed(type);
+    return type.alpha() == 0 ? themeOf(this).fixedColors.loadingButtonTint : dimmed(type);
 }
 
 QColor GeneralButton::resolvedForeground() const
@@ -182,15 +190,15 @@ ButtonShape GeneralButton::resolvedShape() const
     if (params_.shape)
         return *params_.shape;
     ButtonShape shape;
-    shape.radius = 8;
+    shape.radius = kCornerRadius;
     if (params_.type == ButtonType::outline) {
-        shape.sideColor = params_.borderColor.isValid() ? params_.borderColor : kit::colorsOf(this).primary;
+        shape.sideColor = params_.borderColor.isValid() ? params_.borderColor : themeOf(this).colors.main1;
         shape.sideWidth = 1;
     } else {
-        shape.sideColor = params_.borderColor.isValid() ? params_.borderColor : QColor(Qt::transparent);
+        shape.sideColor = params_.borderColor;
         shape.sideWidth = 0;
     }
-    if (params_.loading)
+    if (params_.loading && shape.sideColor.isValid())
         shape.sideColor = dimmed(shape.sideColor);
     return shape;
 }
@@ -220,10 +228,10 @@ void GeneralButton::paintEvent(QPaintEvent*)
     if (!params_.loading && (hovered_ || isDown())) {
         const QColor overlay = params_.overlayColor.isValid()
                                    ? params_.overlayColor
-                                   : kit::withOpacity(resolvedForeground(), isDown() ? 0.1 : 0.08);
+                                   : withOpacity(resolvedForeground(), isDown() ? 0.1 : 0.08);
         p.fillPath(path, overlay);
     }
-    if (shape.sideColor.alpha() > 0) {
+    if (shape.sideColor.isValid() && shape.sideColor.alpha() > 0) {
         // The side is drawn inside the shape; width 0 is a hairline.
         const double width = shape.sideWidth > 0 ? shape.sideWidth : 1.0;
         const double half = width / 2;

@@ -1,18 +1,27 @@
 #include "kit/buttons/text_card_button.h"
 
 #include "kit/text/general_text.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 
 namespace mofan {
 
+namespace {
+constexpr int kLabelWeight = 400;
+constexpr int kMinWidth = 100;
+constexpr int kMinHeight = 40;
+constexpr double kCornerRadius = 12;
+} // namespace
+
 TextCardButton::TextCardButton(const QString& text, std::function<void()> onTap, Style style, QWidget* parent)
-    : FocusCard({.child = new GeneralText({.text = text, .fontWeight = 400, .maxLines = 1}),
+    : FocusCard({.child = new GeneralText({.text = text, .fontWeight = kLabelWeight, .maxLines = 1}),
                  .onTap = std::move(onTap),
-                 .minWidth = 100,
-                 .minHeight = 40,
-                 .borderRadius = 12},
+                 .minWidth = kMinWidth,
+                 .minHeight = kMinHeight,
+                 .borderRadius = kCornerRadius},
                 parent),
       style_(style)
 {
@@ -22,15 +31,13 @@ TextCardButton::TextCardButton(const QString& text, std::function<void()> onTap,
 
 void TextCardButton::applyTheme()
 {
-    const kit::KitColors colors = kit::colorsOf(this);
+    const ColorScheme scheme = themeOf(this).colorScheme();
     if (style_ == Style::filled) {
-        const QColor hover =
-            colors.schemePrimaryContainer.isValid() ? colors.schemePrimaryContainer : colors.schemePrimary;
-        setCardColors(colors.schemePrimary, hover, Qt::transparent);
-        label_->setColor(colors.schemeOnPrimary);
+        setCardColors(scheme.primary, scheme.primaryContainer, QColor());
+        label_->setColor(scheme.onPrimary);
     } else {
-        setCardColors(colors.schemeSurface, QColor(), colors.schemePrimary);
-        label_->setColor(colors.schemePrimary);
+        setCardColors(scheme.surface, QColor(), scheme.primary);
+        label_->setColor(scheme.primary);
     }
 }
 

@@ -14,13 +14,22 @@
 
 namespace mofan {
 
+namespace {
+constexpr QMargins kPadding(24, 24, 24, 16);
+constexpr int kMessageFontSize = 16;
+constexpr int kGapAboveButtons = 20;
+constexpr ButtonSize kButtonSize = ButtonSize::large;
+constexpr int kButtonRowHeight = buttonMetrics(kButtonSize).height;
+constexpr int kButtonGap = 12;
+} // namespace
+
 ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, QWidget* parent)
     : QFrame(parent), onConfirm_(std::move(onConfirm))
 {
     setMinimumWidth(kMinWidth);
     setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
+    column->setContentsMargins(kPadding);
     column->setSpacing(0);
 
     message_ = new QLabel(message, this);
@@ -29,26 +38,26 @@ ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, Q
     message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     message_->setMaximumSize(kMinWidth, kMessageMaxHeight);
     QFont font = message_->font();
-    font.setPixelSize(16);
+    font.setPixelSize(kMessageFontSize);
     font.setWeight(QFont::Medium);
     message_->setFont(font);
     column->addWidget(message_);
-    column->addSpacing(20);
+    column->addSpacing(kGapAboveButtons);
 
     auto* buttons = new QWidget(this);
-    buttons->setFixedHeight(48);
+    buttons->setFixedHeight(kButtonRowHeight);
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     GeneralButton::Params cancelParams;
-    cancelParams.size = ButtonSize::large;
+    cancelParams.size = kButtonSize;
     cancelParams.type = ButtonType::secondary;
     cancelParams.text = i18n("button.cancel");
     cancelParams.onPressed = [this] { Q_EMIT closeRequested(); };
     cancel_ = new GeneralButton(std::move(cancelParams), buttons);
     cancel_->setObjectName(QStringLiteral("confirmCancel"));
     GeneralButton::Params okParams;
-    okParams.size = ButtonSize::large;
+    okParams.size = kButtonSize;
     okParams.type = ButtonType::primary;
     okParams.text = i18n("button.ok");
     okParams.onPressed = [this] {
@@ -61,7 +70,7 @@ ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, Q
     // Equal space around the two buttons.
     row->addStretch(1);
     row->addWidget(cancel_);
-    row->addSpacing(12);
+    row->addSpacing(kButtonGap);
     row->addWidget(ok_);
     row->addStretch(1);
     column->addWidget(buttons);

@@ -3,6 +3,8 @@
 #include "kit/animation/clock_animation.h"
 #include "kit/dialogs/confirm_dialog.h"
 #include "kit/overlay/overlay_layer.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 #include "records/one_shot.h"
 
 #include <QGraphicsOpacityEffect>
@@ -70,7 +72,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 102));
+        painter.fillRect(rect(), themeOf(this).fixedColors.dialogBarrier);
     }
     void mousePressEvent(QMouseEvent* event) override
     {

@@ -1,7 +1,8 @@
 #include "kit/feedback/skeleton_boxes.h"
 
 #include "kit/feedback/shimmer.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 #include <QPainterPath>
@@ -61,8 +62,8 @@ void SkeletonBoxes::resizeEvent(QResizeEvent* event)
 
 void SkeletonBoxes::updateColors()
 {
-    const bool dark = kit::colorsOf(this).isDark;
-    shimmer_->setColors(kit::materialGrey(dark ? 800 : 300), kit::materialGrey(dark ? 600 : 100));
+    const FixedColors& colors = themeOf(this).fixedColors;
+    shimmer_->setColors(colors.skeletonBase, colors.skeletonHighlight);
 }
 
 void SkeletonBoxes::changeEvent(QEvent* event)

@@ -1,6 +1,8 @@
 #include "kit/feedback/toast.h"
 
 #include "core/clock/clock.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -14,26 +16,28 @@ namespace {
 constexpr int kTopMargin = 24;
 constexpr int kGap = 8;
 constexpr int kMaxWidth = 420;
+constexpr QMargins kPadding(16, 10, 16, 10);
+constexpr int kBorderWidth = 1;
 
 struct ToastColours {
-    const char* accent;
-    const char* background;
+    QColor accent;
+    QColor background;
 };
 
 // Fixed colours that carry meaning: red for errors, blue for information.
-ToastColours coloursOf(ToastType type)
+ToastColours coloursOf(ToastType type, const FixedColors& c)
 {
     switch (type) {
     case ToastType::success:
-        return {"#16A34A", "#F0FDF4"};
+        return {c.toastSuccessAccent, c.toastSuccessBackground};
     case ToastType::error:
-        return {"#DC2626", "#FEF2F2"};
+        return {c.toastErrorAccent, c.toastErrorBackground};
     case ToastType::info:
-        return {"#2563EB", "#EFF6FF"};
+        return {c.toastInfoAccent, c.toastInfoBackground};
     case ToastType::warning:
-        return {"#D97706", "#FFFBEB"};
+        return {c.toastWarningAccent, c.toastWarningBackground};
     }
-    return {"#2563EB", "#EFF6FF"};
+    return {c.toastInfoAccent, c.toastInfoBackground};
 }
 
 } // namespace
@@ -56,13 +60,17 @@ Toast::Toast(QWidget* window, ToastType type, const QString& message, int second
     setObjectName(QStringLiteral("toast"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    const auto colours = coloursOf(type);
-    setStyleSheet(QStringLiteral("QFrame#toast { background: %1; border: 1px solid %2; border-radius: %3px; }"
-                                 "QLabel { color: #1F2937; background: transparent; border: none; }")
-                      .arg(QLatin1String(colours.background), QLatin1String(colours.accent))
-                      .arg(kCornerRadius));
+    const FixedColors& fixed = themeOf(window).fixedColors;
+    const auto colours = coloursOf(type, fixed);
+    setStyleSheet(QStringLiteral("QFrame#toast { background: %1; border: %2px solid %3; border-radius: %4px; }"
+                                 "QLabel { color: %5; background: %6; border: none; }")
+                      .arg(cssColor(colours.background))
+                      .arg(kBorderWidth)
+                      .arg(cssColor(colours.accent))
+                      .arg(kCornerRadius)
+                      .arg(cssColor(fixed.toastText), cssColor(fixed.clear)));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 10, 16, 10);
+    layout->setContentsMargins(kPadding);
     label_ = new QLabel(message, this);
     label_->setWordWrap(true);
     layout->addWidget(label_);

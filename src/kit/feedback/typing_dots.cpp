@@ -1,7 +1,8 @@
 #include "kit/feedback/typing_dots.h"
 
 #include "kit/animation/clock_animation.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -10,11 +11,14 @@
 namespace mofan {
 
 namespace {
+constexpr qint64 kCycleMs = 1000;
+constexpr int kDotCount = 3;
+constexpr int kDotFontSize = 20;
 constexpr int kDotSpacing = 1; // on each side of a dot
 const QString kDot = QStringLiteral(".");
 } // namespace
 
-TypingDots::TypingDots(QWidget* parent) : QWidget(parent), animation_(std::make_unique<ClockAnimation>(1000))
+TypingDots::TypingDots(QWidget* parent) : QWidget(parent), animation_(std::make_unique<ClockAnimation>(kCycleMs))
 {
     animation_->setOnTick([this] { update(); });
     animation_->repeat();
@@ -29,31 +33,31 @@ double TypingDots::progress() const
 
 double TypingDots::dotOpacity(int i, double t)
 {
-    return std::clamp(1.0 - std::abs(t - i / 3.0), 0.0, 1.0);
+    return std::clamp(1.0 - std::abs(t - double(i) / kDotCount), 0.0, 1.0);
 }
 
 QFont TypingDots::dotFont() const
 {
     QFont font = this->font();
-    font.setPixelSize(20);
+    font.setPixelSize(kDotFontSize);
     return font;
 }
 
 QSize TypingDots::sizeHint() const
 {
     const QFontMetrics metrics(dotFont());
-    return QSize(3 * (metrics.horizontalAdvance(kDot) + 2 * kDotSpacing), metrics.height());
+    return QSize(kDotCount * (metrics.horizontalAdvance(kDot) + 2 * kDotSpacing), metrics.height());
 }
 
 void TypingDots::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setFont(dotFont());
-    p.setPen(kit::colorsOf(this).bodyText);
+    p.setPen(themeOf(this).textTheme.bodyMedium.color);
     const QFontMetrics metrics(dotFont());
     const int advance = metrics.horizontalAdvance(kDot);
     const double t = animation_->value();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kDotCount; ++i) {
         p.setOpacity(dotOpacity(i, t));
         const int x = i * (advance + 2 * kDotSpacing) + kDotSpacing;
         p.drawText(QRect(x, 0, advance, height()), Qt::AlignCenter, kDot);

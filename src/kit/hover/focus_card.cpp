@@ -1,7 +1,9 @@
 #include "kit/hover/focus_card.h"
 
 #include "kit/inputs/focus_node.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@ namespace mofan {
 namespace {
 constexpr double kBorderWidth = 1.5;
 constexpr double kRingWidth = 1.8;
+constexpr int kFocusShadowBlur = 8;
 } // namespace
 
 FocusCard::FocusCard(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
@@ -48,9 +51,8 @@ void FocusCard::setCardFocus(bool focus)
     hasFocus_ = focus;
     if (focus) {
         auto* shadow = new QGraphicsDropShadowEffect(this);
-        const QColor shadowColor = kit::colorsOf(this).schemeShadow;
-        shadow->setColor(shadowColor.isValid() ? shadowColor : QColor(Qt::black));
-        shadow->setBlurRadius(8);
+        shadow->setColor(themeOf(this).colorScheme().shadow);
+        shadow->setBlurRadius(kFocusShadowBlur);
         shadow->setOffset(0, 0);
         setGraphicsEffect(shadow);
     } else {
@@ -109,7 +111,7 @@ void FocusCard::keyPressEvent(QKeyEvent* event)
 
 void FocusCard::paintEvent(QPaintEvent*)
 {
-    const kit::KitColors colors = kit::colorsOf(this);
+    const AppTheme& theme = themeOf(this);
     const double r = params_.borderRadius;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -121,7 +123,7 @@ void FocusCard::paintEvent(QPaintEvent*)
     if (hovered_ && params_.hoverColor.isValid())
         p.fillPath(shape, params_.hoverColor);
     if (hasFocus_)
-        p.fillPath(shape, kit::withOpacity(kit::materialGrey(500), 0.35));
+        p.fillPath(shape, theme.fixedColors.focusOverlay);
     if (params_.borderColor.isValid() && params_.borderColor.alpha() > 0) {
         const double half = kBorderWidth / 2;
         p.setPen(QPen(params_.borderColor, kBorderWidth));
@@ -130,7 +132,7 @@ void FocusCard::paintEvent(QPaintEvent*)
     }
     if (hasFocus_) {
         const double half = kRingWidth / 2;
-        p.setPen(QPen(colors.schemeOutline, kRingWidth));
+        p.setPen(QPen(theme.colorScheme().outline, kRingWidth));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(box.adjusted(half, half, -half, -half), r, r);
     }

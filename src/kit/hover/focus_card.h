@@ -22,7 +22,7 @@ public:
         int minWidth = 0;
         int minHeight = 0;
         double borderRadius = 12;
-        QColor borderColor = Qt::transparent;
+        QColor borderColor {}; // invalid: none
     };
 
     explicit FocusCard(Params params, QWidget* parent = nullptr);

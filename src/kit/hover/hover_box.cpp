@@ -1,6 +1,8 @@
 #include "kit/hover/hover_box.h"
 
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -25,11 +27,11 @@ HoverBox::HoverBox(Params params, QWidget* parent) : QWidget(parent), params_(st
 HoverStyle HoverBox::resolvedStyle() const
 {
     HoverStyle style = params_.style.value_or(HoverStyle{});
-    const kit::KitColors colors = kit::colorsOf(this);
+    const ColorScheme scheme = themeOf(this).colorScheme();
     if (!style.hoverColor.isValid())
-        style.hoverColor = colors.hoverDefault;
+        style.hoverColor = scheme.secondary;
     if (!style.foregroundColor.isValid())
-        style.foregroundColor = colors.schemeOnSurface;
+        style.foregroundColor = scheme.onSurface;
     return style;
 }
 

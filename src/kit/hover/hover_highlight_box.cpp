@@ -1,12 +1,17 @@
 #include "kit/hover/hover_highlight_box.h"
 
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace mofan {
+
+namespace {
+constexpr double kCornerRadius = 4;
+} // namespace
 
 HoverHighlightBox::HoverHighlightBox(QWidget* child, int width, int height, QMargins padding, QWidget* parent)
     : QWidget(parent)
@@ -20,7 +25,7 @@ HoverHighlightBox::HoverHighlightBox(QWidget* child, int width, int height, QMar
 
 QColor HoverHighlightBox::highlightColor() const
 {
-    return kit::colorsOf(this).isDark ? kit::withOpacity(Qt::white, 0.1) : kit::withOpacity(kit::materialGrey(500), 0.1);
+    return themeOf(this).fixedColors.hoverHighlight;
 }
 
 void HoverHighlightBox::enterEvent(QEnterEvent* event)
@@ -44,7 +49,7 @@ void HoverHighlightBox::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 4, 4);
+    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
     p.fillPath(path, highlightColor());
 }
 

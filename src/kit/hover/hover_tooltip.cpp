@@ -13,6 +13,7 @@ namespace mofan {
 
 namespace {
 constexpr int kVerticalOffset = 24; // from the child's centre
+constexpr QMargins kPadding(8, 4, 8, 4);
 }
 
 HoverTooltip::HoverTooltip(const QString& message, QWidget* child, bool below, bool richText, QWidget* parent)
@@ -84,7 +85,7 @@ void HoverTooltip::showBubble()
     label->setTextFormat(richText_ ? Qt::RichText : Qt::PlainText);
     label->setText(message_);
     label->setMargin(0);
-    label->setContentsMargins(8, 4, 8, 4);
+    label->setContentsMargins(kPadding);
     label->setAutoFillBackground(true);
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, palette().color(QPalette::ToolTipBase));

@@ -2,7 +2,9 @@
 
 #include "kit/feedback/shimmer.h"
 #include "kit/images/network_image.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -64,8 +66,10 @@ void GeneralImage::setPhase(Phase phase)
 
 void GeneralImage::updateShimmerColors()
 {
-    if (shimmer_)
-        shimmer_->setColors(kit::withOpacity(Qt::black, 0.12), kit::colorsOf(this).schemeSurface);
+    if (!shimmer_)
+        return;
+    const AppTheme& theme = themeOf(this);
+    shimmer_->setColors(theme.fixedColors.imageShimmerBase, theme.colorScheme().surface);
 }
 
 void GeneralImage::paintEvent(QPaintEvent*)
@@ -77,10 +81,10 @@ void GeneralImage::paintEvent(QPaintEvent*)
     QPainterPath path = circle(box.size());
     switch (phase_) {
     case Phase::fallback:
-        p.fillPath(path, kit::withOpacity(kit::materialGrey(500), 0.4));
+        p.fillPath(path, themeOf(this).fixedColors.imageFallback);
         break;
     case Phase::loading:
-        p.fillPath(path, kit::withOpacity(kit::materialGrey(500), 0.1));
+        p.fillPath(path, themeOf(this).fixedColors.imageLoading);
         break;
     case Phase::loaded: {
         // Cover: scale to fill the circle, centred, cropping the overflow.

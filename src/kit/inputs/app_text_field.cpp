@@ -1,10 +1,11 @@
 #include "kit/inputs/app_text_field.h"
 
+#include "core/clock/clock.h"
 #include "kit/inputs/focus_node.h"
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -13,10 +14,17 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace mofan {
+
+namespace {
+constexpr int kHorizontalPadding = 12;
+constexpr int kMultiLineVerticalPadding = 12;
+constexpr int kMaxHeight = 32;
+constexpr double kCornerRadius = 8;
+constexpr int kExtraHeight = 4; // of a multi-line field, beyond its lines and padding
+} // namespace
 
 int AppTextField::characterCount(const QString& text)
 {
@@ -127,19 +135,20 @@ QString AppTextField::counterText() const
 
 InputDecoration AppTextField::defaultDecoration() const
 {
-    const kit::KitColors colors = kit::colorsOf(this);
+    const AppTheme& theme = themeOf(this);
+    const ColorScheme scheme = theme.colorScheme();
     InputDecoration d;
     d.hintText = params_.hint;
-    d.hintColor = colors.hint;
+    d.hintColor = theme.colors.hint;
     d.filled = true;
-    const int vertical = params_.maxLines >= 2 ? 12 : 0;
-    d.contentPadding = QMargins(12, vertical, 12, vertical);
-    d.maxHeight = 32;
-    d.enabledBorder = InputBorder::outline(colors.schemeOutline, 8);
-    d.disabledBorder = InputBorder::outline(colors.schemeOutline, 8);
-    d.focusedBorder = InputBorder::outline(colors.schemePrimary, 8);
-    d.errorBorder = InputBorder::outline(colors.schemeError, 8);
-    d.focusedErrorBorder = InputBorder::outline(colors.schemeError, 8);
+    const int vertical = params_.maxLines >= 2 ? kMultiLineVerticalPadding : 0;
+    d.contentPadding = QMargins(kHorizontalPadding, vertical, kHorizontalPadding, vertical);
+    d.maxHeight = kMaxHeight;
+    d.enabledBorder = InputBorder::outline(scheme.outline, kCornerRadius);
+    d.disabledBorder = InputBorder::outline(scheme.outline, kCornerRadius);
+    d.focusedBorder = InputBorder::outline(scheme.primary, kCornerRadius);
+    d.errorBorder = InputBorder::outline(scheme.error, kCornerRadius);
+    d.focusedErrorBorder = InputBorder::outline(scheme.error, kCornerRadius);
     return d;
 }
 
@@ -154,8 +163,8 @@ void AppTextField::applyStyle()
     if (multi_) {
         const QFontMetrics metrics(multi_->font());
         const QMargins pad = decorator_->decoration().contentPadding;
-        const int extra = pad.top() + pad.bottom() + 4;
-        multi_->setMinimumHeight(metrics.lineSpacing() * std::max(1, params_.minLines) + 4);
+        const int extra = pad.top() + pad.bottom() + kExtraHeight;
+        multi_->setMinimumHeight(metrics.lineSpacing() * std::max(1, params_.minLines) + kExtraHeight);
         decorator_->setMinimumHeight(metrics.lineSpacing() * std::max(1, params_.minLines) + extra);
         if (!decorator_->decoration().maxHeight)
             decorator_->setMaximumHeight(metrics.lineSpacing() * std::max(params_.minLines, params_.maxLines) + extra);
@@ -224,7 +233,7 @@ void AppTextField::showEvent(QShowEvent* event)
         autofocusDone_ = true;
         // After the first frame: take the focus; our own controller puts the
         // caret after the text, a caller's keeps where it had it.
-        QTimer::singleShot(0, this, [this] {
+        autofocus_ = Clock::instance().singleShot(0, [this] {
             focusNode_->requestFocus();
             if (ownsController_)
                 controller_->setCursorPosition(int(controller_->text().size()));

@@ -2,6 +2,7 @@
 // The general text input: one line or several, an optional length limit with
 // a " n/max" counter at its end, and the default outlined decoration unless
 // the caller gives one.
+#include "core/clock/timer_handle.h"
 #include "kit/inputs/input_decoration.h"
 #include "kit/theme/text_style.h"
 
@@ -78,6 +79,7 @@ private:
     class QLabel* counterBelow_ = nullptr; // the counter of a caller's decoration
     bool syncing_ = false;
     bool autofocusDone_ = false;
+    TimerHandle autofocus_;
 };
 
 } // namespace mofan

@@ -11,6 +11,10 @@
 
 namespace mofan {
 
+namespace {
+constexpr int kVerticalPadding = 6;
+} // namespace
+
 void EscapeTrapTextField::trapEscape(FocusNode* node)
 {
     node->setKeyHandler([](const QKeyEvent& event) {
@@ -24,7 +28,7 @@ EscapeTrapTextField::EscapeTrapTextField(Params params, QWidget* parent)
     : QWidget(parent), params_(std::move(params))
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 6, 0, 6);
+    column->setContentsMargins(0, kVerticalPadding, 0, kVerticalPadding);
     decorator_ = new InputDecorator(this);
     column->addWidget(decorator_);
     field_ = new QLineEdit;

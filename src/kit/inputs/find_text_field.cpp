@@ -5,14 +5,21 @@
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/kit_colors.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/with_opacity.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace mofan {
+
+namespace {
+constexpr double kHintOpacity = 0.7;
+constexpr QMargins kPadding(0, 4, 0, 6);
+constexpr double kUnderlineWidth = 5;
+constexpr double kUnderlineRadius = 4;
+} // namespace
 
 FindTextField::FindTextField(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
 {
@@ -66,10 +73,10 @@ void FindTextField::applyTheme()
 
     InputDecoration d;
     d.hintText = params_.hint;
-    d.hintColor = kit::withOpacity(kit::colorsOf(this).hint, 0.7);
+    d.hintColor = withOpacity(theme.colors.hint, kHintOpacity);
     d.collapsed = true;
-    d.contentPadding = QMargins(0, 4, 0, 6);
-    d.border = InputBorder::underline(kit::materialRed(), 5, 4);
+    d.contentPadding = kPadding;
+    d.border = InputBorder::underline(theme.fixedColors.findUnderline, kUnderlineWidth, kUnderlineRadius);
     decorator_->setDecoration(d);
     decorator_->setContentsMargins(0, 0, 0, 0);
 }

@@ -4,7 +4,7 @@
 #include "kit/animation/clock_animation.h"
 #include "kit/inputs/input_decorator.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -17,6 +17,9 @@ namespace mofan {
 
 namespace {
 constexpr int kErrorLineSpacing = 4;
+constexpr qint64 kErrorGrowMs = 400;
+constexpr int kHorizontalPadding = 10;
+constexpr double kCornerRadius = 10;
 
 QIcon orAssetIcon(const QIcon& icon, const char* path)
 {
@@ -28,7 +31,7 @@ QIcon orAssetIcon(const QIcon& icon, const char* path)
 
 FormTextInput::FormTextInput(Params params, QWidget* parent)
     : QWidget(parent), params_(std::move(params)), hidden_(params_.obscurable),
-      heightAnimation_(std::make_unique<ClockAnimation>(400))
+      heightAnimation_(std::make_unique<ClockAnimation>(kErrorGrowMs))
 {
     decorator_ = new InputDecorator(this);
     field_ = new QLineEdit;
@@ -117,8 +120,9 @@ void FormTextInput::setErrorText(const QString& text)
 
 void FormTextInput::applyDecoration()
 {
-    const kit::KitColors colors = kit::colorsOf(this);
-    const TextStyle style = params_.textStyle.value_or(themeOf(this).textTheme.bodyLarge);
+    const AppTheme& theme = themeOf(this);
+    const ColorScheme scheme = theme.colorScheme();
+    const TextStyle style = params_.textStyle.value_or(theme.textTheme.bodyLarge);
     field_->setFont(style.font(field_->font()));
     QPalette fp = field_->palette();
     fp.setColor(QPalette::Text, style.color);
@@ -129,17 +133,17 @@ void FormTextInput::applyDecoration()
     errorLine_->setPalette(ep);
 
     const bool error = !params_.errorText.isEmpty();
-    const QColor enabled = error ? colors.schemeError : params_.borderColor;
-    const QColor focused = error ? colors.schemeError : colors.schemePrimary;
+    const QColor enabled = error ? scheme.error : params_.borderColor;
+    const QColor focused = error ? scheme.error : scheme.primary;
     InputDecoration d;
     d.hintText = params_.hint;
-    d.hintColor = colors.hint;
+    d.hintColor = theme.colors.hint;
     d.filled = true;
-    d.contentPadding = QMargins(10, 0, 10, 0);
+    d.contentPadding = QMargins(kHorizontalPadding, 0, kHorizontalPadding, 0);
     d.minHeight = kFieldHeight;
     d.maxHeight = kFieldHeight;
-    d.enabledBorder = InputBorder::outline(enabled, 10);
-    d.focusedBorder = InputBorder::outline(focused, 10);
+    d.enabledBorder = InputBorder::outline(enabled, kCornerRadius);
+    d.focusedBorder = InputBorder::outline(focused, kCornerRadius);
     decorator_->setDecoration(d);
     layoutChildren();
 }

@@ -3,7 +3,6 @@
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/kit_colors.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -12,6 +11,14 @@
 #include <QVBoxLayout>
 
 namespace mofan {
+
+namespace {
+constexpr int kFontSize = 14;
+constexpr QMargins kPadding(12, 13, 12, 13);
+constexpr int kMinHeight = 40;
+constexpr double kCornerRadius = 4;
+constexpr double kBorderWidth = 1;
+} // namespace
 
 GeneralInput::GeneralInput(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
 {
@@ -55,9 +62,10 @@ void GeneralInput::syncText()
 void GeneralInput::applyDecoration()
 {
     QFont font = field_->font();
-    font.setPixelSize(14);
+    font.setPixelSize(kFontSize);
     field_->setFont(font);
-    const TextStyle textStyle = themeOf(this).textTheme.bodyLarge;
+    const AppTheme& theme = themeOf(this);
+    const TextStyle textStyle = theme.textTheme.bodyLarge;
     QPalette pal = field_->palette();
     pal.setColor(QPalette::Text, textStyle.color);
     field_->setPalette(pal);
@@ -66,10 +74,10 @@ void GeneralInput::applyDecoration()
     d.hintText = params_.hint;
     if (params_.hintStyle)
         d.hintColor = params_.hintStyle->color;
-    d.contentPadding = QMargins(12, 13, 12, 13);
-    d.minHeight = 40;
-    const InputBorder redLine = InputBorder::outline(kit::materialRed(), 4, 1);
-    d.disabledBorder = InputBorder::outline(kit::materialGrey(200), 4, 1);
+    d.contentPadding = kPadding;
+    d.minHeight = kMinHeight;
+    const InputBorder redLine = InputBorder::outline(theme.fixedColors.inputErrorBorder, kCornerRadius, kBorderWidth);
+    d.disabledBorder = InputBorder::outline(theme.fixedColors.inputDisabledBorder, kCornerRadius, kBorderWidth);
     d.errorBorder = redLine;
     d.focusedErrorBorder = redLine;
     d.enabledBorder = params_.enabledBorder;

@@ -1,7 +1,7 @@
 #include "kit/inputs/input_decorator.h"
 
 #include "kit/theme/app_theme.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QApplication>
@@ -125,15 +125,15 @@ void InputDecorator::applyDecoration()
     row_->removeWidget(suffix_);
     row_->insertWidget(row_->count() - (trailing_ ? 1 : 0), suffix_);
 
-    const kit::KitColors colors = kit::colorsOf(this);
-    const QColor hint = d.hintColor.isValid() ? d.hintColor : colors.hint;
+    const AppTheme& theme = themeOf(this);
+    const QColor hint = d.hintColor.isValid() ? d.hintColor : theme.colors.hint;
     QPalette pal = suffix_->palette();
     pal.setColor(QPalette::WindowText, hint);
     suffix_->setPalette(pal);
     if (editor_) {
         QPalette ep = editor_->palette();
         ep.setColor(QPalette::PlaceholderText, hint);
-        ep.setColor(QPalette::Base, Qt::transparent);
+        ep.setColor(QPalette::Base, theme.fixedColors.clear);
         editor_->setPalette(ep);
         if (auto* line = qobject_cast<QLineEdit*>(editor_)) {
             line->setFrame(false);
@@ -167,7 +167,7 @@ void InputDecorator::paintEvent(QPaintEvent*)
     }
     if (border.kind == InputBorder::Kind::none || border.width <= 0)
         return;
-    const QColor color = border.color.isValid() ? border.color : kit::colorsOf(this).schemeOutline;
+    const QColor color = border.color.isValid() ? border.color : themeOf(this).colorScheme().outline;
     if (border.kind == InputBorder::Kind::outline) {
         // The side is drawn inside the box.
         const double half = border.width / 2;

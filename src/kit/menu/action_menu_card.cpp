@@ -1,6 +1,8 @@
 #include "kit/menu/action_menu_card.h"
 
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -11,17 +13,23 @@
 namespace mofan {
 
 namespace {
+
+constexpr int kMargin = 12;
+constexpr int kMinWidth = 400;
+constexpr double kCornerRadius = 6;
+constexpr QMargins kPadding(64, 36, 64, 36);
+
 // Clips what it shows to its rounded shape.
 class RoundedViewport : public QWidget {
 public:
-    RoundedViewport() { setMinimumWidth(400); }
+    RoundedViewport() { setMinimumWidth(kMinWidth); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 6, 6);
+        path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
         setMask(QRegion(path.toFillPolygon().toPolygon()));
     }
 };
@@ -30,7 +38,7 @@ protected:
 ActionMenuCard::ActionMenuCard(QWidget* content, QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(12, 12, 12, 12);
+    outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     auto* clip = new RoundedViewport;
     outer->addWidget(clip);
     auto* clipLayout = new QVBoxLayout(clip);
@@ -43,7 +51,7 @@ ActionMenuCard::ActionMenuCard(QWidget* content, QWidget* parent) : QWidget(pare
     box_ = new QWidget;
     box_->setAutoFillBackground(true);
     auto* boxLayout = new QVBoxLayout(box_);
-    boxLayout->setContentsMargins(64, 36, 64, 36);
+    boxLayout->setContentsMargins(kPadding);
     if (content)
         boxLayout->addWidget(content);
     scroll_->setWidget(box_);
@@ -53,7 +61,7 @@ ActionMenuCard::ActionMenuCard(QWidget* content, QWidget* parent) : QWidget(pare
 void ActionMenuCard::applyTheme()
 {
     QPalette pal = box_->palette();
-    pal.setColor(QPalette::Window, kit::colorsOf(this).schemeSurface);
+    pal.setColor(QPalette::Window, themeOf(this).colorScheme().surface);
     box_->setPalette(pal);
 }
 

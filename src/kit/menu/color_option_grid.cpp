@@ -11,9 +11,13 @@ namespace mofan {
 
 namespace {
 
+constexpr int kSwatchSize = 16;
+constexpr QSize kCheckSize(16, 16);
+constexpr int kNameWeight = 500;
+
 class Swatch : public QWidget {
 public:
-    explicit Swatch(QColor color) : color_(color) { setFixedSize(16, 16); }
+    explicit Swatch(QColor color) : color_(color) { setFixedSize(kSwatchSize, kSwatchSize); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -40,8 +44,8 @@ ColorOptionGrid::ColorOptionGrid(QList<ColorOption> options, QColor selectedColo
     column->setSpacing(kRowSpacing);
     for (int i = 0; i < options_.size(); ++i) {
         const ColorOption option = options_[i];
-        QWidget* check = option.color == selectedColor ? new SvgIcon(kCheckIcon, QSize(16, 16)) : nullptr;
-        auto* row = new IconTextButton({.text = new GeneralText({.text = option.name, .fontWeight = 500, .maxLines = 1}),
+        QWidget* check = option.color == selectedColor ? new SvgIcon(kCheckIcon, kCheckSize) : nullptr;
+        auto* row = new IconTextButton({.text = new GeneralText({.text = option.name, .fontWeight = kNameWeight, .maxLines = 1}),
                                         .onTap = [onSelected, option, i] {
                                             if (onSelected)
                                                 onSelected(option, i);

@@ -1,7 +1,9 @@
 #include "kit/menu/icon_text_button.h"
 
 #include "kit/hover/hover_box.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,7 +13,8 @@ namespace mofan {
 
 namespace {
 constexpr int kGap = 6;
-}
+constexpr int kHoverAlpha = 127; // the hover colour at half strength
+} // namespace
 
 IconTextButton::IconTextButton(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
 {
@@ -52,8 +55,8 @@ int IconTextButton::gapCount() const
 void IconTextButton::applyTheme()
 {
     HoverStyle style;
-    QColor hover = kit::colorsOf(this).schemeSecondary;
-    hover.setAlpha(127);
+    QColor hover = themeOf(this).colorScheme().secondary;
+    hover.setAlpha(kHoverAlpha);
     style.hoverColor = hover;
     style.borderRadius = params_.radius;
     hover_->setStyle(style);

@@ -2,7 +2,8 @@
 
 #include "kit/hover/hover_box.h"
 #include "kit/hover/hover_tooltip.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -14,7 +15,9 @@ namespace mofan {
 
 namespace {
 
-// A flat rounded button (radius 6, no side) with a fill and a hover colour.
+constexpr double kCornerRadius = 6;
+
+// A flat rounded button (no side) with a fill and a hover colour.
 class FlatButton : public QAbstractButton {
 public:
     FlatButton(QColor fill, QColor hover) : fill_(fill), hover_(hover)
@@ -32,7 +35,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 6, 6);
+        path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
         p.fillPath(path, color);
     }
     void enterEvent(QEnterEvent* e) override
@@ -94,11 +97,12 @@ void TooltipIconButton::refresh()
 
 void TooltipIconButton::applyTheme()
 {
-    const QColor iconColor = params_.iconColor.isValid() ? params_.iconColor : kit::colorsOf(this).icon;
+    const AppTheme& theme = themeOf(this);
+    const QColor iconColor = params_.iconColor.isValid() ? params_.iconColor : theme.iconColor;
     HoverStyle style;
-    style.hoverColor = params_.hoverColor.isValid() ? params_.hoverColor : QColor(Qt::transparent);
+    style.hoverColor = params_.hoverColor.isValid() ? params_.hoverColor : theme.fixedColors.clear;
     style.foregroundColor = iconColor;
-    style.borderRadius = 6;
+    style.borderRadius = kCornerRadius;
     hover_->setStyle(style);
     QPalette pal = button_->palette();
     pal.setColor(QPalette::WindowText, iconColor);

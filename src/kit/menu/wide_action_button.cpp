@@ -1,19 +1,31 @@
 #include "kit/menu/wide_action_button.h"
 
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 
 namespace mofan {
 
+namespace {
+constexpr QMargins kPadding(8, 6, 8, 6);
+constexpr double kCornerRadius = 6;
+constexpr int kMinSide = 10;
+constexpr int kMaxHeight = 48;
+} // namespace
+
 WideActionButton::WideActionButton(const QString& text, std::function<void()> onPressed, QWidget* parent)
     : TextActionButton({.text = text,
                         .onPressed = std::move(onPressed),
                         .overflow = GeneralText::Overflow::ellipsis,
-                        .padding = QMargins(8, 6, 8, 6),
-                        .radius = 6,
+                        .padding = kPadding,
+                        .radius = kCornerRadius,
                         .mainAxisAlignment = Qt::AlignHCenter,
-                        .constraints = {.minWidth = 10, .maxWidth = QWIDGETSIZE_MAX, .minHeight = 10, .maxHeight = 48}},
+                        .constraints = {.minWidth = kMinSide,
+                                        .maxWidth = QWIDGETSIZE_MAX,
+                                        .minHeight = kMinSide,
+                                        .maxHeight = kMaxHeight}},
                        parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -22,9 +34,8 @@ WideActionButton::WideActionButton(const QString& text, std::function<void()> on
 
 void WideActionButton::applyTheme()
 {
-    const kit::KitColors colors = kit::colorsOf(this);
-    const QColor hover = colors.schemePrimaryContainer.isValid() ? colors.schemePrimaryContainer : colors.schemePrimary;
-    setColors(colors.schemePrimary, hover, colors.schemeOnPrimary);
+    const ColorScheme scheme = themeOf(this).colorScheme();
+    setColors(scheme.primary, scheme.primaryContainer, scheme.onPrimary);
 }
 
 void WideActionButton::changeEvent(QEvent* event)

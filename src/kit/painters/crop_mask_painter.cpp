@@ -1,5 +1,7 @@
 #include "kit/painters/crop_mask_painter.h"
 
+#include "kit/theme/fixed_colors.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,7 +15,8 @@ void CropMaskPainter::paint(QPainter& painter, const QSizeF& size) const
     hole.addRect(QRectF((size.width() - holeWidth) / 2, (size.height() - holeHeight) / 2, holeWidth, holeHeight));
     painter.save();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, qRound(0.7 * 255)));
+    // The same in both modes.
+    painter.setBrush(FixedColors::forBrightness(Brightness::light).cropShade);
     painter.drawPath(canvas.subtracted(hole));
     painter.restore();
 }

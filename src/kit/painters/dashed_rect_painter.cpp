@@ -1,6 +1,6 @@
 #include "kit/painters/dashed_rect_painter.h"
 
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/fixed_colors.h"
 
 #include <QPainter>
 
@@ -38,9 +38,8 @@ QPainterPath DashedRectPainter::dashPath(const QSizeF& size)
 void DashedRectPainter::paint(QPainter& painter, const QSizeF& size) const
 {
     painter.save();
-    QColor color = kit::materialGrey(500);
-    color.setAlphaF(0.3f);
-    QPen pen(color, 1);
+    // The same in both modes.
+    QPen pen(FixedColors::forBrightness(Brightness::light).dashedOutline, 1);
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

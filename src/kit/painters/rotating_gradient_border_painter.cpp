@@ -1,5 +1,7 @@
 #include "kit/painters/rotating_gradient_border_painter.h"
 
+#include "kit/theme/fixed_colors.h"
+
 #include <QConicalGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,14 +18,7 @@ constexpr double kStrokeWidth = 1.2;
 
 std::array<QColor, 8> RotatingGradientBorderPainter::colors(bool isDark)
 {
-    if (isDark) {
-        return {QColor("blueviolet"),    QColor("mediumpurple"), QColor("mediumslateblue"),
-                QColor("slateblue"),     QColor("darkslateblue"), QColor("steelblue"),
-                QColor("cadetblue"),     QColor("blueviolet")};
-    }
-    return {QColor("lightpink"),     QColor("gold"),        QColor("palegreen"),
-            QColor("paleturquoise"), QColor("lightblue"),   QColor("papayawhip"),
-            QColor("khaki"),         QColor("lightpink")};
+    return FixedColors::forBrightness(isDark ? Brightness::dark : Brightness::light).gradientBorder;
 }
 
 void RotatingGradientBorderPainter::paint(QPainter& painter, const QSizeF& size) const

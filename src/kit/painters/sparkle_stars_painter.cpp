@@ -1,5 +1,7 @@
 #include "kit/painters/sparkle_stars_painter.h"
 
+#include "kit/theme/fixed_colors.h"
+
 #include <QPainter>
 #include <array>
 #include <cmath>
@@ -41,7 +43,7 @@ QPainterPath SparkleStarsPainter::starPath(double cx, double cy, double outerRad
 
 void SparkleStarsPainter::paint(QPainter& painter, const QSizeF&) const
 {
-    const QColor fill = isDark ? QColor(255, 255, 255, 0x8A) : QColor(Qt::white);
+    const QColor fill = FixedColors::forBrightness(isDark ? Brightness::dark : Brightness::light).sparkleStar;
     painter.save();
     for (const Star& s : kStars)
         painter.fillPath(starPath(s.cx, s.cy, s.outer, s.inner, s.rotation), fill);

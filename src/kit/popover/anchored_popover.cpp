@@ -1,6 +1,8 @@
 #include "kit/popover/anchored_popover.h"
 
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -11,6 +13,8 @@
 namespace mofan {
 
 namespace {
+
+constexpr double kCornerRadius = 6;
 
 class PopoverCard : public QWidget {
 public:
@@ -37,8 +41,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 6, 6);
-        p.fillPath(path, kit::colorsOf(this).card);
+        path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+        p.fillPath(path, themeOf(this).colorScheme().surface);
     }
     void changeEvent(QEvent* event) override
     {
@@ -50,8 +54,7 @@ protected:
 private:
     void applyTheme()
     {
-        const QColor shadow = kit::colorsOf(this).schemeShadow;
-        shadow_->setColor(shadow.isValid() ? shadow : QColor(Qt::black));
+        shadow_->setColor(themeOf(this).colorScheme().shadow);
     }
     QGraphicsDropShadowEffect* shadow_;
 };

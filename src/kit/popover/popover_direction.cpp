@@ -2,6 +2,10 @@
 
 namespace mofan {
 
+namespace {
+constexpr double kSlide = 5; // the offset a panel starts its slide-in at
+} // namespace
+
 QPointF popoverPlacement(PopoverDirection direction, const QRectF& a, const QSizeF& panel)
 {
     const double l = a.left();
@@ -37,23 +41,23 @@ QPointF popoverPlacement(PopoverDirection direction, const QRectF& a, const QSiz
 QPointF popoverSlideStart(PopoverDirection direction)
 {
     switch (direction) {
-    case PopoverDirection::topLeft: return {5, 5};
-    case PopoverDirection::topRight: return {-5, 5};
-    case PopoverDirection::bottomLeft: return {5, -5};
-    case PopoverDirection::bottomRight: return {-5, -5};
-    case PopoverDirection::center: return {0, -5};
+    case PopoverDirection::topLeft: return {kSlide, kSlide};
+    case PopoverDirection::topRight: return {-kSlide, kSlide};
+    case PopoverDirection::bottomLeft: return {kSlide, -kSlide};
+    case PopoverDirection::bottomRight: return {-kSlide, -kSlide};
+    case PopoverDirection::center: return {0, -kSlide};
     case PopoverDirection::topWithLeftAligned:
     case PopoverDirection::topWithCenterAligned:
-    case PopoverDirection::topWithRightAligned: return {0, 5};
+    case PopoverDirection::topWithRightAligned: return {0, kSlide};
     case PopoverDirection::rightWithTopAligned:
     case PopoverDirection::rightWithCenterAligned:
-    case PopoverDirection::rightWithBottomAligned: return {-5, 0};
+    case PopoverDirection::rightWithBottomAligned: return {-kSlide, 0};
     case PopoverDirection::bottomWithLeftAligned:
     case PopoverDirection::bottomWithCenterAligned:
-    case PopoverDirection::bottomWithRightAligned: return {0, -5};
+    case PopoverDirection::bottomWithRightAligned: return {0, -kSlide};
     case PopoverDirection::leftWithTopAligned:
     case PopoverDirection::leftWithCenterAligned:
-    case PopoverDirection::leftWithBottomAligned: return {5, 0};
+    case PopoverDirection::leftWithBottomAligned: return {kSlide, 0};
     }
     return {0, 0};
 }

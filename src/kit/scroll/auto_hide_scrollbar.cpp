@@ -2,7 +2,9 @@
 
 #include "core/clock/clock.h"
 #include "kit/animation/clock_animation.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme_colors.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/with_opacity.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +13,10 @@
 #include <algorithm>
 
 namespace mofan {
+
+namespace {
+constexpr double kThumbRadius = 3;
+} // namespace
 
 AutoHideScrollbar::AutoHideScrollbar(QScrollBar* controller, Qt::Orientation axis, QColor thumbColor,
                                      QWidget* parent)
@@ -91,7 +97,7 @@ double AutoHideScrollbar::opacity() const
 
 QColor AutoHideScrollbar::thumbColor() const
 {
-    return thumbColor_.isValid() ? thumbColor_ : kit::colorsOf(this).scrollbarThumb;
+    return thumbColor_.isValid() ? thumbColor_ : themeColorsOf(this).shader5;
 }
 
 void AutoHideScrollbar::onValueChanged()
@@ -148,10 +154,10 @@ void AutoHideScrollbar::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(t);
     // The track takes the theme's thumb colour whatever colour the caller gave the thumb.
-    p.fillRect(rect(), kit::colorsOf(this).scrollbarThumb);
+    p.fillRect(rect(), themeColorsOf(this).shader5);
     QPainterPath thumb;
-    thumb.addRoundedRect(thumbRect(), 3, 3);
-    p.fillPath(thumb, kit::withOpacity(thumbColor(), thumbHovered_ || dragging_ ? 1.0 : 0.85));
+    thumb.addRoundedRect(thumbRect(), kThumbRadius, kThumbRadius);
+    p.fillPath(thumb, withOpacity(thumbColor(), thumbHovered_ || dragging_ ? 1.0 : 0.85));
 }
 
 void AutoHideScrollbar::resizeEvent(QResizeEvent* event)

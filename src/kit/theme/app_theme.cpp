@@ -33,6 +33,7 @@ AppTheme AppTheme::build(const BuiltInTheme& theme, Brightness brightness)
     t.colors = brightness == Brightness::dark ? theme.darkColors : theme.lightColors;
     t.textTheme = buildTextTheme(t.colors.text);
     t.appColors = AppThemeColors::fromColorSet(t.colors);
+    t.fixedColors = FixedColors::forBrightness(brightness);
     t.iconColor = t.colors.icon;
     return t;
 }

@@ -1,18 +1,19 @@
 #pragma once
 // The theme of one mode as the widgets apply it: the mode's colour set, the
-// text roles, icon and scroll-bar metrics, the Qt palette and the
-// application's colours (AppThemeColors).
+// text roles, icon and scroll-bar metrics, the Qt palette, the
+// application's colours (AppThemeColors) and the colours the design fixes
+// (FixedColors).
 #include <QPalette>
 #include <QString>
 
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/brightness.h"
 #include "kit/theme/built_in_theme.h"
+#include "kit/theme/fixed_colors.h"
 #include "kit/theme/text_style.h"
 #include "kit/theme/theme_color_set.h"
 
 namespace mofan {
-
-enum class Brightness { light, dark };
 
 struct TextTheme {
     TextStyle displayLarge, displayMedium, displaySmall;
@@ -29,6 +30,7 @@ struct AppTheme {
     ThemeColorSet colors;
     TextTheme textTheme;
     AppThemeColors appColors;
+    FixedColors fixedColors;
 
     int iconSize = 24;
     QColor iconColor;

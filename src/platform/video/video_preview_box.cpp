@@ -1,5 +1,7 @@
 #include "platform/video/video_preview_box.h"
 
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 #include "platform/video/mpv_player.h"
 
 #include <QGuiApplication>
@@ -18,6 +20,8 @@ namespace mofan {
 
 namespace {
 constexpr int kControlsHeight = 32;
+constexpr int kControlsPadding = 8; // left and right
+constexpr int kWidthWithoutWindow = 640;
 
 QString clockText(double seconds)
 {
@@ -47,13 +51,14 @@ VideoPreviewBox::VideoPreviewBox(const QString& url, QWidget* parent) : QWidget(
 
     controls_ = new QWidget(this);
     controls_->setAutoFillBackground(true);
+    const FixedColors& fixed = themeOf(this).fixedColors;
     QPalette pal = controls_->palette();
-    pal.setColor(QPalette::Window, QColor(0, 0, 0, 140));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pal.setColor(QPalette::ButtonText, Qt::white);
+    pal.setColor(QPalette::Window, fixed.videoControlsBackground);
+    pal.setColor(QPalette::WindowText, fixed.videoControlsText);
+    pal.setColor(QPalette::ButtonText, fixed.videoControlsText);
     controls_->setPalette(pal);
     auto* row = new QHBoxLayout(controls_);
-    row->setContentsMargins(8, 0, 8, 0);
+    row->setContentsMargins(kControlsPadding, 0, kControlsPadding, 0);
     playButton_ = new QToolButton;
     playButton_->setAutoRaise(true);
     connect(playButton_, &QToolButton::clicked, player_, &MpvPlayer::togglePause);
@@ -80,7 +85,7 @@ VideoPreviewBox::~VideoPreviewBox()
 
 QSize VideoPreviewBox::sizeHint() const
 {
-    const int width = window() && window() != this ? window()->width() : 640;
+    const int width = window() && window() != this ? window()->width() : kWidthWithoutWindow;
     return QSize(width, heightForWidth(width));
 }
 
@@ -106,7 +111,7 @@ void VideoPreviewBox::keepScreenAwake(bool awake)
 void VideoPreviewBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    p.fillRect(rect(), themeOf(this).fixedColors.videoBackdrop);
     if (player_->hasFrame())
         p.drawImage(QPoint(0, 0), player_->renderFrame(size()));
 }

@@ -14,6 +14,8 @@ namespace mofan {
 
 namespace {
 
+constexpr int kLabelGap = 6; // between the label and the field
+
 // Runs on even when the settings are closed within the second.
 QCoro::Task<> relaunchLater(LaunchAppFn launchApp)
 {
@@ -31,7 +33,7 @@ SettingsUserNameField::SettingsUserNameField(const QString& userName, UpdateUser
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(kLabelGap);
     label_ = new QLabel(i18n("settings.user.name"), this);
     QFont labelFont = label_->font();
     labelFont.setWeight(QFont::Medium);

@@ -6,11 +6,14 @@
 #include "core/update/app_updater.h"
 #include "core/update/version_check.h"
 #include "kit/i18n/localization.h"
+#include "kit/overlay/overlay_layer.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
@@ -18,20 +21,72 @@
 
 namespace mofan {
 
+namespace {
+
+constexpr QMargins kPadding(24, 20, 24, 20);
+constexpr int kSpacing = 12;
+constexpr double kTitleScale = 1.2; // of the dialog's own font
+
+// Stands in for the modality of an optional hint: it covers the hint's
+// window without drawing anything, takes the pointer and the keys meant for
+// that window, and dismisses the hint when pressed.
+class HintBarrier : public QWidget {
+public:
+    explicit HintBarrier(UpdateHintDialog* hint) : hint_(hint)
+    {
+        setObjectName(QStringLiteral("updateHintBarrier"));
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The window's shortcuts stay asleep like under a modal dialog.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (hint_)
+            hint_->reject();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        event->accept();
+        if (event->key() == Qt::Key_Escape && hint_)
+            hint_->reject();
+    }
+    void keyReleaseEvent(QKeyEvent* event) override { event->accept(); }
+
+private:
+    QPointer<UpdateHintDialog> hint_;
+};
+
+} // namespace
+
 UpdateHintDialog::UpdateHintDialog(const QString& version, bool compulsory, const QString& content,
                                    const QString& title, QWidget* parent)
     : QDialog(parent), compulsory_(compulsory)
 {
     setObjectName(QStringLiteral("UpdateHintDialog"));
-    setModal(true);
+    // Qt's modality swallows a click beside the dialog before anyone sees it,
+    // so only the compulsory hint uses it; an optional one has its barrier.
+    setWindowModality(compulsory ? Qt::WindowModal : Qt::NonModal);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(12);
+    layout->setContentsMargins(kPadding);
+    layout->setSpacing(kSpacing);
 
     title_ = new QLabel(title.isEmpty() ? i18n("settings.upgrades.hintTitle") : title, this);
     QFont titleFont = title_->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * kTitleScale);
     title_->setFont(titleFont);
     layout->addWidget(title_);
 
@@ -51,6 +106,11 @@ UpdateHintDialog::UpdateHintDialog(const QString& version, bool compulsory, cons
 
     connect(website_, &QPushButton::clicked, this, &UpdateHintDialog::openWebsite);
     connect(updateNow_, &QPushButton::clicked, this, &UpdateHintDialog::updateNow);
+}
+
+UpdateHintDialog::~UpdateHintDialog()
+{
+    removeBarrier();
 }
 
 QString UpdateHintDialog::titleText() const
@@ -77,6 +137,36 @@ void UpdateHintDialog::closeEvent(QCloseEvent* event)
         QDialog::closeEvent(event);
 }
 
+void UpdateHintDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (compulsory_ || barrier_ || !parentWidget())
+        return;
+    focusBefore_ = parentWidget()->window()->focusWidget();
+    auto* barrier = new HintBarrier(this);
+    OverlayLayer::of(parentWidget())->insert(barrier);
+    barrier->setFocus(Qt::OtherFocusReason);
+    barrier_ = barrier;
+}
+
+void UpdateHintDialog::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // A minimised window hides its dialogs too; that is no dismissal.
+    if (!event->spontaneous())
+        removeBarrier();
+}
+
+void UpdateHintDialog::removeBarrier()
+{
+    if (!barrier_)
+        return;
+    OverlayLayer::of(barrier_)->remove(barrier_);
+    barrier_ = nullptr;
+    if (focusBefore_)
+        focusBefore_->setFocus(Qt::OtherFocusReason);
+}
+
 void UpdateHintDialog::openWebsite()
 {
     try {
@@ -98,7 +188,7 @@ UpdateHintDialog* showUpdateHint(QWidget* parent, const QString& version, bool c
 {
     auto* dialog = new UpdateHintDialog(version, compulsory, content, title, parent ? parent->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    dialog->show();
     return dialog;
 }
 

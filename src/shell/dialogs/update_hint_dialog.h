@@ -1,8 +1,10 @@
 #pragma once
 // The update hint: a title, a text and two buttons, the product web site and
 // "update now". A compulsory hint cannot be dismissed; it stays until the app
-// is updated or ended.
+// is updated or ended. An optional one closes on Escape and on a click beside
+// it in its window.
 #include <QDialog>
+#include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
@@ -18,6 +20,7 @@ public:
     // "settings.upgrades.updateAvailable" followed by ":" and the version).
     UpdateHintDialog(const QString& version, bool compulsory, const QString& content, const QString& title,
                      QWidget* parent = nullptr);
+    ~UpdateHintDialog() override;
 
     bool isCompulsory() const { return compulsory_; }
     QString titleText() const;
@@ -29,8 +32,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void removeBarrier();
     void openWebsite();
     void updateNow();
 
@@ -39,6 +45,10 @@ private:
     QLabel* content_;
     QPushButton* website_;
     QPushButton* updateNow_;
+    // Over the parent's window while an optional hint shows; the window's
+    // focus goes back where it was when the barrier goes.
+    QPointer<QWidget> barrier_;
+    QPointer<QWidget> focusBefore_;
 };
 
 // Opens the hint over the parent's window without blocking; gives the dialog.

@@ -17,6 +17,11 @@
 namespace mofan {
 
 namespace {
+
+#ifdef Q_OS_WIN
+constexpr qint64 kRelayoutDelayMs = 100;
+#endif
+
 QPointer<RootView>& appRoot()
 {
     static QPointer<RootView> root;
@@ -157,7 +162,7 @@ void RootView::showEvent(QShowEvent* event)
 #ifdef Q_OS_WIN
     // One size change and back makes the native frame lay itself out again.
     QPointer<RootView> self(this);
-    relayout_ = Clock::instance().singleShot(100, [self] {
+    relayout_ = Clock::instance().singleShot(kRelayoutDelayMs, [self] {
         if (!self)
             return;
         QWidget* w = self->window();

@@ -1,13 +1,38 @@
 #include "shell/router/router_view.h"
 
+#include "kit/animation/clock_animation.h"
 #include "shell/router/placeholder_page.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace mofan {
+
+namespace {
+
+// Fades a page in on the app clock. It lives on the page, so a page that goes
+// early takes its fade along.
+class PageFade : public QObject {
+public:
+    PageFade(QWidget* page, int ms) : QObject(page), animation_(ms)
+    {
+        auto* effect = new QGraphicsOpacityEffect(page);
+        effect->setOpacity(0.0);
+        page->setGraphicsEffect(effect);
+        animation_.setOnTick([this, effect] { effect->setOpacity(animation_.value()); });
+        // Drop the effect when done: an opacity effect renders the page offscreen.
+        animation_.forward([this, page] {
+            page->setGraphicsEffect(nullptr);
+            deleteLater();
+        });
+    }
+
+private:
+    ClockAnimation animation_;
+};
+
+} // namespace
 
 RouterView::RouterView(AppRouter* router, QWidget* parent) : QWidget(parent), router_(router)
 {
@@ -82,16 +107,7 @@ void RouterView::onLocationChanged(const QString& path, const QVariant& extra, N
 
 void RouterView::fadeIn(QWidget* page, int ms)
 {
-    auto* effect = new QGraphicsOpacityEffect(page);
-    effect->setOpacity(0.0);
-    page->setGraphicsEffect(effect);
-    auto* anim = new QPropertyAnimation(effect, "opacity", page);
-    anim->setDuration(ms);
-    anim->setStartValue(0.0);
-    anim->setEndValue(1.0);
-    // Drop the effect when done: an opacity effect renders the page offscreen.
-    connect(anim, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
-    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    new PageFade(page, ms);
 }
 
 } // namespace mofan

@@ -8,6 +8,11 @@
 
 namespace mofan {
 
+namespace {
+constexpr int kGapBelowLogo = 40;
+constexpr int kTitleFontSize = 24;
+} // namespace
+
 QPixmap logoPixmap(int size)
 {
     const QString path = assetFilePath(QLatin1String(kLogoPath));
@@ -26,10 +31,10 @@ LogoHeader::LogoHeader(int size, const QString& title, QWidget* parent) : QWidge
     logo->setFixedSize(size, size);
     logo->setPixmap(logoPixmap(size));
     column->addWidget(logo, 0, Qt::AlignHCenter);
-    column->addSpacing(40);
+    column->addSpacing(kGapBelowLogo);
     title_ = new QLabel(title, this);
     QFont f = title_->font();
-    f.setPixelSize(24);
+    f.setPixelSize(kTitleFontSize);
     f.setWeight(QFont::Normal);
     title_->setFont(f);
     title_->setWordWrap(true);

@@ -11,6 +11,12 @@ namespace mofan {
 
 namespace {
 
+// The title bar's logo and name.
+constexpr int kLogoBox = 36;
+constexpr int kLogoPadding = 4;
+constexpr int kLogoSize = kLogoBox - 2 * kLogoPadding;
+constexpr int kNameFontSize = 14;
+
 QWidget* buildOrEmpty(const SignInWindowFrame::FormBuilder& build, std::function<void()> switchForm)
 {
     QWidget* form = build ? build(std::move(switchForm)) : nullptr;
@@ -23,12 +29,12 @@ SignInWindowFrame::SignInWindowFrame(FormBuilder qrLogin, FormBuilder passwordSi
     : QWidget(parent)
 {
     auto* logo = new QLabel;
-    logo->setFixedSize(36, 36);
-    logo->setContentsMargins(4, 4, 4, 4);
-    logo->setPixmap(logoPixmap(28));
+    logo->setFixedSize(kLogoBox, kLogoBox);
+    logo->setContentsMargins(kLogoPadding, kLogoPadding, kLogoPadding, kLogoPadding);
+    logo->setPixmap(logoPixmap(kLogoSize));
     auto* name = new QLabel(QStringLiteral("墨帆"));
     QFont f = name->font();
-    f.setPixelSize(14);
+    f.setPixelSize(kNameFontSize);
     f.setWeight(QFont::Normal);
     name->setFont(f);
     auto* spacer = new QWidget;

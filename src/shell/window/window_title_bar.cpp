@@ -15,16 +15,21 @@ namespace mofan {
 
 namespace {
 
+constexpr int kLeftMargin = 4;
+constexpr int kCaptionButtonWidth = 46;
+constexpr int kGlyphSize = 20;
+constexpr double kGlyphStroke = 1.2;
+
 enum class Glyph { minimize, maximize, restore, close };
 
 // Caption glyphs drawn in the foreground colour, so they follow light and dark.
 QIcon captionIcon(Glyph glyph, const QColor& color)
 {
-    QPixmap pixmap(20, 20);
+    QPixmap pixmap(kGlyphSize, kGlyphSize);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(color, 1.2));
+    p.setPen(QPen(color, kGlyphStroke));
     switch (glyph) {
     case Glyph::minimize:
         p.drawLine(QPointF(5, 10.5), QPointF(15, 10.5));
@@ -50,8 +55,8 @@ QToolButton* captionButton(QWidget* parent, const char* name)
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoRaise(true);
-    b->setFixedSize(46, WindowTitleBar::kHeight);
-    b->setIconSize(QSize(20, 20));
+    b->setFixedSize(kCaptionButtonWidth, WindowTitleBar::kHeight);
+    b->setIconSize(QSize(kGlyphSize, kGlyphSize));
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -63,7 +68,7 @@ WindowTitleBar::WindowTitleBar(const QList<QWidget*>& children, QWidget* parent)
     setFixedHeight(kHeight);
     setAttribute(Qt::WA_StyledBackground, false);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 0, 0, 0);
+    row->setContentsMargins(kLeftMargin, 0, 0, 0);
     row->setSpacing(0);
     for (QWidget* child : children)
         row->addWidget(child);

@@ -8,6 +8,8 @@
 #include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
 #include "kit/inputs/form_text_input.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/route_history.h"
 #include "signin/models/user_folder.h"
@@ -24,6 +26,15 @@ namespace mofan {
 
 namespace {
 
+// The column below the logo, top to bottom.
+constexpr int kGapAboveEmail = 30;
+constexpr int kGapBetweenFields = 10;
+constexpr int kGapAboveLogin = 20;
+constexpr int kLoginMaxHeight = FormTextInput::kFieldHeight; // as tall as the fields
+constexpr int kGapAboveNote = 68;
+constexpr int kNotePadding = 16;
+constexpr int kNoteFontSize = 11;
+
 QString messageOr(const QString& message, const char* fallback)
 {
     return message.isEmpty() ? QString::fromLatin1(fallback) : message;
@@ -39,7 +50,7 @@ PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::fu
     appBar_ = layout.appBar;
     QWidget* column = layout.column;
     QVBoxLayout* items = layout.items;
-    items->addSpacing(30);
+    items->addSpacing(kGapAboveEmail);
 
     std::weak_ptr<SignInBloc> weak = bloc_;
     FormTextInput::Params emailParams;
@@ -52,7 +63,7 @@ PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::fu
     email_ = new FormTextInput(std::move(emailParams), column);
     email_->setObjectName(QStringLiteral("emailInput"));
     items->addWidget(email_);
-    items->addSpacing(10);
+    items->addSpacing(kGapBetweenFields);
 
     FormTextInput::Params passwordParams;
     passwordParams.hint = i18n("signIn.passwordHint");
@@ -65,26 +76,26 @@ PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::fu
     password_ = new FormTextInput(std::move(passwordParams), column);
     password_->setObjectName(QStringLiteral("passwordInput"));
     items->addWidget(password_);
-    items->addSpacing(20);
+    items->addSpacing(kGapAboveLogin);
 
     login_ = new FilledTextButton(i18n("signIn.loginButtonText"), [weak] {
         if (auto b = weak.lock())
             b->add(SignInEventSignedInWithUserEmailAndPassword{});
     }, column);
     login_->setObjectName(QStringLiteral("loginButton"));
-    login_->setMaximumHeight(48);
+    login_->setMaximumHeight(kLoginMaxHeight);
     items->addWidget(login_);
-    items->addSpacing(68);
+    items->addSpacing(kGapAboveNote);
 
     auto* note = new QLabel(QString::fromUtf8(kClosedSignUpNote), column);
     note->setObjectName(QStringLiteral("closedSignUpNote"));
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
-    note->setContentsMargins(16, 16, 16, 16);
+    note->setContentsMargins(kNotePadding, kNotePadding, kNotePadding, kNotePadding);
     QFont noteFont = note->font();
-    noteFont.setPixelSize(11);
+    noteFont.setPixelSize(kNoteFontSize);
     note->setFont(noteFont);
-    note->setStyleSheet(QStringLiteral("color: #BFBFBF;"));
+    note->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(themeOf(this).fixedColors.closedSignUpNote)));
     items->addWidget(note);
 
     subscription_ = bloc_->listen([this](const SignInState& state) { onState(state); });

@@ -2,6 +2,8 @@
 
 #include "core/config/asset_path.h"
 #include "core/logging/log.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -14,6 +16,9 @@
 namespace mofan {
 
 namespace {
+
+constexpr QMargins kPadding(24, 24, 24, 16);
+constexpr int kSpacing = 16; // between the text and the button row
 
 QString policyHtml()
 {
@@ -32,17 +37,18 @@ PrivacyPolicyDialog::PrivacyPolicyDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("privacyPolicyDialog"));
     setFixedWidth(kWidth);
     // The policy is written for a white page whatever the app's theme.
+    const FixedColors& fixed = themeOf(this).fixedColors;
     QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Window, fixed.policyPage);
+    white.setColor(QPalette::Base, fixed.policyPage);
+    white.setColor(QPalette::Text, fixed.policyText);
+    white.setColor(QPalette::WindowText, fixed.policyText);
     setPalette(white);
     setAutoFillBackground(true);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(16);
+    column->setContentsMargins(kPadding);
+    column->setSpacing(kSpacing);
 
     text_ = new QTextBrowser(this);
     text_->setObjectName(QStringLiteral("privacyPolicyText"));

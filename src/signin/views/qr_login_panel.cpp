@@ -29,6 +29,15 @@ namespace mofan {
 
 namespace {
 
+constexpr int kGapAboveArea = 20;
+constexpr int kSpinnerSize = 32;
+constexpr double kSpinnerStroke = 3;
+constexpr int kRefreshIconSize = 48;
+constexpr int kGapAboveTip = 20;
+constexpr int kTipFontSize = 18;
+constexpr int kGapAboveAgreement = 10;
+constexpr int kGapBelowAgreement = 20;
+
 QWidget* centred(QWidget* child, QWidget* parent)
 {
     auto* box = new QWidget(parent);
@@ -47,7 +56,7 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addSpacing(20);
+    column->addSpacing(kGapAboveArea);
 
     area_ = new QStackedWidget(this);
     message_ = new QLabel(area_);
@@ -55,7 +64,7 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
     area_->addWidget(message_);
-    spinnerPage_ = centred(new LoadingSpinner(32, QColor(), 3), area_);
+    spinnerPage_ = centred(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke), area_);
     area_->addWidget(spinnerPage_);
     code_ = new QrCodeImageView(kCodeSize, area_);
     code_->setObjectName(QStringLiteral("qrCode"));
@@ -65,7 +74,7 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
     refresh_ = new QToolButton;
     refresh_->setObjectName(QStringLiteral("qrRefresh"));
     refresh_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    refresh_->setIconSize(QSize(48, 48));
+    refresh_->setIconSize(QSize(kRefreshIconSize, kRefreshIconSize));
     refresh_->setAutoRaise(true);
     refresh_->setCursor(Qt::PointingHandCursor);
     auto* refreshBox = new QWidget;
@@ -76,17 +85,17 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
     area_->addWidget(refreshPage_);
     connect(refresh_, &QToolButton::clicked, this, &QrLoginPanel::restartQrLoginPolling);
     column->addWidget(area_, 1);
-    column->addSpacing(20);
+    column->addSpacing(kGapAboveTip);
 
     auto* tip = new QLabel(i18n("signIn.qrcode_login_tip"), this);
     tip->setObjectName(QStringLiteral("qrTip"));
     QFont tipFont = tip->font();
-    tipFont.setPixelSize(18);
+    tipFont.setPixelSize(kTipFontSize);
     tipFont.setWeight(QFont::Bold);
     tip->setFont(tipFont);
     tip->setAlignment(Qt::AlignCenter);
     column->addWidget(tip);
-    column->addSpacing(10);
+    column->addSpacing(kGapAboveAgreement);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
@@ -99,18 +108,31 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
     link_ = new QLabel(this);
     link_->setObjectName(QStringLiteral("agreementLink"));
     link_->setTextFormat(Qt::RichText);
-    link_->setText(QStringLiteral("<a href=\"agreement\" style=\"color:%1;text-decoration:none\">%2</a>")
-                       .arg(themeOf(this).colorScheme().primary.name(), i18n("signIn.user_agreement").toHtmlEscaped()));
     link_->setCursor(Qt::PointingHandCursor);
     connect(link_, &QLabel::linkActivated, this, [this] { showPrivacyPolicy(this); });
     row->addWidget(link_);
     row->addStretch(1);
     column->addLayout(row);
-    column->addSpacing(20);
+    column->addSpacing(kGapBelowAgreement);
+
+    applyTheme();
 
     subscription_ = bloc_->listen([this](const QRCodeState& state) { render(state); });
     render(bloc_->state());
     restartQrLoginPolling();
+}
+
+void QrLoginPanel::applyTheme()
+{
+    link_->setText(QStringLiteral("<a href=\"agreement\" style=\"color:%1;text-decoration:none\">%2</a>")
+                       .arg(themeOf(this).colorScheme().primary.name(), i18n("signIn.user_agreement").toHtmlEscaped()));
+}
+
+void QrLoginPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
 }
 
 QrLoginPanel::~QrLoginPanel()

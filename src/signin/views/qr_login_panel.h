@@ -61,8 +61,11 @@ protected:
     // closed panel and a new one: the polling stops, and a new scene starts.
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The link takes the theme's primary colour; a theme switch repaints it.
+    void applyTheme();
     void render(const QRCodeState& state);
     void onNotAgreed();
     // Fetches the image at the address the server gave and shows it.

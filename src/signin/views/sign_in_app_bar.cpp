@@ -6,11 +6,15 @@
 
 namespace mofan {
 
+namespace {
+constexpr int kRightMargin = 20;
+} // namespace
+
 SignInAppBar::SignInAppBar(std::function<void()> switchForm, QWidget* parent) : QWidget(parent)
 {
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 20, 0);
+    row->setContentsMargins(0, 0, kRightMargin, 0);
     row->addStretch(1);
     switch_ = new QToolButton(this);
     switch_->setObjectName(QStringLiteral("switchSignInMethod"));

@@ -8,6 +8,10 @@
 
 namespace mofan {
 
+namespace {
+constexpr int kLogoSize = 96;
+} // namespace
+
 SignInPageLayout layOutSignInPage(QWidget* form, std::function<void()> switchForm)
 {
     SignInPageLayout layout;
@@ -22,7 +26,7 @@ SignInPageLayout layOutSignInPage(QWidget* form, std::function<void()> switchFor
     layout.items = new QVBoxLayout(layout.column);
     layout.items->setContentsMargins(0, 0, 0, 0);
     layout.items->setSpacing(0);
-    layout.items->addWidget(new LogoHeader(96, i18n("welcomeText"), layout.column));
+    layout.items->addWidget(new LogoHeader(kLogoSize, i18n("welcomeText"), layout.column));
 
     page->addStretch(1);
     page->addWidget(layout.column, 0, Qt::AlignHCenter);

@@ -14,6 +14,7 @@
 #include "signin/views/field_error_text.h"
 #include "signin/views/find_router.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -23,6 +24,18 @@
 namespace mofan {
 
 namespace {
+
+// The column, top to bottom.
+constexpr int kLogoSize = 60;
+constexpr int kGapAboveEmail = 30;
+constexpr int kEmailFontSize = 14;
+constexpr int kEmailFontWeight = 500;
+constexpr int kGapBetweenFields = 5;
+constexpr int kGapAboveStart = 30;
+constexpr int kStartMaxHeight = FormTextInput::kFieldHeight; // as tall as the fields
+constexpr int kGapAboveSignIn = 10;
+constexpr int kGapAboveProgress = 8;
+constexpr int kProgressHeight = 4;
 
 FormTextInput::Params inputParams(const char* hintKey, bool obscurable)
 {
@@ -44,14 +57,14 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     auto* items = new QVBoxLayout(column);
     items->setContentsMargins(0, 0, 0, 0);
     items->setSpacing(0);
-    items->addWidget(new LogoHeader(60, i18n("signUp.title"), column));
-    items->addSpacing(30);
+    items->addWidget(new LogoHeader(kLogoSize, i18n("signUp.title"), column));
+    items->addSpacing(kGapAboveEmail);
 
     std::weak_ptr<SignUpBloc> weak = bloc_;
     auto emailParams = inputParams("signUp.emailHint", false);
     TextStyle style;
-    style.fontSize = 14;
-    style.fontWeight = 500;
+    style.fontSize = kEmailFontSize;
+    style.fontWeight = kEmailFontWeight;
     emailParams.textStyle = style;
     emailParams.onChanged = [weak](const QString& text) {
         if (auto b = weak.lock())
@@ -60,7 +73,7 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     email_ = new FormTextInput(std::move(emailParams), column);
     email_->setObjectName(QStringLiteral("emailInput"));
     items->addWidget(email_);
-    items->addSpacing(5);
+    items->addSpacing(kGapBetweenFields);
 
     auto passwordParams = inputParams("signUp.passwordHint", true);
     passwordParams.onChanged = [weak](const QString& text) {
@@ -70,7 +83,7 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     password_ = new FormTextInput(std::move(passwordParams), column);
     password_->setObjectName(QStringLiteral("passwordInput"));
     items->addWidget(password_);
-    items->addSpacing(5);
+    items->addSpacing(kGapBetweenFields);
 
     auto repeatParams = inputParams("signUp.repeatPasswordHint", true);
     repeatParams.onChanged = [weak](const QString& text) {
@@ -80,16 +93,16 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     repeat_ = new FormTextInput(std::move(repeatParams), column);
     repeat_->setObjectName(QStringLiteral("repeatPasswordInput"));
     items->addWidget(repeat_);
-    items->addSpacing(30);
+    items->addSpacing(kGapAboveStart);
 
     start_ = new FilledTextButton(i18n("signUp.getStartedText"), [weak] {
         if (auto b = weak.lock())
             b->add(SignUpEventSignUpWithUserEmailAndPassword{});
     }, column);
     start_->setObjectName(QStringLiteral("startButton"));
-    start_->setMaximumHeight(48);
+    start_->setMaximumHeight(kStartMaxHeight);
     items->addWidget(start_);
-    items->addSpacing(10);
+    items->addSpacing(kGapAboveSignIn);
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -102,8 +115,6 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     signIn_->setObjectName(QStringLiteral("backToSignIn"));
     signIn_->setFlat(true);
     signIn_->setCursor(Qt::PointingHandCursor);
-    signIn_->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; }")
-                               .arg(themeOf(this).colorScheme().primary.name()));
     connect(signIn_, &QPushButton::clicked, this, [this] {
         if (AppRouter* router = findRouter(this); router && router->canPop())
             router->pop();
@@ -113,13 +124,13 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     items->addLayout(row);
 
     progressGap_ = new QWidget(column);
-    progressGap_->setFixedHeight(8);
+    progressGap_->setFixedHeight(kGapAboveProgress);
     items->addWidget(progressGap_);
     progress_ = new QProgressBar(column);
     progress_->setObjectName(QStringLiteral("signUpProgress"));
     progress_->setRange(0, 0);
     progress_->setTextVisible(false);
-    progress_->setFixedHeight(4);
+    progress_->setFixedHeight(kProgressHeight);
     items->addWidget(progress_);
     progressGap_->setVisible(shown_.isSubmitting);
     progress_->setVisible(shown_.isSubmitting);
@@ -128,7 +139,21 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     page->addWidget(column, 0, Qt::AlignHCenter);
     page->addStretch(1);
 
+    applyTheme();
     subscription_ = bloc_->listen([this](const SignUpState& state) { onState(state); });
+}
+
+void SignUpScreen::applyTheme()
+{
+    signIn_->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; }")
+                               .arg(themeOf(this).colorScheme().primary.name()));
+}
+
+void SignUpScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
 }
 
 SignUpScreen::~SignUpScreen()

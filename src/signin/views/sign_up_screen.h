@@ -34,8 +34,13 @@ public:
     QPushButton* signInButton() const { return signIn_; }
     QProgressBar* progress() const { return progress_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void onState(const SignUpState& state);
+    // The way back takes the theme's primary colour; a theme switch repaints it.
+    void applyTheme();
 
     std::shared_ptr<SignUpBloc> bloc_;
     LaunchAppFn launchApp_;

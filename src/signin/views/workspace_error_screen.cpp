@@ -15,18 +15,28 @@ namespace mofan {
 
 namespace {
 
+constexpr int kMessageFontSize = 14;
+constexpr int kMessageMaxLines = 10;
+constexpr int kCodeFontSize = 12;
+constexpr int kTextWeight = 500;
+constexpr int kGapAboveButtons = 50;
+constexpr int kGapBetweenButtons = 20;
+constexpr QSize kButtonSize(200, 40);
+constexpr int kLogoutMaxLines = 2;
+constexpr int kResetMaxLines = 1;
+
 IconTextButton* pageButton(const QString& label, int maxLines, std::function<void()> onTap, QWidget* parent)
 {
     GeneralText::Params text;
     text.text = label;
-    text.fontWeight = 500;
+    text.fontWeight = kTextWeight;
     text.maxLines = maxLines;
     text.textAlign = Qt::AlignCenter;
     IconTextButton::Params params;
     params.text = new GeneralText(std::move(text));
     params.onTap = std::move(onTap);
     auto* button = new IconTextButton(std::move(params), parent);
-    button->setFixedSize(200, 40);
+    button->setFixedSize(kButtonSize);
     return button;
 }
 
@@ -45,30 +55,30 @@ WorkspaceErrorScreen::WorkspaceErrorScreen(ApiFailure error, UserFolder userFold
     items->setSpacing(0);
 
     GeneralText::Params messageParams;
-    messageParams.fontSize = 14;
-    messageParams.fontWeight = 500;
-    messageParams.maxLines = 10;
+    messageParams.fontSize = kMessageFontSize;
+    messageParams.fontWeight = kTextWeight;
+    messageParams.maxLines = kMessageMaxLines;
     message_ = new GeneralText(std::move(messageParams), column);
     message_->setObjectName(QStringLiteral("errorMessage"));
     items->addWidget(message_);
     GeneralText::Params codeParams;
-    codeParams.fontSize = 12;
-    codeParams.fontWeight = 500;
+    codeParams.fontSize = kCodeFontSize;
+    codeParams.fontWeight = kTextWeight;
     codeParams.maxLines = 1;
     code_ = new GeneralText(std::move(codeParams), column);
     code_->setObjectName(QStringLiteral("errorCode"));
     items->addWidget(code_);
-    items->addSpacing(50);
+    items->addSpacing(kGapAboveButtons);
 
     std::weak_ptr<WorkspaceErrorBloc> weak = bloc_;
-    logout_ = pageButton(i18n("settings.menu.logout"), 2, [weak] {
+    logout_ = pageButton(i18n("settings.menu.logout"), kLogoutMaxLines, [weak] {
         if (auto b = weak.lock())
             b->add(WorkspaceErrorEventLogout{});
     }, column);
     logout_->setObjectName(QStringLiteral("logoutButton"));
     items->addWidget(logout_, 0, Qt::AlignHCenter);
-    items->addSpacing(20);
-    reset_ = pageButton(i18n("workspace.reset"), 1, [this, weak] {
+    items->addSpacing(kGapBetweenButtons);
+    reset_ = pageButton(i18n("workspace.reset"), kResetMaxLines, [this, weak] {
         auto* dialog = new ConfirmDialog(i18n("workspace.resetWorkspacePrompt"), [weak] {
             if (auto b = weak.lock())
                 b->add(WorkspaceErrorEventResetWorkspace{});

@@ -11,7 +11,9 @@
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/text/general_text.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 #include "support/async.h"
 #include "support/test_server.h"
 
@@ -60,7 +62,7 @@ TEST_F(ControlsButtons, LoadingButtonIgnoresClicksDimsItsColoursAndForbidsTheCur
                           .icon = icon,
                           .width = 160});
     test::showActive(&button);
-    const QColor primary = kit::colorsOf(&button).primary;
+    const QColor primary = themeOf(&button).colors.main1;
 
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(pressed, 1);
@@ -89,6 +91,7 @@ TEST_F(ControlsButtons, LoadingButtonIgnoresClicksDimsItsColoursAndForbidsTheCur
 TEST_F(ControlsButtons, ColoursFollowTypeGivenColoursAndLoading)
 {
     const QColor red(Qt::red);
+    const FixedColors& fixed = AppTheme::defaultLight().fixedColors;
     struct Case {
         const char* name;
         GeneralButton::Params params;
@@ -102,15 +105,15 @@ TEST_F(ControlsButtons, ColoursFollowTypeGivenColoursAndLoading)
          Qt::transparent, Qt::transparent, 0},
         {"transparent type background turns grey at 10 % while loading",
          {.type = ButtonType::none, .text = "x", .loading = true, .width = 80},
-         kit::withOpacity(kit::materialGrey(500), 0.1), kit::withOpacity(kit::materialGrey(500), 0.1), 3},
+         fixed.loadingButtonTint, fixed.loadingButtonTint, 3},
         {"outline with a border colour draws it 1 px",
          {.type = ButtonType::outline, .text = "x", .width = 80, .borderColor = red}, Qt::transparent, red, 3},
         {"none with a border colour draws a hairline of it",
          {.type = ButtonType::none, .text = "x", .width = 80, .borderColor = red}, Qt::transparent, red, 3},
-        {"danger is material red", {.type = ButtonType::danger, .text = "x", .width = 80}, kit::materialRed(),
-         kit::materialRed(), 3},
-        {"info is material blue", {.type = ButtonType::info, .text = "x", .width = 80}, kit::materialBlue(),
-         kit::materialBlue(), 3},
+        {"danger is the danger colour", {.type = ButtonType::danger, .text = "x", .width = 80}, fixed.dangerButton,
+         fixed.dangerButton, 3},
+        {"info is the info colour", {.type = ButtonType::info, .text = "x", .width = 80}, fixed.infoButton,
+         fixed.infoButton, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,9 +189,11 @@ TEST(ControlsInput, GeneralInputShowsTheControllerTextAndReportsTaps)
     EXPECT_EQ(input.text(), "登录成功");
 
     input.setErrorText("!");
-    EXPECT_TRUE(test::sameColor(test::renderWidget(input.decorator()).pixelColor(0, 20), kit::materialRed(), 3));
+    const FixedColors& fixed = themeOf(&input).fixedColors;
+    EXPECT_TRUE(test::sameColor(test::renderWidget(input.decorator()).pixelColor(0, 20), fixed.inputErrorBorder, 3));
     input.setEnabled(false);
-    EXPECT_TRUE(test::sameColor(test::renderWidget(input.decorator()).pixelColor(0, 20), kit::materialGrey(200), 3));
+    EXPECT_TRUE(
+        test::sameColor(test::renderWidget(input.decorator()).pixelColor(0, 20), fixed.inputDisabledBorder, 3));
 }
 
 QByteArray pngOf(QColor color)
@@ -206,7 +211,7 @@ TEST(ControlsImage, AvatarLoadsOverHttpAndFallsBackWithoutOrOnFailure)
 {
     test::TestServer server;
     server.reply("GET", "/avatar.png", test::Reply::text(pngOf(Qt::green).toStdString(), 200, "image/png"));
-    const QColor fallback = kit::withOpacity(kit::materialGrey(500), 0.4);
+    const QColor fallback = AppTheme::defaultLight().fixedColors.imageFallback;
 
     GeneralImage empty("");
     EXPECT_EQ(empty.size(), QSize(48, 48));
@@ -245,12 +250,12 @@ TEST_F(ControlsButtons, TextButtonsUseThePrimaryColours)
     PlainTextButton plain("取消", [] {});
     test::showActive(&filled);
     test::showActive(&plain);
-    const auto colors = kit::colorsOf(&filled);
+    const ColorScheme scheme = themeOf(&filled).colorScheme();
     EXPECT_GE(filled.width(), 100);
     EXPECT_GE(filled.height(), 40);
-    EXPECT_TRUE(test::sameColor(test::renderWidget(&filled).pixelColor(50, 3), colors.schemePrimary, 3));
-    EXPECT_EQ(filled.label()->textColor(), colors.schemeOnPrimary);
-    EXPECT_EQ(plain.label()->textColor(), colors.schemePrimary);
+    EXPECT_TRUE(test::sameColor(test::renderWidget(&filled).pixelColor(50, 3), scheme.primary, 3));
+    EXPECT_EQ(filled.label()->textColor(), scheme.onPrimary);
+    EXPECT_EQ(plain.label()->textColor(), scheme.primary);
     QTest::mouseClick(&filled, Qt::LeftButton);
     EXPECT_EQ(filledTaps, 1);
 }

@@ -6,7 +6,10 @@
 #include "kit/hover/hover_box.h"
 #include "kit/hover/hover_highlight_box.h"
 #include "kit/text/general_text.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/built_in_theme.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/themed_frame.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -84,7 +87,22 @@ TEST(ControlsHover, HighlightBoxUsesALightTintWhileHovered)
     pointerEnters(&box);
     const QColor tint = test::renderWidget(&box).pixelColor(12, 1);
     EXPECT_NEAR(tint.alpha(), 26, 2) << "10 %";
-    EXPECT_TRUE(test::sameColor(tint, kit::materialGrey(500), 4)) << "grey in the light theme";
+    EXPECT_TRUE(test::sameColor(tint, themeOf(&box).fixedColors.hoverHighlight, 4)) << "the light theme's grey";
+}
+
+TEST(ControlsHover, HighlightBoxTintFollowsTheModeOfItsHost)
+{
+    ThemedFrame host;
+    auto* box = new HoverHighlightBox(new QLabel("x"), 24, 24, QMargins(6, 2, 6, 2), &host);
+    host.resize(24, 24);
+    test::showActive(&host);
+    pointerEnters(box);
+    const QColor lightTint = test::renderWidget(box).pixelColor(12, 1);
+    host.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark));
+    const QColor darkTint = test::renderWidget(box).pixelColor(12, 1);
+    EXPECT_NEAR(darkTint.alpha(), 26, 2) << "still 10 %";
+    EXPECT_TRUE(test::sameColor(darkTint, Qt::white, 4)) << "white in the dark theme";
+    EXPECT_FALSE(test::sameColor(darkTint, lightTint, 4));
 }
 
 class ControlsTypingDots : public test::WithFakeClock {};

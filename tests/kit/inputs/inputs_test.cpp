@@ -8,7 +8,9 @@
 #include "kit/inputs/form_text_input.h"
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QDialog>
 #include <QInputMethodEvent>
@@ -215,8 +217,9 @@ TEST_F(ControlsFormTextInput, ErrorTextColoursTheBorderAndGrowsTheInputOver400Ms
     FormTextInput input({.hint = "邮箱", .borderColor = QColor(Qt::darkGreen)});
     input.resize(300, 48);
     test::showActive(&input);
-    const QColor errorColor = kit::colorsOf(&input).schemeError;
-    const QColor primary = kit::colorsOf(&input).schemePrimary;
+    const ColorScheme scheme = themeOf(&input).colorScheme();
+    const QColor errorColor = scheme.error;
+    const QColor primary = scheme.primary;
     const auto borderAt = [&] { return test::renderWidget(input.decorator()).pixelColor(0, 24); };
     input.field()->setFocus();
     EXPECT_TRUE(test::sameColor(borderAt(), primary, 40)) << "focused";

@@ -17,7 +17,9 @@
 #include "kit/menu/wide_action_button.h"
 #include "kit/popover/popover_direction.h"
 #include "kit/text/general_text.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -192,8 +194,7 @@ TEST(ControlsMenu, ActionButtonsCallBackAndWideOneFillsTheWidth)
     test::showActive(&form);
     EXPECT_EQ(wide->width(), 320);
     EXPECT_LE(wide->height(), 48);
-    const auto colors = kit::colorsOf(wide);
-    EXPECT_EQ(wide->label()->textColor(), colors.schemeOnPrimary);
+    EXPECT_EQ(wide->label()->textColor(), themeOf(wide).colorScheme().onPrimary);
     QTest::mouseClick(wide, Qt::LeftButton);
     EXPECT_EQ(pressed, 2);
 }

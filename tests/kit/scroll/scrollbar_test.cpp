@@ -3,7 +3,8 @@
 
 #include "kit/scroll/auto_hide_scrollbar.h"
 #include "kit/scroll/overlay_scrollbar_view.h"
-#include "kit/theme/kit_colors.h"
+#include "kit/theme/app_theme_colors.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QListWidget>
 #include <QScrollBar>
@@ -96,7 +97,7 @@ TEST_F(ControlsScrollbar, HidesTwoSecondsAfterTheLastScrollAndShowsOnTheNext)
     EXPECT_TRUE(bar->isShown()) << "touching the scroll shows it at once";
     advance(AutoHideScrollbar::kFadeMs);
     EXPECT_DOUBLE_EQ(bar->opacity(), 1.0);
-    const QColor track = kit::colorsOf(bar).scrollbarThumb;
+    const QColor track = themeColorsOf(bar).shader5;
     const int thumbY = int(bar->thumbRect().center().y());
     const QColor thumb = test::renderWidget(bar).pixelColor(2, thumbY);
     EXPECT_GT(thumb.red(), 200) << "thumb in the caller's colour";

@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -115,4 +118,68 @@ TEST_F(UpdateHintTest, AnOptionalHintTakesTheGeneralTextsAndClosesOnUpdate)
     QTest::mouseClick(hint->updateNowButton(), Qt::LeftButton);
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(pumpUntil([&] { return !guard || !guard->isVisible(); }));
+}
+
+// The click goes through the window system, where modality applies, as a
+// user's click does.
+class UpdateHintClickTest : public UpdateHintTest {
+protected:
+    void SetUp() override
+    {
+        UpdateHintTest::SetUp();
+        below_ = new QPushButton(QStringLiteral("below"), &page_);
+        below_->setGeometry(10, 10, 80, 30);
+        QObject::connect(below_, &QPushButton::clicked, [this] { ++pressedBelow_; });
+        field_ = new QLineEdit(&page_);
+        field_->setGeometry(10, 50, 120, 30);
+        page_.resize(640, 480);
+        page_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page_));
+    }
+    UpdateHintDialog* open(bool compulsory)
+    {
+        UpdateHintDialog* hint = showUpdateHint(&page_, QStringLiteral("3.1.0"), compulsory, QString(), QString());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(hint));
+        EXPECT_FALSE(hint->frameGeometry().contains(below_->mapToGlobal(below_->rect().center())))
+            << "the click lands beside the hint";
+        return hint;
+    }
+    static void click(QWidget* widget, QPoint at)
+    {
+        QWidget* window = widget->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+        QApplication::processEvents();
+    }
+    void clickBeside() { click(below_, below_->rect().center()); }
+
+    QPushButton* below_ = nullptr;
+    QLineEdit* field_ = nullptr;
+    int pressedBelow_ = 0;
+};
+
+TEST_F(UpdateHintClickTest, AnOptionalHintClosesOnAClickBesideItButNotOnOneInsideIt)
+{
+    field_->setFocus();
+    QPointer<UpdateHintDialog> hint = open(false);
+    click(hint->findChild<QLabel*>(), QPoint(2, 2));
+    EXPECT_TRUE(hint && hint->isVisible()) << "a click on the hint itself keeps it";
+    QTest::keyClick(page_.windowHandle(), Qt::Key_A);
+    EXPECT_TRUE(field_->text().isEmpty()) << "keys meant for the window below go nowhere";
+
+    clickBeside();
+    EXPECT_TRUE(!hint || !hint->isVisible()) << "a click beside it closes it";
+    EXPECT_EQ(pressedBelow_, 0) << "the dismissing click reaches nothing below";
+    EXPECT_EQ(page_.focusWidget(), field_) << "the window's focus is back where it was";
+    clickBeside();
+    EXPECT_EQ(pressedBelow_, 1) << "once the hint is gone the window takes clicks again";
+}
+
+TEST_F(UpdateHintClickTest, ACompulsoryHintStaysWhenClickedBeside)
+{
+    QPointer<UpdateHintDialog> hint = open(true);
+    clickBeside();
+    clickBeside();
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(pressedBelow_, 0) << "the window below stays blocked";
 }

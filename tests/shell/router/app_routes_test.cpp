@@ -1,8 +1,11 @@
 #include "shell/router/app_routes.h"
 #include "shell/router/placeholder_page.h"
 #include "shell/router/router_view.h"
+#include "support/kit_test_util.h"
 
+#include <QGraphicsEffect>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace mofan;
@@ -121,4 +124,44 @@ TEST(RouterView, ShellFrameStaysWhileItsChildChangesAndUnknownPagesSayNotFound)
     EXPECT_EQ(missing->kind(), PlaceholderPage::Kind::notFound);
     router->pop();
     EXPECT_EQ(qobject_cast<QLabel*>(view.currentPage())->text(), "analytics");
+}
+
+class RouterViewFade : public test::WithFakeClock {};
+
+TEST_F(RouterViewFade, AFadingPageComesInOverItsOpenTimeOnTheAppClock)
+{
+    const QColor page(20, 40, 220);
+    const QColor behind(Qt::white);
+    AppRouterOptions options;
+    options.pages.insert("/data", [page](const RouteExtra&) {
+        auto* filled = new QWidget;
+        filled->setAutoFillBackground(true);
+        QPalette palette = filled->palette();
+        palette.setColor(QPalette::Window, page);
+        filled->setPalette(palette);
+        return filled;
+    });
+    std::unique_ptr<AppRouter> router(createAppRouter(options));
+    RouterView view(router.get());
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, behind);
+    view.setPalette(palette);
+    view.resize(200, 120);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto seen = [&] { return view.grab().toImage().pixelColor(100, 60); };
+
+    router->go("/data");
+    ASSERT_EQ(view.lastTransition().openMs, 700);
+    EXPECT_TRUE(test::sameColor(seen(), behind, 2)) << "the page starts unseen";
+    advance(350);
+    const QColor halfway = seen();
+    EXPECT_NEAR(halfway.red(), (page.red() + behind.red()) / 2, 12);
+    EXPECT_NEAR(halfway.blue(), (page.blue() + behind.blue()) / 2, 12);
+    advance(349);
+    EXPECT_NE(view.currentPage()->graphicsEffect(), nullptr) << "still fading 1 ms before the end";
+    advance(1);
+    EXPECT_TRUE(test::sameColor(seen(), page, 2)) << "fully shown after 700 ms";
+    EXPECT_EQ(view.currentPage()->graphicsEffect(), nullptr) << "drawn directly again";
 }

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "support/async.h"
+#include "support/kit_test_util.h"
 
 using namespace mofan;
 
@@ -34,7 +34,9 @@ QWidget* form(const QString& text)
 
 } // namespace
 
-TEST(WindowScreenshots, SignedOutAndSignedInFrames)
+class WindowScreenshots : public test::WithFakeClock {};
+
+TEST_F(WindowScreenshots, SignedOutAndSignedInFrames)
 {
     AppRouterOptions options;
     options.pages.insert(routes::signIn, [](const RouteExtra&) -> QWidget* {
@@ -62,7 +64,9 @@ TEST(WindowScreenshots, SignedOutAndSignedInFrames)
     window.setFixedSize(400, 640);
     window.show();
     // Let the sign-in page finish fading in before taking its picture.
-    ASSERT_TRUE(test::pumpUntil([&] { return view->currentPage() && !view->currentPage()->graphicsEffect(); }));
+    advance(router->match(routes::signIn)->transition.openMs);
+    ASSERT_TRUE(view->currentPage());
+    ASSERT_FALSE(view->currentPage()->graphicsEffect());
     auto* frame = qobject_cast<SignInWindowFrame*>(view->currentPage());
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->showsQrLogin());

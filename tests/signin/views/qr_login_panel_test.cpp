@@ -1,4 +1,7 @@
 #include "core/user/user_repository.h"
+#include "kit/theme/built_in_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/themed_frame.h"
 #include "shell/window/sign_in_window_frame.h"
 #include "signin/models/qr_login_scene.h"
 #include "signin/signin_view_env.h"
@@ -9,6 +12,7 @@
 #include "signin/views/qr_code_image_view.h"
 #include "signin/views/qr_login_panel.h"
 #include "signin/views/qr_login_view.h"
+#include "support/kit_test_util.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -27,6 +31,16 @@ const std::string kQrCode = "/api/v1/wechat-login-qrcode";
 const std::string kLoginInfo = "/api/v1/wechat-login-info";
 const std::string kDevice = "/api/v1/update-user-after-wechat-register";
 const QColor kCodeColor(20, 40, 160);
+
+// Whether some pixel of the image is (nearly) the colour.
+bool shows(const QImage& image, const QColor& color)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (mofan::test::sameColor(image.pixelColor(x, y), color, 24))
+                return true;
+    return false;
+}
 
 // A PNG of one colour, smaller than the 200 x 200 box it is shown in.
 std::string pngOf(const QColor& color)
@@ -283,4 +297,24 @@ TEST_F(QrLoginPanelTest, TheAgreementLinkOpensThePolicyAndItsButtonClosesIt)
     mofan::test::processPendingEvents();
     EXPECT_TRUE(dialog.isNull()) << "closing deletes the dialog";
     EXPECT_TRUE(panel()->isPolling()) << "the panel goes on as before";
+}
+
+TEST_F(QrLoginPanelTest, TheAgreementLinkFollowsASwitchOfTheTheme)
+{
+    replyLoginInfo(Json{{"timeout", false}, {"user", user("")}});
+    auto* host = new ThemedFrame;
+    auto* layout = new QVBoxLayout(host);
+    bloc_ = std::make_shared<QrLoginBloc>(std::make_shared<UserRepository>());
+    view_ = new QrLoginView(bloc_, [] {}, launchApp());
+    layout->addWidget(view_);
+    showAlone(host);
+    const QColor shipped = host->appTheme().colorScheme().primary;
+    EXPECT_TRUE(shows(panel()->agreementLink()->grab().toImage(), shipped));
+
+    BuiltInTheme coral = BuiltInTheme::defaultTheme();
+    coral.lightColors.main1 = QColor(230, 80, 40);
+    host->setAppTheme(AppTheme::build(coral, Brightness::light));
+    const QImage link = panel()->agreementLink()->grab().toImage();
+    EXPECT_TRUE(shows(link, coral.lightColors.main1)) << "the new theme's primary colour";
+    EXPECT_FALSE(shows(link, shipped)) << "nothing left of the old one";
 }

@@ -1,11 +1,15 @@
 #include "core/user/user_repository.h"
 #include "kit/buttons/filled_text_button.h"
 #include "kit/inputs/form_text_input.h"
+#include "kit/theme/built_in_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/themed_frame.h"
 #include "signin/signin_view_env.h"
 #include "signin/state/sign_up_bloc.h"
 #include "signin/state/start_screen_bloc.h"
 #include "signin/views/sign_up_screen.h"
 #include "signin/views/start_screen.h"
+#include "support/kit_test_util.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -15,6 +19,17 @@ using namespace mofan;
 using mofan::test::pumpUntil;
 
 namespace {
+
+// Whether some pixel of the widget, as shown, is (nearly) the colour.
+bool shows(QWidget* widget, const QColor& color)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (mofan::test::sameColor(image.pixelColor(x, y), color, 24))
+                return true;
+    return false;
+}
 
 class StartScreenTest : public mofan::test::SignInViewEnv {};
 
@@ -114,4 +129,22 @@ TEST_F(SignUpScreenTest, AFailedRequestShowsAVisibleComplaintUnderThePassword)
     ASSERT_TRUE(pumpUntil([&] { return !screen_->passwordInput()->errorText().isEmpty(); }));
     EXPECT_EQ(screen_->passwordInput()->errorText(), "signUp.requestFailed");
     EXPECT_EQ(*launches_, 0);
+}
+
+TEST_F(SignUpScreenTest, TheWayBackToTheSignInFollowsASwitchOfTheTheme)
+{
+    auto* host = new ThemedFrame;
+    auto* layout = new QVBoxLayout(host);
+    bloc_ = std::make_shared<SignUpBloc>(std::make_shared<UserRepository>(), [](const QString& k) { return k; });
+    screen_ = new SignUpScreen(bloc_, launchApp());
+    layout->addWidget(screen_);
+    showAlone(host);
+    const QColor shipped = host->appTheme().colorScheme().primary;
+    EXPECT_TRUE(shows(screen_->signInButton(), shipped));
+
+    BuiltInTheme coral = BuiltInTheme::defaultTheme();
+    coral.lightColors.main1 = QColor(230, 80, 40);
+    host->setAppTheme(AppTheme::build(coral, Brightness::light));
+    EXPECT_TRUE(shows(screen_->signInButton(), coral.lightColors.main1)) << "the new theme's primary colour";
+    EXPECT_FALSE(shows(screen_->signInButton(), shipped)) << "nothing left of the old one";
 }

@@ -1,0 +1,88 @@
+#include "kit/theme/fixed_colors.h"
+
+#include "kit/theme/with_opacity.h"
+
+namespace mofan {
+
+namespace {
+
+// Material swatches.
+constexpr QRgb kGrey100 = 0xFFF5F5F5;
+constexpr QRgb kGrey200 = 0xFFEEEEEE;
+constexpr QRgb kGrey300 = 0xFFE0E0E0;
+constexpr QRgb kGrey500 = 0xFF9E9E9E;
+constexpr QRgb kGrey600 = 0xFF757575;
+constexpr QRgb kGrey800 = 0xFF424242;
+constexpr QRgb kRed500 = 0xFFF44336;
+constexpr QRgb kBlue500 = 0xFF2196F3;
+constexpr QRgb kGreen500 = 0xFF4CAF50;
+constexpr QRgb kOrange500 = 0xFFFF9800;
+
+std::array<QColor, 8> borderGradient(bool dark)
+{
+    if (dark) {
+        return {QColor("blueviolet"),    QColor("mediumpurple"), QColor("mediumslateblue"),
+                QColor("slateblue"),     QColor("darkslateblue"), QColor("steelblue"),
+                QColor("cadetblue"),     QColor("blueviolet")};
+    }
+    return {QColor("lightpink"),     QColor("gold"),        QColor("palegreen"),
+            QColor("paleturquoise"), QColor("lightblue"),   QColor("papayawhip"),
+            QColor("khaki"),         QColor("lightpink")};
+}
+
+} // namespace
+
+FixedColors FixedColors::forBrightness(Brightness brightness)
+{
+    const bool dark = brightness == Brightness::dark;
+    FixedColors c;
+    c.clear = QColor(Qt::transparent);
+
+    c.toastText = QColor(0xFF1F2937);
+    c.toastSuccessAccent = QColor(0xFF16A34A);
+    c.toastSuccessBackground = QColor(0xFFF0FDF4);
+    c.toastErrorAccent = QColor(0xFFDC2626);
+    c.toastErrorBackground = QColor(0xFFFEF2F2);
+    c.toastInfoAccent = QColor(0xFF2563EB);
+    c.toastInfoBackground = QColor(0xFFEFF6FF);
+    c.toastWarningAccent = QColor(0xFFD97706);
+    c.toastWarningBackground = QColor(0xFFFFFBEB);
+
+    c.secondaryButton = QColor(kGrey200);
+    c.successButton = QColor(kGreen500);
+    c.warningButton = QColor(kOrange500);
+    c.dangerButton = QColor(kRed500);
+    c.infoButton = QColor(kBlue500);
+    c.onFilledButton = QColor(Qt::white);
+    c.loadingButtonTint = withOpacity(QColor(kGrey500), 0.1);
+
+    c.inputErrorBorder = QColor(kRed500);
+    c.inputDisabledBorder = QColor(kGrey200);
+    c.findUnderline = QColor(kRed500);
+
+    c.imageFallback = withOpacity(QColor(kGrey500), 0.4);
+    c.imageLoading = withOpacity(QColor(kGrey500), 0.1);
+    c.imageShimmerBase = withOpacity(Qt::black, 0.12);
+    c.skeletonBase = dark ? QColor(kGrey800) : QColor(kGrey300);
+    c.skeletonHighlight = dark ? QColor(kGrey600) : QColor(kGrey100);
+    c.hoverHighlight = dark ? withOpacity(Qt::white, 0.1) : withOpacity(QColor(kGrey500), 0.1);
+    c.focusOverlay = withOpacity(QColor(kGrey500), 0.35);
+    c.dashedOutline = withOpacity(QColor(kGrey500), 0.3);
+
+    c.dialogBarrier = QColor(0, 0, 0, 102);
+    c.cropShade = QColor(0, 0, 0, qRound(0.7 * 255));
+
+    c.sparkleStar = dark ? QColor(255, 255, 255, 0x8A) : QColor(Qt::white);
+    c.gradientBorder = borderGradient(dark);
+
+    c.videoBackdrop = QColor(Qt::black);
+    c.videoControlsBackground = QColor(0, 0, 0, 140);
+    c.videoControlsText = QColor(Qt::white);
+
+    c.closedSignUpNote = QColor(0xFFBFBFBF);
+    c.policyPage = QColor(Qt::white);
+    c.policyText = QColor(Qt::black);
+    return c;
+}
+
+} // namespace mofan

@@ -1,0 +1,72 @@
+#pragma once
+// The colours the design fixes instead of taking them from the built-in colour
+// set: the signal colours of toasts and buttons, the greys of placeholders,
+// scrims, decorations and the few fixed colours of single screens. Most are
+// the same in both modes. Widgets read them as themeOf(widget).fixedColors;
+// painters without a widget take the set of their mode.
+#include <QColor>
+
+#include <array>
+
+#include "kit/theme/brightness.h"
+
+namespace mofan {
+
+struct FixedColors {
+    QColor clear; // fully transparent: no fill, no side
+
+    // Toasts: a tinted card with a border in the accent.
+    QColor toastText;
+    QColor toastSuccessAccent, toastSuccessBackground;
+    QColor toastErrorAccent, toastErrorBackground;
+    QColor toastInfoAccent, toastInfoBackground;
+    QColor toastWarningAccent, toastWarningBackground;
+
+    // Buttons of the signal kinds, and the label on a filled one.
+    QColor secondaryButton;
+    QColor successButton;
+    QColor warningButton;
+    QColor dangerButton;
+    QColor infoButton;
+    QColor onFilledButton;
+    QColor loadingButtonTint; // kinds without a fill, while loading
+
+    // Inputs.
+    QColor inputErrorBorder;
+    QColor inputDisabledBorder;
+    QColor findUnderline;
+
+    // Placeholders and hover tints.
+    QColor imageFallback;
+    QColor imageLoading;
+    QColor imageShimmerBase;
+    QColor skeletonBase;
+    QColor skeletonHighlight;
+    QColor hoverHighlight;
+    QColor focusOverlay;
+    QColor dashedOutline;
+
+    // Scrims.
+    QColor dialogBarrier;
+    QColor cropShade;
+
+    // Decorations.
+    QColor sparkleStar;
+    std::array<QColor, 8> gradientBorder; // the turning border's colours at its eight stops
+
+    // The video player's own chrome.
+    QColor videoBackdrop;
+    QColor videoControlsBackground;
+    QColor videoControlsText;
+
+    // Single screens.
+    QColor closedSignUpNote; // the password sign-in's note under the login button
+    QColor policyPage;       // the privacy policy is written for a white page
+    QColor policyText;
+
+    static FixedColors forBrightness(Brightness brightness);
+
+    bool operator==(const FixedColors&) const = default;
+};
+
+} // namespace mofan
