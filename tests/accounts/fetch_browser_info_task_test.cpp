@@ -14,7 +14,7 @@
 
 using namespace mofan;
 using mofan::test::runTask;
-using mofan::testing::UdpLogListener;
+using mofan::test::UdpLogListener;
 
 namespace {
 

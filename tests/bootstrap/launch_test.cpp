@@ -7,7 +7,6 @@
 #include "bootstrap/register_dependencies.h"
 #include "core/api/auth_bloc.h"
 #include "core/clock/fake_clock.h"
-#include "core/config/app_settings.h"
 #include "core/config/asset_path.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
@@ -26,6 +25,8 @@
 #include "shell/root/root_view.h"
 #include "shell/window/main_window.h"
 #include "support/async.h"
+#include "support/scoped_registry.h"
+#include "support/scoped_settings.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
 #include "topics/index_bloc.h"
@@ -39,7 +40,7 @@ using namespace mofan;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
 using mofan::test::TestServer;
-using mofan::testing::UdpLogListener;
+using mofan::test::UdpLogListener;
 
 namespace {
 
@@ -57,8 +58,8 @@ class AppLaunchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppSettings::instance().setSupportFolder(dir_.path());
-        AppSettings::instance().setBaseUrl(server_.baseUrl());
+        settings_->setSupportFolder(dir_.path());
+        settings_->setBaseUrl(server_.baseUrl());
         EnvironmentFile::instance().setValues({{QStringLiteral("BASE_URL"), server_.baseUrl()},
                                                {QStringLiteral("DATABASE_KEY_SUFFIX"),
                                                 QStringLiteral("00112233445566778899aabbccddeeff00112233")}});
@@ -69,24 +70,22 @@ protected:
         options.webViews = [] { return std::make_shared<NavigatorView>(); };
         setLaunchPlan(makeAppLaunchPlan(options));
     }
-    void TearDown() override
-    {
-        runTask(ServiceRegistry::instance().reset());
-        delete MainWindow::instance();
-        AppSettings::instance().setBaseUrl(QString());
-    }
+    void TearDown() override { delete MainWindow::instance(); }
 
-    static QStringList taskNames()
+    QStringList taskNames() const
     {
         QStringList names;
-        for (const auto& task : ServiceRegistry::instance().get<AppLauncher>()->tasks())
+        for (const auto& task : registry_->get<AppLauncher>()->tasks())
             names << task->name();
         return names;
     }
 
+    mofan::test::ScopedSettings settings_;
     QTemporaryDir dir_;
     TestServer server_;
     FakeClock clock_;
+    // Emptied before the clock and the server its tasks use are gone.
+    mofan::test::ScopedRegistry registry_;
 };
 
 } // namespace
@@ -97,7 +96,7 @@ TEST_F(AppLaunchTest, UnitTestRunHasTheEightTasksAndTheRegistryIsRebuiltPerRun)
     EXPECT_EQ(taskNames(), (QStringList{"LocalizationTask", "WindowTask", "DataDirectoryTask", "ArticleSyncTask",
                                         "FetchBrowserInfoTask", "UpdateFeedTask", "AnalyticsSyncTask",
                                         "TaskRunnerStartTask"}));
-    auto& registry = ServiceRegistry::instance();
+    auto& registry = *registry_;
     const auto auth = registry.get<AuthBloc>();
     EXPECT_EQ(registry.get<AuthBloc>(), auth);
     EXPECT_NE(registry.get<KeyValueStore>(), registry.get<KeyValueStore>());
@@ -123,7 +122,7 @@ TEST_F(AppLaunchTest, UnitTestRunHasTheEightTasksAndTheRegistryIsRebuiltPerRun)
 TEST_F(AppLaunchTest, TheRootViewHandsOutTheRunsNotificationSettingsAndOneHotTopicBloc)
 {
     runTask(launchApp());
-    auto& registry = ServiceRegistry::instance();
+    auto& registry = *registry_;
     RootViewOptions options;
     options.store = registry.get<KeyValueStore>();
     options.provideHolders = [&registry](RootView& root) { provideAppHolders(root, registry); };
@@ -147,7 +146,7 @@ TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
     // A signed-in user with one edited document the server keeps rejecting,
     // so every article-sync tick posts it once. The user is stored through
     // the registry's key-value store, as before any launch.
-    registerCoreServices(ServiceRegistry::instance(), Environment::unitTest);
+    registerCoreServices(*registry_, Environment::unitTest);
     runTask(UserRepository().saveStoredUser(QStringLiteral(R"({"uuid":"u-boot","token":"t-1"})")));
     auto database = runTask(processDatabaseManager()->openForCurrentUser());
     runTask(database->documentEntityDao().upsertDocumentRow(

@@ -3,7 +3,6 @@
 // serialised launchApp.
 #include "core/api/auth_bloc.h"
 #include "core/clock/fake_clock.h"
-#include "core/config/app_settings.h"
 #include "core/launch/app_launcher.h"
 #include "core/launch/launch_app.h"
 #include "core/launch/launch_options.h"
@@ -12,6 +11,8 @@
 #include "core/registry/service_registry.h"
 #include "core/user/user_repository.h"
 #include "support/async.h"
+#include "support/scoped_registry.h"
+#include "support/scoped_settings.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
 
@@ -26,7 +27,7 @@ using namespace mofan;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
 using mofan::test::TestServer;
-using mofan::testing::UdpLogListener;
+using mofan::test::UdpLogListener;
 
 namespace {
 
@@ -83,17 +84,12 @@ class LauncherTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppSettings::instance().setSupportFolder(dir_.path());
-        AppSettings::instance().setBaseUrl(server_.baseUrl());
+        settings_->setSupportFolder(dir_.path());
+        settings_->setBaseUrl(server_.baseUrl());
         RecordingTask::running = 0;
         RecordingTask::maxRunning = 0;
     }
-    void TearDown() override
-    {
-        runTask(ServiceRegistry::instance().reset());
-        runTask(registry_.reset());
-        AppSettings::instance().setBaseUrl(QString());
-    }
+    void TearDown() override { runTask(registry_.reset()); }
 
     // Each run gets tasks "A" and "B" (named with the run number); `configure`
     // may change the tasks of a run.
@@ -122,6 +118,7 @@ protected:
         return p;
     }
 
+    mofan::test::ScopedSettings settings_;
     QTemporaryDir dir_;
     TestServer server_;
     ServiceRegistry registry_;
@@ -130,6 +127,9 @@ protected:
     std::vector<LaunchTaskInputs> inputs_;
     int runs_ = 0;
     qint64 waitMs_ = 0;
+    // The registry launchApp() fills; emptied before the journal and the clock
+    // its tasks use are gone.
+    mofan::test::ScopedRegistry appRegistry_;
 };
 
 } // namespace
@@ -178,7 +178,7 @@ TEST_F(LauncherTest, SignedInExactlyWhenTheProfileCanBeFetched)
         EXPECT_EQ(inputs_[0].dataDirectory, environmentDataDirectory(Environment::unitTest));
     }
     // A refused connection is signed out too.
-    AppSettings::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
+    settings_->setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
     inputs_.clear();
     runTask(AppLauncher::launch(std::make_shared<LaunchOptions>(), Environment::release, plan(), registry_));
     ASSERT_EQ(inputs_.size(), 1u);

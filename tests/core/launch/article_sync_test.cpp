@@ -3,7 +3,6 @@
 // the server accepted the upload and only while the row still holds the
 // uploaded version.
 #include "core/clock/fake_clock.h"
-#include "core/config/app_settings.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
 #include "core/database/document_entity_dao.h"
@@ -11,6 +10,7 @@
 #include "core/launch/launch_context.h"
 #include "core/registry/service_registry.h"
 #include "support/async.h"
+#include "support/scoped_settings.h"
 #include "support/test_server.h"
 
 #include <QTemporaryDir>
@@ -36,14 +36,13 @@ class ArticleSyncTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppSettings::instance().setSupportFolder(dir_.path());
-        AppSettings::instance().setBaseUrl(server_.baseUrl());
+        settings_->setSupportFolder(dir_.path());
+        settings_->setBaseUrl(server_.baseUrl());
         manager_ = DatabaseManager::create({dir_.path(), QByteArray(kSuffix), [] { return signedInUser(); }});
         registry_.registerFactory<DatabaseManager>([this] { return manager_; });
         database_ = runTask(manager_->openForCurrentUser());
         context_ = LaunchContext{&registry_, Environment::unitTest};
     }
-    void TearDown() override { AppSettings::instance().setBaseUrl(QString()); }
 
     DocumentEntityDao& dao() { return database_->documentEntityDao(); }
 
@@ -58,6 +57,7 @@ protected:
         return row ? row->syncRemote : -1;
     }
 
+    mofan::test::ScopedSettings settings_;
     QTemporaryDir dir_;
     TestServer server_;
     FakeClock clock_;
@@ -145,7 +145,7 @@ TEST_F(ArticleSyncTest, AnEditSavedDuringTheUploadStaysFlaggedAndATickWaitsForTh
 TEST_F(ArticleSyncTest, DisposeCancelsTheTimerAndAFailingSyncKeepsTheTimerGoing)
 {
     saveRow(QStringLiteral("view-c"), QStringLiteral("1"), QStringLiteral("x"), 1);
-    AppSettings::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:1")); // refused: the sync fails
+    settings_->setBaseUrl(QStringLiteral("http://127.0.0.1:1")); // refused: the sync fails
     ArticleSyncTask task(clock_);
     runTask(task.run(context_));
     runTask(task.run(context_)); // a second run keeps the one timer

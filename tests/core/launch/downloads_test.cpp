@@ -1,12 +1,12 @@
 // The start-up downloads against the loopback server: FFmpeg and the two fonts
 // are fetched only when missing, written whole or not at all, and a
 // downloaded executable is kept only with the configured SHA-256.
-#include "core/config/app_settings.h"
-#include "core/launch/download_settings.h"
 #include "core/launch/ffmpeg_setup.h"
 #include "core/launch/file_download.h"
 #include "core/launch/font_setup.h"
 #include "support/async.h"
+#include "support/scoped_download_settings.h"
+#include "support/scoped_settings.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
 
@@ -22,7 +22,7 @@ using namespace mofan;
 using mofan::test::Reply;
 using mofan::test::runTask;
 using mofan::test::TestServer;
-using mofan::testing::UdpLogListener;
+using mofan::test::UdpLogListener;
 
 namespace {
 
@@ -53,18 +53,18 @@ class DownloadsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppSettings::instance().setSupportFolder(dir_.path());
-        auto& settings = DownloadSettings::instance();
-        settings = DownloadSettings{};
-        settings.storageBaseUrl = server_.baseUrl();
-        settings.useSystemFfmpeg = false;
+        settings_->setSupportFolder(dir_.path());
+        *downloads_ = DownloadSettings{};
+        downloads_->storageBaseUrl = server_.baseUrl();
+        downloads_->useSystemFfmpeg = false;
         ASSERT_TRUE(logs_.bound());
     }
-    void TearDown() override { DownloadSettings::instance() = DownloadSettings{}; }
 
     QString ffmpegFile() const { return dir_.filePath(QStringLiteral("ffmpeg/ffmpeg")); }
     QString fontFile(const char* name) const { return dir_.filePath(QStringLiteral("fonts/") + name); }
 
+    mofan::test::ScopedSettings settings_;
+    mofan::test::ScopedDownloadSettings downloads_;
     QTemporaryDir dir_;
     TestServer server_;
     UdpLogListener logs_;
@@ -104,7 +104,7 @@ TEST_F(DownloadsTest, DownloadedFfmpegIsKeptOnlyWithTheConfiguredChecksum)
         server_.clearRequests();
         server_.reply("GET", "/ffmpeg/windows/ffmpeg.exe", Reply::text(body.toStdString(), c.status,
                                                                        "application/octet-stream"));
-        DownloadSettings::instance().ffmpegSha256 = c.sha256;
+        downloads_->ffmpegSha256 = c.sha256;
 
         runTask(prepareFfmpeg());
         EXPECT_EQ(server_.requestCount("/ffmpeg/windows/ffmpeg.exe"), 1u);
@@ -157,7 +157,7 @@ TEST_F(DownloadsTest, SystemFfmpegIsUsedWhenInstalled)
     QFile::setPermissions(bin + QStringLiteral("/ffmpeg"), QFile::ReadOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8());
-    DownloadSettings::instance().useSystemFfmpeg = true;
+    downloads_->useSystemFfmpeg = true;
     EXPECT_EQ(ffmpegExecutableFile(), bin + QStringLiteral("/ffmpeg"));
     runTask(prepareFfmpeg());
     qputenv("PATH", path);

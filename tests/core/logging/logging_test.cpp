@@ -20,7 +20,7 @@
 #include <stdexcept>
 
 using namespace mofan;
-using mofan::testing::UdpLogListener;
+using mofan::test::UdpLogListener;
 
 namespace {
 
