@@ -13,10 +13,10 @@
 #include "support/async.h"
 #include "support/scoped_registry.h"
 #include "support/scoped_settings.h"
+#include "support/strip_ansi.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,16 +26,11 @@
 using namespace mofan;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
+using mofan::test::stripAnsi;
 using mofan::test::TestServer;
 using mofan::test::UdpLogListener;
 
 namespace {
-
-QString plain(QString line)
-{
-    static const QRegularExpression colour(QStringLiteral("\x1b\\[[0-9;]*m"));
-    return line.remove(colour);
-}
 
 // A task that records its run and dispose in a shared journal; it may wait on
 // the fake clock or fail.
@@ -215,8 +210,8 @@ TEST_F(LauncherTest, ADisposeErrorIsLoggedAndTheRunGoesOn)
     EXPECT_EQ(journal_, (QStringList{"dispose A1", "dispose B1", "run A2", "run B2", "background"}));
     const QStringList lines = logs.lines(1);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(plain(lines.first()).startsWith(QStringLiteral("AppLauncher dispose error: ")));
-    EXPECT_TRUE(plain(lines.first()).contains(QStringLiteral("dispose broke")));
+    EXPECT_TRUE(stripAnsi(lines.first()).startsWith(QStringLiteral("AppLauncher dispose error: ")));
+    EXPECT_TRUE(stripAnsi(lines.first()).contains(QStringLiteral("dispose broke")));
 }
 
 TEST_F(LauncherTest, LaunchRequestsDuringARunQueueOneFollowUpRun)

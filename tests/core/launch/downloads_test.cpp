@@ -7,13 +7,13 @@
 #include "support/async.h"
 #include "support/scoped_download_settings.h"
 #include "support/scoped_settings.h"
+#include "support/strip_ansi.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,19 +21,11 @@
 using namespace mofan;
 using mofan::test::Reply;
 using mofan::test::runTask;
+using mofan::test::stripAnsi;
 using mofan::test::TestServer;
 using mofan::test::UdpLogListener;
 
 namespace {
-
-QStringList plain(const QStringList& lines)
-{
-    static const QRegularExpression colour(QStringLiteral("\x1b\\[[0-9;]*m"));
-    QStringList out;
-    for (QString line : lines)
-        out << line.remove(colour);
-    return out;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -77,8 +69,8 @@ TEST_F(DownloadsTest, PresentFfmpegIsNotRequestedAndOnlyTheTwoDebugLinesAreLogge
     writeFile(ffmpegFile(), "#!/bin/sh\n");
     runTask(prepareFfmpeg());
     EXPECT_EQ(server_.requestCount(), 0u);
-    EXPECT_EQ(plain(logs_.lines(2)), (QStringList{QStringLiteral("【应用初始化 FFmpeg 准备初始化】：") + ffmpegFile(),
-                                                  QStringLiteral("【应用初始化 FFmpeg 成功】：") + ffmpegFile()}));
+    EXPECT_EQ(stripAnsi(logs_.lines(2)), (QStringList{QStringLiteral("【应用初始化 FFmpeg 准备初始化】：") + ffmpegFile(),
+                                                      QStringLiteral("【应用初始化 FFmpeg 成功】：") + ffmpegFile()}));
 }
 
 TEST_F(DownloadsTest, DownloadedFfmpegIsKeptOnlyWithTheConfiguredChecksum)
@@ -110,7 +102,7 @@ TEST_F(DownloadsTest, DownloadedFfmpegIsKeptOnlyWithTheConfiguredChecksum)
         EXPECT_EQ(server_.requestCount("/ffmpeg/windows/ffmpeg.exe"), 1u);
         EXPECT_EQ(QFile::exists(ffmpegFile()), c.kept);
         EXPECT_FALSE(QFile::exists(ffmpegFile() + QStringLiteral(".part")));
-        const QStringList lines = plain(logs_.lines(2));
+        const QStringList lines = stripAnsi(logs_.lines(2));
         if (c.kept) {
             EXPECT_EQ(readFile(ffmpegFile()), body);
             EXPECT_TRUE(QFileInfo(ffmpegFile()).isExecutable());
@@ -129,7 +121,7 @@ TEST_F(DownloadsTest, FontsAreDownloadedOnceAndA404StopsBeforeTheSecondFont)
     runTask(prepareFonts());
     EXPECT_EQ(readFile(fontFile(kRegularFontFile)), "regular");
     EXPECT_EQ(readFile(fontFile(kEmojiFontFile)), "emoji");
-    EXPECT_EQ(plain(logs_.lines(5)).last(), QStringLiteral("【应用初始化 fonts 初始化成功】"));
+    EXPECT_EQ(stripAnsi(logs_.lines(5)).last(), QStringLiteral("【应用初始化 fonts 初始化成功】"));
 
     // Present fonts are not fetched again.
     server_.clearRequests();
