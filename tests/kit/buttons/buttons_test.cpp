@@ -15,7 +15,6 @@
 #include "support/async.h"
 #include "support/test_server.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -191,21 +190,10 @@ TEST(ControlsInput, GeneralInputShowsTheControllerTextAndReportsTaps)
     EXPECT_TRUE(test::sameColor(test::renderWidget(input.decorator()).pixelColor(0, 20), kit::materialGrey(200), 3));
 }
 
-QByteArray pngOf(QColor color)
-{
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 TEST(ControlsImage, AvatarLoadsOverHttpAndFallsBackWithoutOrOnFailure)
 {
     test::TestServer server;
-    server.reply("GET", "/avatar.png", test::Reply::text(pngOf(Qt::green).toStdString(), 200, "image/png"));
+    server.reply("GET", "/avatar.png", test::Reply::text(test::pngOf(Qt::green).toStdString(), 200, "image/png"));
     const QColor fallback = kit::withOpacity(kit::materialGrey(500), 0.4);
 
     GeneralImage empty("");

@@ -9,8 +9,8 @@
 #include "signin/views/qr_code_image_view.h"
 #include "signin/views/qr_login_panel.h"
 #include "signin/views/qr_login_view.h"
+#include "support/images.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 using namespace mofan;
+using mofan::test::pngOf;
 using mofan::test::pumpUntil;
 
 namespace {
@@ -27,25 +28,16 @@ const std::string kQrCode = "/api/v1/wechat-login-qrcode";
 const std::string kLoginInfo = "/api/v1/wechat-login-info";
 const std::string kDevice = "/api/v1/update-user-after-wechat-register";
 const QColor kCodeColor(20, 40, 160);
-
-// A PNG of one colour, smaller than the 200 x 200 box it is shown in.
-std::string pngOf(const QColor& color)
-{
-    QImage image(50, 50, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
+// The code image is smaller than the 200 x 200 box it is shown in.
+const QSize kCodeImageSize(50, 50);
 
 class QrLoginPanelTest : public mofan::test::SignInViewEnv {
 protected:
     void SetUp() override
     {
         SignInViewEnv::SetUp();
-        server_.reply("GET", "/qr/code.png", mofan::test::Reply::text(pngOf(kCodeColor), 200, "image/png"));
+        server_.reply("GET", "/qr/code.png",
+                      mofan::test::Reply::text(pngOf(kCodeColor, kCodeImageSize).toStdString(), 200, "image/png"));
         answerCodeWith("/qr/code.png");
         server_.replyJson("POST", kDevice, ok(nullptr));
     }
@@ -256,7 +248,7 @@ TEST_F(QrLoginPanelTest, AnImageArrivingAfterALaterStateIsNotShown)
 
     bloc_->emit(QRCodeState::timeout());
     ASSERT_EQ(panel()->shownPage(), panel()->refreshPage());
-    slowImage->push(pngOf(kCodeColor));
+    slowImage->push(pngOf(kCodeColor, kCodeImageSize).toStdString());
     slowImage->close();
     ASSERT_TRUE(pumpUntil([&] { return slowImage->sentCount() == 1; }));
     // Give the late reply time to be read; the refresh button must stay.
