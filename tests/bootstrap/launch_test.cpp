@@ -12,10 +12,12 @@
 #include "core/database/database_manager.h"
 #include "core/database/document_entity_dao.h"
 #include "core/launch/app_launcher.h"
+#include "core/launch/article_sync_task.h"
 #include "core/launch/environment_file.h"
 #include "core/launch/launch_app.h"
 #include "core/launch/launch_task.h"
 #include "core/launch/test_data_path_config.h"
+#include "core/logging/log.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
 #include "core/user/user_repository.h"
@@ -78,6 +80,16 @@ protected:
         for (const auto& task : registry_->get<AppLauncher>()->tasks())
             names << task->name();
         return names;
+    }
+
+    // The current run's task of type T.
+    template <typename T>
+    std::shared_ptr<T> runningTask() const
+    {
+        for (const auto& task : registry_->get<AppLauncher>()->tasks())
+            if (auto found = std::dynamic_pointer_cast<T>(task))
+                return found;
+        return nullptr;
     }
 
     mofan::test::ScopedSettings settings_;
@@ -155,22 +167,36 @@ TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
     UdpLogListener logs;
 
     runTask(launchApp());
+    const std::weak_ptr<ArticleSyncTask> firstSync = runningTask<ArticleSyncTask>();
     runTask(launchApp());
+    const auto sync = runningTask<ArticleSyncTask>();
+    ASSERT_TRUE(sync);
+    ASSERT_NE(sync, firstSync.lock());
     const auto analyticsLines = [&] {
         return logs.lines().filter(QStringLiteral("syncAllData() -- 数据上报")).size();
     };
     ASSERT_TRUE(pumpUntil([&] { return analyticsLines() == 2; })) << "one report at each launch";
 
+    // A tick starts its sync inside advance(); once no sync of either run is
+    // going, every post of the tick has been answered, so the server has
+    // counted it.
+    const auto syncsEnded = [&] {
+        const auto first = firstSync.lock();
+        return !sync->isSyncRunning() && !(first && first->isSyncRunning());
+    };
     for (int tick = 1; tick <= 3; ++tick) {
         clock_.advance(5000);
-        ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-workspace-view", tick));
-        pumpUntil([] { return false; }, 100);
+        ASSERT_TRUE(pumpUntil(syncsEnded));
         EXPECT_EQ(server_.requestCount("/api/v1/update-workspace-view"), static_cast<std::size_t>(tick));
     }
     EXPECT_EQ(clock_.activeTimerCount(), 2u);
 
+    // The hourly reports are logged inside advance(); a line logged after it
+    // reaches the listener after them.
     clock_.advance(60 * 60 * 1000 - 15000);
-    ASSERT_TRUE(pumpUntil([&] { return analyticsLines() == 3; }));
-    pumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(pumpUntil([&] { return analyticsLines() >= 3; }));
+    const QString after = QStringLiteral("after the hourly tick");
+    logDebug(after);
+    ASSERT_TRUE(pumpUntil([&] { return !logs.lines().filter(after).isEmpty(); }));
     EXPECT_EQ(analyticsLines(), 3) << "one hourly tick";
 }

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace mofan;
 using mofan::test::pumpUntil;
 using mofan::test::Reply;
@@ -122,10 +125,9 @@ TEST_F(ArticleSyncTest, AnEditSavedDuringTheUploadStaysFlaggedAndATickWaitsForTh
 
     // The user saves a newer version while the upload is on its way.
     saveRow(QStringLiteral("view-a"), QStringLiteral("4"), QStringLiteral("new"), 1);
-    // The next tick finds the sync still running and does nothing.
+    // The next tick finds the sync still running and does nothing (the posts
+    // are counted once every sync has ended, below).
     clock_.advance(ArticleSyncTask::kIntervalMs);
-    pumpUntil([] { return false; }, 100);
-    EXPECT_EQ(server_.requestCount("/api/v1/update-workspace-view"), 1u);
 
     EXPECT_TRUE(task.isSyncRunning());
     stream->push(R"({"code":0,"data":null,"msg":""})");
@@ -133,12 +135,20 @@ TEST_F(ArticleSyncTest, AnEditSavedDuringTheUploadStaysFlaggedAndATickWaitsForTh
     ASSERT_TRUE(pumpUntil([&] { return !task.isSyncRunning(); }));
     EXPECT_EQ(flagOf(QStringLiteral("view-a")), 1) << "version 4 was never uploaded";
 
-    // The following tick uploads the new version and clears the flag.
+    // The following tick uploads the new version and clears the flag. The
+    // sync starts inside advance(); when it has ended, its post was answered.
     server_.replyJson("POST", "/api/v1/update-workspace-view", {{"code", 0}, {"data", nullptr}, {"msg", ""}});
     clock_.advance(ArticleSyncTask::kIntervalMs);
-    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-workspace-view", 2));
-    EXPECT_EQ(server_.requestsTo("/api/v1/update-workspace-view").back().json()["version"], "4");
-    ASSERT_TRUE(pumpUntil([&] { return flagOf(QStringLiteral("view-a")) == 0; }));
+    ASSERT_TRUE(task.isSyncRunning());
+    ASSERT_TRUE(pumpUntil([&] { return !task.isSyncRunning(); }));
+    EXPECT_EQ(flagOf(QStringLiteral("view-a")), 0);
+    std::vector<std::string> posted;
+    for (const auto& request : server_.requestsTo("/api/v1/update-workspace-view")) {
+        const Json sent = request.json();
+        posted.push_back(sent["view_id"].get<std::string>() + "@" + sent["version"].get<std::string>());
+    }
+    EXPECT_EQ(posted, (std::vector<std::string>{"view-a@3", "view-a@4"}))
+        << "one post per sync, none for the tick that found one running";
     runTask(task.dispose());
 }
 

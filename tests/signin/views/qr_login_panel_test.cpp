@@ -1,3 +1,4 @@
+#include "core/api/network_access.h"
 #include "core/user/user_repository.h"
 #include "shell/window/sign_in_window_frame.h"
 #include "signin/models/qr_login_scene.h"
@@ -13,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -248,12 +251,16 @@ TEST_F(QrLoginPanelTest, AnImageArrivingAfterALaterStateIsNotShown)
 
     bloc_->emit(QRCodeState::timeout());
     ASSERT_EQ(panel()->shownPage(), panel()->refreshPage());
+    // The image's reply ends in one call that tells the app's network access
+    // and hands the image to the panel; once it has ended, the panel has decided.
+    bool imageArrived = false;
+    QObject probe;
+    QObject::connect(&NetworkAccess::manager(), &QNetworkAccessManager::finished, &probe,
+                     [&](QNetworkReply* reply) { imageArrived |= reply->url().path() == u"/qr/slow.png"; });
     slowImage->push(pngOf(kCodeColor, kCodeImageSize).toStdString());
     slowImage->close();
-    ASSERT_TRUE(pumpUntil([&] { return slowImage->sentCount() == 1; }));
-    // Give the late reply time to be read; the refresh button must stay.
-    pumpUntil([] { return false; }, 300);
-    EXPECT_EQ(panel()->shownPage(), panel()->refreshPage());
+    ASSERT_TRUE(pumpUntil([&] { return imageArrived; }));
+    EXPECT_EQ(panel()->shownPage(), panel()->refreshPage()) << "the refresh button stays";
 }
 
 TEST_F(QrLoginPanelTest, TheAgreementLinkOpensThePolicyAndItsButtonClosesIt)
