@@ -4,9 +4,8 @@
 #include "accounts/fetch_browser_info_task.h"
 #include "core/launch/launch_context.h"
 #include "support/async.h"
+#include "support/strip_ansi.h"
 #include "support/udp_log_listener.h"
-
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -14,15 +13,10 @@
 
 using namespace mofan;
 using mofan::test::runTask;
-using mofan::testing::UdpLogListener;
+using mofan::test::stripAnsi;
+using mofan::test::UdpLogListener;
 
 namespace {
-
-QString plain(QString line)
-{
-    static const QRegularExpression colour(QStringLiteral("\x1b\\[[0-9;]*m"));
-    return line.remove(colour);
-}
 
 // A web view that answers the probe with a given value (or fails at a step).
 class ScriptedWebView : public WebView {
@@ -99,12 +93,12 @@ TEST(FetchBrowserInfoTest, UserAgentWithoutSafariGetsItsWebKitVersionAppended)
         EXPECT_EQ(view->scripts, QStringList{QString::fromLatin1(FetchBrowserInfoTask::kProbeScript)});
         EXPECT_EQ(view->releases, 1);
         Json expected = navigator(c.expected);
-        EXPECT_EQ(plain(logs.lines(1).value(0)),
+        EXPECT_EQ(stripAnsi(logs.lines(1).value(0)),
                   QStringLiteral("【初始化客户端浏览器环境】: ") + QString::fromStdString(expected.dump()));
 
         logs.clear();
         runTask(task.dispose());
-        EXPECT_EQ(plain(logs.lines(1).value(0)), QStringLiteral("FetchBrowserInfoTask cleanup complete."));
+        EXPECT_EQ(stripAnsi(logs.lines(1).value(0)), QStringLiteral("FetchBrowserInfoTask cleanup complete."));
     }
 }
 
@@ -137,7 +131,7 @@ TEST(FetchBrowserInfoTest, AFailingProbeIsLoggedAndTheLaunchGoesOnWithTheIdentit
         EXPECT_EQ(view->releases, c.releases);
         const QStringList lines = logs.lines(1);
         ASSERT_FALSE(lines.isEmpty());
-        EXPECT_TRUE(plain(lines.first()).startsWith(QStringLiteral("【初始化客户端浏览器环境失败】")));
+        EXPECT_TRUE(stripAnsi(lines.first()).startsWith(QStringLiteral("【初始化客户端浏览器环境失败】")));
     }
 }
 
@@ -160,7 +154,7 @@ TEST(FetchBrowserInfoTest, TheRealEngineReportsItsNavigator)
     LaunchContext context;
     FetchBrowserInfoTask task; // the Qt WebEngine view
     runTask(task.run(context), 60000);
-    const QString line = plain(logs.lines(1).value(0));
+    const QString line = stripAnsi(logs.lines(1).value(0));
     if (line.contains(QStringLiteral("no embedded web view")))
         GTEST_SKIP() << "built without Qt WebEngine";
     ASSERT_TRUE(line.startsWith(QStringLiteral("【初始化客户端浏览器环境】: "))) << line.toStdString();

@@ -7,16 +7,17 @@
 #include "bootstrap/register_dependencies.h"
 #include "core/api/auth_bloc.h"
 #include "core/clock/fake_clock.h"
-#include "core/config/app_settings.h"
 #include "core/config/asset_path.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
 #include "core/database/document_entity_dao.h"
 #include "core/launch/app_launcher.h"
+#include "core/launch/article_sync_task.h"
 #include "core/launch/environment_file.h"
 #include "core/launch/launch_app.h"
 #include "core/launch/launch_task.h"
 #include "core/launch/test_data_path_config.h"
+#include "core/logging/log.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
 #include "core/user/user_repository.h"
@@ -26,6 +27,8 @@
 #include "shell/root/root_view.h"
 #include "shell/window/main_window.h"
 #include "support/async.h"
+#include "support/scoped_registry.h"
+#include "support/scoped_settings.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
 #include "topics/index_bloc.h"
@@ -39,7 +42,7 @@ using namespace mofan;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
 using mofan::test::TestServer;
-using mofan::testing::UdpLogListener;
+using mofan::test::UdpLogListener;
 
 namespace {
 
@@ -57,8 +60,8 @@ class AppLaunchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppSettings::instance().setSupportFolder(dir_.path());
-        AppSettings::instance().setBaseUrl(server_.baseUrl());
+        settings_->setSupportFolder(dir_.path());
+        settings_->setBaseUrl(server_.baseUrl());
         EnvironmentFile::instance().setValues({{QStringLiteral("BASE_URL"), server_.baseUrl()},
                                                {QStringLiteral("DATABASE_KEY_SUFFIX"),
                                                 QStringLiteral("00112233445566778899aabbccddeeff00112233")}});
@@ -69,24 +72,32 @@ protected:
         options.webViews = [] { return std::make_shared<NavigatorView>(); };
         setLaunchPlan(makeAppLaunchPlan(options));
     }
-    void TearDown() override
-    {
-        runTask(ServiceRegistry::instance().reset());
-        delete MainWindow::instance();
-        AppSettings::instance().setBaseUrl(QString());
-    }
+    void TearDown() override { delete MainWindow::instance(); }
 
-    static QStringList taskNames()
+    QStringList taskNames() const
     {
         QStringList names;
-        for (const auto& task : ServiceRegistry::instance().get<AppLauncher>()->tasks())
+        for (const auto& task : registry_->get<AppLauncher>()->tasks())
             names << task->name();
         return names;
     }
 
+    // The current run's task of type T.
+    template <typename T>
+    std::shared_ptr<T> runningTask() const
+    {
+        for (const auto& task : registry_->get<AppLauncher>()->tasks())
+            if (auto found = std::dynamic_pointer_cast<T>(task))
+                return found;
+        return nullptr;
+    }
+
+    mofan::test::ScopedSettings settings_;
     QTemporaryDir dir_;
     TestServer server_;
     FakeClock clock_;
+    // Emptied before the clock and the server its tasks use are gone.
+    mofan::test::ScopedRegistry registry_;
 };
 
 } // namespace
@@ -97,7 +108,7 @@ TEST_F(AppLaunchTest, UnitTestRunHasTheEightTasksAndTheRegistryIsRebuiltPerRun)
     EXPECT_EQ(taskNames(), (QStringList{"LocalizationTask", "WindowTask", "DataDirectoryTask", "ArticleSyncTask",
                                         "FetchBrowserInfoTask", "UpdateFeedTask", "AnalyticsSyncTask",
                                         "TaskRunnerStartTask"}));
-    auto& registry = ServiceRegistry::instance();
+    auto& registry = *registry_;
     const auto auth = registry.get<AuthBloc>();
     EXPECT_EQ(registry.get<AuthBloc>(), auth);
     EXPECT_NE(registry.get<KeyValueStore>(), registry.get<KeyValueStore>());
@@ -123,7 +134,7 @@ TEST_F(AppLaunchTest, UnitTestRunHasTheEightTasksAndTheRegistryIsRebuiltPerRun)
 TEST_F(AppLaunchTest, TheRootViewHandsOutTheRunsNotificationSettingsAndOneHotTopicBloc)
 {
     runTask(launchApp());
-    auto& registry = ServiceRegistry::instance();
+    auto& registry = *registry_;
     RootViewOptions options;
     options.store = registry.get<KeyValueStore>();
     options.provideHolders = [&registry](RootView& root) { provideAppHolders(root, registry); };
@@ -147,7 +158,7 @@ TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
     // A signed-in user with one edited document the server keeps rejecting,
     // so every article-sync tick posts it once. The user is stored through
     // the registry's key-value store, as before any launch.
-    registerCoreServices(ServiceRegistry::instance(), Environment::unitTest);
+    registerCoreServices(*registry_, Environment::unitTest);
     runTask(UserRepository().saveStoredUser(QStringLiteral(R"({"uuid":"u-boot","token":"t-1"})")));
     auto database = runTask(processDatabaseManager()->openForCurrentUser());
     runTask(database->documentEntityDao().upsertDocumentRow(
@@ -156,22 +167,36 @@ TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
     UdpLogListener logs;
 
     runTask(launchApp());
+    const std::weak_ptr<ArticleSyncTask> firstSync = runningTask<ArticleSyncTask>();
     runTask(launchApp());
+    const auto sync = runningTask<ArticleSyncTask>();
+    ASSERT_TRUE(sync);
+    ASSERT_NE(sync, firstSync.lock());
     const auto analyticsLines = [&] {
         return logs.lines().filter(QStringLiteral("syncAllData() -- 数据上报")).size();
     };
     ASSERT_TRUE(pumpUntil([&] { return analyticsLines() == 2; })) << "one report at each launch";
 
+    // A tick starts its sync inside advance(); once no sync of either run is
+    // going, every post of the tick has been answered, so the server has
+    // counted it.
+    const auto syncsEnded = [&] {
+        const auto first = firstSync.lock();
+        return !sync->isSyncRunning() && !(first && first->isSyncRunning());
+    };
     for (int tick = 1; tick <= 3; ++tick) {
         clock_.advance(5000);
-        ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-workspace-view", tick));
-        pumpUntil([] { return false; }, 100);
+        ASSERT_TRUE(pumpUntil(syncsEnded));
         EXPECT_EQ(server_.requestCount("/api/v1/update-workspace-view"), static_cast<std::size_t>(tick));
     }
     EXPECT_EQ(clock_.activeTimerCount(), 2u);
 
+    // The hourly reports are logged inside advance(); a line logged after it
+    // reaches the listener after them.
     clock_.advance(60 * 60 * 1000 - 15000);
-    ASSERT_TRUE(pumpUntil([&] { return analyticsLines() == 3; }));
-    pumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(pumpUntil([&] { return analyticsLines() >= 3; }));
+    const QString after = QStringLiteral("after the hourly tick");
+    logDebug(after);
+    ASSERT_TRUE(pumpUntil([&] { return !logs.lines().filter(after).isEmpty(); }));
     EXPECT_EQ(analyticsLines(), 3) << "one hourly tick";
 }

@@ -2,13 +2,13 @@
 // What the sign-in tests share: a loopback server as the API, a support
 // folder of their own (preferences, token key), the registry's key-value
 // store and user repository, and readers of the stored user.
-#include "core/config/app_settings.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
 #include "core/user/user_repository.h"
 #include "records/json_read.h"
 #include "support/async.h"
 #include "support/scoped_registry.h"
+#include "support/scoped_settings.h"
 #include "support/test_server.h"
 
 #include <QTemporaryDir>
@@ -21,17 +21,10 @@ class SignInTestEnv : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousFolder_ = AppSettings::instance().supportFolder();
-        previousBaseUrl_ = AppSettings::instance().baseUrl();
-        AppSettings::instance().setSupportFolder(dir_.path());
-        AppSettings::instance().setBaseUrl(server_.baseUrl());
+        settings_->setSupportFolder(dir_.path());
+        settings_->setBaseUrl(server_.baseUrl());
         registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
         registry_->registerFactory<UserRepository>([] { return std::make_shared<UserRepository>(); });
-    }
-    void TearDown() override
-    {
-        AppSettings::instance().setSupportFolder(previousFolder_);
-        AppSettings::instance().setBaseUrl(previousBaseUrl_);
     }
 
     // The raw text under "ukeyprod"; "<missing>" when the key is absent.
@@ -58,11 +51,10 @@ protected:
         return Json{{"uuid", "u-1"}, {"username", "墨帆作者"}, {"email", "a@b.c"}, {"token", token}};
     }
 
+    ScopedSettings settings_;
     ScopedRegistry registry_;
     QTemporaryDir dir_;
     TestServer server_;
-    QString previousFolder_;
-    QString previousBaseUrl_;
 };
 
 } // namespace mofan::test

@@ -1,13 +1,15 @@
 #pragma once
 // Helpers shared by the control-kit tests: a fake clock installed for the
-// test's lifetime, pixel probes of rendered widgets and a window to host
-// widgets that need focus.
+// test's lifetime, pixel probes of rendered widgets, the pointer entering and
+// leaving a widget, and a window to host widgets that need focus.
 #include "core/clock/clock.h"
 #include "core/clock/fake_clock.h"
+#include "support/images.h"
+#include "support/widget_images.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QImage>
+#include <QEnterEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -24,19 +26,16 @@ protected:
     std::shared_ptr<FakeClock> clock;
 };
 
-// What the widget itself paints (and its children), without the window background.
-inline QImage renderWidget(QWidget* widget)
+inline void pointerEnters(QWidget* widget)
 {
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), widget->mapToGlobal(QPointF(1, 1)));
+    QApplication::sendEvent(widget, &enter);
 }
 
-inline bool sameColor(const QColor& a, const QColor& b, int tolerance = 6)
+inline void pointerLeaves(QWidget* widget)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(widget, &leave);
 }
 
 // Shows a top-level widget and makes it the active window, so focus works.

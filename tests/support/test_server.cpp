@@ -100,6 +100,7 @@ struct ChunkStream::State {
     bool closed = false;
     bool aborted = false;
     bool started = false;
+    bool writeFailed = false;
     std::size_t sent = 0;
 };
 
@@ -142,6 +143,12 @@ std::size_t ChunkStream::sentCount() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->sent;
+}
+
+bool ChunkStream::writeFailed() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->writeFailed;
 }
 
 // ---- TestServer ----
@@ -366,8 +373,10 @@ std::shared_ptr<ChunkStream> TestServer::openStream(const std::string& method, c
                 lock.unlock();
                 const bool ok = sink.write(chunk.data(), chunk.size());
                 lock.lock();
-                if (!ok)
+                if (!ok) {
+                    state->writeFailed = true;
                     return false;
+                }
                 ++state->sent;
             }
             if (state->closed)

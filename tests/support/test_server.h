@@ -76,6 +76,8 @@ public:
     bool started() const;
     // Number of pushed chunks the server has written to the socket.
     std::size_t sentCount() const;
+    // True once writing a chunk failed: the client had closed the connection.
+    bool writeFailed() const;
 
 private:
     friend class TestServer;

@@ -1,16 +1,17 @@
 #pragma once
 // A loopback UDP listener standing in for the log server: binds an address,
-// points the app's log settings at itself and collects what arrives.
-#include "core/config/app_settings.h"
+// points the app's log settings at itself and collects what arrives. When it
+// goes, the app settings are put back as they were when it was made.
+#include "support/async.h"
+#include "support/scoped_settings.h"
 
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
 #include <QString>
-#include <QTest>
 #include <QUdpSocket>
 
-namespace mofan::testing {
+namespace mofan::test {
 
 class UdpLogListener {
 public:
@@ -18,17 +19,8 @@ public:
     {
         bound_ = socket_.bind(address, port);
         if (bound_) {
-            previousHost_ = AppSettings::instance().logServerHost();
-            previousPort_ = AppSettings::instance().logServerPort();
-            AppSettings::instance().setLogServerHost(address.toString());
-            AppSettings::instance().setLogServerPort(socket_.localPort());
-        }
-    }
-    ~UdpLogListener()
-    {
-        if (bound_) {
-            AppSettings::instance().setLogServerHost(previousHost_);
-            AppSettings::instance().setLogServerPort(previousPort_);
+            settings_->setLogServerHost(address.toString());
+            settings_->setLogServerPort(socket_.localPort());
         }
     }
 
@@ -41,7 +33,7 @@ public:
     {
         drain();
         if (received_.size() < atLeast) {
-            (void)QTest::qWaitFor([&] {
+            (void)pumpUntil([&] {
                 drain();
                 return received_.size() >= atLeast;
             }, 2000);
@@ -74,11 +66,10 @@ private:
         }
     }
 
+    ScopedSettings settings_;
     QUdpSocket socket_;
     bool bound_ = false;
-    QString previousHost_;
-    quint16 previousPort_ = 0;
     QList<QByteArray> received_;
 };
 
-} // namespace mofan::testing
+} // namespace mofan::test

@@ -93,4 +93,16 @@ void AppSettings::setBaseUrl(const QString& url)
     baseUrl_ = url;
 }
 
+QString AppSettings::baseUrlOverride() const
+{
+    std::lock_guard lock(mutex_);
+    return baseUrl_;
+}
+
+std::function<QString()> AppSettings::baseUrlSource() const
+{
+    std::lock_guard lock(mutex_);
+    return baseUrlSource_;
+}
+
 } // namespace mofan

@@ -36,6 +36,10 @@ public:
     QString baseUrl() const;
     void setBaseUrl(const QString& url);
     void setBaseUrlSource(std::function<QString()> source);
+    // The two parts baseUrl() reads, for code that puts them back later
+    // (tests): the address set here (empty when none) and the source.
+    QString baseUrlOverride() const;
+    std::function<QString()> baseUrlSource() const;
 
     static constexpr quint16 kDefaultLogServerPort = 10000;
 

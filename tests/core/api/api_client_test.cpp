@@ -2,12 +2,12 @@
 #include "core/api/auth_bloc.h"
 #include "core/api/token_api_client.h"
 #include "core/api/transport_error.h"
-#include "core/config/app_settings.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/user_repository.h"
 #include "support/async.h"
 #include "support/scoped_registry.h"
+#include "support/scoped_settings.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
 
@@ -24,7 +24,7 @@ using mofan::test::Reply;
 using mofan::test::refusedBaseUrl;
 using mofan::test::runTask;
 using mofan::test::TestServer;
-using mofan::testing::UdpLogListener;
+using mofan::test::UdpLogListener;
 
 namespace {
 
@@ -32,16 +32,9 @@ class ApiClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousFolder_ = AppSettings::instance().supportFolder();
-        previousBaseUrl_ = AppSettings::instance().baseUrl();
-        AppSettings::instance().setSupportFolder(dir_.path());
-        AppSettings::instance().setBaseUrl(server_.baseUrl());
+        settings_->setSupportFolder(dir_.path());
+        settings_->setBaseUrl(server_.baseUrl());
         registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
-    }
-    void TearDown() override
-    {
-        AppSettings::instance().setSupportFolder(previousFolder_);
-        AppSettings::instance().setBaseUrl(previousBaseUrl_);
     }
 
     void signIn(const QString& token)
@@ -50,11 +43,10 @@ protected:
         runTask(repository.saveStoredUser(QStringLiteral(R"({"uuid":"u","token":"%1"})").arg(token)));
     }
 
+    mofan::test::ScopedSettings settings_;
     mofan::test::ScopedRegistry registry_;
     QTemporaryDir dir_;
     TestServer server_;
-    QString previousFolder_;
-    QString previousBaseUrl_;
 };
 
 const Json kOk = {{"code", 0}, {"data", nullptr}, {"msg", ""}};
@@ -122,7 +114,7 @@ TEST_F(ApiClientTest, WithoutStoredUserTheAuthorizationHeaderIsEmpty)
                               R"({"code":0,"data":null,"msg":""})");
         });
     });
-    AppSettings::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(raw.serverPort()));
+    settings_->setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(raw.serverPort()));
     const ApiClient client = runTask(createApiClient());
     EXPECT_EQ(client.token(), QString());
     EXPECT_TRUE(runTask(client.get("/api/v1/get-user")).isRight());
@@ -232,11 +224,11 @@ TEST_F(ApiClientTest, CurrentUserProfile)
         QString logged;
     };
     const QList<ErrorCase> errors = {
-        {"refused connection", [&] { AppSettings::instance().setBaseUrl(refusedBaseUrl()); },
+        {"refused connection", [&] { settings_->setBaseUrl(refusedBaseUrl()); },
          "\x1b[31mgetCurrentUserProfile error: Connection refused\x1b[0m"},
         {"unreadable data",
          [&] {
-             AppSettings::instance().setBaseUrl(server_.baseUrl());
+             settings_->setBaseUrl(server_.baseUrl());
              server_.replyJson("GET", "/api/v1/get-user", {{"code", 0}, {"data", {{"uuid", 5}}}, {"msg", ""}});
          },
          "\x1b[31mgetCurrentUserProfile error: "},

@@ -1,7 +1,6 @@
 // DatabaseManager on real SQLCipher files in a temporary folder: one shared
 // open per user, the refusals, encryption at rest, corrupt files moved aside,
 // and rows surviving into a new process.
-#include "core/config/app_settings.h"
 #include "core/database/app_database.h"
 #include "core/database/database_error.h"
 #include "core/database/database_manager.h"
@@ -13,6 +12,7 @@
 
 #include "support/async.h"
 #include "support/scoped_registry.h"
+#include "support/scoped_settings.h"
 #include "support/udp_log_listener.h"
 
 #include <gtest/gtest.h>
@@ -139,8 +139,8 @@ TEST_F(DatabaseManagerTest, RefusesWithoutAUsableUserAndCreatesNothing)
 
 TEST_F(DatabaseManagerTest, TheStoredUserChoosesTheFile)
 {
-    const QString previous = AppSettings::instance().supportFolder();
-    AppSettings::instance().setSupportFolder(dir_.path());
+    test::ScopedSettings settings;
+    settings->setSupportFolder(dir_.path());
     test::ScopedRegistry registry;
     registry->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
     auto manager = DatabaseManager::create({QString(), kSuffix, {}});
@@ -154,7 +154,6 @@ TEST_F(DatabaseManagerTest, TheStoredUserChoosesTheFile)
     runTask(store.write(kStoredUserKey, R"({"uuid":"stored-user","username":"作者"})"));
     EXPECT_TRUE(runTask(manager->openForCurrentUser()));
     EXPECT_TRUE(QFile::exists(dbPath("stored-user")));
-    AppSettings::instance().setSupportFolder(previous);
 }
 
 TEST_F(DatabaseManagerTest, FileCannotBeReadWithoutTheKey)
@@ -242,7 +241,7 @@ TEST_F(DatabaseManagerTest, FileThatIsNotADatabaseIsMovedAsideThenStartedAfresh)
         const QByteArray before = original.readAll();
         original.close();
 
-        testing::UdpLogListener log;
+        test::UdpLogListener log;
         ASSERT_TRUE(log.bound());
         auto manager = makeManager(dir.path(), user_);
         auto first = manager->openForCurrentUser();

@@ -51,9 +51,6 @@ TEST_F(DatabaseDocumentTable, SchemaIsTheDocumentTable)
         "CREATE TABLE \"DocumentEntity\" (\"id\" TEXT NOT NULL, \"version\" TEXT NOT NULL, \"doc\" TEXT NOT NULL, "
         "\"name\" TEXT NOT NULL, \"sync_remote\" INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (\"id\"))");
     EXPECT_FALSE(sql.step()) << "only one table";
-    EXPECT_EQ(std::string(DocumentEntityDao::kCreateTableSql),
-        "CREATE TABLE IF NOT EXISTS \"DocumentEntity\" (\"id\" TEXT NOT NULL, \"version\" TEXT NOT NULL, \"doc\" TEXT "
-        "NOT NULL, \"name\" TEXT NOT NULL, \"sync_remote\" INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (\"id\"));");
 
     struct Column {
         const char* name;

@@ -3,7 +3,6 @@
 // serialised launchApp.
 #include "core/api/auth_bloc.h"
 #include "core/clock/fake_clock.h"
-#include "core/config/app_settings.h"
 #include "core/launch/app_launcher.h"
 #include "core/launch/launch_app.h"
 #include "core/launch/launch_options.h"
@@ -12,10 +11,12 @@
 #include "core/registry/service_registry.h"
 #include "core/user/user_repository.h"
 #include "support/async.h"
+#include "support/scoped_registry.h"
+#include "support/scoped_settings.h"
+#include "support/strip_ansi.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,16 +26,11 @@
 using namespace mofan;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
+using mofan::test::stripAnsi;
 using mofan::test::TestServer;
-using mofan::testing::UdpLogListener;
+using mofan::test::UdpLogListener;
 
 namespace {
-
-QString plain(QString line)
-{
-    static const QRegularExpression colour(QStringLiteral("\x1b\\[[0-9;]*m"));
-    return line.remove(colour);
-}
 
 // A task that records its run and dispose in a shared journal; it may wait on
 // the fake clock or fail.
@@ -83,17 +79,12 @@ class LauncherTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppSettings::instance().setSupportFolder(dir_.path());
-        AppSettings::instance().setBaseUrl(server_.baseUrl());
+        settings_->setSupportFolder(dir_.path());
+        settings_->setBaseUrl(server_.baseUrl());
         RecordingTask::running = 0;
         RecordingTask::maxRunning = 0;
     }
-    void TearDown() override
-    {
-        runTask(ServiceRegistry::instance().reset());
-        runTask(registry_.reset());
-        AppSettings::instance().setBaseUrl(QString());
-    }
+    void TearDown() override { runTask(registry_.reset()); }
 
     // Each run gets tasks "A" and "B" (named with the run number); `configure`
     // may change the tasks of a run.
@@ -122,6 +113,7 @@ protected:
         return p;
     }
 
+    mofan::test::ScopedSettings settings_;
     QTemporaryDir dir_;
     TestServer server_;
     ServiceRegistry registry_;
@@ -130,6 +122,9 @@ protected:
     std::vector<LaunchTaskInputs> inputs_;
     int runs_ = 0;
     qint64 waitMs_ = 0;
+    // The registry launchApp() fills; emptied before the journal and the clock
+    // its tasks use are gone.
+    mofan::test::ScopedRegistry appRegistry_;
 };
 
 } // namespace
@@ -178,7 +173,7 @@ TEST_F(LauncherTest, SignedInExactlyWhenTheProfileCanBeFetched)
         EXPECT_EQ(inputs_[0].dataDirectory, environmentDataDirectory(Environment::unitTest));
     }
     // A refused connection is signed out too.
-    AppSettings::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
+    settings_->setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
     inputs_.clear();
     runTask(AppLauncher::launch(std::make_shared<LaunchOptions>(), Environment::release, plan(), registry_));
     ASSERT_EQ(inputs_.size(), 1u);
@@ -215,8 +210,8 @@ TEST_F(LauncherTest, ADisposeErrorIsLoggedAndTheRunGoesOn)
     EXPECT_EQ(journal_, (QStringList{"dispose A1", "dispose B1", "run A2", "run B2", "background"}));
     const QStringList lines = logs.lines(1);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(plain(lines.first()).startsWith(QStringLiteral("AppLauncher dispose error: ")));
-    EXPECT_TRUE(plain(lines.first()).contains(QStringLiteral("dispose broke")));
+    EXPECT_TRUE(stripAnsi(lines.first()).startsWith(QStringLiteral("AppLauncher dispose error: ")));
+    EXPECT_TRUE(stripAnsi(lines.first()).contains(QStringLiteral("dispose broke")));
 }
 
 TEST_F(LauncherTest, LaunchRequestsDuringARunQueueOneFollowUpRun)

@@ -3,7 +3,6 @@
 // the server accepted the upload and only while the row still holds the
 // uploaded version.
 #include "core/clock/fake_clock.h"
-#include "core/config/app_settings.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
 #include "core/database/document_entity_dao.h"
@@ -11,11 +10,15 @@
 #include "core/launch/launch_context.h"
 #include "core/registry/service_registry.h"
 #include "support/async.h"
+#include "support/scoped_settings.h"
 #include "support/test_server.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace mofan;
 using mofan::test::pumpUntil;
@@ -36,14 +39,13 @@ class ArticleSyncTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppSettings::instance().setSupportFolder(dir_.path());
-        AppSettings::instance().setBaseUrl(server_.baseUrl());
+        settings_->setSupportFolder(dir_.path());
+        settings_->setBaseUrl(server_.baseUrl());
         manager_ = DatabaseManager::create({dir_.path(), QByteArray(kSuffix), [] { return signedInUser(); }});
         registry_.registerFactory<DatabaseManager>([this] { return manager_; });
         database_ = runTask(manager_->openForCurrentUser());
         context_ = LaunchContext{&registry_, Environment::unitTest};
     }
-    void TearDown() override { AppSettings::instance().setBaseUrl(QString()); }
 
     DocumentEntityDao& dao() { return database_->documentEntityDao(); }
 
@@ -58,6 +60,7 @@ protected:
         return row ? row->syncRemote : -1;
     }
 
+    mofan::test::ScopedSettings settings_;
     QTemporaryDir dir_;
     TestServer server_;
     FakeClock clock_;
@@ -122,10 +125,9 @@ TEST_F(ArticleSyncTest, AnEditSavedDuringTheUploadStaysFlaggedAndATickWaitsForTh
 
     // The user saves a newer version while the upload is on its way.
     saveRow(QStringLiteral("view-a"), QStringLiteral("4"), QStringLiteral("new"), 1);
-    // The next tick finds the sync still running and does nothing.
+    // The next tick finds the sync still running and does nothing (the posts
+    // are counted once every sync has ended, below).
     clock_.advance(ArticleSyncTask::kIntervalMs);
-    pumpUntil([] { return false; }, 100);
-    EXPECT_EQ(server_.requestCount("/api/v1/update-workspace-view"), 1u);
 
     EXPECT_TRUE(task.isSyncRunning());
     stream->push(R"({"code":0,"data":null,"msg":""})");
@@ -133,19 +135,27 @@ TEST_F(ArticleSyncTest, AnEditSavedDuringTheUploadStaysFlaggedAndATickWaitsForTh
     ASSERT_TRUE(pumpUntil([&] { return !task.isSyncRunning(); }));
     EXPECT_EQ(flagOf(QStringLiteral("view-a")), 1) << "version 4 was never uploaded";
 
-    // The following tick uploads the new version and clears the flag.
+    // The following tick uploads the new version and clears the flag. The
+    // sync starts inside advance(); when it has ended, its post was answered.
     server_.replyJson("POST", "/api/v1/update-workspace-view", {{"code", 0}, {"data", nullptr}, {"msg", ""}});
     clock_.advance(ArticleSyncTask::kIntervalMs);
-    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-workspace-view", 2));
-    EXPECT_EQ(server_.requestsTo("/api/v1/update-workspace-view").back().json()["version"], "4");
-    ASSERT_TRUE(pumpUntil([&] { return flagOf(QStringLiteral("view-a")) == 0; }));
+    ASSERT_TRUE(task.isSyncRunning());
+    ASSERT_TRUE(pumpUntil([&] { return !task.isSyncRunning(); }));
+    EXPECT_EQ(flagOf(QStringLiteral("view-a")), 0);
+    std::vector<std::string> posted;
+    for (const auto& request : server_.requestsTo("/api/v1/update-workspace-view")) {
+        const Json sent = request.json();
+        posted.push_back(sent["view_id"].get<std::string>() + "@" + sent["version"].get<std::string>());
+    }
+    EXPECT_EQ(posted, (std::vector<std::string>{"view-a@3", "view-a@4"}))
+        << "one post per sync, none for the tick that found one running";
     runTask(task.dispose());
 }
 
 TEST_F(ArticleSyncTest, DisposeCancelsTheTimerAndAFailingSyncKeepsTheTimerGoing)
 {
     saveRow(QStringLiteral("view-c"), QStringLiteral("1"), QStringLiteral("x"), 1);
-    AppSettings::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:1")); // refused: the sync fails
+    settings_->setBaseUrl(QStringLiteral("http://127.0.0.1:1")); // refused: the sync fails
     ArticleSyncTask task(clock_);
     runTask(task.run(context_));
     runTask(task.run(context_)); // a second run keeps the one timer

@@ -1,19 +1,19 @@
 // The start-up downloads against the loopback server: FFmpeg and the two fonts
 // are fetched only when missing, written whole or not at all, and a
 // downloaded executable is kept only with the configured SHA-256.
-#include "core/config/app_settings.h"
-#include "core/launch/download_settings.h"
 #include "core/launch/ffmpeg_setup.h"
 #include "core/launch/file_download.h"
 #include "core/launch/font_setup.h"
 #include "support/async.h"
+#include "support/scoped_download_settings.h"
+#include "support/scoped_settings.h"
+#include "support/strip_ansi.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,19 +21,11 @@
 using namespace mofan;
 using mofan::test::Reply;
 using mofan::test::runTask;
+using mofan::test::stripAnsi;
 using mofan::test::TestServer;
-using mofan::testing::UdpLogListener;
+using mofan::test::UdpLogListener;
 
 namespace {
-
-QStringList plain(const QStringList& lines)
-{
-    static const QRegularExpression colour(QStringLiteral("\x1b\\[[0-9;]*m"));
-    QStringList out;
-    for (QString line : lines)
-        out << line.remove(colour);
-    return out;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -53,18 +45,18 @@ class DownloadsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppSettings::instance().setSupportFolder(dir_.path());
-        auto& settings = DownloadSettings::instance();
-        settings = DownloadSettings{};
-        settings.storageBaseUrl = server_.baseUrl();
-        settings.useSystemFfmpeg = false;
+        settings_->setSupportFolder(dir_.path());
+        *downloads_ = DownloadSettings{};
+        downloads_->storageBaseUrl = server_.baseUrl();
+        downloads_->useSystemFfmpeg = false;
         ASSERT_TRUE(logs_.bound());
     }
-    void TearDown() override { DownloadSettings::instance() = DownloadSettings{}; }
 
     QString ffmpegFile() const { return dir_.filePath(QStringLiteral("ffmpeg/ffmpeg")); }
     QString fontFile(const char* name) const { return dir_.filePath(QStringLiteral("fonts/") + name); }
 
+    mofan::test::ScopedSettings settings_;
+    mofan::test::ScopedDownloadSettings downloads_;
     QTemporaryDir dir_;
     TestServer server_;
     UdpLogListener logs_;
@@ -77,8 +69,8 @@ TEST_F(DownloadsTest, PresentFfmpegIsNotRequestedAndOnlyTheTwoDebugLinesAreLogge
     writeFile(ffmpegFile(), "#!/bin/sh\n");
     runTask(prepareFfmpeg());
     EXPECT_EQ(server_.requestCount(), 0u);
-    EXPECT_EQ(plain(logs_.lines(2)), (QStringList{QStringLiteral("【应用初始化 FFmpeg 准备初始化】：") + ffmpegFile(),
-                                                  QStringLiteral("【应用初始化 FFmpeg 成功】：") + ffmpegFile()}));
+    EXPECT_EQ(stripAnsi(logs_.lines(2)), (QStringList{QStringLiteral("【应用初始化 FFmpeg 准备初始化】：") + ffmpegFile(),
+                                                      QStringLiteral("【应用初始化 FFmpeg 成功】：") + ffmpegFile()}));
 }
 
 TEST_F(DownloadsTest, DownloadedFfmpegIsKeptOnlyWithTheConfiguredChecksum)
@@ -104,13 +96,13 @@ TEST_F(DownloadsTest, DownloadedFfmpegIsKeptOnlyWithTheConfiguredChecksum)
         server_.clearRequests();
         server_.reply("GET", "/ffmpeg/windows/ffmpeg.exe", Reply::text(body.toStdString(), c.status,
                                                                        "application/octet-stream"));
-        DownloadSettings::instance().ffmpegSha256 = c.sha256;
+        downloads_->ffmpegSha256 = c.sha256;
 
         runTask(prepareFfmpeg());
         EXPECT_EQ(server_.requestCount("/ffmpeg/windows/ffmpeg.exe"), 1u);
         EXPECT_EQ(QFile::exists(ffmpegFile()), c.kept);
         EXPECT_FALSE(QFile::exists(ffmpegFile() + QStringLiteral(".part")));
-        const QStringList lines = plain(logs_.lines(2));
+        const QStringList lines = stripAnsi(logs_.lines(2));
         if (c.kept) {
             EXPECT_EQ(readFile(ffmpegFile()), body);
             EXPECT_TRUE(QFileInfo(ffmpegFile()).isExecutable());
@@ -129,7 +121,7 @@ TEST_F(DownloadsTest, FontsAreDownloadedOnceAndA404StopsBeforeTheSecondFont)
     runTask(prepareFonts());
     EXPECT_EQ(readFile(fontFile(kRegularFontFile)), "regular");
     EXPECT_EQ(readFile(fontFile(kEmojiFontFile)), "emoji");
-    EXPECT_EQ(plain(logs_.lines(5)).last(), QStringLiteral("【应用初始化 fonts 初始化成功】"));
+    EXPECT_EQ(stripAnsi(logs_.lines(5)).last(), QStringLiteral("【应用初始化 fonts 初始化成功】"));
 
     // Present fonts are not fetched again.
     server_.clearRequests();
@@ -157,7 +149,7 @@ TEST_F(DownloadsTest, SystemFfmpegIsUsedWhenInstalled)
     QFile::setPermissions(bin + QStringLiteral("/ffmpeg"), QFile::ReadOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8());
-    DownloadSettings::instance().useSystemFfmpeg = true;
+    downloads_->useSystemFfmpeg = true;
     EXPECT_EQ(ffmpegExecutableFile(), bin + QStringLiteral("/ffmpeg"));
     runTask(prepareFfmpeg());
     qputenv("PATH", path);

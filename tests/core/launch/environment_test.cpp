@@ -1,11 +1,11 @@
 // The ".env" map, the run environment and the data-path settings.
-#include "core/config/app_settings.h"
 #include "core/launch/data_path_config.h"
 #include "core/launch/environment.h"
 #include "core/launch/environment_file.h"
 #include "core/launch/test_data_path_config.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "support/async.h"
+#include "support/scoped_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +15,7 @@
 
 using namespace mofan;
 using mofan::test::runTask;
+using mofan::test::ScopedSettings;
 
 namespace {
 
@@ -65,16 +66,14 @@ TEST(EnvironmentFileTest, BaseUrlIsReadWhenFirstUsedAndAMissingKeyFailsThere)
     EXPECT_THROW(env.baseUrl(), EnvironmentFileError);
 
     // The app's settings read it through the source, at each use.
-    auto& settings = AppSettings::instance();
-    settings.setBaseUrl(QString());
-    settings.setBaseUrlSource([&env] { return env.baseUrl(); });
-    EXPECT_THROW(settings.baseUrl(), EnvironmentFileError);
+    ScopedSettings settings;
+    settings->setBaseUrl(QString());
+    settings->setBaseUrlSource([&env] { return env.baseUrl(); });
+    EXPECT_THROW(settings->baseUrl(), EnvironmentFileError);
     env.setValues({{QStringLiteral("BASE_URL"), QStringLiteral("http://127.0.0.1:8080")}});
-    EXPECT_EQ(settings.baseUrl(), QStringLiteral("http://127.0.0.1:8080"));
-    settings.setBaseUrl(QStringLiteral("http://override"));
-    EXPECT_EQ(settings.baseUrl(), QStringLiteral("http://override"));
-    settings.setBaseUrl(QString());
-    settings.setBaseUrlSource({});
+    EXPECT_EQ(settings->baseUrl(), QStringLiteral("http://127.0.0.1:8080"));
+    settings->setBaseUrl(QStringLiteral("http://override"));
+    EXPECT_EQ(settings->baseUrl(), QStringLiteral("http://override"));
 }
 
 TEST(EnvironmentTest, TheTestRunnersMarkerMakesTheUnitTestEnvironment)
@@ -85,7 +84,8 @@ TEST(EnvironmentTest, TheTestRunnersMarkerMakesTheUnitTestEnvironment)
     EXPECT_EQ(environmentDataDirectory(Environment::unitTest), QDir::current().absoluteFilePath(".sandbox"));
 
     QTemporaryDir dir;
-    AppSettings::instance().setSupportFolder(dir.path());
+    ScopedSettings settings;
+    settings->setSupportFolder(dir.path());
     const QString data = environmentDataDirectory(Environment::release);
     EXPECT_EQ(data, QDir(dir.path()).absoluteFilePath("data"));
     EXPECT_TRUE(QDir(data).exists());
@@ -94,7 +94,8 @@ TEST(EnvironmentTest, TheTestRunnersMarkerMakesTheUnitTestEnvironment)
 TEST(DataPathConfigTest, StoredFolderIsUsedWhileItExists)
 {
     QTemporaryDir dir;
-    AppSettings::instance().setSupportFolder(dir.path());
+    ScopedSettings settings;
+    settings->setSupportFolder(dir.path());
     auto store = std::make_shared<PreferencesKeyValueStore>(dir.filePath(QStringLiteral("prefs.json")));
     const QString key = QString::fromLatin1(DataPathConfig::kPathLocationKey);
     const QString releaseData = QDir(dir.path()).absoluteFilePath(QStringLiteral("data"));

@@ -5,6 +5,7 @@
 #include "core/logging/uncaught_error_hook.h"
 #include "core/state/bloc.h"
 #include "core/state/run_detached.h"
+#include "support/console_capture.h"
 #include "support/udp_log_listener.h"
 
 #include <QRandomGenerator>
@@ -20,40 +21,10 @@
 #include <stdexcept>
 
 using namespace mofan;
-using mofan::testing::UdpLogListener;
+using mofan::test::ConsoleCapture;
+using mofan::test::UdpLogListener;
 
 namespace {
-
-struct ConsoleLine {
-    QtMsgType type;
-    QString text;
-};
-
-// Captures what the console logger writes while alive.
-class ConsoleCapture {
-public:
-    ConsoleCapture()
-    {
-        current_ = this;
-        previous_ = qInstallMessageHandler(&ConsoleCapture::handle);
-    }
-    ~ConsoleCapture()
-    {
-        qInstallMessageHandler(previous_);
-        current_ = nullptr;
-    }
-    const QList<ConsoleLine>& lines() const { return lines_; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (current_)
-            current_->lines_.append({type, text});
-    }
-    static inline ConsoleCapture* current_ = nullptr;
-    QtMessageHandler previous_ = nullptr;
-    QList<ConsoleLine> lines_;
-};
 
 struct Point {
     int x = 0;

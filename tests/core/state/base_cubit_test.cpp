@@ -5,6 +5,7 @@
 #include "core/state/base_cubit.h"
 #include "records/base_state.h"
 #include "support/async.h"
+#include "support/console_capture.h"
 
 #include <QStringList>
 
@@ -45,28 +46,14 @@ QString brief(const ItemsState& s)
     return QString(s.isLoading ? "L" : "-") + "|" + s.errorMessage.valueOr(QString()) + "|" + s.items.join(",");
 }
 
-QStringList& consoleLines()
-{
-    static QStringList lines;
-    return lines;
-}
-
-void captureConsole(QtMsgType, const QMessageLogContext&, const QString& message) { consoleLines().append(message); }
-
 class SafeAsyncTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Clock::setInstance(clock);
-        consoleLines().clear();
-        previousHandler = qInstallMessageHandler(captureConsole);
         sub = cubit->listen([this](const ItemsState& s) { states.append(brief(s)); });
     }
-    void TearDown() override
-    {
-        qInstallMessageHandler(previousHandler);
-        Clock::setInstance(nullptr);
-    }
+    void TearDown() override { Clock::setInstance(nullptr); }
 
     QString line(const QString& text) const
     {
@@ -88,7 +75,7 @@ protected:
     std::shared_ptr<ItemsCubit> cubit = std::make_shared<ItemsCubit>();
     QStringList states;
     Subscription sub;
-    QtMessageHandler previousHandler = nullptr;
+    test::ConsoleCapture console;
 };
 
 } // namespace
@@ -105,10 +92,10 @@ TEST_F(SafeAsyncTest, FailureAfterCloseSkipsStateButStillTellsOnError)
     EXPECT_EQ(test::runTask(std::move(run)), std::nullopt);
     EXPECT_EQ(errors, QStringList{"boom"});
     EXPECT_EQ(states, QStringList{"L||a"});
-    EXPECT_EQ(consoleLines(), (QStringList{line("[BaseCubit] 开始安全执行异步操作 #"),
-                                           line("[BaseCubit] - 操作 # 失败: boom"),
-                                           line("[BaseCubit] - Cubit已关闭，跳过设置错误 #"),
-                                           line("[BaseCubit] - 调用错误回调 #")}));
+    EXPECT_EQ(console.texts(), (QStringList{line("[BaseCubit] 开始安全执行异步操作 #"),
+                                             line("[BaseCubit] - 操作 # 失败: boom"),
+                                             line("[BaseCubit] - Cubit已关闭，跳过设置错误 #"),
+                                             line("[BaseCubit] - 调用错误回调 #")}));
 }
 
 TEST_F(SafeAsyncTest, FailureOnAnOpenCubitStoresTheErrorThroughTheOverriddenSetter)
@@ -123,10 +110,10 @@ TEST_F(SafeAsyncTest, FailureOnAnOpenCubitStoresTheErrorThroughTheOverriddenSett
     EXPECT_EQ(errors, QStringList{"网络错误@L|网络错误|a"});
     EXPECT_EQ(states, (QStringList{"L||a", "L|网络错误|a", "-|网络错误|a"}));
     EXPECT_EQ(cubit->setErrorCalls, 2); // clearError at the start goes through it too
-    EXPECT_EQ(consoleLines(), (QStringList{line("[BaseCubit] 开始安全执行异步操作 #"),
-                                           line("[BaseCubit] - 操作 # 失败: 网络错误"),
-                                           line("[BaseCubit] - 设置错误信息 #"),
-                                           line("[BaseCubit] - 调用错误回调 #")}));
+    EXPECT_EQ(console.texts(), (QStringList{line("[BaseCubit] 开始安全执行异步操作 #"),
+                                             line("[BaseCubit] - 操作 # 失败: 网络错误"),
+                                             line("[BaseCubit] - 设置错误信息 #"),
+                                             line("[BaseCubit] - 调用错误回调 #")}));
 }
 
 TEST_F(SafeAsyncTest, SuccessGivesTheResultAndClearsLoading)
@@ -169,7 +156,7 @@ TEST_F(SafeAsyncTest, SuccessAfterCloseSkipsTheCallbackButGivesTheResult)
     EXPECT_EQ(test::runTask(std::move(run)), 3);
     EXPECT_FALSE(called);
     EXPECT_EQ(states, QStringList{"L||a"});
-    EXPECT_EQ(consoleLines().last(), line("[BaseCubit] - Cubit已关闭，跳过成功回调 #"));
+    EXPECT_EQ(console.texts().last(), line("[BaseCubit] - Cubit已关闭，跳过成功回调 #"));
 }
 
 TEST_F(SafeAsyncTest, NextCallClearsThePreviousErrorAtItsStart)

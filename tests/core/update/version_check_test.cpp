@@ -5,6 +5,7 @@
 #include "core/update/app_updater.h"
 #include "core/update/version_check.h"
 #include "support/async.h"
+#include "support/scoped_settings.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
 
@@ -17,7 +18,7 @@ using namespace mofan;
 using mofan::test::Reply;
 using mofan::test::runTask;
 using mofan::test::TestServer;
-using mofan::testing::UdpLogListener;
+using mofan::test::UdpLogListener;
 
 namespace {
 
@@ -25,11 +26,11 @@ class VersionCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppSettings::instance().setSupportFolder(dir_.path());
-        AppSettings::instance().setBaseUrl(server_.baseUrl());
+        settings_->setSupportFolder(dir_.path());
+        settings_->setBaseUrl(server_.baseUrl());
     }
-    void TearDown() override { AppSettings::instance().setBaseUrl(QString()); }
 
+    mofan::test::ScopedSettings settings_;
     QTemporaryDir dir_;
     TestServer server_;
 };

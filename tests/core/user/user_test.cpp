@@ -1,4 +1,3 @@
-#include "core/config/app_settings.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
 #include "core/user/token_protector.h"
@@ -7,6 +6,7 @@
 #include "records/json_read.h"
 #include "support/async.h"
 #include "support/scoped_registry.h"
+#include "support/scoped_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,11 +24,9 @@ class UserTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = AppSettings::instance().supportFolder();
-        AppSettings::instance().setSupportFolder(dir_.path());
+        settings_->setSupportFolder(dir_.path());
         registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
     }
-    void TearDown() override { AppSettings::instance().setSupportFolder(previous_); }
 
     QString storedText()
     {
@@ -42,9 +40,9 @@ protected:
         runTask(store.write(kStoredUserKey, text));
     }
 
+    mofan::test::ScopedSettings settings_;
     mofan::test::ScopedRegistry registry_;
     QTemporaryDir dir_;
-    QString previous_;
 };
 
 const char* kSignInData = R"({"uuid":"u-1","username":"墨帆作者","email":"a@b.c","icon_url":null,)"

@@ -17,7 +17,6 @@
 #include "support/async.h"
 #include "support/test_server.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -196,21 +195,10 @@ TEST(ControlsInput, GeneralInputShowsTheControllerTextAndReportsTaps)
         test::sameColor(test::renderWidget(input.decorator()).pixelColor(0, 20), fixed.inputDisabledBorder, 3));
 }
 
-QByteArray pngOf(QColor color)
-{
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 TEST(ControlsImage, AvatarLoadsOverHttpAndFallsBackWithoutOrOnFailure)
 {
     test::TestServer server;
-    server.reply("GET", "/avatar.png", test::Reply::text(pngOf(Qt::green).toStdString(), 200, "image/png"));
+    server.reply("GET", "/avatar.png", test::Reply::text(test::pngOf(Qt::green).toStdString(), 200, "image/png"));
     const QColor fallback = AppTheme::defaultLight().fixedColors.imageFallback;
 
     GeneralImage empty("");

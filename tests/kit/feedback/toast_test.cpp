@@ -1,5 +1,5 @@
-#include "core/clock/fake_clock.h"
 #include "kit/feedback/toast.h"
+#include "support/kit_test_util.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -13,17 +13,15 @@ using namespace mofan;
 
 namespace {
 
-class ToastTest : public ::testing::Test {
+class ToastTest : public test::WithFakeClock {
 protected:
     void SetUp() override
     {
-        Clock::setInstance(clock);
         window.resize(800, 600);
         window.setCentralWidget(new QLabel("page"));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    void TearDown() override { Clock::setInstance(nullptr); }
 
     QList<Toast*> visibleToasts() const
     {
@@ -34,7 +32,6 @@ protected:
         return out;
     }
 
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     QMainWindow window;
 };
 
@@ -67,7 +64,12 @@ TEST_F(ToastTest, EachToastShowsOverTheWindowAndClosesAfterItsDuration)
         EXPECT_EQ(toast->parentWidget(), &window);
         EXPECT_EQ(toast->type(), c.type);
         EXPECT_EQ(toast->message(), c.text);
-        EXPECT_EQ(toast->cornerRadius(), 12);
+        // Rounded by about 12 px: the very corner stays empty, a few pixels in is the card.
+        const QImage drawn = test::renderWidget(toast);
+        EXPECT_EQ(drawn.pixelColor(2, 2).alpha(), 0);
+        EXPECT_EQ(drawn.pixelColor(5, 5).alpha(), 255);
+        EXPECT_EQ(drawn.pixelColor(drawn.width() - 3, drawn.height() - 3).alpha(), 0);
+        EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, 2).alpha(), 255);
         EXPECT_TRUE(window.rect().contains(toast->geometry()));
 
         clock->advance(c.seconds * 1000 - 1);

@@ -11,7 +11,6 @@
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/themed_frame.h"
 
-#include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -19,17 +18,8 @@
 namespace mofan {
 namespace {
 
-void pointerEnters(QWidget* w)
-{
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)));
-    QApplication::sendEvent(w, &enter);
-}
-
-void pointerLeaves(QWidget* w)
-{
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(w, &leave);
-}
+using test::pointerEnters;
+using test::pointerLeaves;
 
 TEST(ControlsHover, HoverBoxHighlightsWhileHoveredOrSelected)
 {
@@ -166,10 +156,8 @@ TEST(ControlsHover, FocusCardShowsItsRingWhileFocusedAndActivates)
     EXPECT_GE(card->height(), 40);
     EXPECT_FALSE(card->hasCardFocus());
     const auto edge = [&] {
-        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        return image.pixelColor(card->geometry().center().x(), card->geometry().top());
+        return test::renderWidget(&window, Qt::white)
+            .pixelColor(card->geometry().center().x(), card->geometry().top());
     };
     EXPECT_TRUE(test::sameColor(edge(), Qt::white, 3));
 

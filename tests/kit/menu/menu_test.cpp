@@ -30,11 +30,7 @@
 namespace mofan {
 namespace {
 
-void pointerEnters(QWidget* w)
-{
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)));
-    QApplication::sendEvent(w, &enter);
-}
+using test::pointerEnters;
 
 TEST(ControlsMenu, ColorGridChecksOnlyTheMatchingColourAndReportsTheChoice)
 {

@@ -7,6 +7,8 @@
 #include "kit/painters/rotating_gradient_border_painter.h"
 #include "kit/painters/rounded_grid_painter.h"
 #include "kit/painters/sparkle_stars_painter.h"
+#include "support/images.h"
+#include "support/widget_images.h"
 
 #include <QImage>
 #include <QPainter>
@@ -39,11 +41,7 @@ Rendered render(const CustomPainter& painter, QSizeF canvas, int margin = 20)
     return {image, margin};
 }
 
-bool sameColor(const QColor& a, const QColor& b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
+using test::sameColor;
 
 TEST(ControlsPainters, DashedRectDrawsFiveOnThreeOffDashesPastTheCorners)
 {
@@ -185,9 +183,7 @@ TEST(ControlsPainters, PaintViewDrawsTheForegroundOverChildren)
     child->setPalette(pal);
     child->setGeometry(0, 0, 20, 20);
     view.setForegroundPainter(std::make_shared<CropMaskPainter>(10, 10));
-    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    view.render(&image);
+    const QImage image = test::renderWidget(&view, Qt::white);
     EXPECT_TRUE(sameColor(image.pixelColor(10, 10), Qt::green, 2)) << "hole shows the child";
     const QColor corner = image.pixelColor(1, 1);
     EXPECT_LT(corner.green(), 100) << "mask darkens the child outside the hole";

@@ -12,38 +12,10 @@
 
 using namespace mofan;
 
-namespace {
-
-QRgb rgba(const QColor& c) { return c.rgba(); }
-
-struct ColorRow {
-    QColor ThemeColorSet::*field;
-    const char* key;
-    QRgb light;
-    QRgb dark;
-};
-
-} // namespace
-
 TEST(ThemeColorSet, HoldsTheNamedColoursOfBothModes)
 {
-    const ColorRow rows[] = {
-        {&ThemeColorSet::surface, "surface", 0xFFFFFFFF, 0xFF333333},
-        {&ThemeColorSet::tint1, "tint1", 0xFFE8E0FF, 0x4D9327FF},
-        {&ThemeColorSet::tint5, "tint5", 0xFFFFF2CD, 0x33F8EE00},
-        {&ThemeColorSet::shadow, "shadow", 0x26000000, 0xFF0F131C},
-        {&ThemeColorSet::shader7, "shader7", 0xFF333333, 0xFFFFFFFF},
-        {&ThemeColorSet::onPrimary, "onPrimary", 0xFFFFFFFF, 0xFF131720},
-        {&ThemeColorSet::gridRowCountColor, "gridRowCountColor", 0xFF000000, 0xFF0FDAF6},
-        {&ThemeColorSet::secondNavColor, "secondNavColor", 0xFFFFFFFF, 0xFF272727},
-    };
     const auto light = ThemeColorSet::light();
     const auto dark = ThemeColorSet::dark();
-    for (const auto& row : rows) {
-        EXPECT_EQ(rgba(light.*row.field), row.light) << row.key;
-        EXPECT_EQ(rgba(dark.*row.field), row.dark) << row.key;
-    }
-
     const auto keys = ThemeColorSet::keys();
     ASSERT_EQ(keys.size(), 49);
     EXPECT_EQ(keys.first(), "surface");

@@ -2,6 +2,7 @@
 #include "platform/video/mpv_player.h"
 #include "platform/video/video_preview_box.h"
 #include "support/async.h"
+#include "support/widget_images.h"
 
 #include <QImage>
 #include <QProcess>
@@ -47,8 +48,7 @@ TEST(VideoPreviewBox, PlaysTheClipFittedOnBlackAndPausesOnRequest)
     EXPECT_EQ(box->sizeHint(), QSize(320, 180)) << "as wide as the window, 9/16 of that high";
 
     ASSERT_TRUE(test::pumpUntil([&] { return box->player()->hasFrame(); }, 15000));
-    QImage shown(box->size(), QImage::Format_RGB32);
-    box->render(&shown);
+    const QImage shown = test::renderWidget(box, Qt::black);
     const QColor centre = shown.pixelColor(160, 60);
     EXPECT_GT(centre.red(), 150);
     EXPECT_LT(centre.green(), 80);

@@ -1,10 +1,10 @@
 // The main page's forced-update check and the update hint.
-#include "core/config/app_settings.h"
 #include "core/config/asset_path.h"
 #include "core/update/app_updater.h"
 #include "kit/i18n/localization.h"
 #include "shell/dialogs/update_hint_dialog.h"
 #include "support/async.h"
+#include "support/scoped_settings.h"
 #include "support/test_server.h"
 
 #include <QApplication>
@@ -43,8 +43,8 @@ class UpdateHintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppSettings::instance().setSupportFolder(dir_.path());
-        AppSettings::instance().setBaseUrl(server_.baseUrl());
+        settings_->setSupportFolder(dir_.path());
+        settings_->setBaseUrl(server_.baseUrl());
         Localization::instance().setDirectory(translationsDir());
         Localization::instance().setLocale(AppLocale::en());
     }
@@ -52,10 +52,10 @@ protected:
     {
         for (auto* hint : openHints())
             delete hint;
-        AppSettings::instance().setBaseUrl(QString());
         AppUpdater::instance().setCheckHandler({});
     }
 
+    mofan::test::ScopedSettings settings_;
     QTemporaryDir dir_;
     TestServer server_;
     QWidget page_;

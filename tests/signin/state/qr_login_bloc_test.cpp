@@ -21,9 +21,15 @@ protected:
         SignInTestEnv::SetUp();
         bloc_ = std::make_shared<QrLoginBloc>(std::make_shared<UserRepository>());
         sub_ = bloc_->listen([this](const QRCodeState& s) { states_.push_back(toString(s)); });
+        idleOwners_ = bloc_.use_count();
     }
 
+    // A running handler keeps the bloc alive; back to the owners it had
+    // before, every handler has finished and emitted all it will.
+    bool handlersFinished() const { return bloc_.use_count() == idleOwners_; }
+
     std::shared_ptr<QrLoginBloc> bloc_;
+    long idleOwners_ = 0;
     Subscription sub_;
     std::vector<QString> states_;
 };
@@ -101,13 +107,8 @@ TEST_F(QrLoginBlocTest, LoginStateAnswers)
         states_.clear();
         server_.replyJson("GET", kLoginInfo, ok(c.data));
         bloc_->add(QRCodeEventFetchLoginInfo{"SCENE2", c.agreed});
-        if (c.state) {
-            ASSERT_TRUE(pumpUntil([&] { return !states_.empty(); }));
-        } else {
-            // Nothing to wait for but the answer itself: give it a moment.
-            ASSERT_TRUE(server_.waitForRequestsTo(kLoginInfo, 1));
-            pumpUntil([] { return false; }, 50);
-        }
+        ASSERT_FALSE(handlersFinished()) << "the check awaits the server";
+        ASSERT_TRUE(pumpUntil([&] { return handlersFinished(); }));
 
         EXPECT_EQ(server_.requestsTo(kLoginInfo).front().param("scene"), "SCENE2");
         if (c.state) {

@@ -122,12 +122,12 @@ TEST_F(SignInBlocTest, FailedAttemptsKeepTheirErrorsAndDoNotRelaunch)
         SCOPED_TRACE(c.name);
         storeText(QString());
         if (c.reply.is_null())
-            AppSettings::instance().setBaseUrl(refusedBaseUrl());
+            settings_->setBaseUrl(refusedBaseUrl());
         else
             server_.replyJson("POST", kLogin, c.reply);
         auto bloc = makeBloc();
         submit(*bloc);
-        AppSettings::instance().setBaseUrl(server_.baseUrl());
+        settings_->setBaseUrl(server_.baseUrl());
 
         const SignInState& s = bloc->state();
         EXPECT_EQ(s.passwordError, c.passwordError) << "an error on the way lands empty under the password";

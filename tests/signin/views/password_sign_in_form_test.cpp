@@ -192,7 +192,7 @@ TEST_F(PasswordSignInFormTest, AFailedRequestShowsAVisibleComplaintUnderThePassw
 {
     // No connection: the failure comes back as a password complaint without words.
     showForm();
-    AppSettings::instance().setBaseUrl(mofan::test::refusedBaseUrl());
+    settings_->setBaseUrl(mofan::test::refusedBaseUrl());
     clickLogin();
     ASSERT_TRUE(pumpUntil([&] { return !form_->passwordInput()->errorText().isEmpty(); }));
     EXPECT_EQ(form_->passwordInput()->errorText(), "signIn.requestFailed");

@@ -1,3 +1,4 @@
+#include "core/api/network_access.h"
 #include "core/user/user_repository.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/color_scheme.h"
@@ -12,17 +13,19 @@
 #include "signin/views/qr_code_image_view.h"
 #include "signin/views/qr_login_panel.h"
 #include "signin/views/qr_login_view.h"
-#include "support/kit_test_util.h"
+#include "support/images.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
 
 using namespace mofan;
+using mofan::test::pngOf;
 using mofan::test::pumpUntil;
 
 namespace {
@@ -42,24 +45,16 @@ bool shows(const QImage& image, const QColor& color)
     return false;
 }
 
-// A PNG of one colour, smaller than the 200 x 200 box it is shown in.
-std::string pngOf(const QColor& color)
-{
-    QImage image(50, 50, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
+// The code image is smaller than the 200 x 200 box it is shown in.
+const QSize kCodeImageSize(50, 50);
 
 class QrLoginPanelTest : public mofan::test::SignInViewEnv {
 protected:
     void SetUp() override
     {
         SignInViewEnv::SetUp();
-        server_.reply("GET", "/qr/code.png", mofan::test::Reply::text(pngOf(kCodeColor), 200, "image/png"));
+        server_.reply("GET", "/qr/code.png",
+                      mofan::test::Reply::text(pngOf(kCodeColor, kCodeImageSize).toStdString(), 200, "image/png"));
         answerCodeWith("/qr/code.png");
         server_.replyJson("POST", kDevice, ok(nullptr));
     }
@@ -270,12 +265,16 @@ TEST_F(QrLoginPanelTest, AnImageArrivingAfterALaterStateIsNotShown)
 
     bloc_->emit(QRCodeState::timeout());
     ASSERT_EQ(panel()->shownPage(), panel()->refreshPage());
-    slowImage->push(pngOf(kCodeColor));
+    // The image's reply ends in one call that tells the app's network access
+    // and hands the image to the panel; once it has ended, the panel has decided.
+    bool imageArrived = false;
+    QObject probe;
+    QObject::connect(&NetworkAccess::manager(), &QNetworkAccessManager::finished, &probe,
+                     [&](QNetworkReply* reply) { imageArrived |= reply->url().path() == u"/qr/slow.png"; });
+    slowImage->push(pngOf(kCodeColor, kCodeImageSize).toStdString());
     slowImage->close();
-    ASSERT_TRUE(pumpUntil([&] { return slowImage->sentCount() == 1; }));
-    // Give the late reply time to be read; the refresh button must stay.
-    pumpUntil([] { return false; }, 300);
-    EXPECT_EQ(panel()->shownPage(), panel()->refreshPage());
+    ASSERT_TRUE(pumpUntil([&] { return imageArrived; }));
+    EXPECT_EQ(panel()->shownPage(), panel()->refreshPage()) << "the refresh button stays";
 }
 
 TEST_F(QrLoginPanelTest, TheAgreementLinkOpensThePolicyAndItsButtonClosesIt)

@@ -122,7 +122,7 @@ TEST_F(SignUpScreenTest, ServerAnswerShowsAToastOrRelaunches)
 TEST_F(SignUpScreenTest, AFailedRequestShowsAVisibleComplaintUnderThePassword)
 {
     open();
-    AppSettings::instance().setBaseUrl(mofan::test::refusedBaseUrl());
+    settings_->setBaseUrl(mofan::test::refusedBaseUrl());
     type(screen_->passwordInput(), "pw");
     type(screen_->repeatPasswordInput(), "pw");
     start();

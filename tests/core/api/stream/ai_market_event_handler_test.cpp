@@ -1,6 +1,8 @@
 #include "core/api/stream/ai_market_event_handler.h"
 #include "core/api/stream/ai_market_event_sink.h"
 
+#include "support/console_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -10,6 +12,7 @@
 #include <vector>
 
 using namespace mofan;
+using mofan::test::ConsoleCapture;
 
 namespace {
 
@@ -30,21 +33,6 @@ public:
     {
         events << QStringLiteral("setTaskId(%1, %2)").arg(cardId, taskId);
     }
-};
-
-class ConsoleCapture {
-public:
-    ConsoleCapture() { previous_ = qInstallMessageHandler(&ConsoleCapture::handler); }
-    ~ConsoleCapture() { qInstallMessageHandler(previous_); lines().clear(); }
-    static QStringList& lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
-    QtMessageHandler previous_;
 };
 
 const QStringList finished = {"setConversationLoading(c1, false)", "setConversationCompleted(c1, true)"};
@@ -135,9 +123,10 @@ TEST(AIMarketEventHandler, ReadingFailuresPrintTheirReason)
     AIMarketEventHandler handler(AIMarketRenderMode::workflow, "c1");
     handler.handleData(u"[1,2]", market);
     handler.handleData(u"{\"event\":\"text_chunk\",\"data\":3}", market);
-    ASSERT_EQ(ConsoleCapture::lines().size(), 2);
-    EXPECT_TRUE(ConsoleCapture::lines()[0].startsWith(QStringLiteral("解析流数据失败: ")));
-    EXPECT_TRUE(ConsoleCapture::lines()[1].startsWith(QStringLiteral("解析事件失败: ")));
+    const QStringList printed = console.texts();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_TRUE(printed[0].startsWith(QStringLiteral("解析流数据失败: ")));
+    EXPECT_TRUE(printed[1].startsWith(QStringLiteral("解析事件失败: ")));
     // Called directly, the reading error of workflow_started reaches the caller.
     EXPECT_THROW(handler.handle("workflow_started", Json::parse(R"({"event":"workflow_started"})"), market),
                  WorkflowEventReadError);

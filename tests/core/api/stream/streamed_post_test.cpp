@@ -14,7 +14,7 @@ using namespace mofan;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
 using mofan::test::TestServer;
-using mofan::testing::UdpLogListener;
+using mofan::test::UdpLogListener;
 
 namespace {
 
@@ -136,17 +136,13 @@ TEST_F(PostStream, ListenerThatCancelsStopsTheRead)
     auto reply = server.openStream("POST", "/api/v1/run");
     reply->push("a\n\n");
     EXPECT_EQ(runTask(readFirst(client.postStream("/api/v1/run", body), 1)), QStringList{"a"});
-    mofan::test::processPendingEvents();
     // A closed connection still takes a write or two into the socket buffer
-    // before the peer's reset arrives; a stream that kept reading would take
-    // every one of them.
-    const std::size_t before = reply->sentCount();
-    constexpr int kPushes = 20;
-    for (int i = 0; i < kPushes; ++i) {
+    // before the peer's reset arrives; then the server's writes fail. To a
+    // stream that kept reading, every write would succeed.
+    EXPECT_TRUE(pumpUntil([&] {
         reply->push("b\n\n");
-        pumpUntil([] { return false; }, 10);
-    }
-    EXPECT_LT(reply->sentCount(), before + kPushes);
+        return reply->writeFailed();
+    })) << "the connection is still open";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/api/stream/workflow_event.h"
 
+#include "support/console_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -10,6 +12,7 @@
 #include <vector>
 
 using namespace mofan;
+using mofan::test::ConsoleCapture;
 
 namespace {
 
@@ -30,22 +33,6 @@ WorkflowEvent parseEvent(const char* json)
         ADD_FAILURE() << "not an event: " << text->toStdString();
     return std::get<WorkflowEvent>(parsed);
 }
-
-// Collects what the code under test prints to the console.
-class ConsoleCapture {
-public:
-    ConsoleCapture() { previous_ = qInstallMessageHandler(&ConsoleCapture::handler); }
-    ~ConsoleCapture() { qInstallMessageHandler(previous_); lines().clear(); }
-    static QStringList& lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
-    QtMessageHandler previous_;
-};
 
 struct EventCase {
     const char* name;
@@ -170,7 +157,7 @@ TEST(WorkflowEvent, TryParseGivesOnlyTheExpectedTypeAndPrintsWhy)
     const auto chunk = tryParseWorkflowEvent<TextChunkEvent>(Json::parse(R"({"event":"text_chunk","data":{"text":"a"}})"));
     ASSERT_TRUE(chunk);
     EXPECT_EQ(chunk->data.text, "a");
-    EXPECT_TRUE(ConsoleCapture::lines().isEmpty());
+    EXPECT_TRUE(console.texts().isEmpty());
 
     const std::vector<Json> failing = {
         Json::parse(R"({"event":"text_chunk","data":{"text":"a"}})"), // another type
@@ -179,11 +166,11 @@ TEST(WorkflowEvent, TryParseGivesOnlyTheExpectedTypeAndPrintsWhy)
         Json("message"),                                             // no object
     };
     for (const Json& value : failing) {
-        ConsoleCapture::lines().clear();
+        console.clear();
         EXPECT_FALSE(tryParseWorkflowEvent<MessageEvent>(value)) << value.dump();
-        ASSERT_EQ(ConsoleCapture::lines().size(), 1) << value.dump();
-        EXPECT_TRUE(ConsoleCapture::lines().front().startsWith(QStringLiteral("解析事件失败: ")))
-            << ConsoleCapture::lines().front().toStdString();
+        const QStringList printed = console.texts();
+        ASSERT_EQ(printed.size(), 1) << value.dump();
+        EXPECT_TRUE(printed.front().startsWith(QStringLiteral("解析事件失败: "))) << printed.front().toStdString();
     }
 }
 
