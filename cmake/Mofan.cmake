@@ -24,6 +24,7 @@ option(MOFAN_FULL_DEBUG_INFO "Full debug information (variables, types) instead 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(MOFAN_PIC_FLAG -fPIC)
 
+string(TOUPPER "${CMAKE_BUILD_TYPE}" mofan_config)
 if(NOT MOFAN_FULL_DEBUG_INFO)
   # File and line of every frame (gdb backtraces, sanitizers, valgrind) at a
   # fraction of the size of full information.
@@ -55,7 +56,8 @@ set(MOFAN_PCH_WIDGETS ${MOFAN_PCH_CORE} <QtWidgets/QWidget> <QtGui/QPainter> <Qt
 
 # A precompiled header is made once by a donor target with the fewest
 # definitions and reused by every target whose definitions include them (GCC
-# accepts extra macros, not missing ones).
+# accepts extra macros, not missing ones). Beside the header, <donor>_sum
+# writes the checksum that ccache hashes in place of the header's bytes.
 function(mofan_pch_donor name)
   cmake_parse_arguments(PD "" "" "LIBS;HEADERS" ${ARGN})
   set(stub ${PROJECT_BINARY_DIR}/pch/${name}.cpp)
@@ -65,6 +67,29 @@ function(mofan_pch_donor name)
   target_link_libraries(${name} PRIVATE ${PD_LIBS})
   target_compile_options(${name} PRIVATE ${MOFAN_PIC_FLAG})
   target_precompile_headers(${name} PRIVATE ${PD_HEADERS})
+
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir)
+  set(args ${PROJECT_BINARY_DIR}/pch/${name}.args)
+  file(GENERATE OUTPUT ${args} CONTENT
+"-D$<JOIN:$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>,\n-D>
+-I$<JOIN:$<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>,\n-I>
+$<JOIN:$<TARGET_PROPERTY:${name},COMPILE_OPTIONS>,\n>
+-std=c++${CMAKE_CXX_STANDARD}
+${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${mofan_config}}
+")
+  add_custom_command(OUTPUT ${dir}/cmake_pch.hxx.gch.sum
+    COMMAND ${CMAKE_COMMAND} -D COMPILER=${CMAKE_CXX_COMPILER} -D ARGS=${args} -D HEADER=${dir}/cmake_pch.hxx
+      -D GCH=${dir}/cmake_pch.hxx.gch -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D BINARY_DIR=${PROJECT_BINARY_DIR}
+      -P ${PROJECT_SOURCE_DIR}/cmake/pch_checksum.cmake
+    DEPENDS ${dir}/cmake_pch.hxx.gch ${args} ${PROJECT_SOURCE_DIR}/cmake/pch_checksum.cmake
+    COMMENT "Checksum of the precompiled header of ${name}")
+  add_custom_target(${name}_sum DEPENDS ${dir}/cmake_pch.hxx.gch.sum)
+endfunction()
+
+# Reuses a donor's precompiled header (and waits for its checksum).
+function(mofan_use_pch target donor)
+  target_precompile_headers(${target} REUSE_FROM ${donor})
+  add_dependencies(${target} ${donor}_sum)
 endfunction()
 
 mofan_pch_donor(mofan_pch_core LIBS ${MOFAN_PCH_DEPS} HEADERS ${MOFAN_PCH_CORE})
@@ -121,9 +146,9 @@ function(mofan_library name)
   endif()
   mofan_uses_widgets(widgets ${ML_DEPS})
   if(ML_WIDGETS OR widgets)
-    target_precompile_headers(${target} REUSE_FROM mofan_pch_widgets)
+    mofan_use_pch(${target} mofan_pch_widgets)
   else()
-    target_precompile_headers(${target} REUSE_FROM mofan_pch_core)
+    mofan_use_pch(${target} mofan_pch_core)
   endif()
 endfunction()
 
@@ -161,7 +186,13 @@ function(mofan_tests name)
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${libs} ${support})
     target_compile_options(${exe} PRIVATE ${MOFAN_PIC_FLAG})
-    target_precompile_headers(${exe} REUSE_FROM ${donor})
+    mofan_use_pch(${exe} ${donor})
+    # Only a test that declares a QObject of its own needs moc; skipping it
+    # saves a compile per test.
+    file(STRINGS ${src} declares_qobject REGEX "Q_OBJECT|Q_GADGET")
+    if(NOT declares_qobject)
+      set_target_properties(${exe} PROPERTIES AUTOMOC OFF)
+    endif()
     add_test(NAME ${rel} COMMAND ${exe})
     set_tests_properties(${rel} PROPERTIES
       ENVIRONMENT "MOFAN_UNIT_TEST=1;QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox"
