@@ -6,6 +6,8 @@
 
 namespace mofan {
 
+// The console logger prints only in debug builds.
+#ifndef NDEBUG
 namespace {
 Q_LOGGING_CATEGORY(appLog, "mofan")
 
@@ -32,6 +34,7 @@ QString framed(const QString& message, const std::optional<QString>& error)
     return lines.join(QLatin1Char('\n'));
 }
 } // namespace
+#endif
 
 AppLogger& AppLogger::instance()
 {
