@@ -20,6 +20,8 @@
 #include "signin/state/sign_in_bloc.h"
 #include "signin/state/sign_up_bloc.h"
 #include "signin/state/start_screen_bloc.h"
+#include "workspace/services/document_service.h"
+#include "workspace/state/view_list_bloc.h"
 
 namespace mofan {
 
@@ -50,6 +52,17 @@ void registerNotificationAndTaskGroup(ServiceRegistry& registry)
     registry.registerSingleton<NotificationSettingsCubit>(
         NotificationSettingsCubit::create(registry.get<KeyValueStore>()));
     registry.registerLazySingleton<TaskRunnerService>([] { return std::make_shared<TaskRunnerService>(); });
+}
+
+void registerWorkspaceGroup(ServiceRegistry& registry)
+{
+    ServiceRegistry* r = &registry;
+    registry.registerLazySingleton<DocumentService>(
+        [r] { return std::make_shared<DocumentService>(r->get<DatabaseManager>()); });
+    // The home frame makes one for the workspace it lists; it starts loading at once.
+    registry.registerFactoryParam<ViewListBloc, UserWorkspace>([r](const UserWorkspace& workspace) {
+        return ViewListBloc::create(workspace, r->get<DatabaseManager>());
+    });
 }
 
 } // namespace
@@ -89,6 +102,7 @@ QCoro::Task<> registerDependencies(ServiceRegistry& registry, Environment enviro
     registerCoreServices(registry, environment);
     registerAccountGroup(registry);
     registerNotificationAndTaskGroup(registry);
+    registerWorkspaceGroup(registry);
     co_return;
 }
 
