@@ -7,7 +7,23 @@
 #include "platform/editor/state/editor_state.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
+
+namespace mofan {
+
+// Readable failure messages.
+inline void PrintTo(const Position& position, std::ostream* out)
+{
+    *out << position.toString().toStdString();
+}
+
+inline void PrintTo(const Selection& selection, std::ostream* out)
+{
+    *out << selection.toString().toStdString();
+}
+
+} // namespace mofan
 
 namespace mofan::test {
 

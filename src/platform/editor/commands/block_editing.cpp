@@ -188,18 +188,20 @@ bool splitBlockAtCaret(EditorState& state, const QString& newType, const Json& n
     const int length = textLength(*node);
     const int offset = std::clamp(caret->offset, 0, length);
     const Path path = node->path();
-    Json attributes = newAttributes.is_object() ? newAttributes : Json::object();
+    // "delta" first, as stored blocks have it.
+    Json attributes = Json::object();
+    attributes["delta"] = offset == 0 ? Json::array() : node->delta()->slice(offset).toJson();
+    if (newAttributes.is_object())
+        attributes.update(newAttributes);
     Transaction transaction;
 
     if (offset == 0 && length > 0) {
-        attributes["delta"] = Json::array();
         transaction.insertNode(path, Node::create(newType, std::move(attributes)));
         transaction.setAfterSelection(Selection::collapsed({pathNext(path), 0}));
         state.apply(std::move(transaction));
         return true;
     }
 
-    attributes["delta"] = node->delta()->slice(offset).toJson();
     Node::Children children;
     if (holdsNestedBlocks(newType) && node->childCount() > 0) {
         children = copiesOf(*node, 0, node->childCount());

@@ -65,7 +65,8 @@ Document documentFromSelection(const Document& document, const Selection& select
         if (node == first)
             keepText(*block, range.start.offset, node == last ? range.end.offset : INT_MAX);
         if (node == last || node->isAncestorOf(*last)) {
-            const Path below(last->path().begin() + static_cast<std::ptrdiff_t>(node->path().size()), last->path().end());
+            const Path lastPath = last->path();
+            const Path below(lastPath.begin() + static_cast<std::ptrdiff_t>(node->path().size()), lastPath.end());
             lastCopy = block->descendant(below);
         }
         copy.root().appendChild(std::move(block));
@@ -113,12 +114,13 @@ bool pasteBlocks(EditorState& state, Node::Children blocks)
     const auto joins = [](const Node& block) { return block.hasDelta() && block.childCount() == 0; };
 
     if (blocks.size() == 1 && joins(*blocks.front())) {
+        const auto pasted = blocks.front()->delta();
         Delta change;
         change.retain(offset);
-        for (const auto& op : blocks.front()->delta()->operations())
+        for (const auto& op : pasted->operations())
             change.push(op);
         transaction.updateText(*node, change);
-        transaction.setAfterSelection(Selection::collapsed({path, offset + blocks.front()->delta()->length()}));
+        transaction.setAfterSelection(Selection::collapsed({path, offset + pasted->length()}));
         state.apply(std::move(transaction));
         return true;
     }
@@ -138,13 +140,14 @@ bool pasteBlocks(EditorState& state, Node::Children blocks)
     transaction.deleteText(*node, offset, length - offset);
     std::optional<Position> after;
     if (joins(*blocks.front())) {
+        const auto pasted = blocks.front()->delta();
         Delta change;
         change.retain(offset);
-        for (const auto& op : blocks.front()->delta()->operations())
+        for (const auto& op : pasted->operations())
             change.push(op);
         transaction.updateText(*node, change);
         if (blocks.size() == 1)
-            after = Position{path, offset + blocks.front()->delta()->length()};
+            after = Position{path, offset + pasted->length()};
         blocks.erase(blocks.begin());
     }
     if (!blocks.empty()) {

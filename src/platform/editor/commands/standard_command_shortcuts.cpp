@@ -71,7 +71,8 @@ std::vector<QString> linksInSelection(const EditorState& state)
             start = std::max(0, start - 1);
             end = std::min(text->length(), end + 1);
         }
-        for (const auto& op : text->slice(start, end).operations()) {
+        const Delta piece = text->slice(start, end);
+        for (const auto& op : piece.operations()) {
             if (!op.attributes.is_object() || !op.attributes.contains("href") || !op.attributes["href"].is_string())
                 continue;
             const QString href = QString::fromStdString(op.attributes["href"].get<std::string>());
@@ -106,7 +107,8 @@ ShortcutResult showLinkMenu(EditorState& state, const EditorCommandHooks& hooks)
     if (!node || !node->hasDelta())
         return ShortcutResult::ignored;
     bool isLink = true;
-    for (const auto& op : node->delta()->slice(range.start.offset, range.end.offset).operations())
+    const Delta selected = node->delta()->slice(range.start.offset, range.end.offset);
+    for (const auto& op : selected.operations())
         isLink = isLink && op.attributes.is_object() && op.attributes.contains("href");
     hooks.showLinkMenu(state, range, isLink);
     return ShortcutResult::handled;

@@ -104,7 +104,8 @@ bool toggleTextAttribute(EditorState& state, const char* attribute, const Json& 
         return false;
     bool all = true;
     for (const auto& piece : pieces) {
-        for (const auto& op : piece.node->delta()->slice(piece.start, piece.end).operations())
+        const Delta selected = piece.node->delta()->slice(piece.start, piece.end);
+        for (const auto& op : selected.operations())
             all = all && carries(op.attributes, attribute);
     }
     Transaction transaction;
