@@ -2,7 +2,10 @@
 // Editor states for command tests: a document from the JSON of its top-level
 // blocks, the written form of those blocks to compare byte for byte, and a
 // keyboard that types text and presses binding texts ("ctrl+shift+z").
+#include "platform/editor/commands/editor_command_hooks.h"
 #include "platform/editor/commands/editor_keyboard.h"
+#include "platform/editor/commands/standard_character_shortcuts.h"
+#include "platform/editor/commands/standard_command_shortcuts.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
 
@@ -82,5 +85,13 @@ struct TypingEditor {
     std::unique_ptr<EditorState> state;
     std::unique_ptr<EditorKeyboard> keyboard;
 };
+
+// A keyboard over the editor's standard lists (the Windows and Linux bindings).
+inline TypingEditor standardEditor(const std::string& blocks, std::optional<Selection> selection,
+                                   std::shared_ptr<EditorCommandHooks> hooks = std::make_shared<EditorCommandHooks>())
+{
+    return TypingEditor(blocks, std::move(selection), standardCharacterShortcuts(hooks),
+                        standardCommandShortcuts(hooks, KeyPlatform::windowsLinux));
+}
 
 } // namespace mofan::test

@@ -137,6 +137,82 @@ void deleteBlockKeepingCaret(EditorState& state, const Node& block, const Positi
     state.apply(std::move(transaction));
 }
 
+// Backspace at the start of a text block.
+void joinAtBlockStart(EditorState& state, Node& node)
+{
+    Node* parent = node.parent();
+    if (parent && parent->parent() && parent->type() != tableCellType) {
+        outdentSelectedBlocks(state);
+        return;
+    }
+    Node* previous = previousInDocumentOrder(node);
+    // Nothing before the caret within its document or container (a cell).
+    if (!previous || previous->isAncestorOf(node))
+        return;
+    if (enclosingTableCell(*previous) != enclosingTableCell(node)) {
+        // Into the table before, without joining across the cell's edge.
+        if (enclosingTableCell(node) == nullptr) {
+            if (Node* last = previousTextNode(node))
+                state.setSelection(Selection::collapsed({last->path(), textLength(*last)}));
+        }
+        return;
+    }
+    if (!previous->hasDelta())
+        deleteBlockKeepingCaret(state, *previous, {node.path(), 0});
+    else
+        joinText(state, *previous, node);
+}
+
+// Delete at the end of a text block.
+void joinAtBlockEnd(EditorState& state, Node& node)
+{
+    Node* next = node.nextInDocumentOrder();
+    if (!next || enclosingTableCell(*next) != enclosingTableCell(node))
+        return;
+    if (next->hasDelta())
+        joinText(state, node, *next);
+    else if (next->childCount() == 0) // a divider or an image goes; a table stays
+        deleteBlockKeepingCaret(state, *next, {node.path(), textLength(node)});
+}
+
+// Deletes from the caret to `target`'s boundary in `direction`; at the edge
+// of the block it joins with the neighbouring text instead.
+bool deleteAtCaret(EditorState& state, int direction, int (*target)(const QString& text, int offset))
+{
+    if (!state.selection())
+        return false;
+    if (!state.selection()->isCollapsed())
+        return deleteSelection(state, *state.selection());
+    const Position caret = state.selection()->end;
+    Node* node = state.getNodeAtPath(caret.path);
+    if (!node)
+        return false;
+    if (!node->hasDelta()) {
+        if (direction > 0)
+            return false;
+        // A block without text that holds the caret (a selected image) goes.
+        Node* previous = previousTextNode(*node);
+        Transaction transaction;
+        transaction.deleteNode(*node);
+        transaction.setAfterSelection(previous ? std::optional(Selection::collapsed({previous->path(), textLength(*previous)}))
+                                               : std::nullopt);
+        state.apply(std::move(transaction));
+        return true;
+    }
+    const QString text = node->plainText();
+    const int length = static_cast<int>(text.size());
+    const int offset = std::clamp(caret.offset, 0, length);
+    if (direction < 0 && offset == 0)
+        joinAtBlockStart(state, *node);
+    else if (direction > 0 && offset == length)
+        joinAtBlockEnd(state, *node);
+    else if (direction < 0)
+        deleteTextAndPlaceCaret(state, *node, std::clamp(target(text, offset), 0, offset), offset);
+    else
+        deleteTextAndPlaceCaret(state, *node, offset, std::clamp(target(text, offset), offset, length));
+    return true;
+}
+
 } // namespace
 
 bool holdsNestedBlocks(const QString& type)
@@ -230,116 +306,22 @@ void leaveList(EditorState& state, const Node& item)
 
 bool deleteBackward(EditorState& state)
 {
-    if (!state.selection())
-        return false;
-    if (!state.selection()->isCollapsed())
-        return deleteSelection(state, *state.selection());
-    const Position caret = state.selection()->end;
-    Node* node = state.getNodeAtPath(caret.path);
-    if (!node)
-        return false;
-    if (!node->hasDelta()) {
-        // A block without text that holds the caret (a selected image) goes.
-        Node* previous = previousTextNode(*node);
-        Transaction transaction;
-        transaction.deleteNode(*node);
-        if (previous)
-            transaction.setAfterSelection(Selection::collapsed({previous->path(), textLength(*previous)}));
-        else
-            transaction.setAfterSelection(std::nullopt);
-        state.apply(std::move(transaction));
-        return true;
-    }
-    const QString text = node->plainText();
-    const int offset = std::clamp(caret.offset, 0, static_cast<int>(text.size()));
-    if (offset > 0) {
-        deleteTextAndPlaceCaret(state, *node, previousCharacterOffset(text, offset), offset);
-        return true;
-    }
-
-    Node* parent = node->parent();
-    if (parent && parent->parent() && parent->type() != tableCellType)
-        return outdentSelectedBlocks(state);
-    Node* previous = previousInDocumentOrder(*node);
-    // Nothing before the caret within its document or container (a cell).
-    if (!previous || previous->isAncestorOf(*node))
-        return true;
-    if (enclosingTableCell(*previous) != enclosingTableCell(*node)) {
-        // Into the table before, without joining across the cell's edge.
-        if (enclosingTableCell(*node) == nullptr) {
-            if (Node* last = previousTextNode(*node))
-                state.setSelection(Selection::collapsed({last->path(), textLength(*last)}));
-        }
-        return true;
-    }
-    if (!previous->hasDelta()) {
-        deleteBlockKeepingCaret(state, *previous, {node->path(), 0});
-        return true;
-    }
-    joinText(state, *previous, *node);
-    return true;
+    return deleteBackwardTo(state, previousCharacterOffset);
 }
 
 bool deleteForward(EditorState& state)
 {
-    if (!state.selection())
-        return false;
-    if (!state.selection()->isCollapsed())
-        return deleteSelection(state, *state.selection());
-    const Position caret = state.selection()->end;
-    Node* node = state.getNodeAtPath(caret.path);
-    if (!node || !node->hasDelta())
-        return false;
-    const QString text = node->plainText();
-    const int offset = std::clamp(caret.offset, 0, static_cast<int>(text.size()));
-    if (offset < text.size()) {
-        deleteTextAndPlaceCaret(state, *node, offset, nextCharacterOffset(text, offset));
-        return true;
-    }
-    Node* next = node->nextInDocumentOrder();
-    if (!next || enclosingTableCell(*next) != enclosingTableCell(*node))
-        return true;
-    if (!next->hasDelta()) {
-        // A divider or an image goes; a table stays.
-        if (next->childCount() == 0)
-            deleteBlockKeepingCaret(state, *next, {node->path(), offset});
-        return true;
-    }
-    joinText(state, *node, *next);
-    return true;
+    return deleteForwardTo(state, nextCharacterOffset);
 }
 
 bool deleteBackwardTo(EditorState& state, int (*target)(const QString& text, int offset))
 {
-    if (!state.selection())
-        return false;
-    if (!state.selection()->isCollapsed())
-        return deleteSelection(state, *state.selection());
-    const Position caret = state.selection()->end;
-    Node* node = state.getNodeAtPath(caret.path);
-    if (!node || !node->hasDelta() || caret.offset <= 0)
-        return deleteBackward(state);
-    const QString text = node->plainText();
-    const int offset = std::min(caret.offset, static_cast<int>(text.size()));
-    deleteTextAndPlaceCaret(state, *node, std::clamp(target(text, offset), 0, offset), offset);
-    return true;
+    return deleteAtCaret(state, -1, target);
 }
 
 bool deleteForwardTo(EditorState& state, int (*target)(const QString& text, int offset))
 {
-    if (!state.selection())
-        return false;
-    if (!state.selection()->isCollapsed())
-        return deleteSelection(state, *state.selection());
-    const Position caret = state.selection()->end;
-    Node* node = state.getNodeAtPath(caret.path);
-    if (!node || !node->hasDelta() || caret.offset >= textLength(*node))
-        return deleteForward(state);
-    const QString text = node->plainText();
-    const int offset = std::max(caret.offset, 0);
-    const int length = static_cast<int>(text.size());
-    deleteTextAndPlaceCaret(state, *node, offset, std::clamp(target(text, offset), offset, length));
-    return true;
+    return deleteAtCaret(state, 1, target);
 }
 
 bool indentSelectedBlocks(EditorState& state)

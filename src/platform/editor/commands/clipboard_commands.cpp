@@ -37,6 +37,16 @@ PastedCaret endOf(const Node::Children& blocks)
     return {last, text->path(), textLength(*text)};
 }
 
+// The change that inserts `text` at `offset`.
+Delta insertionAt(int offset, const Delta& text)
+{
+    Delta change;
+    change.retain(offset);
+    for (const auto& op : text.operations())
+        change.push(op);
+    return change;
+}
+
 Position placed(const Path& firstPath, const PastedCaret& caret)
 {
     Path path = firstPath;
@@ -115,11 +125,7 @@ bool pasteBlocks(EditorState& state, Node::Children blocks)
 
     if (blocks.size() == 1 && joins(*blocks.front())) {
         const auto pasted = blocks.front()->delta();
-        Delta change;
-        change.retain(offset);
-        for (const auto& op : pasted->operations())
-            change.push(op);
-        transaction.updateText(*node, change);
+        transaction.updateText(*node, insertionAt(offset, *pasted));
         transaction.setAfterSelection(Selection::collapsed({path, offset + pasted->length()}));
         state.apply(std::move(transaction));
         return true;
@@ -141,11 +147,7 @@ bool pasteBlocks(EditorState& state, Node::Children blocks)
     std::optional<Position> after;
     if (joins(*blocks.front())) {
         const auto pasted = blocks.front()->delta();
-        Delta change;
-        change.retain(offset);
-        for (const auto& op : pasted->operations())
-            change.push(op);
-        transaction.updateText(*node, change);
+        transaction.updateText(*node, insertionAt(offset, *pasted));
         if (blocks.size() == 1)
             after = Position{path, offset + pasted->length()};
         blocks.erase(blocks.begin());

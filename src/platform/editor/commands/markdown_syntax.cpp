@@ -60,6 +60,21 @@ void endFormatting(EditorState& state, const char* attribute)
     state.setToggledStyle(Json{{attribute, nullptr}});
 }
 
+// The character before the caret becomes `replacement` (keeping its
+// formatting) when it is `expected` and the caret is at least `minOffset` in.
+bool replaceCharacterBeforeCaret(EditorState& state, QChar expected, const QString& replacement, int minOffset)
+{
+    const auto caret = caretInText(state);
+    if (!caret || caret->offset < minOffset || caret->offset == 0 || caret->before.back() != expected)
+        return false;
+    const int at = caret->offset - 1;
+    Transaction transaction;
+    transaction.replaceText(*caret->node, at, 1, replacement, attributesAt(*caret->node, at));
+    transaction.setAfterSelection(Selection::collapsed({caret->node->path(), caret->offset}));
+    state.apply(std::move(transaction));
+    return true;
+}
+
 } // namespace
 
 bool convertBulletedListSyntax(EditorState& state, const QString& marker)
@@ -173,28 +188,12 @@ bool formatDoubleCharacterWrap(EditorState& state, QChar typed, const char* attr
 
 bool formatDoubleHyphenToEmDash(EditorState& state)
 {
-    const auto caret = caretInText(state);
-    if (!caret || caret->offset < 2 || caret->before.back() != u'-')
-        return false;
-    const int at = caret->offset - 1;
-    Transaction transaction;
-    transaction.replaceText(*caret->node, at, 1, QStringLiteral("\u2014"), attributesAt(*caret->node, at));
-    transaction.setAfterSelection(Selection::collapsed({caret->node->path(), caret->offset}));
-    state.apply(std::move(transaction));
-    return true;
+    return replaceCharacterBeforeCaret(state, u'-', QStringLiteral("\u2014"), 2);
 }
 
 bool formatArrow(EditorState& state)
 {
-    const auto caret = caretInText(state);
-    if (!caret || caret->offset < 1 || caret->before.back() != u'=')
-        return false;
-    const int at = caret->offset - 1;
-    Transaction transaction;
-    transaction.replaceText(*caret->node, at, 1, QStringLiteral("\u21d2"), attributesAt(*caret->node, at));
-    transaction.setAfterSelection(Selection::collapsed({caret->node->path(), caret->offset}));
-    state.apply(std::move(transaction));
-    return true;
+    return replaceCharacterBeforeCaret(state, u'=', QStringLiteral("\u21d2"), 1);
 }
 
 bool formatMarkdownLink(EditorState& state)

@@ -1,6 +1,3 @@
-#include "platform/editor/commands/editor_command_hooks.h"
-#include "platform/editor/commands/standard_character_shortcuts.h"
-#include "platform/editor/commands/standard_command_shortcuts.h"
 #include "support/editor_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +6,6 @@ using namespace mofan;
 using namespace mofan::test;
 
 namespace {
-
-TypingEditor standardEditor(const std::string& blocks, std::optional<Selection> selection)
-{
-    auto hooks = std::make_shared<EditorCommandHooks>();
-    return TypingEditor(blocks, std::move(selection), standardCharacterShortcuts(hooks),
-                        standardCommandShortcuts(hooks, KeyPlatform::windowsLinux));
-}
 
 // A key as the view hands it over: the commands first, then its text.
 void press(TypingEditor& editor, const char* binding)

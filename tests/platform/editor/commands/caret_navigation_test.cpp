@@ -1,6 +1,3 @@
-#include "platform/editor/commands/editor_command_hooks.h"
-#include "platform/editor/commands/standard_character_shortcuts.h"
-#include "platform/editor/commands/standard_command_shortcuts.h"
 #include "platform/editor/model/table_node.h"
 #include "support/editor_fixtures.h"
 
@@ -10,13 +7,6 @@ using namespace mofan;
 using namespace mofan::test;
 
 namespace {
-
-TypingEditor standardEditor(const std::string& blocks, std::optional<Selection> selection,
-                            std::shared_ptr<EditorCommandHooks> hooks = std::make_shared<EditorCommandHooks>())
-{
-    return TypingEditor(blocks, std::move(selection), standardCharacterShortcuts(hooks),
-                        standardCommandShortcuts(hooks, KeyPlatform::windowsLinux));
-}
 
 std::string divider()
 {

@@ -1,8 +1,6 @@
 #include "platform/editor/commands/clipboard_commands.h"
 #include "platform/editor/commands/context_menu_item.h"
 #include "platform/editor/commands/editor_command_hooks.h"
-#include "platform/editor/commands/standard_character_shortcuts.h"
-#include "platform/editor/commands/standard_command_shortcuts.h"
 #include "platform/editor/state/editor_scroll_service.h"
 #include "support/editor_fixtures.h"
 
@@ -44,8 +42,7 @@ struct ViewRecord {
 
     TypingEditor editor(const std::string& blocks, std::optional<Selection> selection) const
     {
-        return TypingEditor(blocks, std::move(selection), standardCharacterShortcuts(hooks),
-                            standardCommandShortcuts(hooks, KeyPlatform::windowsLinux));
+        return standardEditor(blocks, std::move(selection), hooks);
     }
 };
 
