@@ -294,7 +294,6 @@ void leaveList(EditorState& state, const Node& item)
 {
     const Node* parent = item.parent();
     if (parent && parent->parent() && parent->type() != tableCellType) {
-        state.setSelection(Selection::collapsed({item.path(), 0}));
         outdentSelectedBlocks(state);
         return;
     }

@@ -32,8 +32,8 @@ void replaceBlockType(Transaction& transaction, const Node& node, const QString&
 // children when the new type holds them; at the start of a non-empty text an
 // empty new block goes before it instead. False without a caret in a text block.
 bool splitBlockAtCaret(EditorState& state, const QString& newType, const Json& newAttributes = Json::object());
-// Enter in an empty list item: a nested item moves out one level, a
-// top-level one becomes a paragraph.
+// Enter in an empty list item holding the caret: a nested item moves out one
+// level, a top-level one becomes a paragraph.
 void leaveList(EditorState& state, const Node& item);
 
 // Backspace at the caret: deletes the character before it; at the start of a

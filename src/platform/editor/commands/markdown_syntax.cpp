@@ -7,6 +7,8 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
+
 namespace mofan {
 
 namespace {
@@ -52,6 +54,13 @@ Json attributesAt(const Node& node, int offset)
 {
     const Delta piece = node.delta()->slice(offset, offset + 1);
     return piece.isEmpty() ? Json() : piece.operations().front().attributes;
+}
+
+// As in markdown, "2 * 3 * 4" formats nothing: the text inside the marks
+// neither starts nor ends with a space.
+bool isWrappable(const QString& text)
+{
+    return !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
 }
 
 // Formatting ends where the syntax closed: the next typed text goes without it.
@@ -155,6 +164,8 @@ bool formatSingleCharacterWrap(EditorState& state, QChar typed, const char* attr
     }
     const int start = static_cast<int>(opening);
     const int length = caret->offset - start - 1;
+    if (!isWrappable(caret->before.mid(start + 1, length)))
+        return false;
     Transaction transaction;
     transaction.deleteText(*caret->node, start, 1);
     transaction.formatText(*caret->node, start, length, Json{{attribute, true}});
@@ -176,6 +187,8 @@ bool formatDoubleCharacterWrap(EditorState& state, QChar typed, const char* attr
         return false;
     const int start = static_cast<int>(opening);
     const int closing = caret->offset - 1;
+    if (!isWrappable(caret->before.mid(start + 2, closing - start - 2)))
+        return false;
     Transaction transaction;
     transaction.deleteText(*caret->node, closing, 1);
     transaction.deleteText(*caret->node, start, 2);

@@ -12,6 +12,8 @@
 
 #include <QtCore/QUrl>
 
+#include <algorithm>
+
 namespace mofan {
 
 namespace {

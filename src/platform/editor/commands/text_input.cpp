@@ -5,6 +5,8 @@
 #include "platform/editor/model/text_attributes.h"
 #include "platform/editor/state/editor_state.h"
 
+#include <algorithm>
+
 namespace mofan {
 
 namespace {

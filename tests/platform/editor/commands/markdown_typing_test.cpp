@@ -85,6 +85,8 @@ TEST(MarkdownTyping, InlineSyntax)
         // Underscores inside a word are no markup; an empty pair is none.
         {"snake_case_", paragraph(R"({"insert":"snake_case_"})")},
         {"**", paragraph(R"({"insert":"**"})")},
+        {"2 * 3 * 4", paragraph(R"({"insert":"2 * 3 * 4"})")},
+        {"**a **", paragraph(R"({"insert":"**a **"})")},
         {"a--", paragraph(R"({"insert":"a—"})")},
         {"--", paragraph(R"({"insert":"--"})")},
         {"a=>b", paragraph(R"({"insert":"a⇒b"})")},
