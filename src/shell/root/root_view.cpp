@@ -12,6 +12,7 @@
 #include "shell/appearance/appearance_settings_store.h"
 #include "shell/appearance/document_appearance_cubit.h"
 #include "shell/root/overlay_host.h"
+#include "shell/router/route_history.h"
 
 namespace mofan {
 
@@ -50,6 +51,9 @@ RootView::RootView(const BuiltInTheme& theme, AppearanceSettings settings, RootV
 
     // The route table is made once and lives as long as this view.
     router_ = createAppRouter(options_.router, this);
+    // Back and forward (and every page opened through the history) act on
+    // this run's routes.
+    RouteHistory::instance().attach(router_);
     routerView_ = new RouterView(router_, overlay_);
     if (options_.shellFactory)
         routerView_->setShellFactory(options_.shellFactory);

@@ -165,6 +165,8 @@ void WindowTitleBar::mousePressEvent(QMouseEvent* event)
             dragFrom_ = event->globalPosition().toPoint();
             windowFrom_ = window_->pos();
             dragging_ = true;
+            event->accept();
+            return;
         }
     }
     QWidget::mousePressEvent(event);
