@@ -42,18 +42,22 @@ int LottieView::totalFrames() const
 
 void LottieView::tick()
 {
-    // The animation's own timing; a lower rate only draws fewer of its frames.
-    const double elapsed = double(Clock::instance().nowMs() - startMs_) / 1000.0;
-    int frame = static_cast<int>(elapsed * ownFrameRate_);
+    // The animation keeps its own timing; a lower rate only draws it in
+    // coarser steps (from the start of each round).
+    const double duration = totalFrames() / ownFrameRate_;
+    double elapsed = double(Clock::instance().nowMs() - startMs_) / 1000.0;
     const int last = totalFrames() - 1;
-    if (frame >= last) {
-        if (params_.repeat) {
-            frame %= totalFrames();
-        } else {
-            frame = last;
-            timer_.cancel();
-        }
+    if (!params_.repeat && elapsed * ownFrameRate_ >= last) {
+        timer_.cancel();
+        if (frame_ != last)
+            showFrame(last);
+        return;
     }
+    if (params_.repeat)
+        elapsed = std::fmod(elapsed, duration);
+    if (params_.frameRate > 0)
+        elapsed = std::floor(elapsed * params_.frameRate + 1e-9) / params_.frameRate;
+    const int frame = std::min(last, static_cast<int>(elapsed * ownFrameRate_ + 1e-9));
     if (frame != frame_)
         showFrame(frame);
 }
