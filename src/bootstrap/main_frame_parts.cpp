@@ -64,7 +64,7 @@ MainFrame* buildMainFrame(QWidget* content, ServiceRegistry& registry)
     options.checkForceUpdate = [](QWidget* frame) { return checkForceUpdate(frame); };
     options.provideHolders = [](MainFrame& frame, const Ref<UserInfo>& profile) {
         if (auto workspace = viewListWorkspace(*profile)) {
-            frame.provide<ViewListBloc>([workspace = *workspace] {
+            frame.holders().provide<ViewListBloc>([workspace = *workspace] {
                 auto bloc = std::make_shared<ViewListBloc>(workspace);
                 bloc->add(ViewsEventInitial{});
                 return bloc;
@@ -72,7 +72,7 @@ MainFrame* buildMainFrame(QWidget* content, ServiceRegistry& registry)
         }
     };
     options.deleteSelectedView = [](MainFrame& frame) {
-        if (auto viewList = frame.read<ViewListBloc>())
+        if (auto viewList = frame.holders().read<ViewListBloc>())
             deleteSelectedView(*viewList);
     };
     return new MainFrame(content, std::move(options));

@@ -16,9 +16,7 @@
 #include "shell/sidebar/slide_panel.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
-#include "support/scoped_registry.h"
-#include "support/scoped_settings.h"
-#include "support/test_server.h"
+#include "support/api_env.h"
 #include "topics/index_bloc.h"
 #include "workspace/state/view_list_bloc.h"
 
@@ -88,21 +86,15 @@ TEST(MainFrameParts, DeleteTakesTheFirstSelectedView)
     EXPECT_TRUE(none->deleted.empty()) << "no selected view: nothing is deleted";
 }
 
-class ComposedMainFrame : public test::WithFakeClock {
+class ComposedMainFrame : public test::WithFakeClock, protected test::ApiEnv {
 protected:
     void SetUp() override
     {
-        settings_->setSupportFolder(dir_.path());
-        settings_->setBaseUrl(server_.baseUrl());
-        registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
-        registry_->registerFactory<UserRepository>([] { return std::make_shared<UserRepository>(); });
         registry_->registerSingleton<AuthBloc>(std::make_shared<AuthBloc>());
         Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
         server_.replyJson("GET", "/api/v1/get-user",
-                          Json{{"code", 0},
-                               {"msg", ""},
-                               {"data", {{"uuid", "u-1"},
-                                         {"user_workspaces", Json::array({workspace("1"), workspace("2", true)})}}}});
+                          ok(Json{{"uuid", "u-1"},
+                                  {"user_workspaces", Json::array({workspace("1"), workspace("2", true)})}}));
     }
     void TearDown() override
     {
@@ -110,10 +102,6 @@ protected:
         processPendingEvents();
     }
 
-    test::ScopedSettings settings_;
-    test::ScopedRegistry registry_;
-    QTemporaryDir dir_;
-    test::TestServer server_;
     std::unique_ptr<RootView> root_;
     std::shared_ptr<RecordingIndex> index_ = std::make_shared<RecordingIndex>();
 };
@@ -136,10 +124,10 @@ TEST_F(ComposedMainFrame, ProvidesTheViewListAndReloadsHotTopicsBeforeMy)
     ASSERT_TRUE(frame);
     ASSERT_TRUE(pumpUntil([frame] { return !frame->isLoading(); }));
 
-    auto viewList = frame->read<ViewListBloc>();
+    auto viewList = frame->holders().read<ViewListBloc>();
     ASSERT_TRUE(viewList);
     EXPECT_EQ(viewList->workspace().id, "2");
-    EXPECT_EQ(frame->read<ViewListBloc>(), viewList);
+    EXPECT_EQ(frame->holders().read<ViewListBloc>(), viewList);
 
     NavigationList* list = frame->sidebar()->findChild<SidebarPanel*>()->list();
     SidebarItem* my = nullptr;

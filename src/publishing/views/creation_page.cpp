@@ -70,7 +70,7 @@ void CreationPage::pickWork(const ViewEntity& work)
     if (viewList_)
         viewList = viewList_();
     else if (MainFrame* frame = MainFrame::of(this))
-        viewList = frame->read<ViewListBloc>();
+        viewList = frame->holders().read<ViewListBloc>();
     if (viewList)
         viewList->add(ViewsEventUpdateView{work, Json{{"isSelected", true}}});
 }

@@ -71,16 +71,8 @@ public:
     // The frame above the widget, or null.
     static MainFrame* of(const QWidget* widget);
 
-    template <class T>
-    void provide(std::function<std::shared_ptr<T>()> make)
-    {
-        holders_.provide<T>(std::move(make));
-    }
-    template <class T>
-    std::shared_ptr<T> read()
-    {
-        return holders_.read<T>();
-    }
+    // The frame-wide state holders: provide<T>(maker), read<T>().
+    HolderScope& holders() { return holders_; }
 
     const Ref<UserInfo>& profile() const { return profile_; }
     bool isLoading() const { return !profile_ && !failedView_; }

@@ -5,8 +5,6 @@
 // sit in a MainFrame.
 #include "core/api/auth_bloc.h"
 #include "core/config/asset_path.h"
-#include "core/storage/preferences_key_value_store.h"
-#include "core/user/user_repository.h"
 #include "kit/i18n/localization.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "shell/main_frame/main_frame.h"
@@ -14,23 +12,16 @@
 #include "shell/router/app_routes.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
-#include "support/scoped_registry.h"
-#include "support/scoped_settings.h"
-#include "support/test_server.h"
+#include "support/api_env.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
 
 namespace mofan::test {
 
-class MainFrameEnv : public WithFakeClock {
+class MainFrameEnv : public WithFakeClock, protected ApiEnv {
 protected:
     void SetUp() override
     {
-        settings_->setSupportFolder(dir_.path());
-        settings_->setBaseUrl(server_.baseUrl());
-        registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
-        registry_->registerFactory<UserRepository>([] { return std::make_shared<UserRepository>(); });
         registry_->registerSingleton<AuthBloc>(std::make_shared<AuthBloc>());
         Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
         server_.replyJson("GET", "/api/v1/get-user", ok(profileJson()));
@@ -47,7 +38,6 @@ protected:
     }
     static QCoro::Task<> finished() { co_return; }
 
-    static Json ok(Json data) { return Json{{"code", 0}, {"data", std::move(data)}, {"msg", ""}}; }
     static Json profileJson()
     {
         return Json{{"uuid", "u-1"},
@@ -79,8 +69,9 @@ protected:
         showActive(root_.get());
         root_->router()->go(route);
         processPendingEvents();
-        if (waitForProfile)
+        if (waitForProfile) {
             ASSERT_TRUE(pumpUntil([this] { return frame_ && !frame_->isLoading(); }));
+        }
         // Let the page's fade finish.
         advance(1000);
         processPendingEvents();
@@ -89,8 +80,8 @@ protected:
     MainFrameOptions frameOptions()
     {
         MainFrameOptions o;
-        o.router = root_ ? root_->router() : RootView::of(nullptr)->router();
-        o.appearance = (root_ ? root_.get() : RootView::of(nullptr))->appearanceSettings();
+        o.router = root_->router();
+        o.appearance = root_->appearanceSettings();
         o.auth = registry_->get<AuthBloc>();
         auto* registry = &*registry_;
         o.loadProfile = [registry] { return fetchProfile(registry->get<UserRepository>()); };
@@ -102,10 +93,6 @@ protected:
         return o;
     }
 
-    ScopedSettings settings_;
-    ScopedRegistry registry_;
-    QTemporaryDir dir_;
-    TestServer server_;
     std::shared_ptr<KeyValueStore> store_ = std::make_shared<PreferencesKeyValueStore>();
     std::unique_ptr<RootView> root_;
     QPointer<MainFrame> frame_;
