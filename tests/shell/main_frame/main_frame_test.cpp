@@ -3,6 +3,8 @@
 // following the route, the window buttons and the theme hot key.
 #include "core/api/api_client.h"
 #include "kit/feedback/toast.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
 #include "platform/hotkeys/hot_key_service.h"
@@ -351,4 +353,35 @@ TEST_F(MainFrameTest, ControlShiftLSwitchesTheThemeWhileTheFrameLives)
     root_.reset();
     processPendingEvents();
     EXPECT_FALSE(HotKeyService::instance().isRegistered(id)) << "released with the frame";
+}
+
+TEST_F(MainFrameTest, ArrowsGoBackAndForwardOnlyWithSomewhereToGo)
+{
+    open();
+    auto& history = RouteHistory::instance();
+    while (history.canGoBack())
+        history.goBack();
+    processPendingEvents();
+    AppHeader* header = frame_->header();
+    auto arrowColor = [](QWidget* arrow) { return arrow->findChild<SvgIcon*>()->tint(); };
+    const QColor primary = themeColorsOf(header).primary;
+    const QColor grey = themeOf(header).fixedColors.arrowDisabled;
+    const QString start = root_->router()->location();
+    EXPECT_EQ(arrowColor(header->backArrow()), grey);
+    QTest::mousePress(header->backArrow(), Qt::LeftButton);
+    processPendingEvents();
+    EXPECT_EQ(root_->router()->location(), start) << "one back entry: pressing does nothing";
+
+    history.pushRoute(routes::files);
+    history.pushRoute(routes::feedback);
+    processPendingEvents();
+    EXPECT_EQ(arrowColor(frame_->header()->backArrow()), primary);
+    EXPECT_EQ(arrowColor(frame_->header()->forwardArrow()), grey);
+    QTest::mousePress(frame_->header()->backArrow(), Qt::LeftButton);
+    processPendingEvents();
+    EXPECT_EQ(root_->router()->location(), routes::files);
+    EXPECT_EQ(arrowColor(frame_->header()->forwardArrow()), primary);
+    QTest::mousePress(frame_->header()->forwardArrow(), Qt::LeftButton);
+    processPendingEvents();
+    EXPECT_EQ(root_->router()->location(), routes::feedback);
 }
