@@ -50,6 +50,15 @@ public:
     QStringList locations; // the page shown each time the reload was asked
 };
 
+// Fields by name: the view record has more of them than this test needs.
+ViewEntity view(const char* id, Nullable<bool> selected)
+{
+    ViewEntity v;
+    v.id = QString::fromLatin1(id);
+    v.isSelected = selected;
+    return v;
+}
+
 UserInfo withWorkspaces(Json workspaces)
 {
     return UserInfo::fromJson(Json{{"uuid", "u"}, {"user_workspaces", std::move(workspaces)}});
@@ -76,12 +85,12 @@ TEST(MainFrameParts, TheViewListShowsTheOpenedWorkspaceElseTheFirst)
 TEST(MainFrameParts, DeleteTakesTheFirstSelectedView)
 {
     auto list = std::make_shared<RecordingViewList>(
-        QList<ViewEntity>{{"1", "a", false}, {"2", "b", {}}, {"3", "c", true}, {"4", "d", true}});
+        QList<ViewEntity>{view("1", false), view("2", {}), view("3", true), view("4", true)});
     deleteSelectedView(*list);
     ASSERT_EQ(list->deleted.size(), 1u);
     EXPECT_EQ(list->deleted.front().id, "3");
 
-    auto none = std::make_shared<RecordingViewList>(QList<ViewEntity>{{"1", "a", false}, {"2", "b", {}}});
+    auto none = std::make_shared<RecordingViewList>(QList<ViewEntity>{view("1", false), view("2", {})});
     deleteSelectedView(*none);
     EXPECT_TRUE(none->deleted.empty()) << "no selected view: nothing is deleted";
 }

@@ -81,7 +81,10 @@ TEST_F(CreationPageTest, PickingAWorkInTheGridGoesBackToThePanelsAndSelectsIt)
     EXPECT_EQ(grid->geometry(), page->rect());
     EXPECT_FALSE(page->documentArea());
 
-    grid->select(ViewEntity{"42", "周报", false});
+    ViewEntity work;
+    work.id = "42";
+    work.name = "周报";
+    grid->select(work);
     processPendingEvents();
     EXPECT_FALSE(appearance->state().isGridView);
     ASSERT_EQ(viewList->updates.size(), 1u);

@@ -40,7 +40,10 @@ TEST_F(DocumentTitleFieldTest, AnEmptyTitleShowsTheHintAndZeroOfThirty)
 
 TEST_F(DocumentTitleFieldTest, CountsWhatIsTypedUpToTheLimit)
 {
-    DocumentTitleField field(30, ViewEntity{"7", "墨帆周报", false});
+    ViewEntity work;
+    work.id = "7";
+    work.name = "墨帆周报";
+    DocumentTitleField field(30, work);
     EXPECT_EQ(field.input()->text(), "墨帆周报");
     EXPECT_EQ(field.counterText(), "4/30");
     field.input()->clear();
