@@ -287,7 +287,6 @@ QWidget* AppHeader::buildCreationTools()
                                                       kArrowBox.width(), kArrowBox.height(), {6, 4, 6, 4}),
                                 actions_.deleteSelectedView);
     remove->setObjectName(QStringLiteral("deleteViewButton"));
-    remove->setCursor(Qt::PointingHandCursor);
     auto* tools = row({new QWidget, row({list, grid}), new QWidget, remove, new VerticalDivider(kDividerHeight)});
     auto* layout = static_cast<QHBoxLayout*>(tools->layout());
     layout->itemAt(0)->widget()->setFixedSize(kGapBeforeTools, 1);
@@ -341,7 +340,6 @@ QWidget* AppHeader::buildPanelToggles(bool ragPanels)
                                     });
         toggle->setObjectName(QLatin1String(t.name));
         toggle->setProperty("on", on);
-        toggle->setCursor(Qt::PointingHandCursor);
         layout->addWidget(toggle, 0, Qt::AlignVCenter);
     }
     return box;

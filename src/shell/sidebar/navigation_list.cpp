@@ -22,10 +22,11 @@ namespace {
 constexpr int kAnimationHeight = 20;
 constexpr double kCompactAnimationFps = 5;
 
-// Fades the children of a group that has just opened; lives on their box.
-class GroupFade : public QObject {
+// Fades in what a group toggle brought (its new arrow, the children of a
+// group that opened); lives on the widget it fades.
+class FadeIn : public QObject {
 public:
-    GroupFade(QWidget* box, qint64 ms) : QObject(box), animation_(ms)
+    FadeIn(QWidget* box, qint64 ms) : QObject(box), animation_(ms)
     {
         auto* effect = new QGraphicsOpacityEffect(box);
         effect->setOpacity(0.0);
@@ -87,6 +88,8 @@ SidebarItem* NavigationList::makeItem(int index)
         const bool open = isSidebarGroupExpanded(entry.group);
         const int arrow = open ? material::kExpandMore : material::kChevronRight;
         p.icon = materialIcon(arrow, kArrowSize);
+        if (toggledGroup_ == entry.group)
+            new FadeIn(p.icon, kGroupFadeMs);
         p.darkSelectedIcon = materialIcon(arrow, kSelectedArrowSize, primary);
         p.secondIcon = icon({});
         const int group = entry.group;
@@ -149,12 +152,13 @@ void NavigationList::rebuild()
             boxGroup = entry.group;
             column_->addWidget(groupBox);
             if (fadeGroup_ == entry.group)
-                new GroupFade(groupBox, kGroupFadeMs);
+                new FadeIn(groupBox, kGroupFadeMs);
         }
         groupColumn->addWidget(items_.emplace_back(makeItem(i)));
     }
     column_->addStretch(1);
     fadeGroup_ = -1;
+    toggledGroup_ = -1;
 }
 
 void NavigationList::toggleGroup(int group)
@@ -162,6 +166,7 @@ void NavigationList::toggleGroup(int group)
     const bool open = !isSidebarGroupExpanded(group);
     setSidebarGroupExpanded(group, open);
     fadeGroup_ = open ? group : -1;
+    toggledGroup_ = group;
     rebuild();
 }
 

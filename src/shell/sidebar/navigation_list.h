@@ -49,7 +49,8 @@ private:
     SidebarActions actions_;
     QVBoxLayout* column_ = nullptr;
     QList<QPointer<SidebarItem>> items_;
-    int fadeGroup_ = -1; // the group whose children fade in on this build
+    int fadeGroup_ = -1;    // the group whose children fade in on this build
+    int toggledGroup_ = -1; // the group whose arrow changes on this build
 };
 
 } // namespace mofan
