@@ -3,6 +3,9 @@
 #include "accounts/fetch_browser_info_task.h"
 #include "analytics/analytics_sync_task.h"
 #include "bootstrap/app_holders.h"
+#include "bootstrap/main_frame_parts.h"
+#include "publishing/views/creation_page.h"
+#include "shell/main_frame/main_frame.h"
 #include "core/launch/article_sync_task.h"
 #include "core/launch/connectivity_task.h"
 #include "core/launch/data_directory_task.h"
@@ -38,7 +41,11 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     ServiceRegistry* registry = context.registry;
     options.router.profileAvailable = [registry] { return profileAvailable(registry->get<UserRepository>()); };
     addSignInPages(options.router.pages);
+    options.router.pages.insert(routes::creationII, [](const RouteExtra&) -> QWidget* {
+        return new CreationPage(RootView::of(nullptr)->appearanceSettings());
+    });
     options.provideHolders = [registry](RootView& root) { provideAppHolders(root, *registry); };
+    options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
     return options;
 }
 

@@ -69,6 +69,11 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.focusOverlay = withOpacity(QColor(kGrey500), 0.35);
     c.dashedOutline = withOpacity(QColor(kGrey500), 0.3);
 
+    c.navSelected = dark ? withOpacity(Qt::black, 0.2) : withOpacity(QColor(kGrey500), 0.2);
+    c.navHovered = dark ? withOpacity(Qt::black, 0.4) : withOpacity(QColor(kGrey500), 0.1);
+    c.toggleOff = QColor(kGrey500);
+    c.arrowDisabled = withOpacity(QColor(kGrey500), 0.4);
+
     c.dialogBarrier = QColor(0, 0, 0, 102);
     c.cropShade = QColor(0, 0, 0, qRound(0.7 * 255));
 

@@ -46,6 +46,13 @@ struct FixedColors {
     QColor focusOverlay;
     QColor dashedOutline;
 
+    // Sidebar entries: the current page's, and one under the pointer.
+    QColor navSelected;
+    QColor navHovered;
+    // Panel toggles that are off, and arrows with nowhere to go.
+    QColor toggleOff;
+    QColor arrowDisabled;
+
     // Scrims.
     QColor dialogBarrier;
     QColor cropShade;

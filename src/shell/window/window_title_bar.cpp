@@ -157,9 +157,33 @@ void WindowTitleBar::paintEvent(QPaintEvent*)
 
 void WindowTitleBar::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && window_ && window_->windowHandle())
-        window_->windowHandle()->startSystemMove();
+    if (event->button() == Qt::LeftButton && window_) {
+        // The window manager moves the window where it can; elsewhere the
+        // bar follows the pointer itself.
+        const bool systemMove = window_->windowHandle() && window_->windowHandle()->startSystemMove();
+        if (!systemMove && !window_->isMaximized()) {
+            dragFrom_ = event->globalPosition().toPoint();
+            windowFrom_ = window_->pos();
+            dragging_ = true;
+            event->accept();
+            return;
+        }
+    }
     QWidget::mousePressEvent(event);
+}
+
+void WindowTitleBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_ && window_ && (event->buttons() & Qt::LeftButton))
+        window_->move(windowFrom_ + event->globalPosition().toPoint() - dragFrom_);
+    QWidget::mouseMoveEvent(event);
+}
+
+void WindowTitleBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragging_ = false;
+    QWidget::mouseReleaseEvent(event);
 }
 
 void WindowTitleBar::mouseDoubleClickEvent(QMouseEvent* event)
