@@ -36,6 +36,20 @@ QColor SvgIcon::tint() const
     return color_.isValid() ? color_ : palette().color(QPalette::WindowText);
 }
 
+void SvgIcon::setColor(const QColor& color)
+{
+    color_ = color;
+    update();
+}
+
+void SvgIcon::setTurns(double turns)
+{
+    if (turns_ == turns)
+        return;
+    turns_ = turns;
+    update();
+}
+
 QSize SvgIcon::sizeHint() const
 {
     return size_;
@@ -56,6 +70,12 @@ void SvgIcon::paintEvent(QPaintEvent*)
         p.fillRect(QRectF(QPointF(0, 0), QSizeF(size_)), tint());
     }
     QPainter p(this);
+    if (turns_ != 0) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(size_.width() / 2.0, size_.height() / 2.0);
+        p.rotate(turns_ * 360);
+        p.translate(-size_.width() / 2.0, -size_.height() / 2.0);
+    }
     p.drawImage(QPointF(0, 0), picture);
 }
 

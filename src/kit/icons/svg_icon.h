@@ -23,6 +23,10 @@ public:
     QString path() const { return path_; }
     bool isLoaded() const;
     QColor tint() const;
+    void setColor(const QColor& color);
+    // Turns the picture about its centre (1.0 is a full turn).
+    void setTurns(double turns);
+    double turns() const { return turns_; }
 
     QSize sizeHint() const override;
 
@@ -34,6 +38,7 @@ private:
     QColor color_;
     QSvgRenderer* renderer_ = nullptr;
     QSize size_;
+    double turns_ = 0;
 };
 
 } // namespace mofan
