@@ -50,6 +50,17 @@ struct FixedColors {
     QColor dialogBarrier;
     QColor cropShade;
 
+    // The generation progress overlay: its dimming, the frosted card, the
+    // count-down chip and the count-down colours (plenty of time, little left).
+    QColor progressBarrier;
+    QColor progressCardFill;
+    QColor progressCardBorder;
+    QColor progressCardShadow;
+    QColor progressChipFill;
+    QColor progressSpinner; // invalid in light mode: the primary colour serves
+    QColor countdownPlenty;
+    QColor countdownShort;
+
     // Decorations.
     QColor sparkleStar;
     std::array<QColor, 8> gradientBorder; // the turning border's colours at its eight stops
