@@ -22,15 +22,15 @@ AnchoredPanelEntry* AnchoredPanelEntry::show(Params params)
     return entry;
 }
 
-AnchoredPanelEntry::AnchoredPanelEntry(Params params) : params_(std::move(params))
+AnchoredPanelEntry::AnchoredPanelEntry(Params params) : params_(std::move(params)), anchor_(params_.anchor)
 {
     setObjectName(QStringLiteral("anchoredPanelEntry"));
     params_.panel->setParent(this);
     params_.panel->show();
     if (params_.takeFocus)
         setFocusPolicy(Qt::StrongFocus);
-    if (params_.anchor)
-        params_.anchor->installEventFilter(this);
+    if (anchor_)
+        anchor_->installEventFilter(this);
     params_.panel->installEventFilter(this);
 }
 
@@ -39,8 +39,8 @@ void AnchoredPanelEntry::remove()
     if (removed_)
         return;
     removed_ = true;
-    if (params_.anchor)
-        params_.anchor->removeEventFilter(this);
+    if (anchor_)
+        anchor_->removeEventFilter(this);
     if (auto* layer = OverlayLayer::of(this); layer && parentWidget())
         layer->remove(this);
     else
@@ -50,10 +50,10 @@ void AnchoredPanelEntry::remove()
 void AnchoredPanelEntry::place()
 {
     QWidget* panel = params_.panel;
-    if (!panel || !params_.anchor || !parentWidget())
+    if (removed_ || !panel || !anchor_ || !parentWidget())
         return;
-    const QPoint anchorTopLeft = params_.anchor->mapTo(parentWidget(), QPoint(0, 0)) - pos();
-    const int width = params_.width.value_or(params_.anchor->width());
+    const QPoint anchorTopLeft = anchor_->mapTo(parentWidget(), QPoint(0, 0)) - pos();
+    const int width = params_.width.value_or(anchor_->width());
     const int height = params_.height.value_or(panel->hasHeightForWidth() ? panel->heightForWidth(width)
                                                                          : panel->sizeHint().height());
     panel->setGeometry(QRect(anchorTopLeft + params_.offset, QSize(width, height)));
@@ -91,7 +91,7 @@ void AnchoredPanelEntry::keyPressEvent(QKeyEvent* event)
 bool AnchoredPanelEntry::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
-    if (watched == params_.anchor && (type == QEvent::Move || type == QEvent::Resize))
+    if (watched == anchor_ && (type == QEvent::Move || type == QEvent::Resize))
         place();
     else if (watched == params_.panel && type == QEvent::LayoutRequest && !params_.height)
         place();

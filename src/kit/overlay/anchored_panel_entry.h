@@ -35,7 +35,7 @@ public:
     void remove();
 
     QWidget* panel() const { return params_.panel; }
-    QWidget* anchor() const { return params_.anchor; }
+    QWidget* anchor() const { return anchor_; }
     bool hasDismissLayer() const { return bool(params_.onDismiss); }
     // Places the panel again (after the anchor moved or the panel's wanted size changed).
     void place();
@@ -51,6 +51,7 @@ private:
     explicit AnchoredPanelEntry(Params params);
 
     Params params_;
+    QPointer<QWidget> anchor_; // may go before the entry
     bool removed_ = false;
 };
 

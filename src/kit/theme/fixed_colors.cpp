@@ -70,6 +70,7 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.hoverHighlight = dark ? withOpacity(Qt::white, 0.1) : withOpacity(QColor(kGrey500), 0.1);
     c.focusOverlay = withOpacity(QColor(kGrey500), 0.35);
     c.dashedOutline = withOpacity(QColor(kGrey500), 0.3);
+    c.clearBadgeHover = dark ? withOpacity(Qt::white, 0.1) : withOpacity(Qt::black, 0.05);
 
     c.dialogBarrier = QColor(0, 0, 0, 102);
     c.cropShade = QColor(0, 0, 0, qRound(0.7 * 255));

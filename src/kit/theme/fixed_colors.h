@@ -45,6 +45,7 @@ struct FixedColors {
     QColor hoverHighlight;
     QColor focusOverlay;
     QColor dashedOutline;
+    QColor clearBadgeHover; // behind the clear badge of a select box
 
     // Scrims.
     QColor dialogBarrier;

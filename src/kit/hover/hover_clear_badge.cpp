@@ -1,0 +1,81 @@
+#include "kit/hover/hover_clear_badge.h"
+
+#include "kit/icons/svg_icon.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace mofan {
+
+namespace {
+constexpr int kIconSize = 14;
+const QString kClearIcon = QStringLiteral("assets/icons/24x/clear");
+} // namespace
+
+HoverClearBadge::HoverClearBadge(std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), onTap_(std::move(onTap))
+{
+    setObjectName(QStringLiteral("hoverClearBadge"));
+    setFixedSize(kSize, kSize);
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    icon_ = new SvgIcon(kClearIcon, QSize(kIconSize, kIconSize));
+    layout->addWidget(icon_, 0, Qt::AlignCenter);
+    applyTheme();
+}
+
+void HoverClearBadge::applyTheme()
+{
+    icon_->setColor(themeOf(this).colors.hint);
+}
+
+void HoverClearBadge::paintEvent(QPaintEvent*)
+{
+    if (!hovered_)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(themeOf(this).fixedColors.clearBadgeHover);
+    p.drawEllipse(rect());
+}
+
+void HoverClearBadge::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    hovered_ = true;
+    update();
+}
+
+void HoverClearBadge::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    hovered_ = false;
+    update();
+}
+
+void HoverClearBadge::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void HoverClearBadge::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
+        onTap_();
+}
+
+void HoverClearBadge::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
+}
+
+} // namespace mofan
