@@ -8,9 +8,7 @@
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/text/general_text.h"
 
-#include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace mofan {
@@ -124,14 +122,13 @@ void SearchSelectField::showOverlayEntry()
          .panel = list,
          .offset = QPoint(0, kListOffset),
          .width = params_.fieldWidth,
+         // A press beside the box and its list takes the focus from the box.
+         .onPressOutside = [this] { focusNode_->unfocus(); },
          .decorationMargins = QMargins(kListShadowRoom, kListShadowRoom, kListShadowRoom, kListShadowRoom)});
-    if (entry_)
-        qApp->installEventFilter(this);
 }
 
 void SearchSelectField::removeOverlayEntry()
 {
-    qApp->removeEventFilter(this);
     if (entry_)
         entry_->remove();
     entry_ = nullptr;
@@ -169,19 +166,6 @@ void SearchSelectField::clearSelection()
     refreshList();
     if (params_.onClear)
         params_.onClear();
-}
-
-bool SearchSelectField::eventFilter(QObject* watched, QEvent* event)
-{
-    // A press anywhere beside the box and its list takes the focus from the box.
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isListOpen()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        const bool inside = widget == box_ || box_->isAncestorOf(widget)
-                            || (list_ && (widget == list_ || list_->isAncestorOf(widget)));
-        if (!inside)
-            focusNode_->unfocus();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace mofan

@@ -56,9 +56,6 @@ public:
     // The open list, or nullptr.
     SearchSelectList* list() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QCoro::Task<> runSearch(QString query);
     void showOverlayEntry();

@@ -2,6 +2,7 @@
 
 #include "kit/overlay/overlay_layer.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -32,6 +33,8 @@ AnchoredPanelEntry::AnchoredPanelEntry(Params params) : params_(std::move(params
     if (anchor_)
         anchor_->installEventFilter(this);
     params_.panel->installEventFilter(this);
+    if (params_.onPressOutside)
+        qApp->installEventFilter(this);
 }
 
 void AnchoredPanelEntry::remove()
@@ -39,6 +42,7 @@ void AnchoredPanelEntry::remove()
     if (removed_)
         return;
     removed_ = true;
+    qApp->removeEventFilter(this);
     if (anchor_)
         anchor_->removeEventFilter(this);
     if (auto* layer = OverlayLayer::of(this); layer && parentWidget())
@@ -91,6 +95,15 @@ void AnchoredPanelEntry::keyPressEvent(QKeyEvent* event)
 bool AnchoredPanelEntry::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    if (type == QEvent::MouseButtonPress && params_.onPressOutside && !removed_ && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        const auto within = [widget](const QWidget* area) {
+            return area && (widget == area || area->isAncestorOf(widget));
+        };
+        if (!within(params_.panel) && !within(anchor_))
+            params_.onPressOutside();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == anchor_ && (type == QEvent::Move || type == QEvent::Resize))
         place();
     else if (watched == params_.panel && type == QEvent::LayoutRequest && !params_.height)

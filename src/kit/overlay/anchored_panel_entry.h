@@ -4,8 +4,9 @@
 // when the window or the anchor changes size. With `onDismiss` a transparent
 // layer covers the window and a press beside the panel calls it (and Escape
 // too when the entry takes the focus); without it only the panel (and the
-// room of its shadow) takes the pointer. The owner removes the entry when its
-// list closes and when it goes itself.
+// room of its shadow) takes the pointer, and `onPressOutside` hears a press
+// anywhere beside the panel and the anchor. The owner removes the entry when
+// its list closes and when it goes itself.
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
@@ -25,6 +26,7 @@ public:
         std::optional<int> width {};
         std::optional<int> height {};
         std::function<void()> onDismiss {};
+        std::function<void()> onPressOutside {};
         bool takeFocus = false;
         QMargins decorationMargins {}; // room around the panel for its shadow
     };
