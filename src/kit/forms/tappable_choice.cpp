@@ -1,0 +1,56 @@
+#include "kit/forms/tappable_choice.h"
+
+#include "kit/text/general_text.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+namespace mofan {
+
+TappableChoice::TappableChoice(QAbstractButton* indicator, GeneralText* label, int trailingGap,
+                               std::function<void()> onPressed, QWidget* parent)
+    : QWidget(parent), indicator_(indicator), label_(label), onPressed_(std::move(onPressed))
+{
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, trailingGap, 0);
+    row->setSpacing(0);
+    indicator_->setAutoExclusive(false);
+    row->addWidget(indicator_, 0, Qt::AlignVCenter);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label_, 0, Qt::AlignVCenter);
+    connect(indicator_, &QAbstractButton::clicked, this, [this] {
+        // The caller decides the new state and sets it.
+        setShownChecked(shown_);
+        if (onPressed_)
+            onPressed_();
+    });
+}
+
+void TappableChoice::setShownChecked(bool checked)
+{
+    shown_ = checked;
+    const QSignalBlocker quiet(indicator_);
+    indicator_->setChecked(checked);
+}
+
+bool TappableChoice::isShownChecked() const
+{
+    return indicator_->isChecked();
+}
+
+void TappableChoice::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TappableChoice::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onPressed_)
+        onPressed_();
+}
+
+} // namespace mofan
