@@ -5,9 +5,22 @@
 #include "support/kit_test_util.h"
 
 #include "kit/dropdown/general_input_dropdown.h"
+#include "kit/dropdown/search_select_box.h"
+#include "kit/dropdown/search_select_field.h"
+#include "kit/dropdown/search_select_list.h"
+#include "kit/dropdown/suggestion_list_overlay.h"
 #include "kit/feedback/generation_progress_overlay.h"
 #include "kit/feedback/loading_dialog.h"
+#include "kit/forms/cover_type_radio_group.h"
+#include "kit/forms/dashed_line.h"
+#include "kit/forms/publish_checkbox_group_field.h"
+#include "kit/forms/publish_declaration_field.h"
+#include "kit/i18n/localization.h"
+#include "kit/inputs/app_text_field.h"
+#include "kit/inputs/focus_node.h"
 #include "kit/inputs/general_input.h"
+#include "kit/inputs/tag_autocomplete_field.h"
+#include "kit/inputs/text_controller.h"
 #include "kit/pagination/page_number_bar.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/themed_frame.h"
@@ -82,6 +95,80 @@ TEST_P(KitScreenshots, ProgressOverlayAndLoadingDialog)
     showLoadingDialog(&frame);
     save("loading-dialog");
     hideLoadingDialog(&frame);
+}
+
+QCoro::Task<QList<DropdownItemModel>> cities(QString query)
+{
+    QList<DropdownItemModel> out;
+    for (const QString city : {"北京 Beijing", "上海 Shanghai", "广州 Guangzhou", "深圳 Shenzhen"})
+        if (city.contains(query, Qt::CaseInsensitive))
+            out.append({Json(city.toStdString()), city, nullptr});
+    co_return out;
+}
+
+QCoro::Task<TagAutocompleteField::Options> topics(QString)
+{
+    co_return TagAutocompleteField::Options {{"t1", "旅行"}, {"t2", "美食"}, {"t3", "摄影"}};
+}
+
+TEST_P(KitScreenshots, SearchSelectSuggestionsAndTags)
+{
+    auto* select = new SearchSelectField({.initialSelection = {{Json("广州 Guangzhou"), "广州 Guangzhou", nullptr}},
+                                          .label = "地点",
+                                          .hint = "请选择地点",
+                                          .onSearch = cities},
+                                         &frame);
+    select->move(30, 20);
+    auto* suggestions = new SuggestionListOverlay(
+        {.items = {Json {{"chaName", "旅行日记"}, {"viewNumFormat", 12000}},
+                   Json {{"chaName", "城市漫步"}, {"viewNumFormat", "3.4万"}},
+                   Json {{"chaName", "周末去哪儿"}}},
+         .titleKey = "chaName",
+         .valueKey = "viewNumFormat",
+         .valueSuffix = "次浏览"},
+        &frame);
+    suggestions->setGeometry(370, 60, 320, 4);
+    auto* tags = new TagAutocompleteField({.label = "*话题", .onSearch = topics}, &frame);
+    tags->move(30, 300);
+    test::showActive(&frame);
+    clock->runDue();
+    tags->field()->focusNode()->requestFocus();
+    tags->chooseOption("x"); // refused: no search yet
+    QTest::keyClicks(qobject_cast<QLineEdit*>(tags->field()->editorWidget()), "l");
+    advance(100);
+    tags->chooseOption("旅行");
+    QTest::keyClicks(qobject_cast<QLineEdit*>(tags->field()->editorWidget()), "m");
+    advance(100);
+    tags->chooseOption("美食");
+    expectInside(suggestions->listPanel());
+    save("suggestions-tags");
+
+    suggestions->removeDropdownOverlay();
+    test::showActive(&frame); // taking the picture let the offscreen platform deactivate the window
+    select->box()->field()->focusNode()->requestFocus();
+    QTest::keyClicks(qobject_cast<QLineEdit*>(select->box()->field()->editorWidget()), "s");
+    ASSERT_TRUE(select->isListOpen());
+    expectInside(select->list());
+    save("search-select");
+}
+
+TEST_P(KitScreenshots, PublishFormFields)
+{
+    Localization::instance().setLocale(AppLocale::zhCN());
+    auto* checks = new PublishCheckboxGroupField({{"原创", true, {}}, {"允许转载", false, {}}}, std::nullopt, &frame);
+    checks->move(30, 20);
+    auto* declaration = new PublishDeclarationField(
+        {.options = {{"0", "不声明"}, {"1", "含AI生成内容"}}, .value = "1", .label = "创作声明", .labelWidth = 90},
+        &frame);
+    declaration->move(30, 110);
+    auto* covers = new CoverTypeRadioGroup(
+        {{CoverType::Single, "单图"}, {CoverType::Triple, "三图"}, {CoverType::None, "不设置封面"}}, CoverType::Single, {},
+        &frame);
+    covers->move(30, 190);
+    auto* dashes = new DashedLine({}, &frame);
+    dashes->setGeometry(30, 250, 360, 1);
+    test::showActive(&frame);
+    save("publish-form-fields");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KitScreenshots, testing::Values(Brightness::light, Brightness::dark),

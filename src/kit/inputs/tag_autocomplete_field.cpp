@@ -31,6 +31,7 @@ constexpr int kLabelWidth = 72;
 constexpr double kLabelFontSize = 16;
 constexpr int kLabelMaxLines = 2;
 constexpr int kRowGap = 6;
+constexpr int kFieldHeight = 32;
 constexpr int kChipGap = 5;
 constexpr QMargins kChipPadding(10, 4, 6, 4);
 constexpr int kChipHeight = 30;
@@ -95,6 +96,7 @@ TagAutocompleteField::TagAutocompleteField(Params params, QWidget* parent)
     column->addWidget(label_);
 
     field_ = new AppTextField({.onChanged = [this](const QString& text) { onEdited(text); }});
+    field_->setFixedHeight(kFieldHeight);
     column->addWidget(field_);
     connect(field_->focusNode(), &FocusNode::focusChanged, this, [this](bool focused) {
         if (!focused)
