@@ -1,10 +1,10 @@
 #include "kit/forms/cover_type_radio_group.h"
 
+#include "kit/forms/choice_indicator.h"
 #include "kit/forms/tappable_choice.h"
 #include "kit/text/general_text.h"
 
 #include <QHBoxLayout>
-#include <QRadioButton>
 
 namespace mofan {
 
@@ -24,7 +24,7 @@ CoverTypeRadioGroup::CoverTypeRadioGroup(QList<CoverTypeOption> options, CoverTy
     row->setSpacing(0);
     for (const CoverTypeOption& option : options_) {
         auto* label = new GeneralText({.text = option.label, .fontSize = kLabelFontSize, .maxLines = 1});
-        auto* choice = new TappableChoice(new QRadioButton, label, kOptionGap, [onChanged, option] {
+        auto* choice = new TappableChoice(new ChoiceIndicator(ChoiceIndicator::Kind::radio), label, kOptionGap, [onChanged, option] {
             if (onChanged)
                 onChanged(option.value);
         });

@@ -1,10 +1,10 @@
 #include "kit/forms/publish_checkbox_group_field.h"
 
+#include "kit/forms/choice_indicator.h"
 #include "kit/forms/tappable_choice.h"
 #include "kit/i18n/localization.h"
 #include "kit/text/general_text.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -16,6 +16,7 @@ constexpr int kLabelWidth = 72;
 constexpr double kLabelFontSize = 16;
 constexpr double kOptionFontSize = 14;
 constexpr int kOptionGap = 8;
+constexpr int kLabelGap = 8;
 const char* const kDefaultLabelKey = "platform.publish.general.settings";
 } // namespace
 
@@ -26,7 +27,7 @@ PublishCheckboxGroupField::PublishCheckboxGroupField(QList<PublishCheckboxOption
     setFixedSize(kWidth, kHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    column->setSpacing(kLabelGap);
     label_ = new GeneralText({.text = labelText_.value_or(i18n(kDefaultLabelKey)),
                               .fontSize = kLabelFontSize,
                               .maxLines = 1,
@@ -53,7 +54,7 @@ void PublishCheckboxGroupField::setOptions(QList<PublishCheckboxOption> options)
     choices_.clear();
     for (const PublishCheckboxOption& option : options_) {
         auto* label = new GeneralText({.text = option.label, .fontSize = kOptionFontSize, .maxLines = 1});
-        auto* choice = new TappableChoice(new QCheckBox, label, kOptionGap, [option] {
+        auto* choice = new TappableChoice(new ChoiceIndicator(ChoiceIndicator::Kind::checkBox), label, kOptionGap, [option] {
             if (option.onChanged)
                 option.onChanged(!option.checked);
         });

@@ -10,6 +10,9 @@ namespace mofan {
 
 namespace {
 constexpr double kLabelFontSize = 16;
+constexpr double kEntryFontSize = 14;
+constexpr int kDropdownHeight = 32;
+constexpr int kLabelGap = 4;
 } // namespace
 
 PublishDeclarationField::PublishDeclarationField(Params params, QWidget* parent)
@@ -17,7 +20,7 @@ PublishDeclarationField::PublishDeclarationField(Params params, QWidget* parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    column->setSpacing(kLabelGap);
     label_ = new GeneralText({.text = params_.label,
                               .fontSize = kLabelFontSize,
                               .maxLines = 1,
@@ -28,6 +31,10 @@ PublishDeclarationField::PublishDeclarationField(Params params, QWidget* parent)
     dropdown_ = new QComboBox;
     dropdown_->setFrame(false); // no underline or box, as the forms want
     dropdown_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    dropdown_->setMinimumHeight(kDropdownHeight);
+    QFont font = dropdown_->font();
+    font.setPixelSize(int(kEntryFontSize));
+    dropdown_->setFont(font);
     for (const auto& [value, text] : params_.options)
         dropdown_->addItem(text, value);
     setValue(params_.value);

@@ -9,6 +9,10 @@
 
 namespace mofan {
 
+namespace {
+constexpr int kIndicatorGap = 6; // between the indicator and its label
+} // namespace
+
 TappableChoice::TappableChoice(QAbstractButton* indicator, GeneralText* label, int trailingGap,
                                std::function<void()> onPressed, QWidget* parent)
     : QWidget(parent), indicator_(indicator), label_(label), onPressed_(std::move(onPressed))
@@ -16,7 +20,7 @@ TappableChoice::TappableChoice(QAbstractButton* indicator, GeneralText* label, i
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, trailingGap, 0);
-    row->setSpacing(0);
+    row->setSpacing(kIndicatorGap);
     indicator_->setAutoExclusive(false);
     row->addWidget(indicator_, 0, Qt::AlignVCenter);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
