@@ -12,9 +12,9 @@
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
 
+#include <QAbstractButton>
 #include <QDebug>
 #include <QEvent>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -34,37 +34,27 @@ const QString kClearIcon = QStringLiteral("assets/icons/24x/clear");
 
 // The field's trailing element: the expand arrow while nothing is chosen
 // (clicks go through to the field), else the clear button.
-class DropdownTrailing : public QWidget {
+class DropdownTrailing : public QAbstractButton {
 public:
     DropdownTrailing(SvgIcon* expand, SvgIcon* clear, std::function<void()> onClear)
-        : onClear_(std::move(onClear))
     {
         setObjectName(QStringLiteral("dropdownTrailing"));
         setFixedSize(kExpandIconSize, kExpandIconSize);
+        setFocusPolicy(Qt::NoFocus);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(expand, 0, Qt::AlignCenter);
         layout->addWidget(clear, 0, Qt::AlignCenter);
+        connect(this, &QAbstractButton::clicked, this, std::move(onClear));
     }
     void setClearable(bool clearable)
     {
-        clearable_ = clearable;
         setAttribute(Qt::WA_TransparentForMouseEvents, !clearable);
         setCursor(clearable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (clearable_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            onClear_();
-    }
-
-private:
-    std::function<void()> onClear_;
-    bool clearable_ = false;
+    void paintEvent(QPaintEvent*) override {} // the icons draw themselves
 };
 
 } // namespace

@@ -9,7 +9,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace mofan {
@@ -32,11 +31,17 @@ bool SearchSelectItem::matches(const QString& label, const QString& query)
 
 SearchSelectItem::SearchSelectItem(DropdownItemModel item, const QString& query, bool selected,
                                    std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), item_(std::move(item)), bold_(matches(item_.label, query) || selected), selected_(selected),
-      onTap_(std::move(onTap))
+    : QAbstractButton(parent), item_(std::move(item)), bold_(matches(item_.label, query) || selected),
+      selected_(selected)
 {
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus); // the search box keeps the focus
+    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kHorizontalPadding, 0, kHorizontalPadding, 0);
     row->setSpacing(kCheckGap);
@@ -72,39 +77,13 @@ void SearchSelectItem::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (selected_)
         p.fillRect(rect(), withOpacity(theme.colorScheme().primary, kSelectedOpacity));
-    if (hovered_)
+    if (underMouse())
         p.fillRect(rect(), theme.fixedColors.hoverHighlight);
-}
-
-void SearchSelectItem::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    hovered_ = true;
-    update();
-}
-
-void SearchSelectItem::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    update();
-}
-
-void SearchSelectItem::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void SearchSelectItem::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-        onTap_();
 }
 
 void SearchSelectItem::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyTheme();
 }

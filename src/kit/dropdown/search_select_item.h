@@ -5,7 +5,7 @@
 // The row highlights under the pointer and reports a click.
 #include "kit/dropdown/dropdown_item_model.h"
 
-#include <QWidget>
+#include <QAbstractButton>
 #include <functional>
 
 namespace mofan {
@@ -13,7 +13,7 @@ namespace mofan {
 class GeneralText;
 class SvgIcon;
 
-class SearchSelectItem : public QWidget {
+class SearchSelectItem : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int kHeight = 40;
@@ -27,16 +27,12 @@ public:
     const DropdownItemModel& item() const { return item_; }
     bool isBold() const { return bold_; }
     bool isSelected() const { return selected_; }
-    bool isHovered() const { return hovered_; }
+    bool isHovered() const { return underMouse(); }
     GeneralText* label() const { return label_; }
     bool showsCheckMark() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -45,8 +41,6 @@ private:
     DropdownItemModel item_;
     bool bold_;
     bool selected_;
-    bool hovered_ = false;
-    std::function<void()> onTap_;
     GeneralText* label_ = nullptr;
     SvgIcon* check_ = nullptr;
 };

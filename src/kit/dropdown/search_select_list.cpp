@@ -2,6 +2,7 @@
 
 #include "kit/dropdown/search_select_item.h"
 #include "kit/feedback/loading_spinner.h"
+#include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
@@ -50,11 +51,7 @@ SearchSelectList::SearchSelectList(int maxListHeight, std::function<void(const D
     // Inside the border on the left, right and bottom.
     layout->setContentsMargins(kBorderWidth, 0, kBorderWidth, kBorderWidth);
     layout->setSpacing(0);
-    scroll_ = new QScrollArea;
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_ = plainScrollArea(nullptr);
     layout->addWidget(scroll_);
 
     auto* shadow = new QGraphicsDropShadowEffect(this);
@@ -75,7 +72,6 @@ void SearchSelectList::showState(bool loading, const QList<DropdownItemModel>& r
     loading_ = loading;
     items_.clear();
     rows_ = new QWidget;
-    rows_->setAutoFillBackground(false);
     rowsLayout_ = new QVBoxLayout(rows_);
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(0);
@@ -114,6 +110,7 @@ void SearchSelectList::showState(bool loading, const QList<DropdownItemModel>& r
         }
     }
     rowsLayout_->addStretch(1);
+    rows_->setAutoFillBackground(false);
     scroll_->setWidget(rows_); // deletes the previous rows
     setFixedHeight(std::min(contentHeight, maxListHeight_) + kBorderWidth);
 }

@@ -3,6 +3,7 @@
 #include "core/clock/clock.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/popover/anchored_popover.h"
+#include "kit/scroll/plain_scroll_area.h"
 
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -59,13 +60,7 @@ void SuggestionListOverlay::showEvent(QShowEvent* event)
 
 QWidget* SuggestionListOverlay::buildList()
 {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* column = new QWidget;
-    column->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -82,7 +77,7 @@ QWidget* SuggestionListOverlay::buildList()
         rows_.append(row);
     }
     layout->addStretch(1);
-    scroll->setWidget(column);
+    QScrollArea* scroll = plainScrollArea(column);
     const PanelConstraints size {width(), width(), kListHeight, kListHeight};
     QWidget* card = AnchoredPopover::buildCard(scroll, size, QMargins());
     card->setObjectName(QStringLiteral("suggestionList"));

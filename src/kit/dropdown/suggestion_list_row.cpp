@@ -8,7 +8,6 @@
 #include "records/value.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace mofan {
@@ -38,9 +37,15 @@ QString SuggestionListRow::valueTextOf(const Json& item, const QString& valueKey
 }
 
 SuggestionListRow::SuggestionListRow(const Json& item, const Keys& keys, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), onTap_(std::move(onTap))
+    : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus); // the form's input keeps the focus
+    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kPadding);
     row->setSpacing(kGap);
@@ -72,36 +77,10 @@ QString SuggestionListRow::valueText() const
 
 void SuggestionListRow::paintEvent(QPaintEvent*)
 {
-    if (!hovered_)
+    if (!underMouse())
         return;
     QPainter p(this);
     p.fillRect(rect(), themeOf(this).fixedColors.hoverHighlight);
-}
-
-void SuggestionListRow::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    hovered_ = true;
-    update();
-}
-
-void SuggestionListRow::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    update();
-}
-
-void SuggestionListRow::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void SuggestionListRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-        onTap_();
 }
 
 } // namespace mofan

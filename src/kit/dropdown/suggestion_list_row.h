@@ -3,7 +3,7 @@
 // at the end, the value text (a view count and its suffix).
 #include "records/json.h"
 
-#include <QWidget>
+#include <QAbstractButton>
 #include <functional>
 
 namespace mofan {
@@ -11,7 +11,7 @@ namespace mofan {
 class GeneralImage;
 class GeneralText;
 
-class SuggestionListRow : public QWidget {
+class SuggestionListRow : public QAbstractButton {
     Q_OBJECT
 public:
     struct Keys {
@@ -34,17 +34,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    std::function<void()> onTap_;
     GeneralImage* avatar_ = nullptr;
     GeneralText* title_ = nullptr;
     GeneralText* value_ = nullptr;
-    bool hovered_ = false;
 };
 
 } // namespace mofan

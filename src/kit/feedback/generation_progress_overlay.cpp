@@ -13,11 +13,9 @@
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace mofan {
 
@@ -114,7 +112,7 @@ private:
 
 GenerationProgressOverlay::GenerationProgressOverlay(const QString& message, std::function<void()> onTimeout,
                                                      QWidget* parent)
-    : QWidget(parent), onTimeout_(std::move(onTimeout))
+    : PointerBarrier(parent), onTimeout_(std::move(onTimeout))
 {
     setObjectName(QStringLiteral("generationProgressOverlay"));
     card_ = new FrostedCard(&backdrop_);
@@ -266,7 +264,7 @@ void GenerationProgressOverlay::paintEvent(QPaintEvent*)
 
 void GenerationProgressOverlay::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    PointerBarrier::resizeEvent(event);
     const int height = std::max(kCardHeight, card_->layout()->heightForWidth(kCardWidth));
     card_->setGeometry(QRect(QPoint((width() - kCardWidth) / 2, (this->height() - height) / 2),
                              QSize(kCardWidth, height)));
@@ -275,36 +273,15 @@ void GenerationProgressOverlay::resizeEvent(QResizeEvent* event)
 
 void GenerationProgressOverlay::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    PointerBarrier::showEvent(event);
     captureBackdrop();
 }
 
 void GenerationProgressOverlay::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    PointerBarrier::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyTheme();
-}
-
-// The notice takes all pointer input, so the page under it cannot be used.
-void GenerationProgressOverlay::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void GenerationProgressOverlay::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void GenerationProgressOverlay::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void GenerationProgressOverlay::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
 }
 
 GenerationProgressOverlay* showGenerationProgressOverlay(QWidget* context, const QString& message,

@@ -4,6 +4,7 @@
 // two-minute count-down. When the count-down has run out onTimeout is called
 // once; the notice stays until its caller removes it.
 #include "core/clock/timer_handle.h"
+#include "kit/overlay/pointer_barrier.h"
 
 #include <QImage>
 #include <QWidget>
@@ -15,7 +16,7 @@ class GeneralText;
 class LoadingSpinner;
 class SvgIcon;
 
-class GenerationProgressOverlay : public QWidget {
+class GenerationProgressOverlay : public PointerBarrier {
     Q_OBJECT
 public:
     static constexpr int kTimeLimitSeconds = 120;
@@ -39,10 +40,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void tick();

@@ -7,10 +7,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace mofan {
 
@@ -19,7 +17,7 @@ constexpr int kSpinnerSize = 36;
 constexpr double kSpinnerStroke = 4;
 } // namespace
 
-LoadingDialog::LoadingDialog(QWidget* parent) : QWidget(parent)
+LoadingDialog::LoadingDialog(QWidget* parent) : PointerBarrier(parent)
 {
     setObjectName(QStringLiteral("loadingDialog"));
     setFocusPolicy(Qt::StrongFocus);
@@ -34,27 +32,7 @@ void LoadingDialog::paintEvent(QPaintEvent*)
     p.fillRect(rect(), themeOf(this).fixedColors.dialogBarrier);
 }
 
-// Modal: the pointer and the keys stop here.
-void LoadingDialog::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void LoadingDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void LoadingDialog::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void LoadingDialog::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
-}
-
+// Modal: the keys stop here too.
 void LoadingDialog::keyPressEvent(QKeyEvent* event)
 {
     event->accept();

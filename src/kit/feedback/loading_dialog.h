@@ -2,14 +2,15 @@
 // A modal spinner over the window around a short blocking operation (saving
 // to the cloud space, a download). Neither a click beside it nor Escape
 // closes it; only hideLoadingDialog does.
+#include "kit/overlay/pointer_barrier.h"
+
 #include <QPointer>
-#include <QWidget>
 
 namespace mofan {
 
 class LoadingSpinner;
 
-class LoadingDialog : public QWidget {
+class LoadingDialog : public PointerBarrier {
     Q_OBJECT
 public:
     explicit LoadingDialog(QWidget* parent = nullptr);
@@ -21,10 +22,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 

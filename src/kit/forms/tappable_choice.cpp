@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 
 namespace mofan {
@@ -15,9 +14,10 @@ constexpr int kIndicatorGap = 6; // between the indicator and its label
 
 TappableChoice::TappableChoice(QAbstractButton* indicator, GeneralText* label, int trailingGap,
                                std::function<void()> onPressed, QWidget* parent)
-    : QWidget(parent), indicator_(indicator), label_(label), onPressed_(std::move(onPressed))
+    : QAbstractButton(parent), indicator_(indicator), label_(label)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus); // the indicator takes the keyboard
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, trailingGap, 0);
     row->setSpacing(kIndicatorGap);
@@ -28,8 +28,11 @@ TappableChoice::TappableChoice(QAbstractButton* indicator, GeneralText* label, i
     connect(indicator_, &QAbstractButton::clicked, this, [this] {
         // The caller decides the new state and sets it.
         setShownChecked(shown_);
-        if (onPressed_)
-            onPressed_();
+        click();
+    });
+    connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] {
+        if (onPressed)
+            onPressed();
     });
 }
 
@@ -45,16 +48,9 @@ bool TappableChoice::isShownChecked() const
     return indicator_->isChecked();
 }
 
-void TappableChoice::mousePressEvent(QMouseEvent* event)
+void TappableChoice::paintEvent(QPaintEvent*)
 {
-    event->accept();
-}
-
-void TappableChoice::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onPressed_)
-        onPressed_();
+    // Nothing of its own: the indicator and the label draw themselves.
 }
 
 } // namespace mofan

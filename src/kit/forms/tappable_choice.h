@@ -3,16 +3,14 @@
 // button), its label and a gap after it. A click on any of it calls onPressed;
 // the indicator keeps showing what the caller last set, since the caller
 // answers a press by setting the new state.
-#include <QWidget>
+#include <QAbstractButton>
 #include <functional>
-
-class QAbstractButton;
 
 namespace mofan {
 
 class GeneralText;
 
-class TappableChoice : public QWidget {
+class TappableChoice : public QAbstractButton {
     Q_OBJECT
 public:
     TappableChoice(QAbstractButton* indicator, GeneralText* label, int trailingGap, std::function<void()> onPressed,
@@ -24,13 +22,11 @@ public:
     GeneralText* label() const { return label_; }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QAbstractButton* indicator_;
     GeneralText* label_;
-    std::function<void()> onPressed_;
     bool shown_ = false;
 };
 

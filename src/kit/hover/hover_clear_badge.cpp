@@ -6,7 +6,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace mofan {
@@ -17,11 +16,17 @@ const QString kClearIcon = QStringLiteral("assets/icons/24x/clear");
 } // namespace
 
 HoverClearBadge::HoverClearBadge(std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), onTap_(std::move(onTap))
+    : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("hoverClearBadge"));
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     icon_ = new SvgIcon(kClearIcon, QSize(kIconSize, kIconSize));
@@ -36,7 +41,7 @@ void HoverClearBadge::applyTheme()
 
 void HoverClearBadge::paintEvent(QPaintEvent*)
 {
-    if (!hovered_)
+    if (!underMouse())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -45,35 +50,9 @@ void HoverClearBadge::paintEvent(QPaintEvent*)
     p.drawEllipse(rect());
 }
 
-void HoverClearBadge::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    hovered_ = true;
-    update();
-}
-
-void HoverClearBadge::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    update();
-}
-
-void HoverClearBadge::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void HoverClearBadge::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-        onTap_();
-}
-
 void HoverClearBadge::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyTheme();
 }

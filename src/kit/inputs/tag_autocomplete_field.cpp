@@ -10,6 +10,7 @@
 #include "kit/inputs/text_controller.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/popover/anchored_popover.h"
+#include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
@@ -110,19 +111,12 @@ TagAutocompleteField::TagAutocompleteField(Params params, QWidget* parent)
         return FocusNode::KeyResult::ignored;
     });
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     chipRow_ = new QWidget;
-    chipRow_->setAutoFillBackground(false);
     chipLayout_ = new QHBoxLayout(chipRow_);
     chipLayout_->setContentsMargins(0, 0, 0, 0);
     chipLayout_->setSpacing(kChipGap);
     chipLayout_->addStretch(1);
-    scroll->setWidget(chipRow_);
-    column->addWidget(scroll, 1);
+    column->addWidget(plainScrollArea(chipRow_, Qt::Horizontal), 1);
 }
 
 TagAutocompleteField::~TagAutocompleteField()
@@ -212,7 +206,6 @@ void TagAutocompleteField::showOptions(const QStringList& values)
         return;
     offered_ = values;
     auto* column = new QWidget;
-    column->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -220,12 +213,7 @@ void TagAutocompleteField::showOptions(const QStringList& values)
         layout->addWidget(new SearchSelectItem({Json(value.toStdString()), value, nullptr}, QString(), false,
                                                [this, value] { chooseOption(value); }));
     layout->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(column);
+    QScrollArea* scroll = plainScrollArea(column);
     const int height = std::min(int(values.size()) * SearchSelectItem::kHeight, kMaxOptionsHeight);
     const PanelConstraints size {field_->width(), field_->width(), height, height};
     QWidget* card = AnchoredPopover::buildCard(scroll, size, QMargins());

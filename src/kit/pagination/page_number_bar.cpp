@@ -37,6 +37,7 @@ public:
         setFixedSize(kArrowBox, kArrowBox);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_Hover);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         icon->setParent(this);
@@ -63,16 +64,6 @@ protected:
         QAbstractButton::changeEvent(event);
         if (event->type() == QEvent::EnabledChange)
             refresh();
-    }
-    void enterEvent(QEnterEvent* event) override
-    {
-        QAbstractButton::enterEvent(event);
-        update();
-    }
-    void leaveEvent(QEvent* event) override
-    {
-        QAbstractButton::leaveEvent(event);
-        update();
     }
 
 private:

@@ -1,6 +1,7 @@
 // The search select field: the caller's search fills its list while the user
 // types; a choice replaces the selection.
 #include "support/kit_test_util.h"
+#include "support/scripted_searches.h"
 
 #include "kit/dropdown/search_select_box.h"
 #include "kit/dropdown/search_select_field.h"
@@ -12,7 +13,6 @@
 #include "kit/inputs/text_controller.h"
 #include "kit/text/general_text.h"
 #include "records/json_read.h"
-#include "records/one_shot.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -31,20 +31,6 @@ DropdownItemModel itemOf(int id, const QString& label)
     return {Json(id), label, std::make_shared<const Json>(Json{{"id", id}, {"name", label.toStdString()}})};
 }
 
-// Searches that the test answers by hand, in any order.
-struct ScriptedSearches {
-    QStringList queries;
-    QList<OneShot<Items>> pending;
-};
-
-QCoro::Task<Items> scriptedSearch(std::shared_ptr<ScriptedSearches> script, QString query)
-{
-    script->queries << query;
-    OneShot<Items> answer;
-    script->pending << answer;
-    co_return co_await answer;
-}
-
 class ControlsSearchSelect : public test::WithFakeClock {
 protected:
     ControlsSearchSelect()
@@ -57,7 +43,7 @@ protected:
 
     SearchSelectField* add(SearchSelectField::Params params)
     {
-        params.onSearch = [s = script](QString query) { return scriptedSearch(s, query); };
+        params.onSearch = script->function();
         params.onSelected = [this](std::shared_ptr<const Json> data, const Items& selection) {
             chosen << (data ? jsonToText(*data) : QString());
             lastSelection = selection;
@@ -84,7 +70,7 @@ protected:
 
     QWidget window;
     QLineEdit* other = nullptr;
-    std::shared_ptr<ScriptedSearches> script = std::make_shared<ScriptedSearches>();
+    std::shared_ptr<test::ScriptedSearches<Items>> script = std::make_shared<test::ScriptedSearches<Items>>();
     QStringList chosen;
     Items lastSelection;
     int clears = 0;

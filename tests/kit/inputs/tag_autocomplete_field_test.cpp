@@ -2,6 +2,7 @@
 // at most three tags, and what the caller hears of every change.
 #include "support/console_capture.h"
 #include "support/kit_test_util.h"
+#include "support/scripted_searches.h"
 
 #include "kit/dropdown/search_select_item.h"
 #include "kit/inputs/app_text_field.h"
@@ -9,7 +10,6 @@
 #include "kit/inputs/tag_autocomplete_field.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/text/general_text.h"
-#include "records/one_shot.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -21,19 +21,6 @@ namespace {
 
 using Options = TagAutocompleteField::Options;
 
-struct ScriptedSearches {
-    QStringList queries;
-    QList<OneShot<Options>> pending;
-};
-
-QCoro::Task<Options> scriptedSearch(std::shared_ptr<ScriptedSearches> script, QString text)
-{
-    script->queries << text;
-    OneShot<Options> answer;
-    script->pending << answer;
-    co_return co_await answer;
-}
-
 const Options kTopics = {{"t1", "旅行"}, {"t2", "美食"}, {"t3", "摄影"}, {"t4", "读书"}};
 
 class ControlsTagAutocomplete : public test::WithFakeClock {
@@ -43,7 +30,7 @@ protected:
         window.resize(500, 500);
         field = new TagAutocompleteField(
             {.label = "*话题",
-             .onSearch = [s = script](QString text) { return scriptedSearch(s, text); },
+             .onSearch = script->function(),
              .onAdded = [this](const QString& k, const QString& v, const QString& json) { added << k + "|" + v + "|" + json; },
              .onRemoved =
                  [this](const QString& k, const QString& v, const QString& json) { removed << k + "|" + v + "|" + json; },
@@ -75,7 +62,7 @@ protected:
 
     QWidget window;
     TagAutocompleteField* field = nullptr;
-    std::shared_ptr<ScriptedSearches> script = std::make_shared<ScriptedSearches>();
+    std::shared_ptr<test::ScriptedSearches<Options>> script = std::make_shared<test::ScriptedSearches<Options>>();
     QStringList added, removed;
     QList<int> errors;
 };
