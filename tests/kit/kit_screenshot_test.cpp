@@ -49,7 +49,8 @@ protected:
     QString mode() const { return GetParam() == Brightness::dark ? "dark" : "light"; }
     void save(const QString& name)
     {
-        QApplication::processEvents();
+        // Posted events only: the platform's own events would let the offscreen window lose its activation.
+        QCoreApplication::sendPostedEvents();
         const QImage shot = frame.grab().toImage();
         EXPECT_TRUE(shot.save(QDir(screenshotDir()).filePath(name + "-" + mode() + ".png")));
     }
@@ -140,11 +141,14 @@ TEST_P(KitScreenshots, SearchSelectSuggestionsAndTags)
     QTest::keyClicks(qobject_cast<QLineEdit*>(tags->field()->editorWidget()), "m");
     advance(100);
     tags->chooseOption("美食");
+    QTest::keyClicks(qobject_cast<QLineEdit*>(tags->field()->editorWidget()), "s");
+    advance(100);
+    ASSERT_TRUE(tags->isOptionsOpen());
+    expectInside(tags->optionsPanel());
     expectInside(suggestions->listPanel());
     save("suggestions-tags");
 
     suggestions->removeDropdownOverlay();
-    test::showActive(&frame); // taking the picture let the offscreen platform deactivate the window
     select->box()->field()->focusNode()->requestFocus();
     QTest::keyClicks(qobject_cast<QLineEdit*>(select->box()->field()->editorWidget()), "s");
     ASSERT_TRUE(select->isListOpen());
