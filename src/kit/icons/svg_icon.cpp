@@ -63,6 +63,14 @@ QColor SvgIcon::tint() const
     return color_.isValid() ? color_ : palette().color(QPalette::WindowText);
 }
 
+void SvgIcon::setTurns(double turns)
+{
+    if (turns_ == turns)
+        return;
+    turns_ = turns;
+    update();
+}
+
 QSize SvgIcon::sizeHint() const
 {
     return size_;
@@ -86,6 +94,12 @@ void SvgIcon::paintEvent(QPaintEvent*)
     if (mirroredInRtl_ && layoutDirection() == Qt::RightToLeft) {
         p.translate(width(), 0);
         p.scale(-1, 1);
+    }
+    if (turns_ != 0) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(size_.width() / 2.0, size_.height() / 2.0);
+        p.rotate(turns_ * 360);
+        p.translate(-size_.width() / 2.0, -size_.height() / 2.0);
     }
     p.drawImage(QPointF(0, 0), picture);
 }

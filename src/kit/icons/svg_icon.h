@@ -29,6 +29,9 @@ public:
     void setColor(const QColor& color);
     // Drawn mirrored while the layout runs right to left (arrows).
     void setMirroredInRtl(bool on);
+    // Turns the picture about its centre (1.0 is a full turn).
+    void setTurns(double turns);
+    double turns() const { return turns_; }
 
     QSize sizeHint() const override;
 
@@ -43,6 +46,7 @@ private:
     QSvgRenderer* renderer_ = nullptr;
     QSize size_;
     bool mirroredInRtl_ = false;
+    double turns_ = 0;
 };
 
 } // namespace mofan

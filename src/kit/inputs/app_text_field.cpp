@@ -245,8 +245,10 @@ void AppTextField::showEvent(QShowEvent* event)
 void AppTextField::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && !params_.decoration) {
-        decorator_->setDecoration(defaultDecoration());
+    if (event->type() == QEvent::PaletteChange) {
+        // A caller's decoration stays, but the text takes the new theme's colour too.
+        if (!params_.decoration)
+            decorator_->setDecoration(defaultDecoration());
         applyStyle();
     }
 }

@@ -45,6 +45,7 @@ struct FixedColors {
     QColor hoverHighlight;
     QColor focusOverlay;
     QColor dashedOutline;
+    QColor clearBadgeHover; // behind the clear badge of a select box
 
     // Sidebar entries: the current page's, and one under the pointer.
     QColor navSelected;
@@ -56,6 +57,17 @@ struct FixedColors {
     // Scrims.
     QColor dialogBarrier;
     QColor cropShade;
+
+    // The generation progress overlay: its dimming, the frosted card, the
+    // count-down chip and the count-down colours (plenty of time, little left).
+    QColor progressBarrier;
+    QColor progressCardFill;
+    QColor progressCardBorder;
+    QColor progressCardShadow;
+    QColor progressChipFill;
+    QColor progressSpinner; // invalid in light mode: the primary colour serves
+    QColor countdownPlenty;
+    QColor countdownShort;
 
     // Decorations.
     QColor sparkleStar;
