@@ -68,6 +68,7 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.hoverHighlight = dark ? withOpacity(Qt::white, 0.1) : withOpacity(QColor(kGrey500), 0.1);
     c.focusOverlay = withOpacity(QColor(kGrey500), 0.35);
     c.dashedOutline = withOpacity(QColor(kGrey500), 0.3);
+    c.linkChip = QColor(0xFF6B7280);
 
     c.dialogBarrier = QColor(0, 0, 0, 102);
     c.cropShade = QColor(0, 0, 0, qRound(0.7 * 255));

@@ -45,6 +45,7 @@ struct FixedColors {
     QColor hoverHighlight;
     QColor focusOverlay;
     QColor dashedOutline;
+    QColor linkChip; // the link chip's label; its fill and border are this grey, faded
 
     // Scrims.
     QColor dialogBarrier;
