@@ -1,6 +1,7 @@
 #include "core/cloud/image_cache_service.h"
 
 #include "core/api/api_client.h"
+#include "core/api/transport_error.h"
 #include "core/cloud/cloud_file.h"
 #include "core/cloud/image_cache.h"
 #include "core/cloud/object_key.h"
@@ -153,6 +154,8 @@ QCoro::Task<QString> ImageCacheService::downloadImageToCache(QString address, bo
         target = co_await signObjectUrl(key, kCacheSignValiditySeconds);
     }
     const HttpReply reply = co_await httpGet(QUrl(target));
+    if (!reply.complete)
+        throw TransportError(("The download of " + addressWithoutQuery(address) + " broke off").toStdString());
     if (reply.status == 200) {
         writeFileAtomically(path, reply.body);
         co_return path;

@@ -43,7 +43,8 @@ public:
     // bare key) is signed as a key of the app's bucket; otherwise the address
     // is fetched as it is. A 404 stores the missing-image picture for good;
     // any other failed status gives that picture without storing it, so a
-    // later call tries again. Throws on transport and signing errors.
+    // later call tries again. Throws on transport and signing errors and when
+    // the body broke off; nothing is stored then.
     QCoro::Task<QString> downloadImageToCache(QString address, bool signUrl = true);
 
     QCoro::Task<QString> cacheFolder() const;

@@ -1,6 +1,7 @@
 #include "core/cloud/signing_file_service.h"
 
 #include "core/api/http_status_error.h"
+#include "core/api/transport_error.h"
 #include "core/clock/clock.h"
 #include "core/cloud/image_cache.h"
 #include "core/cloud/object_storage.h"
@@ -33,6 +34,8 @@ QCoro::Task<FetchedFile> SigningFileService::get(QString address) const
         }
     }
     const HttpReply reply = co_await httpGet(QUrl(target));
+    if (!reply.complete)
+        throw TransportError(("The download of " + addressWithoutQuery(target) + " broke off").toStdString());
     if (reply.status != 200) {
         throw HttpStatusError(reply.status, (QStringLiteral("Failed to load file: ") + addressWithoutQuery(target)
                                              + QStringLiteral(", Status code: ") + QString::number(reply.status))

@@ -23,7 +23,7 @@ public:
     // Prints the address (without its query) to the console; a key that cannot
     // be signed is logged and fetched unsigned. Gives a reply of status 200;
     // throws HttpStatusError for any other status ("Failed to load file: ..."),
-    // TransportError when no reply arrives.
+    // TransportError when no reply arrives or its body broke off.
     QCoro::Task<FetchedFile> get(QString address) const;
 };
 
