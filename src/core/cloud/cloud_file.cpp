@@ -21,17 +21,17 @@ CloudFile CloudFile::fromJson(const Json& json)
 
 Json CloudFile::toJson() const
 {
-    Json json = Json::object();
-    json["id"] = jsonText(id);
-    json["uuid"] = jsonText(uuid);
-    json["file_name"] = jsonText(fileName);
-    json["file_size"] = fileSize;
-    json["file_type"] = jsonText(fileType);
-    json["oss_key"] = jsonText(ossKey);
-    json["is_deleted"] = isDeleted;
-    json["created_at"] = jsonText(createdAt);
-    json["updated_at"] = jsonText(updatedAt);
-    return json;
+    return Json{
+        {"id", jsonText(id)},
+        {"uuid", jsonText(uuid)},
+        {"file_name", jsonText(fileName)},
+        {"file_size", fileSize},
+        {"file_type", jsonText(fileType)},
+        {"oss_key", jsonText(ossKey)},
+        {"is_deleted", isDeleted},
+        {"created_at", jsonText(createdAt)},
+        {"updated_at", jsonText(updatedAt)},
+    };
 }
 
 } // namespace mofan

@@ -6,16 +6,16 @@ namespace mofan {
 
 Json UploadPartResult::toJson() const
 {
-    Json json = Json::object();
-    json["result"] = result;
-    json["checksum"] = jsonNullableText(checksum);
-    json["size"] = jsonNullable(size);
-    json["status"] = status;
-    json["error"] = jsonNullableText(error);
-    json["message"] = jsonNullableText(message);
-    json["path"] = jsonNullableText(path);
-    json["partNum"] = partNum;
-    return json;
+    return Json{
+        {"result", result},
+        {"checksum", jsonNullableText(checksum)},
+        {"size", jsonNullable(size)},
+        {"status", status},
+        {"error", jsonNullableText(error)},
+        {"message", jsonNullableText(message)},
+        {"path", jsonNullableText(path)},
+        {"partNum", partNum},
+    };
 }
 
 } // namespace mofan

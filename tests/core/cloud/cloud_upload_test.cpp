@@ -7,6 +7,7 @@
 #include "core/logging/log.h"
 #include "records/json_read.h"
 #include "support/async.h"
+#include "support/files.h"
 #include "support/signed_in_storage.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
@@ -167,10 +168,7 @@ TEST_F(CloudUploadTest, LocalFileIsReadAndUploadedAndAMissingOneIsLogged)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("photo.jpg");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("jpeg-bytes");
-    file.close();
+    ASSERT_TRUE(test::writeFile(path, "jpeg-bytes"));
 
     const auto result = runTask(ImageCacheService().uploadLocalFileToCloud(path));
     ASSERT_TRUE(result);

@@ -8,6 +8,7 @@
 #include "core/logging/log.h"
 #include "support/async.h"
 #include "support/console_capture.h"
+#include "support/files.h"
 #include "support/signed_in_storage.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
@@ -24,12 +25,6 @@ using mofan::test::runTask;
 using mofan::test::TestServer;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 QString md5(const QString& text)
 {
@@ -62,7 +57,7 @@ TEST_F(ImageCacheTest, FileIsNamedAfterTheDigestOfTheAddressAndItsImageExtension
     for (const QString& address : {webp, svg, jpeg}) {
         const QString file = cached(address, false);
         EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(folder).absoluteFilePath());
-        EXPECT_EQ(readAll(file), "picture");
+        EXPECT_EQ(test::readFile(file), "picture");
     }
     EXPECT_EQ(QFileInfo(cached(webp, false)).fileName(), md5(webp) + ".webp");
     EXPECT_EQ(QFileInfo(cached(svg, false)).fileName(), md5(svg) + ".png");
@@ -78,8 +73,8 @@ TEST_F(ImageCacheTest, SignedDownloadTakesTheAddressPathAsAKeyOfTheBucket)
     const QString byKey = cached("u1/2024/01/a b.png");
 
     EXPECT_NE(byAddress, byKey) << "two texts, two digests";
-    EXPECT_EQ(readAll(byAddress), "object");
-    EXPECT_EQ(readAll(byKey), "object");
+    EXPECT_EQ(test::readFile(byAddress), "object");
+    EXPECT_EQ(test::readFile(byKey), "object");
     const auto requests = server.requestsTo("/u1/2024/01/a b.png");
     ASSERT_EQ(requests.size(), 2u);
     for (const auto& request : requests) {
@@ -92,20 +87,20 @@ TEST_F(ImageCacheTest, SignedDownloadTakesTheAddressPathAsAKeyOfTheBucket)
 
 TEST_F(ImageCacheTest, OnlyAMissingObjectStoresThePlaceholderForGood)
 {
-    const QByteArray placeholder = readAll(assetFilePath(kMissingImageAsset));
+    const QByteArray placeholder = test::readFile(assetFilePath(kMissingImageAsset));
     ASSERT_NE(placeholder, "<unreadable>");
 
     server.reply("GET", "/u1/gone.png", test::Reply::empty(404));
     const QString gone = cached("u1/gone.png");
-    EXPECT_EQ(readAll(gone), placeholder);
+    EXPECT_EQ(test::readFile(gone), placeholder);
     EXPECT_EQ(cached("u1/gone.png"), gone);
     EXPECT_EQ(server.requestCount("/u1/gone.png"), 1u) << "the second call takes the stored placeholder";
 
     server.reply("GET", "/u1/busy.png", test::Reply::text("busy", 503));
-    EXPECT_EQ(readAll(cached("u1/busy.png")), placeholder);
+    EXPECT_EQ(test::readFile(cached("u1/busy.png")), placeholder);
     EXPECT_FALSE(filesInCache().contains(imageCacheFileName("u1/busy.png")));
     server.reply("GET", "/u1/busy.png", test::Reply::text("image", 200, "image/png"));
-    EXPECT_EQ(readAll(cached("u1/busy.png")), "image") << "a passing failure is tried again";
+    EXPECT_EQ(test::readFile(cached("u1/busy.png")), "image") << "a passing failure is tried again";
     EXPECT_EQ(server.requestCount("/u1/busy.png"), 2u);
 }
 
@@ -136,11 +131,7 @@ TEST_F(ImageCacheTest, ClearingEmptiesTheFolderAndItsSizeIsThenZero)
     server.reply("GET", "/img/*", test::Reply::text("12345", 200, "image/png"));
     cached(server.baseUrl() + "/img/a.png", false);
     cached(server.baseUrl() + "/img/b.png", false);
-    ASSERT_TRUE(QDir(folder).mkpath("nested/deeper"));
-    QFile nested(QDir(folder).filePath("nested/deeper/c.bin"));
-    ASSERT_TRUE(nested.open(QIODevice::WriteOnly));
-    nested.write("123");
-    nested.close();
+    ASSERT_TRUE(test::writeFile(QDir(folder).filePath("nested/deeper/c.bin"), "123"));
 
     EXPECT_EQ(runTask(computeImageCacheSize(folder)), 13);
     runTask(clearImageCache(folder));
@@ -154,10 +145,7 @@ TEST_F(ImageCacheTest, ClearingEmptiesTheFolderAndItsSizeIsThenZero)
 TEST_F(ImageCacheTest, ClearingRemovesALinkedFolderButNotWhatItPointsAt)
 {
     QTemporaryDir outside;
-    QFile keep(outside.filePath("keep.txt"));
-    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
-    keep.write("mine");
-    keep.close();
+    ASSERT_TRUE(test::writeFile(outside.filePath("keep.txt"), "mine"));
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::link(outside.path(), QDir(folder).filePath("link")));
 
@@ -207,19 +195,19 @@ TEST_F(AppCacheManagerTest, KeepsFilesAcrossRunsUntilTheyGoStale)
     const QString other = server.baseUrl() + "/img/b.png";
     {
         const auto manager = makeManager();
-        EXPECT_EQ(readAll(fetch(manager, address)), "v1");
-        EXPECT_EQ(readAll(fetch(manager, address)), "v1");
+        EXPECT_EQ(test::readFile(fetch(manager, address)), "v1");
+        EXPECT_EQ(test::readFile(fetch(manager, address)), "v1");
         fetch(manager, other);
     }
     const auto later = makeManager(); // a new run reads the index
-    EXPECT_EQ(readAll(fetch(later, address)), "v1");
+    EXPECT_EQ(test::readFile(fetch(later, address)), "v1");
     fetch(later, other);
     EXPECT_EQ(server.requestCount(), 2u);
     EXPECT_TRUE(QFile::exists(dir.filePath("support/customCacheKey.json")));
 
     server.reply("GET", "/img/*", test::Reply::text("v2", 200, "image/png"));
     storage.clock->advance(365LL * 24 * 60 * 60 * 1000);
-    EXPECT_EQ(readAll(fetch(later, address)), "v2") << "stale after 365 days";
+    EXPECT_EQ(test::readFile(fetch(later, address)), "v2") << "stale after 365 days";
     EXPECT_EQ(filesInCache().size(), 2) << "the stale file went";
 }
 
@@ -230,7 +218,7 @@ TEST_F(AppCacheManagerTest, ClearedFolderIsFilledAgainOnDemand)
     const QString address = server.baseUrl() + "/img/a.png";
     fetch(manager, address);
     runTask(clearImageCache(folder));
-    EXPECT_EQ(readAll(fetch(manager, address)), "v1");
+    EXPECT_EQ(test::readFile(fetch(manager, address)), "v1");
     EXPECT_EQ(server.requestCount(), 2u);
 }
 
@@ -257,7 +245,7 @@ TEST_F(AppCacheManagerTest, BareKeysAreSignedAndLoggedWithoutTheirQuery)
     test::UdpLogListener logs;
     test::ConsoleCapture console;
     const auto manager = makeManager();
-    EXPECT_EQ(readAll(fetch(manager, "u1/k.png")), "object");
+    EXPECT_EQ(test::readFile(fetch(manager, "u1/k.png")), "object");
     EXPECT_FALSE(server.lastRequest().param("Signature").empty());
 
     const QString success = QStringLiteral("缓存资源成功，状态码：200，URL: ") + server.baseUrl() + "/u1/k.png";
@@ -270,7 +258,7 @@ TEST_F(AppCacheManagerTest, BareKeysAreSignedAndLoggedWithoutTheirQuery)
     EXPECT_TRUE(console.texts().contains(QStringLiteral("自定义 CacheManager 缓存图片: u1/k.png")));
 
     // Cached under the key, not the signed address: no second signature.
-    EXPECT_EQ(readAll(fetch(manager, "u1/k.png")), "object");
+    EXPECT_EQ(test::readFile(fetch(manager, "u1/k.png")), "object");
     EXPECT_EQ(server.requestCount("/u1/k.png"), 1u);
     EXPECT_EQ(storage.credentialRequests(), 1u);
 }
@@ -333,18 +321,13 @@ TEST_F(AppCacheManagerTest, IndexEntriesNamingOtherFilesAreIgnored)
 {
     QTemporaryDir outside;
     const QString victim = outside.filePath("important.txt");
-    QFile file(victim);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("keep");
-    file.close();
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("support")));
-    QFile index(dir.filePath("support/customCacheKey.json"));
-    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-    index.write(QStringLiteral(R"({"entries":[{"address":"a","file":"../../%1","validTill":1,"touched":0},)"
-                               R"({"address":"b","file":"%1","validTill":9999999999999,"touched":0}]})")
-                    .arg(victim)
-                    .toUtf8());
-    index.close();
+    ASSERT_TRUE(test::writeFile(victim, "keep"));
+    ASSERT_TRUE(test::writeFile(
+        dir.filePath("support/customCacheKey.json"),
+        QStringLiteral(R"({"entries":[{"address":"a","file":"../../%1","validTill":1,"touched":0},)"
+                       R"({"address":"b","file":"%1","validTill":9999999999999,"touched":0}]})")
+            .arg(victim)
+            .toUtf8()));
 
     server.reply("GET", "/img/*", test::Reply::text("x", 200, "image/png"));
     const auto manager = makeManager(1);
