@@ -188,17 +188,18 @@ void AppCacheManager::saveIndex() const
 
 QCoro::Task<std::shared_ptr<AppCacheManager>> getAppCacheManager()
 {
+    // Copies are returned: co_return of the variable itself would move it out.
     static std::shared_ptr<AppCacheManager> manager;
     if (manager)
-        co_return manager;
+        co_return std::shared_ptr<AppCacheManager>(manager);
     AppCacheManager::Options options;
     options.fileFolder = co_await imageCacheDirectoryPath();
-    if (manager)
-        co_return manager;
-    const QString support = AppSettings::instance().supportFolder();
-    options.indexFolder = support.isEmpty() ? options.fileFolder : support;
-    manager = AppCacheManager::create(std::move(options));
-    co_return manager;
+    if (!manager) {
+        const QString support = AppSettings::instance().supportFolder();
+        options.indexFolder = support.isEmpty() ? options.fileFolder : support;
+        manager = AppCacheManager::create(std::move(options));
+    }
+    co_return std::shared_ptr<AppCacheManager>(manager);
 }
 
 } // namespace mofan

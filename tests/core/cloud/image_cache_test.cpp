@@ -222,6 +222,17 @@ TEST_F(AppCacheManagerTest, ClearedFolderIsFilledAgainOnDemand)
     EXPECT_EQ(server.requestCount(), 2u);
 }
 
+TEST_F(AppCacheManagerTest, TheProcessHasOneManagerInTheImageCacheFolder)
+{
+    const auto first = runTask(getAppCacheManager());
+    const auto second = runTask(getAppCacheManager());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->options().fileFolder, runTask(imageCacheDirectoryPath()));
+    EXPECT_TRUE(first->options().fileFolder.endsWith("/.sandbox/tidewell_image_cache"));
+    EXPECT_EQ(first->options().cacheKey, "customCacheKey");
+}
+
 TEST_F(AppCacheManagerTest, FailedFetchCachesNothingAndSaysWhy)
 {
     server.reply("GET", "/u1/missing.png", test::Reply::empty(404));
