@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMultiMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -310,14 +311,15 @@ TEST_F(AppCacheManagerTest, FetchesAreLimitedAndOneAddressIsFetchedOnce)
 {
     auto slow = server.openStream("GET", "/slow/*", "image/png");
     const auto manager = makeManager(10000, 2);
-    QStringList done;
+    QMultiMap<QString, QString> done; // name asked for -> file given
     std::vector<QCoro::Task<>> tasks;
-    const auto load = [](std::shared_ptr<AppCacheManager> m, QString address, QStringList* out) -> QCoro::Task<> {
-        const QString file = co_await m->getSingleFile(address);
-        out->append(QFileInfo(file).fileName());
+    const auto load = [](std::shared_ptr<AppCacheManager> m, QString base, QString name,
+                         QMultiMap<QString, QString>* out) -> QCoro::Task<> {
+        const QString file = co_await m->getSingleFile(base + "/slow/" + name);
+        out->insert(name, file);
     };
     for (const char* name : {"a.png", "b.png", "c.png", "a.png"})
-        tasks.push_back(load(manager, server.baseUrl() + "/slow/" + name, &done));
+        tasks.push_back(load(manager, server.baseUrl(), name, &done));
 
     ASSERT_TRUE(server.waitForRequests(2));
     EXPECT_EQ(server.requestCount(), 2u) << "the third waits for a free fetch";
@@ -325,7 +327,9 @@ TEST_F(AppCacheManagerTest, FetchesAreLimitedAndOneAddressIsFetchedOnce)
     slow->close();
     ASSERT_TRUE(test::pumpUntil([&] { return done.size() == 4; }));
     EXPECT_EQ(server.requestCount(), 3u) << "the repeated address shares its fetch";
-    EXPECT_EQ(done.count(done.first()), 2) << done.join(", ").toStdString();
+    const QStringList filesOfA = done.values("a.png");
+    ASSERT_EQ(filesOfA.size(), 2);
+    EXPECT_EQ(filesOfA[0], filesOfA[1]);
 }
 
 TEST_F(AppCacheManagerTest, IndexEntriesNamingOtherFilesAreIgnored)
