@@ -7,6 +7,8 @@
 #include "core/launch/environment_file.h"
 #include "core/launch/launch_app.h"
 #include "core/state/run_detached.h"
+#include "kit/images/cached_network_image.h"
+#include "kit/images/network_image.h"
 #include "shell/launch/interface_scale.h"
 
 #include <QApplication>
@@ -54,6 +56,8 @@ int runApplication(int argc, char** argv)
     QApplication app(argc, argv);
 
     InterfaceScale::instance().install([] { return 1.0; });
+    // Every remote picture of every view goes through the image cache.
+    setImageLoader(loadCachedNetworkImage);
 
     try {
         loadEnvironmentFile();

@@ -1,6 +1,7 @@
 #include "bootstrap/register_dependencies.h"
 
 #include "core/api/auth_bloc.h"
+#include "core/cloud/image_cache_service.h"
 #include "core/database/database_manager.h"
 #include "core/launch/app_launcher.h"
 #include "core/launch/data_path_config.h"
@@ -12,6 +13,7 @@
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/user_repository.h"
 #include "instant_creation/image_clipboard_service.h"
+#include "kit/feedback/window_toast_presenter.h"
 #include "kit/i18n/localization.h"
 #include "platform/files/file_picker_service.h"
 #include "scheduled_tasks/task_runner_service.h"
@@ -92,7 +94,12 @@ void registerCoreServices(ServiceRegistry& registry, Environment environment)
         });
     }
     registry.registerFactory<ImageClipboardService>([] { return std::make_shared<ImageClipboardService>(); });
+    registry.registerAsyncSingleton<ImageCacheService>([]() -> QCoro::Task<std::shared_ptr<ImageCacheService>> {
+        co_return std::make_shared<ImageCacheService>();
+    });
     registry.registerFactory<DatabaseManager>([] { return processDatabaseManager(); });
+    // How the widget-free services above show their error toasts.
+    registry.registerSingleton<ToastPresenter>(std::make_shared<WindowToastPresenter>());
 }
 
 QCoro::Task<> registerDependencies(ServiceRegistry& registry, Environment environment,

@@ -317,6 +317,21 @@ void TestServer::handle(const std::string& method, const std::string& path, Hand
     });
 }
 
+void TestServer::replyCutOff(const std::string& method, const std::string& path, std::string body,
+                             std::size_t declaredLength, std::string contentType)
+{
+    impl_->setScript(method, path, [body = std::move(body), declaredLength, contentType](const RecordedRequest&,
+                                                                                       httplib::Response& res) {
+        res.status = 200;
+        res.set_content_provider(declaredLength, contentType,
+                                 [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset == 0)
+                                         sink.write(body.data(), body.size());
+                                     return false; // ends the connection short of the announced length
+                                 });
+    });
+}
+
 void TestServer::streamChunks(const std::string& method, const std::string& path, std::vector<std::string> chunks,
                               std::string contentType, std::chrono::milliseconds gap, int status)
 {

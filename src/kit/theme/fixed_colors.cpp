@@ -76,6 +76,7 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.navHovered = dark ? withOpacity(Qt::black, 0.4) : withOpacity(QColor(kGrey500), 0.1);
     c.toggleOff = QColor(kGrey500);
     c.arrowDisabled = withOpacity(QColor(kGrey500), 0.4);
+    c.linkChip = QColor(0xFF6B7280);
 
     c.dialogBarrier = QColor(0, 0, 0, 102);
     c.cropShade = QColor(0, 0, 0, qRound(0.7 * 255));

@@ -53,6 +53,7 @@ struct FixedColors {
     // Panel toggles that are off, and arrows with nowhere to go.
     QColor toggleOff;
     QColor arrowDisabled;
+    QColor linkChip; // the link chip's label; its fill and border are this grey, faded
 
     // Scrims.
     QColor dialogBarrier;
