@@ -96,6 +96,13 @@ bool DatabaseManager::isSafeUserId(const QString& userId)
     return pattern.match(userId).hasMatch();
 }
 
+QCoro::Task<bool> DatabaseManager::hasCurrentUser() const
+{
+    const CurrentUserIdReader read = options_.currentUserId;
+    const std::optional<QString> id = co_await read();
+    co_return id && !id->isEmpty();
+}
+
 QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
 {
     auto self = shared_from_this();
