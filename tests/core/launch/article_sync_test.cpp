@@ -192,7 +192,7 @@ TEST_F(ArticleSyncTest, WhileNobodyIsSignedInTheTicksDoNothing)
     }
     // A line logged now arrives after anything the ticks logged.
     logDebug(QStringLiteral("ticks done"));
-    EXPECT_EQ(mofan::test::stripAnsi(logs.lines(1)), QStringList{QStringLiteral("ticks done")})
+    EXPECT_EQ(mofan::test::stripAnsi(logs.lines(1)).join(QStringLiteral(" | ")).toStdString(), "ticks done")
         << "no \"Error during sync\" every 5 seconds on the sign-in window";
     EXPECT_EQ(server_.requestCount(), 0u);
     EXPECT_TRUE(task.isTimerActive()) << "the sync starts working once a user signs in";
