@@ -50,7 +50,10 @@ ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, Q
     row->setSpacing(0);
     GeneralButton::Params cancelParams;
     cancelParams.size = kButtonSize;
-    cancelParams.type = ButtonType::secondary;
+    // Outlined on the card: the filled grey of a secondary button lost its
+    // label against the light text of the dark theme.
+    cancelParams.type = ButtonType::none;
+    cancelParams.borderColor = themeOf(this).colorScheme().outline;
     cancelParams.text = i18n("button.cancel");
     cancelParams.onPressed = [this] { Q_EMIT closeRequested(); };
     cancel_ = new GeneralButton(std::move(cancelParams), buttons);

@@ -2,6 +2,9 @@
 // equal space around each button.
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/confirm_dialog.h"
+#include "kit/dialogs/show_confirm_dialog.h"
+#include "core/state/run_detached.h"
+#include "support/kit_test_util.h"
 
 #include <QApplication>
 #include <QTest>
@@ -32,6 +35,30 @@ TEST(ConfirmDialogButtons, ConfirmComesFirstWithEqualSpaceAroundEachButton)
 
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     EXPECT_EQ(confirmed, 1) << "the first button is the one that confirms";
+}
+
+class ConfirmDialogShown : public test::WithFakeClock {};
+
+TEST_F(ConfirmDialogShown, TheBoxFitsInsideTheNarrowSignInWindow)
+{
+    for (int width : {400, 960}) {
+        SCOPED_TRACE(width);
+        QWidget window;
+        window.resize(width, 640);
+        test::showActive(&window);
+        QPointer<ConfirmDialog> dialog = new ConfirmDialog(QStringLiteral("重置工作区后，本地尚未同步到服务器的文档将会丢失，确定要继续吗？"), {});
+        runDetached(showConfirmDialog(dialog, &window));
+        advance(300);
+        QApplication::processEvents();
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        const QRect box(dialog->mapTo(&window, QPoint(0, 0)), dialog->size());
+        EXPECT_TRUE(window.rect().contains(box)) << "box from " << box.left() << " to " << box.right();
+        EXPECT_EQ(dialog->width(), std::min(ConfirmDialog::kMinWidth, width - 32));
+        EXPECT_LE(dialog->okButton()->mapTo(&window, QPoint(0, 0)).x() + dialog->okButton()->width(),
+                  dialog->cancelButton()->mapTo(&window, QPoint(0, 0)).x());
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        advance(300);
+    }
 }
 
 } // namespace
