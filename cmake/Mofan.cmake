@@ -121,6 +121,47 @@ function(mofan_uses_widgets out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Every header of a library compiles on its own. A header with a source file
+# beside it is checked by that file, which includes it first (the test
+# build/own_header_first keeps that rule), so a header that leans on one of
+# the project's headers without including it fails there; the others get one
+# generated unit each (just the #include), built with the build. The units
+# take the widget-free precompiled header, so there also a header that leans
+# on Qt Widgets without including it fails; they are
+# compiled, not linked, and ccache answers them until a header they include
+# changes. Leaving the headers with a source to their source spares three
+# units in four (each costs about a second of CPU).
+option(MOFAN_HEADER_CHECK "Compile every header on its own" ON)
+
+# mofan_header_check(<target> <base folder> <headers...>)
+#   Adds <target>_headers with a unit per header; the headers are included
+#   by their path below the base folder and see what <target> sees.
+function(mofan_header_check target base)
+  if(NOT MOFAN_HEADER_CHECK OR NOT ARGN)
+    return()
+  endif()
+  set(units "")
+  foreach(header ${ARGN})
+    string(REGEX REPLACE "\\.h$" ".cpp" source ${header})
+    if(EXISTS ${source})
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${base} ${header})
+    set(unit ${PROJECT_BINARY_DIR}/header_check/${rel}.cpp)
+    # Written only when it changes, so a reconfigure rebuilds nothing.
+    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${rel}\"\n")
+    list(APPEND units ${unit})
+  endforeach()
+  if(NOT units)
+    return()
+  endif()
+  add_library(${target}_headers OBJECT ${units})
+  set_target_properties(${target}_headers PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${target}_headers PRIVATE ${target})
+  target_compile_options(${target}_headers PRIVATE ${MOFAN_PIC_FLAG})
+  mofan_use_pch(${target}_headers mofan_pch_core)
+endfunction()
+
 # mofan_library(<name> [WIDGETS] DEPS <targets...>)
 #   name is the folder below src/ with '/' replaced by '_'. WIDGETS links Qt
 #   Widgets (core and the widget-free layers must not).
@@ -150,6 +191,9 @@ function(mofan_library name)
   else()
     mofan_use_pch(${target} mofan_pch_core)
   endif()
+  set(headers ${srcs})
+  list(FILTER headers INCLUDE REGEX "\\.h$")
+  mofan_header_check(${target} ${PROJECT_SOURCE_DIR}/src ${headers})
 endfunction()
 
 # mofan_tests(<library> [LIBS <more targets>])

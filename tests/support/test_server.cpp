@@ -1,6 +1,6 @@
-#include "test_server.h"
+#include "support/test_server.h"
 
-#include "async.h"
+#include "support/async.h"
 
 #include <httplib.h>
 #include <QTcpServer>

@@ -25,7 +25,7 @@ namespace {
 
 QCoro::Task<HttpReply> httpGet(QUrl url)
 {
-    return receiveHttpReply(NetworkAccess::manager().get(QNetworkRequest(url)));
+    return receiveHttpReply(NetworkAccess::manager().get(NetworkAccess::credentialFreeRequest(url)));
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes, bool executable)

@@ -13,7 +13,8 @@
 
 namespace mofan {
 
-// One GET. Throws TransportError when no HTTP reply arrives.
+// One GET that sends no credentials. Throws TransportError when no HTTP reply
+// arrives.
 QCoro::Task<HttpReply> httpGet(QUrl url);
 
 // Writes the bytes to `path` through a temporary file and a rename that

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace mofan {
@@ -21,6 +22,7 @@ namespace mofan {
 namespace {
 
 constexpr int kTransitionMs = 300;
+constexpr int kWindowMargin = 16; // the least room between the box and the window's edges
 
 // The modal layer under the box: swallows the pointer, closes on a click
 // beside the box and on Escape.
@@ -33,6 +35,7 @@ public:
         setObjectName(QStringLiteral("confirmBarrier"));
         setFocusPolicy(Qt::StrongFocus);
         auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
         dialog->setParent(this);
         layout->addWidget(dialog, 0, Qt::AlignCenter);
         dialog_ = dialog;
@@ -69,6 +72,14 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        // A window narrower than the box (the 400-pixel sign-in window) gets a
+        // narrower box rather than one cut off at its edge.
+        if (dialog_)
+            dialog_->setMinimumWidth(std::min(ConfirmDialog::kMinWidth, width() - 2 * kWindowMargin));
+        QWidget::resizeEvent(event);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);

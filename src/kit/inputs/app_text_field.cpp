@@ -120,6 +120,16 @@ QWidget* AppTextField::editorWidget() const
     return line_ ? static_cast<QWidget*>(line_) : static_cast<QWidget*>(multi_);
 }
 
+TextController* AppTextField::controller() const
+{
+    return controller_;
+}
+
+FocusNode* AppTextField::focusNode() const
+{
+    return focusNode_;
+}
+
 QString AppTextField::text() const
 {
     return controller_->text();

@@ -60,6 +60,11 @@ WindowTask::~WindowTask()
     delete saver_.data();
 }
 
+QWidget* WindowTask::window() const
+{
+    return window_;
+}
+
 QSize WindowTask::storedSize(const std::optional<QString>& text)
 {
     const Json object = objectOf(text);

@@ -36,7 +36,7 @@ public:
     QCoro::Task<> dispose() override;
 
     bool signedIn() const { return signedIn_; }
-    QWidget* window() const { return window_; }
+    QWidget* window() const;
     // True once the window has been shown and the scale applied.
     bool isPlaced() const { return *placed_; }
 

@@ -129,19 +129,28 @@ bool WindowTitleBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::WindowStateChange)
         setMaximized(window_->isMaximized() || window_->isFullScreen());
+    // Size limits come with a resize (the sign-in window's are fixed).
+    else if (watched == window_ && event->type() == QEvent::Resize)
+        setMaximized(maximized_);
     return QWidget::eventFilter(watched, event);
+}
+
+bool WindowTitleBar::windowCanResize() const
+{
+    return window_ && window_->minimumSize() != window_->maximumSize();
 }
 
 void WindowTitleBar::setMaximized(bool maximized)
 {
     maximized_ = maximized;
-    maximize_->setVisible(!maximized);
+    // A window whose minimum and maximum size agree cannot be maximised.
+    maximize_->setVisible(!maximized && windowCanResize());
     restore_->setVisible(maximized);
 }
 
 void WindowTitleBar::toggleMaximized()
 {
-    if (!window_)
+    if (!window_ || (!window_->isMaximized() && !windowCanResize()))
         return;
     if (window_->isMaximized())
         window_->showNormal();

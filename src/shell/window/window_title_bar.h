@@ -1,7 +1,8 @@
 #pragma once
 // The application's own title bar: a 40-pixel row with screen-specific content
 // on the left and the minimise, maximise/restore and close buttons on the right.
-// Dragging the bar moves the window; a double click toggles maximise.
+// Dragging the bar moves the window; a double click toggles maximise. A
+// window of fixed size shows no maximise button.
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -36,6 +37,7 @@ protected:
 private:
     void attachToWindow();
     void setMaximized(bool maximized);
+    bool windowCanResize() const;
     void toggleMaximized();
     void updateButtonColors();
 

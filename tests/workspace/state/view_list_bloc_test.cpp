@@ -359,10 +359,10 @@ TEST_F(ViewListBlocTest, RefreshingUploadsPendingEditsFirstAndKeepsTheEventsSele
 
 TEST_F(ViewListBlocTest, AFailedSyncKeepsRefreshFromFetching)
 {
-    // No signed-in user: the sync cannot open a database.
-    auto noUser = DatabaseManager::create(
-        {dir_.path(), QByteArray(kKeySuffix), []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }});
-    start({"41"}, true, noUser);
+    // A signed-in user whose database cannot be opened: the sync fails.
+    auto broken = DatabaseManager::create({dir_.path(), QByteArray("not a key"),
+                                           []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("u-1"); }});
+    start({"41"}, true, broken);
     server_.replyJson("POST", kView, ok(viewJson("41")));
     add(ViewsEventRefreshView{listed("41")});
     EXPECT_EQ(server_.requestCount(), 0u);
