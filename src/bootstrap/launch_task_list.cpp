@@ -20,6 +20,7 @@
 #include "shell/launch/window_state_store.h"
 #include "shell/launch/window_task.h"
 #include "signin/views/sign_in_pages.h"
+#include "virtual_humans/views/virtual_human_pages.h"
 
 namespace mofan {
 
@@ -38,6 +39,7 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     ServiceRegistry* registry = context.registry;
     options.router.profileAvailable = [registry] { return profileAvailable(registry->get<UserRepository>()); };
     addSignInPages(options.router.pages);
+    addVirtualHumanPages(options.router.pages);
     options.provideHolders = [registry](RootView& root) { provideAppHolders(root, *registry); };
     return options;
 }

@@ -20,6 +20,8 @@
 #include "signin/state/sign_in_bloc.h"
 #include "signin/state/sign_up_bloc.h"
 #include "signin/state/start_screen_bloc.h"
+#include "virtual_humans/state/memory_documents_bloc.h"
+#include "virtual_humans/state/virtual_human_list_bloc.h"
 #include "workspace/services/document_service.h"
 #include "workspace/state/view_list_bloc.h"
 
@@ -65,6 +67,19 @@ void registerWorkspaceGroup(ServiceRegistry& registry)
     });
 }
 
+void registerVirtualHumanGroup(ServiceRegistry& registry)
+{
+    // Each screen that offers virtual humans makes its own; it starts loading at once.
+    registry.registerFactory<VirtualHumanListBloc>([] { return createVirtualHumanListBloc(); });
+    // One per view that shows a virtual human's memory, for that persona's id;
+    // it starts loading at once.
+    registry.registerFactoryParam<MemoryDocumentsBloc, QString>([](const QString& virtualHumanId) {
+        auto bloc = std::make_shared<MemoryDocumentsBloc>(virtualHumanId);
+        bloc->add(MemoryEventInitialLoad{virtualHumanId});
+        return bloc;
+    });
+}
+
 } // namespace
 
 std::shared_ptr<DatabaseManager> processDatabaseManager()
@@ -103,6 +118,7 @@ QCoro::Task<> registerDependencies(ServiceRegistry& registry, Environment enviro
     registerAccountGroup(registry);
     registerNotificationAndTaskGroup(registry);
     registerWorkspaceGroup(registry);
+    registerVirtualHumanGroup(registry);
     co_return;
 }
 
