@@ -8,6 +8,7 @@
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/layout/horizontal_gap.h"
+#include "kit/layout/centred_box.h"
 #include "kit/layout/vertical_gap.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
@@ -56,16 +57,6 @@ constexpr int kShownTitleLines = 2;
 const QString kTickedBox = QStringLiteral("☑");
 const QString kEmptyBox = QStringLiteral("☐");
 
-QWidget* centred(QWidget* child)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addStretch(1);
-    column->addWidget(child, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return box;
-}
 
 GeneralText* text(const QString& value, double size, int weight = 400, std::optional<int> maxLines = 1)
 {
@@ -204,11 +195,11 @@ MemorySelectionDialog::MemorySelectionDialog(std::shared_ptr<MemoryDocumentsBloc
     modes_ = new QStackedLayout;
     frame->addLayout(modes_);
 
-    waitingPage_ = centred(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke));
+    waitingPage_ = centredBox(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke));
     modes_->addWidget(waitingPage_);
     auto* noDocuments = text(QStringLiteral("暂无记忆文档"), kRowTitleFontSize);
     noDocuments->setObjectName(QStringLiteral("emptyDocuments"));
-    emptyPage_ = centred(noDocuments);
+    emptyPage_ = centredBox(noDocuments);
     modes_->addWidget(emptyPage_);
 
     choosingPage_ = new QWidget;
@@ -527,7 +518,7 @@ void MemorySelectionDialog::renderSegments()
     if (!shownDocumentId_) {
         auto* hint = text(QStringLiteral("请选择左侧文档查看记忆片段"), kRowTitleFontSize);
         hint->setObjectName(QStringLiteral("segmentHint"));
-        column->addWidget(centred(hint), 1);
+        column->addWidget(centredBox(hint), 1);
         return;
     }
     const QString document = *shownDocumentId_;
@@ -564,7 +555,7 @@ void MemorySelectionDialog::renderSegments()
 
     const bool waiting = loadingSegments_ || (state_.isLoading && !segments);
     if (waiting) {
-        column->addWidget(centred(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke)), 1);
+        column->addWidget(centredBox(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke)), 1);
     } else if (segments && !segments->isEmpty()) {
         segmentList_ = scrollList();
         segmentList_->setObjectName(QStringLiteral("segmentList"));
@@ -580,7 +571,7 @@ void MemorySelectionDialog::renderSegments()
     } else {
         auto* none = text(QStringLiteral("暂无记忆片段"), kRowTitleFontSize);
         none->setObjectName(QStringLiteral("noSegments"));
-        column->addWidget(centred(none), 1);
+        column->addWidget(centredBox(none), 1);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "kit/buttons/general_button.h"
 #include "kit/feedback/loading_spinner.h"
+#include "kit/layout/centred_box.h"
 #include "kit/layout/vertical_gap.h"
 #include "kit/text/general_text.h"
 
@@ -32,16 +33,6 @@ const QString& hintText()
     return text;
 }
 
-// A widget holding `child` in its middle.
-QWidget* centred(QWidget* child)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->addStretch(1);
-    column->addWidget(child, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return box;
-}
 
 } // namespace
 
@@ -51,7 +42,7 @@ VirtualHumanManagerPage::VirtualHumanManagerPage(std::shared_ptr<VirtualHumanLis
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
 
-    loadingPage_ = centred(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke));
+    loadingPage_ = centredBox(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke));
     loadingPage_->setObjectName(QStringLiteral("loading"));
     stack_->addWidget(loadingPage_);
 
@@ -73,7 +64,7 @@ VirtualHumanManagerPage::VirtualHumanManagerPage(std::shared_ptr<VirtualHumanLis
     retry_ = new GeneralButton(std::move(retryParams));
     retry_->setObjectName(QStringLiteral("retry"));
     column->addWidget(retry_, 0, Qt::AlignHCenter);
-    messagePage_ = centred(messageColumn);
+    messagePage_ = centredBox(messageColumn);
     stack_->addWidget(messagePage_);
 
     render(bloc_->state());
@@ -186,7 +177,7 @@ void VirtualHumanManagerPage::renderDetail(const AIVirtualHumanState& state)
         hint.textAlign = Qt::AlignHCenter;
         auto* text = new GeneralText(std::move(hint));
         text->setObjectName(QStringLiteral("detailHint"));
-        next = centred(text);
+        next = centredBox(text);
     }
     if (detail_) {
         detail_->hide();

@@ -8,15 +8,9 @@
 #include <mutex>
 
 using namespace mofan;
-using mofan::test::pumpUntil;
-using mofan::test::RecordedRequest;
-using mofan::test::Reply;
+using namespace mofan::test;
 
 namespace {
-
-const std::string kDocuments = "/api/v1/ai/memory/documents";
-const std::string kSegments = "/api/v1/ai/memory/document/segments";
-const std::string kDelete = "/api/v1/ai/memory/delete-document";
 
 Json document(const std::string& id)
 {
@@ -34,11 +28,11 @@ Json page(std::vector<std::string> ids, Json hasMore = true)
     return Json{{"code", 0}, {"data", data}, {"msg", ""}};
 }
 
-class MemoryDocumentsBlocTest : public mofan::test::VirtualHumansTestEnv {
+class MemoryDocumentsBlocTest : public VirtualHumansTestEnv {
 protected:
     void start(Json firstPage)
     {
-        server_.replyJson("GET", kDocuments, firstPage);
+        server_.replyJson("GET", kMemoryDocumentsPath, firstPage);
         bloc_ = std::make_shared<MemoryDocumentsBloc>("vh-1");
         deletions_ = bloc_->listenDeletions([this](const MemoryDeletion& d) { told_.push_back(d); });
         add(MemoryEventInitialLoad{"vh-1"});
@@ -65,7 +59,7 @@ protected:
     std::vector<std::string> pagesAsked() const
     {
         std::vector<std::string> pages;
-        for (const RecordedRequest& r : server_.requestsTo(kDocuments))
+        for (const RecordedRequest& r : server_.requestsTo(kMemoryDocumentsPath))
             pages.push_back(r.param("page"));
         return pages;
     }
@@ -130,16 +124,16 @@ TEST_F(MemoryDocumentsBlocTest, PagesAskForTheBlocsPersonaAndStopWithoutHasMore)
     EXPECT_EQ(listing(), "d1 d2");
     EXPECT_TRUE(bloc_->state().hasMore);
 
-    server_.replyJson("GET", kDocuments, page({"d3"}, nullptr));
+    server_.replyJson("GET", kMemoryDocumentsPath, page({"d3"}, nullptr));
     add(MemoryEventInitialLoad{"someone-else"});
     EXPECT_EQ(server_.lastRequest().param("virtual_human_id"), "vh-1") << "the bloc's own persona, always";
     EXPECT_EQ(listing(), "d3") << "page 1 replaces the list";
 
     server_.clearRequests();
-    server_.replyJson("GET", kDocuments, page({"d1", "d2"}));
+    server_.replyJson("GET", kMemoryDocumentsPath, page({"d1", "d2"}));
     add(MemoryEventRefresh{});
     add(MemoryEventFetchNextPage{});
-    server_.replyJson("GET", kDocuments, page({"d4"}, nullptr));
+    server_.replyJson("GET", kMemoryDocumentsPath, page({"d4"}, nullptr));
     add(MemoryEventFetchNextPage{});
     EXPECT_EQ(listing(), "d1 d2 d1 d2 d4") << "pages are appended as the server gives them";
     EXPECT_EQ(bloc_->state().currentPage, 3);
@@ -151,14 +145,14 @@ TEST_F(MemoryDocumentsBlocTest, PagesAskForTheBlocsPersonaAndStopWithoutHasMore)
 TEST_F(MemoryDocumentsBlocTest, AFailedNextPageIsAskedForAgainAndKeepsTheList)
 {
     start(page({"d1"}));
-    server_.replyJson("GET", kDocuments, Json{{"code", 500}, {"data", nullptr}, {"msg", "busy"}});
+    server_.replyJson("GET", kMemoryDocumentsPath, Json{{"code", 500}, {"data", nullptr}, {"msg", "busy"}});
     add(MemoryEventFetchNextPage{});
     EXPECT_EQ(listing(), "d1");
     EXPECT_TRUE(bloc_->state().hasError);
     EXPECT_FALSE(bloc_->state().isLoadingMore);
     EXPECT_EQ(bloc_->state().currentPage, 1);
 
-    server_.replyJson("GET", kDocuments, page({"d2"}, false));
+    server_.replyJson("GET", kMemoryDocumentsPath, page({"d2"}, false));
     add(MemoryEventFetchNextPage{});
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2"}));
     EXPECT_EQ(listing(), "d1 d2");
@@ -170,7 +164,7 @@ TEST_F(MemoryDocumentsBlocTest, ADocumentOfTheWrongKindFailsThePageAndKeepsTheLi
     start(page({"d1", "d2"}));
     Json bad = page({"d7"});
     bad["data"]["data"][0]["enabled"] = "true";
-    server_.replyJson("GET", kDocuments, bad);
+    server_.replyJson("GET", kMemoryDocumentsPath, bad);
     add(MemoryEventRefresh{});
     EXPECT_EQ(listing(), "d1 d2");
     EXPECT_TRUE(bloc_->state().hasError);
@@ -186,13 +180,13 @@ TEST_F(MemoryDocumentsBlocTest, ADocumentOfTheWrongKindFailsThePageAndKeepsTheLi
 TEST_F(MemoryDocumentsBlocTest, SegmentsAreFetchedPerDocumentReplacedAndKeptOverReloads)
 {
     start(page({"d1"}));
-    server_.replyJson("GET", kSegments, ok(Json::parse(R"({"data":[{"id":"s1","content":"一"}]})")));
+    server_.replyJson("GET", kMemorySegmentsPath, ok(Json::parse(R"({"data":[{"id":"s1","content":"一"}]})")));
     add(MemoryEventFetchSegments{"d1"});
     EXPECT_EQ(server_.lastRequest().param("document_id"), "d1");
     EXPECT_EQ(server_.lastRequest().param("virtual_human_id"), "vh-1");
     ASSERT_TRUE(bloc_->state().docSegments.contains("d1"));
 
-    server_.replyJson("GET", kSegments, ok(Json::parse(R"({"data":[{"id":"s2","content":"二"},{"id":"s3"}]})")));
+    server_.replyJson("GET", kMemorySegmentsPath, ok(Json::parse(R"({"data":[{"id":"s2","content":"二"},{"id":"s3"}]})")));
     add(MemoryEventFetchSegments{"d1"});
     EXPECT_EQ(bloc_->state().docSegments.value("d1"),
               (QList<MemorySegment>{MemorySegment{"s2", "二"}, MemorySegment{"s3", ""}}));
@@ -200,7 +194,7 @@ TEST_F(MemoryDocumentsBlocTest, SegmentsAreFetchedPerDocumentReplacedAndKeptOver
     add(MemoryEventRefresh{});
     EXPECT_EQ(bloc_->state().docSegments.value("d1").size(), 2) << "a reload keeps what was fetched";
 
-    server_.replyJson("GET", kSegments, Json{{"code", 1}, {"data", nullptr}, {"msg", "x"}});
+    server_.replyJson("GET", kMemorySegmentsPath, Json{{"code", 1}, {"data", nullptr}, {"msg", "x"}});
     add(MemoryEventFetchSegments{"d1"});
     EXPECT_TRUE(bloc_->state().hasError);
     EXPECT_EQ(bloc_->state().docSegments.value("d1").size(), 2);
@@ -209,7 +203,7 @@ TEST_F(MemoryDocumentsBlocTest, SegmentsAreFetchedPerDocumentReplacedAndKeptOver
 TEST_F(MemoryDocumentsBlocTest, ADocumentLeavesOnlyWhenTheServerAcceptsItsDeletion)
 {
     start(page({"d1", "d2"}));
-    server_.replyJson("POST", kDelete, refused("文档正在索引"));
+    server_.replyJson("POST", kDeleteMemoryDocumentPath, refused("文档正在索引"));
     add(MemoryEventDeleteDocument{"d1"});
     EXPECT_EQ(server_.lastRequest().json(), (Json{{"document_id", "d1"}, {"virtual_human_id", "vh-1"}}));
     EXPECT_EQ(listing(), "d1 d2");
@@ -218,16 +212,16 @@ TEST_F(MemoryDocumentsBlocTest, ADocumentLeavesOnlyWhenTheServerAcceptsItsDeleti
     ASSERT_EQ(told_.size(), 1u);
     EXPECT_EQ(told_[0], (MemoryDeletion{"d1", false, QStringLiteral("Exception: 文档正在索引")}));
 
-    server_.replyJson("POST", kDelete, ok(nullptr));
+    server_.replyJson("POST", kDeleteMemoryDocumentPath, ok(nullptr));
     add(MemoryEventDeleteDocument{"d1"});
     EXPECT_EQ(listing(), "d2");
     add(MemoryEventDeleteDocument{"gone"});
-    EXPECT_EQ(server_.requestCount(kDelete), 3u) << "an id not listed is still sent";
+    EXPECT_EQ(server_.requestCount(kDeleteMemoryDocumentPath), 3u) << "an id not listed is still sent";
     EXPECT_EQ(listing(), "d2");
     ASSERT_EQ(told_.size(), 3u);
     EXPECT_EQ(told_[1], (MemoryDeletion{"d1", true, {}}));
 
-    settings_->setBaseUrl(mofan::test::refusedBaseUrl());
+    settings_->setBaseUrl(refusedBaseUrl());
     add(MemoryEventDeleteDocument{"d2"});
     EXPECT_EQ(listing(), "d2") << "a delete that never reached the server removes nothing";
     ASSERT_EQ(told_.size(), 4u);
@@ -238,13 +232,13 @@ TEST_F(MemoryDocumentsBlocTest, APageAskedForBeforeAReloadIsDropped)
 {
     start(page({"d1", "d2"}));
     PagedServer pages;
-    server_.handle("GET", kDocuments, [&pages](const RecordedRequest& r) { return pages.answer(r); });
+    server_.handle("GET", kMemoryDocumentsPath, [&pages](const RecordedRequest& r) { return pages.answer(r); });
     pages.reply("1", page({"d1", "d2"}));
     pages.reply("2", page({"d3"}, false));
 
     const auto releasePage2 = pages.holdBack("2");
     bloc_->add(MemoryEventFetchNextPage{});
-    ASSERT_TRUE(server_.waitForRequestsTo(kDocuments, 2));
+    ASSERT_TRUE(server_.waitForRequestsTo(kMemoryDocumentsPath, 2));
     bloc_->add(MemoryEventFetchNextPage{});
     EXPECT_TRUE(bloc_->state().isLoadingMore);
     bloc_->add(MemoryEventRefresh{});
@@ -255,16 +249,16 @@ TEST_F(MemoryDocumentsBlocTest, APageAskedForBeforeAReloadIsDropped)
     EXPECT_FALSE(bloc_->state().isLoadingMore);
     EXPECT_EQ(bloc_->state().currentPage, 1);
     EXPECT_TRUE(bloc_->state().hasMore);
-    EXPECT_EQ(server_.requestCount(kDocuments), 3u) << "one next page while one is loading";
+    EXPECT_EQ(server_.requestCount(kMemoryDocumentsPath), 3u) << "one next page while one is loading";
 
     // A reload that answers after a later one does not undo it.
     pages.reply("1", page({"old"}));
     const auto releaseOld = pages.holdBack("1");
     bloc_->add(MemoryEventRefresh{});
-    ASSERT_TRUE(server_.waitForRequestsTo(kDocuments, 4));
+    ASSERT_TRUE(server_.waitForRequestsTo(kMemoryDocumentsPath, 4));
     pages.reply("1", page({"new"}));
     bloc_->add(MemoryEventRefresh{});
-    ASSERT_TRUE(server_.waitForRequestsTo(kDocuments, 5));
+    ASSERT_TRUE(server_.waitForRequestsTo(kMemoryDocumentsPath, 5));
     ASSERT_TRUE(pumpUntil([&] { return listing() == "new"; }));
     releaseOld();
     settle();
@@ -277,13 +271,13 @@ TEST_F(MemoryDocumentsBlocTest, NothingReachesAClosedBloc)
     start(page({"d1"}));
     std::vector<MemoryState> seen;
     auto sub = bloc_->listen([&seen](const MemoryState& s) { seen.push_back(s); });
-    server_.replyJson("POST", kDelete, ok(nullptr));
+    server_.replyJson("POST", kDeleteMemoryDocumentPath, ok(nullptr));
     bloc_->add(MemoryEventDeleteDocument{"d1"});
     bloc_->close();
     bloc_->add(MemoryEventRefresh{});
     settle();
-    EXPECT_EQ(server_.requestCount(kDelete), 1u);
-    EXPECT_EQ(server_.requestCount(kDocuments), 1u) << "events after closing are dropped";
+    EXPECT_EQ(server_.requestCount(kDeleteMemoryDocumentPath), 1u);
+    EXPECT_EQ(server_.requestCount(kMemoryDocumentsPath), 1u) << "events after closing are dropped";
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(told_.empty());
 }

@@ -11,7 +11,7 @@ using mofan::test::pumpUntil;
 
 namespace {
 
-const std::string kList = "/api/v1/ai/virtual-humans";
+const std::string& kList = mofan::test::kVirtualHumansPath;
 
 class VirtualHumanListBlocTest : public mofan::test::VirtualHumansTestEnv {
 protected:

@@ -24,15 +24,9 @@
 #include <mutex>
 
 using namespace mofan;
-using mofan::test::processPendingEvents;
-using mofan::test::pumpUntil;
-using mofan::test::RecordedRequest;
-using mofan::test::Reply;
+using namespace mofan::test;
 
 namespace {
-
-const std::string kDocuments = "/api/v1/ai/memory/documents";
-const std::string kSegments = "/api/v1/ai/memory/document/segments";
 
 Json documentsPage(int from, int count, bool hasMore)
 {
@@ -47,15 +41,15 @@ Json documentsPage(int from, int count, bool hasMore)
     return Json{{"code", 0}, {"data", {{"data", docs}, {"has_more", hasMore}}}, {"msg", ""}};
 }
 
-class MemorySelectionDialogTest : public mofan::test::VirtualHumansTestEnv {
+class MemorySelectionDialogTest : public VirtualHumansTestEnv {
 protected:
     void SetUp() override
     {
         VirtualHumansTestEnv::SetUp();
-        server_.handle("GET", kSegments, [this](const RecordedRequest& r) { return segmentsFor(r.param("document_id")); });
+        server_.handle("GET", kMemorySegmentsPath, [this](const RecordedRequest& r) { return segmentsFor(r.param("document_id")); });
         host_ = std::make_unique<ThemedFrame>();
         host_->resize(1000, 800);
-        mofan::test::showActive(host_.get());
+        showActive(host_.get());
     }
     void TearDown() override
     {
@@ -102,7 +96,7 @@ protected:
     // The bloc as instant creation keeps it, its first page loaded.
     void loadDocuments(Json firstPage)
     {
-        server_.replyJson("GET", kDocuments, firstPage);
+        server_.replyJson("GET", kMemoryDocumentsPath, firstPage);
         bloc_ = std::make_shared<MemoryDocumentsBloc>("vh-1");
         bloc_->add(MemoryEventInitialLoad{"vh-1"});
         settle();
@@ -201,7 +195,7 @@ TEST_F(MemorySelectionDialogTest, TickingADocumentWhoseSegmentsAreHeldSelectsThe
     EXPECT_TRUE(dialog_->documentCheckBox("d2")->isChecked());
     EXPECT_EQ(badge("d2"), "3段");
     EXPECT_EQ(dialog_->findChild<GeneralText*>("shownTitle")->text(), "旅行日记.pdf") << "the resource's file name";
-    EXPECT_EQ(server_.requestCount(kSegments), 1u) << "held segments are not fetched again";
+    EXPECT_EQ(server_.requestCount(kMemorySegmentsPath), 1u) << "held segments are not fetched again";
 }
 
 TEST_F(MemorySelectionDialogTest, UntickingTheLastSegmentRemovesTheDocument)
@@ -310,7 +304,7 @@ TEST_F(MemorySelectionDialogTest, ReopeningShowsTheFirstChosenDocumentAtOnce)
     open(earlier);
     EXPECT_EQ(dialog_->shownDocumentId(), std::optional<QString>("d2"));
     EXPECT_TRUE(shows("noSegments")) << "not held yet, and not fetched on opening";
-    EXPECT_EQ(server_.requestCount(kSegments), 0u);
+    EXPECT_EQ(server_.requestCount(kMemorySegmentsPath), 0u);
     EXPECT_EQ(badge("d2"), "1段");
     EXPECT_EQ(badge("d1"), "1段");
 
@@ -344,7 +338,7 @@ TEST_F(MemorySelectionDialogTest, SegmentsThatComeAfterTheWaitSelectNothing)
 
     const auto release = holdSegments("d2");
     tickDocument("d2");
-    ASSERT_TRUE(server_.waitForRequestsTo(kSegments, 2));
+    ASSERT_TRUE(server_.waitForRequestsTo(kMemorySegmentsPath, 2));
     clock_->advance(MemorySelectionDialog::kSegmentWaitMs);
     flush();
     EXPECT_EQ(selection(), "{d1: {sd1-1, sd1-2}}") << "nothing held at the end of the wait";
@@ -361,17 +355,17 @@ TEST_F(MemorySelectionDialogTest, ScrollingNearTheEndAsksForMoreOnlyWhileThereIs
     open();
     QScrollBar* bar = dialog_->documentList()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 200) << "the list scrolls";
-    server_.replyJson("GET", kDocuments, documentsPage(21, 5, false));
+    server_.replyJson("GET", kMemoryDocumentsPath, documentsPage(21, 5, false));
     bar->setValue(bar->maximum() - 150);
     processPendingEvents();
-    EXPECT_EQ(server_.requestCount(kDocuments), 1u) << "not near the end yet";
+    EXPECT_EQ(server_.requestCount(kMemoryDocumentsPath), 1u) << "not near the end yet";
 
     bar->setValue(bar->maximum() - 90);
     EXPECT_TRUE(bloc_->state().isLoadingMore);
     EXPECT_TRUE(dialog_->showsLoadingMore());
     ASSERT_TRUE(pumpUntil([&] { return !bloc_->state().isLoadingMore; }));
     flush();
-    EXPECT_EQ(server_.requestCount(kDocuments), 2u);
+    EXPECT_EQ(server_.requestCount(kMemoryDocumentsPath), 2u);
     EXPECT_EQ(bloc_->state().documents.size(), 25);
     EXPECT_EQ(dialog_->findChild<GeneralText*>("documentCount")->text(), "25个文档");
     EXPECT_FALSE(dialog_->showsLoadingMore());
@@ -380,7 +374,7 @@ TEST_F(MemorySelectionDialogTest, ScrollingNearTheEndAsksForMoreOnlyWhileThereIs
     bar->setValue(bar->maximum());
     EXPECT_FALSE(bloc_->state().isLoadingMore) << "no more pages, nothing asked";
     processPendingEvents();
-    EXPECT_EQ(server_.requestCount(kDocuments), 2u);
+    EXPECT_EQ(server_.requestCount(kMemoryDocumentsPath), 2u);
 }
 
 TEST_F(MemorySelectionDialogTest, WithoutDocumentsOnlyAWaitOrAMessageShows)
@@ -388,7 +382,7 @@ TEST_F(MemorySelectionDialogTest, WithoutDocumentsOnlyAWaitOrAMessageShows)
     const auto release = [this] {
         auto gate = std::make_shared<std::promise<void>>();
         std::shared_future<void> held = gate->get_future().share();
-        server_.handle("GET", kDocuments, [held](const RecordedRequest&) {
+        server_.handle("GET", kMemoryDocumentsPath, [held](const RecordedRequest&) {
             held.wait();
             return Reply::json({{"code", 0}, {"data", {{"data", Json::array()}}}, {"msg", ""}});
         });

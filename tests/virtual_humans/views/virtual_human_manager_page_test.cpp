@@ -30,8 +30,8 @@ using mofan::test::pumpUntil;
 
 namespace {
 
-const std::string kList = "/api/v1/ai/virtual-humans";
-const std::string kDelete = "/api/v1/ai/delete-simple-virtual-human";
+const std::string& kList = mofan::test::kVirtualHumansPath;
+const std::string& kDelete = mofan::test::kDeleteVirtualHumanPath;
 
 class ManagerPageTest : public mofan::test::VirtualHumansTestEnv {
 protected:
