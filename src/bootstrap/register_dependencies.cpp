@@ -22,6 +22,8 @@
 #include "signin/state/sign_in_bloc.h"
 #include "signin/state/sign_up_bloc.h"
 #include "signin/state/start_screen_bloc.h"
+#include "virtual_humans/state/memory_documents_bloc.h"
+#include "virtual_humans/state/virtual_human_list_bloc.h"
 #include "workspace/services/document_service.h"
 #include "workspace/state/view_list_bloc.h"
 
@@ -64,6 +66,19 @@ void registerWorkspaceGroup(ServiceRegistry& registry)
     // The home frame makes one for the workspace it lists; it starts loading at once.
     registry.registerFactoryParam<ViewListBloc, UserWorkspace>([r](const UserWorkspace& workspace) {
         return ViewListBloc::create(workspace, r->get<DatabaseManager>());
+    });
+}
+
+void registerVirtualHumanGroup(ServiceRegistry& registry)
+{
+    // Each screen that offers virtual humans makes its own; it starts loading at once.
+    registry.registerFactory<VirtualHumanListBloc>([] { return createVirtualHumanListBloc(); });
+    // One per view that shows a virtual human's memory, for that persona's id;
+    // it starts loading at once.
+    registry.registerFactoryParam<MemoryDocumentsBloc, QString>([](const QString& virtualHumanId) {
+        auto bloc = std::make_shared<MemoryDocumentsBloc>(virtualHumanId);
+        bloc->add(MemoryEventInitialLoad{virtualHumanId});
+        return bloc;
     });
 }
 
@@ -110,6 +125,7 @@ QCoro::Task<> registerDependencies(ServiceRegistry& registry, Environment enviro
     registerAccountGroup(registry);
     registerNotificationAndTaskGroup(registry);
     registerWorkspaceGroup(registry);
+    registerVirtualHumanGroup(registry);
     co_return;
 }
 

@@ -100,6 +100,11 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.closedSignUpNote = QColor(0xFFBFBFBF);
     c.policyPage = QColor(Qt::white);
     c.policyText = QColor(Qt::black);
+    c.elevationTint = dark ? withOpacity(Qt::white, 0.09) : QColor(Qt::transparent);
+    c.personaSubtitle = QColor(kGrey500);
+    c.builtInBadge = QColor(kOrange500);
+    c.ownBadge = QColor(kGreen500);
+    c.badgeText = QColor(Qt::white);
     return c;
 }
 

@@ -83,6 +83,11 @@ struct FixedColors {
     QColor closedSignUpNote; // the password sign-in's note under the login button
     QColor policyPage;       // the privacy policy is written for a white page
     QColor policyText;
+    QColor elevationTint;    // laid over a raised card's surface in the dark mode, so it stands out
+    QColor personaSubtitle;  // the role line of a virtual-human card
+    QColor builtInBadge;     // "系统" on a built-in virtual human's card
+    QColor ownBadge;         // "专属" on one of the user's own
+    QColor badgeText;
 
     static FixedColors forBrightness(Brightness brightness);
 

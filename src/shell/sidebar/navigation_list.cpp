@@ -1,11 +1,11 @@
 #include "shell/sidebar/navigation_list.h"
 
 #include "kit/animation/clock_animation.h"
-#include "kit/animation/lottie_view.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
+#include "platform/lottie/lottie_view.h"
 #include "shell/router/app_routes.h"
 #include "shell/sidebar/sidebar_entries.h"
 #include "shell/sidebar/sidebar_item.h"
@@ -74,12 +74,17 @@ SidebarItem* NavigationList::makeItem(int index)
     auto icon = [&](QColor color) -> QWidget* {
         const int size = compact_ ? entry.compactIconSize : entry.iconSize;
         if (!entry.animation.isEmpty()) {
-            LottieView::Params lottie{.height = kAnimationHeight};
-            if (compact_ && !selected) {
-                lottie.repeat = true;
-                lottie.frameRate = kCompactAnimationFps;
-            }
-            return new LottieView(entry.animation, lottie);
+            auto* view = new LottieView;
+            view->setAttribute(Qt::WA_TransparentForMouseEvents);
+            view->setPlaceholderShown(false);
+            view->setAsset(entry.animation);
+            view->setFixedSize(view->isLoaded() ? view->widthForHeight(kAnimationHeight) : 0, kAnimationHeight);
+            const bool loops = compact_ && !selected;
+            view->setRepeat(loops);
+            if (loops)
+                view->setFrameRate(kCompactAnimationFps);
+            view->setPlaying(true);
+            return view;
         }
         return new SvgIcon(entry.icon, QSize(size, size), color);
     };
