@@ -5,6 +5,7 @@
 #include "core/config/app_settings.h"
 #include "core/launch/download_settings.h"
 #include "core/launch/environment_file.h"
+#include "core/launch/first_frame_watch.h"
 #include "core/launch/launch_app.h"
 #include "core/state/run_detached.h"
 #include "shell/launch/interface_scale.h"
@@ -52,6 +53,7 @@ int runApplication(int argc, char** argv)
     // The embedded web view shares its graphics context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    new FirstFrameWatch(&app); // owned by the application
 
     InterfaceScale::instance().install([] { return 1.0; });
 
