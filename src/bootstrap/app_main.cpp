@@ -50,10 +50,10 @@ void loadEnvironmentFile()
 
 int runApplication(int argc, char** argv)
 {
-    // The embedded web view shares its graphics context with the widgets.
+    // A web view loaded later shares its graphics context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    new FirstFrameWatch(&app); // owned by the application
+    auto* firstFrame = new FirstFrameWatch(&app);
 
     InterfaceScale::instance().install([] { return 1.0; });
 
@@ -65,7 +65,9 @@ int runApplication(int argc, char** argv)
         return 1;
     }
 
-    setLaunchPlan(makeAppLaunchPlan());
+    BootstrapOptions options;
+    options.firstFrame = firstFrame->painted();
+    setLaunchPlan(makeAppLaunchPlan(std::move(options)));
     runDetached(launchApp());
     return app.exec();
 }
