@@ -50,8 +50,6 @@ void loadEnvironmentFile()
 
 int runApplication(int argc, char** argv)
 {
-    // A web view loaded later shares its graphics context with the widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     auto* firstFrame = new FirstFrameWatch(&app);
 

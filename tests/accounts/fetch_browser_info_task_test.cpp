@@ -12,6 +12,7 @@
 #include "support/strip_ansi.h"
 #include "support/udp_log_listener.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -270,4 +271,11 @@ TEST_F(FetchBrowserInfoTest, TheRealEngineReportsItsNavigatorFromAChildProcess)
     EXPECT_TRUE(BrowserIdentity::userAgent().contains(QStringLiteral("Safari/")));
     EXPECT_TRUE(BrowserIdentity::userAgent().contains(QStringLiteral("QtWebEngine")));
     EXPECT_TRUE(FetchBrowserInfoTask::keptIdentity(kept(), WebEngineModule::engineVersion()));
+
+    // The engine ran in the child process only.
+    EXPECT_FALSE(WebEngineModule::isLoaded());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (maps.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(maps.readAll().contains("libQt6WebEngineCore"));
+    }
 }

@@ -36,7 +36,6 @@ int main(int argc, char** argv)
 {
     // Nothing is shown, whatever display the app has.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 
     QFile input;
