@@ -9,6 +9,7 @@
 // the app to the minimal window. Linux only (it reads /proc).
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +157,16 @@ Memory measure(int pid)
     return memory;
 }
 
+// The program running now, ended with the driver when it is interrupted.
+volatile sig_atomic_t runningGroup = 0;
+
+void endRunningProgram(int signal)
+{
+    if (runningGroup > 0)
+        kill(-runningGroup, SIGKILL);
+    _exit(128 + signal);
+}
+
 class Program {
 public:
     Program(const std::string& executable, const fs::path& home)
@@ -195,8 +206,10 @@ public:
             execve(exe.c_str(), argv, envp.data());
             _exit(127);
         }
+        setpgid(pid_, pid_); // also here, so that the group exists before any kill
         close(fds[1]);
         out_ = fds[0];
+        runningGroup = pid_;
     }
 
     ~Program()
@@ -262,6 +275,7 @@ public:
             kill(p, SIGKILL);
         if (!exited_)
             waitpid(pid_, nullptr, 0);
+        runningGroup = 0;
     }
 
 private:
@@ -365,6 +379,8 @@ Options parse(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
+    std::signal(SIGINT, endRunningProgram);
+    std::signal(SIGTERM, endRunningProgram);
     std::map<std::string, std::vector<Run>> runs;
 
     for (int round = 0; round < options.rounds; ++round) {
