@@ -385,42 +385,32 @@ int main(int argc, char** argv)
 
     for (int round = 0; round < options.rounds; ++round) {
         const bool memory = round < options.memoryRounds;
-        auto settleAndMeasure = [&](Program& program, Run& run) {
-            if (!memory)
-                return;
-            program.idle(options.settleSeconds);
-            run.memory = measure(program.pid());
+        // One start of a program: its first frame, in memory rounds its
+        // memory after the settling time, for a first launch the wait until
+        // its one-off helpers are done.
+        auto launch = [&](const std::string& executable, const fs::path& home, const char* key, bool firstLaunch) {
+            Run run;
+            Program program(executable, home);
+            run.firstFrameMs = program.waitForFirstFrame(options.timeoutSeconds);
+            if (memory) {
+                program.idle(options.settleSeconds);
+                run.memory = measure(program.pid());
+            }
+            if (firstLaunch)
+                program.waitUntilAlone(options.quietSeconds, kLongestFirstLaunchSeconds);
+            runs[key].push_back(run);
         };
         auto reference = [&] {
             const fs::path home = freshHome();
-            Run run;
-            {
-                Program program(options.reference, home);
-                run.firstFrameMs = program.waitForFirstFrame(options.timeoutSeconds);
-                settleAndMeasure(program, run);
-            }
-            runs["reference"].push_back(run);
+            launch(options.reference, home, "reference", false);
             fs::remove_all(home);
         };
         // The minimal window goes first in even rounds and last in odd ones.
         if (round % 2 == 0)
             reference();
         const fs::path home = freshHome();
-        {
-            Run run;
-            Program program(options.app, home);
-            run.firstFrameMs = program.waitForFirstFrame(options.timeoutSeconds);
-            settleAndMeasure(program, run);
-            program.waitUntilAlone(options.quietSeconds, kLongestFirstLaunchSeconds);
-            runs["first"].push_back(run);
-        }
-        {
-            Run run;
-            Program program(options.app, home);
-            run.firstFrameMs = program.waitForFirstFrame(options.timeoutSeconds);
-            settleAndMeasure(program, run);
-            runs["later"].push_back(run);
-        }
+        launch(options.app, home, "first", true);
+        launch(options.app, home, "later", false);
         fs::remove_all(home);
         if (round % 2 == 1)
             reference();

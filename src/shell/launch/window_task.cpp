@@ -11,6 +11,7 @@
 #include "shell/window/main_window.h"
 #include "shell/window/window_geometry_saver.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -124,9 +125,15 @@ QCoro::Task<> WindowTask::place(QPointer<QWidget> window, std::shared_ptr<KeyVal
         co_return;
     auto* main = qobject_cast<MainWindow*>(window.data());
     if (main && !main->isVisible() && !main->content()) {
-        auto content = OneShot<>::resumingFromEventLoop();
-        const auto arrived = QObject::connect(main, &MainWindow::contentChanged, [content]() mutable { content.complete(); });
-        const auto gone = QObject::connect(main, &QObject::destroyed, [content]() mutable { content.complete(); });
+        // Shown from inside setContent, so the platform maps the window while
+        // the launch goes on; a window destroyed meanwhile is left alone.
+        OneShot<> content;
+        const auto arrived =
+            QObject::connect(main, &MainWindow::contentChanged, [content]() mutable { content.complete(); });
+        const auto gone = QObject::connect(main, &QObject::destroyed, [content] {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [content]() mutable { content.complete(); }, Qt::QueuedConnection);
+        });
         co_await content;
         QObject::disconnect(arrived);
         QObject::disconnect(gone);
