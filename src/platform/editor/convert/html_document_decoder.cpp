@@ -12,6 +12,7 @@
 #include <gumbo.h>
 
 #include <memory>
+#include <string_view>
 
 namespace mofan {
 
@@ -474,38 +475,34 @@ bool neverNests(const QByteArray& name)
     return names.contains(name);
 }
 
-// A cheap estimate of how deep the HTML parser's tree will be. The parser
-// takes time that grows with the square of the nesting, so absurdly deep text
-// is refused before it is parsed.
-int estimatedNesting(const QByteArray& html)
+// Whether the HTML parser's tree would nest deeper than `limit`, by a cheap
+// estimate. The parser takes time that grows with the square of the nesting,
+// so absurdly deep text is refused before it is parsed.
+bool nestsDeeperThan(const QByteArray& html, int limit)
 {
     std::vector<QByteArray> open;
     QHash<QByteArray, int> openCount;
-    int deepest = 0;
-    const qsizetype size = html.size();
-    const auto readName = [&](qsizetype& i) {
-        QByteArray name;
-        while (i < size && (std::isalnum(static_cast<unsigned char>(html[i])) || html[i] == '-'))
-            name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[i++])));
-        return name;
-    };
-    for (qsizetype i = 0; i < size; ++i) {
-        if (html[i] != '<' || i + 1 >= size)
+    const std::string_view text(html.constData(), static_cast<std::size_t>(html.size()));
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (text[i] != '<' || i + 1 >= size)
             continue;
-        if (html.mid(i, 4) == "<!--") {
-            const qsizetype end = html.indexOf("-->", i + 4);
-            if (end < 0)
+        if (text.substr(i, 4) == "<!--") {
+            const std::size_t end = text.find("-->", i + 4);
+            if (end == std::string_view::npos)
                 break;
             i = end + 2;
             continue;
         }
-        const bool closing = html[i + 1] == '/';
-        qsizetype j = i + (closing ? 2 : 1);
-        if (j >= size || !std::isalpha(static_cast<unsigned char>(html[j])))
+        const bool closing = text[i + 1] == '/';
+        std::size_t j = i + (closing ? 2 : 1);
+        if (j >= size || !std::isalpha(static_cast<unsigned char>(text[j])))
             continue;
-        const QByteArray name = readName(j);
-        const qsizetype end = html.indexOf('>', j);
-        if (end < 0)
+        QByteArray name;
+        while (j < size && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '-'))
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(text[j++])));
+        const std::size_t end = text.find('>', j);
+        if (end == std::string_view::npos)
             break;
         i = end;
         if (closing) {
@@ -521,8 +518,8 @@ int estimatedNesting(const QByteArray& html)
             continue;
         }
         if (isRawTextElement(name)) {
-            const qsizetype close = html.indexOf("</" + name, i);
-            if (close < 0)
+            const std::size_t close = text.find("</" + name.toStdString(), i);
+            if (close == std::string_view::npos)
                 break;
             i = close;
             continue;
@@ -531,9 +528,10 @@ int estimatedNesting(const QByteArray& html)
             continue;
         open.push_back(name);
         ++openCount[name];
-        deepest = std::max(deepest, static_cast<int>(open.size()));
+        if (static_cast<int>(open.size()) > limit)
+            return true;
     }
-    return deepest;
+    return false;
 }
 
 struct GumboOutputDeleter {
@@ -546,7 +544,7 @@ struct GumboOutputDeleter {
 Document decodeHtmlDocument(const QString& html)
 {
     const QByteArray utf8 = html.toUtf8();
-    if (estimatedNesting(utf8) > 4 * kMaxConvertedNesting)
+    if (nestsDeeperThan(utf8, 4 * kMaxConvertedNesting))
         throw ConversionError("the HTML is nested deeper than " + std::to_string(kMaxConvertedNesting) + " elements");
     GumboOptions options = kGumboDefaultOptions;
     // Parse errors are of no use here, and recording them costs memory that
