@@ -118,8 +118,11 @@ public:
             // heading or list after it would be read as the image's text.
             return QStringLiteral("![](") + textOf(block.attribute("url")) + QLatin1Char(')') + lineEnd;
         }
-        if (type == QStringLiteral("table"))
-            return table(block) + lineEnd;
+        if (type == QStringLiteral("table")) {
+            // A blank line ends the table: md4c would read the next line as
+            // one more row, even a heading or a code fence.
+            return table(block) + (followed ? QStringLiteral("\n\n") : QString());
+        }
         if (type == QStringLiteral("divider"))
             return QStringLiteral("---\n");
         return {};

@@ -136,12 +136,18 @@ public:
     {
         if (type == MD_BLOCK_DOC)
             return 0;
-        if (type == MD_BLOCK_CODE)
+        if (type == MD_BLOCK_CODE && !blockDepths_.empty())
             blockDepths_.pop_back(); // the "code" inside "pre"
-        // Closes anything a raw "<u>" left open inside the block.
+        if (blockDepths_.empty())
+            return 0;
         const std::size_t depth = blockDepths_.back();
         blockDepths_.pop_back();
-        stack_.resize(depth);
+        // md4c may leave a span unclosed (seen in table cells): no span
+        // outlives its block. This also closes what a raw "<u>" left open.
+        while (!spanDepths_.empty() && spanDepths_.back() >= depth)
+            spanDepths_.pop_back();
+        codeSpans_ = 0;
+        truncateTo(depth);
         return 0;
     }
 
@@ -181,11 +187,13 @@ public:
 
     int leaveSpan(MD_SPANTYPE type)
     {
-        if (type == MD_SPAN_CODE)
+        if (spanDepths_.empty())
+            return 0;
+        if (type == MD_SPAN_CODE && codeSpans_ > 0)
             --codeSpans_;
         const std::size_t depth = spanDepths_.back();
         spanDepths_.pop_back();
-        stack_.resize(depth);
+        truncateTo(depth);
         return 0;
     }
 
@@ -226,6 +234,12 @@ private:
     }
 
     MarkdownElement& top() { return *stack_.back(); }
+
+    void truncateTo(std::size_t depth)
+    {
+        if (depth >= 1 && depth < stack_.size())
+            stack_.resize(depth);
+    }
 
     int open(const QString& tag, bool block = true)
     {
@@ -325,8 +339,9 @@ MarkdownElement MarkdownElement::parse(const QString& markdown)
     TreeBuilder builder;
     MD_PARSER parser{};
     parser.abi_version = 0;
-    parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_TASKLISTS | MD_FLAG_PERMISSIVEURLAUTOLINKS
-        | MD_FLAG_PERMISSIVEWWWAUTOLINKS;
+    // No bare-address links: md4c 0.4 loses the end of a strong span around a
+    // link in a table cell when they are on.
+    parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_TASKLISTS;
     parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
         return static_cast<TreeBuilder*>(self)->enterBlock(type, detail);
     };

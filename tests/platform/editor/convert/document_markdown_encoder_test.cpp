@@ -61,7 +61,7 @@ TEST(DocumentMarkdownEncoder, WritesEachBlockForm)
          R"({"type":"table","children":[)" + cell(0, 0, text("a")) + "," + cell(1, 0, "") + "," + cell(0, 1, text("c"))
              + "," + cell(1, 1, text("d", R"({"bold":true})"))
              + R"(],"data":{"colsLen":2,"rowsLen":2}},)" + block("paragraph", text("p")),
-         "|a| |\n|---|---|\n|c|**d**|\np\n"},
+         "|a| |\n|---|---|\n|c|**d**|\n\np\n"},
         {"blocks without encoder are left out",
          R"({"type":"callout","data":{"delta":[{"insert":"c"}],"icon":"x"}},{"type":"ai_assistant","data":{"title":"AI"}})", ""},
     };
