@@ -57,6 +57,22 @@ inline std::string blocksOf(const EditorState& state)
     return blocksOf(state.document());
 }
 
+// One insert: {"insert": text, "attributes": attributes} ("" for none); the
+// texts are written into the JSON as they are.
+inline std::string insertJson(const std::string& text, const std::string& attributes = "")
+{
+    return R"({"insert":")" + text + "\"" + (attributes.empty() ? "" : R"(,"attributes":)" + attributes) + "}";
+}
+
+// A block whose data holds the delta (comma separated inserts) and then `more`
+// (",\"key\":value" members); `children` is the inside of its children array.
+inline std::string blockJson(const std::string& type, const std::string& delta, const std::string& more = "",
+                             const std::string& children = "")
+{
+    return R"({"type":")" + type + "\"" + (children.empty() ? "" : R"(,"children":[)" + children + "]")
+        + R"(,"data":{"delta":[)" + delta + "]" + more + "}}";
+}
+
 inline std::string paragraphJson(const std::string& text)
 {
     return text.empty() ? R"({"type":"paragraph","data":{"delta":[]}})"

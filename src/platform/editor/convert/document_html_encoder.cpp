@@ -1,5 +1,6 @@
 #include "platform/editor/convert/document_html_encoder.h"
 
+#include "platform/editor/convert/block_values.h"
 #include "platform/editor/convert/color_forms.h"
 #include "platform/editor/convert/html_node.h"
 #include "platform/editor/model/document.h"
@@ -23,22 +24,6 @@ const QString kImage = QStringLiteral("image");
 const QString kTable = QStringLiteral("table");
 const QString kDivider = QStringLiteral("divider");
 
-bool isTrue(const Json& attributes, const char* key)
-{
-    const auto it = attributes.find(key);
-    return it != attributes.end() && it->is_boolean() && it->get<bool>();
-}
-
-// A number keeps its written form (300 stays "300", 300.0 stays "300.0").
-QString valueText(const Json& value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_null())
-        return {};
-    return QString::fromStdString(value.dump());
-}
-
 std::optional<QString> colorDeclaration(const Json& attributes, const char* key)
 {
     const auto it = attributes.find(key);
@@ -51,17 +36,17 @@ std::optional<QString> colorDeclaration(const Json& attributes, const char* key)
 HtmlNode styledSpan(const Json& attributes, HtmlNode content)
 {
     QStringList declarations;
-    if (isTrue(attributes, "bold"))
+    if (isTrueAttribute(attributes, "bold"))
         declarations << QStringLiteral("font-weight: bold");
-    const bool underline = isTrue(attributes, "underline");
-    const bool strikethrough = isTrue(attributes, "strikethrough");
+    const bool underline = isTrueAttribute(attributes, "underline");
+    const bool strikethrough = isTrueAttribute(attributes, "strikethrough");
     if (underline && strikethrough)
         declarations << QStringLiteral("text-decoration: underline line-through");
     else if (underline)
         declarations << QStringLiteral("text-decoration: underline");
     else if (strikethrough)
         declarations << QStringLiteral("text-decoration: line-through");
-    if (isTrue(attributes, "italic"))
+    if (isTrueAttribute(attributes, "italic"))
         declarations << QStringLiteral("font-style: italic");
     if (const auto color = colorDeclaration(attributes, "bg_color"))
         declarations << QStringLiteral("background-color: ") + *color;
@@ -158,7 +143,7 @@ public:
         if (type == kTodo) {
             auto checkbox = HtmlNode::element(QStringLiteral("input"));
             checkbox.setAttribute(QStringLiteral("type"), QStringLiteral("checkbox"));
-            if (isTrue(block.attributes(), "checked"))
+            if (isTrueAttribute(block.attributes(), "checked"))
                 checkbox.setAttribute(QStringLiteral("checked"), QString());
             Nodes content;
             content.push_back(std::move(checkbox));
@@ -211,11 +196,11 @@ private:
     Nodes image(const Node& block) const
     {
         auto img = HtmlNode::element(QStringLiteral("img"));
-        img.setAttribute(QStringLiteral("src"), valueText(block.attribute("url")));
+        img.setAttribute(QStringLiteral("src"), attributeText(block.attribute("url")));
         for (const char* key : {"height", "width", "align"}) {
             const Json& value = block.attribute(key);
             if (!value.is_null())
-                img.setAttribute(QString::fromLatin1(key), valueText(value));
+                img.setAttribute(QString::fromLatin1(key), attributeText(value));
         }
         Nodes nodes = single(std::move(img));
         for (auto& node : childNodes(block))
@@ -257,7 +242,7 @@ QString listOpening(const Node& block)
     const Json& number = block.attribute("number");
     if (number.is_null())
         return QStringLiteral("<ol>");
-    return QStringLiteral("<ol start=\"") + HtmlNode::escapeAttribute(valueText(number)) + QStringLiteral("\">");
+    return QStringLiteral("<ol start=\"") + HtmlNode::escapeAttribute(attributeText(number)) + QStringLiteral("\">");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/editor/convert/document_markdown_encoder.h"
 
+#include "platform/editor/convert/block_values.h"
 #include "platform/editor/model/document.h"
 #include "platform/editor/model/table_node.h"
 
@@ -7,30 +8,15 @@ namespace mofan {
 
 namespace {
 
-bool isTrue(const Json& attributes, const char* key)
-{
-    const auto it = attributes.find(key);
-    return it != attributes.end() && it->is_boolean() && it->get<bool>();
-}
-
-QString textOf(const Json& value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_null())
-        return {};
-    return QString::fromStdString(value.dump());
-}
-
 // One insert framed by the markers of its attributes.
 QString inlineMarkdown(const DeltaOperation& insert)
 {
     const Json& attributes = insert.hasAttributes() ? insert.attributes : Json::object();
-    const bool bold = isTrue(attributes, "bold");
-    const bool italic = isTrue(attributes, "italic");
-    const bool strikethrough = isTrue(attributes, "strikethrough");
-    const bool underline = isTrue(attributes, "underline");
-    const bool code = isTrue(attributes, "code");
+    const bool bold = isTrueAttribute(attributes, "bold");
+    const bool italic = isTrueAttribute(attributes, "italic");
+    const bool strikethrough = isTrueAttribute(attributes, "strikethrough");
+    const bool underline = isTrueAttribute(attributes, "underline");
+    const bool code = isTrueAttribute(attributes, "code");
     const auto href = attributes.find("href");
     const bool link = href != attributes.end() && href->is_string();
 
@@ -100,23 +86,23 @@ public:
             return QStringLiteral("* ") + inlineText(block) + QLatin1Char('\n') + children(block);
         if (type == QStringLiteral("numbered_list")) {
             const Json& number = block.attribute("number");
-            return (number.is_null() ? QStringLiteral("1") : textOf(number)) + QStringLiteral(". ") + inlineText(block)
+            return (number.is_null() ? QStringLiteral("1") : attributeText(number)) + QStringLiteral(". ") + inlineText(block)
                 + QLatin1Char('\n') + children(block);
         }
         if (type == QStringLiteral("todo_list")) {
-            return (isTrue(block.attributes(), "checked") ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] "))
+            return (isTrueAttribute(block.attributes(), "checked") ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] "))
                 + inlineText(block) + QLatin1Char('\n') + children(block);
         }
         if (type == QStringLiteral("quote"))
             return QStringLiteral("> ") + inlineText(block) + QLatin1Char('\n') + children(block);
         if (type == QStringLiteral("code")) {
-            return QStringLiteral("```") + textOf(block.attribute("language")) + QLatin1Char('\n') + block.plainText()
+            return QStringLiteral("```") + attributeText(block.attribute("language")) + QLatin1Char('\n') + block.plainText()
                 + QStringLiteral("\n```") + lineEnd;
         }
         if (type == QStringLiteral("image")) {
             // A line end before the next block: glued to the image's line, a
             // heading or list after it would be read as the image's text.
-            return QStringLiteral("![](") + textOf(block.attribute("url")) + QLatin1Char(')') + lineEnd;
+            return QStringLiteral("![](") + attributeText(block.attribute("url")) + QLatin1Char(')') + lineEnd;
         }
         if (type == QStringLiteral("table")) {
             // A blank line ends the table: md4c would read the next line as

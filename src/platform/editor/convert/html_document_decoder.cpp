@@ -1,5 +1,6 @@
 #include "platform/editor/convert/html_document_decoder.h"
 
+#include "platform/editor/convert/block_values.h"
 #include "platform/editor/convert/color_forms.h"
 #include "platform/editor/convert/conversion_error.h"
 #include "platform/editor/convert/decoded_table.h"
@@ -153,15 +154,6 @@ Json styleAttributes(const QString& style)
     if (declarations.value(QStringLiteral("font-style")) == QStringLiteral("italic"))
         put(attributes, "italic", true);
     return attributes;
-}
-
-std::unique_ptr<Node> textBlock(const QString& type, const Delta& delta, Json extra = Json::object())
-{
-    Json attributes = Json::object();
-    attributes["delta"] = delta.toJson();
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        attributes[it.key()] = std::move(it.value());
-    return Node::create(type, std::move(attributes));
 }
 
 void appendAll(Node::Children& to, Node::Children from)
@@ -345,7 +337,7 @@ private:
     {
         InlineContent content = inlineContent(element, depth);
         Node::Children out;
-        out.push_back(textBlock(type, content.delta, std::move(extra)));
+        out.push_back(textBlockNode(type, content.delta, std::move(extra)));
         appendAll(out, std::move(content.blocks));
         return out;
     }
@@ -374,7 +366,7 @@ private:
         }
         if (tag == QStringLiteral("blockquote")) {
             InlineContent content = inlineContent(element, depth);
-            auto quote = textBlock(QStringLiteral("quote"), content.delta);
+            auto quote = textBlockNode(QStringLiteral("quote"), content.delta);
             for (auto& child : content.blocks)
                 quote->appendChild(std::move(child));
             out.push_back(std::move(quote));
@@ -406,7 +398,7 @@ private:
                     appendAll(content.blocks, blocksOf(elements[i], depth + 1));
             }
         }
-        auto block = textBlock(type, content.delta);
+        auto block = textBlockNode(type, content.delta);
         for (auto& child : content.blocks)
             block->appendChild(std::move(child));
         return block;

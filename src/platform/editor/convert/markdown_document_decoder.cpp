@@ -1,5 +1,6 @@
 #include "platform/editor/convert/markdown_document_decoder.h"
 
+#include "platform/editor/convert/block_values.h"
 #include "platform/editor/convert/decoded_table.h"
 #include "platform/editor/convert/html_document_decoder.h"
 
@@ -22,15 +23,6 @@ bool isBlockElement(const MarkdownElement& element)
         QStringLiteral("pre"), QStringLiteral("table"), QStringLiteral("html"),
     };
     return !element.isText() && blocks.contains(element.tag);
-}
-
-std::unique_ptr<Node> textBlock(const QString& type, const Delta& delta, Json extra = Json::object())
-{
-    Json attributes = Json::object();
-    attributes["delta"] = delta.toJson();
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        attributes[it.key()] = std::move(it.value());
-    return Node::create(type, std::move(attributes));
 }
 
 std::unique_ptr<Node> imageBlock(const QString& url)
@@ -171,7 +163,7 @@ std::unique_ptr<Node> itemBlock(const MarkdownElement& container, const QString&
         text = std::get<Delta>(first);
         rest.erase(rest.begin());
     }
-    auto block = textBlock(type, text, std::move(extra));
+    auto block = textBlockNode(type, text, std::move(extra));
     for (auto& child : rest)
         block->appendChild(std::move(child));
     for (auto& child : decoder.blocks(content.blockElements))
@@ -200,7 +192,7 @@ std::optional<Node::Children> headingParser(const MarkdownElement& element, cons
         return std::nullopt;
     const InlinePieces pieces(element.children);
     Node::Children out;
-    out.push_back(textBlock(QStringLiteral("heading"), pieces.joined(QStringLiteral(" ")), Json{{"level", tag.at(1).digitValue()}}));
+    out.push_back(textBlockNode(QStringLiteral("heading"), pieces.joined(QStringLiteral(" ")), Json{{"level", tag.at(1).digitValue()}}));
     for (const auto& piece : pieces.pieces()) {
         if (const auto* url = std::get_if<QString>(&piece))
             out.push_back(imageBlock(*url));

@@ -5,25 +5,15 @@
 #include <gtest/gtest.h>
 
 using namespace mofan;
+using mofan::test::blockJson;
 using mofan::test::documentWith;
+using mofan::test::insertJson;
 
 namespace {
 
-std::string text(const std::string& insert, const std::string& attributes = "")
-{
-    return R"({"insert":")" + insert + "\"" + (attributes.empty() ? "" : R"(,"attributes":)" + attributes) + "}";
-}
-
-std::string block(const std::string& type, const std::string& delta, const std::string& more = "",
-                  const std::string& children = "")
-{
-    return R"({"type":")" + type + "\"" + (children.empty() ? "" : R"(,"children":[)" + children + "]")
-        + R"(,"data":{"delta":[)" + delta + "]" + more + "}}";
-}
-
 std::string cell(int column, int row, const std::string& delta)
 {
-    return R"({"type":"table/cell","children":[)" + block("paragraph", delta) + R"(],"data":{"colPosition":)"
+    return R"({"type":"table/cell","children":[)" + blockJson("paragraph", delta) + R"(],"data":{"colPosition":)"
         + std::to_string(column) + R"(,"rowPosition":)" + std::to_string(row) + "}}";
 }
 
@@ -38,29 +28,29 @@ struct Case {
 TEST(DocumentMarkdownEncoder, WritesEachBlockForm)
 {
     const std::vector<Case> cases = {
-        {"a last heading has no line end", block("heading", text("t"), R"(,"level":2)"), "## t"},
-        {"a heading before another block", block("heading", text("t")) + "," + block("paragraph", text("p")), "# t\np\n"},
-        {"to-dos", block("todo_list", text("t"), R"(,"checked":true)") + "," + block("todo_list", text("u")),
+        {"a last heading has no line end", blockJson("heading", insertJson("t"), R"(,"level":2)"), "## t"},
+        {"a heading before another block", blockJson("heading", insertJson("t")) + "," + blockJson("paragraph", insertJson("p")), "# t\np\n"},
+        {"to-dos", blockJson("todo_list", insertJson("t"), R"(,"checked":true)") + "," + blockJson("todo_list", insertJson("u")),
          "- [x] t\n- [ ] u\n"},
-        {"bulleted", block("bulleted_list", text("t")), "* t\n"},
+        {"bulleted", blockJson("bulleted_list", insertJson("t")), "* t\n"},
         {"numbered with and without number",
-         block("numbered_list", text("a"), R"(,"number":3)") + "," + block("numbered_list", text("b")), "3. a\n1. b\n"},
-        {"quote", block("quote", text("q")), "> q\n"},
-        {"code with its language", block("code", text("int a;\\nint b;"), R"(,"language":"cpp")"), "```cpp\nint a;\nint b;\n```"},
+         blockJson("numbered_list", insertJson("a"), R"(,"number":3)") + "," + blockJson("numbered_list", insertJson("b")), "3. a\n1. b\n"},
+        {"quote", blockJson("quote", insertJson("q")), "> q\n"},
+        {"code with its language", blockJson("code", insertJson("int a;\\nint b;"), R"(,"language":"cpp")"), "```cpp\nint a;\nint b;\n```"},
         {"code without language before a paragraph",
-         block("code", text("x")) + "," + block("paragraph", text("p")), "```\nx\n```\np\n"},
+         blockJson("code", insertJson("x")) + "," + blockJson("paragraph", insertJson("p")), "```\nx\n```\np\n"},
         {"a last image", R"({"type":"image","data":{"url":"u"}})", "![](u)"},
         {"an image keeps the next block off its line",
-         R"({"type":"image","data":{"url":"u"}},)" + block("heading", text("h"), R"(,"level":2)"), "![](u)\n## h"},
+         R"({"type":"image","data":{"url":"u"}},)" + blockJson("heading", insertJson("h"), R"(,"level":2)"), "![](u)\n## h"},
         {"divider", R"({"type":"divider"})", "---\n"},
         {"children are indented with a tab per level",
-         block("bulleted_list", text("a"), "",
-               block("numbered_list", text("b"), "", block("todo_list", text("c"))) + "," + block("paragraph", text("d"))),
+         blockJson("bulleted_list", insertJson("a"), "",
+               blockJson("numbered_list", insertJson("b"), "", blockJson("todo_list", insertJson("c"))) + "," + blockJson("paragraph", insertJson("d"))),
          "* a\n\t1. b\n\t\t- [ ] c\n\td\n"},
         {"a table with an empty cell",
-         R"({"type":"table","children":[)" + cell(0, 0, text("a")) + "," + cell(1, 0, "") + "," + cell(0, 1, text("c"))
-             + "," + cell(1, 1, text("d", R"({"bold":true})"))
-             + R"(],"data":{"colsLen":2,"rowsLen":2}},)" + block("paragraph", text("p")),
+         R"({"type":"table","children":[)" + cell(0, 0, insertJson("a")) + "," + cell(1, 0, "") + "," + cell(0, 1, insertJson("c"))
+             + "," + cell(1, 1, insertJson("d", R"({"bold":true})"))
+             + R"(],"data":{"colsLen":2,"rowsLen":2}},)" + blockJson("paragraph", insertJson("p")),
          "|a| |\n|---|---|\n|c|**d**|\n\np\n"},
         {"blocks without encoder are left out",
          R"({"type":"callout","data":{"delta":[{"insert":"c"}],"icon":"x"}},{"type":"ai_assistant","data":{"title":"AI"}})", ""},
@@ -84,7 +74,7 @@ TEST(DocumentMarkdownEncoder, FramesInsertsWithTheirMarkers)
         {R"({"font_color":"0xffff0000","bg_color":"#00ff00","bold":false})", "t"},
     };
     for (const auto& [attributes, markdown] : cases) {
-        const auto document = documentWith(block("paragraph", text("a ") + "," + text("t", attributes)));
+        const auto document = documentWith(blockJson("paragraph", insertJson("a ") + "," + insertJson("t", attributes)));
         EXPECT_EQ(encodeDocumentMarkdown(document).toStdString(), "a " + markdown + "\n") << attributes;
     }
 }

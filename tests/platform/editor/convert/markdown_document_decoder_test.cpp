@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace mofan;
+using mofan::test::blockJson;
 using mofan::test::blocksOf;
 
 namespace {
@@ -17,13 +18,6 @@ std::string decoded(const std::string& markdown, std::vector<MarkdownBlockParser
     return blocksOf(decodeMarkdownDocument(QString::fromStdString(markdown), std::move(parsers)));
 }
 
-std::string block(const std::string& type, const std::string& delta, const std::string& more = "",
-                  const std::string& children = "")
-{
-    return R"({"type":")" + type + "\"" + (children.empty() ? "" : R"(,"children":[)" + children + "]")
-        + R"(,"data":{"delta":[)" + delta + "]" + more + "}}";
-}
-
 std::string plain(const std::string& text)
 {
     return R"({"insert":")" + text + "\"}";
@@ -31,7 +25,7 @@ std::string plain(const std::string& text)
 
 std::string paragraph(const std::string& text)
 {
-    return block("paragraph", plain(text));
+    return blockJson("paragraph", plain(text));
 }
 
 std::string image(const std::string& url)
@@ -50,32 +44,32 @@ struct Case {
 TEST(MarkdownDocumentDecoder, StandardParsersBuildTheBlocks)
 {
     const std::vector<Case> cases = {
-        {"headings", "# a\n###### f", block("heading", plain("a"), R"(,"level":1)") + "," + block("heading", plain("f"), R"(,"level":6)")},
+        {"headings", "# a\n###### f", blockJson("heading", plain("a"), R"(,"level":1)") + "," + blockJson("heading", plain("f"), R"(,"level":6)")},
         {"each line of a paragraph is a paragraph", "a\nb\n\nc", paragraph("a") + "," + paragraph("b") + "," + paragraph("c")},
         {"a hard break too", "a  \nb", paragraph("a") + "," + paragraph("b")},
         {"inline styles",
          "**b** _i_ ***bi*** ~~s~~ <u>u</u> `c` [l](https://x.y/?a=1&amp;b=2)",
-         block("paragraph", R"({"insert":"b","attributes":{"bold":true}},{"insert":" "},{"insert":"i","attributes":{"italic":true}},{"insert":" "},)"
+         blockJson("paragraph", R"({"insert":"b","attributes":{"bold":true}},{"insert":" "},{"insert":"i","attributes":{"italic":true}},{"insert":" "},)"
                             R"({"insert":"bi","attributes":{"italic":true,"bold":true}},{"insert":" "},{"insert":"s","attributes":{"strikethrough":true}},{"insert":" "},)"
                             R"({"insert":"u","attributes":{"underline":true}},{"insert":" "},{"insert":"c","attributes":{"code":true}},{"insert":" "},)"
                             R"({"insert":"l","attributes":{"href":"https://x.y/?a=1&b=2"}})")},
         {"other inline HTML keeps only its text", "a <span style=\"x\">b</span>", paragraph("a b")},
         {"entities", "&amp; &#x4e2d; &copy; &nosuch;", paragraph("& 中 © &nosuch;")},
-        {"bulleted items", "* a\n* b", block("bulleted_list", plain("a")) + "," + block("bulleted_list", plain("b"))},
+        {"bulleted items", "* a\n* b", blockJson("bulleted_list", plain("a")) + "," + blockJson("bulleted_list", plain("b"))},
         {"numbered items carry the start number on the first", "3. a\n4. b",
-         block("numbered_list", plain("a"), R"(,"number":3)") + "," + block("numbered_list", plain("b"))},
+         blockJson("numbered_list", plain("a"), R"(,"number":3)") + "," + blockJson("numbered_list", plain("b"))},
         {"to-dos", "- [x] done\n- [ ] open",
-         block("todo_list", plain("done"), R"(,"checked":true)") + "," + block("todo_list", plain("open"), R"(,"checked":false)")},
+         blockJson("todo_list", plain("done"), R"(,"checked":true)") + "," + blockJson("todo_list", plain("open"), R"(,"checked":false)")},
         {"nested items and loose items",
          "* a\n\t* b\n\n\t  more\n* c",
-         block("bulleted_list", plain("a"), "", block("bulleted_list", plain("b"), "", paragraph("more"))) + ","
-             + block("bulleted_list", plain("c"))},
-        {"a quote's further lines are its children", "> q\n> r", block("quote", plain("q"), "", paragraph("r"))},
+         blockJson("bulleted_list", plain("a"), "", blockJson("bulleted_list", plain("b"), "", paragraph("more"))) + ","
+             + blockJson("bulleted_list", plain("c"))},
+        {"a quote's further lines are its children", "> q\n> r", blockJson("quote", plain("q"), "", paragraph("r"))},
         {"divider", "---", R"({"type":"divider"})"},
         {"an image on its own line", "![alt](https://x/a.png)", image("https://x/a.png")},
         {"images split the text around them", "a ![](u) b", paragraph("a ") + "," + image("u") + "," + paragraph(" b")},
         {"a raw HTML block goes through the HTML decoder", "<p>x <b>y</b></p>",
-         block("paragraph", R"({"insert":"x "},{"insert":"y","attributes":{"bold":true}})")},
+         blockJson("paragraph", R"({"insert":"x "},{"insert":"y","attributes":{"bold":true}})")},
         {"unclaimed code keeps its lines", "```python\nprint(1)\n\nx = 2\n```", paragraph("print(1)") + "," + paragraph("x = 2")},
     };
     for (const auto& c : cases) {
@@ -91,8 +85,8 @@ TEST(MarkdownDocumentDecoder, ReadsTables)
     EXPECT_EQ(TableNode::rowCount(table), 3);
     EXPECT_EQ(TableNode::columnCount(table), 2);
     EXPECT_TRUE(TableNode::isValid(table));
-    EXPECT_EQ(TableNode::cellAt(table, 0, 1)->firstChild()->toJson().dump(), block("paragraph", R"({"insert":"c","attributes":{"bold":true}})"));
-    EXPECT_EQ(TableNode::cellAt(table, 1, 1)->firstChild()->toJson().dump(), block("paragraph", ""));
+    EXPECT_EQ(TableNode::cellAt(table, 0, 1)->firstChild()->toJson().dump(), blockJson("paragraph", R"({"insert":"c","attributes":{"bold":true}})"));
+    EXPECT_EQ(TableNode::cellAt(table, 1, 1)->firstChild()->toJson().dump(), blockJson("paragraph", ""));
     EXPECT_EQ(TableNode::cellAt(table, 0, 2)->firstChild()->plainText(), QStringLiteral("e"));
 }
 
@@ -119,7 +113,7 @@ TEST(MarkdownDocumentDecoder, ExtraParsersComeFirst)
     };
     EXPECT_EQ(decoded("# **t**\n## u", {declines, headingsAsCallouts}),
               R"({"type":"callout","data":{"delta":[{"insert":"t","attributes":{"bold":true}}]}},)"
-                  + block("heading", plain("u"), R"(,"level":2)"));
+                  + blockJson("heading", plain("u"), R"(,"level":2)"));
 }
 
 TEST(MarkdownDocumentDecoder, HostileNestingIsTheDecodersOwnError)

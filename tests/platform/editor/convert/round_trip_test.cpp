@@ -3,6 +3,7 @@
 // The generators only build what each format can tell apart: markdown has no
 // colours and reads a line under a list item as part of it; HTML has no
 // to-dos, dividers or list numbers.
+#include "platform/editor/convert/block_values.h"
 #include "platform/editor/convert/document_html_encoder.h"
 #include "platform/editor/convert/document_markdown_encoder.h"
 #include "platform/editor/convert/html_document_decoder.h"
@@ -56,13 +57,9 @@ private:
     std::mt19937 random_;
 };
 
-std::unique_ptr<Node> textBlock(const char* type, const Delta& delta, Json extra = Json::object())
+std::unique_ptr<Node> textBlock(const char* type, const Delta& delta, const Json& extra = Json::object())
 {
-    Json attributes = Json::object();
-    attributes["delta"] = delta.toJson();
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        attributes[it.key()] = it.value();
-    return Node::create(QString::fromLatin1(type), std::move(attributes));
+    return textBlockNode(QString::fromLatin1(type), delta, extra);
 }
 
 std::unique_ptr<Node> table(Generator& generator, const std::function<Delta()>& text)
