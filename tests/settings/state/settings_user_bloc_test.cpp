@@ -55,6 +55,25 @@ TEST_F(SettingsUserBlocTest, ARenameKeepsTheIconAndShowsTheReloadedProfile)
     EXPECT_TRUE(bloc->state().successOrFailure.isRight());
 }
 
+TEST_F(SettingsUserBlocTest, ARenameAnsweredAfterTheBlocClosedShowsAndReloadsNothing)
+{
+    auto pending = server_.openStream("POST", "/api/v1/update-user", "application/json");
+    server_.replyJson("GET", "/api/v1/get-user", ok(profileJson("Li", "cat")));
+    auto bloc = open("Wang", "cat");
+    bloc->add(SettingsUserEventUpdateUserName{"Li"});
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 1));
+    bloc->close();
+    pending->push(ok(nullptr).dump());
+    pending->close();
+    ASSERT_TRUE(pumpUntil([&] { return pending->sentCount() == 1; }));
+    // A later profile request on the same connection ends after the rename's answer.
+    UserRepository repository;
+    ASSERT_TRUE(runTask(repository.getCurrentUserProfile()).isRight());
+    EXPECT_EQ(server_.requestCount("/api/v1/get-user"), 1u) << "only the test's own request";
+    EXPECT_TRUE(states_.isEmpty());
+    EXPECT_EQ(bloc->state().userProfile->username, Nullable<QString>("Wang"));
+}
+
 TEST_F(SettingsUserBlocTest, IconChangesKeepTheNameAndChangeNothingShown)
 {
     struct Case {
