@@ -88,6 +88,7 @@ UserArea::UserArea(Ref<UserInfo> profile, UserAreaOptions options, QWidget* pare
             self->toggleMenu();
     });
     avatarButton_ = avatar;
+    avatarButton_->installEventFilter(this);
     row->addWidget(avatarButton_, 0, Qt::AlignVCenter);
     row->addSpacing(kBadgeGap);
     badge_ = new UpdateBadge([] { runDetached(checkForUpdateNow()); });
@@ -270,11 +271,8 @@ void UserArea::toggleMenu()
 
 void UserArea::openMenu()
 {
-    QWidget* window = this->window();
-    if (!avatarButton_->isVisible() || !window)
+    if (!avatarButton_->isVisible() || !window())
         return;
-    const QRect avatar(avatarButton_->mapTo(window, QPoint(0, 0)), avatarButton_->size());
-    const QPoint at = menuPosition(avatar, window->width());
     QPointer<UserArea> self(this);
     UserMenuPanel::Actions actions;
     actions.close = [self] {
@@ -296,10 +294,26 @@ void UserArea::openMenu()
     AnchoredPanelEntry::Params params;
     params.anchor = avatarButton_;
     params.panel = new UserMenuPanel(menuUser_->state(), actions);
-    params.offset = at - avatar.topLeft();
+    params.offset = menuOffset();
     params.width = UserMenuPanel::kWidth;
     params.onDismiss = actions.close;
     menuEntry_ = AnchoredPanelEntry::show(std::move(params));
+}
+
+// From the avatar's top-left corner to the menu's.
+QPoint UserArea::menuOffset() const
+{
+    QWidget* window = this->window();
+    const QRect avatar(avatarButton_->mapTo(window, QPoint(0, 0)), avatarButton_->size());
+    return menuPosition(avatar, window->width()) - avatar.topLeft();
+}
+
+// The avatar moved inside the window (a longer or shorter balance, the update
+// badge): the menu follows it and still ends inside the window.
+void UserArea::keepMenuAtAvatar()
+{
+    if (menuEntry_ && window())
+        menuEntry_->setOffset(menuOffset());
 }
 
 void UserArea::closeMenu()
@@ -347,8 +361,16 @@ void UserArea::observeWindow()
         window->installEventFilter(this);
 }
 
+void UserArea::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    keepMenuAtAvatar();
+}
+
 bool UserArea::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == avatarButton_ && event->type() == QEvent::Move)
+        keepMenuAtAvatar();
     // After the window has laid its children out anew.
     if (watched == observedWindow_ && event->type() == QEvent::Resize)
         QMetaObject::invokeMethod(this, &UserArea::onWindowMetricsChanged, Qt::QueuedConnection);

@@ -80,10 +80,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openMenu();
+    QPoint menuOffset() const;
+    void keepMenuAtAvatar();
     void openHint();
     void refreshTick();
     void reloadFromHint();

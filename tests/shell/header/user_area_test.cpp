@@ -278,6 +278,25 @@ TEST_F(UserAreaTest, ResizingTheWindowMovesTheMenuWithTheAvatarAndClosesTheHint)
     EXPECT_FALSE(area_->isMenuOpen());
 }
 
+TEST_F(UserAreaTest, TheOpenMenuFollowsTheAvatarWhenTheBadgePushesItAside)
+{
+    auto version = server_.openStream("POST", kVersionPath, "application/json");
+    open(200);
+    click(area_->avatarButton());
+    ASSERT_TRUE(area_->isMenuOpen());
+    ASSERT_EQ(inWindow(area_->menuPanel()).x(), kWindowWidth - 308);
+
+    version->push(ok({{"latest_version", "9.0.0"}, {"need_update", true}}).dump());
+    version->close();
+    ASSERT_TRUE(test::pumpUntil([&] { return area_->updateBadge()->isVisible(); }));
+    test::processPendingEvents();
+    const QRect avatar = avatarBox();
+    ASSERT_LT(avatar.x(), kWindowWidth - 200) << "the badge took room on the right";
+    const QRect menu = inWindow(area_->menuPanel());
+    EXPECT_EQ(menu.topLeft(), UserArea::menuPosition(avatar, kWindowWidth));
+    EXPECT_LE(menu.right(), kWindowWidth - UserArea::kMenuEdge);
+}
+
 TEST_F(UserAreaTest, ATapBesideTheMenuClosesItWithoutReachingThePage)
 {
     open();
