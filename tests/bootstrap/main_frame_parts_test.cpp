@@ -118,27 +118,36 @@ protected:
         processPendingEvents();
     }
 
+    // The app's main frame composed from the registry, on the files page, once
+    // it has its profile.
+    MainFrame* openFrame(std::function<void(RootView&)> provideRootHolders = {})
+    {
+        RootViewOptions options;
+        options.store = std::make_shared<PreferencesKeyValueStore>();
+        options.localization = &Localization::instance();
+        options.provideHolders = std::move(provideRootHolders);
+        auto* registry = &*registry_;
+        options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
+        root_.reset(runTask(RootView::create(options)));
+        root_->resize(1200, 800);
+        test::showActive(root_.get());
+        RouteHistory::instance().pushRoute(routes::files);
+        processPendingEvents();
+        auto* frame = qobject_cast<MainFrame*>(root_->routerView()->shellFrame());
+        if (!frame || !pumpUntil([frame] { return !frame->isLoading(); }))
+            return nullptr;
+        return frame;
+    }
+
     std::unique_ptr<RootView> root_;
     std::shared_ptr<RecordingIndex> index_ = std::make_shared<RecordingIndex>();
 };
 
 TEST_F(ComposedMainFrame, ProvidesTheViewListAndReloadsHotTopicsBeforeMy)
 {
-    RootViewOptions options;
-    options.store = std::make_shared<PreferencesKeyValueStore>();
-    options.localization = &Localization::instance();
     auto index = index_;
-    options.provideHolders = [index](RootView& root) { root.provide<IndexBloc>([index] { return index; }); };
-    auto* registry = &*registry_;
-    options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
-    root_.reset(runTask(RootView::create(options)));
-    root_->resize(1200, 800);
-    test::showActive(root_.get());
-    RouteHistory::instance().pushRoute(routes::files);
-    processPendingEvents();
-    auto* frame = qobject_cast<MainFrame*>(root_->routerView()->shellFrame());
+    MainFrame* frame = openFrame([index](RootView& root) { root.provide<IndexBloc>([index] { return index; }); });
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(pumpUntil([frame] { return !frame->isLoading(); }));
 
     auto viewList = frame->holders().read<ViewListBloc>();
     ASSERT_TRUE(viewList);
@@ -165,19 +174,8 @@ TEST_F(ComposedMainFrame, TheFramesBalanceLoadsAtOnceAndShowsInTheHeader)
 {
     signIn(Json{{"uuid", "u-1"}, {"token", "tok-1"}});
     server_.replyJson("GET", "/api/v1/llm/ai-check-power", ok({{"power", 42.4}}));
-    RootViewOptions options;
-    options.store = std::make_shared<PreferencesKeyValueStore>();
-    options.localization = &Localization::instance();
-    auto* registry = &*registry_;
-    options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
-    root_.reset(runTask(RootView::create(options)));
-    root_->resize(1200, 800);
-    test::showActive(root_.get());
-    RouteHistory::instance().pushRoute(routes::files);
-    processPendingEvents();
-    auto* frame = qobject_cast<MainFrame*>(root_->routerView()->shellFrame());
+    MainFrame* frame = openFrame();
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(pumpUntil([frame] { return !frame->isLoading(); }));
 
     auto points = frame->holders().read<PointsBloc>();
     ASSERT_TRUE(points);
