@@ -17,6 +17,7 @@ namespace mofan {
 namespace {
 
 constexpr double kCornerRadius = 16;
+constexpr double kOutlineWidth = 1;
 constexpr int kHeaderInset = 12;
 constexpr int kNameGap = 8;
 constexpr double kNameSize = 14;
@@ -96,9 +97,14 @@ void UserMenuPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // No shadow: a hairline in the divider colour sets it off from a page of
+    // the same colour.
+    const double half = kOutlineWidth / 2;
     QPainterPath panel;
-    panel.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    panel.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kCornerRadius, kCornerRadius);
     p.fillPath(panel, themeColorsOf(this).surface);
+    p.setPen(QPen(themeColorsOf(this).divider, kOutlineWidth));
+    p.drawPath(panel);
 }
 
 } // namespace mofan
