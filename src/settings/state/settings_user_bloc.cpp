@@ -43,12 +43,16 @@ SettingsUserBloc::SettingsUserBloc(Ref<UserInfo> profile, std::shared_ptr<UserRe
 
 QString SettingsUserBloc::currentName() const
 {
+    if (savedName_)
+        return *savedName_;
     const Ref<UserInfo>& user = state().userProfile;
     return user ? user->username.valueOr(QString()) : QString();
 }
 
 QString SettingsUserBloc::currentIcon() const
 {
+    if (savedIcon_)
+        return *savedIcon_;
     const Ref<UserInfo>& user = state().userProfile;
     return user ? user->iconUrl.valueOr(QString()) : QString();
 }
@@ -74,6 +78,7 @@ QCoro::Task<> SettingsUserBloc::updateName(QString name)
     const Result<bool> updated = co_await service_.updateUserProfile(name, icon);
     if (updated.isLeft() || isClosed())
         co_return;
+    savedName_ = name;
     // A failed reload is silent: the relaunch that follows shows the server's name.
     const Result<Ref<UserInfo>> profile = co_await repository->getCurrentUserProfile();
     if (profile.isLeft() || !profile.value())
@@ -88,8 +93,11 @@ QCoro::Task<> SettingsUserBloc::updateIcon(QString iconUrl)
     auto self = keepAlive();
     const QString name = currentName();
     const Result<bool> updated = co_await service_.updateUserProfile(name, iconUrl);
-    if (updated.isLeft())
+    if (updated.isLeft()) {
         logError(QStringLiteral("[SettingsUserBloc] 更新用户头像失败: ") + updated.failure().msg);
+        co_return;
+    }
+    savedIcon_ = iconUrl;
 }
 
 } // namespace mofan

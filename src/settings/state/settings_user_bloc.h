@@ -3,12 +3,15 @@
 // Profile changes go to the server; the stored user record is not rewritten
 // (the page relaunches the app after a change). A rename sends the current
 // icon along and an icon change the current name, so neither wipes the other.
+// "Current" includes what an earlier change of this page set on the server,
+// though the state shows only reloaded profiles.
 #include "core/state/bloc.h"
 #include "core/user/user_profile_service.h"
 #include "settings/state/settings_user_event.h"
 #include "settings/state/settings_user_state.h"
 
 #include <memory>
+#include <optional>
 
 namespace mofan {
 
@@ -28,6 +31,9 @@ private:
 
     std::shared_ptr<UserRepository> repository_;
     UserProfileService service_;
+    // Set on the server by this bloc, newer than the state's profile.
+    std::optional<QString> savedName_;
+    std::optional<QString> savedIcon_;
 };
 
 } // namespace mofan

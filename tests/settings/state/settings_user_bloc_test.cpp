@@ -98,6 +98,30 @@ TEST_F(SettingsUserBlocTest, IconChangesKeepTheNameAndChangeNothingShown)
     EXPECT_EQ(server_.requestCount("/api/v1/get-user"), 0u);
 }
 
+TEST_F(SettingsUserBlocTest, ALaterChangeKeepsWhatAnEarlierOneSet)
+{
+    // The profile reload after a rename fails, so the state still shows "Wang" and "cat".
+    server_.replyJson("POST", "/api/v1/update-user", ok(nullptr));
+    server_.replyJson("GET", "/api/v1/get-user", refused("busy"));
+    auto bloc = open("Wang", "cat");
+    // Each change's answer has arrived once a later request on the connection has ended.
+    const auto settle = [&] { (void)runTask(UserRepository().getCurrentUserProfile()); };
+
+    bloc->add(SettingsUserEventUpdateUserIcon{"dog"});
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 1));
+    settle();
+    bloc->add(SettingsUserEventUpdateUserName{"Li"});
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 2));
+    settle();
+    bloc->add(SettingsUserEventRemoveUserIcon{});
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 3));
+
+    const auto sent = updates();
+    EXPECT_EQ(sent[1].body, R"({"username":"Li","icon_url":"dog"})") << "the rename keeps the new icon";
+    EXPECT_EQ(sent[2].body, R"({"username":"Li","icon_url":""})") << "the icon removal keeps the new name";
+    EXPECT_EQ(bloc->state().userProfile->username, Nullable<QString>("Wang"));
+}
+
 TEST_F(SettingsUserBlocTest, RefusedChangesKeepTheProfileAndOnlyTheIconFailureIsLogged)
 {
     server_.replyJson("POST", "/api/v1/update-user", refused("名字不可用"));
