@@ -20,7 +20,12 @@ QCoro::Task<> exportDocument(QWidget* context, const EditorDocument& document, E
     const QString markdown = encodeDocumentMarkdown(copy);
 
     const QString proposed = exportFileName(title) + QLatin1Char('.') + exportFileExtension(type);
-    const QString path = chooseTarget ? co_await chooseTarget(proposed) : co_await chooseSaveFile(proposed);
+    // Not a conditional expression: GCC 12 destroys its awaited temporaries twice.
+    QString path;
+    if (chooseTarget)
+        path = co_await chooseTarget(proposed);
+    else
+        path = co_await chooseSaveFile(proposed);
     if (path.isEmpty())
         co_return;
 
