@@ -89,6 +89,24 @@ struct FixedColors {
     QColor ownBadge;         // "专属" on one of the user's own
     QColor badgeText;
 
+    // Hot topics: the rank circles (first, second, third, the rest) and their
+    // number, a missing cover picture, the carousel's slide text, shade and
+    // controls, the collections header icon and empty note, and the collection card's
+    // buttons (at rest and under the pointer).
+    QColor rankFirst;
+    QColor rankSecond;
+    QColor rankThird;
+    QColor rankOther;
+    QColor rankText;
+    QColor coverPlaceholder;
+    QColor slideText;
+    QColor slideShade; // at the bottom edge, fading out upwards
+    QColor carouselControl;
+    QColor collectionsIcon;
+    QColor collectionsEmpty;
+    QColor collectionAction;
+    QColor collectionActionHover;
+
     static FixedColors forBrightness(Brightness brightness);
 
     bool operator==(const FixedColors&) const = default;

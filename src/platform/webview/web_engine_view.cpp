@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <QCoroSignal>
 
@@ -71,6 +72,26 @@ QCoro::Task<Json> WebEngineView::runJavaScript(QString script)
     co_return toJson(value);
 }
 
+QCoro::Task<> WebEngineView::load(QUrl url)
+{
+    if (!page_)
+        throw std::runtime_error("The web view is not initialised");
+    QPointer<QWebEnginePage> page = page_;
+    page->load(url);
+    const bool ok = co_await qCoro(page.data(), &QWebEnginePage::loadFinished);
+    if (!ok)
+        throw std::runtime_error("The web view could not load " + url.toDisplayString().toStdString());
+}
+
+QWidget* WebEngineView::createWidget()
+{
+    if (!page_)
+        return nullptr;
+    auto* view = new QWebEngineView;
+    view->setPage(page_);
+    return view;
+}
+
 #else
 
 QCoro::Task<> WebEngineView::initialize()
@@ -83,6 +104,17 @@ QCoro::Task<Json> WebEngineView::runJavaScript(QString)
 {
     throw std::runtime_error("This build has no embedded web view (Qt WebEngine was not found)");
     co_return Json();
+}
+
+QCoro::Task<> WebEngineView::load(QUrl)
+{
+    throw std::runtime_error("This build has no embedded web view (Qt WebEngine was not found)");
+    co_return;
+}
+
+QWidget* WebEngineView::createWidget()
+{
+    return nullptr;
 }
 
 #endif

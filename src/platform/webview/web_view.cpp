@@ -2,7 +2,20 @@
 
 #include "platform/webview/web_engine_view.h"
 
+#include <stdexcept>
+
 namespace mofan {
+
+QCoro::Task<> WebView::load(QUrl)
+{
+    throw std::runtime_error("This web view cannot show pages");
+    co_return;
+}
+
+QWidget* WebView::createWidget()
+{
+    return nullptr;
+}
 
 WebViewFactory defaultWebViewFactory()
 {
