@@ -1,6 +1,6 @@
 #include "platform/webview/web_view.h"
 
-#include "platform/webview/web_engine_view.h"
+#include "platform/webview/web_engine_module.h"
 
 #include <stdexcept>
 
@@ -19,7 +19,7 @@ QWidget* WebView::createWidget()
 
 WebViewFactory defaultWebViewFactory()
 {
-    return [] { return std::make_shared<WebEngineView>(); };
+    return [] { return WebEngineModule::createView(); };
 }
 
 QCoro::Task<std::shared_ptr<WebView>> createWebViewController(WebViewFactory factory)

@@ -1,10 +1,7 @@
-#include "platform/webview/web_engine_view.h"
+#include "platform/webengine/web_engine_view.h"
 
 #include "records/one_shot.h"
 
-#include <stdexcept>
-
-#ifdef MOFAN_HAVE_WEBENGINE
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,7 +13,7 @@
 
 #include <QCoroSignal>
 
-#endif
+#include <stdexcept>
 
 namespace mofan {
 
@@ -26,8 +23,6 @@ WebEngineView::~WebEngineView()
 {
     delete page_.data();
 }
-
-#ifdef MOFAN_HAVE_WEBENGINE
 
 namespace {
 
@@ -91,33 +86,6 @@ QWidget* WebEngineView::createWidget()
     view->setPage(page_);
     return view;
 }
-
-#else
-
-QCoro::Task<> WebEngineView::initialize()
-{
-    throw std::runtime_error("This build has no embedded web view (Qt WebEngine was not found)");
-    co_return;
-}
-
-QCoro::Task<Json> WebEngineView::runJavaScript(QString)
-{
-    throw std::runtime_error("This build has no embedded web view (Qt WebEngine was not found)");
-    co_return Json();
-}
-
-QCoro::Task<> WebEngineView::load(QUrl)
-{
-    throw std::runtime_error("This build has no embedded web view (Qt WebEngine was not found)");
-    co_return;
-}
-
-QWidget* WebEngineView::createWidget()
-{
-    return nullptr;
-}
-
-#endif
 
 QCoro::Task<> WebEngineView::release()
 {
