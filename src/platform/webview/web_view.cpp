@@ -2,20 +2,7 @@
 
 #include "platform/webview/web_engine_module.h"
 
-#include <stdexcept>
-
 namespace mofan {
-
-QCoro::Task<> WebView::load(QUrl)
-{
-    throw std::runtime_error("This web view cannot show pages");
-    co_return;
-}
-
-QWidget* WebView::createWidget()
-{
-    return nullptr;
-}
 
 WebViewFactory defaultWebViewFactory()
 {

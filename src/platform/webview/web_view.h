@@ -28,11 +28,11 @@ public:
     virtual QCoro::Task<> release() = 0;
 
     // Loads the address into the page and completes once it has loaded;
-    // throws when it cannot be loaded. Views that only run scripts throw.
-    virtual QCoro::Task<> load(QUrl url);
+    // throws when it cannot be loaded.
+    virtual QCoro::Task<> load(QUrl url) = 0;
     // A widget that shows the page, for a screen to lay out and own; null
-    // for views that only run scripts or are not initialised.
-    virtual QWidget* createWidget();
+    // while the view is not initialised.
+    virtual QWidget* createWidget() = 0;
 };
 
 using WebViewFactory = std::function<std::shared_ptr<WebView>()>;
