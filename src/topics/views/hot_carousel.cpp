@@ -338,9 +338,12 @@ void HotCarousel::placeControls()
 {
     if (slides_.isEmpty())
         return;
+    // On the centre slide's edges: white arrows beside it would sit on the
+    // page's background, unseen in the light theme.
     const int middle = (height() - kArrowButtonSize) / 2;
-    previous_->move(kArrowInset, middle);
-    next_->move(width() - kArrowInset - kArrowButtonSize, middle);
+    const int slideLeft = int((width() - slideWidth()) / 2);
+    previous_->move(slideLeft + kArrowInset, middle);
+    next_->move(width() - slideLeft - kArrowInset - kArrowButtonSize, middle);
     dotRow_->adjustSize();
     dotRow_->move((width() - dotRow_->width()) / 2, height() - kDotsBottom - dotRow_->height());
     previous_->raise();

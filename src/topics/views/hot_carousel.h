@@ -49,6 +49,8 @@ public:
     // Where a slide is drawn now (its nearest copy on the endless strip).
     QRectF slideRect(int index) const;
     QList<QWidget*> dots() const { return dots_; }
+    // Whether a slide's cover picture has arrived.
+    bool hasCover(int index) const { return !covers_[std::size_t(index)].isNull(); }
     TooltipIconButton* previousButton() const { return previous_; }
     TooltipIconButton* nextButton() const { return next_; }
 
