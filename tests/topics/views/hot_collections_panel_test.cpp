@@ -102,7 +102,7 @@ TEST_F(HotCollectionsPanelTest, ACardShowsItsTimeInLocalTimeAndItsRemarkOnlyWhen
     ASSERT_EQ(panel_->cards().size(), 2);
     HotCollectionCard* first = panel_->cards()[0];
     HotCollectionCard* second = panel_->cards()[1];
-    EXPECT_EQ(first->findChild<SelectableText*>(QStringLiteral("collectionTitle"))->text(), QStringLiteral("收藏 1"));
+    EXPECT_EQ(first->findChild<SelectableText*>(QStringLiteral("collectionTitle"))->fullText(), QStringLiteral("收藏 1"));
     EXPECT_EQ(first->findChild<GeneralText*>(QStringLiteral("collectionTime"))->text(), QStringLiteral("2024-05-01 16:30"));
     EXPECT_EQ(first->findChild<GeneralText*>(QStringLiteral("collectionRemark"))->text(), QStringLiteral("值得一写"));
     EXPECT_EQ(second->findChild<GeneralText*>(QStringLiteral("collectionTime"))->text(), QString());

@@ -61,7 +61,7 @@ TEST_F(HotDetailPageTest, OnlyWebAddressesAreShownAnythingElseIsAnInvalidLink)
         auto* text = page->findChild<QWidget*>(QStringLiteral("invalidAddress"));
         ASSERT_TRUE(text);
         EXPECT_TRUE(text->isVisible());
-        EXPECT_EQ(page->findChild<SelectableText*>(QStringLiteral("pageTitle"))->text(), QStringLiteral("热点标题"));
+        EXPECT_EQ(page->findChild<SelectableText*>(QStringLiteral("pageTitle"))->fullText(), QStringLiteral("热点标题"));
         // Only the back button in the bar.
         EXPECT_TRUE(page->findChild<HotPageBar*>()->backButton()->isVisible());
         EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("collectButton")), nullptr);
