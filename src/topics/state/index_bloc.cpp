@@ -54,29 +54,30 @@ IndexBloc::IndexBloc() : Bloc(IndexState{})
 QCoro::Task<> IndexBloc::init()
 {
     auto self = keepAlive();
-    IndexState loading = state();
-    loading.isLoading = true;
-    loading.hasError = false;
-    emit(std::move(loading));
+    emitChanged([](IndexState& s) {
+        s.isLoading = true;
+        s.hasError = false;
+    });
 
     bool loaded = false;
     try {
         const Result<ApiResult> reply = co_await api_.hotData();
         if (reply.isRight()) {
-            IndexState next = state();
-            next.hotData = makeRef<HotData>(hotDataFromJson(replyData(reply)));
-            next.isLoading = false;
-            emit(std::move(next));
+            const Ref<HotData> data = makeRef<HotData>(hotDataFromJson(replyData(reply)));
+            emitChanged([&data](IndexState& s) {
+                s.hotData = data;
+                s.isLoading = false;
+            });
             loaded = true;
         }
     } catch (const std::exception& e) {
         logError(e);
     }
     if (!loaded) {
-        IndexState failed = state();
-        failed.isLoading = false;
-        failed.hasError = true;
-        emit(std::move(failed));
+        emitChanged([](IndexState& s) {
+            s.isLoading = false;
+            s.hasError = true;
+        });
     }
     reloadCollections();
 }
@@ -86,11 +87,16 @@ void IndexBloc::reloadCollections()
     add(IndexEventLoadCollections{false});
 }
 
-void IndexBloc::emitPageEntry(const QString& platformName, Ref<HotPageEntry> entry)
+void IndexBloc::emitChanged(const std::function<void(IndexState&)>& change)
 {
     IndexState next = state();
-    next.paginationData.insert(platformName, std::move(entry));
+    change(next);
     emit(std::move(next));
+}
+
+void IndexBloc::emitPageEntry(const QString& platformName, Ref<HotPageEntry> entry)
+{
+    emitChanged([&](IndexState& s) { s.paginationData.insert(platformName, std::move(entry)); });
 }
 
 QCoro::Task<> IndexBloc::fetchPage(IndexEventFetchPage event)
@@ -120,10 +126,10 @@ QCoro::Task<> IndexBloc::loadCollections(bool loadMore)
         co_return;
     if (loadMore && !state().hasMoreCollections)
         co_return;
-    IndexState loading = state();
-    loading.isLoadingCollections = true;
-    loading.hasErrorCollections = false;
-    emit(std::move(loading));
+    emitChanged([](IndexState& s) {
+        s.isLoadingCollections = true;
+        s.hasErrorCollections = false;
+    });
 
     const std::int64_t page = loadMore ? state().collectionsPage + 1 : 0;
     bool loaded = false;
@@ -131,26 +137,26 @@ QCoro::Task<> IndexBloc::loadCollections(bool loadMore)
         const Result<ApiResult> reply = co_await api_.collections(page);
         if (reply.isRight()) {
             const HotCollectionPage read = hotCollectionPageFromJson(replyData(reply));
-            IndexState next = state();
-            if (!loadMore)
-                next.collections.clear();
-            for (const HotCollectionItem& item : read.items)
-                next.collections.append(makeRef<HotCollectionItem>(item));
-            next.isLoadingCollections = false;
-            next.hasErrorCollections = false;
-            next.hasMoreCollections = page < read.maxPage;
-            next.collectionsPage = page;
-            emit(std::move(next));
+            emitChanged([&](IndexState& s) {
+                if (!loadMore)
+                    s.collections.clear();
+                for (const HotCollectionItem& item : read.items)
+                    s.collections.append(makeRef<HotCollectionItem>(item));
+                s.isLoadingCollections = false;
+                s.hasErrorCollections = false;
+                s.hasMoreCollections = page < read.maxPage;
+                s.collectionsPage = page;
+            });
             loaded = true;
         }
     } catch (const std::exception& e) {
         logError(e);
     }
     if (!loaded) {
-        IndexState failed = state();
-        failed.isLoadingCollections = false;
-        failed.hasErrorCollections = true;
-        emit(std::move(failed));
+        emitChanged([](IndexState& s) {
+            s.isLoadingCollections = false;
+            s.hasErrorCollections = true;
+        });
     }
 }
 
@@ -176,9 +182,9 @@ QCoro::Task<> IndexBloc::deleteCollection(QString id)
     try {
         const Result<ApiResult> reply = co_await api_.deleteCollection(id);
         if (reply.isRight()) {
-            IndexState next = state();
-            next.collections.removeIf([&id](const Ref<HotCollectionItem>& item) { return item->id == id; });
-            emit(std::move(next));
+            emitChanged([&id](IndexState& s) {
+                s.collections.removeIf([&id](const Ref<HotCollectionItem>& item) { return item->id == id; });
+            });
             presentSuccessToast(QStringLiteral("删除成功"));
             co_return;
         }

@@ -16,6 +16,8 @@
 
 #include "core/state/bloc.h"
 
+#include <functional>
+
 namespace mofan {
 
 class IndexBloc : public Bloc<IndexEvent, IndexState> {
@@ -30,6 +32,8 @@ private:
     QCoro::Task<> deleteCollection(QString id);
 
     void reloadCollections();
+    // Emits a copy of the state at this moment with `change` applied.
+    void emitChanged(const std::function<void(IndexState&)>& change);
     void emitPageEntry(const QString& platformName, Ref<HotPageEntry> entry);
 
     HotTopicsApi api_;

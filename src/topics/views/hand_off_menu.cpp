@@ -1,16 +1,13 @@
 #include "topics/views/hand_off_menu.h"
 
+#include "topics/views/hot_surface_box.h"
+
 #include "kit/buttons/general_button.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/popover/anchored_popover.h"
 #include "kit/text/general_text.h"
-#include "kit/theme/app_theme.h"
-#include "kit/theme/color_scheme.h"
-#include "kit/theme/theme_colors_of.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -35,22 +32,6 @@ constexpr MenuEntry kEntries[] = {
     {CreationHandOffTarget::studio, "交给工作室创作该话题", "assets/icons/24x/sidebar-workspaces1.svg"},
     {CreationHandOffTarget::agent, "交给即时创作该话题", "assets/icons/24x/sidebar-ai-creation.svg"},
     {CreationHandOffTarget::planned, "交给计划创作该话题", "assets/icons/24x/calendar.svg"},
-};
-
-// The flat presentation: the surface colour in a rounded box, no shadow.
-class FlatMenuBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kFlatCornerRadius, kFlatCornerRadius);
-        p.fillPath(path, themeOf(this).colorScheme().surface);
-    }
 };
 
 // The offset moved so that the menu stays inside the anchor's window.
@@ -103,7 +84,7 @@ AnchoredPanelEntry* showHandOffMenu(QWidget* anchor, HandOffMenuPlacement placem
     QWidget* panel = nullptr;
     QMargins decoration;
     if (placement.flat) {
-        panel = new FlatMenuBox;
+        panel = new HotSurfaceBox(kFlatCornerRadius);
         auto* box = new QVBoxLayout(panel);
         box->setContentsMargins(0, 0, 0, 0);
         box->addWidget(column);

@@ -4,6 +4,7 @@
 #include "topics/state/index_bloc.h"
 #include "topics/views/hot_carousel.h"
 #include "topics/views/hot_collections_panel.h"
+#include "topics/views/hot_surface_box.h"
 #include "topics/views/hot_topic_card.h"
 #include "topics/views/hot_topic_pages.h"
 
@@ -12,13 +13,8 @@
 #include "kit/layout/centred_box.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
-#include "kit/theme/app_theme.h"
-#include "kit/theme/color_scheme.h"
-#include "kit/theme/theme_colors_of.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -40,22 +36,6 @@ constexpr double kBoxCornerRadius = 12;
 constexpr int kSpinnerSize = 36;
 constexpr double kSpinnerStroke = 4;
 constexpr double kMessageFontSize = 14;
-
-// The rounded box the collections panel sits in.
-class RoundedBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kBoxCornerRadius, kBoxCornerRadius);
-        p.fillPath(path, themeOf(this).colorScheme().surface);
-    }
-};
 
 // The source cards in rows of equal cells, each cell 0.8 as wide as high.
 class CardGrid : public QWidget {
@@ -141,7 +121,7 @@ HotOverview::HotOverview(std::shared_ptr<IndexBloc> bloc, QWidget* parent) : QWi
     auto* carouselLayout = new QVBoxLayout(carouselBox_);
     carouselLayout->setContentsMargins(0, 0, 0, 0);
     upper->addWidget(carouselBox_, 1, Qt::AlignTop);
-    panelBox_ = new RoundedBox;
+    panelBox_ = new HotSurfaceBox(kBoxCornerRadius);
     auto* panelLayout = new QVBoxLayout(panelBox_);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     HotCollectionsPanel::Params panel;

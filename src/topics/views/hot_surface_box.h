@@ -1,0 +1,20 @@
+#pragma once
+// A box filled with the theme's surface colour, its corners rounded: the
+// ground of the collections panel and of the flat hand-off menu.
+#include <QWidget>
+
+namespace mofan {
+
+class HotSurfaceBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit HotSurfaceBox(double cornerRadius, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double cornerRadius_;
+};
+
+} // namespace mofan
