@@ -84,7 +84,7 @@ AnchoredPanelEntry* showHandOffMenu(QWidget* anchor, HandOffMenuPlacement placem
     QWidget* panel = nullptr;
     QMargins decoration;
     if (placement.flat) {
-        panel = new HotSurfaceBox(kFlatCornerRadius);
+        panel = new HotSurfaceBox(kFlatCornerRadius, true);
         auto* box = new QVBoxLayout(panel);
         box->setContentsMargins(0, 0, 0, 0);
         box->addWidget(column);

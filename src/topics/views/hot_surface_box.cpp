@@ -9,15 +9,25 @@
 
 namespace mofan {
 
-HotSurfaceBox::HotSurfaceBox(double cornerRadius, QWidget* parent) : QWidget(parent), cornerRadius_(cornerRadius) {}
+HotSurfaceBox::HotSurfaceBox(double cornerRadius, bool outlined, QWidget* parent)
+    : QWidget(parent), cornerRadius_(cornerRadius), outlined_(outlined)
+{
+}
 
 void HotSurfaceBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme& scheme = themeOf(this).colorScheme();
+    // The outline's half width inside the box, so none of it is cut off.
+    const double inset = outlined_ ? 0.5 : 0;
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
-    p.fillPath(path, themeOf(this).colorScheme().surface);
+    path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cornerRadius_, cornerRadius_);
+    p.fillPath(path, scheme.surface);
+    if (outlined_) {
+        p.setPen(QPen(scheme.outline, 1));
+        p.drawPath(path);
+    }
 }
 
 } // namespace mofan

@@ -6,9 +6,11 @@
 #include "topics/views/hot_topics_page.h"
 
 #include "topics/views/hot_carousel.h"
+#include "topics/views/hand_off_menu_button.h"
 #include "topics/views/hot_collection_card.h"
 #include "topics/views/hot_collections_panel.h"
 #include "topics/views/hot_cover_image.h"
+#include "topics/views/hot_item_row.h"
 #include "topics/views/hot_overview.h"
 #include "topics/views/hot_source_list_page.h"
 #include "topics/views/hot_topic_card.h"
@@ -247,6 +249,14 @@ TEST_P(HotTopicsScreenshots, Page)
         push(routes::myHotDetail, extra);
     } else if (which == QLatin1String("hover")) {
         pointerEnters(overview()->collectionsPanel()->cards()[0]);
+    } else if (which == QLatin1String("list-menu")) {
+        pressMore(overview()->cards()[0]);
+        settle();
+        shown<HotSourceListPage>()->rows().at(1)->findChild<HandOffMenuButton*>()->click();
+    } else if (which == QLatin1String("card-menu")) {
+        HotCollectionCard* card = overview()->collectionsPanel()->cards()[0];
+        pointerEnters(card);
+        card->findChild<QAbstractButton*>(QStringLiteral("handOffButton"))->click();
     }
     setDark(shot.dark);
     EXPECT_TRUE(pumpUntil([this] { return coversArrived(); }));
@@ -262,4 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, HotTopicsScreenshots,
                                            Shot{"hot-list-light.png", "list", false},
                                            Shot{"hot-list-dark.png", "list", true},
                                            Shot{"hot-detail-light.png", "detail", false},
-                                           Shot{"hot-detail-dark.png", "detail", true}));
+                                           Shot{"hot-detail-dark.png", "detail", true},
+                                           Shot{"hot-list-menu-light.png", "list-menu", false},
+                                           Shot{"hot-card-menu-light.png", "card-menu", false},
+                                           Shot{"hot-card-menu-dark.png", "card-menu", true}));
