@@ -4,6 +4,7 @@
 #include "topics/models/hot_collection_page.h"
 #include "topics/models/hot_data.h"
 #include "topics/models/hot_detail_item.h"
+#include "topics/models/hot_sources.h"
 #include "topics/models/updated_ago_text.h"
 #include "topics/state/index_event.h"
 
@@ -200,4 +201,19 @@ TEST(HotRecords, TheSourceOfADetailItem)
 
     EXPECT_EQ(toString(IndexEventFetchPage{QStringLiteral("weibo"), 2}), "IndexEvent.fetchPage(platformName: weibo, page: 2)");
     EXPECT_EQ(toString(IndexEventInit{}), "IndexEvent.init()");
+}
+
+TEST(HotRecords, ALogoIsAShippedFileOfOneOfTheSourcesOnly)
+{
+    for (const QString& key : hotSourceDisplayOrder()) {
+        SCOPED_TRACE(key.toStdString());
+        const auto file = hotSourceLogoFile(key);
+        ASSERT_TRUE(file.has_value());
+        EXPECT_TRUE(file->endsWith(QStringLiteral("assets/images/platform_logos/") + key + QStringLiteral(".png")));
+    }
+    // Keys come from the server: none leads anywhere else.
+    for (const char* key : {"", "unknown", "../weibo", "../../../etc/passwd", "..\\weibo", "/weibo"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(hotSourceLogoFile(QString::fromUtf8(key)), std::nullopt);
+    }
 }
