@@ -8,7 +8,7 @@
 #include "shell/dialogs/update_hint_dialog.h"
 #include "shell/main_frame/main_frame.h"
 #include "shell/root/root_view.h"
-#include "topics/index_bloc.h"
+#include "topics/state/index_bloc.h"
 #include "workspace/models/chosen_workspace.h"
 #include "workspace/state/view_list_bloc.h"
 

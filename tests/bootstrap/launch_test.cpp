@@ -34,7 +34,7 @@
 #include "support/scoped_settings.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
-#include "topics/index_bloc.h"
+#include "topics/state/index_bloc.h"
 #include "virtual_humans/state/memory_documents_bloc.h"
 #include "virtual_humans/state/virtual_human_list_bloc.h"
 

@@ -21,7 +21,7 @@
 #include "support/async.h"
 #include "support/kit_test_util.h"
 #include "support/api_env.h"
-#include "topics/index_bloc.h"
+#include "topics/state/index_bloc.h"
 #include "workspace/state/view_list_bloc.h"
 
 #include <QTemporaryDir>

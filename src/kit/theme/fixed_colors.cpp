@@ -19,6 +19,9 @@ constexpr QRgb kRed600 = 0xFFE53935;
 constexpr QRgb kBlue500 = 0xFF2196F3;
 constexpr QRgb kGreen500 = 0xFF4CAF50;
 constexpr QRgb kOrange500 = 0xFFFF9800;
+constexpr QRgb kYellow500 = 0xFFFFEB3B;
+constexpr QRgb kDeepOrange500 = 0xFFFF5722;
+constexpr QRgb kBlueGrey200 = 0xFFBBC3CD;
 
 std::array<QColor, 8> borderGradient(bool dark)
 {
@@ -128,6 +131,20 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
 
     c.avatarCircles = avatarCirclePalette();
     c.avatarInitials = QColor(Qt::white);
+
+    c.rankFirst = QColor(kRed500);
+    c.rankSecond = QColor(kOrange500);
+    c.rankThird = QColor(kYellow500);
+    c.rankOther = QColor(kGrey500);
+    c.rankText = QColor(Qt::white);
+    c.coverPlaceholder = QColor(kGrey500);
+    c.slideText = QColor(Qt::white);
+    c.slideShade = withOpacity(Qt::black, 0.7);
+    c.carouselControl = QColor(Qt::white);
+    c.collectionsIcon = QColor(kDeepOrange500);
+    c.collectionsEmpty = QColor(kGrey500);
+    c.collectionAction = dark ? QColor(kBlueGrey200) : withOpacity(Qt::black, 0.87);
+    c.collectionActionHover = QColor(kRed500);
     return c;
 }
 

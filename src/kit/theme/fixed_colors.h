@@ -107,6 +107,24 @@ struct FixedColors {
     std::array<QColor, 16> avatarCircles;
     QColor avatarInitials;
 
+    // Hot topics: the rank circles (first, second, third, the rest) and their
+    // number, a missing cover picture, the carousel's slide text, shade and
+    // controls, the collections header icon and empty note, and the collection card's
+    // buttons (at rest and under the pointer).
+    QColor rankFirst;
+    QColor rankSecond;
+    QColor rankThird;
+    QColor rankOther;
+    QColor rankText;
+    QColor coverPlaceholder;
+    QColor slideText;
+    QColor slideShade; // at the bottom edge, fading out upwards
+    QColor carouselControl;
+    QColor collectionsIcon;
+    QColor collectionsEmpty;
+    QColor collectionAction;
+    QColor collectionActionHover;
+
     static FixedColors forBrightness(Brightness brightness);
 
     bool operator==(const FixedColors&) const = default;
