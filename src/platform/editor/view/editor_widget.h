@@ -63,6 +63,8 @@ public:
     // Scrolls so the caret (the selection's end) is visible.
     void ensureCaretVisible();
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
     // --- scroll service ---
     void jumpTo(int topLevelIndex) override;
     void scrollTo(double offset) override;
@@ -88,7 +90,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
