@@ -124,10 +124,19 @@ std::optional<Position> BlockComponent::positionAt(const QPointF& point)
     if (!children_.empty()) {
         const qreal childrenTop = children_.front()->geometry().top();
         if (point.y() >= childrenTop || !hasText()) {
+            // The child under the point, else the closest one (children may
+            // lie side by side, as table cells do).
             BlockComponent* target = children_.front();
+            qreal best = -1;
             for (BlockComponent* child : children_) {
-                if (child->geometry().top() <= point.y())
+                const QRect box = child->geometry();
+                const qreal dx = std::max<qreal>({box.left() - point.x(), 0, point.x() - box.right()});
+                const qreal dy = std::max<qreal>({box.top() - point.y(), 0, point.y() - box.bottom()});
+                const qreal distance = dx * dx + dy * dy;
+                if (best < 0 || distance < best) {
+                    best = distance;
                     target = child;
+                }
             }
             return target->positionAt(point - QPointF(target->pos()));
         }

@@ -120,8 +120,8 @@ void RichTextLayout::rebuildContent()
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     if (alignment_)
         option.setAlignment(*alignment_ == Qt::AlignHCenter ? Qt::AlignHCenter : (*alignment_ | Qt::AlignAbsolute));
-    else
-        option.setAlignment(Qt::AlignLeft);
+    else // QTextLayout does not mirror alignment itself: the start side is ours to pick.
+        option.setAlignment(direction_ == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     layout_->setTextOption(option);
     layout_->setFormats(formats);
     layout_->setCacheEnabled(true);

@@ -299,7 +299,7 @@ void TextBlockComponent::paintMarker(QPainter& painter, const QRectF& area) cons
         default:
             painter.setPen(Qt::NoPen);
             painter.setBrush(style.textColor);
-            painter.drawRect(dot.adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.drawRect(dot);
             break;
         }
         break;
