@@ -8,7 +8,7 @@ namespace mofan {
 
 namespace {
 
-constexpr qreal kAreaHeight = 20;
+constexpr qreal kAreaHeight = 10;
 constexpr qreal kLineHeight = 1;
 
 } // namespace

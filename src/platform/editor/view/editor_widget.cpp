@@ -200,7 +200,13 @@ int EditorWidget::blockTop(int index)
 int EditorWidget::contentHeight()
 {
     refreshTops();
-    return tops_.back() + qRound(resolvedStyle_.padding.bottom());
+    return tops_.back() + footerHeight_ + qRound(resolvedStyle_.padding.bottom());
+}
+
+void EditorWidget::setFooterHeight(int height)
+{
+    footerHeight_ = std::max(0, height);
+    relayout();
 }
 
 int EditorWidget::estimatedHeight(const Node& node) const
@@ -588,8 +594,14 @@ void EditorWidget::scrollTo(double offset)
 
 void EditorWidget::tapAt(const QPointF& point, bool extend)
 {
-    if (point.y() + verticalScrollBar()->value() >= contentHeight() - resolvedStyle_.padding.bottom()) {
-        tapBelowContent();
+    refreshTops();
+    if (point.y() + verticalScrollBar()->value() >= tops_.back()) {
+        state_.setSelectionType(SelectionType::inline_);
+        dragAnchor_.reset();
+        if (footerTap_)
+            footerTap_(state_);
+        else
+            focusEndOfDocument(state_);
         return;
     }
     const auto position = positionAtPoint(point);
@@ -609,23 +621,20 @@ void EditorWidget::tapAt(const QPointF& point, bool extend)
     state_.updateSelectionWithReason(Selection{anchor, *position});
 }
 
-void EditorWidget::tapBelowContent()
+void EditorWidget::focusEndOfDocument(EditorState& state)
 {
-    // Below the last block: the caret goes into an empty paragraph at the end,
-    // made when the last block is not one.
-    const Node* last = state_.document().last();
-    state_.setSelectionType(SelectionType::inline_);
-    if (last && last->type() == u"paragraph" && last->hasDelta() && last->plainText().isEmpty()) {
-        state_.updateSelectionWithReason(Selection::collapsed({last->path(), 0}));
+    const Node* last = state.document().last();
+    if (last && last->type() == u"paragraph" && last->hasDelta() && last->delta()->operations().empty()) {
+        state.updateSelectionWithReason(Selection::collapsed({last->path(), 0}));
         return;
     }
-    if (!state_.editable())
+    if (!state.editable())
         return;
-    const Path path{static_cast<int>(slots_.size())};
+    const Path path{state.document().root().childCount()};
     Transaction transaction;
     transaction.insertNode(path, Node::paragraph());
     transaction.setAfterSelection(Selection::collapsed({path, 0}));
-    state_.apply(std::move(transaction));
+    state.apply(std::move(transaction));
 }
 
 void EditorWidget::mousePressEvent(QMouseEvent* event)

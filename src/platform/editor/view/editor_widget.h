@@ -57,6 +57,14 @@ public:
     int blockTop(int index);
     int contentHeight();
 
+    // The tap area below the last block: its height, and what a tap in it
+    // does (by default the caret goes to an empty paragraph at the end,
+    // made when the last block is not one).
+    void setFooterHeight(int height);
+    int footerHeight() const { return footerHeight_; }
+    void setFooterTap(std::function<void(EditorState&)> tap) { footerTap_ = std::move(tap); }
+    static void focusEndOfDocument(EditorState& state);
+
     // --- caret and positions (viewport coordinates) ---
     std::optional<QRectF> caretRectAt(const Position& position);
     std::optional<Position> positionAtPoint(const QPointF& point);
@@ -121,7 +129,6 @@ private:
     std::optional<Position> adjacentLinePosition(const Position& from, int direction);
     // A tap at `point`, after the gesture interceptors agreed.
     void tapAt(const QPointF& point, bool extend);
-    void tapBelowContent();
 
     EditorState& state_;
     BlockComponentBuilders builders_;
@@ -139,6 +146,8 @@ private:
     int laidOutWidth_ = -1;
     std::unordered_map<const Node*, BlockComponent*> components_;
     long long blockLayouts_ = 0;
+    int footerHeight_ = 200;
+    std::function<void(EditorState&)> footerTap_;
 
     std::optional<Position> dragAnchor_;
     bool dragging_ = false;

@@ -137,11 +137,15 @@ void TextBlockComponent::reload()
         checkbox_ = nullptr;
     }
     refreshDerived();
-    updatePlaceholder();
 }
 
 void TextBlockComponent::refreshDerived()
 {
+    // The placeholder may depend on the block's neighbours.
+    const QString placeholder = placeholder_;
+    updatePlaceholder();
+    if (placeholder != placeholder_)
+        update();
     const int number = marker_ == Marker::number ? numberOf(node()) : 0;
     if (number != number_) {
         number_ = number;
@@ -339,7 +343,7 @@ void TextBlockComponent::paintEvent(QPaintEvent* event)
 
     const auto& selection = editor().state().selection();
     const bool caretHere = selection && selection->isCollapsed() && selection->end.path == node().path();
-    if (caretHere && text_.text().isEmpty() && !text_.hasComposition() && !placeholder_.trimmed().isEmpty()) {
+    if (text_.text().isEmpty() && !text_.hasComposition() && !placeholder_.trimmed().isEmpty()) {
         painter.setPen(style.placeholderColor);
         painter.setFont(font_);
         const QRectF line = text_.lineCount() > 0 ? text_.lineRect(0).translated(textRect_.topLeft()) : textRect_;

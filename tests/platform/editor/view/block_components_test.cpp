@@ -4,6 +4,7 @@
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "platform/editor/view/placeholder_block_component.h"
+#include "platform/editor/view/standard_block_builders.h"
 #include "platform/editor/view/styled_text.h"
 #include "platform/editor/view/table_block_component.h"
 #include "platform/editor/view/text_block_component.h"
@@ -42,7 +43,7 @@ TEST_F(BlockComponentsTest, UnknownAndInvalidBlocksDrawA30PixelBoxAndAreWrittenB
 TEST_F(BlockComponentsTest, HeadingsAreTheTextSizePlusTheirStepAtWeight600)
 {
     std::string blocks;
-    for (int level = 1; level <= 6; ++level) {
+    for (int level = 1; level <= 7; ++level) {
         blocks += (level > 1 ? "," : "") + std::string(R"({"type":"heading","data":{"level":)") + std::to_string(level)
             + R"(,"delta":[{"insert":"Heading"}]}})";
     }
@@ -53,8 +54,45 @@ TEST_F(BlockComponentsTest, HeadingsAreTheTextSizePlusTheirStepAtWeight600)
         EXPECT_EQ(font.pixelSize(), 16 + extra[level - 1]) << "level " << level;
         EXPECT_EQ(font.weight(), 600) << "level " << level;
     }
-    EXPECT_EQ(text({6})->richText().baseFont().pixelSize(), 16);
+    EXPECT_EQ(text({6})->richText().baseFont().pixelSize(), 16) << "level 7: the text size";
+    EXPECT_EQ(text({6})->richText().baseFont().weight(), 600);
+    EXPECT_EQ(text({7})->richText().baseFont().pixelSize(), 16);
+    EXPECT_EQ(text({7})->richText().baseFont().weight(), QFont::Normal);
     EXPECT_GT(text({0})->height(), text({5})->height());
+}
+
+TEST_F(BlockComponentsTest, EmptyTextBlocksShowTheirPlaceholder)
+{
+    // A hint only in a paragraph that is its parent's only child.
+    BlockComponentBuilders builders = standardBlockComponentBuilders();
+    builders[QStringLiteral("paragraph")]->configuration.placeholderText = [](const Node& node) {
+        return node.previous() || node.next() ? QString() : QStringLiteral("Type / for commands");
+    };
+    state = test::editorWith(paragraphJson(""), caretAt({0}, 0));
+    frame = std::make_unique<ThemedFrame>();
+    frame->resize(600, 400);
+    editor = new EditorWidget(*state, builders, frame.get());
+    editor->setGeometry(0, 0, 600, 400);
+    test::showActive(frame.get());
+
+    const auto hinted = [this](const Path& path) {
+        TextBlockComponent* block = text(path);
+        const QImage image = test::renderWidget(block, editor->style().background);
+        const QColor hint = editor->style().placeholderColor;
+        for (int x = qRound(block->textRect().left()); x < qRound(block->textRect().left()) + 120; ++x) {
+            for (int y = qRound(block->textRect().top()); y < qRound(block->textRect().bottom()); ++y) {
+                if (test::sameColor(image.pixelColor(x, y), hint, 30))
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_EQ(text({0})->placeholder(), u"Type / for commands");
+    EXPECT_TRUE(hinted({0}));
+
+    press(Qt::Key_Return);
+    EXPECT_FALSE(hinted({0})) << "two empty paragraphs: no hint in either";
+    EXPECT_FALSE(hinted({1}));
 }
 
 TEST_F(BlockComponentsTest, LinksAreUnderlinedInThePrimaryColourAndInlineCodeIsTwoSmaller)

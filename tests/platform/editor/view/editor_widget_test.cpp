@@ -157,12 +157,42 @@ TEST_F(EditorWidgetTest, GestureInterceptorsRefuseTaps)
 
 TEST_F(EditorWidgetTest, ATapBelowTheLastBlockPutsTheCaretInAnEmptyParagraphAtTheEnd)
 {
-    open(R"({"type":"heading","data":{"level":1,"delta":[{"insert":"Title"}]}})");
-    click(QPoint(200, 360));
-    EXPECT_EQ(blocks(), R"({"type":"heading","data":{"level":1,"delta":[{"insert":"Title"}]}},)" + paragraphJson(""));
-    EXPECT_EQ(selection(), caretAt({1}, 0));
-    click(QPoint(200, 360));
-    EXPECT_EQ(state->document().root().childCount(), 2) << "the empty paragraph is reused";
+    const std::string heading = R"({"type":"heading","data":{"level":1,"delta":[{"insert":"Title"}]}})";
+    const std::string emptyHeading = R"({"type":"heading","data":{"level":1,"delta":[]}})";
+    const std::string image = R"({"type":"image","data":{"url":"a.png"}})";
+    struct Case {
+        std::string blocks;
+        std::string after;
+    };
+    const Case cases[] = {
+        {heading, heading + "," + paragraphJson("")},
+        {emptyHeading, emptyHeading + "," + paragraphJson("")},
+        {image, image + "," + paragraphJson("")},
+        {heading + "," + paragraphJson(""), heading + "," + paragraphJson("")},
+    };
+    for (const Case& c : cases) {
+        open(c.blocks);
+        const int below = editor->blockTop(state->document().root().childCount()) + 100;
+        ASSERT_LT(below, editor->viewport()->height());
+        click(QPoint(200, below));
+        EXPECT_EQ(blocks(), c.after) << c.blocks;
+        const int last = state->document().root().childCount() - 1;
+        EXPECT_EQ(selection(), caretAt({last}, 0)) << c.blocks;
+        click(QPoint(200, below));
+        EXPECT_EQ(blocks(), c.after) << "the empty paragraph is reused";
+    }
+}
+
+TEST_F(EditorWidgetTest, TheFooterAreaIsPartOfTheScrolledContent)
+{
+    open(test::manyBlocks(40));
+    // The first scroll measures blocks that had estimated heights; the second
+    // reaches the real end.
+    editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum());
+    editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum());
+    const int lastBottom = editor->blockTop(40) - editor->verticalScrollBar()->value();
+    EXPECT_NEAR(editor->viewport()->height() - lastBottom, editor->footerHeight() + 12, 1)
+        << "the footer and the bottom padding lie below the last block";
 }
 
 TEST_F(EditorWidgetTest, ArrowsMoveByVisualLinesAcrossBlocks)
