@@ -50,6 +50,9 @@ public:
     // --- updates from the editor ---
     // The node's text or attributes changed.
     virtual void nodeChanged();
+    // Whether the node differs from what the component shows (the editor
+    // asks after changes whose paths it cannot follow).
+    virtual bool isStale() const { return true; }
     // The node's children changed.
     virtual void childrenChanged();
     // The editor's style changed (theme, font size).

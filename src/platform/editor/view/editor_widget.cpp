@@ -8,7 +8,10 @@
 #include "platform/editor/view/placeholder_block_component.h"
 #include "platform/editor/view/standard_block_builders.h"
 
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -73,6 +76,19 @@ EditorWidget::EditorWidget(EditorState& state, BlockComponentBuilders builders, 
     hooks_->scrollByPage = [this](int direction) {
         verticalScrollBar()->setValue(verticalScrollBar()->value() + direction * viewport()->height());
     };
+    hooks_->writeClipboard = [](const QString& plainText, const QString& html) {
+        auto* data = new QMimeData;
+        data->setText(plainText);
+        if (!html.isEmpty())
+            data->setHtml(html);
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    hooks_->readClipboardText = [] { return QGuiApplication::clipboard()->text(); };
+    hooks_->readClipboardHtml = [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasHtml() ? data->html() : QString();
+    };
+    hooks_->openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     keyboard_ = std::make_unique<EditorKeyboard>(state_, standardCharacterShortcuts(hooks_),
                                                  standardCommandShortcuts(hooks_));
     state_.setScrollService(this);
@@ -451,8 +467,10 @@ void EditorWidget::onTransaction(const TransactionEvent& event)
     if (structural) {
         // Paths may have moved under the changes: refresh every built block.
         syncAllChildren();
-        for (auto& [node, component] : components_)
-            component->nodeChanged();
+        for (auto& [node, component] : components_) {
+            if (component->isStale())
+                component->nodeChanged();
+        }
         for (Slot& slot : slots_)
             slot.measured = slot.measured && slot.component;
     } else {

@@ -94,6 +94,7 @@ void TextBlockComponent::reload()
     const Node& block = node();
     const QString& type = block.type();
     const EditorStyle& style = editor().style();
+    shownAttributes_ = block.attributes();
     if (type == u"todo_list")
         marker_ = Marker::todo;
     else if (type == u"bulleted_list")
@@ -137,6 +138,11 @@ void TextBlockComponent::reload()
         checkbox_ = nullptr;
     }
     refreshDerived();
+}
+
+bool TextBlockComponent::isStale() const
+{
+    return node().attributes() != shownAttributes_;
 }
 
 void TextBlockComponent::refreshDerived()

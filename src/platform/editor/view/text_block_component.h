@@ -29,6 +29,7 @@ public:
     void nodeChanged() override;
     void styleChanged() override;
     void refreshDerived() override;
+    bool isStale() const override;
 
     bool hasText() const override;
     std::optional<Position> positionAt(const QPointF& point) override;
@@ -75,6 +76,7 @@ private:
     int bulletDepth() const;
 
     Marker marker_ = Marker::none;
+    Json shownAttributes_;
     RichTextLayout text_;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
     std::optional<Qt::LayoutDirection> lastDirection_;

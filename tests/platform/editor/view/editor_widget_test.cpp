@@ -144,6 +144,22 @@ TEST_F(EditorWidgetTest, ImeCommitRunsTheMarkdownShortcuts)
     EXPECT_EQ(node({0}).plainText(), u"中文");
 }
 
+TEST_F(EditorWidgetTest, TheCaretStaysWhileAMenuKeepsTheFocus)
+{
+    open(paragraphJson("text"), caretAt({0}, 2));
+    auto* other = new QWidget(frame.get());
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->show();
+    EXPECT_TRUE(editor->caretShown());
+    state->increaseKeepFocus();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor->caretShown()) << "a menu holds the focus for the editor";
+    state->decreaseKeepFocus();
+    EXPECT_FALSE(editor->caretShown());
+    EXPECT_EQ(selection(), caretAt({0}, 2)) << "the selection stays";
+}
+
 TEST_F(EditorWidgetTest, GestureInterceptorsRefuseTaps)
 {
     open(paragraphJson("text here"));
