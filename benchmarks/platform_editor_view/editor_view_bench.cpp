@@ -68,6 +68,22 @@ const std::string& documentText()
     return text;
 }
 
+// Counts the widgets painted, to show that a frame was really drawn.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    long long paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 struct OpenEditor {
     explicit OpenEditor(Document document) : state(std::move(document))
     {
@@ -78,6 +94,8 @@ struct OpenEditor {
         style.padding = QMarginsF(40, 20, 40, 20);
         editor->setEditorStyle(style);
         frame.show();
+        // The window is exposed once the platform's events are handled.
+        QCoreApplication::processEvents();
         frame.repaint();
     }
     EditorState state;
@@ -145,6 +163,7 @@ void BM_KeystrokeToFrame(benchmark::State& state)
     std::vector<double> samples;
     long long layouts = 0;
     int keystrokes = 0;
+    PaintCounter painted;
     for (auto _ : state) {
         const long long before = open.editor->blockLayoutCount();
         QElapsedTimer timer;
@@ -160,6 +179,7 @@ void BM_KeystrokeToFrame(benchmark::State& state)
     }
     reportMedian(state, samples, "keystroke");
     state.counters["blocks_laid_out_per_key"] = static_cast<double>(layouts) / std::max(1, keystrokes);
+    state.counters["widgets_painted_per_key"] = static_cast<double>(painted.paints) / std::max(1, keystrokes);
 }
 BENCHMARK(BM_KeystrokeToFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
