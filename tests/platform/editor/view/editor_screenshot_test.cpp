@@ -73,6 +73,23 @@ TEST_P(EditorScreenshots, EveryBlockType)
     EXPECT_TRUE(frame->grab().toImage().save(QDir(screenshotDir()).filePath("editor-blocks-" + mode + ".png")));
 }
 
+TEST_P(EditorScreenshots, TypingWithAComposition)
+{
+    open(R"({"type":"heading","data":{"level":2,"delta":[{"insert":"Typing"}]}},)"
+         R"({"type":"paragraph","data":{"delta":[{"insert":"The caret follows the text; the input method shows "}]}})",
+         std::nullopt, QSize(560, 200));
+    frame->setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
+    editor->setFocus();
+    click(caretPoint({1}, 51));
+    QTest::keyClicks(editor, "inline: ");
+    imePreedit(QStringLiteral("zhong'wen"));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(editor->caretShown());
+
+    const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
+    EXPECT_TRUE(frame->grab().toImage().save(QDir(screenshotDir()).filePath("editor-typing-" + mode + ".png")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, EditorScreenshots, testing::Values(Brightness::light, Brightness::dark),
                          [](const auto& info) { return info.param == Brightness::dark ? "dark" : "light"; });
 
