@@ -105,10 +105,11 @@ EditorWidget::~EditorWidget()
     selections_.cancel();
     if (state_.scrollService() == this)
         state_.setScrollService(nullptr);
-    for (Slot& slot : slots_) {
-        delete slot.component;
+    // Components unregister themselves: they go while the registry still
+    // exists, those waiting for a deferred delete too.
+    for (Slot& slot : slots_)
         slot.component = nullptr;
-    }
+    qDeleteAll(viewport()->findChildren<BlockComponent*>(Qt::FindDirectChildrenOnly));
 }
 
 void EditorWidget::setEditorStyle(EditorStyle style)

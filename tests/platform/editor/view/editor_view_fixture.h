@@ -9,6 +9,7 @@
 #include "platform/editor/view/editor_widget.h"
 
 #include <QInputMethodEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 

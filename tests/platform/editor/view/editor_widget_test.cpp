@@ -254,6 +254,26 @@ TEST_F(EditorWidgetTest, OpeningALargeDocumentLaysOutOnlyWhatIsVisible)
     EXPECT_LT(built(), 100) << "far blocks are dropped";
 }
 
+TEST_F(EditorWidgetTest, AnEditorClosedWhileDroppedBlocksAwaitDeletionFreesThem)
+{
+    open(test::manyBlocks(500));
+    state->scrollService()->jumpTo(400);
+    state->scrollService()->jumpTo(0);
+    QPointer<BlockComponent> dropped;
+    for (const auto& child : state->document().root().children()) {
+        for (auto* c : editor->viewport()->findChildren<BlockComponent*>(Qt::FindDirectChildrenOnly)) {
+            if (&c->node() == child.get() && editor->componentFor(*child) != c)
+                dropped = c;
+        }
+        if (dropped)
+            break;
+    }
+    ASSERT_TRUE(dropped) << "blocks scrolled far away are dropped";
+    delete editor;
+    editor = nullptr;
+    EXPECT_FALSE(dropped);
+}
+
 TEST_F(EditorWidgetTest, TheScrollServiceJumpsToATopLevelBlock)
 {
     open(test::manyBlocks(2'000));
