@@ -183,6 +183,40 @@ void BM_KeystrokeToFrame(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeToFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
+// Enter splits a block in the middle of the document and Backspace joins it
+// again: changes of the block list, key event to painted frame.
+void BM_SplitAndJoinToFrame(benchmark::State& state)
+{
+    OpenEditor open(readEditorDocumentText(documentText()));
+    const int middle = kBlocks / 2;
+    open.state.scrollService()->jumpTo(middle);
+    open.state.setSelection(Selection::collapsed({{middle}, 5}));
+    open.editor->setFocus();
+    open.frame.repaint();
+    std::vector<double> samples;
+    long long layouts = 0;
+    int keystrokes = 0;
+    for (auto _ : state) {
+        const long long before = open.editor->blockLayoutCount();
+        QElapsedTimer timer;
+        timer.start();
+        if (keystrokes % 2 == 0)
+            sendKey(open.editor, Qt::Key_Return, QStringLiteral("\r"));
+        else
+            sendKey(open.editor, Qt::Key_Backspace, QString());
+        open.frame.repaint();
+        samples.push_back(elapsedMs(timer));
+        layouts += open.editor->blockLayoutCount() - before;
+        ++keystrokes;
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    reportMedian(state, samples, "key");
+    state.counters["blocks_laid_out_per_key"] = static_cast<double>(layouts) / std::max(1, keystrokes);
+}
+BENCHMARK(BM_SplitAndJoinToFrame)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
 // Scrolling down by one page at a time from the top: blocks are laid out as
 // they come into view.
 void BM_ScrollPage(benchmark::State& state)
