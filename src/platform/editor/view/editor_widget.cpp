@@ -430,6 +430,19 @@ bool EditorWidget::event(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         restyle();
+    if (event->type() == QEvent::ShortcutOverride && !state_.keyboardSuspended()) {
+        // Keys the editor's commands take (ctrl+z, ctrl+a ...) reach it
+        // before window-wide shortcuts.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (const auto binding = KeyBinding::fromKeyPress(key->key(), key->modifiers())) {
+            const auto& commands = keyboard_->commandShortcuts();
+            if (std::any_of(commands.begin(), commands.end(),
+                            [&](const CommandShortcut& command) { return command.respondsTo(*binding); })) {
+                event->accept();
+                return true;
+            }
+        }
+    }
     return QAbstractScrollArea::event(event);
 }
 

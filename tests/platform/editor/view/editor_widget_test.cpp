@@ -2,6 +2,8 @@
 
 #include "platform/editor/view/text_block_component.h"
 
+#include <QAction>
+
 namespace mofan {
 namespace {
 
@@ -60,6 +62,29 @@ TEST_F(EditorWidgetTest, DraggingAndShiftArrowsExtendTheSelection)
 
     click(caretPoint({1}, 5), Qt::ShiftModifier);
     EXPECT_EQ(selection(), (Selection{{{1}, 1}, {{1}, 5}})) << "a shift-click extends";
+}
+
+TEST_F(EditorWidgetTest, ADoubleClickSelectsTheWordUnderThePointer)
+{
+    open(paragraphJson("first second third"));
+    const QPoint inSecond = (caretPoint({0}, 8) + caretPoint({0}, 9)) / 2;
+    QTest::mouseDClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, inSecond);
+    EXPECT_EQ(selection(), (Selection::single({0}, 6, 12)));
+}
+
+TEST_F(EditorWidgetTest, TheEditorsCommandKeysComeBeforeWindowShortcuts)
+{
+    open(paragraphJson(""), caretAt({0}, 0));
+    int stolen = 0;
+    auto* action = new QAction(frame.get());
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    action->setShortcutContext(Qt::WindowShortcut);
+    frame->addAction(action);
+    QObject::connect(action, &QAction::triggered, [&stolen] { ++stolen; });
+    QTest::keyClicks(editor, "ab");
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stolen, 0);
+    EXPECT_NE(blocks(), paragraphJson("ab")) << "undone by the editor";
 }
 
 TEST_F(EditorWidgetTest, AClickOnABlockWithoutTextSelectsTheWholeBlock)
