@@ -10,6 +10,7 @@ namespace mofan {
 namespace {
 
 constexpr qreal kRadius = 4;
+constexpr int kLabelSizeDelta = 2;
 
 } // namespace
 
@@ -31,7 +32,13 @@ void PlaceholderBlockComponent::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(box_, kRadius, kRadius);
-    painter.fillPath(shape, editor().style().dividerColor);
+    const EditorStyle& style = editor().style();
+    painter.fillPath(shape, style.dividerColor);
+    painter.setPen(style.placeholderColor);
+    QFont font = style.baseFont(this->font());
+    font.setPixelSize(std::max(1, qRound(style.scaledFontSize()) - kLabelSizeDelta));
+    painter.setFont(font);
+    painter.drawText(box_, Qt::AlignCenter, QStringLiteral("placeholder"));
     paintWholeSelection(painter);
 }
 

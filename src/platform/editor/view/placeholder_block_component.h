@@ -1,7 +1,7 @@
 #pragma once
 // What a block shows when no builder can draw it (an unknown type, or a block
-// failing its shape test): a box 30 px high. The block itself stays as it was
-// and is written back unchanged.
+// failing its shape test): a box 30 px high with the word "placeholder" in
+// its middle. The block itself stays as it was and is written back unchanged.
 #include "platform/editor/view/block_component.h"
 
 namespace mofan {

@@ -37,6 +37,12 @@ TEST_F(EditorWidgetTest, AClickPlacesTheCaretAtTheOffsetUnderThePointer)
         click(caretPoint(path, offset));
         EXPECT_EQ(selection(), caretAt(path, offset)) << pathToString(path).toStdString() << " " << offset;
     }
+    // A click lands on the block's own widget first and goes on to the editor.
+    BlockComponent* second = component({1});
+    const QPoint inSecond = second->mapFrom(editor->viewport(), caretPoint({1}, 3));
+    QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, inSecond);
+    EXPECT_EQ(selection(), caretAt({1}, 3));
+
     // Anywhere over the emoji the caret goes to one of its sides.
     const QPoint before = caretPoint({0}, 2);
     const QPoint after = caretPoint({0}, 4);
