@@ -255,20 +255,23 @@ void EditorWidget::syncTopLevel()
     while (tail < slots_.size() - head && tail < count - head
            && slots_[slots_.size() - 1 - tail].node == children[count - 1 - tail].get())
         ++tail;
+    // A block moved within the middle keeps its component and height.
+    std::unordered_map<const Node*, std::size_t> previous;
+    for (std::size_t j = head; j < slots_.size() - tail; ++j)
+        previous.emplace(slots_[j].node, j);
     std::vector<Slot> middle;
+    middle.reserve(count - tail - head);
     for (std::size_t i = head; i < count - tail; ++i) {
         Node* node = children[i].get();
-        Slot slot{node, nullptr, estimatedHeight(*node), false};
-        // A block moved within the middle keeps its component.
-        for (std::size_t j = head; j < slots_.size() - tail; ++j) {
-            if (slots_[j].node == node) {
-                slot = slots_[j];
-                slots_[j].component = nullptr;
-                slots_[j].node = nullptr;
-                break;
-            }
+        const auto found = previous.find(node);
+        if (found == previous.end()) {
+            middle.push_back(Slot{node, nullptr, estimatedHeight(*node), false});
+            continue;
         }
-        middle.push_back(slot);
+        Slot& old = slots_[found->second];
+        middle.push_back(old);
+        old.component = nullptr;
+        old.node = nullptr;
     }
     for (std::size_t j = head; j < slots_.size() - tail; ++j) {
         if (slots_[j].component)
@@ -337,8 +340,27 @@ void EditorWidget::relayout()
             slot.measured = false;
         laidOutWidth_ = width;
     }
+    QScrollBar* bar = verticalScrollBar();
+    int scroll = bar->value();
+    // When the content shrank below the view, lay out again where the view
+    // ends up.
+    for (int round = 0; round < kRelayoutPasses; ++round) {
+        scroll = layoutAround(scroll, width);
+        updateScrollRange();
+        const int clamped = std::clamp(scroll, 0, bar->maximum());
+        if (clamped == scroll)
+            break;
+        scroll = clamped;
+    }
+    if (bar->value() != scroll)
+        bar->setValue(scroll);
+    placeVisible();
+    inRelayout_ = false;
+}
+
+int EditorWidget::layoutAround(int scroll, int width)
+{
     const int viewHeight = std::max(1, viewport()->height());
-    int scroll = verticalScrollBar()->value();
     refreshTops();
     // Blocks above the view that change height must not move what is shown.
     const int anchor = slots_.empty() ? 0 : slotAt(scroll);
@@ -390,11 +412,7 @@ void EditorWidget::relayout()
         }
     }
     refreshTops();
-    updateScrollRange();
-    if (verticalScrollBar()->value() != scroll)
-        verticalScrollBar()->setValue(scroll);
-    placeVisible();
-    inRelayout_ = false;
+    return scroll;
 }
 
 void EditorWidget::placeVisible()

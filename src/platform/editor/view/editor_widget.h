@@ -121,6 +121,9 @@ private:
     // Builds and lays out what the viewport shows, places it, and drops what
     // lies far away.
     void relayout();
+    // Builds and measures the blocks around `scroll`; returns the scroll
+    // position that keeps the first visible block in place.
+    int layoutAround(int scroll, int width);
     void placeVisible();
     void updateScrollRange();
     void restyle();

@@ -305,6 +305,28 @@ TEST_F(EditorWidgetTest, AnEditorClosedWhileDroppedBlocksAwaitDeletionFreesThem)
     EXPECT_FALSE(dropped);
 }
 
+TEST_F(EditorWidgetTest, ReplacingEverythingAndUndoingFollowsTheDocument)
+{
+    open(test::manyBlocks(2'000), caretAt({0}, 0));
+    const std::string before = state->document().toJson().dump();
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "x");
+    ASSERT_EQ(state->document().root().childCount(), 1);
+    EXPECT_EQ(node({0}).plainText(), u"x");
+    ASSERT_TRUE(component({0}));
+    EXPECT_EQ(component({0})->geometry().top(), 12) << "shown at the top";
+    EXPECT_LT(editor->contentHeight(), editor->viewport()->height() + editor->footerHeight());
+
+    while (state->canUndo())
+        press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(state->document().toJson().dump(), before);
+    EXPECT_GT(editor->contentHeight(), 2'000 * 30) << "every block is back in the scrolled content";
+    ASSERT_TRUE(selection());
+    BlockComponent* end = component(selection()->end.path);
+    ASSERT_TRUE(end) << "the restored selection's end is shown";
+    EXPECT_TRUE(editor->viewport()->rect().intersects(end->geometry()));
+}
+
 TEST_F(EditorWidgetTest, TheScrollServiceJumpsToATopLevelBlock)
 {
     open(test::manyBlocks(2'000));
