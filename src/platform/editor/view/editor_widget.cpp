@@ -68,6 +68,7 @@ EditorWidget::EditorWidget(EditorState& state, BlockComponentBuilders builders, 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(kScrollStep);
 
     hooks_->positionOnAdjacentLine = [this](const Position& from, int direction) {
@@ -276,6 +277,8 @@ void EditorWidget::syncTopLevel()
     for (std::size_t j = head; j < slots_.size() - tail; ++j) {
         if (slots_[j].component)
             releaseComponent(slots_[j].component);
+        if (slots_[j].node && slots_[j].node == hovered_)
+            setHovered(nullptr);
     }
     slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(head),
                  slots_.end() - static_cast<std::ptrdiff_t>(tail));
@@ -695,15 +698,40 @@ void EditorWidget::mousePressEvent(QMouseEvent* event)
     }
     setFocus(Qt::MouseFocusReason);
     event->accept();
+    // A click ends a composition the way the input method would: its text
+    // goes in where it was being typed.
+    if (!compositionText_.isEmpty())
+        QGuiApplication::inputMethod()->commit();
     if (!state_.canTap(event->position()))
         return;
     tapAt(event->position(), event->modifiers().testFlag(Qt::ShiftModifier));
     dragging_ = dragAnchor_.has_value();
 }
 
+void EditorWidget::setHovered(const Node* node)
+{
+    if (node == hovered_)
+        return;
+    hovered_ = node;
+    Q_EMIT hoveredBlockChanged(node);
+}
+
+void EditorWidget::leaveEvent(QEvent* event)
+{
+    QAbstractScrollArea::leaveEvent(event);
+    setHovered(nullptr);
+}
+
 void EditorWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!dragging_ || !dragAnchor_ || !(event->buttons() & Qt::LeftButton))
+    if (!(event->buttons() & Qt::LeftButton)) {
+        refreshTops();
+        const int y = qRound(event->position().y()) + verticalScrollBar()->value();
+        const bool over = !slots_.empty() && y >= tops_.front() && y < tops_.back();
+        setHovered(over ? slots_[static_cast<std::size_t>(slotAt(y))].node : nullptr);
+        return;
+    }
+    if (!dragging_ || !dragAnchor_)
         return;
     QPointF point = event->position();
     // Dragging past an edge scrolls.

@@ -87,8 +87,14 @@ public:
     // Whether the caret is shown (the editor has the focus, or a menu keeps it).
     bool caretShown() const;
 
+Q_SIGNALS:
+    // The pointer moved onto another top-level block (null: onto none), for
+    // the block action bar.
+    void hoveredBlockChanged(const mofan::Node* node);
+
 protected:
     bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
@@ -128,6 +134,7 @@ private:
     void updateScrollRange();
     void restyle();
     void clearComposition();
+    void setHovered(const Node* node);
     BlockComponent* caretComponent() const;
     std::optional<Position> adjacentLinePosition(const Position& from, int direction);
     // A tap at `point`, after the gesture interceptors agreed.
@@ -152,6 +159,7 @@ private:
     int footerHeight_ = 200;
     std::function<void(EditorState&)> footerTap_;
 
+    const Node* hovered_ = nullptr;
     std::optional<Position> dragAnchor_;
     bool dragging_ = false;
     QString compositionText_;

@@ -191,6 +191,19 @@ TEST_F(EditorWidgetTest, TheCaretStaysWhileAMenuKeepsTheFocus)
     EXPECT_EQ(selection(), caretAt({0}, 2)) << "the selection stays";
 }
 
+TEST_F(EditorWidgetTest, ThePointerReportsTheTopLevelBlockItIsOver)
+{
+    open(paragraphJson("one") + "," + paragraphJson("two"));
+    std::vector<const Node*> hovered;
+    QObject::connect(editor, &EditorWidget::hoveredBlockChanged, [&hovered](const Node* node) { hovered.push_back(node); });
+    sendMouse(QEvent::MouseMove, caretPoint({0}, 1), Qt::NoButton);
+    sendMouse(QEvent::MouseMove, caretPoint({0}, 2), Qt::NoButton);
+    sendMouse(QEvent::MouseMove, caretPoint({1}, 1), Qt::NoButton);
+    sendMouse(QEvent::MouseMove, QPoint(100, 380), Qt::NoButton);
+    EXPECT_EQ(hovered, (std::vector<const Node*>{&node({0}), &node({1}), nullptr}));
+    EXPECT_FALSE(selection()) << "hovering selects nothing";
+}
+
 TEST_F(EditorWidgetTest, GestureInterceptorsRefuseTaps)
 {
     open(paragraphJson("text here"));
