@@ -449,7 +449,8 @@ bool EditorWidget::caretShown() const
 
 bool EditorWidget::event(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::LayoutDirectionChange)
         restyle();
     if (event->type() == QEvent::ShortcutOverride && !state_.keyboardSuspended()) {
         // Keys the editor's commands take (ctrl+z, ctrl+a ...) reach it

@@ -207,5 +207,19 @@ TEST_F(BlockComponentsTest, QuotesAndRightToLeftTextDrawOnTheirStartSide)
     EXPECT_GT(text({0})->textRect().left(), 10) << "the text starts after the bar";
 }
 
+TEST_F(BlockComponentsTest, ARightToLeftEditorIndentsNestedBlocksFromTheRight)
+{
+    open(R"({"type":"bulleted_list","data":{"delta":[{"insert":"outer"}]},"children":[)"
+         R"({"type":"bulleted_list","data":{"delta":[{"insert":"inner"}]}}]})");
+    const int leftToRight = component({0, 0})->geometry().left();
+    editor->setLayoutDirection(Qt::RightToLeft);
+
+    EXPECT_EQ(text({0})->textDirection(), Qt::RightToLeft);
+    BlockComponent* inner = component({0, 0});
+    EXPECT_LT(inner->geometry().left(), leftToRight) << "the indent moved to the right side";
+    EXPECT_EQ(inner->geometry().right(), text({0})->width() - 1 - 26);
+    EXPECT_GT(text({0})->caretRect(0)->left(), text({0})->width() / 2) << "text starts on the right";
+}
+
 } // namespace
 } // namespace mofan

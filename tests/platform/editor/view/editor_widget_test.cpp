@@ -204,6 +204,19 @@ TEST_F(EditorWidgetTest, ThePointerReportsTheTopLevelBlockItIsOver)
     EXPECT_FALSE(selection()) << "hovering selects nothing";
 }
 
+TEST_F(EditorWidgetTest, AReadOnlyEditorSelectsButDoesNotType)
+{
+    open(paragraphJson("fixed text"));
+    state->setEditable(false);
+    click(caretPoint({0}, 5));
+    EXPECT_EQ(selection(), caretAt({0}, 5)) << "text can still be selected for copying";
+    QTest::keyClicks(editor, "xy");
+    imeCommit(QStringLiteral("中"));
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(blocks(), paragraphJson("fixed text"));
+    EXPECT_FALSE(editor->inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
 TEST_F(EditorWidgetTest, GestureInterceptorsRefuseTaps)
 {
     open(paragraphJson("text here"));
