@@ -150,9 +150,10 @@ void sendKey(QWidget* target, int key, const QString& text)
     QApplication::sendEvent(target, &release);
 }
 
-// A character typed into (then deleted from) a block in the middle of the
-// document: key event to painted frame.
-void BM_KeystrokeToFrame(benchmark::State& state)
+// Presses `key` (with `text`) and Backspace by turns with the caret in a
+// block in the middle of the document, each from the key event to the
+// painted frame.
+void pressAndUndoByBackspace(benchmark::State& state, int key, const QString& text)
 {
     OpenEditor open(readEditorDocumentText(documentText()));
     const int middle = kBlocks / 2;
@@ -169,39 +170,7 @@ void BM_KeystrokeToFrame(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         if (keystrokes % 2 == 0)
-            sendKey(open.editor, Qt::Key_A, QStringLiteral("a"));
-        else
-            sendKey(open.editor, Qt::Key_Backspace, QString());
-        open.frame.repaint();
-        samples.push_back(elapsedMs(timer));
-        layouts += open.editor->blockLayoutCount() - before;
-        ++keystrokes;
-    }
-    reportMedian(state, samples, "keystroke");
-    state.counters["blocks_laid_out_per_key"] = static_cast<double>(layouts) / std::max(1, keystrokes);
-    state.counters["widgets_painted_per_key"] = static_cast<double>(painted.paints) / std::max(1, keystrokes);
-}
-BENCHMARK(BM_KeystrokeToFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-
-// Enter splits a block in the middle of the document and Backspace joins it
-// again: changes of the block list, key event to painted frame.
-void BM_SplitAndJoinToFrame(benchmark::State& state)
-{
-    OpenEditor open(readEditorDocumentText(documentText()));
-    const int middle = kBlocks / 2;
-    open.state.scrollService()->jumpTo(middle);
-    open.state.setSelection(Selection::collapsed({{middle}, 5}));
-    open.editor->setFocus();
-    open.frame.repaint();
-    std::vector<double> samples;
-    long long layouts = 0;
-    int keystrokes = 0;
-    for (auto _ : state) {
-        const long long before = open.editor->blockLayoutCount();
-        QElapsedTimer timer;
-        timer.start();
-        if (keystrokes % 2 == 0)
-            sendKey(open.editor, Qt::Key_Return, QStringLiteral("\r"));
+            sendKey(open.editor, key, text);
         else
             sendKey(open.editor, Qt::Key_Backspace, QString());
         open.frame.repaint();
@@ -214,6 +183,20 @@ void BM_SplitAndJoinToFrame(benchmark::State& state)
     }
     reportMedian(state, samples, "key");
     state.counters["blocks_laid_out_per_key"] = static_cast<double>(layouts) / std::max(1, keystrokes);
+    state.counters["widgets_painted_per_key"] = static_cast<double>(painted.paints) / std::max(1, keystrokes);
+}
+
+// A character typed, then deleted.
+void BM_KeystrokeToFrame(benchmark::State& state)
+{
+    pressAndUndoByBackspace(state, Qt::Key_A, QStringLiteral("a"));
+}
+BENCHMARK(BM_KeystrokeToFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// Enter splits the block and Backspace joins it again: changes of the block list.
+void BM_SplitAndJoinToFrame(benchmark::State& state)
+{
+    pressAndUndoByBackspace(state, Qt::Key_Return, QStringLiteral("\r"));
 }
 BENCHMARK(BM_SplitAndJoinToFrame)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
