@@ -200,6 +200,13 @@ BlockComponent::SelectionPart BlockComponent::selectionPart() const
     return part;
 }
 
+QList<QRectF> BlockComponent::selectionRects() const
+{
+    if (selectionPart().whole)
+        return {selectionBox()};
+    return {};
+}
+
 void BlockComponent::paintWholeSelection(QPainter& painter) const
 {
     if (!selectionPart().whole)

@@ -96,6 +96,8 @@ public:
         bool continuesAfter = false;             // the selection goes on past this block
     };
     SelectionPart selectionPart() const;
+    // The boxes this block highlights for the selection (local coordinates).
+    virtual QList<QRectF> selectionRects() const;
 
 protected:
     // Lays out at `width` and returns the height; children through

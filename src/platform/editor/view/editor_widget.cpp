@@ -607,6 +607,38 @@ std::optional<Position> EditorWidget::adjacentLinePosition(const Position& from,
     return Position{target->path(), targetComponent->offsetEnteringAt(direction > 0, x - targetOrigin.x())};
 }
 
+QList<QRectF> EditorWidget::selectionRects() const
+{
+    QList<QRectF> rects;
+    for (const auto& [node, component] : components_) {
+        if (!component->isVisibleTo(viewport()))
+            continue;
+        const QPointF origin(component->mapTo(viewport(), QPoint(0, 0)));
+        for (const QRectF& rect : component->selectionRects())
+            rects.push_back(rect.translated(origin));
+    }
+    return rects;
+}
+
+std::optional<QRectF> EditorWidget::selectionBounds() const
+{
+    const auto& selection = state_.selection();
+    if (!selection)
+        return std::nullopt;
+    if (selection->isCollapsed()) {
+        const Node* node = state_.getNodeAtPath(selection->end.path);
+        BlockComponent* component = node ? componentFor(*node) : nullptr;
+        const auto caret = component ? component->caretRect(selection->end.offset) : std::nullopt;
+        if (!caret)
+            return std::nullopt;
+        return caret->translated(QPointF(component->mapTo(viewport(), QPoint(0, 0))));
+    }
+    std::optional<QRectF> bounds;
+    for (const QRectF& rect : selectionRects())
+        bounds = bounds ? bounds->united(rect) : rect;
+    return bounds;
+}
+
 void EditorWidget::ensureCaretVisible()
 {
     const auto& selection = state_.selection();

@@ -68,6 +68,10 @@ public:
     // --- caret and positions (viewport coordinates) ---
     std::optional<QRectF> caretRectAt(const Position& position);
     std::optional<Position> positionAtPoint(const QPointF& point);
+    // The highlighted boxes of the selection in the built blocks, and their
+    // union (the caret's box for a caret): where toolbars attach.
+    QList<QRectF> selectionRects() const;
+    std::optional<QRectF> selectionBounds() const;
     // Scrolls so the caret (the selection's end) is visible.
     void ensureCaretVisible();
 

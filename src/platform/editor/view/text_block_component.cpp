@@ -332,6 +332,17 @@ void TextBlockComponent::paintMarker(QPainter& painter, const QRectF& area) cons
     }
 }
 
+QList<QRectF> TextBlockComponent::selectionRects() const
+{
+    const SelectionPart part = selectionPart();
+    if (!part.text)
+        return {};
+    QList<QRectF> rects = text_.selectionRects(part.text->first, part.text->second, part.continuesAfter);
+    for (QRectF& rect : rects)
+        rect.translate(textRect_.topLeft());
+    return rects;
+}
+
 void TextBlockComponent::paintEvent(QPaintEvent* event)
 {
     const EditorStyle& style = editor().style();
@@ -340,11 +351,8 @@ void TextBlockComponent::paintEvent(QPaintEvent* event)
     paintBackground(painter, rowRect_);
     paintWholeSelection(painter);
 
-    const SelectionPart part = selectionPart();
-    if (part.text) {
-        for (const QRectF& rect : text_.selectionRects(part.text->first, part.text->second, part.continuesAfter))
-            painter.fillRect(rect.translated(textRect_.topLeft()), style.selectionColor);
-    }
+    for (const QRectF& rect : TextBlockComponent::selectionRects())
+        painter.fillRect(rect, style.selectionColor);
     text_.draw(&painter, textRect_.topLeft(), QRectF(event->rect()));
 
     const auto& selection = editor().state().selection();

@@ -39,6 +39,7 @@ public:
     void setComposition(int offset, const QString& text, int cursor) override;
     void clearComposition() override;
     std::optional<QRectF> compositionCaretRect() const override;
+    QList<QRectF> selectionRects() const override;
 
     // Where the rich text lies in this widget.
     QRectF textRect() const { return textRect_; }

@@ -93,6 +93,23 @@ TEST_F(EditorWidgetTest, TheEditorsCommandKeysComeBeforeWindowShortcuts)
     EXPECT_NE(blocks(), paragraphJson("ab")) << "undone by the editor";
 }
 
+TEST_F(EditorWidgetTest, TheSelectionBoundsCoverTheSelectedText)
+{
+    open(paragraphJson("first line") + "," + paragraphJson("second line"));
+    state->setSelection(Selection{{{0}, 6}, {{1}, 6}});
+    const auto bounds = editor->selectionBounds();
+    ASSERT_TRUE(bounds);
+    EXPECT_NEAR(bounds->left(), caretPoint({1}, 0).x(), 2) << "the second line from its start";
+    EXPECT_LE(bounds->top(), caretPoint({0}, 6).y());
+    EXPECT_GE(bounds->bottom(), caretPoint({1}, 6).y());
+    EXPECT_GE(bounds->right(), caretPoint({0}, 10).x()) << "the first line to its end";
+
+    state->setSelection(caretAt({1}, 3));
+    const auto caret = editor->selectionBounds();
+    ASSERT_TRUE(caret);
+    EXPECT_TRUE(caret->contains(caretPoint({1}, 3)));
+}
+
 TEST_F(EditorWidgetTest, AClickOnABlockWithoutTextSelectsTheWholeBlock)
 {
     open(paragraphJson("above") + R"(,{"type":"divider"},)" + paragraphJson("below"));
