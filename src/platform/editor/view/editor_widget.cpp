@@ -442,7 +442,16 @@ void EditorWidget::updateScrollRange()
 
 bool EditorWidget::caretShown() const
 {
-    return hasFocus() || state_.keepsFocus();
+    return caretBlinkOn_ && (hasFocus() || state_.keepsFocus());
+}
+
+void EditorWidget::setCaretBlinkOn(bool on)
+{
+    if (on == caretBlinkOn_)
+        return;
+    caretBlinkOn_ = on;
+    if (BlockComponent* component = caretComponent())
+        component->update();
 }
 
 // --- events ---
@@ -539,6 +548,7 @@ BlockComponent* EditorWidget::caretComponent() const
 void EditorWidget::onSelection()
 {
     clearComposition();
+    caretBlinkOn_ = true;
     for (auto& [node, component] : components_)
         component->selectionChanged();
     if (QGuiApplication::focusObject() == this)

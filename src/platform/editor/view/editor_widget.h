@@ -88,8 +88,12 @@ public:
     BlockComponent* buildComponent(Node& node, BlockComponent* parentComponent, QWidget* parentWidget);
     void releaseComponent(BlockComponent* component);
     void countBlockLayout() { ++blockLayouts_; }
-    // Whether the caret is shown (the editor has the focus, or a menu keeps it).
+    // Whether the caret is shown (the editor has the focus, or a menu keeps
+    // it) and in the on phase of its blinking.
     bool caretShown() const;
+    // The blink phase; whoever owns the app's clock drives it. Every
+    // selection change turns it on again.
+    void setCaretBlinkOn(bool on);
 
 Q_SIGNALS:
     // The pointer moved onto another top-level block (null: onto none), for
@@ -164,6 +168,7 @@ private:
     std::function<void(EditorState&)> footerTap_;
 
     const Node* hovered_ = nullptr;
+    bool caretBlinkOn_ = true;
     std::optional<Position> dragAnchor_;
     bool dragging_ = false;
     QString compositionText_;

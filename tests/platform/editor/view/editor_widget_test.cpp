@@ -208,6 +208,21 @@ TEST_F(EditorWidgetTest, TheCaretStaysWhileAMenuKeepsTheFocus)
     EXPECT_EQ(selection(), caretAt({0}, 2)) << "the selection stays";
 }
 
+TEST_F(EditorWidgetTest, TheCaretBlinksOnlyBetweenChanges)
+{
+    open(paragraphJson("text"), caretAt({0}, 2));
+    const QRect caret = editor->caretRectAt({{0}, 2})->toAlignedRect();
+    const auto caretInk = [&] {
+        const QImage image = editor->viewport()->grab().toImage();
+        return test::sameColor(image.pixelColor(caret.center()), editor->style().cursorColor, 30);
+    };
+    EXPECT_TRUE(caretInk());
+    editor->setCaretBlinkOn(false);
+    EXPECT_FALSE(caretInk());
+    press(Qt::Key_Right);
+    EXPECT_TRUE(editor->caretShown()) << "moving the caret shows it at once";
+}
+
 TEST_F(EditorWidgetTest, ThePointerReportsTheTopLevelBlockItIsOver)
 {
     open(paragraphJson("one") + "," + paragraphJson("two"));
