@@ -24,7 +24,7 @@ public:
     {
         offered = extensions;
         EXPECT_TRUE(multiple);
-        co_return chosen;
+        co_return QStringList(chosen); // a copy: co_return would move the member out
     }
     QStringList chosen;
     QStringList offered;
