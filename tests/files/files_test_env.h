@@ -9,10 +9,38 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <string>
 #include <vector>
 
 namespace mofan::test {
+
+// Holds server replies back: a handler waits at the gate until the test opens
+// it. It opens by itself when it goes, so no handler is left waiting when a
+// test ends early.
+class ReplyGate {
+public:
+    ReplyGate() : waiter_(promise_.get_future().share()) {}
+    ~ReplyGate() { open(); }
+    ReplyGate(const ReplyGate&) = delete;
+    ReplyGate& operator=(const ReplyGate&) = delete;
+
+    void open()
+    {
+        if (!opened_) {
+            opened_ = true;
+            promise_.set_value();
+        }
+    }
+    // What a handler copies and waits on.
+    std::shared_future<void> waiter() const { return waiter_; }
+
+private:
+    std::promise<void> promise_;
+    std::shared_future<void> waiter_;
+    bool opened_ = false;
+};
 
 class FilesTestEnv {
 protected:

@@ -9,7 +9,6 @@
 
 #include <QStringList>
 
-#include <future>
 
 using namespace mofan;
 using mofan::test::pumpUntil;
@@ -169,9 +168,9 @@ TEST_F(UserResourceBlocTest, LoadMoreSendsNothingWithAnEmptyListOrWhileLoading)
     EXPECT_EQ(server_.requestCount(), 0u);
 
     start({"9"});
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    server_.handle("POST", kList, [&](const test::RecordedRequest&) {
+    test::ReplyGate gate;
+    const std::shared_future<void> released = gate.waiter();
+    server_.handle("POST", kList, [released, this](const test::RecordedRequest&) {
         released.wait();
         return test::Reply::json(page({"3"}, true));
     });
@@ -179,7 +178,7 @@ TEST_F(UserResourceBlocTest, LoadMoreSendsNothingWithAnEmptyListOrWhileLoading)
     ASSERT_TRUE(pumpUntil([&] { return bloc_->state().isLoading; }));
     bloc_->add(UserResourceEventLoadMore{});
     ASSERT_TRUE(server_.waitForRequestsTo(kList, 1));
-    release.set_value();
+    gate.open();
     settle();
     EXPECT_EQ(server_.requestCount(kList), 1u);
     EXPECT_EQ(listed(), "9 3");
@@ -212,9 +211,9 @@ TEST_F(UserResourceBlocTest, AFailedPageEndsLoadingAndKeepsTheList)
 TEST_F(UserResourceBlocTest, APageThatArrivesAfterASwitchGoesOnlyIntoItsOwnCategory)
 {
     start({"9", "8"});
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    server_.handle("POST", kList, [&](const test::RecordedRequest& request) {
+    test::ReplyGate gate;
+    const std::shared_future<void> released = gate.waiter();
+    server_.handle("POST", kList, [released, this](const test::RecordedRequest& request) {
         const Json body = request.json();
         if (body.value("before_id", 0) != 0) {
             released.wait();
@@ -226,7 +225,7 @@ TEST_F(UserResourceBlocTest, APageThatArrivesAfterASwitchGoesOnlyIntoItsOwnCateg
     ASSERT_TRUE(server_.waitForRequestsTo(kList, 1));
     bloc_->add(UserResourceEventSwitchCategory{"image"});
     ASSERT_TRUE(pumpUntil([&] { return bloc_->state().currentCategory == "image"; }));
-    release.set_value();
+    gate.open();
     settle();
 
     EXPECT_EQ(listed(), "50 51");

@@ -4,7 +4,6 @@
 
 #include "files/views/files_view_test_env.h"
 
-#include <future>
 
 using namespace mofan;
 using mofan::test::pumpUntil;
@@ -82,10 +81,10 @@ TEST_F(ResourceDetailPanelTest, APicturesSizeIsMeasuredOnceOrUnknownWhenUnreadab
 
 TEST_F(ResourceDetailPanelTest, APictureThatTakesTenSecondsIsUnknown)
 {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
+    test::ReplyGate gate;
+    const std::shared_future<void> released = gate.waiter();
     const QByteArray png = test::pngOf(Qt::red, QSize(640, 480));
-    server_.handle("GET", "/files/7", [&](const test::RecordedRequest&) {
+    server_.handle("GET", "/files/7", [released, png](const test::RecordedRequest&) {
         released.wait();
         return test::Reply::text(png.toStdString(), 200, "image/png");
     });
@@ -96,7 +95,7 @@ TEST_F(ResourceDetailPanelTest, APictureThatTakesTenSecondsIsUnknown)
     storage_.clock->advance(1);
     EXPECT_EQ(resolutionShown(), "未知");
 
-    release.set_value();
+    gate.open();
     test::processPendingEvents();
     ASSERT_TRUE(pumpUntil([&] { return server_.requestCount() >= 1; }));
     EXPECT_EQ(resolutionShown(), "未知") << "the time-out decided";
