@@ -4,7 +4,6 @@
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QHBoxLayout>
@@ -19,7 +18,6 @@ namespace mofan {
 namespace {
 
 constexpr QMargins kPadding(24, 24, 24, 16);
-constexpr int kCornerRadius = 12;
 constexpr int kTitleFontSize = 18;
 constexpr int kTextFontSize = 14;
 constexpr int kNoticeFontSize = 13;
@@ -56,10 +54,9 @@ protected:
 
 } // namespace
 
-DeleteResourcesDialog::DeleteResourcesDialog(const UserResourceList& resources, QWidget* parent) : QFrame(parent)
+DeleteResourcesDialog::DeleteResourcesDialog(const UserResourceList& resources, QWidget* parent) : DialogCard(parent)
 {
     setFixedWidth(kWidth);
-    setAttribute(Qt::WA_TranslucentBackground);
     const auto& colors = themeColorsOf(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding);
@@ -127,15 +124,6 @@ QStringList DeleteResourcesDialog::notices() const
     for (QLabel* notice : notices_)
         lines << notice->text();
     return lines;
-}
-
-void DeleteResourcesDialog::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.fillPath(card, themeOf(this).colorScheme().surface);
 }
 
 QCoro::Task<bool> confirmDeleteResources(UserResourceList resources, QWidget* context)

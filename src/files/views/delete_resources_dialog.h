@@ -5,7 +5,7 @@
 // "确认删除".
 #include "files/models/user_resource.h"
 
-#include <QFrame>
+#include "kit/dialogs/dialog_card.h"
 
 #include <QCoro/QCoroTask>
 
@@ -15,7 +15,7 @@ namespace mofan {
 
 class GeneralButton;
 
-class DeleteResourcesDialog : public QFrame {
+class DeleteResourcesDialog : public DialogCard {
     Q_OBJECT
 public:
     static constexpr int kWidth = 440;
@@ -27,9 +27,6 @@ public:
     GeneralButton* cancelButton() const { return cancel_; }
     GeneralButton* confirmButton() const { return confirm_; }
     bool confirmed() const { return confirmed_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QList<QLabel*> notices_;

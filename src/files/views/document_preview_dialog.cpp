@@ -9,13 +9,10 @@
 #include "kit/feedback/toast.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "platform/files/open_local_file.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -25,7 +22,6 @@ namespace {
 
 constexpr int kPadding = 24;
 constexpr int kGap = 12;
-constexpr int kCornerRadius = 12;
 constexpr int kNameFontSize = 16;
 constexpr int kSizeFontSize = 13;
 
@@ -35,10 +31,9 @@ const QString kOpenFailed = QStringLiteral("文件无法打开, 链接无法访�
 
 DocumentPreviewDialog::DocumentPreviewDialog(UserResource resource, std::shared_ptr<AppCacheManager> cacheManager,
                                              QWidget* parent)
-    : QFrame(parent), resource_(std::move(resource)), cacheManager_(std::move(cacheManager))
+    : DialogCard(parent), resource_(std::move(resource)), cacheManager_(std::move(cacheManager))
 {
     setFixedWidth(kWidth);
-    setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(kGap);
@@ -78,15 +73,6 @@ QCoro::Task<> DocumentPreviewDialog::openFile(QPointer<DocumentPreviewDialog> di
     }
     if (!opened)
         showErrorToast(dialog, kOpenFailed);
-}
-
-void DocumentPreviewDialog::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.fillPath(card, themeOf(this).colorScheme().surface);
 }
 
 QCoro::Task<> showDocumentPreview(UserResource resource, std::shared_ptr<AppCacheManager> cacheManager,

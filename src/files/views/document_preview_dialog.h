@@ -4,7 +4,7 @@
 // local copy with the system's application for its kind.
 #include "files/models/user_resource.h"
 
-#include <QFrame>
+#include "kit/dialogs/dialog_card.h"
 
 #include <QCoro/QCoroTask>
 
@@ -15,7 +15,7 @@ namespace mofan {
 class AppCacheManager;
 class GeneralButton;
 
-class DocumentPreviewDialog : public QFrame {
+class DocumentPreviewDialog : public DialogCard {
     Q_OBJECT
 public:
     static constexpr int kIconSize = 100;
@@ -25,9 +25,6 @@ public:
                           QWidget* parent = nullptr);
 
     GeneralButton* openButton() const { return open_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     static QCoro::Task<> openFile(QPointer<DocumentPreviewDialog> dialog, std::shared_ptr<AppCacheManager> manager,
