@@ -9,13 +9,19 @@
 #include "files/views/category_tab_bar.h"
 #include "files/views/cloud_space_header.h"
 #include "files/views/delete_resources_dialog.h"
+#include "files/views/document_preview_dialog.h"
+#include "files/views/image_preview_dialog.h"
 #include "files/views/files_view_test_env.h"
 #include "files/views/quota_view.h"
 #include "files/views/resource_detail_panel.h"
 #include "files/views/resource_grid.h"
+#include "files/views/resource_picture.h"
 #include "files/views/resource_tile.h"
 #include "kit/buttons/general_button.h"
 
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace mofan;
@@ -165,4 +171,74 @@ TEST_F(MyFilesPageTest, ConfirmingTheDeleteRemovesTheSelectionAndReloads)
     settle();
     EXPECT_EQ(server_.requestsTo(kDelete).at(0).body, R"({"ids":["99"]})");
     EXPECT_EQ(selectedTiles(), 0);
+}
+
+TEST_F(MyFilesPageTest, DoubleClicksPreviewPicturesAndDocuments)
+{
+    open(3);
+    servePicture("100", QSize(400, 300));
+    QTest::mouseDClick(tile(0), Qt::LeftButton, {}, QPoint(20, 20));
+    ImagePreviewDialog* image = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (image = window_.findChild<ImagePreviewDialog*>()) != nullptr; }));
+    EXPECT_EQ(image->size(), QSize(960, 608)) << "80 % of the window";
+    ASSERT_TRUE(pumpUntil([&] { return image->picture()->isLoaded(); }));
+    EXPECT_EQ(image->picture()->imageSize(), QSize(400, 300));
+    QTest::keyClick(window_.focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(pumpUntil([&] { return !window_.findChild<ImagePreviewDialog*>(); }));
+
+    // The document's file cannot be had: opening it says so.
+    server_.reply("GET", "/files/98", test::Reply::empty(404));
+    QTest::mouseDClick(tile(2), Qt::LeftButton, {}, QPoint(20, 20));
+    DocumentPreviewDialog* doc = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (doc = window_.findChild<DocumentPreviewDialog*>()) != nullptr; }));
+    QStringList texts;
+    for (QLabel* label : doc->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("file-98.pdf"));
+    EXPECT_TRUE(texts.contains("大小: 1.0 KB"));
+    QTest::mouseClick(doc->openButton(), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return !toasts(ToastType::error).isEmpty(); }));
+    EXPECT_EQ(toasts(ToastType::error), QStringList{"文件无法打开, 链接无法访问"});
+}
+
+TEST_F(MyFilesPageTest, APictureThatCannotBeHadShowsTheBrokenImageIcon)
+{
+    servePicture("100", QSize(40, 30));
+    open(2);
+    ASSERT_TRUE(pumpUntil([&] { return tile(1)->picture() != ResourceTile::Picture::loading; }));
+    ASSERT_TRUE(pumpUntil([&] { return tile(0)->picture() != ResourceTile::Picture::loading; }));
+    EXPECT_EQ(tile(0)->picture(), ResourceTile::Picture::loaded);
+    EXPECT_EQ(tile(1)->picture(), ResourceTile::Picture::failed) << "nothing is served for it";
+}
+
+TEST_F(MyFilesPageTest, AGrowingListScrollsToItsEndButTheFirstListDoesNot)
+{
+    window_.resize(900, 500);
+    open(15, true);
+    QScrollBar* bar = page_->grid()->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0) << "the first list only sets the mark";
+
+    UserResourceList more;
+    for (int i = 0; i < 10; ++i)
+        more.append(resource(std::to_string(50 - i)));
+    server_.replyJson("POST", kList, listOf(more, false));
+    QTest::mouseClick(page_->grid()->loadMoreButton(), Qt::LeftButton);
+    settle();
+    test::processPendingEvents();
+    EXPECT_EQ(bar->value(), 0);
+    storage_.clock->advance(150);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_LT(bar->value(), bar->maximum());
+    storage_.clock->advance(150);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // The same number again (a reload) does not scroll.
+    bar->setValue(0);
+    server_.replyJson("POST", kList, listOf(listed_ + more, false));
+    bloc_->add(UserResourceEventInitial{});
+    settle();
+    test::processPendingEvents();
+    storage_.clock->advance(400);
+    EXPECT_EQ(bar->value(), 0);
 }
