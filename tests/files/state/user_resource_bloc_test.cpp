@@ -284,3 +284,20 @@ TEST_F(UserResourceBlocTest, ADeleteReloadsTheCurrentCategoryAndTheProfile)
     EXPECT_EQ(bloc_->state().cache.keys(), std::vector<QString>{"image"});
     EXPECT_EQ(bloc_->state().userInfo->usedCapacity.valueOr(0), 50);
 }
+
+TEST(UserResourcePrintedFormTest, EventsAndStatesPrintUnderTheirNames)
+{
+    const struct {
+        QString printed;
+        const char* expected;
+    } cases[] = {
+        {toString(UserResourceEventLoadMore{}), "UserResourceEvent.loadMore()"},
+        {toString(UserResourceEventSwitchCategory{"image"}), "UserResourceEvent.switchCategory(category: image)"},
+        {toString(UserResourceEventSearch{"猫"}), "UserResourceEvent.search(query: 猫)"},
+        {toString(UserResourceState{}),
+         "UserResourceState(resources: [], currentCategory: all, cache: {}, selectedResources: {}, hasMoreMap: {}, "
+         "userInfo: null, query: , isLoading: false)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.printed, QString::fromUtf8(c.expected));
+}
