@@ -6,6 +6,8 @@
 
 #include "kit/dialogs/dialog_card.h"
 
+#include <QPointer>
+
 #include <QCoro/QCoroTask>
 
 #include <memory>

@@ -11,6 +11,7 @@
 #include "core/clock/timer_handle.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
