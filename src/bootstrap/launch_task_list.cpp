@@ -4,6 +4,7 @@
 #include "analytics/analytics_sync_task.h"
 #include "bootstrap/app_holders.h"
 #include "bootstrap/main_frame_parts.h"
+#include "files/views/my_files_page.h"
 #include "publishing/views/creation_page.h"
 #include "shell/main_frame/main_frame.h"
 #include "core/launch/article_sync_task.h"
@@ -46,6 +47,7 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     options.router.pages.insert(routes::creationII, [](const RouteExtra&) -> QWidget* {
         return new CreationPage(RootView::of(nullptr)->appearanceSettings());
     });
+    options.router.pages.insert(routes::files, [](const RouteExtra&) -> QWidget* { return new MyFilesPage(); });
     addVirtualHumanPages(options.router.pages);
     addHotTopicPages(options.router.pages);
     options.provideHolders = [registry](RootView& root) { provideAppHolders(root, *registry); };

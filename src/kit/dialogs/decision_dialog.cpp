@@ -3,13 +3,10 @@
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -27,10 +24,9 @@ constexpr int kButtonGap = 8;
 constexpr ButtonSize kButtonSize = ButtonSize::medium;
 } // namespace
 
-DecisionDialog::DecisionDialog(Params params, QWidget* parent) : QFrame(parent)
+DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(parent)
 {
     setFixedWidth(kWidth);
-    setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding);
     column->setSpacing(0);
@@ -82,15 +78,6 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : QFrame(parent)
     confirm_->setObjectName(QStringLiteral("decisionConfirm"));
     row->addWidget(confirm_);
     column->addLayout(row);
-}
-
-void DecisionDialog::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.fillPath(card, themeOf(this).colorScheme().surface);
 }
 
 QCoro::Task<bool> showDecisionDialog(DecisionDialog::Params params, QWidget* context)

@@ -4,7 +4,7 @@
 // destroys something. Shown with showDecisionDialog, which gives the answer;
 // anything but the action button (cancel, Escape, a click beside the box)
 // answers no. Without a cancel text it is a notice with the action button alone.
-#include <QFrame>
+#include "kit/dialogs/dialog_card.h"
 
 #include <QCoro/QCoroTask>
 
@@ -14,11 +14,10 @@ namespace mofan {
 
 class GeneralButton;
 
-class DecisionDialog : public QFrame {
+class DecisionDialog : public DialogCard {
     Q_OBJECT
 public:
     static constexpr int kWidth = 420;
-    static constexpr int kCornerRadius = 12;
 
     struct Params {
         QString title {};
@@ -36,9 +35,6 @@ public:
     GeneralButton* cancelButton() const { return cancel_; }
     GeneralButton* confirmButton() const { return confirm_; }
     bool confirmed() const { return confirmed_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QLabel* title_ = nullptr;
