@@ -21,6 +21,20 @@ ImageEntry imageEntry(const QString& id, const QString& address)
     return entry;
 }
 
+// The local copy of a stored image; a failed download is logged and gives
+// nothing.
+QCoro::Task<std::optional<QString>> cachedCopy(std::shared_ptr<ImageCacheService> cache, QString address,
+                                               bool signUrl)
+{
+    std::optional<QString> file;
+    try {
+        file = co_await cache->downloadImageToCache(address, signUrl);
+    } catch (const std::exception& e) {
+        logError(QStringLiteral("下载图片失败: ") + address, QString::fromUtf8(e.what()));
+    }
+    co_return std::optional<QString>(file);
+}
+
 } // namespace
 
 const QStringList& ImageSlotsController::allowedExtensions()
@@ -100,25 +114,21 @@ QCoro::Task<> ImageSlotsController::syncSlots()
         if (j < images_.size()) {
             slot->image = images_[j];
             if (images_[j].address.startsWith(QLatin1String("http")))
-                downloads.append({slot, images_[j].address});
+                downloads.append(std::make_pair(slot, images_[j].address));
         } else {
             slot->image.reset();
             slot->localFile.reset();
         }
     }
-    for (const auto& [slot, address] : downloads) {
-        try {
-            const QString file = co_await cache_->downloadImageToCache(address, signUrl_);
-            if (run != syncRun_)
-                co_return;
-            // The slot may have moved on to another image meanwhile.
-            if (slot->image && slot->image->address == address)
-                slot->localFile = file;
-        } catch (const std::exception& e) {
-            logError(QStringLiteral("下载图片失败: ") + address, QString::fromUtf8(e.what()));
-        }
-        if (run != syncRun_)
+    for (qsizetype i = 0; i < downloads.size(); ++i) {
+        const SlotRef slot = downloads[i].first;
+        const QString address = downloads[i].second;
+        const std::optional<QString> file = co_await cachedCopy(cache_, address, signUrl_);
+        if (run != self->syncRun_)
             co_return;
+        // The slot may have moved on to another image meanwhile.
+        if (file && slot->image && slot->image->address == address)
+            slot->localFile = *file;
     }
     notify();
 }
@@ -168,12 +178,15 @@ QCoro::Task<std::optional<CloudUploadResult>> ImageSlotsController::uploadSlotIm
     slot->localFile = file;
     notify();
     std::weak_ptr<ImageSlotsController> weak = self;
-    const std::optional<CloudUploadResult> result =
-        co_await cache_->uploadLocalFileToCloud(file, [weak, slot](const QString&, double fraction) {
-            slot->progress = fraction;
-            if (auto controller = weak.lock())
-                controller->notify();
-        });
+    // Named before the await: GCC 12 may destroy a temporary of the awaited
+    // expression twice.
+    ImageCacheService::UploadProgress progress = [weak, slot](const QString&, double fraction) {
+        slot->progress = fraction;
+        if (auto controller = weak.lock())
+            controller->notify();
+    };
+    QCoro::Task<std::optional<CloudUploadResult>> upload = cache_->uploadLocalFileToCloud(file, std::move(progress));
+    const std::optional<CloudUploadResult> result = co_await std::move(upload);
     slot->uploading = false;
     // Nothing was added: the slot must not show a picture the form lacks.
     if (!result)
