@@ -48,21 +48,23 @@ ImageSlotView::ImageSlotView(Params params, QWidget* parent) : QWidget(parent), 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kActionGap);
     const QColor onVeil = themeOf(this).fixedColors.onImageVeil;
-    auto actionButton = [&](std::function<void()> onPressed) {
+    // Made with their texts: a button made without one has no label to change.
+    auto actionButton = [&](const char* key, std::function<void()> onPressed) {
         GeneralButton::Params p;
+        p.text = i18n(key);
         p.size = ButtonSize::small;
         p.type = ButtonType::text;
         p.textColor = onVeil;
         p.onPressed = std::move(onPressed);
         return new GeneralButton(std::move(p), actions_);
     };
-    zoom_ = actionButton([this] {
+    zoom_ = actionButton("imagePicker.zoom", [this] {
         if (params_.onZoom)
             params_.onZoom();
     });
     zoom_->setObjectName(QStringLiteral("slotZoom"));
     row->addWidget(zoom_);
-    replace_ = actionButton([this] {
+    replace_ = actionButton("imagePicker.replace", [this] {
         if (params_.onReplace)
             params_.onReplace();
     });
