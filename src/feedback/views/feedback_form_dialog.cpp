@@ -96,9 +96,10 @@ FeedbackFormDialog::FeedbackFormDialog(std::shared_ptr<FeedbackCubit> cubit, std
     barRow->setContentsMargins(0, 0, 0, 0);
     barRow->setSpacing(kIconGap);
     barRow->addStretch(1);
-    barRow->addWidget(new SvgIcon(kPencilIcon, QSize(kIconSize, kIconSize), theme.iconColor));
+    barRow->addWidget(new SvgIcon(kPencilIcon, QSize(kIconSize, kIconSize)), 0, Qt::AlignVCenter);
     barRow->addWidget(new GeneralText({.text = i18n("feedback.form.app_bar_title"), .fontSize = kTitleFontSize,
-                                       .maxLines = 1}));
+                                       .maxLines = 1}),
+                      0, Qt::AlignVCenter);
     barRow->addStretch(1);
     outer->addWidget(bar);
     TooltipIconButton::Params close;
@@ -118,7 +119,7 @@ FeedbackFormDialog::FeedbackFormDialog(std::shared_ptr<FeedbackCubit> cubit, std
     std::shared_ptr<FeedbackCubit> events = cubit_;
     AppTextField::Params title;
     title.initialText = form.title;
-    title.decoration = outlined(i18n("feedback.form.titleHint"), theme.appColors.text);
+    title.decoration = outlined(i18n("feedback.form.titleHint"), QColor());
     title.onChanged = [events](const QString& text) { events->add(FeedbackTitleChanged {text}); };
     title_ = new AppTextField(std::move(title));
     column->addWidget(title_);
@@ -131,7 +132,7 @@ FeedbackFormDialog::FeedbackFormDialog(std::shared_ptr<FeedbackCubit> cubit, std
     body.minLines = kContentMinLines;
     body.maxLines = kContentMaxLines;
     body.maxLength = kMaxContentLength;
-    body.decoration = outlined(i18n("feedback.form.contentHint"), theme.appColors.text);
+    body.decoration = outlined(i18n("feedback.form.contentHint"), QColor());
     body.onChanged = [events](const QString& text) { events->add(FeedbackContentChanged {text}); };
     content_ = new AppTextField(std::move(body));
     column->addWidget(content_);
@@ -150,6 +151,7 @@ FeedbackFormDialog::FeedbackFormDialog(std::shared_ptr<FeedbackCubit> cubit, std
         entry.address = image.url;
         images.images.append(entry);
     }
+    // The borders take the theme's colour (left unset here).
     // The callbacks may outlive the dialog (an upload running on), so they
     // hold the list and the state holder, not the dialog.
     std::shared_ptr<QList<UploadedImageInfo>> list = images_;

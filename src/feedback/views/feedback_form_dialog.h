@@ -39,6 +39,9 @@ public:
     GeneralButton* submitButton() const { return submit_; }
     TooltipIconButton* closeButton() const { return close_; }
 
+    // The size it was given for the window it is shown in.
+    QSize sizeHint() const override { return maximumSize(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -111,10 +111,7 @@ FeedbackPage::FeedbackPage(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr
     auto* head = new QWidget;
     head->setObjectName(QStringLiteral("feedbackTableHead"));
     head->setFixedHeight(kHeadHeight);
-    head->setAutoFillBackground(true);
-    QPalette headPalette = head->palette();
-    headPalette.setColor(QPalette::Window, scheme.surface);
-    head->setPalette(headPalette);
+    // On the page's own surface colour, which follows the theme.
     QHBoxLayout* headRow = columns(head);
     const char* captions[] = {"feedback.list.headers.index", "feedback.list.headers.title",
                               "feedback.list.headers.content", "feedback.list.headers.time",
