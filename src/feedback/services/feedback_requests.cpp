@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/logging/log.h"
+#include "core/logging/log_text.h"
 #include "records/json_read.h"
 #include "records/value.h"
 
@@ -24,17 +25,6 @@ PaginatedList singlePage(const Json& array)
     list.page = list.totalPages = list.maxPage = 1;
     return list;
 }
-
-QString errorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 } // namespace
 
 QCoro::Task<std::optional<PaginatedList>> fetchFeedbacks()
@@ -54,7 +44,7 @@ QCoro::Task<std::optional<PaginatedList>> fetchFeedbacks()
         error = std::current_exception();
     }
     if (error)
-        logDebug(errorText(error));
+        logDebug(describeException(error));
     co_return std::optional<PaginatedList>(list);
 }
 
@@ -78,7 +68,7 @@ QCoro::Task<FeedbackSendOutcome> createFeedback(FeedbackFormState form)
         error = std::current_exception();
     }
     if (error)
-        logDebug(QStringLiteral("新增反馈失败: ") + errorText(error));
+        logDebug(QStringLiteral("新增反馈失败: ") + describeException(error));
     co_return FeedbackSendOutcome(outcome);
 }
 
@@ -94,7 +84,7 @@ QCoro::Task<> deleteFeedback(QString id)
         error = std::current_exception();
     }
     if (error)
-        logDebug(QStringLiteral("删除反馈失败: ") + errorText(error));
+        logDebug(QStringLiteral("删除反馈失败: ") + describeException(error));
 }
 
 } // namespace mofan
