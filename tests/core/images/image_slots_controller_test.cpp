@@ -16,7 +16,6 @@ using mofan::test::TestServer;
 namespace {
 
 const char* kCheckPath = "/api/v1/add-resource-check";
-const char* kRegisterPath = "/api/v1/add-resource";
 
 ImageEntry entry(const QString& id, const QString& address)
 {
@@ -57,15 +56,7 @@ class ImageSlotsControllerTest : public ::testing::Test {
 protected:
     ImageSlotsControllerTest()
     {
-        server.replyJson("POST", kCheckPath, {{"code", 0}, {"data", nullptr}, {"msg", "ok"}});
-        server.reply("PUT", "/u1/*", test::Reply::empty(200));
-        server.replyJson("POST", kRegisterPath,
-                         {{"code", 0},
-                          {"data",
-                           {{"id", "f-1"}, {"uuid", "u1"}, {"file_name", "c.png"}, {"file_size", 12},
-                            {"file_type", "image"}, {"oss_key", "u1/k.png"}, {"is_deleted", false},
-                            {"created_at", "2024-01-01T00:00:00Z"}, {"updated_at", "2024-01-01T00:00:00Z"}}},
-                          {"msg", "ok"}});
+        storage.acceptUploads();
         server.reply("GET", "/u1/*", test::Reply::text("stored picture", 200, "image/png"));
     }
 

@@ -6,6 +6,7 @@
 #include "core/cloud/image_cache_service.h"
 #include "core/config/asset_path.h"
 #include "core/state/run_detached.h"
+#include "kit/buttons/general_button.h"
 #include "kit/forms/image_slot_view.h"
 #include "kit/forms/image_source_dialog.h"
 #include "kit/forms/publish_image_picker.h"
@@ -27,6 +28,8 @@
 #include "support/test_server.h"
 
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace mofan {
@@ -53,15 +56,7 @@ class PublishImagePickerTest : public ::testing::Test {
 protected:
     PublishImagePickerTest()
     {
-        server.replyJson("POST", "/api/v1/add-resource-check", {{"code", 0}, {"data", nullptr}, {"msg", "ok"}});
-        server.reply("PUT", "/u1/*", test::Reply::empty(200));
-        server.replyJson("POST", "/api/v1/add-resource",
-                         {{"code", 0},
-                          {"data",
-                           {{"id", "f-1"}, {"uuid", "u1"}, {"file_name", "c.png"}, {"file_size", 12},
-                            {"file_type", "image"}, {"oss_key", "u1/k.png"}, {"is_deleted", false},
-                            {"created_at", "2024-01-01T00:00:00Z"}, {"updated_at", "2024-01-01T00:00:00Z"}}},
-                          {"msg", "ok"}});
+        storage.acceptUploads();
         server.reply("GET", "/u1/*", test::Reply::text(test::pngOf(QColor(0x30, 0x90, 0xe0), QSize(64, 48)).toStdString(),
                                                        200, "image/png"));
         ServiceRegistry::instance().registerSingleton<FilePickerService>(files);
@@ -152,6 +147,68 @@ TEST_F(PublishImagePickerTest, LibraryImagesAreAddedAndRemovingTellsTheFormPosit
     runDetached(picker->controller()->removeSlotImage(picker->controller()->slots().first()));
     ASSERT_TRUE(test::pumpUntil([&] { return picker->controller()->images().size() == 1; }));
     EXPECT_EQ(removed, (QList<std::pair<int, QString>>{{0, "u1/a.png"}}));
+}
+
+TEST_F(PublishImagePickerTest, ReplaceTakesOneLocalFileAndTellsTheFormThePreviousImage)
+{
+    QList<std::tuple<int, QString, QString>> replaced;
+    PublishImagePicker::Params p;
+    p.mode = CoverType::Triple;
+    p.images = {{"a", "u1/a.png"}, {"b", "u1/b.png"}};
+    p.onReplaced = [&replaced](int index, UploadedImageInfo info,
+                               std::optional<ImageEntry> previous) -> QCoro::Task<> {
+        replaced.append({index, info.objectKey, previous ? previous->id : QString()});
+        co_return;
+    };
+    auto* picker = new PublishImagePicker(std::move(p), std::make_shared<ImageCacheService>(cache.path()), &frame);
+    picker->setGeometry(20, 20, 720, 160);
+    test::showActive(&frame);
+    // The second slot shows a picture, so hovering it offers replace.
+    ImageSlotView* second = picker->slotRow()->slotViews()[1];
+    ImageSlot shown = second->slot();
+    shown.localFile = localFiles(1).first();
+    second->setSlot(shown);
+    test::pointerEnters(second);
+    ASSERT_TRUE(second->replaceButton()->isVisibleTo(second));
+    files->files = localFiles(2);
+
+    QTest::mouseClick(second->replaceButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return sourceDialog() != nullptr; }));
+    QTest::mouseClick(sourceDialog()->localButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return replaced.size() == 1; }));
+    ASSERT_EQ(files->asked.size(), 1);
+    EXPECT_FALSE(files->asked[0].second) << "one file replaces one image";
+    EXPECT_EQ(std::get<0>(replaced[0]), 1);
+    EXPECT_EQ(std::get<2>(replaced[0]), "b");
+    ASSERT_TRUE(test::pumpUntil([&] { return picker->controller()->images()[1].address.startsWith("http"); }));
+    EXPECT_EQ(picker->controller()->images()[1].id, "b") << "the id stays";
+    EXPECT_EQ(picker->controller()->images().size(), 2);
+    EXPECT_EQ(server.requestsTo("/api/v1/add-resource").size(), 1u) << "only the first file was uploaded";
+}
+
+TEST_F(PublishImagePickerTest, AFreeListGlidesToItsEndAfterAnAddition)
+{
+    PublishImagePicker* picker = makePicker({{"a", "u1/a.png"}, {"b", "u1/b.png"}, {"c", "u1/c.png"}});
+    picker->setGeometry(20, 20, 300, 160);
+    auto library = std::make_shared<ChosenLibraryImages>();
+    library->choice.objectKeys = {"u1/d.png"};
+    library->choice.addresses = {"u1/d.png"};
+    ServiceRegistry::instance().registerSingleton<CloudImageLibrary>(library);
+    clickEmptySlot(picker);
+    QTest::mouseClick(sourceDialog()->cloudButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return picker->slotRow()->slotViews().size() == 5; }));
+    QScrollBar* bar = picker->slotRow()->scrollArea()->horizontalScrollBar();
+    ASSERT_TRUE(test::pumpUntil([&] { return bar->maximum() > 0; }));
+    EXPECT_EQ(bar->value(), 0);
+    const qint64 start = storage.clock->nowMs();
+    storage.clock->advance(PublishImageSlotRow::kScrollDelayMs - 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0) << "waits 200 ms";
+    ASSERT_TRUE(test::pumpUntil([&] {
+        storage.clock->advance(16);
+        return bar->value() == bar->maximum();
+    }));
+    EXPECT_LE(storage.clock->nowMs() - start, PublishImageSlotRow::kScrollDelayMs + PublishImageSlotRow::kScrollMs + 64);
 }
 
 class PickerScreenshots : public PublishImagePickerTest, public testing::WithParamInterface<Brightness> {};
