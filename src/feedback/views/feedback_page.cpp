@@ -10,6 +10,7 @@
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/decision_dialog.h"
 #include "kit/feedback/toast.h"
+#include "kit/hover/hover_tooltip.h"
 #include "kit/i18n/localization.h"
 #include "kit/layout/vertical_gap.h"
 #include "kit/scroll/plain_scroll_area.h"
@@ -206,12 +207,12 @@ QWidget* FeedbackPage::rowView(const FeedbackItem& item)
     for (const auto& [text, column] : {std::pair(item.title, Column::title), std::pair(item.content, Column::content)}) {
         auto* shown = new GeneralText({.text = text, .fontSize = kCellFontSize, .maxLines = 1,
                                        .overflow = GeneralText::Overflow::ellipsis});
-        shown->setToolTip(text);
-        addCell(layout, shown, column);
+        // The whole text shows when the pointer rests on the cut one.
+        addCell(layout, new HoverTooltip(text, shown), column);
     }
     addCell(layout, new GeneralText({.text = item.createdAt, .fontSize = kCellFontSize, .maxLines = 1}), Column::time);
     GeneralButton::Params remove;
-    remove.size = ButtonSize::small;
+    remove.size = ButtonSize::medium; // its label is 14
     remove.type = ButtonType::text;
     remove.text = i18n("feedback.list.btnDelete");
     const QString id = item.id;

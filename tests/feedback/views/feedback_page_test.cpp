@@ -7,6 +7,7 @@
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/decision_dialog.h"
 #include "kit/feedback/toast.h"
+#include "kit/hover/hover_tooltip.h"
 #include "kit/i18n/localization.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/menu/tooltip_icon_button.h"
@@ -95,6 +96,10 @@ TEST_F(FeedbackPageTest, ShowsTheServersListNumberedInOrder)
     ASSERT_TRUE(test::pumpUntil([&] { return page->rowViews().size() == 3; }));
     EXPECT_FALSE(page->emptyState()->isVisible());
     EXPECT_EQ(rowTexts(0).mid(0, 4), QStringList({"1", "一", "一 的内容", ""}));
+    QStringList tooltips;
+    for (auto* tooltip : page->rowViews().at(0)->findChildren<HoverTooltip*>())
+        tooltips << tooltip->message();
+    EXPECT_EQ(tooltips, QStringList({"一", "一 的内容"})) << "title and content show in full on hover";
     EXPECT_EQ(rowTexts(1).mid(0, 2), QStringList({"2", "二"}));
     EXPECT_EQ(rowTexts(2).mid(0, 2), QStringList({"3", "三"}));
     EXPECT_EQ(server_.requestCount(kListPath), 1u) << "loaded once when first shown";

@@ -74,6 +74,28 @@ TEST_P(FeedbackScreenshots, PageAndForm)
     EXPECT_TRUE(frame.grab().toImage().save(QDir(dir).filePath("feedback-form-" + mode + ".png")));
 }
 
+TEST_P(FeedbackScreenshots, EmptyPage)
+{
+    Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
+    Localization::instance().setLocale(AppLocale::zhCN());
+    server_.replyJson("GET", "/api/v1/get-feedbacks", ok(Json::array()));
+    ThemedFrame frame;
+    frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
+    frame.resize(1100, 760);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new FeedbackPage(std::make_shared<FeedbackCubit>(), std::make_shared<ImageCacheService>(dir_.path()));
+    layout->addWidget(page);
+    test::showActive(&frame);
+    ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount("/api/v1/get-feedbacks") == 1; }));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page->emptyState()->isVisible());
+    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
+    QDir().mkpath(dir);
+    const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
+    EXPECT_TRUE(frame.grab().toImage().save(QDir(dir).filePath("feedback-empty-" + mode + ".png")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FeedbackScreenshots, testing::Values(Brightness::light, Brightness::dark),
                          [](const auto& info) { return info.param == Brightness::dark ? "dark" : "light"; });
 
