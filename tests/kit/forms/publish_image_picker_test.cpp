@@ -7,7 +7,9 @@
 #include "core/config/asset_path.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
+#include "kit/forms/cover_type_radio_group.h"
 #include "kit/forms/image_slot_view.h"
+#include "kit/forms/tappable_choice.h"
 #include "kit/forms/image_source_dialog.h"
 #include "kit/forms/publish_image_picker.h"
 #include "kit/forms/publish_image_slot_row.h"
@@ -209,6 +211,34 @@ TEST_F(PublishImagePickerTest, AFreeListGlidesToItsEndAfterAnAddition)
         return bar->value() == bar->maximum();
     }));
     EXPECT_LE(storage.clock->nowMs() - start, PublishImageSlotRow::kScrollDelayMs + PublishImageSlotRow::kScrollMs + 64);
+}
+
+TEST_F(PublishImagePickerTest, ChoosingACoverTypeReshapesTheRowAndKeepsTheImages)
+{
+    QList<CoverType> told;
+    PublishImagePicker::Params p;
+    p.mode = CoverType::Triple;
+    p.images = {{"a", "u1/a.png"}, {"b", "u1/b.png"}};
+    p.coverTypeOptions = {{CoverType::Single, "单图"}, {CoverType::Triple, "三图"}, {CoverType::None, "无封面"}};
+    p.onModeChanged = [&told](CoverType mode) { told.append(mode); };
+    auto* picker = new PublishImagePicker(std::move(p), std::make_shared<ImageCacheService>(cache.path()), &frame);
+    picker->setGeometry(20, 20, 720, 220);
+    test::showActive(&frame);
+    ASSERT_EQ(picker->slotRow()->slotViews().size(), 3);
+
+    QTest::mouseClick(picker->coverTypes()->choices()[0], Qt::LeftButton);
+    EXPECT_EQ(picker->mode(), CoverType::Single);
+    EXPECT_TRUE(picker->coverTypes()->choices()[0]->isShownChecked());
+    EXPECT_EQ(picker->slotRow()->slotViews().size(), 1);
+
+    QTest::mouseClick(picker->coverTypes()->choices()[2], Qt::LeftButton);
+    EXPECT_FALSE(picker->slotRow()->isVisibleTo(picker)) << "no row without a cover";
+
+    QTest::mouseClick(picker->coverTypes()->choices()[1], Qt::LeftButton);
+    EXPECT_TRUE(picker->slotRow()->isVisibleTo(picker));
+    ASSERT_EQ(picker->slotRow()->slotViews().size(), 3);
+    EXPECT_EQ(picker->slotRow()->slotViews()[1]->slot().image.valueOr(ImageEntry()).id, "b") << "the images stayed";
+    EXPECT_EQ(told, QList<CoverType>({CoverType::Single, CoverType::None, CoverType::Triple}));
 }
 
 class PickerScreenshots : public PublishImagePickerTest, public testing::WithParamInterface<Brightness> {};
