@@ -180,16 +180,36 @@ TEST_F(FeedbackPageTest, SubmitSendsEmptiesTheFormAndReloads)
     EXPECT_TRUE(toasts().isEmpty());
 }
 
-TEST_F(FeedbackPageTest, RefusedSendPutsTheTextBackAndSaysSo)
+TEST_F(FeedbackPageTest, AFailedSendPutsTheTextBackAndSaysSo)
 {
-    server_.replyJson("POST", kCreatePath, Json {{"code", 1}, {"data", nullptr}, {"msg", "busy"}});
-    FeedbackFormDialog* dialog = openForm();
-    type(dialog->titleField(), "标题");
-    type(dialog->contentField(), "别丢了");
-    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
-    ASSERT_TRUE(test::pumpUntil([&] { return cubit->state().content == "别丢了"; }));
-    EXPECT_EQ(cubit->state().title, "标题");
-    EXPECT_TRUE(toasts().contains(i18n("feedback.form.submitFailed")));
+    ASSERT_TRUE(test::pumpUntil([&] { return page->rowViews().size() == 3; }));
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        bool reloads; // the list, after the answer
+    };
+    const Case cases[] = {
+        {"refused",
+         [&] { server_.replyJson("POST", kCreatePath, Json {{"code", 1}, {"data", nullptr}, {"msg", "busy"}}); }, true},
+        {"unreachable", [&] { settings_->setBaseUrl(QStringLiteral("http://127.0.0.1:1")); }, false},
+    };
+    for (const Case& c : cases) {
+        server_.clearRequests();
+        c.fail();
+        FeedbackFormDialog* dialog = openForm();
+        type(dialog->titleField(), "标题");
+        type(dialog->contentField(), "别丢了");
+        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        ASSERT_TRUE(formClosed()) << c.name;
+        ASSERT_TRUE(test::pumpUntil([&] { return cubit->state().content == "别丢了"; })) << c.name;
+        EXPECT_EQ(cubit->state().title, "标题") << c.name;
+        EXPECT_TRUE(toasts().contains(i18n("feedback.form.submitFailed"))) << c.name;
+        if (c.reloads)
+            EXPECT_TRUE(test::pumpUntil([&] { return server_.requestCount(kListPath) == 1; })) << c.name;
+        else
+            EXPECT_EQ(server_.requestCount(kListPath), 0u) << c.name << ": no reload without an answer";
+        cubit->add(FeedbackFormReset {});
+    }
 }
 
 TEST_F(FeedbackPageTest, DeleteAsksThenReloadsEvenWhenTheCallFails)
