@@ -65,7 +65,9 @@ private:
         QColor foreground = colors.text;
         if (!isEnabled())
             foreground.setAlphaF(kDisabledOpacity);
-        setCardColors(colors.bg1, colors.hoverBG1, colors.divider);
+        // Grey on the dialog in both modes; the pointer darkens (dark mode)
+        // or tints (light mode) it.
+        setCardColors(scheme.inverseSurface, scheme.secondaryContainer, colors.divider);
         for (auto* icon : findChildren<SvgIcon*>())
             icon->setColor(isEnabled() ? scheme.primary : foreground);
         for (auto* text : findChildren<GeneralText*>())
