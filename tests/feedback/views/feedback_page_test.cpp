@@ -7,6 +7,7 @@
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/decision_dialog.h"
 #include "kit/feedback/toast.h"
+#include "kit/forms/publish_image_picker.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/i18n/localization.h"
 #include "kit/inputs/app_text_field.h"
@@ -164,6 +165,21 @@ TEST_F(FeedbackPageTest, PastedContentIsCutTo500Characters)
     editor->insertPlainText(text);
     EXPECT_EQ(dialog->contentField()->text(), text.left(500));
     EXPECT_EQ(cubit->state().content, text.left(500));
+}
+
+TEST_F(FeedbackPageTest, ImagesAddedInTheFormCanBeRemovedAgain)
+{
+    FeedbackFormDialog* dialog = openForm();
+    const auto slots = dialog->imagePicker()->controller();
+    test::runTask(slots->addCloudImages(slots->slots().last(), {"u1/a.png", "u1/b.png"}, {"u1/a.png", "u1/b.png"}));
+    ASSERT_EQ(cubit->state().images.size(), 2);
+    EXPECT_EQ(cubit->state().images[1].objectKey, "u1/b.png");
+    EXPECT_EQ(slots->images()[0].id, "") << "the form answers with no id";
+
+    // Found by its address although the picker knows it without an id.
+    test::runTask(slots->removeSlotImage(slots->slots().first()));
+    ASSERT_EQ(cubit->state().images.size(), 1);
+    EXPECT_EQ(cubit->state().images[0].objectKey, "u1/b.png");
 }
 
 TEST_F(FeedbackPageTest, SubmitSendsEmptiesTheFormAndReloads)
