@@ -17,6 +17,7 @@
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
 #include "core/user/user_repository.h"
+#include "feedback/views/feedback_pages.h"
 #include "scheduled_tasks/task_runner_start_task.h"
 #include "shell/launch/hot_key_reset_task.h"
 #include "shell/launch/localization_task.h"
@@ -50,6 +51,7 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     options.router.pages.insert(routes::files, [](const RouteExtra&) -> QWidget* { return new MyFilesPage(); });
     addVirtualHumanPages(options.router.pages);
     addHotTopicPages(options.router.pages);
+    addFeedbackPages(options.router.pages);
     options.provideHolders = [registry](RootView& root) { provideAppHolders(root, *registry); };
     options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
     return options;

@@ -16,7 +16,6 @@ namespace mofan {
 
 namespace {
 constexpr QMargins kPadding(24, 24, 24, 16);
-constexpr int kTitleFontSize = 20;
 constexpr int kMessageFontSize = 14;
 constexpr int kGapBelowTitle = 16;
 constexpr int kGapAboveButtons = 24;
@@ -35,7 +34,7 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(pare
     title_->setObjectName(QStringLiteral("decisionTitle"));
     title_->setWordWrap(true);
     QFont titleFont = title_->font();
-    titleFont.setPixelSize(kTitleFontSize);
+    titleFont.setPixelSize(params.titleFontSize);
     titleFont.setWeight(QFont::DemiBold);
     title_->setFont(titleFont);
     column->addWidget(title_);
@@ -82,13 +81,14 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(pare
 
 QCoro::Task<bool> showDecisionDialog(DecisionDialog::Params params, QWidget* context)
 {
+    const bool dismissible = params.barrierDismissible;
     auto* dialog = new DecisionDialog(std::move(params));
     auto answer = std::make_shared<bool>(false);
     QPointer<DecisionDialog> shown(dialog);
     // Named before the await: GCC 12 may destroy a temporary of the awaited
     // expression twice.
     std::function<void()> onClosed = [shown, answer] { *answer = shown && shown->confirmed(); };
-    co_await showModalDialog(dialog, context, std::move(onClosed));
+    co_await showModalDialog(dialog, context, std::move(onClosed), dismissible);
     co_return *answer;
 }
 

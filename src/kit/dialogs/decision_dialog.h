@@ -2,8 +2,9 @@
 // A question with two answers: a title, a text and, at the bottom right, a
 // cancel button (no) and an action button (yes), the action in red when it
 // destroys something. Shown with showDecisionDialog, which gives the answer;
-// anything but the action button (cancel, Escape, a click beside the box)
-// answers no. Without a cancel text it is a notice with the action button alone.
+// anything but the action button (cancel, Escape, a click beside the box
+// unless that is turned off) answers no. Without a cancel text it is a notice
+// with the action button alone.
 #include "kit/dialogs/dialog_card.h"
 
 #include <QCoro/QCoroTask>
@@ -25,6 +26,8 @@ public:
         QString cancelText {};
         QString confirmText {};
         bool destructive = false;
+        int titleFontSize = 20;
+        bool barrierDismissible = true; // a click beside the box closes it
     };
 
     explicit DecisionDialog(Params params, QWidget* parent = nullptr);
