@@ -1,8 +1,9 @@
 #pragma once
 // Shows a dialog over the window of `context`: a barrier of black at 40 %
 // opacity fades in over the whole window with the dialog centred on it. A
-// click on the barrier beside the dialog and Escape close it;
-// closeModalDialog closes it from the dialog's own buttons. The barrier takes
+// click on the barrier beside the dialog and Escape close it, unless it is
+// shown as one that cannot be dismissed (a wait only its owner ends);
+// closeModalDialog closes it from the dialog's own buttons or its owner. The barrier takes
 // the keyboard focus at once. Completes when the dialog has closed, by
 // whatever way, also when its window is taken down.
 #include <QCoro/QCoroTask>
@@ -13,9 +14,12 @@ class QWidget;
 
 namespace mofan {
 
+enum class ModalDismissal { byUser, byOwnerOnly };
+
 // Takes ownership of the dialog. `onClosed` runs once as it closes, while the
 // dialog still exists.
-QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<void()> onClosed = nullptr);
+QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<void()> onClosed = nullptr,
+                              ModalDismissal dismissal = ModalDismissal::byUser);
 
 // Closes the modal dialog `dialog` is (or lies in); nothing when there is none.
 void closeModalDialog(QWidget* dialog);

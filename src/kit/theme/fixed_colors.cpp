@@ -105,6 +105,9 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.builtInBadge = QColor(kOrange500);
     c.ownBadge = QColor(kGreen500);
     c.badgeText = QColor(Qt::white);
+    c.personaHeading = QColor(kBlue500);
+    c.generationCost = QColor(kOrange500);
+    c.generationDone = QColor(kGreen500);
     return c;
 }
 

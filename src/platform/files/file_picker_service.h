@@ -1,6 +1,6 @@
 #pragma once
 // Lets the user pick files with given extensions ("jpg", "png", ...) in the
-// platform's file dialog.
+// platform's file dialog. Tests register a subclass that answers for the user.
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +10,10 @@ namespace mofan {
 
 class FilePickerService {
 public:
+    virtual ~FilePickerService() = default;
+
     // The chosen files' paths; empty when the user cancels.
-    QCoro::Task<QStringList> pickFiles(QStringList extensions, bool multiple = true);
+    virtual QCoro::Task<QStringList> pickFiles(QStringList extensions, bool multiple = true);
 
     // "(*.jpg *.png)" style filter text of the extensions.
     static QString filterFor(const QStringList& extensions);

@@ -87,6 +87,33 @@ TEST_F(ControlsButtons, LoadingButtonIgnoresClicksDimsItsColoursAndForbidsTheCur
     EXPECT_EQ(button.spinner()->color(), label);
 }
 
+TEST_F(ControlsButtons, DisabledButtonIsDimmedWithoutSpinnerAndComesBackWhenEnabled)
+{
+    int pressed = 0;
+    GeneralButton button({.size = ButtonSize::medium,
+                          .type = ButtonType::primary,
+                          .onPressed = [&] { ++pressed; },
+                          .text = "上传",
+                          .width = 160});
+    test::showActive(&button);
+    const QColor primary = themeOf(&button).colors.main1;
+
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(button.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_NEAR(centrePixel(&button).alpha(), 102, 2) << "the primary colour at 40 %";
+    EXPECT_NEAR(button.labelText()->textColor().alphaF(), 0.4, 0.01);
+    EXPECT_FALSE(button.spinner()->isVisible());
+
+    button.setEnabled(true);
+    EXPECT_EQ(centrePixel(&button), primary);
+    EXPECT_NEAR(button.labelText()->textColor().alphaF(), 1.0, 0.01);
+    EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(pressed, 1);
+}
+
 TEST_F(ControlsButtons, ColoursFollowTypeGivenColoursAndLoading)
 {
     const QColor red(Qt::red);
