@@ -185,7 +185,10 @@ QCoro::Task<std::optional<QString>> showMemoryRenameDialog(MemoryFileNameParts p
 {
     auto* dialog = new MemoryRenameDialog(std::move(parts));
     auto result = std::make_shared<std::optional<QString>>();
-    co_await showModalDialog(dialog, context, [dialog, result] { *result = dialog->result(); });
+    // Named before the await: a lambda built inside the awaited expression
+    // lost what it wrote (GCC 12).
+    std::function<void()> onClosed = [dialog, result] { *result = dialog->result(); };
+    co_await showModalDialog(dialog, context, std::move(onClosed));
     co_return std::optional<QString>(*result);
 }
 

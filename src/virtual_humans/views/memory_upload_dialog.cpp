@@ -458,10 +458,13 @@ QCoro::Task<bool> showMemoryUploadDialog(QString virtualHumanId, QWidget* contex
 {
     auto* dialog = new MemoryUploadDialog(std::move(virtualHumanId), context);
     auto result = std::make_shared<bool>(false);
-    co_await showModalDialog(dialog, context, [dialog, result] {
+    // Named before the await: a lambda built inside the awaited expression
+    // lost what it wrote (GCC 12).
+    std::function<void()> onClosed = [dialog, result] {
         dialog->markClosed();
         *result = dialog->result();
-    });
+    };
+    co_await showModalDialog(dialog, context, std::move(onClosed));
     co_return bool(*result);
 }
 
