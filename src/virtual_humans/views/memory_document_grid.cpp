@@ -45,8 +45,8 @@ MemoryDocumentGrid::MemoryDocumentGrid(std::shared_ptr<MemoryDocumentsBloc> bloc
     scroll_->setWidgetResizable(false);
     scroll_->viewport()->setAutoFillBackground(false);
     body_ = new QWidget;
-    body_->setAutoFillBackground(false);
     scroll_->setWidget(body_);
+    body_->setAutoFillBackground(false); // after setWidget, which turns it on
     scrollbar_ = new AutoHideScrollbar(scroll_->verticalScrollBar(), Qt::Vertical, {}, scroll_);
     modes_->addWidget(scroll_);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,

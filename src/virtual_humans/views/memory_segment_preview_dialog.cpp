@@ -175,8 +175,8 @@ void MemorySegmentPreviewDialog::render(const MemoryState& state)
     column->addStretch(1);
     if (QWidget* old = list_->takeWidget())
         old->deleteLater();
-    content->setAutoFillBackground(false);
     list_->setWidget(content);
+    content->setAutoFillBackground(false); // after setWidget, which turns it on
 }
 
 QCoro::Task<> showMemorySegmentPreviewDialog(std::shared_ptr<MemoryDocumentsBloc> bloc, QString documentId,

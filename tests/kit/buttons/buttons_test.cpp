@@ -195,6 +195,17 @@ TEST(ControlsText, OverflowClipsByDefaultAndEllipsisOnlyWhenAsked)
     EXPECT_EQ(sized.textFont().weight(), QFont::Bold);
 }
 
+TEST(ControlsText, ATextGivenItsHintedWidthKeepsToOneLine)
+{
+    for (const QString& text : {QStringLiteral("消耗 10 积分"), QStringLiteral("粘贴文本"), QStringLiteral("AI Studio 工作室")})
+        for (const int weight : {400, 500, 600, 700, 800})
+            for (const double size : {12.0, 13.0, 14.0, 16.0}) {
+                GeneralText label({.text = text, .fontSize = size, .fontWeight = weight});
+                EXPECT_EQ(label.visibleLines(label.sizeHint().width()), QStringList{text})
+                    << text.toStdString() << " " << weight << " " << size;
+            }
+}
+
 TEST(ControlsInput, GeneralInputShowsTheControllerTextAndReportsTaps)
 {
     TextController controller;
