@@ -15,6 +15,7 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/inputs/app_text_field.h"
+#include "kit/inputs/text_controller.h"
 #include "kit/layout/centred_box.h"
 #include "kit/layout/vertical_gap.h"
 #include "kit/scroll/plain_scroll_area.h"
@@ -71,10 +72,10 @@ public:
         row->addStretch(1);
         icon_ = materialIcon(glyph, kTabIconSize);
         icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(icon_);
+        row->addWidget(icon_, 0, Qt::AlignVCenter);
         label_ = new GeneralText({.text = label, .fontSize = kTabFontSize, .fontWeight = 600});
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(label_);
+        row->addWidget(label_, 0, Qt::AlignVCenter);
         row->addStretch(1);
     }
     void setCurrent(bool current)
@@ -232,9 +233,10 @@ MemoryUploadDialog::MemoryUploadDialog(QString virtualHumanId, QWidget* context,
     borderless.border = InputBorder::none();
     borderless.maxHeight = kTabAreaHeight;
     paste.decoration = borderless;
-    paste.onChanged = [this](const QString&) { renderButtons(); };
     paste_ = new AppTextField(std::move(paste));
     paste_->setObjectName(QStringLiteral("pasteField"));
+    // Every change of the text, typed or set, decides whether it can be uploaded.
+    connect(paste_->controller(), &TextController::changed, this, [this] { renderButtons(); });
     tabs_->addWidget(paste_);
     column->addWidget(area);
 

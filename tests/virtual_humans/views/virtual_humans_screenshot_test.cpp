@@ -11,6 +11,7 @@
 #include "virtual_humans/views/virtual_human_manager_page.h"
 #include "virtual_humans/virtual_humans_test_env.h"
 
+#include "kit/buttons/general_button.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/text/general_text.h"
@@ -187,6 +188,7 @@ TEST_P(VirtualHumanScreenshots, UploadDialog)
     dialog->showTab(MemoryUploadDialog::Tab::text);
     dialog->pasteField()->controller()->setText(QStringLiteral("今天去了西溪湿地，芦苇荡里有很多白鹭……"));
     settle();
+    EXPECT_TRUE(dialog->uploadButton()->isEnabled()) << "a text set in the field counts as pasted";
     save("vh-upload-text");
 }
 
