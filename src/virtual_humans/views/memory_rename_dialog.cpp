@@ -1,6 +1,7 @@
 #include "virtual_humans/views/memory_rename_dialog.h"
 
 #include "kit/buttons/general_button.h"
+#include "kit/dialogs/dialog_rows.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
@@ -37,7 +38,6 @@ constexpr int kFieldHeight = 40;
 constexpr double kBoxRadius = 8;
 constexpr QMargins kNotePadding(12, 10, 12, 10);
 constexpr int kNoteIconSize = 18;
-constexpr int kButtonGap = 8;
 
 // A rounded box in a given fill holding one child.
 class FilledBox : public QWidget {
@@ -124,24 +124,12 @@ MemoryRenameDialog::MemoryRenameDialog(MemoryFileNameParts parts, QWidget* paren
     column->addWidget(new FilledBox([](const AppTheme& t) { return t.colors.tint9; }, note, kNotePadding));
 
     column->addWidget(new VerticalGap(kGapAboveButtons));
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(kButtonGap);
-    buttons->addStretch(1);
-    GeneralButton::Params cancel;
-    cancel.type = ButtonType::outline;
-    cancel.text = QStringLiteral("取消");
-    cancel.onPressed = [this] { closeModalDialog(this); };
-    cancel_ = new GeneralButton(std::move(cancel));
+    const DialogActions actions = dialogActions(this, QStringLiteral("保存"), [this] { save(); });
+    cancel_ = actions.cancel;
     cancel_->setObjectName(QStringLiteral("cancelRename"));
-    buttons->addWidget(cancel_);
-    GeneralButton::Params confirm;
-    confirm.type = ButtonType::primary;
-    confirm.text = QStringLiteral("保存");
-    confirm.onPressed = [this] { save(); };
-    save_ = new GeneralButton(std::move(confirm));
+    save_ = actions.confirm;
     save_->setObjectName(QStringLiteral("saveRename"));
-    buttons->addWidget(save_);
-    column->addLayout(buttons);
+    column->addLayout(actions.row);
 }
 
 QString MemoryRenameDialog::errorText() const

@@ -3,10 +3,9 @@
 #include "virtual_humans/state/memory_documents_bloc.h"
 
 #include "kit/buttons/general_button.h"
+#include "kit/dialogs/dialog_rows.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/feedback/loading_spinner.h"
-#include "kit/icons/material_icon.h"
-#include "kit/icons/svg_icon.h"
 #include "kit/layout/centred_box.h"
 #include "kit/layout/vertical_gap.h"
 #include "kit/scroll/overlay_scrollbar_view.h"
@@ -15,7 +14,6 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -27,7 +25,6 @@ namespace mofan {
 namespace {
 constexpr int kPadding = 24;
 constexpr double kTitleFontSize = 17;
-constexpr int kCloseIconSize = 20;
 constexpr int kGapBelowHead = 16;
 constexpr int kSegmentGap = 12;
 constexpr QMargins kSegmentPadding(14, 12, 14, 12);
@@ -83,23 +80,16 @@ MemorySegmentPreviewDialog::MemorySegmentPreviewDialog(std::shared_ptr<MemoryDoc
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(0);
 
-    auto* head = new QHBoxLayout;
     auto* title = new GeneralText({.text = title_,
                                    .fontSize = kTitleFontSize,
                                    .fontWeight = 700,
                                    .maxLines = 1,
                                    .overflow = GeneralText::Overflow::ellipsis});
     title->setObjectName(QStringLiteral("previewTitle"));
-    head->addWidget(title, 1, Qt::AlignVCenter);
-    GeneralButton::Params close;
-    close.size = ButtonSize::small;
-    close.type = ButtonType::none;
-    close.icon = materialIcon(material::kClose, kCloseIconSize);
-    close.onPressed = [this] { closeModalDialog(this); };
-    close_ = new GeneralButton(std::move(close));
+    const DialogHead head = dialogHead(this, title);
+    close_ = head.close;
     close_->setObjectName(QStringLiteral("closePreview"));
-    head->addWidget(close_, 0, Qt::AlignVCenter);
-    column->addLayout(head);
+    column->addLayout(head.row);
     column->addWidget(new VerticalGap(kGapBelowHead));
 
     modes_ = new QStackedLayout;

@@ -10,6 +10,7 @@
 #include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
+#include "kit/dialogs/dialog_rows.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/feedback/toast.h"
 #include "kit/icons/material_icon.h"
@@ -41,7 +42,6 @@ namespace mofan {
 namespace {
 constexpr int kPadding = 24;
 constexpr double kTitleFontSize = 18;
-constexpr int kCloseIconSize = 20;
 constexpr int kGapBelowHead = 12;
 constexpr int kTabHeight = 44;
 constexpr int kTabIconSize = 18;
@@ -49,7 +49,6 @@ constexpr double kTabFontSize = 14;
 constexpr int kTabIndicator = 2;
 constexpr int kGapBelowTabs = 12;
 constexpr int kGapAboveButtons = 16;
-constexpr int kButtonGap = 8;
 constexpr int kLargeIconSize = 64;
 constexpr int kSmallIconSize = 18;
 constexpr int kRowIconSize = 22;
@@ -141,18 +140,11 @@ MemoryUploadDialog::MemoryUploadDialog(QString virtualHumanId, QWidget* context,
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(0);
 
-    auto* head = new QHBoxLayout;
-    head->addWidget(new GeneralText({.text = QStringLiteral("上传记忆"), .fontSize = kTitleFontSize, .fontWeight = 700}),
-                    1, Qt::AlignVCenter);
-    GeneralButton::Params close;
-    close.size = ButtonSize::small;
-    close.type = ButtonType::none;
-    close.icon = materialIcon(material::kClose, kCloseIconSize);
-    close.onPressed = [this] { closeModalDialog(this); };
-    close_ = new GeneralButton(std::move(close));
+    const DialogHead head = dialogHead(
+        this, new GeneralText({.text = QStringLiteral("上传记忆"), .fontSize = kTitleFontSize, .fontWeight = 700}));
+    close_ = head.close;
     close_->setObjectName(QStringLiteral("closeUpload"));
-    head->addWidget(close_, 0, Qt::AlignVCenter);
-    column->addLayout(head);
+    column->addLayout(head.row);
     column->addWidget(new VerticalGap(kGapBelowHead));
 
     auto* tabBar = new QHBoxLayout;
@@ -241,24 +233,12 @@ MemoryUploadDialog::MemoryUploadDialog(QString virtualHumanId, QWidget* context,
     column->addWidget(area);
 
     column->addWidget(new VerticalGap(kGapAboveButtons));
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(kButtonGap);
-    buttons->addStretch(1);
-    GeneralButton::Params cancel;
-    cancel.type = ButtonType::outline;
-    cancel.text = QStringLiteral("取消");
-    cancel.onPressed = [this] { closeModalDialog(this); };
-    cancel_ = new GeneralButton(std::move(cancel));
+    const DialogActions actions = dialogActions(this, QStringLiteral("上传"), [this] { uploadMemory(); });
+    cancel_ = actions.cancel;
     cancel_->setObjectName(QStringLiteral("cancelUpload"));
-    buttons->addWidget(cancel_);
-    GeneralButton::Params upload;
-    upload.type = ButtonType::primary;
-    upload.text = QStringLiteral("上传");
-    upload.onPressed = [this] { uploadMemory(); };
-    upload_ = new GeneralButton(std::move(upload));
+    upload_ = actions.confirm;
     upload_->setObjectName(QStringLiteral("startUpload"));
-    buttons->addWidget(upload_);
-    column->addLayout(buttons);
+    column->addLayout(actions.row);
 
     showTab(Tab::files);
     renderFiles();

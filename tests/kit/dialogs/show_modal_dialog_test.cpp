@@ -2,6 +2,8 @@
 // owner can end.
 #include "kit/dialogs/show_modal_dialog.h"
 
+#include "kit/buttons/general_button.h"
+#include "kit/dialogs/dialog_rows.h"
 #include "kit/overlay/overlay_layer.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace mofan {
 namespace {
@@ -71,6 +74,37 @@ TEST_F(ShowModalDialogTest, TheUserDismissesAnOrdinaryDialogButNotAWaitOnlyItsOw
             test::processPendingEvents();
             EXPECT_FALSE(alive) << "the dialog goes with its barrier";
         }
+    }
+}
+
+TEST_F(ShowModalDialogTest, TheSharedRowsCloseTheirDialogOrRunItsAction)
+{
+    enum class Press { close, cancel, confirm };
+    for (const Press press : {Press::close, Press::cancel, Press::confirm}) {
+        auto* dialog = new QWidget;
+        auto* column = new QVBoxLayout(dialog);
+        int confirmed = 0;
+        const DialogHead head = dialogHead(dialog, new QLabel("标题"));
+        const DialogActions actions = dialogActions(dialog, "保存", [&] { ++confirmed; });
+        column->addLayout(head.row);
+        column->addLayout(actions.row);
+        EXPECT_EQ(actions.cancel->params().text, "取消");
+        EXPECT_EQ(actions.confirm->params().text, "保存");
+        int closedCalls = 0;
+        bool done = false;
+        auto task = show(dialog, host_.get(), ModalDismissal::byOwnerOnly, &closedCalls, &done);
+        GeneralButton* button = press == Press::close    ? head.close
+                                : press == Press::cancel ? actions.cancel
+                                                         : actions.confirm;
+        QTest::mouseClick(button, Qt::LeftButton);
+        test::processPendingEvents();
+        EXPECT_EQ(done, press != Press::confirm) << "the action is the dialog's to close";
+        EXPECT_EQ(confirmed, press == Press::confirm ? 1 : 0);
+        if (!done) {
+            closeModalDialog(dialog);
+            test::processPendingEvents();
+        }
+        EXPECT_TRUE(done);
     }
 }
 
