@@ -105,6 +105,18 @@ GeneralText* hint(const QString& text)
     return label;
 }
 
+// The body of a form card: its hint, then what the caller adds to `column`.
+QWidget* cardBody(const QString& hintText, QVBoxLayout*& column)
+{
+    auto* box = new QWidget;
+    column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(hint(hintText));
+    column->addWidget(new VerticalGap(kGapBelowHint));
+    return box;
+}
+
 QWidget* columnOf(std::initializer_list<QWidget*> children)
 {
     auto* box = new QWidget;
@@ -394,13 +406,10 @@ VirtualHumanGenerationView::~VirtualHumanGenerationView()
 
 QWidget* VirtualHumanGenerationView::buildDescriptionCard()
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(hint(QStringLiteral("请详细描述您想要的虚拟人特征，包括年龄、性别、职业、性格、爱好等信息。"
-                                          "描述越详细，生成的虚拟人越精准。")));
-    column->addWidget(new VerticalGap(kGapBelowHint));
+    QVBoxLayout* column = nullptr;
+    QWidget* box = cardBody(QStringLiteral("请详细描述您想要的虚拟人特征，包括年龄、性别、职业、性格、爱好等信息。"
+                                           "描述越详细，生成的虚拟人越精准。"),
+                            column);
     AppTextField::Params field;
     field.hint = QStringLiteral("请输入虚拟人描述...");
     field.minLines = kDescriptionMinLines;
@@ -433,12 +442,8 @@ QWidget* VirtualHumanGenerationView::buildDescriptionCard()
 
 QWidget* VirtualHumanGenerationView::buildDomainCard()
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(hint(QStringLiteral("请选择1-3个创作领域，这将帮助AI为您生成更专业的虚拟人角色。")));
-    column->addWidget(new VerticalGap(kGapBelowHint));
+    QVBoxLayout* column = nullptr;
+    QWidget* box = cardBody(QStringLiteral("请选择1-3个创作领域，这将帮助AI为您生成更专业的虚拟人角色。"), column);
     domainArea_ = new QWidget;
     auto* area = new QVBoxLayout(domainArea_);
     area->setContentsMargins(0, 0, 0, 0);
@@ -451,13 +456,10 @@ QWidget* VirtualHumanGenerationView::buildDomainCard()
 
 QWidget* VirtualHumanGenerationView::buildAvatarCard()
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(hint(QStringLiteral("从28种精美的动画头像中选择您喜欢的风格。头像仅作为外观展示，"
-                                          "不影响AI生成的虚拟人内容。")));
-    column->addWidget(new VerticalGap(kGapBelowHint));
+    QVBoxLayout* column = nullptr;
+    QWidget* box = cardBody(QStringLiteral("从28种精美的动画头像中选择您喜欢的风格。头像仅作为外观展示，"
+                                           "不影响AI生成的虚拟人内容。"),
+                            column);
 
     auto* row = new AvatarRow;
     auto* tiles = new QHBoxLayout(row);

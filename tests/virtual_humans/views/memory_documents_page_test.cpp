@@ -101,14 +101,7 @@ protected:
         QTest::mouseClick((target->*action)(), Qt::LeftButton);
         processPendingEvents();
     }
-    QStringList toasts() const
-    {
-        QStringList shown;
-        for (Toast* toast : window_->findChildren<Toast*>())
-            if (toast->isVisible())
-                shown << toast->message();
-        return shown;
-    }
+    QStringList toasts() const { return mofan::test::visibleToasts(window_.get()); }
     template <typename Dialog>
     Dialog* dialog() const
     {

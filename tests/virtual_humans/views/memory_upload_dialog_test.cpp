@@ -139,14 +139,7 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return closed_ || !dialog_->isUploading(); }));
         processPendingEvents();
     }
-    QStringList toasts() const
-    {
-        QStringList shown;
-        for (Toast* toast : host_->findChildren<Toast*>())
-            if (toast->isVisible())
-                shown << toast->message();
-        return shown;
-    }
+    QStringList toasts() const { return mofan::test::visibleToasts(host_.get()); }
     std::vector<std::string> createdNames() const
     {
         std::vector<std::string> names;

@@ -156,14 +156,7 @@ protected:
         }
         return int(seen.size());
     }
-    QStringList toasts() const
-    {
-        QStringList shown;
-        for (Toast* toast : window_->findChildren<Toast*>())
-            if (toast->isVisible())
-                shown << toast->message();
-        return shown;
-    }
+    QStringList toasts() const { return mofan::test::visibleToasts(window_.get()); }
     GenerationWaitingDialog* waiting() const
     {
         const auto found = window_->findChildren<GenerationWaitingDialog*>();

@@ -89,14 +89,7 @@ protected:
         const auto texts = page_->detail()->findChildren<GeneralText*>();
         return texts.isEmpty() ? QString() : texts.front()->text();
     }
-    QStringList toasts() const
-    {
-        QStringList shown;
-        for (Toast* toast : window_->findChildren<Toast*>())
-            if (toast->isVisible())
-                shown << toast->message();
-        return shown;
-    }
+    QStringList toasts() const { return mofan::test::visibleToasts(window_.get()); }
     DecisionDialog* question() const
     {
         const auto dialogs = window_->findChildren<DecisionDialog*>();
