@@ -394,6 +394,7 @@ GenerationWaitingDialog* VirtualHumanGenerationView::waitingDialog() const
 VirtualHumanGenerationView::~VirtualHumanGenerationView()
 {
     // A wait that nobody can end any more must not stay over the window.
+    traceDialog("dispose", false);
     const QPointer<GenerationWaitingDialog> dialog = dialog_;
     const bool showing = dialogShowing_;
     dialogShowing_ = false;
@@ -820,10 +821,24 @@ void VirtualHumanGenerationView::finishGeneration()
     refreshPoints(this);
 }
 
+void VirtualHumanGenerationView::traceDialog(const char* step, bool hostShown) const
+{
+    // Diagnostics only: which step ran with which flags and which dialog.
+    const QString disposed = dialog_ ? (dialog_->isCountdownStopped() ? QStringLiteral("true") : QStringLiteral("false"))
+                                     : QStringLiteral("-");
+    const QString key = dialog_ ? QString::number(quintptr(dialog_.data()), 16) : QStringLiteral("null");
+    qDebug().noquote() << QStringLiteral("[GenerationDialog] %1: _isDialogShowing=%2 _apiCompleted=%3 _isDisposed=%4 "
+                                         "mounted=%5 _dialogKey=%6")
+                              .arg(QString::fromLatin1(step), dialogShowing_ ? "true" : "false",
+                                   apiCompleted_ ? "true" : "false", disposed, hostShown ? "true" : "false", key);
+}
+
 void VirtualHumanGenerationView::showGenerationDialog()
 {
-    if (dialogShowing_)
+    if (dialogShowing_) {
+        traceDialog("showGenerationDialog skipped, one is open");
         return;
+    }
     dialogShowing_ = true;
     QPointer<VirtualHumanGenerationView> self(this);
     auto* dialog = new GenerationWaitingDialog([self] {
@@ -831,11 +846,13 @@ void VirtualHumanGenerationView::showGenerationDialog()
             self->onCountdownTimeout();
     });
     dialog_ = dialog;
+    traceDialog("showGenerationDialog");
     runDetached(showModalDialog(
         dialog, this,
         [self] {
             if (!self)
                 return;
+            self->traceDialog("onWaitingDialogClosed");
             self->dialogShowing_ = false;
             self->dialog_ = nullptr;
         },
@@ -844,6 +861,7 @@ void VirtualHumanGenerationView::showGenerationDialog()
 
 void VirtualHumanGenerationView::closeDialogSafely()
 {
+    traceDialog("closeDialogSafely");
     if (!dialogShowing_)
         return;
     if (dialog_) {
@@ -854,6 +872,7 @@ void VirtualHumanGenerationView::closeDialogSafely()
 
 void VirtualHumanGenerationView::onCountdownTimeout()
 {
+    traceDialog("onCountdownTimeout");
     if (!dialogShowing_ || apiCompleted_)
         return;
     closeDialogSafely();

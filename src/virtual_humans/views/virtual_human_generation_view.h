@@ -97,6 +97,8 @@ private:
     void showGenerationDialog();
     void closeDialogSafely();
     void onCountdownTimeout();
+    // One debug line per step of the waiting dialog's bookkeeping.
+    void traceDialog(const char* step, bool hostShown = true) const;
 
     QStringList examples_;
     QList<DomainOption> domainOptions_;

@@ -21,6 +21,7 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/themed_frame.h"
 #include "shell/main_frame/main_frame.h"
+#include "support/console_capture.h"
 #include "support/kit_test_util.h"
 
 #include <QAbstractButton>
@@ -79,8 +80,8 @@ protected:
         processPendingEvents();
     }
 
-    // The manager page in a main frame, showing the generation view.
-    void open()
+    // The manager page in a main frame, showing the generation view, its domains loaded.
+    void open(bool domainsArrive = true)
     {
         window_ = std::make_unique<ThemedFrame>();
         window_->resize(1200, 860);
@@ -100,7 +101,9 @@ protected:
         settle();
         view_ = qobject_cast<VirtualHumanGenerationView*>(page_->detail());
         ASSERT_NE(view_, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return !view_->domainOptions().isEmpty(); }));
+        if (domainsArrive) {
+            ASSERT_TRUE(pumpUntil([&] { return !view_->domainOptions().isEmpty(); }));
+        }
         processPendingEvents();
     }
     void settle()
@@ -421,4 +424,44 @@ TEST_F(GenerationViewTest, AStoppedCountdownFreezesAndNeverTimesOut)
     running->stopCountdown();
     advance(121 * 1000);
     EXPECT_EQ(timeouts, 1);
+}
+
+TEST_F(GenerationViewTest, DomainsThatCannotBeLoadedKeepTheSpinnerAndOnlyTellTheConsole)
+{
+    ConsoleCapture console;
+    server_.replyJson("GET", kDomainsPath, refused("服务维护中"));
+    open(false);
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::any_of(console.lines().begin(), console.lines().end(),
+                           [](const auto& line) { return line.text.startsWith("获取领域失败: "); });
+    }));
+    processPendingEvents();
+    EXPECT_TRUE(view_->showsDomainSpinner());
+    EXPECT_TRUE(toasts().isEmpty());
+    describe("描述");
+    generate();
+    EXPECT_EQ(toasts(), QStringList({"请至少选择一个创作领域"}));
+    EXPECT_EQ(server_.requestCount(kDomainsPath), 1u) << "no retry";
+}
+
+TEST_F(GenerationViewTest, EachStepOfTheWaitIsTracedOnTheConsole)
+{
+    open();
+    describe("描述");
+    choose({"d1"});
+    const auto reply = holdReply();
+    ConsoleCapture console;
+    generate();
+    advance(121 * 1000);
+    give(reply, ok(persona("9", "新人")));
+    ASSERT_TRUE(pumpUntil([&] { return !view_->isGenerating(); }));
+    QStringList steps;
+    for (const auto& line : console.lines())
+        if (line.text.startsWith("[GenerationDialog] "))
+            steps << line.text.section(':', 0, 0).mid(19);
+    EXPECT_EQ(steps, QStringList({"showGenerationDialog", "onCountdownTimeout", "closeDialogSafely",
+                                  "onWaitingDialogClosed", "closeDialogSafely"}));
+    EXPECT_TRUE(std::any_of(console.lines().begin(), console.lines().end(), [](const auto& line) {
+        return line.text.contains("onCountdownTimeout: _isDialogShowing=true _apiCompleted=false _isDisposed=true");
+    }));
 }
