@@ -850,7 +850,8 @@ void VirtualHumanGenerationView::showGenerationDialog()
     runDetached(showModalDialog(
         dialog, this,
         [self] {
-            if (!self)
+            // Not while the view is ending: it has let go of the dialog already.
+            if (!self || !self->dialogShowing_)
                 return;
             self->traceDialog("onWaitingDialogClosed");
             self->dialogShowing_ = false;

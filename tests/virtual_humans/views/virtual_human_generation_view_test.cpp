@@ -432,7 +432,8 @@ TEST_F(GenerationViewTest, DomainsThatCannotBeLoadedKeepTheSpinnerAndOnlyTellThe
     server_.replyJson("GET", kDomainsPath, refused("服务维护中"));
     open(false);
     ASSERT_TRUE(pumpUntil([&] {
-        return std::any_of(console.lines().begin(), console.lines().end(),
+        const auto lines = console.lines();
+        return std::any_of(lines.begin(), lines.end(),
                            [](const auto& line) { return line.text.startsWith("获取领域失败: "); });
     }));
     processPendingEvents();
@@ -461,7 +462,8 @@ TEST_F(GenerationViewTest, EachStepOfTheWaitIsTracedOnTheConsole)
             steps << line.text.section(':', 0, 0).mid(19);
     EXPECT_EQ(steps, QStringList({"showGenerationDialog", "onCountdownTimeout", "closeDialogSafely",
                                   "onWaitingDialogClosed", "closeDialogSafely"}));
-    EXPECT_TRUE(std::any_of(console.lines().begin(), console.lines().end(), [](const auto& line) {
+    const auto lines = console.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
         return line.text.contains("onCountdownTimeout: _isDialogShowing=true _apiCompleted=false _isDisposed=true");
     }));
 }
