@@ -5,14 +5,17 @@
 #include "virtual_humans/views/memory_upload_dialog.h"
 
 #include "virtual_humans/models/memory_upload_rules.h"
+#include "virtual_humans/views/memory_upload_panel.h"
 
 #include "core/cloud/image_cache_service.h"
 #include "kit/buttons/general_button.h"
 #include "kit/feedback/toast.h"
 #include "kit/inputs/app_text_field.h"
+#include "kit/inputs/text_controller.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/themed_frame.h"
 #include "platform/files/file_picker_service.h"
+#include "support/console_capture.h"
 #include "support/kit_test_util.h"
 #include "support/signed_in_storage.h"
 
@@ -24,6 +27,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -148,6 +152,7 @@ protected:
         return names;
     }
 
+    ConsoleCapture console_; // the storage client's request log
     TestServer server_;
     SignedInStorage storage_{server_};
     std::shared_ptr<ScriptedPicker> picker_ = std::make_shared<ScriptedPicker>();
@@ -279,4 +284,32 @@ TEST_F(UploadDialogTest, ACloudSpaceThatRefusesStopsBeforeTheServerIsAsked)
     EXPECT_TRUE(createdNames().empty());
     EXPECT_EQ(toasts(), QStringList({"上传失败"}));
     EXPECT_FALSE(closed_);
+}
+
+TEST_F(UploadDialogTest, ThePanelsButtonOpensTheDialogAndOnlyAnUploadAsksForAReload)
+{
+    int reloads = 0;
+    auto* panel = new MemoryUploadPanel(QStringLiteral("vh-9"), [&] { ++reloads; });
+    auto* column = new QVBoxLayout(host_.get());
+    column->addWidget(panel);
+    processPendingEvents();
+    EXPECT_EQ(panel->uploadButton()->params().text, "上传文件或文本");
+
+    for (const bool upload : {false, true}) {
+        QTest::mouseClick(panel->uploadButton(), Qt::LeftButton);
+        processPendingEvents();
+        auto* dialog = host_->findChild<MemoryUploadDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        if (upload) {
+            dialog->showTab(MemoryUploadDialog::Tab::text);
+            dialog->pasteField()->controller()->setText(QStringLiteral("一段记忆"));
+            QTest::mouseClick(dialog->uploadButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        }
+        ASSERT_TRUE(pumpUntil([&] { return host_->findChild<MemoryUploadDialog*>() == nullptr; }));
+        processPendingEvents();
+        EXPECT_EQ(reloads, upload ? 1 : 0);
+    }
+    EXPECT_EQ(createdNames().size(), 1u);
 }
