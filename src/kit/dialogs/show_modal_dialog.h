@@ -1,9 +1,9 @@
 #pragma once
 // Shows a dialog over the window of `context`: a barrier of black at 40 %
 // opacity fades in over the whole window with the dialog centred on it. A
-// click on the barrier beside the dialog (unless it is not dismissible) and
-// Escape close it; closeModalDialog closes it from the dialog's own buttons. The barrier takes
-// the keyboard focus at once. Completes when the dialog has closed, by
+// click on the barrier beside the dialog and Escape close it as `dismissal`
+// allows; closeModalDialog closes it from the dialog's own buttons or its
+// owner. The barrier takes the keyboard focus at once. Completes when the dialog has closed, by
 // whatever way, also when its window is taken down.
 #include <QCoro/QCoroTask>
 
@@ -13,10 +13,14 @@ class QWidget;
 
 namespace mofan {
 
+// byUser: a click beside the dialog and Escape close it; byEscape: only
+// Escape; byOwnerOnly: neither (a wait only its owner ends).
+enum class ModalDismissal { byUser, byEscape, byOwnerOnly };
+
 // Takes ownership of the dialog. `onClosed` runs once as it closes, while the
 // dialog still exists.
 QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<void()> onClosed = nullptr,
-                              bool barrierDismissible = true);
+                              ModalDismissal dismissal = ModalDismissal::byUser);
 
 // Closes the modal dialog `dialog` is (or lies in); nothing when there is none.
 void closeModalDialog(QWidget* dialog);

@@ -17,6 +17,24 @@ inline constexpr int kExpandMore = 61757;
 inline constexpr int kChevronRight = 63533;
 // arrow_forward_ios under its older code point, as the user menu names it.
 inline constexpr int kMenuChevron = 57500;
+inline constexpr int kEdit = 0xE21A;
+inline constexpr int kDelete = 0xE872;
+inline constexpr int kVisibility = 0xE8F4;
+inline constexpr int kClose = 0xE5CD;
+inline constexpr int kAdd = 0xE145;
+inline constexpr int kCloudUpload = 0xE2C3;
+inline constexpr int kUploadFile = 0xE9FC;
+inline constexpr int kTextFields = 0xE262;
+inline constexpr int kInfo = 0xE88E;
+inline constexpr int kCheckCircle = 0xE86C;
+inline constexpr int kStars = 0xE8D0;
+// File kinds.
+inline constexpr int kPictureAsPdf = 0xE415;
+inline constexpr int kDescription = 0xE873;
+inline constexpr int kArticle = 0xEF42;
+inline constexpr int kGridOn = 0xE3EC;
+inline constexpr int kTableChart = 0xE265;
+inline constexpr int kInsertDriveFile = 0xE24D;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

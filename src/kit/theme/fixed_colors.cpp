@@ -147,6 +147,10 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.collectionsEmpty = QColor(kGrey500);
     c.collectionAction = dark ? QColor(kBlueGrey200) : withOpacity(Qt::black, 0.87);
     c.collectionActionHover = QColor(kRed500);
+
+    c.personaHeading = QColor(kBlue500);
+    c.generationCost = QColor(kOrange500);
+    c.generationDone = QColor(kGreen500);
     return c;
 }
 
