@@ -336,12 +336,14 @@ TEST_F(GenerationViewTest, AfterTwoMinutesTheWaitEndsOnceAndALateReplyStillSucce
     EXPECT_EQ(waiting(), nullptr);
     EXPECT_TRUE(view_->isGenerating()) << "the request goes on";
 
+    // The header reloads the balance every minute on its own.
+    const int headerRefreshes = points_->refreshes;
     give(reply, ok(persona("9", "迟到的人")));
     ASSERT_TRUE(pumpUntil([&] { return !view_->isGenerating(); }));
     processPendingEvents();
     EXPECT_TRUE(toasts().contains("虚拟人生成成功！"));
     EXPECT_TRUE(successText().contains("迟到的人"));
-    EXPECT_EQ(points_->refreshes, 1);
+    EXPECT_EQ(points_->refreshes, headerRefreshes + 1);
 }
 
 TEST_F(GenerationViewTest, FinishingReloadsTheListLeavesTheViewAndReloadsThePoints)
@@ -388,13 +390,14 @@ TEST_F(GenerationViewTest, AReplyAfterLeavingThePageDoesNothing)
     EXPECT_EQ(waiting(), nullptr) << "no wait is left over the window";
 
     const std::size_t listLoads = server_.requestCount(kVirtualHumansPath);
+    const int headerRefreshes = points_->refreshes;
     give(reply, ok(persona("9", "新人")));
     ASSERT_TRUE(pumpUntil([&] { return reply->started(); }));
     for (int i = 0; i < 5; ++i)
         processPendingEvents();
+    EXPECT_EQ(points_->refreshes, headerRefreshes) << "only the header's own minute reloads";
     advance(200 * 1000);
     EXPECT_TRUE(toasts().isEmpty()) << toasts().join("|").toStdString();
-    EXPECT_EQ(points_->refreshes, 0);
     EXPECT_EQ(server_.requestCount(kVirtualHumansPath), listLoads);
 }
 
