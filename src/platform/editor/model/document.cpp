@@ -75,6 +75,16 @@ Document Document::fromJson(const Json& json)
     return Document(Node::fromJson(*page));
 }
 
+Document Document::fromJson(Json&& json)
+{
+    if (!json.is_object())
+        throw DocumentFormatError("a document must be an object");
+    const auto page = json.find("document");
+    if (page == json.end() || !page->is_object())
+        throw DocumentFormatError("\"document\" must be an object");
+    return Document(Node::fromJson(std::move(*page)));
+}
+
 Document Document::copy() const
 {
     return Document(root_->copy());

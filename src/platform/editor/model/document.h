@@ -39,6 +39,8 @@ public:
     Json toJson() const;
     // Throws DocumentFormatError when "document" is missing or a block is malformed.
     static Document fromJson(const Json& json);
+    // Same, taking the blocks' attributes out of `json`.
+    static Document fromJson(Json&& json);
 
     // A deep copy (new ids).
     Document copy() const;

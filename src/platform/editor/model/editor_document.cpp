@@ -1,5 +1,7 @@
 #include "platform/editor/model/editor_document.h"
 
+#include "records/json_parse.h"
+
 namespace mofan {
 
 EditorDocument readEditorDocument(const Json& json)
@@ -11,11 +13,11 @@ EditorDocument readEditorDocumentText(std::string_view text)
 {
     Json json;
     try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+        json = parseJsonText(text);
+    } catch (const JsonParseError& error) {
         throw DocumentFormatError(std::string("the document text is no JSON: ") + error.what());
     }
-    return Document::fromJson(json);
+    return Document::fromJson(std::move(json));
 }
 
 Json writeEditorDocument(const EditorDocument& document)

@@ -5,6 +5,8 @@
 #include <QtCore/QRandomGenerator>
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 namespace mofan {
 
@@ -13,12 +15,28 @@ namespace {
 QString newNodeId()
 {
     static constexpr char alphabet[] = "ModuleSymbhasOwnPr-0123456789ABCDEFGHNRVfgctiUvz_KqYTJkLxpZXIjQW";
-    QString id;
-    id.reserve(6);
-    auto* random = QRandomGenerator::global();
-    for (int i = 0; i < 6; ++i)
-        id += QLatin1Char(alphabet[random->bounded(64)]);
-    return id;
+    // Six independent draws from 64 characters: six bits each of one number.
+    quint64 bits = QRandomGenerator::global()->generate64();
+    QChar id[6];
+    for (QChar& c : id) {
+        c = QLatin1Char(alphabet[bits & 63]);
+        bits >>= 6;
+    }
+    return QString(id, 6);
+}
+
+// Block types repeat through a document: read, they share one copy each.
+QString blockType(const std::string& name)
+{
+    thread_local std::vector<std::pair<std::string, QString>> known;
+    for (const auto& [utf8, type] : known) {
+        if (utf8 == name)
+            return type;
+    }
+    QString type = QString::fromStdString(name);
+    if (known.size() < 64)
+        known.emplace_back(name, type);
+    return type;
 }
 
 const Json& nullJson()
@@ -53,6 +71,17 @@ std::unique_ptr<Node> Node::paragraph(const Delta& delta)
 
 std::unique_ptr<Node> Node::fromJson(const Json& json)
 {
+    return read(json);
+}
+
+std::unique_ptr<Node> Node::fromJson(Json&& json)
+{
+    return read(json);
+}
+
+template <typename StoredJson>
+std::unique_ptr<Node> Node::read(StoredJson& json)
+{
     if (!json.is_object())
         throw DocumentFormatError("a block must be an object");
     for (auto it = json.begin(); it != json.end(); ++it) {
@@ -66,17 +95,25 @@ std::unique_ptr<Node> Node::fromJson(const Json& json)
     if (const auto data = json.find("data"); data != json.end()) {
         if (!data->is_object())
             throw DocumentFormatError("block \"data\" must be an object");
-        attributes = *data;
+        if (const auto delta = data->find("delta"); delta != data->end()) {
+            if (auto problem = Delta::countProblem(*delta))
+                throw DocumentFormatError("block \"" + type->template get_ref<const std::string&>() + "\" holds " + *problem);
+        }
+        // A block read from a parsed text takes its attributes over.
+        if constexpr (std::is_const_v<StoredJson>)
+            attributes = *data;
+        else
+            attributes = std::move(*data);
     }
-    auto node = create(QString::fromStdString(type->get_ref<const std::string&>()), std::move(attributes));
+    auto node = create(blockType(type->template get_ref<const std::string&>()), std::move(attributes));
     if (const auto children = json.find("children"); children != json.end()) {
         if (!children->is_array())
             throw DocumentFormatError("block \"children\" must be an array");
         node->children_.reserve(children->size());
-        for (const auto& child : *children) {
+        for (auto& child : *children) {
             if (!child.is_object())
                 throw DocumentFormatError("a child block must be an object");
-            node->appendChild(fromJson(child));
+            node->appendChild(read(child));
         }
     }
     return node;

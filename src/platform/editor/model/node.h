@@ -31,8 +31,11 @@ public:
     // A "paragraph" holding `delta` (empty by default).
     static std::unique_ptr<Node> paragraph(const Delta& delta = {});
 
-    // Reads one stored block; throws DocumentFormatError when its shape is wrong.
+    // Reads one stored block; throws DocumentFormatError when its shape is
+    // wrong or its text cannot be held ("delta" counts, see Delta).
     static std::unique_ptr<Node> fromJson(const Json& json);
+    // Same, taking the attributes out of `json` instead of copying them.
+    static std::unique_ptr<Node> fromJson(Json&& json);
     // {"type", "children" (when any), "data" (non-null attributes, when any)}.
     Json toJson() const;
 
@@ -93,6 +96,8 @@ public:
     void reorderAttributes(const std::vector<std::string>& keys);
 
 private:
+    template <typename StoredJson>
+    static std::unique_ptr<Node> read(StoredJson& json);
     void invalidateDelta() const;
 
     QString type_;
