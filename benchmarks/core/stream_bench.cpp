@@ -2,6 +2,7 @@
 // arriving in network-sized chunks.
 #include "core/api/stream/stream_block_splitter.h"
 #include "core/api/stream/workflow_event.h"
+#include "records/json_parse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +67,7 @@ void BM_SplitAndReadEvents(benchmark::State& state)
                 const QString line = block.trimmed();
                 if (!line.startsWith(u"data:"))
                     continue;
-                const Json json = Json::parse(line.mid(5).trimmed().toStdString());
+                const Json json = parseJsonText(line.mid(5).trimmed().toUtf8());
                 const ParsedWorkflowEvent event = parseWorkflowEvent(json);
                 textLength += std::get<TextChunkEvent>(std::get<WorkflowEvent>(event)).data.text.size();
             }

@@ -17,9 +17,14 @@ constexpr std::size_t kReusedParserBytes = 4u << 20;
 // Up to this many members a repeated key is found by looking at each one.
 constexpr std::size_t kLinearMembers = 16;
 
+std::string tooDeepMessage()
+{
+    return "JSON nested deeper than " + std::to_string(kJsonMaxDepth) + " levels";
+}
+
 [[noreturn]] void refuseDepth()
 {
-    throw JsonParseError("JSON nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
+    throw JsonParseError(JsonParseError::Reason::tooDeep, tooDeepMessage());
 }
 
 // Adds members in order; a repeated key keeps its first place and takes the
@@ -130,14 +135,16 @@ public:
 
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) override
     {
-        if (error.id == 406)
+        if (error.id == 406) {
+            reason_ = JsonParseError::Reason::outOfRange;
             error_ = "number beyond the range of a real: " + token;
-        else
+        } else {
             error_ = "invalid JSON at byte " + std::to_string(position) + ": " + describe(error);
+        }
         return false;
     }
 
-    const std::string& error() const { return error_; }
+    JsonParseError error() const { return JsonParseError(reason_, error_); }
     Json take() { return std::move(root_); }
 
 private:
@@ -159,7 +166,8 @@ private:
     bool open(Json::value_t kind)
     {
         if (frames_.size() >= static_cast<std::size_t>(kJsonMaxDepth)) {
-            error_ = "JSON nested deeper than " + std::to_string(kJsonMaxDepth) + " levels";
+            reason_ = JsonParseError::Reason::tooDeep;
+            error_ = tooDeepMessage();
             return false;
         }
         Frame frame{Json(kind), {}, nullptr};
@@ -189,6 +197,7 @@ private:
 
     std::vector<Frame> frames_;
     Json root_;
+    JsonParseError::Reason reason_ = JsonParseError::Reason::invalid;
     std::string error_;
 };
 
@@ -196,7 +205,7 @@ Json parseSlowly(std::string_view text)
 {
     SaxBuilder builder;
     if (!Json::sax_parse(text, &builder))
-        throw JsonParseError(builder.error());
+        throw builder.error();
     return builder.take();
 }
 
@@ -238,7 +247,7 @@ Json parseJsonText(std::string_view text)
     case simdjson::MEMALLOC:
         throw std::bad_alloc();
     default:
-        throw JsonParseError(std::string("invalid JSON: ") + simdjson::error_message(error));
+        throw JsonParseError(JsonParseError::Reason::invalid, std::string("invalid JSON: ") + simdjson::error_message(error));
     }
 }
 

@@ -37,7 +37,19 @@ inline constexpr int kJsonMaxDepth = 512;
 
 class JsonParseError : public std::runtime_error {
 public:
-    explicit JsonParseError(const std::string& message) : std::runtime_error(message) {}
+    enum class Reason {
+        invalid,    // not JSON (or not UTF-8)
+        tooDeep,    // JSON nested deeper than kJsonMaxDepth
+        outOfRange, // JSON holding a number beyond the range of a real
+    };
+
+    JsonParseError(Reason reason, const std::string& message) : std::runtime_error(message), reason_(reason) {}
+    // Whether the text was JSON at all: tooDeep and outOfRange are JSON that
+    // goes beyond what is taken.
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
 };
 
 Json parseJsonText(std::string_view text);

@@ -70,6 +70,40 @@ TEST(EditorDocumentFormat, MalformedDocumentsFailToRead)
         EXPECT_THROW(readEditorDocumentText(text), DocumentFormatError) << text;
 }
 
+TEST(EditorDocumentFormat, HostileTextsGiveOnlyTheFormatError)
+{
+    std::string deep;
+    for (int i = 0; i < 50'000; ++i)
+        deep += R"({"type":"p","children":[)";
+    deep += R"({"type":"p"})";
+    for (int i = 0; i < 50'000; ++i)
+        deep += "]}";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a number beyond a real", R"({"document":{"type":"page","data":{"width":1e400}}})"},
+        {"blocks nested 50,000 deep", R"({"document":)" + deep + "}"},
+        {"text counts that overflow",
+         R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"retain":2147483647},{"retain":1}]}}]}})"},
+        {"a count beyond an int",
+         R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"delete":4294967296}]}}]}})"},
+        {"a negative count",
+         R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"retain":-1}]}}]}})"},
+        {"not UTF-8", "{\"document\":{\"type\":\"\xFF\"}}"},
+        {"not JSON", "\x00\x01"},
+    };
+    for (const auto& [name, text] : cases) {
+        try {
+            readEditorDocumentText(text);
+            ADD_FAILURE() << name << ": read";
+        } catch (const DocumentFormatError&) {
+        } catch (...) {
+            ADD_FAILURE() << name << ": another error";
+        }
+    }
+    // An integer beyond 64 bits is no error: it reads, and is written, as a real.
+    EXPECT_EQ(roundTrip(R"({"document":{"type":"page","data":{"n":123456789012345678901234567890}}})"),
+              R"({"document":{"type":"page","data":{"n":1.2345678901234568e+29}}})");
+}
+
 TEST(EditorDocumentFormat, TextReadingSkipsEntriesThatAreNoOperation)
 {
     const Json stored = Json::parse(R"([
