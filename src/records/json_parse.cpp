@@ -236,6 +236,10 @@ Json parseJsonText(std::string_view text)
         parser = own.get();
     }
     simdjson::dom::element root;
+    // JSON has no raw NUL byte anywhere; the slower reader would stop at one
+    // and take what came before.
+    if (text.find('\0') != std::string_view::npos)
+        throw JsonParseError(JsonParseError::Reason::invalid, "invalid JSON: a NUL byte");
     switch (const auto error = parser->parse(text.data(), text.size()).get(root)) {
     case simdjson::SUCCESS:
         return fromElement(root, 0);

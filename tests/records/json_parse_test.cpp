@@ -70,6 +70,8 @@ TEST(JsonParse, KeepsOrderKindsAndTheLastOfARepeatedKey)
         {"lone surrogate escape", R"(["\ud83d"])", "invalid"},
         {"empty", "", "invalid"},
         {"two values", "[1] [2]", "invalid"},
+        {"a NUL byte after a number", std::string("0\0{\"a\":1}", 8), "invalid"},
+        {"a NUL byte after a big number", std::string("123456789012345678901234567890\0", 31), "invalid"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcome(c.text), c.expected) << c.name;
