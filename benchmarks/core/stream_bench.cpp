@@ -2,7 +2,6 @@
 // arriving in network-sized chunks.
 #include "core/api/stream/stream_block_splitter.h"
 #include "core/api/stream/workflow_event.h"
-#include "records/json_parse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,8 +66,7 @@ void BM_SplitAndReadEvents(benchmark::State& state)
                 const QString line = block.trimmed();
                 if (!line.startsWith(u"data:"))
                     continue;
-                const Json json = parseJsonText(line.mid(5).trimmed().toUtf8());
-                const ParsedWorkflowEvent event = parseWorkflowEvent(json);
+                const ParsedWorkflowEvent event = parseWorkflowEventText(QStringView(line).mid(5).trimmed());
                 textLength += std::get<TextChunkEvent>(std::get<WorkflowEvent>(event)).data.text.size();
             }
         });

@@ -1,6 +1,6 @@
 #include "records/json_parse.h"
 
-#include <simdjson.h>
+#include "records/json_dom.h"
 
 #include <memory>
 #include <unordered_map>
@@ -11,9 +11,6 @@ namespace mofan {
 
 namespace {
 
-// A parser keeps the buffers of the largest text it has read; a larger text
-// gets a parser of its own, so opening a big document leaves nothing behind.
-constexpr std::size_t kReusedParserBytes = 4u << 20;
 // Up to this many members a repeated key is found by looking at each one.
 constexpr std::size_t kLinearMembers = 16;
 
@@ -212,40 +209,89 @@ Json parseSlowly(std::string_view text)
 std::unique_ptr<simdjson::dom::parser> newParser(std::size_t capacity)
 {
     auto parser = std::make_unique<simdjson::dom::parser>();
-    // One level more than we take, so that the walk below reports the depth.
-    if (parser->allocate(capacity, kJsonMaxDepth + 1) != simdjson::SUCCESS)
+    // Deeper than we take: the walks below give the exact limit (simdjson
+    // counts arrays and objects a little differently).
+    if (parser->allocate(capacity, kJsonMaxDepth + 2) != simdjson::SUCCESS)
         throw std::bad_alloc();
     return parser;
 }
 
+// Refuses an element nested deeper than the limit.
+void checkDepth(simdjson::dom::element element, int depth)
+{
+    using Type = simdjson::dom::element_type;
+    if (element.type() == Type::ARRAY) {
+        if (depth >= kJsonMaxDepth)
+            refuseDepth();
+        // Named first: value_unsafe() refers into the temporary result.
+        const simdjson::dom::array items = element.get_array().value_unsafe();
+        for (const simdjson::dom::element item : items)
+            checkDepth(item, depth + 1);
+    } else if (element.type() == Type::OBJECT) {
+        if (depth >= kJsonMaxDepth)
+            refuseDepth();
+        const simdjson::dom::object fields = element.get_object().value_unsafe();
+        for (const simdjson::dom::key_value_pair field : fields)
+            checkDepth(field.value, depth + 1);
+    }
+}
+
 } // namespace
 
-Json parseJsonText(std::string_view text)
+// This thread's parser while no other JsonDom holds it; a parser of its own
+// for a big text or a second JsonDom at once.
+struct JsonDom::Lease {
+    static constexpr std::size_t kReusedParserBytes = 4u << 20;
+
+    explicit Lease(std::size_t size)
+    {
+        thread_local std::unique_ptr<simdjson::dom::parser> reused;
+        thread_local bool busy = false;
+        if (size <= kReusedParserBytes && !busy) {
+            if (!reused)
+                reused = newParser(4096);
+            parser = reused.get();
+            busyFlag = &busy;
+            busy = true;
+        } else {
+            own = newParser(size);
+            parser = own.get();
+        }
+    }
+    ~Lease()
+    {
+        if (busyFlag)
+            *busyFlag = false;
+    }
+
+    simdjson::dom::parser* parser;
+    std::unique_ptr<simdjson::dom::parser> own;
+    bool* busyFlag = nullptr;
+};
+
+JsonDom::JsonDom(std::string_view text) : JsonDom(text, true) {}
+
+JsonDom::JsonDom(std::string_view text, bool walkDepth)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    thread_local std::unique_ptr<simdjson::dom::parser> reused;
-    std::unique_ptr<simdjson::dom::parser> own;
-    simdjson::dom::parser* parser;
-    if (text.size() <= kReusedParserBytes) {
-        if (!reused)
-            reused = newParser(4096);
-        parser = reused.get();
-    } else {
-        own = newParser(text.size());
-        parser = own.get();
-    }
-    simdjson::dom::element root;
     // JSON has no raw NUL byte anywhere; the slower reader would stop at one
     // and take what came before.
     if (text.find('\0') != std::string_view::npos)
         throw JsonParseError(JsonParseError::Reason::invalid, "invalid JSON: a NUL byte");
-    switch (const auto error = parser->parse(text.data(), text.size()).get(root)) {
+    lease_ = std::make_unique<Lease>(text.size());
+    simdjson::dom::element root;
+    switch (const auto error = lease_->parser->parse(text.data(), text.size()).get(root)) {
     case simdjson::SUCCESS:
-        return fromElement(root, 0);
+        if (walkDepth)
+            checkDepth(root, 0);
+        root_ = root;
+        return;
     case simdjson::NUMBER_ERROR:
-        // Also a malformed number; the slow reader tells which.
-        return parseSlowly(text);
+        // An integer beyond 64 bits, or a malformed number: the slower reader
+        // takes the first and tells the second.
+        text_ = text;
+        return;
     case simdjson::DEPTH_ERROR:
         refuseDepth();
     case simdjson::MEMALLOC:
@@ -253,6 +299,25 @@ Json parseJsonText(std::string_view text)
     default:
         throw JsonParseError(JsonParseError::Reason::invalid, std::string("invalid JSON: ") + simdjson::error_message(error));
     }
+}
+
+JsonDom::~JsonDom() = default;
+
+Json JsonDom::slowly() const
+{
+    return parseSlowly(text_);
+}
+
+Json jsonFromDom(simdjson::dom::element element, int depth)
+{
+    return fromElement(element, depth);
+}
+
+Json parseJsonText(std::string_view text)
+{
+    // The walk that builds the value checks the depth on its way.
+    const JsonDom dom(text, false);
+    return dom.root() ? fromElement(*dom.root(), 0) : dom.slowly();
 }
 
 Json parseJsonText(const QByteArray& text)

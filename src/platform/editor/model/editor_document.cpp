@@ -1,7 +1,5 @@
 #include "platform/editor/model/editor_document.h"
 
-#include "records/json_parse.h"
-
 namespace mofan {
 
 EditorDocument readEditorDocument(const Json& json)
@@ -11,13 +9,7 @@ EditorDocument readEditorDocument(const Json& json)
 
 EditorDocument readEditorDocumentText(std::string_view text)
 {
-    Json json;
-    try {
-        json = parseJsonText(text);
-    } catch (const JsonParseError& error) {
-        throw DocumentFormatError(std::string("the document text is no JSON: ") + error.what());
-    }
-    return Document::fromJson(std::move(json));
+    return Document::fromJsonText(text);
 }
 
 Json writeEditorDocument(const EditorDocument& document)

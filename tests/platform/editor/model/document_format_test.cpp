@@ -104,6 +104,37 @@ TEST(EditorDocumentFormat, HostileTextsGiveOnlyTheFormatError)
               R"({"document":{"type":"page","data":{"n":1.2345678901234568e+29}}})");
 }
 
+TEST(EditorDocumentFormat, TextAndValueReadingAgree)
+{
+    // Text is read straight into the blocks; a decoded Json value the slower
+    // way. Both give the same document or the same error, repeated keys too.
+    const auto outcome = [](auto read) {
+        try {
+            return writeEditorDocument(read()).dump();
+        } catch (const DocumentFormatError& e) {
+            return std::string("error: ") + e.what();
+        }
+    };
+    const std::vector<std::string> texts = {
+        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"a"}],"n":1.0}}]}})",
+        R"({"document":{"type":"page","type":"other"}})",
+        R"({"document":{"type":"page","data":null,"data":{"a":1}}})",
+        R"({"document":{"type":"page","x":1,"x":null}})",
+        R"({"document":{"type":"page","x":null,"y":null}})",
+        R"({"document":1,"document":{"type":"page"}})",
+        R"({"document":{"type":"page"},"document":1})",
+        R"({"document":{"type":"page","children":[{"type":"p","children":[1]}]}})",
+        R"({"document":{"type":"page","children":[{"type":"p","data":{"delta":[{"retain":-1}]}}]}})",
+        R"({"document":{"type":"page","children":{"type":"p"}}})",
+        R"({"document":{"type":"page","data":{"n":123456789012345678901234567890}}})",
+    };
+    for (const auto& text : texts) {
+        EXPECT_EQ(outcome([&] { return readEditorDocumentText(text); }),
+                  outcome([&] { return readEditorDocument(Json::parse(text)); }))
+            << text;
+    }
+}
+
 TEST(EditorDocumentFormat, TextReadingSkipsEntriesThatAreNoOperation)
 {
     const Json stored = Json::parse(R"([
