@@ -25,7 +25,10 @@ public:
         bool absent() const { return !value_; }
         bool isNull() const { return value_->is_null(); }
         bool isString() const { return value_->is_string(); }
-        QString string() const { return QString::fromStdString(value_->get_ref<const std::string&>()); }
+        std::optional<QString> text() const
+        {
+            return isString() ? std::optional(QString::fromStdString(value_->get_ref<const std::string&>())) : std::nullopt;
+        }
         std::string_view utf8() const { return value_->get_ref<const std::string&>(); }
         // An integer that fits 64 bits.
         std::optional<std::int64_t> integer() const
@@ -35,10 +38,14 @@ public:
                 return std::nullopt;
             return value_->get<std::int64_t>();
         }
-        bool isNumber() const { return value_->is_number(); }
-        double number() const { return value_->get<double>(); }
-        bool isObject() const { return value_->is_object(); }
-        JsonMembers object() const { return JsonMembers(*value_); }
+        std::optional<double> number() const
+        {
+            return value_->is_number() ? std::optional(value_->get<double>()) : std::nullopt;
+        }
+        std::optional<JsonMembers> object() const
+        {
+            return value_->is_object() ? std::optional(JsonMembers(*value_)) : std::nullopt;
+        }
         bool isArray() const { return value_->is_array(); }
         // The entries, when every one is an object.
         std::optional<std::vector<Json>> objects() const
@@ -77,8 +84,10 @@ public:
         bool absent() const { return !value_; }
         bool isNull() const { return value_->is_null(); }
         bool isString() const { return value_->is_string(); }
-        QString string() const
+        std::optional<QString> text() const
         {
+            if (!isString())
+                return std::nullopt;
             const std::string_view text = utf8();
             return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         }
@@ -89,10 +98,16 @@ public:
                 return std::nullopt;
             return value_->get_int64().value_unsafe();
         }
-        bool isNumber() const { return value_->is_number(); }
-        double number() const { return value_->get_double().value_unsafe(); }
-        bool isObject() const { return value_->is_object(); }
-        DomMembers object() const { return DomMembers(value_->get_object().value_unsafe(), depth_ + 1); }
+        std::optional<double> number() const
+        {
+            return value_->is_number() ? std::optional(value_->get_double().value_unsafe()) : std::nullopt;
+        }
+        std::optional<DomMembers> object() const
+        {
+            if (!value_->is_object())
+                return std::nullopt;
+            return DomMembers(value_->get_object().value_unsafe(), depth_ + 1);
+        }
         bool isArray() const { return value_->is_array(); }
         std::optional<std::vector<Json>> objects() const
         {
@@ -137,50 +152,43 @@ private:
 }
 
 // The event's rule for members: absent or null reads as "", 0, 0.0 or the
-// empty object; present with the wrong kind fails the reading.
+// empty object; present with the wrong kind fails the reading. `get` gives
+// the member's value when it is of the kind.
+template <typename Members, typename Get>
+auto optionalMember(const Members& o, std::string_view key, const char* kind, Get get)
+{
+    const auto m = o.find(key);
+    decltype(get(m)) value;
+    if (m.absent() || m.isNull())
+        return value;
+    value = get(m);
+    if (!value)
+        wrongKind(key, kind);
+    return value;
+}
+
 template <typename Members>
 QString text(const Members& o, std::string_view key)
 {
-    const auto m = o.find(key);
-    if (m.absent() || m.isNull())
-        return {};
-    if (!m.isString())
-        wrongKind(key, "a text");
-    return m.string();
+    return optionalMember(o, key, "a text", [](const auto& m) { return m.text(); }).value_or(QString());
 }
 
 template <typename Members>
 qint64 integer(const Members& o, std::string_view key)
 {
-    const auto m = o.find(key);
-    if (m.absent() || m.isNull())
-        return 0;
-    const auto value = m.integer();
-    if (!value)
-        wrongKind(key, "an integer");
-    return *value;
+    return optionalMember(o, key, "an integer", [](const auto& m) { return m.integer(); }).value_or(0);
 }
 
 template <typename Members>
 double real(const Members& o, std::string_view key)
 {
-    const auto m = o.find(key);
-    if (m.absent() || m.isNull())
-        return 0.0;
-    if (!m.isNumber())
-        wrongKind(key, "a number");
-    return m.number();
+    return optionalMember(o, key, "a number", [](const auto& m) { return m.number(); }).value_or(0.0);
 }
 
 template <typename Members>
 Members nested(const Members& o, std::string_view key)
 {
-    const auto m = o.find(key);
-    if (m.absent() || m.isNull())
-        return Members::empty();
-    if (!m.isObject())
-        wrongKind(key, "an object");
-    return m.object();
+    return optionalMember(o, key, "an object", [](const auto& m) { return m.object(); }).value_or(Members::empty());
 }
 
 // Must be present.
@@ -237,8 +245,8 @@ NodeExecutionMetadata readNodeExecutionMetadata(const Members& o)
 {
     NodeExecutionMetadata m;
     m.totalTokens = integer(o, "total_tokens");
-    if (const auto price = o.find("total_price"); !price.absent() && !price.isNull())
-        m.totalPrice = text(o, "total_price");
+    if (const auto price = optionalMember(o, "total_price", "a text", [](const auto& m) { return m.text(); }))
+        m.totalPrice = *price;
     m.currency = text(o, "currency");
     return m;
 }
@@ -347,7 +355,7 @@ ParsedWorkflowEvent readObject(const Members& o)
     }
     QString value = QStringLiteral("null");
     if (!name.absent() && !name.isNull())
-        value = name.isString() ? name.string() : QString::fromStdString(name.json().dump());
+        value = name.isString() ? *name.text() : QString::fromStdString(name.json().dump());
     return QStringLiteral("Unknown event: ") + value + QLatin1Char('\n');
 }
 
