@@ -1,7 +1,9 @@
 #pragma once
 // The one entry point for JSON text that comes from outside: server replies,
 // streamed events, stored and synced documents, preferences, files the user
-// opens, pasted content. Nothing else turns JSON text into a value.
+// opens, pasted content. Nothing else turns JSON text into a value (the two
+// readers that build their records straight from the text, documents and
+// streamed events, use records/json_dom.h, which keeps the same rules).
 //
 //   Json value = parseJsonText(bytes);       // throws JsonParseError
 //   std::optional<Json> v = parseJson(bytes); // nothing instead of an error
