@@ -16,7 +16,11 @@ constexpr std::size_t kLinearMembers = 16;
 
 std::string tooDeepMessage()
 {
-    return "JSON nested deeper than " + std::to_string(kJsonMaxDepth) + " levels";
+    // Appended one by one: GCC 12 warns wrongly about "literal" + string.
+    std::string message = "JSON nested deeper than ";
+    message += std::to_string(kJsonMaxDepth);
+    message += " levels";
+    return message;
 }
 
 [[noreturn]] void refuseDepth()
