@@ -13,6 +13,9 @@
 
 #include <QStringList>
 
+#include <string>
+#include <variant>
+
 using namespace mofan;
 
 namespace {
@@ -39,13 +42,33 @@ std::optional<QStringList> split(QByteArrayView bytes, qsizetype chunk)
     return blocks;
 }
 
-void readData(QStringView json)
+// The event read straight from the text, or the error's message.
+std::variant<ParsedWorkflowEvent, std::string> fromText(QStringView json)
 {
     try {
+        return parseWorkflowEventText(json);
+    } catch (const WorkflowEventReadError& error) {
+        return std::string(error.what());
+    }
+}
+
+void readData(QStringView json)
+{
+    // Read straight from the text and from a Json value: the same event, or
+    // the same error.
+    const auto straight = fromText(json);
+    try {
         const Json object = parseJsonText(json.toUtf8());
-        (void)parseWorkflowEvent(object);
+        try {
+            const ParsedWorkflowEvent event = parseWorkflowEvent(object);
+            FUZZ_CHECK(std::holds_alternative<ParsedWorkflowEvent>(straight));
+            FUZZ_CHECK(std::get<ParsedWorkflowEvent>(straight) == event);
+        } catch (const WorkflowEventReadError& error) {
+            FUZZ_CHECK(std::holds_alternative<std::string>(straight));
+            FUZZ_CHECK(std::get<std::string>(straight) == error.what());
+        }
     } catch (const JsonParseError&) {
-    } catch (const WorkflowEventReadError&) {
+        FUZZ_CHECK(std::holds_alternative<std::string>(straight));
     }
     for (const auto mode : {AIMarketRenderMode::completion, AIMarketRenderMode::longtext, AIMarketRenderMode::workflow}) {
         Market market;
