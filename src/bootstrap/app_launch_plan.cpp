@@ -5,13 +5,14 @@
 #include "core/launch/ffmpeg_setup.h"
 #include "core/launch/font_setup.h"
 #include "core/state/run_detached.h"
+#include "kit/text/application_font.h"
 
 namespace mofan {
 
 void startBackgroundDownloads()
 {
     runDetached(prepareFfmpeg());
-    runDetached(prepareFonts());
+    runDetached(prepareFonts(&loadApplicationFont));
 }
 
 LaunchPlan makeAppLaunchPlan(BootstrapOptions options)

@@ -3,6 +3,9 @@
 #include "accounts/fetch_browser_info_task.h"
 #include "analytics/analytics_sync_task.h"
 #include "bootstrap/app_holders.h"
+#include "bootstrap/main_frame_parts.h"
+#include "publishing/views/creation_page.h"
+#include "shell/main_frame/main_frame.h"
 #include "core/launch/article_sync_task.h"
 #include "core/launch/connectivity_task.h"
 #include "core/launch/data_directory_task.h"
@@ -20,6 +23,7 @@
 #include "shell/launch/window_state_store.h"
 #include "shell/launch/window_task.h"
 #include "signin/views/sign_in_pages.h"
+#include "virtual_humans/views/virtual_human_pages.h"
 
 namespace mofan {
 
@@ -38,7 +42,12 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     ServiceRegistry* registry = context.registry;
     options.router.profileAvailable = [registry] { return profileAvailable(registry->get<UserRepository>()); };
     addSignInPages(options.router.pages);
+    options.router.pages.insert(routes::creationII, [](const RouteExtra&) -> QWidget* {
+        return new CreationPage(RootView::of(nullptr)->appearanceSettings());
+    });
+    addVirtualHumanPages(options.router.pages);
     options.provideHolders = [registry](RootView& root) { provideAppHolders(root, *registry); };
+    options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
     return options;
 }
 
@@ -66,7 +75,12 @@ std::vector<std::shared_ptr<LaunchTask>> buildLaunchTasks(const LaunchTaskInputs
         tasks.push_back(std::make_shared<ConnectivityTask>());
     }
     tasks.push_back(std::make_shared<ArticleSyncTask>(clock));
-    tasks.push_back(std::make_shared<FetchBrowserInfoTask>(options.webViews));
+    FetchBrowserInfoTask::Options browserInfo;
+    browserInfo.probe = options.browserProbe;
+    if (release)
+        browserInfo.startAfter = options.firstFrame;
+    browserInfo.clock = &clock;
+    tasks.push_back(std::make_shared<FetchBrowserInfoTask>(std::move(browserInfo)));
     tasks.push_back(std::make_shared<UpdateFeedTask>());
     tasks.push_back(std::make_shared<AnalyticsSyncTask>(clock));
     tasks.push_back(std::make_shared<TaskRunnerStartTask>());

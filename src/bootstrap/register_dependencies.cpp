@@ -1,6 +1,7 @@
 #include "bootstrap/register_dependencies.h"
 
 #include "core/api/auth_bloc.h"
+#include "core/cloud/image_cache_service.h"
 #include "core/database/database_manager.h"
 #include "core/launch/app_launcher.h"
 #include "core/launch/data_path_config.h"
@@ -12,6 +13,7 @@
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/user_repository.h"
 #include "instant_creation/image_clipboard_service.h"
+#include "kit/feedback/window_toast_presenter.h"
 #include "kit/i18n/localization.h"
 #include "platform/files/file_picker_service.h"
 #include "scheduled_tasks/task_runner_service.h"
@@ -20,6 +22,10 @@
 #include "signin/state/sign_in_bloc.h"
 #include "signin/state/sign_up_bloc.h"
 #include "signin/state/start_screen_bloc.h"
+#include "virtual_humans/state/memory_documents_bloc.h"
+#include "virtual_humans/state/virtual_human_list_bloc.h"
+#include "workspace/services/document_service.h"
+#include "workspace/state/view_list_bloc.h"
 
 namespace mofan {
 
@@ -52,6 +58,30 @@ void registerNotificationAndTaskGroup(ServiceRegistry& registry)
     registry.registerLazySingleton<TaskRunnerService>([] { return std::make_shared<TaskRunnerService>(); });
 }
 
+void registerWorkspaceGroup(ServiceRegistry& registry)
+{
+    ServiceRegistry* r = &registry;
+    registry.registerLazySingleton<DocumentService>(
+        [r] { return std::make_shared<DocumentService>(r->get<DatabaseManager>()); });
+    // The home frame makes one for the workspace it lists; it starts loading at once.
+    registry.registerFactoryParam<ViewListBloc, UserWorkspace>([r](const UserWorkspace& workspace) {
+        return ViewListBloc::create(workspace, r->get<DatabaseManager>());
+    });
+}
+
+void registerVirtualHumanGroup(ServiceRegistry& registry)
+{
+    // Each screen that offers virtual humans makes its own; it starts loading at once.
+    registry.registerFactory<VirtualHumanListBloc>([] { return createVirtualHumanListBloc(); });
+    // One per view that shows a virtual human's memory, for that persona's id;
+    // it starts loading at once.
+    registry.registerFactoryParam<MemoryDocumentsBloc, QString>([](const QString& virtualHumanId) {
+        auto bloc = std::make_shared<MemoryDocumentsBloc>(virtualHumanId);
+        bloc->add(MemoryEventInitialLoad{virtualHumanId});
+        return bloc;
+    });
+}
+
 } // namespace
 
 std::shared_ptr<DatabaseManager> processDatabaseManager()
@@ -79,7 +109,12 @@ void registerCoreServices(ServiceRegistry& registry, Environment environment)
         });
     }
     registry.registerFactory<ImageClipboardService>([] { return std::make_shared<ImageClipboardService>(); });
+    registry.registerAsyncSingleton<ImageCacheService>([]() -> QCoro::Task<std::shared_ptr<ImageCacheService>> {
+        co_return std::make_shared<ImageCacheService>();
+    });
     registry.registerFactory<DatabaseManager>([] { return processDatabaseManager(); });
+    // How the widget-free services above show their error toasts.
+    registry.registerSingleton<ToastPresenter>(std::make_shared<WindowToastPresenter>());
 }
 
 QCoro::Task<> registerDependencies(ServiceRegistry& registry, Environment environment,
@@ -89,6 +124,8 @@ QCoro::Task<> registerDependencies(ServiceRegistry& registry, Environment enviro
     registerCoreServices(registry, environment);
     registerAccountGroup(registry);
     registerNotificationAndTaskGroup(registry);
+    registerWorkspaceGroup(registry);
+    registerVirtualHumanGroup(registry);
     co_return;
 }
 

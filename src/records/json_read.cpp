@@ -1,6 +1,8 @@
 #include "records/json_read.h"
 
+#include "records/iso_date_time.h"
 #include "records/text.h"
+#include "records/value.h"
 
 #include <cmath>
 #include <cstdint>
@@ -205,6 +207,19 @@ QStringList readTextList(const Json& obj, std::string_view key)
     return out;
 }
 
+QString readTextForm(const Json& obj, std::string_view key)
+{
+    const Json* v = present(obj, key);
+    return v ? jsonTextForm(*v) : QString();
+}
+
+QString jsonTextForm(const Json& value)
+{
+    QString out;
+    printJson(out, value);
+    return out;
+}
+
 Nullable<QString> readNullableText(const Json& obj, std::string_view key)
 {
     const Json* v = findMember(obj, key);
@@ -309,6 +324,18 @@ const Json* optionalObject(const Json& obj, std::string_view key)
     return v ? &objectValue(*v, key) : nullptr;
 }
 
+Nullable<QDateTime> optionalDateTime(const Json& obj, std::string_view key)
+{
+    const Json* v = present(obj, key);
+    if (!v)
+        return {};
+    const QString text = textValue(*v, key);
+    const std::optional<QDateTime> time = parseIsoDateTime(text);
+    if (!time)
+        throw JsonReadError(std::string(key), "is not an ISO-8601 date-time: " + text.toStdString());
+    return *time;
+}
+
 Json jsonText(const QString& text)
 {
     return Json(toUtf8(text));
@@ -337,6 +364,11 @@ Json jsonNullable(const Nullable<std::int64_t>& value)
 Json jsonNullable(const Nullable<double>& value)
 {
     return value ? jsonReal(*value) : Json();
+}
+
+Json jsonDateTime(const QDateTime& time)
+{
+    return jsonText(isoDateTimeText(time));
 }
 
 QString jsonToText(const Json& value)

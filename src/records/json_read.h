@@ -23,6 +23,7 @@
 #include "records/maybe.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -53,6 +54,11 @@ bool readBool(const Json& obj, std::string_view key, bool fallback = false);
 const Json& readList(const Json& obj, std::string_view key);   // the array, else an empty one
 const Json& readObject(const Json& obj, std::string_view key); // the object, else an empty one
 QStringList readTextList(const Json& obj, std::string_view key); // the texts of the array, others skipped
+// The text form of any member: a text as it is, any other value in its
+// printed form (170 -> "170", [1, null] -> "[1, null]"); "" when absent or null.
+QString readTextForm(const Json& obj, std::string_view key);
+// The text form of a value; null gives "null".
+QString jsonTextForm(const Json& value);
 
 Nullable<QString> readNullableText(const Json& obj, std::string_view key);
 Nullable<std::int64_t> readNullableInt(const Json& obj, std::string_view key);
@@ -75,6 +81,9 @@ Nullable<bool> optionalBool(const Json& obj, std::string_view key);
 // The array or object itself; nullptr when absent or null.
 const Json* optionalList(const Json& obj, std::string_view key);
 const Json* optionalObject(const Json& obj, std::string_view key);
+// An ISO-8601 text (records/iso_date_time.h); a text that does not parse
+// throws like a value of the wrong kind.
+Nullable<QDateTime> optionalDateTime(const Json& obj, std::string_view key);
 
 // A text as a JSON string (UTF-8).
 Json jsonText(const QString& text);
@@ -85,6 +94,8 @@ Json jsonNullableText(const Nullable<QString>& text);
 Json jsonNullable(const Nullable<bool>& value);
 Json jsonNullable(const Nullable<std::int64_t>& value);
 Json jsonNullable(const Nullable<double>& value);
+// A date-time as its ISO-8601 text (records/iso_date_time.h).
+Json jsonDateTime(const QDateTime& time);
 // Compact text of a value, member order kept, non-ASCII kept as is.
 QString jsonToText(const Json& value);
 QByteArray jsonToUtf8(const Json& value);

@@ -32,6 +32,8 @@
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
 #include "topics/index_bloc.h"
+#include "virtual_humans/state/memory_documents_bloc.h"
+#include "virtual_humans/state/virtual_human_list_bloc.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -46,15 +48,10 @@ using mofan::test::UdpLogListener;
 
 namespace {
 
-class NavigatorView : public WebView {
-public:
-    QCoro::Task<> initialize() override { co_return; }
-    QCoro::Task<Json> runJavaScript(QString) override
-    {
-        co_return Json(R"js({"userAgent":"Mozilla/5.0 AppleWebKit/605.1.15 (KHTML, like Gecko)","platform":"Win32"})js");
-    }
-    QCoro::Task<> release() override { co_return; }
-};
+QCoro::Task<Json> answerAsNavigator(QString)
+{
+    co_return Json(R"js({"userAgent":"Mozilla/5.0 AppleWebKit/605.1.15 (KHTML, like Gecko)","platform":"Win32"})js");
+}
 
 class AppLaunchTest : public ::testing::Test {
 protected:
@@ -69,7 +66,7 @@ protected:
             assetFilePath(QStringLiteral("assets/translations")));
         BootstrapOptions options;
         options.clock = &clock_;
-        options.webViews = [] { return std::make_shared<NavigatorView>(); };
+        options.browserProbe = &answerAsNavigator;
         setLaunchPlan(makeAppLaunchPlan(options));
     }
     void TearDown() override { delete MainWindow::instance(); }
@@ -129,6 +126,24 @@ TEST_F(AppLaunchTest, UnitTestRunHasTheEightTasksAndTheRegistryIsRebuiltPerRun)
     EXPECT_TRUE(runner->isDisposed());
     EXPECT_NE(registry.get<TaskRunnerService>(), runner);
     EXPECT_NE(registry.get<NotificationSettingsCubit>(), notifications) << "each run reads the flag anew";
+}
+
+TEST_F(AppLaunchTest, EachScreenGetsVirtualHumanBlocsOfItsOwnThatLoadAtOnce)
+{
+    runTask(launchApp());
+    auto& registry = *registry_;
+    // Nobody is signed in here, so each first load ends at once saying so.
+    const Nullable<QString> noUser(QStringLiteral("Exception: 用户未登录"));
+    const auto list = registry.get<VirtualHumanListBloc>();
+    EXPECT_NE(registry.get<VirtualHumanListBloc>(), list);
+    ASSERT_TRUE(pumpUntil([&] { return list->state().hasError; }));
+    EXPECT_EQ(list->state().errorMessage, noUser);
+    const auto memory = registry.get<MemoryDocumentsBloc>(QStringLiteral("vh-7"));
+    EXPECT_EQ(memory->virtualHumanId(), "vh-7");
+    ASSERT_TRUE(pumpUntil([&] { return memory->state().hasError; }));
+    EXPECT_EQ(memory->state().errorMessage, noUser);
+    runTask(list->close());
+    runTask(memory->close());
 }
 
 TEST_F(AppLaunchTest, TheRootViewHandsOutTheRunsNotificationSettingsAndOneHotTopicBloc)

@@ -187,5 +187,45 @@ TEST(JsonWrite, KeepsMemberOrderAndNumberKinds)
     EXPECT_FALSE(parseJson(std::string_view("{not json")).has_value());
 }
 
+TEST(JsonRead, TextFormsTakeAnyValue)
+{
+    const Json obj = Json::parse(R"({"text":"墨帆","int":170,"real":1.0,"flag":false,"list":["a",null],"obj":{"k":2},
+                                    "nothing":null})");
+    EXPECT_EQ(readTextForm(obj, "text"), QString::fromUtf8("墨帆"));
+    EXPECT_EQ(readTextForm(obj, "int"), "170");
+    EXPECT_EQ(readTextForm(obj, "real"), "1.0");
+    EXPECT_EQ(readTextForm(obj, "flag"), "false");
+    EXPECT_EQ(readTextForm(obj, "list"), "[a, null]");
+    EXPECT_EQ(readTextForm(obj, "obj"), "{k: 2}");
+    EXPECT_EQ(readTextForm(obj, "nothing"), "") << "null is no value";
+    EXPECT_EQ(readTextForm(obj, "missing"), "");
+    EXPECT_EQ(jsonTextForm(Json()), "null") << "a null element keeps its printed form";
+}
+
+TEST(JsonRead, DateTimesAreIsoTexts)
+{
+    const Json obj = Json::parse(R"({"local":"2024-05-01 08:00:00","utc":"2024-05-01T00:00:00.5Z","day":"2024-05-01",
+                                    "offset":"2024-05-01T08:00+08","bad":"yesterday","late":"2024-05-01T24:00:00",
+                                    "number":1714550400,"nothing":null})");
+    const Nullable<QDateTime> local = optionalDateTime(obj, "local");
+    ASSERT_TRUE(local.hasValue());
+    EXPECT_EQ(local->timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(*local, QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::LocalTime));
+    EXPECT_EQ(jsonDateTime(*local), "2024-05-01T08:00:00.000");
+
+    const Nullable<QDateTime> utc = optionalDateTime(obj, "utc");
+    ASSERT_TRUE(utc.hasValue());
+    EXPECT_EQ(jsonDateTime(*utc), "2024-05-01T00:00:00.500Z");
+    EXPECT_EQ(jsonDateTime(*optionalDateTime(obj, "offset")), "2024-05-01T00:00:00.000Z");
+    EXPECT_EQ(jsonDateTime(*optionalDateTime(obj, "day")), "2024-05-01T00:00:00.000");
+
+    EXPECT_TRUE(optionalDateTime(obj, "nothing").isNull());
+    EXPECT_TRUE(optionalDateTime(obj, "missing").isNull());
+    for (const char* key : {"bad", "late", "number"}) {
+        SCOPED_TRACE(key);
+        EXPECT_THROW(optionalDateTime(obj, key), JsonReadError);
+    }
+}
+
 } // namespace
 } // namespace mofan

@@ -6,10 +6,8 @@
 #include "core/user/current_user.h"
 #include "core/user/user_repository.h"
 #include "records/json_read.h"
+#include "support/api_env.h"
 #include "support/async.h"
-#include "support/scoped_registry.h"
-#include "support/scoped_settings.h"
-#include "support/test_server.h"
 
 #include <QTemporaryDir>
 
@@ -17,16 +15,8 @@
 
 namespace mofan::test {
 
-class SignInTestEnv : public ::testing::Test {
+class SignInTestEnv : public ::testing::Test, protected ApiEnv {
 protected:
-    void SetUp() override
-    {
-        settings_->setSupportFolder(dir_.path());
-        settings_->setBaseUrl(server_.baseUrl());
-        registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
-        registry_->registerFactory<UserRepository>([] { return std::make_shared<UserRepository>(); });
-    }
-
     // The raw text under "ukeyprod"; "<missing>" when the key is absent.
     QString storedText()
     {
@@ -41,7 +31,6 @@ protected:
     }
     Ref<UserInfo> storedUser() { return runTask(readCurrentUser()); }
 
-    static Json ok(Json data) { return Json{{"code", 0}, {"data", std::move(data)}, {"msg", ""}}; }
     static Json failed(int code, const std::string& msg, Json data = nullptr)
     {
         return Json{{"code", code}, {"data", std::move(data)}, {"msg", msg}};
@@ -50,11 +39,6 @@ protected:
     {
         return Json{{"uuid", "u-1"}, {"username", "墨帆作者"}, {"email", "a@b.c"}, {"token", token}};
     }
-
-    ScopedSettings settings_;
-    ScopedRegistry registry_;
-    QTemporaryDir dir_;
-    TestServer server_;
 };
 
 } // namespace mofan::test

@@ -1,6 +1,6 @@
-#include "test_server.h"
+#include "support/test_server.h"
 
-#include "async.h"
+#include "support/async.h"
 
 #include <httplib.h>
 #include <QTcpServer>
@@ -314,6 +314,21 @@ void TestServer::handle(const std::string& method, const std::string& path, Hand
 {
     impl_->setScript(method, path, [handler = std::move(handler)](const RecordedRequest& req, httplib::Response& res) {
         applyReply(handler(req), res);
+    });
+}
+
+void TestServer::replyCutOff(const std::string& method, const std::string& path, std::string body,
+                             std::size_t declaredLength, std::string contentType)
+{
+    impl_->setScript(method, path, [body = std::move(body), declaredLength, contentType](const RecordedRequest&,
+                                                                                       httplib::Response& res) {
+        res.status = 200;
+        res.set_content_provider(declaredLength, contentType,
+                                 [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset == 0)
+                                         sink.write(body.data(), body.size());
+                                     return false; // ends the connection short of the announced length
+                                 });
     });
 }
 

@@ -115,6 +115,10 @@ public:
     std::shared_ptr<ChunkStream> openStream(const std::string& method, const std::string& path,
                                             std::string contentType = "text/event-stream", int status = 200,
                                             std::vector<std::pair<std::string, std::string>> headers = {});
+    // A reply that announces `declaredLength` bytes of body, sends only `body`
+    // and then drops the connection: a download cut off midway.
+    void replyCutOff(const std::string& method, const std::string& path, std::string body,
+                     std::size_t declaredLength, std::string contentType = "application/octet-stream");
     void forget(const std::string& method, const std::string& path);
 
     std::vector<RecordedRequest> requests() const;

@@ -111,6 +111,18 @@ TEST(TestServer, StreamsPushedChunksOneByOne)
     EXPECT_EQ(ex->body, "x\n\n\nydata: {\"event\":\"end\"}\n\n");
 }
 
+TEST(TestServer, CutOffReplyIsSeenAsABrokenConnection)
+{
+    TestServer server;
+    server.replyCutOff("GET", "/big.png", "only the start", 1000);
+    QNetworkAccessManager nam;
+    auto cut = send(nam, "GET", QNetworkRequest(server.url("/big.png")));
+    ASSERT_TRUE(pumpUntil([&] { return cut->finished; }));
+    EXPECT_EQ(cut->status, 200);
+    EXPECT_EQ(cut->error, QNetworkReply::RemoteHostClosedError);
+    EXPECT_EQ(cut->body, "only the start");
+}
+
 TEST(TestServer, ScriptedChunksAndAbortedStreams)
 {
     TestServer server;

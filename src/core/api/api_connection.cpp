@@ -69,6 +69,12 @@ QNetworkRequest ApiConnection::request(const QString& path, const std::optional<
 
 QCoro::Task<Result<ApiResult>> ApiConnection::send(QByteArray method, QNetworkRequest request, QByteArray body)
 {
+    const HttpReply http = co_await exchange(std::move(method), std::move(request), std::move(body));
+    co_return parseApiEnvelope(http);
+}
+
+QCoro::Task<HttpReply> ApiConnection::exchange(QByteArray method, QNetworkRequest request, QByteArray body)
+{
     auto& manager = NetworkAccess::manager();
     QNetworkReply* raw = nullptr;
     if (method == "GET")
@@ -81,8 +87,7 @@ QCoro::Task<Result<ApiResult>> ApiConnection::send(QByteArray method, QNetworkRe
         raw = manager.deleteResource(request);
     else
         raw = manager.sendCustomRequest(request, method, body);
-    const HttpReply http = co_await receiveHttpReply(raw);
-    co_return parseApiEnvelope(http);
+    co_return co_await receiveHttpReply(raw);
 }
 
 } // namespace mofan

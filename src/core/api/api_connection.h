@@ -46,6 +46,9 @@ public:
     // TransportError when no HTTP reply arrives. Takes everything by value so
     // the connection need not outlive the request.
     static QCoro::Task<Result<ApiResult>> send(QByteArray method, QNetworkRequest request, QByteArray body = {});
+    // The same round trip, giving the HTTP reply itself (for a caller that
+    // looks at the status before applying the envelope rules).
+    static QCoro::Task<HttpReply> exchange(QByteArray method, QNetworkRequest request, QByteArray body = {});
 
 private:
     QString baseUrl_;

@@ -10,6 +10,7 @@ struct HttpReply {
     QByteArray body;
     QByteArray contentType; // the reply's Content-Type header, may be empty
     QUrl url;               // the request URL
+    bool complete = true;   // false when the connection broke off after the headers
 
     // The body as text in the character set the Content-Type names;
     // "application/json" without one is UTF-8; otherwise Latin-1.

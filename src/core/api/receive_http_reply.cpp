@@ -30,6 +30,10 @@ QCoro::Task<HttpReply> receiveHttpReply(QNetworkReply* raw)
     http.body = reply->readAll();
     http.contentType = reply->rawHeader("Content-Type");
     http.url = reply->request().url();
+    // Network-layer errors (1 to 99) and proxy errors (101 to 199) after a
+    // status mean the body was cut short; the others are the HTTP status's own.
+    const int error = reply->error();
+    http.complete = error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied;
     co_return http;
 }
 

@@ -1,6 +1,8 @@
 #include "core/api/token_api_client.h"
 
+#include "core/api/service_error.h"
 #include "core/config/app_settings.h"
+#include "core/user/current_user.h"
 #include "records/json_read.h"
 
 namespace mofan {
@@ -23,6 +25,14 @@ QCoro::Task<Result<ApiResult>> TokenApiClient::delete_(const QString& path) cons
 QCoro::Task<TokenApiClient> createTokenApiClient(QString token)
 {
     return TokenApiClient::create(AppSettings::instance().baseUrl(), std::move(token));
+}
+
+QCoro::Task<TokenApiClient> createSignedInTokenClient()
+{
+    const Ref<UserInfo> user = co_await readCurrentUser();
+    if (!user || user->tokenText().isEmpty())
+        throw ServiceError(QStringLiteral("用户未登录"));
+    co_return co_await createTokenApiClient(user->tokenText());
 }
 
 } // namespace mofan

@@ -22,4 +22,9 @@ public:
 // A TokenApiClient for the app's base URL with the given token.
 QCoro::Task<TokenApiClient> createTokenApiClient(QString token);
 
+// A TokenApiClient for the signed-in user's token. Throws ServiceError
+// (core/api/service_error.h) when no user is signed in or the user has no
+// token.
+QCoro::Task<TokenApiClient> createSignedInTokenClient();
+
 } // namespace mofan

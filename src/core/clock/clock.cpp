@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "core/clock/clock.h"
 
 #include "core/clock/system_clock.h"
 #include "records/one_shot.h"

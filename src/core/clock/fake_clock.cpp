@@ -1,4 +1,4 @@
-#include "fake_clock.h"
+#include "core/clock/fake_clock.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "system_clock.h"
+#include "core/clock/system_clock.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "timer_handle.h"
+#include "core/clock/timer_handle.h"
 
 #include <utility>
 

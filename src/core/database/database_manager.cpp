@@ -6,12 +6,14 @@
 #include "core/database/sqlite_connection.h"
 #include "core/config/app_settings.h"
 #include "core/logging/log.h"
+#include "core/storage/private_files.h"
 #include "core/user/current_user.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -63,6 +65,7 @@ QString moveAside(const QString& path)
         aside = path + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, aside))
         return QString();
+    makePrivateFile(aside);
     const QString journal = path + QStringLiteral("-journal");
     if (QFile::exists(journal))
         QFile::rename(journal, aside + QStringLiteral("-journal"));
@@ -96,6 +99,13 @@ bool DatabaseManager::isSafeUserId(const QString& userId)
     return pattern.match(userId).hasMatch();
 }
 
+QCoro::Task<bool> DatabaseManager::hasCurrentUser() const
+{
+    const CurrentUserIdReader read = options_.currentUserId;
+    const std::optional<QString> id = co_await read();
+    co_return id && !id->isEmpty();
+}
+
 QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
 {
     auto self = shared_from_this();
@@ -124,7 +134,9 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
         if (!isValidKeySuffix(options_.keySuffix))
             throw DatabaseError(QString::fromLatin1(kBadKeySuffixMessage));
         const QString folder = databaseFolder();
-        if (!QDir().mkpath(folder))
+        // The folder above (the support folder) holds the user's data as well.
+        makePrivateFolder(QFileInfo(folder).absolutePath());
+        if (!makePrivateFolder(folder))
             throw DatabaseError(QStringLiteral("cannot create the database folder %1").arg(folder));
         path = QDir(folder).filePath(userId + QStringLiteral(".db"));
 
@@ -133,6 +145,10 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
             throw DatabaseError(outcome.error, outcome.sqliteCode);
         if (!outcome.encrypted)
             logDebug(QStringLiteral("当前平台使用版本不支持加密，跳过加密"));
+        // SQLite creates the file open to others to read; its journals take
+        // the file's permissions from then on.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            makePrivateFile(path + QLatin1String(suffix));
 
         auto database = outcome.database;
         try {

@@ -49,6 +49,9 @@ public:
 
     // The signed-in user's database, opened on first use. Throws DatabaseError.
     QCoro::Task<std::shared_ptr<AppDatabase>> openForCurrentUser();
+    // Whether a user id is stored, that is whether openForCurrentUser has a
+    // database to open.
+    QCoro::Task<bool> hasCurrentUser() const;
 
     QString databaseFolder() const;
     static bool isSafeUserId(const QString& userId);

@@ -10,6 +10,9 @@ namespace mofan {
 
 QCoro::Task<> syncLocalDocuments(std::shared_ptr<DatabaseManager> databaseManager)
 {
+    // Nobody signed in (the sign-in window): there is nothing to upload.
+    if (!co_await databaseManager->hasCurrentUser())
+        co_return;
     auto database = co_await databaseManager->openForCurrentUser();
     const QList<DocumentEntity> rows = co_await database->documentEntityDao().selectRowsToSync();
     for (const DocumentEntity& row : rows) {

@@ -6,7 +6,8 @@
 // while the row still holds the uploaded version, so neither a rejected upload
 // nor an edit saved meanwhile is lost: both go again at the next sync.
 // A rejected row does not stop the others; an error (no database, no
-// connection) ends the sync and reaches the caller.
+// connection) ends the sync and reaches the caller. While nobody is signed in
+// it does nothing.
 #include <qcoro/qcorotask.h>
 
 #include <memory>

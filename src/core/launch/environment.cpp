@@ -1,6 +1,7 @@
 #include "core/launch/environment.h"
 
 #include "core/config/app_settings.h"
+#include "core/storage/private_files.h"
 
 #include <QDir>
 
@@ -21,7 +22,7 @@ QString environmentDataDirectory(Environment environment)
     if (support.isEmpty())
         throw std::runtime_error("The platform gives no application-support folder");
     const QString folder = QDir(support).absoluteFilePath(QStringLiteral("data"));
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         throw std::runtime_error(("Cannot create the data folder " + folder).toStdString());
     return folder;
 }

@@ -8,7 +8,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace mofan {
 
@@ -23,7 +25,7 @@ namespace {
 
 QCoro::Task<HttpReply> httpGet(QUrl url)
 {
-    return receiveHttpReply(NetworkAccess::manager().get(QNetworkRequest(url)));
+    return receiveHttpReply(NetworkAccess::manager().get(NetworkAccess::credentialFreeRequest(url)));
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes, bool executable)
@@ -47,9 +49,13 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes, bool exec
             writeFailed(path, QStringLiteral("cannot make it executable"));
         }
     }
-    if (!QFile::rename(partial, path)) {
+    // Replaces an existing file in one step (QFile::rename refuses to).
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(partial.toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), error);
+    if (error) {
         QFile::remove(partial);
-        writeFailed(path, QStringLiteral("cannot move it into place"));
+        writeFailed(path, QStringLiteral("cannot move it into place: ") + QString::fromStdString(error.message()));
     }
 }
 

@@ -13,10 +13,12 @@
 
 namespace mofan {
 
-// One GET. Throws TransportError when no HTTP reply arrives.
+// One GET that sends no credentials. Throws TransportError when no HTTP reply
+// arrives.
 QCoro::Task<HttpReply> httpGet(QUrl url);
 
-// Writes the bytes to `path` through a temporary file and a rename; with
+// Writes the bytes to `path` through a temporary file and a rename that
+// replaces an existing file; with
 // `executable` the file is made runnable before it appears. Throws
 // std::runtime_error when the file cannot be written.
 void writeFileAtomically(const QString& path, const QByteArray& bytes, bool executable = false);

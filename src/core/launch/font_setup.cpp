@@ -32,24 +32,29 @@ QString fontsDirectory()
     return folder;
 }
 
-QCoro::Task<> prepareFonts()
+QCoro::Task<> prepareFonts(FontLoader load)
 {
     const auto& settings = DownloadSettings::instance();
     const QString regular = QString::fromLatin1(kRegularFontFile);
     const QString emoji = QString::fromLatin1(kEmojiFontFile);
-    co_await ensureFontFile(regular, settings.fontAddress(regular));
-    co_await ensureFontFile(emoji, settings.fontAddress(emoji));
+    co_await ensureFontFile(regular, settings.fontAddress(regular), load);
+    co_await ensureFontFile(emoji, settings.fontAddress(emoji), load);
     logDebug(QStringLiteral("【应用初始化 fonts 初始化成功】"));
 }
 
-QCoro::Task<QString> ensureFontFile(QString fileName, QString address)
+QCoro::Task<QString> ensureFontFile(QString fileName, QString address, FontLoader load)
 {
-    const QString file = fontFilePath(fileName);
+    QString file = fontFilePath(fileName);
     logDebug(QStringLiteral("【应用初始化 fonts 准备初始化】：") + file);
-    if (QFile::exists(file))
-        co_return file;
-    logDebug(QStringLiteral("【初始化字体，开始下载】") + address);
-    co_return co_await downloadFontFile(address, fileName);
+    if (!QFile::exists(file)) {
+        logDebug(QStringLiteral("【初始化字体，开始下载】") + address);
+        file = co_await downloadFontFile(address, fileName);
+    }
+    if (!load(file)) {
+        QFile::remove(file);
+        throw std::runtime_error(("【字体加载失败】" + file).toStdString());
+    }
+    co_return file;
 }
 
 QCoro::Task<QString> downloadFontFile(QString address, QString fileName)

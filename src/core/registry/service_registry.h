@@ -39,12 +39,16 @@
 //   FakeClock).
 // - AppSettings, DownloadSettings: process-wide settings mirrored from the
 //   environment file and the platform.
+// - ObjectStorage: the one object-storage client (kept while its user stays
+//   signed in) and AppCacheManager (getAppCacheManager): the download cache
+//   behind every network image.
 // Beside them, state that is one per process by the same rule: the
 // DatabaseManager (processDatabaseManager, handed out here as a factory so
 // opened databases outlive relaunches), the preferences store behind
 // KeyValueStore (one per file), the one QNetworkAccessManager
-// (NetworkAccess), BrowserIdentity, launchApp's run queue and the
-// uncaught-error handler.
+// (NetworkAccess), BrowserIdentity, launchApp's run queue, the
+// uncaught-error handler and the web engine module once loaded
+// (WebEngineModule).
 #include <QString>
 
 #include <QCoro/QCoroTask>

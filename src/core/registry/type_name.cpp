@@ -1,4 +1,4 @@
-#include "type_name.h"
+#include "core/registry/type_name.h"
 
 #if defined(__GNUG__)
 #include <cxxabi.h>

@@ -1,4 +1,4 @@
-#include "bloc_observer.h"
+#include "core/state/bloc_observer.h"
 
 #include <utility>
 

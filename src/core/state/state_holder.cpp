@@ -1,4 +1,4 @@
-#include "state_holder.h"
+#include "core/state/state_holder.h"
 
 #include "core/registry/type_name.h"
 

@@ -1,6 +1,7 @@
 #include "core/storage/preferences_store.h"
 
 #include "core/config/app_settings.h"
+#include "core/storage/private_files.h"
 #include "records/json_read.h"
 #include "records/text.h"
 
@@ -53,6 +54,11 @@ std::shared_ptr<PreferencesStore> PreferencesStore::open(const QString& filePath
     if (auto found = r.stores.value(key))
         return found;
     auto store = std::make_shared<PreferencesStore>(key, load(key));
+    // A file an earlier version left open to others becomes the user's alone.
+    if (QFile::exists(key)) {
+        makePrivateFolder(QFileInfo(key).absolutePath());
+        makePrivateFile(key);
+    }
     r.stores.insert(key, store);
     return store;
 }
@@ -95,13 +101,14 @@ void PreferencesStore::remove(const QString& key)
 
 void PreferencesStore::save(const Json& values) const
 {
-    QDir().mkpath(QFileInfo(filePath_).absolutePath());
+    makePrivateFolder(QFileInfo(filePath_).absolutePath());
     QSaveFile file(filePath_);
     if (!file.open(QIODevice::WriteOnly))
         throw PreferencesError("cannot write the preferences file " + toUtf8(filePath_));
     const QByteArray text = jsonToUtf8(values);
     if (file.write(text) != text.size() || !file.commit())
         throw PreferencesError("cannot write the preferences file " + toUtf8(filePath_));
+    makePrivateFile(filePath_);
 }
 
 } // namespace mofan

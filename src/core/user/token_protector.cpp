@@ -1,6 +1,7 @@
 #include "core/user/token_protector.h"
 
 #include "core/config/app_settings.h"
+#include "core/storage/private_files.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -48,6 +49,8 @@ std::optional<QByteArray> readKey(const QString& path)
     QFile file(path);
     if (!file.exists())
         return std::nullopt;
+    makePrivateFolder(QFileInfo(path).absolutePath());
+    makePrivateFile(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TokenProtectionError("cannot read the token key file");
     const QByteArray key = file.readAll();
@@ -61,7 +64,7 @@ QByteArray createKey(const QString& path)
     QByteArray key(kKeySize, Qt::Uninitialized);
     if (RAND_bytes(bytes(key), kKeySize) != 1)
         throw TokenProtectionError("cannot generate a token key");
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makePrivateFolder(QFileInfo(path).absolutePath());
     QFile file(path);
     // NewOnly: another writer may have created it first; then its key wins.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {

@@ -60,11 +60,31 @@ QCoro::Task<Result<T>> failureLogged(QCoro::Task<Result<T>> attempt, const char*
     co_return Result<T>::left(ApiFailure(false, {}, QString(), fallback));
 }
 
+// Leaves "" under "ukeyprod".
+QCoro::Task<void> clearUser()
+{
+    const auto store = ServiceRegistry::instance().get<KeyValueStore>();
+    co_await store->write(QString::fromLatin1(kStoredUserKey), QString());
+}
+
+// The server refused the stored sign-in: the stored user goes, as at
+// sign-out, so that no later request carries the refused token. A user stored
+// meanwhile under another token stays.
+QCoro::Task<> forgetRefusedUser(QString refusedToken)
+{
+    const Ref<UserInfo> stored = co_await readCurrentUser();
+    if (stored && stored->tokenText() == refusedToken)
+        co_await clearUser();
+}
+
 QCoro::Task<Result<Ref<UserInfo>>> fetchProfile()
 {
     using R = Result<Ref<UserInfo>>;
     const ApiClient client = co_await createApiClient();
-    const auto reply = co_await client.get(QStringLiteral("/api/v1/get-user"));
+    const HttpReply http = co_await ApiConnection::exchange("GET", client.request(QStringLiteral("/api/v1/get-user")));
+    if (http.status == 401 && !client.token().isEmpty())
+        co_await forgetRefusedUser(client.token());
+    const auto reply = ApiConnection::parseResponse(http);
     if (reply.isLeft())
         co_return R::left(reply.failure());
     co_return R::right(makeRef<UserInfo>(UserInfo::fromJson(reply.value().data.valueOr(Json()))));
@@ -159,8 +179,7 @@ QCoro::Task<void> UserRepository::saveStoredUser(QString userJsonText)
 
 QCoro::Task<void> UserRepository::clearStoredUser()
 {
-    const auto store = ServiceRegistry::instance().get<KeyValueStore>();
-    co_await store->write(QString::fromLatin1(kStoredUserKey), QString());
+    return clearUser();
 }
 
 } // namespace mofan

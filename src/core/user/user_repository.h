@@ -15,7 +15,8 @@ class UserRepository {
 public:
     // GET "/api/v1/get-user": the user of the stored token. An error on the
     // way (transport, unreadable data) is logged and gives UserUnauthorized.
-    // The stored user is not changed.
+    // A 401 (the server refuses the stored token) also clears the stored
+    // user, so no later request sends that token; otherwise it is unchanged.
     QCoro::Task<Result<Ref<UserInfo>>> getCurrentUserProfile();
 
     // Stores the user's JSON text under "ukeyprod", its token protected.

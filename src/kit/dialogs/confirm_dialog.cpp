@@ -20,7 +20,6 @@ constexpr int kMessageFontSize = 16;
 constexpr int kGapAboveButtons = 20;
 constexpr ButtonSize kButtonSize = ButtonSize::large;
 constexpr int kButtonRowHeight = buttonMetrics(kButtonSize).height;
-constexpr int kButtonGap = 12;
 } // namespace
 
 ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, QWidget* parent)
@@ -51,7 +50,10 @@ ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, Q
     row->setSpacing(0);
     GeneralButton::Params cancelParams;
     cancelParams.size = kButtonSize;
-    cancelParams.type = ButtonType::secondary;
+    // Outlined on the card: the filled grey of a secondary button lost its
+    // label against the light text of the dark theme.
+    cancelParams.type = ButtonType::none;
+    cancelParams.borderColor = themeOf(this).colorScheme().outline;
     cancelParams.text = i18n("button.cancel");
     cancelParams.onPressed = [this] { Q_EMIT closeRequested(); };
     cancel_ = new GeneralButton(std::move(cancelParams), buttons);
@@ -67,11 +69,12 @@ ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, Q
     };
     ok_ = new GeneralButton(std::move(okParams), buttons);
     ok_->setObjectName(QStringLiteral("confirmOk"));
-    // Equal space around the two buttons.
+    // Confirm, then cancel, with equal space around each: half a gap at the
+    // edges, a whole one between them.
     row->addStretch(1);
-    row->addWidget(cancel_);
-    row->addSpacing(kButtonGap);
     row->addWidget(ok_);
+    row->addStretch(2);
+    row->addWidget(cancel_);
     row->addStretch(1);
     column->addWidget(buttons);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The application's confirmation box: a message and a row with cancel and OK.
+// The application's confirmation box: a message and a row with OK and cancel.
 // OK runs the confirm action (not awaited) and then closes the box; cancel
 // only closes it. Shown with showConfirmDialog.
 #include <QFrame>

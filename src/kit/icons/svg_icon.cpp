@@ -26,6 +26,33 @@ SvgIcon::SvgIcon(const QString& path, std::optional<QSize> size, QColor color, Q
     setFixedSize(size_);
 }
 
+SvgIcon::SvgIcon(const QByteArray& svg, QSize size, QColor color, QWidget* parent)
+    : QWidget(parent), color_(color), size_(size)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    renderer_ = new QSvgRenderer(svg, this);
+    setFixedSize(size_);
+}
+
+SvgIcon* SvgIcon::fromData(const QByteArray& svg, QSize size, QColor color, QWidget* parent)
+{
+    return new SvgIcon(svg, size, color, parent);
+}
+
+void SvgIcon::setColor(const QColor& color)
+{
+    if (color_ == color)
+        return;
+    color_ = color;
+    update();
+}
+
+void SvgIcon::setMirroredInRtl(bool on)
+{
+    mirroredInRtl_ = on;
+    update();
+}
+
 bool SvgIcon::isLoaded() const
 {
     return renderer_->isValid();
@@ -34,6 +61,14 @@ bool SvgIcon::isLoaded() const
 QColor SvgIcon::tint() const
 {
     return color_.isValid() ? color_ : palette().color(QPalette::WindowText);
+}
+
+void SvgIcon::setTurns(double turns)
+{
+    if (turns_ == turns)
+        return;
+    turns_ = turns;
+    update();
 }
 
 QSize SvgIcon::sizeHint() const
@@ -56,6 +91,16 @@ void SvgIcon::paintEvent(QPaintEvent*)
         p.fillRect(QRectF(QPointF(0, 0), QSizeF(size_)), tint());
     }
     QPainter p(this);
+    if (mirroredInRtl_ && layoutDirection() == Qt::RightToLeft) {
+        p.translate(width(), 0);
+        p.scale(-1, 1);
+    }
+    if (turns_ != 0) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(size_.width() / 2.0, size_.height() / 2.0);
+        p.rotate(turns_ * 360);
+        p.translate(-size_.width() / 2.0, -size_.height() / 2.0);
+    }
     p.drawImage(QPointF(0, 0), picture);
 }
 

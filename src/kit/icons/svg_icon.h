@@ -17,12 +17,21 @@ class SvgIcon : public QWidget {
 public:
     explicit SvgIcon(const QString& path, std::optional<QSize> size = std::nullopt, QColor color = {},
                      QWidget* parent = nullptr);
+    // A picture given as SVG text instead of an asset.
+    static SvgIcon* fromData(const QByteArray& svg, QSize size, QColor color = {}, QWidget* parent = nullptr);
 
     // "grid/checkmark" -> "assets/images/grid/checkmark.svg"
     static QString assetPath(const QString& path);
     QString path() const { return path_; }
     bool isLoaded() const;
     QColor tint() const;
+    // An invalid colour goes back to the foreground colour around the icon.
+    void setColor(const QColor& color);
+    // Drawn mirrored while the layout runs right to left (arrows).
+    void setMirroredInRtl(bool on);
+    // Turns the picture about its centre (1.0 is a full turn).
+    void setTurns(double turns);
+    double turns() const { return turns_; }
 
     QSize sizeHint() const override;
 
@@ -30,10 +39,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    SvgIcon(const QByteArray& svg, QSize size, QColor color, QWidget* parent);
+
     QString path_;
     QColor color_;
     QSvgRenderer* renderer_ = nullptr;
     QSize size_;
+    bool mirroredInRtl_ = false;
+    double turns_ = 0;
 };
 
 } // namespace mofan

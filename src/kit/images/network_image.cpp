@@ -13,7 +13,7 @@ namespace {
 
 QCoro::Task<QImage> downloadImage(QString url)
 {
-    QNetworkRequest request{QUrl(url)};
+    const QNetworkRequest request = NetworkAccess::credentialFreeRequest(QUrl(url));
     std::unique_ptr<QNetworkReply> reply(co_await NetworkAccess::manager().get(request));
     if (!reply || reply->error() != QNetworkReply::NoError)
         co_return QImage();

@@ -120,6 +120,16 @@ QWidget* AppTextField::editorWidget() const
     return line_ ? static_cast<QWidget*>(line_) : static_cast<QWidget*>(multi_);
 }
 
+TextController* AppTextField::controller() const
+{
+    return controller_;
+}
+
+FocusNode* AppTextField::focusNode() const
+{
+    return focusNode_;
+}
+
 QString AppTextField::text() const
 {
     return controller_->text();
@@ -245,8 +255,10 @@ void AppTextField::showEvent(QShowEvent* event)
 void AppTextField::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && !params_.decoration) {
-        decorator_->setDecoration(defaultDecoration());
+    if (event->type() == QEvent::PaletteChange) {
+        // A caller's decoration stays, but the text takes the new theme's colour too.
+        if (!params_.decoration)
+            decorator_->setDecoration(defaultDecoration());
         applyStyle();
     }
 }

@@ -45,8 +45,8 @@ public:
     ~AppTextField() override;
 
     QString text() const;
-    TextController* controller() const { return controller_; }
-    FocusNode* focusNode() const { return focusNode_; }
+    TextController* controller() const;
+    FocusNode* focusNode() const;
     // The text shown at the end of the field (" 3/60"), empty without a limit.
     QString counterText() const;
     QWidget* editorWidget() const;

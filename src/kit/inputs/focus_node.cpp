@@ -8,6 +8,11 @@ namespace mofan {
 
 FocusNode::FocusNode(QObject* parent) : QObject(parent) {}
 
+QWidget* FocusNode::widget() const
+{
+    return widget_;
+}
+
 FocusNode::~FocusNode()
 {
     if (widget_)

@@ -26,7 +26,7 @@ public:
     // Binds the node to the widget that takes the focus (one at a time).
     void attach(QWidget* widget);
     void detach(QWidget* widget);
-    QWidget* widget() const { return widget_; }
+    QWidget* widget() const;
 
     bool hasFocus() const;
     void requestFocus();

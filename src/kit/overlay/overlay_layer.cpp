@@ -20,6 +20,11 @@ OverlayLayer::OverlayLayer(QWidget* window) : QObject(window), window_(window)
     window->installEventFilter(this);
 }
 
+QWidget* OverlayLayer::window() const
+{
+    return window_;
+}
+
 void OverlayLayer::insert(QWidget* entry)
 {
     entry->setParent(window_);

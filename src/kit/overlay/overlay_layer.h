@@ -17,7 +17,7 @@ public:
     // The layer of the window that `widget` belongs to, created on first use.
     static OverlayLayer* of(QWidget* widget);
 
-    QWidget* window() const { return window_; }
+    QWidget* window() const;
     void insert(QWidget* entry);
     // Takes the entry out and deletes it (later, so it may be removed from
     // inside its own event handlers).

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace mofan {
 
 Popover::Popover(Params params, QWidget* parent)
@@ -66,14 +68,44 @@ void Popover::discardOverlay()
         if (auto* layer = OverlayLayer::of(overlay_))
             layer->remove(overlay_);
     overlay_ = nullptr;
+    // Replaced panels still fading go too, and report no close.
+    for (const auto& old : std::exchange(retiring_, {}))
+        if (old)
+            if (auto* layer = OverlayLayer::of(old))
+                layer->remove(old);
+}
+
+void Popover::retireOverlay()
+{
+    if (!overlay_)
+        return;
+    // An open panel closes animated and notifying; one already closing keeps
+    // the notification its close asked for.
+    const bool notify = controller_->status() == ClockAnimation::Status::reverse ? closingNotifies_ : true;
+    PopoverManager::instance().release(this);
+    const double from = controller_->value();
+    controller_->stop();
+    QPointer<PopoverOverlayContent> old = std::exchange(overlay_, nullptr);
+    retiring_.append(old);
+    QPointer<Popover> self(this);
+    old->fadeOut(from, [self, old, notify] {
+        if (old)
+            if (auto* layer = OverlayLayer::of(old))
+                layer->remove(old);
+        if (!self || !self->retiring_.removeAll(old))
+            return;
+        if (notify)
+            self->notifyClosed();
+    });
 }
 
 void Popover::showPopover()
 {
     if (!params_.popupBuilder)
         return;
-    // Opening again replaces the panel instead of leaving the old one behind.
-    discardOverlay();
+    // The panel shown now fades out with its close callback while the new one
+    // opens at once; neither's end touches the other.
+    retireOverlay();
     auto& manager = PopoverManager::instance();
     const bool isRoot = manager.isEmpty();
     updateAnchorLink();
@@ -95,6 +127,7 @@ void Popover::hidePopover(bool animated, bool notify)
     if (!manager.contains(this))
         return;
     if (animated && !disposed_) {
+        closingNotifies_ = notify;
         QPointer<Popover> self(this);
         controller_->reverse([self, notify] {
             if (!self)
@@ -128,6 +161,7 @@ void Popover::togglePopover(const std::function<void()>& open)
 void Popover::dismiss()
 {
     // Already out of the manager; the panel fades out, then goes.
+    closingNotifies_ = true;
     QPointer<Popover> self(this);
     controller_->reverse([self] {
         if (!self)

@@ -80,11 +80,16 @@ private:
     void dismiss();
     void notifyClosed();
     void discardOverlay();
+    void retireOverlay();
 
     Params params_;
     std::unique_ptr<ClockAnimation> controller_;
     std::shared_ptr<PopoverAnchorLink> anchorLink_;
     QPointer<PopoverOverlayContent> overlay_;
+    // Panels replaced by a reopening, fading out on their own.
+    QList<QPointer<PopoverOverlayContent>> retiring_;
+    // Whether the close the controller runs now ends with onClose.
+    bool closingNotifies_ = true;
     Qt::MouseButton tapButton_ = Qt::NoButton;
     bool disposed_ = false;
 };

@@ -4,6 +4,21 @@
 
 namespace mofan {
 
+bool PopoverHandle::isAttached() const
+{
+    return !popover_.isNull();
+}
+
+Popover* PopoverHandle::popover() const
+{
+    return popover_;
+}
+
+void PopoverHandle::attach(Popover* popover)
+{
+    popover_ = popover;
+}
+
 void PopoverHandle::openPopover()
 {
     if (popover_)

@@ -11,12 +11,12 @@ class PopoverHandle {
 public:
     void openPopover();
     void closePopover();
-    bool isAttached() const { return !popover_.isNull(); }
-    Popover* popover() const { return popover_; }
+    bool isAttached() const;
+    Popover* popover() const;
 
 private:
     friend class Popover;
-    void attach(Popover* popover) { popover_ = popover; }
+    void attach(Popover* popover);
     QPointer<Popover> popover_;
 };
 

@@ -45,6 +45,11 @@ void PopoverManager::remove(const Popover* popover)
             layer->remove(overlay);
 }
 
+void PopoverManager::release(const Popover* popover)
+{
+    std::erase_if(entries_, [&](const PopoverEntry& e) { return e.popover == popover; });
+}
+
 void PopoverManager::dismissTopPopovers()
 {
     while (!entries_.empty()) {

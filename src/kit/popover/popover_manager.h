@@ -31,6 +31,9 @@ public:
     void add(Popover* popover, QWidget* overlayEntry, bool asBarrier);
     // Drops the popover's entry and takes its overlay entry out; nothing when absent.
     void remove(const Popover* popover);
+    // Drops the popover's entry but leaves its overlay entry shown; the caller
+    // takes it down.
+    void release(const Popover* popover);
     // Escape or a click outside: closes the newest entries, each with its
     // closing animation, down to and including the newest barrier.
     void dismissTopPopovers();

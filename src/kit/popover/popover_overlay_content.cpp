@@ -4,6 +4,7 @@
 #include "kit/popover/popover.h"
 #include "kit/popover/popover_manager.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -36,6 +37,8 @@ PopoverOverlayContent::PopoverOverlayContent(Popover* popover, bool isRoot, QWid
     connect(escape, &QShortcut::activated, this, [] { PopoverManager::instance().dismissTopPopovers(); });
     setProgress(0);
 }
+
+PopoverOverlayContent::~PopoverOverlayContent() = default;
 
 QRect PopoverOverlayContent::panelGeometry() const
 {
@@ -92,6 +95,17 @@ void PopoverOverlayContent::place()
 void PopoverOverlayContent::focusPanel()
 {
     frame_->setFocus(Qt::PopupFocusReason);
+}
+
+void PopoverOverlayContent::fadeOut(double from, std::function<void()> done)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (isAncestorOf(QApplication::focusWidget()))
+        QApplication::focusWidget()->clearFocus();
+    fadeOut_ = std::make_unique<ClockAnimation>(Popover::kAnimationMs);
+    fadeOut_->setValue(from);
+    fadeOut_->setOnTick([this] { setProgress(fadeOut_->value()); });
+    fadeOut_->reverse(std::move(done));
 }
 
 void PopoverOverlayContent::mousePressEvent(QMouseEvent* event)

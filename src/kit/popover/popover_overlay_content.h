@@ -6,11 +6,14 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class QGraphicsOpacityEffect;
 
 namespace mofan {
 
+class ClockAnimation;
 class Popover;
 
 class PopoverOverlayContent : public QWidget {
@@ -18,6 +21,7 @@ class PopoverOverlayContent : public QWidget {
 public:
     PopoverOverlayContent(Popover* popover, bool isRoot, QWidget* panel, PopoverLayoutDelegate delegate,
                           QMargins decorationMargins);
+    ~PopoverOverlayContent() override;
 
     bool isRoot() const { return isRoot_; }
     bool hasMask() const { return isRoot_; }
@@ -31,6 +35,10 @@ public:
     // The controller's value: 0 closed, 1 open.
     void setProgress(double value);
     void focusPanel();
+    // Fades out from `from` to closed on an animation of its own (the
+    // popover's controller already drives the panel that replaces this one),
+    // then runs `done`. Meanwhile it takes neither the pointer nor the keys.
+    void fadeOut(double from, std::function<void()> done);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -52,6 +60,7 @@ private:
     double progress_ = 0;
     double opacity_ = 0;
     bool maskPressed_ = false;
+    std::unique_ptr<ClockAnimation> fadeOut_;
 };
 
 } // namespace mofan

@@ -13,7 +13,9 @@ constexpr QRgb kGrey300 = 0xFFE0E0E0;
 constexpr QRgb kGrey500 = 0xFF9E9E9E;
 constexpr QRgb kGrey600 = 0xFF757575;
 constexpr QRgb kGrey800 = 0xFF424242;
+constexpr QRgb kRed300 = 0xFFE57373;
 constexpr QRgb kRed500 = 0xFFF44336;
+constexpr QRgb kRed600 = 0xFFE53935;
 constexpr QRgb kBlue500 = 0xFF2196F3;
 constexpr QRgb kGreen500 = 0xFF4CAF50;
 constexpr QRgb kOrange500 = 0xFFFF9800;
@@ -68,9 +70,25 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.hoverHighlight = dark ? withOpacity(Qt::white, 0.1) : withOpacity(QColor(kGrey500), 0.1);
     c.focusOverlay = withOpacity(QColor(kGrey500), 0.35);
     c.dashedOutline = withOpacity(QColor(kGrey500), 0.3);
+    c.clearBadgeHover = dark ? withOpacity(Qt::white, 0.1) : withOpacity(Qt::black, 0.05);
+
+    c.navSelected = dark ? withOpacity(Qt::black, 0.2) : withOpacity(QColor(kGrey500), 0.2);
+    c.navHovered = dark ? withOpacity(Qt::black, 0.4) : withOpacity(QColor(kGrey500), 0.1);
+    c.toggleOff = QColor(kGrey500);
+    c.arrowDisabled = withOpacity(QColor(kGrey500), 0.4);
+    c.linkChip = QColor(0xFF6B7280);
 
     c.dialogBarrier = QColor(0, 0, 0, 102);
     c.cropShade = QColor(0, 0, 0, qRound(0.7 * 255));
+
+    c.progressBarrier = withOpacity(Qt::black, dark ? 0.3 : 0.2);
+    c.progressCardFill = dark ? withOpacity(Qt::black, 0.15) : withOpacity(Qt::white, 0.6);
+    c.progressCardBorder = withOpacity(Qt::white, dark ? 0.2 : 0.8);
+    c.progressCardShadow = withOpacity(Qt::black, 0.08);
+    c.progressChipFill = withOpacity(Qt::black, dark ? 0.2 : 0.05);
+    c.progressSpinner = dark ? QColor(Qt::white) : QColor();
+    c.countdownPlenty = withOpacity(QColor(255, 149, 0), dark ? 0.9 : 1.0);
+    c.countdownShort = dark ? QColor(kRed300) : QColor(kRed600);
 
     c.sparkleStar = dark ? QColor(255, 255, 255, 0x8A) : QColor(Qt::white);
     c.gradientBorder = borderGradient(dark);
@@ -82,6 +100,11 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.closedSignUpNote = QColor(0xFFBFBFBF);
     c.policyPage = QColor(Qt::white);
     c.policyText = QColor(Qt::black);
+    c.elevationTint = dark ? withOpacity(Qt::white, 0.09) : QColor(Qt::transparent);
+    c.personaSubtitle = QColor(kGrey500);
+    c.builtInBadge = QColor(kOrange500);
+    c.ownBadge = QColor(kGreen500);
+    c.badgeText = QColor(Qt::white);
     return c;
 }
 

@@ -45,10 +45,30 @@ struct FixedColors {
     QColor hoverHighlight;
     QColor focusOverlay;
     QColor dashedOutline;
+    QColor clearBadgeHover; // behind the clear badge of a select box
+
+    // Sidebar entries: the current page's, and one under the pointer.
+    QColor navSelected;
+    QColor navHovered;
+    // Panel toggles that are off, and arrows with nowhere to go.
+    QColor toggleOff;
+    QColor arrowDisabled;
+    QColor linkChip; // the link chip's label; its fill and border are this grey, faded
 
     // Scrims.
     QColor dialogBarrier;
     QColor cropShade;
+
+    // The generation progress overlay: its dimming, the frosted card, the
+    // count-down chip and the count-down colours (plenty of time, little left).
+    QColor progressBarrier;
+    QColor progressCardFill;
+    QColor progressCardBorder;
+    QColor progressCardShadow;
+    QColor progressChipFill;
+    QColor progressSpinner; // invalid in light mode: the primary colour serves
+    QColor countdownPlenty;
+    QColor countdownShort;
 
     // Decorations.
     QColor sparkleStar;
@@ -63,6 +83,11 @@ struct FixedColors {
     QColor closedSignUpNote; // the password sign-in's note under the login button
     QColor policyPage;       // the privacy policy is written for a white page
     QColor policyText;
+    QColor elevationTint;    // laid over a raised card's surface in the dark mode, so it stands out
+    QColor personaSubtitle;  // the role line of a virtual-human card
+    QColor builtInBadge;     // "系统" on a built-in virtual human's card
+    QColor ownBadge;         // "专属" on one of the user's own
+    QColor badgeText;
 
     static FixedColors forBrightness(Brightness brightness);
 

@@ -45,10 +45,12 @@ Nullable<E> optionalEnum(const Json& obj, std::string_view key)
     return requireEnum<E>(obj, key);
 }
 
-AppLocale readLocale(const Json& obj)
+AppLocale readLocale(const Json& obj, const AppLocale& fallback)
 {
-    const Json& locale = requireObject(obj, "locale");
-    return AppLocale{requireText(locale, "languageCode"), readText(locale, "countryCode")};
+    const Json* locale = optionalObject(obj, "locale");
+    if (!locale)
+        return fallback;
+    return AppLocale{requireText(*locale, "languageCode"), readText(*locale, "countryCode")};
 }
 
 } // namespace
@@ -85,19 +87,22 @@ AppearanceSettings AppearanceSettings::fromJson(const Json& json)
 {
     if (!json.is_object())
         throw std::invalid_argument("appearance settings are not a JSON object");
+    // Only the two directions are required; any other absent member takes its
+    // default, so one missing key does not cost the stored theme mode and locale.
     AppearanceSettings s;
-    s.theme = requireText(json, "theme");
+    s.theme = optionalText(json, "theme").valueOr(s.theme);
     s.themeMode = optionalEnum<ThemeModeEntity>(json, "themeMode");
-    s.font = requireText(json, "font");
-    s.monospaceFont = requireText(json, "monospaceFont");
-    s.locale = readLocale(json);
+    s.font = optionalText(json, "font").valueOr(s.font);
+    s.monospaceFont = optionalText(json, "monospaceFont").valueOr(s.monospaceFont);
+    s.locale = readLocale(json, s.locale);
     s.resetToDefault = optionalBool(json, "resetToDefault").valueOr(false);
-    s.settingKeyValue = {};
-    const Json& map = requireObject(json, "settingKeyValue");
-    for (auto it = map.begin(); it != map.end(); ++it) {
-        if (!it->is_string())
-            throw JsonReadError("settingKeyValue." + it.key(), "is not a text");
-        s.settingKeyValue.insert(QString::fromStdString(it.key()), QString::fromStdString(it->get<std::string>()));
+    if (const Json* map = optionalObject(json, "settingKeyValue")) {
+        for (auto it = map->begin(); it != map->end(); ++it) {
+            if (!it->is_string())
+                throw JsonReadError("settingKeyValue." + it.key(), "is not a text");
+            s.settingKeyValue.insert(QString::fromStdString(it.key()),
+                                     QString::fromStdString(it->get<std::string>()));
+        }
     }
     s.isMenuCollapsed = optionalBool(json, "isMenuCollapsed");
     s.menuOffset = optionalDouble(json, "menuOffset");
@@ -110,7 +115,7 @@ AppearanceSettings AppearanceSettings::fromJson(const Json& json)
     s.isRagLeftPanelExpanded = optionalBool(json, "isRagLeftPanelExpanded");
     s.isRagRightPanelExpanded = optionalBool(json, "isRagRightPanelExpanded");
     s.isRagBottomPanelExpanded = optionalBool(json, "isRagBottomPanelExpanded");
-    s.webviewWindowType = requireInt(json, "webviewWindowType");
+    s.webviewWindowType = optionalInt(json, "webviewWindowType").valueOr(s.webviewWindowType);
     return s;
 }
 

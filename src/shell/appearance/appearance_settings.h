@@ -37,8 +37,9 @@ struct AppearanceSettings {
 
     // Keys in the order of the table above; absent values are written as null.
     Json toJson() const;
-    // Throws JsonReadError or std::invalid_argument when a required member is
-    // missing, a member has the wrong kind, or an enumeration name is unknown.
+    // Absent members take their defaults, except the two directions, which are
+    // required. Throws JsonReadError or std::invalid_argument when a direction
+    // is missing, a member has the wrong kind, or an enumeration name is unknown.
     static AppearanceSettings fromJson(const Json& json);
 
     bool operator==(const AppearanceSettings&) const = default;

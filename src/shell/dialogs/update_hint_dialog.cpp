@@ -5,6 +5,7 @@
 #include "core/state/run_detached.h"
 #include "core/update/app_updater.h"
 #include "core/update/version_check.h"
+#include "kit/dialogs/dialog_placement.h"
 #include "kit/i18n/localization.h"
 #include "kit/overlay/overlay_layer.h"
 
@@ -188,6 +189,7 @@ UpdateHintDialog* showUpdateHint(QWidget* parent, const QString& version, bool c
 {
     auto* dialog = new UpdateHintDialog(version, compulsory, content, title, parent ? parent->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    placeDialogOverWindow(dialog, dialog->parentWidget());
     dialog->show();
     return dialog;
 }

@@ -6,13 +6,13 @@
 #include <QVBoxLayout>
 
 #include "core/clock/clock.h"
-#include "core/state/state_holder.h"
 #include "core/storage/key_value_store.h"
 #include "kit/i18n/localization.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "shell/appearance/appearance_settings_store.h"
 #include "shell/appearance/document_appearance_cubit.h"
 #include "shell/root/overlay_host.h"
+#include "shell/router/route_history.h"
 
 namespace mofan {
 
@@ -51,6 +51,9 @@ RootView::RootView(const BuiltInTheme& theme, AppearanceSettings settings, RootV
 
     // The route table is made once and lives as long as this view.
     router_ = createAppRouter(options_.router, this);
+    // Back and forward (and every page opened through the history) act on
+    // this run's routes.
+    RouteHistory::instance().attach(router_);
     routerView_ = new RouterView(router_, overlay_);
     if (options_.shellFactory)
         routerView_->setShellFactory(options_.shellFactory);
@@ -68,9 +71,7 @@ RootView::RootView(const BuiltInTheme& theme, AppearanceSettings settings, RootV
 RootView::~RootView()
 {
     appearanceSubscription_.cancel();
-    for (auto& [type, entry] : provided_)
-        if (entry.instance && entry.close)
-            entry.close(entry.instance);
+    holders_.closeAll();
     if (appearance_)
         appearance_->close();
     if (documentAppearance_)
@@ -106,25 +107,6 @@ std::shared_ptr<DocumentAppearanceCubit> RootView::documentAppearance()
     if (!documentAppearance_)
         documentAppearance_ = DocumentAppearanceCubit::create(options_.store);
     return documentAppearance_;
-}
-
-std::shared_ptr<void> RootView::readProvided(std::type_index type,
-                                             std::function<void(const std::shared_ptr<void>&)> close)
-{
-    auto it = provided_.find(type);
-    if (it == provided_.end())
-        return {};
-    if (!it->second.instance) {
-        it->second.instance = it->second.make();
-        it->second.close = std::move(close);
-    }
-    return it->second.instance;
-}
-
-void RootView::closeHolder(const std::shared_ptr<StateHolder>& holder)
-{
-    if (holder)
-        holder->close();
 }
 
 Brightness RootView::systemBrightness()

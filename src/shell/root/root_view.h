@@ -8,10 +8,9 @@
 #include <QCoro/QCoroTask>
 #include <functional>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 
 #include "core/clock/timer_handle.h"
+#include "core/state/holder_scope.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
 #include "records/broadcast.h"
@@ -28,7 +27,6 @@ class KeyValueStore;
 class Localization;
 class OverlayHost;
 class RootView;
-class StateHolder;
 
 struct RootViewOptions {
     // Where settings are read and saved.
@@ -66,12 +64,12 @@ public:
     template <class T>
     void provide(std::function<std::shared_ptr<T>()> make)
     {
-        provided_[std::type_index(typeid(T))] = Provided{[make = std::move(make)] { return make(); }, {}, {}};
+        holders_.provide<T>(std::move(make));
     }
     template <class T>
     std::shared_ptr<T> read()
     {
-        return std::static_pointer_cast<T>(readProvided(std::type_index(typeid(T)), closerFor<T>()));
+        return holders_.read<T>();
     }
 
     AppRouter* router() const { return router_; }
@@ -89,22 +87,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Provided {
-        std::function<std::shared_ptr<void>()> make;
-        std::shared_ptr<void> instance;
-        std::function<void(const std::shared_ptr<void>&)> close;
-    };
-    template <class T>
-    static std::function<void(const std::shared_ptr<void>&)> closerFor()
-    {
-        if constexpr (std::is_base_of_v<StateHolder, T>)
-            return [](const std::shared_ptr<void>& p) { closeHolder(std::static_pointer_cast<T>(p)); };
-        else
-            return {};
-    }
-    static void closeHolder(const std::shared_ptr<StateHolder>& holder);
-    std::shared_ptr<void> readProvided(std::type_index type, std::function<void(const std::shared_ptr<void>&)> close);
-
     void applyAppearance();
 
     BuiltInTheme theme_;
@@ -113,7 +95,7 @@ private:
     Localization* localization_;
     std::shared_ptr<AppearanceSettingsCubit> appearance_;
     std::shared_ptr<DocumentAppearanceCubit> documentAppearance_;
-    std::unordered_map<std::type_index, Provided> provided_;
+    HolderScope holders_;
     Subscription appearanceSubscription_;
     ThemeMode themeMode_ = ThemeMode::system;
     AppRouter* router_ = nullptr;

@@ -11,7 +11,29 @@ namespace mofan {
 namespace {
 constexpr int kGapBelowLogo = 40;
 constexpr int kTitleFontSize = 24;
+
+// The title bar's logo and name.
+constexpr int kBrandLogoBox = 36;
+constexpr int kBrandLogoPadding = 4;
+constexpr int kBrandLogoSize = kBrandLogoBox - 2 * kBrandLogoPadding;
+constexpr int kBrandNameFontSize = 14;
 } // namespace
+
+QList<QWidget*> titleBarBrand()
+{
+    auto* logo = new QLabel;
+    logo->setObjectName(QStringLiteral("titleBarLogo"));
+    logo->setFixedSize(kBrandLogoBox, kBrandLogoBox);
+    logo->setContentsMargins(kBrandLogoPadding, kBrandLogoPadding, kBrandLogoPadding, kBrandLogoPadding);
+    logo->setPixmap(logoPixmap(kBrandLogoSize));
+    auto* name = new QLabel(QStringLiteral("墨帆"));
+    name->setObjectName(QStringLiteral("titleBarName"));
+    QFont f = name->font();
+    f.setPixelSize(kBrandNameFontSize);
+    f.setWeight(QFont::Normal);
+    name->setFont(f);
+    return {logo, name};
+}
 
 QPixmap logoPixmap(int size)
 {

@@ -129,19 +129,28 @@ bool WindowTitleBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::WindowStateChange)
         setMaximized(window_->isMaximized() || window_->isFullScreen());
+    // Size limits come with a resize (the sign-in window's are fixed).
+    else if (watched == window_ && event->type() == QEvent::Resize)
+        setMaximized(maximized_);
     return QWidget::eventFilter(watched, event);
+}
+
+bool WindowTitleBar::windowCanResize() const
+{
+    return window_ && window_->minimumSize() != window_->maximumSize();
 }
 
 void WindowTitleBar::setMaximized(bool maximized)
 {
     maximized_ = maximized;
-    maximize_->setVisible(!maximized);
+    // A window whose minimum and maximum size agree cannot be maximised.
+    maximize_->setVisible(!maximized && windowCanResize());
     restore_->setVisible(maximized);
 }
 
 void WindowTitleBar::toggleMaximized()
 {
-    if (!window_)
+    if (!window_ || (!window_->isMaximized() && !windowCanResize()))
         return;
     if (window_->isMaximized())
         window_->showNormal();
@@ -157,9 +166,33 @@ void WindowTitleBar::paintEvent(QPaintEvent*)
 
 void WindowTitleBar::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && window_ && window_->windowHandle())
-        window_->windowHandle()->startSystemMove();
+    if (event->button() == Qt::LeftButton && window_) {
+        // The window manager moves the window where it can; elsewhere the
+        // bar follows the pointer itself.
+        const bool systemMove = window_->windowHandle() && window_->windowHandle()->startSystemMove();
+        if (!systemMove && !window_->isMaximized()) {
+            dragFrom_ = event->globalPosition().toPoint();
+            windowFrom_ = window_->pos();
+            dragging_ = true;
+            event->accept();
+            return;
+        }
+    }
     QWidget::mousePressEvent(event);
+}
+
+void WindowTitleBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_ && window_ && (event->buttons() & Qt::LeftButton))
+        window_->move(windowFrom_ + event->globalPosition().toPoint() - dragFrom_);
+    QWidget::mouseMoveEvent(event);
+}
+
+void WindowTitleBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragging_ = false;
+    QWidget::mouseReleaseEvent(event);
 }
 
 void WindowTitleBar::mouseDoubleClickEvent(QMouseEvent* event)

@@ -20,6 +20,7 @@
 #include "signin/views/sign_in_page_layout.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace mofan {
@@ -78,10 +79,14 @@ PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::fu
     items->addWidget(password_);
     items->addSpacing(kGapAboveLogin);
 
-    login_ = new FilledTextButton(i18n("signIn.loginButtonText"), [weak] {
+    const auto submit = [weak] {
         if (auto b = weak.lock())
             b->add(SignInEventSignedInWithUserEmailAndPassword{});
-    }, column);
+    };
+    // Enter in either input submits, as the button does.
+    connect(email_->field(), &QLineEdit::returnPressed, this, submit);
+    connect(password_->field(), &QLineEdit::returnPressed, this, submit);
+    login_ = new FilledTextButton(i18n("signIn.loginButtonText"), submit, column);
     login_->setObjectName(QStringLiteral("loginButton"));
     login_->setMaximumHeight(kLoginMaxHeight);
     items->addWidget(login_);

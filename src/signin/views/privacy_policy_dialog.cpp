@@ -2,6 +2,7 @@
 
 #include "core/config/asset_path.h"
 #include "core/logging/log.h"
+#include "kit/dialogs/dialog_placement.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
 
@@ -79,10 +80,7 @@ PrivacyPolicyDialog* showPrivacyPolicy(QWidget* context)
     // Closed by the window's own close box, or by the button (which only hides).
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
-    if (QWidget* window = dialog->parentWidget()) {
-        dialog->adjustSize();
-        dialog->move(window->geometry().center() - dialog->rect().center());
-    }
+    placeDialogOverWindow(dialog, dialog->parentWidget());
     dialog->open();
     return dialog;
 }

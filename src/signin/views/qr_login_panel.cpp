@@ -140,6 +140,11 @@ QrLoginPanel::~QrLoginPanel()
     cancelQrLoginPolling();
 }
 
+QWidget* QrLoginPanel::messagePage() const
+{
+    return message_;
+}
+
 QWidget* QrLoginPanel::codePage() const
 {
     return code_;

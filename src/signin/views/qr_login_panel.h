@@ -44,7 +44,7 @@ public:
 
     // The page the state area shows now, one of the five below.
     QWidget* shownPage() const;
-    QWidget* messagePage() const { return message_; }
+    QWidget* messagePage() const;
     QWidget* spinnerPage() const { return spinnerPage_; }
     QWidget* codePage() const;
     QWidget* emptyPage() const { return empty_; }

@@ -4,6 +4,7 @@
 #include "core/api/transport_error.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/preferences_key_value_store.h"
+#include "core/user/current_user.h"
 #include "core/user/user_repository.h"
 #include "support/async.h"
 #include "support/scoped_registry.h"
@@ -254,6 +255,39 @@ TEST_F(ApiClientTest, CurrentUserProfile)
         ASSERT_EQ(lines.size(), 1);
         EXPECT_TRUE(lines.front().startsWith(e.logged)) << lines.front().toStdString();
     }
+}
+
+TEST_F(ApiClientTest, AProfileRefusedWith401DropsTheStoredSignInAndNoLaterRequestCarriesIt)
+{
+    struct Case {
+        const char* name;
+        Reply profile;
+        bool dropped;
+    };
+    const QList<Case> cases = {
+        {"401: the server refuses the token", Reply::text("token expired", 401), true},
+        {"a failed envelope", Reply::json({{"code", 40001}, {"data", nullptr}, {"msg", "用户不存在"}}), false},
+        {"a server error", Reply::text("<html>bad gateway</html>", 502, "text/html"), false},
+    };
+    server_.replyJson("GET", "/api/v1/wechat-login-qrcode", {{"code", 0}, {"data", "http://qr"}, {"msg", ""}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn("old-token");
+        server_.reply("GET", "/api/v1/get-user", c.profile);
+        UserRepository repository;
+        EXPECT_TRUE(runTask(repository.getCurrentUserProfile()).isLeft());
+        EXPECT_EQ(server_.lastRequest().header("Authorization"), "old-token");
+
+        EXPECT_EQ(bool(runTask(readCurrentUser())), !c.dropped);
+        runTask(repository.getLoginQRCode(QStringLiteral("scene-1")));
+        EXPECT_EQ(server_.lastRequest().header("Authorization"), c.dropped ? "" : "old-token");
+    }
+
+    // A transport error is no refusal: the stored sign-in stays.
+    signIn("old-token");
+    settings_->setBaseUrl(refusedBaseUrl());
+    EXPECT_TRUE(runTask(UserRepository().getCurrentUserProfile()).isLeft());
+    EXPECT_TRUE(runTask(readCurrentUser()));
 }
 
 TEST_F(ApiClientTest, Status401LogsAndSignalsTheAuthBlocOnce)

@@ -8,10 +8,13 @@
 #include "core/database/document_entity_dao.h"
 #include "core/launch/article_sync_task.h"
 #include "core/launch/launch_context.h"
+#include "core/logging/log.h"
 #include "core/registry/service_registry.h"
 #include "support/async.h"
 #include "support/scoped_settings.h"
+#include "support/strip_ansi.h"
 #include "support/test_server.h"
+#include "support/udp_log_listener.h"
 
 #include <QTemporaryDir>
 
@@ -168,4 +171,30 @@ TEST_F(ArticleSyncTest, DisposeCancelsTheTimerAndAFailingSyncKeepsTheTimerGoing)
     runTask(task.dispose());
     EXPECT_FALSE(task.isTimerActive());
     EXPECT_EQ(clock_.activeTimerCount(), 0u);
+}
+
+TEST_F(ArticleSyncTest, WhileNobodyIsSignedInTheTicksDoNothing)
+{
+    mofan::test::UdpLogListener logs;
+    ASSERT_TRUE(logs.bound());
+    auto signedOut = DatabaseManager::create({dir_.path(), QByteArray(kSuffix), []() -> QCoro::Task<std::optional<QString>> {
+        co_return std::nullopt;
+    }});
+    ServiceRegistry registry;
+    registry.registerFactory<DatabaseManager>([signedOut] { return signedOut; });
+    LaunchContext context{&registry, Environment::unitTest};
+
+    ArticleSyncTask task(clock_);
+    runTask(task.run(context));
+    for (int tick = 0; tick < 3; ++tick) {
+        clock_.advance(ArticleSyncTask::kIntervalMs);
+        ASSERT_TRUE(pumpUntil([&] { return !task.isSyncRunning(); }));
+    }
+    // A line logged now arrives after anything the ticks logged.
+    logDebug(QStringLiteral("ticks done"));
+    EXPECT_EQ(mofan::test::stripAnsi(logs.lines(1)).join(QStringLiteral(" | ")).toStdString(), "ticks done")
+        << "no \"Error during sync\" every 5 seconds on the sign-in window";
+    EXPECT_EQ(server_.requestCount(), 0u);
+    EXPECT_TRUE(task.isTimerActive()) << "the sync starts working once a user signs in";
+    runTask(task.dispose());
 }

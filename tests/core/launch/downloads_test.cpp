@@ -1,6 +1,7 @@
 // The start-up downloads against the loopback server: FFmpeg and the two fonts
 // are fetched only when missing, written whole or not at all, and a
 // downloaded executable is kept only with the configured SHA-256.
+#include "core/api/api_client.h"
 #include "core/launch/ffmpeg_setup.h"
 #include "core/launch/file_download.h"
 #include "core/launch/font_setup.h"
@@ -39,6 +40,13 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The font database stands apart from these tests (they are about the
+// downloads): every file counts as a font.
+bool acceptAnyFont(const QString&)
+{
+    return true;
 }
 
 class DownloadsTest : public ::testing::Test {
@@ -118,14 +126,14 @@ TEST_F(DownloadsTest, FontsAreDownloadedOnceAndA404StopsBeforeTheSecondFont)
 {
     server_.reply("GET", "/fonts/AlibabaPuHuiTi-3-55-Regular.ttf", Reply::text("regular", 200, "font/ttf"));
     server_.reply("GET", "/fonts/NotoColorEmoji.ttf", Reply::text("emoji", 200, "font/ttf"));
-    runTask(prepareFonts());
+    runTask(prepareFonts(acceptAnyFont));
     EXPECT_EQ(readFile(fontFile(kRegularFontFile)), "regular");
     EXPECT_EQ(readFile(fontFile(kEmojiFontFile)), "emoji");
     EXPECT_EQ(stripAnsi(logs_.lines(5)).last(), QStringLiteral("【应用初始化 fonts 初始化成功】"));
 
     // Present fonts are not fetched again.
     server_.clearRequests();
-    runTask(prepareFonts());
+    runTask(prepareFonts(acceptAnyFont));
     EXPECT_EQ(server_.requestCount(), 0u);
 
     // A missing regular font whose download answers 404.
@@ -133,7 +141,7 @@ TEST_F(DownloadsTest, FontsAreDownloadedOnceAndA404StopsBeforeTheSecondFont)
     QFile::remove(fontFile(kEmojiFontFile));
     server_.reply("GET", "/fonts/AlibabaPuHuiTi-3-55-Regular.ttf", Reply::empty(404));
     try {
-        runTask(prepareFonts());
+        runTask(prepareFonts(acceptAnyFont));
         FAIL() << "a font 404 must raise";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("【字体下载失败】HTTP 状态码: 404"));
@@ -155,4 +163,36 @@ TEST_F(DownloadsTest, SystemFfmpegIsUsedWhenInstalled)
     qputenv("PATH", path);
     EXPECT_EQ(server_.requestCount(), 0u);
     EXPECT_FALSE(QFile::exists(ffmpegFile()));
+}
+
+TEST_F(DownloadsTest, DownloadsSendNoCredentialsOfTheApi)
+{
+    // The API, on the same host, hands out a session cookie; the stored user has a token.
+    settings_->setBaseUrl(server_.baseUrl());
+    server_.reply("GET", "/api/v1/get-user",
+                  Reply::json({{"code", 0}, {"data", nullptr}, {"msg", ""}}).withHeader("Set-Cookie", "session=s1; Path=/"));
+    server_.reply("GET", "/api/v1/ping", Reply::json({{"code", 0}, {"data", nullptr}, {"msg", ""}}));
+    const ApiClient client(server_.baseUrl(), QStringLiteral("t-user"), QString());
+    runTask(client.get(QStringLiteral("/api/v1/get-user")));
+    runTask(client.get(QStringLiteral("/api/v1/ping")));
+    ASSERT_EQ(server_.requestsTo("/api/v1/ping").back().header("Cookie"), "session=s1")
+        << "the API's own requests keep the cookie";
+
+    const QByteArray body = "\x7f" "ELF pretend executable";
+    downloads_->ffmpegSha256 = sha256Hex(body);
+    server_.reply("GET", "/ffmpeg/windows/ffmpeg.exe", Reply::text(body.toStdString(), 200, "application/octet-stream"));
+    server_.reply("GET", "/fonts/*", Reply::text("font", 200, "font/ttf").withHeader("Set-Cookie", "cdn=c1; Path=/"));
+    runTask(prepareFfmpeg());
+    runTask(prepareFonts(acceptAnyFont));
+    for (const char* path : {"/ffmpeg/windows/ffmpeg.exe", "/fonts/AlibabaPuHuiTi-3-55-Regular.ttf",
+                             "/fonts/NotoColorEmoji.ttf"}) {
+        SCOPED_TRACE(path);
+        const auto requests = server_.requestsTo(path);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_FALSE(requests[0].hasHeader("Cookie"));
+        EXPECT_FALSE(requests[0].hasHeader("Authorization"));
+    }
+    runTask(client.get(QStringLiteral("/api/v1/ping")));
+    EXPECT_EQ(server_.requestsTo("/api/v1/ping").back().header("Cookie"), "session=s1")
+        << "a download's reply leaves the API's cookies alone";
 }

@@ -6,6 +6,7 @@
 #include "core/state/bloc.h"
 #include "core/state/run_detached.h"
 #include "support/console_capture.h"
+#include "support/scoped_time_zone.h"
 #include "support/udp_log_listener.h"
 
 #include <QRandomGenerator>
@@ -165,9 +166,7 @@ TEST(LoggingTest, UncaughtErrorsOfDetachedWorkBecomeOneErrorLine)
 
 TEST(LoggingTest, FormatChineseDateTimeInLocalTime)
 {
-    const QByteArray previous = qgetenv("TZ");
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
+    test::ScopedTimeZone zone("Asia/Shanghai");
     const QList<std::pair<QString, QString>> cases = {
         {"2024-05-01T08:00:00Z", "2024年05月01 16:00"},
         {"2024-05-01 08:00:00Z", "2024年05月01 16:00"},
@@ -177,11 +176,6 @@ TEST(LoggingTest, FormatChineseDateTimeInLocalTime)
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(formatChineseDateTime(text), expected) << text.toStdString();
-    if (previous.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", previous);
-    tzset();
 }
 
 namespace {

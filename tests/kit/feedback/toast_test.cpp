@@ -1,5 +1,7 @@
 #include "kit/feedback/toast.h"
+#include "kit/feedback/window_toast_presenter.h"
 #include "support/kit_test_util.h"
+#include "support/scoped_registry.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -86,4 +88,16 @@ TEST_F(ToastTest, SeveralToastsStackWithoutOverlapping)
     const auto toasts = visibleToasts();
     ASSERT_EQ(toasts.size(), 2);
     EXPECT_FALSE(toasts[0]->geometry().intersects(toasts[1]->geometry()));
+}
+
+TEST_F(ToastTest, ServicesWithoutAWidgetShowTheirErrorsOnTheActiveWindow)
+{
+    test::showActive(&window);
+    test::ScopedRegistry registry;
+    registry->registerSingleton<ToastPresenter>(std::make_shared<WindowToastPresenter>());
+    presentErrorToast("云空间容量不足，无法上传文件");
+    const auto toasts = visibleToasts();
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.front()->type(), ToastType::error);
+    EXPECT_EQ(toasts.front()->message(), "云空间容量不足，无法上传文件");
 }

@@ -11,6 +11,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/themed_frame.h"
 
 #include <QDialog>
 #include <QInputMethodEvent>
@@ -156,6 +157,22 @@ TEST(ControlsInputs, AppTextFieldLeavesAGivenFocusNodeAndControllerToTheirOwner)
     node.attach(other);
     node.requestFocus();
     EXPECT_TRUE(other->hasFocus());
+}
+
+TEST(ControlsInputs, AppTextFieldTextFollowsTheThemeAlsoWithTheCallersDecoration)
+{
+    for (const bool ownDecoration : {false, true}) {
+        SCOPED_TRACE(ownDecoration ? "caller's decoration" : "default decoration");
+        ThemedFrame host;
+        InputDecoration collapsed;
+        collapsed.collapsed = true;
+        auto* field = new AppTextField(
+            {.initialText = QString("文字"), .decoration = ownDecoration ? std::optional(collapsed) : std::nullopt});
+        field->setParent(&host);
+        host.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark));
+        EXPECT_EQ(lineOf(*field)->palette().color(QPalette::Text), themeOf(&host).textTheme.bodyLarge.color);
+        EXPECT_NE(themeOf(&host).textTheme.bodyLarge.color, AppTheme::defaultLight().textTheme.bodyLarge.color);
+    }
 }
 
 class ControlsFormTextInput : public WithFakeClock {};

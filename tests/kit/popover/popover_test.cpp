@@ -283,7 +283,56 @@ TEST_F(ControlsPopover, SecondaryClickAndHoverTriggers)
     QApplication::sendEvent(hover, &enter);
     EXPECT_TRUE(hover->isOpen());
     QApplication::sendEvent(hover, &enter);
+    advance(Popover::kAnimationMs);
     EXPECT_EQ(overlayEntries(), 1) << "opening again replaces the panel rather than adding one";
+}
+
+TEST_F(ControlsPopover, ReopeningFadesTheOpenPanelOutWithItsCloseWhileTheNewOneOpensAtOnce)
+{
+    int closes = 0;
+    int builds = 0;
+    PopoverHandle handle;
+    auto* popover = addPopover({.child = new QLabel("锚"),
+                                .handle = &handle,
+                                .popupBuilder = [&] { return panelOf({100, 40}, QString("面板 %1").arg(++builds)); },
+                                .triggerActions = PopoverTrigger::none,
+                                .onClose = [&] { ++closes; }},
+                               QRect(20, 20, 60, 20));
+    handle.openPopover();
+    advance(200);
+    QPointer<PopoverOverlayContent> first = popover->overlayContent();
+    ASSERT_TRUE(first);
+
+    handle.openPopover();
+    PopoverOverlayContent* second = popover->overlayContent();
+    ASSERT_NE(second, first.data());
+    EXPECT_TRUE(popover->isOpen());
+    EXPECT_EQ(PopoverManager::instance().size(), 1u) << "only the new panel counts as open";
+    EXPECT_EQ(closes, 0) << "onClose waits for the old panel's fade";
+    EXPECT_EQ(overlayEntries(), 2);
+    EXPECT_EQ(window.childAt(QPoint(700, 500)), second) << "the new panel's mask takes the clicks outside";
+
+    advance(100);
+    ASSERT_TRUE(first);
+    EXPECT_GT(first->panelOpacity(), 0.0);
+    EXPECT_LT(first->panelOpacity(), 1.0);
+    EXPECT_GT(second->panelOpacity(), 0.0) << "the new panel fades in meanwhile";
+    advance(100);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(overlayEntries(), 1);
+    EXPECT_FALSE(first);
+    EXPECT_DOUBLE_EQ(second->panelOpacity(), 1.0);
+    EXPECT_TRUE(popover->isOpen()) << "the old panel's end leaves the new one open";
+
+    // Reopened while Escape's fade runs: that close still reports once.
+    PopoverManager::instance().dismissTopPopovers();
+    advance(50);
+    handle.openPopover();
+    advance(200);
+    EXPECT_EQ(closes, 2);
+    EXPECT_TRUE(popover->isOpen());
+    EXPECT_EQ(overlayEntries(), 1);
+    EXPECT_EQ(builds, 3);
 }
 
 TEST_F(ControlsPopover, RemovedWhileOpenLeavesNoPanelAndDoesNotCallOnClose)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -126,7 +128,8 @@ TEST_F(AppearanceTest, UnreadableRecordsFallBackToTheDefaultsWithOneErrorLine)
         {with("textDirection", "up"), "`up` is not one of the supported values: LTR, RTL, AUTO, FALLBACK, ltr"},
         {with("themeMode", "Night"), "`Night` is not one of the supported values: Light, Dark, System"},
         {with("isGridView", "yes"), {}},
-        {without("locale"), {}},
+        {with("locale", "zh-CN"), {}},
+        {with("webviewWindowType", "0"), {}},
         {"{not json", {}},
         {"[]", {}},
     };
@@ -138,6 +141,43 @@ TEST_F(AppearanceTest, UnreadableRecordsFallBackToTheDefaultsWithOneErrorLine)
         if (!c.expectedError.isEmpty()) {
             EXPECT_TRUE(log.lines().first().contains(c.expectedError)) << log.lines().first().toStdString();
         }
+    }
+}
+
+TEST_F(AppearanceTest, ARecordMissingAKeyOtherThanTheDirectionsKeepsTheFieldsItHas)
+{
+    const AppearanceSettings defaults;
+    AppearanceSettings stored;
+    stored.theme = QStringLiteral("Dark");
+    stored.themeMode = ThemeModeEntity::Dark;
+    stored.font = QStringLiteral("Noto Sans");
+    stored.monospaceFont = QStringLiteral("Fira Code");
+    stored.locale = AppLocale::en();
+    stored.settingKeyValue.insert(QStringLiteral("k"), QStringLiteral("v"));
+    stored.isGridView = true;
+    stored.webviewWindowType = 3;
+    struct Case {
+        const char* key;
+        std::function<void(AppearanceSettings&)> takeDefault;
+    };
+    const Case cases[] = {
+        {"theme", [&](AppearanceSettings& s) { s.theme = defaults.theme; }},
+        {"font", [&](AppearanceSettings& s) { s.font = defaults.font; }},
+        {"monospaceFont", [&](AppearanceSettings& s) { s.monospaceFont = defaults.monospaceFont; }},
+        {"locale", [&](AppearanceSettings& s) { s.locale = defaults.locale; }},
+        {"settingKeyValue", [&](AppearanceSettings& s) { s.settingKeyValue = defaults.settingKeyValue; }},
+        {"webviewWindowType", [&](AppearanceSettings& s) { s.webviewWindowType = defaults.webviewWindowType; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ErrorLog log;
+        Json j = stored.toJson();
+        j.erase(c.key);
+        store("settings.appearance", jsonToText(j));
+        AppearanceSettings expected = stored;
+        c.takeDefault(expected);
+        EXPECT_EQ(runTask(loadAppearanceSettings(kv)), expected);
+        EXPECT_TRUE(log.lines().isEmpty());
     }
 }
 

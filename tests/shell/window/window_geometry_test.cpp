@@ -5,6 +5,7 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -118,5 +119,30 @@ TEST(WindowTitleBar, TogglesBetweenMaximiseAndRestore)
     bar->restoreButton()->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window.isMaximized());
+    EXPECT_TRUE(bar->maximizeButton()->isVisible());
+}
+
+TEST(WindowTitleBar, AFixedSizeWindowHasNoMaximiseButton)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new WindowTitleBar({}, &window);
+    layout->addWidget(bar);
+    window.setFixedSize(400, 640); // the sign-in window
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->maximizeButton()->isVisible());
+    EXPECT_FALSE(bar->restoreButton()->isVisible());
+    EXPECT_TRUE(bar->minimizeButton()->isVisible());
+    EXPECT_TRUE(bar->closeButton()->isVisible());
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(10, 10));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isMaximized()) << "a double click on the bar does not maximise it either";
+
+    // Signed in, the same window gets room to grow.
+    window.setMinimumSize(960, 640);
+    window.setMaximumSize(8192, 8192);
+    window.resize(960, 640);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(bar->maximizeButton()->isVisible());
 }

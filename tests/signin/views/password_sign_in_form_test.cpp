@@ -67,6 +67,31 @@ TEST_F(PasswordSignInFormTest, UntouchedSubmitPostsEmptyTextsAndTheSwitchButtonS
     EXPECT_EQ(switches_, 1);
 }
 
+TEST_F(PasswordSignInFormTest, EnterInEitherInputSubmitsWhatWasTyped)
+{
+    server_.replyJson("POST", kLogin, failed(1, "账号或密码错误"));
+    showForm();
+    struct Case {
+        const char* name;
+        FormTextInput* (PasswordSignInForm::*input)() const;
+        Qt::Key key;
+    };
+    const std::vector<Case> cases = {
+        {"Enter in the e-mail input", &PasswordSignInForm::emailInput, Qt::Key_Return},
+        {"Enter in the password input", &PasswordSignInForm::passwordInput, Qt::Key_Return},
+        {"the keypad's Enter", &PasswordSignInForm::passwordInput, Qt::Key_Enter},
+    };
+    QTest::keyClicks(form_->emailInput()->field(), "a@b.cn");
+    QTest::keyClicks(form_->passwordInput()->field(), "secret");
+    std::size_t sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick((form_->*c.input)()->field(), c.key);
+        ASSERT_TRUE(server_.waitForRequestsTo(kLogin, ++sent));
+        EXPECT_EQ(server_.lastRequest().json().dump(), R"({"email":"a@b.cn","password":"secret"})");
+    }
+}
+
 TEST_F(PasswordSignInFormTest, FieldComplaintsShowUnderTheirInputsUntilTheUserTypes)
 {
     showForm();

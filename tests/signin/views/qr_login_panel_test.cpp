@@ -20,6 +20,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -281,10 +282,15 @@ TEST_F(QrLoginPanelTest, TheAgreementLinkOpensThePolicyAndItsButtonClosesIt)
 {
     replyLoginInfo(Json{{"timeout", false}, {"user", user("")}});
     openView();
+    // The narrow sign-in window at the screen's left edge.
+    const QRect screen = window_->screen()->availableGeometry();
+    window_->move(screen.topLeft());
     Q_EMIT panel()->agreementLink()->linkActivated(QStringLiteral("agreement"));
     QPointer<PrivacyPolicyDialog> dialog = window_->findChild<PrivacyPolicyDialog*>();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_GE(dialog->frameGeometry().left(), screen.left()) << "no part of the text off the screen";
+    EXPECT_LE(dialog->frameGeometry().right(), screen.right());
     QTextBrowser* text = dialog->textView();
     EXPECT_TRUE(text->toPlainText().contains("用户协议与隐私政策")) << "the shipped policy page";
     EXPECT_EQ(text->height(), PrivacyPolicyDialog::kTextHeight);

@@ -18,7 +18,13 @@ void EditorState::updateSelectionWithReason(std::optional<Selection> selection, 
     selection_ = std::move(selection);
     selectionReason_ = reason;
     selectionExtraInfo_ = extraInfo.is_object() ? std::move(extraInfo) : Json();
+    toggledStyle_ = nullptr;
     selectionChanges_.emit(selection_);
+}
+
+void EditorState::setToggledStyle(Json style)
+{
+    toggledStyle_ = style.is_object() && !style.empty() ? std::move(style) : Json();
 }
 
 void EditorState::apply(Transaction transaction, ApplyOptions options)

@@ -68,6 +68,12 @@ public:
     // Emits the new selection after every selection update.
     Broadcast<std::optional<Selection>>& selectionChanges() { return selectionChanges_; }
 
+    // Text attributes for the next typed text at a caret (a format toggled
+    // with nothing selected): a JSON object whose null values remove an
+    // attribute, or null. Every selection update clears it.
+    const Json& toggledStyle() const { return toggledStyle_; }
+    void setToggledStyle(Json style);
+
     bool editable() const { return editable_; }
     void setEditable(bool editable) { editable_ = editable; }
 
@@ -109,6 +115,7 @@ private:
     SelectionUpdateReason selectionReason_ = SelectionUpdateReason::uiEvent;
     Json selectionExtraInfo_;
     std::optional<SelectionType> selectionType_;
+    Json toggledStyle_;
     bool editable_ = true;
 
     std::deque<std::shared_ptr<Transaction>> undoStack_;

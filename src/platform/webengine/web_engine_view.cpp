@@ -1,11 +1,8 @@
-#include "platform/webview/web_engine_view.h"
+#include "platform/webengine/web_engine_view.h"
 
 #include "records/json_parse.h"
 #include "records/one_shot.h"
 
-#include <stdexcept>
-
-#ifdef MOFAN_HAVE_WEBENGINE
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,7 +13,7 @@
 
 #include <QCoroSignal>
 
-#endif
+#include <stdexcept>
 
 namespace mofan {
 
@@ -26,8 +23,6 @@ WebEngineView::~WebEngineView()
 {
     delete page_.data();
 }
-
-#ifdef MOFAN_HAVE_WEBENGINE
 
 namespace {
 
@@ -71,22 +66,6 @@ QCoro::Task<Json> WebEngineView::runJavaScript(QString script)
     const QVariant value = co_await result;
     co_return toJson(value);
 }
-
-#else
-
-QCoro::Task<> WebEngineView::initialize()
-{
-    throw std::runtime_error("This build has no embedded web view (Qt WebEngine was not found)");
-    co_return;
-}
-
-QCoro::Task<Json> WebEngineView::runJavaScript(QString)
-{
-    throw std::runtime_error("This build has no embedded web view (Qt WebEngine was not found)");
-    co_return Json();
-}
-
-#endif
 
 QCoro::Task<> WebEngineView::release()
 {

@@ -1,0 +1,106 @@
+#include "kit/dialogs/decision_dialog.h"
+
+#include "kit/buttons/general_button.h"
+#include "kit/dialogs/show_modal_dialog.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace mofan {
+
+namespace {
+constexpr QMargins kPadding(24, 24, 24, 16);
+constexpr int kTitleFontSize = 20;
+constexpr int kMessageFontSize = 14;
+constexpr int kGapBelowTitle = 16;
+constexpr int kGapAboveButtons = 24;
+constexpr int kButtonGap = 8;
+constexpr ButtonSize kButtonSize = ButtonSize::medium;
+} // namespace
+
+DecisionDialog::DecisionDialog(Params params, QWidget* parent) : QFrame(parent)
+{
+    setFixedWidth(kWidth);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding);
+    column->setSpacing(0);
+
+    title_ = new QLabel(params.title, this);
+    title_->setObjectName(QStringLiteral("decisionTitle"));
+    title_->setWordWrap(true);
+    QFont titleFont = title_->font();
+    titleFont.setPixelSize(kTitleFontSize);
+    titleFont.setWeight(QFont::DemiBold);
+    title_->setFont(titleFont);
+    column->addWidget(title_);
+    column->addSpacing(kGapBelowTitle);
+
+    message_ = new QLabel(params.message, this);
+    message_->setObjectName(QStringLiteral("decisionMessage"));
+    message_->setWordWrap(true);
+    QFont messageFont = message_->font();
+    messageFont.setPixelSize(kMessageFontSize);
+    message_->setFont(messageFont);
+    column->addWidget(message_);
+    column->addSpacing(kGapAboveButtons);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kButtonGap);
+    row->addStretch(1);
+    GeneralButton::Params cancelParams;
+    cancelParams.size = kButtonSize;
+    cancelParams.type = ButtonType::text;
+    cancelParams.text = params.cancelText;
+    cancelParams.onPressed = [this] { closeModalDialog(this); };
+    cancel_ = new GeneralButton(std::move(cancelParams), this);
+    cancel_->setObjectName(QStringLiteral("decisionCancel"));
+    row->addWidget(cancel_);
+    GeneralButton::Params confirmParams;
+    confirmParams.size = kButtonSize;
+    confirmParams.type = ButtonType::text;
+    confirmParams.text = params.confirmText;
+    if (params.destructive)
+        confirmParams.textColor = themeOf(parent).fixedColors.dangerButton;
+    confirmParams.onPressed = [this] {
+        confirmed_ = true;
+        closeModalDialog(this);
+    };
+    confirm_ = new GeneralButton(std::move(confirmParams), this);
+    confirm_->setObjectName(QStringLiteral("decisionConfirm"));
+    row->addWidget(confirm_);
+    column->addLayout(row);
+}
+
+void DecisionDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    painter.fillPath(card, themeOf(this).colorScheme().surface);
+}
+
+QCoro::Task<bool> showDecisionDialog(DecisionDialog::Params params, QWidget* context)
+{
+    auto* dialog = new DecisionDialog(std::move(params));
+    auto answer = std::make_shared<bool>(false);
+    QPointer<DecisionDialog> shown(dialog);
+    // Named before the await: GCC 12 may destroy a temporary of the awaited
+    // expression twice.
+    std::function<void()> onClosed = [shown, answer] { *answer = shown && shown->confirmed(); };
+    co_await showModalDialog(dialog, context, std::move(onClosed));
+    co_return *answer;
+}
+
+} // namespace mofan

@@ -1,0 +1,53 @@
+#pragma once
+// A question with two answers: a title, a text and, at the bottom right, a
+// cancel button (no) and an action button (yes), the action in red when it
+// destroys something. Shown with showDecisionDialog, which gives the answer;
+// anything but the action button (cancel, Escape, a click beside the box)
+// answers no.
+#include <QFrame>
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+
+namespace mofan {
+
+class GeneralButton;
+
+class DecisionDialog : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 420;
+    static constexpr int kCornerRadius = 12;
+
+    struct Params {
+        QString title {};
+        QString message {};
+        QString cancelText {};
+        QString confirmText {};
+        bool destructive = false;
+    };
+
+    explicit DecisionDialog(Params params, QWidget* parent = nullptr);
+
+    QLabel* titleLabel() const { return title_; }
+    QLabel* messageLabel() const { return message_; }
+    GeneralButton* cancelButton() const { return cancel_; }
+    GeneralButton* confirmButton() const { return confirm_; }
+    bool confirmed() const { return confirmed_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* title_ = nullptr;
+    QLabel* message_ = nullptr;
+    GeneralButton* cancel_ = nullptr;
+    GeneralButton* confirm_ = nullptr;
+    bool confirmed_ = false;
+};
+
+// True only when the action button closed the dialog.
+QCoro::Task<bool> showDecisionDialog(DecisionDialog::Params params, QWidget* context);
+
+} // namespace mofan

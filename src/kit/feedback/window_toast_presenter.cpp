@@ -1,0 +1,12 @@
+#include "kit/feedback/window_toast_presenter.h"
+
+#include "kit/feedback/toast.h"
+
+namespace mofan {
+
+void WindowToastPresenter::showErrorToast(const QString& message)
+{
+    mofan::showErrorToast(nullptr, message);
+}
+
+} // namespace mofan

@@ -1,0 +1,57 @@
+#include "kit/forms/publish_declaration_field.h"
+
+#include "kit/text/general_text.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+namespace {
+constexpr double kLabelFontSize = 16;
+constexpr double kEntryFontSize = 14;
+constexpr int kDropdownHeight = 32;
+constexpr int kLabelGap = 4;
+} // namespace
+
+PublishDeclarationField::PublishDeclarationField(Params params, QWidget* parent)
+    : QWidget(parent), params_(std::move(params))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kLabelGap);
+    label_ = new GeneralText({.text = params_.label,
+                              .fontSize = kLabelFontSize,
+                              .maxLines = 1,
+                              .overflow = GeneralText::Overflow::ellipsis});
+    label_->setFixedWidth(params_.labelWidth);
+    column->addWidget(label_, 0, Qt::AlignLeft);
+
+    dropdown_ = new QComboBox;
+    dropdown_->setFrame(false); // no underline or box, as the forms want
+    dropdown_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    dropdown_->setMinimumHeight(kDropdownHeight);
+    QFont font = dropdown_->font();
+    font.setPixelSize(int(kEntryFontSize));
+    dropdown_->setFont(font);
+    for (const auto& [value, text] : params_.options)
+        dropdown_->addItem(text, value);
+    setValue(params_.value);
+    connect(dropdown_, &QComboBox::activated, this, [this](int index) {
+        const QString chosen = dropdown_->itemData(index).toString();
+        setValue(params_.value); // the caller sets the new value
+        if (params_.onChanged)
+            params_.onChanged(chosen);
+    });
+    column->addWidget(dropdown_, 0, Qt::AlignLeft);
+}
+
+void PublishDeclarationField::setValue(const QString& value)
+{
+    params_.value = value;
+    const QSignalBlocker quiet(dropdown_);
+    dropdown_->setCurrentIndex(dropdown_->findData(value));
+}
+
+} // namespace mofan

@@ -1,0 +1,40 @@
+#pragma once
+// A publish-form row with a label over a dropdown of creation declarations:
+// one entry per option (value -> shown text, in order); the entry whose value
+// is `value` is shown; choosing one tells onChanged its value and the caller
+// sets the value again.
+#include "records/ordered_map.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+
+namespace mofan {
+
+class GeneralText;
+
+class PublishDeclarationField : public QWidget {
+    Q_OBJECT
+public:
+    struct Params {
+        OrderedMap<QString, QString> options {}; // value -> shown text
+        QString value {};
+        std::function<void(const QString& value)> onChanged {};
+        QString label {};
+        int labelWidth = 72;
+    };
+
+    explicit PublishDeclarationField(Params params, QWidget* parent = nullptr);
+
+    void setValue(const QString& value);
+    QComboBox* dropdown() const { return dropdown_; }
+    GeneralText* label() const { return label_; }
+
+private:
+    Params params_;
+    GeneralText* label_ = nullptr;
+    QComboBox* dropdown_ = nullptr;
+};
+
+} // namespace mofan

@@ -1,0 +1,23 @@
+#pragma once
+// Remote images through the app's cache manager: the loader the app installs
+// in front of loadNetworkImage, so every remote picture is fetched once and
+// bare object keys are signed.
+#include <QImage>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+namespace mofan {
+
+class AppCacheManager;
+
+// The image of an address or object key from the manager's file; a null
+// image when it cannot be fetched or read.
+QCoro::Task<QImage> loadImageThroughCache(std::shared_ptr<AppCacheManager> manager, QString url);
+
+// The same through the process's cache manager.
+QCoro::Task<QImage> loadCachedNetworkImage(QString url);
+
+} // namespace mofan

@@ -1,0 +1,16 @@
+#pragma once
+// The editor's scroll step: the scroll position glides to an offset.
+#include <QCoro/QCoroTask>
+
+class QScrollBar;
+
+namespace mofan {
+
+inline constexpr qint64 kScrollStepMs = 150;
+
+// Moves the scroll bar's value to the offset (a negative one to 0) in 150 ms
+// on a linear curve; finishes when it arrives or the scroll bar is gone. The
+// caller limits the offset to the bar's range.
+QCoro::Task<> animateScrollTo(QScrollBar* bar, int offset);
+
+} // namespace mofan

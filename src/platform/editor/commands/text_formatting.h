@@ -1,0 +1,22 @@
+#pragma once
+// Format toggles on the selection: text attributes, heading levels, body
+// text and to-do check marks. Each applies at most one transaction and
+// answers false when the selection gives it nothing to work on.
+#include "records/json.h"
+
+namespace mofan {
+
+class EditorState;
+
+// A range gets the attribute unless all of its text carries it already (then
+// it loses it everywhere). At a caret the style of the next typed text flips.
+bool toggleTextAttribute(EditorState& state, const char* attribute, const Json& value = true);
+// The selected text blocks become headings of `level`, or paragraphs when
+// all of them are such headings already.
+bool toggleHeading(EditorState& state, int level);
+// The selected text blocks become paragraphs.
+bool convertSelectedBlocksToParagraphs(EditorState& state);
+// The selected to-do items all get checked, or all unchecked when all are checked.
+bool toggleTodoItems(EditorState& state);
+
+} // namespace mofan

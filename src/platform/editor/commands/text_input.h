@@ -1,0 +1,22 @@
+#pragma once
+// Typing text at the selection.
+#include "records/json.h"
+
+#include <QtCore/QString>
+
+namespace mofan {
+
+class EditorState;
+class Node;
+
+// The text attributes typed text gets at `offset`: those of the character
+// before it (of the first character at offset 0). A link goes on only inside
+// the link, never past its end.
+Json attributesForTyping(const Node& node, int offset);
+
+// Deletes a selected range, then inserts `text` at the caret with the
+// attributes for typing and the editor's toggled style; the caret ends after
+// it. False when there is no selection or the caret's block has no text.
+bool insertTextAtSelection(EditorState& state, const QString& text);
+
+} // namespace mofan

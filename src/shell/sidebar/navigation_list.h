@@ -1,0 +1,56 @@
+#pragma once
+// The sidebar's list of feature pages. Wide (labels, two collapsible groups)
+// or compact (one flat column of the twelve pages, icons with the labels in
+// what room is left). The entry of the current route is highlighted; a tap on
+// another entry opens its page.
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace mofan {
+
+class SidebarItem;
+
+struct SidebarActions {
+    // Opens a page (RouteHistory::pushRoute in the app).
+    std::function<void(const QString& route)> pushRoute;
+    // Runs before "/my" is opened from the sidebar (reloads the hot topics).
+    std::function<void()> beforeOpenMy;
+};
+
+class NavigationList : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kArrowSize = 16;
+    static constexpr int kSelectedArrowSize = 18;
+    static constexpr int kGroupFadeMs = 200;
+
+    NavigationList(bool compact, std::optional<QString> currentRoute, SidebarActions actions,
+                   QWidget* parent = nullptr);
+
+    bool isCompact() const { return compact_; }
+    // The entries shown now, top to bottom (children of a closed group are not).
+    QList<SidebarItem*> items() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void rebuild();
+    SidebarItem* makeItem(int index);
+    void toggleGroup(int group);
+
+    bool compact_;
+    std::optional<QString> currentRoute_;
+    SidebarActions actions_;
+    QVBoxLayout* column_ = nullptr;
+    QList<QPointer<SidebarItem>> items_;
+    int fadeGroup_ = -1;    // the group whose children fade in on this build
+    int toggledGroup_ = -1; // the group whose arrow changes on this build
+};
+
+} // namespace mofan

@@ -1,0 +1,33 @@
+#pragma once
+// The server calls on one virtual human's memory documents, each with a
+// client for the signed-in user's token. The readers take the reply's data
+// whatever the envelope's code, so a refused call fails on its missing data.
+// Throws ServiceError without a signed-in user, TransportError without a
+// reply and JsonReadError for data that cannot be read.
+#include "virtual_humans/models/memory_document_page.h"
+#include "virtual_humans/models/memory_segment_list.h"
+
+#include "core/api/result.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+namespace mofan {
+
+class MemoryApi {
+public:
+    static constexpr const char* kDocumentsPath = "/api/v1/ai/memory/documents";
+    static constexpr const char* kSegmentsPath = "/api/v1/ai/memory/document/segments";
+    static constexpr const char* kDeletePath = "/api/v1/ai/memory/delete-document";
+    static constexpr int kPageSize = 20;
+
+    // GET with virtual_human_id, page and limit "20".
+    QCoro::Task<MemoryDocumentPage> documentsPage(QString virtualHumanId, std::int64_t page) const;
+    // GET with document_id and virtual_human_id.
+    QCoro::Task<MemorySegmentList> segments(QString documentId, QString virtualHumanId) const;
+    // POST {"document_id", "virtual_human_id"}.
+    QCoro::Task<Result<ApiResult>> deleteDocument(QString documentId, QString virtualHumanId) const;
+};
+
+} // namespace mofan

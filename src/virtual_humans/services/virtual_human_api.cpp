@@ -1,0 +1,22 @@
+#include "virtual_humans/services/virtual_human_api.h"
+
+#include "core/api/token_api_client.h"
+#include "records/json_read.h"
+
+namespace mofan {
+
+QCoro::Task<Result<ApiResult>> VirtualHumanApi::list() const
+{
+    const TokenApiClient client = co_await createSignedInTokenClient();
+    co_return co_await client.get(QString::fromLatin1(kListPath));
+}
+
+QCoro::Task<Result<ApiResult>> VirtualHumanApi::deleteVirtualHuman(QString id) const
+{
+    Json body = Json::object();
+    body["id"] = jsonText(id);
+    const TokenApiClient client = co_await createSignedInTokenClient();
+    co_return co_await client.postJson(QString::fromLatin1(kDeletePath), body);
+}
+
+} // namespace mofan

@@ -1,0 +1,60 @@
+#pragma once
+// The memory documents of one virtual human: pages through the list, fetches
+// the segments of single documents on demand and deletes documents. One bloc
+// per view that shows them; every creator sends MemoryEvent.initialLoad at
+// once and closes the bloc with its view.
+//
+// Handlers run side by side and each emission copies the state current at
+// that moment. Failures never leave the bloc: they set hasError and
+// errorMessage (the error's printed form) and keep everything else.
+//
+// Two guards keep the list whole when loads overlap: a page-1 load whose
+// result comes after a later one started is dropped, and so is a further
+// page when a page-1 load started or landed while it was on its way (it was
+// asked for by an old paging position).
+//
+// A document leaves the list only after the server accepted its deletion;
+// listenDeletions tells whether it did, so a view can say so.
+#include "virtual_humans/services/memory_api.h"
+#include "virtual_humans/state/memory_deletion.h"
+#include "virtual_humans/state/memory_event.h"
+#include "virtual_humans/state/memory_state.h"
+
+#include "core/state/bloc.h"
+#include "records/broadcast.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace mofan {
+
+class MemoryDocumentsBloc : public Bloc<MemoryEvent, MemoryState> {
+public:
+    explicit MemoryDocumentsBloc(QString virtualHumanId);
+
+    const QString& virtualHumanId() const { return virtualHumanId_; }
+
+    // Called when a delete request has ended, until the subscription dies or
+    // the bloc closes.
+    [[nodiscard]] Subscription listenDeletions(std::function<void(const MemoryDeletion&)> listener);
+
+private:
+    QCoro::Task<> loadFirstPage();
+    QCoro::Task<> fetchNextPage();
+    QCoro::Task<> fetchSegments(QString documentId);
+    QCoro::Task<> deleteDocument(QString documentId);
+    void fail(const QString& message);
+    void tellDeletion(const QString& documentId, bool accepted, Nullable<QString> errorMessage);
+
+    QString virtualHumanId_;
+    MemoryApi api_;
+    // The number of page-1 loads started.
+    std::uint64_t reloadsStarted_ = 0;
+    // Bumped whenever a page-1 load starts or lands: a further page asked for
+    // before the last bump belongs to an old paging position.
+    std::uint64_t pagingEpoch_ = 0;
+    Broadcast<MemoryDeletion> deletions_;
+};
+
+} // namespace mofan

@@ -1,0 +1,20 @@
+#pragma once
+// The stored JSON text of editor documents, as the local table and the server
+// keep it.
+#include "platform/editor/model/editor_document.h"
+
+#include <QString>
+
+namespace mofan {
+
+// The compact JSON text of {"document": ...}.
+QString documentText(const EditorDocument& document);
+
+// A page holding one empty paragraph.
+QString blankDocumentText();
+
+// The text read as a document and written again, so what is stored has the
+// document's own shape. Throws DocumentFormatError when it is no document.
+QString rewrittenDocumentText(const QString& content);
+
+} // namespace mofan

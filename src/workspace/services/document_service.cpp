@@ -1,0 +1,161 @@
+#include "workspace/services/document_service.h"
+
+#include "core/database/app_database.h"
+#include "core/database/database_manager.h"
+#include "core/database/document_entity_dao.h"
+#include "core/database/document_versions.h"
+#include "core/logging/log.h"
+#include "records/json_read.h"
+#include "workspace/models/document_text.h"
+#include "workspace/services/workspace_view_api.h"
+
+#include <exception>
+
+namespace mofan {
+
+namespace {
+
+// The text of the exception being handled.
+QString currentErrorText()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+} // namespace
+
+DocumentService::DocumentService(std::shared_ptr<DatabaseManager> databaseManager)
+    : databaseManager_(std::move(databaseManager))
+{
+}
+
+QCoro::Task<std::optional<EditorDocument>> DocumentService::mustOpenDocument(ViewEntity view)
+{
+    auto self = shared_from_this();
+    try {
+        auto database = co_await databaseManager_->openForCurrentUser();
+        const auto row = co_await database->documentEntityDao().selectDocumentRowById(view.id);
+        if (row && compareVersions(view.version, row->version) <= 0) {
+            if (auto document = documentFromRow(*row)) {
+                logDebug(QStringLiteral("【DocumentService->mustOpenDocument】加载本地缓存文章，ID:") + view.id
+                         + QStringLiteral(",Version:") + row->version);
+                co_return std::move(document);
+            }
+        }
+    } catch (...) {
+        logError(currentErrorText());
+    }
+
+    try {
+        const Result<DocumentEntity> remote = co_await loadRemoteDocument(view.id);
+        if (remote.isLeft()) {
+            logError(remote.failure().msg);
+            co_return std::nullopt;
+        }
+        const DocumentEntity& row = remote.value();
+        logDebug(QStringLiteral("【DocumentService->mustOpenDocument】本地数据 Miss,加载远端文章，ID:") + view.id
+                 + QStringLiteral(",Version:") + view.version);
+        ViewEntity fetched = view;
+        fetched.version = row.version;
+        fetched.name = row.name;
+        fetched.content = row.doc;
+        auto document = documentFromRow(row);
+        if (!document)
+            co_return std::nullopt;
+        const Result<bool> saved = co_await saveDocument(*document, fetched);
+        if (saved.isLeft())
+            logError(saved.failure().msg);
+        else
+            logDebug(QStringLiteral("【远端数据缓存成功】") + toString(view));
+        co_return std::move(document);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<Result<bool>> DocumentService::saveDocument(const EditorDocument& document, ViewEntity view)
+{
+    return saveDocumentText(documentText(document), std::move(view));
+}
+
+QCoro::Task<Result<bool>> DocumentService::saveDocumentText(QString text, ViewEntity view)
+{
+    auto self = shared_from_this();
+    try {
+        QString version = nextVersionText(view.version);
+        auto database = co_await databaseManager_->openForCurrentUser();
+        auto& dao = database->documentEntityDao();
+        if (const auto row = co_await dao.selectDocumentRowById(view.id))
+            version = nextVersionText(row->version);
+        view.version = version;
+        co_await dao.upsertDocumentRow(view.documentRow(text, 1));
+        co_return true;
+    } catch (...) {
+        const QString error = currentErrorText();
+        logDebug(error);
+        co_return ApiFailure(error);
+    }
+}
+
+QCoro::Task<Result<DocumentEntity>> DocumentService::loadLocalDocument(QString id)
+{
+    auto self = shared_from_this();
+    auto database = co_await databaseManager_->openForCurrentUser();
+    auto row = co_await database->documentEntityDao().selectDocumentRowById(id);
+    if (!row)
+        co_return ApiFailure(QString::fromLatin1(kNotFoundMessage));
+    co_return DocumentEntity(*row);
+}
+
+QCoro::Task<Result<DocumentEntity>> DocumentService::loadRemoteDocument(QString id)
+{
+    auto self = shared_from_this();
+    try {
+        const Result<ApiResult> reply = co_await WorkspaceViewApi().fetchView(id);
+        if (reply.isLeft())
+            co_return ApiFailure::fromResult(reply.failure());
+        const ViewEntity view = ViewEntity::fromJson(reply.value().data.valueOr(Json()));
+        const QString doc = view.content && !view.content->isEmpty() ? rewrittenDocumentText(*view.content)
+                                                                     : blankDocumentText();
+        co_return view.documentRow(doc, 0);
+    } catch (...) {
+        const QString error = currentErrorText();
+        logDebug(error);
+        co_return ApiFailure(error);
+    }
+}
+
+QCoro::Task<Result<bool>> DocumentService::renameDocument(ViewEntity view)
+{
+    auto self = shared_from_this();
+    try {
+        auto database = co_await databaseManager_->openForCurrentUser();
+        auto& dao = database->documentEntityDao();
+        const auto row = co_await dao.selectDocumentRowById(view.id);
+        if (!row)
+            co_return ApiFailure(QString::fromLatin1(kRenameNotFoundMessage));
+        co_await dao.replaceDocumentRow(row->copyWith(std::nullopt, std::nullopt, view.name));
+        co_return true;
+    } catch (...) {
+        co_return ApiFailure(currentErrorText());
+    }
+}
+
+std::optional<EditorDocument> DocumentService::documentFromRow(const DocumentEntity& row)
+{
+    if (row.doc.isEmpty())
+        return std::nullopt;
+    try {
+        return readEditorDocumentText(row.doc.toStdString());
+    } catch (...) {
+        logError(currentErrorText());
+        return std::nullopt;
+    }
+}
+
+} // namespace mofan

@@ -1,0 +1,63 @@
+#pragma once
+// The one place where a view's document is opened and saved. Every opened
+// document keeps a local copy in the signed-in user's document table; opening
+// prefers that copy while it is at least as new as the caller's view, saving
+// stores the next version flagged for the article sync, which uploads it.
+// Holds no state of its own.
+#include "core/api/result.h"
+#include "core/database/document_entity.h"
+#include "platform/editor/model/editor_document.h"
+#include "workspace/models/view_entity.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace mofan {
+
+class DatabaseManager;
+
+class DocumentService : public std::enable_shared_from_this<DocumentService> {
+public:
+    static constexpr const char* kNotFoundMessage = "Document not found";
+    static constexpr const char* kRenameNotFoundMessage = "not found item";
+
+    explicit DocumentService(std::shared_ptr<DatabaseManager> databaseManager);
+
+    // The local copy when its version is not below the view's, else the
+    // server's copy, which is then stored; nothing when neither can be had.
+    // Never fails: every error is logged.
+    QCoro::Task<std::optional<EditorDocument>> mustOpenDocument(ViewEntity view);
+
+    // Stores the document under the view's id with the version after the
+    // local row's (after the view's when there is no row), the view's name
+    // and the sync flag set. The document is written out before this returns.
+    QCoro::Task<Result<bool>> saveDocument(const EditorDocument& document, ViewEntity view);
+
+    // The local row; the failure kNotFoundMessage when there is none.
+    // Database errors throw.
+    QCoro::Task<Result<DocumentEntity>> loadLocalDocument(QString id);
+
+    // A row built from the server's view (not stored): its id, version and
+    // name, its content rewritten as a document (a blank page when it has
+    // none) and the sync flag clear.
+    QCoro::Task<Result<DocumentEntity>> loadRemoteDocument(QString id);
+
+    // Gives the local row the view's name; its version, document and sync
+    // flag stay. The failure kRenameNotFoundMessage when there is no row.
+    QCoro::Task<Result<bool>> renameDocument(ViewEntity view);
+
+    // The row's document; nothing when its text is empty or no document
+    // (the latter is logged).
+    static std::optional<EditorDocument> documentFromRow(const DocumentEntity& row);
+
+private:
+    QCoro::Task<Result<bool>> saveDocumentText(QString text, ViewEntity view);
+
+    std::shared_ptr<DatabaseManager> databaseManager_;
+};
+
+} // namespace mofan

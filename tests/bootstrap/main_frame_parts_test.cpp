@@ -1,0 +1,158 @@
+// The main frame as the application composes it: the view list of the opened
+// workspace as a frame-wide holder, the header's delete of the selected
+// document, and the hot topics reloaded before "/my" opens.
+#include "bootstrap/main_frame_parts.h"
+#include "core/api/auth_bloc.h"
+#include "core/config/asset_path.h"
+#include "core/storage/preferences_key_value_store.h"
+#include "core/user/user_repository.h"
+#include "kit/i18n/localization.h"
+#include "shell/main_frame/main_frame.h"
+#include "shell/root/root_view.h"
+#include "shell/router/route_history.h"
+#include "shell/sidebar/navigation_list.h"
+#include "shell/sidebar/sidebar_item.h"
+#include "shell/sidebar/sidebar_panel.h"
+#include "shell/sidebar/slide_panel.h"
+#include "support/async.h"
+#include "support/kit_test_util.h"
+#include "support/api_env.h"
+#include "topics/index_bloc.h"
+#include "workspace/state/view_list_bloc.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mofan;
+using mofan::test::processPendingEvents;
+using mofan::test::pumpUntil;
+using mofan::test::runTask;
+
+namespace {
+
+class RecordingViewList : public ViewListBloc {
+public:
+    RecordingViewList(QList<ViewEntity> views) : ViewListBloc(UserWorkspace{"1", "默认", "w-1", {}, {}, {}}, nullptr)
+    {
+        on<ViewsEventDeleteView>([this](const ViewsEventDeleteView& e) { deleted.push_back(e.viewEntity); });
+        emit(ViewsState{std::move(views), false});
+    }
+    std::vector<ViewEntity> deleted;
+};
+
+class RecordingIndex : public IndexBloc {
+public:
+    RecordingIndex()
+    {
+        on<IndexEventInit>([this](const IndexEventInit&) { locations << RouteHistory::instance().backEntries().back().path; });
+    }
+    QStringList locations; // the page shown each time the reload was asked
+};
+
+// Fields by name: the view record has more of them than this test needs.
+ViewEntity view(const char* id, Nullable<bool> selected)
+{
+    ViewEntity v;
+    v.id = QString::fromLatin1(id);
+    v.isSelected = selected;
+    return v;
+}
+
+UserInfo withWorkspaces(Json workspaces)
+{
+    return UserInfo::fromJson(Json{{"uuid", "u"}, {"user_workspaces", std::move(workspaces)}});
+}
+
+Json workspace(const char* id, std::optional<bool> opened = std::nullopt)
+{
+    Json j = {{"id", id}, {"name", "ws"}, {"uuid", std::string("w-") + id}};
+    if (opened)
+        j["opened"] = *opened;
+    return j;
+}
+
+} // namespace
+
+TEST(MainFrameParts, TheViewListShowsTheOpenedWorkspaceElseTheFirst)
+{
+    EXPECT_EQ(viewListWorkspace(withWorkspaces(Json::array({workspace("1"), workspace("2", true)})))->id, "2");
+    EXPECT_EQ(viewListWorkspace(withWorkspaces(Json::array({workspace("1", false), workspace("2")})))->id, "1");
+    EXPECT_FALSE(viewListWorkspace(withWorkspaces(Json::array())));
+    EXPECT_FALSE(viewListWorkspace(UserInfo{}));
+}
+
+TEST(MainFrameParts, DeleteTakesTheFirstSelectedView)
+{
+    auto list = std::make_shared<RecordingViewList>(
+        QList<ViewEntity>{view("1", false), view("2", {}), view("3", true), view("4", true)});
+    deleteSelectedView(*list);
+    ASSERT_EQ(list->deleted.size(), 1u);
+    EXPECT_EQ(list->deleted.front().id, "3");
+
+    auto none = std::make_shared<RecordingViewList>(QList<ViewEntity>{view("1", false), view("2", {})});
+    deleteSelectedView(*none);
+    EXPECT_TRUE(none->deleted.empty()) << "no selected view: nothing is deleted";
+}
+
+class ComposedMainFrame : public test::WithFakeClock, protected test::ApiEnv {
+protected:
+    void SetUp() override
+    {
+        registry_->registerSingleton<AuthBloc>(std::make_shared<AuthBloc>());
+        // The list only loads pages here, so it needs no local database.
+        registry_->registerFactoryParam<ViewListBloc, UserWorkspace>(
+            [](const UserWorkspace& workspace) { return ViewListBloc::create(workspace, nullptr); });
+        Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
+        server_.replyJson("GET", "/api/v1/get-user",
+                          ok(Json{{"uuid", "u-1"},
+                                  {"user_workspaces", Json::array({workspace("1"), workspace("2", true)})}}));
+    }
+    void TearDown() override
+    {
+        root_.reset();
+        processPendingEvents();
+    }
+
+    std::unique_ptr<RootView> root_;
+    std::shared_ptr<RecordingIndex> index_ = std::make_shared<RecordingIndex>();
+};
+
+TEST_F(ComposedMainFrame, ProvidesTheViewListAndReloadsHotTopicsBeforeMy)
+{
+    RootViewOptions options;
+    options.store = std::make_shared<PreferencesKeyValueStore>();
+    options.localization = &Localization::instance();
+    auto index = index_;
+    options.provideHolders = [index](RootView& root) { root.provide<IndexBloc>([index] { return index; }); };
+    auto* registry = &*registry_;
+    options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
+    root_.reset(runTask(RootView::create(options)));
+    root_->resize(1200, 800);
+    test::showActive(root_.get());
+    RouteHistory::instance().pushRoute(routes::files);
+    processPendingEvents();
+    auto* frame = qobject_cast<MainFrame*>(root_->routerView()->shellFrame());
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(pumpUntil([frame] { return !frame->isLoading(); }));
+
+    auto viewList = frame->holders().read<ViewListBloc>();
+    ASSERT_TRUE(viewList);
+    EXPECT_EQ(viewList->workspace().id, "2");
+    EXPECT_EQ(frame->holders().read<ViewListBloc>(), viewList);
+
+    NavigationList* list = frame->sidebar()->findChild<SidebarPanel*>()->list();
+    SidebarItem* my = nullptr;
+    for (SidebarItem* item : list->items())
+        if (item->objectName() == routes::my)
+            my = item;
+    ASSERT_TRUE(my);
+    QTest::mouseClick(my, Qt::LeftButton, {}, QPoint(50, 24));
+    processPendingEvents();
+    EXPECT_EQ(index_->locations, QStringList{routes::files}) << "sent before the page changed";
+    EXPECT_EQ(root_->router()->location(), routes::my);
+
+    root_.reset();
+    processPendingEvents();
+    EXPECT_TRUE(viewList->isClosed()) << "closed with the frame";
+}

@@ -1,0 +1,126 @@
+// The publish-form rows: they show what the caller gives and send every
+// change out through its callbacks.
+#include "support/kit_test_util.h"
+#include "support/widget_images.h"
+
+#include "kit/forms/cover_type_radio_group.h"
+#include "kit/forms/dashed_line.h"
+#include "kit/forms/form_row_separator.h"
+#include "kit/forms/publish_checkbox_group_field.h"
+#include "kit/forms/publish_declaration_field.h"
+#include "kit/forms/tappable_choice.h"
+#include "kit/i18n/localization.h"
+#include "kit/text/general_text.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTest>
+
+namespace mofan {
+namespace {
+
+TEST(ControlsPublishForm, CheckboxGroupShowsTheSettingsTextWithoutALabel)
+{
+    Localization::instance().setLocale(AppLocale::zhCN());
+    PublishCheckboxGroupField plain({{"原创", false, {}}});
+    EXPECT_EQ(plain.label()->text(), "发布设置");
+    EXPECT_EQ(plain.size(), QSize(360, 72));
+    PublishCheckboxGroupField named({}, QString("声明"));
+    EXPECT_EQ(named.label()->text(), "声明");
+}
+
+TEST(ControlsPublishForm, CheckboxClicksAskForTheOppositeAndShowOnlyWhatTheCallerSets)
+{
+    QList<std::pair<int, bool>> asked;
+    QList<PublishCheckboxOption> options = {
+        {"原创", true, [&](bool v) { asked << std::pair {0, v}; }},
+        {"允许转载", false, [&](bool v) { asked << std::pair {1, v}; }},
+    };
+    PublishCheckboxGroupField field(options);
+    test::showActive(&field);
+    const auto choices = field.choices();
+    ASSERT_EQ(choices.size(), 2);
+    EXPECT_TRUE(choices[0]->isShownChecked());
+    EXPECT_FALSE(choices[1]->isShownChecked());
+    EXPECT_EQ(choices[1]->label()->text(), "允许转载");
+
+    QTest::mouseClick(choices[0], Qt::LeftButton, {}, choices[0]->label()->geometry().center()); // the text
+    QTest::mouseClick(choices[1]->indicator(), Qt::LeftButton);                                  // the box
+    EXPECT_EQ(asked, (QList<std::pair<int, bool>> {{0, false}, {1, true}}));
+    EXPECT_TRUE(choices[0]->isShownChecked()) << "until the caller sets it";
+    EXPECT_FALSE(choices[1]->isShownChecked());
+
+    options[1].checked = true;
+    field.setOptions(options);
+    EXPECT_TRUE(field.choices()[1]->isShownChecked());
+}
+
+TEST(ControlsPublishForm, DeclarationDropdownShowsTheValuesTextAndTellsAChoice)
+{
+    QStringList asked;
+    PublishDeclarationField field({.options = {{"0", "不声明"}, {"1", "含AI生成内容"}, {"2", "个人观点"}},
+                                   .value = "1",
+                                   .onChanged = [&](const QString& v) { asked << v; },
+                                   .label = "创作声明",
+                                   .labelWidth = 90});
+    EXPECT_EQ(field.label()->width(), 90);
+    EXPECT_EQ(field.dropdown()->count(), 3);
+    EXPECT_EQ(field.dropdown()->currentText(), "含AI生成内容");
+    EXPECT_EQ(field.dropdown()->itemText(2), "个人观点");
+
+    field.dropdown()->activated(2);
+    EXPECT_EQ(asked, QStringList {"2"});
+    EXPECT_EQ(field.dropdown()->currentText(), "含AI生成内容") << "until the caller sets it";
+    field.setValue("2");
+    EXPECT_EQ(field.dropdown()->currentText(), "个人观点");
+}
+
+TEST(ControlsPublishForm, CoverTypeRadiosSelectTheValueAndTellTheOptionClicked)
+{
+    QList<CoverType> asked;
+    CoverTypeRadioGroup group({{CoverType::Single, "单图"}, {CoverType::Triple, "三图"}, {CoverType::None, "不设置封面"}},
+                              CoverType::Triple, [&](CoverType v) { asked << v; });
+    test::showActive(&group);
+    EXPECT_EQ(group.height(), 40);
+    const auto choices = group.choices();
+    ASSERT_EQ(choices.size(), 3);
+    EXPECT_FALSE(choices[0]->isShownChecked());
+    EXPECT_TRUE(choices[1]->isShownChecked());
+
+    QTest::mouseClick(choices[2]->indicator(), Qt::LeftButton);
+    QTest::mouseClick(choices[0], Qt::LeftButton, {}, choices[0]->label()->geometry().center());
+    EXPECT_EQ(asked, (QList<CoverType> {CoverType::None, CoverType::Single}));
+    EXPECT_TRUE(choices[1]->isShownChecked());
+    EXPECT_FALSE(choices[2]->isShownChecked());
+    group.setValue(CoverType::None);
+    EXPECT_TRUE(choices[2]->isShownChecked());
+    EXPECT_FALSE(choices[1]->isShownChecked());
+}
+
+TEST(ControlsPublishForm, DashedLineSpreadsADashPerEightPixelsFromEdgeToEdge)
+{
+    EXPECT_TRUE(DashedLine::dashPositions(7).isEmpty());
+    EXPECT_EQ(DashedLine::dashPositions(16), (QList<double> {0, 11}));
+    EXPECT_EQ(DashedLine::dashPositions(12), QList<double> {0});
+    EXPECT_EQ(DashedLine::dashPositions(29), (QList<double> {0, 12, 24}));
+
+    DashedLine line(Qt::red);
+    line.resize(16, 1);
+    const QImage image = test::renderWidget(&line);
+    QString drawn;
+    for (int x = 0; x < 16; ++x)
+        drawn += image.pixelColor(x, 0).alpha() > 0 ? '#' : '.';
+    EXPECT_EQ(drawn, "#####......#####");
+    EXPECT_EQ(image.pixelColor(2, 0), QColor(Qt::red));
+}
+
+TEST(ControlsPublishForm, RowSeparatorIsAnInvisibleLineAcrossARow)
+{
+    FormRowSeparator separator;
+    EXPECT_EQ(separator.size(), QSize(360, 1));
+    const QImage image = test::renderWidget(&separator);
+    EXPECT_EQ(image.pixelColor(100, 0).alpha(), 0);
+}
+
+} // namespace
+} // namespace mofan

@@ -1,0 +1,94 @@
+// The creation page's frame: which view fills it after the appearance flags,
+// and a work picked in the grid.
+#include "core/storage/preferences_key_value_store.h"
+#include "kit/i18n/localization.h"
+#include "publishing/state/publish_ii_bloc.h"
+#include "publishing/views/creation_document_area.h"
+#include "publishing/views/creation_page.h"
+#include "publishing/views/works_list_view.h"
+#include "publishing/views/works_panel.h"
+#include "shell/appearance/appearance_settings_cubit.h"
+#include "support/async.h"
+#include "workspace/state/view_list_bloc.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace mofan;
+using mofan::test::processPendingEvents;
+
+namespace {
+
+// Records the updates the page sends.
+class RecordingViewList : public ViewListBloc {
+public:
+    RecordingViewList() : ViewListBloc(UserWorkspace{"1", "默认", "w-1", {}, {}, {}}, nullptr)
+    {
+        on<ViewsEventUpdateView>([this](const ViewsEventUpdateView& e) { updates.push_back(e); });
+    }
+    std::vector<ViewsEventUpdateView> updates;
+};
+
+class CreationPageTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Localization localization;
+    std::shared_ptr<AppearanceSettingsCubit> appearance = AppearanceSettingsCubit::create(
+        BuiltInTheme::defaultTheme(), AppearanceSettings{},
+        std::make_shared<PreferencesKeyValueStore>(dir.filePath("prefs.json")), localization);
+    std::shared_ptr<RecordingViewList> viewList = std::make_shared<RecordingViewList>();
+
+    std::unique_ptr<CreationPage> makePage()
+    {
+        auto list = viewList;
+        auto page = std::make_unique<CreationPage>(appearance, [list] { return list; });
+        page->resize(1000, 700);
+        page->show();
+        processPendingEvents();
+        return page;
+    }
+};
+
+} // namespace
+
+TEST_F(CreationPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
+{
+    auto page = makePage();
+    EXPECT_FALSE(page->publishBloc()->isClosed());
+    ASSERT_TRUE(page->worksPanel());
+    EXPECT_EQ(page->worksPanel()->geometry(), QRect(0, 0, 200, 700));
+    ASSERT_TRUE(page->panelLine());
+    EXPECT_EQ(page->panelLine()->geometry(), QRect(200, 0, 1, 700));
+    ASSERT_TRUE(qobject_cast<CreationDocumentArea*>(page->documentArea()));
+    EXPECT_EQ(page->documentArea()->geometry(), QRect(200, 0, 800, 700));
+
+    appearance->setLeftPanelExpanded(false);
+    processPendingEvents();
+    EXPECT_FALSE(page->worksPanel());
+    EXPECT_FALSE(page->panelLine());
+    EXPECT_TRUE(page->findChildren<WorksPanel*>().isEmpty());
+    EXPECT_EQ(page->documentArea()->geometry(), QRect(0, 0, 1000, 700));
+    EXPECT_FALSE(static_cast<CreationDocumentArea*>(page->documentArea())->appearance().isLeftPanelExpanded);
+}
+
+TEST_F(CreationPageTest, PickingAWorkInTheGridGoesBackToThePanelsAndSelectsIt)
+{
+    auto page = makePage();
+    appearance->setGridView(true);
+    processPendingEvents();
+    auto* grid = qobject_cast<WorksListView*>(page->shownView());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->geometry(), page->rect());
+    EXPECT_FALSE(page->documentArea());
+
+    ViewEntity work;
+    work.id = "42";
+    work.name = "周报";
+    grid->select(work);
+    processPendingEvents();
+    EXPECT_FALSE(appearance->state().isGridView);
+    ASSERT_EQ(viewList->updates.size(), 1u);
+    EXPECT_EQ(viewList->updates.front().viewEntity.id, "42");
+    EXPECT_EQ(viewList->updates.front().data, (ViewUpdateData{{QStringLiteral("isSelected"), true}}));
+    EXPECT_TRUE(page->documentArea());
+}

@@ -1,0 +1,55 @@
+// The document title field as a user sees it: the hint on an empty field, the
+// length counter, the limit and the large title type.
+#include "core/config/asset_path.h"
+#include "kit/i18n/localization.h"
+#include "publishing/views/document_title_field.h"
+
+#include <QLayout>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mofan;
+
+namespace {
+
+class DocumentTitleFieldTest : public ::testing::Test {
+protected:
+    DocumentTitleFieldTest()
+    {
+        Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
+        Localization::instance().setLocale(AppLocale::zhCN());
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentTitleFieldTest, AnEmptyTitleShowsTheHintAndZeroOfThirty)
+{
+    DocumentTitleField field(30, ViewEntity{});
+    field.resize(600, 60);
+    EXPECT_EQ(field.counterText(), "0/30");
+    EXPECT_EQ(field.input()->placeholderText(), i18n("creation.titleHintText"));
+    EXPECT_FALSE(field.input()->placeholderText().isEmpty());
+    EXPECT_EQ(field.height(), 60);
+    EXPECT_EQ(field.layout()->contentsMargins(), QMargins(60, 0, 60, 0));
+    EXPECT_EQ(field.input()->font().pixelSize(), 32);
+    EXPECT_EQ(field.input()->font().weight(), QFont::Medium);
+    EXPECT_FALSE(field.input()->hasFrame());
+}
+
+TEST_F(DocumentTitleFieldTest, CountsWhatIsTypedUpToTheLimit)
+{
+    ViewEntity work;
+    work.id = "7";
+    work.name = "墨帆周报";
+    DocumentTitleField field(30, work);
+    EXPECT_EQ(field.input()->text(), "墨帆周报");
+    EXPECT_EQ(field.counterText(), "4/30");
+    field.input()->clear();
+    QTest::keyClicks(field.input(), "Hello");
+    EXPECT_EQ(field.counterText(), "5/30");
+    QTest::keyClicks(field.input(), QString(40, QLatin1Char('x')));
+    EXPECT_EQ(field.input()->text().size(), 30);
+    EXPECT_EQ(field.counterText(), "30/30");
+}

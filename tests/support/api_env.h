@@ -1,0 +1,37 @@
+#pragma once
+// A loopback server as the API for one test: the app settings point at it and
+// at a support folder of the test's own (preferences, token key), and the
+// registry holds the key-value store and the user repository. Mix it into a
+// fixture:
+//
+//   class MyTest : public ::testing::Test, protected test::ApiEnv {};
+//   server_.replyJson("GET", "/api/v1/get-user", ...);
+#include "core/storage/preferences_key_value_store.h"
+#include "core/user/user_repository.h"
+#include "support/scoped_registry.h"
+#include "support/scoped_settings.h"
+#include "support/test_server.h"
+
+#include <QTemporaryDir>
+
+namespace mofan::test {
+
+class ApiEnv {
+protected:
+    ApiEnv()
+    {
+        settings_->setSupportFolder(dir_.path());
+        settings_->setBaseUrl(server_.baseUrl());
+        registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
+        registry_->registerFactory<UserRepository>([] { return std::make_shared<UserRepository>(); });
+    }
+
+    static Json ok(Json data) { return Json{{"code", 0}, {"data", std::move(data)}, {"msg", ""}}; }
+
+    ScopedSettings settings_;
+    ScopedRegistry registry_;
+    QTemporaryDir dir_;
+    TestServer server_;
+};
+
+} // namespace mofan::test

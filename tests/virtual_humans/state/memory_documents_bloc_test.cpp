@@ -1,0 +1,283 @@
+// One virtual human's memory documents against the loopback server: paging,
+// segments, deletes, and loads that overlap.
+#include "virtual_humans/state/memory_documents_bloc.h"
+
+#include "virtual_humans/virtual_humans_test_env.h"
+
+#include <future>
+#include <mutex>
+
+using namespace mofan;
+using namespace mofan::test;
+
+namespace {
+
+Json document(const std::string& id)
+{
+    return Json{{"id", id}, {"name", id + ".txt"}, {"word_count", 10}, {"enabled", true}};
+}
+
+Json page(std::vector<std::string> ids, Json hasMore = true)
+{
+    Json docs = Json::array();
+    for (const auto& id : ids)
+        docs.push_back(document(id));
+    Json data{{"data", docs}, {"limit", 20}, {"total", 99}};
+    if (!hasMore.is_null())
+        data["has_more"] = hasMore;
+    return Json{{"code", 0}, {"data", data}, {"msg", ""}};
+}
+
+class MemoryDocumentsBlocTest : public VirtualHumansTestEnv {
+protected:
+    void start(Json firstPage)
+    {
+        server_.replyJson("GET", kMemoryDocumentsPath, firstPage);
+        bloc_ = std::make_shared<MemoryDocumentsBloc>("vh-1");
+        deletions_ = bloc_->listenDeletions([this](const MemoryDeletion& d) { told_.push_back(d); });
+        add(MemoryEventInitialLoad{"vh-1"});
+    }
+
+    // A running handler keeps the bloc alive: back to our one owner, every
+    // handler has finished.
+    void settle() { ASSERT_TRUE(pumpUntil([&] { return bloc_.use_count() == 1; })); }
+
+    void add(MemoryEvent event)
+    {
+        bloc_->add(std::move(event));
+        settle();
+    }
+
+    QString listing() const
+    {
+        QStringList ids;
+        for (const MemoryDocument& d : bloc_->state().documents)
+            ids << d.id;
+        return ids.join(' ');
+    }
+
+    std::vector<std::string> pagesAsked() const
+    {
+        std::vector<std::string> pages;
+        for (const RecordedRequest& r : server_.requestsTo(kMemoryDocumentsPath))
+            pages.push_back(r.param("page"));
+        return pages;
+    }
+
+    std::shared_ptr<MemoryDocumentsBloc> bloc_;
+    Subscription deletions_;
+    std::vector<MemoryDeletion> told_;
+};
+
+// Replies to the document list per page number; a page can be held back
+// until the test lets it go.
+class PagedServer {
+public:
+    void reply(const std::string& page, Json body)
+    {
+        std::lock_guard lock(mutex_);
+        replies_[page] = std::move(body);
+    }
+    std::function<void()> holdBack(const std::string& page)
+    {
+        auto gate = std::make_shared<std::promise<void>>();
+        {
+            std::lock_guard lock(mutex_);
+            gates_[page] = gate->get_future().share();
+        }
+        return [gate] { gate->set_value(); };
+    }
+    Reply answer(const RecordedRequest& request)
+    {
+        std::shared_future<void> gate;
+        Json body;
+        {
+            std::lock_guard lock(mutex_);
+            const std::string page = request.param("page");
+            if (auto it = gates_.find(page); it != gates_.end()) {
+                gate = it->second;
+                gates_.erase(it);
+            }
+            body = replies_[page];
+        }
+        if (gate.valid())
+            gate.wait();
+        return Reply::json(body);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, Json> replies_;
+    std::map<std::string, std::shared_future<void>> gates_;
+};
+
+} // namespace
+
+TEST_F(MemoryDocumentsBlocTest, PagesAskForTheBlocsPersonaAndStopWithoutHasMore)
+{
+    start(page({"d1", "d2"}));
+    RecordedRequest first = server_.lastRequest();
+    EXPECT_EQ(first.param("virtual_human_id"), "vh-1");
+    EXPECT_EQ(first.param("page"), "1");
+    EXPECT_EQ(first.param("limit"), "20");
+    EXPECT_EQ(first.header("Authorization"), kToken);
+    EXPECT_EQ(listing(), "d1 d2");
+    EXPECT_TRUE(bloc_->state().hasMore);
+
+    server_.replyJson("GET", kMemoryDocumentsPath, page({"d3"}, nullptr));
+    add(MemoryEventInitialLoad{"someone-else"});
+    EXPECT_EQ(server_.lastRequest().param("virtual_human_id"), "vh-1") << "the bloc's own persona, always";
+    EXPECT_EQ(listing(), "d3") << "page 1 replaces the list";
+
+    server_.clearRequests();
+    server_.replyJson("GET", kMemoryDocumentsPath, page({"d1", "d2"}));
+    add(MemoryEventRefresh{});
+    add(MemoryEventFetchNextPage{});
+    server_.replyJson("GET", kMemoryDocumentsPath, page({"d4"}, nullptr));
+    add(MemoryEventFetchNextPage{});
+    EXPECT_EQ(listing(), "d1 d2 d1 d2 d4") << "pages are appended as the server gives them";
+    EXPECT_EQ(bloc_->state().currentPage, 3);
+    EXPECT_FALSE(bloc_->state().hasMore) << "a page without has_more is the last";
+    add(MemoryEventFetchNextPage{});
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_F(MemoryDocumentsBlocTest, AFailedNextPageIsAskedForAgainAndKeepsTheList)
+{
+    start(page({"d1"}));
+    server_.replyJson("GET", kMemoryDocumentsPath, Json{{"code", 500}, {"data", nullptr}, {"msg", "busy"}});
+    add(MemoryEventFetchNextPage{});
+    EXPECT_EQ(listing(), "d1");
+    EXPECT_TRUE(bloc_->state().hasError);
+    EXPECT_FALSE(bloc_->state().isLoadingMore);
+    EXPECT_EQ(bloc_->state().currentPage, 1);
+
+    server_.replyJson("GET", kMemoryDocumentsPath, page({"d2"}, false));
+    add(MemoryEventFetchNextPage{});
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2"}));
+    EXPECT_EQ(listing(), "d1 d2");
+    EXPECT_EQ(bloc_->state().currentPage, 2);
+}
+
+TEST_F(MemoryDocumentsBlocTest, ADocumentOfTheWrongKindFailsThePageAndKeepsTheList)
+{
+    start(page({"d1", "d2"}));
+    Json bad = page({"d7"});
+    bad["data"]["data"][0]["enabled"] = "true";
+    server_.replyJson("GET", kMemoryDocumentsPath, bad);
+    add(MemoryEventRefresh{});
+    EXPECT_EQ(listing(), "d1 d2");
+    EXPECT_TRUE(bloc_->state().hasError);
+    EXPECT_FALSE(bloc_->state().isLoading);
+    EXPECT_TRUE(bloc_->state().errorMessage.valueOr(QString()).contains("enabled"));
+
+    signOut();
+    add(MemoryEventRefresh{});
+    EXPECT_EQ(bloc_->state().errorMessage, Nullable<QString>(QStringLiteral("Exception: 用户未登录")));
+    EXPECT_EQ(listing(), "d1 d2");
+}
+
+TEST_F(MemoryDocumentsBlocTest, SegmentsAreFetchedPerDocumentReplacedAndKeptOverReloads)
+{
+    start(page({"d1"}));
+    server_.replyJson("GET", kMemorySegmentsPath, ok(Json::parse(R"({"data":[{"id":"s1","content":"一"}]})")));
+    add(MemoryEventFetchSegments{"d1"});
+    EXPECT_EQ(server_.lastRequest().param("document_id"), "d1");
+    EXPECT_EQ(server_.lastRequest().param("virtual_human_id"), "vh-1");
+    ASSERT_TRUE(bloc_->state().docSegments.contains("d1"));
+
+    server_.replyJson("GET", kMemorySegmentsPath, ok(Json::parse(R"({"data":[{"id":"s2","content":"二"},{"id":"s3"}]})")));
+    add(MemoryEventFetchSegments{"d1"});
+    EXPECT_EQ(bloc_->state().docSegments.value("d1"),
+              (QList<MemorySegment>{MemorySegment{"s2", "二"}, MemorySegment{"s3", ""}}));
+
+    add(MemoryEventRefresh{});
+    EXPECT_EQ(bloc_->state().docSegments.value("d1").size(), 2) << "a reload keeps what was fetched";
+
+    server_.replyJson("GET", kMemorySegmentsPath, Json{{"code", 1}, {"data", nullptr}, {"msg", "x"}});
+    add(MemoryEventFetchSegments{"d1"});
+    EXPECT_TRUE(bloc_->state().hasError);
+    EXPECT_EQ(bloc_->state().docSegments.value("d1").size(), 2);
+}
+
+TEST_F(MemoryDocumentsBlocTest, ADocumentLeavesOnlyWhenTheServerAcceptsItsDeletion)
+{
+    start(page({"d1", "d2"}));
+    server_.replyJson("POST", kDeleteMemoryDocumentPath, refused("文档正在索引"));
+    add(MemoryEventDeleteDocument{"d1"});
+    EXPECT_EQ(server_.lastRequest().json(), (Json{{"document_id", "d1"}, {"virtual_human_id", "vh-1"}}));
+    EXPECT_EQ(listing(), "d1 d2");
+    EXPECT_TRUE(bloc_->state().hasError);
+    EXPECT_EQ(bloc_->state().errorMessage, Nullable<QString>(QStringLiteral("Exception: 文档正在索引")));
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(told_[0], (MemoryDeletion{"d1", false, QStringLiteral("Exception: 文档正在索引")}));
+
+    server_.replyJson("POST", kDeleteMemoryDocumentPath, ok(nullptr));
+    add(MemoryEventDeleteDocument{"d1"});
+    EXPECT_EQ(listing(), "d2");
+    add(MemoryEventDeleteDocument{"gone"});
+    EXPECT_EQ(server_.requestCount(kDeleteMemoryDocumentPath), 3u) << "an id not listed is still sent";
+    EXPECT_EQ(listing(), "d2");
+    ASSERT_EQ(told_.size(), 3u);
+    EXPECT_EQ(told_[1], (MemoryDeletion{"d1", true, {}}));
+
+    settings_->setBaseUrl(refusedBaseUrl());
+    add(MemoryEventDeleteDocument{"d2"});
+    EXPECT_EQ(listing(), "d2") << "a delete that never reached the server removes nothing";
+    ASSERT_EQ(told_.size(), 4u);
+    EXPECT_FALSE(told_[3].accepted);
+}
+
+TEST_F(MemoryDocumentsBlocTest, APageAskedForBeforeAReloadIsDropped)
+{
+    start(page({"d1", "d2"}));
+    PagedServer pages;
+    server_.handle("GET", kMemoryDocumentsPath, [&pages](const RecordedRequest& r) { return pages.answer(r); });
+    pages.reply("1", page({"d1", "d2"}));
+    pages.reply("2", page({"d3"}, false));
+
+    const auto releasePage2 = pages.holdBack("2");
+    bloc_->add(MemoryEventFetchNextPage{});
+    ASSERT_TRUE(server_.waitForRequestsTo(kMemoryDocumentsPath, 2));
+    bloc_->add(MemoryEventFetchNextPage{});
+    EXPECT_TRUE(bloc_->state().isLoadingMore);
+    bloc_->add(MemoryEventRefresh{});
+    ASSERT_TRUE(pumpUntil([&] { return !bloc_->state().isLoading; }));
+    releasePage2();
+    settle();
+    EXPECT_EQ(listing(), "d1 d2") << "no page twice after a refresh";
+    EXPECT_FALSE(bloc_->state().isLoadingMore);
+    EXPECT_EQ(bloc_->state().currentPage, 1);
+    EXPECT_TRUE(bloc_->state().hasMore);
+    EXPECT_EQ(server_.requestCount(kMemoryDocumentsPath), 3u) << "one next page while one is loading";
+
+    // A reload that answers after a later one does not undo it.
+    pages.reply("1", page({"old"}));
+    const auto releaseOld = pages.holdBack("1");
+    bloc_->add(MemoryEventRefresh{});
+    ASSERT_TRUE(server_.waitForRequestsTo(kMemoryDocumentsPath, 4));
+    pages.reply("1", page({"new"}));
+    bloc_->add(MemoryEventRefresh{});
+    ASSERT_TRUE(server_.waitForRequestsTo(kMemoryDocumentsPath, 5));
+    ASSERT_TRUE(pumpUntil([&] { return listing() == "new"; }));
+    releaseOld();
+    settle();
+    EXPECT_EQ(listing(), "new");
+    EXPECT_FALSE(bloc_->state().isLoading);
+}
+
+TEST_F(MemoryDocumentsBlocTest, NothingReachesAClosedBloc)
+{
+    start(page({"d1"}));
+    std::vector<MemoryState> seen;
+    auto sub = bloc_->listen([&seen](const MemoryState& s) { seen.push_back(s); });
+    server_.replyJson("POST", kDeleteMemoryDocumentPath, ok(nullptr));
+    bloc_->add(MemoryEventDeleteDocument{"d1"});
+    bloc_->close();
+    bloc_->add(MemoryEventRefresh{});
+    settle();
+    EXPECT_EQ(server_.requestCount(kDeleteMemoryDocumentPath), 1u);
+    EXPECT_EQ(server_.requestCount(kMemoryDocumentsPath), 1u) << "events after closing are dropped";
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(told_.empty());
+}

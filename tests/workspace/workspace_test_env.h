@@ -1,0 +1,90 @@
+#pragma once
+// What the workspace tests share: a loopback server as the API, a support
+// folder of their own with the signed-in user's real SQLCipher database, and
+// builders of the server's view records and reply envelopes.
+#include "core/database/app_database.h"
+#include "core/database/database_manager.h"
+#include "core/database/document_entity_dao.h"
+#include "platform/editor/model/editor_document.h"
+#include "records/json_read.h"
+#include "support/async.h"
+#include "support/scoped_settings.h"
+#include "support/test_server.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace mofan::test {
+
+class WorkspaceTestEnv : public ::testing::Test {
+protected:
+    static constexpr char kKeySuffix[] = "0123456789abcdef0123456789ABCDEF01234567";
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        settings_->setSupportFolder(dir_.path());
+        settings_->setBaseUrl(server_.baseUrl());
+        manager_ = DatabaseManager::create({dir_.path(), QByteArray(kKeySuffix), [] { return signedInUser(); }});
+        database_ = runTask(manager_->openForCurrentUser());
+    }
+
+    DocumentEntityDao& dao() { return database_->documentEntityDao(); }
+    std::optional<DocumentEntity> row(const QString& id) { return runTask(dao().selectDocumentRowById(id)); }
+    void storeRow(const DocumentEntity& row) { runTask(dao().upsertDocumentRow(row)); }
+
+    static Json ok(Json data) { return Json{{"code", 0}, {"data", std::move(data)}, {"msg", ""}}; }
+    static Json refused(const std::string& msg) { return Json{{"code", 1}, {"data", nullptr}, {"msg", msg}}; }
+
+    // A document of one paragraph holding `text`, in its stored JSON text.
+    static std::string documentJson(const std::string& text)
+    {
+        Json paragraph = Json::object();
+        paragraph["type"] = "paragraph";
+        paragraph["data"]["delta"] = Json::array({Json{{"insert", text}}});
+        Json page = Json::object();
+        page["type"] = "page";
+        page["children"] = Json::array({paragraph});
+        return Json{{"document", page}}.dump();
+    }
+    // The text of each top-level block of a stored document text.
+    static std::vector<std::string> blockTexts(const QString& doc)
+    {
+        std::vector<std::string> texts;
+        const EditorDocument document = readEditorDocumentText(doc.toStdString());
+        for (const auto& child : document.root().children())
+            texts.push_back(child->type().toStdString() + ":" + child->plainText().toStdString());
+        return texts;
+    }
+
+    // A view as the server sends it; `content` null leaves the key out.
+    static Json viewJson(const std::string& id, const std::string& version = "1", Json content = nullptr)
+    {
+        Json view = {{"id", id},
+                     {"user_workspace_id", "ws-1"},
+                     {"version", version},
+                     {"name", "文档 " + id},
+                     {"created_at_format", "2024/05/06 10:00"},
+                     {"view_type", "article"},
+                     {"cover_type", 1},
+                     {"status", "draft"}};
+        if (!content.is_null())
+            view["content"] = std::move(content);
+        return view;
+    }
+
+    ScopedSettings settings_;
+    QTemporaryDir dir_;
+    TestServer server_;
+    std::shared_ptr<DatabaseManager> manager_;
+    std::shared_ptr<AppDatabase> database_;
+
+private:
+    static QCoro::Task<std::optional<QString>> signedInUser() { co_return QStringLiteral("u-workspace"); }
+};
+
+} // namespace mofan::test
