@@ -21,8 +21,9 @@ TEST(EditorPosition, ReadsOnlyIndexesAndOffsetsAnIntHolds)
     for (const auto& [text, reads] : cases) {
         const auto position = Position::fromJson(Json::parse(text));
         EXPECT_EQ(position.has_value(), reads) << text;
-        if (position)
+        if (position) {
             EXPECT_EQ(Json::parse(text).dump(), position->toJson().dump());
+        }
     }
     EXPECT_FALSE(Selection::fromJson(Json::parse(R"({"start":{"path":[0],"offset":0},"end":{"path":[0],"offset":4294967296}})")));
 }
