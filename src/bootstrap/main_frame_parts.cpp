@@ -4,6 +4,8 @@
 #include "core/launch/launch_app.h"
 #include "core/registry/service_registry.h"
 #include "core/user/user_repository.h"
+#include "notifications/state/notification_cubit.h"
+#include "notifications/views/notification_header_item.h"
 #include "shell/dialogs/update_hint_dialog.h"
 #include "shell/main_frame/main_frame.h"
 #include "shell/root/root_view.h"
@@ -63,6 +65,14 @@ MainFrame* buildMainFrame(QWidget* content, ServiceRegistry& registry)
     options.provideHolders = [r](MainFrame& frame, const Ref<UserInfo>& profile) {
         if (auto workspace = viewListWorkspace(*profile))
             frame.holders().provide<ViewListBloc>([r, workspace = *workspace] { return r->get<ViewListBloc>(workspace); });
+        if (r->isRegistered<NotificationCubit>())
+            frame.holders().provide<NotificationCubit>([r] { return r->get<NotificationCubit>(); });
+    };
+    options.notificationButton = [](MainFrame& frame) -> QWidget* {
+        QPointer<MainFrame> home(&frame);
+        return new NotificationHeaderItem([home]() -> std::shared_ptr<NotificationCubit> {
+            return home ? home->holders().read<NotificationCubit>() : nullptr;
+        });
     };
     options.deleteSelectedView = [](MainFrame& frame) {
         if (auto viewList = frame.holders().read<ViewListBloc>())

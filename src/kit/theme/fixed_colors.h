@@ -89,6 +89,19 @@ struct FixedColors {
     QColor ownBadge;         // "专属" on one of the user's own
     QColor badgeText;
 
+    // The notification centre: its accent, its red, the bell of its button,
+    // and the hues that tell the kinds of notification apart.
+    QColor notificationAccent;
+    QColor notificationRed; // unread marks and failures
+    QColor notificationBell;
+    QColor notificationGreen;
+    QColor notificationOrange;
+    QColor notificationPurple;
+    QColor notificationTeal;
+    QColor notificationIndigo;
+    QColor notificationGrey;
+    QColor notificationBarrier; // under the open notification panel
+
     static FixedColors forBrightness(Brightness brightness);
 
     bool operator==(const FixedColors&) const = default;
