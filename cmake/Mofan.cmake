@@ -95,9 +95,9 @@ endfunction()
 mofan_pch_donor(mofan_pch_core LIBS ${MOFAN_PCH_DEPS} HEADERS ${MOFAN_PCH_CORE})
 mofan_pch_donor(mofan_pch_widgets LIBS ${MOFAN_PCH_DEPS} Qt6::Widgets HEADERS ${MOFAN_PCH_WIDGETS})
 
-# Whether any of the targets uses Qt Widgets, directly or through the
-# project's libraries it links.
-function(mofan_uses_widgets out)
+# Whether any of the targets is one matching the pattern, directly or through
+# the project's libraries it links.
+function(mofan_reaches out pattern)
   set(result OFF)
   set(seen "")
   set(queue ${ARGN})
@@ -107,7 +107,7 @@ function(mofan_uses_widgets out)
       continue()
     endif()
     list(APPEND seen ${t})
-    if(t MATCHES "^Qt6::(.*Widgets|Charts|PrintSupport)$")
+    if(t MATCHES "${pattern}")
       set(result ON)
       break()
     endif()
@@ -162,6 +162,12 @@ function(mofan_header_check target base)
   mofan_use_pch(${target}_headers mofan_pch_core)
 endfunction()
 
+# Whether any of the targets uses Qt Widgets.
+function(mofan_uses_widgets out)
+  mofan_reaches(result "^Qt6::(.*Widgets|Charts|PrintSupport)$" ${ARGN})
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # mofan_library(<name> [WIDGETS] DEPS <targets...>)
 #   name is the folder below src/ with '/' replaced by '_'. WIDGETS links Qt
 #   Widgets (core and the widget-free layers must not).
@@ -194,6 +200,36 @@ function(mofan_library name)
   set(headers ${srcs})
   list(FILTER headers INCLUDE REGEX "\\.h$")
   mofan_header_check(${target} ${PROJECT_SOURCE_DIR}/src ${headers})
+endfunction()
+
+# mofan_module(<name> DEPS <targets...>)
+#   A library the app loads at run time instead of linking it (see
+#   platform/webview/web_engine_module.h): mofan_<name>, made of the folder's
+#   sources except *_main.cpp, placed beside the app's executable. Only what
+#   it marks for export is visible.
+function(mofan_module name)
+  cmake_parse_arguments(MM "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER srcs EXCLUDE REGEX "_main\\.cpp$")
+  set(target mofan_${name})
+  add_library(${target} MODULE ${srcs})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${MM_DEPS})
+  target_compile_options(${target} PRIVATE ${MOFAN_PIC_FLAG})
+  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  mofan_use_pch(${target} mofan_pch_widgets)
+  mofan_companion(${target})
+endfunction()
+
+# mofan_companion(<target>)
+#   A module or program the app finds beside its executable at run time (the
+#   web engine module and its helper). Tests that reach the web view layer get
+#   it beside their executables too.
+function(mofan_companion target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  set_property(GLOBAL APPEND PROPERTY MOFAN_COMPANIONS ${target})
 endfunction()
 
 # mofan_tests(<library> [LIBS <more targets>])
@@ -236,6 +272,20 @@ function(mofan_tests name)
     file(STRINGS ${src} declares_qobject REGEX "Q_OBJECT|Q_GADGET")
     if(NOT declares_qobject)
       set_target_properties(${exe} PROPERTIES AUTOMOC OFF)
+    endif()
+    mofan_reaches(webview "^mofan_platform_webview$" ${libs})
+    get_property(companions GLOBAL PROPERTY MOFAN_COMPANIONS)
+    if(webview AND companions)
+      foreach(companion ${companions})
+        get_target_property(type ${companion} TYPE)
+        if(type STREQUAL "MODULE_LIBRARY")
+          set(file ${CMAKE_SHARED_MODULE_PREFIX}${companion}${CMAKE_SHARED_MODULE_SUFFIX})
+        else()
+          set(file ${companion}${CMAKE_EXECUTABLE_SUFFIX})
+        endif()
+        file(CREATE_LINK ${PROJECT_BINARY_DIR}/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} SYMBOLIC)
+      endforeach()
+      add_dependencies(${exe} ${companions})
     endif()
     add_test(NAME ${rel} COMMAND ${exe})
     set_tests_properties(${rel} PROPERTIES

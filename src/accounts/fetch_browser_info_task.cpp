@@ -1,8 +1,14 @@
 #include "accounts/fetch_browser_info_task.h"
 
 #include "accounts/browser_identity.h"
+#include "core/launch/launch_context.h"
 #include "core/logging/log.h"
 #include "core/logging/log_text.h"
+#include "core/registry/service_registry.h"
+#include "core/state/run_detached.h"
+#include "core/storage/key_value_store.h"
+#include "platform/webview/script_process.h"
+#include "platform/webview/web_engine_module.h"
 #include "records/json_read.h"
 
 #include <QRegularExpression>
@@ -11,7 +17,30 @@
 
 namespace mofan {
 
-FetchBrowserInfoTask::FetchBrowserInfoTask(WebViewFactory webViews) : webViews_(std::move(webViews)) {}
+namespace {
+
+QCoro::Task<Json> probeInChildProcess(QString script)
+{
+    co_return co_await runScriptInChildProcess(std::move(script));
+}
+
+QCoro::Task<> completeAfter(OneShot<> first, OneShot<> then)
+{
+    co_await first;
+    then.complete();
+}
+
+} // namespace
+
+FetchBrowserInfoTask::FetchBrowserInfoTask() : FetchBrowserInfoTask(Options{}) {}
+
+FetchBrowserInfoTask::FetchBrowserInfoTask(Options options)
+    : probe_(options.probe ? std::move(options.probe) : BrowserProbe(&probeInChildProcess)),
+      engineVersion_(options.engineVersion.isEmpty() ? WebEngineModule::engineVersion() : options.engineVersion),
+      startAfter_(std::move(options.startAfter)),
+      clock_(options.clock ? *options.clock : Clock::instance())
+{
+}
 
 QString FetchBrowserInfoTask::withSafariVersion(const QString& userAgent)
 {
@@ -38,28 +67,63 @@ Json FetchBrowserInfoTask::identityFromProbe(const Json& answer)
     return identity;
 }
 
-QCoro::Task<Json> FetchBrowserInfoTask::probe()
+std::optional<Json> FetchBrowserInfoTask::keptIdentity(const std::optional<QString>& stored,
+                                                       const QString& engineVersion)
 {
-    auto controller = co_await createWebViewController(webViews_);
-    std::exception_ptr error;
-    Json answer;
-    try {
-        answer = co_await executeScript(controller, QString::fromLatin1(kProbeScript));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    co_await disposeWebViewController(controller);
-    if (error)
-        std::rethrow_exception(error);
-    co_return answer;
+    if (!stored)
+        return std::nullopt;
+    const auto entry = parseJson(stored->toUtf8());
+    if (!entry || !entry->is_object())
+        return std::nullopt;
+    const Json* version = findMember(*entry, "engineVersion");
+    const Json* identity = findMember(*entry, "identity");
+    if (!version || !version->is_string() || version->get<std::string>() != engineVersion.toStdString())
+        return std::nullopt;
+    if (!identity || !identity->is_object())
+        return std::nullopt;
+    const Json* userAgent = findMember(*identity, "userAgent");
+    if (!userAgent || !userAgent->is_string())
+        return std::nullopt;
+    return *identity;
 }
 
-QCoro::Task<> FetchBrowserInfoTask::run(LaunchContext&)
+QCoro::Task<Json> FetchBrowserInfoTask::probe()
+{
+    if (startAfter_ && !startAfter_->isCompleted()) {
+        // The child process does not compete with the first frame; a frame
+        // that never comes holds it back only so long.
+        auto ready = OneShot<>::resumingFromEventLoop();
+        const TimerHandle limit = clock_.singleShot(kFirstFrameWaitLimitMs, [ready]() mutable { ready.complete(); });
+        runDetached(completeAfter(*startAfter_, ready));
+        co_await ready;
+    }
+    co_return co_await probe_(QString::fromLatin1(kProbeScript));
+}
+
+QCoro::Task<> FetchBrowserInfoTask::run(LaunchContext& context)
 {
     try {
-        const Json identity = identityFromProbe(co_await probe());
-        BrowserIdentity::fromMap(identity);
-        logDebug(QStringLiteral("【初始化客户端浏览器环境】: ") + jsonToText(identity));
+        auto store = context.registry->get<KeyValueStore>();
+        const QString key = QString::fromLatin1(kStoreKey);
+        const Result<QString> stored = co_await store->read(key);
+        std::optional<Json> identity =
+            keptIdentity(stored.isRight() ? std::optional<QString>(stored.value()) : std::nullopt, engineVersion_);
+        if (identity) {
+            try {
+                BrowserIdentity::fromMap(*identity);
+            } catch (const std::invalid_argument&) {
+                identity.reset(); // a kept member that is no text: ask the engine again
+            }
+        }
+        if (!identity) {
+            identity = identityFromProbe(co_await probe());
+            BrowserIdentity::fromMap(*identity);
+            Json entry = Json::object();
+            entry["engineVersion"] = engineVersion_.toStdString();
+            entry["identity"] = *identity;
+            co_await store->write(key, jsonToText(entry));
+        }
+        logDebug(QStringLiteral("【初始化客户端浏览器环境】: ") + jsonToText(*identity));
     } catch (...) {
         logError(QStringLiteral("【初始化客户端浏览器环境失败】: ") + describeException(std::current_exception()));
     }

@@ -5,6 +5,7 @@
 #include "core/config/app_settings.h"
 #include "core/launch/download_settings.h"
 #include "core/launch/environment_file.h"
+#include "core/launch/first_frame_watch.h"
 #include "core/launch/launch_app.h"
 #include "core/state/run_detached.h"
 #include "kit/images/cached_network_image.h"
@@ -51,9 +52,8 @@ void loadEnvironmentFile()
 
 int runApplication(int argc, char** argv)
 {
-    // The embedded web view shares its graphics context with the widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    auto* firstFrame = new FirstFrameWatch(&app);
 
     InterfaceScale::instance().install([] { return 1.0; });
     // Every remote picture of every view goes through the image cache.
@@ -67,7 +67,9 @@ int runApplication(int argc, char** argv)
         return 1;
     }
 
-    setLaunchPlan(makeAppLaunchPlan());
+    BootstrapOptions options;
+    options.firstFrame = firstFrame->painted();
+    setLaunchPlan(makeAppLaunchPlan(std::move(options)));
     runDetached(launchApp());
     return app.exec();
 }

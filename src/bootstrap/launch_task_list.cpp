@@ -75,7 +75,12 @@ std::vector<std::shared_ptr<LaunchTask>> buildLaunchTasks(const LaunchTaskInputs
         tasks.push_back(std::make_shared<ConnectivityTask>());
     }
     tasks.push_back(std::make_shared<ArticleSyncTask>(clock));
-    tasks.push_back(std::make_shared<FetchBrowserInfoTask>(options.webViews));
+    FetchBrowserInfoTask::Options browserInfo;
+    browserInfo.probe = options.browserProbe;
+    if (release)
+        browserInfo.startAfter = options.firstFrame;
+    browserInfo.clock = &clock;
+    tasks.push_back(std::make_shared<FetchBrowserInfoTask>(std::move(browserInfo)));
     tasks.push_back(std::make_shared<UpdateFeedTask>());
     tasks.push_back(std::make_shared<AnalyticsSyncTask>(clock));
     tasks.push_back(std::make_shared<TaskRunnerStartTask>());

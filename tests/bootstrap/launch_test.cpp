@@ -48,15 +48,10 @@ using mofan::test::UdpLogListener;
 
 namespace {
 
-class NavigatorView : public WebView {
-public:
-    QCoro::Task<> initialize() override { co_return; }
-    QCoro::Task<Json> runJavaScript(QString) override
-    {
-        co_return Json(R"js({"userAgent":"Mozilla/5.0 AppleWebKit/605.1.15 (KHTML, like Gecko)","platform":"Win32"})js");
-    }
-    QCoro::Task<> release() override { co_return; }
-};
+QCoro::Task<Json> answerAsNavigator(QString)
+{
+    co_return Json(R"js({"userAgent":"Mozilla/5.0 AppleWebKit/605.1.15 (KHTML, like Gecko)","platform":"Win32"})js");
+}
 
 class AppLaunchTest : public ::testing::Test {
 protected:
@@ -71,7 +66,7 @@ protected:
             assetFilePath(QStringLiteral("assets/translations")));
         BootstrapOptions options;
         options.clock = &clock_;
-        options.webViews = [] { return std::make_shared<NavigatorView>(); };
+        options.browserProbe = &answerAsNavigator;
         setLaunchPlan(makeAppLaunchPlan(options));
     }
     void TearDown() override { delete MainWindow::instance(); }

@@ -1,6 +1,6 @@
 #pragma once
-// Editor states for command tests: a document from the JSON of its top-level
-// blocks, the written form of those blocks to compare byte for byte, and a
+// Documents and editor states for editor tests: a document from the JSON of
+// its top-level blocks, the written form of those blocks to compare byte for byte, and a
 // keyboard that types text and presses binding texts ("ctrl+shift+z").
 #include "platform/editor/commands/editor_command_hooks.h"
 #include "platform/editor/commands/editor_keyboard.h"
@@ -31,21 +31,46 @@ inline void PrintTo(const Selection& selection, std::ostream* out)
 namespace mofan::test {
 
 // `blocks` is the inside of the page's "children" array.
+inline Document documentWith(const std::string& blocks)
+{
+    return readEditorDocumentText(R"({"document":{"type":"page","children":[)" + blocks + "]}}");
+}
+
 inline std::unique_ptr<EditorState> editorWith(const std::string& blocks, std::optional<Selection> selection = std::nullopt)
 {
-    auto state = std::make_unique<EditorState>(
-        readEditorDocumentText(R"({"document":{"type":"page","children":[)" + blocks + "]}}"));
+    auto state = std::make_unique<EditorState>(documentWith(blocks));
     state->setSelection(std::move(selection));
     return state;
 }
 
-// The written top-level blocks, comma separated, as given to editorWith.
-inline std::string blocksOf(const EditorState& state)
+// The written top-level blocks, comma separated, as given to documentWith.
+inline std::string blocksOf(const Document& document)
 {
     std::string text;
-    for (const auto& block : state.document().root().children())
+    for (const auto& block : document.root().children())
         text += (text.empty() ? "" : ",") + block->toJson().dump();
     return text;
+}
+
+inline std::string blocksOf(const EditorState& state)
+{
+    return blocksOf(state.document());
+}
+
+// One insert: {"insert": text, "attributes": attributes} ("" for none); the
+// texts are written into the JSON as they are.
+inline std::string insertJson(const std::string& text, const std::string& attributes = "")
+{
+    return R"({"insert":")" + text + "\"" + (attributes.empty() ? "" : R"(,"attributes":)" + attributes) + "}";
+}
+
+// A block whose data holds the delta (comma separated inserts) and then `more`
+// (",\"key\":value" members); `children` is the inside of its children array.
+inline std::string blockJson(const std::string& type, const std::string& delta, const std::string& more = "",
+                             const std::string& children = "")
+{
+    return R"({"type":")" + type + "\"" + (children.empty() ? "" : R"(,"children":[)" + children + "]")
+        + R"(,"data":{"delta":[)" + delta + "]" + more + "}}";
 }
 
 inline std::string paragraphJson(const std::string& text)

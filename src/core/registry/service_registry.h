@@ -46,8 +46,9 @@
 // DatabaseManager (processDatabaseManager, handed out here as a factory so
 // opened databases outlive relaunches), the preferences store behind
 // KeyValueStore (one per file), the one QNetworkAccessManager
-// (NetworkAccess), BrowserIdentity, launchApp's run queue and the
-// uncaught-error handler.
+// (NetworkAccess), BrowserIdentity, launchApp's run queue, the
+// uncaught-error handler and the web engine module once loaded
+// (WebEngineModule).
 #include <QString>
 
 #include <QCoro/QCoroTask>

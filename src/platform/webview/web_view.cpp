@@ -1,12 +1,12 @@
 #include "platform/webview/web_view.h"
 
-#include "platform/webview/web_engine_view.h"
+#include "platform/webview/web_engine_module.h"
 
 namespace mofan {
 
 WebViewFactory defaultWebViewFactory()
 {
-    return [] { return std::make_shared<WebEngineView>(); };
+    return [] { return WebEngineModule::createView(); };
 }
 
 QCoro::Task<std::shared_ptr<WebView>> createWebViewController(WebViewFactory factory)

@@ -27,11 +27,12 @@ public:
 
 using WebViewFactory = std::function<std::shared_ptr<WebView>()>;
 
-// The Qt WebEngine view; when the app was built without Qt WebEngine the
-// factory's views fail to initialise.
+// The Qt WebEngine view of the module loaded on first use; when the module
+// is missing (built without Qt WebEngine) the factory throws.
 WebViewFactory defaultWebViewFactory();
 
-// Creates and initialises an off-screen view; errors of the engine are not caught.
+// Creates and initialises an off-screen view; errors of the engine and of the
+// factory are not caught.
 QCoro::Task<std::shared_ptr<WebView>> createWebViewController(WebViewFactory factory = defaultWebViewFactory());
 
 // Releases the view once per controller.

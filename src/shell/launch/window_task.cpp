@@ -5,11 +5,13 @@
 #include "core/state/run_detached.h"
 #include "core/storage/key_value_store.h"
 #include "records/json_read.h"
+#include "records/one_shot.h"
 #include "shell/launch/interface_scale.h"
 #include "shell/launch/window_state_store.h"
 #include "shell/window/main_window.h"
 #include "shell/window/window_geometry_saver.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -120,22 +122,38 @@ QCoro::Task<> WindowTask::run(LaunchContext& context)
 QCoro::Task<> WindowTask::place(QPointer<QWidget> window, std::shared_ptr<KeyValueStore> store, QSize minimum,
                                 QSize maximum, QSize size, QPoint position, std::shared_ptr<bool> placed)
 {
+    // Read before the window appears, so its first frame is already at the
+    // right scale and state.
+    const auto maximized = textOf(co_await store->read(QStringLiteral("windowMaximized")));
+    const double scale = storedScale(textOf(co_await store->read(QStringLiteral("scaleFactor"))));
     if (!window)
         co_return;
+    auto* main = qobject_cast<MainWindow*>(window.data());
+    if (main && !main->isVisible() && !main->content()) {
+        // Shown from inside setContent, so the platform maps the window while
+        // the launch goes on; a window destroyed meanwhile is left alone.
+        OneShot<> content;
+        const auto arrived =
+            QObject::connect(main, &MainWindow::contentChanged, [content]() mutable { content.complete(); });
+        const auto gone = QObject::connect(main, &QObject::destroyed, [content] {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [content]() mutable { content.complete(); }, Qt::QueuedConnection);
+        });
+        co_await content;
+        QObject::disconnect(arrived);
+        QObject::disconnect(gone);
+        if (!window)
+            co_return;
+    }
+    InterfaceScale::instance().setFactor(scale);
     window->setMinimumSize(minimum);
     window->setMaximumSize(maximum);
     window->resize(size.expandedTo(minimum).boundedTo(maximum));
     window->move(position);
-    window->show();
-
-    const auto maximized = textOf(co_await store->read(QStringLiteral("windowMaximized")));
-    if (!window)
-        co_return;
     if (maximized && *maximized == u"true")
         window->showMaximized();
-
-    const double scale = storedScale(textOf(co_await store->read(QStringLiteral("scaleFactor"))));
-    InterfaceScale::instance().setFactor(scale);
+    else
+        window->show();
     *placed = true;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Launch task: sets up the main window. Signed in, the window takes its stored
 // size (960 x 640 ... 8192 x 8192) and position; signed out it is the small
-// sign-in window of exactly 400 x 640. Once the window host is ready the window
-// is sized, placed, shown, maximised when it was, and the stored interface
-// scale is applied. While the task lives, moves, resizes and maximising are
-// saved through the window-state store.
+// sign-in window of exactly 400 x 640. Once the window host is ready the stored
+// interface scale is applied and the window is sized, placed and shown,
+// maximised when it was; a window shown for the first time waits for its first
+// page, so it never appears as an empty frame. While the task lives, moves,
+// resizes and maximising are saved through the window-state store.
 #include "core/clock/clock.h"
 #include "core/launch/launch_task.h"
 

@@ -32,6 +32,7 @@ void MainWindow::setContent(QWidget* content)
     content_ = content;
     if (content)
         layout()->addWidget(content);
+    Q_EMIT contentChanged();
 }
 
 } // namespace mofan

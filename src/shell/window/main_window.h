@@ -17,6 +17,9 @@ public:
 
     static MainWindow* instance();
 
+Q_SIGNALS:
+    void contentChanged();
+
 private:
     QPointer<QWidget> content_;
 };

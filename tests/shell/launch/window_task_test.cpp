@@ -2,6 +2,7 @@
 // stored geometry, the stored interface scale, and geometry saving while the
 // task lives.
 #include "core/clock/fake_clock.h"
+#include "core/launch/first_frame_watch.h"
 #include "core/launch/launch_context.h"
 #include "core/logging/log_text.h"
 #include "core/logging/uncaught_error_hook.h"
@@ -13,6 +14,7 @@
 #include "shell/window/main_window.h"
 #include "support/async.h"
 
+#include <QLabel>
 #include <QMoveEvent>
 #include <QTemporaryDir>
 
@@ -43,12 +45,15 @@ protected:
             runTask(store_->remove(QString::fromLatin1(key)));
     }
 
-    // Runs a window task to the end of its placement.
+    // Runs a window task to the end of its placement, with a page in the
+    // window as the run-app task puts there.
     std::unique_ptr<WindowTask> runWindowTask(bool signedIn)
     {
         auto task = std::make_unique<WindowTask>(QStringLiteral("墨帆"), signedIn,
                                                  std::make_shared<WindowStateStore>(store_), clock_);
         runTask(task->run(context_));
+        if (!MainWindow::instance()->content())
+            MainWindow::instance()->setContent(new QLabel(QStringLiteral("page")));
         EXPECT_TRUE(pumpUntil([&] { return task->isPlaced(); }));
         return task;
     }
@@ -95,6 +100,47 @@ TEST_F(WindowTaskTest, SignedInFlagAndStoredSizeGiveTheWindowsLimitsAndSize)
         EXPECT_EQ(window->size(), c.size);
         runTask(task->dispose());
     }
+}
+
+TEST_F(WindowTaskTest, TheWindowFirstAppearsWithItsPageAlreadyInPlace)
+{
+    // Every frame the window paints: whether it had a page then, and the
+    // interface scale of the first.
+    struct FrameLog : QObject {
+        QList<bool> framesWithPage;
+        double firstScale = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched == MainWindow::instance()) {
+                if (framesWithPage.isEmpty())
+                    firstScale = InterfaceScale::instance().factor();
+                framesWithPage.append(MainWindow::instance()->content() != nullptr);
+            }
+            return false;
+        }
+    } frames;
+    FirstFrameWatch firstFrame(QCoreApplication::instance());
+    store(QStringLiteral("scaleFactor"), QStringLiteral("1.5"));
+    store(QStringLiteral("windowMaximized"), QStringLiteral("true"));
+
+    WindowTask task(QStringLiteral("墨帆"), true, std::make_shared<WindowStateStore>(store_), clock_);
+    runTask(task.run(context_));
+    MainWindow* window = MainWindow::instance();
+    window->installEventFilter(&frames);
+    mofan::test::processPendingEvents();
+    EXPECT_FALSE(window->isVisible()) << "no empty frame";
+    EXPECT_FALSE(task.isPlaced());
+
+    auto* page = new QLabel(QStringLiteral("first page"));
+    window->setContent(page);
+    ASSERT_TRUE(pumpUntil([&] { return task.isPlaced() && firstFrame.hasPainted(); }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMaximized()) << "shown maximised at once";
+    ASSERT_FALSE(frames.framesWithPage.isEmpty());
+    EXPECT_EQ(frames.firstScale, 1.5) << "the stored scale from the first frame on";
+    EXPECT_FALSE(frames.framesWithPage.contains(false));
+    EXPECT_TRUE(page->isVisible());
+    window->removeEventFilter(&frames);
 }
 
 TEST_F(WindowTaskTest, StoredScaleIsClampedAndANonNumberGivesOne)

@@ -1,10 +1,7 @@
-#include "platform/webview/web_engine_view.h"
+#include "platform/webengine/web_engine_view.h"
 
 #include "records/one_shot.h"
 
-#include <stdexcept>
-
-#ifdef MOFAN_HAVE_WEBENGINE
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,7 +12,7 @@
 
 #include <QCoroSignal>
 
-#endif
+#include <stdexcept>
 
 namespace mofan {
 
@@ -25,8 +22,6 @@ WebEngineView::~WebEngineView()
 {
     delete page_.data();
 }
-
-#ifdef MOFAN_HAVE_WEBENGINE
 
 namespace {
 
@@ -70,22 +65,6 @@ QCoro::Task<Json> WebEngineView::runJavaScript(QString script)
     const QVariant value = co_await result;
     co_return toJson(value);
 }
-
-#else
-
-QCoro::Task<> WebEngineView::initialize()
-{
-    throw std::runtime_error("This build has no embedded web view (Qt WebEngine was not found)");
-    co_return;
-}
-
-QCoro::Task<Json> WebEngineView::runJavaScript(QString)
-{
-    throw std::runtime_error("This build has no embedded web view (Qt WebEngine was not found)");
-    co_return Json();
-}
-
-#endif
 
 QCoro::Task<> WebEngineView::release()
 {

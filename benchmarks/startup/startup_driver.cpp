@@ -1,0 +1,463 @@
+// Start-up and memory of the app side by side with a minimal Qt Widgets
+// window. Each round starts, one after another, the minimal window, the app
+// in a fresh home folder (a first launch) and the app again in the same
+// folder (a later launch). A program reports its first frame on standard
+// error ("first-frame <steady clock in ns>"); the time counts from just before
+// it was started. In memory rounds each program is left alone for a while
+// after its first frame, then the resident and proportional memory of it and
+// of every process below it are added up. Prints medians and the ratios of
+// the app to the minimal window. Linux only (it reads /proc).
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+struct Options {
+    std::string app;
+    std::string reference;
+    std::string label = "this platform";
+    int rounds = 10;
+    int memoryRounds = 3;
+    double settleSeconds = 10;
+    // A first launch counts as done once no process has been running below
+    // the app for this long (its one-off helpers have finished).
+    double quietSeconds = 2;
+    double timeoutSeconds = 60;
+};
+
+// A first launch whose helpers stay longer than this is left as it is.
+constexpr double kLongestFirstLaunchSeconds = 15;
+
+struct Memory {
+    double rssMiB = 0;
+    double pssMiB = 0;
+    int helpers = 0;         // processes below the program
+    bool webEngine = false;  // the program's own process maps the web engine
+};
+
+struct Run {
+    double firstFrameMs = 0;
+    std::optional<Memory> memory;
+};
+
+[[noreturn]] void fail(const std::string& message)
+{
+    std::fprintf(stderr, "startup_driver: %s\n", message.c_str());
+    std::exit(1);
+}
+
+std::vector<int> childrenOf(int pid)
+{
+    std::vector<int> children;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit))
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        // "pid (comm) state ppid ...": the name may hold spaces and brackets.
+        const auto close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == pid && state != 'Z')
+            children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+std::vector<int> descendantsOf(int pid)
+{
+    std::vector<int> all;
+    std::vector<int> queue{pid};
+    while (!queue.empty()) {
+        const int next = queue.back();
+        queue.pop_back();
+        for (int child : childrenOf(next)) {
+            all.push_back(child);
+            queue.push_back(child);
+        }
+    }
+    return all;
+}
+
+// Rss and Pss of one process in KiB.
+std::pair<long, long> memoryOf(int pid)
+{
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    long rss = 0, pss = 0;
+    std::string line;
+    while (std::getline(rollup, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        long kib = 0;
+        fields >> key >> kib;
+        if (key == "Rss:")
+            rss = kib;
+        else if (key == "Pss:")
+            pss = kib;
+    }
+    return {rss, pss};
+}
+
+bool mapsWebEngine(int pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libQt6WebEngineCore") != std::string::npos)
+            return true;
+    return false;
+}
+
+Memory measure(int pid)
+{
+    Memory memory;
+    long rss = 0, pss = 0;
+    const auto below = descendantsOf(pid);
+    for (int p : below) {
+        const auto [r, s] = memoryOf(p);
+        rss += r;
+        pss += s;
+    }
+    const auto [r, s] = memoryOf(pid);
+    memory.rssMiB = (rss + r) / 1024.0;
+    memory.pssMiB = (pss + s) / 1024.0;
+    memory.helpers = static_cast<int>(below.size());
+    memory.webEngine = mapsWebEngine(pid);
+    return memory;
+}
+
+// The program running now, ended with the driver when it is interrupted.
+volatile sig_atomic_t runningGroup = 0;
+
+void endRunningProgram(int signal)
+{
+    if (runningGroup > 0)
+        kill(-runningGroup, SIGKILL);
+    _exit(128 + signal);
+}
+
+class Program {
+public:
+    Program(const std::string& executable, const fs::path& home)
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            fail("pipe failed");
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0)
+                continue;
+            env.push_back(entry);
+        }
+        env.push_back("HOME=" + home.string());
+        env.push_back("XDG_RUNTIME_DIR=" + (home / "run").string());
+        env.push_back("MOFAN_REPORT_FIRST_FRAME=1");
+        fs::create_directories(home / "run");
+        fs::permissions(home / "run", fs::perms::owner_all);
+        std::vector<char*> envp;
+        for (auto& entry : env)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string exe = executable;
+        char* argv[] = {exe.data(), nullptr};
+
+        started_ = Clock::now();
+        pid_ = fork();
+        if (pid_ < 0)
+            fail("fork failed");
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            dup2(fds[1], STDOUT_FILENO);
+            dup2(fds[1], STDERR_FILENO);
+            if (chdir(home.c_str()) != 0)
+                _exit(126);
+            execve(exe.c_str(), argv, envp.data());
+            _exit(127);
+        }
+        setpgid(pid_, pid_); // also here, so that the group exists before any kill
+        close(fds[1]);
+        out_ = fds[0];
+        runningGroup = pid_;
+    }
+
+    ~Program()
+    {
+        stop();
+        close(out_);
+    }
+
+    int pid() const { return pid_; }
+
+    // Milliseconds from the start to the reported first frame.
+    double waitForFirstFrame(double timeoutSeconds)
+    {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        while (!firstFrame_) {
+            if (Clock::now() > deadline)
+                fail("no first frame within the time-out; last output:\n" + tail());
+            drain(50);
+            if (!firstFrame_ && exited())
+                fail("the program ended before its first frame; output:\n" + tail());
+        }
+        return std::chrono::duration<double, std::milli>(*firstFrame_ - started_).count();
+    }
+
+    // Keeps reading the program's output while time passes.
+    void idle(double seconds)
+    {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end)
+            drain(static_cast<int>(std::max<long>(
+                1, std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count())));
+    }
+
+    // Waits until nothing has run below the program for `quiet` seconds.
+    void waitUntilAlone(double quiet, double timeoutSeconds)
+    {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        auto lastSeen = Clock::now();
+        while (Clock::now() < deadline) {
+            if (!childrenOf(pid_).empty())
+                lastSeen = Clock::now();
+            else if (Clock::now() - lastSeen > std::chrono::duration<double>(quiet))
+                return;
+            idle(0.1);
+        }
+    }
+
+    void stop()
+    {
+        if (stopped_)
+            return;
+        stopped_ = true;
+        const auto below = descendantsOf(pid_);
+        kill(-pid_, SIGTERM);
+        for (int p : below)
+            kill(p, SIGTERM);
+        for (int i = 0; i < 40 && !exited(); ++i)
+            idle(0.05);
+        kill(-pid_, SIGKILL);
+        for (int p : descendantsOf(pid_))
+            kill(p, SIGKILL);
+        for (int p : below)
+            kill(p, SIGKILL);
+        if (!exited_)
+            waitpid(pid_, nullptr, 0);
+        runningGroup = 0;
+    }
+
+private:
+    bool exited()
+    {
+        if (!exited_ && waitpid(pid_, nullptr, WNOHANG) == pid_)
+            exited_ = true;
+        return exited_;
+    }
+
+    void drain(int timeoutMs)
+    {
+        pollfd fd{out_, POLLIN, 0};
+        if (poll(&fd, 1, timeoutMs) <= 0)
+            return;
+        char buffer[4096];
+        const ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n <= 0) {
+            // The program closed its output; do not spin on the closed pipe.
+            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+            return;
+        }
+        output_.append(buffer, static_cast<std::size_t>(n));
+        if (firstFrame_)
+            return;
+        const auto at = output_.find("first-frame ");
+        if (at == std::string::npos)
+            return;
+        const auto end = output_.find('\n', at);
+        if (end == std::string::npos)
+            return;
+        const long long ns = std::stoll(output_.substr(at + 12, end - at - 12));
+        firstFrame_ = Clock::time_point(std::chrono::nanoseconds(ns));
+    }
+
+    std::string tail() const { return output_.size() > 2000 ? output_.substr(output_.size() - 2000) : output_; }
+
+    int pid_ = -1;
+    int out_ = -1;
+    Clock::time_point started_;
+    std::optional<Clock::time_point> firstFrame_;
+    std::string output_;
+    bool exited_ = false;
+    bool stopped_ = false;
+};
+
+fs::path freshHome()
+{
+    std::string pattern = (fs::temp_directory_path() / "mofan-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        fail("mkdtemp failed");
+    return pattern;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                fail("missing value after " + arg);
+            return argv[++i];
+        };
+        if (arg == "--app")
+            options.app = value();
+        else if (arg == "--reference")
+            options.reference = value();
+        else if (arg == "--label")
+            options.label = value();
+        else if (arg == "--rounds")
+            options.rounds = std::stoi(value());
+        else if (arg == "--memory-rounds")
+            options.memoryRounds = std::stoi(value());
+        else if (arg == "--settle")
+            options.settleSeconds = std::stod(value());
+        else
+            fail("unknown option " + arg
+                 + " (--app PATH --reference PATH [--label TEXT] [--rounds N] [--memory-rounds N] [--settle SECONDS])");
+    }
+    if (options.app.empty() || options.reference.empty())
+        fail("--app and --reference are needed");
+    // The programs start in their home folders.
+    options.app = fs::absolute(options.app).string();
+    options.reference = fs::absolute(options.reference).string();
+    options.memoryRounds = std::min(options.memoryRounds, options.rounds);
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+    std::signal(SIGINT, endRunningProgram);
+    std::signal(SIGTERM, endRunningProgram);
+    std::map<std::string, std::vector<Run>> runs;
+
+    for (int round = 0; round < options.rounds; ++round) {
+        const bool memory = round < options.memoryRounds;
+        // One start of a program: its first frame, in memory rounds its
+        // memory after the settling time, for a first launch the wait until
+        // its one-off helpers are done.
+        auto launch = [&](const std::string& executable, const fs::path& home, const char* key, bool firstLaunch) {
+            Run run;
+            Program program(executable, home);
+            run.firstFrameMs = program.waitForFirstFrame(options.timeoutSeconds);
+            if (memory) {
+                program.idle(options.settleSeconds);
+                run.memory = measure(program.pid());
+            }
+            if (firstLaunch)
+                program.waitUntilAlone(options.quietSeconds, kLongestFirstLaunchSeconds);
+            runs[key].push_back(run);
+        };
+        auto reference = [&] {
+            const fs::path home = freshHome();
+            launch(options.reference, home, "reference", false);
+            fs::remove_all(home);
+        };
+        // The minimal window goes first in even rounds and last in odd ones.
+        if (round % 2 == 0)
+            reference();
+        const fs::path home = freshHome();
+        launch(options.app, home, "first", true);
+        launch(options.app, home, "later", false);
+        fs::remove_all(home);
+        if (round % 2 == 1)
+            reference();
+        std::fprintf(stderr, "  round %d/%d: first frame %.1f ms (minimal), %.1f ms (app, first launch), %.1f ms (app, later launch)\n",
+                     round + 1, options.rounds, runs["reference"].back().firstFrameMs,
+                     runs["first"].back().firstFrameMs, runs["later"].back().firstFrameMs);
+    }
+
+    auto frames = [&](const std::string& key) {
+        std::vector<double> v;
+        for (const auto& run : runs[key])
+            v.push_back(run.firstFrameMs);
+        return median(v);
+    };
+    auto memoryMedian = [&](const std::string& key, auto field) {
+        std::vector<double> v;
+        for (const auto& run : runs[key])
+            if (run.memory)
+                v.push_back(field(*run.memory));
+        return median(v);
+    };
+    const auto rss = [](const Memory& m) { return m.rssMiB; };
+    const auto pss = [](const Memory& m) { return m.pssMiB; };
+    const auto helpers = [](const Memory& m) { return static_cast<double>(m.helpers); };
+
+    std::printf("\nStart-up and memory, %s: medians of %d interleaved rounds; memory %g s after the first frame, %d rounds\n",
+                options.label.c_str(), options.rounds, options.settleSeconds, options.memoryRounds);
+    std::printf("%-46s %10s %10s %8s\n", "", "app", "minimal", "ratio");
+    auto row = [](const char* name, double app, double reference, const char* unit) {
+        std::printf("%-46s %7.1f %-2s %7.1f %-2s %7.2fx\n", name, app, unit, reference, unit,
+                    reference > 0 ? app / reference : 0.0);
+    };
+    const double referenceFrame = frames("reference");
+    row("first frame with content, first launch", frames("first"), referenceFrame, "ms");
+    row("first frame with content, later launch", frames("later"), referenceFrame, "ms");
+    if (options.memoryRounds > 0) {
+        const double referenceRss = memoryMedian("reference", rss);
+        const double referencePss = memoryMedian("reference", pss);
+        row("memory, first launch: resident, all processes", memoryMedian("first", rss), referenceRss, "MiB");
+        row("memory, first launch: proportional, all", memoryMedian("first", pss), referencePss, "MiB");
+        row("memory, later launch: resident, all processes", memoryMedian("later", rss), referenceRss, "MiB");
+        row("memory, later launch: proportional, all", memoryMedian("later", pss), referencePss, "MiB");
+        const bool engineLoaded = std::any_of(runs["later"].begin(), runs["later"].end(),
+                                              [](const Run& r) { return r.memory && r.memory->webEngine; });
+        std::printf("processes below the app at idle: %.0f (first launch), %.0f (later launch); "
+                    "web engine in the app's process (later launch): %s\n",
+                    memoryMedian("first", helpers), memoryMedian("later", helpers), engineLoaded ? "yes" : "no");
+    }
+    return 0;
+}

@@ -1,0 +1,140 @@
+#include "platform/editor/convert/markdown_document_decoder.h"
+
+#include "platform/editor/convert/conversion_error.h"
+#include "platform/editor/model/table_node.h"
+#include "platform/editor/convert/markdown_test_parsers.h"
+#include "support/editor_fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace mofan;
+using mofan::test::blockJson;
+using mofan::test::blocksOf;
+
+namespace {
+
+std::string decoded(const std::string& markdown, std::vector<MarkdownBlockParser> parsers = {})
+{
+    return blocksOf(decodeMarkdownDocument(QString::fromStdString(markdown), std::move(parsers)));
+}
+
+std::string plain(const std::string& text)
+{
+    return R"({"insert":")" + text + "\"}";
+}
+
+std::string paragraph(const std::string& text)
+{
+    return blockJson("paragraph", plain(text));
+}
+
+std::string image(const std::string& url)
+{
+    return R"({"type":"image","data":{"url":")" + url + R"(","align":"center"}})";
+}
+
+struct Case {
+    const char* name;
+    std::string markdown;
+    std::string blocks;
+};
+
+} // namespace
+
+TEST(MarkdownDocumentDecoder, StandardParsersBuildTheBlocks)
+{
+    const std::vector<Case> cases = {
+        {"headings", "# a\n###### f", blockJson("heading", plain("a"), R"(,"level":1)") + "," + blockJson("heading", plain("f"), R"(,"level":6)")},
+        {"each line of a paragraph is a paragraph", "a\nb\n\nc", paragraph("a") + "," + paragraph("b") + "," + paragraph("c")},
+        {"a hard break too", "a  \nb", paragraph("a") + "," + paragraph("b")},
+        {"inline styles",
+         "**b** _i_ ***bi*** ~~s~~ <u>u</u> `c` [l](https://x.y/?a=1&amp;b=2)",
+         blockJson("paragraph", R"({"insert":"b","attributes":{"bold":true}},{"insert":" "},{"insert":"i","attributes":{"italic":true}},{"insert":" "},)"
+                            R"({"insert":"bi","attributes":{"italic":true,"bold":true}},{"insert":" "},{"insert":"s","attributes":{"strikethrough":true}},{"insert":" "},)"
+                            R"({"insert":"u","attributes":{"underline":true}},{"insert":" "},{"insert":"c","attributes":{"code":true}},{"insert":" "},)"
+                            R"({"insert":"l","attributes":{"href":"https://x.y/?a=1&b=2"}})")},
+        {"other inline HTML keeps only its text", "a <span style=\"x\">b</span>", paragraph("a b")},
+        {"entities", "&amp; &#x4e2d; &copy; &nosuch;", paragraph("& 中 © &nosuch;")},
+        {"bulleted items", "* a\n* b", blockJson("bulleted_list", plain("a")) + "," + blockJson("bulleted_list", plain("b"))},
+        {"numbered items carry the start number on the first", "3. a\n4. b",
+         blockJson("numbered_list", plain("a"), R"(,"number":3)") + "," + blockJson("numbered_list", plain("b"))},
+        {"to-dos", "- [x] done\n- [ ] open",
+         blockJson("todo_list", plain("done"), R"(,"checked":true)") + "," + blockJson("todo_list", plain("open"), R"(,"checked":false)")},
+        {"nested items and loose items",
+         "* a\n\t* b\n\n\t  more\n* c",
+         blockJson("bulleted_list", plain("a"), "", blockJson("bulleted_list", plain("b"), "", paragraph("more"))) + ","
+             + blockJson("bulleted_list", plain("c"))},
+        {"a quote's further lines are its children", "> q\n> r", blockJson("quote", plain("q"), "", paragraph("r"))},
+        {"divider", "---", R"({"type":"divider"})"},
+        {"an image on its own line", "![alt](https://x/a.png)", image("https://x/a.png")},
+        {"images split the text around them", "a ![](u) b", paragraph("a ") + "," + image("u") + "," + paragraph(" b")},
+        {"a raw HTML block goes through the HTML decoder", "<p>x <b>y</b></p>",
+         blockJson("paragraph", R"({"insert":"x "},{"insert":"y","attributes":{"bold":true}})")},
+        {"unclaimed code keeps its lines", "```python\nprint(1)\n\nx = 2\n```", paragraph("print(1)") + "," + paragraph("x = 2")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decoded(c.markdown), c.blocks) << c.name;
+    }
+}
+
+TEST(MarkdownDocumentDecoder, ReadsTables)
+{
+    const Document document = decodeMarkdownDocument(QStringLiteral("|a|b|\n|---|---|\n|**c**||\n|e|"));
+    ASSERT_EQ(document.root().childCount(), 1);
+    const Node& table = *document.root().firstChild();
+    EXPECT_EQ(TableNode::rowCount(table), 3);
+    EXPECT_EQ(TableNode::columnCount(table), 2);
+    EXPECT_TRUE(TableNode::isValid(table));
+    EXPECT_EQ(TableNode::cellAt(table, 0, 1)->firstChild()->toJson().dump(), blockJson("paragraph", R"({"insert":"c","attributes":{"bold":true}})"));
+    EXPECT_EQ(TableNode::cellAt(table, 1, 1)->firstChild()->toJson().dump(), blockJson("paragraph", ""));
+    EXPECT_EQ(TableNode::cellAt(table, 0, 2)->firstChild()->plainText(), QStringLiteral("e"));
+}
+
+TEST(MarkdownDocumentDecoder, ExtraParsersComeFirst)
+{
+    const std::string fenced = "```python\nprint(1)\n```\n~~~\nplain\n~~~\n    indented\n";
+    EXPECT_EQ(decoded(fenced, {test::codeBlockParser()}),
+              R"~({"type":"code","data":{"delta":[{"insert":"print(1)"}],"language":"python"}},)~"
+              R"({"type":"code","data":{"delta":[{"insert":"plain"}]}},)"
+              R"({"type":"code","data":{"delta":[{"insert":"indented"}]}})");
+
+    // A parser that claims what a standard one would take wins; one that
+    // declines leaves the element to the next.
+    const MarkdownBlockParser declines = [](const MarkdownElement&, const MarkdownDocumentDecoder&) {
+        return std::optional<Node::Children>();
+    };
+    const MarkdownBlockParser headingsAsCallouts = [](const MarkdownElement& element,
+                                                      const MarkdownDocumentDecoder& decoder) -> std::optional<Node::Children> {
+        if (element.tag != QStringLiteral("h1"))
+            return std::nullopt;
+        Node::Children blocks;
+        blocks.push_back(Node::create(QStringLiteral("callout"), Json{{"delta", decoder.inlineDelta(element).toJson()}}));
+        return blocks;
+    };
+    EXPECT_EQ(decoded("# **t**\n## u", {declines, headingsAsCallouts}),
+              R"({"type":"callout","data":{"delta":[{"insert":"t","attributes":{"bold":true}}]}},)"
+                  + blockJson("heading", plain("u"), R"(,"level":2)"));
+}
+
+TEST(MarkdownDocumentDecoder, HostileNestingIsTheDecodersOwnError)
+{
+    const std::vector<std::string> texts = {
+        std::string(100000, '>') + " deep",
+        [] {
+            std::string list;
+            for (int i = 0; i < 5000; ++i)
+                list += std::string(static_cast<std::size_t>(i) * 2, ' ') + "* x\n";
+            return list;
+        }(),
+        std::string(60000, '*') + "x" + std::string(60000, '*'),
+        std::string(50000, '[') + "x" + std::string(50000, ']'),
+    };
+    for (const auto& text : texts) {
+        try {
+            const Document document = decodeMarkdownDocument(QString::fromStdString(text));
+            EXPECT_NO_THROW(readEditorDocumentText(writeEditorDocument(document).dump()));
+        } catch (const ConversionError&) {
+        }
+    }
+    EXPECT_THROW(decodeMarkdownDocument(QString::fromStdString(std::string(1000, '>') + " deep")), ConversionError);
+}
