@@ -36,7 +36,10 @@ QCoro::Task<TokenApiClient> NotificationService::client()
 {
     if (!client_) {
         const Ref<UserInfo> user = co_await readCurrentUser();
-        TokenApiClient made = co_await createTokenApiClient(user ? user->tokenText() : QString());
+        QString token;
+        if (user)
+            token = user->tokenText();
+        TokenApiClient made = co_await createTokenApiClient(token);
         // Calls that overlap the first one keep the client made first.
         if (!client_)
             client_ = made;
@@ -47,11 +50,15 @@ QCoro::Task<TokenApiClient> NotificationService::client()
 QCoro::Task<Json> NotificationService::call(QByteArray method, QString path, QueryParameters query, Json body,
                                             QString failure)
 {
+    // Named, not a conditional's temporary: GCC 12 loses those in a coroutine.
+    std::optional<QueryParameters> parameters;
+    if (!query.isEmpty())
+        parameters = query;
     std::optional<Result<ApiResult>> reply;
     try {
         const TokenApiClient api = co_await client();
         if (method == "GET")
-            reply = co_await api.get(path, query.isEmpty() ? std::nullopt : std::optional(query));
+            reply = co_await api.get(path, parameters);
         else
             reply = co_await api.postJson(path, body);
     } catch (const std::exception& e) {
