@@ -13,7 +13,7 @@
 
 #include <memory>
 #include <string>
-#include <vector>
+#include <initializer_list>
 
 namespace mofan::test {
 
@@ -56,10 +56,15 @@ protected:
                     {"created_at", jsonText(created.toString(Qt::ISODate))},
                     {"updated_at", jsonText(created.toString(Qt::ISODate))}};
     }
-    // One page as the server sends it.
-    static Json page(const std::vector<Json>& items, int total, int unread, int currentPage = 1, bool hasMore = false)
+    // One page as the server sends it. (An initializer list: a braced single
+    // notification would otherwise convert itself into a vector.)
+    static Json page(std::initializer_list<Json> items, int total, int unread, int currentPage = 1,
+                     bool hasMore = false)
     {
-        return ok(Json{{"notifications", Json(items)},
+        Json list = Json::array();
+        for (const Json& item : items)
+            list.push_back(item);
+        return ok(Json{{"notifications", list},
                        {"total_count", total},
                        {"unread_count", unread},
                        {"current_page", currentPage},

@@ -82,29 +82,31 @@ QCoro::Task<NotificationListResponse> NotificationService::fetchNotifications(No
         parameters.insert(QStringLiteral("is_read"), *query.isRead ? QStringLiteral("true") : QStringLiteral("false"));
     parameters.insert(QStringLiteral("sort_by"), query.sortBy);
     parameters.insert(QStringLiteral("sort_order"), query.sortOrder);
-    const Json data = co_await call("GET", QString::fromLatin1(kListPath), parameters, Json(),
-                                    QStringLiteral("获取通知列表失败: "));
+    auto reply = call("GET", QString::fromLatin1(kListPath), parameters, Json(), QStringLiteral("获取通知列表失败: "));
+    const Json data = co_await std::move(reply);
     co_return readRecord<NotificationListResponse>(data);
 }
 
 QCoro::Task<NotificationBatchResult> NotificationService::markNotificationsRead(MarkNotificationsReadRequest request)
 {
-    const Json data = co_await call("POST", QString::fromLatin1(kMarkReadPath), {}, request.toJson(),
-                                    QStringLiteral("标记通知已读失败: "));
+    auto reply = call("POST", QString::fromLatin1(kMarkReadPath), {}, request.toJson(),
+                      QStringLiteral("标记通知已读失败: "));
+    const Json data = co_await std::move(reply);
     co_return readRecord<NotificationBatchResult>(data);
 }
 
 QCoro::Task<NotificationBatchResult> NotificationService::deleteNotifications(DeleteNotificationsRequest request)
 {
-    const Json data = co_await call("POST", QString::fromLatin1(kDeletePath), {}, request.toJson(),
-                                    QStringLiteral("删除通知失败: "));
+    auto reply = call("POST", QString::fromLatin1(kDeletePath), {}, request.toJson(), QStringLiteral("删除通知失败: "));
+    const Json data = co_await std::move(reply);
     co_return readRecord<NotificationBatchResult>(data);
 }
 
 QCoro::Task<NotificationBatchResult> NotificationService::markAllNotificationsRead()
 {
-    const Json data = co_await call("POST", QString::fromLatin1(kMarkAllReadPath), {}, Json::object(),
-                                    QStringLiteral("标记所有通知已读失败: "));
+    auto reply = call("POST", QString::fromLatin1(kMarkAllReadPath), {}, Json::object(),
+                      QStringLiteral("标记所有通知已读失败: "));
+    const Json data = co_await std::move(reply);
     co_return readRecord<NotificationBatchResult>(data);
 }
 
@@ -113,8 +115,9 @@ QCoro::Task<NotificationSummary> NotificationService::fetchUnreadSummary(UnreadC
     QueryParameters parameters;
     if (query.lastNotificationId)
         parameters.insert(QStringLiteral("last_notification_id"), *query.lastNotificationId);
-    const Json data = co_await call("GET", QString::fromLatin1(kUnreadCountPath), parameters, Json(),
-                                    QStringLiteral("获取未读数量失败: "));
+    auto reply = call("GET", QString::fromLatin1(kUnreadCountPath), parameters, Json(),
+                      QStringLiteral("获取未读数量失败: "));
+    const Json data = co_await std::move(reply);
     co_return readRecord<NotificationSummary>(data);
 }
 

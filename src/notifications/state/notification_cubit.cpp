@@ -11,6 +11,9 @@
 
 namespace mofan {
 
+// Every task is named before it is awaited: GCC 12 destroys the temporaries
+// of an awaited call's arguments twice (here the lambdas and their captures).
+
 namespace {
 
 // The ids (each once) of notifications in the list that are unread.
@@ -60,7 +63,7 @@ QCoro::Task<> NotificationCubit::initializeNotifications()
 QCoro::Task<> NotificationCubit::loadNotifications(NotificationQuery query)
 {
     auto service = service_;
-    co_await safeAsync(
+    auto run = safeAsync(
         [service, query]() -> QCoro::Task<NotificationListResponse> {
             co_return co_await service->fetchNotifications(query);
         },
@@ -80,6 +83,7 @@ QCoro::Task<> NotificationCubit::loadNotifications(NotificationQuery query)
             }
             emit(std::move(next));
         });
+    co_await std::move(run);
 }
 
 QCoro::Task<> NotificationCubit::loadFirstNotificationPage()
@@ -98,7 +102,8 @@ QCoro::Task<> NotificationCubit::showAllNotifications()
     NotificationCenterState next = state().copy();
     next.readFilter = {};
     emit(std::move(next));
-    co_await loadFilteredFirstPage({});
+    const Nullable<bool> noFilter;
+    co_await loadFilteredFirstPage(noFilter);
 }
 
 QCoro::Task<> NotificationCubit::loadMoreNotifications()
@@ -111,7 +116,7 @@ QCoro::Task<> NotificationCubit::loadMoreNotifications()
     emit(std::move(loading));
     const NotificationQuery query = NotificationQuery::newestFirst(state().currentPage + 1);
     auto service = service_;
-    co_await safeAsync(
+    auto run = safeAsync(
         [service, query]() -> QCoro::Task<NotificationListResponse> {
             co_return co_await service->fetchNotifications(query);
         },
@@ -131,6 +136,7 @@ QCoro::Task<> NotificationCubit::loadMoreNotifications()
             emit(std::move(next));
         },
         false);
+    co_await std::move(run);
 }
 
 QCoro::Task<> NotificationCubit::markNotificationsAsRead(QStringList ids)
@@ -140,7 +146,7 @@ QCoro::Task<> NotificationCubit::markNotificationsAsRead(QStringList ids)
     ids.removeDuplicates();
     const MarkNotificationsReadRequest request{ids};
     auto service = service_;
-    co_await safeAsync(
+    auto run = safeAsync(
         [service, request]() -> QCoro::Task<NotificationBatchResult> {
             co_return co_await service->markNotificationsRead(request);
         },
@@ -156,6 +162,7 @@ QCoro::Task<> NotificationCubit::markNotificationsAsRead(QStringList ids)
                     notification = notification.markedRead(now);
             emit(std::move(next));
         });
+    co_await std::move(run);
 }
 
 QCoro::Task<> NotificationCubit::removeNotifications(QStringList ids)
@@ -165,7 +172,7 @@ QCoro::Task<> NotificationCubit::removeNotifications(QStringList ids)
     ids.removeDuplicates();
     const DeleteNotificationsRequest request{ids};
     auto service = service_;
-    co_await safeAsync(
+    auto run = safeAsync(
         [service, request]() -> QCoro::Task<NotificationBatchResult> {
             co_return co_await service->deleteNotifications(request);
         },
@@ -178,6 +185,7 @@ QCoro::Task<> NotificationCubit::removeNotifications(QStringList ids)
                 [&removed](const Notification& notification) { return removed.contains(notification.id); });
             emit(std::move(next));
         });
+    co_await std::move(run);
 }
 
 QCoro::Task<> NotificationCubit::markAllAsRead()
@@ -185,7 +193,7 @@ QCoro::Task<> NotificationCubit::markAllAsRead()
     if (state().unreadCount <= 0)
         co_return;
     auto service = service_;
-    co_await safeAsync(
+    auto run = safeAsync(
         [service]() -> QCoro::Task<NotificationBatchResult> { co_return co_await service->markAllNotificationsRead(); },
         [this](const NotificationBatchResult&) {
             NotificationCenterState next = state().copy();
@@ -196,13 +204,14 @@ QCoro::Task<> NotificationCubit::markAllAsRead()
             next.unreadCount = 0;
             emit(std::move(next));
         });
+    co_await std::move(run);
 }
 
 QCoro::Task<> NotificationCubit::refreshUnreadCount()
 {
     const UnreadCountQuery query{state().lastNotificationId};
     auto service = service_;
-    co_await safeAsync(
+    auto run = safeAsync(
         [service, query]() -> QCoro::Task<NotificationSummary> { co_return co_await service->fetchUnreadSummary(query); },
         [this](const NotificationSummary& summary) {
             NotificationCenterState next = state().copy();
@@ -211,6 +220,7 @@ QCoro::Task<> NotificationCubit::refreshUnreadCount()
             emit(std::move(next));
         },
         nullptr, false);
+    co_await std::move(run);
 }
 
 } // namespace mofan
