@@ -392,6 +392,20 @@ void retire(QWidget* widget)
     widget->deleteLater();
 }
 
+// An unread notification is marked read first; the dialog shows it as it was
+// clicked, also when marking failed (the panel tells of that).
+QCoro::Task<> markReadThenOpen(QPointer<QWidget> panel, std::shared_ptr<NotificationCubit> cubit,
+                               Notification notification)
+{
+    if (!notification.isRead) {
+        const QStringList ids{notification.id};
+        auto marking = cubit->markNotificationsAsRead(ids);
+        co_await std::move(marking);
+    }
+    if (panel)
+        NotificationDetailDialog::open(panel, notification);
+}
+
 } // namespace
 
 NotificationPanel::NotificationPanel(std::shared_ptr<NotificationCubit> cubit, std::function<void()> onClose,
@@ -722,9 +736,7 @@ void NotificationPanel::renderItems(const QList<Notification>& visible)
 
 void NotificationPanel::openNotification(const Notification& notification)
 {
-    if (!notification.isRead)
-        runDetached(cubit_->markNotificationsAsRead({notification.id}));
-    NotificationDetailDialog::open(this, notification);
+    runDetached(markReadThenOpen(this, cubit_, notification));
 }
 
 QString NotificationPanel::unreadText() const
