@@ -236,7 +236,9 @@ void NotificationListItem::paintEvent(QPaintEvent*)
 
 void NotificationListItem::mousePressEvent(QMouseEvent* event)
 {
-    pressed_ = event->button() == Qt::LeftButton;
+    // A press on the menu button reaches the item too; it is no tap.
+    const bool onMenu = menu_ && menu_->geometry().contains(event->position().toPoint());
+    pressed_ = event->button() == Qt::LeftButton && !onMenu;
     event->accept();
 }
 
