@@ -6,6 +6,7 @@
 #include "notifications/state/notification_cubit.h"
 
 #include "kit/feedback/toast.h"
+#include "kit/theme/themed_frame.h"
 #include "support/kit_test_util.h"
 
 #include <QTest>
@@ -56,7 +57,8 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<QWidget> window_ = std::make_unique<QWidget>();
+    // Hosts the theme, as the root view does.
+    std::unique_ptr<ThemedFrame> window_ = std::make_unique<ThemedFrame>();
     std::shared_ptr<NotificationCubit> cubit_ =
         std::make_shared<NotificationCubit>(std::make_shared<NotificationService>());
     // Holders of the cubit while nothing runs (the test, and views that keep it).

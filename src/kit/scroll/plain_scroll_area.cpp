@@ -15,8 +15,9 @@ QScrollArea* plainScrollArea(QWidget* content, Qt::Orientation axis)
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     if (content) {
-        content->setAutoFillBackground(false);
+        // After setWidget, which turns the filling on.
         scroll->setWidget(content);
+        content->setAutoFillBackground(false);
     }
     return scroll;
 }

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace mofan {
 
 namespace {
@@ -59,7 +61,15 @@ void NotificationButton::showCount(std::int64_t unread)
     badge_->setCount(unread);
     badge_->setVisible(unread > 0);
     // The dot (not its ring) sits kBadgeInset from the top and the right edge.
-    badge_->move(kSize - kBadgeInset - badge_->width() + UnreadBadge::kRing, kBadgeInset - UnreadBadge::kRing);
+    // The wider "99+" is centred on the dot's top right, inside the square,
+    // so that it hides little of the bell.
+    if (badge_->text().isEmpty()) {
+        badge_->move(kSize - kBadgeInset - badge_->width() + UnreadBadge::kRing, kBadgeInset - UnreadBadge::kRing);
+    } else {
+        const QSize size = badge_->size();
+        const int left = std::min(kSize - kBadgeInset - size.width() / 2, kSize - size.width());
+        badge_->move(left, std::max(0, kBadgeInset - size.height() / 2));
+    }
     badge_->raise();
 }
 

@@ -35,6 +35,11 @@ public:
     QStringList timeRows() const;
     TooltipIconButton* closeButton() const { return close_; }
 
+    // Its full size, which a window too low for it may cut down; its body
+    // scrolls, so its height does not follow its texts.
+    QSize sizeHint() const override { return QSize(kWidth, kHeight); }
+    bool hasHeightForWidth() const override { return false; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -134,6 +134,9 @@ NotificationListItem::NotificationListItem(Notification notification, std::funct
         content_->setObjectName(QStringLiteral("notificationContent"));
         texts->addWidget(content_);
     }
+    // A stretch rather than an alignment keeps the texts' height-for-width:
+    // an aligned layout only gets its size hint, which cuts the second line.
+    texts->addStretch(1);
     row->addLayout(texts, 1);
 
     age_ = new GeneralText({.text = formatNotificationTime(notification_),
@@ -152,8 +155,6 @@ NotificationListItem::NotificationListItem(Notification notification, std::funct
                                  .margin = QMargins(4, 4, 4, 4),
                                  .offset = QPointF(0, 4)});
     row->addWidget(menu_, 0, Qt::AlignTop);
-    // The texts start where the age and the button start.
-    row->setAlignment(texts, Qt::AlignTop);
     restyle();
 }
 

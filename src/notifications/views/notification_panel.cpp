@@ -491,9 +491,9 @@ QWidget* NotificationPanel::buildFilterBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(kFilterPadding);
     auto* box = new FilterBox;
-    auto* tabsRow = new QHBoxLayout(box);
-    tabsRow->setContentsMargins(kFilterBoxInset, kFilterBoxInset, kFilterBoxInset, kFilterBoxInset);
-    tabsRow->setSpacing(kFilterBoxInset);
+    tabRow_ = new QHBoxLayout(box);
+    tabRow_->setContentsMargins(kFilterBoxInset, kFilterBoxInset, kFilterBoxInset, kFilterBoxInset);
+    tabRow_->setSpacing(kFilterBoxInset);
     row->addWidget(box);
     row->addStretch(1);
     return bar;
@@ -634,8 +634,7 @@ void NotificationPanel::render(const NotificationCenterState& state)
         state.readFilter && !*state.readFilter ? NotificationFilter::unread : NotificationFilter::all;
     if (filter != filter_ || tabs_.isEmpty()) {
         filter_ = filter;
-        auto* box = findChild<FilterBox*>();
-        auto* row = static_cast<QHBoxLayout*>(box->layout());
+        QHBoxLayout* row = tabRow_;
         while (QLayoutItem* item = row->takeAt(0)) {
             if (QWidget* widget = item->widget())
                 retire(widget);

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -88,6 +89,7 @@ private:
     TooltipIconButton* markAll_ = nullptr;
     TooltipIconButton* refresh_ = nullptr;
     TooltipIconButton* close_ = nullptr;
+    QHBoxLayout* tabRow_ = nullptr; // the tabs, rebuilt when the selection changes
     QList<QWidget*> tabs_;
     QWidget* placeholders_ = nullptr;
     QWidget* empty_ = nullptr;

@@ -73,6 +73,10 @@ TEST_F(NotificationDetailDialogTest, TheCloseButtonClosesTheOpenDialog)
     NotificationDetailDialog::open(&window, named(R"({"id": "n3", "title": "t"})"));
     NotificationDetailDialog* dialog = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] { return (dialog = window.findChild<NotificationDetailDialog*>()) != nullptr; }));
+    advance(400);
+    test::processPendingEvents();
+    EXPECT_EQ(dialog->size(), QSize(NotificationDetailDialog::kWidth, NotificationDetailDialog::kHeight))
+        << "its full height over a window with room for it";
     QTest::mouseClick(dialog->closeButton()->button(), Qt::LeftButton);
     advance(1000);
     test::processPendingEvents();

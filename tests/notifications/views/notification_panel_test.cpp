@@ -138,6 +138,11 @@ TEST_F(NotificationPanelTest, TheUnreadTabFiltersOnTheClientAndShowsTheEmptyView
 
     click(panel_->tab(NotificationFilter::all));
     settle();
+    processPendingEvents(); // layouts
+    const auto top = [&](QWidget* w) { return w->mapTo(panel_, QPoint(0, 0)).y(); };
+    EXPECT_GE(top(panel_->tab(NotificationFilter::all)), top(panel_->closeButton()) + panel_->closeButton()->height())
+        << "the rebuilt tabs stay in their bar under the header";
+    EXPECT_TRUE(visibleTexts().contains("任务通知"));
     EXPECT_FALSE(server_.lastRequest().hasParam("is_read"));
     EXPECT_EQ(panel_->selectedFilter(), NotificationFilter::all);
     EXPECT_EQ(itemTitles(), QStringList({"第二条"}));
