@@ -1,12 +1,17 @@
 // The main frame as the application composes it: the view list of the opened
-// workspace as a frame-wide holder, the header's delete of the selected
-// document, and the hot topics reloaded before "/my" opens.
+// workspace and the notification centre as frame-wide holders, the header's
+// notification button and delete of the selected document, and the hot
+// topics reloaded before "/my" opens.
 #include "bootstrap/main_frame_parts.h"
 #include "core/api/auth_bloc.h"
 #include "core/config/asset_path.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/user_repository.h"
 #include "kit/i18n/localization.h"
+#include "notifications/state/notification_cubit.h"
+#include "notifications/views/notification_header_item.h"
+#include "shell/header/app_header.h"
+#include "shell/header/user_area.h"
 #include "shell/main_frame/main_frame.h"
 #include "shell/root/root_view.h"
 #include "shell/router/route_history.h"
@@ -103,6 +108,10 @@ protected:
         // The list only loads pages here, so it needs no local database.
         registry_->registerFactoryParam<ViewListBloc, UserWorkspace>(
             [](const UserWorkspace& workspace) { return ViewListBloc::create(workspace, nullptr); });
+        registry_->registerFactory<NotificationCubit>([] { return NotificationCubit::create(); });
+        server_.replyJson("GET", "/api/v1/notifications",
+                          ok(Json{{"notifications", Json::array()}, {"total_count", 0}, {"unread_count", 2}}));
+        server_.replyJson("GET", "/api/v1/notifications/unread-count", ok(Json{{"total_unread", 2}}));
         Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
         server_.replyJson("GET", "/api/v1/get-user",
                           ok(Json{{"uuid", "u-1"},
@@ -114,27 +123,36 @@ protected:
         processPendingEvents();
     }
 
+    // The frame on "/files", loaded.
+    MainFrame* openFrame()
+    {
+        RootViewOptions options;
+        options.store = std::make_shared<PreferencesKeyValueStore>();
+        options.localization = &Localization::instance();
+        auto index = index_;
+        options.provideHolders = [index](RootView& root) { root.provide<IndexBloc>([index] { return index; }); };
+        auto* registry = &*registry_;
+        options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
+        root_.reset(runTask(RootView::create(options)));
+        root_->resize(1200, 800);
+        test::showActive(root_.get());
+        RouteHistory::instance().pushRoute(routes::files);
+        processPendingEvents();
+        auto* frame = qobject_cast<MainFrame*>(root_->routerView()->shellFrame());
+        if (frame)
+            pumpUntil([frame] { return !frame->isLoading(); });
+        return frame;
+    }
+
     std::unique_ptr<RootView> root_;
     std::shared_ptr<RecordingIndex> index_ = std::make_shared<RecordingIndex>();
 };
 
 TEST_F(ComposedMainFrame, ProvidesTheViewListAndReloadsHotTopicsBeforeMy)
 {
-    RootViewOptions options;
-    options.store = std::make_shared<PreferencesKeyValueStore>();
-    options.localization = &Localization::instance();
-    auto index = index_;
-    options.provideHolders = [index](RootView& root) { root.provide<IndexBloc>([index] { return index; }); };
-    auto* registry = &*registry_;
-    options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
-    root_.reset(runTask(RootView::create(options)));
-    root_->resize(1200, 800);
-    test::showActive(root_.get());
-    RouteHistory::instance().pushRoute(routes::files);
-    processPendingEvents();
-    auto* frame = qobject_cast<MainFrame*>(root_->routerView()->shellFrame());
+    MainFrame* frame = openFrame();
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(pumpUntil([frame] { return !frame->isLoading(); }));
+    ASSERT_FALSE(frame->isLoading());
 
     auto viewList = frame->holders().read<ViewListBloc>();
     ASSERT_TRUE(viewList);
@@ -155,4 +173,30 @@ TEST_F(ComposedMainFrame, ProvidesTheViewListAndReloadsHotTopicsBeforeMy)
     root_.reset();
     processPendingEvents();
     EXPECT_TRUE(viewList->isClosed()) << "closed with the frame";
+}
+
+TEST_F(ComposedMainFrame, TheHeaderShowsTheNotificationButtonWhichPollsWhileTheFrameLives)
+{
+    MainFrame* frame = openFrame();
+    ASSERT_TRUE(frame);
+    auto* item = qobject_cast<NotificationHeaderItem*>(frame->header()->notificationButton());
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_LT(item->geometry().right(), frame->header()->userArea()->geometry().left()) << "left of the user area";
+
+    auto cubit = frame->holders().read<NotificationCubit>();
+    ASSERT_TRUE(cubit);
+    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount("/api/v1/notifications") == 1
+                                       && server_.requestCount("/api/v1/notifications/unread-count") == 1; }))
+        << "the first page with the new centre, the unread count with the button";
+    ASSERT_TRUE(pumpUntil([&] { return cubit->state().unreadCount == 2; }));
+    advance(NotificationHeaderItem::kPollMs);
+    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount("/api/v1/notifications/unread-count") == 2; }));
+
+    root_.reset();
+    processPendingEvents();
+    EXPECT_TRUE(cubit->isClosed()) << "closed with the frame";
+    advance(3 * NotificationHeaderItem::kPollMs);
+    processPendingEvents();
+    EXPECT_EQ(server_.requestCount("/api/v1/notifications/unread-count"), 2u) << "no polling after the frame went";
 }
