@@ -7,6 +7,7 @@
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/layout/horizontal_divider.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
@@ -51,11 +52,6 @@ constexpr int kRowIcon = 16;
 constexpr double kRowSize = 13;
 constexpr int kTimeLabelWidth = 80;
 const QString kTimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-QColor mutedText(const AppTheme& theme)
-{
-    return theme.isDark() ? theme.colors.shader4 : theme.colors.hint;
-}
 
 // A rounded box in one fill around its content.
 class TintedBox : public QWidget {
@@ -106,14 +102,6 @@ private:
     QColor color_;
 };
 
-class HorizontalLine : public QWidget {
-public:
-    HorizontalLine() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), themeOf(this).colors.divider); }
-};
-
 } // namespace
 
 NotificationDetailDialog::NotificationDetailDialog(Notification notification, const QWidget* context)
@@ -129,7 +117,7 @@ NotificationDetailDialog::NotificationDetailDialog(Notification notification, co
     column->setSpacing(0);
     const AppTheme& theme = themeOf(context);
     column->addWidget(buildHeader(theme));
-    column->addWidget(new HorizontalLine);
+    column->addWidget(new HorizontalDivider);
     column->addWidget(buildBody(theme), 1);
 }
 
@@ -163,7 +151,7 @@ QWidget* NotificationDetailDialog::buildHeader(const AppTheme& theme)
     label->setObjectName(QStringLiteral("detailTypeLabel"));
     meta->addWidget(label);
     auto* age = new GeneralText(
-        {.text = formatNotificationTime(notification_), .fontSize = kMetaSize, .color = mutedText(theme), .maxLines = 1});
+        {.text = formatNotificationTime(notification_), .fontSize = kMetaSize, .color = notificationMutedText(theme), .maxLines = 1});
     age->setObjectName(QStringLiteral("detailAge"));
     meta->addWidget(age);
     meta->addStretch(1);
@@ -178,7 +166,7 @@ QWidget* NotificationDetailDialog::buildHeader(const AppTheme& theme)
                                             if (self)
                                                 closeModalDialog(self);
                                         },
-                                    .iconColor = mutedText(theme),
+                                    .iconColor = notificationMutedText(theme),
                                     .hoverIconColor = theme.fixedColors.notificationAccent,
                                     .tooltip = QStringLiteral("关闭")});
     row->addWidget(close_, 0, Qt::AlignTop);
@@ -257,7 +245,7 @@ QWidget* NotificationDetailDialog::buildBody(const AppTheme& theme)
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         auto* name = new GeneralText(
-            {.text = label + QLatin1Char(':'), .fontSize = kRowSize, .color = mutedText(theme), .maxLines = 1});
+            {.text = label + QLatin1Char(':'), .fontSize = kRowSize, .color = notificationMutedText(theme), .maxLines = 1});
         name->setFixedWidth(kTimeLabelWidth);
         row->addWidget(name);
         // In the zone the time was given in.

@@ -1,6 +1,7 @@
 #include "notifications/views/notification_list_item.h"
 
 #include "notifications/views/format_notification_time.h"
+#include "notifications/views/notification_type_style.h"
 
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
@@ -44,11 +45,6 @@ constexpr double kGlowOpacity = 0.35;
 // Semibold while unread, medium once read.
 constexpr int kUnreadWeight = 600;
 constexpr int kReadWeight = 500;
-
-QColor mutedText(const AppTheme& theme)
-{
-    return theme.isDark() ? theme.colors.shader4 : theme.colors.hint;
-}
 
 // The square button that opens the item's menu.
 class MenuButton : public QWidget {
@@ -95,7 +91,7 @@ protected:
     }
 
 private:
-    void restyle() { icon_->setColor(mutedText(themeOf(this))); }
+    void restyle() { icon_->setColor(notificationMutedText(themeOf(this))); }
 
     SvgIcon* icon_ = nullptr;
     bool hovered_ = false;
@@ -187,8 +183,8 @@ void NotificationListItem::restyle()
     const AppTheme& theme = themeOf(this);
     title_->setColor(theme.colors.text);
     if (content_)
-        content_->setColor(mutedText(theme));
-    age_->setColor(mutedText(theme));
+        content_->setColor(notificationMutedText(theme));
+    age_->setColor(notificationMutedText(theme));
     update();
 }
 

@@ -3,6 +3,7 @@
 #include "notifications/state/notification_cubit.h"
 #include "notifications/views/notification_detail_dialog.h"
 #include "notifications/views/notification_list_item.h"
+#include "notifications/views/notification_type_style.h"
 
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
@@ -11,6 +12,7 @@
 #include "kit/feedback/toast.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/layout/horizontal_divider.h"
 #include "kit/layout/vertical_divider.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/scroll/plain_scroll_area.h"
@@ -75,20 +77,6 @@ constexpr int kFooterGap = 8;
 constexpr int kSpinnerSize = 24;
 constexpr double kSpinnerStroke = 2.5;
 constexpr int kSemibold = 600;
-
-QColor mutedText(const AppTheme& theme)
-{
-    return theme.isDark() ? theme.colors.shader4 : theme.colors.hint;
-}
-
-// A thin horizontal line in the divider grey.
-class HorizontalLine : public QWidget {
-public:
-    HorizontalLine() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), themeOf(this).colors.divider); }
-};
 
 // Something that reacts to a click (on the release inside it).
 class Clickable : public QWidget {
@@ -173,7 +161,7 @@ private:
     void restyle()
     {
         const AppTheme& theme = themeOf(this);
-        label_->setColor(selected_ ? theme.fixedColors.notificationAccent : mutedText(theme));
+        label_->setColor(selected_ ? theme.fixedColors.notificationAccent : notificationMutedText(theme));
     }
 
     bool selected_;
@@ -308,7 +296,7 @@ private:
         const AppTheme& theme = themeOf(this);
         icon_->setColor(theme.fixedColors.notificationAccent);
         title_->setColor(theme.colors.text);
-        hint_->setColor(mutedText(theme));
+        hint_->setColor(notificationMutedText(theme));
     }
 
     SvgIcon* icon_ = nullptr;
@@ -539,7 +527,7 @@ QWidget* NotificationPanel::buildList()
     auto* footerColumn = new QVBoxLayout(footer_);
     footerColumn->setContentsMargins(0, 0, 0, 0);
     footerColumn->setSpacing(0);
-    footerColumn->addWidget(new HorizontalLine);
+    footerColumn->addWidget(new HorizontalDivider);
     auto* footerBody = new QVBoxLayout;
     footerBody->setContentsMargins(kFooterPadding);
     footerBody->setSpacing(kFooterGap);
@@ -565,11 +553,11 @@ void NotificationPanel::restyle()
         shadow->setColor(withOpacity(Qt::black, kShadowOpacity));
     icon_->setColor(accent);
     title_->setColor(accent);
-    unread_->setColor(cubit_ && cubit_->state().unreadCount >= 1 ? accent : mutedText(theme));
-    footerLine_->setColor(mutedText(theme));
+    unread_->setColor(cubit_ && cubit_->state().unreadCount >= 1 ? accent : notificationMutedText(theme));
+    footerLine_->setColor(notificationMutedText(theme));
     spinner_->setColor(accent);
     for (TooltipIconButton* button : {markAll_, refresh_, close_})
-        button->setIconColors(mutedText(theme), accent);
+        button->setIconColors(notificationMutedText(theme), accent);
     makeLoadMoreButton();
     update();
 }
@@ -627,7 +615,7 @@ void NotificationPanel::render(const NotificationCenterState& state)
     const bool anyUnread = state.unreadCount >= 1;
     unread_->setText(anyUnread ? QString::number(state.unreadCount) + QStringLiteral(" 条未读")
                                : QStringLiteral("暂无未读消息"));
-    unread_->setColor(anyUnread ? theme.fixedColors.notificationAccent : mutedText(theme));
+    unread_->setColor(anyUnread ? theme.fixedColors.notificationAccent : notificationMutedText(theme));
     markAll_->setVisible(state.unreadCount > 0);
 
     const NotificationFilter filter =

@@ -1,6 +1,7 @@
 #include "notifications/views/notification_type_style.h"
 
 #include "kit/icons/material_icon.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/fixed_colors.h"
 
 namespace mofan {
@@ -67,6 +68,11 @@ QColor notificationTypeColor(NotificationType type, const FixedColors& colors)
         return colors.notificationPurple;
     }
     return colors.notificationAccent;
+}
+
+QColor notificationMutedText(const AppTheme& theme)
+{
+    return theme.isDark() ? theme.colors.shader4 : theme.colors.hint;
 }
 
 } // namespace mofan
