@@ -78,8 +78,21 @@ constexpr int kSpinnerSize = 24;
 constexpr double kSpinnerStroke = 2.5;
 constexpr int kSemibold = 600;
 
+// A part that takes its colours from the theme again when the theme (or its
+// place in the tree) changes.
+class Restyled : public QWidget {
+protected:
+    virtual void restyle() = 0;
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+            restyle();
+    }
+};
+
 // Something that reacts to a click (on the release inside it).
-class Clickable : public QWidget {
+class Clickable : public Restyled {
 public:
     explicit Clickable(std::function<void()> onClick) : onClick_(std::move(onClick))
     {
@@ -150,15 +163,9 @@ protected:
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()), kTabRadius, kTabRadius);
     }
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-            restyle();
-    }
 
 private:
-    void restyle()
+    void restyle() override
     {
         const AppTheme& theme = themeOf(this);
         label_->setColor(selected_ ? theme.fixedColors.notificationAccent : notificationMutedText(theme));
@@ -201,7 +208,7 @@ QWidget* placeholderRow()
     return row;
 }
 
-class Placeholders : public QWidget {
+class Placeholders : public Restyled {
 public:
     Placeholders()
     {
@@ -218,15 +225,9 @@ public:
     }
 
 protected:
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-            restyle();
-    }
 
 private:
-    void restyle()
+    void restyle() override
     {
         const FixedColors& colors = themeOf(this).fixedColors;
         for (Shimmer* row : rows_)
@@ -235,12 +236,13 @@ private:
     QList<Shimmer*> rows_;
 };
 
-// The rounded box behind the empty view's icon.
+// A rounded box in the accent tint around an icon (the header's bell, the
+// empty view's).
 class IconBox : public QWidget {
 public:
-    explicit IconBox(QWidget* icon)
+    IconBox(QWidget* icon, int size, double radius) : radius_(radius)
     {
-        setFixedSize(kEmptyIconBox, kEmptyIconBox);
+        setFixedSize(size, size);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(icon, 0, Qt::AlignCenter);
@@ -253,11 +255,14 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(withOpacity(themeOf(this).fixedColors.notificationAccent, kHeaderIconTint));
-        p.drawRoundedRect(QRectF(rect()), kEmptyBoxRadius, kEmptyBoxRadius);
+        p.drawRoundedRect(QRectF(rect()), radius_, radius_);
     }
+
+private:
+    double radius_;
 };
 
-class EmptyView : public QWidget {
+class EmptyView : public Restyled {
 public:
     EmptyView()
     {
@@ -265,7 +270,7 @@ public:
         column->setSpacing(0);
         column->addStretch(1);
         icon_ = materialIcon(material::kNotificationsNone, kEmptyIcon);
-        column->addWidget(new IconBox(icon_), 0, Qt::AlignHCenter);
+        column->addWidget(new IconBox(icon_, kEmptyIconBox, kEmptyBoxRadius), 0, Qt::AlignHCenter);
         column->addSpacing(kEmptyGap);
         title_ = new GeneralText({.text = QStringLiteral("暂无通知"),
                                   .fontSize = kEmptyTitleSize,
@@ -283,15 +288,9 @@ public:
     }
 
 protected:
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-            restyle();
-    }
 
 private:
-    void restyle()
+    void restyle() override
     {
         const AppTheme& theme = themeOf(this);
         icon_->setColor(theme.fixedColors.notificationAccent);
@@ -332,15 +331,9 @@ protected:
                                hovered_ ? kBannerHoverTint : kBannerTint));
         p.drawRoundedRect(QRectF(rect()), kBannerRadius, kBannerRadius);
     }
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-            restyle();
-    }
 
 private:
-    void restyle()
+    void restyle() override
     {
         const QColor accent = themeOf(this).fixedColors.notificationAccent;
         icon_->setColor(accent);
@@ -349,28 +342,6 @@ private:
 
     SvgIcon* icon_ = nullptr;
     GeneralText* label_ = nullptr;
-};
-
-// The header's round-cornered tinted box around the bell.
-class HeaderIcon : public QWidget {
-public:
-    explicit HeaderIcon(SvgIcon* icon)
-    {
-        setFixedSize(kHeaderIconBox, kHeaderIconBox);
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(icon, 0, Qt::AlignCenter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(themeOf(this).fixedColors.notificationAccent, kHeaderIconTint));
-        p.drawRoundedRect(QRectF(rect()), kFilterBoxRadius, kFilterBoxRadius);
-    }
 };
 
 // A dropped item leaves the list and goes once its own events are over.
@@ -435,7 +406,7 @@ QWidget* NotificationPanel::buildHeader()
     row->setContentsMargins(kHeaderPadding);
     row->setSpacing(kHeaderGap);
     icon_ = materialIcon(material::kNotificationsNone, kHeaderIcon);
-    row->addWidget(new HeaderIcon(icon_));
+    row->addWidget(new IconBox(icon_, kHeaderIconBox, kFilterBoxRadius));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     title_ = new GeneralText({.text = QStringLiteral("任务通知"), .fontSize = kTitleSize, .fontWeight = kSemibold});
