@@ -90,6 +90,26 @@ TEST_F(NotificationHeaderItemTest, PollsAtOnceThenEveryThirtySecondsUntilItGoes)
     EXPECT_EQ(pollLines(console).size(), 3);
 }
 
+TEST_F(NotificationHeaderItemTest, TheButtonTintsUnderThePointerOverTwoHundredMilliseconds)
+{
+    int taps = 0;
+    NotificationButton button(cubit_, [&] { ++taps; }, window_.get());
+    button.show();
+    EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(button.size(), QSize(40, 40));
+    pointerEnters(&button);
+    clock_->advance(100);
+    EXPECT_GT(button.hoverValue(), 0.0);
+    EXPECT_LT(button.hoverValue(), 1.0);
+    clock_->advance(100);
+    EXPECT_DOUBLE_EQ(button.hoverValue(), 1.0);
+    pointerLeaves(&button);
+    clock_->advance(200);
+    EXPECT_DOUBLE_EQ(button.hoverValue(), 0.0);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(NotificationHeaderItemTest, WithoutACubitTheRefreshSaysSoAndDoesNothing)
 {
     ConsoleCapture console;
