@@ -3,7 +3,7 @@
 #include "core/registry/service_registry.h"
 #include "settings/state/notification_settings_cubit.h"
 #include "shell/root/root_view.h"
-#include "topics/index_bloc.h"
+#include "topics/state/index_bloc.h"
 
 namespace mofan {
 

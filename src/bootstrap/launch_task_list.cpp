@@ -23,6 +23,7 @@
 #include "shell/launch/window_state_store.h"
 #include "shell/launch/window_task.h"
 #include "signin/views/sign_in_pages.h"
+#include "topics/views/hot_topic_pages.h"
 #include "virtual_humans/views/virtual_human_pages.h"
 
 namespace mofan {
@@ -46,6 +47,7 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
         return new CreationPage(RootView::of(nullptr)->appearanceSettings());
     });
     addVirtualHumanPages(options.router.pages);
+    addHotTopicPages(options.router.pages);
     options.provideHolders = [registry](RootView& root) { provideAppHolders(root, *registry); };
     options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
     return options;

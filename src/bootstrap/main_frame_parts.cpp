@@ -3,13 +3,14 @@
 #include "core/api/auth_bloc.h"
 #include "core/launch/launch_app.h"
 #include "core/registry/service_registry.h"
+#include "core/user/points_bloc.h"
 #include "core/user/user_repository.h"
 #include "notifications/state/notification_cubit.h"
 #include "notifications/views/notification_header_item.h"
 #include "shell/dialogs/update_hint_dialog.h"
 #include "shell/main_frame/main_frame.h"
 #include "shell/root/root_view.h"
-#include "topics/index_bloc.h"
+#include "topics/state/index_bloc.h"
 #include "workspace/models/chosen_workspace.h"
 #include "workspace/state/view_list_bloc.h"
 
@@ -65,6 +66,12 @@ MainFrame* buildMainFrame(QWidget* content, ServiceRegistry& registry)
     options.provideHolders = [r](MainFrame& frame, const Ref<UserInfo>& profile) {
         if (auto workspace = viewListWorkspace(*profile))
             frame.holders().provide<ViewListBloc>([r, workspace = *workspace] { return r->get<ViewListBloc>(workspace); });
+        // Loads the balance when first read (the header's user area reads it at once).
+        frame.holders().provide<PointsBloc>([] {
+            auto points = std::make_shared<PointsBloc>();
+            points->add(UserEventInitial{});
+            return points;
+        });
         if (r->isRegistered<NotificationCubit>())
             frame.holders().provide<NotificationCubit>([r] { return r->get<NotificationCubit>(); });
     };

@@ -13,12 +13,15 @@
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/user_repository.h"
 #include "instant_creation/image_clipboard_service.h"
+#include "kit/dialogs/dialog_insufficient_points_presenter.h"
 #include "kit/feedback/window_toast_presenter.h"
 #include "kit/i18n/localization.h"
 #include "notifications/state/notification_cubit.h"
 #include "platform/files/file_picker_service.h"
 #include "scheduled_tasks/task_runner_service.h"
 #include "settings/state/notification_settings_cubit.h"
+#include "settings/state/settings_dialog_bloc.h"
+#include "settings/state/settings_user_bloc.h"
 #include "signin/state/qr_login_bloc.h"
 #include "signin/state/sign_in_bloc.h"
 #include "signin/state/sign_up_bloc.h"
@@ -86,6 +89,15 @@ void registerVirtualHumanGroup(ServiceRegistry& registry)
     });
 }
 
+void registerSettingsGroup(ServiceRegistry& registry)
+{
+    // A new one each time the settings dialog or its user page opens.
+    registry.registerFactoryParam<SettingsDialogBloc, Ref<UserInfo>>(
+        [](const Ref<UserInfo>& profile) { return std::make_shared<SettingsDialogBloc>(profile); });
+    registry.registerFactoryParam<SettingsUserBloc, Ref<UserInfo>>(
+        [](const Ref<UserInfo>& profile) { return std::make_shared<SettingsUserBloc>(profile); });
+}
+
 } // namespace
 
 std::shared_ptr<DatabaseManager> processDatabaseManager()
@@ -119,6 +131,8 @@ void registerCoreServices(ServiceRegistry& registry, Environment environment)
     registry.registerFactory<DatabaseManager>([] { return processDatabaseManager(); });
     // How the widget-free services above show their error toasts.
     registry.registerSingleton<ToastPresenter>(std::make_shared<WindowToastPresenter>());
+    // How the balance check tells that the points are used up.
+    registry.registerSingleton<InsufficientPointsPresenter>(std::make_shared<DialogInsufficientPointsPresenter>());
 }
 
 QCoro::Task<> registerDependencies(ServiceRegistry& registry, Environment environment,
@@ -128,6 +142,7 @@ QCoro::Task<> registerDependencies(ServiceRegistry& registry, Environment enviro
     registerCoreServices(registry, environment);
     registerAccountGroup(registry);
     registerNotificationAndTaskGroup(registry);
+    registerSettingsGroup(registry);
     registerWorkspaceGroup(registry);
     registerVirtualHumanGroup(registry);
     co_return;

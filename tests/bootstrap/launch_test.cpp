@@ -20,10 +20,13 @@
 #include "core/logging/log.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
+#include "core/user/insufficient_points_presenter.h"
 #include "core/user/user_repository.h"
 #include "kit/i18n/localization.h"
 #include "scheduled_tasks/task_runner_service.h"
 #include "settings/state/notification_settings_cubit.h"
+#include "settings/state/settings_dialog_bloc.h"
+#include "settings/state/settings_user_bloc.h"
 #include "shell/root/root_view.h"
 #include "shell/window/main_window.h"
 #include "support/async.h"
@@ -31,7 +34,7 @@
 #include "support/scoped_settings.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
-#include "topics/index_bloc.h"
+#include "topics/state/index_bloc.h"
 #include "virtual_humans/state/memory_documents_bloc.h"
 #include "virtual_humans/state/virtual_human_list_bloc.h"
 
@@ -144,6 +147,23 @@ TEST_F(AppLaunchTest, EachScreenGetsVirtualHumanBlocsOfItsOwnThatLoadAtOnce)
     EXPECT_EQ(memory->state().errorMessage, noUser);
     runTask(list->close());
     runTask(memory->close());
+}
+
+TEST_F(AppLaunchTest, TheSettingsBlocsAreNewForEachLookupAndStartWithTheGivenUser)
+{
+    runTask(launchApp());
+    auto& registry = *registry_;
+    UserInfo info;
+    info.username = QStringLiteral("Li");
+    const auto user = makeRef<UserInfo>(info);
+    const auto dialog = registry.get<SettingsDialogBloc>(user);
+    EXPECT_NE(registry.get<SettingsDialogBloc>(user), dialog);
+    EXPECT_EQ(dialog->state().userProfile, user);
+    EXPECT_EQ(dialog->state().page, SettingsPage::appearance);
+    const auto page = registry.get<SettingsUserBloc>(user);
+    EXPECT_NE(registry.get<SettingsUserBloc>(user), page);
+    EXPECT_EQ(page->state().userProfile, user);
+    EXPECT_TRUE(registry.isRegistered<InsufficientPointsPresenter>());
 }
 
 TEST_F(AppLaunchTest, TheRootViewHandsOutTheRunsNotificationSettingsAndOneHotTopicBloc)

@@ -6,11 +6,13 @@
 #include "core/api/auth_bloc.h"
 #include "core/config/asset_path.h"
 #include "core/storage/preferences_key_value_store.h"
+#include "core/user/points_bloc.h"
 #include "core/user/user_repository.h"
 #include "kit/i18n/localization.h"
 #include "notifications/state/notification_cubit.h"
 #include "notifications/views/notification_header_item.h"
 #include "shell/header/app_header.h"
+#include "shell/header/points_display.h"
 #include "shell/header/user_area.h"
 #include "shell/main_frame/main_frame.h"
 #include "shell/root/root_view.h"
@@ -22,7 +24,7 @@
 #include "support/async.h"
 #include "support/kit_test_util.h"
 #include "support/api_env.h"
-#include "topics/index_bloc.h"
+#include "topics/state/index_bloc.h"
 #include "workspace/state/view_list_bloc.h"
 
 #include <QTemporaryDir>
@@ -123,14 +125,14 @@ protected:
         processPendingEvents();
     }
 
-    // The frame on "/files", loaded.
-    MainFrame* openFrame()
+    // The app's main frame composed from the registry, on the files page, once
+    // it has its profile.
+    MainFrame* openFrame(std::function<void(RootView&)> provideRootHolders = {})
     {
         RootViewOptions options;
         options.store = std::make_shared<PreferencesKeyValueStore>();
         options.localization = &Localization::instance();
-        auto index = index_;
-        options.provideHolders = [index](RootView& root) { root.provide<IndexBloc>([index] { return index; }); };
+        options.provideHolders = std::move(provideRootHolders);
         auto* registry = &*registry_;
         options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
         root_.reset(runTask(RootView::create(options)));
@@ -139,8 +141,8 @@ protected:
         RouteHistory::instance().pushRoute(routes::files);
         processPendingEvents();
         auto* frame = qobject_cast<MainFrame*>(root_->routerView()->shellFrame());
-        if (frame)
-            pumpUntil([frame] { return !frame->isLoading(); });
+        if (!frame || !pumpUntil([frame] { return !frame->isLoading(); }))
+            return nullptr;
         return frame;
     }
 
@@ -150,9 +152,9 @@ protected:
 
 TEST_F(ComposedMainFrame, ProvidesTheViewListAndReloadsHotTopicsBeforeMy)
 {
-    MainFrame* frame = openFrame();
+    auto index = index_;
+    MainFrame* frame = openFrame([index](RootView& root) { root.provide<IndexBloc>([index] { return index; }); });
     ASSERT_TRUE(frame);
-    ASSERT_FALSE(frame->isLoading());
 
     auto viewList = frame->holders().read<ViewListBloc>();
     ASSERT_TRUE(viewList);
@@ -173,6 +175,21 @@ TEST_F(ComposedMainFrame, ProvidesTheViewListAndReloadsHotTopicsBeforeMy)
     root_.reset();
     processPendingEvents();
     EXPECT_TRUE(viewList->isClosed()) << "closed with the frame";
+}
+
+TEST_F(ComposedMainFrame, TheFramesBalanceLoadsAtOnceAndShowsInTheHeader)
+{
+    signIn(Json{{"uuid", "u-1"}, {"token", "tok-1"}});
+    server_.replyJson("GET", "/api/v1/llm/ai-check-power", ok({{"power", 42.4}}));
+    MainFrame* frame = openFrame();
+    ASSERT_TRUE(frame);
+
+    auto points = frame->holders().read<PointsBloc>();
+    ASSERT_TRUE(points);
+    ASSERT_TRUE(pumpUntil([&] { return points->state().balance() == 42.4; })) << "sent its initial event";
+    EXPECT_EQ(server_.requestCount("/api/v1/llm/ai-check-power"), 1u);
+    advance(UserArea::kBalanceAnimationMs);
+    EXPECT_EQ(frame->header()->userArea()->pointsDisplay()->shownText(), "42");
 }
 
 TEST_F(ComposedMainFrame, TheHeaderShowsTheNotificationButtonWhichPollsWhileTheFrameLives)

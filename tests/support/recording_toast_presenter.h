@@ -15,8 +15,10 @@ namespace mofan::test {
 class RecordingToastPresenter : public ToastPresenter {
 public:
     void showErrorToast(const QString& message) override { errors << message; }
+    void showSuccessToast(const QString& message) override { successes << message; }
 
     QStringList errors;
+    QStringList successes;
 };
 
 } // namespace mofan::test

@@ -6,14 +6,30 @@
 
 namespace mofan {
 
-void presentErrorToast(const QString& message)
+namespace {
+
+std::shared_ptr<ToastPresenter> presenter(const QString& message)
 {
     auto& registry = ServiceRegistry::instance();
     if (!registry.isRegistered<ToastPresenter>()) {
         qWarning().noquote() << message;
-        return;
+        return nullptr;
     }
-    registry.get<ToastPresenter>()->showErrorToast(message);
+    return registry.get<ToastPresenter>();
+}
+
+} // namespace
+
+void presentErrorToast(const QString& message)
+{
+    if (auto shown = presenter(message))
+        shown->showErrorToast(message);
+}
+
+void presentSuccessToast(const QString& message)
+{
+    if (auto shown = presenter(message))
+        shown->showSuccessToast(message);
 }
 
 } // namespace mofan

@@ -10,11 +10,13 @@ class ToastPresenter {
 public:
     virtual ~ToastPresenter() = default;
     virtual void showErrorToast(const QString& message) = 0;
+    virtual void showSuccessToast(const QString& message) = 0;
 };
 
 // Shows the error toast through the registered presenter. Without one (before
 // registration, in widget-free tests) the message goes to the console instead,
 // so it is never lost silently.
 void presentErrorToast(const QString& message);
+void presentSuccessToast(const QString& message);
 
 } // namespace mofan

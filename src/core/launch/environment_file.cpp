@@ -82,4 +82,9 @@ QString EnvironmentFile::websiteUrl()
     return *websiteUrl_;
 }
 
+std::optional<QString> EnvironmentFile::helpUrl() const
+{
+    return find(QStringLiteral("HELP_URL"));
+}
+
 } // namespace mofan

@@ -37,6 +37,9 @@ public:
     QString baseUrl();
     // The product web site, opened from the update hint.
     QString websiteUrl();
+    // The online help document ("HELP_URL"), opened from the user menu;
+    // nothing when the file names none.
+    std::optional<QString> helpUrl() const;
 
 private:
     QHash<QString, QString> values_;

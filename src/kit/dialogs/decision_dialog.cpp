@@ -58,14 +58,16 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : QFrame(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kButtonGap);
     row->addStretch(1);
-    GeneralButton::Params cancelParams;
-    cancelParams.size = kButtonSize;
-    cancelParams.type = ButtonType::text;
-    cancelParams.text = params.cancelText;
-    cancelParams.onPressed = [this] { closeModalDialog(this); };
-    cancel_ = new GeneralButton(std::move(cancelParams), this);
-    cancel_->setObjectName(QStringLiteral("decisionCancel"));
-    row->addWidget(cancel_);
+    if (!params.cancelText.isEmpty()) {
+        GeneralButton::Params cancelParams;
+        cancelParams.size = kButtonSize;
+        cancelParams.type = ButtonType::text;
+        cancelParams.text = params.cancelText;
+        cancelParams.onPressed = [this] { closeModalDialog(this); };
+        cancel_ = new GeneralButton(std::move(cancelParams), this);
+        cancel_->setObjectName(QStringLiteral("decisionCancel"));
+        row->addWidget(cancel_);
+    }
     GeneralButton::Params confirmParams;
     confirmParams.size = kButtonSize;
     confirmParams.type = ButtonType::text;

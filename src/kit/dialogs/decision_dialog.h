@@ -3,7 +3,7 @@
 // cancel button (no) and an action button (yes), the action in red when it
 // destroys something. Shown with showDecisionDialog, which gives the answer;
 // anything but the action button (cancel, Escape, a click beside the box)
-// answers no.
+// answers no. Without a cancel text it is a notice with the action button alone.
 #include <QFrame>
 
 #include <QCoro/QCoroTask>
@@ -32,6 +32,7 @@ public:
 
     QLabel* titleLabel() const { return title_; }
     QLabel* messageLabel() const { return message_; }
+    // Null when the dialog has no cancel text.
     GeneralButton* cancelButton() const { return cancel_; }
     GeneralButton* confirmButton() const { return confirm_; }
     bool confirmed() const { return confirmed_; }

@@ -9,4 +9,9 @@ void WindowToastPresenter::showErrorToast(const QString& message)
     mofan::showErrorToast(nullptr, message);
 }
 
+void WindowToastPresenter::showSuccessToast(const QString& message)
+{
+    mofan::showSuccessToast(nullptr, message);
+}
+
 } // namespace mofan

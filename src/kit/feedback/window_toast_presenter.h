@@ -7,6 +7,7 @@ namespace mofan {
 class WindowToastPresenter : public ToastPresenter {
 public:
     void showErrorToast(const QString& message) override;
+    void showSuccessToast(const QString& message) override;
 };
 
 } // namespace mofan

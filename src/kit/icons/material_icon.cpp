@@ -15,6 +15,7 @@ const char* outline(int codePoint)
     case material::kArrowBackIosNew:
         return "M17.77 3.77 16 2 6 12l10 10 1.77-1.77L9.54 12z";
     case material::kArrowForwardIos:
+    case material::kMenuChevron:
         return "M6.23 20.23 8 22l10-10L8 2 6.23 3.77 14.46 12z";
     case material::kExpandMore:
         return "M16.59 8.59 12 13.17 7.41 8.59 6 10l6 6 6-6z";

@@ -7,14 +7,14 @@
 
 namespace mofan {
 
-HorizontalDivider::HorizontalDivider(QWidget* parent) : QWidget(parent)
+HorizontalDivider::HorizontalDivider(int inset, QWidget* parent) : QWidget(parent), inset_(inset)
 {
     setFixedHeight(1);
 }
 
 void HorizontalDivider::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), themeColorsOf(this).divider);
+    QPainter(this).fillRect(rect().adjusted(inset_, 0, -inset_, 0), themeColorsOf(this).divider);
 }
 
 } // namespace mofan

@@ -86,6 +86,12 @@ void AnchoredPanelEntry::place()
         setMask(QRegion(panel->geometry().marginsAdded(params_.decorationMargins)));
 }
 
+void AnchoredPanelEntry::setOffset(QPoint offset)
+{
+    params_.offset = offset;
+    place();
+}
+
 void AnchoredPanelEntry::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

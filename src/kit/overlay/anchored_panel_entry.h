@@ -48,6 +48,8 @@ public:
     bool hasDismissLayer() const { return bool(params_.onDismiss); }
     // Places the panel again (after the anchor moved or the panel's wanted size changed).
     void place();
+    // Moves the panel to another place relative to its anchor.
+    void setOffset(QPoint offset);
 
     ~AnchoredPanelEntry() override;
 

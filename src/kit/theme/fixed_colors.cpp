@@ -19,6 +19,9 @@ constexpr QRgb kRed600 = 0xFFE53935;
 constexpr QRgb kBlue500 = 0xFF2196F3;
 constexpr QRgb kGreen500 = 0xFF4CAF50;
 constexpr QRgb kOrange500 = 0xFFFF9800;
+constexpr QRgb kYellow500 = 0xFFFFEB3B;
+constexpr QRgb kDeepOrange500 = 0xFFFF5722;
+constexpr QRgb kBlueGrey200 = 0xFFBBC3CD;
 
 std::array<QColor, 8> borderGradient(bool dark)
 {
@@ -30,6 +33,15 @@ std::array<QColor, 8> borderGradient(bool dark)
     return {QColor("lightpink"),     QColor("gold"),        QColor("palegreen"),
             QColor("paleturquoise"), QColor("lightblue"),   QColor("papayawhip"),
             QColor("khaki"),         QColor("lightpink")};
+}
+
+// Material primaries (500) with enough contrast for white initials.
+std::array<QColor, 16> avatarCirclePalette()
+{
+    return {QColor(0xFFF44336), QColor(0xFFE91E63), QColor(0xFF9C27B0), QColor(0xFF673AB7),
+            QColor(0xFF3F51B5), QColor(0xFF2196F3), QColor(0xFF03A9F4), QColor(0xFF00BCD4),
+            QColor(0xFF009688), QColor(0xFF4CAF50), QColor(0xFF8BC34A), QColor(0xFFCDDC39),
+            QColor(0xFFFF9800), QColor(0xFFFF5722), QColor(0xFF795548), QColor(0xFF607D8B)};
 }
 
 } // namespace
@@ -105,6 +117,34 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.builtInBadge = QColor(kOrange500);
     c.ownBadge = QColor(kGreen500);
     c.badgeText = QColor(Qt::white);
+
+    c.pointsAccent = dark ? QColor(0xFFFF6E40) : QColor(0xFFFF5722);
+    c.pointsHintArrow = dark ? QColor(0xFF333333) : QColor(Qt::white);
+    c.pointsHintArrowStroke = withOpacity(QColor(kGrey500), 0.3);
+    c.pointsHintBorder = withOpacity(QColor(kGrey500), 0.2);
+    c.updateBadgeStart = QColor(0xFFFE6B8B);
+    c.updateBadgeEnd = QColor(0xFFFF8E53);
+    c.updateBadgeShadow = withOpacity(Qt::black, 0.1);
+    c.menuEntryHover = dark ? withOpacity(Qt::black, 0.4) : withOpacity(QColor(kGrey500), 0.1);
+    c.menuChevron = QColor(kGrey500);
+    c.signOutHover = QColor(kRed500);
+
+    c.avatarCircles = avatarCirclePalette();
+    c.avatarInitials = QColor(Qt::white);
+
+    c.rankFirst = QColor(kRed500);
+    c.rankSecond = QColor(kOrange500);
+    c.rankThird = QColor(kYellow500);
+    c.rankOther = QColor(kGrey500);
+    c.rankText = QColor(Qt::white);
+    c.coverPlaceholder = QColor(kGrey500);
+    c.slideText = QColor(Qt::white);
+    c.slideShade = withOpacity(Qt::black, 0.7);
+    c.carouselControl = QColor(Qt::white);
+    c.collectionsIcon = QColor(kDeepOrange500);
+    c.collectionsEmpty = QColor(kGrey500);
+    c.collectionAction = dark ? QColor(kBlueGrey200) : withOpacity(Qt::black, 0.87);
+    c.collectionActionHover = QColor(kRed500);
 
     c.notificationAccent = dark ? QColor(0xFF0A84FF) : QColor(0xFF007AFF);
     c.notificationRed = QColor(0xFFFF3B30);

@@ -89,6 +89,42 @@ struct FixedColors {
     QColor ownBadge;         // "专属" on one of the user's own
     QColor badgeText;
 
+    // The header's user area: the points balance and its hint card's pointer
+    // and outlines, the update badge, the user menu's entries.
+    QColor pointsAccent;
+    QColor pointsHintArrow;
+    QColor pointsHintArrowStroke;
+    QColor pointsHintBorder;
+    QColor updateBadgeStart; // top left of its gradient
+    QColor updateBadgeEnd;   // bottom right
+    QColor updateBadgeShadow;
+    QColor menuEntryHover;
+    QColor menuChevron;
+    QColor signOutHover; // the sign-out entry's label and icon under the pointer
+
+    // Avatars without a picture: circles in a colour picked by the user name,
+    // with the initials on them.
+    std::array<QColor, 16> avatarCircles;
+    QColor avatarInitials;
+
+    // Hot topics: the rank circles (first, second, third, the rest) and their
+    // number, a missing cover picture, the carousel's slide text, shade and
+    // controls, the collections header icon and empty note, and the collection card's
+    // buttons (at rest and under the pointer).
+    QColor rankFirst;
+    QColor rankSecond;
+    QColor rankThird;
+    QColor rankOther;
+    QColor rankText;
+    QColor coverPlaceholder;
+    QColor slideText;
+    QColor slideShade; // at the bottom edge, fading out upwards
+    QColor carouselControl;
+    QColor collectionsIcon;
+    QColor collectionsEmpty;
+    QColor collectionAction;
+    QColor collectionActionHover;
+
     // The notification centre: its accent, its red, the bell of its button,
     // and the hues that tell the kinds of notification apart.
     QColor notificationAccent;

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <QCoroSignal>
 
@@ -64,6 +65,26 @@ QCoro::Task<Json> WebEngineView::runJavaScript(QString script)
     page_->runJavaScript(script, [result](const QVariant& value) mutable { result.complete(value); });
     const QVariant value = co_await result;
     co_return toJson(value);
+}
+
+QCoro::Task<> WebEngineView::load(QUrl url)
+{
+    if (!page_)
+        throw std::runtime_error("The web view is not initialised");
+    QPointer<QWebEnginePage> page = page_;
+    page->load(url);
+    const bool ok = co_await qCoro(page.data(), &QWebEnginePage::loadFinished);
+    if (!ok)
+        throw std::runtime_error("The web view could not load " + url.toDisplayString().toStdString());
+}
+
+QWidget* WebEngineView::createWidget()
+{
+    if (!page_)
+        return nullptr;
+    auto* view = new QWebEngineView;
+    view->setPage(page_);
+    return view;
 }
 
 QCoro::Task<> WebEngineView::release()

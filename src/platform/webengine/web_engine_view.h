@@ -1,5 +1,5 @@
 #pragma once
-// WebView over a Qt WebEngine page that is never shown.
+// WebView over a Qt WebEngine page, shown only through createWidget.
 #include "platform/webview/web_view.h"
 
 #include <QPointer>
@@ -16,6 +16,8 @@ public:
     QCoro::Task<> initialize() override;
     QCoro::Task<Json> runJavaScript(QString script) override;
     QCoro::Task<> release() override;
+    QCoro::Task<> load(QUrl url) override;
+    QWidget* createWidget() override;
 
 private:
     QPointer<QWebEnginePage> page_;

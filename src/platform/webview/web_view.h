@@ -1,15 +1,18 @@
 #pragma once
-// An embedded web view without a window, for running scripts in a real
-// browser engine (Qt WebEngine). Callers hold it behind this interface so
-// that tests can hand in their own.
+// An embedded web view, for running scripts in a real browser engine (Qt
+// WebEngine) and for showing a web page inside a screen. Callers hold it
+// behind this interface so that tests can hand in their own.
 #include "records/json.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace mofan {
 
@@ -23,6 +26,13 @@ public:
     virtual QCoro::Task<Json> runJavaScript(QString script) = 0;
     // Releases the native view; later calls do nothing.
     virtual QCoro::Task<> release() = 0;
+
+    // Loads the address into the page and completes once it has loaded;
+    // throws when it cannot be loaded.
+    virtual QCoro::Task<> load(QUrl url) = 0;
+    // A widget that shows the page, for a screen to lay out and own; null
+    // while the view is not initialised.
+    virtual QWidget* createWidget() = 0;
 };
 
 using WebViewFactory = std::function<std::shared_ptr<WebView>()>;

@@ -4,6 +4,7 @@
 #include "core/state/run_detached.h"
 #include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
+#include "settings/state/settings_user_bloc.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -26,9 +27,9 @@ QCoro::Task<> relaunchLater(LaunchAppFn launchApp)
 
 } // namespace
 
-SettingsUserNameField::SettingsUserNameField(const QString& userName, UpdateUserName updateUserName,
+SettingsUserNameField::SettingsUserNameField(const QString& userName, std::shared_ptr<SettingsUserBloc> bloc,
                                              LaunchAppFn launchApp, QWidget* parent)
-    : QWidget(parent), updateUserName_(std::move(updateUserName)), launchApp_(std::move(launchApp)),
+    : QWidget(parent), bloc_(std::move(bloc)), launchApp_(std::move(launchApp)),
       lastSavedName_(userName)
 {
     auto* column = new QVBoxLayout(this);
@@ -59,8 +60,8 @@ void SettingsUserNameField::onFocusLost()
     if (name == lastSavedName_)
         return;
     lastSavedName_ = name;
-    if (updateUserName_)
-        updateUserName_(name);
+    if (bloc_)
+        bloc_->add(SettingsUserEventUpdateUserName{name});
     showSuccessToast(this, i18n("settings.user.updateSuccess"));
     runDetached(relaunchLater(launchApp_));
 }

@@ -7,21 +7,21 @@
 
 #include <QString>
 #include <QWidget>
-#include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 
 namespace mofan {
 
+class SettingsUserBloc;
+
 class SettingsUserNameField : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRelaunchDelayMs = 1000;
-    // Where the new name goes: the user settings bloc's updateUserName.
-    using UpdateUserName = std::function<void(const QString& name)>;
-
-    SettingsUserNameField(const QString& userName, UpdateUserName updateUserName, LaunchAppFn launchApp,
+    // The new name goes to `bloc` as updateUserName.
+    SettingsUserNameField(const QString& userName, std::shared_ptr<SettingsUserBloc> bloc, LaunchAppFn launchApp,
                           QWidget* parent = nullptr);
 
     QLineEdit* field() const { return field_; }
@@ -34,7 +34,7 @@ protected:
 private:
     void onFocusLost();
 
-    UpdateUserName updateUserName_;
+    std::shared_ptr<SettingsUserBloc> bloc_;
     LaunchAppFn launchApp_;
     QString lastSavedName_;
     QLabel* label_ = nullptr;

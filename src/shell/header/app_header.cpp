@@ -199,7 +199,7 @@ AppHeader::AppHeader(Ref<UserInfo> profile, std::shared_ptr<AppearanceSettingsCu
     leftRow_->addWidget(forward_, 0, Qt::AlignVCenter);
     leftRow_->addStretch(1);
 
-    userArea_ = new UserArea(profile_, this);
+    userArea_ = new UserArea(profile_, actions_.userArea, this);
 
     if (appearance_) {
         QPointer<AppHeader> self(this);
@@ -381,6 +381,14 @@ void AppHeader::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeLayers();
+}
+
+bool AppHeader::event(QEvent* event)
+{
+    // The user area grew or shrank (a longer balance, the update badge).
+    if (event->type() == QEvent::LayoutRequest)
+        placeLayers();
+    return QWidget::event(event);
 }
 
 void AppHeader::paintEvent(QPaintEvent*)

@@ -6,6 +6,7 @@
 #include "core/user/user_info.h"
 #include "records/broadcast.h"
 #include "records/ref.h"
+#include "shell/header/user_area.h"
 
 #include <QWidget>
 
@@ -19,7 +20,6 @@ namespace mofan {
 
 class AppearanceSettingsCubit;
 class HeaderArrow;
-class UserArea;
 
 class AppHeader : public QWidget {
     Q_OBJECT
@@ -33,6 +33,7 @@ public:
         std::function<bool()> canGoForward;
         // Deletes the selected document of the frame's view list.
         std::function<void()> deleteSelectedView;
+        UserAreaOptions userArea;
     };
 
     AppHeader(Ref<UserInfo> profile, std::shared_ptr<AppearanceSettingsCubit> appearance, Actions actions,
@@ -59,6 +60,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void rebuildRouteParts();

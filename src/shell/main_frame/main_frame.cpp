@@ -3,6 +3,7 @@
 #include "core/clock/clock.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
+#include "core/user/points_bloc.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/feedback/toast.h"
@@ -161,6 +162,9 @@ void MainFrame::buildFrame()
         if (self && self->options_.deleteSelectedView)
             self->options_.deleteSelectedView(*self);
     };
+    actions.userArea.points = holders_.read<PointsBloc>();
+    actions.userArea.relaunch = options_.relaunch;
+    actions.userArea.openSettings = options_.openSettings;
     header_ = new AppHeader(profile_, appearance, std::move(actions));
     header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header_->setRoute(route_);

@@ -55,6 +55,8 @@ struct MainFrameOptions {
     std::function<QWidget*(class MainFrame& frame)> notificationButton;
     // The header's delete button: deletes the selected document.
     std::function<void(class MainFrame& frame)> deleteSelectedView;
+    // The user menu's settings entry: opens the settings dialog over `context`.
+    std::function<void(QWidget* context, const Ref<UserInfo>& profile)> openSettings;
     // Runs before the sidebar opens "/my".
     std::function<void()> beforeOpenMy;
     // A layer over the whole frame (the task runner's).

@@ -1,6 +1,7 @@
 // The two-answer question: what it shows, and that only its action button
 // answers yes, whichever way it closes.
 #include "kit/dialogs/decision_dialog.h"
+#include "kit/dialogs/dialog_insufficient_points_presenter.h"
 
 #include "kit/buttons/general_button.h"
 #include "kit/overlay/overlay_layer.h"
@@ -92,6 +93,42 @@ TEST_F(DecisionDialogTest, OnlyTheActionButtonAnswersYes)
         EXPECT_TRUE(OverlayLayer::of(host_.get())->entries().isEmpty());
         EXPECT_EQ(shown(), nullptr);
     }
+}
+
+TEST_F(DecisionDialogTest, WithoutACancelTextItIsANoticeWithOneButton)
+{
+    std::optional<bool> answer;
+    auto task = ask({QStringLiteral("积分不足~"), QStringLiteral("抱歉~你需要补充积分了~"), {}, QStringLiteral("确定")},
+                    host_.get(), &answer);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->cancelButton(), nullptr);
+    EXPECT_EQ(shown()->findChildren<GeneralButton*>().size(), 1);
+    QTest::mouseClick(shown()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return answer.has_value(); }));
+    test::processPendingEvents();
+    EXPECT_EQ(shown(), nullptr);
+}
+
+TEST_F(DecisionDialogTest, TheInsufficientPointsNoticeOpensOnlyOverAShownPage)
+{
+    DialogInsufficientPointsPresenter presenter;
+    QLabel hidden("hidden page", host_.get());
+    hidden.hide();
+    presenter.showInsufficientPoints(&hidden);
+    QObject notAWidget;
+    presenter.showInsufficientPoints(&notAWidget);
+    test::processPendingEvents();
+    EXPECT_EQ(shown(), nullptr);
+
+    presenter.showInsufficientPoints(host_.get());
+    ASSERT_TRUE(test::pumpUntil([&] { return shown() != nullptr; }));
+    EXPECT_EQ(shown()->titleLabel()->text(), "积分不足~");
+    EXPECT_EQ(shown()->messageLabel()->text(), "抱歉~你需要补充积分了~");
+    EXPECT_EQ(shown()->confirmButton()->labelText()->text(), "确定");
+    EXPECT_EQ(shown()->cancelButton(), nullptr);
+    QTest::mouseClick(shown()->confirmButton(), Qt::LeftButton);
+    test::processPendingEvents();
+    ASSERT_TRUE(test::pumpUntil([&] { return shown() == nullptr; }));
 }
 
 } // namespace

@@ -90,14 +90,17 @@ TEST_F(ToastTest, SeveralToastsStackWithoutOverlapping)
     EXPECT_FALSE(toasts[0]->geometry().intersects(toasts[1]->geometry()));
 }
 
-TEST_F(ToastTest, ServicesWithoutAWidgetShowTheirErrorsOnTheActiveWindow)
+TEST_F(ToastTest, ServicesWithoutAWidgetShowTheirToastsOnTheActiveWindow)
 {
     test::showActive(&window);
     test::ScopedRegistry registry;
     registry->registerSingleton<ToastPresenter>(std::make_shared<WindowToastPresenter>());
     presentErrorToast("云空间容量不足，无法上传文件");
+    presentSuccessToast("收藏成功");
     const auto toasts = visibleToasts();
-    ASSERT_EQ(toasts.size(), 1);
-    EXPECT_EQ(toasts.front()->type(), ToastType::error);
-    EXPECT_EQ(toasts.front()->message(), "云空间容量不足，无法上传文件");
+    ASSERT_EQ(toasts.size(), 2);
+    EXPECT_EQ(toasts[0]->type(), ToastType::error);
+    EXPECT_EQ(toasts[0]->message(), "云空间容量不足，无法上传文件");
+    EXPECT_EQ(toasts[1]->type(), ToastType::success);
+    EXPECT_EQ(toasts[1]->message(), "收藏成功");
 }

@@ -1,3 +1,4 @@
+#include "settings/state/settings_user_bloc.h"
 #include "settings/views/settings_user_name_field.h"
 #include "signin/signin_view_env.h"
 
@@ -12,10 +13,18 @@ namespace {
 
 class SettingsUserNameFieldTest : public mofan::test::SignInViewEnv {
 protected:
+    void SetUp() override
+    {
+        SignInViewEnv::SetUp();
+        server_.replyJson("POST", "/api/v1/update-user", ok(nullptr));
+    }
     void open(const QString& name)
     {
-        field_ = new SettingsUserNameField(
-            name, [this](const QString& sent) { sent_ << sent; }, launchApp());
+        UserInfo user;
+        user.username = name;
+        user.iconUrl = QStringLiteral("cat");
+        bloc_ = std::make_shared<SettingsUserBloc>(makeRef<UserInfo>(user));
+        field_ = new SettingsUserNameField(name, bloc_, launchApp());
         if (window_->layout()) {
             window_->layout()->addWidget(field_);
             field_->show();
@@ -29,9 +38,19 @@ protected:
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(field_->field(), &out);
     }
+    // The names the server received, once every request sent so far has
+    // been answered (a later request on the same connection ends after them).
+    QStringList sentNames()
+    {
+        (void)mofan::test::runTask(UserRepository().getCurrentUserProfile());
+        QStringList names;
+        for (const auto& request : server_.requestsTo("/api/v1/update-user"))
+            names << QString::fromStdString(request.json().at("username").get<std::string>());
+        return names;
+    }
 
     SettingsUserNameField* field_ = nullptr;
-    QStringList sent_;
+    std::shared_ptr<SettingsUserBloc> bloc_;
 };
 
 } // namespace
@@ -55,14 +74,19 @@ TEST_F(SettingsUserNameFieldTest, LeavingWithANewNameSendsItConfirmsAndRestartsA
         delete field_;
         for (auto* t : window_->findChildren<Toast*>())
             delete t;
-        sent_.clear();
+        server_.clearRequests();
         *launches_ = 0;
         open(c.start);
         EXPECT_EQ(field_->field()->text(), c.start);
         EXPECT_EQ(field_->label()->text(), "settings.user.name");
 
         leaveWith(c.typed);
-        EXPECT_EQ(sent_, c.changes ? QStringList{c.typed} : QStringList{});
+        if (c.changes) {
+            ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 1));
+            EXPECT_EQ(server_.requestsTo("/api/v1/update-user").back().json(), Json({{"username", c.typed.toStdString()}, {"icon_url", "cat"}}))
+                << "the icon is kept";
+        }
+        EXPECT_EQ(sentNames(), c.changes ? QStringList{c.typed} : QStringList{});
         EXPECT_EQ(visibleToasts(), c.changes ? QStringList{"settings.user.updateSuccess"} : QStringList{});
         clock_->advance(SettingsUserNameField::kRelaunchDelayMs - 1);
         mofan::test::processPendingEvents();
@@ -78,7 +102,8 @@ TEST_F(SettingsUserNameFieldTest, TheRestartHappensEvenWhenTheFieldIsGoneAndANam
     open("Wang");
     leaveWith("Li");
     leaveWith("Li");
-    EXPECT_EQ(sent_, QStringList{"Li"}) << "the sent name is remembered";
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 1));
+    EXPECT_EQ(sentNames(), QStringList{"Li"}) << "the sent name is remembered";
     delete field_;
     field_ = nullptr;
     clock_->advance(SettingsUserNameField::kRelaunchDelayMs);

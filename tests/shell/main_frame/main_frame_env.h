@@ -90,6 +90,7 @@ protected:
             return finished();
         };
         o.beforeOpenMy = [this] { openMyCalls_ << root_->router()->location(); };
+        o.provideHolders = provideHolders_;
         return o;
     }
 
@@ -97,6 +98,8 @@ protected:
     std::unique_ptr<RootView> root_;
     QPointer<MainFrame> frame_;
     int relaunches_ = 0;
+    // The frame-wide holders a test wants (none unless set before open()).
+    std::function<void(MainFrame&, const Ref<UserInfo>&)> provideHolders_;
     QStringList openMyCalls_; // the location each time "/my" was about to open
 };
 

@@ -1,0 +1,44 @@
+#include "core/user/check_points_balance.h"
+
+#include "core/api/token_api_client.h"
+#include "core/logging/log_text.h"
+#include "core/user/current_user.h"
+#include "core/user/insufficient_points_presenter.h"
+#include "core/user/points_bloc.h"
+#include "records/json_read.h"
+
+#include <QDebug>
+
+namespace mofan {
+
+namespace {
+
+bool isUsedUp(const Json& data)
+{
+    const Json* power = findMember(data, "power");
+    return power && power->is_number() && power->get<double>() <= 0;
+}
+
+} // namespace
+
+QCoro::Task<bool> checkPointsBalance(QPointer<QObject> page)
+{
+    try {
+        const Ref<UserInfo> user = co_await readCurrentUser();
+        if (!user || user->tokenText().isEmpty())
+            co_return false;
+        const TokenApiClient client = co_await createTokenApiClient(user->tokenText());
+        const Result<ApiResult> reply = co_await client.get(PointsBloc::kBalancePath);
+        if (reply.isRight() && reply.value().success && isUsedUp(reply.value().data.valueOr(Json::object()))) {
+            if (page)
+                presentInsufficientPoints(page);
+            co_return false;
+        }
+        co_return true;
+    } catch (...) {
+        qDebug().noquote() << describeException(std::current_exception());
+        co_return false;
+    }
+}
+
+} // namespace mofan

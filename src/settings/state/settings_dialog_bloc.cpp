@@ -1,0 +1,31 @@
+#include "settings/state/settings_dialog_bloc.h"
+
+namespace mofan {
+
+namespace {
+
+SettingsDialogState initialState(Ref<UserInfo> profile)
+{
+    SettingsDialogState state;
+    state.userProfile = std::move(profile);
+    return state;
+}
+
+} // namespace
+
+SettingsDialogBloc::SettingsDialogBloc(Ref<UserInfo> profile) : Bloc(initialState(std::move(profile)))
+{
+    on<SettingsDialogEventInitial>([](const SettingsDialogEventInitial&) {});
+    on<SettingsDialogEventSetSelectedPage>([this](const SettingsDialogEventSetSelectedPage& e) {
+        SettingsDialogState next = state();
+        next.page = e.page;
+        emit(std::move(next));
+    });
+    on<SettingsDialogEventDidReceiveUserProfile>([this](const SettingsDialogEventDidReceiveUserProfile& e) {
+        SettingsDialogState next = state();
+        next.userProfile = e.newUserProfile;
+        emit(std::move(next));
+    });
+}
+
+} // namespace mofan

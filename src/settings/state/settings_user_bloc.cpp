@@ -1,0 +1,103 @@
+#include "settings/state/settings_user_bloc.h"
+
+#include "core/logging/log.h"
+#include "core/registry/service_registry.h"
+#include "core/user/user_repository.h"
+
+namespace mofan {
+
+namespace {
+
+SettingsUserState initialState(Ref<UserInfo> profile)
+{
+    SettingsUserState state;
+    state.userProfile = std::move(profile);
+    return state;
+}
+
+// Built outside the coroutines: GCC 12 may lose a braced aggregate made in one.
+SettingsUserEvent receivedProfile(Ref<UserInfo> profile)
+{
+    return SettingsUserEventDidReceiveUserProfile{std::move(profile)};
+}
+
+} // namespace
+
+SettingsUserBloc::SettingsUserBloc(Ref<UserInfo> profile, std::shared_ptr<UserRepository> repository)
+    : Bloc(initialState(std::move(profile))),
+      repository_(repository ? std::move(repository) : ServiceRegistry::instance().get<UserRepository>())
+{
+    on<SettingsUserEventInitial>([this](const SettingsUserEventInitial&) { return loadProfile(); });
+    on<SettingsUserEventUpdateUserName>(
+        [this](const SettingsUserEventUpdateUserName& e) { return updateName(e.name); });
+    on<SettingsUserEventUpdateUserIcon>(
+        [this](const SettingsUserEventUpdateUserIcon& e) { return updateIcon(e.iconUrl); });
+    on<SettingsUserEventRemoveUserIcon>(
+        [this](const SettingsUserEventRemoveUserIcon&) { return updateIcon(QString()); });
+    on<SettingsUserEventDidReceiveUserProfile>([this](const SettingsUserEventDidReceiveUserProfile& e) {
+        SettingsUserState next = state();
+        next.userProfile = e.newUserProfile;
+        emit(std::move(next));
+    });
+}
+
+QString SettingsUserBloc::currentName() const
+{
+    if (savedName_)
+        return *savedName_;
+    const Ref<UserInfo>& user = state().userProfile;
+    return user ? user->username.valueOr(QString()) : QString();
+}
+
+QString SettingsUserBloc::currentIcon() const
+{
+    if (savedIcon_)
+        return *savedIcon_;
+    const Ref<UserInfo>& user = state().userProfile;
+    return user ? user->iconUrl.valueOr(QString()) : QString();
+}
+
+QCoro::Task<> SettingsUserBloc::loadProfile()
+{
+    auto self = keepAlive();
+    auto repository = repository_;
+    const Result<Ref<UserInfo>> profile = co_await repository->getCurrentUserProfile();
+    if (isClosed())
+        co_return;
+    if (profile.isRight())
+        add(receivedProfile(profile.value()));
+    else
+        logError(QStringLiteral("[SettingsUserBloc] 获取用户信息失败: ") + profile.failure().msg);
+}
+
+QCoro::Task<> SettingsUserBloc::updateName(QString name)
+{
+    auto self = keepAlive();
+    auto repository = repository_;
+    const QString icon = currentIcon();
+    const Result<bool> updated = co_await service_.updateUserProfile(name, icon);
+    if (updated.isLeft() || isClosed())
+        co_return;
+    savedName_ = name;
+    // A failed reload is silent: the relaunch that follows shows the server's name.
+    const Result<Ref<UserInfo>> profile = co_await repository->getCurrentUserProfile();
+    if (profile.isLeft() || !profile.value())
+        co_return;
+    SettingsUserState next = state();
+    next.userProfile = profile.value();
+    emit(std::move(next));
+}
+
+QCoro::Task<> SettingsUserBloc::updateIcon(QString iconUrl)
+{
+    auto self = keepAlive();
+    const QString name = currentName();
+    const Result<bool> updated = co_await service_.updateUserProfile(name, iconUrl);
+    if (updated.isLeft()) {
+        logError(QStringLiteral("[SettingsUserBloc] 更新用户头像失败: ") + updated.failure().msg);
+        co_return;
+    }
+    savedIcon_ = iconUrl;
+}
+
+} // namespace mofan

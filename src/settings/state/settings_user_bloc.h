@@ -1,0 +1,39 @@
+#pragma once
+// The user page's state holder: made by the registry for the signed-in user.
+// Profile changes go to the server; the stored user record is not rewritten
+// (the page relaunches the app after a change). A rename sends the current
+// icon along and an icon change the current name, so neither wipes the other.
+// "Current" includes what an earlier change of this page set on the server,
+// though the state shows only reloaded profiles.
+#include "core/state/bloc.h"
+#include "core/user/user_profile_service.h"
+#include "settings/state/settings_user_event.h"
+#include "settings/state/settings_user_state.h"
+
+#include <memory>
+#include <optional>
+
+namespace mofan {
+
+class UserRepository;
+
+class SettingsUserBloc : public Bloc<SettingsUserEvent, SettingsUserState> {
+public:
+    // Without a repository the registry's is taken.
+    explicit SettingsUserBloc(Ref<UserInfo> profile, std::shared_ptr<UserRepository> repository = nullptr);
+
+private:
+    QCoro::Task<> loadProfile();
+    QCoro::Task<> updateName(QString name);
+    QCoro::Task<> updateIcon(QString iconUrl);
+    QString currentName() const;
+    QString currentIcon() const;
+
+    std::shared_ptr<UserRepository> repository_;
+    UserProfileService service_;
+    // Set on the server by this bloc, newer than the state's profile.
+    std::optional<QString> savedName_;
+    std::optional<QString> savedIcon_;
+};
+
+} // namespace mofan

@@ -1,0 +1,126 @@
+#include "shell/header/points_display.h"
+
+#include "kit/icons/svg_icon.h"
+#include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace mofan {
+
+namespace {
+
+constexpr double kCornerRadius = 6;
+constexpr double kBorderWidth = 1;
+constexpr int kLeadGap = 4;
+constexpr int kIconSize = 24;
+constexpr int kIconGap = 2;
+constexpr int kTrailGap = 8;
+constexpr double kNumberSize = 16;
+const QString kAiIcon = QStringLiteral("assets/icons/24x/ai_icon.svg");
+
+} // namespace
+
+PointsDisplay::PointsDisplay(std::function<void()> onTap, QWidget* parent) : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("pointsDisplay"));
+    setFixedHeight(kHeight);
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kLeadGap, 0, kTrailGap, 0);
+    row->setSpacing(kIconGap);
+    icon_ = new SvgIcon(kAiIcon, QSize(kIconSize, kIconSize));
+    row->addWidget(icon_, 0, Qt::AlignVCenter);
+    GeneralText::Params number;
+    number.text = formatBalance(0);
+    number.fontSize = kNumberSize;
+    number.maxLines = 1;
+    number_ = new GeneralText(std::move(number));
+    number_->setObjectName(QStringLiteral("pointsNumber"));
+    row->addWidget(number_, 0, Qt::AlignVCenter);
+    applyColors();
+}
+
+QString PointsDisplay::formatBalance(double balance)
+{
+    if (!std::isfinite(balance))
+        return QStringLiteral("0");
+    const long long whole = std::llround(balance);
+    return QString::number(whole);
+}
+
+void PointsDisplay::setBalance(double balance)
+{
+    const QString text = formatBalance(balance);
+    if (text == number_->text())
+        return;
+    number_->setText(text);
+}
+
+QString PointsDisplay::shownText() const
+{
+    return number_->text();
+}
+
+QColor PointsDisplay::fillColor() const
+{
+    return hovered_ ? themeOf(this).fixedColors.hoverHighlight : themeOf(this).fixedColors.clear;
+}
+
+QColor PointsDisplay::borderColor() const
+{
+    return hovered_ ? themeOf(this).fixedColors.pointsAccent : themeOf(this).fixedColors.clear;
+}
+
+void PointsDisplay::applyColors()
+{
+    const QColor accent = themeOf(this).fixedColors.pointsAccent;
+    icon_->setColor(accent);
+    number_->setColor(accent);
+}
+
+void PointsDisplay::enterEvent(QEnterEvent* event)
+{
+    QAbstractButton::enterEvent(event);
+    hovered_ = true;
+    update();
+}
+
+void PointsDisplay::leaveEvent(QEvent* event)
+{
+    QAbstractButton::leaveEvent(event);
+    hovered_ = false;
+    update();
+}
+
+void PointsDisplay::changeEvent(QEvent* event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColors();
+}
+
+void PointsDisplay::paintEvent(QPaintEvent*)
+{
+    if (!hovered_)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    const double half = kBorderWidth / 2;
+    box.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kCornerRadius, kCornerRadius);
+    p.fillPath(box, fillColor());
+    p.setPen(QPen(borderColor(), kBorderWidth));
+    p.drawPath(box);
+}
+
+} // namespace mofan

@@ -1,0 +1,42 @@
+#pragma once
+// The one state holder of the hot topics: the hot lists of every source,
+// single pages of one source for its list page, and the user's collection.
+// The root view makes it on first use and sends IndexEvent.init at once; it
+// lives as long as the root view.
+//
+// Handlers run side by side as events arrive; each new state is a copy of
+// the state at that moment, so two pages of different sources loading
+// together each fill only their own entry. The one guard: a load of
+// collections is dropped while another is running. No handler leaves a
+// loading flag set; errors are logged and end in the state's error flags or
+// in an error toast.
+#include "topics/services/hot_topics_api.h"
+#include "topics/state/index_event.h"
+#include "topics/state/index_state.h"
+
+#include "core/state/bloc.h"
+
+#include <functional>
+
+namespace mofan {
+
+class IndexBloc : public Bloc<IndexEvent, IndexState> {
+public:
+    IndexBloc();
+
+private:
+    QCoro::Task<> init();
+    QCoro::Task<> fetchPage(IndexEventFetchPage event);
+    QCoro::Task<> loadCollections(bool loadMore);
+    QCoro::Task<> addCollection(IndexEventAddCollection event);
+    QCoro::Task<> deleteCollection(QString id);
+
+    void reloadCollections();
+    // Emits a copy of the state at this moment with `change` applied.
+    void emitChanged(const std::function<void(IndexState&)>& change);
+    void emitPageEntry(const QString& platformName, Ref<HotPageEntry> entry);
+
+    HotTopicsApi api_;
+};
+
+} // namespace mofan

@@ -1,0 +1,41 @@
+#include "topics/views/hot_page_bar.h"
+
+#include "kit/icons/svg_icon.h"
+#include "kit/menu/tooltip_icon_button.h"
+#include "shell/router/route_history.h"
+
+#include <QHBoxLayout>
+
+namespace mofan {
+
+namespace {
+constexpr int kHeight = 56;
+constexpr QMargins kPadding(8, 8, 16, 8);
+constexpr int kBackSize = 36;
+constexpr int kBackIconSize = 24;
+constexpr int kGapAfterBack = 8;
+constexpr int kActionGap = 8;
+} // namespace
+
+HotPageBar::HotPageBar(QWidget* title, QList<QWidget*> actions, QWidget* parent) : QWidget(parent)
+{
+    setMinimumHeight(kHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kPadding);
+    row->setSpacing(0);
+    TooltipIconButton::Params back;
+    back.width = kBackSize;
+    back.icon = new SvgIcon(QStringLiteral("assets/icons/24x/chevron_left.svg"), QSize(kBackIconSize, kBackIconSize));
+    back.onPressed = [] { RouteHistory::instance().goBack(); };
+    back_ = new TooltipIconButton(std::move(back));
+    back_->setObjectName(QStringLiteral("backButton"));
+    row->addWidget(back_, 0, Qt::AlignVCenter);
+    row->addSpacing(kGapAfterBack);
+    row->addWidget(title, 1, Qt::AlignVCenter);
+    for (QWidget* action : actions) {
+        row->addSpacing(kActionGap);
+        row->addWidget(action, 0, Qt::AlignVCenter);
+    }
+}
+
+} // namespace mofan

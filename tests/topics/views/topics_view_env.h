@@ -1,0 +1,167 @@
+#pragma once
+// What the hot-topic view tests share: the loopback server and fake clock of
+// the state tests, and a root view whose route table holds the hot-topic
+// pages and stand-in pages of the creation targets. The root view provides
+// one IndexBloc (no load until a test sends one). Every page the creation
+// targets build is recorded with its extra, so a test sees each hand-off.
+#include "topics/state/index_bloc.h"
+#include "topics/views/hot_detail_page.h"
+#include "topics/views/hot_topic_pages.h"
+
+#include "records/one_shot.h"
+
+#include "core/config/asset_path.h"
+#include "kit/feedback/toast.h"
+#include "kit/i18n/localization.h"
+#include "shell/appearance/appearance_settings_cubit.h"
+#include "shell/root/root_view.h"
+#include "shell/router/route_history.h"
+#include "support/kit_test_util.h"
+#include "topics/topics_test_env.h"
+
+#include <QLabel>
+
+namespace mofan::test {
+
+// A web view that shows a label for its page and records what it loads.
+// While `holdInit` is set its initialisation waits for `releaseInit`.
+class FakeWebView : public WebView {
+public:
+    QCoro::Task<> initialize() override
+    {
+        if (holdInit) {
+            OneShot<bool> wait = gate;
+            co_await wait;
+        }
+        initialised = true;
+    }
+    QCoro::Task<Json> runJavaScript(QString) override { co_return Json(); }
+    QCoro::Task<> release() override
+    {
+        ++releases;
+        co_return;
+    }
+    QCoro::Task<> load(QUrl url) override
+    {
+        loads.append(url);
+        co_return;
+    }
+    QWidget* createWidget() override { return initialised ? new QLabel(QStringLiteral("web page")) : nullptr; }
+    void releaseInit() { gate.complete(true); }
+
+    bool holdInit = false;
+    bool initialised = false;
+    OneShot<bool> gate;
+    QList<QUrl> loads;
+    int releases = 0;
+};
+
+struct OpenedRoute {
+    QString path;
+    QVariantMap extra;
+};
+
+class TopicsViewEnv : public TopicsTestEnv {
+protected:
+    void SetUp() override
+    {
+        TopicsTestEnv::SetUp();
+        Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
+    }
+    void TearDown() override
+    {
+        root_.reset();
+        processPendingEvents();
+    }
+
+    // The root view, `size` large, showing nothing yet.
+    void makeRoot(QSize size = {1280, 800})
+    {
+        RootViewOptions options;
+        options.store = store_;
+        options.localization = &Localization::instance();
+        addHotTopicPages(options.router.pages);
+        // The detail page shows its address in a web view of the test's.
+        options.router.pages.insert(routes::myHotDetail, [this](const RouteExtra& extra) -> QWidget* {
+            return new HotDetailPage(hotDetailItemFromExtra(extra).value_or(HotDetailItem(HotItem{})),
+                                     [this] { return webViews_(); });
+        });
+        for (const QString& path : {routes::aiStudio, routes::aiAgent, routes::plannedCreation}) {
+            options.router.pages.insert(path, [this, path](const RouteExtra& extra) -> QWidget* {
+                opened_.append({path, extra.toMap()});
+                return new QLabel(path);
+            });
+        }
+        options.provideHolders = [](RootView& root) {
+            root.provide<IndexBloc>([] { return std::make_shared<IndexBloc>(); });
+        };
+        root_.reset(runTask(RootView::create(options)));
+        root_->resize(size);
+        showActive(root_.get());
+    }
+
+    std::shared_ptr<IndexBloc> bloc() { return root_->read<IndexBloc>(); }
+
+    // Pushes a route as the app does and lets the page settle.
+    void push(const QString& path, const QVariantMap& extra = {})
+    {
+        RouteHistory::instance().pushRoute(path, extra);
+        settle();
+    }
+
+    // Lets the server answer every load the bloc has running, then any
+    // transition end.
+    void settle()
+    {
+        ASSERT_TRUE(pumpUntil([this] { return !root_ || !isLoadingAnything(bloc()->state()); }));
+        processPendingEvents();
+        clock_->advance(1000);
+        processPendingEvents();
+    }
+
+    static bool isLoadingAnything(const IndexState& state)
+    {
+        if (state.isLoading || state.isLoadingCollections)
+            return true;
+        for (const auto& [key, entry] : state.paginationData)
+            if (entry->isLoading)
+                return true;
+        return false;
+    }
+
+    template <class T>
+    T* shown() const
+    {
+        for (T* page : root_->findChildren<T*>())
+            if (page->isVisible())
+                return page;
+        return nullptr;
+    }
+
+    QStringList toastTexts() const
+    {
+        QStringList texts;
+        for (Toast* toast : root_->findChildren<Toast*>())
+            if (toast->isVisible())
+                texts << toast->message();
+        return texts;
+    }
+
+    void setDark(bool dark)
+    {
+        root_->appearanceSettings()->setThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
+        processPendingEvents();
+    }
+
+    std::shared_ptr<KeyValueStore> store_ = std::make_shared<PreferencesKeyValueStore>();
+    std::unique_ptr<RootView> root_;
+    QList<OpenedRoute> opened_;
+    // The web views the detail pages made, newest last.
+    QList<std::shared_ptr<FakeWebView>> webs_;
+    std::function<std::shared_ptr<WebView>()> webViews_ = [this] {
+        webs_.append(std::make_shared<FakeWebView>());
+        return webs_.back();
+    };
+};
+
+} // namespace mofan::test
