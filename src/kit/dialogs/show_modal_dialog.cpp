@@ -28,8 +28,9 @@ constexpr int kWindowMargin = 16; // the least room between the dialog and the w
 class ModalBarrier : public QWidget {
 public:
     // `closed` is completed when the dialog closes or the barrier goes.
-    ModalBarrier(QWidget* dialog, OverlayLayer* layer, OneShot<> closed, std::function<void()> onClosed)
-        : layer_(layer), closed_(std::move(closed)), onClosed_(std::move(onClosed)), fade_(kTransitionMs)
+    ModalBarrier(QWidget* dialog, OverlayLayer* layer, OneShot<> closed, std::function<void()> onClosed, QColor colour)
+        : layer_(layer), closed_(std::move(closed)), onClosed_(std::move(onClosed)), colour_(std::move(colour)),
+          fade_(kTransitionMs)
     {
         setObjectName(QStringLiteral("modalBarrier"));
         setFocusPolicy(Qt::StrongFocus);
@@ -81,7 +82,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), themeOf(this).fixedColors.dialogBarrier);
+        painter.fillRect(rect(), colour_.isValid() ? colour_ : themeOf(this).fixedColors.dialogBarrier);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -107,6 +108,7 @@ private:
     QPointer<OverlayLayer> layer_;
     OneShot<> closed_;
     std::function<void()> onClosed_;
+    QColor colour_; // invalid: the theme's
     QPointer<QWidget> dialog_;
     ClockAnimation fade_;
     int preferredMinWidth_ = 0;
@@ -115,7 +117,7 @@ private:
 
 } // namespace
 
-QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<void()> onClosed)
+QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<void()> onClosed, QColor barrier)
 {
     OverlayLayer* layer = context ? OverlayLayer::of(context) : nullptr;
     if (!layer) {
@@ -127,10 +129,10 @@ QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<v
     // The barrier may be taken down with its window at any time, so the wait
     // ends from the event loop, not inside the barrier's destruction.
     auto closed = OneShot<>::resumingFromEventLoop();
-    auto* barrier = new ModalBarrier(dialog, layer, closed, std::move(onClosed));
-    layer->insert(barrier);
-    barrier->show();
-    barrier->setFocus(Qt::OtherFocusReason);
+    auto* modal = new ModalBarrier(dialog, layer, closed, std::move(onClosed), barrier);
+    layer->insert(modal);
+    modal->show();
+    modal->setFocus(Qt::OtherFocusReason);
     co_await closed;
 }
 

@@ -156,6 +156,7 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.notificationIndigo = dark ? QColor(0xFF5E5CE6) : QColor(0xFF5856D6);
     c.notificationGrey = dark ? QColor(0xFF98989D) : QColor(0xFF8E8E93);
     c.notificationBarrier = withOpacity(Qt::black, 0.3);
+    c.notificationDetailBarrier = withOpacity(Qt::black, 0.5);
     return c;
 }
 

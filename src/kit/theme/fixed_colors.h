@@ -137,6 +137,7 @@ struct FixedColors {
     QColor notificationIndigo;
     QColor notificationGrey;
     QColor notificationBarrier; // under the open notification panel
+    QColor notificationDetailBarrier; // under a notification's detail dialog
 
     static FixedColors forBrightness(Brightness brightness);
 

@@ -123,7 +123,8 @@ NotificationDetailDialog::NotificationDetailDialog(Notification notification, co
 
 void NotificationDetailDialog::open(QWidget* context, const Notification& notification)
 {
-    runDetached(showModalDialog(new NotificationDetailDialog(notification, context), context));
+    runDetached(showModalDialog(new NotificationDetailDialog(notification, context), context, nullptr,
+                                themeOf(context).fixedColors.notificationDetailBarrier));
 }
 
 QWidget* NotificationDetailDialog::buildHeader(const AppTheme& theme)

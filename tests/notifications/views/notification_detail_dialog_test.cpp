@@ -65,11 +65,13 @@ TEST_F(NotificationDetailDialogTest, APlainNotificationLeavesOutDetailsAndExpiry
         << "the server's text is shown as written, never as markup";
 }
 
-TEST_F(NotificationDetailDialogTest, TheCloseButtonClosesTheOpenDialog)
+TEST_F(NotificationDetailDialogTest, OpensOverAHalfDarkBarrierAndTheCloseButtonClosesIt)
 {
     QWidget window;
     window.resize(900, 700);
     test::showActive(&window);
+    const QPoint beside(20, 20);
+    const int plain = window.grab().toImage().pixelColor(beside).lightness();
     NotificationDetailDialog::open(&window, named(R"({"id": "n3", "title": "t"})"));
     NotificationDetailDialog* dialog = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] { return (dialog = window.findChild<NotificationDetailDialog*>()) != nullptr; }));
@@ -77,6 +79,7 @@ TEST_F(NotificationDetailDialogTest, TheCloseButtonClosesTheOpenDialog)
     test::processPendingEvents();
     EXPECT_EQ(dialog->size(), QSize(NotificationDetailDialog::kWidth, NotificationDetailDialog::kHeight))
         << "its full height over a window with room for it";
+    EXPECT_NEAR(window.grab().toImage().pixelColor(beside).lightness(), plain * 0.5, 3) << "black at 50 % beside it";
     QTest::mouseClick(dialog->closeButton()->button(), Qt::LeftButton);
     advance(1000);
     test::processPendingEvents();
