@@ -168,13 +168,26 @@ function(mofan_uses_widgets out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# The files of the current folder matching the patterns, down its subfolders
+# except those with a CMakeLists.txt of their own (a library or test folder of
+# their own, such as the editor's view layer inside the editor's folder).
+function(mofan_own_files out)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARGN})
+  file(GLOB_RECURSE nested LIST_DIRECTORIES false RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(lists ${nested})
+    get_filename_component(folder ${lists} DIRECTORY)
+    list(FILTER files EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
 # mofan_library(<name> [WIDGETS] DEPS <targets...>)
 #   name is the folder below src/ with '/' replaced by '_'. WIDGETS links Qt
 #   Widgets (core and the widget-free layers must not).
 function(mofan_library name)
   cmake_parse_arguments(ML "WIDGETS" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  mofan_own_files(srcs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(target mofan_${name})
   if(MOFAN_SHARED_LIBS)
     add_library(${target} SHARED ${srcs})
@@ -240,7 +253,7 @@ endfunction()
 #   support; widget-free libraries get a main without QApplication.
 function(mofan_tests name)
   cmake_parse_arguments(MT "" "" "LIBS" ${ARGN})
-  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  mofan_own_files(tests ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT tests)
     return()
   endif()

@@ -4,6 +4,7 @@
 #include "analytics/analytics_sync_task.h"
 #include "bootstrap/app_holders.h"
 #include "bootstrap/main_frame_parts.h"
+#include "files/views/my_files_page.h"
 #include "publishing/views/creation_page.h"
 #include "shell/main_frame/main_frame.h"
 #include "core/launch/article_sync_task.h"
@@ -16,6 +17,7 @@
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
 #include "core/user/user_repository.h"
+#include "feedback/views/feedback_pages.h"
 #include "scheduled_tasks/task_runner_start_task.h"
 #include "shell/launch/hot_key_reset_task.h"
 #include "shell/launch/localization_task.h"
@@ -46,8 +48,10 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     options.router.pages.insert(routes::creationII, [](const RouteExtra&) -> QWidget* {
         return new CreationPage(RootView::of(nullptr)->appearanceSettings());
     });
+    options.router.pages.insert(routes::files, [](const RouteExtra&) -> QWidget* { return new MyFilesPage(); });
     addVirtualHumanPages(options.router.pages);
     addHotTopicPages(options.router.pages);
+    addFeedbackPages(options.router.pages);
     options.provideHolders = [registry](RootView& root) { provideAppHolders(root, *registry); };
     options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
     return options;

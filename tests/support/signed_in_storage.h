@@ -10,6 +10,7 @@
 //   server.replyJson("POST", "/api/v1/add-resource-check", {{"code", 0}});
 //   ... ImageCacheService().uploadToCloudSpace(...) ...
 //   EXPECT_EQ(storage.toasts->errors, QStringList{});
+//   storage.acceptUploads();                        // or every upload succeeds
 #include "core/clock/clock.h"
 #include "core/clock/fake_clock.h"
 #include "core/cloud/object_storage.h"
@@ -77,6 +78,25 @@ public:
     }
 
     std::size_t credentialRequests() const { return server_.requestCount(kCredentialsPath); }
+
+    // The server takes every upload to the cloud space from now on: the space
+    // check passes, any object under "/u1/" is stored and the file registered.
+    void acceptUploads()
+    {
+        server_.replyJson("POST", "/api/v1/add-resource-check", {{"code", 0}, {"data", nullptr}, {"msg", "ok"}});
+        server_.reply("PUT", "/u1/*", Reply::empty(200));
+        Json file = Json::object();
+        file["id"] = "f-1";
+        file["uuid"] = "u1";
+        file["file_name"] = "c.png";
+        file["file_size"] = 12;
+        file["file_type"] = "image";
+        file["oss_key"] = "u1/k.png";
+        file["is_deleted"] = false;
+        file["created_at"] = "2024-01-01T00:00:00Z";
+        file["updated_at"] = "2024-01-01T00:00:00Z";
+        server_.replyJson("POST", "/api/v1/add-resource", {{"code", 0}, {"data", file}, {"msg", "ok"}});
+    }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<RecordingToastPresenter> toasts = std::make_shared<RecordingToastPresenter>();

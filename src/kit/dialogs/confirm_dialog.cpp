@@ -8,8 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace mofan {
@@ -23,10 +21,9 @@ constexpr int kButtonRowHeight = buttonMetrics(kButtonSize).height;
 } // namespace
 
 ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, QWidget* parent)
-    : QFrame(parent), onConfirm_(std::move(onConfirm))
+    : DialogCard(parent, kCornerRadius), onConfirm_(std::move(onConfirm))
 {
     setMinimumWidth(kMinWidth);
-    setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding);
     column->setSpacing(0);
@@ -77,15 +74,6 @@ ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, Q
     row->addWidget(cancel_);
     row->addStretch(1);
     column->addWidget(buttons);
-}
-
-void ConfirmDialog::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.fillPath(card, themeOf(this).colorScheme().surface);
 }
 
 } // namespace mofan

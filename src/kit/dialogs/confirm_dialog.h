@@ -2,7 +2,8 @@
 // The application's confirmation box: a message and a row with OK and cancel.
 // OK runs the confirm action (not awaited) and then closes the box; cancel
 // only closes it. Shown with showConfirmDialog.
-#include <QFrame>
+#include "kit/dialogs/dialog_card.h"
+
 #include <functional>
 
 class QLabel;
@@ -11,7 +12,7 @@ namespace mofan {
 
 class GeneralButton;
 
-class ConfirmDialog : public QFrame {
+class ConfirmDialog : public DialogCard {
     Q_OBJECT
 public:
     static constexpr int kMinWidth = 400;
@@ -32,9 +33,6 @@ Q_SIGNALS:
     void closeRequested();
     // The box has closed, by whatever way.
     void closed();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     std::function<void()> onConfirm_;

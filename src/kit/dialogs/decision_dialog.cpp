@@ -3,13 +3,10 @@
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -19,7 +16,6 @@ namespace mofan {
 
 namespace {
 constexpr QMargins kPadding(24, 24, 24, 16);
-constexpr int kTitleFontSize = 20;
 constexpr int kMessageFontSize = 14;
 constexpr int kGapBelowTitle = 16;
 constexpr int kGapAboveButtons = 24;
@@ -27,10 +23,9 @@ constexpr int kButtonGap = 8;
 constexpr ButtonSize kButtonSize = ButtonSize::medium;
 } // namespace
 
-DecisionDialog::DecisionDialog(Params params, QWidget* parent) : QFrame(parent)
+DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(parent)
 {
     setFixedWidth(kWidth);
-    setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding);
     column->setSpacing(0);
@@ -39,7 +34,7 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : QFrame(parent)
     title_->setObjectName(QStringLiteral("decisionTitle"));
     title_->setWordWrap(true);
     QFont titleFont = title_->font();
-    titleFont.setPixelSize(kTitleFontSize);
+    titleFont.setPixelSize(params.titleFontSize);
     titleFont.setWeight(QFont::DemiBold);
     title_->setFont(titleFont);
     column->addWidget(title_);
@@ -84,24 +79,16 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : QFrame(parent)
     column->addLayout(row);
 }
 
-void DecisionDialog::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.fillPath(card, themeOf(this).colorScheme().surface);
-}
-
 QCoro::Task<bool> showDecisionDialog(DecisionDialog::Params params, QWidget* context)
 {
+    const bool dismissible = params.barrierDismissible;
     auto* dialog = new DecisionDialog(std::move(params));
     auto answer = std::make_shared<bool>(false);
     QPointer<DecisionDialog> shown(dialog);
     // Named before the await: GCC 12 may destroy a temporary of the awaited
     // expression twice.
     std::function<void()> onClosed = [shown, answer] { *answer = shown && shown->confirmed(); };
-    co_await showModalDialog(dialog, context, std::move(onClosed));
+    co_await showModalDialog(dialog, context, std::move(onClosed), dismissible);
     co_return *answer;
 }
 

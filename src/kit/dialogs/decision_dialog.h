@@ -2,9 +2,10 @@
 // A question with two answers: a title, a text and, at the bottom right, a
 // cancel button (no) and an action button (yes), the action in red when it
 // destroys something. Shown with showDecisionDialog, which gives the answer;
-// anything but the action button (cancel, Escape, a click beside the box)
-// answers no. Without a cancel text it is a notice with the action button alone.
-#include <QFrame>
+// anything but the action button (cancel, Escape, a click beside the box
+// unless that is turned off) answers no. Without a cancel text it is a notice
+// with the action button alone.
+#include "kit/dialogs/dialog_card.h"
 
 #include <QCoro/QCoroTask>
 
@@ -14,11 +15,10 @@ namespace mofan {
 
 class GeneralButton;
 
-class DecisionDialog : public QFrame {
+class DecisionDialog : public DialogCard {
     Q_OBJECT
 public:
     static constexpr int kWidth = 420;
-    static constexpr int kCornerRadius = 12;
 
     struct Params {
         QString title {};
@@ -26,6 +26,8 @@ public:
         QString cancelText {};
         QString confirmText {};
         bool destructive = false;
+        int titleFontSize = 20;
+        bool barrierDismissible = true; // a click beside the box closes it
     };
 
     explicit DecisionDialog(Params params, QWidget* parent = nullptr);
@@ -36,9 +38,6 @@ public:
     GeneralButton* cancelButton() const { return cancel_; }
     GeneralButton* confirmButton() const { return confirm_; }
     bool confirmed() const { return confirmed_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QLabel* title_ = nullptr;

@@ -23,14 +23,15 @@ namespace {
 constexpr int kTransitionMs = 300;
 constexpr int kWindowMargin = 16; // the least room between the dialog and the window's edges
 
-// The modal layer under the dialog: swallows the pointer, closes on a click
-// beside the dialog and on Escape.
+// The modal layer under the dialog: swallows the pointer, closes on Escape
+// and, when dismissible, on a click beside the dialog.
 class ModalBarrier : public QWidget {
 public:
     // `closed` is completed when the dialog closes or the barrier goes.
-    ModalBarrier(QWidget* dialog, OverlayLayer* layer, OneShot<> closed, std::function<void()> onClosed, QColor colour)
+    ModalBarrier(QWidget* dialog, OverlayLayer* layer, OneShot<> closed, std::function<void()> onClosed,
+                 bool dismissible, QColor colour)
         : layer_(layer), closed_(std::move(closed)), onClosed_(std::move(onClosed)), colour_(std::move(colour)),
-          fade_(kTransitionMs)
+          fade_(kTransitionMs), dismissible_(dismissible)
     {
         setObjectName(QStringLiteral("modalBarrier"));
         setFocusPolicy(Qt::StrongFocus);
@@ -86,7 +87,7 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (dialog_ && !dialog_->geometry().contains(event->position().toPoint()))
+        if (dismissible_ && dialog_ && !dialog_->geometry().contains(event->position().toPoint()))
             close();
         event->accept();
     }
@@ -112,12 +113,14 @@ private:
     QPointer<QWidget> dialog_;
     ClockAnimation fade_;
     int preferredMinWidth_ = 0;
+    bool dismissible_ = true;
     bool closing_ = false;
 };
 
 } // namespace
 
-QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<void()> onClosed, QColor barrier)
+QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<void()> onClosed,
+                              bool barrierDismissible, QColor barrierColour)
 {
     OverlayLayer* layer = context ? OverlayLayer::of(context) : nullptr;
     if (!layer) {
@@ -129,10 +132,10 @@ QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<v
     // The barrier may be taken down with its window at any time, so the wait
     // ends from the event loop, not inside the barrier's destruction.
     auto closed = OneShot<>::resumingFromEventLoop();
-    auto* modal = new ModalBarrier(dialog, layer, closed, std::move(onClosed), barrier);
-    layer->insert(modal);
-    modal->show();
-    modal->setFocus(Qt::OtherFocusReason);
+    auto* barrier = new ModalBarrier(dialog, layer, closed, std::move(onClosed), barrierDismissible, barrierColour);
+    layer->insert(barrier);
+    barrier->show();
+    barrier->setFocus(Qt::OtherFocusReason);
     co_await closed;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Shows a dialog over the window of `context`: a barrier (black at 40 %
 // unless the caller gives its colour) fades in over the whole window with the
-// dialog centred on it. A
-// click on the barrier beside the dialog and Escape close it;
-// closeModalDialog closes it from the dialog's own buttons. The barrier takes
-// the keyboard focus at once. Completes when the dialog has closed, by
+// dialog centred on it. A click on the barrier beside the dialog (unless it is
+// not dismissible) and Escape close it; closeModalDialog closes it from the
+// dialog's own buttons. The barrier takes the keyboard focus at once. Completes when the dialog has closed, by
 // whatever way, also when its window is taken down.
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -18,7 +17,7 @@ namespace mofan {
 // Takes ownership of the dialog. `onClosed` runs once as it closes, while the
 // dialog still exists.
 QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<void()> onClosed = nullptr,
-                              QColor barrier = QColor());
+                              bool barrierDismissible = true, QColor barrierColour = QColor());
 
 // Closes the modal dialog `dialog` is (or lies in); nothing when there is none.
 void closeModalDialog(QWidget* dialog);

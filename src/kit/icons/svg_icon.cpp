@@ -47,6 +47,12 @@ void SvgIcon::setColor(const QColor& color)
     update();
 }
 
+void SvgIcon::setTinted(bool on)
+{
+    tinted_ = on;
+    update();
+}
+
 void SvgIcon::setMirroredInRtl(bool on)
 {
     mirroredInRtl_ = on;
@@ -87,8 +93,10 @@ void SvgIcon::paintEvent(QPaintEvent*)
     {
         QPainter p(&picture);
         renderer_->render(&p, QRectF(QPointF(0, 0), QSizeF(size_)));
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(QRectF(QPointF(0, 0), QSizeF(size_)), tint());
+        if (tinted_) {
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(QRectF(QPointF(0, 0), QSizeF(size_)), tint());
+        }
     }
     QPainter p(this);
     if (mirroredInRtl_ && layoutDirection() == Qt::RightToLeft) {

@@ -29,6 +29,8 @@ public:
     void setColor(const QColor& color);
     // Drawn mirrored while the layout runs right to left (arrows).
     void setMirroredInRtl(bool on);
+    // Off: the picture keeps its own colours (multicoloured pictures).
+    void setTinted(bool on);
     // Turns the picture about its centre (1.0 is a full turn).
     void setTurns(double turns);
     double turns() const { return turns_; }
@@ -46,6 +48,7 @@ private:
     QSvgRenderer* renderer_ = nullptr;
     QSize size_;
     bool mirroredInRtl_ = false;
+    bool tinted_ = true;
     double turns_ = 0;
 };
 

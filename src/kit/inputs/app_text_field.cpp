@@ -57,6 +57,9 @@ AppTextField::AppTextField(Params params, QWidget* parent) : QWidget(parent), pa
     if (params_.initialText)
         controller_->setText(*params_.initialText);
 
+    // Styling the empty editor may report a text change; until the editor
+    // shows the initial text, that is no edit of the user's.
+    syncing_ = true;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -101,6 +104,7 @@ AppTextField::AppTextField(Params params, QWidget* parent) : QWidget(parent), pa
         decorator_->setDecoration(defaultDecoration());
     }
     applyStyle();
+    syncing_ = false;
     syncFromController();
     updateCounter();
 }

@@ -10,7 +10,7 @@
 
 namespace mofan {
 
-QCoro::Task<> animateScrollTo(QScrollBar* bar, int offset)
+QCoro::Task<> animateScrollTo(QScrollBar* bar, int offset, qint64 durationMs, QEasingCurve curve)
 {
     const QPointer<QScrollBar> target(bar);
     if (!target)
@@ -21,14 +21,14 @@ QCoro::Task<> animateScrollTo(QScrollBar* bar, int offset)
     // animation's own timer callback, and resuming here at once would destroy
     // the animation under it.
     OneShot<> finished = OneShot<>::resumingFromEventLoop();
-    ClockAnimation animation(kScrollStepMs);
-    animation.setOnTick([&animation, target, from, to, finished]() mutable {
+    ClockAnimation animation(durationMs);
+    animation.setOnTick([&animation, &curve, target, from, to, finished]() mutable {
         if (!target) {
             animation.stop();
             finished.complete();
             return;
         }
-        target->setValue(from + qRound((to - from) * animation.value()));
+        target->setValue(from + qRound((to - from) * curve.valueForProgress(animation.value())));
     });
     animation.forward([finished]() mutable { finished.complete(); });
     co_await finished;

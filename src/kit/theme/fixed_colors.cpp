@@ -83,6 +83,8 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.focusOverlay = withOpacity(QColor(kGrey500), 0.35);
     c.dashedOutline = withOpacity(QColor(kGrey500), 0.3);
     c.clearBadgeHover = dark ? withOpacity(Qt::white, 0.1) : withOpacity(Qt::black, 0.05);
+    c.imageVeil = withOpacity(Qt::black, 0.5);
+    c.onImageVeil = QColor(Qt::white);
 
     c.navSelected = dark ? withOpacity(Qt::black, 0.2) : withOpacity(QColor(kGrey500), 0.2);
     c.navHovered = dark ? withOpacity(Qt::black, 0.4) : withOpacity(QColor(kGrey500), 0.1);

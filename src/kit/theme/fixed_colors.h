@@ -46,6 +46,9 @@ struct FixedColors {
     QColor focusOverlay;
     QColor dashedOutline;
     QColor clearBadgeHover; // behind the clear badge of a select box
+    // Laid over a picture while it uploads or is hovered, and what is shown on it.
+    QColor imageVeil;
+    QColor onImageVeil;
 
     // Sidebar entries: the current page's, and one under the pointer.
     QColor navSelected;

@@ -23,4 +23,9 @@ QCoro::Task<QStringList> FilePickerService::pickFiles(QStringList extensions, bo
     co_return file.isEmpty() ? QStringList() : QStringList{file};
 }
 
+QCoro::Task<QString> FilePickerService::pickFolder()
+{
+    co_return QFileDialog::getExistingDirectory(QApplication::activeWindow());
+}
+
 } // namespace mofan

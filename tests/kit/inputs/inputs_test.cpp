@@ -105,6 +105,23 @@ TEST(ControlsInputs, AppTextFieldWithoutLimitShowsNoCounterAndReportsSubmit)
     EXPECT_EQ(submitted, "hello");
 }
 
+TEST(ControlsInputs, AppTextFieldStartsWithItsInitialTextWithoutReportingAnEdit)
+{
+    for (const int maxLines : {1, 6}) {
+        QStringList changes;
+        InputDecoration outlined;
+        outlined.border = InputBorder::outline(Qt::black, 4);
+        AppTextField field({.initialText = QString("草稿"),
+                            .onChanged = [&](const QString& t) { changes << t; },
+                            .maxLength = 500,
+                            .minLines = 1,
+                            .maxLines = maxLines,
+                            .decoration = outlined});
+        EXPECT_EQ(field.text(), "草稿") << maxLines << " lines";
+        EXPECT_TRUE(changes.isEmpty()) << maxLines << " lines: " << changes.join("|").toStdString();
+    }
+}
+
 TEST(ControlsInputs, AppTextFieldAutofocusPlacesTheCaretOnlyForItsOwnController)
 {
     struct Case {

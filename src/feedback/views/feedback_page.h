@@ -1,0 +1,63 @@
+#pragma once
+// The feedback page: a header with "feedback.new", then a table of every
+// feedback sent (number, title, content, time, delete) or, with none, an
+// empty state. The list is loaded when the page is first shown and after
+// every send and delete.
+#include "feedback/models/feedback_form_state.h"
+#include "feedback/models/feedback_item.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+class QVBoxLayout;
+
+namespace mofan {
+
+class FeedbackCubit;
+class GeneralButton;
+class ImageCacheService;
+
+class FeedbackPage : public QWidget {
+    Q_OBJECT
+public:
+    // `cache` for the form's uploads; from the service registry when null.
+    FeedbackPage(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr<ImageCacheService> cache = nullptr,
+                 QWidget* parent = nullptr);
+
+    const QList<FeedbackItem>& items() const { return items_; }
+    GeneralButton* newButton() const { return new_; }
+    QWidget* emptyState() const { return empty_; }
+    // The rows as shown, in order.
+    QList<QWidget*> rowViews() const { return rowViews_; }
+    // The delete button of row i.
+    GeneralButton* deleteButton(int row) const;
+
+    QCoro::Task<> loadFeedbackList();
+    QCoro::Task<> openForm();
+    QCoro::Task<> confirmDelete(QString id);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QCoro::Task<> send(FeedbackFormState form);
+    void renderRows();
+    QWidget* rowView(const FeedbackItem& item);
+
+    std::shared_ptr<FeedbackCubit> cubit_;
+    std::shared_ptr<ImageCacheService> cache_;
+    QList<FeedbackItem> items_;
+    bool loadedOnce_ = false;
+    GeneralButton* new_ = nullptr;
+    QWidget* empty_ = nullptr;
+    QWidget* list_ = nullptr;
+    QVBoxLayout* rows_ = nullptr;
+    QList<QWidget*> rowViews_;
+    QList<GeneralButton*> deleteButtons_;
+};
+
+} // namespace mofan

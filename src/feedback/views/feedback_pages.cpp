@@ -1,0 +1,15 @@
+#include "feedback/views/feedback_pages.h"
+
+#include "feedback/state/feedback_cubit.h"
+#include "feedback/views/feedback_page.h"
+
+namespace mofan {
+
+void addFeedbackPages(QHash<QString, PageBuilder>& pages)
+{
+    pages[routes::feedback] = [](const RouteExtra&) -> QWidget* {
+        return new FeedbackPage(std::make_shared<FeedbackCubit>());
+    };
+}
+
+} // namespace mofan

@@ -1,0 +1,10 @@
+#pragma once
+// The feedback page for the route table: "/feedback", with a new form state
+// holder that lives as long as the page.
+#include "shell/router/app_routes.h"
+
+namespace mofan {
+
+void addFeedbackPages(QHash<QString, PageBuilder>& pages);
+
+} // namespace mofan

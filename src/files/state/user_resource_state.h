@@ -1,0 +1,34 @@
+#pragma once
+// The state of UserResourceBloc: what the current category shows, the lists
+// loaded so far per category, the selection (in the order it was made), the
+// server's "has more" per category, the profile for the quota, the search
+// text and whether a page of loadMore or search is on its way.
+#include "files/models/resource_category.h"
+#include "files/models/user_resource.h"
+
+#include "core/user/user_info.h"
+#include "records/ordered_map.h"
+#include "records/ordered_set.h"
+#include "records/record.h"
+
+#include <QString>
+
+namespace mofan {
+
+struct UserResourceState {
+    UserResourceList resources;
+    QString currentCategory = resource_category::all;
+    OrderedMap<QString, UserResourceList> cache;
+    OrderedSet<UserResource> selectedResources;
+    OrderedMap<QString, bool> hasMoreMap;
+    Ref<UserInfo> userInfo; // none until the profile has been fetched
+    QString query;
+    bool isLoading = false;
+
+    // The hasMoreMap entry of the current category (false when absent).
+    bool currentHasMore() const { return hasMoreMap.value(currentCategory, false); }
+};
+MOFAN_RECORD(UserResourceState, resources, currentCategory, cache, selectedResources, hasMoreMap, userInfo, query,
+             isLoading)
+
+} // namespace mofan

@@ -1,0 +1,66 @@
+#include "files/views/cloud_space_header.h"
+
+#include "core/state/run_detached.h"
+#include "files/services/cloud_upload_run.h"
+#include "files/state/user_resource_bloc.h"
+#include "files/views/category_tab_bar.h"
+#include "files/views/quota_view.h"
+#include "kit/buttons/general_button.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kGap = 8;
+constexpr int kHorizontalPadding = 16;
+constexpr int kVerticalPadding = 4;
+constexpr int kIconSize = 18;
+constexpr int kDivider = 1;
+
+} // namespace
+
+CloudSpaceHeader::CloudSpaceHeader(std::shared_ptr<UserResourceBloc> bloc, QWidget* parent)
+    : QWidget(parent), bloc_(bloc)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kHorizontalPadding, kVerticalPadding, kHorizontalPadding, kVerticalPadding + kDivider);
+    row->setSpacing(0);
+    tabs_ = new CategoryTabBar(this);
+    row->addWidget(tabs_);
+    row->addSpacing(kGap);
+
+    GeneralButton::Params add;
+    add.type = ButtonType::text;
+    add.text = QStringLiteral("添加文件");
+    add.textColor = themeColorsOf(this).primary;
+    add.icon = new SvgIcon(QStringLiteral("assets/icons/24x/ai_upload.svg"), QSize(kIconSize, kIconSize),
+                           themeColorsOf(this).primary);
+    add.onPressed = [this] {
+        if (auto bloc = bloc_.lock())
+            runDetached(addFilesToCloudSpace(bloc));
+    };
+    addFiles_ = new GeneralButton(std::move(add), this);
+    row->addWidget(addFiles_);
+    row->addStretch(1);
+    quota_ = new QuotaView(this);
+    row->addWidget(quota_);
+}
+
+void CloudSpaceHeader::setUserInfo(const Ref<UserInfo>& user)
+{
+    quota_->setUserInfo(user);
+}
+
+void CloudSpaceHeader::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(QRect(0, height() - kDivider, width(), kDivider), themeColorsOf(this).divider);
+}
+
+} // namespace mofan

@@ -1,0 +1,85 @@
+#include "files/views/document_preview_dialog.h"
+
+#include "core/cloud/app_cache_manager.h"
+#include "core/format/format_file_size.h"
+#include "core/state/run_detached.h"
+#include "files/views/file_kind_icon.h"
+#include "kit/buttons/general_button.h"
+#include "kit/dialogs/show_modal_dialog.h"
+#include "kit/feedback/toast.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
+#include "platform/files/open_local_file.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kPadding = 24;
+constexpr int kGap = 12;
+constexpr int kNameFontSize = 16;
+constexpr int kSizeFontSize = 13;
+
+const QString kOpenFailed = QStringLiteral("文件无法打开, 链接无法访问");
+
+} // namespace
+
+DocumentPreviewDialog::DocumentPreviewDialog(UserResource resource, std::shared_ptr<AppCacheManager> cacheManager,
+                                             QWidget* parent)
+    : DialogCard(parent), resource_(std::move(resource)), cacheManager_(std::move(cacheManager))
+{
+    setFixedWidth(kWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(kGap);
+    column->addWidget(fileKindIcon(resource_->fileType, kIconSize, this), 0, Qt::AlignHCenter);
+    auto* name = new QLabel(resource_->fileName, this);
+    name->setWordWrap(true);
+    name->setAlignment(Qt::AlignCenter);
+    QFont nameFont = name->font();
+    nameFont.setPixelSize(kNameFontSize);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    column->addWidget(name);
+    auto* size = new QLabel(QStringLiteral("大小: ") + formatFileSize(resource_->fileSize), this);
+    size->setAlignment(Qt::AlignCenter);
+    QFont sizeFont = size->font();
+    sizeFont.setPixelSize(kSizeFontSize);
+    size->setFont(sizeFont);
+    column->addWidget(size);
+    GeneralButton::Params open;
+    open.text = QStringLiteral("打开");
+    open.onPressed = [this] { runDetached(openFile(QPointer(this), cacheManager_, resource_->ossKey)); };
+    open_ = new GeneralButton(std::move(open), this);
+    column->addWidget(open_, 0, Qt::AlignHCenter);
+}
+
+QCoro::Task<> DocumentPreviewDialog::openFile(QPointer<DocumentPreviewDialog> dialog,
+                                              std::shared_ptr<AppCacheManager> manager, QString address)
+{
+    bool opened = false;
+    try {
+        if (manager) {
+            const QString file = co_await manager->getSingleFile(address);
+            opened = openLocalFile(file);
+        }
+    } catch (...) {
+        opened = false;
+    }
+    if (!opened)
+        showErrorToast(dialog, kOpenFailed);
+}
+
+QCoro::Task<> showDocumentPreview(UserResource resource, std::shared_ptr<AppCacheManager> cacheManager,
+                                  QWidget* context)
+{
+    auto* dialog = new DocumentPreviewDialog(std::move(resource), std::move(cacheManager));
+    co_await showModalDialog(dialog, context);
+}
+
+} // namespace mofan

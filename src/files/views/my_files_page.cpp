@@ -1,0 +1,205 @@
+#include "files/views/my_files_page.h"
+
+#include "core/cloud/app_cache_manager.h"
+#include "core/state/run_detached.h"
+#include "files/models/resource_category.h"
+#include "files/state/user_resource_bloc.h"
+#include "files/views/category_tab_bar.h"
+#include "files/views/cloud_space_header.h"
+#include "files/views/delete_resources_dialog.h"
+#include "files/views/document_preview_dialog.h"
+#include "files/views/download_resources.h"
+#include "files/views/image_preview_dialog.h"
+#include "files/views/resource_detail_panel.h"
+#include "files/views/resource_grid.h"
+#include "kit/feedback/loading_spinner.h"
+#include "kit/inputs/key_state.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kSpinnerSize = 32;
+constexpr int kGridStretch = 3; // the grid takes three quarters, the panel one
+constexpr int kPanelStretch = 1;
+constexpr int kGridPadding = 16;
+constexpr int kDivider = 1;
+
+UserResourceList selectionOf(const UserResourceState& state)
+{
+    const auto& items = state.selectedResources.items();
+    return UserResourceList(items.begin(), items.end());
+}
+
+} // namespace
+
+MyFilesPage::MyFilesPage(std::shared_ptr<UserResourceBloc> bloc, std::shared_ptr<AppCacheManager> cacheManager,
+                         QWidget* parent)
+    : QWidget(parent), bloc_(bloc ? std::move(bloc) : std::make_shared<UserResourceBloc>())
+{
+    setFocusPolicy(Qt::StrongFocus);
+    stack_ = new QStackedLayout(this);
+    auto* waiting = new QWidget(this);
+    auto* centre = new QVBoxLayout(waiting);
+    centre->addWidget(new LoadingSpinner(kSpinnerSize, themeColorsOf(this).primary, 3, waiting), 0, Qt::AlignCenter);
+    stack_->addWidget(waiting);
+
+    subscription_ = bloc_->listen([this](const UserResourceState& state) { render(state); });
+    bloc_->add(UserResourceEventInitial{});
+    if (cacheManager)
+        useCacheManager(std::move(cacheManager));
+    else
+        runDetached(obtainCacheManager());
+    QMetaObject::invokeMethod(
+        this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+}
+
+MyFilesPage::~MyFilesPage()
+{
+    subscription_ = {};
+    runDetached(bloc_->close());
+}
+
+QCoro::Task<> MyFilesPage::obtainCacheManager()
+{
+    QPointer<MyFilesPage> self(this);
+    std::shared_ptr<AppCacheManager> manager = co_await getAppCacheManager();
+    if (self)
+        self->useCacheManager(std::move(manager));
+}
+
+void MyFilesPage::useCacheManager(std::shared_ptr<AppCacheManager> manager)
+{
+    cacheManager_ = std::move(manager);
+    buildContent();
+    render(bloc_->state());
+}
+
+void MyFilesPage::buildContent()
+{
+    content_ = new QWidget(this);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = new CloudSpaceHeader(bloc_, content_);
+    column->addWidget(header_);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    grid_ = new ResourceGrid(content_);
+    auto* gridBox = new QWidget(content_);
+    auto* gridPadding = new QVBoxLayout(gridBox);
+    gridPadding->setContentsMargins(kGridPadding, kGridPadding, kGridPadding, kGridPadding);
+    gridPadding->addWidget(grid_);
+    row->addWidget(gridBox, kGridStretch);
+    row->addSpacing(kDivider);
+    panel_ = new ResourceDetailPanel(cacheManager_, content_);
+    row->addWidget(panel_, kPanelStretch);
+    column->addLayout(row, 1);
+    stack_->addWidget(content_);
+    stack_->setCurrentWidget(content_);
+
+    connect(header_->tabBar(), &CategoryTabBar::tabChosen, this, [this](int index) {
+        bloc_->add(UserResourceEventSwitchCategory{resource_category::forTab(index)});
+    });
+    connect(grid_, &ResourceGrid::tileTapped, this, [this](const UserResource& resource, Qt::KeyboardModifiers mods) {
+        const bool multi = mods.testAnyFlags(Qt::ControlModifier | Qt::MetaModifier) || isControlPressed() ||
+                           isMetaPressed();
+        bloc_->add(UserResourceEventSelectResource{resource, multi});
+        setFocus(Qt::MouseFocusReason);
+    });
+    connect(grid_, &ResourceGrid::tileDoubleTapped, this, [this](const UserResource& resource) {
+        if (isImageResource(resource))
+            runDetached(showImagePreview(resource, this));
+        else
+            runDetached(showDocumentPreview(resource, cacheManager_, this));
+    });
+    connect(grid_, &ResourceGrid::loadMoreRequested, this, [this] { bloc_->add(UserResourceEventLoadMore{}); });
+    connect(panel_, &ResourceDetailPanel::deleteRequested, this, [this] { deleteSelection(); });
+    connect(panel_, &ResourceDetailPanel::downloadRequested, this, [this] { downloadSelection(); });
+}
+
+void MyFilesPage::render(const UserResourceState& state)
+{
+    followGrowth(state);
+    if (!content_)
+        return;
+    header_->setUserInfo(state.userInfo);
+    header_->tabBar()->setCurrentIndex(resource_category::tabOf(state.currentCategory));
+    grid_->setResources(state.resources, state.selectedResources, state.currentHasMore());
+    panel_->setSelection(selectionOf(state));
+}
+
+void MyFilesPage::followGrowth(const UserResourceState& state)
+{
+    const qsizetype count = state.resources.size();
+    if (firstState_) {
+        firstState_ = false;
+        highestCount_ = count;
+        return;
+    }
+    if (count <= highestCount_)
+        return;
+    highestCount_ = count;
+    QPointer<ResourceGrid> grid(grid_);
+    QMetaObject::invokeMethod(
+        this,
+        [grid] {
+            if (grid)
+                grid->scrollToEnd();
+        },
+        Qt::QueuedConnection);
+}
+
+void MyFilesPage::deleteSelection()
+{
+    const UserResourceList selection = selectionOf(bloc_->state());
+    if (selection.isEmpty())
+        return;
+    auto confirmAndDelete = [](QPointer<MyFilesPage> page, std::shared_ptr<UserResourceBloc> bloc,
+                               UserResourceList resources) -> QCoro::Task<> {
+        // Made before the await: GCC 12 can lose braced values built after one.
+        const UserResourceEvent remove = UserResourceEventDelete{resources};
+        const bool confirmed = co_await confirmDeleteResources(resources, page);
+        if (confirmed)
+            bloc->add(remove);
+    };
+    runDetached(confirmAndDelete(QPointer(this), bloc_, selection));
+}
+
+void MyFilesPage::downloadSelection()
+{
+    const UserResourceList selection = selectionOf(bloc_->state());
+    if (!selection.isEmpty())
+        runDetached(downloadResources(this, cacheManager_, selection));
+}
+
+void MyFilesPage::keyPressEvent(QKeyEvent* event)
+{
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier) || isControlPressed();
+    if (event->key() == Qt::Key_A && control) {
+        bloc_->add(UserResourceEventSelectAllResource{});
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MyFilesPage::paintEvent(QPaintEvent*)
+{
+    if (!panel_)
+        return;
+    QPainter p(this);
+    const QPoint top = panel_->mapTo(this, QPoint(0, 0));
+    p.fillRect(QRect(top.x() - kDivider, top.y(), kDivider, panel_->height()), themeColorsOf(this).divider);
+}
+
+} // namespace mofan

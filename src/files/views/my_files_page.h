@@ -1,0 +1,66 @@
+#pragma once
+// The page at "/files": the user's cloud files by category as a grid of
+// tiles, the details of the selection beside it, previews on a double
+// click, and deleting and downloading the selection. Its library is its own
+// and closes with the page. Until the image cache manager is there the page
+// shows only a spinner.
+#include "records/broadcast.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class QStackedLayout;
+
+namespace mofan {
+
+class AppCacheManager;
+class CloudSpaceHeader;
+class ResourceDetailPanel;
+class ResourceGrid;
+class UserResourceBloc;
+struct UserResourceState;
+
+class MyFilesPage : public QWidget {
+    Q_OBJECT
+public:
+    // Without a library the page makes its own, and without a cache manager
+    // it waits for the process's; either way it sends the first load.
+    explicit MyFilesPage(std::shared_ptr<UserResourceBloc> bloc = nullptr,
+                         std::shared_ptr<AppCacheManager> cacheManager = nullptr, QWidget* parent = nullptr);
+    ~MyFilesPage() override;
+
+    const std::shared_ptr<UserResourceBloc>& bloc() const { return bloc_; }
+    bool isReady() const { return cacheManager_ != nullptr; }
+    CloudSpaceHeader* header() const { return header_; }
+    ResourceGrid* grid() const { return grid_; }
+    ResourceDetailPanel* detailPanel() const { return panel_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QCoro::Task<> obtainCacheManager();
+    void useCacheManager(std::shared_ptr<AppCacheManager> manager);
+    void buildContent();
+    void render(const UserResourceState& state);
+    void followGrowth(const UserResourceState& state);
+    void deleteSelection();
+    void downloadSelection();
+
+    std::shared_ptr<UserResourceBloc> bloc_;
+    std::shared_ptr<AppCacheManager> cacheManager_;
+    Subscription subscription_;
+    QStackedLayout* stack_ = nullptr;
+    QWidget* content_ = nullptr;
+    CloudSpaceHeader* header_ = nullptr;
+    ResourceGrid* grid_ = nullptr;
+    ResourceDetailPanel* panel_ = nullptr;
+    qsizetype highestCount_ = 0;
+    bool firstState_ = true;
+};
+
+} // namespace mofan
