@@ -66,8 +66,7 @@ void BM_SplitAndReadEvents(benchmark::State& state)
                 const QString line = block.trimmed();
                 if (!line.startsWith(u"data:"))
                     continue;
-                const Json json = Json::parse(line.mid(5).trimmed().toStdString());
-                const ParsedWorkflowEvent event = parseWorkflowEvent(json);
+                const ParsedWorkflowEvent event = parseWorkflowEventText(QStringView(line).mid(5).trimmed());
                 textLength += std::get<TextChunkEvent>(std::get<WorkflowEvent>(event)).data.text.size();
             }
         });

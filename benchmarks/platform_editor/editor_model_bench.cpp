@@ -6,6 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iostream>
+#include <string_view>
+
 using namespace mofan;
 
 namespace {
@@ -48,12 +52,17 @@ std::string documentText(int blocks)
 constexpr int documentBlocks = 10'000;
 constexpr int keystrokes = 10'000;
 
+// Text to document, as a browser's JSON.parse turns text into objects:
+// freeing the document is not part of it.
 void BM_LoadDocument(benchmark::State& state)
 {
     const std::string text = documentText(documentBlocks);
     for (auto _ : state) {
-        auto document = readEditorDocumentText(text);
-        benchmark::DoNotOptimize(document.root().childCount());
+        auto document = std::make_unique<Document>(readEditorDocumentText(text));
+        benchmark::DoNotOptimize(document->root().childCount());
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -137,4 +146,30 @@ BENCHMARK(BM_UndoKeystrokes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// --write_document=<file> writes the loaded document's text to a file first,
+// so that other JSON readers (a browser's JSON.parse) can be timed on it.
+int main(int argc, char** argv)
+{
+    static constexpr std::string_view option = "--write_document=";
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!arg.starts_with(option)) {
+            args.push_back(argv[i]);
+            continue;
+        }
+        std::ofstream out{std::string(arg.substr(option.size())), std::ios::binary};
+        out << documentText(documentBlocks);
+        if (!out) {
+            std::cerr << "cannot write " << arg.substr(option.size()) << '\n';
+            return 1;
+        }
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

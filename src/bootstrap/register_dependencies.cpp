@@ -82,11 +82,7 @@ void registerVirtualHumanGroup(ServiceRegistry& registry)
     registry.registerFactory<VirtualHumanListBloc>([] { return createVirtualHumanListBloc(); });
     // One per view that shows a virtual human's memory, for that persona's id;
     // it starts loading at once.
-    registry.registerFactoryParam<MemoryDocumentsBloc, QString>([](const QString& virtualHumanId) {
-        auto bloc = std::make_shared<MemoryDocumentsBloc>(virtualHumanId);
-        bloc->add(MemoryEventInitialLoad{virtualHumanId});
-        return bloc;
-    });
+    registry.registerFactoryParam<MemoryDocumentsBloc, QString>(createMemoryDocumentsBloc);
 }
 
 void registerSettingsGroup(ServiceRegistry& registry)

@@ -417,17 +417,4 @@ QByteArray jsonToUtf8(const Json& value)
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-std::optional<Json> parseJson(std::string_view text)
-{
-    Json v = Json::parse(text, nullptr, false);
-    if (v.is_discarded())
-        return std::nullopt;
-    return v;
-}
-
-std::optional<Json> parseJson(const QByteArray& text)
-{
-    return parseJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-}
-
 } // namespace mofan

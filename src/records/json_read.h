@@ -1,5 +1,6 @@
 #pragma once
-// Reading and writing members of JSON objects.
+// Reading and writing members of JSON objects (JSON text is parsed by
+// records/json_parse.h).
 //
 // Three families, one rule each:
 // - Lenient (read...) never throw: an absent member, a null, or a member of the
@@ -18,6 +19,7 @@
 // Writing: Json keeps member order and integer/real kinds; jsonReal(170.0)
 // stays the real 170.0 when dumped.
 #include "records/json.h"
+#include "records/json_parse.h"
 #include "records/maybe.h"
 
 #include <QtCore/QByteArray>
@@ -104,8 +106,5 @@ Json jsonDateTime(const QDateTime& time);
 // Compact text of a value, member order kept, non-ASCII kept as is.
 QString jsonToText(const Json& value);
 QByteArray jsonToUtf8(const Json& value);
-// The parsed value, or nothing when the text is not valid JSON.
-std::optional<Json> parseJson(std::string_view text);
-std::optional<Json> parseJson(const QByteArray& text);
 
 } // namespace mofan

@@ -165,6 +165,10 @@ TEST(JsonRead, RequiredWholeNumbersKeepTheIntegerPartAndRejectNullAndOtherKinds)
     EXPECT_THROW(requireWholeNumber(kNumbers, "missing"), JsonReadError);
     EXPECT_THROW(requireWholeNumber(kNumbers, "text"), JsonReadError);
     EXPECT_THROW(requireInt(kNumbers, "uint64Max"), JsonReadError) << "an integer beyond 64 bits does not wrap";
+    // The lenient readers hold such numbers at the ends of the range.
+    EXPECT_EQ(readInt(kNumbers, "uint64Max"), INT64_MAX);
+    EXPECT_EQ(*readNullableInt(kNumbers, "uint64Max"), INT64_MAX);
+    EXPECT_EQ(readInt(Json{{"n", -1e300}}, "n"), INT64_MIN);
 }
 
 TEST(JsonWrite, KeepsMemberOrderAndNumberKinds)

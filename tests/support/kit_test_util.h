@@ -1,15 +1,18 @@
 #pragma once
 // Helpers shared by the control-kit tests: a fake clock installed for the
 // test's lifetime, pixel probes of rendered widgets, the pointer entering and
-// leaving a widget, and a window to host widgets that need focus.
+// leaving a widget, a window to host widgets that need focus, and the toasts
+// a user sees.
 #include "core/clock/clock.h"
 #include "core/clock/fake_clock.h"
+#include "kit/feedback/toast.h"
 #include "support/images.h"
 #include "support/widget_images.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -49,6 +52,16 @@ inline void showActive(QWidget* window)
     QApplication::setActiveWindow(window);
     window->activateWindow();
     QApplication::processEvents();
+}
+
+// The messages of the toasts shown over `window` now, oldest first.
+inline QStringList visibleToasts(const QWidget* window)
+{
+    QStringList shown;
+    for (const Toast* toast : window->findChildren<Toast*>())
+        if (toast->isVisible())
+            shown << toast->message();
+    return shown;
 }
 
 } // namespace mofan::test

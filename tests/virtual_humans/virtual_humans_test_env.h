@@ -3,6 +3,8 @@
 // support folder of their own with a signed-in user, the registry's
 // key-value store, a fake clock, and builders of the server's records and
 // reply envelopes.
+#include "virtual_humans/state/memory_documents_bloc.h"
+
 #include "core/clock/fake_clock.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
@@ -43,6 +45,7 @@ protected:
         settings_->setSupportFolder(dir_.path());
         settings_->setBaseUrl(server_.baseUrl());
         registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
+        registry_->registerFactoryParam<MemoryDocumentsBloc, QString>(createMemoryDocumentsBloc);
         signIn();
     }
 

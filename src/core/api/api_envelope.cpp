@@ -23,8 +23,19 @@ Result<ApiResult> parseApiEnvelope(const HttpReply& reply)
         return bodyFailure(reply);
     }
     // Malformed UTF-8 makes the parse fail, which is the rule for such bodies.
-    const auto envelope = parseJson(reply.body);
-    if (!envelope || !envelope->is_object())
+    // JSON beyond the parser's limits is refused with the reason: its text
+    // would tell the user nothing.
+    std::optional<Json> envelope;
+    try {
+        envelope = parseJsonText(reply.body);
+    } catch (const JsonParseError& error) {
+        if (error.reason() == JsonParseError::Reason::invalid)
+            return bodyFailure(reply);
+        logDebug(QStringLiteral("【请求路径 ") + reply.url.toString(QUrl::FullyEncoded) + QStringLiteral(" 回复被拒绝: ")
+                 + QString::fromUtf8(error.what()) + QStringLiteral("】"));
+        return Result<ApiResult>::left(ApiFailure(false, {}, QString::fromUtf8(error.what()), ErrorCode::Internal));
+    }
+    if (!envelope->is_object())
         return bodyFailure(reply);
     const Json* msg = findMember(*envelope, "msg");
     if (!msg || !msg->is_string())

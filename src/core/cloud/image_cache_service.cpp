@@ -9,6 +9,7 @@
 #include "core/cloud/oss_client.h"
 #include "core/config/asset_path.h"
 #include "core/feedback/toast_presenter.h"
+#include "core/format/path_file_name.h"
 #include "core/launch/file_download.h"
 #include "core/logging/log.h"
 #include "records/json_read.h"
@@ -93,9 +94,8 @@ QCoro::Task<std::optional<CloudUploadResult>> ImageCacheService::uploadToCloudSp
         co_await storage->putObject(bytes, key, report, report);
         const QString url = storage->objectUrl(key);
 
-        const QString fileName = pathOrName.mid(pathOrName.lastIndexOf(QLatin1Char('\\')) + 1);
         Json registration = Json::object();
-        registration["filename"] = jsonText(fileName);
+        registration["filename"] = jsonText(pathFileName(pathOrName));
         registration["size"] = bytes.size();
         registration["oss_key"] = jsonText(key);
         const Result<ApiResult> registered = co_await api.postJson(kRegisterPath, registration);

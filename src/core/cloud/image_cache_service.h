@@ -32,7 +32,8 @@ public:
     QCoro::Task<QString> signObjectUrl(QString key, qint64 validitySeconds = 600);
 
     // Checks the space with the server, puts the bytes under a new key and
-    // registers the file. The name registered is the text after the last "\".
+    // registers the file. The name registered is the text after the last "\"
+    // or "/".
     QCoro::Task<std::optional<CloudUploadResult>> uploadToCloudSpace(QString pathOrName, QByteArray bytes,
                                                                      UploadProgress progress = {});
     // Reads the file and uploads it; a missing file is logged.

@@ -1,6 +1,5 @@
 #include "core/registry/service_registry.h"
 
-#include <ranges>
 
 namespace mofan {
 
@@ -96,7 +95,10 @@ QCoro::Task<> ServiceRegistry::reset()
     const auto registered = entries_;
     auto made = std::exchange(madeLazy_, {});
     std::exception_ptr firstFailure;
-    for (auto& entry : made | std::views::reverse) {
+    // Reverse iterators rather than a reversed view: clang (the fuzz build)
+    // does not take libstdc++'s views.
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        auto& entry = *it;
         if (!entry->dispose)
             continue;
         try {

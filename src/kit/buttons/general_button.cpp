@@ -119,7 +119,7 @@ void GeneralButton::rebuild()
     setFixedHeight(height);
     if (params_.width)
         setFixedWidth(*params_.width);
-    setCursor(params_.loading ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
+    setCursor(params_.loading ? Qt::ForbiddenCursor : isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     restyle();
     updateGeometry();
 }
@@ -169,20 +169,25 @@ QColor GeneralButton::typeForeground() const
     return title;
 }
 
+bool GeneralButton::isDimmed() const
+{
+    return params_.loading || !isEnabled();
+}
+
 QColor GeneralButton::resolvedBackground() const
 {
     if (params_.backgroundColor.isValid())
-        return params_.loading ? dimmed(params_.backgroundColor) : params_.backgroundColor;
+        return isDimmed() ? dimmed(params_.backgroundColor) : params_.backgroundColor;
     const QColor type = typeBackground();
     if (!params_.loading)
-        return type;
+        return isEnabled() ? type : dimmed(type);
     return type.alpha() == 0 ? themeOf(this).fixedColors.loadingButtonTint : dimmed(type);
 }
 
 QColor GeneralButton::resolvedForeground() const
 {
     const QColor color = params_.textColor.isValid() ? params_.textColor : typeForeground();
-    return params_.loading ? dimmed(color) : color;
+    return isDimmed() ? dimmed(color) : color;
 }
 
 ButtonShape GeneralButton::resolvedShape() const
@@ -198,7 +203,7 @@ ButtonShape GeneralButton::resolvedShape() const
         shape.sideColor = params_.borderColor;
         shape.sideWidth = 0;
     }
-    if (params_.loading && shape.sideColor.isValid())
+    if (isDimmed() && shape.sideColor.isValid())
         shape.sideColor = dimmed(shape.sideColor);
     return shape;
 }
@@ -225,7 +230,7 @@ void GeneralButton::paintEvent(QPaintEvent*)
     path.addRoundedRect(box, shape.radius, shape.radius);
     p.fillPath(path, resolvedBackground());
 
-    if (!params_.loading && (hovered_ || isDown())) {
+    if (!isDimmed() && (hovered_ || isDown())) {
         const QColor overlay = params_.overlayColor.isValid()
                                    ? params_.overlayColor
                                    : withOpacity(resolvedForeground(), isDown() ? 0.1 : 0.08);
@@ -248,6 +253,8 @@ void GeneralButton::changeEvent(QEvent* event)
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         restyle();
+    if (event->type() == QEvent::EnabledChange)
+        rebuild();
 }
 
 void GeneralButton::enterEvent(QEnterEvent* event)

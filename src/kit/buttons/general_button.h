@@ -2,7 +2,8 @@
 // The shared button: measures from its ButtonSize, colours from its
 // ButtonType (or the caller's colours), an optional icon before the label,
 // and a loading state that shows a spinner, dims the colours to 40 %, shows
-// the forbidden cursor and ignores clicks.
+// the forbidden cursor and ignores clicks. A disabled button is dimmed the
+// same way, without the spinner, under the plain pointer.
 #include "kit/buttons/button_shape.h"
 #include "kit/buttons/button_size.h"
 #include "kit/buttons/button_type.h"
@@ -74,6 +75,7 @@ protected:
 private:
     void rebuild();
     void restyle();
+    bool isDimmed() const;
     QColor typeBackground() const;
     QColor typeForeground() const;
 

@@ -81,14 +81,14 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(pare
 
 QCoro::Task<bool> showDecisionDialog(DecisionDialog::Params params, QWidget* context)
 {
-    const bool dismissible = params.barrierDismissible;
+    const ModalDismissal dismissal = params.barrierDismissible ? ModalDismissal::byUser : ModalDismissal::byEscape;
     auto* dialog = new DecisionDialog(std::move(params));
     auto answer = std::make_shared<bool>(false);
     QPointer<DecisionDialog> shown(dialog);
     // Named before the await: GCC 12 may destroy a temporary of the awaited
     // expression twice.
     std::function<void()> onClosed = [shown, answer] { *answer = shown && shown->confirmed(); };
-    co_await showModalDialog(dialog, context, std::move(onClosed), dismissible);
+    co_await showModalDialog(dialog, context, std::move(onClosed), dismissal);
     co_return *answer;
 }
 

@@ -23,15 +23,15 @@ namespace {
 constexpr int kTransitionMs = 300;
 constexpr int kWindowMargin = 16; // the least room between the dialog and the window's edges
 
-// The modal layer under the dialog: swallows the pointer, closes on Escape
-// and, when dismissible, on a click beside the dialog.
+// The modal layer under the dialog: swallows the pointer and, when the user
+// may dismiss the dialog, closes on a click beside it and on Escape.
 class ModalBarrier : public QWidget {
 public:
     // `closed` is completed when the dialog closes or the barrier goes.
     ModalBarrier(QWidget* dialog, OverlayLayer* layer, OneShot<> closed, std::function<void()> onClosed,
-                 bool dismissible, QColor colour)
-        : layer_(layer), closed_(std::move(closed)), onClosed_(std::move(onClosed)), colour_(std::move(colour)),
-          fade_(kTransitionMs), dismissible_(dismissible)
+                 ModalDismissal dismissal, QColor colour)
+        : layer_(layer), closed_(std::move(closed)), onClosed_(std::move(onClosed)), dismissal_(dismissal),
+          colour_(std::move(colour)), fade_(kTransitionMs)
     {
         setObjectName(QStringLiteral("modalBarrier"));
         setFocusPolicy(Qt::StrongFocus);
@@ -87,14 +87,15 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (dismissible_ && dialog_ && !dialog_->geometry().contains(event->position().toPoint()))
+        if (dismissal_ == ModalDismissal::byUser && dialog_
+            && !dialog_->geometry().contains(event->position().toPoint()))
             close();
         event->accept();
     }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Escape)
+        if (event->key() == Qt::Key_Escape && dismissal_ != ModalDismissal::byOwnerOnly)
             close();
         event->accept();
     }
@@ -109,6 +110,7 @@ private:
     QPointer<OverlayLayer> layer_;
     OneShot<> closed_;
     std::function<void()> onClosed_;
+    ModalDismissal dismissal_;
     QColor colour_; // invalid: the theme's
     QPointer<QWidget> dialog_;
     ClockAnimation fade_;
@@ -120,7 +122,7 @@ private:
 } // namespace
 
 QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<void()> onClosed,
-                              bool barrierDismissible, QColor barrierColour)
+                              ModalDismissal dismissal, QColor barrierColour)
 {
     OverlayLayer* layer = context ? OverlayLayer::of(context) : nullptr;
     if (!layer) {
@@ -132,7 +134,7 @@ QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<v
     // The barrier may be taken down with its window at any time, so the wait
     // ends from the event loop, not inside the barrier's destruction.
     auto closed = OneShot<>::resumingFromEventLoop();
-    auto* barrier = new ModalBarrier(dialog, layer, closed, std::move(onClosed), barrierDismissible, barrierColour);
+    auto* barrier = new ModalBarrier(dialog, layer, closed, std::move(onClosed), dismissal, barrierColour);
     layer->insert(barrier);
     barrier->show();
     barrier->setFocus(Qt::OtherFocusReason);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "records/json.h"
+#include "records/json_parse.h"
 
 namespace mofan {
 
@@ -29,7 +29,7 @@ QHash<QString, QString> TranslationCatalog::readFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot read translation file " + path.toStdString());
     const QByteArray bytes = file.readAll();
-    const Json root = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    const Json root = parseJson(bytes).value_or(Json());
     if (!root.is_object())
         throw std::runtime_error("Translation file is not a JSON object: " + path.toStdString());
     QHash<QString, QString> out;

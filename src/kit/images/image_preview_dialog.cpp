@@ -160,7 +160,7 @@ void ImagePreviewDialog::mouseReleaseEvent(QMouseEvent* event)
 QCoro::Task<> showImagePreview(QString file, QWidget* context)
 {
     auto* dialog = new ImagePreviewDialog(file);
-    co_await showModalDialog(dialog, context, nullptr, false);
+    co_await showModalDialog(dialog, context, nullptr, ModalDismissal::byEscape);
 }
 
 } // namespace mofan

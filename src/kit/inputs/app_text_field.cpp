@@ -157,7 +157,9 @@ InputDecoration AppTextField::defaultDecoration() const
     d.filled = true;
     const int vertical = params_.maxLines >= 2 ? kMultiLineVerticalPadding : 0;
     d.contentPadding = QMargins(kHorizontalPadding, vertical, kHorizontalPadding, vertical);
-    d.maxHeight = kMaxHeight;
+    // A field of several lines grows between its line limits instead.
+    if (params_.maxLines <= 1)
+        d.maxHeight = kMaxHeight;
     d.enabledBorder = InputBorder::outline(scheme.outline, kCornerRadius);
     d.disabledBorder = InputBorder::outline(scheme.outline, kCornerRadius);
     d.focusedBorder = InputBorder::outline(scheme.primary, kCornerRadius);
@@ -174,16 +176,21 @@ void AppTextField::applyStyle()
     QPalette pal = editor->palette();
     pal.setColor(QPalette::Text, style.color);
     editor->setPalette(pal);
+    InputDecoration decoration = decorator_->decoration();
     if (multi_) {
+        // The line limits go into the decoration, which sets the height
+        // limits whenever it is applied; a caller's own limits stay.
         const QFontMetrics metrics(multi_->font());
-        const QMargins pad = decorator_->decoration().contentPadding;
+        const QMargins pad = decoration.contentPadding;
         const int extra = pad.top() + pad.bottom() + kExtraHeight;
         multi_->setMinimumHeight(metrics.lineSpacing() * std::max(1, params_.minLines) + kExtraHeight);
-        decorator_->setMinimumHeight(metrics.lineSpacing() * std::max(1, params_.minLines) + extra);
-        if (!decorator_->decoration().maxHeight)
-            decorator_->setMaximumHeight(metrics.lineSpacing() * std::max(params_.minLines, params_.maxLines) + extra);
+        const std::optional<InputDecoration>& given = params_.decoration;
+        if (!given || !given->minHeight)
+            decoration.minHeight = metrics.lineSpacing() * std::max(1, params_.minLines) + extra;
+        if (!given || !given->maxHeight)
+            decoration.maxHeight = metrics.lineSpacing() * std::max(params_.minLines, params_.maxLines) + extra;
     }
-    decorator_->setDecoration(decorator_->decoration()); // suffix follows the editor's font
+    decorator_->setDecoration(decoration); // suffix follows the editor's font
     updateCounter();
 }
 

@@ -15,8 +15,8 @@ QScrollArea* plainScrollArea(QWidget* content, Qt::Orientation axis)
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     if (content) {
-        // After setWidget, which turns the filling on.
         scroll->setWidget(content);
+        // setWidget turns the fill on; the content shows what lies behind it.
         content->setAutoFillBackground(false);
     }
     return scroll;

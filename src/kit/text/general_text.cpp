@@ -106,10 +106,25 @@ QStringList GeneralText::visibleLines(int width) const
 
 QSize GeneralText::sizeHint() const
 {
-    const QFontMetricsF metrics(textFont());
+    constexpr double kUnboundedWidth = 1e6;
+    const QFont font = textFont();
+    const QFontMetricsF metrics(font);
     double width = 0;
-    for (const QString& paragraph : params_.text.split(QLatin1Char('\n')))
-        width = std::max(width, metrics.horizontalAdvance(paragraph));
+    // Measured as the lines are laid out: the font metrics' advance can fall
+    // short of it (a bold face made up for CJK text), which wrapped the last
+    // character of a label given exactly its hinted width.
+    for (const QString& paragraph : params_.text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(kUnboundedWidth);
+            width = std::max(width, line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
     const int lines = std::min<int>(int(params_.text.count(QLatin1Char('\n'))) + 1,
                                     params_.maxLines.value_or(std::numeric_limits<int>::max()));
     return QSize(int(std::ceil(width)), int(std::ceil(metrics.lineSpacing() * lines)));

@@ -148,6 +148,10 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.collectionAction = dark ? QColor(kBlueGrey200) : withOpacity(Qt::black, 0.87);
     c.collectionActionHover = QColor(kRed500);
 
+    c.personaHeading = QColor(kBlue500);
+    c.generationCost = QColor(kOrange500);
+    c.generationDone = QColor(kGreen500);
+
     c.notificationAccent = dark ? QColor(0xFF0A84FF) : QColor(0xFF007AFF);
     c.notificationRed = QColor(0xFFFF3B30);
     c.notificationBell = dark ? withOpacity(Qt::white, 0.8) : QColor(0xFF475569);

@@ -91,6 +91,9 @@ struct FixedColors {
     QColor builtInBadge;     // "系统" on a built-in virtual human's card
     QColor ownBadge;         // "专属" on one of the user's own
     QColor badgeText;
+    QColor personaHeading;   // key events and plans in a virtual human's profile
+    QColor generationCost;   // the points a one-click generation costs
+    QColor generationDone;   // the check mark of a finished generation
 
     // The header's user area: the points balance and its hint card's pointer
     // and outlines, the update badge, the user menu's entries.

@@ -123,7 +123,7 @@ NotificationDetailDialog::NotificationDetailDialog(Notification notification, co
 
 void NotificationDetailDialog::open(QWidget* context, const Notification& notification)
 {
-    runDetached(showModalDialog(new NotificationDetailDialog(notification, context), context, nullptr, true,
+    runDetached(showModalDialog(new NotificationDetailDialog(notification, context), context, nullptr, ModalDismissal::byUser,
                                 themeOf(context).fixedColors.notificationDetailBarrier));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/webengine/web_engine_view.h"
 
+#include "records/json_parse.h"
 #include "records/one_shot.h"
 
 #include <QJsonArray>
@@ -38,7 +39,7 @@ Json toJson(const QVariant& value)
     if (json.isDouble())
         return json.toDouble();
     const QJsonDocument doc = json.isArray() ? QJsonDocument(json.toArray()) : QJsonDocument(json.toObject());
-    return Json::parse(doc.toJson(QJsonDocument::Compact).toStdString());
+    return parseJson(doc.toJson(QJsonDocument::Compact)).value_or(Json());
 }
 
 } // namespace

@@ -2,11 +2,23 @@
 
 #include "records/json_read.h"
 
+#include <QDateTime>
+
 namespace mofan {
 
 QString MemoryDocument::displayName() const
 {
     return resource ? resource->fileName : name;
+}
+
+QString MemoryDocument::renameId() const
+{
+    return resource ? resource->id : id;
+}
+
+QString formatMemoryDocumentDate(std::int64_t seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 MemoryDocument memoryDocumentFromJson(const Json& json)

@@ -34,9 +34,16 @@ struct MemoryDocument {
 
     // The name shown for the document: the file name of its resource, else its name.
     QString displayName() const;
+    // The id a rename is saved under: its resource's, else its own.
+    QString renameId() const;
+
 };
 MOFAN_RECORD(MemoryDocument, id, position, dataSourceType, name, createdFrom, createdBy, createdAt, indexingStatus,
              error, enabled, archived, displayStatus, wordCount, hitCount, docForm, resource)
+
+// A document's creation time, in seconds since the epoch, as the local date
+// "yyyy-MM-dd".
+QString formatMemoryDocumentDate(std::int64_t seconds);
 
 // Each key must hold a value of its kind; absent or null gives the default.
 // Throws JsonReadError naming the key.

@@ -1,7 +1,18 @@
 #include "virtual_humans/services/memory_api.h"
 
+#include "core/api/api_client.h"
 #include "core/api/token_api_client.h"
+#include "core/cloud/image_cache_service.h"
+#include "core/format/path_file_name.h"
+#include "core/logging/log.h"
+#include "core/logging/log_text.h"
+#include "core/registry/service_registry.h"
 #include "records/json_read.h"
+
+#include <QFile>
+
+#include <exception>
+#include <stdexcept>
 
 namespace mofan {
 
@@ -44,6 +55,50 @@ QCoro::Task<Result<ApiResult>> MemoryApi::deleteDocument(QString documentId, QSt
     body["virtual_human_id"] = jsonText(virtualHumanId);
     const TokenApiClient client = co_await createSignedInTokenClient();
     co_return co_await client.postJson(QString::fromLatin1(kDeletePath), body);
+}
+
+QCoro::Task<bool> MemoryApi::uploadMemoryFile(QString path, QString virtualHumanId) const
+{
+    bool created = false;
+    QString error;
+    try {
+        const std::shared_ptr<ImageCacheService> storage = ServiceRegistry::instance().get<ImageCacheService>();
+        const std::optional<CloudUploadResult> uploaded = co_await storage->uploadLocalFileToCloud(path);
+        if (!uploaded)
+            co_return false;
+        const TokenApiClient client = co_await createSignedInTokenClient();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("Cannot read " + path + ": " + file.errorString()).toStdString());
+        const QByteArray bytes = file.readAll();
+        file.close();
+
+        Json numbers = Json::array();
+        numbers.get_ref<Json::array_t&>().reserve(std::size_t(bytes.size()));
+        for (const char byte : bytes)
+            numbers.push_back(static_cast<unsigned char>(byte));
+        Json body = Json::object();
+        body["resource_id"] = jsonText(uploaded->fileId);
+        body["virtual_human_id"] = jsonText(virtualHumanId);
+        body["file_name"] = jsonText(pathFileName(path));
+        body["upload_dify_file"] = std::move(numbers);
+        const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(kCreatePath), body);
+        created = reply.isRight();
+    } catch (...) {
+        error = describeException(std::current_exception());
+    }
+    if (!error.isEmpty())
+        logError(QStringLiteral("创建记忆文档失败"), error);
+    co_return created;
+}
+
+QCoro::Task<Result<ApiResult>> MemoryApi::renameResource(QString id, QString fileName) const
+{
+    Json body = Json::object();
+    body["id"] = jsonText(id);
+    body["file_name"] = jsonText(fileName);
+    const ApiClient client = co_await createApiClient();
+    co_return co_await client.postJson(QString::fromLatin1(kEditResourcePath), body);
 }
 
 } // namespace mofan

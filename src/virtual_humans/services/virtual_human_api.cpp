@@ -19,4 +19,24 @@ QCoro::Task<Result<ApiResult>> VirtualHumanApi::deleteVirtualHuman(QString id) c
     co_return co_await client.postJson(QString::fromLatin1(kDeletePath), body);
 }
 
+QCoro::Task<Result<ApiResult>> VirtualHumanApi::generateComplete(QString description, QString avatar,
+                                                                 QStringList domainIds) const
+{
+    Json ids = Json::array();
+    for (const QString& id : domainIds)
+        ids.push_back(jsonText(id));
+    Json body = Json::object();
+    body["description"] = jsonText(description);
+    body["avatar"] = jsonText(avatar);
+    body["domain_ids"] = std::move(ids);
+    const TokenApiClient client = co_await createSignedInTokenClient();
+    co_return co_await client.postJson(QString::fromLatin1(kGeneratePath), body);
+}
+
+QCoro::Task<Result<ApiResult>> VirtualHumanApi::creationDomains() const
+{
+    const TokenApiClient client = co_await createSignedInTokenClient();
+    co_return co_await client.get(QString::fromLatin1(kDomainsPath));
+}
+
 } // namespace mofan

@@ -5,6 +5,7 @@
 #include "core/api/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -14,11 +15,18 @@ class VirtualHumanApi {
 public:
     static constexpr const char* kListPath = "/api/v1/ai/virtual-humans";
     static constexpr const char* kDeletePath = "/api/v1/ai/delete-simple-virtual-human";
+    static constexpr const char* kGeneratePath = "/api/v1/ai/generate-complete-virtual-human";
+    static constexpr const char* kDomainsPath = "/api/v1/ai/get-all-creation-domains";
 
     // GET without query; data: the list of personas.
     QCoro::Task<Result<ApiResult>> list() const;
     // POST {"id"}.
     QCoro::Task<Result<ApiResult>> deleteVirtualHuman(QString id) const;
+    // POST {"description", "avatar", "domain_ids"}; data: the persona the
+    // server wrote and stored.
+    QCoro::Task<Result<ApiResult>> generateComplete(QString description, QString avatar, QStringList domainIds) const;
+    // GET; data: the list of creation domains.
+    QCoro::Task<Result<ApiResult>> creationDomains() const;
 };
 
 } // namespace mofan

@@ -160,4 +160,11 @@ QCoro::Task<> MemoryDocumentsBloc::deleteDocument(QString documentId)
     tellDeletion(documentId, !error, error);
 }
 
+std::shared_ptr<MemoryDocumentsBloc> createMemoryDocumentsBloc(const QString& virtualHumanId)
+{
+    auto bloc = std::make_shared<MemoryDocumentsBloc>(virtualHumanId);
+    bloc->add(MemoryEventInitialLoad{virtualHumanId});
+    return bloc;
+}
+
 } // namespace mofan

@@ -57,4 +57,7 @@ private:
     Broadcast<MemoryDeletion> deletions_;
 };
 
+// A bloc for one virtual human that has been sent MemoryEvent.initialLoad.
+std::shared_ptr<MemoryDocumentsBloc> createMemoryDocumentsBloc(const QString& virtualHumanId);
+
 } // namespace mofan

@@ -1,10 +1,10 @@
 #include "virtual_humans/views/virtual_human_card.h"
 
 #include "kit/layout/vertical_gap.h"
+#include "kit/painters/paint_raised_card.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
-#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
 #include "platform/lottie/lottie_view.h"
@@ -140,20 +140,7 @@ void VirtualHumanCard::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card(cardRect());
 
-    // Elevation: a soft shadow falling a little below the card.
-    painter.setPen(Qt::NoPen);
-    const QColor shadow = theme.colors.shadow;
-    for (int i = kElevation; i >= 1; --i) {
-        QColor layer = shadow;
-        layer.setAlphaF(shadow.alphaF() * 0.25 / i);
-        painter.setBrush(layer);
-        painter.drawRoundedRect(card.adjusted(-i * 0.5, 0, i * 0.5, i), kCornerRadius + i * 0.5,
-                                kCornerRadius + i * 0.5);
-    }
-    painter.setBrush(theme.colorScheme().surface);
-    painter.drawRoundedRect(card, kCornerRadius, kCornerRadius);
-    painter.setBrush(theme.fixedColors.elevationTint);
-    painter.drawRoundedRect(card, kCornerRadius, kCornerRadius);
+    paintRaisedCard(painter, card, kCornerRadius, kElevation, theme);
 
     const QColor border = borderColor();
     if (border.alpha() > 0) {

@@ -1,7 +1,883 @@
 #include "virtual_humans/views/virtual_human_generation_view.h"
 
+#include "virtual_humans/models/avatar_style.h"
+#include "virtual_humans/models/example_descriptions.h"
+#include "virtual_humans/services/virtual_human_api.h"
+#include "virtual_humans/state/virtual_human_list_bloc.h"
+#include "virtual_humans/views/generation_waiting_dialog.h"
+#include "virtual_humans/views/profile_section_card.h"
+#include "virtual_humans/views/virtual_human_manager_page.h"
+
+#include "core/logging/log_text.h"
+#include "core/state/run_detached.h"
+#include "kit/buttons/general_button.h"
+#include "kit/dialogs/show_modal_dialog.h"
+#include "kit/feedback/loading_spinner.h"
+#include "kit/feedback/toast.h"
+#include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/inputs/app_text_field.h"
+#include "kit/inputs/text_controller.h"
+#include "kit/layout/centred_box.h"
+#include "kit/layout/vertical_gap.h"
+#include "kit/layout/wrap_layout.h"
+#include "kit/painters/paint_raised_card.h"
+#include "kit/scroll/overlay_scrollbar_view.h"
+#include "kit/scroll/plain_scroll_area.h"
+#include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/with_opacity.h"
+#include "platform/lottie/lottie_view.h"
+#include "records/json_read.h"
+#include "shell/main_frame/refresh_points.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <random>
+#include <stdexcept>
+
 namespace mofan {
 
-VirtualHumanGenerationView::VirtualHumanGenerationView(QWidget* parent) : QWidget(parent) {}
+namespace {
+constexpr QMargins kPageMargins(8, 16, 8, 24);
+constexpr double kTitleFontSize = 24;
+constexpr double kSubtitleFontSize = 14;
+constexpr double kHintFontSize = 13;
+constexpr double kBodyFontSize = 14;
+constexpr int kGapBelowTitle = 6;
+constexpr int kGapBelowHeader = 8;
+constexpr int kGapBelowHint = 12;
+constexpr int kDescriptionLines = 6;
+constexpr int kDescriptionMinLines = 3;
+constexpr int kGapAboveExamples = 12;
+constexpr int kExampleGap = 8;
+constexpr QMargins kExamplePadding(12, 10, 12, 10);
+constexpr double kExampleRadius = 8;
+constexpr int kArrowSize = 18;
+constexpr int kChipSpacing = 10;
+constexpr int kChipMinWidth = 80;
+constexpr int kChipHeight = 36;
+constexpr int kChipBadgeRoom = 7;
+constexpr int kChipBadgeSize = 16;
+constexpr QMargins kChipPadding(16, 0, 16, 0);
+constexpr double kChipRadius = 18;
+constexpr double kChipTint = 0.12;
+constexpr int kDomainSpinnerSize = 28;
+constexpr double kDomainSpinnerStroke = 3;
+constexpr int kAvatarGap = 12;
+constexpr int kAvatarBorder = 3;
+constexpr double kAvatarRadius = 12;
+constexpr int kAvatarStripRoom = 8; // for the chosen tile's shadow
+constexpr int kGenerateHeight = 52;
+constexpr double kGenerateFontSize = 16;
+constexpr int kGenerateSpinnerSize = 20;
+constexpr int kGapBelowGenerate = 8;
+constexpr int kCostIconSize = 16;
+constexpr double kCostFontSize = 13;
+constexpr int kGapAboveSuccess = 16;
+constexpr QMargins kSuccessPadding(20, 20, 20, 20);
+constexpr double kSuccessRadius = 12;
+constexpr int kSuccessIconSize = 24;
+constexpr int kSuccessAvatarSize = 80;
+constexpr int kSideInset = ProfileSectionCard::kSideMargin;
+
+QString generateLabel()
+{
+    return QStringLiteral("🚀 一键生成虚拟人");
+}
+
+GeneralText* hint(const QString& text)
+{
+    auto* label = new GeneralText({.text = text, .fontSize = kHintFontSize});
+    label->setObjectName(QStringLiteral("hint"));
+    return label;
+}
+
+// The body of a form card: its hint, then what the caller adds to `column`.
+QWidget* cardBody(const QString& hintText, QVBoxLayout*& column)
+{
+    auto* box = new QWidget;
+    column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(hint(hintText));
+    column->addWidget(new VerticalGap(kGapBelowHint));
+    return box;
+}
+
+QWidget* columnOf(std::initializer_list<QWidget*> children)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (QWidget* child : children)
+        column->addWidget(child);
+    return box;
+}
+
+// The row that opens and closes the examples.
+class ExamplesToggle : public QAbstractButton {
+public:
+    ExamplesToggle()
+    {
+        setCursor(Qt::PointingHandCursor);
+        setCheckable(true);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 6, 0, 6);
+        row->setSpacing(4);
+        auto* label = new GeneralText({.text = QStringLiteral("💡 查看示例描述"), .fontSize = kBodyFontSize,
+                                       .fontWeight = 600});
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(label);
+        arrow_ = materialIcon(material::kExpandMore, kArrowSize);
+        arrow_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(arrow_);
+        row->addStretch(1);
+        connect(this, &QAbstractButton::toggled, this, [this](bool open) { arrow_->setTurns(open ? 0.5 : 0); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    SvgIcon* arrow_ = nullptr;
+};
+
+// One example: "示例 n" over its text, on a light box that darkens under the pointer.
+class ExampleItem : public QAbstractButton {
+public:
+    ExampleItem(int position, const QString& text)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setText(text);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(kExamplePadding);
+        column->setSpacing(4);
+        auto* heading = new GeneralText({.text = QStringLiteral("示例 ") + QString::number(position),
+                                         .fontSize = 12,
+                                         .fontWeight = 600});
+        heading->setObjectName(QStringLiteral("exampleHeading"));
+        column->addWidget(heading);
+        column->addWidget(new GeneralText({.text = text, .fontSize = 13}));
+        for (QWidget* child : findChildren<QWidget*>())
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTheme& theme = themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(underMouse() ? theme.colors.hoverBG2 : theme.colors.selector);
+        painter.drawRoundedRect(QRectF(rect()), kExampleRadius, kExampleRadius);
+    }
+};
+
+// A round close badge at a chosen chip's corner.
+class ChipBadge : public QAbstractButton {
+public:
+    explicit ChipBadge(QWidget* parent) : QAbstractButton(parent)
+    {
+        setFixedSize(kChipBadgeSize, kChipBadgeSize);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTheme& theme = themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme.colors.primary);
+        painter.drawEllipse(QRectF(rect()));
+        painter.setPen(QPen(theme.colors.onPrimary, 1.6, Qt::SolidLine, Qt::RoundCap));
+        const QRectF cross = QRectF(rect()).adjusted(5, 5, -5, -5);
+        painter.drawLine(cross.topLeft(), cross.bottomRight());
+        painter.drawLine(cross.topRight(), cross.bottomLeft());
+    }
+};
+
+// One creation domain: its name on a pill, tinted with a double border and a
+// close badge while chosen.
+class DomainChip : public QAbstractButton {
+public:
+    DomainChip(const DomainOption& option, bool chosen, std::function<void()> onToggle) : chosen_(chosen)
+    {
+        setObjectName(QStringLiteral("domain:") + option.id);
+        setCursor(Qt::PointingHandCursor);
+        setText(option.name);
+        QFont bold = font();
+        bold.setPixelSize(kBodyFontSize);
+        bold.setWeight(chosen ? QFont::Bold : QFont::Normal);
+        setFont(bold);
+        const int textWidth = QFontMetrics(bold).horizontalAdvance(option.name);
+        const int pill = std::max(kChipMinWidth, textWidth + kChipPadding.left() + kChipPadding.right());
+        setFixedSize(pill + kChipBadgeRoom, kChipHeight + kChipBadgeRoom);
+        connect(this, &QAbstractButton::clicked, this, onToggle);
+        if (chosen) {
+            auto* badge = new ChipBadge(this);
+            badge->setObjectName(QStringLiteral("domainBadge:") + option.id);
+            badge->move(width() - kChipBadgeSize, 0);
+            connect(badge, &QAbstractButton::clicked, this, onToggle);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTheme& theme = themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF pill(0.5, kChipBadgeRoom + 0.5, width() - kChipBadgeRoom - 1.0, kChipHeight - 1.0);
+        const double side = chosen_ ? 2.0 : 1.0;
+        painter.setPen(QPen(chosen_ ? theme.colors.primary : theme.colors.shader5, side));
+        painter.setBrush(chosen_ ? withOpacity(theme.colors.primary, kChipTint) : theme.colorScheme().surface);
+        painter.drawRoundedRect(pill.adjusted(side / 2, side / 2, -side / 2, -side / 2), kChipRadius, kChipRadius);
+        painter.setPen(chosen_ ? theme.colors.primary : theme.colors.text);
+        painter.setFont(font());
+        painter.drawText(pill, Qt::AlignCenter, text());
+    }
+
+private:
+    bool chosen_;
+};
+
+// One avatar style: its animation, built only once the tile comes near the
+// visible part of the strip; a thick primary border and a shadow while chosen.
+class AvatarTile : public QAbstractButton {
+public:
+    AvatarTile(const AvatarStyle& style, int index) : path_(style.path)
+    {
+        setObjectName(QStringLiteral("avatar:") + QString::number(index));
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(style.name);
+        setFixedSize(VirtualHumanGenerationView::kAvatarTileSize, VirtualHumanGenerationView::kAvatarTileSize);
+    }
+    const QString& path() const { return path_; }
+    bool isBuilt() const { return animation_ != nullptr; }
+    void setChosen(bool chosen)
+    {
+        chosen_ = chosen;
+        update();
+    }
+    // Near the visible part: built and playing; away from it: still.
+    void setNear(bool near)
+    {
+        if (near && !animation_) {
+            animation_ = new LottieView(this);
+            animation_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            animation_->setAsset(path_);
+            animation_->setGeometry(rect().adjusted(kAvatarBorder + 4, kAvatarBorder + 4, -kAvatarBorder - 4,
+                                                    -kAvatarBorder - 4));
+            animation_->show();
+        }
+        if (animation_)
+            animation_->setPlaying(near);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTheme& theme = themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double side = chosen_ ? kAvatarBorder : 1.0;
+        const QRectF box = QRectF(rect()).adjusted(side / 2, side / 2, -side / 2, -side / 2);
+        painter.setPen(QPen(chosen_ ? theme.colors.primary : theme.colors.shader5, side));
+        painter.setBrush(theme.colorScheme().surface);
+        painter.drawRoundedRect(box, kAvatarRadius, kAvatarRadius);
+    }
+
+private:
+    QString path_;
+    bool chosen_ = false;
+    LottieView* animation_ = nullptr;
+};
+
+// The chosen tile's shadow sits under the tiles.
+class AvatarRow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        for (const auto* tile : findChildren<AvatarTile*>(Qt::FindDirectChildrenOnly))
+            if (tile->property("chosen").toBool())
+                paintRaisedCard(painter, QRectF(tile->geometry()), kAvatarRadius, 6, themeOf(this));
+    }
+};
+
+// The result: the check mark, the chosen avatar beside the persona's name and role, and "完成".
+class SuccessCard : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTheme& theme = themeOf(this);
+        QPainter painter(this);
+        paintRaisedCard(painter, QRectF(rect()).adjusted(2, 2, -2, -4), kSuccessRadius, 2, theme,
+                        theme.fixedColors.generationDone);
+    }
+};
+
+} // namespace
+
+VirtualHumanGenerationView::VirtualHumanGenerationView(QWidget* parent) : QWidget(parent)
+{
+    // 1. The first avatar; 2. the examples in an order of this opening.
+    selectedAvatarPath_ = avatarStyles().front().path;
+    examples_ = virtualHumanExampleDescriptions();
+    std::mt19937 random(QRandomGenerator::global()->generate());
+    std::shuffle(examples_.begin(), examples_.end(), random);
+
+    column_ = new QWidget;
+    auto* column = new QVBoxLayout(column_);
+    column->setContentsMargins(kPageMargins);
+    column->setSpacing(0);
+
+    auto* header = new QWidget;
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(kSideInset, 0, kSideInset, 0);
+    headerColumn->setSpacing(kGapBelowTitle);
+    auto* title = new GeneralText({.text = QStringLiteral("AI一键生成虚拟人"), .fontSize = kTitleFontSize,
+                                   .fontWeight = 700});
+    title->setObjectName(QStringLiteral("generationTitle"));
+    headerColumn->addWidget(title);
+    auto* subtitle =
+        hint(QStringLiteral("描述你想要的虚拟人特征，选择合适的头像，AI将为你生成独特的虚拟人角色"));
+    subtitle->setObjectName(QStringLiteral("generationSubtitle"));
+    headerColumn->addWidget(subtitle);
+    column->addWidget(header);
+    column->addWidget(new VerticalGap(kGapBelowHeader));
+
+    column->addWidget(new ProfileSectionCard(QStringLiteral("✍️ 描述你的虚拟人"), buildDescriptionCard()));
+    column->addWidget(new ProfileSectionCard(QStringLiteral("🎯 选择创作领域"), buildDomainCard()));
+    column->addWidget(new ProfileSectionCard(QStringLiteral("🎭 选择头像风格"), buildAvatarCard()));
+    column->addWidget(buildGenerateRow());
+    successHolder_ = new QWidget;
+    auto* successColumn = new QVBoxLayout(successHolder_);
+    successColumn->setContentsMargins(kSideInset, kGapAboveSuccess, kSideInset, 0);
+    column->addWidget(successHolder_);
+    column->addStretch(1);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new OverlayScrollbarView(plainScrollArea(column_)));
+
+    renderDomains();
+    renderAvatars();
+    renderSuccess();
+    renderGenerating();
+    runDetached(loadCreationDomains(QPointer<VirtualHumanGenerationView>(this)));
+}
+
+GenerationWaitingDialog* VirtualHumanGenerationView::waitingDialog() const
+{
+    return dialog_;
+}
+
+VirtualHumanGenerationView::~VirtualHumanGenerationView()
+{
+    // A wait that nobody can end any more must not stay over the window.
+    traceDialog("dispose", false);
+    const QPointer<GenerationWaitingDialog> dialog = dialog_;
+    const bool showing = dialogShowing_;
+    dialogShowing_ = false;
+    dialog_ = nullptr;
+    if (showing && dialog) {
+        dialog->stopCountdown();
+        closeModalDialog(dialog);
+    }
+}
+
+QWidget* VirtualHumanGenerationView::buildDescriptionCard()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* box = cardBody(QStringLiteral("请详细描述您想要的虚拟人特征，包括年龄、性别、职业、性格、爱好等信息。"
+                                           "描述越详细，生成的虚拟人越精准。"),
+                            column);
+    AppTextField::Params field;
+    field.hint = QStringLiteral("请输入虚拟人描述...");
+    field.minLines = kDescriptionMinLines;
+    field.maxLines = kDescriptionLines;
+    description_ = new AppTextField(std::move(field));
+    description_->setObjectName(QStringLiteral("description"));
+    column->addWidget(description_);
+    column->addWidget(new VerticalGap(kGapAboveExamples));
+
+    auto* toggle = new ExamplesToggle;
+    toggle->setObjectName(QStringLiteral("examplesToggle"));
+    examplesToggle_ = toggle;
+    connect(toggle, &QAbstractButton::toggled, this, [this](bool open) { examplesList_->setVisible(open); });
+    column->addWidget(toggle);
+
+    examplesList_ = new QWidget;
+    auto* list = new QVBoxLayout(examplesList_);
+    list->setContentsMargins(0, kExampleGap, 0, 0);
+    list->setSpacing(kExampleGap);
+    for (int i = 0; i < examples_.size(); ++i) {
+        auto* item = new ExampleItem(i + 1, examples_[i]);
+        item->setObjectName(QStringLiteral("example:") + QString::number(i + 1));
+        connect(item, &QAbstractButton::clicked, this, [this, i] { chooseExample(i + 1); });
+        list->addWidget(item);
+    }
+    examplesList_->hide();
+    column->addWidget(examplesList_);
+    return box;
+}
+
+QWidget* VirtualHumanGenerationView::buildDomainCard()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* box = cardBody(QStringLiteral("请选择1-3个创作领域，这将帮助AI为您生成更专业的虚拟人角色。"), column);
+    domainArea_ = new QWidget;
+    auto* area = new QVBoxLayout(domainArea_);
+    area->setContentsMargins(0, 0, 0, 0);
+    domainSpinner_ = new LoadingSpinner(kDomainSpinnerSize, QColor(), kDomainSpinnerStroke);
+    domainSpinner_->setObjectName(QStringLiteral("domainSpinner"));
+    area->addWidget(domainSpinner_, 0, Qt::AlignHCenter);
+    column->addWidget(domainArea_);
+    return box;
+}
+
+QWidget* VirtualHumanGenerationView::buildAvatarCard()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* box = cardBody(QStringLiteral("从28种精美的动画头像中选择您喜欢的风格。头像仅作为外观展示，"
+                                           "不影响AI生成的虚拟人内容。"),
+                            column);
+
+    auto* row = new AvatarRow;
+    auto* tiles = new QHBoxLayout(row);
+    tiles->setContentsMargins(kAvatarStripRoom, kAvatarStripRoom, kAvatarStripRoom, kAvatarStripRoom);
+    tiles->setSpacing(kAvatarGap);
+    const QList<AvatarStyle>& styles = avatarStyles();
+    for (int i = 0; i < styles.size(); ++i) {
+        auto* tile = new AvatarTile(styles[i], i);
+        const QString path = styles[i].path;
+        connect(tile, &QAbstractButton::clicked, this, [this, path] { selectAvatar(path); });
+        tiles->addWidget(tile);
+    }
+    avatarStrip_ = plainScrollArea(row, Qt::Horizontal);
+    avatarStrip_->setObjectName(QStringLiteral("avatarStrip"));
+    avatarStrip_->setFixedHeight(kAvatarTileSize + 2 * kAvatarStripRoom);
+    avatarStrip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(avatarStrip_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { materializeVisibleAvatars(); });
+    connect(avatarStrip_->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { materializeVisibleAvatars(); });
+    column->addWidget(avatarStrip_);
+    return box;
+}
+
+QWidget* VirtualHumanGenerationView::buildGenerateRow()
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(kSideInset, ProfileSectionCard::kVerticalMargin, kSideInset, 0);
+    column->setSpacing(kGapBelowGenerate);
+
+    auto* label = new QWidget;
+    auto* stack = new QStackedLayout(label);
+    generateStack_ = stack;
+    auto* text = new GeneralText({.text = generateLabel(), .fontSize = kGenerateFontSize, .fontWeight = 600,
+                                  .textAlign = Qt::AlignCenter});
+    text->setObjectName(QStringLiteral("generateLabel"));
+    generateLabel_ = text;
+    stack->addWidget(centredBox(text));
+    generateSpinner_ = new LoadingSpinner(kGenerateSpinnerSize, QColor(), 2.5);
+    generateSpinner_->setObjectName(QStringLiteral("generateSpinner"));
+    stack->addWidget(centredBox(generateSpinner_));
+    GeneralButton::Params params;
+    params.size = ButtonSize::large;
+    params.type = ButtonType::primary;
+    params.height = kGenerateHeight;
+    params.label = label;
+    params.mainAxisSizeMin = false;
+    params.onPressed = [this] { generateVirtualHuman(); };
+    generate_ = new GeneralButton(std::move(params));
+    generate_->setObjectName(QStringLiteral("generate"));
+    generate_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(generate_);
+
+    auto* cost = new QHBoxLayout;
+    cost->setSpacing(4);
+    cost->addStretch(1);
+    const QColor orange = themeOf(this).fixedColors.generationCost;
+    cost->addWidget(materialIcon(material::kStars, kCostIconSize, orange));
+    auto* costText = new GeneralText({.text = QStringLiteral("消耗 10 积分"), .fontSize = kCostFontSize,
+                                      .fontWeight = 600, .color = orange});
+    costText->setObjectName(QStringLiteral("cost"));
+    cost->addWidget(costText);
+    cost->addStretch(1);
+    column->addLayout(cost);
+    return box;
+}
+
+void VirtualHumanGenerationView::renderDomains()
+{
+    domainSpinner_->setVisible(domainOptions_.isEmpty());
+    if (domainChips_) {
+        domainChips_->hide();
+        domainChips_->deleteLater();
+        domainChips_ = nullptr;
+    }
+    if (domainOptions_.isEmpty())
+        return;
+    domainChips_ = new QWidget;
+    auto* chips = new WrapLayout(kChipSpacing, kChipSpacing, domainChips_);
+    for (const DomainOption& option : domainOptions_) {
+        const bool chosen = selectedDomains_.contains(option);
+        chips->addWidget(new DomainChip(option, chosen, [this, option] { toggleDomain(option); }));
+    }
+    domainArea_->layout()->addWidget(domainChips_);
+}
+
+void VirtualHumanGenerationView::renderAvatars()
+{
+    for (QAbstractButton* button : avatarTiles()) {
+        auto* tile = static_cast<AvatarTile*>(button);
+        const bool chosen = tile->path() == selectedAvatarPath_;
+        tile->setChosen(chosen);
+        tile->setProperty("chosen", chosen);
+    }
+    if (avatarStrip_->widget())
+        avatarStrip_->widget()->update();
+    materializeVisibleAvatars();
+}
+
+void VirtualHumanGenerationView::materializeVisibleAvatars()
+{
+    const int left = avatarStrip_->horizontalScrollBar()->value();
+    const int width = avatarStrip_->viewport()->width();
+    // One tile on either side is near enough to build.
+    const int margin = kAvatarTileSize + kAvatarGap;
+    for (QAbstractButton* button : avatarTiles()) {
+        auto* tile = static_cast<AvatarTile*>(button);
+        const QRect g = tile->geometry();
+        tile->setNear(width > 0 && g.right() >= left - margin && g.left() <= left + width + margin);
+    }
+}
+
+void VirtualHumanGenerationView::renderSuccess()
+{
+    if (success_) {
+        success_->hide();
+        success_->deleteLater();
+        success_ = nullptr;
+        finish_ = nullptr;
+    }
+    successHolder_->setVisible(generated_.has_value());
+    if (!generated_)
+        return;
+    const AppTheme& theme = themeOf(this);
+    success_ = new SuccessCard;
+    success_->setObjectName(QStringLiteral("successCard"));
+    auto* column = new QVBoxLayout(success_);
+    column->setContentsMargins(kSuccessPadding);
+    column->setSpacing(12);
+    auto* done = new QHBoxLayout;
+    done->setSpacing(8);
+    done->addWidget(materialIcon(material::kCheckCircle, kSuccessIconSize, theme.fixedColors.generationDone));
+    auto* doneText = new GeneralText({.text = QStringLiteral("生成并保存成功！"), .fontSize = 16, .fontWeight = 700});
+    doneText->setObjectName(QStringLiteral("successText"));
+    done->addWidget(doneText, 1);
+    column->addLayout(done);
+
+    auto* persona = new QHBoxLayout;
+    persona->setSpacing(12);
+    auto* avatar = new LottieView;
+    avatar->setObjectName(QStringLiteral("successAvatar"));
+    avatar->setFixedSize(kSuccessAvatarSize, kSuccessAvatarSize);
+    avatar->setAsset(selectedAvatarPath_);
+    avatar->setPlaying(true);
+    persona->addWidget(avatar);
+    auto* name = new GeneralText({.text = generated_->name, .fontSize = 16, .fontWeight = 700});
+    name->setObjectName(QStringLiteral("generatedName"));
+    auto* role = new GeneralText({.text = generated_->title, .fontSize = kBodyFontSize});
+    role->setObjectName(QStringLiteral("generatedTitle"));
+    auto* texts = columnOf({name, role});
+    persona->addWidget(texts, 1, Qt::AlignVCenter);
+    column->addLayout(persona);
+
+    GeneralButton::Params finish;
+    finish.type = ButtonType::primary;
+    finish.text = QStringLiteral("完成");
+    finish.onPressed = [this] { finishGeneration(); };
+    finish_ = new GeneralButton(std::move(finish));
+    finish_->setObjectName(QStringLiteral("finish"));
+    finish_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(finish_);
+    successHolder_->layout()->addWidget(success_);
+}
+
+void VirtualHumanGenerationView::renderGenerating()
+{
+    generateStack_->setCurrentIndex(generating_ ? 1 : 0);
+    const QColor onPrimary = themeOf(this).colors.onPrimary;
+    static_cast<GeneralText*>(generateLabel_)->setColor(onPrimary);
+    static_cast<LoadingSpinner*>(generateSpinner_)->setColor(onPrimary);
+}
+
+QString VirtualHumanGenerationView::descriptionText() const
+{
+    return description_->text();
+}
+
+bool VirtualHumanGenerationView::examplesOpen() const
+{
+    return examplesToggle_->isChecked();
+}
+
+void VirtualHumanGenerationView::setExamplesOpen(bool open)
+{
+    examplesToggle_->setChecked(open);
+}
+
+QList<QAbstractButton*> VirtualHumanGenerationView::exampleItems() const
+{
+    QList<QAbstractButton*> items;
+    for (int i = 1; i <= examples_.size(); ++i)
+        if (auto* item = findChild<QAbstractButton*>(QStringLiteral("example:") + QString::number(i)))
+            items << item;
+    return items;
+}
+
+void VirtualHumanGenerationView::chooseExample(int position)
+{
+    if (position < 1 || position > examples_.size())
+        return;
+    description_->controller()->setText(examples_[position - 1]);
+}
+
+bool VirtualHumanGenerationView::showsDomainSpinner() const
+{
+    return !domainSpinner_->isHidden();
+}
+
+QAbstractButton* VirtualHumanGenerationView::domainChip(const QString& id) const
+{
+    return domainChips_ ? domainChips_->findChild<QAbstractButton*>(QStringLiteral("domain:") + id) : nullptr;
+}
+
+QAbstractButton* VirtualHumanGenerationView::domainBadge(const QString& id) const
+{
+    return domainChips_ ? domainChips_->findChild<QAbstractButton*>(QStringLiteral("domainBadge:") + id) : nullptr;
+}
+
+QList<QAbstractButton*> VirtualHumanGenerationView::avatarTiles() const
+{
+    QList<QAbstractButton*> tiles;
+    if (!avatarStrip_ || !avatarStrip_->widget())
+        return tiles;
+    for (auto* tile : avatarStrip_->widget()->findChildren<AvatarTile*>(Qt::FindDirectChildrenOnly))
+        tiles << tile;
+    return tiles;
+}
+
+int VirtualHumanGenerationView::builtAvatarTiles() const
+{
+    int built = 0;
+    for (QAbstractButton* tile : avatarTiles())
+        built += static_cast<AvatarTile*>(tile)->isBuilt() ? 1 : 0;
+    return built;
+}
+
+bool VirtualHumanGenerationView::generateButtonShowsSpinner() const
+{
+    return generateStack_->currentIndex() == 1;
+}
+
+void VirtualHumanGenerationView::toggleDomain(const DomainOption& option)
+{
+    if (selectedDomains_.contains(option)) {
+        selectedDomains_.removeAll(option);
+    } else if (selectedDomains_.size() >= kMaxDomains) {
+        showWarningToast(this, QStringLiteral("最多只能选择3个创作领域"));
+        return;
+    } else {
+        selectedDomains_.append(option);
+    }
+    renderDomains();
+}
+
+void VirtualHumanGenerationView::selectAvatar(const QString& path)
+{
+    selectedAvatarPath_ = path;
+    renderAvatars();
+}
+
+QCoro::Task<> VirtualHumanGenerationView::loadCreationDomains(QPointer<VirtualHumanGenerationView> view)
+{
+    QList<DomainOption> options;
+    QString error;
+    try {
+        const VirtualHumanApi api;
+        const Result<ApiResult> reply = co_await api.creationDomains();
+        if (reply.isLeft())
+            throw std::runtime_error("Failed to load domains");
+        options = domainOptionsFromJson(reply.value().data.valueOr(Json()));
+    } catch (...) {
+        error = describeException(std::current_exception());
+    }
+    if (!error.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("获取领域失败: ") + error;
+        co_return;
+    }
+    if (!view)
+        co_return;
+    view->domainOptions_ = options;
+    view->renderDomains();
+}
+
+void VirtualHumanGenerationView::generateVirtualHuman()
+{
+    const QString description = descriptionText().trimmed();
+    if (description.isEmpty()) {
+        showErrorToast(this, QStringLiteral("请输入虚拟人描述"));
+        return;
+    }
+    if (selectedDomains_.isEmpty()) {
+        showErrorToast(this, QStringLiteral("请至少选择一个创作领域"));
+        return;
+    }
+    generating_ = true;
+    renderGenerating();
+    apiCompleted_ = false;
+    showGenerationDialog();
+    QStringList ids;
+    for (const DomainOption& domain : selectedDomains_)
+        ids << domain.id;
+    runDetached(requestGeneration(QPointer<VirtualHumanGenerationView>(this), description, selectedAvatarPath_, ids));
+}
+
+QCoro::Task<> VirtualHumanGenerationView::requestGeneration(QPointer<VirtualHumanGenerationView> view,
+                                                            QString description, QString avatar,
+                                                            QStringList domainIds)
+{
+    std::optional<Result<ApiResult>> reply;
+    QString error;
+    try {
+        const VirtualHumanApi api;
+        reply.emplace(co_await api.generateComplete(description, avatar, domainIds));
+    } catch (...) {
+        error = describeException(std::current_exception());
+    }
+    // A reply after the view has gone changes nothing.
+    if (!view)
+        co_return;
+    view->apiCompleted_ = true;
+    view->closeDialogSafely();
+    if (error.isEmpty() && reply->isRight()) {
+        try {
+            const Json data = reply->value().data.valueOr(Json());
+            if (!data.is_object())
+                throw JsonReadError("data", "is not an object");
+            view->generated_ = virtualHumanFromJson(data);
+        } catch (...) {
+            error = describeException(std::current_exception());
+        }
+        if (error.isEmpty()) {
+            view->renderSuccess();
+            showSuccessToast(view, QStringLiteral("虚拟人生成成功！"));
+            refreshPoints(view);
+        }
+    }
+    if (!error.isEmpty()) {
+        showErrorToast(view, QStringLiteral("生成失败：") + error);
+    } else if (reply->isLeft()) {
+        const QString message = reply->failure().msg;
+        showErrorToast(view, message.isEmpty() ? QStringLiteral("生成失败") : message);
+    }
+    view->generating_ = false;
+    view->renderGenerating();
+}
+
+void VirtualHumanGenerationView::finishGeneration()
+{
+    if (!generated_)
+        return;
+    showSuccessToast(this, QStringLiteral("虚拟人已保存成功！"));
+    if (VirtualHumanManagerPage* page = VirtualHumanManagerPage::of(this)) {
+        const std::shared_ptr<VirtualHumanListBloc> bloc = page->bloc();
+        bloc->add(AIVirtualHumanEventInit{});
+        bloc->add(AIVirtualHumanEventSetSelectedIndex{AIVirtualHumanState::kHint});
+    }
+    refreshPoints(this);
+}
+
+void VirtualHumanGenerationView::traceDialog(const char* step, bool hostShown) const
+{
+    // Diagnostics only: which step ran with which flags and which dialog.
+    const QString disposed = dialog_ ? (dialog_->isCountdownStopped() ? QStringLiteral("true") : QStringLiteral("false"))
+                                     : QStringLiteral("-");
+    const QString key = dialog_ ? QString::number(quintptr(dialog_.data()), 16) : QStringLiteral("null");
+    qDebug().noquote() << QStringLiteral("[GenerationDialog] %1: _isDialogShowing=%2 _apiCompleted=%3 _isDisposed=%4 "
+                                         "mounted=%5 _dialogKey=%6")
+                              .arg(QString::fromLatin1(step), dialogShowing_ ? "true" : "false",
+                                   apiCompleted_ ? "true" : "false", disposed, hostShown ? "true" : "false", key);
+}
+
+void VirtualHumanGenerationView::showGenerationDialog()
+{
+    if (dialogShowing_) {
+        traceDialog("showGenerationDialog skipped, one is open");
+        return;
+    }
+    dialogShowing_ = true;
+    QPointer<VirtualHumanGenerationView> self(this);
+    auto* dialog = new GenerationWaitingDialog([self] {
+        if (self)
+            self->onCountdownTimeout();
+    });
+    dialog_ = dialog;
+    traceDialog("showGenerationDialog");
+    runDetached(showModalDialog(
+        dialog, this,
+        [self] {
+            // Not while the view is ending: it has let go of the dialog already.
+            if (!self || !self->dialogShowing_)
+                return;
+            self->traceDialog("onWaitingDialogClosed");
+            self->dialogShowing_ = false;
+            self->dialog_ = nullptr;
+        },
+        ModalDismissal::byOwnerOnly));
+}
+
+void VirtualHumanGenerationView::closeDialogSafely()
+{
+    traceDialog("closeDialogSafely");
+    if (!dialogShowing_)
+        return;
+    if (dialog_) {
+        dialog_->stopCountdown();
+        closeModalDialog(dialog_);
+    }
+}
+
+void VirtualHumanGenerationView::onCountdownTimeout()
+{
+    traceDialog("onCountdownTimeout");
+    if (!dialogShowing_ || apiCompleted_)
+        return;
+    closeDialogSafely();
+    showErrorToast(this, QStringLiteral("生成超时，请稍后重试"));
+}
 
 } // namespace mofan

@@ -150,6 +150,8 @@ TEST_F(ApiClientTest, EnvelopeRules)
     };
     const std::string html = "<html><body><h1>502 Bad Gateway</h1></body></html>";
     const std::string noMsg = R"({"code":0,"data":{"a":1}})";
+    // 200 KB of JSON nested 100,000 levels deep: refused with the reason.
+    const std::string deep = R"({"code":0,"msg":"","data":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
     const QList<Case> cases = {
         {"code 0, data null, empty msg", Reply::json(kOk), true, std::nullopt, ""},
         {"code 0 with data", Reply::json({{"code", 0}, {"data", {{"id", 7}}}, {"msg", "ok"}}), true,
@@ -167,6 +169,12 @@ TEST_F(ApiClientTest, EnvelopeRules)
         {"status 502 with HTML", Reply::text(html, 502, "text/html"), false, std::nullopt,
          QString::fromStdString(html)},
         {"status 500 with a valid envelope", Reply::json(kOk, 500), true, std::nullopt, ""},
+        {"nested 100,000 deep", Reply::text(deep, 200, "application/json"), false, std::nullopt,
+         "JSON nested deeper than 512 levels"},
+        {"a number beyond a real", Reply::text(R"({"code":0,"data":[1e400],"msg":""})", 200, "application/json"), false,
+         std::nullopt, "number beyond the range of a real: 1e400"},
+        {"an integer beyond 64 bits", Reply::text(R"({"code":0,"data":18446744073709551616,"msg":""})", 200, "application/json"),
+         true, Json(18446744073709551616.0), ""},
         {"malformed UTF-8", Reply::text("{\"code\":0,\"msg\":\"\xff\"}", 200, "text/plain; charset=iso-8859-1"),
          false, std::nullopt, QString::fromLatin1("{\"code\":0,\"msg\":\"\xff\"}")},
     };

@@ -174,6 +174,8 @@ TEST_F(CloudUploadTest, LocalFileIsReadAndUploadedAndAMissingOneIsLogged)
     ASSERT_TRUE(result);
     EXPECT_EQ(server.requestsTo("/" + result->objectKey.toStdString()).at(0).body, "jpeg-bytes");
     EXPECT_TRUE(result->objectKey.endsWith(".jpg"));
+    EXPECT_EQ(server.requestsTo(kRegisterPath).at(0).json()["filename"], "photo.jpg")
+        << "the file's name, not its folder";
 
     server.clearRequests();
     const QString missing = dir.filePath("gone.png");

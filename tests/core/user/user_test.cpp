@@ -107,6 +107,9 @@ TEST_F(UserTest, StoredTextsThatGiveNoUserOrAUser)
         {"workspace without id", R"({"user_workspaces":[{"name":"n","uuid":"u"}]})", false},
         {"capacity of the wrong kind", R"({"total_capacity":"10"})", false},
         {"protected token without its key", R"({"token":"mofan-gcm1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"})", false},
+        {"nested 100,000 deep", QString(100'000, u'[') + QString(100'000, u']'), false},
+        {"capacity beyond a real", R"({"total_capacity":1e400})", false},
+        {"capacity beyond 64 bits", R"({"total_capacity":18446744073709551616})", true},
         {"plain-text token", R"({"token":"plain"})", true},
         {"empty object", "{}", true},
     };

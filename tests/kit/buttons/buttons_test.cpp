@@ -87,6 +87,33 @@ TEST_F(ControlsButtons, LoadingButtonIgnoresClicksDimsItsColoursAndForbidsTheCur
     EXPECT_EQ(button.spinner()->color(), label);
 }
 
+TEST_F(ControlsButtons, DisabledButtonIsDimmedWithoutSpinnerAndComesBackWhenEnabled)
+{
+    int pressed = 0;
+    GeneralButton button({.size = ButtonSize::medium,
+                          .type = ButtonType::primary,
+                          .onPressed = [&] { ++pressed; },
+                          .text = "上传",
+                          .width = 160});
+    test::showActive(&button);
+    const QColor primary = themeOf(&button).colors.main1;
+
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(button.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_NEAR(centrePixel(&button).alpha(), 102, 2) << "the primary colour at 40 %";
+    EXPECT_NEAR(button.labelText()->textColor().alphaF(), 0.4, 0.01);
+    EXPECT_FALSE(button.spinner()->isVisible());
+
+    button.setEnabled(true);
+    EXPECT_EQ(centrePixel(&button), primary);
+    EXPECT_NEAR(button.labelText()->textColor().alphaF(), 1.0, 0.01);
+    EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(pressed, 1);
+}
+
 TEST_F(ControlsButtons, ColoursFollowTypeGivenColoursAndLoading)
 {
     const QColor red(Qt::red);
@@ -166,6 +193,17 @@ TEST(ControlsText, OverflowClipsByDefaultAndEllipsisOnlyWhenAsked)
     GeneralText sized({.text = "x", .fontSize = 20, .fontWeight = 700});
     EXPECT_EQ(sized.textFont().pixelSize(), 20);
     EXPECT_EQ(sized.textFont().weight(), QFont::Bold);
+}
+
+TEST(ControlsText, ATextGivenItsHintedWidthKeepsToOneLine)
+{
+    for (const QString& text : {QStringLiteral("消耗 10 积分"), QStringLiteral("粘贴文本"), QStringLiteral("AI Studio 工作室")})
+        for (const int weight : {400, 500, 600, 700, 800})
+            for (const double size : {12.0, 13.0, 14.0, 16.0}) {
+                GeneralText label({.text = text, .fontSize = size, .fontWeight = weight});
+                EXPECT_EQ(label.visibleLines(label.sizeHint().width()), QStringList{text})
+                    << text.toStdString() << " " << weight << " " << size;
+            }
 }
 
 TEST(ControlsInput, GeneralInputShowsTheControllerTextAndReportsTaps)

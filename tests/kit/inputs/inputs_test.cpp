@@ -192,6 +192,27 @@ TEST(ControlsInputs, AppTextFieldTextFollowsTheThemeAlsoWithTheCallersDecoration
     }
 }
 
+TEST(ControlsInputs, AppTextFieldOfSeveralLinesKeepsItsLineLimitsInEitherDecoration)
+{
+    for (const bool ownDecoration : {false, true}) {
+        SCOPED_TRACE(ownDecoration ? "caller's decoration" : "default decoration");
+        ThemedFrame host;
+        auto* column = new QVBoxLayout(&host);
+        auto* field = new AppTextField({.minLines = 3,
+                                        .maxLines = 6,
+                                        .decoration = ownDecoration ? std::optional(InputDecoration{}) : std::nullopt});
+        column->addWidget(field);
+        column->addStretch(1);
+        host.resize(400, 600);
+        host.show();
+        QApplication::processEvents();
+        const int line = QFontMetrics(field->editorWidget()->font()).lineSpacing();
+        EXPECT_GE(field->editorWidget()->height(), 3 * line);
+        EXPECT_GE(field->height(), 3 * line);
+        EXPECT_LE(field->height(), 6 * line + 40);
+    }
+}
+
 class ControlsFormTextInput : public WithFakeClock {};
 
 TEST_F(ControlsFormTextInput, SecretToggleAppearsWithTextAndFlipsVisibility)

@@ -3,15 +3,46 @@
 
 #include "kit/scroll/auto_hide_scrollbar.h"
 #include "kit/scroll/overlay_scrollbar_view.h"
+#include "kit/scroll/plain_scroll_area.h"
+#include "kit/theme/themed_frame.h"
+#include "support/widget_images.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QListWidget>
+#include <QScrollArea>
+#include <QPainter>
+#include <QVBoxLayout>
 #include <QScrollBar>
 #include <QTest>
 
 namespace mofan {
 namespace {
+
+// A card that paints itself in one colour.
+class Tinted : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::magenta); }
+};
+
+TEST(ControlsPlainScrollArea, ShowsWhatLiesBehindItInEitherDirection)
+{
+    for (const Qt::Orientation axis : {Qt::Vertical, Qt::Horizontal}) {
+        ThemedFrame host;
+        host.resize(200, 200);
+        auto* card = new Tinted;
+        auto* column = new QVBoxLayout(card);
+        auto* content = new QWidget;
+        content->setMinimumSize(300, 300);
+        column->addWidget(plainScrollArea(content, axis));
+        (new QVBoxLayout(&host))->addWidget(card);
+        host.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(content->autoFillBackground());
+        const QImage image = test::renderWidget(card);
+        EXPECT_EQ(image.pixelColor(image.rect().center()), QColor(Qt::magenta)) << "the card shows through";
+    }
+}
 
 TEST(ControlsScrollbarGeometry, ThumbLengthAndPlaceFollowViewportAndExtent)
 {

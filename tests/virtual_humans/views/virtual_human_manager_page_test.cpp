@@ -89,14 +89,7 @@ protected:
         const auto texts = page_->detail()->findChildren<GeneralText*>();
         return texts.isEmpty() ? QString() : texts.front()->text();
     }
-    QStringList toasts() const
-    {
-        QStringList shown;
-        for (Toast* toast : window_->findChildren<Toast*>())
-            if (toast->isVisible())
-                shown << toast->message();
-        return shown;
-    }
+    QStringList toasts() const { return mofan::test::visibleToasts(window_.get()); }
     DecisionDialog* question() const
     {
         const auto dialogs = window_->findChildren<DecisionDialog*>();
@@ -244,8 +237,8 @@ TEST_F(ManagerPageTest, ASuccessfulDeleteReloadsAndEndsOnTheCreateForm)
     open(fourPersonas());
     tapCard(2);
     server_.replyJson("POST", kDelete, ok(nullptr));
-    server_.replyJson("GET", kList,
-                      personaList({persona("2", "科技老周", "0"), persona("3", "美食阿青"), persona("4", "历史学者", "0")}));
+    // The reload's reply is held back until the spinner has been seen.
+    const std::shared_ptr<mofan::test::ChunkStream> reload = server_.openStream("GET", kList, "application/json");
     std::vector<int> selections;
     std::vector<bool> loading;
     auto sub = page_->bloc()->listen([&](const AIVirtualHumanState& s) {
@@ -262,6 +255,9 @@ TEST_F(ManagerPageTest, ASuccessfulDeleteReloadsAndEndsOnTheCreateForm)
     EXPECT_EQ(server_.requestsTo(kDelete).front().json(), (Json{{"id", "1"}}));
     EXPECT_EQ(toasts(), QStringList({"虚拟人删除成功"}));
     EXPECT_TRUE(page_->showsSpinner());
+    reload->push(
+        personaList({persona("2", "科技老周", "0"), persona("3", "美食阿青"), persona("4", "历史学者", "0")}).dump());
+    reload->close();
     settle();
 
     EXPECT_EQ(selections, (std::vector<int>{0, -1, -3})) << "init, then -1, then the finished load";

@@ -1,6 +1,7 @@
 #include "core/api/stream/ai_market_event_handler.h"
 
 #include "core/api/stream/ai_market_event_sink.h"
+#include "records/json_parse.h"
 
 #include <QDebug>
 
@@ -69,7 +70,7 @@ void AIMarketEventHandler::handle(const QString& event, const Json& object, AIMa
 void AIMarketEventHandler::handleData(QStringView json, AIMarketEventSink& market)
 {
     try {
-        const Json object = Json::parse(json.toUtf8().toStdString());
+        const Json object = parseJsonText(json.toUtf8());
         if (!object.is_object())
             throw WorkflowEventReadError("the event is not a JSON object: " + object.dump());
         const auto name = object.find("event");

@@ -35,13 +35,18 @@ void StreamBlockSplitter::feedText(QStringView text, QStringList& out)
 
 void StreamBlockSplitter::split(QStringList& out)
 {
-    static constexpr QStringView separator = u"\n\n";
-    for (;;) {
-        const qsizetype at = buffer_.indexOf(separator, scan_);
-        if (at < 0)
+    // Looking for one character is much faster than for two: find each "\n"
+    // and look at the next one.
+    for (qsizetype from = scan_;;) {
+        const qsizetype at = buffer_.indexOf(QLatin1Char('\n'), from);
+        if (at < 0 || at + 1 >= buffer_.size())
             break;
+        if (buffer_.at(at + 1) != QLatin1Char('\n')) {
+            from = at + 1;
+            continue;
+        }
         out.append(buffer_.mid(start_, at - start_));
-        start_ = scan_ = at + separator.size();
+        start_ = from = at + 2;
     }
     // A "\n" at the very end may pair with one at the start of the next feed;
     // everything before it has been searched already.

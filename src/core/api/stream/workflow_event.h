@@ -193,6 +193,10 @@ using ParsedWorkflowEvent = std::variant<WorkflowEvent, QString>;
 // Reads the event named by the object's "event". Throws WorkflowEventReadError
 // when a member cannot be read or the value is no object.
 ParsedWorkflowEvent parseWorkflowEvent(const Json& object);
+// The same from the JSON text of a "data:" block, read straight into the
+// event record (records/json_dom.h). Throws WorkflowEventReadError also when
+// the text is no JSON or goes beyond the parser's limits.
+ParsedWorkflowEvent parseWorkflowEventText(QStringView json);
 
 // The printed type name of the event held.
 const char* workflowEventTypeName(const WorkflowEvent& event);

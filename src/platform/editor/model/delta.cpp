@@ -3,6 +3,9 @@
 #include "platform/editor/model/text_attributes.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace mofan {
 
@@ -20,8 +23,10 @@ public:
         return hasNext() ? ops_[index_].kind : DeltaOperation::Kind::retain;
     }
 
+    // A piece of at most `length` (at least 1) units.
     DeltaOperation next(int length = INT_MAX)
     {
+        length = std::max(length, 1);
         if (!hasNext())
             return DeltaOperation::retain(length);
         const DeltaOperation& op = ops_[index_];
@@ -53,20 +58,129 @@ private:
     int offset_ = 0;
 };
 
+// A count that fits: an integer from 0 to INT_MAX.
 std::optional<int> readCount(const Json& value)
 {
-    if (!value.is_number_integer())
-        return std::nullopt;
-    if (value.is_number_unsigned()) {
-        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX))
-            return std::nullopt;
-        return static_cast<int>(value.get<std::uint64_t>());
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                   ? std::optional<int>(static_cast<int>(value.get<std::uint64_t>()))
+                   : std::nullopt;
+    if (value.is_number_integer()) {
+        const auto count = value.get<std::int64_t>();
+        if (count >= 0 && count <= INT_MAX)
+            return static_cast<int>(count);
     }
-    const auto count = value.get<std::int64_t>();
-    // A negative count is no operation at all.
-    if (count < 0 || count > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(count);
+    return std::nullopt;
+}
+
+// UTF-16 units of a UTF-8 text: one per character, two for those outside
+// the basic plane.
+std::int64_t utf16Length(const std::string& utf8)
+{
+    std::int64_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0) != 0x80;
+        units += byte >= 0xF0;
+    }
+    return units;
+}
+
+// Reads the units of a delta's result at offsets that never go back; the
+// units under a retain are unknown and a delete leaves none.
+class UnitCursor {
+public:
+    explicit UnitCursor(const std::vector<DeltaOperation>& ops) : ops_(ops) {}
+
+    // True when `offset` falls between the two halves of one character.
+    bool splitsPair(std::int64_t offset)
+    {
+        return offset > 0 && QChar::isHighSurrogate(unitAt(offset - 1)) && QChar::isLowSurrogate(unitAt(offset));
+    }
+
+private:
+    char16_t unitAt(std::int64_t offset)
+    {
+        if (offset < start_) {
+            index_ = 0;
+            start_ = 0;
+        }
+        while (index_ < ops_.size()) {
+            const DeltaOperation& op = ops_[index_];
+            const std::int64_t length = op.isDelete() ? 0 : op.length();
+            if (offset < start_ + length)
+                return op.isInsert() ? op.text[offset - start_].unicode() : u'\0';
+            start_ += length;
+            ++index_;
+        }
+        return u'\0';
+    }
+
+    const std::vector<DeltaOperation>& ops_;
+    std::size_t index_ = 0;
+    std::int64_t start_ = 0;
+};
+
+// `change` with every offset that falls between the two halves of a
+// character of `base`'s result moved to the end of that character, so that
+// no change splits one. Nothing is copied when no offset needs to move.
+const Delta& alignedToCharacters(const std::vector<DeltaOperation>& base, const Delta& change, Delta& storage)
+{
+    const auto moved = [&base, &change](auto onOperation) {
+        UnitCursor cursor(base);
+        std::int64_t end = 0;
+        std::int64_t movedEnd = 0;
+        bool any = false;
+        for (const auto& op : change.operations()) {
+            if (op.isInsert()) {
+                onOperation(op, 0);
+                continue;
+            }
+            const std::int64_t start = movedEnd;
+            end += op.count;
+            movedEnd = cursor.splitsPair(end) ? end + 1 : end;
+            any = any || movedEnd != end;
+            onOperation(op, static_cast<int>(std::clamp<std::int64_t>(movedEnd - start, 0, INT_MAX)));
+        }
+        return any;
+    };
+    if (!moved([](const DeltaOperation&, int) {}))
+        return change;
+    storage = Delta();
+    moved([&storage](const DeltaOperation& op, int count) {
+        if (op.isInsert())
+            storage.push(op);
+        else if (op.isRetain())
+            storage.push(DeltaOperation::retain(count, op.attributes));
+        else
+            storage.push(DeltaOperation::delete_(count));
+    });
+    return storage;
+}
+
+// UTF-8 of a text in which every half of a character that lost its other
+// half becomes U+FFFD (one unit, like the half), never the "?" of a plain
+// conversion.
+std::string storedText(const QString& text)
+{
+    const auto units = QStringView(text);
+    bool broken = false;
+    for (qsizetype i = 0; i < units.size() && !broken; ++i) {
+        if (units[i].isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate())
+            ++i;
+        else
+            broken = units[i].isSurrogate();
+    }
+    if (!broken)
+        return text.toStdString();
+    QString mended = text;
+    for (qsizetype i = 0; i < mended.size(); ++i) {
+        if (mended[i].isHighSurrogate() && i + 1 < mended.size() && mended[i + 1].isLowSurrogate())
+            ++i;
+        else if (mended[i].isSurrogate())
+            mended[i] = QChar::ReplacementCharacter;
+    }
+    return mended.toStdString();
 }
 
 Json readOperationAttributes(const Json& entry)
@@ -119,7 +233,7 @@ Json DeltaOperation::toJson() const
     Json json = Json::object();
     switch (kind) {
     case Kind::insert:
-        json["insert"] = text.toStdString();
+        json["insert"] = storedText(text);
         break;
     case Kind::retain:
         json["retain"] = count;
@@ -145,26 +259,77 @@ Delta Delta::fromJson(const Json& json)
     if (!json.is_array())
         return delta;
     delta.ops_.reserve(json.size());
+    // Operations past the longest text an offset can reach are dropped, so no
+    // sum of lengths overflows (the document reader refuses such texts).
+    std::int64_t total = 0;
+    const auto add = [&delta, &total](DeltaOperation op) {
+        total += op.length();
+        if (total <= INT_MAX)
+            delta.ops_.push_back(std::move(op));
+        else
+            total -= op.length();
+    };
     for (const auto& entry : json) {
         if (!entry.is_object())
             continue;
         if (const auto insert = entry.find("insert"); insert != entry.end() && insert->is_string()) {
-            delta.ops_.push_back(DeltaOperation::insert(QString::fromStdString(insert->get_ref<const std::string&>()),
-                                                        readOperationAttributes(entry)));
+            add(DeltaOperation::insert(QString::fromStdString(insert->get_ref<const std::string&>()),
+                                       readOperationAttributes(entry)));
             continue;
         }
         if (const auto retain = entry.find("retain"); retain != entry.end()) {
             if (const auto count = readCount(*retain)) {
-                delta.ops_.push_back(DeltaOperation::retain(*count, readOperationAttributes(entry)));
+                add(DeltaOperation::retain(*count, readOperationAttributes(entry)));
                 continue;
             }
         }
         if (const auto del = entry.find("delete"); del != entry.end()) {
             if (const auto count = readCount(*del))
-                delta.ops_.push_back(DeltaOperation::delete_(*count));
+                add(DeltaOperation::delete_(*count));
         }
     }
     return delta;
+}
+
+std::optional<std::string> Delta::countProblem(const Json& json)
+{
+    if (!json.is_array())
+        return std::nullopt;
+    std::int64_t counts = 0;
+    std::int64_t textBytes = 0;
+    for (const auto& entry : json) {
+        if (!entry.is_object())
+            continue;
+        if (const auto insert = entry.find("insert"); insert != entry.end() && insert->is_string()) {
+            textBytes += static_cast<std::int64_t>(insert->get_ref<const std::string&>().size());
+            continue;
+        }
+        for (const char* key : {"retain", "delete"}) {
+            const auto count = entry.find(key);
+            if (count == entry.end() || !count->is_number_integer())
+                continue;
+            if (!readCount(*count))
+                return std::string("a text operation's \"") + key + "\" count " + count->dump() + " is out of range";
+            counts += count->get<std::int64_t>();
+            break;
+        }
+        if (counts > INT_MAX)
+            break;
+    }
+    // A UTF-8 text never has more UTF-16 units than bytes: count them only
+    // when the bytes alone could pass the limit.
+    std::int64_t total = counts + textBytes;
+    if (total > INT_MAX) {
+        total = counts;
+        for (const auto& entry : json) {
+            if (const auto insert = entry.is_object() ? entry.find("insert") : entry.end();
+                entry.is_object() && insert != entry.end() && insert->is_string())
+                total += utf16Length(insert->get_ref<const std::string&>());
+        }
+    }
+    if (total > INT_MAX)
+        return "a text longer than " + std::to_string(INT_MAX) + " units";
+    return std::nullopt;
 }
 
 Json Delta::toJson() const
@@ -202,7 +367,9 @@ void Delta::push(DeltaOperation op)
         return;
     }
     DeltaOperation& last = ops_.back();
-    if (last.isDelete() && op.isDelete()) {
+    // Counts merge only while their sum fits.
+    const bool sumFits = op.isInsert() || last.count <= INT_MAX - op.count;
+    if (last.isDelete() && op.isDelete() && sumFits) {
         last.count += op.count;
         return;
     }
@@ -214,7 +381,7 @@ void Delta::push(DeltaOperation op)
         last.text += op.text;
         return;
     }
-    if (last.isRetain() && op.isRetain()) {
+    if (last.isRetain() && op.isRetain() && sumFits) {
         last.count += op.count;
         return;
     }
@@ -231,20 +398,20 @@ void Delta::push(DeltaOperation op)
 
 int Delta::length() const
 {
-    int total = 0;
+    std::int64_t total = 0;
     for (const auto& op : ops_)
         total += op.length();
-    return total;
+    return static_cast<int>(std::min<std::int64_t>(total, INT_MAX));
 }
 
 int Delta::baseLength() const
 {
-    int total = 0;
+    std::int64_t total = 0;
     for (const auto& op : ops_) {
         if (!op.isInsert())
             total += op.count;
     }
-    return total;
+    return static_cast<int>(std::min<std::int64_t>(total, INT_MAX));
 }
 
 QString Delta::toPlainText() const
@@ -260,6 +427,14 @@ QString Delta::toPlainText() const
 Delta Delta::slice(int start, int end) const
 {
     Delta result;
+    start = std::max(start, 0);
+    if (end <= start)
+        return result;
+    UnitCursor cursor(ops_);
+    if (cursor.splitsPair(start))
+        ++start;
+    if (cursor.splitsPair(end))
+        ++end;
     OperationIterator it(ops_);
     int index = 0;
     while (index < end && it.hasNext()) {
@@ -275,8 +450,10 @@ Delta Delta::slice(int start, int end) const
     return result;
 }
 
-Delta Delta::compose(const Delta& other) const
+Delta Delta::compose(const Delta& change) const
 {
+    Delta alignedStorage;
+    const Delta& other = alignedToCharacters(ops_, change, alignedStorage);
     Delta result;
     result.ops_.reserve(ops_.size() + other.ops_.size());
     OperationIterator a(ops_);
@@ -317,9 +494,11 @@ Delta Delta::compose(const Delta& other) const
 
 Delta Delta::invert(const Delta& base) const
 {
+    Delta alignedStorage;
+    const Delta& change = alignedToCharacters(base.ops_, *this, alignedStorage);
     Delta inverted;
     OperationIterator baseIt(base.ops_);
-    for (const auto& op : ops_) {
+    for (const auto& op : change.ops_) {
         if (op.isInsert()) {
             inverted.push(DeltaOperation::delete_(op.length()));
             continue;

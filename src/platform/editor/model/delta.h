@@ -3,11 +3,22 @@
 // retain(count, attributes?), delete(count). A block's stored text holds
 // inserts only; retains and deletes describe changes. Lengths and offsets
 // count UTF-16 code units.
+//
+// Counts run from 0 to INT_MAX and no sum of them overflows: neighbours merge
+// only while their sum fits, lengths stop at INT_MAX, and negative offsets
+// count as 0.
+//
+// No change splits a character made of two units: an offset that falls
+// between its halves (in slice, compose and invert) counts as the offset
+// after it, so formatting [0, 2) of "a😀b" formats "a😀". A text that holds a
+// lone half anyway is written with U+FFFD in its place, never "?".
 #include "records/json.h"
 
 #include <QtCore/QString>
 
 #include <climits>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace mofan {
@@ -42,8 +53,13 @@ public:
     explicit Delta(const std::vector<DeltaOperation>& operations);
 
     // Reads a stored "delta" array as it is (no merging). Entries that are no
-    // operation are skipped; a non-array gives an empty delta.
+    // operation, or whose count does not fit, are skipped; a non-array gives
+    // an empty delta.
     static Delta fromJson(const Json& json);
+    // Why a stored "delta" array cannot be a text: a "retain" or "delete"
+    // count outside 0..INT_MAX, or a total length beyond INT_MAX. Nothing
+    // when it can (entries that are no operation do not matter).
+    static std::optional<std::string> countProblem(const Json& json);
     Json toJson() const;
 
     Delta& insert(const QString& text, Json attributes = nullptr);
@@ -64,8 +80,8 @@ public:
 
     // Operations covering [start, end) of this delta.
     Delta slice(int start, int end = INT_MAX) const;
-    // This delta followed by `other` (applying a change to a text).
-    Delta compose(const Delta& other) const;
+    // This delta followed by `change` (applying a change to a text).
+    Delta compose(const Delta& change) const;
     // The change that undoes this change when applied after it over `base`.
     Delta invert(const Delta& base) const;
 

@@ -1,6 +1,9 @@
 #include "platform/editor/model/document.h"
 
 #include "platform/editor/model/document_format_error.h"
+#include "records/json_dom.h"
+
+#include <optional>
 
 namespace mofan {
 
@@ -73,6 +76,48 @@ Document Document::fromJson(const Json& json)
     if (page == json.end() || !page->is_object())
         throw DocumentFormatError("\"document\" must be an object");
     return Document(Node::fromJson(*page));
+}
+
+Document Document::fromJson(Json&& json)
+{
+    if (!json.is_object())
+        throw DocumentFormatError("a document must be an object");
+    const auto page = json.find("document");
+    if (page == json.end() || !page->is_object())
+        throw DocumentFormatError("\"document\" must be an object");
+    return Document(Node::fromJson(std::move(*page)));
+}
+
+Document Document::fromJsonText(std::string_view text)
+{
+    const auto notJson = [](const JsonParseError& error) {
+        return DocumentFormatError(std::string("the document text is no JSON: ") + error.what());
+    };
+    std::optional<JsonDom> dom;
+    try {
+        dom.emplace(text);
+        if (!dom->root())
+            return fromJson(dom->slowly());
+    } catch (const JsonParseError& error) {
+        throw notJson(error);
+    }
+    // Straight into the blocks, without Json values but for the attributes.
+    const simdjson::dom::element root = *dom->root();
+    if (!root.is_object())
+        throw DocumentFormatError("a document must be an object");
+    std::optional<simdjson::dom::element> page;
+    const simdjson::dom::object fields = root.get_object().value_unsafe();
+    for (const simdjson::dom::key_value_pair field : fields) {
+        if (field.key == "document")
+            page = field.value; // the last one counts, as in a Json value
+    }
+    if (!page || !page->is_object())
+        throw DocumentFormatError("\"document\" must be an object");
+    try {
+        return Document(Node::fromDom(*page, 1));
+    } catch (const JsonParseError& error) {
+        throw notJson(error);
+    }
 }
 
 Document Document::copy() const

@@ -4,6 +4,8 @@
 #include "platform/editor/model/node.h"
 #include "platform/editor/model/selection.h"
 
+#include <string_view>
+
 namespace mofan {
 
 class Document {
@@ -39,6 +41,11 @@ public:
     Json toJson() const;
     // Throws DocumentFormatError when "document" is missing or a block is malformed.
     static Document fromJson(const Json& json);
+    // Same, taking the blocks' attributes out of `json`.
+    static Document fromJson(Json&& json);
+    // Decodes a JSON text (records/json_parse.h rules) straight into the
+    // blocks. Throws DocumentFormatError and nothing else, whatever the text.
+    static Document fromJsonText(std::string_view text);
 
     // A deep copy (new ids).
     Document copy() const;

@@ -9,13 +9,7 @@ EditorDocument readEditorDocument(const Json& json)
 
 EditorDocument readEditorDocumentText(std::string_view text)
 {
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw DocumentFormatError(std::string("the document text is no JSON: ") + error.what());
-    }
-    return Document::fromJson(json);
+    return Document::fromJsonText(text);
 }
 
 Json writeEditorDocument(const EditorDocument& document)

@@ -11,7 +11,9 @@ using EditorDocument = Document;
 
 // Reads a decoded JSON object; throws DocumentFormatError on a wrong shape.
 EditorDocument readEditorDocument(const Json& json);
-// Decodes and reads a JSON text; a text that does not decode throws too.
+// Decodes (records/json_parse.h, with its nesting and number limits) and
+// reads a JSON text. Throws DocumentFormatError and nothing else, whatever
+// the text.
 EditorDocument readEditorDocumentText(std::string_view text);
 Json writeEditorDocument(const EditorDocument& document);
 EditorDocument blankEditorDocument(bool withInitialText = true);

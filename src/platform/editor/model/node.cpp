@@ -1,10 +1,17 @@
 #include "platform/editor/model/node.h"
 
 #include "platform/editor/model/document_format_error.h"
+#include "records/json_dom.h"
 
 #include <QtCore/QRandomGenerator>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <type_traits>
+#include <utility>
 
 namespace mofan {
 
@@ -13,12 +20,28 @@ namespace {
 QString newNodeId()
 {
     static constexpr char alphabet[] = "ModuleSymbhasOwnPr-0123456789ABCDEFGHNRVfgctiUvz_KqYTJkLxpZXIjQW";
-    QString id;
-    id.reserve(6);
-    auto* random = QRandomGenerator::global();
-    for (int i = 0; i < 6; ++i)
-        id += QLatin1Char(alphabet[random->bounded(64)]);
-    return id;
+    // Six independent draws from 64 characters: six bits each of one number.
+    quint64 bits = QRandomGenerator::global()->generate64();
+    QChar id[6];
+    for (QChar& c : id) {
+        c = QLatin1Char(alphabet[bits & 63]);
+        bits >>= 6;
+    }
+    return QString(id, 6);
+}
+
+// Block types repeat through a document: read, they share one copy each.
+QString blockType(const std::string& name)
+{
+    thread_local std::vector<std::pair<std::string, QString>> known;
+    for (const auto& [utf8, type] : known) {
+        if (utf8 == name)
+            return type;
+    }
+    QString type = QString::fromStdString(name);
+    if (known.size() < 64)
+        known.emplace_back(name, type);
+    return type;
 }
 
 const Json& nullJson()
@@ -51,33 +74,172 @@ std::unique_ptr<Node> Node::paragraph(const Delta& delta)
     return create(QStringLiteral("paragraph"), std::move(attributes));
 }
 
+namespace {
+
+// One stored block as a Json value: copied, or taken when the caller gives
+// the value up.
+template <typename StoredJson>
+class JsonBlock {
+public:
+    explicit JsonBlock(StoredJson& json) : json_(json) {}
+
+    bool isObject() const { return json_.is_object(); }
+    // The first member that is null, if any.
+    std::optional<std::string> nullMember() const
+    {
+        for (auto it = json_.begin(); it != json_.end(); ++it) {
+            if (it->is_null())
+                return it.key();
+        }
+        return std::nullopt;
+    }
+    const std::string* type() const
+    {
+        const auto type = json_.find("type");
+        return type != json_.end() && type->is_string() ? &type->template get_ref<const std::string&>() : nullptr;
+    }
+    bool has(std::string_view key) const { return json_.find(key) != json_.end(); }
+    bool dataIsObject() const { return json_.find("data")->is_object(); }
+    Json takeData() const
+    {
+        if constexpr (std::is_const_v<StoredJson>)
+            return *json_.find("data");
+        else
+            return std::move(*json_.find("data"));
+    }
+    bool childrenIsArray() const { return json_.find("children")->is_array(); }
+    std::size_t childCount() const { return json_.find("children")->size(); }
+    template <typename Read>
+    void forEachChild(Read read) const
+    {
+        for (auto& child : *json_.find("children"))
+            read(JsonBlock(child), child.is_object());
+    }
+
+private:
+    StoredJson& json_;
+};
+
+// One stored block as an element of a parsed text, read without a Json value
+// for the block itself. Of a repeated key the last value counts, as in a Json
+// value.
+class DomBlock {
+public:
+    DomBlock(simdjson::dom::element element, int depth) : element_(element), depth_(depth)
+    {
+        if (!element_.is_object())
+            return;
+        const simdjson::dom::object fields = element_.get_object().value_unsafe();
+        for (const simdjson::dom::key_value_pair field : fields) {
+            if (field.key == "type")
+                type_ = field.value;
+            else if (field.key == "data")
+                data_ = field.value;
+            else if (field.key == "children")
+                children_ = field.value;
+        }
+    }
+
+    bool isObject() const { return element_.is_object(); }
+    std::optional<std::string> nullMember() const
+    {
+        const simdjson::dom::object fields = element_.get_object().value_unsafe();
+        bool anyNull = false;
+        for (const simdjson::dom::key_value_pair field : fields)
+            anyNull = anyNull || field.value.is_null();
+        if (!anyNull)
+            return std::nullopt;
+        // The value of a key that counts is its last one.
+        std::vector<std::pair<std::string_view, bool>> last;
+        for (const simdjson::dom::key_value_pair field : fields) {
+            const auto seen = std::find_if(last.begin(), last.end(), [&](const auto& m) { return m.first == field.key; });
+            if (seen != last.end())
+                seen->second = field.value.is_null();
+            else
+                last.emplace_back(field.key, field.value.is_null());
+        }
+        for (const auto& [key, isNull] : last) {
+            if (isNull)
+                return std::string(key);
+        }
+        return std::nullopt;
+    }
+    const std::string* type() const
+    {
+        if (!type_ || !type_->is_string())
+            return nullptr;
+        typeText_ = std::string(type_->get_string().value_unsafe());
+        return &typeText_;
+    }
+    bool has(std::string_view key) const { return key == "data" ? data_.has_value() : children_.has_value(); }
+    bool dataIsObject() const { return data_->is_object(); }
+    Json takeData() const { return jsonFromDom(*data_, depth_ + 1); }
+    bool childrenIsArray() const { return children_->is_array(); }
+    std::size_t childCount() const { return children_->get_array().value_unsafe().size(); }
+    template <typename Read>
+    void forEachChild(Read read) const
+    {
+        const simdjson::dom::array children = children_->get_array().value_unsafe();
+        for (const simdjson::dom::element child : children)
+            read(DomBlock(child, depth_ + 2), child.is_object());
+    }
+
+private:
+    simdjson::dom::element element_;
+    int depth_; // arrays and objects around the block
+    std::optional<simdjson::dom::element> type_;
+    std::optional<simdjson::dom::element> data_;
+    std::optional<simdjson::dom::element> children_;
+    mutable std::string typeText_;
+};
+
+} // namespace
+
 std::unique_ptr<Node> Node::fromJson(const Json& json)
 {
-    if (!json.is_object())
+    return read(JsonBlock<const Json>(json));
+}
+
+std::unique_ptr<Node> Node::fromJson(Json&& json)
+{
+    return read(JsonBlock<Json>(json));
+}
+
+std::unique_ptr<Node> Node::fromDom(const simdjson::dom::element& block, int depth)
+{
+    return read(DomBlock(block, depth));
+}
+
+template <typename Block>
+std::unique_ptr<Node> Node::read(const Block& block)
+{
+    if (!block.isObject())
         throw DocumentFormatError("a block must be an object");
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        if (it->is_null())
-            throw DocumentFormatError("block key \"" + it.key() + "\" is null");
-    }
-    const auto type = json.find("type");
-    if (type == json.end() || !type->is_string())
+    if (const auto key = block.nullMember())
+        throw DocumentFormatError("block key \"" + *key + "\" is null");
+    const std::string* type = block.type();
+    if (!type)
         throw DocumentFormatError("block \"type\" must be a text");
     Json attributes = Json::object();
-    if (const auto data = json.find("data"); data != json.end()) {
-        if (!data->is_object())
+    if (block.has("data")) {
+        if (!block.dataIsObject())
             throw DocumentFormatError("block \"data\" must be an object");
-        attributes = *data;
-    }
-    auto node = create(QString::fromStdString(type->get_ref<const std::string&>()), std::move(attributes));
-    if (const auto children = json.find("children"); children != json.end()) {
-        if (!children->is_array())
-            throw DocumentFormatError("block \"children\" must be an array");
-        node->children_.reserve(children->size());
-        for (const auto& child : *children) {
-            if (!child.is_object())
-                throw DocumentFormatError("a child block must be an object");
-            node->appendChild(fromJson(child));
+        attributes = block.takeData();
+        if (const auto delta = attributes.find("delta"); delta != attributes.end()) {
+            if (auto problem = Delta::countProblem(*delta))
+                throw DocumentFormatError("block \"" + *type + "\" holds " + *problem);
         }
+    }
+    auto node = create(blockType(*type), std::move(attributes));
+    if (block.has("children")) {
+        if (!block.childrenIsArray())
+            throw DocumentFormatError("block \"children\" must be an array");
+        node->children_.reserve(block.childCount());
+        block.forEachChild([&node](const Block& child, bool isObject) {
+            if (!isObject)
+                throw DocumentFormatError("a child block must be an object");
+            node->appendChild(read(child));
+        });
     }
     return node;
 }

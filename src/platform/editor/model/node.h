@@ -16,6 +16,10 @@
 #include <string_view>
 #include <vector>
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace mofan {
 
 class Node {
@@ -31,8 +35,14 @@ public:
     // A "paragraph" holding `delta` (empty by default).
     static std::unique_ptr<Node> paragraph(const Delta& delta = {});
 
-    // Reads one stored block; throws DocumentFormatError when its shape is wrong.
+    // Reads one stored block; throws DocumentFormatError when its shape is
+    // wrong or its text cannot be held ("delta" counts, see Delta).
     static std::unique_ptr<Node> fromJson(const Json& json);
+    // Same, taking the attributes out of `json` instead of copying them.
+    static std::unique_ptr<Node> fromJson(Json&& json);
+    // Same, from an element of a parsed text (records/json_dom.h), without a
+    // Json value for the block; depth: the arrays and objects around it.
+    static std::unique_ptr<Node> fromDom(const simdjson::dom::element& block, int depth);
     // {"type", "children" (when any), "data" (non-null attributes, when any)}.
     Json toJson() const;
 
@@ -93,6 +103,8 @@ public:
     void reorderAttributes(const std::vector<std::string>& keys);
 
 private:
+    template <typename Block>
+    static std::unique_ptr<Node> read(const Block& block);
     void invalidateDelta() const;
 
     QString type_;

@@ -1,5 +1,8 @@
 #include "platform/editor/model/position.h"
 
+#include <climits>
+#include <cstdint>
+
 namespace mofan {
 
 QString Position::toString() const
@@ -23,13 +26,25 @@ std::optional<Position> Position::fromJson(const Json& json)
     const auto offset = json.find("offset");
     if (path == json.end() || !path->is_array() || offset == json.end() || !offset->is_number_integer())
         return std::nullopt;
+    // An index or offset an int cannot hold reads as no position.
+    const auto asInt = [](const Json& value) -> std::optional<int> {
+        if (value.is_number_unsigned())
+            return value.get<std::uint64_t>() <= std::uint64_t(INT_MAX) ? std::optional<int>(value.get<int>()) : std::nullopt;
+        if (!value.is_number_integer() || value.get<std::int64_t>() < INT_MIN || value.get<std::int64_t>() > INT_MAX)
+            return std::nullopt;
+        return value.get<int>();
+    };
     Position position;
     for (const auto& index : *path) {
-        if (!index.is_number_integer())
+        const auto at = asInt(index);
+        if (!at)
             return std::nullopt;
-        position.path.push_back(index.get<int>());
+        position.path.push_back(*at);
     }
-    position.offset = offset->get<int>();
+    const auto at = asInt(*offset);
+    if (!at)
+        return std::nullopt;
+    position.offset = *at;
     return position;
 }
 

@@ -132,6 +132,28 @@ TEST(AIMarketEventHandler, ReadingFailuresPrintTheirReason)
                  WorkflowEventReadError);
 }
 
+TEST(AIMarketEventHandler, HostileDataEndsTheRunWithItsReason)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QString(100'000, u'[') + QString(100'000, u']'), "解析流数据失败: JSON nested deeper than 512 levels"},
+        {QStringLiteral(R"({"event":"workflow_started","data":{"created_at":1,"x":)") + QString(100'000, u'[')
+             + QString(100'000, u']') + QStringLiteral("}}"),
+         "解析流数据失败: JSON nested deeper than 512 levels"},
+        {R"({"event":"workflow_started","data":{"created_at":1e400}})",
+         "解析流数据失败: number beyond the range of a real: 1e400"},
+        {R"({"event":"workflow_started","data":{"created_at":18446744073709551615}})",
+         "解析流数据失败: JSON member \"created_at\" is not an integer"},
+    };
+    for (const auto& [data, printed] : cases) {
+        ConsoleCapture console;
+        RecordingMarket market;
+        AIMarketEventHandler handler(AIMarketRenderMode::workflow, "c1");
+        handler.handleData(data, market);
+        EXPECT_TRUE(handler.isFinished());
+        EXPECT_EQ(console.texts().join(u'|').toStdString(), printed.toStdString());
+    }
+}
+
 TEST(AIMarketEventHandler, StreamEndFinishesOnlyARunThatDidNotFinish)
 {
     const char* chunk = R"({"event":"text_chunk","task_id":"t1","data":{"text":"x"}})";

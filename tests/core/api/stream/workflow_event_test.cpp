@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,26 @@ QDateTime at(qint64 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds);
 }
 
+// Read from a Json value; reading the text straight into the record must
+// give the same event, or fail with the same message.
 ParsedWorkflowEvent parse(const char* json)
 {
-    return parseWorkflowEvent(Json::parse(json));
+    std::optional<ParsedWorkflowEvent> fromText;
+    std::string textError;
+    try {
+        fromText = parseWorkflowEventText(QString::fromUtf8(json));
+    } catch (const WorkflowEventReadError& e) {
+        textError = e.what();
+    }
+    try {
+        ParsedWorkflowEvent fromValue = parseWorkflowEvent(Json::parse(json));
+        EXPECT_TRUE(fromText && *fromText == fromValue) << json << " read from text: " << textError;
+        return fromValue;
+    } catch (const WorkflowEventReadError& e) {
+        EXPECT_FALSE(fromText) << json;
+        EXPECT_EQ(textError, e.what()) << json;
+        throw;
+    }
 }
 
 WorkflowEvent parseEvent(const char* json)
@@ -134,6 +152,32 @@ TEST(WorkflowEvent, MissingTimesAndWrongTypesFailTheReading)
     };
     for (const char* json : cases)
         EXPECT_THROW(parse(json), WorkflowEventReadError) << json;
+}
+
+TEST(WorkflowEvent, TextReadingGivesOnlyItsOwnError)
+{
+    const std::vector<std::pair<QString, std::string>> cases = {
+        {"{\"event\":", "invalid JSON: "},
+        {QString(100'000, u'[') + QString(100'000, u']'), "JSON nested deeper than 512 levels"},
+        {QStringLiteral(R"({"event":"node_finished","data":{"created_at":1,"outputs":)") + QString(600, u'[')
+             + QString(600, u']') + QStringLiteral("}}"),
+         "JSON nested deeper than 512 levels"},
+        {R"({"event":"ping","timestamp":1e400})", "number beyond the range of a real: 1e400"},
+        {R"({"event":"ping","timestamp":18446744073709551615})", R"(JSON member "timestamp" is not an integer)"},
+        // An integer beyond 64 bits takes the slower reader, with the same rules.
+        {R"({"event":"ping","timestamp":123456789012345678901234567890})", R"(JSON member "timestamp" is not an integer)"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            parseWorkflowEventText(text);
+            ADD_FAILURE() << message << ": read";
+        } catch (const WorkflowEventReadError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(message)) << e.what();
+        }
+    }
+    // Of a repeated key the last value counts, as in a Json value.
+    const auto chunk = parseWorkflowEventText(uR"({"event":"text_chunk","data":{"text":"a","text":"b"}})");
+    EXPECT_EQ(std::get<TextChunkEvent>(std::get<WorkflowEvent>(chunk)).data.text, "b");
 }
 
 TEST(WorkflowEvent, UnknownEventGivesText)

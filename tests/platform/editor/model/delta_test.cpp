@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
+
 using namespace mofan;
 
 namespace {
@@ -94,4 +97,74 @@ TEST(EditorDelta, EqualityIgnoresAttributeOrderOnly)
     EXPECT_NE(Delta().insert("a", bold), Delta().insert("a"));
     EXPECT_NE(Delta().insert("a", bold), Delta().insert("a", Json{{"bold", false}}));
     EXPECT_NE(Delta().retain(1), Delta().delete_(1));
+}
+
+TEST(EditorDelta, CountsNeverOverflow)
+{
+    // Read leniently, an operation past the longest text is dropped.
+    const Delta read = Delta::fromJson(Json::parse(R"([{"retain":2147483647},{"retain":1},{"delete":-1}])"));
+    EXPECT_EQ(read.length(), INT_MAX);
+    EXPECT_EQ(dump(read), R"([{"retain":2147483647}])");
+
+    // Built, counts merge only while their sum fits, and lengths stop at INT_MAX.
+    const Delta built = Delta().retain(INT_MAX).retain(1).delete_(INT_MAX).delete_(2);
+    EXPECT_EQ(dump(built), R"([{"retain":2147483647},{"retain":1},{"delete":2147483647},{"delete":2}])");
+    EXPECT_EQ(built.length(), INT_MAX);
+    EXPECT_EQ(built.baseLength(), INT_MAX);
+    const Delta composed = Delta().retain(INT_MAX).compose(Delta().retain(INT_MAX - 1).retain(1, bold));
+    EXPECT_EQ(dump(composed), R"([{"retain":2147483646},{"retain":1,"attributes":{"bold":true}}])");
+
+    // Offsets before the start count as the start.
+    const Delta text = Delta().insert("ab");
+    EXPECT_EQ(text.slice(INT_MIN), text);
+    EXPECT_EQ(text.slice(-5, 1), Delta().insert("a"));
+    EXPECT_EQ(text.slice(1, INT_MIN), Delta());
+    EXPECT_EQ(text.compose(Delta().retain(-3).insert("x")), Delta().insert("xab"));
+}
+
+TEST(EditorDelta, CountProblemsOfStoredTexts)
+{
+    const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
+        {R"([{"insert":"a"},{"retain":3,"attributes":{"bold":true}},{"delete":2147483643}])", std::nullopt},
+        {R"([{"retain":"3"},{"delete":1.5},"x",{"other":1}])", std::nullopt}, // no operations: skipped
+        {R"("not a list")", std::nullopt},
+        {R"([{"retain":2147483648}])", R"(a text operation's "retain" count 2147483648 is out of range)"},
+        {R"([{"delete":-1}])", R"(a text operation's "delete" count -1 is out of range)"},
+        {R"([{"retain":2147483647},{"retain":1}])", "a text longer than 2147483647 units"},
+        {R"([{"insert":"ab"},{"delete":2147483646}])", "a text longer than 2147483647 units"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Delta::countProblem(Json::parse(text)), expected) << text;
+}
+
+TEST(EditorDelta, NoChangeSplitsACharacterOfTwoUnits)
+{
+    // "a😀b": the emoji is the units 1 and 2; offset 2 falls between its halves
+    // and counts as 3, the offset after it.
+    const Delta text = Delta().insert(QString::fromUtf8("a😀b"));
+    struct Case {
+        const char* name;
+        Delta change;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"format [0, 2)", Delta().retain(2, bold), R"([{"insert":"a😀","attributes":{"bold":true}},{"insert":"b"}])"},
+        {"format [2, 4)", Delta().retain(2).retain(2, bold), R"([{"insert":"a😀"},{"insert":"b","attributes":{"bold":true}}])"},
+        {"format [1, 2)", Delta().retain(1).retain(1, bold), R"([{"insert":"a"},{"insert":"😀","attributes":{"bold":true}},{"insert":"b"}])"},
+        {"delete [1, 2)", Delta().retain(1).delete_(1), R"([{"insert":"ab"}])"},
+        {"delete [2, 3)", Delta().retain(2).delete_(1), R"([{"insert":"a😀b"}])"},
+        {"insert at 2", Delta().retain(2).insert("x"), R"([{"insert":"a😀xb"}])"},
+        {"replace [2, 3)", Delta().retain(2).delete_(1).insert("x", bold), R"([{"insert":"a😀"},{"insert":"x","attributes":{"bold":true}},{"insert":"b"}])"},
+    };
+    for (const auto& c : cases) {
+        const Delta after = text.compose(c.change);
+        EXPECT_EQ(dump(after), c.expected) << c.name;
+        EXPECT_EQ(after.compose(c.change.invert(text)), text) << c.name;
+    }
+    EXPECT_EQ(text.slice(0, 2).toPlainText(), QString::fromUtf8("a😀"));
+    EXPECT_EQ(text.slice(2).toPlainText(), QString::fromUtf8("b"));
+
+    // A lone half that reached a text anyway is written as U+FFFD, never "?".
+    const Delta broken = Delta().insert(QString(QChar(0xD83D)) + QStringLiteral("b") + QChar(0xDE00));
+    EXPECT_EQ(dump(broken), "[{\"insert\":\"\xEF\xBF\xBD" "b\xEF\xBF\xBD\"}]");
 }

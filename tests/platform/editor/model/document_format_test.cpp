@@ -70,6 +70,71 @@ TEST(EditorDocumentFormat, MalformedDocumentsFailToRead)
         EXPECT_THROW(readEditorDocumentText(text), DocumentFormatError) << text;
 }
 
+TEST(EditorDocumentFormat, HostileTextsGiveOnlyTheFormatError)
+{
+    std::string deep;
+    for (int i = 0; i < 50'000; ++i)
+        deep += R"({"type":"p","children":[)";
+    deep += R"({"type":"p"})";
+    for (int i = 0; i < 50'000; ++i)
+        deep += "]}";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a number beyond a real", R"({"document":{"type":"page","data":{"width":1e400}}})"},
+        {"blocks nested 50,000 deep", R"({"document":)" + deep + "}"},
+        {"text counts that overflow",
+         R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"retain":2147483647},{"retain":1}]}}]}})"},
+        {"a count beyond an int",
+         R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"delete":4294967296}]}}]}})"},
+        {"a negative count",
+         R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"retain":-1}]}}]}})"},
+        {"not UTF-8", "{\"document\":{\"type\":\"\xFF\"}}"},
+        {"not JSON", "\x00\x01"},
+    };
+    for (const auto& [name, text] : cases) {
+        try {
+            readEditorDocumentText(text);
+            ADD_FAILURE() << name << ": read";
+        } catch (const DocumentFormatError&) {
+        } catch (...) {
+            ADD_FAILURE() << name << ": another error";
+        }
+    }
+    // An integer beyond 64 bits is no error: it reads, and is written, as a real.
+    EXPECT_EQ(roundTrip(R"({"document":{"type":"page","data":{"n":123456789012345678901234567890}}})"),
+              R"({"document":{"type":"page","data":{"n":1.2345678901234568e+29}}})");
+}
+
+TEST(EditorDocumentFormat, TextAndValueReadingAgree)
+{
+    // Text is read straight into the blocks; a decoded Json value the slower
+    // way. Both give the same document or the same error, repeated keys too.
+    const auto outcome = [](auto read) {
+        try {
+            return writeEditorDocument(read()).dump();
+        } catch (const DocumentFormatError& e) {
+            return std::string("error: ") + e.what();
+        }
+    };
+    const std::vector<std::string> texts = {
+        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"a"}],"n":1.0}}]}})",
+        R"({"document":{"type":"page","type":"other"}})",
+        R"({"document":{"type":"page","data":null,"data":{"a":1}}})",
+        R"({"document":{"type":"page","x":1,"x":null}})",
+        R"({"document":{"type":"page","x":null,"y":null}})",
+        R"({"document":1,"document":{"type":"page"}})",
+        R"({"document":{"type":"page"},"document":1})",
+        R"({"document":{"type":"page","children":[{"type":"p","children":[1]}]}})",
+        R"({"document":{"type":"page","children":[{"type":"p","data":{"delta":[{"retain":-1}]}}]}})",
+        R"({"document":{"type":"page","children":{"type":"p"}}})",
+        R"({"document":{"type":"page","data":{"n":123456789012345678901234567890}}})",
+    };
+    for (const auto& text : texts) {
+        EXPECT_EQ(outcome([&] { return readEditorDocumentText(text); }),
+                  outcome([&] { return readEditorDocument(Json::parse(text)); }))
+            << text;
+    }
+}
+
 TEST(EditorDocumentFormat, TextReadingSkipsEntriesThatAreNoOperation)
 {
     const Json stored = Json::parse(R"([

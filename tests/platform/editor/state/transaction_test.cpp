@@ -221,3 +221,38 @@ TEST(EditorTransaction, SelectionAndTheStream)
     state.apply(std::move(fresh));
     EXPECT_FALSE(state.canRedo());
 }
+
+TEST(EditorTransaction, TextChangesNeverSplitACharacterOfTwoUnits)
+{
+    // "a😀b": offset 2 falls between the emoji's halves and counts as the
+    // offset after it. Nothing stored holds a half, nor a "?" in its place,
+    // and undo returns to the stored text byte for byte.
+    const std::string stored = R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"a😀b"}]}}]}})";
+    struct Case {
+        const char* name;
+        std::function<void(const Node&, Transaction&)> change;
+        std::string delta;
+    };
+    const Json bold = Json{{"bold", true}};
+    const std::vector<Case> cases = {
+        {"format [0, 2)", [&](const Node& n, Transaction& t) { t.formatText(n, 0, 2, bold); },
+         R"([{"insert":"a😀","attributes":{"bold":true}},{"insert":"b"}])"},
+        {"format [2, 4)", [&](const Node& n, Transaction& t) { t.formatText(n, 2, 2, bold); },
+         R"([{"insert":"a😀"},{"insert":"b","attributes":{"bold":true}}])"},
+        {"delete [1, 2)", [](const Node& n, Transaction& t) { t.deleteText(n, 1, 1); }, R"([{"insert":"ab"}])"},
+        {"insert at 2", [](const Node& n, Transaction& t) { t.insertText(n, 2, "x"); }, R"([{"insert":"a😀xb"}])"},
+        {"replace [2, 3)", [](const Node& n, Transaction& t) { t.replaceText(n, 2, 1, "x"); }, R"([{"insert":"a😀xb"}])"},
+    };
+    for (const auto& c : cases) {
+        EditorState state(readEditorDocumentText(stored));
+        Transaction transaction;
+        c.change(at(state, {0}), transaction);
+        state.apply(std::move(transaction));
+        const std::string written = writeEditorDocument(state.document()).dump();
+        EXPECT_EQ(writeEditorDocument(state.document())["document"]["children"][0]["data"]["delta"].dump(), c.delta)
+            << c.name;
+        EXPECT_EQ(written.find('?'), std::string::npos) << c.name;
+        ASSERT_TRUE(state.undo()) << c.name;
+        EXPECT_EQ(writeEditorDocument(state.document()).dump(), stored) << c.name;
+    }
+}

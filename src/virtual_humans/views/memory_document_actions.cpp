@@ -1,0 +1,83 @@
+#include "virtual_humans/views/memory_document_actions.h"
+
+#include "virtual_humans/models/memory_upload_rules.h"
+#include "virtual_humans/services/memory_api.h"
+#include "virtual_humans/state/memory_documents_bloc.h"
+#include "virtual_humans/views/memory_rename_dialog.h"
+#include "virtual_humans/views/memory_segment_preview_dialog.h"
+
+#include "core/logging/log_text.h"
+#include "kit/dialogs/decision_dialog.h"
+#include "kit/feedback/toast.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <optional>
+
+namespace mofan {
+
+namespace {
+
+DecisionDialog::Params deleteQuestion()
+{
+    DecisionDialog::Params params;
+    params.title = QStringLiteral("删除确认");
+    params.message = QStringLiteral("确定要删除这个记忆文档吗？");
+    params.cancelText = QStringLiteral("取消");
+    params.confirmText = QStringLiteral("删除");
+    params.destructive = true;
+    return params;
+}
+
+} // namespace
+
+QCoro::Task<> previewMemoryDocument(std::shared_ptr<MemoryDocumentsBloc> bloc, MemoryDocument document,
+                                    QWidget* section)
+{
+    co_await showMemorySegmentPreviewDialog(std::move(bloc), document.id, document.name, section);
+}
+
+QCoro::Task<> renameMemoryDocument(std::shared_ptr<MemoryDocumentsBloc> bloc, MemoryDocument document,
+                                   QWidget* section)
+{
+    QPointer<QWidget> view(section);
+    const MemoryFileNameParts parts = splitMemoryFileName(document.displayName());
+    const std::optional<QString> prefix = co_await showMemoryRenameDialog(parts, section);
+    if (!prefix || prefix->isEmpty() || !view)
+        co_return;
+
+    bool failed = false;
+    QString error;
+    std::optional<Result<ApiResult>> reply;
+    try {
+        const MemoryApi api;
+        reply.emplace(co_await api.renameResource(document.renameId(), *prefix + parts.suffix));
+    } catch (...) {
+        failed = true;
+        error = describeException(std::current_exception());
+    }
+    if (!view)
+        co_return;
+    if (failed) {
+        showErrorToast(view, QStringLiteral("修改失败: ") + error);
+    } else if (reply->isLeft()) {
+        showErrorToast(view, QStringLiteral("修改失败: ") + reply->failure().msg);
+    } else {
+        showSuccessToast(view, QStringLiteral("名称修改成功"));
+        bloc->add(MemoryEventRefresh{});
+    }
+}
+
+QCoro::Task<> deleteMemoryDocument(std::shared_ptr<MemoryDocumentsBloc> bloc, MemoryDocument document,
+                                   QWidget* section)
+{
+    QPointer<QWidget> view(section);
+    const DecisionDialog::Params question = deleteQuestion();
+    const bool confirmed = co_await showDecisionDialog(question, section);
+    if (confirmed && view)
+        bloc->add(MemoryEventDeleteDocument{document.id});
+}
+
+} // namespace mofan

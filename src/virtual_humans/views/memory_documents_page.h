@@ -1,0 +1,47 @@
+#pragma once
+// The memory section of a virtual human's detail, built anew for each one:
+// the upload panel on the left (two fifths of the width) and the grid of
+// memory documents on the right (three fifths), 380 px high. It takes a
+// MemoryDocumentsBloc for the virtual human from the registry (which starts
+// its first load) and closes it when it goes.
+//
+// The cards' actions preview, rename and delete a document; the outcome of a
+// delete is told when the server has answered: "删除成功", or "删除失败: "
+// with the reason, the document staying in the list.
+#include "records/broadcast.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace mofan {
+
+class MemoryDocumentGrid;
+class MemoryDocumentsBloc;
+class MemoryUploadPanel;
+
+class MemoryDocumentsPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 380;
+    static constexpr int kSideMargin = 16;
+    static constexpr int kPaneGap = 16;
+    static constexpr int kPanelMaxWidth = 400;
+
+    explicit MemoryDocumentsPage(QString virtualHumanId, QWidget* parent = nullptr);
+    ~MemoryDocumentsPage() override;
+
+    const QString& virtualHumanId() const { return virtualHumanId_; }
+    const std::shared_ptr<MemoryDocumentsBloc>& bloc() const { return bloc_; }
+    MemoryUploadPanel* uploadPanel() const { return panel_; }
+    MemoryDocumentGrid* grid() const { return grid_; }
+
+private:
+    QString virtualHumanId_;
+    std::shared_ptr<MemoryDocumentsBloc> bloc_;
+    Subscription deletions_;
+    MemoryUploadPanel* panel_ = nullptr;
+    MemoryDocumentGrid* grid_ = nullptr;
+};
+
+} // namespace mofan

@@ -1,0 +1,36 @@
+#pragma once
+// The left side of the memory section: a light box inviting the user to
+// upload memory, with the button "上传文件或文本" that opens the upload
+// dialog. onUploaded runs when that dialog closes after a successful upload.
+#include <QWidget>
+
+#include <functional>
+
+namespace mofan {
+
+class GeneralButton;
+
+class MemoryUploadPanel : public QWidget {
+    Q_OBJECT
+public:
+    MemoryUploadPanel(QString virtualHumanId, std::function<void()> onUploaded, QWidget* parent = nullptr);
+
+    GeneralButton* uploadButton() const { return button_; }
+    // Opens the dialog as the button does.
+    void openUploadDialog();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void restyle();
+
+    QString virtualHumanId_;
+    std::function<void()> onUploaded_;
+    QWidget* icon_ = nullptr;
+    class GeneralText* note_ = nullptr;
+    GeneralButton* button_ = nullptr;
+};
+
+} // namespace mofan
