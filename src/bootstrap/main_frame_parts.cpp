@@ -5,6 +5,8 @@
 #include "core/registry/service_registry.h"
 #include "core/user/points_bloc.h"
 #include "core/user/user_repository.h"
+#include "notifications/state/notification_cubit.h"
+#include "notifications/views/notification_header_item.h"
 #include "shell/dialogs/update_hint_dialog.h"
 #include "shell/main_frame/main_frame.h"
 #include "shell/root/root_view.h"
@@ -69,6 +71,14 @@ MainFrame* buildMainFrame(QWidget* content, ServiceRegistry& registry)
             auto points = std::make_shared<PointsBloc>();
             points->add(UserEventInitial{});
             return points;
+        });
+        if (r->isRegistered<NotificationCubit>())
+            frame.holders().provide<NotificationCubit>([r] { return r->get<NotificationCubit>(); });
+    };
+    options.notificationButton = [](MainFrame& frame) -> QWidget* {
+        QPointer<MainFrame> home(&frame);
+        return new NotificationHeaderItem([home]() -> std::shared_ptr<NotificationCubit> {
+            return home ? home->holders().read<NotificationCubit>() : nullptr;
         });
     };
     options.deleteSelectedView = [](MainFrame& frame) {

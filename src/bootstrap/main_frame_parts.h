@@ -1,9 +1,9 @@
 #pragma once
 // The main frame as the application builds it around its shell pages: the
 // registry's expired-login signal and profile request, the relaunch, the
-// update check, the workspace's view list and the points balance as
-// frame-wide holders, the header's delete button and the hot-topic reload
-// before "/my".
+// update check, the workspace's view list, the points balance and the
+// notification centre as frame-wide holders, the header's notification button
+// and delete button and the hot-topic reload before "/my".
 #include <QList>
 
 #include <optional>

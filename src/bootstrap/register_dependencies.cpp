@@ -16,6 +16,7 @@
 #include "kit/dialogs/dialog_insufficient_points_presenter.h"
 #include "kit/feedback/window_toast_presenter.h"
 #include "kit/i18n/localization.h"
+#include "notifications/state/notification_cubit.h"
 #include "platform/files/file_picker_service.h"
 #include "scheduled_tasks/task_runner_service.h"
 #include "settings/state/notification_settings_cubit.h"
@@ -59,6 +60,9 @@ void registerNotificationAndTaskGroup(ServiceRegistry& registry)
     registry.registerSingleton<NotificationSettingsCubit>(
         NotificationSettingsCubit::create(registry.get<KeyValueStore>()));
     registry.registerLazySingleton<TaskRunnerService>([] { return std::make_shared<TaskRunnerService>(); });
+    // The main frame makes the notification centre's one cubit; it starts on
+    // its first page at once.
+    registry.registerFactory<NotificationCubit>([] { return NotificationCubit::create(); });
 }
 
 void registerWorkspaceGroup(ServiceRegistry& registry)

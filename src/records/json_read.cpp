@@ -220,6 +220,14 @@ QString jsonTextForm(const Json& value)
     return out;
 }
 
+Nullable<QString> readNullableTextForm(const Json& obj, std::string_view key)
+{
+    const Json* v = present(obj, key);
+    if (!v)
+        return {};
+    return jsonTextForm(*v);
+}
+
 Nullable<QString> readNullableText(const Json& obj, std::string_view key)
 {
     const Json* v = findMember(obj, key);
@@ -324,6 +332,20 @@ const Json* optionalObject(const Json& obj, std::string_view key)
     return v ? &objectValue(*v, key) : nullptr;
 }
 
+Nullable<QStringList> optionalTextList(const Json& obj, std::string_view key)
+{
+    const Json* list = optionalList(obj, key);
+    if (!list)
+        return {};
+    QStringList out;
+    for (const Json& item : *list) {
+        if (!item.is_string())
+            wrongKind(key, "a list of texts");
+        out.append(textOf(item));
+    }
+    return out;
+}
+
 Nullable<QDateTime> optionalDateTime(const Json& obj, std::string_view key)
 {
     const Json* v = present(obj, key);
@@ -364,6 +386,19 @@ Json jsonNullable(const Nullable<std::int64_t>& value)
 Json jsonNullable(const Nullable<double>& value)
 {
     return value ? jsonReal(*value) : Json();
+}
+
+Json jsonNullable(const Nullable<QDateTime>& time)
+{
+    return time ? jsonDateTime(*time) : Json();
+}
+
+Json jsonTextList(const QStringList& texts)
+{
+    Json list = Json::array();
+    for (const QString& text : texts)
+        list.push_back(jsonText(text));
+    return list;
 }
 
 Json jsonDateTime(const QDateTime& time)

@@ -59,6 +59,8 @@ QStringList readTextList(const Json& obj, std::string_view key); // the texts of
 QString readTextForm(const Json& obj, std::string_view key);
 // The text form of a value; null gives "null".
 QString jsonTextForm(const Json& value);
+// The text form of a member of any kind; null when absent or null.
+Nullable<QString> readNullableTextForm(const Json& obj, std::string_view key);
 
 Nullable<QString> readNullableText(const Json& obj, std::string_view key);
 Nullable<std::int64_t> readNullableInt(const Json& obj, std::string_view key);
@@ -81,6 +83,8 @@ Nullable<bool> optionalBool(const Json& obj, std::string_view key);
 // The array or object itself; nullptr when absent or null.
 const Json* optionalList(const Json& obj, std::string_view key);
 const Json* optionalObject(const Json& obj, std::string_view key);
+// A list whose every item must be a text.
+Nullable<QStringList> optionalTextList(const Json& obj, std::string_view key);
 // An ISO-8601 text (records/iso_date_time.h); a text that does not parse
 // throws like a value of the wrong kind.
 Nullable<QDateTime> optionalDateTime(const Json& obj, std::string_view key);
@@ -94,6 +98,9 @@ Json jsonNullableText(const Nullable<QString>& text);
 Json jsonNullable(const Nullable<bool>& value);
 Json jsonNullable(const Nullable<std::int64_t>& value);
 Json jsonNullable(const Nullable<double>& value);
+Json jsonNullable(const Nullable<QDateTime>& time);
+// Texts as a JSON list.
+Json jsonTextList(const QStringList& texts);
 // A date-time as its ISO-8601 text (records/iso_date_time.h).
 Json jsonDateTime(const QDateTime& time);
 // Compact text of a value, member order kept, non-ASCII kept as is.

@@ -1,6 +1,7 @@
 // The main frame as the application composes it: the view list of the opened
-// workspace as a frame-wide holder, the header's delete of the selected
-// document, and the hot topics reloaded before "/my" opens.
+// workspace and the notification centre as frame-wide holders, the header's
+// notification button and delete of the selected document, and the hot
+// topics reloaded before "/my" opens.
 #include "bootstrap/main_frame_parts.h"
 #include "core/api/auth_bloc.h"
 #include "core/config/asset_path.h"
@@ -8,6 +9,8 @@
 #include "core/user/points_bloc.h"
 #include "core/user/user_repository.h"
 #include "kit/i18n/localization.h"
+#include "notifications/state/notification_cubit.h"
+#include "notifications/views/notification_header_item.h"
 #include "shell/header/app_header.h"
 #include "shell/header/points_display.h"
 #include "shell/header/user_area.h"
@@ -107,6 +110,10 @@ protected:
         // The list only loads pages here, so it needs no local database.
         registry_->registerFactoryParam<ViewListBloc, UserWorkspace>(
             [](const UserWorkspace& workspace) { return ViewListBloc::create(workspace, nullptr); });
+        registry_->registerFactory<NotificationCubit>([] { return NotificationCubit::create(); });
+        server_.replyJson("GET", "/api/v1/notifications",
+                          ok(Json{{"notifications", Json::array()}, {"total_count", 0}, {"unread_count", 2}}));
+        server_.replyJson("GET", "/api/v1/notifications/unread-count", ok(Json{{"total_unread", 2}}));
         Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
         server_.replyJson("GET", "/api/v1/get-user",
                           ok(Json{{"uuid", "u-1"},
@@ -183,4 +190,30 @@ TEST_F(ComposedMainFrame, TheFramesBalanceLoadsAtOnceAndShowsInTheHeader)
     EXPECT_EQ(server_.requestCount("/api/v1/llm/ai-check-power"), 1u);
     advance(UserArea::kBalanceAnimationMs);
     EXPECT_EQ(frame->header()->userArea()->pointsDisplay()->shownText(), "42");
+}
+
+TEST_F(ComposedMainFrame, TheHeaderShowsTheNotificationButtonWhichPollsWhileTheFrameLives)
+{
+    MainFrame* frame = openFrame();
+    ASSERT_TRUE(frame);
+    auto* item = qobject_cast<NotificationHeaderItem*>(frame->header()->notificationButton());
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_LT(item->geometry().right(), frame->header()->userArea()->geometry().left()) << "left of the user area";
+
+    auto cubit = frame->holders().read<NotificationCubit>();
+    ASSERT_TRUE(cubit);
+    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount("/api/v1/notifications") == 1
+                                       && server_.requestCount("/api/v1/notifications/unread-count") == 1; }))
+        << "the first page with the new centre, the unread count with the button";
+    ASSERT_TRUE(pumpUntil([&] { return cubit->state().unreadCount == 2; }));
+    advance(NotificationHeaderItem::kPollMs);
+    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount("/api/v1/notifications/unread-count") == 2; }));
+
+    root_.reset();
+    processPendingEvents();
+    EXPECT_TRUE(cubit->isClosed()) << "closed with the frame";
+    advance(3 * NotificationHeaderItem::kPollMs);
+    processPendingEvents();
+    EXPECT_EQ(server_.requestCount("/api/v1/notifications/unread-count"), 2u) << "no polling after the frame went";
 }

@@ -1,5 +1,8 @@
 #include "sample_records.h"
 
+#include "records/json_read.h"
+#include "records/wire_names.h"
+
 #include <gtest/gtest.h>
 
 namespace mofan {
@@ -9,6 +12,21 @@ struct ImageBlock {
     enum class EngineType { stepfun, huoshan };
     MOFAN_NESTED_ENUM(EngineType, stepfun, huoshan)
 };
+
+enum class Level { low, high, unused };
+constexpr WireName<Level> kLevelWire[] = {{Level::low, "low_level"}, {Level::high, "high_level"}};
+
+TEST(WireNames, ExactWireTextsElseTheFallbackAndAWrongKindThrows)
+{
+    const Json obj = Json::parse(R"({"a":"high_level","b":"HIGH_LEVEL","c":null,"d":3})");
+    EXPECT_EQ(readWireEnum(obj, "a", kLevelWire, Level::low), Level::high);
+    EXPECT_EQ(readWireEnum(obj, "b", kLevelWire, Level::low), Level::low) << "compared exactly";
+    EXPECT_EQ(readWireEnum(obj, "c", kLevelWire, Level::high), Level::high);
+    EXPECT_EQ(readWireEnum(obj, "missing", kLevelWire, Level::high), Level::high);
+    EXPECT_THROW(readWireEnum(obj, "d", kLevelWire, Level::low), JsonReadError);
+    EXPECT_EQ(enumWire(kLevelWire, Level::low), "low_level");
+    EXPECT_EQ(enumWire(kLevelWire, Level::unused), "");
+}
 
 struct NameCase {
     const char* text;

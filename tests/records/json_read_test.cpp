@@ -12,7 +12,7 @@ namespace {
 
 const Json kObj = Json::parse(R"({
   "text": "墨帆", "int": 7, "real": 2.5, "whole": 3.0, "flag": true, "nothing": null,
-  "list": [1, "a", "b"], "obj": {"k": "v"}, "neg": -4
+  "list": [1, "a", "b"], "obj": {"k": "v"}, "neg": -4, "texts": ["a", "b"]
 })");
 
 TEST(JsonRead, LenientReadersFallBackOnAbsentNullOrWrongKind)
@@ -112,6 +112,7 @@ TEST(JsonRead, OptionalReadersGiveNullForAbsentOrNullAndThrowForAWrongKind)
     const auto flag = [](const Json& o, const char* k) { return outcome(optionalBool, o, k); };
     const auto list = [](const Json& o, const char* k) { return outcome(optionalList, o, k); };
     const auto object = [](const Json& o, const char* k) { return outcome(optionalObject, o, k); };
+    const auto texts = [](const Json& o, const char* k) { return outcome(optionalTextList, o, k); };
     const std::vector<Case> cases = {
         {"text", text, kObj, "text", "墨帆"},
         {"text", text, kObj, "missing", "null"},
@@ -143,6 +144,10 @@ TEST(JsonRead, OptionalReadersGiveNullForAbsentOrNullAndThrowForAWrongKind)
         {"object", object, kObj, "obj", "{k: v}"},
         {"object", object, kObj, "missing", "null"},
         {"object", object, kObj, "list", "JSON member \"list\" is not an object"},
+        {"text list", texts, kObj, "texts", "[a, b]"},
+        {"text list", texts, kObj, "nothing", "null"},
+        {"text list", texts, kObj, "list", "JSON member \"list\" is not a list of texts"},
+        {"text list", texts, kObj, "text", "JSON member \"text\" is not a list"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.read(c.obj, c.key), c.expected) << c.reader << " " << c.key;
@@ -178,6 +183,11 @@ TEST(JsonWrite, KeepsMemberOrderAndNumberKinds)
     out["flag"] = jsonNullable(Nullable<bool>());
     EXPECT_EQ(jsonToText(out), QString::fromUtf8(R"({"zeta":170.0,"alpha":170,"name":"墨帆","none":null,)"
                                                  R"("offset":2.0,"count":3,"flag":null})"));
+    EXPECT_EQ(jsonToText(jsonTextList({"a", QString::fromUtf8("墨")})), QString::fromUtf8(R"(["a","墨"])"));
+    EXPECT_EQ(jsonToText(jsonTextList({})), "[]");
+    EXPECT_EQ(jsonToText(jsonNullable(Nullable<QDateTime>(QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC)))),
+              R"("2024-05-01T08:00:00.000Z")");
+    EXPECT_EQ(jsonToText(jsonNullable(Nullable<QDateTime>())), "null");
 
     const auto parsed = parseJson(jsonToUtf8(out));
     ASSERT_TRUE(parsed.has_value());
@@ -200,6 +210,10 @@ TEST(JsonRead, TextFormsTakeAnyValue)
     EXPECT_EQ(readTextForm(obj, "nothing"), "") << "null is no value";
     EXPECT_EQ(readTextForm(obj, "missing"), "");
     EXPECT_EQ(jsonTextForm(Json()), "null") << "a null element keeps its printed form";
+    EXPECT_EQ(readNullableTextForm(obj, "int"), Nullable<QString>("170"));
+    EXPECT_EQ(readNullableTextForm(obj, "text"), Nullable<QString>(QString::fromUtf8("墨帆")));
+    EXPECT_FALSE(readNullableTextForm(obj, "nothing"));
+    EXPECT_FALSE(readNullableTextForm(obj, "missing"));
 }
 
 TEST(JsonRead, DateTimesAreIsoTexts)

@@ -9,14 +9,17 @@
 // onError told, loading off. Nothing is changed on a cubit closed meanwhile.
 // The operation's error never escapes: the caller gets nothing instead.
 //
-//   co_await safeAsync(
+//   auto run = safeAsync(
 //       [api = api_]() -> QCoro::Task<QList<Member>> { co_return co_await api->members(); },
 //       [this](const QList<Member>& members) { ... emit(...); },
 //       [this](const QString& error) { ... });
+//   co_await std::move(run);
 //
 // The operation is stored in safeAsync's own frame, so a coroutine lambda may
-// capture by value. The cubit is kept alive until safeAsync returns when it is
-// owned by a shared_ptr.
+// capture by value. Inside a coroutine, name the task before awaiting it:
+// GCC 12 destroys the lambda arguments of a call awaited in place twice. The
+// cubit is kept alive until safeAsync returns when it is owned by a
+// shared_ptr.
 #include "core/clock/clock.h"
 #include "core/state/cubit.h"
 #include "records/maybe.h"

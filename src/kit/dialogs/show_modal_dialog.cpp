@@ -29,9 +29,9 @@ class ModalBarrier : public QWidget {
 public:
     // `closed` is completed when the dialog closes or the barrier goes.
     ModalBarrier(QWidget* dialog, OverlayLayer* layer, OneShot<> closed, std::function<void()> onClosed,
-                 ModalDismissal dismissal)
+                 ModalDismissal dismissal, QColor colour)
         : layer_(layer), closed_(std::move(closed)), onClosed_(std::move(onClosed)), dismissal_(dismissal),
-          fade_(kTransitionMs)
+          colour_(std::move(colour)), fade_(kTransitionMs)
     {
         setObjectName(QStringLiteral("modalBarrier"));
         setFocusPolicy(Qt::StrongFocus);
@@ -83,7 +83,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), themeOf(this).fixedColors.dialogBarrier);
+        painter.fillRect(rect(), colour_.isValid() ? colour_ : themeOf(this).fixedColors.dialogBarrier);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -111,6 +111,7 @@ private:
     OneShot<> closed_;
     std::function<void()> onClosed_;
     ModalDismissal dismissal_;
+    QColor colour_; // invalid: the theme's
     QPointer<QWidget> dialog_;
     ClockAnimation fade_;
     int preferredMinWidth_ = 0;
@@ -121,7 +122,7 @@ private:
 } // namespace
 
 QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<void()> onClosed,
-                              ModalDismissal dismissal)
+                              ModalDismissal dismissal, QColor barrierColour)
 {
     OverlayLayer* layer = context ? OverlayLayer::of(context) : nullptr;
     if (!layer) {
@@ -133,7 +134,7 @@ QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<v
     // The barrier may be taken down with its window at any time, so the wait
     // ends from the event loop, not inside the barrier's destruction.
     auto closed = OneShot<>::resumingFromEventLoop();
-    auto* barrier = new ModalBarrier(dialog, layer, closed, std::move(onClosed), dismissal);
+    auto* barrier = new ModalBarrier(dialog, layer, closed, std::move(onClosed), dismissal, barrierColour);
     layer->insert(barrier);
     barrier->show();
     barrier->setFocus(Qt::OtherFocusReason);

@@ -35,6 +35,26 @@ inline constexpr int kArticle = 0xEF42;
 inline constexpr int kGridOn = 0xE3EC;
 inline constexpr int kTableChart = 0xE265;
 inline constexpr int kInsertDriveFile = 0xE24D;
+// The notification centre.
+inline constexpr int kNotificationsNone = 59381;
+inline constexpr int kRefresh = 58837;
+inline constexpr int kDoneAll = 59511;
+inline constexpr int kMoreHoriz = 58835;
+inline constexpr int kNewReleases = 57393;
+inline constexpr int kSync = 58919;
+inline constexpr int kAssignment = 59485;
+inline constexpr int kAssignmentInd = 59486;
+inline constexpr int kError = 57344;
+inline constexpr int kAlarm = 59477;
+inline constexpr int kPlayCircle = 57796;
+inline constexpr int kPauseCircle = 57762;
+inline constexpr int kCancel = 58825;
+inline constexpr int kPersonAdd = 59390;
+inline constexpr int kPersonRemove = 61286;
+inline constexpr int kAddBusiness = 59177;
+inline constexpr int kWarning = 57346;
+inline constexpr int kBolt = 59915;
+inline constexpr int kBusiness = 57519;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

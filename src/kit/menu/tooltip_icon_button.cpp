@@ -95,13 +95,20 @@ void TooltipIconButton::refresh()
     hover_->rebuild();
 }
 
+void TooltipIconButton::setIconColors(QColor iconColor, QColor hoverIconColor)
+{
+    params_.iconColor = std::move(iconColor);
+    params_.hoverIconColor = std::move(hoverIconColor);
+    applyTheme();
+}
+
 void TooltipIconButton::applyTheme()
 {
     const AppTheme& theme = themeOf(this);
     const QColor iconColor = params_.iconColor.isValid() ? params_.iconColor : theme.iconColor;
     HoverStyle style;
     style.hoverColor = params_.hoverColor.isValid() ? params_.hoverColor : theme.fixedColors.clear;
-    style.foregroundColor = iconColor;
+    style.foregroundColor = params_.hoverIconColor.isValid() ? params_.hoverIconColor : iconColor;
     style.borderRadius = kCornerRadius;
     hover_->setStyle(style);
     QPalette pal = button_->palette();

@@ -1,7 +1,7 @@
 #pragma once
 // An icon button of exactly width x height with a tooltip below it (after
-// 300 ms of rest) and a hover highlight; it also stays highlighted while
-// isSelected says so.
+// 300 ms of rest) and a hover highlight, in which the icon may take another
+// colour; it also stays highlighted while isSelected says so.
 #include <QColor>
 #include <QWidget>
 #include <functional>
@@ -23,6 +23,7 @@ public:
         QColor fillColor {};
         QColor hoverColor {};
         QColor iconColor {}; // invalid: the theme's icon colour
+        QColor hoverIconColor {}; // while highlighted; invalid: iconColor
         QString tooltip {};
         std::function<bool()> isSelected {};
     };
@@ -34,6 +35,8 @@ public:
     QWidget* button() const { return button_; }
     // Re-reads isSelected (the owner's state changed).
     void refresh();
+    // New icon colours, at rest and while highlighted (the theme changed).
+    void setIconColors(QColor iconColor, QColor hoverIconColor);
 
 protected:
     void changeEvent(QEvent* event) override;

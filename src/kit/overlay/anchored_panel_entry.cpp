@@ -1,10 +1,13 @@
 #include "kit/overlay/anchored_panel_entry.h"
 
+#include "kit/animation/clock_animation.h"
 #include "kit/overlay/overlay_layer.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace mofan {
 
@@ -35,6 +38,24 @@ AnchoredPanelEntry::AnchoredPanelEntry(Params params) : params_(std::move(params
     params_.panel->installEventFilter(this);
     if (params_.onPressOutside)
         qApp->installEventFilter(this);
+    if (params_.fadeInMs > 0) {
+        auto* effect = new QGraphicsOpacityEffect(this);
+        effect->setOpacity(0);
+        setGraphicsEffect(effect);
+        fade_ = std::make_unique<ClockAnimation>(params_.fadeInMs);
+        fade_->setOnTick([this, effect, curve = ClockAnimation::easeOut()] {
+            effect->setOpacity(curve.valueForProgress(fade_->value()));
+        });
+        fade_->forward([this] { setGraphicsEffect(nullptr); });
+    }
+}
+
+AnchoredPanelEntry::~AnchoredPanelEntry() = default;
+
+void AnchoredPanelEntry::paintEvent(QPaintEvent*)
+{
+    if (hasDismissLayer() && params_.barrier.isValid())
+        QPainter(this).fillRect(rect(), params_.barrier);
 }
 
 void AnchoredPanelEntry::remove()

@@ -5,15 +5,20 @@
 // layer covers the window and a press beside the panel calls it (and Escape
 // too when the entry takes the focus); without it only the panel (and the
 // room of its shadow) takes the pointer, and `onPressOutside` hears a press
-// anywhere beside the panel and the anchor. The owner removes the entry when
-// its list closes and when it goes itself.
+// anywhere beside the panel and the anchor. A dismiss layer may be tinted
+// (a scrim), and the entry may fade in. The owner removes the entry when its
+// list closes and when it goes itself.
+#include <QColor>
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace mofan {
+
+class ClockAnimation;
 
 class AnchoredPanelEntry : public QWidget {
     Q_OBJECT
@@ -29,6 +34,8 @@ public:
         std::function<void()> onPressOutside {};
         bool takeFocus = false;
         QMargins decorationMargins {}; // room around the panel for its shadow
+        QColor barrier {};             // laid over the window by the dismiss layer
+        qint64 fadeInMs = 0;           // fades in with an ease-out curve
     };
 
     // Inserts the entry into the overlay layer of the anchor's window.
@@ -44,7 +51,10 @@ public:
     // Moves the panel to another place relative to its anchor.
     void setOffset(QPoint offset);
 
+    ~AnchoredPanelEntry() override;
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -56,6 +66,7 @@ private:
 
     Params params_;
     QPointer<QWidget> anchor_; // may go before the entry
+    std::unique_ptr<ClockAnimation> fade_;
     bool removed_ = false;
 };
 

@@ -151,6 +151,18 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.personaHeading = QColor(kBlue500);
     c.generationCost = QColor(kOrange500);
     c.generationDone = QColor(kGreen500);
+
+    c.notificationAccent = dark ? QColor(0xFF0A84FF) : QColor(0xFF007AFF);
+    c.notificationRed = QColor(0xFFFF3B30);
+    c.notificationBell = dark ? withOpacity(Qt::white, 0.8) : QColor(0xFF475569);
+    c.notificationGreen = dark ? QColor(0xFF30D158) : QColor(0xFF34C759);
+    c.notificationOrange = dark ? QColor(0xFFFF9F0A) : QColor(0xFFFF9500);
+    c.notificationPurple = dark ? QColor(0xFFBF5AF2) : QColor(0xFFAF52DE);
+    c.notificationTeal = dark ? QColor(0xFF64D2FF) : QColor(0xFF32ADE6);
+    c.notificationIndigo = dark ? QColor(0xFF5E5CE6) : QColor(0xFF5856D6);
+    c.notificationGrey = dark ? QColor(0xFF98989D) : QColor(0xFF8E8E93);
+    c.notificationBarrier = withOpacity(Qt::black, 0.3);
+    c.notificationDetailBarrier = withOpacity(Qt::black, 0.5);
     return c;
 }
 

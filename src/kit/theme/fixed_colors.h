@@ -131,6 +131,20 @@ struct FixedColors {
     QColor collectionAction;
     QColor collectionActionHover;
 
+    // The notification centre: its accent, its red, the bell of its button,
+    // and the hues that tell the kinds of notification apart.
+    QColor notificationAccent;
+    QColor notificationRed; // unread marks and failures
+    QColor notificationBell;
+    QColor notificationGreen;
+    QColor notificationOrange;
+    QColor notificationPurple;
+    QColor notificationTeal;
+    QColor notificationIndigo;
+    QColor notificationGrey;
+    QColor notificationBarrier; // under the open notification panel
+    QColor notificationDetailBarrier; // under a notification's detail dialog
+
     static FixedColors forBrightness(Brightness brightness);
 
     bool operator==(const FixedColors&) const = default;

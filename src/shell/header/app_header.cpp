@@ -34,6 +34,7 @@ constexpr QSize kToggleIcon(20, 18);
 constexpr QSize kToggleBox(24, 20);
 constexpr int kDividerHeight = 14;
 constexpr int kRagDividerHeight = 12;
+constexpr int kGapBeforeUserArea = 8;
 
 // A widget that runs an action when pressed (on the press, not the release)
 // and again on a double click.
@@ -345,11 +346,28 @@ QWidget* AppHeader::buildPanelToggles(bool ragPanels)
     return box;
 }
 
+void AppHeader::setNotificationButton(QWidget* button)
+{
+    delete notifications_;
+    notifications_ = button;
+    if (notifications_) {
+        notifications_->setParent(this);
+        notifications_->show();
+    }
+    placeLayers();
+}
+
 void AppHeader::placeLayers()
 {
     left_->setGeometry(0, 0, width(), height());
     const QSize areaSize = userArea_->sizeHint().expandedTo(QSize(0, height()));
     userArea_->setGeometry(width() - areaSize.width(), 0, areaSize.width(), height());
+    if (notifications_) {
+        const QSize size = notifications_->sizeHint();
+        notifications_->setGeometry(userArea_->x() - kGapBeforeUserArea - size.width(), (height() - size.height()) / 2,
+                                    size.width(), size.height());
+        notifications_->raise();
+    }
     if (toggles_) {
         const QSize hint = toggles_->sizeHint();
         toggles_->setGeometry((width() - hint.width()) / 2, (height() - hint.height()) / 2, hint.width(),

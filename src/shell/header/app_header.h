@@ -2,7 +2,7 @@
 // The header inside the title row: back and forward arrows after a lead space
 // that follows the sidebar width; on "/creationII" the list/grid switch and
 // the delete button; in the middle the three panel toggles of "/creationII"
-// and "/ai_agent"; at the right the user area.
+// and "/ai_agent"; at the right the notification button and the user area.
 #include "core/user/user_info.h"
 #include "records/broadcast.h"
 #include "records/ref.h"
@@ -50,6 +50,10 @@ public:
     QWidget* creationTools() const { return creationTools_; }
     QWidget* panelToggles() const { return toggles_; }
     UserArea* userArea() const { return userArea_; }
+    // The notification centre's entry, left of the user area; the header
+    // takes it over.
+    void setNotificationButton(QWidget* button);
+    QWidget* notificationButton() const { return notifications_; }
     // Refreshes the arrows (the history changed).
     void refreshArrows();
 
@@ -77,6 +81,7 @@ private:
     QWidget* creationTools_ = nullptr;
     QWidget* toggles_ = nullptr;
     UserArea* userArea_ = nullptr;
+    QWidget* notifications_ = nullptr;
     Subscription appearanceSubscription_;
 };
 

@@ -168,6 +168,8 @@ void MainFrame::buildFrame()
     header_ = new AppHeader(profile_, appearance, std::move(actions));
     header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header_->setRoute(route_);
+    if (options_.notificationButton)
+        header_->setNotificationButton(options_.notificationButton(*this));
     titleBar_ = new WindowTitleBar(titleBarBrand() << header_ << new VerticalDivider(kTitleDividerHeight), this);
 
     if (options_.overlay) {

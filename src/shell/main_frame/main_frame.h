@@ -50,6 +50,9 @@ struct MainFrameOptions {
     std::function<void(class MainFrame& frame, const Ref<UserInfo>& profile)> provideHolders;
     // The workspace's new-document control in the sidebar.
     std::function<QWidget*()> newDocumentPanel;
+    // The header's notification button, made once the frame has its profile
+    // (and its holders).
+    std::function<QWidget*(class MainFrame& frame)> notificationButton;
     // The header's delete button: deletes the selected document.
     std::function<void(class MainFrame& frame)> deleteSelectedView;
     // The user menu's settings entry: opens the settings dialog over `context`.

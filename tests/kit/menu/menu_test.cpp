@@ -122,6 +122,29 @@ TEST_F(ControlsTooltip, SelectedIconButtonStaysHighlighted)
     EXPECT_FALSE(button.hoverBox()->isHighlighted());
 }
 
+TEST_F(ControlsTooltip, TheIconMayTakeAnotherColourWhileHighlighted)
+{
+    bool selected = false;
+    auto* icon = new QLabel("i");
+    TooltipIconButton button({.width = 24,
+                              .icon = icon,
+                              .iconColor = QColor(Qt::gray),
+                              .hoverIconColor = QColor(Qt::blue),
+                              .isSelected = [&] { return selected; }});
+    test::showActive(&button);
+    EXPECT_EQ(icon->palette().color(QPalette::WindowText), QColor(Qt::gray));
+    selected = true;
+    button.refresh();
+    EXPECT_EQ(icon->palette().color(QPalette::WindowText), QColor(Qt::blue));
+
+    button.setIconColors(QColor(Qt::darkGray), QColor(Qt::red));
+    button.refresh();
+    EXPECT_EQ(icon->palette().color(QPalette::WindowText), QColor(Qt::red));
+    selected = false;
+    button.refresh();
+    EXPECT_EQ(icon->palette().color(QPalette::WindowText), QColor(Qt::darkGray));
+}
+
 TEST(ControlsMenu, FindFieldKeepsItsTextOnEscapeAndHandsOverItsFocusNode)
 {
     QWidget bar;

@@ -88,5 +88,29 @@ TEST_F(ControlsAnchoredPanel, OutlivesItsAnchorWithoutTouchingIt)
     EXPECT_FALSE(panel);
 }
 
+TEST_F(ControlsAnchoredPanel, ADismissLayerMayDimTheWindowAndTheEntryMayFadeIn)
+{
+    const QPoint beside(400, 20);
+    const QColor plain = window.grab().toImage().pixelColor(beside);
+    auto* panel = new QWidget;
+    panel->setFixedHeight(120);
+    AnchoredPanelEntry* entry = AnchoredPanelEntry::show({.anchor = anchor,
+                                                          .panel = panel,
+                                                          .offset = QPoint(0, 44),
+                                                          .onDismiss = [] {},
+                                                          .barrier = QColor(0, 0, 0, 77),
+                                                          .fadeInMs = 200});
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(window.grab().toImage().pixelColor(beside), plain) << "not yet faded in";
+    advance(100);
+    const int halfway = window.grab().toImage().pixelColor(beside).lightness();
+    EXPECT_LT(halfway, plain.lightness());
+    advance(100);
+    const int dimmed = window.grab().toImage().pixelColor(beside).lightness();
+    EXPECT_LT(dimmed, halfway);
+    EXPECT_NEAR(dimmed, plain.lightness() * 0.7, 3);
+    entry->remove();
+}
+
 } // namespace
 } // namespace mofan

@@ -1,0 +1,226 @@
+#include "notifications/state/notification_cubit.h"
+
+#include "notifications/services/notification_service.h"
+
+#include "core/clock/clock.h"
+#include "core/state/run_detached.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace mofan {
+
+// Every task is named before it is awaited: GCC 12 destroys the temporaries
+// of an awaited call's arguments twice (here the lambdas and their captures).
+
+namespace {
+
+// The ids (each once) of notifications in the list that are unread.
+std::int64_t unreadAmong(const QList<Notification>& notifications, const QSet<QString>& ids)
+{
+    QSet<QString> unread;
+    for (const Notification& notification : notifications)
+        if (!notification.isRead && ids.contains(notification.id))
+            unread.insert(notification.id);
+    return unread.size();
+}
+
+} // namespace
+
+NotificationCubit::NotificationCubit(std::shared_ptr<NotificationService> service)
+    : BaseCubit(NotificationCenterState{}), service_(std::move(service))
+{
+}
+
+std::shared_ptr<NotificationCubit> NotificationCubit::create()
+{
+    auto cubit = std::make_shared<NotificationCubit>(std::make_shared<NotificationService>());
+    runDetached(cubit->initializeNotifications());
+    return cubit;
+}
+
+void NotificationCubit::setLoading(bool loading)
+{
+    NotificationCenterState next = state().copy();
+    next.isLoading = loading;
+    emit(std::move(next));
+}
+
+QCoro::Task<> NotificationCubit::initializeNotifications()
+{
+    auto self = keepAlive();
+    NotificationCenterState next = state().copy();
+    next.currentPage = 1;
+    next.notifications.clear();
+    next.totalCount = 0;
+    next.hasMore = true;
+    next.unreadCount = 0;
+    emit(std::move(next));
+    co_await loadFirstNotificationPage();
+}
+
+QCoro::Task<> NotificationCubit::loadNotifications(NotificationQuery query)
+{
+    auto service = service_;
+    auto run = safeAsync(
+        [service, query]() -> QCoro::Task<NotificationListResponse> {
+            co_return co_await service->fetchNotifications(query);
+        },
+        [this, query](const NotificationListResponse& page) {
+            NotificationCenterState next = state().copy();
+            next.notifications = page.notifications;
+            next.currentPage = page.currentPage;
+            next.totalCount = page.totalCount;
+            next.hasMore = page.hasMore;
+            next.unreadCount = page.unreadCount;
+            if (query.isRead)
+                next.readFilter = query.isRead;
+            if (query.page == 1) {
+                next.hasNew = false;
+                if (!query.isRead && !page.isEmpty())
+                    next.lastNotificationId = page.notifications.first().id;
+            }
+            emit(std::move(next));
+        });
+    co_await std::move(run);
+}
+
+QCoro::Task<> NotificationCubit::loadFirstNotificationPage()
+{
+    return loadNotifications(NotificationQuery::newestFirst(1));
+}
+
+QCoro::Task<> NotificationCubit::loadFilteredFirstPage(Nullable<bool> isRead)
+{
+    return loadNotifications(NotificationQuery::newestFirst(1, isRead));
+}
+
+QCoro::Task<> NotificationCubit::showAllNotifications()
+{
+    auto self = keepAlive();
+    NotificationCenterState next = state().copy();
+    next.readFilter = {};
+    emit(std::move(next));
+    const Nullable<bool> noFilter;
+    co_await loadFilteredFirstPage(noFilter);
+}
+
+QCoro::Task<> NotificationCubit::loadMoreNotifications()
+{
+    if (!state().hasMore || state().isLoadingMore)
+        co_return;
+    auto self = keepAlive();
+    NotificationCenterState loading = state().copy();
+    loading.isLoadingMore = true;
+    emit(std::move(loading));
+    const NotificationQuery query = NotificationQuery::newestFirst(state().currentPage + 1);
+    auto service = service_;
+    auto run = safeAsync(
+        [service, query]() -> QCoro::Task<NotificationListResponse> {
+            co_return co_await service->fetchNotifications(query);
+        },
+        [this](const NotificationListResponse& page) {
+            NotificationCenterState next = state().copy();
+            next.notifications.append(page.notifications);
+            next.currentPage = page.currentPage;
+            next.totalCount = page.totalCount;
+            next.hasMore = page.hasMore;
+            next.unreadCount = page.unreadCount;
+            next.isLoadingMore = false;
+            emit(std::move(next));
+        },
+        [this](const QString&) {
+            NotificationCenterState next = state().copy();
+            next.isLoadingMore = false;
+            emit(std::move(next));
+        },
+        false);
+    co_await std::move(run);
+}
+
+QCoro::Task<> NotificationCubit::markNotificationsAsRead(QStringList ids)
+{
+    if (ids.isEmpty())
+        co_return;
+    ids.removeDuplicates();
+    const MarkNotificationsReadRequest request{ids};
+    auto service = service_;
+    auto run = safeAsync(
+        [service, request]() -> QCoro::Task<NotificationBatchResult> {
+            co_return co_await service->markNotificationsRead(request);
+        },
+        [this, ids](const NotificationBatchResult&) {
+            const QSet<QString> marked(ids.begin(), ids.end());
+            NotificationCenterState next = state().copy();
+            // Counted against the list as the reply finds it, so an overlapping
+            // change cannot take the same notification off twice.
+            next.unreadCount = std::max<std::int64_t>(0, next.unreadCount - unreadAmong(next.notifications, marked));
+            const QDateTime now = Clock::instance().now();
+            for (Notification& notification : next.notifications)
+                if (marked.contains(notification.id))
+                    notification = notification.markedRead(now);
+            emit(std::move(next));
+        });
+    co_await std::move(run);
+}
+
+QCoro::Task<> NotificationCubit::removeNotifications(QStringList ids)
+{
+    if (ids.isEmpty())
+        co_return;
+    ids.removeDuplicates();
+    const DeleteNotificationsRequest request{ids};
+    auto service = service_;
+    auto run = safeAsync(
+        [service, request]() -> QCoro::Task<NotificationBatchResult> {
+            co_return co_await service->deleteNotifications(request);
+        },
+        [this, ids](const NotificationBatchResult&) {
+            const QSet<QString> removed(ids.begin(), ids.end());
+            NotificationCenterState next = state().copy();
+            next.unreadCount = std::max<std::int64_t>(0, next.unreadCount - unreadAmong(next.notifications, removed));
+            next.totalCount = std::max<std::int64_t>(0, next.totalCount - removed.size());
+            next.notifications.removeIf(
+                [&removed](const Notification& notification) { return removed.contains(notification.id); });
+            emit(std::move(next));
+        });
+    co_await std::move(run);
+}
+
+QCoro::Task<> NotificationCubit::markAllAsRead()
+{
+    if (state().unreadCount <= 0)
+        co_return;
+    auto service = service_;
+    auto run = safeAsync(
+        [service]() -> QCoro::Task<NotificationBatchResult> { co_return co_await service->markAllNotificationsRead(); },
+        [this](const NotificationBatchResult&) {
+            NotificationCenterState next = state().copy();
+            const QDateTime now = Clock::instance().now();
+            for (Notification& notification : next.notifications)
+                if (!notification.isRead)
+                    notification = notification.markedRead(now);
+            next.unreadCount = 0;
+            emit(std::move(next));
+        });
+    co_await std::move(run);
+}
+
+QCoro::Task<> NotificationCubit::refreshUnreadCount()
+{
+    const UnreadCountQuery query{state().lastNotificationId};
+    auto service = service_;
+    auto run = safeAsync(
+        [service, query]() -> QCoro::Task<NotificationSummary> { co_return co_await service->fetchUnreadSummary(query); },
+        [this](const NotificationSummary& summary) {
+            NotificationCenterState next = state().copy();
+            next.unreadCount = summary.totalUnread;
+            next.hasNew = summary.hasNew;
+            emit(std::move(next));
+        },
+        nullptr, false);
+    co_await std::move(run);
+}
+
+} // namespace mofan

@@ -1,0 +1,132 @@
+#include "notifications/views/notification_button.h"
+
+#include "notifications/state/notification_cubit.h"
+#include "notifications/views/unread_badge.h"
+
+#include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/with_opacity.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace mofan {
+
+namespace {
+constexpr double kCornerRadius = 10;
+constexpr int kIconSize = 20;
+constexpr qint64 kHoverMs = 200;
+constexpr int kBadgeInset = 8; // from the top and the right edge to the badge's dot
+constexpr double kBorderWidth = 1;
+constexpr double kBorderOpacity = 0.12;
+} // namespace
+
+NotificationButton::NotificationButton(std::shared_ptr<NotificationCubit> cubit, std::function<void()> onTap,
+                                       QWidget* parent)
+    : QWidget(parent), cubit_(std::move(cubit)), onTap_(std::move(onTap)), hover_(kHoverMs)
+{
+    setObjectName(QStringLiteral("notificationButton"));
+    setFixedSize(kSize, kSize);
+    setCursor(Qt::PointingHandCursor);
+    hover_.setOnTick([this] { update(); });
+    icon_ = materialIcon(material::kNotificationsNone, kIconSize, QColor(), this);
+    icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon_->move((kSize - kIconSize) / 2, (kSize - kIconSize) / 2);
+    badge_ = new UnreadBadge(this);
+    badge_->hide();
+    restyle();
+    if (cubit_) {
+        QPointer<NotificationButton> self(this);
+        subscription_ = cubit_->listen([self](const NotificationCenterState& state) {
+            if (self)
+                self->showCount(state.unreadCount);
+        });
+        showCount(cubit_->state().unreadCount);
+    }
+}
+
+NotificationButton::~NotificationButton()
+{
+    subscription_.cancel();
+}
+
+void NotificationButton::showCount(std::int64_t unread)
+{
+    badge_->setCount(unread);
+    badge_->setVisible(unread > 0);
+    // The dot (not its ring) sits kBadgeInset from the top and the right edge.
+    // The wider "99+" is centred on the dot's top right, inside the square,
+    // so that it hides little of the bell.
+    if (badge_->text().isEmpty()) {
+        badge_->move(kSize - kBadgeInset - badge_->width() + UnreadBadge::kRing, kBadgeInset - UnreadBadge::kRing);
+    } else {
+        const QSize size = badge_->size();
+        const int left = std::min(kSize - kBadgeInset - size.width() / 2, kSize - size.width());
+        badge_->move(left, std::max(0, kBadgeInset - size.height() / 2));
+    }
+    badge_->raise();
+}
+
+void NotificationButton::restyle()
+{
+    icon_->setColor(themeOf(this).fixedColors.notificationBell);
+}
+
+void NotificationButton::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        restyle();
+}
+
+void NotificationButton::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    hover_.forward();
+}
+
+void NotificationButton::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    hover_.reverse();
+}
+
+void NotificationButton::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void NotificationButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (tapped && onTap_)
+        onTap_();
+}
+
+void NotificationButton::paintEvent(QPaintEvent*)
+{
+    const double shown = hover_.value();
+    if (shown <= 0)
+        return;
+    const AppTheme& theme = themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor tint = theme.fixedColors.hoverHighlight;
+    tint.setAlphaF(tint.alphaF() * shown);
+    const QColor border = withOpacity(theme.fixedColors.notificationBell, kBorderOpacity * shown);
+    p.setPen(QPen(border, kBorderWidth));
+    p.setBrush(tint);
+    const double half = kBorderWidth / 2;
+    p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kCornerRadius, kCornerRadius);
+}
+
+} // namespace mofan
