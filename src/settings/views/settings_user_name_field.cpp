@@ -1,12 +1,13 @@
 #include "settings/views/settings_user_name_field.h"
 
-#include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
 #include "settings/state/settings_user_bloc.h"
+#include "settings/views/relaunch_after_change.h"
 
 #include <QEvent>
+#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -16,14 +17,6 @@ namespace mofan {
 namespace {
 
 constexpr int kLabelGap = 6; // between the label and the field
-
-// Runs on even when the settings are closed within the second.
-QCoro::Task<> relaunchLater(LaunchAppFn launchApp)
-{
-    co_await Clock::instance().delay(SettingsUserNameField::kRelaunchDelayMs);
-    if (launchApp)
-        co_await launchApp();
-}
 
 } // namespace
 
@@ -57,13 +50,42 @@ bool SettingsUserNameField::eventFilter(QObject* watched, QEvent* event)
 void SettingsUserNameField::onFocusLost()
 {
     const QString name = field_->text();
-    if (name == lastSavedName_)
+    if (saving_ || name == lastSavedName_)
         return;
-    lastSavedName_ = name;
-    if (bloc_)
-        bloc_->add(SettingsUserEventUpdateUserName{name});
-    showSuccessToast(this, i18n("settings.user.updateSuccess"));
-    runDetached(relaunchLater(launchApp_));
+    if (name.trimmed().isEmpty() || !bloc_) {
+        field_->setText(lastSavedName_);
+        return;
+    }
+    saving_ = true;
+    runDetached(rename(QPointer<SettingsUserNameField>(this), bloc_, launchApp_, name));
+}
+
+QCoro::Task<> SettingsUserNameField::rename(QPointer<SettingsUserNameField> self,
+                                            std::shared_ptr<SettingsUserBloc> bloc, LaunchAppFn launchApp,
+                                            QString name)
+{
+    std::optional<QString> failure;
+    try {
+        const Result<bool> renamed = co_await bloc->updateUserName(name);
+        if (renamed.isLeft())
+            failure = renamed.failure().msg;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (self) {
+        self->saving_ = false;
+        if (failure) {
+            showErrorToast(self, failure->isEmpty() ? QStringLiteral("修改失败") : *failure);
+            self->field_->setText(self->lastSavedName_);
+        } else {
+            self->lastSavedName_ = name;
+            showSuccessToast(self, i18n("settings.user.updateSuccess"));
+        }
+    }
+    if (failure)
+        co_return;
+    // Also when the settings closed meanwhile: the new name is stored.
+    co_await relaunchAfterChange(std::move(launchApp));
 }
 
 } // namespace mofan

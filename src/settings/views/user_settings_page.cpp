@@ -1,0 +1,169 @@
+#include "settings/views/user_settings_page.h"
+
+#include "core/state/run_detached.h"
+#include "kit/dialogs/confirm_dialog.h"
+#include "kit/dialogs/show_confirm_dialog.h"
+#include "kit/dialogs/show_modal_dialog.h"
+#include "kit/feedback/toast.h"
+#include "kit/i18n/localization.h"
+#include "kit/menu/text_action_button.h"
+#include "kit/scroll/plain_scroll_area.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
+#include "settings/services/emoji_icon_names.h"
+#include "settings/state/settings_user_bloc.h"
+#include "settings/views/relaunch_after_change.h"
+#include "settings/views/settings_avatar_button.h"
+#include "settings/views/settings_user_name_field.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kGap = 12;
+constexpr int kSignOutWidth = 160;
+constexpr double kSignOutSize = 13;
+constexpr QMargins kSignOutPadding(8, 6, 8, 6);
+
+} // namespace
+
+UserSettingsPage::UserSettingsPage(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options))
+{
+    if (!options_.iconNames)
+        options_.iconNames = [] { return listEmojiIconNames(); };
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    top_ = new QHBoxLayout;
+    top_->setSpacing(kGap);
+    nameField_ = new SettingsUserNameField(currentName(), options_.bloc, options_.relaunch);
+    top_->addWidget(nameField_, 1);
+    column->addLayout(top_);
+    column->addSpacing(kGap);
+    const ColorScheme scheme = themeOf(this).colorScheme();
+    signOut_ = new TextActionButton({.text = i18n("settings.menu.logout"),
+                                     .onPressed = [this] { askToSignOut(); },
+                                     .textColor = scheme.error,
+                                     .fontSize = kSignOutSize,
+                                     .padding = kSignOutPadding,
+                                     .fillColor = themeOf(this).appColors.hoverBG3,
+                                     .hoverColor = scheme.secondary});
+    signOut_->setFixedWidth(kSignOutWidth);
+    column->addWidget(signOut_, 0, Qt::AlignLeft);
+    column->addSpacing(kGap);
+    column->addStretch(1);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(plainScrollArea(content));
+    renderAvatar();
+
+    if (options_.bloc) {
+        QPointer<UserSettingsPage> self(this);
+        subscription_ = options_.bloc->listen([self](const SettingsUserState&) {
+            if (self)
+                self->renderAvatar();
+        });
+        options_.bloc->add(SettingsUserEventInitial{});
+    }
+}
+
+UserSettingsPage::~UserSettingsPage()
+{
+    if (options_.bloc)
+        options_.bloc->close();
+}
+
+QString UserSettingsPage::currentIcon() const
+{
+    const Ref<UserInfo> user = options_.bloc ? options_.bloc->state().userProfile : options_.profile;
+    return user ? user->iconUrl.valueOr(QString()) : QString();
+}
+
+QString UserSettingsPage::currentName() const
+{
+    const Ref<UserInfo> user = options_.bloc ? options_.bloc->state().userProfile : options_.profile;
+    return user ? user->username.valueOr(QString()) : QString();
+}
+
+void UserSettingsPage::renderAvatar()
+{
+    auto* avatar = new SettingsAvatarButton(currentIcon(), currentName(), [this] { openIconPicker(); });
+    if (avatar_) {
+        top_->replaceWidget(avatar_, avatar);
+        avatar_->deleteLater();
+    } else {
+        top_->insertWidget(0, avatar, 0, Qt::AlignTop);
+    }
+    avatar_ = avatar;
+}
+
+void UserSettingsPage::openIconPicker()
+{
+    if (picker_)
+        return;
+    QPointer<UserSettingsPage> self(this);
+    picker_ = new SettingsIconPicker(currentIcon(), currentName(), options_.iconNames, [self](QString icon) {
+        if (self)
+            self->onIconChosen(icon);
+    });
+    runDetached(showModalDialog(picker_, this));
+}
+
+void UserSettingsPage::onIconChosen(const QString& icon)
+{
+    if (picker_)
+        closeModalDialog(picker_);
+    if (icon == currentIcon() && !icon.isEmpty())
+        return;
+    runDetached(changeIcon(QPointer<UserSettingsPage>(this), options_.bloc, options_.relaunch, icon));
+}
+
+QCoro::Task<> UserSettingsPage::changeIcon(QPointer<UserSettingsPage> self, std::shared_ptr<SettingsUserBloc> bloc,
+                                           LaunchAppFn relaunch, QString icon)
+{
+    if (!bloc)
+        co_return;
+    std::optional<QString> failure;
+    try {
+        const Result<bool> changed = co_await bloc->updateUserIcon(icon);
+        if (changed.isLeft())
+            failure = changed.failure().msg;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure) {
+        if (self)
+            showErrorToast(self, failure->isEmpty() ? QStringLiteral("修改失败") : *failure);
+        co_return;
+    }
+    if (self)
+        showSuccessToast(self, i18n("settings.user.updateSuccess"));
+    co_await relaunchAfterChange(std::move(relaunch));
+}
+
+void UserSettingsPage::askToSignOut()
+{
+    auto clear = options_.clearStoredUser;
+    auto signedOut = options_.onSignedOut;
+    auto* dialog = new ConfirmDialog(i18n("settings.menu.logoutPrompt"),
+                                     [clear, signedOut] { runDetached(signOut(clear, signedOut)); });
+    runDetached(showConfirmDialog(dialog, this));
+}
+
+QCoro::Task<> UserSettingsPage::signOut(std::function<QCoro::Task<>()> clearStoredUser,
+                                        std::function<void()> onSignedOut)
+{
+    if (clearStoredUser)
+        co_await clearStoredUser();
+    if (onSignedOut)
+        onSignedOut();
+}
+
+} // namespace mofan
