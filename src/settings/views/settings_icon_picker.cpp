@@ -133,7 +133,10 @@ SettingsIconPicker::SettingsIconPicker(const QString& currentIcon, const QString
 
 QCoro::Task<> SettingsIconPicker::load(QPointer<SettingsIconPicker> self, NamesFn names)
 {
-    const QStringList found = names ? co_await names() : QStringList();
+    // No co_await inside a conditional expression: GCC 12 miscompiles it.
+    if (!names)
+        co_return;
+    const QStringList found = co_await names();
     if (self && !found.isEmpty())
         self->showNames(found);
 }

@@ -71,7 +71,7 @@ SettingsImageCacheSection::SettingsImageCacheSection(SettingsImageCacheCubit::Fo
                                        },
                                    .padding = kClearPadding},
                                   this);
-    clear_->setFixedWidth(kClearWidth);
+    clear_->setMinimumWidth(kClearWidth); // wider when the label needs it
     row->addWidget(clear_, 0, Qt::AlignVCenter);
     row->addWidget(new HorizontalGap(kTrailingGap, this));
 

@@ -66,8 +66,10 @@ public:
                                 this);
         copy_->setAttribute(Qt::WA_TransparentForMouseEvents);
         copy_->hide();
-        row->addWidget(text_, 1);
+        // "copy" follows the path's end; a long path gives way (ellipsis).
+        row->addWidget(text_);
         row->addWidget(copy_);
+        row->addStretch(1);
     }
     GeneralText* text() const { return text_; }
     GeneralText* copyHint() const { return copy_; }

@@ -6,6 +6,7 @@
 #include "kit/menu/icon_text_button.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/app_theme_colors.h"
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 
@@ -128,8 +129,13 @@ void SettingsMenu::changeEvent(QEvent* event)
 
 void SettingsMenu::applyTheme()
 {
-    const ColorScheme scheme = themeOf(this).colorScheme();
+    const AppTheme& theme = themeOf(this);
+    const ColorScheme scheme = theme.colorScheme();
     for (const Entry& entry : entries_) {
+        // A grey highlight: the selected text is in the primary colour.
+        static_cast<IconTextButton*>(entry.button)
+            ->hoverBox()
+            ->setStyle(HoverStyle{.hoverColor = theme.appColors.hoverBG3, .borderRadius = kEntryRadius});
         const QColor color = entry.page == current_ ? scheme.primary : scheme.onBackground;
         entry.icon->setColor(color);
         entry.label->setColor(color);
