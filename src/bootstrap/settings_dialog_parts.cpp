@@ -1,6 +1,7 @@
 #include "bootstrap/settings_dialog_parts.h"
 
 #include "core/launch/data_path_config.h"
+#include "editor/commands/editor_command_shortcuts.h"
 #include "core/launch/launch_app.h"
 #include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
@@ -37,6 +38,8 @@ SettingsDialog* buildSettingsDialog(QWidget* context, const Ref<UserInfo>& profi
     if (registry.isRegistered<NotificationSettingsCubit>())
         options.notifications = registry.get<NotificationSettingsCubit>();
     options.dataPaths = registry.get<DataPathConfig>();
+    if (registry.isRegistered<EditorCommandShortcuts>())
+        options.editorShortcuts = registry.get<EditorCommandShortcuts>();
     options.makeUserBloc = [r](const Ref<UserInfo>& user) { return r->get<SettingsUserBloc>(user); };
     options.relaunch = [] { return launchApp(); };
     options.clearStoredUser = [r] { return clearStoredUser(r->get<UserRepository>()); };

@@ -10,7 +10,10 @@
 #include "settings/views/appearance_settings_page.h"
 #include "settings/views/files_settings_page.h"
 #include "settings/views/notification_settings_page.h"
+#include "settings/services/shortcuts_store.h"
+#include "settings/state/shortcuts_cubit.h"
 #include "settings/views/settings_menu.h"
+#include "settings/views/shortcuts_settings_page.h"
 #include "settings/views/user_settings_page.h"
 
 #include <QEvent>
@@ -132,7 +135,10 @@ QWidget* SettingsDialog::buildPage(SettingsPage page)
     case SettingsPage::notifications:
         return new NotificationSettingsPage(options_.notifications);
     case SettingsPage::shortcuts:
-        return options_.shortcutsPage ? options_.shortcutsPage() : nullptr;
+        if (!options_.editorShortcuts)
+            return nullptr;
+        return new ShortcutsSettingsPage(
+            ShortcutsCubit::create(std::make_shared<ShortcutsStore>(options_.dataPaths), options_.editorShortcuts));
     case SettingsPage::upgrade:
         return new UpgradesSettingsPage(options_.checkForUpdates);
     }

@@ -24,6 +24,7 @@ namespace mofan {
 
 class AppearanceSettingsCubit;
 class DataPathConfig;
+class EditorCommandShortcuts;
 class GeneralText;
 class NotificationSettingsCubit;
 class SettingsDialogBloc;
@@ -55,8 +56,8 @@ public:
         SettingsLocationSection::OpenUrl openUrl {};
         UpgradesSettingsPage::CheckForUpdates checkForUpdates {};
         SettingsIconPicker::NamesFn iconNames {};
-        // The shortcuts page's parts; the page is empty without them.
-        std::function<QWidget*()> shortcutsPage {};
+        // The editor's shared commands, for the shortcuts page.
+        std::shared_ptr<EditorCommandShortcuts> editorShortcuts;
     };
 
     explicit SettingsDialog(Options options, QWidget* parent = nullptr);

@@ -36,6 +36,9 @@ constexpr MenuItem kItems[] = {
     {SettingsPage::files, "settings.menu.files", "assets/icons/16x/folder.svg"},
     {SettingsPage::user, "settings.menu.user", "assets/icons/16x/user.svg"},
     {SettingsPage::upgrade, "settings.menu.upgrades", "assets/icons/16x/upgrade.svg"},
+    // Not in the design's four, but without an entry these pages could not be reached.
+    {SettingsPage::notifications, "settings.menu.notifications", "assets/icons/16x/bell.svg"},
+    {SettingsPage::shortcuts, "settings.menu.shortcuts", "assets/icons/16x/keyboard.svg"},
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The settings dialog's list of pages: appearance, files, user and upgrades,
-// each an icon and its label; the entry of the page shown is highlighted and
+// The settings dialog's list of pages: appearance, files, user, upgrades,
+// notifications and shortcuts, each an icon and its label; the entry of the page shown is highlighted and
 // a tap chooses its page.
 #include "settings/models/settings_page.h"
 

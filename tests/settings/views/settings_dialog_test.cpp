@@ -81,7 +81,8 @@ TEST_F(SettingsDialogTest, OpensOnAppearanceAndTheMenuSwitchesPagesClosingTheOld
     openDialog();
     auto* menu = dialog_->menu();
     EXPECT_EQ(menu->pages(), (QList<SettingsPage>{SettingsPage::appearance, SettingsPage::files, SettingsPage::user,
-                                                  SettingsPage::upgrade}));
+                                                  SettingsPage::upgrade, SettingsPage::notifications,
+                                                  SettingsPage::shortcuts}));
     EXPECT_EQ(dialog_->title()->text(), "settings.title");
     EXPECT_EQ(menu->label(SettingsPage::upgrade), "settings.menu.upgrades");
     EXPECT_TRUE(page<AppearanceSettingsPage>());
@@ -110,6 +111,7 @@ TEST_F(SettingsDialogTest, OpensOnAppearanceAndTheMenuSwitchesPagesClosingTheOld
         {SettingsPage::user, "mofan::UserSettingsPage"},
         {SettingsPage::upgrade, "mofan::UpgradesSettingsPage"},
         {SettingsPage::notifications, "mofan::NotificationSettingsPage"},
+        {SettingsPage::shortcuts, "mofan::ShortcutsSettingsPage"},
         {SettingsPage::appearance, "mofan::AppearanceSettingsPage"},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,11 @@
 #include "settings/views/settings_dropdown_button.h"
 #include "settings/views/settings_image_cache_section.h"
 #include "settings/views/user_settings_page.h"
+#include "settings/views/shortcut_edit_dialog.h"
+#include "settings/views/shortcuts_settings_page.h"
+#include "kit/menu/text_action_button.h"
+
+#include <QTest>
 #include "settings/views/settings_avatar_button.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/text/general_text.h"
@@ -87,6 +92,21 @@ TEST_P(SettingsScreenshots, EveryPage)
     dialog_->showPage(SettingsPage::notifications);
     settle();
     save("notifications");
+
+    dialog_->showPage(SettingsPage::shortcuts);
+    settle();
+    auto* shortcuts = page<ShortcutsSettingsPage>();
+    ASSERT_TRUE(test::pumpUntil([&] { return !shortcuts->isWaiting(); }));
+    settle();
+    save("shortcuts");
+    shortcuts->bindingButton("toggle bold")->click();
+    settle(400);
+    auto* edit = frame_.findChild<ShortcutEditDialog*>();
+    ASSERT_TRUE(edit);
+    QTest::keyClick(edit, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
+    settle();
+    save("shortcuts-conflict");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SettingsScreenshots, testing::Values(Brightness::light, Brightness::dark),

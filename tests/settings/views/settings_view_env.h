@@ -6,6 +6,7 @@
 #include "core/launch/data_path_config.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/user_repository.h"
+#include "editor/commands/editor_command_shortcuts.h"
 #include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
 #include "kit/theme/app_theme.h"
@@ -74,6 +75,7 @@ protected:
         options.appearance = appearance_;
         options.notifications = notifications_;
         options.dataPaths = std::make_shared<FixedDataPath>(data_.path());
+        options.editorShortcuts = std::make_shared<EditorCommandShortcuts>(KeyPlatform::windowsLinux);
         options.makeUserBloc = [](const Ref<UserInfo>& user) { return std::make_shared<SettingsUserBloc>(user); };
         auto launches = launches_;
         options.relaunch = [launches]() -> QCoro::Task<> {
