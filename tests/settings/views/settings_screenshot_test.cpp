@@ -16,19 +16,13 @@
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/text/general_text.h"
 #include "settings_view_env.h"
+#include "support/screenshots.h"
 
 #include <QFile>
 
 using namespace mofan;
 
 namespace {
-
-QString screenshotDir()
-{
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
-    return dir;
-}
 
 class SettingsScreenshots : public test::SettingsViewEnv, public testing::WithParamInterface<Brightness> {
 protected:
@@ -48,7 +42,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents();
         const QImage shot = frame_.grab().toImage();
-        EXPECT_TRUE(shot.save(QDir(screenshotDir()).filePath("settings-" + name + "-" + mode() + ".png")));
+        EXPECT_TRUE(shot.save(QDir(test::screenshotDir()).filePath("settings-" + name + "-" + mode() + ".png")));
     }
 };
 
