@@ -23,6 +23,8 @@ public:
     UserAvatar* avatar() const { return avatar_; }
     HoverTooltip* tooltip() const { return tooltip_; }
     bool isHovered() const { return hovered_; }
+    // What reacts to the pointer: the avatar with its hover circle.
+    QWidget* face() const { return face_; }
     // The circle with the sign, shown while hovered.
     QWidget* veil() const { return veil_; }
     void click();

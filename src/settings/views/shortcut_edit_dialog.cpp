@@ -9,6 +9,7 @@
 #include "kit/theme/theme_colors_of.h"
 #include "settings/models/key_combination_text.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -50,17 +51,31 @@ ShortcutEditDialog::ShortcutEditDialog(Options options, QWidget* parent) : QFram
     // Keys go to the dialog, which writes them here.
     field_->setReadOnly(true);
     field_->setFocusPolicy(Qt::NoFocus);
-    const ColorScheme scheme = themeOf(this).colorScheme();
+    column->addWidget(field_);
+    error_ = new GeneralText({.fontSize = kErrorSize, .maxLines = 2}, this);
+    error_->hide();
+    column->addWidget(error_);
+    applyTheme();
+}
+
+void ShortcutEditDialog::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
+}
+
+void ShortcutEditDialog::applyTheme()
+{
+    const AppTheme& theme = themeOf(this);
+    const ColorScheme scheme = theme.colorScheme();
     field_->setStyleSheet(
         QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: %2px; padding: 6px; background: %3; color: %4; }")
             .arg(scheme.outline.name(QColor::HexArgb))
             .arg(kFieldRadius)
-            .arg(themeOf(this).appColors.input.name(QColor::HexArgb))
+            .arg(theme.appColors.input.name(QColor::HexArgb))
             .arg(scheme.onBackground.name(QColor::HexArgb)));
-    column->addWidget(field_);
-    error_ = new GeneralText({.fontSize = kErrorSize, .color = scheme.error, .maxLines = 2}, this);
-    error_->hide();
-    column->addWidget(error_);
+    error_->setColor(scheme.error);
 }
 
 void ShortcutEditDialog::showEvent(QShowEvent* event)

@@ -40,8 +40,10 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void applyTheme();
     void submit();
 
     Options options_;

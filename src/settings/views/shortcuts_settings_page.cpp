@@ -16,6 +16,7 @@
 #include "settings/state/shortcuts_cubit.h"
 #include "settings/views/shortcut_edit_dialog.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -155,6 +156,14 @@ void ShortcutsSettingsPage::render()
                                    .hoverColor = scheme.primaryContainer});
     column->addWidget(reset_, 0, Qt::AlignRight);
     column->addSpacing(kGap);
+}
+
+void ShortcutsSettingsPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The colours are taken while the rows are built.
+    if (event->type() == QEvent::PaletteChange)
+        render();
 }
 
 TextActionButton* ShortcutsSettingsPage::bindingButton(const QString& key) const

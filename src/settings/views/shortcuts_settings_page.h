@@ -35,6 +35,9 @@ public:
 
     void openEditor(const CommandShortcutRow& row);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void render();
 

@@ -9,6 +9,7 @@
 #include "kit/menu/text_action_button.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/app_theme_colors.h"
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "settings/services/emoji_icon_names.h"
@@ -17,6 +18,7 @@
 #include "settings/views/settings_avatar_button.h"
 #include "settings/views/settings_user_name_field.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -47,14 +49,10 @@ UserSettingsPage::UserSettingsPage(Options options, QWidget* parent) : QWidget(p
     top_->addWidget(nameField_, 1);
     column->addLayout(top_);
     column->addSpacing(kGap);
-    const ColorScheme scheme = themeOf(this).colorScheme();
     signOut_ = new TextActionButton({.text = i18n("settings.menu.logout"),
                                      .onPressed = [this] { askToSignOut(); },
-                                     .textColor = scheme.error,
                                      .fontSize = kSignOutSize,
-                                     .padding = kSignOutPadding,
-                                     .fillColor = themeOf(this).appColors.hoverBG3,
-                                     .hoverColor = scheme.secondary});
+                                     .padding = kSignOutPadding});
     signOut_->setFixedWidth(kSignOutWidth);
     column->addWidget(signOut_, 0, Qt::AlignLeft);
     column->addSpacing(kGap);
@@ -63,6 +61,7 @@ UserSettingsPage::UserSettingsPage(Options options, QWidget* parent) : QWidget(p
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(plainScrollArea(content));
     renderAvatar();
+    applyTheme();
 
     if (options_.bloc) {
         QPointer<UserSettingsPage> self(this);
@@ -78,6 +77,19 @@ UserSettingsPage::~UserSettingsPage()
 {
     if (options_.bloc)
         options_.bloc->close();
+}
+
+void UserSettingsPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
+}
+
+void UserSettingsPage::applyTheme()
+{
+    const AppTheme& theme = themeOf(this);
+    signOut_->setColors(theme.appColors.hoverBG3, theme.colorScheme().secondary, theme.colorScheme().error);
 }
 
 QString UserSettingsPage::currentIcon() const

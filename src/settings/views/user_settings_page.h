@@ -51,7 +51,11 @@ public:
     void openIconPicker();
     void askToSignOut();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyTheme();
     void renderAvatar();
     void onIconChosen(const QString& icon);
     QString currentIcon() const;

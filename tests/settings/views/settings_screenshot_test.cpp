@@ -68,7 +68,7 @@ TEST_P(SettingsScreenshots, EveryPage)
 
     dialog_->showPage(SettingsPage::user);
     settle();
-    test::pointerEnters(page<UserSettingsPage>()->avatarButton()->findChild<QWidget*>());
+    test::pointerEnters(page<UserSettingsPage>()->avatarButton()->face());
     settle(400);
     save("user");
     page<UserSettingsPage>()->openIconPicker();
