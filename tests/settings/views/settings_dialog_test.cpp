@@ -6,6 +6,7 @@
 #include "kit/hover/hover_tooltip.h"
 #include "kit/popover/anchored_popover.h"
 #include "records/json_read.h"
+#include "records/one_shot.h"
 #include "kit/menu/icon_text_button.h"
 #include "kit/menu/text_action_button.h"
 #include "kit/menu/tooltip_icon_button.h"
@@ -72,6 +73,17 @@ protected:
         (void)storedAppearance();
         settle();
     }
+};
+
+// The preferences whose reads wait until the test lets them through.
+class GatedStore : public PreferencesKeyValueStore {
+public:
+    QCoro::Task<Result<QString>> read(QString key) override
+    {
+        co_await gate;
+        co_return co_await PreferencesKeyValueStore::read(key);
+    }
+    OneShot<> gate;
 };
 
 } // namespace
@@ -242,4 +254,36 @@ TEST_F(SettingsDialogTest, UpgradesPageShowsTheVersionAsBetaAndChecksOnRequest)
     QTest::mouseClick(upgrades->checkButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(*updateChecks_, 1);
+}
+
+TEST_F(SettingsDialogTest, TwoFlipsBeforeTheStoredFlagIsReadApplyInOrder)
+{
+    const QString key = QString::fromLatin1(NotificationSettings::kStorageKey);
+    runTask(store_->write(key, R"({"notificationsEnabled":false})"));
+    auto gated = std::make_shared<GatedStore>();
+    notifications_->close();
+    notifications_ = NotificationSettingsCubit::create(gated);
+    ASSERT_FALSE(notifications_->ready().isCompleted());
+    std::vector<bool> shown;
+    auto subscription =
+        notifications_->listen([&](const NotificationSettingsState& s) { shown.push_back(s.isNotificationsEnabled); });
+    openDialog();
+    dialog_->showPage(SettingsPage::notifications);
+    auto* page = this->page<NotificationSettingsPage>();
+    ASSERT_TRUE(page);
+    // Both before the stored flag has been read.
+    page->toggle()->click();
+    page->toggle()->click();
+    settle();
+    EXPECT_TRUE(shown.empty()) << "nothing before the read";
+    gated->gate.complete();
+    ASSERT_TRUE(test::pumpUntil([&] { return notifications_->ready().isCompleted(); }));
+    // off (stored), on, off again; each flip written after the one before.
+    ASSERT_TRUE(test::pumpUntil([&] {
+        auto read = runTask(store_->read(key));
+        return read.isRight() && read.value() == R"({"notificationsEnabled":false})" && !page->toggle()->isOn();
+    }));
+    settle();
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(runTask(store_->read(key)).value(), R"({"notificationsEnabled":false})");
 }
