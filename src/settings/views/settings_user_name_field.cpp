@@ -1,13 +1,11 @@
 #include "settings/views/settings_user_name_field.h"
 
 #include "core/state/run_detached.h"
-#include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
 #include "settings/state/settings_user_bloc.h"
-#include "settings/views/relaunch_after_change.h"
+#include "settings/views/profile_change.h"
 
 #include <QEvent>
-#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -64,23 +62,14 @@ QCoro::Task<> SettingsUserNameField::rename(QPointer<SettingsUserNameField> self
                                             std::shared_ptr<SettingsUserBloc> bloc, LaunchAppFn launchApp,
                                             QString name)
 {
-    std::optional<QString> failure;
-    try {
-        const Result<bool> renamed = co_await bloc->updateUserName(name);
-        if (renamed.isLeft())
-            failure = renamed.failure().msg;
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
+    const std::optional<QString> failure = co_await profileChangeFailure(bloc->updateUserName(name));
     if (self) {
         self->saving_ = false;
-        if (failure) {
-            showErrorToast(self, failure->isEmpty() ? QStringLiteral("修改失败") : *failure);
+        if (failure)
             self->field_->setText(self->lastSavedName_);
-        } else {
+        else
             self->lastSavedName_ = name;
-            showSuccessToast(self, i18n("settings.user.updateSuccess"));
-        }
+        reportProfileChange(self, failure);
     }
     if (failure)
         co_return;

@@ -6,7 +6,7 @@
 // error and puts the old name back. A blank name is not sent (the old one
 // comes back), nor is one while the previous rename is still on its way.
 #include "core/launch/launch_app_fn.h"
-#include "settings/views/relaunch_after_change.h"
+#include "settings/views/profile_change.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -4,7 +4,6 @@
 #include "kit/dialogs/confirm_dialog.h"
 #include "kit/dialogs/show_confirm_dialog.h"
 #include "kit/dialogs/show_modal_dialog.h"
-#include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
 #include "kit/menu/text_action_button.h"
 #include "kit/scroll/plain_scroll_area.h"
@@ -14,7 +13,7 @@
 #include "kit/theme/theme_colors_of.h"
 #include "settings/services/emoji_icon_names.h"
 #include "settings/state/settings_user_bloc.h"
-#include "settings/views/relaunch_after_change.h"
+#include "settings/views/profile_change.h"
 #include "settings/views/settings_avatar_button.h"
 #include "settings/views/settings_user_name_field.h"
 
@@ -142,22 +141,10 @@ QCoro::Task<> UserSettingsPage::changeIcon(QPointer<UserSettingsPage> self, std:
 {
     if (!bloc)
         co_return;
-    std::optional<QString> failure;
-    try {
-        const Result<bool> changed = co_await bloc->updateUserIcon(icon);
-        if (changed.isLeft())
-            failure = changed.failure().msg;
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    if (failure) {
-        if (self)
-            showErrorToast(self, failure->isEmpty() ? QStringLiteral("修改失败") : *failure);
-        co_return;
-    }
-    if (self)
-        showSuccessToast(self, i18n("settings.user.updateSuccess"));
-    co_await relaunchAfterChange(std::move(relaunch));
+    const std::optional<QString> failure = co_await profileChangeFailure(bloc->updateUserIcon(icon));
+    reportProfileChange(self, failure);
+    if (!failure)
+        co_await relaunchAfterChange(std::move(relaunch));
 }
 
 void UserSettingsPage::askToSignOut()

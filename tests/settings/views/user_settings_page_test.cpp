@@ -131,3 +131,17 @@ TEST_F(UserSettingsPageTest, SignOutAsksFirstThenEmptiesTheStoredUserAndHandsOve
     const QString stored = storedUserText();
     EXPECT_TRUE(stored == "<missing>" || stored.isEmpty()) << stored.toStdString();
 }
+
+TEST_F(UserSettingsPageTest, ARefusedIconChangeShowsTheErrorAndRestartsNothing)
+{
+    server_.replyJson("POST", "/api/v1/update-user", refused("头像不可用"));
+    UserSettingsPage* page = openUserPage("cat");
+    SettingsIconPicker* picker = openPicker(page);
+    ASSERT_TRUE(picker);
+    QTest::mouseClick(picker->cell("star"), Qt::LeftButton);
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 1));
+    ASSERT_TRUE(test::pumpUntil([&] { return !visibleToasts().isEmpty(); }));
+    EXPECT_EQ(visibleToasts(), QStringList{"头像不可用"});
+    settle(2 * SettingsUserNameField::kRelaunchDelayMs);
+    EXPECT_EQ(*launches_, 0);
+}
