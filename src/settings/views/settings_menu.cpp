@@ -1,6 +1,5 @@
 #include "settings/views/settings_menu.h"
 
-#include "kit/hover/hover_box.h"
 #include "kit/i18n/localization.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/menu/icon_text_button.h"
@@ -11,6 +10,8 @@
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace mofan {
@@ -68,7 +69,6 @@ SettingsMenu::SettingsMenu(SettingsPage current, std::function<void(SettingsPage
                                            .radius = kEntryRadius},
                                           this);
         button->setObjectName(QStringLiteral("settingsMenu.") + enumName(page));
-        button->hoverBox()->setIsSelected([this, page] { return current_ == page; });
         column->addWidget(button);
         entries_.push_back({page, button, icon, label});
     }
@@ -81,9 +81,8 @@ void SettingsMenu::setCurrent(SettingsPage page)
     if (current_ == page)
         return;
     current_ = page;
-    for (const Entry& entry : entries_)
-        static_cast<IconTextButton*>(entry.button)->hoverBox()->rebuild();
     applyTheme();
+    update();
 }
 
 QList<SettingsPage> SettingsMenu::pages() const
@@ -120,6 +119,20 @@ bool SettingsMenu::isHighlighted(SettingsPage page) const
     return found && found->label->textColor() == themeOf(this).colorScheme().primary;
 }
 
+void SettingsMenu::paintEvent(QPaintEvent*)
+{
+    // The current entry on grey (its text is in the primary colour, which a
+    // tint of the primary colour would swallow in dark mode).
+    const Entry* current = find(current_);
+    if (!current)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(current->button->geometry()), kEntryRadius, kEntryRadius);
+    p.fillPath(path, themeOf(this).appColors.hoverBG3);
+}
+
 void SettingsMenu::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -132,13 +145,8 @@ void SettingsMenu::changeEvent(QEvent* event)
 
 void SettingsMenu::applyTheme()
 {
-    const AppTheme& theme = themeOf(this);
-    const ColorScheme scheme = theme.colorScheme();
+    const ColorScheme scheme = themeOf(this).colorScheme();
     for (const Entry& entry : entries_) {
-        // A grey highlight: the selected text is in the primary colour.
-        static_cast<IconTextButton*>(entry.button)
-            ->hoverBox()
-            ->setStyle(HoverStyle{.hoverColor = theme.appColors.hoverBG3, .borderRadius = kEntryRadius});
         const QColor color = entry.page == current_ ? scheme.primary : scheme.onBackground;
         entry.icon->setColor(color);
         entry.label->setColor(color);
