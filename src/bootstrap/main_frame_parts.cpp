@@ -1,5 +1,7 @@
 #include "bootstrap/main_frame_parts.h"
 
+#include "bootstrap/settings_dialog_parts.h"
+
 #include "core/api/auth_bloc.h"
 #include "core/launch/launch_app.h"
 #include "core/registry/service_registry.h"
@@ -63,6 +65,9 @@ MainFrame* buildMainFrame(QWidget* content, ServiceRegistry& registry)
     options.loadProfile = [r] { return fetchProfile(r->get<UserRepository>()); };
     options.relaunch = [] { return launchApp(); };
     options.checkForceUpdate = [](QWidget* frame) { return checkForceUpdate(frame); };
+    options.openSettings = [r](QWidget* context, const Ref<UserInfo>& profile) {
+        openSettingsDialog(context, profile, *r);
+    };
     options.provideHolders = [r](MainFrame& frame, const Ref<UserInfo>& profile) {
         if (auto workspace = viewListWorkspace(*profile))
             frame.holders().provide<ViewListBloc>([r, workspace = *workspace] { return r->get<ViewListBloc>(workspace); });

@@ -10,8 +10,10 @@
 #include "core/launch/test_data_path_config.h"
 #include "core/platform/connectivity_monitor.h"
 #include "core/registry/service_registry.h"
+#include "core/state/run_detached.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/user_repository.h"
+#include "editor/commands/editor_command_shortcuts.h"
 #include "instant_creation/image_clipboard_service.h"
 #include "kit/dialogs/dialog_insufficient_points_presenter.h"
 #include "kit/feedback/window_toast_presenter.h"
@@ -19,6 +21,8 @@
 #include "notifications/state/notification_cubit.h"
 #include "platform/files/file_picker_service.h"
 #include "scheduled_tasks/task_runner_service.h"
+#include "settings/services/editor_shortcuts_loader.h"
+#include "settings/services/shortcuts_store.h"
 #include "settings/state/notification_settings_cubit.h"
 #include "settings/state/settings_dialog_bloc.h"
 #include "settings/state/settings_user_bloc.h"
@@ -92,6 +96,14 @@ void registerSettingsGroup(ServiceRegistry& registry)
         [](const Ref<UserInfo>& profile) { return std::make_shared<SettingsDialogBloc>(profile); });
     registry.registerFactoryParam<SettingsUserBloc, Ref<UserInfo>>(
         [](const Ref<UserInfo>& profile) { return std::make_shared<SettingsUserBloc>(profile); });
+    // The editor's rebindable commands, shared by every editor and the
+    // shortcuts page; the user's file is applied as soon as they are made.
+    ServiceRegistry* r = &registry;
+    registry.registerLazySingleton<EditorCommandShortcuts>([r] {
+        auto commands = std::make_shared<EditorCommandShortcuts>();
+        runDetached(loadShortcuts(std::make_shared<ShortcutsStore>(r->get<DataPathConfig>()), commands));
+        return commands;
+    });
 }
 
 } // namespace

@@ -1,19 +1,26 @@
 // The main frame as the application composes it: the view list of the opened
 // workspace and the notification centre as frame-wide holders, the header's
-// notification button and delete of the selected document, and the hot
-// topics reloaded before "/my" opens.
+// notification button and delete of the selected document, the hot topics
+// reloaded before "/my" opens, and the settings dialog behind the user menu.
 #include "bootstrap/main_frame_parts.h"
 #include "core/api/auth_bloc.h"
 #include "core/config/asset_path.h"
+#include "core/launch/test_data_path_config.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/points_bloc.h"
 #include "core/user/user_repository.h"
 #include "kit/i18n/localization.h"
 #include "notifications/state/notification_cubit.h"
 #include "notifications/views/notification_header_item.h"
+#include "settings/state/settings_dialog_bloc.h"
+#include "settings/views/appearance_settings_page.h"
+#include "settings/views/settings_dialog.h"
+#include "settings/views/settings_menu.h"
 #include "shell/header/app_header.h"
 #include "shell/header/points_display.h"
 #include "shell/header/user_area.h"
+#include "shell/header/user_menu_entry.h"
+#include "shell/header/user_menu_panel.h"
 #include "shell/main_frame/main_frame.h"
 #include "shell/root/root_view.h"
 #include "shell/router/route_history.h"
@@ -21,9 +28,9 @@
 #include "shell/sidebar/sidebar_item.h"
 #include "shell/sidebar/sidebar_panel.h"
 #include "shell/sidebar/slide_panel.h"
+#include "support/api_env.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
-#include "support/api_env.h"
 #include "topics/state/index_bloc.h"
 #include "workspace/state/view_list_bloc.h"
 
@@ -216,4 +223,28 @@ TEST_F(ComposedMainFrame, TheHeaderShowsTheNotificationButtonWhichPollsWhileTheF
     advance(3 * NotificationHeaderItem::kPollMs);
     processPendingEvents();
     EXPECT_EQ(server_.requestCount("/api/v1/notifications/unread-count"), 2u) << "no polling after the frame went";
+}
+
+TEST_F(ComposedMainFrame, TheUserMenusSettingsEntryOpensTheSettingsOnAppearance)
+{
+    registry_->registerFactory<DataPathConfig>([] { return std::make_shared<TestDataPathConfig>(); });
+    registry_->registerFactoryParam<SettingsDialogBloc, Ref<UserInfo>>(
+        [](const Ref<UserInfo>& profile) { return std::make_shared<SettingsDialogBloc>(profile); });
+    MainFrame* frame = openFrame();
+    ASSERT_TRUE(frame);
+    UserArea* area = frame->header()->userArea();
+    area->toggleMenu();
+    processPendingEvents();
+    UserMenuEntry* settings = area->menuPanel()->entry("settings");
+    ASSERT_TRUE(settings);
+    QTest::mouseClick(settings, Qt::LeftButton, {}, settings->rect().center());
+    processPendingEvents();
+    advance(400);
+    processPendingEvents();
+
+    auto* dialog = root_->findChild<SettingsDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(qobject_cast<AppearanceSettingsPage*>(dialog->page()));
+    EXPECT_TRUE(dialog->menu()->isHighlighted(SettingsPage::appearance));
 }

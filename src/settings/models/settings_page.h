@@ -1,6 +1,5 @@
 #pragma once
-// The pages of the settings dialog. The menu offers appearance, files, user
-// and upgrade; notifications and shortcuts have pages but no menu entry.
+// The pages of the settings dialog, in the order of its menu.
 #include "records/enum.h"
 
 namespace mofan {

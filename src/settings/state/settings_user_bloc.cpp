@@ -21,6 +21,13 @@ SettingsUserEvent receivedProfile(Ref<UserInfo> profile)
     return SettingsUserEventDidReceiveUserProfile{std::move(profile)};
 }
 
+// An event's run: the result goes nowhere (callers that want it await the
+// method instead).
+QCoro::Task<> awaited(QCoro::Task<Result<bool>> task)
+{
+    (void)co_await std::move(task);
+}
+
 } // namespace
 
 SettingsUserBloc::SettingsUserBloc(Ref<UserInfo> profile, std::shared_ptr<UserRepository> repository)
@@ -29,11 +36,11 @@ SettingsUserBloc::SettingsUserBloc(Ref<UserInfo> profile, std::shared_ptr<UserRe
 {
     on<SettingsUserEventInitial>([this](const SettingsUserEventInitial&) { return loadProfile(); });
     on<SettingsUserEventUpdateUserName>(
-        [this](const SettingsUserEventUpdateUserName& e) { return updateName(e.name); });
+        [this](const SettingsUserEventUpdateUserName& e) { return awaited(updateUserName(e.name)); });
     on<SettingsUserEventUpdateUserIcon>(
-        [this](const SettingsUserEventUpdateUserIcon& e) { return updateIcon(e.iconUrl); });
+        [this](const SettingsUserEventUpdateUserIcon& e) { return awaited(updateUserIcon(e.iconUrl)); });
     on<SettingsUserEventRemoveUserIcon>(
-        [this](const SettingsUserEventRemoveUserIcon&) { return updateIcon(QString()); });
+        [this](const SettingsUserEventRemoveUserIcon&) { return awaited(updateUserIcon(QString())); });
     on<SettingsUserEventDidReceiveUserProfile>([this](const SettingsUserEventDidReceiveUserProfile& e) {
         SettingsUserState next = state();
         next.userProfile = e.newUserProfile;
@@ -70,34 +77,35 @@ QCoro::Task<> SettingsUserBloc::loadProfile()
         logError(QStringLiteral("[SettingsUserBloc] 获取用户信息失败: ") + profile.failure().msg);
 }
 
-QCoro::Task<> SettingsUserBloc::updateName(QString name)
+QCoro::Task<Result<bool>> SettingsUserBloc::updateUserName(QString name)
 {
     auto self = keepAlive();
     auto repository = repository_;
     const QString icon = currentIcon();
     const Result<bool> updated = co_await service_.updateUserProfile(name, icon);
     if (updated.isLeft() || isClosed())
-        co_return;
+        co_return Result<bool>(updated);
     savedName_ = name;
     // A failed reload is silent: the relaunch that follows shows the server's name.
     const Result<Ref<UserInfo>> profile = co_await repository->getCurrentUserProfile();
-    if (profile.isLeft() || !profile.value())
-        co_return;
-    SettingsUserState next = state();
-    next.userProfile = profile.value();
-    emit(std::move(next));
+    if (profile.isRight() && profile.value() && !isClosed()) {
+        SettingsUserState next = state();
+        next.userProfile = profile.value();
+        emit(std::move(next));
+    }
+    co_return Result<bool>(updated);
 }
 
-QCoro::Task<> SettingsUserBloc::updateIcon(QString iconUrl)
+QCoro::Task<Result<bool>> SettingsUserBloc::updateUserIcon(QString iconUrl)
 {
     auto self = keepAlive();
     const QString name = currentName();
     const Result<bool> updated = co_await service_.updateUserProfile(name, iconUrl);
-    if (updated.isLeft()) {
+    if (updated.isLeft())
         logError(QStringLiteral("[SettingsUserBloc] 更新用户头像失败: ") + updated.failure().msg);
-        co_return;
-    }
-    savedIcon_ = iconUrl;
+    else
+        savedIcon_ = iconUrl;
+    co_return Result<bool>(updated);
 }
 
 } // namespace mofan

@@ -22,10 +22,15 @@ public:
     // Without a repository the registry's is taken.
     explicit SettingsUserBloc(Ref<UserInfo> profile, std::shared_ptr<UserRepository> repository = nullptr);
 
+    // What the updateUserName event does, for a caller that waits for the
+    // server's answer: true once the new name is stored, else the failure.
+    // Throws on transport errors.
+    QCoro::Task<Result<bool>> updateUserName(QString name);
+    // The same for updateUserIcon (and removeUserIcon with an empty name).
+    QCoro::Task<Result<bool>> updateUserIcon(QString iconUrl);
+
 private:
     QCoro::Task<> loadProfile();
-    QCoro::Task<> updateName(QString name);
-    QCoro::Task<> updateIcon(QString iconUrl);
     QString currentName() const;
     QString currentIcon() const;
 

@@ -1,10 +1,9 @@
 #include "settings/views/settings_user_name_field.h"
 
-#include "core/clock/clock.h"
 #include "core/state/run_detached.h"
-#include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
 #include "settings/state/settings_user_bloc.h"
+#include "settings/views/profile_change.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -16,14 +15,6 @@ namespace mofan {
 namespace {
 
 constexpr int kLabelGap = 6; // between the label and the field
-
-// Runs on even when the settings are closed within the second.
-QCoro::Task<> relaunchLater(LaunchAppFn launchApp)
-{
-    co_await Clock::instance().delay(SettingsUserNameField::kRelaunchDelayMs);
-    if (launchApp)
-        co_await launchApp();
-}
 
 } // namespace
 
@@ -57,13 +48,33 @@ bool SettingsUserNameField::eventFilter(QObject* watched, QEvent* event)
 void SettingsUserNameField::onFocusLost()
 {
     const QString name = field_->text();
-    if (name == lastSavedName_)
+    if (saving_ || name == lastSavedName_)
         return;
-    lastSavedName_ = name;
-    if (bloc_)
-        bloc_->add(SettingsUserEventUpdateUserName{name});
-    showSuccessToast(this, i18n("settings.user.updateSuccess"));
-    runDetached(relaunchLater(launchApp_));
+    if (name.trimmed().isEmpty() || !bloc_) {
+        field_->setText(lastSavedName_);
+        return;
+    }
+    saving_ = true;
+    runDetached(rename(QPointer<SettingsUserNameField>(this), bloc_, launchApp_, name));
+}
+
+QCoro::Task<> SettingsUserNameField::rename(QPointer<SettingsUserNameField> self,
+                                            std::shared_ptr<SettingsUserBloc> bloc, LaunchAppFn launchApp,
+                                            QString name)
+{
+    const std::optional<QString> failure = co_await profileChangeFailure(bloc->updateUserName(name));
+    if (self) {
+        self->saving_ = false;
+        if (failure)
+            self->field_->setText(self->lastSavedName_);
+        else
+            self->lastSavedName_ = name;
+        reportProfileChange(self, failure);
+    }
+    if (failure)
+        co_return;
+    // Also when the settings closed meanwhile: the new name is stored.
+    co_await relaunchAfterChange(std::move(launchApp));
 }
 
 } // namespace mofan

@@ -1,0 +1,164 @@
+#include "settings/views/settings_dialog.h"
+
+#include "kit/i18n/localization.h"
+#include "kit/layout/vertical_divider.h"
+#include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
+#include "settings/state/settings_dialog_bloc.h"
+#include "settings/views/appearance_settings_page.h"
+#include "settings/views/files_settings_page.h"
+#include "settings/views/notification_settings_page.h"
+#include "settings/services/shortcuts_store.h"
+#include "settings/state/shortcuts_cubit.h"
+#include "settings/views/settings_menu.h"
+#include "settings/views/shortcuts_settings_page.h"
+#include "settings/views/user_settings_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kPadding = 24;
+constexpr double kTitleSize = 20;
+constexpr int kTitleWeight = 700;
+constexpr int kTitleGap = 20;
+constexpr int kDividerHeight = 400;
+constexpr int kPageGap = 10;
+constexpr double kCornerRadius = 12;
+
+} // namespace
+
+SettingsDialog::SettingsDialog(Options options, QWidget* parent) : QFrame(parent), options_(std::move(options))
+{
+    setObjectName(QStringLiteral("settingsDialog"));
+    setMinimumSize(kWidth, kHeight);
+    setMaximumSize(kWidth, kHeight);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(kTitleGap);
+    title_ = new GeneralText({.text = i18n("settings.title"),
+                              .fontSize = kTitleSize,
+                              .fontWeight = kTitleWeight,
+                              .maxLines = 1},
+                             this);
+    column->addWidget(title_);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    const SettingsPage first = options_.bloc ? options_.bloc->state().page : SettingsPage::appearance;
+    std::weak_ptr<SettingsDialogBloc> weak = options_.bloc;
+    menu_ = new SettingsMenu(first, [weak](SettingsPage page) {
+        if (auto bloc = weak.lock())
+            bloc->add(SettingsDialogEventSetSelectedPage{page});
+    });
+    body->addWidget(menu_);
+    body->addWidget(new VerticalDivider(kDividerHeight), 0, Qt::AlignTop);
+    body->addSpacing(kPageGap);
+    pageArea_ = new QVBoxLayout;
+    pageArea_->setContentsMargins(0, 0, 0, 0);
+    body->addLayout(pageArea_, 1);
+    column->addLayout(body, 1);
+
+    render(first);
+    if (options_.bloc) {
+        QPointer<SettingsDialog> self(this);
+        subscription_ = options_.bloc->listen([self](const SettingsDialogState& state) {
+            if (self)
+                self->render(state.page);
+        });
+        options_.bloc->add(SettingsDialogEventInitial{});
+    }
+}
+
+SettingsDialog::~SettingsDialog()
+{
+    // The page's holders close with it, before the dialog's own.
+    delete page_;
+    page_ = nullptr;
+    if (options_.bloc)
+        options_.bloc->close();
+}
+
+void SettingsDialog::showPage(SettingsPage page)
+{
+    if (options_.bloc)
+        options_.bloc->add(SettingsDialogEventSetSelectedPage{page});
+    else
+        render(page);
+}
+
+void SettingsDialog::render(SettingsPage page)
+{
+    menu_->setCurrent(page);
+    if (page_ && page == shownPage_)
+        return;
+    shownPage_ = page;
+    if (page_) {
+        pageArea_->removeWidget(page_);
+        // At once: the page's state holders close now, not later.
+        delete page_;
+    }
+    page_ = buildPage(page);
+    if (!page_)
+        page_ = new QWidget;
+    page_->setObjectName(QStringLiteral("settingsPage.") + enumName(page));
+    pageArea_->addWidget(page_);
+}
+
+QWidget* SettingsDialog::buildPage(SettingsPage page)
+{
+    switch (page) {
+    case SettingsPage::appearance:
+        return new AppearanceSettingsPage(options_.appearance);
+    case SettingsPage::files:
+        return new FilesSettingsPage({.paths = options_.dataPaths,
+                                      .cacheFolder = options_.cacheFolder,
+                                      .openUrl = options_.openUrl});
+    case SettingsPage::user: {
+        const Ref<UserInfo> profile = options_.bloc ? options_.bloc->state().userProfile : options_.userProfile;
+        return new UserSettingsPage({.profile = profile,
+                                     .bloc = options_.makeUserBloc ? options_.makeUserBloc(profile) : nullptr,
+                                     .relaunch = options_.relaunch,
+                                     .onSignedOut = options_.onSignedOut,
+                                     .clearStoredUser = options_.clearStoredUser,
+                                     .iconNames = options_.iconNames});
+    }
+    case SettingsPage::notifications:
+        return new NotificationSettingsPage(options_.notifications);
+    case SettingsPage::shortcuts:
+        if (!options_.editorShortcuts)
+            return nullptr;
+        return new ShortcutsSettingsPage(
+            ShortcutsCubit::create(std::make_shared<ShortcutsStore>(options_.dataPaths), options_.editorShortcuts));
+    case SettingsPage::upgrade:
+        return new UpgradesSettingsPage(options_.checkForUpdates);
+    }
+    return nullptr;
+}
+
+void SettingsDialog::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    p.fillPath(path, themeOf(this).colorScheme().surface);
+}
+
+void SettingsDialog::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        title_->setText(i18n("settings.title"));
+}
+
+} // namespace mofan
