@@ -115,6 +115,18 @@ bool toggleTextAttribute(EditorState& state, const char* attribute, const Json& 
     return true;
 }
 
+bool setTextAttribute(EditorState& state, const Selection& range, const char* attribute, const Json& value)
+{
+    const auto pieces = selectedText(state, range.normalized());
+    if (pieces.empty())
+        return false;
+    Transaction transaction;
+    for (const auto& piece : pieces)
+        transaction.formatText(*piece.node, piece.start, piece.end - piece.start, Json{{attribute, value}});
+    state.apply(std::move(transaction));
+    return true;
+}
+
 bool toggleHeading(EditorState& state, int level)
 {
     const auto blocks = selectedTextBlocks(state);

@@ -7,10 +7,15 @@
 namespace mofan {
 
 class EditorState;
+struct Selection;
 
 // A range gets the attribute unless all of its text carries it already (then
 // it loses it everywhere). At a caret the style of the next typed text flips.
 bool toggleTextAttribute(EditorState& state, const char* attribute, const Json& value = true);
+// Every text run inside `range` gets `attribute` set to `value` (null
+// removes it), in one transaction; false when the range holds no text.
+bool setTextAttribute(EditorState& state, const Selection& range, const char* attribute, const Json& value);
+
 // The selected text blocks become headings of `level`, or paragraphs when
 // all of them are such headings already.
 bool toggleHeading(EditorState& state, int level);

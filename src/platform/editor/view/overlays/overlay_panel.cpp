@@ -1,0 +1,114 @@
+#include "platform/editor/view/overlays/overlay_panel.h"
+
+#include "kit/theme/app_theme_colors.h"
+#include "kit/theme/theme_colors_of.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace mofan {
+
+namespace {
+
+constexpr qreal kRadius = 6;
+constexpr qreal kOutline = 1;
+
+bool inside(const QWidget* widget, const QPointF& global)
+{
+    return widget && widget->isVisible() && widget->rect().contains(widget->mapFromGlobal(global.toPoint()));
+}
+
+} // namespace
+
+OverlayPanel::OverlayPanel(QWidget* owner) : QFrame(owner->window())
+{
+    connect(owner, &QObject::destroyed, this, &OverlayPanel::close);
+    setAttribute(Qt::WA_StyledBackground, false);
+    setAutoFillBackground(false);
+    setFrameShape(QFrame::NoFrame);
+    raise();
+}
+
+OverlayPanel::~OverlayPanel()
+{
+    qApp->removeEventFilter(this);
+    finish();
+}
+
+void OverlayPanel::setClosesOnOutsidePress(bool closes, QWidget* alsoInside)
+{
+    closesOnOutsidePress_ = closes;
+    alsoInside_ = alsoInside;
+    if (closes)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void OverlayPanel::setPanelColors(QColor background, QColor outline)
+{
+    background_ = background;
+    outline_ = outline;
+    update();
+}
+
+bool OverlayPanel::placeAt(const QRectF& anchor, int gap)
+{
+    const QWidget* window = parentWidget();
+    const int windowWidth = window ? window->width() : width();
+    const int windowHeight = window ? window->height() : height();
+    const int below = qRound(anchor.bottom()) + gap;
+    const bool upward = below + height() > windowHeight && anchor.top() - gap - height() >= 0;
+    const int top = upward ? qRound(anchor.top()) - gap - height() : below;
+    const int left = std::clamp(qRound(anchor.left()), 0, std::max(0, windowWidth - width()));
+    move(left, top);
+    return upward;
+}
+
+void OverlayPanel::close()
+{
+    if (closing_)
+        return;
+    hide();
+    finish();
+    deleteLater();
+}
+
+void OverlayPanel::finish()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    qApp->removeEventFilter(this);
+    if (auto onClosed = std::move(onClosed_))
+        onClosed();
+}
+
+bool OverlayPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (closesOnOutsidePress_ && !closing_ && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        const QPointF global = static_cast<QMouseEvent*>(event)->globalPosition();
+        if (!inside(this, global) && !inside(alsoInside_, global))
+            close();
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void OverlayPanel::paintEvent(QPaintEvent*)
+{
+    const AppThemeColors& colors = themeColorsOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const qreal half = kOutline / 2;
+    path.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRadius, kRadius);
+    painter.fillPath(path, background_.isValid() ? background_ : colors.surface);
+    painter.setPen(QPen(outline_.isValid() ? outline_ : colors.divider, kOutline));
+    painter.drawPath(path);
+}
+
+} // namespace mofan
