@@ -5,6 +5,7 @@
 #include "platform/editor/view/overlays/block_action_host.h"
 #include "platform/editor/view/overlays/color_menu.h"
 #include "platform/editor/view/overlays/floating_toolbar.h"
+#include "platform/editor/view/overlays/link_menu.h"
 #include "platform/editor/view/overlays/selection_menu.h"
 
 #include <algorithm>
@@ -21,6 +22,10 @@ EditorOverlays::EditorOverlays(EditorWidget& editor, EditorOverlayOptions option
     editor.hooks().showSlashMenu = [self](EditorState&) {
         if (self)
             self->showSelectionMenu(true);
+    };
+    editor.hooks().showLinkMenu = [self](EditorState&, const Selection& selection, bool isLink) {
+        if (self)
+            self->showLinkMenu(selection, isLink);
     };
     // The find commands, unless the editor's list has its own.
     auto& commands = editor.keyboard().commandShortcuts();
@@ -44,6 +49,21 @@ EditorOverlays::~EditorOverlays() = default;
 SelectionMenu* EditorOverlays::selectionMenu() const
 {
     return selectionMenu_ && !selectionMenu_->isClosing() ? selectionMenu_.data() : nullptr;
+}
+
+LinkMenu* EditorOverlays::linkMenu() const
+{
+    return linkMenu_ && !linkMenu_->isClosing() ? linkMenu_.data() : nullptr;
+}
+
+LinkMenu* EditorOverlays::showLinkMenu(const Selection& selection, bool isLink)
+{
+    if (!editor_)
+        return nullptr;
+    if (LinkMenu* open = linkMenu())
+        open->close();
+    linkMenu_ = LinkMenu::show(*editor_, selection, isLink, options_.texts);
+    return linkMenu_;
 }
 
 ColorMenu* EditorOverlays::colorMenu() const

@@ -1,7 +1,7 @@
 #pragma once
 // The overlays of one editor, configured by the application: the selection
 // ("slash") menu on "/", the floating toolbar over a selected range, the
-// colour menus, the find panel on ctrl+f and ctrl+h, and the block action
+// colour and link menus, the find panel on ctrl+f and ctrl+h, and the block action
 // bar on hover. Made once per editor; it fills the editor's hooks.
 #include "platform/editor/model/selection.h"
 #include "platform/editor/view/overlays/editor_text_lookup.h"
@@ -21,6 +21,7 @@ class BlockActionHost;
 class ColorMenu;
 class EditorWidget;
 class FloatingToolbar;
+class LinkMenu;
 class SelectionMenu;
 
 struct EditorOverlayOptions {
@@ -45,6 +46,10 @@ public:
     ColorMenu* showColorMenu(const Selection& selection, std::optional<QString> currentColor, bool isTextColor,
                              bool showReset);
     ColorMenu* colorMenu() const;
+    // The link menu for a selection inside one block (the editor's link
+    // command opens it too).
+    LinkMenu* showLinkMenu(const Selection& selection, bool isLink);
+    LinkMenu* linkMenu() const;
     FloatingToolbar* floatingToolbar() const;
     FindPanelHost& findPanel() const { return *findPanel_; }
     BlockActionHost& blockActions() const { return *blockActions_; }
@@ -54,6 +59,7 @@ private:
     EditorOverlayOptions options_;
     QPointer<SelectionMenu> selectionMenu_;
     QPointer<ColorMenu> colorMenu_;
+    QPointer<LinkMenu> linkMenu_;
     QPointer<FloatingToolbar> toolbar_;
     FindPanelHost* findPanel_ = nullptr;
     BlockActionHost* blockActions_ = nullptr;
