@@ -19,7 +19,7 @@ namespace mofan {
 
 namespace {
 
-constexpr QSize kSize(240, 360);
+constexpr QSize kSize(240, 384);
 constexpr int kPadding = 8;
 constexpr int kSpacing = 2;
 constexpr int kTitleSize = 13;

@@ -62,7 +62,14 @@ bool OverlayPanel::placeAt(const QRectF& anchor, int gap)
     const int windowWidth = window ? window->width() : width();
     const int windowHeight = window ? window->height() : height();
     const int below = qRound(anchor.bottom()) + gap;
-    const bool upward = below + height() > windowHeight && anchor.top() - gap - height() >= 0;
+    const int roomBelow = windowHeight - below;
+    const int roomAbove = qRound(anchor.top()) - gap;
+    bool upward = height() > roomBelow && height() <= roomAbove;
+    if (height() > roomBelow && height() > roomAbove) {
+        // Fits on neither side: the roomier one, made as tall as it allows.
+        upward = roomAbove > roomBelow;
+        resize(width(), std::max(0, upward ? roomAbove : roomBelow));
+    }
     const int top = upward ? qRound(anchor.top()) - gap - height() : below;
     const int left = std::clamp(qRound(anchor.left()), 0, std::max(0, windowWidth - width()));
     move(left, top);

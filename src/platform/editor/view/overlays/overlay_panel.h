@@ -27,9 +27,10 @@ public:
     void close();
     bool isClosing() const { return closing_; }
     // Places the panel (at its current size) under `anchor` (window
-    // coordinates), or over it when the window has no room below; its left
-    // edge at the anchor's, kept inside the window. True when it opened
-    // upwards.
+    // coordinates), or over it when the window has no room below; when it
+    // fits on neither side, on the roomier one and only as tall as that
+    // allows. Its left edge at the anchor's, kept inside the window. True
+    // when it opened upwards.
     bool placeAt(const QRectF& anchor, int gap);
     // Invalid colours: the theme's surface and divider.
     void setPanelColors(QColor background, QColor outline);
