@@ -1,7 +1,8 @@
 #pragma once
 // Helpers shared by the control-kit tests: a fake clock installed for the
 // test's lifetime, pixel probes of rendered widgets, the pointer entering and
-// leaving a widget, and a window to host widgets that need focus.
+// leaving a widget, a window to host widgets that need focus, and the folder
+// screenshots for review go to.
 #include "core/clock/clock.h"
 #include "core/clock/fake_clock.h"
 #include "support/images.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QEnterEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -49,6 +51,15 @@ inline void showActive(QWidget* window)
     QApplication::setActiveWindow(window);
     window->activateWindow();
     QApplication::processEvents();
+}
+
+// Where screenshots for a person to look at are written: MOFAN_SCREENSHOT_DIR,
+// default "screenshots" under the working folder (made when missing).
+inline QString screenshotDir()
+{
+    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
+    QDir().mkpath(dir);
+    return dir;
 }
 
 } // namespace mofan::test

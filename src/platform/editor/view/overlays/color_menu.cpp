@@ -9,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -129,33 +128,15 @@ ColorMenu::ColorMenu(EditorWidget& editor, Selection selection, std::optional<QS
     }
     layout->addStretch(1);
 
-    EditorState& state = editor.state();
-    state.suspendKeyboard();
-    state.increaseKeepFocus();
+    holdEditorKeys(editor, true);
     setClosesOnOutsidePress(true);
-    setOnClosed([this] { dismiss(); });
+    setClosesOnEscape(true);
     place();
     QWidget::show();
     raise();
 }
 
-ColorMenu::~ColorMenu()
-{
-    dismiss();
-}
-
-void ColorMenu::dismiss()
-{
-    if (dismissed_)
-        return;
-    dismissed_ = true;
-    if (!editor_)
-        return;
-    EditorState& state = editor_->state();
-    state.resumeKeyboard();
-    state.decreaseKeepFocus();
-    editor_->setFocus(Qt::OtherFocusReason);
-}
+ColorMenu::~ColorMenu() = default;
 
 void ColorMenu::place()
 {
@@ -201,7 +182,7 @@ void ColorMenu::submitTyped()
 
 void ColorMenu::submit(std::optional<QString> color)
 {
-    if (dismissed_ || !editor_)
+    if (isClosing() || !editor_)
         return;
     EditorState& state = editor_->state();
     const Selection selection = selection_;
@@ -210,13 +191,5 @@ void ColorMenu::submit(std::optional<QString> color)
     setTextAttribute(state, selection, attribute, color ? Json(color->toStdString()) : Json());
 }
 
-bool ColorMenu::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!dismissed_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return OverlayPanel::eventFilter(watched, event);
-}
 
 } // namespace mofan

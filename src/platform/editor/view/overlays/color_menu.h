@@ -50,16 +50,12 @@ public:
     // Sets the colour (none: removes it) and closes.
     void submit(std::optional<QString> color);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     ColorMenu(EditorWidget& editor, Selection selection, std::optional<QString> currentColor, bool isTextColor,
               bool showReset, const EditorTextLookup& texts);
 
     void submitTyped();
     void place();
-    void dismiss();
 
     QPointer<EditorWidget> editor_;
     Selection selection_;
@@ -67,7 +63,6 @@ private:
     std::vector<ColorMenuRow*> rows_;
     QLineEdit* colorField_ = nullptr;
     QLineEdit* opacityField_ = nullptr;
-    bool dismissed_ = false;
 };
 
 } // namespace mofan

@@ -5,9 +5,7 @@
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace mofan {
 
@@ -19,17 +17,13 @@ constexpr int kInset = 8;
 constexpr int kSwatch = 16;
 constexpr int kGap = 10;
 constexpr int kCheck = 12;
-constexpr qreal kRadius = 4;
 constexpr int kFontSize = 14;
 
 } // namespace
 
 ColorMenuRow::ColorMenuRow(std::optional<QColor> color, QString label, bool selected, QWidget* parent)
-    : QWidget(parent), color_(color), label_(std::move(label)), selected_(selected)
+    : OverlayRow(kRowHeight, parent), color_(color), label_(std::move(label)), selected_(selected)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-    setFixedHeight(kRowHeight);
 }
 
 QSize ColorMenuRow::sizeHint() const
@@ -37,41 +31,12 @@ QSize ColorMenuRow::sizeHint() const
     return {kRowWidth, kRowHeight};
 }
 
-void ColorMenuRow::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    hovered_ = true;
-    update();
-}
-
-void ColorMenuRow::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    update();
-}
-
-void ColorMenuRow::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (onChoose)
-        onChoose();
-}
-
 void ColorMenuRow::paintEvent(QPaintEvent*)
 {
     const AppThemeColors& colors = themeColorsOf(this);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (hovered_) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-        painter.fillPath(path, colors.hoverBG3);
-    }
+    if (isHovered())
+        paintRowBox(painter, colors.hoverBG3);
     const QRectF swatch(kInset, (height() - kSwatch) / 2.0, kSwatch, kSwatch);
     if (color_) {
         painter.setPen(QPen(colors.divider, 1));

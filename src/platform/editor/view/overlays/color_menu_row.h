@@ -1,15 +1,15 @@
 #pragma once
 // One row of the colour menu: a round swatch (crossed out for the reset
 // entry), the label, and a check mark on the current colour.
-#include <QColor>
-#include <QWidget>
+#include "platform/editor/view/overlays/overlay_row.h"
 
-#include <functional>
+#include <QColor>
+
 #include <optional>
 
 namespace mofan {
 
-class ColorMenuRow : public QWidget {
+class ColorMenuRow : public OverlayRow {
     Q_OBJECT
 
 public:
@@ -18,21 +18,16 @@ public:
 
     QString label() const { return label_; }
     bool isSelected() const { return selected_; }
-    std::function<void()> onChoose;
 
     QSize sizeHint() const override;
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::optional<QColor> color_;
     QString label_;
     bool selected_;
-    bool hovered_ = false;
 };
 
 } // namespace mofan

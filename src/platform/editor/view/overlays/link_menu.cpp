@@ -5,7 +5,6 @@
 #include "platform/editor/view/editor_widget.h"
 #include "platform/editor/view/overlays/color_menu_row.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -61,11 +60,9 @@ LinkMenu::LinkMenu(EditorWidget& editor, Selection selection, bool isLink, const
     setFixedWidth(kWidth);
     adjustSize();
 
-    EditorState& state = editor.state();
-    state.suspendKeyboard();
-    state.increaseKeepFocus();
+    holdEditorKeys(editor, true);
     setClosesOnOutsidePress(true);
-    setOnClosed([this] { dismiss(); });
+    setClosesOnEscape(true);
     const QRectF bounds = editor.selectionBounds().value_or(QRectF());
     placeAt(bounds.translated(QPointF(editor.viewport()->mapTo(parentWidget(), QPoint()))), kGapToSelection);
     QWidget::show();
@@ -73,27 +70,11 @@ LinkMenu::LinkMenu(EditorWidget& editor, Selection selection, bool isLink, const
     address_->setFocus(Qt::PopupFocusReason);
 }
 
-LinkMenu::~LinkMenu()
-{
-    dismiss();
-}
-
-void LinkMenu::dismiss()
-{
-    if (dismissed_)
-        return;
-    dismissed_ = true;
-    if (!editor_)
-        return;
-    EditorState& state = editor_->state();
-    state.resumeKeyboard();
-    state.decreaseKeepFocus();
-    editor_->setFocus(Qt::OtherFocusReason);
-}
+LinkMenu::~LinkMenu() = default;
 
 void LinkMenu::submit(const QString& address)
 {
-    if (dismissed_ || !editor_)
+    if (isClosing() || !editor_)
         return;
     EditorState& state = editor_->state();
     const Selection selection = selection_;
@@ -102,13 +83,5 @@ void LinkMenu::submit(const QString& address)
     setTextAttribute(state, selection, "href", trimmed.isEmpty() ? Json() : Json(trimmed.toStdString()));
 }
 
-bool LinkMenu::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!dismissed_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return OverlayPanel::eventFilter(watched, event);
-}
 
 } // namespace mofan

@@ -30,18 +30,13 @@ public:
     // Sets the address (an empty one removes the link) and closes.
     void submit(const QString& address);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     LinkMenu(EditorWidget& editor, Selection selection, bool isLink, const EditorTextLookup& texts);
-    void dismiss();
 
     QPointer<EditorWidget> editor_;
     Selection selection_;
     QLineEdit* address_ = nullptr;
     ColorMenuRow* remove_ = nullptr;
-    bool dismissed_ = false;
 };
 
 } // namespace mofan

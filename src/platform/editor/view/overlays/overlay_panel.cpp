@@ -2,8 +2,10 @@
 
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
+#include "platform/editor/view/editor_widget.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,10 +45,31 @@ void OverlayPanel::setClosesOnOutsidePress(bool closes, QWidget* alsoInside)
 {
     closesOnOutsidePress_ = closes;
     alsoInside_ = alsoInside;
-    if (closes)
+    watchApplication();
+}
+
+void OverlayPanel::setClosesOnEscape(bool closes)
+{
+    closesOnEscape_ = closes;
+    watchApplication();
+}
+
+void OverlayPanel::watchApplication()
+{
+    qApp->removeEventFilter(this);
+    if (!closing_ && (closesOnOutsidePress_ || closesOnEscape_))
         qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+}
+
+void OverlayPanel::holdEditorKeys(EditorWidget& editor, bool keepFocus)
+{
+    if (heldEditor_ || closing_)
+        return;
+    heldEditor_ = &editor;
+    keepsEditorFocus_ = keepFocus;
+    editor.state().suspendKeyboard();
+    if (keepFocus)
+        editor.state().increaseKeepFocus();
 }
 
 void OverlayPanel::setPanelColors(QColor background, QColor outline)
@@ -91,12 +114,25 @@ void OverlayPanel::finish()
         return;
     closing_ = true;
     qApp->removeEventFilter(this);
+    if (EditorWidget* editor = heldEditor_) {
+        heldEditor_ = nullptr;
+        editor->state().resumeKeyboard();
+        if (keepsEditorFocus_) {
+            editor->state().decreaseKeepFocus();
+            editor->setFocus(Qt::OtherFocusReason);
+        }
+    }
     if (auto onClosed = std::move(onClosed_))
         onClosed();
 }
 
 bool OverlayPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (closesOnEscape_ && !closing_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
     if (closesOnOutsidePress_ && !closing_ && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         const QPointF global = static_cast<QMouseEvent*>(event)->globalPosition();
         if (!inside(this, global) && !inside(alsoInside_, global))

@@ -9,6 +9,8 @@
 
 namespace mofan {
 
+class EditorWidget;
+
 class OverlayPanel : public QFrame {
     Q_OBJECT
 
@@ -21,6 +23,12 @@ public:
     // A mouse press outside the panel (and outside `alsoInside`, when given)
     // closes it.
     void setClosesOnOutsidePress(bool closes, QWidget* alsoInside = nullptr);
+    // Escape, wherever it is pressed, closes the panel.
+    void setClosesOnEscape(bool closes);
+    // While the panel is open the editor's own key handling is suspended;
+    // with `keepFocus` the editor also keeps showing its focus and gets the
+    // keys back when the panel closes.
+    void holdEditorKeys(EditorWidget& editor, bool keepFocus);
     // Runs once, when the panel closes or is destroyed.
     void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
     // Hides the panel, runs the close callback and deletes it later.
@@ -42,7 +50,12 @@ protected:
 private:
     void finish();
 
+    void watchApplication();
+
     bool closesOnOutsidePress_ = false;
+    bool closesOnEscape_ = false;
+    QPointer<EditorWidget> heldEditor_;
+    bool keepsEditorFocus_ = false;
     QPointer<QWidget> alsoInside_;
     bool closing_ = false;
     std::function<void()> onClosed_;

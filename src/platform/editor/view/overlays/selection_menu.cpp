@@ -71,7 +71,7 @@ SelectionMenu::SelectionMenu(EditorWidget& editor, std::vector<SelectionMenuItem
     layout->addWidget(scroll_);
 
     EditorState& state = editor.state();
-    state.suspendKeyboard();
+    holdEditorKeys(editor, false);
     editor.installEventFilter(this);
     selections_ = state.selectionChanges().listen([this](const std::optional<Selection>&) { refresh(); });
     setClosesOnOutsidePress(true);
@@ -82,6 +82,7 @@ SelectionMenu::SelectionMenu(EditorWidget& editor, std::vector<SelectionMenuItem
 SelectionMenu::~SelectionMenu()
 {
     dismiss();
+    setOnClosed(nullptr);
 }
 
 void SelectionMenu::dismiss()
@@ -90,10 +91,8 @@ void SelectionMenu::dismiss()
         return;
     dismissed_ = true;
     selections_.cancel();
-    if (editor_) {
+    if (editor_)
         editor_->removeEventFilter(this);
-        editor_->state().resumeKeyboard();
-    }
 }
 
 QString SelectionMenu::filter() const

@@ -1,8 +1,6 @@
 #include "platform/editor/view/overlays/selection_menu_row.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace mofan {
 
@@ -13,18 +11,14 @@ constexpr int kRowWidth = 220;
 constexpr int kIconBox = 20;
 constexpr int kInset = 8;
 constexpr int kGap = 10;
-constexpr qreal kRadius = 4;
 constexpr int kFontSize = 14;
 
 } // namespace
 
 SelectionMenuRow::SelectionMenuRow(EditorState& state, const SelectionMenuItem& item, const SelectionMenuStyle& style,
                                    QWidget* parent)
-    : QWidget(parent), state_(state), item_(item), style_(style), name_(item.name ? item.name() : QString())
+    : OverlayRow(kRowHeight, parent), state_(state), item_(item), style_(style), name_(item.name ? item.name() : QString())
 {
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-    setFixedHeight(kRowHeight);
     rebuildIcon();
 }
 
@@ -54,24 +48,6 @@ void SelectionMenuRow::rebuildIcon()
     icon_->show();
 }
 
-void SelectionMenuRow::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    if (onHover)
-        onHover();
-}
-
-void SelectionMenuRow::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (onChoose)
-        onChoose();
-}
-
 void SelectionMenuRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -82,12 +58,8 @@ void SelectionMenuRow::resizeEvent(QResizeEvent* event)
 void SelectionMenuRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (highlighted_) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-        painter.fillPath(path, style_.selectedBackground);
-    }
+    if (highlighted_)
+        paintRowBox(painter, style_.selectedBackground);
     QFont font = this->font();
     font.setPixelSize(kFontSize);
     painter.setFont(font);

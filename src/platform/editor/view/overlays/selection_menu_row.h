@@ -1,17 +1,14 @@
 #pragma once
 // One row of the selection menu: the item's icon and name, with the
 // highlight background while it is the highlighted row.
+#include "platform/editor/view/overlays/overlay_row.h"
 #include "platform/editor/view/overlays/selection_menu_item.h"
-
-#include <QWidget>
-
-#include <functional>
 
 namespace mofan {
 
 class EditorState;
 
-class SelectionMenuRow : public QWidget {
+class SelectionMenuRow : public OverlayRow {
     Q_OBJECT
 
 public:
@@ -21,14 +18,10 @@ public:
     QString name() const { return name_; }
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return highlighted_; }
-    std::function<void()> onHover;
-    std::function<void()> onChoose;
 
     QSize sizeHint() const override;
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

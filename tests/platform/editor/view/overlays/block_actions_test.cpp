@@ -35,11 +35,7 @@ protected:
     }
 
     void hover(const Path& path) { sendMouse(QEvent::MouseMove, caretPoint(path, 1), Qt::NoButton); }
-    void leaveEditor()
-    {
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(editor, &leave);
-    }
+    void leaveEditor() { test::pointerLeaves(editor); }
     BlockActionHost& host() const { return overlays->blockActions(); }
 
     EditorOverlays* overlays = nullptr;
@@ -120,16 +116,6 @@ protected:
     }
 
     TableBlockComponent& table() const { return *static_cast<TableBlockComponent*>(component({0})); }
-    void send(QEvent::Type type)
-    {
-        if (type == QEvent::Enter) {
-            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-            QApplication::sendEvent(&table(), &enter);
-        } else {
-            QEvent leave(type);
-            QApplication::sendEvent(&table(), &leave);
-        }
-    }
     bool handlesShown() const
     {
         for (const auto direction : {TableDirection::row, TableDirection::col}) {
@@ -177,10 +163,10 @@ TEST_F(TableHandlesTest, EveryRowAndColumnHasAHandleForTheMenuBuilder)
 TEST_F(TableHandlesTest, HandlesShowOnHoverAndWhileAMenuIsOpen)
 {
     EXPECT_FALSE(handlesShown());
-    send(QEvent::Enter);
+    test::pointerEnters(&table());
     EXPECT_TRUE(handlesShown());
     contexts[1].onBuild();
-    send(QEvent::Leave);
+    test::pointerLeaves(&table());
     EXPECT_TRUE(handlesShown());
     contexts[1].onClose();
     EXPECT_FALSE(handlesShown());

@@ -16,9 +16,7 @@
 #include "platform/editor/view/overlays/standard_floating_toolbar_items.h"
 #include "platform/editor/view/overlays/standard_selection_menu_items.h"
 #include "platform/editor/view/standard_block_builders.h"
-#include "platform/editor/view/table_block_component.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
@@ -39,13 +37,6 @@ const char* const kDocument = R"(
 {"type":"paragraph","data":{"delta":[{"insert":"Type here"}]}},
 {"type":"paragraph","data":{"delta":[]}}
 )";
-
-QString screenshotDir()
-{
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
-    return dir;
-}
 
 class OverlayScreenshots : public test::EditorViewTest, public testing::WithParamInterface<Brightness> {
 protected:
@@ -95,7 +86,7 @@ protected:
         }
         const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
         EXPECT_TRUE(frame->grab().toImage().save(
-            QDir(screenshotDir()).filePath(QStringLiteral("editor-overlays-%1-%2.png").arg(QString::fromUtf8(name), mode))));
+            QDir(test::screenshotDir()).filePath(QStringLiteral("editor-overlays-%1-%2.png").arg(QString::fromUtf8(name), mode))));
     }
 
     EditorOverlays* overlays = nullptr;
@@ -105,9 +96,7 @@ TEST_P(OverlayScreenshots, ToolbarActionBarTableHandlesAndFindPanel)
 {
     sendMouse(QEvent::MouseMove, caretPoint({2}, 5), Qt::NoButton);
     ASSERT_NE(overlays->blockActions().bar(), nullptr);
-    auto* table = static_cast<TableBlockComponent*>(component({3}));
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QApplication::sendEvent(table, &enter);
+    test::pointerEnters(component({3}));
     state->setSelection(Selection::single({1}, 46, 72));
     ASSERT_TRUE(overlays->floatingToolbar()->isVisible());
     press(Qt::Key_F, Qt::ControlModifier);
