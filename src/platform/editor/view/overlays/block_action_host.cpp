@@ -81,8 +81,12 @@ void BlockActionHost::place()
         bar_->hide();
         return;
     }
+    // In the margin at the block's start side.
     const QRect box = component->geometry();
-    bar_->move(std::max(0, box.left() - bar_->width()), box.top());
+    const bool rightToLeft = editor_->layoutDirection() == Qt::RightToLeft;
+    const int left = rightToLeft ? std::min(box.right() + 1, editor_->viewport()->width() - bar_->width())
+                                 : std::max(0, box.left() - bar_->width());
+    bar_->move(left, box.top());
     bar_->setVisible(component->isVisible());
 }
 

@@ -48,6 +48,7 @@ SelectionMenu::SelectionMenu(EditorWidget& editor, std::vector<SelectionMenuItem
     : OverlayPanel(&editor),
       editor_(&editor),
       items_(std::move(items)),
+      unresolvedStyle_(style),
       style_(style.resolved(&editor)),
       anchor_(std::move(anchor)),
       slashTyped_(slashTyped)
@@ -76,7 +77,25 @@ SelectionMenu::SelectionMenu(EditorWidget& editor, std::vector<SelectionMenuItem
     selections_ = state.selectionChanges().listen([this](const std::optional<Selection>&) { refresh(); });
     setClosesOnOutsidePress(true);
     setOnClosed([this] { dismiss(); });
+    // It stays at the caret while the editor scrolls.
+    connect(editor.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!shown_.empty())
+            place();
+    });
     show();
+}
+
+void SelectionMenu::changeEvent(QEvent* event)
+{
+    OverlayPanel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && editor_) {
+        // The rows read the style: a new theme's colours for them too.
+        style_ = unresolvedStyle_.resolved(editor_);
+        setPanelColors(style_.background, style_.outline);
+        const int highlighted = highlighted_;
+        rebuildRows();
+        setHighlighted(highlighted);
+    }
 }
 
 SelectionMenu::~SelectionMenu()

@@ -48,6 +48,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     SelectionMenu(EditorWidget& editor, std::vector<SelectionMenuItem> items, SelectionMenuStyle style,
@@ -64,6 +65,7 @@ private:
 
     QPointer<EditorWidget> editor_;
     std::vector<SelectionMenuItem> items_;
+    SelectionMenuStyle unresolvedStyle_;
     SelectionMenuStyle style_;
     // Where the "/" (or, without one, the caret) was when the menu opened.
     Position anchor_;

@@ -66,6 +66,19 @@ TEST_F(BlockActionsTest, TheBarShowsBesideTheHoveredBlockWhenItsBuilderAllows)
     EXPECT_EQ(host().bar(), nullptr);
 }
 
+TEST_F(BlockActionsTest, InRightToLeftLayoutTheBarSitsInTheRightMargin)
+{
+    EditorStyle style;
+    style.padding = QMarginsF(24, 12, 60, 12);
+    editor->setEditorStyle(style);
+    editor->setLayoutDirection(Qt::RightToLeft);
+    hover({0});
+    ASSERT_NE(host().bar(), nullptr);
+    const QRect block = component({0})->geometry();
+    EXPECT_EQ(host().bar()->x(), block.right() + 1);
+    EXPECT_LE(host().bar()->geometry().right(), editor->viewport()->width());
+}
+
 TEST_F(BlockActionsTest, AKeptBarStaysUntilLetGo)
 {
     hover({0});

@@ -89,6 +89,15 @@ TEST_F(SelectionMenuTest, SlashOpensTheMenuOnlyInPlainTextBlocks)
     }
 }
 
+TEST_F(SelectionMenuTest, SlashOverARangeReplacesItAndOpensTheMenu)
+{
+    openMenuEditor(test::paragraphJson("word"), Selection::single({0}, 1, 3));
+    type("/");
+    EXPECT_NE(menu(), nullptr);
+    EXPECT_EQ(text({0}), QStringLiteral("w/d"));
+    EXPECT_EQ(selection(), Selection::collapsed({{0}, 2}));
+}
+
 TEST_F(SelectionMenuTest, TypedTextFiltersByLowerCasedNameOrKeywordInItemOrder)
 {
     const std::vector<std::pair<const char*, QStringList>> cases = {
