@@ -99,6 +99,22 @@ bool OverlayPanel::placeAt(const QRectF& anchor, int gap)
     return upward;
 }
 
+void OverlayPanel::lendEditorKeys(const std::function<void()>& run)
+{
+    EditorWidget* editor = heldEditor_;
+    if (!editor || keysLent_) {
+        run();
+        return;
+    }
+    keysLent_ = true;
+    editor->state().resumeKeyboard();
+    run();
+    keysLent_ = false;
+    // Closed meanwhile: the keys stay with the editor.
+    if (heldEditor_)
+        editor->state().suspendKeyboard();
+}
+
 void OverlayPanel::close()
 {
     if (closing_)
@@ -116,7 +132,8 @@ void OverlayPanel::finish()
     qApp->removeEventFilter(this);
     if (EditorWidget* editor = heldEditor_) {
         heldEditor_ = nullptr;
-        editor->state().resumeKeyboard();
+        if (!keysLent_)
+            editor->state().resumeKeyboard();
         if (keepsEditorFocus_) {
             editor->state().decreaseKeepFocus();
             editor->setFocus(Qt::OtherFocusReason);

@@ -29,6 +29,9 @@ public:
     // with `keepFocus` the editor also keeps showing its focus and gets the
     // keys back when the panel closes.
     void holdEditorKeys(EditorWidget& editor, bool keepFocus);
+    // Runs `run` with the editor's keys given back for its length (an event
+    // the editor is to handle itself).
+    void lendEditorKeys(const std::function<void()>& run);
     // Runs once, when the panel closes or is destroyed.
     void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
     // Hides the panel, runs the close callback and deletes it later.
@@ -56,6 +59,7 @@ private:
     bool closesOnEscape_ = false;
     QPointer<EditorWidget> heldEditor_;
     bool keepsEditorFocus_ = false;
+    bool keysLent_ = false;
     QPointer<QWidget> alsoInside_;
     bool closing_ = false;
     std::function<void()> onClosed_;

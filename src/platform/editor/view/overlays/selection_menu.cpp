@@ -6,7 +6,7 @@
 #include "platform/editor/view/editor_widget.h"
 #include "platform/editor/view/overlays/selection_menu_row.h"
 
-#include <QInputMethodEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -273,11 +273,13 @@ bool SelectionMenu::eventFilter(QObject* watched, QEvent* event)
     if (!dismissed_ && editor_ && watched == editor_) {
         if (event->type() == QEvent::KeyPress)
             return handleKey(static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::InputMethod) {
-            auto* input = static_cast<QInputMethodEvent*>(event);
-            if (!input->commitString().isEmpty())
-                typeText(input->commitString());
-            input->accept();
+        if (event->type() == QEvent::InputMethod && !forwardingInput_) {
+            // The editor shows the composition and types what is committed;
+            // the filter follows the text.
+            forwardingInput_ = true;
+            lendEditorKeys([&] { QCoreApplication::sendEvent(editor_, event); });
+            forwardingInput_ = false;
+            refresh();
             return true;
         }
     }

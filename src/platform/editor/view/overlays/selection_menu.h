@@ -2,7 +2,8 @@
 // The selection ("slash") menu: a filtered list of things to insert at the
 // caret. The text typed after the "/" filters it; arrow keys move the
 // highlight, Enter chooses, Escape closes. While it is open the editor's own
-// key handling is suspended and the menu types the filter text itself.
+// key handling is suspended and the menu types the filter text itself (an
+// input method's composition and commit still go through the editor).
 // Choosing removes the "/" and the filter text, closes the menu and runs the
 // item's handler.
 #include "platform/editor/model/position.h"
@@ -80,6 +81,7 @@ private:
     QPoint screenOffset_;
     bool upwards_ = false;
     bool dismissed_ = false;
+    bool forwardingInput_ = false;
     Subscription selections_;
 };
 

@@ -138,6 +138,26 @@ TEST_F(SelectionMenuTest, ChoosingRemovesTheSlashAndTheFilterBeforeTheItemRuns)
     EXPECT_EQ(text({0}), QStringLiteral("abx"));
 }
 
+TEST_F(SelectionMenuTest, AnInputMethodsCompositionShowsAndItsCommitFilters)
+{
+    openMenuEditor(test::paragraphJson(""), Selection::collapsed({{0}, 0}));
+    type("/");
+    imePreedit(QStringLiteral("he"));
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(text({0}), QStringLiteral("/"));
+    EXPECT_TRUE(state->keyboardSuspended());
+    imeCommit(QStringLiteral("he"));
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(text({0}), QStringLiteral("/he"));
+    EXPECT_EQ(menu()->shownNames(), (QStringList{"H1", "H2"}));
+    EXPECT_TRUE(state->keyboardSuspended());
+    // A commit nothing matches closes the menu and leaves the keys free.
+    imeCommit(QStringLiteral("ZZ"));
+    EXPECT_EQ(menu(), nullptr);
+    EXPECT_FALSE(state->keyboardSuspended());
+    EXPECT_EQ(text({0}), QStringLiteral("/heZZ"));
+}
+
 TEST_F(SelectionMenuTest, AClickedRowIsChosen)
 {
     openMenuEditor(test::paragraphJson(""), Selection::collapsed({{0}, 0}));
