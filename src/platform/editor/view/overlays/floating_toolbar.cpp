@@ -31,9 +31,14 @@ FloatingToolbar::FloatingToolbar(EditorWidget& editor, std::vector<FloatingToolb
     layout_->setSizeConstraint(QLayout::SetFixedSize);
     hide();
     EditorState& state = editor.state();
-    selections_ = state.selectionChanges().listen([this](const std::optional<Selection>&) { refresh(); });
+    // A selection set by a transaction comes before the editor has followed
+    // the transaction: the toolbar waits for the transaction's own event.
     // Show tests may read the document (block types), and the selection's
     // boxes move with it.
+    selections_ = state.selectionChanges().listen([this](const std::optional<Selection>&) {
+        if (editor_ && editor_->state().selectionUpdateReason() != SelectionUpdateReason::transaction)
+            refresh();
+    });
     transactions_ = state.transactionStream().listen([this](const TransactionEvent&) { refresh(); });
     connect(editor.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (isVisible())

@@ -74,7 +74,13 @@ SelectionMenu::SelectionMenu(EditorWidget& editor, std::vector<SelectionMenuItem
     EditorState& state = editor.state();
     holdEditorKeys(editor, false);
     editor.installEventFilter(this);
-    selections_ = state.selectionChanges().listen([this](const std::optional<Selection>&) { refresh(); });
+    // A selection set by a transaction comes before the editor has followed
+    // the transaction: the menu waits for the transaction's own event.
+    selections_ = state.selectionChanges().listen([this](const std::optional<Selection>&) {
+        if (editor_ && editor_->state().selectionUpdateReason() != SelectionUpdateReason::transaction)
+            refresh();
+    });
+    transactions_ = state.transactionStream().listen([this](const TransactionEvent&) { refresh(); });
     setClosesOnOutsidePress(true);
     setOnClosed([this] { dismiss(); });
     // It stays at the caret while the editor scrolls.
@@ -110,6 +116,7 @@ void SelectionMenu::dismiss()
         return;
     dismissed_ = true;
     selections_.cancel();
+    transactions_.cancel();
     if (editor_)
         editor_->removeEventFilter(this);
 }

@@ -83,6 +83,7 @@ private:
     bool dismissed_ = false;
     bool forwardingInput_ = false;
     Subscription selections_;
+    Subscription transactions_;
 };
 
 } // namespace mofan

@@ -85,6 +85,26 @@ TEST_F(FloatingToolbarTest, FloatsAboveTheSelectionInsideTheWindow)
     }
 }
 
+TEST_F(FloatingToolbarTest, FollowsARangeSetByATransactionThatRemovesABlock)
+{
+    state->setSelection(Selection::single({1}, 0, 6));
+    Transaction transaction;
+    transaction.deleteNode(node({0}));
+    transaction.setAfterSelection(Selection::single({0}, 0, 6));
+    state->apply(std::move(transaction));
+    ASSERT_TRUE(toolbar().isVisible());
+    EXPECT_EQ(toolbar().shownLayout(), (QStringList{"a", "b", "|", "c", "|", "e"}));
+    const QRect selection = editor->selectionBounds()
+                                ->translated(QPointF(editor->viewport()->mapTo(frame.get(), QPoint())))
+                                .toRect();
+    // No room above the first line: it floats below it.
+    EXPECT_GE(toolbar().geometry().top(), selection.bottom());
+    // Undo brings the first block back and the range with it.
+    state->undo();
+    EXPECT_TRUE(toolbar().isVisible());
+    EXPECT_EQ(toolbar().shownLayout(), (QStringList{"a", "b", "|", "c", "|", "e"}));
+}
+
 TEST_F(FloatingToolbarTest, AnItemThatEndsTheRangeHidesTheToolbar)
 {
     state->setSelection(Selection::single({0}, 0, 5));
