@@ -32,13 +32,6 @@
 namespace mofan {
 namespace {
 
-QString screenshotDir()
-{
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
-    return dir;
-}
-
 class KitScreenshots : public test::WithFakeClock, public testing::WithParamInterface<Brightness> {
 protected:
     KitScreenshots()
@@ -52,7 +45,7 @@ protected:
         // Posted events only: the platform's own events would let the offscreen window lose its activation.
         QCoreApplication::sendPostedEvents();
         const QImage shot = frame.grab().toImage();
-        EXPECT_TRUE(shot.save(QDir(screenshotDir()).filePath(name + "-" + mode() + ".png")));
+        EXPECT_TRUE(shot.save(QDir(test::screenshotDir()).filePath(name + "-" + mode() + ".png")));
     }
     // The widget lies inside the window.
     void expectInside(QWidget* widget)

@@ -1,12 +1,13 @@
 #pragma once
 // Helpers shared by the control-kit tests: a fake clock installed for the
 // test's lifetime, pixel probes of rendered widgets, the pointer entering and
-// leaving a widget, a window to host widgets that need focus, and the toasts
-// a user sees.
+// leaving a widget, a window to host widgets that need focus, the toasts a
+// user sees, and (from screenshots.h) the folder screenshots for review go to.
 #include "core/clock/clock.h"
 #include "core/clock/fake_clock.h"
 #include "kit/feedback/toast.h"
 #include "support/images.h"
+#include "support/screenshots.h"
 #include "support/widget_images.h"
 
 #include <QApplication>

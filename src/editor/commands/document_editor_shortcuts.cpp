@@ -58,20 +58,6 @@ CommandShortcut withFormatting(const char* key, const char* command, const char*
             [run, page](EditorState& state) { return run(state, *page); }, QString::fromUtf8(macOs), platform};
 }
 
-CommandShortcut findCommand(const char* key, const char* command, const char* macOs, bool replace,
-                            std::shared_ptr<const DocumentEditorHooks> page, KeyPlatform platform)
-{
-    const QString name = QString::fromUtf8(key);
-    return {name, [name] { return name; }, QString::fromUtf8(command),
-            [replace, page](EditorState& state) {
-                if (!page->showFindDialog)
-                    return ShortcutResult::ignored;
-                page->showFindDialog(state, replace);
-                return ShortcutResult::handled;
-            },
-            QString::fromUtf8(macOs), platform};
-}
-
 // Copy, paste and cut with formatting, in this order.
 std::vector<CommandShortcut> formattingCommands(const std::shared_ptr<const DocumentEditorHooks>& page,
                                                 KeyPlatform platform)
@@ -119,8 +105,14 @@ std::vector<CommandShortcut> documentEditorCommandShortcuts(std::shared_ptr<cons
 {
     page = orEmpty(std::move(page));
     std::vector<CommandShortcut> list = rebindableCommands(std::move(hooks), page, platform);
-    list.push_back(findCommand("show the find dialog", "ctrl+f", "cmd+f", false, page, platform));
-    list.push_back(findCommand("show the find and replace dialog", "ctrl+h", "cmd+h", true, page, platform));
+    const auto show = [page](EditorState& state, bool replace) {
+        if (!page->showFindDialog)
+            return false;
+        page->showFindDialog(state, replace);
+        return true;
+    };
+    for (auto& command : findCommandShortcuts(show, platform))
+        list.push_back(std::move(command));
     return list;
 }
 

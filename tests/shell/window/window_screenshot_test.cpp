@@ -18,13 +18,6 @@ using namespace mofan;
 
 namespace {
 
-QString screenshotDir()
-{
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
-    return dir;
-}
-
 QWidget* form(const QString& text)
 {
     auto* label = new QLabel(text);
@@ -73,7 +66,7 @@ TEST_F(WindowScreenshots, SignedOutAndSignedInFrames)
     EXPECT_EQ(frame->titleBar()->height(), 40);
     const QImage signedOut = window.grab().toImage();
     EXPECT_EQ(signedOut.size(), QSize(400, 640));
-    EXPECT_TRUE(signedOut.save(QDir(screenshotDir()).filePath("signed-out.png")));
+    EXPECT_TRUE(signedOut.save(QDir(test::screenshotDir()).filePath("signed-out.png")));
 
     window.setMinimumSize(960, 640);
     window.setMaximumSize(8192, 8192);
@@ -82,5 +75,5 @@ TEST_F(WindowScreenshots, SignedOutAndSignedInFrames)
     QCoreApplication::processEvents();
     const QImage signedIn = window.grab().toImage();
     EXPECT_EQ(signedIn.size(), QSize(960, 640));
-    EXPECT_TRUE(signedIn.save(QDir(screenshotDir()).filePath("signed-in.png")));
+    EXPECT_TRUE(signedIn.save(QDir(test::screenshotDir()).filePath("signed-in.png")));
 }

@@ -223,13 +223,6 @@ struct Shot {
 
 class HotTopicsScreenshots : public HotTopicsPageTest, public ::testing::WithParamInterface<Shot> {};
 
-QString screenshotDir()
-{
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
-    return dir;
-}
-
 } // namespace
 
 TEST_P(HotTopicsScreenshots, Page)
@@ -263,7 +256,7 @@ TEST_P(HotTopicsScreenshots, Page)
     processPendingEvents();
     const QImage image = root_->grab().toImage();
     EXPECT_EQ(image.size(), QSize(1280, 800));
-    EXPECT_TRUE(image.save(QDir(screenshotDir()).filePath(QLatin1String(shot.file))));
+    EXPECT_TRUE(image.save(QDir(test::screenshotDir()).filePath(QLatin1String(shot.file))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, HotTopicsScreenshots,

@@ -38,10 +38,25 @@ bool enterInHeading(EditorState& state)
 
 } // namespace
 
+bool slashMenuAllowed(const EditorState& state)
+{
+    if (!state.selection())
+        return false;
+    const Node* node = state.getNodeAtPath(state.selection()->normalized().start.path);
+    if (!node || !node->hasDelta())
+        return false;
+    for (; node && node->parent(); node = node->parent()) {
+        const QString& type = node->type();
+        if (type != u"paragraph" && type != u"heading" && type != u"quote" && !isListType(type))
+            return false;
+    }
+    return true;
+}
+
 CharacterShortcut slashCommandShortcut(std::function<void(EditorState&)> openMenu)
 {
     return {QString::fromUtf8(slashMenuShortcutKey), QStringLiteral("/"), [openMenu](EditorState& state) {
-                if (!openMenu || !state.selection() || !insertTextAtSelection(state, QStringLiteral("/")))
+                if (!openMenu || !slashMenuAllowed(state) || !insertTextAtSelection(state, QStringLiteral("/")))
                     return false;
                 openMenu(state);
                 return true;

@@ -151,6 +151,24 @@ std::optional<QUrl> openableLinkAddress(const QString& href)
     return url;
 }
 
+std::vector<CommandShortcut> findCommandShortcuts(std::function<bool(EditorState&, bool replace)> show,
+                                                  KeyPlatform platform)
+{
+    std::vector<CommandShortcut> list;
+    const auto add = [&](const char* key, const char* command, const char* macOs, bool replace) {
+        const QString name = QString::fromUtf8(key);
+        list.emplace_back(
+            name, [name] { return name; }, QString::fromUtf8(command),
+            [show, replace](EditorState& state) {
+                return show && show(state, replace) ? ShortcutResult::handled : ShortcutResult::ignored;
+            },
+            QString::fromUtf8(macOs), platform);
+    };
+    add("show the find dialog", "ctrl+f", "cmd+f", false);
+    add("show the find and replace dialog", "ctrl+h", "cmd+h", true);
+    return list;
+}
+
 std::vector<CommandShortcut> standardCommandShortcuts(std::shared_ptr<const EditorCommandHooks> hooks,
                                                       KeyPlatform platform)
 {

@@ -37,14 +37,6 @@ std::vector<TextRange> selectedText(const EditorState& state, const Selection& r
     return pieces;
 }
 
-bool carries(const Json& attributes, const char* attribute)
-{
-    if (!attributes.is_object())
-        return false;
-    const auto it = attributes.find(attribute);
-    return it != attributes.end() && !it->is_null() && *it != false;
-}
-
 bool isStandardTextType(const QString& type)
 {
     return type == u"paragraph" || type == u"heading" || type == u"quote" || isListType(type);
@@ -84,6 +76,35 @@ bool convertBlocks(EditorState& state, const std::vector<Node*>& blocks, const Q
 
 } // namespace
 
+bool carriesAttribute(const Json& attributes, const char* attribute)
+{
+    if (!attributes.is_object())
+        return false;
+    const auto it = attributes.find(attribute);
+    return it != attributes.end() && !it->is_null() && *it != false;
+}
+
+std::vector<Json> selectedRunAttributes(const EditorState& state)
+{
+    std::vector<Json> runs;
+    if (!state.selection() || state.selection()->isCollapsed())
+        return runs;
+    for (const auto& piece : selectedText(state, state.selection()->normalized())) {
+        const Delta selected = piece.node->delta()->slice(piece.start, piece.end);
+        for (const auto& op : selected.operations())
+            runs.push_back(op.attributes);
+    }
+    return runs;
+}
+
+bool toggleSelectedBlockType(EditorState& state, const QString& type)
+{
+    const auto blocks = selectedTextBlocks(state);
+    const bool all = !blocks.empty() && std::ranges::all_of(blocks, [&](const Node* block) { return block->type() == type; });
+    const Json changes{{"level", nullptr}, {"checked", nullptr}, {"number", nullptr}};
+    return convertBlocks(state, blocks, all ? QStringLiteral("paragraph") : type, changes);
+}
+
 bool toggleTextAttribute(EditorState& state, const char* attribute, const Json& value)
 {
     if (!state.selection())
@@ -95,7 +116,7 @@ bool toggleTextAttribute(EditorState& state, const char* attribute, const Json& 
             return false;
         Json style = state.toggledStyle().is_object() ? state.toggledStyle() : Json::object();
         const Json current = composeAttributes(attributesForTyping(*node, range.end.offset), style, false);
-        style[attribute] = carries(current, attribute) ? Json() : value;
+        style[attribute] = carriesAttribute(current, attribute) ? Json() : value;
         state.setToggledStyle(std::move(style));
         return true;
     }
@@ -106,11 +127,23 @@ bool toggleTextAttribute(EditorState& state, const char* attribute, const Json& 
     for (const auto& piece : pieces) {
         const Delta selected = piece.node->delta()->slice(piece.start, piece.end);
         for (const auto& op : selected.operations())
-            all = all && carries(op.attributes, attribute);
+            all = all && carriesAttribute(op.attributes, attribute);
     }
     Transaction transaction;
     for (const auto& piece : pieces)
         transaction.formatText(*piece.node, piece.start, piece.end - piece.start, Json{{attribute, all ? Json() : value}});
+    state.apply(std::move(transaction));
+    return true;
+}
+
+bool setTextAttribute(EditorState& state, const Selection& range, const char* attribute, const Json& value)
+{
+    const auto pieces = selectedText(state, range.normalized());
+    if (pieces.empty())
+        return false;
+    Transaction transaction;
+    for (const auto& piece : pieces)
+        transaction.formatText(*piece.node, piece.start, piece.end - piece.start, Json{{attribute, value}});
     state.apply(std::move(transaction));
     return true;
 }

@@ -11,11 +11,6 @@ QString rgbaText(const QColor& color)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
-QString storedColorText(const QColor& color)
-{
-    return QStringLiteral("0x%1").arg(color.rgba(), 8, 16, QLatin1Char('0'));
-}
-
 std::optional<QString> rgbaTextOf(const QString& colorText)
 {
     const auto color = parseColorText(colorText);

@@ -1,6 +1,6 @@
 #pragma once
-// The colour forms the converters write: "rgba(r, g, b, a)" with every
-// component 0..255 for HTML styles, and "0xaarrggbb" for stored text colours.
+// The colour form the converters write for HTML styles: "rgba(r, g, b, a)"
+// with every component 0..255 (stored text colours: storedColorText).
 #include <QtCore/QString>
 
 #include <optional>
@@ -10,7 +10,6 @@ class QColor;
 namespace mofan {
 
 QString rgbaText(const QColor& color);
-QString storedColorText(const QColor& color);
 // The stored colour text as rgba text; nothing when it is no colour.
 std::optional<QString> rgbaTextOf(const QString& colorText);
 

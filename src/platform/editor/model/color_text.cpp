@@ -48,4 +48,9 @@ std::optional<QColor> parseColorText(const QString& text)
     return std::nullopt;
 }
 
+QString storedColorText(const QColor& color)
+{
+    return QStringLiteral("0x%1").arg(color.rgba(), 8, 16, QLatin1Char('0'));
+}
+
 } // namespace mofan

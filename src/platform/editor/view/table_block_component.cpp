@@ -13,6 +13,8 @@ namespace mofan {
 namespace {
 
 constexpr qreal kGridLine = 1;
+// Room before the grid's top and start edges for the handles centred on them.
+constexpr int kHandleRoom = 12;
 
 int sizeOf(const Node* cell, const char* key, int fallback)
 {
@@ -51,8 +53,9 @@ int TableBlockComponent::layoutFor(int)
         heights[static_cast<std::size_t>(r)] = std::max(heights[static_cast<std::size_t>(r)], height);
     }
 
-    const int left = qRound(padding.left());
-    const int top = qRound(padding.top());
+    const int room = hasHandles() ? kHandleRoom : 0;
+    const int left = qRound(padding.left()) + room;
+    const int top = qRound(padding.top()) + room;
     columnEdges_.assign(1, left);
     for (const int width : widths)
         columnEdges_.push_back(columnEdges_.back() + width);
@@ -72,7 +75,120 @@ int TableBlockComponent::layoutFor(int)
         rects.push_back(QRect(columnEdges_[static_cast<std::size_t>(c)], rowEdges_[static_cast<std::size_t>(r)],
                               widths[static_cast<std::size_t>(c)], heights[static_cast<std::size_t>(r)]));
     }
+    syncHandles();
     return rowEdges_.back() + qCeil(padding.bottom());
+}
+
+bool TableBlockComponent::hasHandles() const
+{
+    return static_cast<bool>(builder().tableMenuBuilder);
+}
+
+std::vector<QWidget*> TableBlockComponent::handles(TableDirection direction) const
+{
+    std::vector<QWidget*> list;
+    for (const auto& handle : direction == TableDirection::col ? columnHandles_ : rowHandles_) {
+        if (handle)
+            list.push_back(handle);
+    }
+    return list;
+}
+
+void TableBlockComponent::syncHandles()
+{
+    const std::size_t columns = columnEdges_.empty() ? 0 : columnEdges_.size() - 1;
+    const std::size_t rows = rowEdges_.empty() ? 0 : rowEdges_.size() - 1;
+    const bool fresh = columnHandles_.size() == columns && rowHandles_.size() == rows
+        && std::ranges::all_of(columnHandles_, [](const auto& h) { return !h.isNull(); })
+        && std::ranges::all_of(rowHandles_, [](const auto& h) { return !h.isNull(); });
+    if (!hasHandles() || !fresh) {
+        // A handle may be inside its own menu's handler: it goes later.
+        for (auto* list : {&columnHandles_, &rowHandles_}) {
+            for (const auto& handle : *list) {
+                if (handle) {
+                    handle->hide();
+                    handle->deleteLater();
+                }
+            }
+            list->clear();
+        }
+    }
+    if (hasHandles() && columnHandles_.empty() && rowHandles_.empty()) {
+        QPointer<TableBlockComponent> self(this);
+        const auto make = [&](int index, TableDirection direction) -> QPointer<QWidget> {
+            TableMenuContext context;
+            context.table = &node();
+            context.state = &editor().state();
+            context.position = index;
+            context.direction = direction;
+            context.onBuild = [self] {
+                if (!self)
+                    return;
+                ++self->openMenus_;
+                self->showHandles();
+            };
+            context.onClose = [self] {
+                if (!self)
+                    return;
+                self->openMenus_ = std::max(0, self->openMenus_ - 1);
+                self->showHandles();
+            };
+            QWidget* handle = builder().tableMenuBuilder(context, this);
+            if (handle)
+                handle->adjustSize();
+            return handle;
+        };
+        for (std::size_t c = 0; c < columns; ++c)
+            columnHandles_.push_back(make(static_cast<int>(c), TableDirection::col));
+        for (std::size_t r = 0; r < rows; ++r)
+            rowHandles_.push_back(make(static_cast<int>(r), TableDirection::row));
+    }
+    placeHandles();
+    showHandles();
+}
+
+void TableBlockComponent::placeHandles()
+{
+    for (std::size_t c = 0; c < columnHandles_.size(); ++c) {
+        if (QWidget* handle = columnHandles_[c]) {
+            const int middle = (columnEdges_[c] + columnEdges_[c + 1]) / 2;
+            handle->move(middle - handle->width() / 2, rowEdges_.front() - handle->height() / 2);
+        }
+    }
+    for (std::size_t r = 0; r < rowHandles_.size(); ++r) {
+        if (QWidget* handle = rowHandles_[r]) {
+            const int middle = (rowEdges_[r] + rowEdges_[r + 1]) / 2;
+            handle->move(columnEdges_.front() - handle->width() / 2, middle - handle->height() / 2);
+        }
+    }
+}
+
+void TableBlockComponent::showHandles()
+{
+    const bool shown = hovered_ || openMenus_ > 0;
+    for (auto* list : {&columnHandles_, &rowHandles_}) {
+        for (const auto& handle : *list) {
+            if (handle) {
+                handle->setVisible(shown);
+                if (shown)
+                    handle->raise();
+            }
+        }
+    }
+}
+
+void TableBlockComponent::enterEvent(QEnterEvent* event)
+{
+    BlockComponent::enterEvent(event);
+    hovered_ = true;
+    showHandles();
+}
+
+void TableBlockComponent::leaveEvent(QEvent* event)
+{
+    BlockComponent::leaveEvent(event);
+    hovered_ = false;
+    showHandles();
 }
 
 QRectF TableBlockComponent::gridRect() const

@@ -45,13 +45,6 @@ const char* const kEveryBlock = R"(
 {"type":"paragraph","data":{"delta":[]}}
 )";
 
-QString screenshotDir()
-{
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
-    return dir;
-}
-
 class EditorScreenshots : public test::EditorViewTest, public testing::WithParamInterface<Brightness> {};
 
 TEST_P(EditorScreenshots, EveryBlockType)
@@ -70,7 +63,7 @@ TEST_P(EditorScreenshots, EveryBlockType)
     EXPECT_LE(editor->contentHeight(), editor->viewport()->height()) << "the whole document is on screen";
 
     const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
-    EXPECT_TRUE(frame->grab().toImage().save(QDir(screenshotDir()).filePath("editor-blocks-" + mode + ".png")));
+    EXPECT_TRUE(frame->grab().toImage().save(QDir(test::screenshotDir()).filePath("editor-blocks-" + mode + ".png")));
 }
 
 TEST_P(EditorScreenshots, TypingWithAComposition)
@@ -87,7 +80,7 @@ TEST_P(EditorScreenshots, TypingWithAComposition)
     ASSERT_TRUE(editor->caretShown());
 
     const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
-    EXPECT_TRUE(frame->grab().toImage().save(QDir(screenshotDir()).filePath("editor-typing-" + mode + ".png")));
+    EXPECT_TRUE(frame->grab().toImage().save(QDir(test::screenshotDir()).filePath("editor-typing-" + mode + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EditorScreenshots, testing::Values(Brightness::light, Brightness::dark),

@@ -19,12 +19,14 @@ namespace mofan::test {
 
 class EditorViewTest : public WithFakeClock {
 protected:
-    void open(const std::string& blocks, std::optional<Selection> selection = std::nullopt, QSize size = {600, 400})
+    // `builders` empty: the standard ones.
+    void open(const std::string& blocks, std::optional<Selection> selection = std::nullopt, QSize size = {600, 400},
+              BlockComponentBuilders builders = {})
     {
         state = editorWith(blocks, std::move(selection));
         frame = std::make_unique<ThemedFrame>();
         frame->resize(size);
-        editor = new EditorWidget(*state, {}, frame.get());
+        editor = new EditorWidget(*state, std::move(builders), frame.get());
         editor->setGeometry(QRect(QPoint(0, 0), size));
         EditorStyle style;
         style.padding = QMarginsF(24, 12, 24, 12);

@@ -1,0 +1,22 @@
+#pragma once
+// Inserting new blocks at the caret, as the insert menus do: in place of
+// the caret's block when its text is empty, else right after it.
+#include "platform/editor/model/node.h"
+
+#include <memory>
+
+namespace mofan {
+
+class EditorState;
+
+// Inserts `blocks` (one after the other) in place of the caret's block when
+// its text is empty, else after it, and puts the caret at offset 0 of
+// `caret`: the index of one of the blocks followed by a path inside it. One
+// transaction; false without a collapsed selection in a block with text.
+bool insertBlocksAtCaret(EditorState& state, Node::Children blocks, const Path& caret = {0});
+
+// An empty text block of `type` (with `attributes`) carrying the text
+// direction of the caret's block, when it has one.
+std::unique_ptr<Node> emptyBlockLikeCaret(const EditorState& state, const QString& type, Json attributes = Json::object());
+
+} // namespace mofan
