@@ -4,7 +4,7 @@
 #include "analytics/analytics_sync_task.h"
 #include "bootstrap/app_holders.h"
 #include "bootstrap/main_frame_parts.h"
-#include "publishing/views/creation_page.h"
+#include "publishing/views/publish_page.h"
 #include "shell/main_frame/main_frame.h"
 #include "core/launch/article_sync_task.h"
 #include "core/launch/connectivity_task.h"
@@ -25,6 +25,7 @@
 #include "signin/views/sign_in_pages.h"
 #include "topics/views/hot_topic_pages.h"
 #include "virtual_humans/views/virtual_human_pages.h"
+#include "workspace/services/document_service.h"
 
 namespace mofan {
 
@@ -43,8 +44,10 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     ServiceRegistry* registry = context.registry;
     options.router.profileAvailable = [registry] { return profileAvailable(registry->get<UserRepository>()); };
     addSignInPages(options.router.pages);
-    options.router.pages.insert(routes::creationII, [](const RouteExtra&) -> QWidget* {
-        return new CreationPage(RootView::of(nullptr)->appearanceSettings());
+    options.router.pages.insert(routes::creationII, [registry](const RouteExtra&) -> QWidget* {
+        PublishPageServices services;
+        services.documents = registry->get<DocumentService>();
+        return new PublishPage(RootView::of(nullptr)->appearanceSettings(), std::move(services));
     });
     addVirtualHumanPages(options.router.pages);
     addHotTopicPages(options.router.pages);

@@ -11,6 +11,7 @@
 #include "topics/state/index_bloc.h"
 #include "workspace/models/chosen_workspace.h"
 #include "workspace/state/view_list_bloc.h"
+#include "workspace/views/new_document_buttons.h"
 
 namespace mofan {
 
@@ -71,6 +72,7 @@ MainFrame* buildMainFrame(QWidget* content, ServiceRegistry& registry)
             return points;
         });
     };
+    options.newDocumentPanel = []() -> QWidget* { return new NewDocumentButtons(); };
     options.deleteSelectedView = [](MainFrame& frame) {
         if (auto viewList = frame.holders().read<ViewListBloc>())
             deleteSelectedView(*viewList);

@@ -21,6 +21,10 @@ const char* outline(int codePoint)
         return "M16.59 8.59 12 13.17 7.41 8.59 6 10l6 6 6-6z";
     case material::kChevronRight:
         return "M10 6 8.59 7.41 13.17 12l-4.58 4.59L10 18l6-6z";
+    case material::kAdd:
+        return "M19 13h-6v6h-2v-6H5v-2h6V5h2v6h6z";
+    case material::kArrowDropDown:
+        return "m7 10 5 5 5-5z";
     default:
         return nullptr;
     }

@@ -55,6 +55,13 @@ struct FixedColors {
     QColor arrowDisabled;
     QColor linkChip; // the link chip's label; its fill and border are this grey, faded
 
+    // Workspace documents: the selected card of the list, the labels of the
+    // card menu, the border of an unselected grid card and the video mark.
+    QColor viewCardSelected;
+    QColor viewMenuText;
+    QColor viewGridBorder;
+    QColor viewVideoMark; // invalid in dark mode: the primary colour serves
+
     // Scrims.
     QColor dialogBarrier;
     QColor cropShade;

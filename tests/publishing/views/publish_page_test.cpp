@@ -1,10 +1,10 @@
-// The creation page's frame: which view fills it after the appearance flags,
+// The publish page's frame: which view fills it after the appearance flags,
 // and a work picked in the grid.
 #include "core/storage/preferences_key_value_store.h"
 #include "kit/i18n/localization.h"
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/creation_document_area.h"
-#include "publishing/views/creation_page.h"
+#include "publishing/views/publish_page.h"
 #include "publishing/views/works_list_view.h"
 #include "publishing/views/works_panel.h"
 #include "shell/appearance/appearance_settings_cubit.h"
@@ -29,7 +29,7 @@ public:
     std::vector<ViewsEventUpdateView> updates;
 };
 
-class CreationPageTest : public ::testing::Test {
+class PublishPageTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     Localization localization;
@@ -38,10 +38,12 @@ protected:
         std::make_shared<PreferencesKeyValueStore>(dir.filePath("prefs.json")), localization);
     std::shared_ptr<RecordingViewList> viewList = std::make_shared<RecordingViewList>();
 
-    std::unique_ptr<CreationPage> makePage()
+    std::unique_ptr<PublishPage> makePage()
     {
         auto list = viewList;
-        auto page = std::make_unique<CreationPage>(appearance, [list] { return list; });
+        PublishPageServices services;
+        services.viewList = [list] { return list; };
+        auto page = std::make_unique<PublishPage>(appearance, std::move(services));
         page->resize(1000, 700);
         page->show();
         processPendingEvents();
@@ -51,7 +53,7 @@ protected:
 
 } // namespace
 
-TEST_F(CreationPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
+TEST_F(PublishPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
 {
     auto page = makePage();
     EXPECT_FALSE(page->publishBloc()->isClosed());
@@ -71,7 +73,7 @@ TEST_F(CreationPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
     EXPECT_FALSE(static_cast<CreationDocumentArea*>(page->documentArea())->appearance().isLeftPanelExpanded);
 }
 
-TEST_F(CreationPageTest, PickingAWorkInTheGridGoesBackToThePanelsAndSelectsIt)
+TEST_F(PublishPageTest, PickingAWorkInTheGridGoesBackToThePanelsAndSelectsIt)
 {
     auto page = makePage();
     appearance->setGridView(true);

@@ -1,0 +1,78 @@
+#include "publishing/state/document_saver.h"
+
+#include "core/logging/log.h"
+#include "core/state/run_detached.h"
+#include "records/value.h"
+#include "workspace/services/document_service.h"
+#include "workspace/state/view_list_bloc.h"
+
+#include <exception>
+
+namespace mofan {
+
+namespace {
+
+// Built outside the coroutine: GCC 12 can lose braced aggregates made in one.
+ViewsEvent documentUpdate(const ViewEntity& view, const DocumentEntity& row)
+{
+    return ViewsEventUpdateView{view, ViewUpdateData{{QStringLiteral("document"), row}}};
+}
+
+ViewEntity savedView(const ViewEntity& view, const DocumentEntity& row, const QString& text)
+{
+    ViewEntity copy = view;
+    copy.version = row.version;
+    copy.name = row.name;
+    copy.content = text;
+    return copy;
+}
+
+} // namespace
+
+DocumentSaver::DocumentSaver(ViewEntity view, std::shared_ptr<DocumentService> documents,
+                             std::shared_ptr<ViewListBloc> viewList, Snapshot snapshot)
+    : view_(std::move(view)), documents_(std::move(documents)), viewList_(std::move(viewList)),
+      snapshot_(std::move(snapshot))
+{
+}
+
+void DocumentSaver::changed()
+{
+    dirty_ = true;
+    if (!saving_)
+        runDetached(run(shared_from_this()));
+}
+
+void DocumentSaver::release(QString finalText)
+{
+    snapshot_ = [finalText] { return finalText; };
+}
+
+QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)
+{
+    self->saving_ = true;
+    while (self->dirty_) {
+        self->dirty_ = false;
+        const QString text = self->snapshot_();
+        const ViewEntity view = self->view_;
+        try {
+            const Result<DocumentEntity> row = co_await self->documents_->loadLocalDocument(view.id);
+            if (row.isLeft()) {
+                logDebug(QStringLiteral("【无法读取本地 DB 数据】") + toString(view));
+                continue;
+            }
+            const ViewEntity saved = savedView(view, row.value(), text);
+            const DocumentEntity listed = row.value().copyWith(text);
+            const Result<bool> result = co_await self->documents_->saveDocumentText(text, saved);
+            if (result.isLeft())
+                continue;
+            if (self->viewList_ && !self->viewList_->isClosed())
+                self->viewList_->add(documentUpdate(saved, listed));
+        } catch (const std::exception& e) {
+            logError(QStringLiteral("Saving the document failed: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    self->saving_ = false;
+}
+
+} // namespace mofan

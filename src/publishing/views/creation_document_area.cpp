@@ -1,0 +1,141 @@
+#include "publishing/views/creation_document_area.h"
+
+#include "core/state/run_detached.h"
+#include "platform/editor/state/editor_state.h"
+#include "platform/editor/view/editor_widget.h"
+#include "publishing/state/document_saver.h"
+#include "workspace/models/document_text.h"
+#include "workspace/services/document_service.h"
+#include "workspace/state/view_list_bloc.h"
+
+namespace mofan {
+
+namespace {
+
+// The first block holding text, for the caret of a newly opened document.
+const Node* firstTextBlock(const Node& node)
+{
+    for (const auto& child : node.children()) {
+        if (child->hasDelta())
+            return child.get();
+        if (const Node* inner = firstTextBlock(*child))
+            return inner;
+    }
+    return nullptr;
+}
+
+ViewsEvent selectEvent(const ViewEntity& view)
+{
+    return ViewsEventUpdateView{view, ViewUpdateData{{QStringLiteral("isSelected"), true}}};
+}
+
+} // namespace
+
+CreationDocumentArea::CreationDocumentArea(AppearanceSettingsState appearance, std::shared_ptr<ViewListBloc> viewList,
+                                           std::shared_ptr<DocumentService> documents, QWidget* parent)
+    : QWidget(parent), appearance_(std::move(appearance)), viewList_(std::move(viewList)),
+      documents_(std::move(documents))
+{
+    setObjectName(QStringLiteral("creationDocumentArea"));
+    if (!viewList_ || !documents_)
+        return;
+    QPointer<CreationDocumentArea> self(this);
+    viewsSubscription_ = viewList_->listen([self](const ViewsState& state) {
+        if (self)
+            self->onViews(state);
+    });
+    onViews(viewList_->state());
+}
+
+CreationDocumentArea::~CreationDocumentArea()
+{
+    shutDown();
+}
+
+void CreationDocumentArea::shutDown()
+{
+    viewsSubscription_.cancel();
+    ++generation_;
+    close();
+}
+
+void CreationDocumentArea::onViews(const ViewsState& state)
+{
+    if (state.views.isEmpty()) {
+        if (!viewId_.isEmpty()) {
+            close();
+            viewId_.clear();
+            ++generation_;
+        }
+        return;
+    }
+    const ViewEntity* selected = nullptr;
+    for (const ViewEntity& view : state.views)
+        if (view.isSelected.valueOr(false)) {
+            selected = &view;
+            break;
+        }
+    if (!selected) {
+        // Nothing chosen yet: the newest view is.
+        viewList_->add(selectEvent(state.views.first()));
+        return;
+    }
+    if (selected->id == viewId_)
+        return;
+    close();
+    viewId_ = selected->id;
+    runDetached(open(QPointer<CreationDocumentArea>(this), *selected, ++generation_));
+}
+
+QCoro::Task<> CreationDocumentArea::open(QPointer<CreationDocumentArea> self, ViewEntity view, int generation)
+{
+    auto documents = self->documents_;
+    std::optional<EditorDocument> document = co_await documents->mustOpenDocument(view);
+    // Another view may have been chosen meanwhile; then this one stays shut.
+    if (!self || self->generation_ != generation || !document)
+        co_return;
+    self->show(view, std::move(*document));
+}
+
+void CreationDocumentArea::show(const ViewEntity& view, EditorDocument document)
+{
+    state_ = std::make_unique<EditorState>(std::move(document));
+    EditorState* state = state_.get();
+    saver_ = std::make_shared<DocumentSaver>(view, documents_, viewList_,
+                                             [state] { return documentText(state->document()); });
+    std::weak_ptr<DocumentSaver> saver = saver_;
+    transactions_ = state_->transactionStream().listen([saver](const TransactionEvent&) {
+        if (auto s = saver.lock())
+            s->changed();
+    });
+    editor_ = new EditorWidget(*state_, {}, this);
+    editor_->setObjectName(QStringLiteral("documentEditor"));
+    editor_->setGeometry(rect());
+    if (const Node* first = firstTextBlock(state_->document().root()))
+        state_->setSelection(Selection::collapsed(Position{first->path(), 0}));
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void CreationDocumentArea::close()
+{
+    transactions_.cancel();
+    if (saver_) {
+        if (state_)
+            saver_->release(documentText(state_->document()));
+        saver_.reset();
+    }
+    // The editor refers to the state: it goes first.
+    delete editor_;
+    editor_ = nullptr;
+    state_.reset();
+}
+
+void CreationDocumentArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (editor_)
+        editor_->setGeometry(rect());
+}
+
+} // namespace mofan
