@@ -12,6 +12,10 @@ namespace mofan {
 
 namespace {
 
+// Room around the text of the page.
+constexpr double kPageSide = 48;
+constexpr double kPageTop = 24;
+
 // The first block holding text, for the caret of a newly opened document.
 const Node* firstTextBlock(const Node& node)
 {
@@ -110,6 +114,9 @@ void CreationDocumentArea::show(const ViewEntity& view, EditorDocument document)
     });
     editor_ = new EditorWidget(*state_, {}, this);
     editor_->setObjectName(QStringLiteral("documentEditor"));
+    EditorStyle style;
+    style.padding = QMarginsF(kPageSide, kPageTop, kPageSide, kPageTop);
+    editor_->setEditorStyle(style);
     editor_->setGeometry(rect());
     if (const Node* first = firstTextBlock(state_->document().root()))
         state_->setSelection(Selection::collapsed(Position{first->path(), 0}));

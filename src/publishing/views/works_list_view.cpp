@@ -73,7 +73,7 @@ protected:
         const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
         box.addRoundedRect(frame, kCardRadius, kCardRadius);
         if (!selected) {
-            QColor fill = theme.appColors.bg1;
+            QColor fill = theme.appColors.input;
             if (!underMouse())
                 fill.setAlphaF(fill.alphaF() / 2);
             p.fillPath(box, fill);

@@ -66,9 +66,11 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const AppThemeColors& colors = themeColorsOf(this);
-        p.fillPath(roundedPath(QRectF(rect()), corners_, NewDocumentButtons::kRadius),
-                   hovered_ ? colors.hover : colors.bg1);
+        const AppTheme& theme = themeOf(this);
+        const QPainterPath shape = roundedPath(QRectF(rect()), corners_, NewDocumentButtons::kRadius);
+        p.fillPath(shape, theme.appColors.input);
+        if (hovered_)
+            p.fillPath(shape, theme.fixedColors.navHovered);
     }
     void enterEvent(QEnterEvent* event) override
     {
