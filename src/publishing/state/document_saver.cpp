@@ -57,12 +57,17 @@ QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)
         const ViewEntity view = self->view_;
         try {
             const Result<DocumentEntity> row = co_await self->documents_->loadLocalDocument(view.id);
+            DocumentEntity base;
             if (row.isLeft()) {
+                // Without a local copy the text is still kept: it is stored
+                // after the view's own version.
                 logDebug(QStringLiteral("【无法读取本地 DB 数据】") + toString(view));
-                continue;
+                base = view.documentRow(text, 1);
+            } else {
+                base = row.value();
             }
-            const ViewEntity saved = savedView(view, row.value(), text);
-            const DocumentEntity listed = row.value().copyWith(text);
+            const ViewEntity saved = savedView(view, base, text);
+            const DocumentEntity listed = base.copyWith(text);
             const Result<bool> result = co_await self->documents_->saveDocumentText(text, saved);
             if (result.isLeft())
                 continue;

@@ -2,7 +2,8 @@
 // Keeps the local copy of the open document in step with the editor: after
 // each change it reads the view's row, saves the editor's latest text as the
 // next version (flagged for the article sync) and hands the saved row to the
-// view list. One save runs at a time; changes made while it runs are saved by
+// view list; a view without a local row is stored after its own version
+// rather than dropped. One save runs at a time; changes made while it runs are saved by
 // one more round with the text as it is then, so the last change always
 // reaches the table. The editor may go first: it leaves its final text, and
 // the saver finishes on its own.

@@ -45,7 +45,7 @@ public:
     QCoro::Task<Result<ApiResult>> addMedia(QString viewId, QString workspaceId, QStringList urls,
                                             int sortOrder) const;
 
-private:
+    // Any other request on views: `body` posted to `path`.
     static QCoro::Task<Result<ApiResult>> post(QString path, Json body);
 };
 

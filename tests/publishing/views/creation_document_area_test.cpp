@@ -165,3 +165,15 @@ TEST_F(CreationDocumentAreaTest, ClosingThePageOrAFailedUploadKeepsTheLatestText
     openArea("1");
     EXPECT_EQ(shown(), (Texts{"paragraph:草稿服务器1"}));
 }
+
+TEST_F(CreationDocumentAreaTest, TypingIntoAViewWhoseLocalCopyIsGoneStillStoresIt)
+{
+    list({viewJson("1", "4")});
+    openArea("1");
+    runTask(dao().deleteDocumentRow(*row("1")));
+    type("留");
+    ASSERT_TRUE(row("1"));
+    EXPECT_EQ(stored("1"), (Texts{"paragraph:留服务器1"}));
+    EXPECT_EQ(row("1")->version, "5") << "after the view's own version";
+    EXPECT_EQ(row("1")->syncRemote, 1);
+}
