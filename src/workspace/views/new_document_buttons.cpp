@@ -6,6 +6,7 @@
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "workspace/views/menu_action_row.h"
 #include "workspace/views/open_new_document.h"
 
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@ namespace {
 constexpr double kBadgeHoverScale = 1.05;
 constexpr int kMenuPadding = 6;
 constexpr int kShadowMargin = 6;
+constexpr int kMenuSidePadding = 12;
 
 // Which corners of a button are rounded.
 enum Corners { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8 };
@@ -145,43 +147,6 @@ private:
     PlusBadge* badge_;
 };
 
-// One row of the kinds menu: icon, 8 of gap, label.
-class KindRow : public QWidget {
-public:
-    KindRow(const QString& icon, const QString& label, std::function<void()> onClick) : onClick_(std::move(onClick))
-    {
-        setObjectName(QStringLiteral("newDocumentKind"));
-        setFixedHeight(NewDocumentButtons::kMenuRowHeight);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 0, 12, 0);
-        row->setSpacing(NewDocumentButtons::kBadgeGap);
-        row->addWidget(new SvgIcon(icon, QSize(NewDocumentButtons::kMenuIconSize, NewDocumentButtons::kMenuIconSize)));
-        auto* text = new QLabel(label);
-        row->addWidget(text, 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!underMouse())
-            return;
-        QPainter p(this);
-        p.fillRect(rect(), themeColorsOf(this).hover);
-    }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_)
-            onClick_();
-    }
-
-private:
-    std::function<void()> onClick_;
-};
-
 class KindMenu : public QWidget {
 public:
     explicit KindMenu(std::function<void(const QString&)> choose) : choose_(std::move(choose))
@@ -198,10 +163,17 @@ public:
                      {"video", "assets/icons/24x/play-square.svg", "views.new_video"}};
         for (const auto& kind : kinds) {
             const QString type = QString::fromLatin1(kind.type);
-            column->addWidget(new KindRow(QString::fromLatin1(kind.icon), i18n(kind.label), [this, type] {
-                auto choose = choose_;
-                choose(type);
-            }));
+            MenuActionRow::Params row;
+            row.icon = QString::fromLatin1(kind.icon);
+            row.iconSize = NewDocumentButtons::kMenuIconSize;
+            row.label = i18n(kind.label);
+            row.height = NewDocumentButtons::kMenuRowHeight;
+            row.sidePadding = kMenuSidePadding;
+            row.gap = NewDocumentButtons::kBadgeGap;
+            row.onClick = [this, type] { this->choose(type); };
+            auto* widget = new MenuActionRow(std::move(row));
+            widget->setObjectName(QStringLiteral("newDocumentKind"));
+            column->addWidget(widget);
         }
     }
     void choose(const QString& type)

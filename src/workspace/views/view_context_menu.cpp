@@ -10,6 +10,7 @@
 #include "shell/main_frame/home_setting_bloc.h"
 #include "shell/main_frame/main_frame.h"
 #include "workspace/state/view_list_bloc.h"
+#include "workspace/views/menu_action_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,53 +31,6 @@ constexpr double kMinMenuShift = -260;
 constexpr double kMaxMenuShift = -64;
 constexpr double kHeaderHeight = 40;
 constexpr int kShadowMargin = 6;
-
-// One row of the menu; it lights up under the pointer.
-class MenuRow : public QWidget {
-public:
-    MenuRow(ViewMoreActionType action, std::function<void()> onClick) : onClick_(std::move(onClick))
-    {
-        setObjectName(QStringLiteral("viewMenuRow"));
-        setFixedHeight(ViewContextMenu::kRowHeight);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(ViewContextMenu::kSidePadding, 0, ViewContextMenu::kSidePadding, 0);
-        row->setSpacing(ViewContextMenu::kGap);
-        const QColor text = themeOf(this).fixedColors.viewMenuText;
-        row->addWidget(new SvgIcon(viewMoreActionIcon(action),
-                                   QSize(ViewContextMenu::kIconSize, ViewContextMenu::kIconSize), text));
-        label_ = new QLabel(i18n(viewMoreActionLabelKey(action)));
-        QFont font = label_->font();
-        font.setPixelSize(ViewContextMenu::kLabelSize);
-        label_->setFont(font);
-        QPalette palette = label_->palette();
-        palette.setColor(QPalette::WindowText, text);
-        label_->setPalette(palette);
-        row->addWidget(label_, 1);
-    }
-    QString label() const { return label_->text(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!underMouse())
-            return;
-        QPainter p(this);
-        p.fillRect(rect(), themeColorsOf(this).hover);
-    }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_)
-            onClick_();
-    }
-
-private:
-    std::function<void()> onClick_;
-    QLabel* label_ = nullptr;
-};
 
 } // namespace
 
@@ -114,9 +68,20 @@ ViewContextMenu::ViewContextMenu(std::function<void(ViewMoreActionType)> onChoos
     column->setContentsMargins(0, kRadius, 0, kRadius);
     column->setSpacing(0);
     for (ViewMoreActionType action : viewMenuActions()) {
-        auto* row = new MenuRow(action, [this, action] { choose(action); });
-        rows_ << row;
-        column->addWidget(row);
+        MenuActionRow::Params row;
+        row.icon = viewMoreActionIcon(action);
+        row.iconSize = kIconSize;
+        row.label = i18n(viewMoreActionLabelKey(action));
+        row.labelSize = kLabelSize;
+        row.color = themeOf(this).fixedColors.viewMenuText;
+        row.height = kRowHeight;
+        row.sidePadding = kSidePadding;
+        row.gap = kGap;
+        row.onClick = [this, action] { choose(action); };
+        auto* widget = new MenuActionRow(std::move(row));
+        widget->setObjectName(QStringLiteral("viewMenuRow"));
+        rows_ << widget;
+        column->addWidget(widget);
     }
     setFixedWidth(kWidth);
 }
@@ -125,7 +90,7 @@ QStringList ViewContextMenu::labels() const
 {
     QStringList out;
     for (QWidget* row : rows_)
-        out << static_cast<MenuRow*>(row)->label();
+        out << static_cast<MenuActionRow*>(row)->label();
     return out;
 }
 
