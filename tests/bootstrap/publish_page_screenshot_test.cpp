@@ -1,10 +1,12 @@
 // Renders the publish page of the composed app to PNG files for a person to
 // look at (MOFAN_SCREENSHOT_DIR, default "screenshots" under the working
 // folder): three articles in the list, the first open in the editor, light
-// and dark; and the grid overview.
+// and dark; the grid overview, a card's menu, and the narrow sidebar with
+// the new-document kinds.
 #include "publish_flow_env.h"
 
 #include "shell/appearance/appearance_settings_cubit.h"
+#include "shell/main_frame/home_setting_bloc.h"
 
 #include <QDir>
 
@@ -41,7 +43,9 @@ std::string article(std::vector<Json> blocks)
 struct Shot {
     const char* file;
     ThemeMode mode;
-    bool grid;
+    bool grid = false;
+    bool cardMenu = false; // the second card's menu open
+    bool narrow = false;   // the sidebar at its narrowest, the kinds menu open
 };
 
 class PublishPageScreenshots : public PublishFlowEnv, public ::testing::WithParamInterface<Shot> {};
@@ -84,6 +88,23 @@ TEST_P(PublishPageScreenshots, ThreeArticlesOneOpen)
     ASSERT_TRUE(pumpUntil([&] { return editorOpenOn("3"); }));
     if (shot.grid)
         root_->appearanceSettings()->setGridView(true);
+    if (shot.narrow) {
+        frame->homeSettings()->add(HomeSettingEventEditPanelResizeStart{});
+        frame->homeSettings()->add(HomeSettingEventEditPanelResized{-146});
+        frame->homeSettings()->add(HomeSettingEventEditPanelResizeEnd{});
+    }
+    advance(1000);
+    processPendingEvents();
+    if (shot.cardMenu) {
+        auto* panel = qobject_cast<WorksPanel*>(page()->worksPanel());
+        QTest::mousePress(panel->list()->cards().at(1), Qt::RightButton, {}, QPoint(60, 50));
+    }
+    if (shot.narrow) {
+        auto* control = frame->findChild<NewDocumentButtons*>();
+        ASSERT_TRUE(control);
+        EXPECT_FALSE(control->isWide());
+        QTest::mouseClick(control->arrowButton(), Qt::LeftButton);
+    }
     advance(1000);
     processPendingEvents();
     const QImage image = root_->grab().toImage();
@@ -93,7 +114,12 @@ TEST_P(PublishPageScreenshots, ThreeArticlesOneOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, PublishPageScreenshots,
-                         ::testing::Values(Shot{"publish_page_light.png", ThemeMode::light, false},
-                                           Shot{"publish_page_dark.png", ThemeMode::dark, false},
+                         ::testing::Values(Shot{"publish_page_light.png", ThemeMode::light},
+                                           Shot{"publish_page_dark.png", ThemeMode::dark},
                                            Shot{"publish_page_grid_light.png", ThemeMode::light, true},
-                                           Shot{"publish_page_grid_dark.png", ThemeMode::dark, true}));
+                                           Shot{"publish_page_grid_dark.png", ThemeMode::dark, true},
+                                           Shot{"publish_page_menu_light.png", ThemeMode::light, false, true},
+                                           Shot{"publish_page_menu_dark.png", ThemeMode::dark, false, true},
+                                           Shot{"publish_page_narrow_light.png", ThemeMode::light, false, false, true},
+                                           Shot{"publish_page_narrow_dark.png", ThemeMode::dark, false, false,
+                                                true}));

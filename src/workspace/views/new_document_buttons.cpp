@@ -5,10 +5,12 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "workspace/views/menu_action_row.h"
 #include "workspace/views/open_new_document.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,7 +25,8 @@ namespace {
 
 constexpr double kBadgeHoverScale = 1.05;
 constexpr int kMenuPadding = 6;
-constexpr int kShadowMargin = 6;
+constexpr int kShadowMargin = 8;
+constexpr int kElevationBlur = 16; // elevation 8
 constexpr int kMenuSidePadding = 12;
 
 // Which corners of a button are rounded.
@@ -175,6 +178,11 @@ public:
             widget->setObjectName(QStringLiteral("newDocumentKind"));
             column->addWidget(widget);
         }
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setBlurRadius(kElevationBlur);
+        shadow->setOffset(0, 3);
+        shadow->setColor(themeOf(this).colorScheme().shadow);
+        setGraphicsEffect(shadow);
     }
     void choose(const QString& type)
     {

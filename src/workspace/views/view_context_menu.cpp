@@ -5,6 +5,7 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "records/value.h"
 #include "shell/main_frame/home_setting_bloc.h"
@@ -12,6 +13,7 @@
 #include "workspace/state/view_list_bloc.h"
 #include "workspace/views/menu_action_row.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -31,6 +33,7 @@ constexpr double kMinMenuShift = -260;
 constexpr double kMaxMenuShift = -64;
 constexpr double kHeaderHeight = 40;
 constexpr int kShadowMargin = 6;
+constexpr int kElevationBlur = 8; // elevation 4
 
 } // namespace
 
@@ -84,6 +87,11 @@ ViewContextMenu::ViewContextMenu(std::function<void(ViewMoreActionType)> onChoos
         column->addWidget(widget);
     }
     setFixedWidth(kWidth);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(kElevationBlur);
+    shadow->setOffset(0, 2);
+    shadow->setColor(themeOf(this).colorScheme().shadow);
+    setGraphicsEffect(shadow);
 }
 
 QStringList ViewContextMenu::labels() const
