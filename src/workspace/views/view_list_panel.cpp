@@ -89,8 +89,12 @@ ViewListPanel::~ViewListPanel()
 
 QList<ViewListItem*> ViewListPanel::cards() const
 {
-    return content_ ? content_->findChildren<ViewListItem*>(QString(), Qt::FindDirectChildrenOnly)
-                    : QList<ViewListItem*>();
+    QList<ViewListItem*> out;
+    QLayout* column = content_ ? content_->layout() : nullptr;
+    for (int i = 0; column && i < column->count(); ++i)
+        if (auto* card = qobject_cast<ViewListItem*>(column->itemAt(i)->widget()))
+            out << card;
+    return out;
 }
 
 QString ViewListPanel::emptyText() const
@@ -98,8 +102,59 @@ QString ViewListPanel::emptyText() const
     return emptyLabel_ ? emptyLabel_->text() : QString();
 }
 
+bool ViewListPanel::updateInPlace(const ViewsState& state)
+{
+    // Typing saves the open document into its listed view at every key:
+    // only the cards that changed are made again.
+    const QList<ViewListItem*> current = cards();
+    if (!content_ || state.views.isEmpty() || current.size() != state.views.size()
+        || state.hasMore != (loadMore_ != nullptr))
+        return false;
+    for (qsizetype i = 0; i < current.size(); ++i)
+        if (current[i]->view().id != state.views[i].id)
+            return false;
+    auto* column = static_cast<QVBoxLayout*>(content_->layout());
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (current[i]->view() == state.views[i])
+            continue;
+        ViewListItem* card = makeCard(state.views[i]);
+        column->replaceWidget(current[i], card);
+        current[i]->hide();
+        current[i]->deleteLater();
+        card->show();
+    }
+    return true;
+}
+
+ViewListItem* ViewListPanel::makeCard(const ViewEntity& view)
+{
+    // Cards do not keep the list alive.
+    const std::weak_ptr<ViewListBloc> viewList = viewList_;
+    const bool selected = view.isSelected.valueOr(false);
+    const AppTheme& theme = themeOf(this);
+    return new ViewListItem(
+        view,
+        [viewList, view] {
+            if (auto list = viewList.lock())
+                list->add(selectEvent(view));
+        },
+        selected ? theme.fixedColors.viewCardSelected : theme.fixedColors.clear,
+        [viewList, self = QPointer<ViewListPanel>(this)](const ViewEntity& v, QPoint at) {
+            if (!self)
+                return;
+            for (ViewListItem* c : self->cards())
+                if (c->view().id == v.id) {
+                    showViewContextMenu(c, at, v, viewList.lock());
+                    return;
+                }
+        },
+        content_);
+}
+
 void ViewListPanel::rebuild(const ViewsState& state)
 {
+    if (updateInPlace(state))
+        return;
     // A click on a card may be what led here: the old content goes later.
     if (QWidget* old = scroll_->takeWidget()) {
         old->hide();
@@ -113,7 +168,6 @@ void ViewListPanel::rebuild(const ViewsState& state)
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // Cards do not keep the list alive.
     const std::weak_ptr<ViewListBloc> viewList = viewList_;
     const auto send = [viewList](ViewsEvent event) {
         if (auto list = viewList.lock())
@@ -145,24 +199,8 @@ void ViewListPanel::rebuild(const ViewsState& state)
         return;
     }
 
-    const QColor selectedColor = themeOf(this).fixedColors.viewCardSelected;
-    const QColor clear = themeOf(this).fixedColors.clear;
-    for (const ViewEntity& view : state.views) {
-        const bool selected = view.isSelected.valueOr(false);
-        auto* card = new ViewListItem(
-            view, [send, view] { send(selectEvent(view)); }, selected ? selectedColor : clear,
-            [viewList, self = QPointer<ViewListPanel>(this)](const ViewEntity& v, QPoint at) {
-                if (!self)
-                    return;
-                for (ViewListItem* c : self->cards())
-                    if (c->view().id == v.id) {
-                        showViewContextMenu(c, at, v, viewList.lock());
-                        return;
-                    }
-            },
-            content_);
-        column->addWidget(card);
-    }
+    for (const ViewEntity& view : state.views)
+        column->addWidget(makeCard(view));
     if (state.hasMore) {
         loadMore_ = new LoadMoreButton([send] { send(ViewsEventLoadViews{}); });
         column->addWidget(loadMore_);

@@ -41,6 +41,8 @@ public:
 
 private:
     void rebuild(const ViewsState& state);
+    bool updateInPlace(const ViewsState& state);
+    ViewListItem* makeCard(const struct ViewEntity& view);
 
     std::shared_ptr<ViewListBloc> viewList_;
     Subscription subscription_;

@@ -219,3 +219,20 @@ TEST(ViewMenuAnchor, OpensAtThePointerInsideThePageArea)
         EXPECT_EQ(anchor.bottomRight(), QPointF(500, 300));
     }
 }
+
+TEST_F(ViewListPanelTest, ASavedDocumentRemakesOnlyItsOwnCard)
+{
+    open({viewJson("1"), viewJson("2", "1", documentJson("旧")), viewJson("3")});
+    const QList<ViewListItem*> before = panel_->cards();
+    DocumentEntity saved{"2", "5", QString::fromStdString(documentJson("新的正文")), "文档 2", 1};
+    bloc_->add(ViewsEventUpdateView{before[1]->view(), ViewUpdateData{{QStringLiteral("document"), saved}}});
+    settle();
+    const QList<ViewListItem*> after = panel_->cards();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[2], before[2]);
+    EXPECT_NE(after[1], before[1]);
+    EXPECT_EQ(after[1]->summary(), "新的正文");
+    EXPECT_EQ(after[1]->view().version, "5");
+    EXPECT_EQ(cards(), "1 2 3");
+}
