@@ -66,28 +66,33 @@ void CreationDocumentArea::shutDown()
 void CreationDocumentArea::onViews(const ViewsState& state)
 {
     if (state.views.isEmpty()) {
-        if (!viewId_.isEmpty()) {
+        if (!wantedId_.isEmpty()) {
             close();
-            viewId_.clear();
+            wantedId_.clear();
             ++generation_;
         }
         return;
     }
     const ViewEntity* selected = nullptr;
-    for (const ViewEntity& view : state.views)
-        if (view.isSelected.valueOr(false)) {
+    bool shownListed = false;
+    for (const ViewEntity& view : state.views) {
+        if (!selected && view.isSelected.valueOr(false))
             selected = &view;
-            break;
-        }
+        shownListed = shownListed || view.id == viewId_;
+    }
+    // A view taken off the list (deleted, published) is not edited further.
+    if (!viewId_.isEmpty() && !shownListed)
+        close();
     if (!selected) {
         // Nothing chosen yet: the newest view is.
         viewList_->add(selectEvent(state.views.first()));
         return;
     }
-    if (selected->id == viewId_)
+    if (selected->id == wantedId_)
         return;
-    close();
-    viewId_ = selected->id;
+    // The open document stays until the next one is there; it stays too
+    // when the next one cannot be opened.
+    wantedId_ = selected->id;
     runDetached(open(QPointer<CreationDocumentArea>(this), *selected, ++generation_));
 }
 
@@ -103,6 +108,8 @@ QCoro::Task<> CreationDocumentArea::open(QPointer<CreationDocumentArea> self, Vi
 
 void CreationDocumentArea::show(const ViewEntity& view, EditorDocument document)
 {
+    close();
+    viewId_ = view.id;
     state_ = std::make_unique<EditorState>(std::move(document));
     EditorState* state = state_.get();
     saver_ = std::make_shared<DocumentSaver>(view, documents_, viewList_,
@@ -132,6 +139,7 @@ void CreationDocumentArea::close()
             saver_->release(documentText(state_->document()));
         saver_.reset();
     }
+    viewId_.clear();
     // The editor refers to the state: it goes first.
     delete editor_;
     editor_ = nullptr;

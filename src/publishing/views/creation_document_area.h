@@ -38,7 +38,7 @@ public:
     // The editor of the open document; null while none is open.
     EditorWidget* editor() const { return editor_; }
     EditorState* editorState() const { return state_.get(); }
-    // The id of the view whose document is open or opening ("" for none).
+    // The id of the view whose document is open ("" for none).
     QString viewId() const { return viewId_; }
     // Stops following the view list and lets go of the editor (its last
     // change is saved); the area is about to go.
@@ -60,6 +60,8 @@ private:
     Subscription viewsSubscription_;
     Subscription transactions_;
     QString viewId_;
+    // The selected view, whose document is open or opening.
+    QString wantedId_;
     int generation_ = 0;
     std::unique_ptr<EditorState> state_;
     EditorWidget* editor_ = nullptr;

@@ -32,9 +32,12 @@ protected:
     {
         WorkspaceTestEnv::SetUp();
         documents_ = std::make_shared<DocumentService>(manager_);
-        // The server's copy of each view: "服务器<id>".
+        // The server's copy of each view: "服务器<id>"; it refuses ids
+        // beginning with "x".
         server_.handle("POST", kView, [](const mofan::test::RecordedRequest& request) {
             const std::string id = request.json()["view_id"].get<std::string>();
+            if (id.starts_with('x'))
+                return mofan::test::Reply::json(refused("gone"));
             return mofan::test::Reply::json(ok(viewJson(id, "1", documentJson("服务器" + id))));
         });
     }
@@ -176,4 +179,25 @@ TEST_F(CreationDocumentAreaTest, TypingIntoAViewWhoseLocalCopyIsGoneStillStoresI
     EXPECT_EQ(stored("1"), (Texts{"paragraph:留服务器1"}));
     EXPECT_EQ(row("1")->version, "5") << "after the view's own version";
     EXPECT_EQ(row("1")->syncRemote, 1);
+}
+
+TEST_F(CreationDocumentAreaTest, AViewThatCannotOpenLeavesThePageAsItWasAndADeletedOneCloses)
+{
+    list({viewJson("1"), viewJson("x2"), viewJson("3")});
+    openArea("1");
+    EditorWidget* editor = area_->editor();
+    for (const ViewEntity& view : bloc_->state().views)
+        if (view.id == "x2")
+            bloc_->add(ViewsEventUpdateView{view, ViewUpdateData{{QStringLiteral("isSelected"), true}}});
+    ASSERT_TRUE(server_.waitForRequestsTo(kView, 2));
+    processPendingEvents();
+    EXPECT_EQ(area_->viewId(), "1");
+    EXPECT_EQ(area_->editor(), editor);
+
+    // Deleting the open view (not the selected one) takes its editor away.
+    server_.replyJson("POST", "/api/v1/delete-workspace-view", ok(nullptr));
+    bloc_->add(ViewsEventDeleteView{bloc_->state().views.first()});
+    ASSERT_TRUE(pumpUntil([&] { return !area_->editor(); }));
+    EXPECT_EQ(area_->viewId(), "");
+    EXPECT_FALSE(row("1")) << "its local copy went with it";
 }
