@@ -1,5 +1,6 @@
 #include "publishing/state/document_saver.h"
 
+#include "core/clock/clock.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
 #include "records/value.h"
@@ -30,22 +31,35 @@ ViewEntity savedView(const ViewEntity& view, const DocumentEntity& row, const QS
 } // namespace
 
 DocumentSaver::DocumentSaver(ViewEntity view, std::shared_ptr<DocumentService> documents,
-                             std::shared_ptr<ViewListBloc> viewList, Snapshot snapshot)
+                             std::shared_ptr<ViewListBloc> viewList, Snapshot snapshot, Clock& clock)
     : view_(std::move(view)), documents_(std::move(documents)), viewList_(std::move(viewList)),
-      snapshot_(std::move(snapshot))
+      snapshot_(std::move(snapshot)), clock_(clock)
 {
 }
 
 void DocumentSaver::changed()
 {
     dirty_ = true;
-    if (!saving_)
+    if (delay_.isActive())
+        return;
+    std::weak_ptr<DocumentSaver> weak = weak_from_this();
+    delay_ = clock_.singleShot(kSaveDelayMs, [weak] {
+        if (auto self = weak.lock())
+            self->flush();
+    });
+}
+
+void DocumentSaver::flush()
+{
+    delay_.cancel();
+    if (dirty_ && !saving_)
         runDetached(run(shared_from_this()));
 }
 
 void DocumentSaver::release(QString finalText)
 {
     snapshot_ = [finalText] { return finalText; };
+    flush();
 }
 
 QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)

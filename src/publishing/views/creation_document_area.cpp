@@ -1,5 +1,6 @@
 #include "publishing/views/creation_document_area.h"
 
+#include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
@@ -113,7 +114,8 @@ void CreationDocumentArea::show(const ViewEntity& view, EditorDocument document)
     state_ = std::make_unique<EditorState>(std::move(document));
     EditorState* state = state_.get();
     saver_ = std::make_shared<DocumentSaver>(view, documents_, viewList_,
-                                             [state] { return documentText(state->document()); });
+                                             [state] { return documentText(state->document()); },
+                                             Clock::instance());
     std::weak_ptr<DocumentSaver> saver = saver_;
     transactions_ = state_->transactionStream().listen([saver](const TransactionEvent&) {
         if (auto s = saver.lock())

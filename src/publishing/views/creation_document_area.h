@@ -3,8 +3,8 @@
 // panels are open): the editor of the view selected in the view list. It
 // opens the selected view through the document service when the selection
 // moves to another view (selecting the first view while none is), and saves
-// after every change, so nothing typed is lost when the selection moves, the
-// page goes or an upload fails.
+// every change within moments, and at once when the selection moves or the
+// page goes, so nothing typed is lost, nor when an upload fails.
 #include "platform/editor/model/editor_document.h"
 #include "records/broadcast.h"
 #include "shell/appearance/appearance_settings_state.h"

@@ -3,7 +3,9 @@
 // character reaches the local table whatever happens next.
 #include "publishing/views/creation_document_area.h"
 
+#include "core/clock/fake_clock.h"
 #include "core/launch/article_sync.h"
+#include "publishing/state/document_saver.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
 #include "support/kit_test_util.h"
@@ -31,6 +33,7 @@ protected:
     void SetUp() override
     {
         WorkspaceTestEnv::SetUp();
+        Clock::setInstance(clock_);
         documents_ = std::make_shared<DocumentService>(manager_);
         // The server's copy of each view: "服务器<id>"; it refuses ids
         // beginning with "x".
@@ -44,6 +47,14 @@ protected:
     void TearDown() override
     {
         area_.reset();
+        processPendingEvents();
+        Clock::setInstance(nullptr);
+    }
+
+    // The saver's delay passes.
+    void saveDue()
+    {
+        clock_->advance(DocumentSaver::kSaveDelayMs);
         processPendingEvents();
     }
 
@@ -100,6 +111,7 @@ protected:
         return texts;
     }
 
+    std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
     std::shared_ptr<ViewListBloc> bloc_;
     std::shared_ptr<DocumentService> documents_;
     std::unique_ptr<CreationDocumentArea> area_;
@@ -120,18 +132,25 @@ TEST_F(CreationDocumentAreaTest, OpensTheFirstViewWhenNoneIsSelectedWithTheCaret
     EXPECT_TRUE(area_->editor()->hasFocus());
 }
 
-TEST_F(CreationDocumentAreaTest, EveryChangeIsStoredFlaggedAndReachesTheList)
+TEST_F(CreationDocumentAreaTest, ChangesAreStoredFlaggedAndReachTheListWithinTheDelay)
 {
     list({viewJson("1")});
     openArea("1");
     const QString before = row("1")->version;
     type("新");
-    EXPECT_EQ(stored("1"), (Texts{"paragraph:新服务器1"}));
+    clock_->advance(DocumentSaver::kSaveDelayMs / 2);
+    type("写");
+    EXPECT_EQ(stored("1"), (Texts{"paragraph:服务器1"})) << "not yet";
+    clock_->advance(DocumentSaver::kSaveDelayMs / 2);
+    processPendingEvents();
+    EXPECT_EQ(stored("1"), (Texts{"paragraph:新写服务器1"})) << "both keys, one save";
     EXPECT_EQ(row("1")->syncRemote, 1);
     EXPECT_EQ(row("1")->version.toInt(), before.toInt() + 1);
-    type("写");
-    EXPECT_EQ(stored("1"), (Texts{"paragraph:新写服务器1"}));
-    ASSERT_TRUE(pumpUntil([&] { return bloc_->state().views.first().content.valueOr(QString()).contains("新写"); }));
+    type("作");
+    saveDue();
+    EXPECT_EQ(stored("1"), (Texts{"paragraph:新写作服务器1"}));
+    EXPECT_EQ(row("1")->version.toInt(), before.toInt() + 2);
+    ASSERT_TRUE(pumpUntil([&] { return bloc_->state().views.first().content.valueOr(QString()).contains("新写作"); }));
 }
 
 TEST_F(CreationDocumentAreaTest, SwitchingCardsKeepsWhatWasTypedInEach)
@@ -152,7 +171,7 @@ TEST_F(CreationDocumentAreaTest, ClosingThePageOrAFailedUploadKeepsTheLatestText
     list({viewJson("1")});
     openArea("1");
     type("草稿");
-    area_.reset();
+    area_.reset(); // before the delay is over
     EXPECT_EQ(stored("1"), (Texts{"paragraph:草稿服务器1"}));
 
     // The upload is refused: the row keeps its text and stays flagged.
@@ -175,6 +194,7 @@ TEST_F(CreationDocumentAreaTest, TypingIntoAViewWhoseLocalCopyIsGoneStillStoresI
     openArea("1");
     runTask(dao().deleteDocumentRow(*row("1")));
     type("留");
+    saveDue();
     ASSERT_TRUE(row("1"));
     EXPECT_EQ(stored("1"), (Texts{"paragraph:留服务器1"}));
     EXPECT_EQ(row("1")->version, "5") << "after the view's own version";
