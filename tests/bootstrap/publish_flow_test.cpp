@@ -50,6 +50,18 @@ TEST_F(PublishFlowTest, ANewArticleIsTypedSyncedAndFoundAgainAfterARestart)
     const EditorDocument sent = readEditorDocumentText(upload["content"].get<std::string>());
     EXPECT_EQ(sent.root().children().front()->plainText(), "Day one，写作");
 
+    // More typing, and the window closes before the saver's delay is over.
+    QInputMethodEvent more;
+    more.setCommitString(QStringLiteral("！"));
+    QApplication::sendEvent(area()->editor(), &more);
+    root_->close();
+    auto database = runTask(manager_->openForCurrentUser());
+    const auto row = runTask(database->documentEntityDao().selectDocumentRowById("101"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(readEditorDocumentText(row->doc.toStdString()).root().children().front()->plainText(),
+              "Day one，写作！");
+    EXPECT_EQ(row->syncRemote, 1);
+
     // A new launch: the server lists the article at its old version without
     // content; the text comes from the local copy.
     root_.reset();
@@ -61,7 +73,7 @@ TEST_F(PublishFlowTest, ANewArticleIsTypedSyncedAndFoundAgainAfterARestart)
     RouteHistory::instance().pushRoute(routes::creationII);
     ASSERT_TRUE(pumpUntil([&] { return editorOpenOn("101"); }));
     EXPECT_EQ(cards(), "101*");
-    EXPECT_EQ(shownText(), "Day one，写作");
+    EXPECT_EQ(shownText(), "Day one，写作！");
 }
 
 TEST_F(PublishFlowTest, AUserWithoutWorkspacesGetsTheFailurePageAndNoViewList)

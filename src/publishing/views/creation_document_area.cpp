@@ -9,6 +9,9 @@
 #include "workspace/services/document_service.h"
 #include "workspace/state/view_list_bloc.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace mofan {
 
 namespace {
@@ -44,6 +47,12 @@ CreationDocumentArea::CreationDocumentArea(AppearanceSettingsState appearance, s
     setObjectName(QStringLiteral("creationDocumentArea"));
     if (!viewList_ || !documents_)
         return;
+    // The window may be left standing when the app ends: what waits to be
+    // saved is saved as it closes or the app quits.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (saver_)
+            saver_->flush();
+    });
     QPointer<CreationDocumentArea> self(this);
     viewsSubscription_ = viewList_->listen([self](const ViewsState& state) {
         if (self)
@@ -54,6 +63,8 @@ CreationDocumentArea::CreationDocumentArea(AppearanceSettingsState appearance, s
 
 CreationDocumentArea::~CreationDocumentArea()
 {
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
     shutDown();
 }
 
@@ -61,14 +72,14 @@ void CreationDocumentArea::shutDown()
 {
     viewsSubscription_.cancel();
     ++generation_;
-    close();
+    closeDocument();
 }
 
 void CreationDocumentArea::onViews(const ViewsState& state)
 {
     if (state.views.isEmpty()) {
         if (!wantedId_.isEmpty()) {
-            close();
+            closeDocument();
             wantedId_.clear();
             ++generation_;
         }
@@ -83,7 +94,7 @@ void CreationDocumentArea::onViews(const ViewsState& state)
     }
     // A view taken off the list (deleted, published) is not edited further.
     if (!viewId_.isEmpty() && !shownListed)
-        close();
+        closeDocument();
     if (!selected) {
         // Nothing chosen yet: the newest view is.
         viewList_->add(selectEvent(state.views.first()));
@@ -109,7 +120,7 @@ QCoro::Task<> CreationDocumentArea::open(QPointer<CreationDocumentArea> self, Vi
 
 void CreationDocumentArea::show(const ViewEntity& view, EditorDocument document)
 {
-    close();
+    closeDocument();
     viewId_ = view.id;
     state_ = std::make_unique<EditorState>(std::move(document));
     EditorState* state = state_.get();
@@ -133,7 +144,7 @@ void CreationDocumentArea::show(const ViewEntity& view, EditorDocument document)
     editor_->setFocus(Qt::OtherFocusReason);
 }
 
-void CreationDocumentArea::close()
+void CreationDocumentArea::closeDocument()
 {
     transactions_.cancel();
     if (saver_) {
@@ -146,6 +157,24 @@ void CreationDocumentArea::close()
     delete editor_;
     editor_ = nullptr;
     state_.reset();
+}
+
+void CreationDocumentArea::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (watchedWindow_ == window())
+        return;
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = window();
+    watchedWindow_->installEventFilter(this);
+}
+
+bool CreationDocumentArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watchedWindow_ && event->type() == QEvent::Close && saver_)
+        saver_->flush();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CreationDocumentArea::resizeEvent(QResizeEvent* event)

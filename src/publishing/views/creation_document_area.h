@@ -46,13 +46,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onViews(const ViewsState& state);
     static QCoro::Task<> open(QPointer<CreationDocumentArea> self, ViewEntity view, int generation);
     void show(const ViewEntity& view, EditorDocument document);
     // Hands the open document's last change to its saver and drops the editor.
-    void close();
+    void closeDocument();
 
     AppearanceSettingsState appearance_;
     std::shared_ptr<ViewListBloc> viewList_;
@@ -66,6 +68,8 @@ private:
     std::unique_ptr<EditorState> state_;
     EditorWidget* editor_ = nullptr;
     std::shared_ptr<DocumentSaver> saver_;
+    // The window whose closing saves at once.
+    QPointer<QWidget> watchedWindow_;
 };
 
 } // namespace mofan

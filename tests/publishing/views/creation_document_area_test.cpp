@@ -171,21 +171,25 @@ TEST_F(CreationDocumentAreaTest, ClosingThePageOrAFailedUploadKeepsTheLatestText
     list({viewJson("1")});
     openArea("1");
     type("草稿");
-    area_.reset(); // before the delay is over
+    area_->close(); // the window closes before the delay is over
     EXPECT_EQ(stored("1"), (Texts{"paragraph:草稿服务器1"}));
+    type("稿");
+    area_.reset(); // the page goes
+    EXPECT_EQ(stored("1"), (Texts{"paragraph:草稿稿服务器1"}));
 
     // The upload is refused: the row keeps its text and stays flagged.
+    const Texts typed{"paragraph:草稿稿服务器1"};
     server_.replyJson("POST", kUpdate, refused("busy"));
     runTask(syncLocalDocuments(manager_));
     ASSERT_EQ(server_.requestCount(kUpdate), 1u);
     EXPECT_EQ(row("1")->syncRemote, 1);
-    EXPECT_EQ(stored("1"), (Texts{"paragraph:草稿服务器1"}));
+    EXPECT_EQ(stored("1"), typed);
 
     // A new page over a list that still has the server's older version opens
     // the local text.
     list({viewJson("1")});
     openArea("1");
-    EXPECT_EQ(shown(), (Texts{"paragraph:草稿服务器1"}));
+    EXPECT_EQ(shown(), typed);
 }
 
 TEST_F(CreationDocumentAreaTest, TypingIntoAViewWhoseLocalCopyIsGoneStillStoresIt)
