@@ -32,11 +32,6 @@ const Node* firstTextBlock(const Node& node)
     return nullptr;
 }
 
-ViewsEvent selectEvent(const ViewEntity& view)
-{
-    return ViewsEventUpdateView{view, ViewUpdateData{{QStringLiteral("isSelected"), true}}};
-}
-
 } // namespace
 
 CreationDocumentArea::CreationDocumentArea(AppearanceSettingsState appearance, std::shared_ptr<ViewListBloc> viewList,
@@ -97,7 +92,7 @@ void CreationDocumentArea::onViews(const ViewsState& state)
         closeDocument();
     if (!selected) {
         // Nothing chosen yet: the newest view is.
-        viewList_->add(selectEvent(state.views.first()));
+        viewList_->add(selectViewEvent(state.views.first()));
         return;
     }
     if (selected->id == wantedId_)

@@ -76,7 +76,7 @@ void PublishPage::pickWork(const ViewEntity& work)
     if (appearance_)
         appearance_->setGridView(false);
     if (auto viewList = this->viewList())
-        viewList->add(ViewsEventUpdateView{work, ViewUpdateData{{QStringLiteral("isSelected"), true}}});
+        viewList->add(selectViewEvent(work));
 }
 
 void PublishPage::rebuild()

@@ -53,11 +53,6 @@ private:
     std::function<void()> onClick_;
 };
 
-ViewsEvent selectEvent(const ViewEntity& view)
-{
-    return ViewsEventUpdateView{view, ViewUpdateData{{QStringLiteral("isSelected"), true}}};
-}
-
 } // namespace
 
 ViewListPanel::ViewListPanel(std::shared_ptr<ViewListBloc> viewList, QWidget* parent)
@@ -136,7 +131,7 @@ ViewListItem* ViewListPanel::makeCard(const ViewEntity& view)
         view,
         [viewList, view] {
             if (auto list = viewList.lock())
-                list->add(selectEvent(view));
+                list->add(selectViewEvent(view));
         },
         selected ? theme.fixedColors.viewCardSelected : theme.fixedColors.clear,
         [viewList, self = QPointer<ViewListPanel>(this)](const ViewEntity& v, QPoint at) {
