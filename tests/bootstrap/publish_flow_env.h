@@ -60,16 +60,13 @@ protected:
     {
         Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
         registry_->registerSingleton<AuthBloc>(std::make_shared<AuthBloc>());
-        auto manager = DatabaseManager::create({dir_.path(), QByteArray("0123456789abcdef0123456789abcdef01234567"),
-                                                []() -> QCoro::Task<std::optional<QString>> {
-                                                    co_return QStringLiteral("u-1");
-                                                }});
-        manager_ = manager;
-        registry_->registerSingleton<DatabaseManager>(manager);
-        registry_->registerSingleton<DocumentService>(std::make_shared<DocumentService>(manager));
-        registry_->registerFactoryParam<ViewListBloc, UserWorkspace>([this, manager](const UserWorkspace& workspace) {
+        manager_ = openDataFolder();
+        // Each lookup takes the manager of the current launch.
+        registry_->registerFactory<DatabaseManager>([this] { return manager_; });
+        registry_->registerFactory<DocumentService>([this] { return std::make_shared<DocumentService>(manager_); });
+        registry_->registerFactoryParam<ViewListBloc, UserWorkspace>([this](const UserWorkspace& workspace) {
             ++viewListsMade_;
-            return ViewListBloc::create(workspace, manager);
+            return ViewListBloc::create(workspace, manager_);
         });
         server_.replyJson("POST", kUpdate, ok(nullptr));
     }
@@ -79,6 +76,14 @@ protected:
         processPendingEvents();
         if (sync_)
             runTask(sync_->dispose());
+    }
+
+    // A database manager of its own over the test's data folder, as a new
+    // launch of the app has.
+    std::shared_ptr<DatabaseManager> openDataFolder()
+    {
+        return DatabaseManager::create({dir_.path(), QByteArray("0123456789abcdef0123456789abcdef01234567"),
+                                        []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("u-1"); }});
     }
 
     void replyProfile(Json workspaces)

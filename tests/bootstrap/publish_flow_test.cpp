@@ -62,9 +62,10 @@ TEST_F(PublishFlowTest, ANewArticleIsTypedSyncedAndFoundAgainAfterARestart)
               "Day one，写作！");
     EXPECT_EQ(row->syncRemote, 1);
 
-    // A new launch: the server lists the article at its old version without
-    // content; the text comes from the local copy.
+    // A new launch over the same data folder: the server lists the article
+    // at its old version without content; the text comes from the local copy.
     root_.reset();
+    manager_ = openDataFolder();
     processPendingEvents();
     server_.replyJson("POST", kPaginate, ok(Json{{"data", Json::array({serverView("101", "1")})}, {"has_more", false}}));
     server_.handle("POST", kView, [](const test::RecordedRequest&) { return test::Reply::json(ok(serverView("101", "1"))); });
