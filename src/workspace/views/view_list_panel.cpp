@@ -9,6 +9,7 @@
 #include "workspace/views/view_context_menu.h"
 #include "workspace/views/view_list_item.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -146,10 +147,22 @@ ViewListItem* ViewListPanel::makeCard(const ViewEntity& view)
         content_);
 }
 
+void ViewListPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The cards' colours come from the theme they were made in.
+    if (event->type() == QEvent::PaletteChange && viewList_)
+        rebuildAll(viewList_->state());
+}
+
 void ViewListPanel::rebuild(const ViewsState& state)
 {
-    if (updateInPlace(state))
-        return;
+    if (!updateInPlace(state))
+        rebuildAll(state);
+}
+
+void ViewListPanel::rebuildAll(const ViewsState& state)
+{
     // A click on a card may be what led here: the old content goes later.
     if (QWidget* old = scroll_->takeWidget()) {
         old->hide();

@@ -39,8 +39,12 @@ public:
     GeneralButton* newArticleButton() const { return newArticle_; }
     QString emptyText() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild(const ViewsState& state);
+    void rebuildAll(const ViewsState& state);
     bool updateInPlace(const ViewsState& state);
     ViewListItem* makeCard(const struct ViewEntity& view);
 

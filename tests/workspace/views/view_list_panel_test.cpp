@@ -7,6 +7,7 @@
 #include "kit/i18n/localization.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/themed_frame.h"
 #include "support/kit_test_util.h"
 #include "workspace/state/view_list_bloc.h"
 #include "workspace/views/view_context_menu.h"
@@ -235,4 +236,25 @@ TEST_F(ViewListPanelTest, ASavedDocumentRemakesOnlyItsOwnCard)
     EXPECT_EQ(after[1]->summary(), "新的正文");
     EXPECT_EQ(after[1]->view().version, "5");
     EXPECT_EQ(cards(), "1 2 3");
+}
+
+TEST_F(ViewListPanelTest, TheSelectedCardTakesTheShadeOfTheNewTheme)
+{
+    const AppTheme light = AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::light);
+    const AppTheme dark = AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark);
+    ASSERT_NE(light.fixedColors.viewCardSelected, dark.fixedColors.viewCardSelected);
+    ThemedFrame frame;
+    frame.setAppTheme(light);
+    open({viewJson("1"), viewJson("2")});
+    panel_->setParent(&frame);
+    frame.resize(200, 700);
+    mofan::test::showActive(&frame);
+    click("2");
+    EXPECT_EQ(card("2")->background(), light.fixedColors.viewCardSelected);
+
+    frame.setAppTheme(dark);
+    processPendingEvents();
+    EXPECT_EQ(card("2")->background(), dark.fixedColors.viewCardSelected);
+    EXPECT_EQ(cards(), "1 2*");
+    panel_.reset();
 }
