@@ -1,10 +1,10 @@
 #pragma once
 // The 200-pixel panel of works at the left of the creation page: the view
 // list panel of the workspace (empty without a view list).
+#include "workspace/views/view_list_panel.h"
+
 #include <QVBoxLayout>
 #include <QWidget>
-
-#include "workspace/views/view_list_panel.h"
 
 #include <memory>
 

@@ -2,7 +2,6 @@
 
 #include "core/logging/log.h"
 #include "kit/i18n/localization.h"
-#include "kit/icons/svg_icon.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
@@ -14,9 +13,6 @@
 #include "workspace/views/menu_action_row.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
