@@ -24,9 +24,6 @@ using mofan::test::runTask;
 
 namespace {
 
-const std::string kPaginate = "/api/v1/user-workspace-views-paginate";
-const std::string kView = "/api/v1/user-workspace-view";
-const std::string kUpdate = "/api/v1/update-workspace-view";
 
 class CreationDocumentAreaTest : public mofan::test::WorkspaceTestEnv {
 protected:
@@ -58,12 +55,7 @@ protected:
         processPendingEvents();
     }
 
-    void list(std::vector<Json> views)
-    {
-        server_.replyJson("POST", kPaginate, ok(Json{{"data", Json(std::move(views))}, {"has_more", false}}));
-        bloc_ = ViewListBloc::create(UserWorkspace{"ws-1", "我的空间", "ws-uuid", {}, {}, true}, manager_);
-        ASSERT_TRUE(pumpUntil([&] { return !bloc_->state().views.isEmpty(); }));
-    }
+    void list(std::vector<Json> views) { bloc_ = listViews(std::move(views)); }
 
     // An area showing the document of `id` once it is open.
     void openArea(const QString& id)

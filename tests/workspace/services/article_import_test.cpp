@@ -12,10 +12,7 @@ using mofan::test::pumpUntil;
 
 namespace {
 
-const std::string kPaginate = "/api/v1/user-workspace-views-paginate";
-const std::string kCreate = "/api/v1/create-workspace-view";
-const std::string kAddMedia = "/api/v1/user-workspace-view-add-media";
-const std::string kUpdate = "/api/v1/update-workspace-view";
+const std::string kAddMedia = WorkspaceViewApi::kAddMediaPath;
 
 using Outcome = std::shared_ptr<std::optional<ArticleImportResult>>;
 
@@ -29,9 +26,8 @@ protected:
     void SetUp() override
     {
         WorkspaceTestEnv::SetUp();
-        server_.replyJson("POST", kPaginate, ok(Json{{"data", Json::array({viewJson("1")})}, {"has_more", false}}));
-        bloc_ = ViewListBloc::create(UserWorkspace{"ws-1", "我的空间", "ws-uuid", {}, {}, true}, manager_);
-        ASSERT_TRUE(pumpUntil([&] { return !bloc_->state().views.isEmpty(); }));
+        bloc_ = listViews({viewJson("1")});
+        ASSERT_FALSE(bloc_->state().views.isEmpty());
         server_.clearRequests();
     }
 

@@ -11,21 +11,17 @@ using mofan::test::runTask;
 
 namespace {
 
-const std::string kPaginate = "/api/v1/user-workspace-views-paginate";
-const std::string kView = "/api/v1/user-workspace-view";
-const std::string kUpdate = "/api/v1/update-workspace-view";
-const std::string kAdd = ViewMediaService::kAddPath;
+const std::string kAddMedia = ViewMediaService::kAddPath;
 const std::string kUpdateMedia = ViewMediaService::kUpdatePath;
-const std::string kDelete = ViewMediaService::kDeletePath;
+const std::string kDeleteMedia = ViewMediaService::kDeletePath;
 
 class ViewMediaServiceTest : public mofan::test::WorkspaceTestEnv {
 protected:
     void SetUp() override
     {
         WorkspaceTestEnv::SetUp();
-        server_.replyJson("POST", kPaginate, ok(Json{{"data", Json::array({viewJson("5")})}, {"has_more", false}}));
-        bloc_ = ViewListBloc::create(UserWorkspace{"ws-1", "我的空间", "ws-uuid", {}, {}, true}, manager_);
-        ASSERT_TRUE(pumpUntil([&] { return !bloc_->state().views.isEmpty(); }));
+        bloc_ = listViews({viewJson("5")});
+        ASSERT_FALSE(bloc_->state().views.isEmpty());
         view_ = bloc_->state().views.first();
         item_.id = "m-9";
         server_.clearRequests();
@@ -57,10 +53,10 @@ TEST_F(ViewMediaServiceTest, EachRequestSendsItsBodyAndAnAcceptedOneRefreshesThe
          [&] { return media.updateViewMediaItem(view_, 2, qurl, item_); }},
         {"article update without item", kUpdateMedia, Json{{"id", nullptr}, {"media_url", url}, {"sort_order", 0}},
          [&] { return media.updateViewMediaItem(view_, 0, qurl, std::nullopt); }},
-        {"article delete", kDelete, Json{{"id", "m-9"}}, [&] { return media.deleteViewMediaItem(view_, item_); }},
+        {"article delete", kDeleteMedia, Json{{"id", "m-9"}}, [&] { return media.deleteViewMediaItem(view_, item_); }},
         {"video update", kUpdateMedia, Json{{"id", "m-9"}, {"media_url", url}},
          [&] { return media.updateVideoCover(view_, qurl, item_); }},
-        {"video delete", kDelete, Json{{"id", "m-9"}}, [&] { return media.deleteVideoCover(view_, item_); }},
+        {"video delete", kDeleteMedia, Json{{"id", "m-9"}}, [&] { return media.deleteVideoCover(view_, item_); }},
     };
     for (const auto& c : cases) {
         for (bool accepted : {true, false}) {
@@ -86,24 +82,24 @@ TEST_F(ViewMediaServiceTest, AddingSendsTheAddressAsAListAndGivesTheNewId)
 {
     const ViewMediaService media(bloc_);
     server_.replyJson("POST", kView, ok(viewJson("5")));
-    server_.replyJson("POST", kAdd, ok(Json::array({Json{{"id", "m-1"}}, Json{{"id", "m-2"}}})));
+    server_.replyJson("POST", kAddMedia, ok(Json::array({Json{{"id", "m-1"}}, Json{{"id", "m-2"}}})));
     EXPECT_EQ(runTask(media.addViewMediaItem(view_, 1, "https://cdn.example.com/a.png")), QString("m-1"));
-    EXPECT_EQ(server_.requestsTo(kAdd).front().json().dump(),
+    EXPECT_EQ(server_.requestsTo(kAddMedia).front().json().dump(),
               (Json{{"view_id", "5"}, {"user_workspace_id", "ws-1"}, {"media_url", Json::array({"https://cdn.example.com/a.png"})},
                     {"sort_order", 1}})
                   .dump());
 
     server_.clearRequests();
     EXPECT_EQ(runTask(media.addVideoCover(view_, "https://cdn.example.com/v.png")), QString(""));
-    EXPECT_EQ(server_.requestsTo(kAdd).front().json().dump(),
+    EXPECT_EQ(server_.requestsTo(kAddMedia).front().json().dump(),
               (Json{{"user_workspace_id", "ws-1"}, {"view_id", "5"},
                     {"media_url", Json::array({"https://cdn.example.com/v.png"})}})
                   .dump());
 
     // An accepted reply without an entry gives no id; a refusal neither.
-    server_.replyJson("POST", kAdd, ok(Json::array()));
+    server_.replyJson("POST", kAddMedia, ok(Json::array()));
     EXPECT_FALSE(runTask(media.addViewMediaItem(view_, 0, "https://cdn.example.com/b.png")));
-    server_.replyJson("POST", kAdd, refused("no"));
+    server_.replyJson("POST", kAddMedia, refused("no"));
     EXPECT_FALSE(runTask(media.addViewMediaItem(view_, 0, "https://cdn.example.com/b.png")));
     EXPECT_FALSE(runTask(media.addVideoCover(view_, "https://cdn.example.com/b.png")));
 }

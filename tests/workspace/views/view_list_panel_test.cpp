@@ -22,10 +22,6 @@ using mofan::test::pumpUntil;
 
 namespace {
 
-const std::string kPaginate = "/api/v1/user-workspace-views-paginate";
-const std::string kCreate = "/api/v1/create-workspace-view";
-const std::string kCopy = "/api/v1/copy-workspace-view";
-const std::string kDelete = "/api/v1/delete-workspace-view";
 
 class ViewListPanelTest : public mofan::test::WorkspaceTestEnv {
 protected:
@@ -42,8 +38,7 @@ protected:
 
     void open(std::vector<Json> views, bool hasMore = false)
     {
-        server_.replyJson("POST", kPaginate, page(std::move(views), hasMore));
-        bloc_ = ViewListBloc::create(UserWorkspace{"ws-1", "我的空间", "ws-uuid", {}, {}, true}, manager_);
+        bloc_ = listViews(std::move(views), hasMore);
         panel_ = std::make_unique<ViewListPanel>(bloc_);
         panel_->resize(200, 700);
         mofan::test::showActive(panel_.get());
