@@ -61,6 +61,7 @@ struct FixedColors {
     QColor viewMenuText;
     QColor viewGridBorder;
     QColor viewVideoMark; // invalid in dark mode: the primary colour serves
+    QColor newDocumentFill; // the sidebar's new-document buttons
 
     // Scrims.
     QColor dialogBarrier;

@@ -73,7 +73,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const AppTheme& theme = themeOf(this);
         const QPainterPath shape = roundedPath(QRectF(rect()), corners_, NewDocumentButtons::kRadius);
-        p.fillPath(shape, theme.appColors.input);
+        p.fillPath(shape, theme.fixedColors.newDocumentFill);
         if (hovered_)
             p.fillPath(shape, theme.fixedColors.navHovered);
     }
