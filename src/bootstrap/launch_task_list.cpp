@@ -5,7 +5,7 @@
 #include "bootstrap/app_holders.h"
 #include "bootstrap/main_frame_parts.h"
 #include "files/views/my_files_page.h"
-#include "publishing/views/creation_page.h"
+#include "publishing/views/publish_page.h"
 #include "shell/main_frame/main_frame.h"
 #include "core/launch/article_sync_task.h"
 #include "core/launch/connectivity_task.h"
@@ -27,6 +27,7 @@
 #include "signin/views/sign_in_pages.h"
 #include "topics/views/hot_topic_pages.h"
 #include "virtual_humans/views/virtual_human_pages.h"
+#include "workspace/services/document_service.h"
 
 namespace mofan {
 
@@ -45,8 +46,10 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     ServiceRegistry* registry = context.registry;
     options.router.profileAvailable = [registry] { return profileAvailable(registry->get<UserRepository>()); };
     addSignInPages(options.router.pages);
-    options.router.pages.insert(routes::creationII, [](const RouteExtra&) -> QWidget* {
-        return new CreationPage(RootView::of(nullptr)->appearanceSettings());
+    options.router.pages.insert(routes::creationII, [registry](const RouteExtra&) -> QWidget* {
+        PublishPageServices services;
+        services.documents = registry->get<DocumentService>();
+        return new PublishPage(RootView::of(nullptr)->appearanceSettings(), std::move(services));
     });
     options.router.pages.insert(routes::files, [](const RouteExtra&) -> QWidget* { return new MyFilesPage(); });
     addVirtualHumanPages(options.router.pages);

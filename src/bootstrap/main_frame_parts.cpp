@@ -15,6 +15,7 @@
 #include "topics/state/index_bloc.h"
 #include "workspace/models/chosen_workspace.h"
 #include "workspace/state/view_list_bloc.h"
+#include "workspace/views/new_document_buttons.h"
 
 namespace mofan {
 
@@ -86,6 +87,7 @@ MainFrame* buildMainFrame(QWidget* content, ServiceRegistry& registry)
             return home ? home->holders().read<NotificationCubit>() : nullptr;
         });
     };
+    options.newDocumentPanel = []() -> QWidget* { return new NewDocumentButtons(); };
     options.deleteSelectedView = [](MainFrame& frame) {
         if (auto viewList = frame.holders().read<ViewListBloc>())
             deleteSelectedView(*viewList);

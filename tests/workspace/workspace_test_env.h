@@ -10,6 +10,8 @@
 #include "support/async.h"
 #include "support/scoped_settings.h"
 #include "support/test_server.h"
+#include "workspace/services/workspace_view_api.h"
+#include "workspace/state/view_list_bloc.h"
 
 #include <QTemporaryDir>
 
@@ -31,6 +33,27 @@ protected:
         settings_->setBaseUrl(server_.baseUrl());
         manager_ = DatabaseManager::create({dir_.path(), QByteArray(kKeySuffix), [] { return signedInUser(); }});
         database_ = runTask(manager_->openForCurrentUser());
+    }
+
+    // The server paths of views.
+    static inline const std::string kPaginate = WorkspaceViewApi::kPaginatePath;
+    static inline const std::string kCreate = WorkspaceViewApi::kCreatePath;
+    static inline const std::string kCopy = WorkspaceViewApi::kCopyPath;
+    static inline const std::string kDelete = WorkspaceViewApi::kDeletePath;
+    static inline const std::string kView = WorkspaceViewApi::kViewPath;
+    static inline const std::string kUpdate = WorkspaceViewApi::kUpdatePath;
+
+    static UserWorkspace testWorkspace() { return UserWorkspace{"ws-1", "我的空间", "ws-uuid", {}, {}, true}; }
+
+    // A view list of the test's database that has listed `views` as its
+    // first page.
+    std::shared_ptr<ViewListBloc> listViews(std::vector<Json> views, bool hasMore = false)
+    {
+        server_.replyJson("POST", kPaginate, ok(Json{{"data", Json(std::move(views))}, {"has_more", hasMore}}));
+        auto bloc = ViewListBloc::create(testWorkspace(), manager_);
+        // The first page's handler keeps the bloc alive until it has emitted.
+        EXPECT_TRUE(pumpUntil([&] { return bloc.use_count() == 1; }));
+        return bloc;
     }
 
     DocumentEntityDao& dao() { return database_->documentEntityDao(); }

@@ -15,6 +15,7 @@ inline constexpr int kArrowBackIosNew = 61059;
 inline constexpr int kArrowForwardIos = 61068;
 inline constexpr int kExpandMore = 61757;
 inline constexpr int kChevronRight = 63533;
+inline constexpr int kArrowDropDown = 0xE098;
 // arrow_forward_ios under its older code point, as the user menu names it.
 inline constexpr int kMenuChevron = 57500;
 inline constexpr int kEdit = 0xE21A;

@@ -89,6 +89,11 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.navSelected = dark ? withOpacity(Qt::black, 0.2) : withOpacity(QColor(kGrey500), 0.2);
     c.navHovered = dark ? withOpacity(Qt::black, 0.4) : withOpacity(QColor(kGrey500), 0.1);
     c.toggleOff = QColor(kGrey500);
+    c.viewCardSelected = withOpacity(Qt::black, dark ? 0.3 : 0.1);
+    c.viewMenuText = dark ? QColor(kGrey300) : QColor(kGrey800);
+    c.viewGridBorder = withOpacity(QColor(kGrey500), dark ? 0.3 : 0.15);
+    c.viewVideoMark = dark ? QColor() : QColor(Qt::black);
+    c.newDocumentFill = dark ? QColor(0xFF3A3A3E) : QColor(kGrey200);
     c.arrowDisabled = withOpacity(QColor(kGrey500), 0.4);
     c.linkChip = QColor(0xFF6B7280);
 

@@ -58,6 +58,14 @@ struct FixedColors {
     QColor arrowDisabled;
     QColor linkChip; // the link chip's label; its fill and border are this grey, faded
 
+    // Workspace documents: the selected card of the list, the labels of the
+    // card menu, the border of an unselected grid card and the video mark.
+    QColor viewCardSelected;
+    QColor viewMenuText;
+    QColor viewGridBorder;
+    QColor viewVideoMark; // invalid in dark mode: the primary colour serves
+    QColor newDocumentFill; // the sidebar's new-document buttons
+
     // Scrims.
     QColor dialogBarrier;
     QColor cropShade;

@@ -4,6 +4,19 @@
 
 namespace mofan {
 
+namespace {
+
+void appendPlainText(const Node& node, QString& out)
+{
+    out += node.plainText();
+    if (node.type() == QLatin1String("table"))
+        return;
+    for (const auto& child : node.children())
+        appendPlainText(*child, out);
+}
+
+} // namespace
+
 QString documentText(const EditorDocument& document)
 {
     return jsonToText(writeEditorDocument(document));
@@ -17,6 +30,20 @@ QString blankDocumentText()
 QString rewrittenDocumentText(const QString& content)
 {
     return documentText(readEditorDocumentText(content.toStdString()));
+}
+
+QString documentPlainText(const QString& content)
+{
+    if (content.isEmpty())
+        return {};
+    try {
+        const EditorDocument document = readEditorDocumentText(content.toStdString());
+        QString text;
+        appendPlainText(document.root(), text);
+        return text;
+    } catch (...) {
+        return {};
+    }
 }
 
 } // namespace mofan

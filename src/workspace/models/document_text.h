@@ -17,4 +17,9 @@ QString blankDocumentText();
 // document's own shape. Throws DocumentFormatError when it is no document.
 QString rewrittenDocumentText(const QString& content);
 
+// The plain texts of the document's blocks from first to last, without the
+// cells of tables, joined without separators; "" for a text that is no
+// document.
+QString documentPlainText(const QString& content);
+
 } // namespace mofan

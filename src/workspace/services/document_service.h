@@ -54,8 +54,10 @@ public:
     // (the latter is logged).
     static std::optional<EditorDocument> documentFromRow(const DocumentEntity& row);
 
-private:
+    // saveDocument for a document already written out as its JSON text.
     QCoro::Task<Result<bool>> saveDocumentText(QString text, ViewEntity view);
+
+private:
 
     std::shared_ptr<DatabaseManager> databaseManager_;
 };

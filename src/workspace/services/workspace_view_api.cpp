@@ -64,4 +64,24 @@ QCoro::Task<Result<ApiResult>> WorkspaceViewApi::renameView(QString viewId, QStr
     return post(QString::fromLatin1(kUpdatePath), std::move(body));
 }
 
+QCoro::Task<Result<ApiResult>> WorkspaceViewApi::updateCoverType(QString viewId, int coverType) const
+{
+    Json body = viewIdBody(viewId);
+    body["cover_type"] = coverType;
+    return post(QString::fromLatin1(kUpdatePath), std::move(body));
+}
+
+QCoro::Task<Result<ApiResult>> WorkspaceViewApi::addMedia(QString viewId, QString workspaceId, QStringList urls,
+                                                          int sortOrder) const
+{
+    Json body = viewIdBody(viewId);
+    body["user_workspace_id"] = jsonText(workspaceId);
+    Json list = Json::array();
+    for (const QString& url : urls)
+        list.push_back(jsonText(url));
+    body["media_url"] = std::move(list);
+    body["sort_order"] = sortOrder;
+    return post(QString::fromLatin1(kAddMediaPath), std::move(body));
+}
+
 } // namespace mofan

@@ -7,6 +7,7 @@
 #include "records/maybe.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -22,6 +23,7 @@ public:
     static constexpr const char* kDeletePath = "/api/v1/delete-workspace-view";
     static constexpr const char* kViewPath = "/api/v1/user-workspace-view";
     static constexpr const char* kUpdatePath = "/api/v1/update-workspace-view";
+    static constexpr const char* kAddMediaPath = "/api/v1/user-workspace-view-add-media";
 
     // {"user_workspace_id", "before_id", "limit"}; data {"data": [view], "has_more"}.
     QCoro::Task<Result<ApiResult>> paginate(QString workspaceId, std::int64_t beforeId, int limit) const;
@@ -37,7 +39,13 @@ public:
     // {"view_id", "name"}
     QCoro::Task<Result<ApiResult>> renameView(QString viewId, QString name) const;
 
-private:
+    // {"view_id", "cover_type"}
+    QCoro::Task<Result<ApiResult>> updateCoverType(QString viewId, int coverType) const;
+    // {"view_id", "user_workspace_id", "media_url": [urls], "sort_order"}
+    QCoro::Task<Result<ApiResult>> addMedia(QString viewId, QString workspaceId, QStringList urls,
+                                            int sortOrder) const;
+
+    // Any other request on views: `body` posted to `path`.
     static QCoro::Task<Result<ApiResult>> post(QString path, Json body);
 };
 

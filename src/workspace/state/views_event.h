@@ -49,6 +49,12 @@ struct ViewsEventUpdateView {
 };
 MOFAN_RECORD_NAMED(ViewsEventUpdateView, "ViewsEvent.updateView", viewEntity, data)
 
+// The update that selects `view` (a card tap, a pick in the grid).
+inline ViewsEventUpdateView selectViewEvent(const ViewEntity& view)
+{
+    return ViewsEventUpdateView{view, ViewUpdateData{{QStringLiteral("isSelected"), true}}};
+}
+
 // Drops a published view from the list and its local copy, without a request.
 struct ViewsEventClearAfterPublished {
     ViewEntity viewEntity;

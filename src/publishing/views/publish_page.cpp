@@ -1,4 +1,4 @@
-#include "publishing/views/creation_page.h"
+#include "publishing/views/publish_page.h"
 
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
@@ -35,13 +35,13 @@ protected:
 
 } // namespace
 
-CreationPage::CreationPage(std::shared_ptr<AppearanceSettingsCubit> appearance, ViewListLookup viewList,
-                           QWidget* parent)
-    : QWidget(parent), appearance_(std::move(appearance)), viewList_(std::move(viewList)),
+PublishPage::PublishPage(std::shared_ptr<AppearanceSettingsCubit> appearance, PublishPageServices services,
+                         QWidget* parent)
+    : QWidget(parent), appearance_(std::move(appearance)), services_(std::move(services)),
       publish_(std::make_shared<PublishIIBloc>())
 {
     publish_->add(PublishIIEventInitial{});
-    QPointer<CreationPage> self(this);
+    QPointer<PublishPage> self(this);
     publishSubscription_ = publish_->listen([self](const PublishIIState&) {
         if (self)
             self->rebuild();
@@ -55,28 +55,44 @@ CreationPage::CreationPage(std::shared_ptr<AppearanceSettingsCubit> appearance, 
     rebuild();
 }
 
-CreationPage::~CreationPage()
+PublishPage::~PublishPage()
 {
     publishSubscription_.cancel();
     appearanceSubscription_.cancel();
     publish_->close();
 }
 
-void CreationPage::pickWork(const ViewEntity& work)
+std::shared_ptr<ViewListBloc> PublishPage::viewList() const
+{
+    if (services_.viewList)
+        return services_.viewList();
+    if (MainFrame* frame = MainFrame::of(this))
+        return frame->holders().read<ViewListBloc>();
+    return nullptr;
+}
+
+void PublishPage::pickWork(const ViewEntity& work)
 {
     if (appearance_)
         appearance_->setGridView(false);
-    std::shared_ptr<ViewListBloc> viewList;
-    if (viewList_)
-        viewList = viewList_();
-    else if (MainFrame* frame = MainFrame::of(this))
-        viewList = frame->holders().read<ViewListBloc>();
-    if (viewList)
-        viewList->add(ViewsEventUpdateView{work, ViewUpdateData{{QStringLiteral("isSelected"), true}}});
+    if (auto viewList = this->viewList())
+        viewList->add(selectViewEvent(work));
 }
 
-void CreationPage::rebuild()
+void PublishPage::rebuild()
 {
+    const std::shared_ptr<ViewListBloc> views = viewList();
+    const PublishIIState& publishing = publish_->state();
+    const AppearanceSettingsState appearance = appearance_ ? appearance_->state() : AppearanceSettingsState{};
+    // Only a change of what the page shows builds it anew: the open editor
+    // stays through theme and sidebar changes.
+    const int layout = (publishing.showPublishView ? 1 : 0) | (appearance.isGridView ? 2 : 0)
+        | (appearance.isLeftPanelExpanded ? 4 : 0) | (views ? 8 : 0);
+    if (shown_ && layout == layout_ && !publishing.showPublishView)
+        return;
+    layout_ = layout;
+    if (auto* area = qobject_cast<CreationDocumentArea*>(area_))
+        area->shutDown();
     for (QWidget* old : {shown_, panel_, line_, area_})
         if (old) {
             old->hide();
@@ -84,25 +100,24 @@ void CreationPage::rebuild()
         }
     shown_ = panel_ = line_ = area_ = nullptr;
 
-    const PublishIIState& publishing = publish_->state();
-    const AppearanceSettingsState appearance = appearance_ ? appearance_->state() : AppearanceSettingsState{};
+    builtWithoutList_ = !views;
     if (publishing.showPublishView) {
         shown_ = new PublishView(publishing.publishData, this);
     } else if (appearance.isGridView) {
-        QPointer<CreationPage> self(this);
+        QPointer<PublishPage> self(this);
         shown_ = new WorksListView(
             [self](const ViewEntity& work) {
                 if (self)
                     self->pickWork(work);
             },
-            this);
+            views, this);
     } else {
         if (appearance.isLeftPanelExpanded) {
-            panel_ = new WorksPanel(this);
+            panel_ = new WorksPanel(views, this);
             line_ = new PanelLine;
             line_->setParent(this);
         }
-        area_ = new CreationDocumentArea(appearance, this);
+        area_ = new CreationDocumentArea(appearance, views, services_.documents, this);
         shown_ = area_;
     }
     for (QWidget* w : {shown_, panel_, line_, area_})
@@ -111,7 +126,7 @@ void CreationPage::rebuild()
     place();
 }
 
-void CreationPage::place()
+void PublishPage::place()
 {
     if (shown_ && shown_ != area_)
         shown_->setGeometry(rect());
@@ -126,7 +141,16 @@ void CreationPage::place()
         area_->setGeometry(left, 0, std::max(0, width() - left), height());
 }
 
-void CreationPage::resizeEvent(QResizeEvent* event)
+void PublishPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Made before the router placed it in the main frame: now it can reach
+    // the frame's view list.
+    if (builtWithoutList_ && viewList())
+        rebuild();
+}
+
+void PublishPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     place();

@@ -1,17 +1,19 @@
-// The creation page's frame: which view fills it after the appearance flags,
+// The publish page's frame: which view fills it after the appearance flags,
 // and a work picked in the grid.
 #include "core/storage/preferences_key_value_store.h"
 #include "kit/i18n/localization.h"
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/creation_document_area.h"
-#include "publishing/views/creation_page.h"
+#include "publishing/views/publish_page.h"
 #include "publishing/views/works_list_view.h"
 #include "publishing/views/works_panel.h"
 #include "shell/appearance/appearance_settings_cubit.h"
+#include "core/clock/fake_clock.h"
 #include "support/async.h"
 #include "workspace/state/view_list_bloc.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace mofan;
@@ -25,11 +27,14 @@ public:
     RecordingViewList() : ViewListBloc(UserWorkspace{"1", "默认", "w-1", {}, {}, {}}, nullptr)
     {
         on<ViewsEventUpdateView>([this](const ViewsEventUpdateView& e) { updates.push_back(e); });
+        on<ViewsEventLoadViews>([this](const ViewsEventLoadViews&) { ++pageLoads; });
     }
+    void list(QList<ViewEntity> views, bool hasMore) { emit(ViewsState{std::move(views), hasMore}); }
     std::vector<ViewsEventUpdateView> updates;
+    int pageLoads = 0;
 };
 
-class CreationPageTest : public ::testing::Test {
+class PublishPageTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     Localization localization;
@@ -38,10 +43,12 @@ protected:
         std::make_shared<PreferencesKeyValueStore>(dir.filePath("prefs.json")), localization);
     std::shared_ptr<RecordingViewList> viewList = std::make_shared<RecordingViewList>();
 
-    std::unique_ptr<CreationPage> makePage()
+    std::unique_ptr<PublishPage> makePage()
     {
         auto list = viewList;
-        auto page = std::make_unique<CreationPage>(appearance, [list] { return list; });
+        PublishPageServices services;
+        services.viewList = [list] { return list; };
+        auto page = std::make_unique<PublishPage>(appearance, std::move(services));
         page->resize(1000, 700);
         page->show();
         processPendingEvents();
@@ -51,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(CreationPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
+TEST_F(PublishPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
 {
     auto page = makePage();
     EXPECT_FALSE(page->publishBloc()->isClosed());
@@ -71,7 +78,7 @@ TEST_F(CreationPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
     EXPECT_FALSE(static_cast<CreationDocumentArea*>(page->documentArea())->appearance().isLeftPanelExpanded);
 }
 
-TEST_F(CreationPageTest, PickingAWorkInTheGridGoesBackToThePanelsAndSelectsIt)
+TEST_F(PublishPageTest, PickingAWorkInTheGridGoesBackToThePanelsAndSelectsIt)
 {
     auto page = makePage();
     appearance->setGridView(true);
@@ -91,4 +98,38 @@ TEST_F(CreationPageTest, PickingAWorkInTheGridGoesBackToThePanelsAndSelectsIt)
     EXPECT_EQ(viewList->updates.front().viewEntity.id, "42");
     EXPECT_EQ(viewList->updates.front().data, (ViewUpdateData{{QStringLiteral("isSelected"), true}}));
     EXPECT_TRUE(page->documentArea());
+}
+
+TEST_F(PublishPageTest, TheGridGroupsTheViewsByTheDayTheyWereMade)
+{
+    auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2024, 5, 13), QTime(10, 0)));
+    Clock::setInstance(clock);
+    const auto made = [](const char* name, const char* time) {
+        ViewEntity view;
+        view.id = QString::fromUtf8(name);
+        view.name = QString::fromUtf8(name);
+        view.createTime = QString::fromUtf8(time);
+        return view;
+    };
+    viewList->list({made("今日稿", "2024/05/13 09:00"), made("周一稿", "2024-05-06 10:00:00"),
+                    made("冬稿", "2023-12-01 08:00")},
+                   true);
+    auto page = makePage();
+    appearance->setGridView(true);
+    processPendingEvents();
+    auto* grid = qobject_cast<WorksListView*>(page->shownView());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->headings(), (QStringList{"今天", "过去30天", "2023"}));
+    EXPECT_EQ(grid->namesUnder("过去30天"), QStringList{"周一稿"});
+    ASSERT_TRUE(grid->loadMoreButton());
+    QTest::mouseClick(grid->loadMoreButton(), Qt::LeftButton);
+    processPendingEvents();
+    EXPECT_EQ(viewList->pageLoads, 1);
+
+    viewList->list({}, false);
+    processPendingEvents();
+    EXPECT_TRUE(grid->headings().isEmpty());
+    EXPECT_FALSE(grid->loadMoreButton());
+    page.reset();
+    Clock::setInstance(nullptr);
 }

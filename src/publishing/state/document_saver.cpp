@@ -1,0 +1,97 @@
+#include "publishing/state/document_saver.h"
+
+#include "core/clock/clock.h"
+#include "core/logging/log.h"
+#include "core/state/run_detached.h"
+#include "records/value.h"
+#include "workspace/services/document_service.h"
+#include "workspace/state/view_list_bloc.h"
+
+#include <exception>
+
+namespace mofan {
+
+namespace {
+
+// Built outside the coroutine: GCC 12 can lose braced aggregates made in one.
+ViewsEvent documentUpdate(const ViewEntity& view, const DocumentEntity& row)
+{
+    return ViewsEventUpdateView{view, ViewUpdateData{{QStringLiteral("document"), row}}};
+}
+
+ViewEntity savedView(const ViewEntity& view, const DocumentEntity& row, const QString& text)
+{
+    ViewEntity copy = view;
+    copy.version = row.version;
+    copy.name = row.name;
+    copy.content = text;
+    return copy;
+}
+
+} // namespace
+
+DocumentSaver::DocumentSaver(ViewEntity view, std::shared_ptr<DocumentService> documents,
+                             std::shared_ptr<ViewListBloc> viewList, Snapshot snapshot, Clock& clock)
+    : view_(std::move(view)), documents_(std::move(documents)), viewList_(std::move(viewList)),
+      snapshot_(std::move(snapshot)), clock_(clock)
+{
+}
+
+void DocumentSaver::changed()
+{
+    dirty_ = true;
+    if (delay_.isActive())
+        return;
+    std::weak_ptr<DocumentSaver> weak = weak_from_this();
+    delay_ = clock_.singleShot(kSaveDelayMs, [weak] {
+        if (auto self = weak.lock())
+            self->flush();
+    });
+}
+
+void DocumentSaver::flush()
+{
+    delay_.cancel();
+    if (dirty_ && !saving_)
+        runDetached(run(shared_from_this()));
+}
+
+void DocumentSaver::release(QString finalText)
+{
+    snapshot_ = [finalText] { return finalText; };
+    flush();
+}
+
+QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)
+{
+    self->saving_ = true;
+    while (self->dirty_) {
+        self->dirty_ = false;
+        const QString text = self->snapshot_();
+        const ViewEntity view = self->view_;
+        try {
+            const Result<DocumentEntity> row = co_await self->documents_->loadLocalDocument(view.id);
+            DocumentEntity base;
+            if (row.isLeft()) {
+                // Without a local copy the text is still kept: it is stored
+                // after the view's own version.
+                logDebug(QStringLiteral("【无法读取本地 DB 数据】") + toString(view));
+                base = view.documentRow(text, 1);
+            } else {
+                base = row.value();
+            }
+            const ViewEntity saved = savedView(view, base, text);
+            const DocumentEntity listed = base.copyWith(text);
+            const Result<bool> result = co_await self->documents_->saveDocumentText(text, saved);
+            if (result.isLeft())
+                continue;
+            if (self->viewList_ && !self->viewList_->isClosed())
+                self->viewList_->add(documentUpdate(saved, listed));
+        } catch (const std::exception& e) {
+            logError(QStringLiteral("Saving the document failed: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    self->saving_ = false;
+}
+
+} // namespace mofan

@@ -1,0 +1,63 @@
+#pragma once
+// Keeps the local copy of the open document in step with the editor: after
+// each change it reads the view's row, saves the editor's latest text as the
+// next version (flagged for the article sync) and hands the saved row to the
+// view list; a view without a local row is stored after its own version
+// rather than dropped. Writing a large document out at every key would slow
+// typing, so a change is saved 300 ms after it at the latest, together with
+// the changes that follow it in that time. One save runs at a time; changes
+// made while it runs are saved by one more round with the text as it is then,
+// so the last change always reaches the table. The editor may go first: it
+// leaves its final text, which is saved at once, and the saver finishes on
+// its own.
+#include "workspace/models/view_entity.h"
+
+#include "core/clock/timer_handle.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+namespace mofan {
+
+class Clock;
+class DocumentService;
+class ViewListBloc;
+
+class DocumentSaver : public std::enable_shared_from_this<DocumentSaver> {
+public:
+    // The document's current JSON text, written out when a save starts.
+    using Snapshot = std::function<QString()>;
+
+    static constexpr qint64 kSaveDelayMs = 300;
+
+    DocumentSaver(ViewEntity view, std::shared_ptr<DocumentService> documents, std::shared_ptr<ViewListBloc> viewList,
+                  Snapshot snapshot, Clock& clock);
+
+    const ViewEntity& view() const { return view_; }
+    // The document changed: saves it within the delay.
+    void changed();
+    // Saves a change not yet saved now.
+    void flush();
+    // The editor goes: a change not yet saved is saved now with `finalText`.
+    void release(QString finalText);
+    bool hasUnsavedChange() const { return dirty_; }
+    bool isSaving() const { return saving_; }
+
+private:
+    static QCoro::Task<> run(std::shared_ptr<DocumentSaver> self);
+
+    ViewEntity view_;
+    std::shared_ptr<DocumentService> documents_;
+    std::shared_ptr<ViewListBloc> viewList_;
+    Snapshot snapshot_;
+    Clock& clock_;
+    TimerHandle delay_;
+    bool dirty_ = false;
+    bool saving_ = false;
+};
+
+} // namespace mofan

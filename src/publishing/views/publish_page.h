@@ -1,0 +1,69 @@
+#pragma once
+// The publish page of "/creationII": provides the publishing state holder and
+// shows, after its state and the appearance flags, the publish view, the
+// works grid (views grouped by date), or the works panel (the view list, 200
+// wide, with a 1-pixel line at its right) beside the document area holding
+// the editor of the selected view.
+#include "records/broadcast.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace mofan {
+
+class AppearanceSettingsCubit;
+class DocumentService;
+class PublishIIBloc;
+class ViewListBloc;
+struct ViewEntity;
+
+struct PublishPageServices {
+    // The main frame's view list unless given.
+    std::function<std::shared_ptr<ViewListBloc>()> viewList;
+    // Opens and saves documents; without it the document area stays empty.
+    std::shared_ptr<DocumentService> documents;
+};
+
+class PublishPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPanelWidth = 200;
+
+    explicit PublishPage(std::shared_ptr<AppearanceSettingsCubit> appearance, PublishPageServices services = {},
+                         QWidget* parent = nullptr);
+    ~PublishPage() override;
+
+    std::shared_ptr<PublishIIBloc> publishBloc() const { return publish_; }
+    // What fills the page now (for tests).
+    QWidget* shownView() const { return shown_; }
+    QWidget* worksPanel() const { return panel_; }
+    QWidget* panelLine() const { return line_; }
+    QWidget* documentArea() const { return area_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+    void place();
+    void pickWork(const ViewEntity& work);
+    std::shared_ptr<ViewListBloc> viewList() const;
+
+    std::shared_ptr<AppearanceSettingsCubit> appearance_;
+    PublishPageServices services_;
+    std::shared_ptr<PublishIIBloc> publish_;
+    Subscription appearanceSubscription_;
+    Subscription publishSubscription_;
+    QWidget* shown_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QWidget* line_ = nullptr;
+    QWidget* area_ = nullptr;
+    // The frame's view list was not reachable yet when the page was built.
+    bool builtWithoutList_ = false;
+    int layout_ = -1;
+};
+
+} // namespace mofan

@@ -1,0 +1,118 @@
+#include "workspace/services/view_media_service.h"
+
+#include "records/json_read.h"
+#include "workspace/services/workspace_view_api.h"
+#include "workspace/state/view_list_bloc.h"
+
+#include <exception>
+
+namespace mofan {
+
+namespace {
+
+Json urlList(const QString& url)
+{
+    return Json::array({jsonText(url)});
+}
+
+Json itemIdBody(const ViewMedia& item)
+{
+    Json body = Json::object();
+    body["id"] = jsonText(item.id);
+    return body;
+}
+
+} // namespace
+
+ViewMediaService::ViewMediaService(std::shared_ptr<ViewListBloc> viewList) : viewList_(std::move(viewList)) {}
+
+QCoro::Task<std::optional<ApiResult>> ViewMediaService::send(QString path, Json body, ViewEntity view) const
+{
+    auto viewList = viewList_;
+    try {
+        const Result<ApiResult> reply = co_await WorkspaceViewApi::post(path, std::move(body));
+        if (reply.isLeft())
+            co_return std::nullopt;
+        if (viewList && !viewList->isClosed())
+            viewList->add(ViewsEventRefreshView{view});
+        co_return reply.value();
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<bool> ViewMediaService::updateViewCoverType(ViewEntity view, CoverType type) const
+{
+    Json body = Json::object();
+    body["view_id"] = jsonText(view.id);
+    body["cover_type"] = coverTypeNumber(type);
+    const auto reply = co_await send(QString::fromLatin1(WorkspaceViewApi::kUpdatePath), std::move(body), view);
+    co_return reply.has_value();
+}
+
+QCoro::Task<std::optional<QString>> ViewMediaService::addViewMediaItem(ViewEntity view, int position,
+                                                                       QString url) const
+{
+    Json body = Json::object();
+    body["view_id"] = jsonText(view.id);
+    body["user_workspace_id"] = jsonText(view.userWorkspaceID);
+    body["media_url"] = urlList(url);
+    body["sort_order"] = position;
+    const auto reply = co_await send(QString::fromLatin1(kAddPath), std::move(body), view);
+    if (!reply)
+        co_return std::nullopt;
+    const Json data = reply->data.valueOr(Json());
+    if (!data.is_array() || data.empty() || !data.front().is_object())
+        co_return std::nullopt;
+    const Json* id = data.front().contains("id") ? &data.front()["id"] : nullptr;
+    if (!id || !(id->is_string() || id->is_number_integer()))
+        co_return std::nullopt;
+    const QString text = id->is_string() ? QString::fromStdString(id->get<std::string>())
+                                         : QString::number(id->get<std::int64_t>());
+    co_return text;
+}
+
+QCoro::Task<bool> ViewMediaService::updateViewMediaItem(ViewEntity view, int position, QString url,
+                                                        std::optional<ViewMedia> item) const
+{
+    Json body = Json::object();
+    body["id"] = item ? jsonText(item->id) : Json(nullptr);
+    body["media_url"] = jsonText(url);
+    body["sort_order"] = position;
+    const auto reply = co_await send(QString::fromLatin1(kUpdatePath), std::move(body), view);
+    co_return reply.has_value();
+}
+
+QCoro::Task<bool> ViewMediaService::deleteViewMediaItem(ViewEntity view, ViewMedia item) const
+{
+    const auto reply = co_await send(QString::fromLatin1(kDeletePath), itemIdBody(item), view);
+    co_return reply.has_value();
+}
+
+QCoro::Task<std::optional<QString>> ViewMediaService::addVideoCover(ViewEntity view, QString url) const
+{
+    Json body = Json::object();
+    body["user_workspace_id"] = jsonText(view.userWorkspaceID);
+    body["view_id"] = jsonText(view.id);
+    body["media_url"] = urlList(url);
+    const auto reply = co_await send(QString::fromLatin1(kAddPath), std::move(body), view);
+    if (!reply)
+        co_return std::nullopt;
+    co_return QString();
+}
+
+QCoro::Task<bool> ViewMediaService::updateVideoCover(ViewEntity view, QString url, ViewMedia item) const
+{
+    Json body = itemIdBody(item);
+    body["media_url"] = jsonText(url);
+    const auto reply = co_await send(QString::fromLatin1(kUpdatePath), std::move(body), view);
+    co_return reply.has_value();
+}
+
+QCoro::Task<bool> ViewMediaService::deleteVideoCover(ViewEntity view, ViewMedia item) const
+{
+    const auto reply = co_await send(QString::fromLatin1(kDeletePath), itemIdBody(item), view);
+    co_return reply.has_value();
+}
+
+} // namespace mofan

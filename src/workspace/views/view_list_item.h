@@ -1,0 +1,61 @@
+#pragma once
+// One document in the view list panel: 115 high, as wide as the panel, 8 of
+// inner space, filled with the given background. From the top: the name (16,
+// bold), the plain text of the document and the creation time as the server
+// wrote it (12), each one line cut with an ellipsis. A video shows a small
+// play mark near the bottom right. A click runs the card's action; a right
+// click asks for the action menu at the pointer.
+#include "workspace/models/view_entity.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+namespace mofan {
+
+class ViewListItem : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 115;
+    static constexpr int kPadding = 8;
+    static constexpr int kNameSize = 16;
+    static constexpr int kTimeSize = 12;
+    static constexpr int kPlayIconSize = 16;
+    static constexpr int kPlayIconTop = 90;
+    static constexpr int kPlayIconRight = 14;
+
+    using OnMenu = std::function<void(const ViewEntity& view, QPoint globalPos)>;
+
+    ViewListItem(ViewEntity view, std::function<void()> onClick, QColor background, OnMenu onMenu = {},
+                 QWidget* parent = nullptr);
+
+    const ViewEntity& view() const { return view_; }
+    QColor background() const { return background_; }
+    QString name() const { return view_.name; }
+    QString summary() const { return summary_; }
+    QString timeText() const { return view_.createTime; }
+    bool showsPlayIcon() const { return playIcon_ != nullptr; }
+
+    QSize sizeHint() const override { return {200, kHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void placePlayIcon();
+
+    ViewEntity view_;
+    std::function<void()> onClick_;
+    QColor background_;
+    OnMenu onMenu_;
+    QString summary_;
+    class SvgIcon* playIcon_ = nullptr;
+    bool pressed_ = false;
+};
+
+} // namespace mofan

@@ -1,0 +1,125 @@
+// Renders the publish page of the composed app to PNG files for a person to
+// look at (MOFAN_SCREENSHOT_DIR, default "screenshots" under the working
+// folder): three articles in the list, the first open in the editor, light
+// and dark; the grid overview, a card's menu, and the narrow sidebar with
+// the new-document kinds.
+#include "publish_flow_env.h"
+
+#include "shell/appearance/appearance_settings_cubit.h"
+#include "shell/main_frame/home_setting_bloc.h"
+
+#include <QDir>
+
+using namespace mofan;
+using namespace mofan::test;
+
+namespace {
+
+QString screenshotDir()
+{
+    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+Json block(const char* type, const char* text)
+{
+    Json node = Json::object();
+    node["type"] = type;
+    node["data"]["delta"] = Json::array({Json{{"insert", text}}});
+    if (std::string(type) == "heading")
+        node["data"]["level"] = 2;
+    return node;
+}
+
+std::string article(std::vector<Json> blocks)
+{
+    Json page = Json::object();
+    page["type"] = "page";
+    page["children"] = Json(std::move(blocks));
+    return Json{{"document", page}}.dump();
+}
+
+struct Shot {
+    const char* file;
+    ThemeMode mode;
+    bool grid = false;
+    bool cardMenu = false; // the second card's menu open
+    bool narrow = false;   // the sidebar at its narrowest, the kinds menu open
+};
+
+class PublishPageScreenshots : public PublishFlowEnv, public ::testing::WithParamInterface<Shot> {};
+
+} // namespace
+
+TEST_P(PublishPageScreenshots, ThreeArticlesOneOpen)
+{
+    const Shot& shot = GetParam();
+    clock->setNow(QDateTime(QDate(2024, 5, 13), QTime(9, 0)));
+    const std::map<std::string, std::string> contents = {
+        {"3", article({block("heading", "春天的第一场雨"),
+                       block("paragraph", "清晨推开窗，空气里有泥土的味道。楼下的玉兰开了，雨点落在花瓣上，"
+                                          "像是有人轻轻敲门。"),
+                       block("paragraph", "这篇文章记下三件小事：一杯热茶，一本旧书，和一段没有写完的信。")})},
+        {"2", article({block("paragraph", "本周选题：如何用十分钟写出一篇有温度的短文。")})},
+        {"1", article({block("paragraph", "读书笔记：慢下来，才能看见。")})},
+    };
+    std::vector<Json> views;
+    const std::pair<const char*, const char*> names[] = {{"3", "春天的第一场雨"}, {"2", "周选题：十分钟短文"},
+                                                         {"1", "读书笔记"}};
+    for (const auto& [id, name] : names) {
+        Json view = serverView(id, "1", name);
+        view["content"] = contents.at(id);
+        views.push_back(view);
+    }
+    views[1]["created_at_format"] = "2023/11/20 09:30";
+    replyProfile(Json::array({Json{{"id", "1"}, {"name", "默认"}, {"uuid", "w-1"}}}));
+    server_.replyJson("POST", kPaginate, ok(Json{{"data", Json(views)}, {"has_more", true}}));
+    server_.handle("POST", kView, [views](const RecordedRequest& request) {
+        for (const Json& view : views)
+            if (view["id"] == request.json()["view_id"])
+                return Reply::json(ok(view));
+        return Reply::json(ok(nullptr));
+    });
+    MainFrame* frame = launch();
+    ASSERT_TRUE(frame);
+    root_->appearanceSettings()->setThemeMode(shot.mode);
+    RouteHistory::instance().pushRoute(routes::creationII);
+    ASSERT_TRUE(pumpUntil([&] { return editorOpenOn("3"); }));
+    if (shot.grid)
+        root_->appearanceSettings()->setGridView(true);
+    if (shot.narrow) {
+        frame->homeSettings()->add(HomeSettingEventEditPanelResizeStart{});
+        frame->homeSettings()->add(HomeSettingEventEditPanelResized{-146});
+        frame->homeSettings()->add(HomeSettingEventEditPanelResizeEnd{});
+    }
+    advance(1000);
+    processPendingEvents();
+    if (shot.cardMenu) {
+        auto* panel = qobject_cast<WorksPanel*>(page()->worksPanel());
+        QTest::mousePress(panel->list()->cards().at(1), Qt::RightButton, {}, QPoint(60, 50));
+    }
+    if (shot.narrow) {
+        auto* control = frame->findChild<NewDocumentButtons*>();
+        ASSERT_TRUE(control);
+        EXPECT_FALSE(control->isWide());
+        QTest::mouseClick(control->arrowButton(), Qt::LeftButton);
+    }
+    advance(1000);
+    processPendingEvents();
+    const QImage image = root_->grab().toImage();
+    EXPECT_EQ(image.size(), QSize(1280, 800));
+    EXPECT_TRUE(image.save(QDir(screenshotDir()).filePath(QLatin1String(shot.file))));
+    root_->appearanceSettings()->setGridView(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, PublishPageScreenshots,
+                         ::testing::Values(Shot{"publish_page_light.png", ThemeMode::light},
+                                           Shot{"publish_page_dark.png", ThemeMode::dark},
+                                           Shot{"publish_page_grid_light.png", ThemeMode::light, true},
+                                           Shot{"publish_page_grid_dark.png", ThemeMode::dark, true},
+                                           Shot{"publish_page_menu_light.png", ThemeMode::light, false, true},
+                                           Shot{"publish_page_menu_dark.png", ThemeMode::dark, false, true},
+                                           Shot{"publish_page_narrow_light.png", ThemeMode::light, false, false, true},
+                                           Shot{"publish_page_narrow_dark.png", ThemeMode::dark, false, false,
+                                                true}));

@@ -1,0 +1,219 @@
+// The editor of the selected view over the real view list, document service,
+// loopback server and SQLCipher file: what it opens, and that every typed
+// character reaches the local table whatever happens next.
+#include "publishing/views/creation_document_area.h"
+
+#include "core/clock/fake_clock.h"
+#include "core/launch/article_sync.h"
+#include "publishing/state/document_saver.h"
+#include "platform/editor/state/editor_state.h"
+#include "platform/editor/view/editor_widget.h"
+#include "support/kit_test_util.h"
+#include "workspace/services/document_service.h"
+#include "workspace/state/view_list_bloc.h"
+#include "workspace/workspace_test_env.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+
+using namespace mofan;
+using mofan::test::processPendingEvents;
+using mofan::test::pumpUntil;
+using mofan::test::runTask;
+
+namespace {
+
+
+class CreationDocumentAreaTest : public mofan::test::WorkspaceTestEnv {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTestEnv::SetUp();
+        Clock::setInstance(clock_);
+        documents_ = std::make_shared<DocumentService>(manager_);
+        // The server's copy of each view: "服务器<id>"; it refuses ids
+        // beginning with "x".
+        server_.handle("POST", kView, [](const mofan::test::RecordedRequest& request) {
+            const std::string id = request.json()["view_id"].get<std::string>();
+            if (id.starts_with('x'))
+                return mofan::test::Reply::json(refused("gone"));
+            return mofan::test::Reply::json(ok(viewJson(id, "1", documentJson("服务器" + id))));
+        });
+    }
+    void TearDown() override
+    {
+        area_.reset();
+        processPendingEvents();
+        Clock::setInstance(nullptr);
+    }
+
+    // The saver's delay passes.
+    void saveDue()
+    {
+        clock_->advance(DocumentSaver::kSaveDelayMs);
+        processPendingEvents();
+    }
+
+    void list(std::vector<Json> views) { bloc_ = listViews(std::move(views)); }
+
+    // An area showing the document of `id` once it is open.
+    void openArea(const QString& id)
+    {
+        area_ = std::make_unique<CreationDocumentArea>(AppearanceSettingsState{}, bloc_, documents_);
+        area_->resize(800, 600);
+        mofan::test::showActive(area_.get());
+        waitForDocument(id);
+    }
+
+    void waitForDocument(const QString& id)
+    {
+        ASSERT_TRUE(pumpUntil([&] { return area_->viewId() == id && area_->editor(); })) << id.toStdString();
+        processPendingEvents();
+    }
+
+    void select(const QString& id)
+    {
+        for (const ViewEntity& view : bloc_->state().views)
+            if (view.id == id)
+                bloc_->add(ViewsEventUpdateView{view, ViewUpdateData{{QStringLiteral("isSelected"), true}}});
+        waitForDocument(id);
+    }
+
+    // Typed through the input method, as Chinese is.
+    void type(const QString& text)
+    {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(area_->editor(), &commit);
+        processPendingEvents();
+    }
+
+    // The texts of the stored document of `id`.
+    std::vector<std::string> stored(const QString& id)
+    {
+        const auto r = row(id);
+        return r ? blockTexts(r->doc) : std::vector<std::string>{"<no row>"};
+    }
+    std::vector<std::string> shown() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& child : area_->editorState()->document().root().children())
+            texts.push_back(child->type().toStdString() + ":" + child->plainText().toStdString());
+        return texts;
+    }
+
+    std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
+    std::shared_ptr<ViewListBloc> bloc_;
+    std::shared_ptr<DocumentService> documents_;
+    std::unique_ptr<CreationDocumentArea> area_;
+};
+
+using Texts = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(CreationDocumentAreaTest, OpensTheFirstViewWhenNoneIsSelectedWithTheCaretInItsFirstParagraph)
+{
+    list({viewJson("1"), viewJson("2")});
+    openArea("1");
+    EXPECT_TRUE(bloc_->state().views.first().isSelected.valueOr(false)) << "the first view was selected";
+    EXPECT_EQ(shown(), (Texts{"paragraph:服务器1"}));
+    ASSERT_TRUE(area_->editorState()->selection());
+    EXPECT_EQ(*area_->editorState()->selection(), Selection::collapsed(Position{{0}, 0}));
+    EXPECT_TRUE(area_->editor()->hasFocus());
+}
+
+TEST_F(CreationDocumentAreaTest, ChangesAreStoredFlaggedAndReachTheListWithinTheDelay)
+{
+    list({viewJson("1")});
+    openArea("1");
+    const QString before = row("1")->version;
+    type("新");
+    clock_->advance(DocumentSaver::kSaveDelayMs / 2);
+    type("写");
+    EXPECT_EQ(stored("1"), (Texts{"paragraph:服务器1"})) << "not yet";
+    clock_->advance(DocumentSaver::kSaveDelayMs / 2);
+    processPendingEvents();
+    EXPECT_EQ(stored("1"), (Texts{"paragraph:新写服务器1"})) << "both keys, one save";
+    EXPECT_EQ(row("1")->syncRemote, 1);
+    EXPECT_EQ(row("1")->version.toInt(), before.toInt() + 1);
+    type("作");
+    saveDue();
+    EXPECT_EQ(stored("1"), (Texts{"paragraph:新写作服务器1"}));
+    EXPECT_EQ(row("1")->version.toInt(), before.toInt() + 2);
+    ASSERT_TRUE(pumpUntil([&] { return bloc_->state().views.first().content.valueOr(QString()).contains("新写作"); }));
+}
+
+TEST_F(CreationDocumentAreaTest, SwitchingCardsKeepsWhatWasTypedInEach)
+{
+    list({viewJson("1"), viewJson("2")});
+    openArea("1");
+    type("一");
+    select("2");
+    EXPECT_EQ(shown(), (Texts{"paragraph:服务器2"}));
+    type("二");
+    select("1");
+    EXPECT_EQ(shown(), (Texts{"paragraph:一服务器1"})) << "opened from the newer local copy";
+    EXPECT_EQ(stored("2"), (Texts{"paragraph:二服务器2"}));
+}
+
+TEST_F(CreationDocumentAreaTest, ClosingThePageOrAFailedUploadKeepsTheLatestText)
+{
+    list({viewJson("1")});
+    openArea("1");
+    type("草稿");
+    area_->close(); // the window closes before the delay is over
+    EXPECT_EQ(stored("1"), (Texts{"paragraph:草稿服务器1"}));
+    type("稿");
+    area_.reset(); // the page goes
+    EXPECT_EQ(stored("1"), (Texts{"paragraph:草稿稿服务器1"}));
+
+    // The upload is refused: the row keeps its text and stays flagged.
+    const Texts typed{"paragraph:草稿稿服务器1"};
+    server_.replyJson("POST", kUpdate, refused("busy"));
+    runTask(syncLocalDocuments(manager_));
+    ASSERT_EQ(server_.requestCount(kUpdate), 1u);
+    EXPECT_EQ(row("1")->syncRemote, 1);
+    EXPECT_EQ(stored("1"), typed);
+
+    // A new page over a list that still has the server's older version opens
+    // the local text.
+    list({viewJson("1")});
+    openArea("1");
+    EXPECT_EQ(shown(), typed);
+}
+
+TEST_F(CreationDocumentAreaTest, TypingIntoAViewWhoseLocalCopyIsGoneStillStoresIt)
+{
+    list({viewJson("1", "4")});
+    openArea("1");
+    runTask(dao().deleteDocumentRow(*row("1")));
+    type("留");
+    saveDue();
+    ASSERT_TRUE(row("1"));
+    EXPECT_EQ(stored("1"), (Texts{"paragraph:留服务器1"}));
+    EXPECT_EQ(row("1")->version, "5") << "after the view's own version";
+    EXPECT_EQ(row("1")->syncRemote, 1);
+}
+
+TEST_F(CreationDocumentAreaTest, AViewThatCannotOpenLeavesThePageAsItWasAndADeletedOneCloses)
+{
+    list({viewJson("1"), viewJson("x2"), viewJson("3")});
+    openArea("1");
+    EditorWidget* editor = area_->editor();
+    for (const ViewEntity& view : bloc_->state().views)
+        if (view.id == "x2")
+            bloc_->add(ViewsEventUpdateView{view, ViewUpdateData{{QStringLiteral("isSelected"), true}}});
+    ASSERT_TRUE(server_.waitForRequestsTo(kView, 2));
+    processPendingEvents();
+    EXPECT_EQ(area_->viewId(), "1");
+    EXPECT_EQ(area_->editor(), editor);
+
+    // Deleting the open view (not the selected one) takes its editor away.
+    server_.replyJson("POST", "/api/v1/delete-workspace-view", ok(nullptr));
+    bloc_->add(ViewsEventDeleteView{bloc_->state().views.first()});
+    ASSERT_TRUE(pumpUntil([&] { return !area_->editor(); }));
+    EXPECT_EQ(area_->viewId(), "");
+    EXPECT_FALSE(row("1")) << "its local copy went with it";
+}

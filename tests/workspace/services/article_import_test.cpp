@@ -1,0 +1,123 @@
+// Importing a generated article over the real view list and the loopback
+// server: the new view, its images and cover, and the 10-second wait.
+#include "workspace/services/article_import.h"
+
+#include "core/clock/fake_clock.h"
+#include "core/state/run_detached.h"
+#include "workspace/state/view_list_bloc.h"
+#include "workspace/workspace_test_env.h"
+
+using namespace mofan;
+using mofan::test::pumpUntil;
+
+namespace {
+
+const std::string kAddMedia = WorkspaceViewApi::kAddMediaPath;
+
+using Outcome = std::shared_ptr<std::optional<ArticleImportResult>>;
+
+QCoro::Task<> collect(Outcome out, QCoro::Task<ArticleImportResult> import)
+{
+    *out = co_await import;
+}
+
+class ArticleImportTest : public mofan::test::WorkspaceTestEnv {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTestEnv::SetUp();
+        bloc_ = listViews({viewJson("1")});
+        ASSERT_FALSE(bloc_->state().views.isEmpty());
+        server_.clearRequests();
+    }
+
+    Outcome start(QString markdown, QStringList images)
+    {
+        auto out = std::make_shared<std::optional<ArticleImportResult>>();
+        runDetached(collect(out, ArticleImport::run(bloc_, markdown, QStringLiteral("春日随笔"), images,
+                                                     [this](QString text) { progress_ << text; }, clock_)));
+        return out;
+    }
+
+    static Json createdView()
+    {
+        Json view = viewJson("77", "1", documentJson("x"));
+        view["name"] = "春日随笔";
+        return view;
+    }
+
+    FakeClock clock_;
+    std::shared_ptr<ViewListBloc> bloc_;
+    QStringList progress_;
+};
+
+} // namespace
+
+TEST_F(ArticleImportTest, TheCoverFollowsTheNumberOfImages)
+{
+    const struct {
+        int images;
+        int coverType; // 0: no media or cover request
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {5, 3}};
+    for (const auto& c : cases) {
+        server_.clearRequests();
+        server_.replyJson("POST", kCreate, ok(createdView()));
+        server_.replyJson("POST", kAddMedia, ok(Json::array({Json{{"id", "m1"}}})));
+        server_.replyJson("POST", kUpdate, ok(nullptr));
+        QStringList images;
+        for (int i = 0; i < c.images; ++i)
+            images << QStringLiteral("https://cdn.example.com/%1.png").arg(i);
+        Outcome out = start(QStringLiteral("# 标题\n\n正文"), images);
+        ASSERT_TRUE(pumpUntil([&] { return out->has_value(); })) << c.images;
+        EXPECT_TRUE((*out)->success);
+        EXPECT_EQ((*out)->message, ArticleImport::kCreated);
+
+        const Json create = server_.requestsTo(kCreate).front().json();
+        EXPECT_EQ(create["view_type"], "article");
+        EXPECT_EQ(create["title"], "春日随笔");
+        EXPECT_EQ(readEditorDocumentText(create["content"].get<std::string>()).root().children().front()->plainText(),
+                  "标题");
+        EXPECT_EQ(bloc_->state().views.first().id, "77");
+        if (c.coverType == 0) {
+            EXPECT_EQ(server_.requestCount(kAddMedia), 0u);
+            EXPECT_EQ(server_.requestCount(kUpdate), 0u);
+            continue;
+        }
+        Json urls = Json::array();
+        for (const QString& url : images)
+            urls.push_back(url.toStdString());
+        const Json media = server_.requestsTo(kAddMedia).front().json();
+        EXPECT_EQ(media.dump(), (Json{{"view_id", "77"}, {"user_workspace_id", "ws-1"}, {"media_url", urls},
+                                      {"sort_order", 0}})
+                                    .dump());
+        ASSERT_EQ(server_.requestCount(kUpdate), 1u) << c.images;
+        EXPECT_EQ(server_.requestsTo(kUpdate).front().json().dump(),
+                  (Json{{"view_id", "77"}, {"cover_type", c.coverType}}).dump());
+    }
+    EXPECT_EQ(progress_.first(), ArticleImport::kImporting);
+}
+
+TEST_F(ArticleImportTest, AViewThatDoesNotComeWithinTenSecondsTimesOut)
+{
+    server_.replyJson("POST", kCreate, refused("busy"));
+    Outcome out = start(QStringLiteral("正文"), {QStringLiteral("https://cdn.example.com/a.png")});
+    ASSERT_TRUE(server_.waitForRequestsTo(kCreate, 1));
+    mofan::test::processPendingEvents();
+    clock_.advance(ArticleImport::kViewWaitMs - 1);
+    EXPECT_FALSE(out->has_value());
+    clock_.advance(1);
+    ASSERT_TRUE(pumpUntil([&] { return out->has_value(); }));
+    EXPECT_FALSE((*out)->success);
+    EXPECT_EQ((*out)->message, "爆文创建超时，请手动检查");
+    EXPECT_EQ(server_.requestCount(kAddMedia), 0u);
+}
+
+TEST_F(ArticleImportTest, EmptyContentStopsBeforeAnyRequest)
+{
+    Outcome out = start(QString(), {});
+    ASSERT_TRUE(out->has_value());
+    EXPECT_FALSE((*out)->success);
+    EXPECT_EQ((*out)->message, "生成的内容为空，无法创建爆文");
+    EXPECT_TRUE(progress_.isEmpty());
+    EXPECT_EQ(server_.requestCount(), 0u);
+}
