@@ -3,6 +3,7 @@
 // folder): three articles in the list, the first open in the editor, light
 // and dark; the grid overview, a card's menu, and the narrow sidebar with
 // the new-document kinds.
+#include "support/screenshots.h"
 #include "publish_flow_env.h"
 
 #include "shell/appearance/appearance_settings_cubit.h"
@@ -15,12 +16,6 @@ using namespace mofan::test;
 
 namespace {
 
-QString screenshotDir()
-{
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
-    return dir;
-}
 
 Json block(const char* type, const char* text)
 {
@@ -109,7 +104,7 @@ TEST_P(PublishPageScreenshots, ThreeArticlesOneOpen)
     processPendingEvents();
     const QImage image = root_->grab().toImage();
     EXPECT_EQ(image.size(), QSize(1280, 800));
-    EXPECT_TRUE(image.save(QDir(screenshotDir()).filePath(QLatin1String(shot.file))));
+    EXPECT_TRUE(image.save(QDir(mofan::test::screenshotDir()).filePath(QLatin1String(shot.file))));
     root_->appearanceSettings()->setGridView(false);
 }
 

@@ -51,8 +51,7 @@ TEST_P(FeedbackScreenshots, PageAndForm)
     test::showActive(&frame);
     ASSERT_TRUE(test::pumpUntil([&] { return page->rowViews().size() == 4; }));
 
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
+    const QString dir = mofan::test::screenshotDir();
     const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(frame.grab().toImage().save(QDir(dir).filePath("feedback-page-" + mode + ".png")));
@@ -90,8 +89,7 @@ TEST_P(FeedbackScreenshots, EmptyPage)
     ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount("/api/v1/get-feedbacks") == 1; }));
     QCoreApplication::processEvents();
     ASSERT_TRUE(page->emptyState()->isVisible());
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
+    const QString dir = mofan::test::screenshotDir();
     const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
     EXPECT_TRUE(frame.grab().toImage().save(QDir(dir).filePath("feedback-empty-" + mode + ".png")));
 }

@@ -3,6 +3,7 @@
 // folder): a dozen tiles with two selected, one picture's details, and the
 // delete question; and checks on the way that the pieces lie inside the
 // window.
+#include "support/screenshots.h"
 #include "core/user/user_repository.h"
 #include "files/state/user_resource_bloc.h"
 #include "files/views/delete_resources_dialog.h"
@@ -21,12 +22,6 @@ using mofan::test::pumpUntil;
 
 namespace {
 
-QString screenshotDir()
-{
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
-    return dir;
-}
 
 class FilesScreenshots : public mofan::test::FilesViewTest, public testing::WithParamInterface<Brightness> {
 protected:
@@ -36,7 +31,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents();
         const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
-        EXPECT_TRUE(window_.grab().toImage().save(QDir(screenshotDir()).filePath(name + "-" + mode + ".png")));
+        EXPECT_TRUE(window_.grab().toImage().save(QDir(mofan::test::screenshotDir()).filePath(name + "-" + mode + ".png")));
     }
     void expectInside(QWidget* widget)
     {

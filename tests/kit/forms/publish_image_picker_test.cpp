@@ -248,8 +248,7 @@ TEST_P(PickerScreenshots, SlotRowAndSourceDialog)
     frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
     Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
     Localization::instance().setLocale(AppLocale::zhCN());
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
+    const QString dir = mofan::test::screenshotDir();
     const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
     const QString stored = server.baseUrl() + "/u1/2024/01/a.png";
     PublishImagePicker* picker = makePicker({{"a", stored}, {"b", stored}});

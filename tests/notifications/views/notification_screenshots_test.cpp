@@ -1,6 +1,7 @@
 // Renders the notification button, the open panel and the detail dialog to
 // PNG files for a person to look at (MOFAN_SCREENSHOT_DIR, default
 // "screenshots" under the working folder), light and dark.
+#include "support/screenshots.h"
 #include "notifications/views/notification_header_item.h"
 
 #include "notifications/notifications_view_env.h"
@@ -21,8 +22,7 @@ namespace {
 
 QString screenshotPath(const QString& name)
 {
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
+    const QString dir = mofan::test::screenshotDir();
     return QDir(dir).filePath(name);
 }
 

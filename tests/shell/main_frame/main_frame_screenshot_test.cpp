@@ -2,6 +2,7 @@
 // (MOFAN_SCREENSHOT_DIR, default "screenshots" under the working folder):
 // the wide and the narrow sidebar, and the header's user area with its menu
 // or its points card open, each light and dark.
+#include "support/screenshots.h"
 #include "core/user/points_bloc.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "shell/header/app_header.h"
@@ -21,12 +22,6 @@ using mofan::test::processPendingEvents;
 
 namespace {
 
-QString screenshotDir()
-{
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
-    return dir;
-}
 
 struct Shot {
     const char* file;
@@ -56,7 +51,7 @@ TEST_P(MainFrameScreenshots, SignedInFrame)
     EXPECT_EQ(panel->list()->isCompact(), shot.narrow);
     const QImage image = root_->grab().toImage();
     EXPECT_EQ(image.size(), QSize(1280, 800));
-    EXPECT_TRUE(image.save(QDir(screenshotDir()).filePath(QLatin1String(shot.file))));
+    EXPECT_TRUE(image.save(QDir(mofan::test::screenshotDir()).filePath(QLatin1String(shot.file))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, MainFrameScreenshots,
@@ -110,7 +105,7 @@ TEST_P(UserAreaScreenshots, HeaderUserArea)
     advance(1000);
     processPendingEvents();
     const QImage image = root_->grab().toImage();
-    EXPECT_TRUE(image.save(QDir(screenshotDir()).filePath(QLatin1String(shot.file))));
+    EXPECT_TRUE(image.save(QDir(mofan::test::screenshotDir()).filePath(QLatin1String(shot.file))));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -407,8 +407,7 @@ TEST_F(MemorySelectionDialogTest, ScreenshotsInBothModes)
     open();
     tickDocument("d2");
     tickSegment("sd2-3");
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
+    const QString dir = mofan::test::screenshotDir();
     for (Brightness brightness : {Brightness::light, Brightness::dark}) {
         host_->setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), brightness));
         clock_->advance(400); // the barrier's fade

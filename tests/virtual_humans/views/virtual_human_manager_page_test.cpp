@@ -294,8 +294,7 @@ TEST_F(ManagerPageTest, ThePageClosesItsBlocWhenItGoes)
 
 TEST_F(ManagerPageTest, ScreenshotsWithFourPersonasInBothModes)
 {
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
+    const QString dir = mofan::test::screenshotDir();
     open(fourPersonas(), QSize(1060, 740));
     for (Brightness brightness : {Brightness::light, Brightness::dark}) {
         window_->setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), brightness));

@@ -36,8 +36,7 @@ const std::string kGeneratePath = "/api/v1/ai/generate-complete-virtual-human";
 
 QString screenshotPath(const QString& file)
 {
-    const QString dir = qEnvironmentVariable("MOFAN_SCREENSHOT_DIR", QDir::current().filePath("screenshots"));
-    QDir().mkpath(dir);
+    const QString dir = mofan::test::screenshotDir();
     return QDir(dir).filePath(file);
 }
 
