@@ -39,4 +39,22 @@ QCoro::Task<Result<ApiResult>> VirtualHumanApi::creationDomains() const
     co_return co_await client.get(QString::fromLatin1(kDomainsPath));
 }
 
+QCoro::Task<Result<ApiResult>> VirtualHumanApi::createSimple(Json body) const
+{
+    const TokenApiClient client = co_await createSignedInTokenClient();
+    co_return co_await client.postJson(QString::fromLatin1(kCreatePath), body);
+}
+
+QCoro::Task<Result<ApiResult>> VirtualHumanApi::updateSimple(Json body) const
+{
+    const TokenApiClient client = co_await createSignedInTokenClient();
+    co_return co_await client.postJson(QString::fromLatin1(kUpdatePath), body);
+}
+
+QCoro::Task<Result<ApiResult>> VirtualHumanApi::generateProperty(Json body) const
+{
+    const TokenApiClient client = co_await createSignedInTokenClient();
+    co_return co_await client.postJson(QString::fromLatin1(kGeneratePropertyPath), body);
+}
+
 } // namespace mofan
