@@ -52,6 +52,7 @@ constexpr int kGapBelowLabel = 6;
 constexpr int kEventGap = 8;
 constexpr QMargins kEventPadding(12, 10, 8, 10);
 constexpr int kDeleteIconSize = 18;
+constexpr int kFieldHeight = 38;
 
 QString generatingLabel(RoleAttributeEditor::Mode mode)
 {
@@ -92,19 +93,17 @@ public:
     }
     void add(QWidget* field, bool wide = false)
     {
-        if (wide || column_ == 1) {
+        if (wide) {
             if (column_ == 1)
                 ++row_;
             column_ = 0;
-        }
-        if (wide) {
             grid_->addWidget(field, row_++, 0, 1, 2);
             return;
         }
         grid_->addWidget(field, row_, column_);
-        column_ = column_ == 0 ? 1 : 0;
-        if (column_ == 0)
+        if (column_ == 1)
             ++row_;
+        column_ = 1 - column_;
     }
 
 private:
@@ -183,7 +182,6 @@ GeneralButton* addButton(const QString& text, std::function<void()> onPressed)
     params.type = ButtonType::outline;
     params.icon = materialIcon(material::kAdd, kAiIconSize);
     params.text = text;
-    params.mainAxisSizeMin = false;
     params.onPressed = std::move(onPressed);
     auto* button = new GeneralButton(std::move(params));
     button->setObjectName(QStringLiteral("add:") + text);
@@ -217,7 +215,7 @@ RoleAttributeEditor::RoleAttributeEditor(Params params, QWidget* parent)
     auto* title = new GeneralText({.text = QStringLiteral("个性化属性（选填）"), .fontSize = kHeaderFontSize,
                                    .fontWeight = 700});
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(title, 1);
+    row->addWidget(title, 1, Qt::AlignVCenter);
     const QColor orange = themeOf(this).fixedColors.generationCost;
     GeneralButton::Params generate;
     generate.type = ButtonType::text;
@@ -228,10 +226,10 @@ RoleAttributeEditor::RoleAttributeEditor(Params params, QWidget* parent)
     generate.onPressed = [this] { generateRoleAttributes(); };
     generate_ = new GeneralButton(std::move(generate));
     generate_->setObjectName(QStringLiteral("aiGenerate"));
-    row->addWidget(generate_);
+    row->addWidget(generate_, 0, Qt::AlignVCenter);
     chevron_ = materialIcon(material::kExpandMore, kChevronSize);
     chevron_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(chevron_);
+    row->addWidget(chevron_, 0, Qt::AlignVCenter);
     column_->addWidget(header_);
 
     renderHeader();
@@ -298,6 +296,7 @@ QWidget* RoleAttributeEditor::textField(S VirtualHumanProfile::*section, QString
     };
     auto* input = new AppTextField(std::move(params));
     input->setObjectName(QStringLiteral("field:") + label);
+    input->setFixedHeight(kFieldHeight);
     return labelled(label, input);
 }
 
@@ -313,6 +312,7 @@ QWidget* RoleAttributeEditor::wholeNumberField(S VirtualHumanProfile::*section, 
     };
     auto* input = new AppTextField(std::move(params));
     input->setObjectName(QStringLiteral("field:") + label);
+    input->setFixedHeight(kFieldHeight);
     return labelled(label, input);
 }
 
@@ -327,6 +327,7 @@ QWidget* RoleAttributeEditor::decimalField(S VirtualHumanProfile::*section, doub
     };
     auto* input = new AppTextField(std::move(params));
     input->setObjectName(QStringLiteral("field:") + label);
+    input->setFixedHeight(kFieldHeight);
     return labelled(label, input);
 }
 

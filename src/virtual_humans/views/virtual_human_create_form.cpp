@@ -6,6 +6,8 @@
 #include "kit/feedback/toast.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QLayout>
 
@@ -23,9 +25,8 @@ VirtualHumanCreateForm::VirtualHumanCreateForm(QWidget* parent) : VirtualHumanFo
     params.size = ButtonSize::large;
     params.type = ButtonType::primary;
     params.height = kButtonHeight;
-    params.icon = materialIcon(material::kStars, kIconSize);
+    params.icon = materialIcon(material::kStars, kIconSize, themeOf(this).colors.onPrimary);
     params.text = QStringLiteral("开始生成");
-    params.mainAxisSizeMin = false;
     params.onPressed = [this] { submitCreateForm(); };
     submit_ = new GeneralButton(std::move(params));
     submit_->setObjectName(QStringLiteral("submit"));

@@ -32,7 +32,6 @@ VirtualHumanEditForm::VirtualHumanEditForm(VirtualHuman human, int listIndex, st
     cancel.borderColor = red;
     cancel.icon = materialIcon(material::kClose, kIconSize, red);
     cancel.text = QStringLiteral("取消修改");
-    cancel.mainAxisSizeMin = false;
     cancel.onPressed = [this] { cancelEditForm(); };
     cancel_ = new GeneralButton(std::move(cancel));
     cancel_->setObjectName(QStringLiteral("cancelEdit"));
@@ -41,9 +40,8 @@ VirtualHumanEditForm::VirtualHumanEditForm(VirtualHuman human, int listIndex, st
     save.size = ButtonSize::large;
     save.type = ButtonType::primary;
     save.height = kButtonHeight;
-    save.icon = materialIcon(material::kCheckCircle, kIconSize);
+    save.icon = materialIcon(material::kCheckCircle, kIconSize, themeOf(this).colors.onPrimary);
     save.text = QStringLiteral("保存修改");
-    save.mainAxisSizeMin = false;
     save.onPressed = [this] { saveEditForm(); };
     save_ = new GeneralButton(std::move(save));
     save_->setObjectName(QStringLiteral("saveEdit"));

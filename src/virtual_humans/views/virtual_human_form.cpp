@@ -45,6 +45,7 @@ constexpr int kDomainSpinnerSize = 28;
 constexpr double kDomainSpinnerStroke = 3;
 constexpr QMargins kCardPadding(16, 16, 16, 16);
 constexpr int kButtonGap = 16;
+constexpr int kFieldHeight = 40;
 
 GeneralText* blockTitle(const QString& text)
 {
@@ -174,6 +175,7 @@ QWidget* VirtualHumanForm::buildRoleCard()
         params.onChanged = std::move(onChanged);
         auto* input = new AppTextField(std::move(params));
         input->setObjectName(name);
+        input->setFixedHeight(kFieldHeight);
         return input;
     };
     name_ = field(QStringLiteral("name"), record_ ? record_->name : QString(), nullptr);
@@ -187,10 +189,8 @@ QWidget* VirtualHumanForm::buildRoleCard()
     if (genderText_ == QStringLiteral("男") || genderText_ == QStringLiteral("女"))
         gender.value = genderText_;
     gender.placeholder = QStringLiteral("请选择性别");
-    gender.onChanged = [this](std::optional<QString> value) {
-        if (value)
-            chooseGender(*value);
-    };
+    // Clearing the choice clears the gender as well.
+    gender.onChanged = [this](std::optional<QString> value) { chooseGender(value.value_or(QString())); };
     gender_ = new GeneralInputDropdown<QString>(std::move(gender));
     gender_->setObjectName(QStringLiteral("gender"));
     column->addWidget(labelledField(QStringLiteral("*性别"), gender_));
@@ -274,6 +274,9 @@ void VirtualHumanForm::selectAvatar(const QString& path)
 void VirtualHumanForm::chooseGender(const QString& gender)
 {
     genderText_ = gender;
+    const int index = gender == QStringLiteral("男") ? 0 : gender == QStringLiteral("女") ? 1 : -1;
+    if (gender_->selectedIndex() != index)
+        gender_->handleSelectItem(index, false, false);
 }
 
 void VirtualHumanForm::toggleFormDomain(const DomainOption& option)
