@@ -3,10 +3,13 @@
 // signed-in user's token. A refusal gives the failure; no signed-in user
 // throws ServiceError and a transport error throws TransportError.
 #include "core/api/result.h"
+#include "virtual_humans/models/domain_option.h"
 #include "records/json.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -31,6 +34,9 @@ public:
     QCoro::Task<Result<ApiResult>> generateComplete(QString description, QString avatar, QStringList domainIds) const;
     // GET; data: the list of creation domains.
     QCoro::Task<Result<ApiResult>> creationDomains() const;
+    // The domains as options; none when they cannot be loaded (a refusal, an
+    // unreadable list, no user, no answer), which only the console is told.
+    QCoro::Task<std::optional<QList<DomainOption>>> creationDomainOptions() const;
     // POST the form's body as it is built; only the outcome and msg are read.
     QCoro::Task<Result<ApiResult>> createSimple(Json body) const;
     // POST the form's body with "id" first.

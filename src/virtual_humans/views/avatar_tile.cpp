@@ -1,5 +1,7 @@
 #include "virtual_humans/views/avatar_tile.h"
 
+#include "virtual_humans/views/round_badge.h"
+
 #include "kit/painters/paint_raised_card.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
@@ -21,30 +23,6 @@ constexpr double kTint = 0.08;
 constexpr int kBadgeSize = 20;
 constexpr int kBadgeInset = 6;
 
-// The check mark on the chosen tile's corner, above its animation.
-class CheckBadge : public QWidget {
-public:
-    explicit CheckBadge(QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(kBadgeSize, kBadgeSize);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppTheme& theme = themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme.colors.primary);
-        painter.drawEllipse(QRectF(rect()));
-        painter.setPen(QPen(theme.colors.onPrimary, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const double s = kBadgeSize;
-        const QPointF check[] = {{s * 0.28, s * 0.52}, {s * 0.44, s * 0.68}, {s * 0.74, s * 0.36}};
-        painter.drawPolyline(check, 3);
-    }
-};
 } // namespace
 
 AvatarTile::AvatarTile(QString path, const QString& tooltip, Look look, bool chosenOnlyPlays, QWidget* parent)
@@ -55,7 +33,8 @@ AvatarTile::AvatarTile(QString path, const QString& tooltip, Look look, bool cho
     setFixedSize(kSize, kSize);
     setProperty("raised", look == Look::raised);
     if (look == Look::tinted) {
-        badge_ = new CheckBadge(this);
+        badge_ = new RoundBadge(RoundBadge::Mark::check, kBadgeSize, this);
+        badge_->setAttribute(Qt::WA_TransparentForMouseEvents); // above the animation
         badge_->move(kSize - kBadgeSize - kBadgeInset, kBadgeInset);
         badge_->hide();
     }
@@ -100,19 +79,11 @@ void AvatarTile::paintEvent(QPaintEvent*)
     const AppTheme& theme = themeOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor surface = theme.colorScheme().surface;
-    if (look_ == Look::raised) {
-        const double side = chosen_ ? kRaisedBorder : 1.0;
-        const QRectF box = QRectF(rect()).adjusted(side / 2, side / 2, -side / 2, -side / 2);
-        painter.setPen(QPen(chosen_ ? theme.colors.primary : theme.colors.shader5, side));
-        painter.setBrush(surface);
-        painter.drawRoundedRect(box, kRadius, kRadius);
-        return;
-    }
-    const double side = chosen_ ? kTintedBorder : 1.0;
+    const bool tinted = look_ == Look::tinted;
+    const double side = !chosen_ ? 1.0 : tinted ? kTintedBorder : kRaisedBorder;
     const QRectF box = QRectF(rect()).adjusted(side / 2, side / 2, -side / 2, -side / 2);
     painter.setPen(QPen(chosen_ ? theme.colors.primary : theme.colors.shader5, side));
-    painter.setBrush(chosen_ ? withOpacity(theme.colors.primary, kTint) : surface);
+    painter.setBrush(chosen_ && tinted ? withOpacity(theme.colors.primary, kTint) : theme.colorScheme().surface);
     painter.drawRoundedRect(box, kRadius, kRadius);
 }
 

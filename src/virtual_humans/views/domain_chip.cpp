@@ -1,5 +1,8 @@
 #include "virtual_humans/views/domain_chip.h"
 
+#include "virtual_humans/views/round_badge.h"
+
+#include "kit/feedback/toast.h"
 #include "kit/layout/wrap_layout.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
@@ -22,31 +25,6 @@ constexpr QMargins kPadding(16, 0, 16, 0);
 constexpr double kRadius = 18;
 constexpr double kTint = 0.12;
 
-// A round close badge at a chosen chip's corner.
-class ChipBadge : public QAbstractButton {
-public:
-    explicit ChipBadge(QWidget* parent) : QAbstractButton(parent)
-    {
-        setFixedSize(kBadgeSize, kBadgeSize);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppTheme& theme = themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme.colors.primary);
-        painter.drawEllipse(QRectF(rect()));
-        painter.setPen(QPen(theme.colors.onPrimary, 1.6, Qt::SolidLine, Qt::RoundCap));
-        const QRectF cross = QRectF(rect()).adjusted(5, 5, -5, -5);
-        painter.drawLine(cross.topLeft(), cross.bottomRight());
-        painter.drawLine(cross.topRight(), cross.bottomLeft());
-    }
-};
-
 } // namespace
 
 DomainChip::DomainChip(const DomainOption& option, bool chosen, std::function<void()> onToggle, QWidget* parent)
@@ -64,7 +42,7 @@ DomainChip::DomainChip(const DomainOption& option, bool chosen, std::function<vo
     setFixedSize(pill + kBadgeRoom, kHeight + kBadgeRoom);
     connect(this, &QAbstractButton::clicked, this, onToggle);
     if (chosen) {
-        auto* badge = new ChipBadge(this);
+        auto* badge = new RoundBadge(RoundBadge::Mark::cross, kBadgeSize, this);
         badge->setObjectName(QStringLiteral("domainBadge:") + option.id);
         badge->move(width() - kBadgeSize, 0);
         connect(badge, &QAbstractButton::clicked, this, onToggle);
@@ -94,6 +72,20 @@ QWidget* domainChipRow(const QList<DomainOption>& options, const QList<DomainOpt
     for (const DomainOption& option : options)
         chips->addWidget(new DomainChip(option, chosen.contains(option), [onToggle, option] { onToggle(option); }));
     return row;
+}
+
+bool toggleDomainChoice(QList<DomainOption>& chosen, const DomainOption& option, QWidget* context)
+{
+    if (chosen.contains(option)) {
+        chosen.removeAll(option);
+        return true;
+    }
+    if (chosen.size() >= DomainChip::kMaxChosen) {
+        showWarningToast(context, QStringLiteral("最多只能选择3个创作领域"));
+        return false;
+    }
+    chosen.append(option);
+    return true;
 }
 
 } // namespace mofan

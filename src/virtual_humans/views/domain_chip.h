@@ -15,6 +15,7 @@ class DomainChip : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int kSpacing = 10;
+    static constexpr int kMaxChosen = 3;
 
     DomainChip(const DomainOption& option, bool chosen, std::function<void()> onToggle, QWidget* parent = nullptr);
 
@@ -30,5 +31,10 @@ private:
 // A wrapping row of chips, one per option in order, those in `chosen` marked.
 QWidget* domainChipRow(const QList<DomainOption>& options, const QList<DomainOption>& chosen,
                        const std::function<void(const DomainOption&)>& onToggle);
+
+// Takes `option` off `chosen`, or adds it while fewer than 3 are chosen;
+// a fourth is refused with "最多只能选择3个创作领域" over `context`. Returns
+// whether `chosen` changed.
+bool toggleDomainChoice(QList<DomainOption>& chosen, const DomainOption& option, QWidget* context);
 
 } // namespace mofan

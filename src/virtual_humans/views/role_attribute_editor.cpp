@@ -286,49 +286,43 @@ void RoleAttributeEditor::renderBody()
     column_->addWidget(body_);
 }
 
-template <class S>
-QWidget* RoleAttributeEditor::textField(S VirtualHumanProfile::*section, QString S::*field, const QString& label)
+QWidget* RoleAttributeEditor::inputField(const QString& label, const QString& shown,
+                                         std::function<void(const QString&)> onText)
 {
     AppTextField::Params params;
-    params.initialText = profile_.*section.*field;
-    params.onChanged = [this, section, field](const QString& text) {
-        change([&](VirtualHumanProfile& next) { next.*section.*field = text; }, false);
-    };
+    params.initialText = shown;
+    params.onChanged = std::move(onText);
     auto* input = new AppTextField(std::move(params));
     input->setObjectName(QStringLiteral("field:") + label);
     input->setFixedHeight(kFieldHeight);
     return labelled(label, input);
+}
+
+template <class S>
+QWidget* RoleAttributeEditor::textField(S VirtualHumanProfile::*section, QString S::*field, const QString& label)
+{
+    return inputField(label, profile_.*section.*field, [this, section, field](const QString& text) {
+        change([&](VirtualHumanProfile& next) { next.*section.*field = text; }, false);
+    });
 }
 
 template <class S>
 QWidget* RoleAttributeEditor::wholeNumberField(S VirtualHumanProfile::*section, std::int64_t S::*field,
                                                const QString& label)
 {
-    AppTextField::Params params;
-    params.initialText = wholeNumberText(profile_.*section.*field);
-    params.onChanged = [this, section, field](const QString& text) {
+    return inputField(label, wholeNumberText(profile_.*section.*field), [this, section, field](const QString& text) {
         if (const std::optional<std::int64_t> value = wholeNumberFromText(text))
             change([&](VirtualHumanProfile& next) { next.*section.*field = *value; }, false);
-    };
-    auto* input = new AppTextField(std::move(params));
-    input->setObjectName(QStringLiteral("field:") + label);
-    input->setFixedHeight(kFieldHeight);
-    return labelled(label, input);
+    });
 }
 
 template <class S>
 QWidget* RoleAttributeEditor::decimalField(S VirtualHumanProfile::*section, double S::*field, const QString& label)
 {
-    AppTextField::Params params;
-    params.initialText = decimalText(profile_.*section.*field);
-    params.onChanged = [this, section, field](const QString& text) {
+    return inputField(label, decimalText(profile_.*section.*field), [this, section, field](const QString& text) {
         if (const std::optional<double> value = numberFromText(text))
             change([&](VirtualHumanProfile& next) { next.*section.*field = *value; }, false);
-    };
-    auto* input = new AppTextField(std::move(params));
-    input->setObjectName(QStringLiteral("field:") + label);
-    input->setFixedHeight(kFieldHeight);
-    return labelled(label, input);
+    });
 }
 
 template <class S>

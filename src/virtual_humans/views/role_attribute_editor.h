@@ -86,6 +86,7 @@ private:
     // Makes a copy of the profile, lets `edit` change it, keeps and reports it.
     void change(const std::function<void(VirtualHumanProfile&)>& edit, bool redraw);
 
+    QWidget* inputField(const QString& label, const QString& shown, std::function<void(const QString&)> onText);
     template <class S>
     QWidget* textField(S VirtualHumanProfile::*section, QString S::*field, const QString& label);
     template <class S>

@@ -23,13 +23,11 @@
 #include "records/json_read.h"
 
 #include <QAbstractButton>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <exception>
-#include <stdexcept>
 
 namespace mofan {
 
@@ -281,15 +279,8 @@ void VirtualHumanForm::chooseGender(const QString& gender)
 
 void VirtualHumanForm::toggleFormDomain(const DomainOption& option)
 {
-    if (selectedDomains_.contains(option)) {
-        selectedDomains_.removeAll(option);
-    } else if (selectedDomains_.size() >= kMaxDomains) {
-        showWarningToast(this, QStringLiteral("最多只能选择3个创作领域"));
-        return;
-    } else {
-        selectedDomains_.append(option);
-    }
-    renderDomains();
+    if (toggleDomainChoice(selectedDomains_, option, this))
+        renderDomains();
 }
 
 void VirtualHumanForm::limitAgeInput(const QString& text)
@@ -306,25 +297,12 @@ std::shared_ptr<VirtualHumanListBloc> VirtualHumanForm::bloc() const
 
 QCoro::Task<> VirtualHumanForm::fetchDomains(QPointer<VirtualHumanForm> form)
 {
-    QList<DomainOption> options;
-    QString error;
-    try {
-        const VirtualHumanApi api;
-        const Result<ApiResult> reply = co_await api.creationDomains();
-        if (reply.isLeft())
-            throw std::runtime_error("Failed to load domains");
-        options = domainOptionsFromJson(reply.value().data.valueOr(Json()));
-    } catch (...) {
-        error = describeException(std::current_exception());
-    }
-    if (!error.isEmpty()) {
-        // Nothing shown: the spinner stays and a submission stops at the domain check.
-        qDebug().noquote() << QStringLiteral("获取领域失败: ") + error;
+    const VirtualHumanApi api;
+    // Nothing shown on a failure: the spinner stays and a submission stops at the domain check.
+    const std::optional<QList<DomainOption>> options = co_await api.creationDomainOptions();
+    if (!options || !form)
         co_return;
-    }
-    if (!form)
-        co_return;
-    form->domainOptions_ = options;
+    form->domainOptions_ = *options;
     if (form->record_) {
         for (const CreationDomain& domain : form->record_->domains)
             for (const DomainOption& option : form->domainOptions_)

@@ -31,8 +31,6 @@ class VirtualHumanListBloc;
 class VirtualHumanForm : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kMaxDomains = 3;
-    static constexpr int kMaxAge = 100;
 
     ~VirtualHumanForm() override;
 

@@ -526,15 +526,8 @@ bool VirtualHumanGenerationView::generateButtonShowsSpinner() const
 
 void VirtualHumanGenerationView::toggleDomain(const DomainOption& option)
 {
-    if (selectedDomains_.contains(option)) {
-        selectedDomains_.removeAll(option);
-    } else if (selectedDomains_.size() >= kMaxDomains) {
-        showWarningToast(this, QStringLiteral("最多只能选择3个创作领域"));
-        return;
-    } else {
-        selectedDomains_.append(option);
-    }
-    renderDomains();
+    if (toggleDomainChoice(selectedDomains_, option, this))
+        renderDomains();
 }
 
 void VirtualHumanGenerationView::selectAvatar(const QString& path)
@@ -545,24 +538,11 @@ void VirtualHumanGenerationView::selectAvatar(const QString& path)
 
 QCoro::Task<> VirtualHumanGenerationView::loadCreationDomains(QPointer<VirtualHumanGenerationView> view)
 {
-    QList<DomainOption> options;
-    QString error;
-    try {
-        const VirtualHumanApi api;
-        const Result<ApiResult> reply = co_await api.creationDomains();
-        if (reply.isLeft())
-            throw std::runtime_error("Failed to load domains");
-        options = domainOptionsFromJson(reply.value().data.valueOr(Json()));
-    } catch (...) {
-        error = describeException(std::current_exception());
-    }
-    if (!error.isEmpty()) {
-        qDebug().noquote() << QStringLiteral("获取领域失败: ") + error;
+    const VirtualHumanApi api;
+    const std::optional<QList<DomainOption>> options = co_await api.creationDomainOptions();
+    if (!options || !view)
         co_return;
-    }
-    if (!view)
-        co_return;
-    view->domainOptions_ = options;
+    view->domainOptions_ = *options;
     view->renderDomains();
 }
 

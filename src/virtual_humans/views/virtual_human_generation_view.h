@@ -37,7 +37,6 @@ class LottieView;
 class VirtualHumanGenerationView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kMaxDomains = 3;
 
     explicit VirtualHumanGenerationView(QWidget* parent = nullptr);
     ~VirtualHumanGenerationView() override;
