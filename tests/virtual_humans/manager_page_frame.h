@@ -19,8 +19,6 @@
 
 namespace mofan::test {
 
-inline const std::string kDomainsPath = "/api/v1/ai/get-all-creation-domains";
-
 class CountingPointsBloc : public PointsBloc {
 public:
     CountingPointsBloc()

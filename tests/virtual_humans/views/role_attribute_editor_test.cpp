@@ -382,10 +382,13 @@ TEST_F(RoleAttributeEditorTest, AFailedFillKeepsTheProfileAndStillReloadsThePoin
     struct Case {
         Json reply;
         QString toast;
+        bool signedIn = true;
     };
-    for (const Case& c : {Case{refused("积分不足"), "Exception: 积分不足"},
-                          Case{ok("不是档案"), "JSON"}}) {
+    for (const Case& c : {Case{refused("积分不足"), "Exception: 积分不足"}, Case{ok("不是档案"), "JSON"},
+                          Case{ok(generatedProfile()), "用户未登录", false}}) {
         server_.replyJson("POST", kPropertyPath, c.reply);
+        if (!c.signedIn)
+            signOut();
         const int mark = points_->refreshes;
         generate();
         ASSERT_TRUE(pumpUntil([&] { return !editor_->isGenerating(); }));

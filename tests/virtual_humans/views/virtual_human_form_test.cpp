@@ -161,6 +161,13 @@ TEST_F(VirtualHumanFormTest, ACreateSendsTheTrimmedFormAndStartsAFreshForm)
     ASSERT_TRUE(pumpUntil([&] { return toasts().contains("Exception: 名字重复"); }));
     EXPECT_EQ(form->nameText(), " 李 ");
     EXPECT_EQ(page_->detail(), form);
+    // So does an error before any request.
+    signOut();
+    press(form->submitButton());
+    ASSERT_TRUE(pumpUntil([&] { return toasts().contains("Exception: 用户未登录"); }));
+    EXPECT_EQ(server_.requestCount(kCreatePath), 1u);
+    EXPECT_EQ(form->introText(), " 简介 ");
+    signIn();
 
     server_.replyJson("POST", kCreatePath, ok(nullptr));
     const std::size_t listLoads = server_.requestCount(kVirtualHumansPath);

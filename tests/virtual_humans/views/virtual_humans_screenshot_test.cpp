@@ -33,7 +33,6 @@ using namespace mofan::test;
 
 namespace {
 
-const std::string kDomainsPath = "/api/v1/ai/get-all-creation-domains";
 const std::string kGeneratePath = "/api/v1/ai/generate-complete-virtual-human";
 
 QString screenshotPath(const QString& file)
