@@ -170,7 +170,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(theme.colors.shader5, 1));
-        painter.setBrush(theme.colors.selector);
+        painter.setBrush(theme.colors.hoverBG3);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
 };

@@ -29,6 +29,7 @@ constexpr QMargins kChipPadding(10, 4, 6, 4);
 constexpr double kChipRadius = 14;
 constexpr double kChipTint = 0.1;
 constexpr int kCloseSize = 14;
+constexpr int kCloseButtonSize = 18;
 
 // One entry: its text on a tinted pill and a close mark.
 class ListChip : public QWidget {
@@ -40,8 +41,8 @@ public:
         row->setSpacing(4);
         auto* label = new GeneralText({.text = text, .fontSize = kChipFontSize});
         label->setObjectName(QStringLiteral("chipText"));
-        row->addWidget(label);
-        row->addWidget(close);
+        row->addWidget(label, 0, Qt::AlignVCenter);
+        row->addWidget(close, 0, Qt::AlignVCenter);
     }
 
 protected:
@@ -54,6 +55,23 @@ protected:
         painter.setBrush(withOpacity(theme.colors.primary, kChipTint));
         painter.drawRoundedRect(QRectF(rect()), kChipRadius, kChipRadius);
     }
+};
+// The small close mark inside a chip.
+class CloseMark : public QAbstractButton {
+public:
+    CloseMark()
+    {
+        setFixedSize(kCloseButtonSize, kCloseButtonSize);
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        SvgIcon* icon = materialIcon(material::kClose, kCloseSize);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(icon, 0, Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
 };
 } // namespace
 
@@ -69,12 +87,8 @@ TextListField::TextListField(const QString& label, QStringList values,
     auto* chips = new QWidget;
     auto* wrap = new WrapLayout(kChipGap, kChipGap, chips);
     for (const QString& value : values_) {
-        GeneralButton::Params close;
-        close.size = ButtonSize::small;
-        close.type = ButtonType::none;
-        close.icon = materialIcon(material::kClose, kCloseSize);
-        close.onPressed = [this, value] { remove(value); };
-        auto* button = new GeneralButton(std::move(close));
+        auto* button = new CloseMark;
+        connect(button, &QAbstractButton::clicked, this, [this, value] { remove(value); });
         button->setObjectName(QStringLiteral("remove:") + value);
         removes_ << button;
         wrap->addWidget(new ListChip(value, button));

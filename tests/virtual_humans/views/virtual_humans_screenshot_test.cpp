@@ -9,6 +9,7 @@
 #include "virtual_humans/views/memory_upload_dialog.h"
 #include "virtual_humans/views/virtual_human_create_form.h"
 #include "virtual_humans/views/virtual_human_detail_view.h"
+#include "virtual_humans/views/virtual_human_edit_form.h"
 #include "virtual_humans/views/virtual_human_generation_view.h"
 #include "virtual_humans/views/virtual_human_manager_page.h"
 #include "virtual_humans/virtual_humans_test_env.h"
@@ -260,6 +261,28 @@ TEST_P(VirtualHumanScreenshots, CreateFormWithTheAttributeEditorOpen)
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     settle();
     save("vh-create-form-end");
+}
+
+TEST_P(VirtualHumanScreenshots, EditFormStartsFromTheRecord)
+{
+    select(0);
+    auto* detail = qobject_cast<VirtualHumanDetailView*>(page_->detail());
+    ASSERT_NE(detail, nullptr);
+    detail->edit();
+    auto* form = qobject_cast<VirtualHumanEditForm*>(page_->detail());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !form->domainOptions().isEmpty(); }));
+    settle();
+    QScrollArea* scroll = outerScroll(form);
+    ASSERT_NE(scroll, nullptr);
+    const int editorTop = form->editor()->mapTo(scroll->widget(), QPoint(0, 0)).y();
+    scroll->verticalScrollBar()->setValue(editorTop - 40);
+    settle();
+    save("vh-edit-form-editor");
+    expectTextsWhole(form->editor());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    save("vh-edit-form-end");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, VirtualHumanScreenshots, ::testing::Values(Brightness::light, Brightness::dark));
