@@ -6,13 +6,13 @@
 #include "virtual_humans/state/virtual_human_list_bloc.h"
 #include "virtual_humans/views/avatar_strip.h"
 #include "virtual_humans/views/domain_chip.h"
+#include "virtual_humans/views/domain_picker.h"
 #include "virtual_humans/views/form_card.h"
 #include "virtual_humans/views/virtual_human_manager_page.h"
 
 #include "core/logging/log_text.h"
 #include "core/state/run_detached.h"
 #include "kit/dropdown/general_input_dropdown.h"
-#include "kit/feedback/loading_spinner.h"
 #include "kit/feedback/toast.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/text_controller.h"
@@ -39,8 +39,6 @@ constexpr int kGapBelowBlockTitle = 12;
 constexpr int kGapBetweenBlocks = 24;
 constexpr int kGapBelowLabel = 6;
 constexpr int kFieldGap = 14;
-constexpr int kDomainSpinnerSize = 28;
-constexpr double kDomainSpinnerStroke = 3;
 constexpr QMargins kCardPadding(16, 16, 16, 16);
 constexpr int kButtonGap = 16;
 constexpr int kFieldHeight = 40;
@@ -154,13 +152,9 @@ QWidget* VirtualHumanForm::buildAvatarBlock()
 
 QWidget* VirtualHumanForm::buildDomainBlock()
 {
-    domainArea_ = new QWidget;
-    auto* area = new QVBoxLayout(domainArea_);
-    area->setContentsMargins(0, 0, 0, 0);
-    domainSpinner_ = new LoadingSpinner(kDomainSpinnerSize, QColor(), kDomainSpinnerStroke);
-    domainSpinner_->setObjectName(QStringLiteral("domainSpinner"));
-    area->addWidget(domainSpinner_, 0, Qt::AlignHCenter);
-    return domainArea_;
+    domains_ = new DomainPicker([this](const DomainOption& option) { toggleFormDomain(option); },
+                                [](QWidget* row) { return new FormCard(row, kCardPadding); });
+    return domains_;
 }
 
 QWidget* VirtualHumanForm::buildRoleCard()
@@ -205,30 +199,17 @@ QWidget* VirtualHumanForm::buildRoleCard()
 
 void VirtualHumanForm::renderDomains()
 {
-    domainSpinner_->setVisible(domainOptions_.isEmpty());
-    if (domainChips_) {
-        domainChips_->hide();
-        domainChips_->deleteLater();
-        domainChips_ = nullptr;
-    }
-    if (domainOptions_.isEmpty())
-        return;
-    QVBoxLayout* column = nullptr;
-    QWidget* box = cardColumn(column);
-    column->addWidget(domainChipRow(domainOptions_, selectedDomains_,
-                                    [this](const DomainOption& option) { toggleFormDomain(option); }));
-    domainChips_ = new FormCard(box, kCardPadding);
-    domainArea_->layout()->addWidget(domainChips_);
+    domains_->render(domainOptions_, selectedDomains_);
 }
 
 bool VirtualHumanForm::showsDomainSpinner() const
 {
-    return !domainSpinner_->isHidden();
+    return domains_->showsSpinner();
 }
 
 QAbstractButton* VirtualHumanForm::domainChip(const QString& id) const
 {
-    return domainChips_ ? domainChips_->findChild<QAbstractButton*>(QStringLiteral("domain:") + id) : nullptr;
+    return domains_->chip(id);
 }
 
 QString VirtualHumanForm::nameText() const

@@ -24,6 +24,7 @@ namespace mofan {
 
 class AppTextField;
 class AvatarStrip;
+class DomainPicker;
 class GeneralButton;
 class GeneralInputDropdownBase;
 class VirtualHumanListBloc;
@@ -95,9 +96,7 @@ private:
     VirtualHumanProfile profile_;
 
     AvatarStrip* avatarStrip_ = nullptr;
-    QWidget* domainArea_ = nullptr;
-    QWidget* domainSpinner_ = nullptr;
-    QWidget* domainChips_ = nullptr;
+    DomainPicker* domains_ = nullptr;
     AppTextField* name_ = nullptr;
     AppTextField* age_ = nullptr;
     AppTextField* intro_ = nullptr;

@@ -6,6 +6,7 @@
 #include "virtual_humans/state/virtual_human_list_bloc.h"
 #include "virtual_humans/views/avatar_strip.h"
 #include "virtual_humans/views/domain_chip.h"
+#include "virtual_humans/views/domain_picker.h"
 #include "virtual_humans/views/generation_waiting_dialog.h"
 #include "virtual_humans/views/profile_section_card.h"
 #include "virtual_humans/views/virtual_human_manager_page.h"
@@ -66,8 +67,6 @@ constexpr int kExampleGap = 8;
 constexpr QMargins kExamplePadding(12, 10, 12, 10);
 constexpr double kExampleRadius = 8;
 constexpr int kArrowSize = 18;
-constexpr int kDomainSpinnerSize = 28;
-constexpr double kDomainSpinnerStroke = 3;
 constexpr int kGenerateHeight = 52;
 constexpr double kGenerateFontSize = 16;
 constexpr int kGenerateSpinnerSize = 20;
@@ -299,13 +298,8 @@ QWidget* VirtualHumanGenerationView::buildDomainCard()
 {
     QVBoxLayout* column = nullptr;
     QWidget* box = cardBody(QStringLiteral("请选择1-3个创作领域，这将帮助AI为您生成更专业的虚拟人角色。"), column);
-    domainArea_ = new QWidget;
-    auto* area = new QVBoxLayout(domainArea_);
-    area->setContentsMargins(0, 0, 0, 0);
-    domainSpinner_ = new LoadingSpinner(kDomainSpinnerSize, QColor(), kDomainSpinnerStroke);
-    domainSpinner_->setObjectName(QStringLiteral("domainSpinner"));
-    area->addWidget(domainSpinner_, 0, Qt::AlignHCenter);
-    column->addWidget(domainArea_);
+    domains_ = new DomainPicker([this](const DomainOption& option) { toggleDomain(option); });
+    column->addWidget(domains_);
     return box;
 }
 
@@ -377,17 +371,7 @@ QWidget* VirtualHumanGenerationView::buildGenerateRow()
 
 void VirtualHumanGenerationView::renderDomains()
 {
-    domainSpinner_->setVisible(domainOptions_.isEmpty());
-    if (domainChips_) {
-        domainChips_->hide();
-        domainChips_->deleteLater();
-        domainChips_ = nullptr;
-    }
-    if (domainOptions_.isEmpty())
-        return;
-    domainChips_ = domainChipRow(domainOptions_, selectedDomains_,
-                                 [this](const DomainOption& option) { toggleDomain(option); });
-    domainArea_->layout()->addWidget(domainChips_);
+    domains_->render(domainOptions_, selectedDomains_);
 }
 
 void VirtualHumanGenerationView::renderAvatars()
@@ -488,17 +472,17 @@ void VirtualHumanGenerationView::chooseExample(int position)
 
 bool VirtualHumanGenerationView::showsDomainSpinner() const
 {
-    return !domainSpinner_->isHidden();
+    return domains_->showsSpinner();
 }
 
 QAbstractButton* VirtualHumanGenerationView::domainChip(const QString& id) const
 {
-    return domainChips_ ? domainChips_->findChild<QAbstractButton*>(QStringLiteral("domain:") + id) : nullptr;
+    return domains_->chip(id);
 }
 
 QAbstractButton* VirtualHumanGenerationView::domainBadge(const QString& id) const
 {
-    return domainChips_ ? domainChips_->findChild<QAbstractButton*>(QStringLiteral("domainBadge:") + id) : nullptr;
+    return domains_->badge(id);
 }
 
 QScrollArea* VirtualHumanGenerationView::avatarStrip() const

@@ -29,6 +29,7 @@ namespace mofan {
 
 class AppTextField;
 class AvatarStrip;
+class DomainPicker;
 class GeneralButton;
 class GeneralText;
 class GenerationWaitingDialog;
@@ -112,9 +113,7 @@ private:
     AppTextField* description_ = nullptr;
     QAbstractButton* examplesToggle_ = nullptr;
     QWidget* examplesList_ = nullptr;
-    QWidget* domainArea_ = nullptr;
-    QWidget* domainSpinner_ = nullptr;
-    QWidget* domainChips_ = nullptr;
+    DomainPicker* domains_ = nullptr;
     AvatarStrip* avatarStrip_ = nullptr;
     GeneralButton* generate_ = nullptr;
     QStackedLayout* generateStack_ = nullptr;
