@@ -30,6 +30,7 @@ inline const std::string kVirtualHumansPath = "/api/v1/ai/virtual-humans";
 inline const std::string kDeleteVirtualHumanPath = "/api/v1/ai/delete-simple-virtual-human";
 inline const std::string kMemoryDocumentsPath = "/api/v1/ai/memory/documents";
 inline const std::string kMemorySegmentsPath = "/api/v1/ai/memory/document/segments";
+inline const std::string kDomainsPath = "/api/v1/ai/get-all-creation-domains";
 inline const std::string kDeleteMemoryDocumentPath = "/api/v1/ai/memory/delete-document";
 
 class VirtualHumansTestEnv : public ::testing::Test {

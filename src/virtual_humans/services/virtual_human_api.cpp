@@ -1,7 +1,13 @@
 #include "virtual_humans/services/virtual_human_api.h"
 
 #include "core/api/token_api_client.h"
+#include "core/logging/log_text.h"
 #include "records/json_read.h"
+
+#include <QDebug>
+
+#include <exception>
+#include <stdexcept>
 
 namespace mofan {
 
@@ -37,6 +43,41 @@ QCoro::Task<Result<ApiResult>> VirtualHumanApi::creationDomains() const
 {
     const TokenApiClient client = co_await createSignedInTokenClient();
     co_return co_await client.get(QString::fromLatin1(kDomainsPath));
+}
+
+QCoro::Task<std::optional<QList<DomainOption>>> VirtualHumanApi::creationDomainOptions() const
+{
+    std::optional<QList<DomainOption>> options;
+    QString error;
+    try {
+        const Result<ApiResult> reply = co_await creationDomains();
+        if (reply.isLeft())
+            throw std::runtime_error("Failed to load domains");
+        options = domainOptionsFromJson(reply.value().data.valueOr(Json()));
+    } catch (...) {
+        error = describeException(std::current_exception());
+    }
+    if (!error.isEmpty())
+        qDebug().noquote() << QStringLiteral("获取领域失败: ") + error;
+    co_return options;
+}
+
+QCoro::Task<Result<ApiResult>> VirtualHumanApi::createSimple(Json body) const
+{
+    const TokenApiClient client = co_await createSignedInTokenClient();
+    co_return co_await client.postJson(QString::fromLatin1(kCreatePath), body);
+}
+
+QCoro::Task<Result<ApiResult>> VirtualHumanApi::updateSimple(Json body) const
+{
+    const TokenApiClient client = co_await createSignedInTokenClient();
+    co_return co_await client.postJson(QString::fromLatin1(kUpdatePath), body);
+}
+
+QCoro::Task<Result<ApiResult>> VirtualHumanApi::generateProperty(Json body) const
+{
+    const TokenApiClient client = co_await createSignedInTokenClient();
+    co_return co_await client.postJson(QString::fromLatin1(kGeneratePropertyPath), body);
 }
 
 } // namespace mofan

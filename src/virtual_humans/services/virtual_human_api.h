@@ -3,9 +3,13 @@
 // signed-in user's token. A refusal gives the failure; no signed-in user
 // throws ServiceError and a transport error throws TransportError.
 #include "core/api/result.h"
+#include "virtual_humans/models/domain_option.h"
+#include "records/json.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -17,6 +21,9 @@ public:
     static constexpr const char* kDeletePath = "/api/v1/ai/delete-simple-virtual-human";
     static constexpr const char* kGeneratePath = "/api/v1/ai/generate-complete-virtual-human";
     static constexpr const char* kDomainsPath = "/api/v1/ai/get-all-creation-domains";
+    static constexpr const char* kCreatePath = "/api/v1/ai/create-simple-virtual-human";
+    static constexpr const char* kUpdatePath = "/api/v1/ai/update-simple-virtual-human";
+    static constexpr const char* kGeneratePropertyPath = "/api/v1/ai/generate-virtual-human-property";
 
     // GET without query; data: the list of personas.
     QCoro::Task<Result<ApiResult>> list() const;
@@ -27,6 +34,16 @@ public:
     QCoro::Task<Result<ApiResult>> generateComplete(QString description, QString avatar, QStringList domainIds) const;
     // GET; data: the list of creation domains.
     QCoro::Task<Result<ApiResult>> creationDomains() const;
+    // The domains as options; none when they cannot be loaded (a refusal, an
+    // unreadable list, no user, no answer), which only the console is told.
+    QCoro::Task<std::optional<QList<DomainOption>>> creationDomainOptions() const;
+    // POST the form's body as it is built; only the outcome and msg are read.
+    QCoro::Task<Result<ApiResult>> createSimple(Json body) const;
+    // POST the form's body with "id" first.
+    QCoro::Task<Result<ApiResult>> updateSimple(Json body) const;
+    // POST {"name", "age", "gender", "dialogue", "personality",
+    // "creation_domains"}; data: a whole profile.
+    QCoro::Task<Result<ApiResult>> generateProperty(Json body) const;
 };
 
 } // namespace mofan

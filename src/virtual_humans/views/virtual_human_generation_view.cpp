@@ -4,6 +4,9 @@
 #include "virtual_humans/models/example_descriptions.h"
 #include "virtual_humans/services/virtual_human_api.h"
 #include "virtual_humans/state/virtual_human_list_bloc.h"
+#include "virtual_humans/views/avatar_strip.h"
+#include "virtual_humans/views/domain_chip.h"
+#include "virtual_humans/views/domain_picker.h"
 #include "virtual_humans/views/generation_waiting_dialog.h"
 #include "virtual_humans/views/profile_section_card.h"
 #include "virtual_humans/views/virtual_human_manager_page.h"
@@ -20,7 +23,6 @@
 #include "kit/inputs/text_controller.h"
 #include "kit/layout/centred_box.h"
 #include "kit/layout/vertical_gap.h"
-#include "kit/layout/wrap_layout.h"
 #include "kit/painters/paint_raised_card.h"
 #include "kit/scroll/overlay_scrollbar_view.h"
 #include "kit/scroll/plain_scroll_area.h"
@@ -28,7 +30,6 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
-#include "kit/theme/with_opacity.h"
 #include "platform/lottie/lottie_view.h"
 #include "records/json_read.h"
 #include "shell/main_frame/refresh_points.h"
@@ -66,20 +67,6 @@ constexpr int kExampleGap = 8;
 constexpr QMargins kExamplePadding(12, 10, 12, 10);
 constexpr double kExampleRadius = 8;
 constexpr int kArrowSize = 18;
-constexpr int kChipSpacing = 10;
-constexpr int kChipMinWidth = 80;
-constexpr int kChipHeight = 36;
-constexpr int kChipBadgeRoom = 7;
-constexpr int kChipBadgeSize = 16;
-constexpr QMargins kChipPadding(16, 0, 16, 0);
-constexpr double kChipRadius = 18;
-constexpr double kChipTint = 0.12;
-constexpr int kDomainSpinnerSize = 28;
-constexpr double kDomainSpinnerStroke = 3;
-constexpr int kAvatarGap = 12;
-constexpr int kAvatarBorder = 3;
-constexpr double kAvatarRadius = 12;
-constexpr int kAvatarStripRoom = 8; // for the chosen tile's shadow
 constexpr int kGenerateHeight = 52;
 constexpr double kGenerateFontSize = 16;
 constexpr int kGenerateSpinnerSize = 20;
@@ -186,140 +173,6 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(underMouse() ? theme.colors.hoverBG2 : theme.colors.selector);
         painter.drawRoundedRect(QRectF(rect()), kExampleRadius, kExampleRadius);
-    }
-};
-
-// A round close badge at a chosen chip's corner.
-class ChipBadge : public QAbstractButton {
-public:
-    explicit ChipBadge(QWidget* parent) : QAbstractButton(parent)
-    {
-        setFixedSize(kChipBadgeSize, kChipBadgeSize);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppTheme& theme = themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme.colors.primary);
-        painter.drawEllipse(QRectF(rect()));
-        painter.setPen(QPen(theme.colors.onPrimary, 1.6, Qt::SolidLine, Qt::RoundCap));
-        const QRectF cross = QRectF(rect()).adjusted(5, 5, -5, -5);
-        painter.drawLine(cross.topLeft(), cross.bottomRight());
-        painter.drawLine(cross.topRight(), cross.bottomLeft());
-    }
-};
-
-// One creation domain: its name on a pill, tinted with a double border and a
-// close badge while chosen.
-class DomainChip : public QAbstractButton {
-public:
-    DomainChip(const DomainOption& option, bool chosen, std::function<void()> onToggle) : chosen_(chosen)
-    {
-        setObjectName(QStringLiteral("domain:") + option.id);
-        setCursor(Qt::PointingHandCursor);
-        setText(option.name);
-        QFont bold = font();
-        bold.setPixelSize(kBodyFontSize);
-        bold.setWeight(chosen ? QFont::Bold : QFont::Normal);
-        setFont(bold);
-        const int textWidth = QFontMetrics(bold).horizontalAdvance(option.name);
-        const int pill = std::max(kChipMinWidth, textWidth + kChipPadding.left() + kChipPadding.right());
-        setFixedSize(pill + kChipBadgeRoom, kChipHeight + kChipBadgeRoom);
-        connect(this, &QAbstractButton::clicked, this, onToggle);
-        if (chosen) {
-            auto* badge = new ChipBadge(this);
-            badge->setObjectName(QStringLiteral("domainBadge:") + option.id);
-            badge->move(width() - kChipBadgeSize, 0);
-            connect(badge, &QAbstractButton::clicked, this, onToggle);
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppTheme& theme = themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF pill(0.5, kChipBadgeRoom + 0.5, width() - kChipBadgeRoom - 1.0, kChipHeight - 1.0);
-        const double side = chosen_ ? 2.0 : 1.0;
-        painter.setPen(QPen(chosen_ ? theme.colors.primary : theme.colors.shader5, side));
-        painter.setBrush(chosen_ ? withOpacity(theme.colors.primary, kChipTint) : theme.colorScheme().surface);
-        painter.drawRoundedRect(pill.adjusted(side / 2, side / 2, -side / 2, -side / 2), kChipRadius, kChipRadius);
-        painter.setPen(chosen_ ? theme.colors.primary : theme.colors.text);
-        painter.setFont(font());
-        painter.drawText(pill, Qt::AlignCenter, text());
-    }
-
-private:
-    bool chosen_;
-};
-
-// One avatar style: its animation, built only once the tile comes near the
-// visible part of the strip; a thick primary border and a shadow while chosen.
-class AvatarTile : public QAbstractButton {
-public:
-    AvatarTile(const AvatarStyle& style, int index) : path_(style.path)
-    {
-        setObjectName(QStringLiteral("avatar:") + QString::number(index));
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(style.name);
-        setFixedSize(VirtualHumanGenerationView::kAvatarTileSize, VirtualHumanGenerationView::kAvatarTileSize);
-    }
-    const QString& path() const { return path_; }
-    bool isBuilt() const { return animation_ != nullptr; }
-    void setChosen(bool chosen)
-    {
-        chosen_ = chosen;
-        update();
-    }
-    // Near the visible part: built and playing; away from it: still.
-    void setNear(bool near)
-    {
-        if (near && !animation_) {
-            animation_ = new LottieView(this);
-            animation_->setAttribute(Qt::WA_TransparentForMouseEvents);
-            animation_->setAsset(path_);
-            animation_->setGeometry(rect().adjusted(kAvatarBorder + 4, kAvatarBorder + 4, -kAvatarBorder - 4,
-                                                    -kAvatarBorder - 4));
-            animation_->show();
-        }
-        if (animation_)
-            animation_->setPlaying(near);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppTheme& theme = themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double side = chosen_ ? kAvatarBorder : 1.0;
-        const QRectF box = QRectF(rect()).adjusted(side / 2, side / 2, -side / 2, -side / 2);
-        painter.setPen(QPen(chosen_ ? theme.colors.primary : theme.colors.shader5, side));
-        painter.setBrush(theme.colorScheme().surface);
-        painter.drawRoundedRect(box, kAvatarRadius, kAvatarRadius);
-    }
-
-private:
-    QString path_;
-    bool chosen_ = false;
-    LottieView* animation_ = nullptr;
-};
-
-// The chosen tile's shadow sits under the tiles.
-class AvatarRow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        for (const auto* tile : findChildren<AvatarTile*>(Qt::FindDirectChildrenOnly))
-            if (tile->property("chosen").toBool())
-                paintRaisedCard(painter, QRectF(tile->geometry()), kAvatarRadius, 6, themeOf(this));
     }
 };
 
@@ -445,13 +298,8 @@ QWidget* VirtualHumanGenerationView::buildDomainCard()
 {
     QVBoxLayout* column = nullptr;
     QWidget* box = cardBody(QStringLiteral("请选择1-3个创作领域，这将帮助AI为您生成更专业的虚拟人角色。"), column);
-    domainArea_ = new QWidget;
-    auto* area = new QVBoxLayout(domainArea_);
-    area->setContentsMargins(0, 0, 0, 0);
-    domainSpinner_ = new LoadingSpinner(kDomainSpinnerSize, QColor(), kDomainSpinnerStroke);
-    domainSpinner_->setObjectName(QStringLiteral("domainSpinner"));
-    area->addWidget(domainSpinner_, 0, Qt::AlignHCenter);
-    column->addWidget(domainArea_);
+    domains_ = new DomainPicker([this](const DomainOption& option) { toggleDomain(option); });
+    column->addWidget(domains_);
     return box;
 }
 
@@ -462,25 +310,17 @@ QWidget* VirtualHumanGenerationView::buildAvatarCard()
                                            "不影响AI生成的虚拟人内容。"),
                             column);
 
-    auto* row = new AvatarRow;
-    auto* tiles = new QHBoxLayout(row);
-    tiles->setContentsMargins(kAvatarStripRoom, kAvatarStripRoom, kAvatarStripRoom, kAvatarStripRoom);
-    tiles->setSpacing(kAvatarGap);
-    const QList<AvatarStyle>& styles = avatarStyles();
-    for (int i = 0; i < styles.size(); ++i) {
-        auto* tile = new AvatarTile(styles[i], i);
-        const QString path = styles[i].path;
-        connect(tile, &QAbstractButton::clicked, this, [this, path] { selectAvatar(path); });
-        tiles->addWidget(tile);
+    QStringList names;
+    QStringList paths;
+    for (const AvatarStyle& style : avatarStyles()) {
+        names << style.name;
+        paths << style.path;
     }
-    avatarStrip_ = plainScrollArea(row, Qt::Horizontal);
-    avatarStrip_->setObjectName(QStringLiteral("avatarStrip"));
-    avatarStrip_->setFixedHeight(kAvatarTileSize + 2 * kAvatarStripRoom);
-    avatarStrip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(avatarStrip_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { materializeVisibleAvatars(); });
-    connect(avatarStrip_->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
-            [this] { materializeVisibleAvatars(); });
+    AvatarStrip::Params strip;
+    strip.paths = paths;
+    strip.tooltips = names;
+    strip.onChoose = [this](const QString& path) { selectAvatar(path); };
+    avatarStrip_ = new AvatarStrip(std::move(strip));
     column->addWidget(avatarStrip_);
     return box;
 }
@@ -531,47 +371,12 @@ QWidget* VirtualHumanGenerationView::buildGenerateRow()
 
 void VirtualHumanGenerationView::renderDomains()
 {
-    domainSpinner_->setVisible(domainOptions_.isEmpty());
-    if (domainChips_) {
-        domainChips_->hide();
-        domainChips_->deleteLater();
-        domainChips_ = nullptr;
-    }
-    if (domainOptions_.isEmpty())
-        return;
-    domainChips_ = new QWidget;
-    auto* chips = new WrapLayout(kChipSpacing, kChipSpacing, domainChips_);
-    for (const DomainOption& option : domainOptions_) {
-        const bool chosen = selectedDomains_.contains(option);
-        chips->addWidget(new DomainChip(option, chosen, [this, option] { toggleDomain(option); }));
-    }
-    domainArea_->layout()->addWidget(domainChips_);
+    domains_->render(domainOptions_, selectedDomains_);
 }
 
 void VirtualHumanGenerationView::renderAvatars()
 {
-    for (QAbstractButton* button : avatarTiles()) {
-        auto* tile = static_cast<AvatarTile*>(button);
-        const bool chosen = tile->path() == selectedAvatarPath_;
-        tile->setChosen(chosen);
-        tile->setProperty("chosen", chosen);
-    }
-    if (avatarStrip_->widget())
-        avatarStrip_->widget()->update();
-    materializeVisibleAvatars();
-}
-
-void VirtualHumanGenerationView::materializeVisibleAvatars()
-{
-    const int left = avatarStrip_->horizontalScrollBar()->value();
-    const int width = avatarStrip_->viewport()->width();
-    // One tile on either side is near enough to build.
-    const int margin = kAvatarTileSize + kAvatarGap;
-    for (QAbstractButton* button : avatarTiles()) {
-        auto* tile = static_cast<AvatarTile*>(button);
-        const QRect g = tile->geometry();
-        tile->setNear(width > 0 && g.right() >= left - margin && g.left() <= left + width + margin);
-    }
+    avatarStrip_->setChosen(selectedAvatarPath_);
 }
 
 void VirtualHumanGenerationView::renderSuccess()
@@ -667,35 +472,35 @@ void VirtualHumanGenerationView::chooseExample(int position)
 
 bool VirtualHumanGenerationView::showsDomainSpinner() const
 {
-    return !domainSpinner_->isHidden();
+    return domains_->showsSpinner();
 }
 
 QAbstractButton* VirtualHumanGenerationView::domainChip(const QString& id) const
 {
-    return domainChips_ ? domainChips_->findChild<QAbstractButton*>(QStringLiteral("domain:") + id) : nullptr;
+    return domains_->chip(id);
 }
 
 QAbstractButton* VirtualHumanGenerationView::domainBadge(const QString& id) const
 {
-    return domainChips_ ? domainChips_->findChild<QAbstractButton*>(QStringLiteral("domainBadge:") + id) : nullptr;
+    return domains_->badge(id);
+}
+
+QScrollArea* VirtualHumanGenerationView::avatarStrip() const
+{
+    return avatarStrip_->scrollArea();
 }
 
 QList<QAbstractButton*> VirtualHumanGenerationView::avatarTiles() const
 {
     QList<QAbstractButton*> tiles;
-    if (!avatarStrip_ || !avatarStrip_->widget())
-        return tiles;
-    for (auto* tile : avatarStrip_->widget()->findChildren<AvatarTile*>(Qt::FindDirectChildrenOnly))
+    for (AvatarTile* tile : avatarStrip_->tiles())
         tiles << tile;
     return tiles;
 }
 
 int VirtualHumanGenerationView::builtAvatarTiles() const
 {
-    int built = 0;
-    for (QAbstractButton* tile : avatarTiles())
-        built += static_cast<AvatarTile*>(tile)->isBuilt() ? 1 : 0;
-    return built;
+    return avatarStrip_->builtTiles();
 }
 
 bool VirtualHumanGenerationView::generateButtonShowsSpinner() const
@@ -705,15 +510,8 @@ bool VirtualHumanGenerationView::generateButtonShowsSpinner() const
 
 void VirtualHumanGenerationView::toggleDomain(const DomainOption& option)
 {
-    if (selectedDomains_.contains(option)) {
-        selectedDomains_.removeAll(option);
-    } else if (selectedDomains_.size() >= kMaxDomains) {
-        showWarningToast(this, QStringLiteral("最多只能选择3个创作领域"));
-        return;
-    } else {
-        selectedDomains_.append(option);
-    }
-    renderDomains();
+    if (toggleDomainChoice(selectedDomains_, option, this))
+        renderDomains();
 }
 
 void VirtualHumanGenerationView::selectAvatar(const QString& path)
@@ -724,24 +522,11 @@ void VirtualHumanGenerationView::selectAvatar(const QString& path)
 
 QCoro::Task<> VirtualHumanGenerationView::loadCreationDomains(QPointer<VirtualHumanGenerationView> view)
 {
-    QList<DomainOption> options;
-    QString error;
-    try {
-        const VirtualHumanApi api;
-        const Result<ApiResult> reply = co_await api.creationDomains();
-        if (reply.isLeft())
-            throw std::runtime_error("Failed to load domains");
-        options = domainOptionsFromJson(reply.value().data.valueOr(Json()));
-    } catch (...) {
-        error = describeException(std::current_exception());
-    }
-    if (!error.isEmpty()) {
-        qDebug().noquote() << QStringLiteral("获取领域失败: ") + error;
+    const VirtualHumanApi api;
+    const std::optional<QList<DomainOption>> options = co_await api.creationDomainOptions();
+    if (!options || !view)
         co_return;
-    }
-    if (!view)
-        co_return;
-    view->domainOptions_ = options;
+    view->domainOptions_ = *options;
     view->renderDomains();
 }
 

@@ -28,6 +28,8 @@ class QStackedLayout;
 namespace mofan {
 
 class AppTextField;
+class AvatarStrip;
+class DomainPicker;
 class GeneralButton;
 class GeneralText;
 class GenerationWaitingDialog;
@@ -36,8 +38,6 @@ class LottieView;
 class VirtualHumanGenerationView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kMaxDomains = 3;
-    static constexpr int kAvatarTileSize = 120;
 
     explicit VirtualHumanGenerationView(QWidget* parent = nullptr);
     ~VirtualHumanGenerationView() override;
@@ -68,7 +68,7 @@ public:
     // The chip of a domain and its close badge (shown while chosen); nullptr when none.
     QAbstractButton* domainChip(const QString& id) const;
     QAbstractButton* domainBadge(const QString& id) const;
-    QScrollArea* avatarStrip() const { return avatarStrip_; }
+    QScrollArea* avatarStrip() const;
     QList<QAbstractButton*> avatarTiles() const;
     // The tiles whose animation has been built so far.
     int builtAvatarTiles() const;
@@ -91,7 +91,6 @@ private:
     void renderAvatars();
     void renderSuccess();
     void renderGenerating();
-    void materializeVisibleAvatars();
 
     // The waiting dialog's bookkeeping.
     void showGenerationDialog();
@@ -114,10 +113,8 @@ private:
     AppTextField* description_ = nullptr;
     QAbstractButton* examplesToggle_ = nullptr;
     QWidget* examplesList_ = nullptr;
-    QWidget* domainArea_ = nullptr;
-    QWidget* domainSpinner_ = nullptr;
-    QWidget* domainChips_ = nullptr;
-    QScrollArea* avatarStrip_ = nullptr;
+    DomainPicker* domains_ = nullptr;
+    AvatarStrip* avatarStrip_ = nullptr;
     GeneralButton* generate_ = nullptr;
     QStackedLayout* generateStack_ = nullptr;
     QWidget* generateLabel_ = nullptr;

@@ -10,7 +10,7 @@
 #include "virtual_humans/views/generation_waiting_dialog.h"
 #include "virtual_humans/views/virtual_human_create_form.h"
 #include "virtual_humans/views/virtual_human_manager_page.h"
-#include "virtual_humans/virtual_humans_test_env.h"
+#include "virtual_humans/manager_page_frame.h"
 
 #include "core/user/points_bloc.h"
 #include "core/user/user_info.h"
@@ -36,69 +36,20 @@ using namespace mofan::test;
 
 namespace {
 
-const std::string kDomainsPath = "/api/v1/ai/get-all-creation-domains";
 const std::string kGeneratePath = "/api/v1/ai/generate-complete-virtual-human";
 
-// The frame's points balance, counting the reloads it is asked for.
-class CountingPointsBloc : public PointsBloc {
-public:
-    CountingPointsBloc()
-    {
-        on<UserEventRefresh>([this](const UserEventRefresh&) { ++refreshes; });
-    }
-    int refreshes = 0;
-};
-
-QCoro::Task<Result<Ref<UserInfo>>> profile()
-{
-    const Json json{{"uuid", "u-1"},
-                    {"username", "作者"},
-                    {"user_workspaces", Json::array({Json{{"id", "1"}, {"name", "默认"}, {"uuid", "w-1"}}})}};
-    co_return Result<Ref<UserInfo>>::right(makeRef<UserInfo>(UserInfo::fromJson(json)));
-}
-
-Json domains()
-{
-    Json list = Json::array();
-    for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
-             {"d1", "科技"}, {"d2", "美食"}, {"d3", "旅行"}, {"d4", "历史"}})
-        list.push_back(Json{{"id", id}, {"name", name}});
-    return list;
-}
-
-class GenerationViewTest : public VirtualHumansTestEnv {
+class GenerationViewTest : public ManagerPageFrameTest {
 protected:
     void SetUp() override
     {
-        VirtualHumansTestEnv::SetUp();
+        ManagerPageFrameTest::SetUp();
         server_.replyJson("GET", kDomainsPath, ok(domains()));
         server_.replyJson("GET", kVirtualHumansPath, personaList({persona("1", "林小帆")}));
     }
-    void TearDown() override
-    {
-        window_.reset();
-        processPendingEvents();
-    }
-
     // The manager page in a main frame, showing the generation view, its domains loaded.
     void open(bool domainsArrive = true)
     {
-        window_ = std::make_unique<ThemedFrame>();
-        window_->resize(1200, 860);
-        auto* column = new QVBoxLayout(window_.get());
-        column->setContentsMargins(0, 0, 0, 0);
-        page_ = new VirtualHumanManagerPage(createVirtualHumanListBloc());
-        MainFrameOptions options;
-        options.loadProfile = [] { return profile(); };
-        options.provideHolders = [this](MainFrame& frame, const Ref<UserInfo>&) {
-            std::shared_ptr<PointsBloc> points = points_;
-            frame.holders().provide<PointsBloc>([points] { return points; });
-        };
-        column->addWidget(new MainFrame(page_, std::move(options)));
-        showActive(window_.get());
-        settle();
-        page_->bloc()->add(AIVirtualHumanEventSetSelectedIndex{AIVirtualHumanState::kGenerationView});
-        settle();
+        openPage(AIVirtualHumanState::kGenerationView);
         view_ = qobject_cast<VirtualHumanGenerationView*>(page_->detail());
         ASSERT_NE(view_, nullptr);
         if (domainsArrive) {
@@ -106,13 +57,6 @@ protected:
         }
         processPendingEvents();
     }
-    void settle()
-    {
-        std::weak_ptr<VirtualHumanListBloc> bloc = page_->bloc();
-        ASSERT_TRUE(pumpUntil([&] { return bloc.use_count() == 1; }));
-        processPendingEvents();
-    }
-
     void describe(const QString& text) { view_->descriptionField()->controller()->setText(text); }
     void choose(std::initializer_list<const char*> ids)
     {
@@ -137,16 +81,6 @@ protected:
     }
     // The generation reply is held back until the test gives it.
     std::shared_ptr<ChunkStream> holdReply() { return server_.openStream("POST", kGeneratePath, "application/json"); }
-    void give(const std::shared_ptr<ChunkStream>& reply, const Json& body)
-    {
-        reply->push(body.dump());
-        reply->close();
-    }
-    void advance(qint64 ms)
-    {
-        clock_->advance(ms);
-        processPendingEvents();
-    }
     // The time-out toasts that show while the clock runs `seconds` on, a second at a time.
     int timeOutToastsWithin(int seconds)
     {
@@ -159,7 +93,6 @@ protected:
         }
         return int(seen.size());
     }
-    QStringList toasts() const { return mofan::test::visibleToasts(window_.get()); }
     GenerationWaitingDialog* waiting() const
     {
         const auto found = window_->findChildren<GenerationWaitingDialog*>();
@@ -178,9 +111,6 @@ protected:
         return texts.join("|");
     }
 
-    std::shared_ptr<CountingPointsBloc> points_ = std::make_shared<CountingPointsBloc>();
-    std::unique_ptr<ThemedFrame> window_;
-    VirtualHumanManagerPage* page_ = nullptr;
     VirtualHumanGenerationView* view_ = nullptr;
 };
 
@@ -434,18 +364,20 @@ TEST_F(GenerationViewTest, DomainsThatCannotBeLoadedKeepTheSpinnerAndOnlyTellThe
     ConsoleCapture console;
     server_.replyJson("GET", kDomainsPath, refused("服务维护中"));
     open(false);
+    // The page's first create form asks for the domains as well.
     ASSERT_TRUE(pumpUntil([&] {
         const auto lines = console.lines();
-        return std::any_of(lines.begin(), lines.end(),
-                           [](const auto& line) { return line.text.startsWith("获取领域失败: "); });
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const auto& line) { return line.text.startsWith("获取领域失败: "); }) == 2;
     }));
     processPendingEvents();
+    const std::size_t loads = server_.requestCount(kDomainsPath);
     EXPECT_TRUE(view_->showsDomainSpinner());
     EXPECT_TRUE(toasts().isEmpty());
     describe("描述");
     generate();
     EXPECT_EQ(toasts(), QStringList({"请至少选择一个创作领域"}));
-    EXPECT_EQ(server_.requestCount(kDomainsPath), 1u) << "no retry";
+    EXPECT_EQ(server_.requestCount(kDomainsPath), loads) << "no retry";
 }
 
 TEST_F(GenerationViewTest, EachStepOfTheWaitIsTracedOnTheConsole)

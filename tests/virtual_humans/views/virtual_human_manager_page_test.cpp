@@ -193,8 +193,9 @@ TEST_F(ManagerPageTest, EditingShowsTheFormUntilDoneOrAnotherCardIsTapped)
     EXPECT_EQ(form->virtualHuman().name, "林小帆");
     EXPECT_EQ(form->listIndex(), 0);
 
-    form->done();
+    form->cancelEditForm();
     EXPECT_FALSE(page_->isEditing());
+    settle();
     ASSERT_NE(qobject_cast<VirtualHumanDetailView*>(page_->detail()), nullptr);
 
     qobject_cast<VirtualHumanDetailView*>(page_->detail())->edit();

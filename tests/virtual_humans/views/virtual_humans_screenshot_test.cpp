@@ -4,9 +4,12 @@
 // "screenshots" under the working folder), checking on the way that the
 // texts are not cut off.
 #include "virtual_humans/state/virtual_human_list_bloc.h"
+#include "virtual_humans/views/avatar_strip.h"
 #include "virtual_humans/views/memory_documents_page.h"
 #include "virtual_humans/views/memory_upload_dialog.h"
+#include "virtual_humans/views/virtual_human_create_form.h"
 #include "virtual_humans/views/virtual_human_detail_view.h"
+#include "virtual_humans/views/virtual_human_edit_form.h"
 #include "virtual_humans/views/virtual_human_generation_view.h"
 #include "virtual_humans/views/virtual_human_manager_page.h"
 #include "virtual_humans/virtual_humans_test_env.h"
@@ -31,7 +34,6 @@ using namespace mofan::test;
 
 namespace {
 
-const std::string kDomainsPath = "/api/v1/ai/get-all-creation-domains";
 const std::string kGeneratePath = "/api/v1/ai/generate-complete-virtual-human";
 
 QString screenshotPath(const QString& file)
@@ -229,6 +231,57 @@ TEST_P(VirtualHumanScreenshots, GenerationFormWaitAndResult)
     ASSERT_NE(view->successCard(), nullptr);
     expectTextsWhole(view->successCard());
     save("vh-generation-done");
+}
+
+TEST_P(VirtualHumanScreenshots, CreateFormWithTheAttributeEditorOpen)
+{
+    select(AIVirtualHumanState::kCreateForm);
+    auto* form = qobject_cast<VirtualHumanCreateForm*>(page_->detail());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !form->domainOptions().isEmpty(); }));
+    form->selectAvatar(form->avatarStrip()->tiles().at(1)->path());
+    form->toggleFormDomain(form->domainOptions().at(0));
+    form->toggleFormDomain(form->domainOptions().at(3));
+    form->nameField()->controller()->setText(QStringLiteral("林小帆"));
+    form->chooseGender(QStringLiteral("女"));
+    form->ageField()->controller()->setText(QStringLiteral("28"));
+    form->introField()->controller()->setText(QStringLiteral("杭州的自媒体作者，爱写城市慢生活"));
+    form->editor()->toggleExpanded();
+    settle();
+    save("vh-create-form");
+    expectTextsWhole(form);
+
+    QScrollArea* scroll = outerScroll(form);
+    ASSERT_NE(scroll, nullptr);
+    const int editorTop = form->editor()->mapTo(scroll->widget(), QPoint(0, 0)).y();
+    scroll->verticalScrollBar()->setValue(editorTop - 40);
+    settle();
+    save("vh-create-form-editor");
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    save("vh-create-form-end");
+}
+
+TEST_P(VirtualHumanScreenshots, EditFormStartsFromTheRecord)
+{
+    select(0);
+    auto* detail = qobject_cast<VirtualHumanDetailView*>(page_->detail());
+    ASSERT_NE(detail, nullptr);
+    detail->edit();
+    auto* form = qobject_cast<VirtualHumanEditForm*>(page_->detail());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !form->domainOptions().isEmpty(); }));
+    settle();
+    QScrollArea* scroll = outerScroll(form);
+    ASSERT_NE(scroll, nullptr);
+    const int editorTop = form->editor()->mapTo(scroll->widget(), QPoint(0, 0)).y();
+    scroll->verticalScrollBar()->setValue(editorTop - 40);
+    settle();
+    save("vh-edit-form-editor");
+    expectTextsWhole(form->editor());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    save("vh-edit-form-end");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, VirtualHumanScreenshots, ::testing::Values(Brightness::light, Brightness::dark));
