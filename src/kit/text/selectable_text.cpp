@@ -3,7 +3,12 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 
 namespace mofan {
 
@@ -43,6 +48,52 @@ void SelectableText::refit()
 {
     if (params_.singleLine)
         setText(fontMetrics().elidedText(params_.text, Qt::ElideRight, width()));
+}
+
+QString SelectableText::copiedText() const
+{
+    if (!hasSelectedText())
+        return {};
+    const QString shown = text();
+    if (shown == params_.text)
+        return selectedText();
+    // Shown: a prefix of the whole text and the ellipsis.
+    const qsizetype start = selectionStart();
+    const qsizetype end = start + selectedText().size();
+    const qsizetype prefix = shown.size() - 1;
+    return end > prefix ? params_.text.mid(start) : params_.text.mid(start, end - start);
+}
+
+void SelectableText::copySelection() const
+{
+    const QString copied = copiedText();
+    if (!copied.isEmpty())
+        QGuiApplication::clipboard()->setText(copied);
+}
+
+void SelectableText::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void SelectableText::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("复制"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(hasSelectedText());
+    QAction* all = menu.addAction(QStringLiteral("全选"));
+    all->setShortcut(QKeySequence::SelectAll);
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == copy)
+        copySelection();
+    else if (chosen == all)
+        setSelection(0, int(text().size()));
 }
 
 void SelectableText::applyTheme()

@@ -2,7 +2,8 @@
 // A text the user can select and copy with the pointer, in the theme's text
 // colour at the given size and weight. Wrapped to the width, or on one line
 // cut with an ellipsis where it does not fit (the whole text stays the
-// widget's text and its tooltip).
+// widget's text and its tooltip; a copied selection that reaches the ellipsis
+// copies the hidden rest too).
 #include <QLabel>
 
 #include <optional>
@@ -26,13 +27,20 @@ public:
 
     QSize minimumSizeHint() const override;
 
+    // The text a copy of the current selection gives: the selected part of
+    // the whole text (a selection reaching the ellipsis runs to its end).
+    QString copiedText() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void applyTheme();
     void refit();
+    void copySelection() const;
 
     Params params_;
 };

@@ -4,6 +4,10 @@
 
 #include "support/kit_test_util.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
 using namespace mofan;
 using namespace mofan::test;
 
@@ -22,6 +26,40 @@ TEST(SelectableText, OneLineIsCutToItsWidthAndGrowsBackWithIt)
 
     text.resize(2000, 24);
     EXPECT_EQ(text.text(), whole);
+}
+
+TEST(SelectableText, ACopyReachingTheEllipsisTakesTheHiddenRest)
+{
+    const QString whole = QStringLiteral("国产大模型发布新版本，写作能力大幅提升，多家平台接入");
+    SelectableText text({.text = whole, .fontSize = 16, .singleLine = true});
+    text.resize(120, 24);
+    text.show();
+    const int shown = int(text.text().size());
+    ASSERT_LT(shown, whole.size());
+
+    const struct {
+        int start;
+        int length;
+        QString copied;
+    } cases[] = {
+        {0, shown, whole},                       // everything shown, ellipsis included
+        {2, shown - 2, whole.mid(2)},            // from inside to the ellipsis
+        {1, 2, whole.mid(1, 2)},                 // a part before the ellipsis
+        {0, shown - 1, whole.left(shown - 1)},   // all but the ellipsis
+    };
+    for (const auto& c : cases) {
+        text.setSelection(c.start, c.length);
+        EXPECT_EQ(text.copiedText(), c.copied) << c.start << "+" << c.length;
+    }
+
+    text.setSelection(0, shown);
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(&text, &copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
+
+    text.resize(2000, 24);
+    text.setSelection(3, 4);
+    EXPECT_EQ(text.copiedText(), whole.mid(3, 4)) << "nothing cut: the selection as it is";
 }
 
 TEST(SelectableText, WrappedTextShowsItAll)
