@@ -4,6 +4,7 @@
 #include "analytics/analytics_sync_task.h"
 #include "bootstrap/app_holders.h"
 #include "bootstrap/main_frame_parts.h"
+#include "editor/commands/editor_command_shortcuts.h"
 #include "files/views/my_files_page.h"
 #include "publishing/views/publish_page.h"
 #include "shell/main_frame/main_frame.h"
@@ -49,6 +50,8 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     options.router.pages.insert(routes::creationII, [registry](const RouteExtra&) -> QWidget* {
         PublishPageServices services;
         services.documents = registry->get<DocumentService>();
+        if (registry->isRegistered<EditorCommandShortcuts>())
+            services.editorShortcuts = registry->get<EditorCommandShortcuts>();
         return new PublishPage(RootView::of(nullptr)->appearanceSettings(), std::move(services));
     });
     options.router.pages.insert(routes::files, [](const RouteExtra&) -> QWidget* { return new MyFilesPage(); });

@@ -3,6 +3,8 @@
 #include "editor/commands/code_block_shortcuts.h"
 #include "editor/commands/document_editor_shortcuts.h"
 
+#include <algorithm>
+
 namespace mofan {
 
 EditorCommandShortcuts::EditorCommandShortcuts(KeyPlatform platform)
@@ -45,11 +47,13 @@ Subscription EditorCommandShortcuts::listen(std::function<void()> onChange)
 
 void EditorCommandShortcuts::applyTo(std::vector<CommandShortcut>& editorCommands) const
 {
-    const std::size_t count = std::min(commands_.size(), editorCommands.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        CommandShortcut& target = editorCommands[i];
-        if (target.key() == commands_[i].key() && target.currentCommand() != commands_[i].currentCommand())
-            target.updateCommand(commands_[i].currentCommand());
+    for (CommandShortcut& target : editorCommands) {
+        // The first command of a key holds its binding (copy, paste and cut
+        // are listed twice, with and without formatting).
+        const auto source = std::find_if(commands_.begin(), commands_.end(),
+                                         [&](const CommandShortcut& c) { return c.key() == target.key(); });
+        if (source != commands_.end() && target.currentCommand() != source->currentCommand())
+            target.updateCommand(source->currentCommand());
     }
 }
 

@@ -3,7 +3,7 @@
 // code block's five, the three with formatting and the standard ones, in that
 // order, with the built-in bindings kept aside when the list is made. A new
 // binding set here is announced, and an editor takes it into its own list
-// with applyTo (an editor's list starts with these commands in this order).
+// with applyTo.
 #include "platform/editor/commands/command_shortcut.h"
 #include "platform/editor/commands/custom_shortcuts.h"
 #include "records/broadcast.h"
@@ -32,8 +32,8 @@ public:
     // Called after every change of a binding.
     [[nodiscard]] Subscription listen(std::function<void()> onChange);
 
-    // Copies the bindings in use onto an editor's list, command by command,
-    // where the editor's command has the same key at the same place.
+    // Copies the bindings in use onto an editor's list: each of its commands
+    // takes the binding of the first command here with the same key.
     void applyTo(std::vector<CommandShortcut>& editorCommands) const;
 
 private:

@@ -1,5 +1,7 @@
 #include "publishing/views/creation_document_area.h"
 
+#include "editor/commands/editor_command_shortcuts.h"
+
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "platform/editor/state/editor_state.h"
@@ -54,6 +56,26 @@ CreationDocumentArea::CreationDocumentArea(AppearanceSettingsState appearance, s
             self->onViews(state);
     });
     onViews(viewList_->state());
+}
+
+void CreationDocumentArea::followShortcuts(std::shared_ptr<EditorCommandShortcuts> shortcuts)
+{
+    shortcuts_ = std::move(shortcuts);
+    shortcutChanges_.cancel();
+    if (!shortcuts_)
+        return;
+    QPointer<CreationDocumentArea> self(this);
+    shortcutChanges_ = shortcuts_->listen([self] {
+        if (self)
+            self->applyShortcuts();
+    });
+    applyShortcuts();
+}
+
+void CreationDocumentArea::applyShortcuts()
+{
+    if (shortcuts_ && editor_)
+        shortcuts_->applyTo(editor_->keyboard().commandShortcuts());
 }
 
 CreationDocumentArea::~CreationDocumentArea()
@@ -133,6 +155,7 @@ void CreationDocumentArea::show(const ViewEntity& view, EditorDocument document)
     style.padding = QMarginsF(kPageSide, kPageTop, kPageSide, kPageTop);
     editor_->setEditorStyle(style);
     editor_->setGeometry(rect());
+    applyShortcuts();
     if (const Node* first = firstTextBlock(state_->document().root()))
         state_->setSelection(Selection::collapsed(Position{first->path(), 0}));
     editor_->show();

@@ -22,6 +22,7 @@ namespace mofan {
 class DocumentSaver;
 class DocumentService;
 class EditorState;
+class EditorCommandShortcuts;
 class EditorWidget;
 class ViewListBloc;
 struct ViewsState;
@@ -40,6 +41,9 @@ public:
     EditorState* editorState() const { return state_.get(); }
     // The id of the view whose document is open ("" for none).
     QString viewId() const { return viewId_; }
+    // Every editor opened here takes the user's bindings of `shortcuts`, and
+    // a rebinding reaches the open one at once.
+    void followShortcuts(std::shared_ptr<EditorCommandShortcuts> shortcuts);
     // Stops following the view list and lets go of the editor (its last
     // change is saved); the area is about to go.
     void shutDown();
@@ -55,10 +59,13 @@ private:
     void show(const ViewEntity& view, EditorDocument document);
     // Hands the open document's last change to its saver and drops the editor.
     void closeDocument();
+    void applyShortcuts();
 
     AppearanceSettingsState appearance_;
     std::shared_ptr<ViewListBloc> viewList_;
     std::shared_ptr<DocumentService> documents_;
+    std::shared_ptr<EditorCommandShortcuts> shortcuts_;
+    Subscription shortcutChanges_;
     Subscription viewsSubscription_;
     Subscription transactions_;
     QString viewId_;

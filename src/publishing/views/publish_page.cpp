@@ -117,7 +117,9 @@ void PublishPage::rebuild()
             line_ = new PanelLine;
             line_->setParent(this);
         }
-        area_ = new CreationDocumentArea(appearance, views, services_.documents, this);
+        auto* area = new CreationDocumentArea(appearance, views, services_.documents, this);
+        area->followShortcuts(services_.editorShortcuts);
+        area_ = area;
         shown_ = area_;
     }
     for (QWidget* w : {shown_, panel_, line_, area_})

@@ -19,11 +19,15 @@ class PublishIIBloc;
 class ViewListBloc;
 struct ViewEntity;
 
+class EditorCommandShortcuts;
+
 struct PublishPageServices {
     // The main frame's view list unless given.
     std::function<std::shared_ptr<ViewListBloc>()> viewList;
     // Opens and saves documents; without it the document area stays empty.
     std::shared_ptr<DocumentService> documents;
+    // The user's editor key bindings; the editor's built-in ones without it.
+    std::shared_ptr<EditorCommandShortcuts> editorShortcuts;
 };
 
 class PublishPage : public QWidget {

@@ -5,6 +5,7 @@
 
 #include "core/clock/fake_clock.h"
 #include "core/launch/article_sync.h"
+#include "editor/commands/editor_command_shortcuts.h"
 #include "publishing/state/document_saver.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
@@ -216,4 +217,37 @@ TEST_F(CreationDocumentAreaTest, AViewThatCannotOpenLeavesThePageAsItWasAndADele
     ASSERT_TRUE(pumpUntil([&] { return !area_->editor(); }));
     EXPECT_EQ(area_->viewId(), "");
     EXPECT_FALSE(row("1")) << "its local copy went with it";
+}
+
+TEST_F(CreationDocumentAreaTest, TheEditorTakesTheUsersKeyBindingsAndARebindingAtOnce)
+{
+    const auto bindingIn = [](const std::vector<CommandShortcut>& commands, const QString& key) {
+        for (const CommandShortcut& command : commands)
+            if (command.key() == key)
+                return command.currentCommand();
+        return QStringLiteral("<none>");
+    };
+    const auto indexOf = [](const EditorCommandShortcuts& shared, const QString& key) {
+        const auto& commands = shared.commands();
+        for (std::size_t i = 0; i < commands.size(); ++i)
+            if (commands[i].key() == key)
+                return i;
+        return commands.size();
+    };
+    auto shared = std::make_shared<EditorCommandShortcuts>();
+    shared->rebind(indexOf(*shared, "toggle italic"), "ctrl+shift+i");
+
+    list({viewJson("1"), viewJson("2")});
+    openArea("1");
+    area_->followShortcuts(shared);
+    auto& editorCommands = area_->editor()->keyboard().commandShortcuts();
+    EXPECT_EQ(bindingIn(editorCommands, "toggle italic"), "ctrl+shift+i") << "the stored binding";
+
+    shared->rebind(indexOf(*shared, "toggle bold"), "ctrl+shift+l");
+    EXPECT_EQ(bindingIn(area_->editor()->keyboard().commandShortcuts(), "toggle bold"), "ctrl+shift+l")
+        << "the open editor at once";
+
+    select("2");
+    EXPECT_EQ(bindingIn(area_->editor()->keyboard().commandShortcuts(), "toggle bold"), "ctrl+shift+l")
+        << "and the next one opened";
 }
