@@ -176,7 +176,7 @@ HotCollectionCard::HotCollectionCard(HotCollectionItem item, std::function<void(
         std::function<void()> action;
     };
     const HotCollectionItem entry = item_;
-    const Button specs[] = {
+    const Button actions[] = {
         {"viewButton", "assets/icons/24x/show.svg", 28, "浏览详情", [entry] { openHotDetail(entry); }},
         {"handOffButton", "assets/icons/24x/ai_icon.svg", 28, "AI 创作", [this] { openHandOffMenu(); }},
         {"deleteButton", "assets/icons/16x/delete.svg", 24, "删除收藏",
@@ -185,11 +185,11 @@ HotCollectionCard::HotCollectionCard(HotCollectionItem item, std::function<void(
                  onDelete_(item_.id);
          }},
     };
-    for (const Button& spec : specs) {
-        auto* button = new ActionButton(QString::fromLatin1(spec.icon), spec.size);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        connect(button, &QAbstractButton::clicked, this, spec.action);
-        buttons->addWidget(new HoverTooltip(QString::fromUtf8(spec.tooltip), button));
+    for (const Button& action : actions) {
+        auto* button = new ActionButton(QString::fromLatin1(action.icon), action.size);
+        button->setObjectName(QString::fromLatin1(action.name));
+        connect(button, &QAbstractButton::clicked, this, action.action);
+        buttons->addWidget(new HoverTooltip(QString::fromUtf8(action.tooltip), button));
     }
     buttons->addStretch(1);
     shadeColumn->addLayout(buttons);

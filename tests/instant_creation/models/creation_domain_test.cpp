@@ -66,7 +66,7 @@ TEST_F(CreationDomainTest, DatesKeepTheirZone)
 {
     struct Case {
         const char* text;
-        Qt::TimeSpec spec;
+        Qt::TimeSpec zone;
         const char* written;
     };
     const std::vector<Case> cases = {
@@ -81,7 +81,7 @@ TEST_F(CreationDomainTest, DatesKeepTheirZone)
         Json source = Json::parse(R"({"id":"d"})");
         source["created_at"] = c.text;
         const CreationDomain domain = creationDomainFromJson(source);
-        EXPECT_EQ(domain.createdAt.timeSpec(), c.spec);
+        EXPECT_EQ(domain.createdAt.timeSpec(), c.zone);
         EXPECT_EQ(creationDomainToJson(domain)["created_at"], c.written);
     }
 }
