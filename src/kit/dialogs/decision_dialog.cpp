@@ -23,6 +23,17 @@ constexpr int kButtonGap = 8;
 constexpr ButtonSize kButtonSize = ButtonSize::medium;
 } // namespace
 
+DecisionDialog::Params DecisionDialog::Params::deletion(QString title, QString message)
+{
+    Params params;
+    params.title = std::move(title);
+    params.message = std::move(message);
+    params.cancelText = QStringLiteral("取消");
+    params.confirmText = QStringLiteral("删除");
+    params.destructive = true;
+    return params;
+}
+
 DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(parent)
 {
     setFixedWidth(kWidth);

@@ -28,6 +28,9 @@ public:
         bool destructive = false;
         int titleFontSize = 20;
         bool barrierDismissible = true; // a click beside the box closes it
+
+        // A question before deleting: "取消" and a red "删除".
+        static Params deletion(QString title, QString message);
     };
 
     explicit DecisionDialog(Params params, QWidget* parent = nullptr);

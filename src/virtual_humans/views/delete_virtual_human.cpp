@@ -18,13 +18,8 @@ namespace {
 
 DecisionDialog::Params deleteQuestion()
 {
-    DecisionDialog::Params params;
-    params.title = QStringLiteral("确认删除");
-    params.message = QStringLiteral("确定要删除这个专属虚拟人吗？\n(注意：如果当前虚拟人被 AI 工作室使用，会连带从工作室中移除。\n此操作不可恢复)");
-    params.cancelText = QStringLiteral("取消");
-    params.confirmText = QStringLiteral("删除");
-    params.destructive = true;
-    return params;
+    return DecisionDialog::Params::deletion(QStringLiteral("确认删除"),
+                                            QStringLiteral("确定要删除这个专属虚拟人吗？\n(注意：如果当前虚拟人被 AI 工作室使用，会连带从工作室中移除。\n此操作不可恢复)"));
 }
 
 } // namespace

@@ -22,13 +22,8 @@ namespace {
 
 DecisionDialog::Params deleteQuestion()
 {
-    DecisionDialog::Params params;
-    params.title = QStringLiteral("删除确认");
-    params.message = QStringLiteral("确定要删除这个记忆文档吗？");
-    params.cancelText = QStringLiteral("取消");
-    params.confirmText = QStringLiteral("删除");
-    params.destructive = true;
-    return params;
+    return DecisionDialog::Params::deletion(QStringLiteral("删除确认"),
+                                            QStringLiteral("确定要删除这个记忆文档吗？"));
 }
 
 } // namespace
