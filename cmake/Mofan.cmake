@@ -5,6 +5,10 @@
 # are picked up by glob, so adding a file never needs a build-file edit.
 #
 # What keeps the build cheap as the code grows:
+# - Unity units: the sources of one folder are compiled a few at a time in one
+#   unit (mofan_unity), so the headers, the precompiled header and the
+#   templates that every file instantiates (JSON, coroutines, records) are paid
+#   once per unit instead of once per file. A test folder is one executable.
 # - In Debug the libraries are shared: the test executables link in a blink
 #   and stay small instead of each carrying every library it uses.
 # - Four precompiled headers for the whole tree (widget-free or with widgets,
@@ -162,6 +166,96 @@ function(mofan_header_check target base)
   mofan_use_pch(${target}_headers mofan_pch_core)
 endfunction()
 
+# Unity units. The sources of a target, in name order, are packed into units
+# of up to MOFAN_UNITY_SIZE files: whole folders together while they fit (a
+# folder's files share most of their headers and templates), a larger folder
+# cut into several units. Units are written to the build folder with includes
+# relative to the source base (src/ or tests/, both on the include path), so
+# they read alike in every clone and ccache serves a fresh clone from another's
+# cache. Names local to a source (anonymous namespaces, statics) must
+# therefore differ between the sources of one unit; such names carry the
+# name of what the file is about. MOFAN_UNITY_BUILD=OFF compiles each source
+# alone.
+option(MOFAN_UNITY_BUILD "Compile the sources of a target together, a few per unit" ON)
+set(MOFAN_UNITY_SIZE 12 CACHE STRING "Most sources in one unity unit")
+if(MOFAN_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC takes an included source for a header and warns when a type local to
+  # it appears in something with linkage (a coroutine frame, a lambda).
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
+# mofan_unity(<target> <base folder> <sources...>)
+#   Adds the sources to the target: as unity units, or one by one without
+#   unity builds. The sources stay in the target as files not compiled on
+#   their own, so AUTOMOC still finds the ones that include their .moc.
+function(mofan_unity target base)
+  set(sources ${ARGN})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(NOT MOFAN_UNITY_BUILD)
+    target_sources(${target} PRIVATE ${sources})
+    return()
+  endif()
+  list(SORT sources)
+  # The folders in order, each with its sources.
+  set(folders "")
+  foreach(source ${sources})
+    file(RELATIVE_PATH rel ${base} ${source})
+    get_filename_component(dir ${rel} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "f_${dir}" var)
+    if(NOT DEFINED ${var})
+      list(APPEND folders ${var})
+      set(${var} "")
+    endif()
+    list(APPEND ${var} ${rel})
+  endforeach()
+  # Whole folders into the open unit while they fit; a folder that does not
+  # fit starts a unit of its own, cut every MOFAN_UNITY_SIZE files.
+  set(units "")
+  set(unit "")
+  foreach(var ${folders})
+    list(LENGTH ${var} size)
+    list(LENGTH unit open)
+    math(EXPR together "${open} + ${size}")
+    if(together GREATER MOFAN_UNITY_SIZE AND open GREATER 0)
+      string(JOIN "," joined ${unit})
+      list(APPEND units ${joined})
+      set(unit "")
+    endif()
+    foreach(rel ${${var}})
+      list(LENGTH unit open)
+      if(open EQUAL MOFAN_UNITY_SIZE)
+        string(JOIN "," joined ${unit})
+        list(APPEND units ${joined})
+        set(unit "")
+      endif()
+      list(APPEND unit ${rel})
+    endforeach()
+  endforeach()
+  if(unit)
+    string(JOIN "," joined ${unit})
+    list(APPEND units ${joined})
+  endif()
+  set(unit_files "")
+  foreach(joined ${units})
+    string(REPLACE "," ";" members "${joined}")
+    set(body "// generated: the sources of one unity unit\n")
+    foreach(rel ${members})
+      string(APPEND body "#include \"${rel}\"\n")
+    endforeach()
+    # Named after its first source, so that the names of the other units
+    # stay when one changes.
+    list(GET members 0 first)
+    string(REGEX REPLACE "\\.cpp$" "" first ${first})
+    string(MAKE_C_IDENTIFIER "${first}" key)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/${key}.cpp)
+    # Written only when it changes, so a reconfigure rebuilds nothing.
+    file(CONFIGURE OUTPUT ${file} CONTENT "${body}")
+    list(APPEND unit_files ${file})
+  endforeach()
+  set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${unit_files} ${sources})
+endfunction()
+
 # Whether any of the targets uses Qt Widgets.
 function(mofan_uses_widgets out)
   mofan_reaches(result "^Qt6::(.*Widgets|Charts|PrintSupport)$" ${ARGN})
@@ -189,14 +283,17 @@ function(mofan_library name)
   cmake_parse_arguments(ML "WIDGETS" "" "DEPS" ${ARGN})
   mofan_own_files(srcs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(target mofan_${name})
+  set(headers ${srcs})
+  list(FILTER headers INCLUDE REGEX "\\.h$")
   if(MOFAN_SHARED_LIBS)
-    add_library(${target} SHARED ${srcs})
+    add_library(${target} SHARED ${headers})
     # A missing library in DEPS fails the link here, not in some executable
     # later (and keeps core from quietly using Qt Widgets).
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   else()
-    add_library(${target} STATIC ${srcs})
+    add_library(${target} STATIC ${headers})
   endif()
+  mofan_unity(${target} ${PROJECT_SOURCE_DIR}/src ${srcs})
   set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ML_DEPS})
@@ -210,8 +307,6 @@ function(mofan_library name)
   else()
     mofan_use_pch(${target} mofan_pch_core)
   endif()
-  set(headers ${srcs})
-  list(FILTER headers INCLUDE REGEX "\\.h$")
   mofan_header_check(${target} ${PROJECT_SOURCE_DIR}/src ${headers})
 endfunction()
 
@@ -246,11 +341,14 @@ function(mofan_companion target)
 endfunction()
 
 # mofan_tests(<library> [LIBS <more targets>])
-#   Every *_test.cpp below the current folder is one executable and one test,
-#   both named after its path below tests/: tests/core/api/api_client_test.cpp
-#   is the executable test_core_api_api_client_test and the test
-#   core/api/api_client_test. It links the library, the LIBS and the test
-#   support; widget-free libraries get a main without QApplication.
+#   The *_test.cpp files below the current folder make one executable, named
+#   after the folder below tests/ (tests/platform/editor is
+#   test_platform_editor), compiled in unity units like a library. Each file
+#   is still one test of its own, named after its path below tests/
+#   (core/api/api_client_test), which runs the executable with
+#   --mofan_test_file so that only that file's tests run, in a process of
+#   their own. It links the library, the LIBS and the test support;
+#   widget-free libraries get a main without QApplication.
 function(mofan_tests name)
   cmake_parse_arguments(MT "" "" "LIBS" ${ARGN})
   mofan_own_files(tests ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -271,37 +369,41 @@ function(mofan_tests name)
     set(support mofan_test_support mofan_test_main)
     set(donor mofan_pch_tests)
   endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" exe "test_${folder}")
+  add_executable(${exe})
+  mofan_unity(${exe} ${PROJECT_SOURCE_DIR}/tests ${tests})
+  target_link_libraries(${exe} PRIVATE ${libs} ${support})
+  target_compile_options(${exe} PRIVATE ${MOFAN_PIC_FLAG})
+  mofan_use_pch(${exe} ${donor})
+  # Only tests that declare a QObject of their own need moc.
+  set(declares_qobject "")
+  foreach(src ${tests})
+    file(STRINGS ${src} found REGEX "Q_OBJECT|Q_GADGET")
+    list(APPEND declares_qobject ${found})
+  endforeach()
+  if(NOT declares_qobject)
+    set_target_properties(${exe} PROPERTIES AUTOMOC OFF)
+  endif()
+  mofan_reaches(webview "^mofan_platform_webview$" ${libs})
+  get_property(companions GLOBAL PROPERTY MOFAN_COMPANIONS)
+  if(webview AND companions)
+    foreach(companion ${companions})
+      get_target_property(type ${companion} TYPE)
+      if(type STREQUAL "MODULE_LIBRARY")
+        set(file ${CMAKE_SHARED_MODULE_PREFIX}${companion}${CMAKE_SHARED_MODULE_SUFFIX})
+      else()
+        set(file ${companion}${CMAKE_EXECUTABLE_SUFFIX})
+      endif()
+      file(CREATE_LINK ${PROJECT_BINARY_DIR}/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} SYMBOLIC)
+    endforeach()
+    add_dependencies(${exe} ${companions})
+  endif()
   foreach(src ${tests})
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${src})
-    string(REGEX REPLACE "\\.cpp$" "" rel ${rel})
-    string(REPLACE "/" "_" exe ${rel})
-    set(exe test_${exe})
-    add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE ${libs} ${support})
-    target_compile_options(${exe} PRIVATE ${MOFAN_PIC_FLAG})
-    mofan_use_pch(${exe} ${donor})
-    # Only a test that declares a QObject of its own needs moc; skipping it
-    # saves a compile per test.
-    file(STRINGS ${src} declares_qobject REGEX "Q_OBJECT|Q_GADGET")
-    if(NOT declares_qobject)
-      set_target_properties(${exe} PROPERTIES AUTOMOC OFF)
-    endif()
-    mofan_reaches(webview "^mofan_platform_webview$" ${libs})
-    get_property(companions GLOBAL PROPERTY MOFAN_COMPANIONS)
-    if(webview AND companions)
-      foreach(companion ${companions})
-        get_target_property(type ${companion} TYPE)
-        if(type STREQUAL "MODULE_LIBRARY")
-          set(file ${CMAKE_SHARED_MODULE_PREFIX}${companion}${CMAKE_SHARED_MODULE_SUFFIX})
-        else()
-          set(file ${companion}${CMAKE_EXECUTABLE_SUFFIX})
-        endif()
-        file(CREATE_LINK ${PROJECT_BINARY_DIR}/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} SYMBOLIC)
-      endforeach()
-      add_dependencies(${exe} ${companions})
-    endif()
-    add_test(NAME ${rel} COMMAND ${exe})
-    set_tests_properties(${rel} PROPERTIES
+    string(REGEX REPLACE "\\.cpp$" "" test ${rel})
+    add_test(NAME ${test} COMMAND ${exe} --mofan_test_file=${rel})
+    set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "MOFAN_UNIT_TEST=1;QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox"
       TIMEOUT 120)
   endforeach()

@@ -23,7 +23,7 @@ std::string repeated(const std::string& text, int times)
 
 // The compact text of the parsed value, or the error: "invalid" for text that
 // is no JSON, the message for JSON beyond the limits.
-std::string outcome(std::string_view text)
+std::string parseOutcome(std::string_view text)
 {
     try {
         return parseJsonText(text).dump();
@@ -74,7 +74,7 @@ TEST(JsonParse, KeepsOrderKindsAndTheLastOfARepeatedKey)
         {"a NUL byte after a big number", std::string("123456789012345678901234567890\0", 31), "invalid"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(outcome(c.text), c.expected) << c.name;
+        EXPECT_EQ(parseOutcome(c.text), c.expected) << c.name;
 }
 
 TEST(JsonParse, BothReadersBuildTheSameValues)

@@ -86,7 +86,7 @@ const Json kNumbers = Json::parse(R"({
 
 // What a reader gave for the key, as text: its printed value, "null", or the error.
 template <class Read>
-std::string outcome(Read read, const Json& obj, const char* key)
+std::string readOutcome(Read read, const Json& obj, const char* key)
 {
     try {
         const auto value = read(obj, key);
@@ -105,14 +105,14 @@ TEST(JsonRead, OptionalReadersGiveNullForAbsentOrNullAndThrowForAWrongKind)
         const char* key;
         std::string expected;
     };
-    const auto text = [](const Json& o, const char* k) { return outcome(optionalText, o, k); };
-    const auto integer = [](const Json& o, const char* k) { return outcome(optionalInt, o, k); };
-    const auto whole = [](const Json& o, const char* k) { return outcome(optionalWholeNumber, o, k); };
-    const auto real = [](const Json& o, const char* k) { return outcome(optionalDouble, o, k); };
-    const auto flag = [](const Json& o, const char* k) { return outcome(optionalBool, o, k); };
-    const auto list = [](const Json& o, const char* k) { return outcome(optionalList, o, k); };
-    const auto object = [](const Json& o, const char* k) { return outcome(optionalObject, o, k); };
-    const auto texts = [](const Json& o, const char* k) { return outcome(optionalTextList, o, k); };
+    const auto text = [](const Json& o, const char* k) { return readOutcome(optionalText, o, k); };
+    const auto integer = [](const Json& o, const char* k) { return readOutcome(optionalInt, o, k); };
+    const auto whole = [](const Json& o, const char* k) { return readOutcome(optionalWholeNumber, o, k); };
+    const auto real = [](const Json& o, const char* k) { return readOutcome(optionalDouble, o, k); };
+    const auto flag = [](const Json& o, const char* k) { return readOutcome(optionalBool, o, k); };
+    const auto list = [](const Json& o, const char* k) { return readOutcome(optionalList, o, k); };
+    const auto object = [](const Json& o, const char* k) { return readOutcome(optionalObject, o, k); };
+    const auto texts = [](const Json& o, const char* k) { return readOutcome(optionalTextList, o, k); };
     const std::vector<Case> cases = {
         {"text", text, kObj, "text", "墨帆"},
         {"text", text, kObj, "missing", "null"},

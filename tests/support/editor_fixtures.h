@@ -73,6 +73,19 @@ inline std::string blockJson(const std::string& type, const std::string& delta, 
         + R"(,"data":{"delta":[)" + delta + "]" + more + "}}";
 }
 
+// A paragraph block of the delta (comma separated inserts).
+inline std::string paragraphBlockJson(const std::string& delta, const std::string& children = "")
+{
+    return blockJson("paragraph", delta, "", children);
+}
+
+// A table cell at a column and row holding one paragraph of the delta.
+inline std::string tableCellJson(int column, int row, const std::string& delta)
+{
+    return R"({"type":"table/cell","children":[)" + paragraphBlockJson(delta) + R"(],"data":{"colPosition":)"
+        + std::to_string(column) + R"(,"rowPosition":)" + std::to_string(row) + "}}";
+}
+
 inline std::string paragraphJson(const std::string& text)
 {
     return text.empty() ? R"({"type":"paragraph","data":{"delta":[]}})"

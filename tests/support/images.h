@@ -1,6 +1,6 @@
 #pragma once
-// Images for tests: a PNG of one colour for a test server to hand out, and a
-// colour comparison with a tolerance for probing rendered pixels.
+// Images for tests: a PNG of one colour for a test server to hand out, and
+// colour comparisons with a tolerance for probing rendered pixels.
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -27,6 +27,16 @@ inline bool sameColor(const QColor& a, const QColor& b, int tolerance = 6)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
            && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Whether some pixel of the image has the colour (within `tolerance`).
+inline bool imageHasColor(const QImage& image, const QColor& color, int tolerance = 6)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (sameColor(image.pixelColor(x, y), color, tolerance))
+                return true;
+    return false;
 }
 
 } // namespace mofan::test

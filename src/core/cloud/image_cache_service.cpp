@@ -29,10 +29,6 @@ const QString kCheckPath = QStringLiteral("/api/v1/add-resource-check");
 const QString kRegisterPath = QStringLiteral("/api/v1/add-resource");
 const QString kUploadFailed = QStringLiteral("上传文件失败");
 
-bool isWebAddress(const QString& address)
-{
-    return address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"));
-}
 
 QByteArray missingImageBytes()
 {

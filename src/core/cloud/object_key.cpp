@@ -106,4 +106,9 @@ QString contentTypeForKey(const QString& key)
     return mimeTypes().value(extension, QStringLiteral("application/octet-stream"));
 }
 
+bool isWebAddress(const QString& address)
+{
+    return address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"));
+}
+
 } // namespace mofan

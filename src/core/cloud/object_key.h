@@ -20,4 +20,8 @@ QString objectKeyExtension(const QString& path);
 // the whole key without one), "application/octet-stream" when unknown.
 QString contentTypeForKey(const QString& key);
 
+// Whether a stored address is a full web address ("http://", "https://")
+// rather than a bare object key.
+bool isWebAddress(const QString& address);
+
 } // namespace mofan

@@ -4,6 +4,7 @@
 #include "core/api/transport_error.h"
 #include "core/clock/clock.h"
 #include "core/cloud/image_cache.h"
+#include "core/cloud/object_key.h"
 #include "core/cloud/object_storage.h"
 #include "core/launch/file_download.h"
 #include "core/logging/log.h"
@@ -12,15 +13,6 @@
 #include <QUrl>
 
 namespace mofan {
-
-namespace {
-
-bool isWebAddress(const QString& address)
-{
-    return address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"));
-}
-
-} // namespace
 
 QCoro::Task<FetchedFile> SigningFileService::get(QString address) const
 {

@@ -32,7 +32,7 @@ constexpr int kCornerRadius = 10;
 constexpr int kTopBarHeight = 60;
 constexpr int kIconSize = 24;
 constexpr int kIconGap = 10;
-constexpr double kTitleFontSize = 20;
+constexpr double kFormDialogTitleFontSize = 20;
 constexpr int kCloseSize = 32;
 constexpr int kCloseIconSize = 20;
 constexpr int kCloseInset = 12;
@@ -97,7 +97,7 @@ FeedbackFormDialog::FeedbackFormDialog(std::shared_ptr<FeedbackCubit> cubit, std
     barRow->setSpacing(kIconGap);
     barRow->addStretch(1);
     barRow->addWidget(new SvgIcon(kPencilIcon, QSize(kIconSize, kIconSize)), 0, Qt::AlignVCenter);
-    barRow->addWidget(new GeneralText({.text = i18n("feedback.form.app_bar_title"), .fontSize = kTitleFontSize,
+    barRow->addWidget(new GeneralText({.text = i18n("feedback.form.app_bar_title"), .fontSize = kFormDialogTitleFontSize,
                                        .maxLines = 1}),
                       0, Qt::AlignVCenter);
     barRow->addStretch(1);

@@ -31,7 +31,7 @@ namespace mofan {
 namespace {
 constexpr int kHeaderHeight = 60;
 constexpr int kHeaderPadding = 10;
-constexpr double kTitleFontSize = 24;
+constexpr double kFeedbackPageTitleFontSize = 24;
 constexpr int kNewButtonWidth = 100;
 constexpr int kSidePadding = 20;
 constexpr int kHeadHeight = 40;
@@ -95,7 +95,7 @@ FeedbackPage::FeedbackPage(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(kHeaderPadding, kHeaderPadding, kHeaderPadding, kHeaderPadding);
     headerRow->setSpacing(kHeaderPadding);
-    headerRow->addWidget(new GeneralText({.text = i18n("menuAppHeader.feedback"), .fontSize = kTitleFontSize,
+    headerRow->addWidget(new GeneralText({.text = i18n("menuAppHeader.feedback"), .fontSize = kFeedbackPageTitleFontSize,
                                           .textAlign = Qt::AlignCenter, .maxLines = 1}),
                          1, Qt::AlignVCenter);
     GeneralButton::Params add;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kTabPadding = 16;
 constexpr int kHeight = 40;
-constexpr int kFontSize = 14;
+constexpr int kCategoryTabBarFontSize = 14;
 constexpr int kUnderline = 2;
 
 } // namespace
@@ -27,7 +27,7 @@ CategoryTabBar::CategoryTabBar(QWidget* parent)
 QFont CategoryTabBar::tabFont() const
 {
     QFont f = font();
-    f.setPixelSize(kFontSize);
+    f.setPixelSize(kCategoryTabBarFontSize);
     return f;
 }
 

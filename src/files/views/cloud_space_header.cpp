@@ -17,11 +17,11 @@ namespace mofan {
 
 namespace {
 
-constexpr int kGap = 8;
+constexpr int kCloudSpaceHeaderGap = 8;
 constexpr int kHorizontalPadding = 16;
 constexpr int kVerticalPadding = 4;
-constexpr int kIconSize = 18;
-constexpr int kDivider = 1;
+constexpr int kCloudSpaceHeaderIconSize = 18;
+constexpr int kCloudSpaceHeaderDivider = 1;
 
 } // namespace
 
@@ -29,17 +29,17 @@ CloudSpaceHeader::CloudSpaceHeader(std::shared_ptr<UserResourceBloc> bloc, QWidg
     : QWidget(parent), bloc_(bloc)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kHorizontalPadding, kVerticalPadding, kHorizontalPadding, kVerticalPadding + kDivider);
+    row->setContentsMargins(kHorizontalPadding, kVerticalPadding, kHorizontalPadding, kVerticalPadding + kCloudSpaceHeaderDivider);
     row->setSpacing(0);
     tabs_ = new CategoryTabBar(this);
     row->addWidget(tabs_);
-    row->addSpacing(kGap);
+    row->addSpacing(kCloudSpaceHeaderGap);
 
     GeneralButton::Params add;
     add.type = ButtonType::text;
     add.text = QStringLiteral("添加文件");
     add.textColor = themeColorsOf(this).primary;
-    add.icon = new SvgIcon(QStringLiteral("assets/icons/24x/ai_upload.svg"), QSize(kIconSize, kIconSize),
+    add.icon = new SvgIcon(QStringLiteral("assets/icons/24x/ai_upload.svg"), QSize(kCloudSpaceHeaderIconSize, kCloudSpaceHeaderIconSize),
                            themeColorsOf(this).primary);
     add.onPressed = [this] {
         if (auto bloc = bloc_.lock())
@@ -60,7 +60,7 @@ void CloudSpaceHeader::setUserInfo(const Ref<UserInfo>& user)
 void CloudSpaceHeader::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(QRect(0, height() - kDivider, width(), kDivider), themeColorsOf(this).divider);
+    p.fillRect(QRect(0, height() - kCloudSpaceHeaderDivider, width(), kCloudSpaceHeaderDivider), themeColorsOf(this).divider);
 }
 
 } // namespace mofan

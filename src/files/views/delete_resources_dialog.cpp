@@ -17,12 +17,12 @@ namespace mofan {
 
 namespace {
 
-constexpr QMargins kPadding(24, 24, 24, 16);
+constexpr QMargins kDeleteResourcesDialogPadding(24, 24, 24, 16);
 constexpr int kTitleFontSize = 18;
-constexpr int kTextFontSize = 14;
+constexpr int kDeleteResourcesDialogTextFontSize = 14;
 constexpr int kNoticeFontSize = 13;
-constexpr int kIconSize = 22;
-constexpr int kGap = 12;
+constexpr int kDeleteResourcesDialogIconSize = 22;
+constexpr int kDeleteResourcesDialogGap = 12;
 constexpr int kNoticePadding = 12;
 constexpr int kNoticeRadius = 8;
 
@@ -59,12 +59,12 @@ DeleteResourcesDialog::DeleteResourcesDialog(const UserResourceList& resources, 
     setFixedWidth(kWidth);
     const auto& colors = themeColorsOf(parent);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding);
-    column->setSpacing(kGap);
+    column->setContentsMargins(kDeleteResourcesDialogPadding);
+    column->setSpacing(kDeleteResourcesDialogGap);
 
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(kGap / 2);
-    titleRow->addWidget(new SvgIcon(QStringLiteral("assets/icons/24x/warning.svg"), QSize(kIconSize, kIconSize),
+    titleRow->setSpacing(kDeleteResourcesDialogGap / 2);
+    titleRow->addWidget(new SvgIcon(QStringLiteral("assets/icons/24x/warning.svg"), QSize(kDeleteResourcesDialogIconSize, kDeleteResourcesDialogIconSize),
                                     colors.red, this));
     QLabel* title = textLabel(QStringLiteral("确认删除素材"), kTitleFontSize, this);
     QFont titleFont = title->font();
@@ -72,7 +72,7 @@ DeleteResourcesDialog::DeleteResourcesDialog(const UserResourceList& resources, 
     title->setFont(titleFont);
     titleRow->addWidget(title, 1);
     column->addLayout(titleRow);
-    column->addWidget(textLabel(QStringLiteral("这些素材将被永久删除，无法恢复。"), kTextFontSize, this));
+    column->addWidget(textLabel(QStringLiteral("这些素材将被永久删除，无法恢复。"), kDeleteResourcesDialogTextFontSize, this));
 
     bool anyImage = false, anyOther = false;
     for (const UserResource& resource : resources)

@@ -20,9 +20,9 @@ namespace mofan {
 
 namespace {
 
-constexpr int kPadding = 24;
-constexpr int kGap = 12;
-constexpr int kNameFontSize = 16;
+constexpr int kDocumentPreviewDialogPadding = 24;
+constexpr int kDocumentPreviewDialogGap = 12;
+constexpr int kDocumentPreviewDialogNameFontSize = 16;
 constexpr int kSizeFontSize = 13;
 
 const QString kOpenFailed = QStringLiteral("文件无法打开, 链接无法访问");
@@ -35,14 +35,14 @@ DocumentPreviewDialog::DocumentPreviewDialog(UserResource resource, std::shared_
 {
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    column->setSpacing(kGap);
+    column->setContentsMargins(kDocumentPreviewDialogPadding, kDocumentPreviewDialogPadding, kDocumentPreviewDialogPadding, kDocumentPreviewDialogPadding);
+    column->setSpacing(kDocumentPreviewDialogGap);
     column->addWidget(fileKindIcon(resource_->fileType, kIconSize, this), 0, Qt::AlignHCenter);
     auto* name = new QLabel(resource_->fileName, this);
     name->setWordWrap(true);
     name->setAlignment(Qt::AlignCenter);
     QFont nameFont = name->font();
-    nameFont.setPixelSize(kNameFontSize);
+    nameFont.setPixelSize(kDocumentPreviewDialogNameFontSize);
     nameFont.setBold(true);
     name->setFont(nameFont);
     column->addWidget(name);

@@ -28,11 +28,11 @@ namespace mofan {
 
 namespace {
 
-constexpr int kSpinnerSize = 32;
+constexpr int kMyFilesPageSpinnerSize = 32;
 constexpr int kGridStretch = 3; // the grid takes three quarters, the panel one
 constexpr int kPanelStretch = 1;
 constexpr int kGridPadding = 16;
-constexpr int kDivider = 1;
+constexpr int kMyFilesPageDivider = 1;
 
 UserResourceList selectionOf(const UserResourceState& state)
 {
@@ -50,7 +50,7 @@ MyFilesPage::MyFilesPage(std::shared_ptr<UserResourceBloc> bloc, std::shared_ptr
     stack_ = new QStackedLayout(this);
     auto* waiting = new QWidget(this);
     auto* centre = new QVBoxLayout(waiting);
-    centre->addWidget(new LoadingSpinner(kSpinnerSize, themeColorsOf(this).primary, 3, waiting), 0, Qt::AlignCenter);
+    centre->addWidget(new LoadingSpinner(kMyFilesPageSpinnerSize, themeColorsOf(this).primary, 3, waiting), 0, Qt::AlignCenter);
     stack_->addWidget(waiting);
 
     subscription_ = bloc_->listen([this](const UserResourceState& state) { render(state); });
@@ -100,7 +100,7 @@ void MyFilesPage::buildContent()
     gridPadding->setContentsMargins(kGridPadding, kGridPadding, kGridPadding, kGridPadding);
     gridPadding->addWidget(grid_);
     row->addWidget(gridBox, kGridStretch);
-    row->addSpacing(kDivider);
+    row->addSpacing(kMyFilesPageDivider);
     panel_ = new ResourceDetailPanel(cacheManager_, content_);
     row->addWidget(panel_, kPanelStretch);
     column->addLayout(row, 1);
@@ -199,7 +199,7 @@ void MyFilesPage::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     const QPoint top = panel_->mapTo(this, QPoint(0, 0));
-    p.fillRect(QRect(top.x() - kDivider, top.y(), kDivider, panel_->height()), themeColorsOf(this).divider);
+    p.fillRect(QRect(top.x() - kMyFilesPageDivider, top.y(), kMyFilesPageDivider, panel_->height()), themeColorsOf(this).divider);
 }
 
 } // namespace mofan

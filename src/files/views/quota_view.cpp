@@ -15,9 +15,9 @@ namespace mofan {
 
 namespace {
 
-constexpr int kSpinnerSize = 24;
-constexpr int kGap = 8;
-constexpr int kFontSize = 13;
+constexpr int kQuotaViewSpinnerSize = 24;
+constexpr int kQuotaViewGap = 8;
+constexpr int kQuotaViewFontSize = 13;
 constexpr int kBarRadius = 4;
 
 // The used share as a bar with rounded ends.
@@ -87,7 +87,7 @@ void QuotaView::rebuild()
     tooltip_ = nullptr;
     fill_ = 0;
     if (!user_) {
-        content_ = new LoadingSpinner(kSpinnerSize, themeColorsOf(this).primary, 2, this);
+        content_ = new LoadingSpinner(kQuotaViewSpinnerSize, themeColorsOf(this).primary, 2, this);
         layout()->addWidget(content_);
         return;
     }
@@ -96,10 +96,10 @@ void QuotaView::rebuild()
     auto* inner = new QWidget;
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kGap);
+    row->setSpacing(kQuotaViewGap);
     text_ = new QLabel(quota.text(), inner);
     QFont font = text_->font();
-    font.setPixelSize(kFontSize);
+    font.setPixelSize(kQuotaViewFontSize);
     text_->setFont(font);
     QPalette palette = text_->palette();
     palette.setColor(QPalette::WindowText, themeColorsOf(this).text);

@@ -23,12 +23,12 @@ namespace mofan {
 
 namespace {
 
-constexpr int kPadding = 16;
+constexpr int kResourceDetailPanelPadding = 16;
 constexpr int kSpacing = 8;
 constexpr int kPreviewHeight = 180;
 constexpr int kNameMaxLines = 10;
-constexpr int kNameFontSize = 15;
-constexpr int kTextFontSize = 13;
+constexpr int kResourceDetailPanelNameFontSize = 15;
+constexpr int kResourceDetailPanelTextFontSize = 13;
 constexpr int kCaptionFontSize = 12;
 constexpr int kButtonIconSize = 16;
 constexpr int kButtonSpacing = 8;
@@ -58,7 +58,7 @@ void ResourceDetailPanel::rebuild()
     shownId_.clear();
     content_ = new QWidget(this);
     column_ = new QVBoxLayout(content_);
-    column_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column_->setContentsMargins(kResourceDetailPanelPadding, kResourceDetailPanelPadding, kResourceDetailPanelPadding, kResourceDetailPanelPadding);
     column_->setSpacing(kSpacing);
     layout()->addWidget(content_);
     if (selection_.isEmpty())
@@ -75,7 +75,7 @@ QLabel* ResourceDetailPanel::addText(const QString& text, bool caption)
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont font = label->font();
-    font.setPixelSize(caption ? kCaptionFontSize : kTextFontSize);
+    font.setPixelSize(caption ? kCaptionFontSize : kResourceDetailPanelTextFontSize);
     label->setFont(font);
     QPalette palette = label->palette();
     const auto& colors = themeColorsOf(this);
@@ -107,7 +107,7 @@ void ResourceDetailPanel::buildOne(const UserResource& resource)
 
     QLabel* name = addText(resource->fileName);
     QFont bold = name->font();
-    bold.setPixelSize(kNameFontSize);
+    bold.setPixelSize(kResourceDetailPanelNameFontSize);
     bold.setBold(true);
     name->setFont(bold);
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * kNameMaxLines);

@@ -15,7 +15,7 @@ namespace mofan {
 
 namespace {
 
-constexpr int kSpinnerSize = 24;
+constexpr int kResourcePictureSpinnerSize = 24;
 constexpr int kBrokenIconSize = 40;
 constexpr int kCornerRadius = 8;
 
@@ -25,7 +25,7 @@ ResourcePicture::ResourcePicture(UserResource resource, int iconSize, QWidget* p
     : QWidget(parent), resource_(std::move(resource))
 {
     if (isImageResource(resource_)) {
-        spinner_ = new LoadingSpinner(kSpinnerSize, themeColorsOf(this).primary, 2, this);
+        spinner_ = new LoadingSpinner(kResourcePictureSpinnerSize, themeColorsOf(this).primary, 2, this);
         runDetached(load());
     } else {
         icon_ = fileKindIcon(resource_->fileType, iconSize, this);

@@ -12,7 +12,7 @@ namespace mofan {
 namespace {
 
 constexpr int kMargin = 24; // room for the turned corners
-constexpr int kCornerRadius = 8;
+constexpr int kResourceStackCornerRadius = 8;
 
 } // namespace
 
@@ -42,7 +42,7 @@ void ResourceStack::paintEvent(QPaintEvent*)
             QPainter c(&card);
             c.setRenderHint(QPainter::Antialiasing);
             QPainterPath shape;
-            shape.addRoundedRect(QRectF(0, 0, kItemSize, kItemSize), kCornerRadius, kCornerRadius);
+            shape.addRoundedRect(QRectF(0, 0, kItemSize, kItemSize), kResourceStackCornerRadius, kResourceStackCornerRadius);
             c.fillPath(shape, colors.surface);
             c.setClipPath(shape);
             pictures_[i]->render(&c, QPoint(), QRegion(), QWidget::DrawChildren);

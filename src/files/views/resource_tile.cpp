@@ -20,7 +20,7 @@ namespace mofan {
 
 namespace {
 
-constexpr int kCornerRadius = 8;
+constexpr int kResourceTileCornerRadius = 8;
 constexpr int kSelectedBorder = 3;
 constexpr int kTextHeight = 40;
 constexpr int kTextGap = 4;
@@ -151,7 +151,7 @@ void ResourceTile::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF field = pictureRect();
     QPainterPath clip;
-    clip.addRoundedRect(field, kCornerRadius, kCornerRadius);
+    clip.addRoundedRect(field, kResourceTileCornerRadius, kResourceTileCornerRadius);
     p.fillPath(clip, colors.hoverBG3);
     if (picture_ == Picture::loaded) {
         p.save();
@@ -167,7 +167,7 @@ void ResourceTile::paintEvent(QPaintEvent*)
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         const qreal inset = kSelectedBorder / 2.0;
-        p.drawRoundedRect(field.adjusted(inset, inset, -inset, -inset), kCornerRadius, kCornerRadius);
+        p.drawRoundedRect(field.adjusted(inset, inset, -inset, -inset), kResourceTileCornerRadius, kResourceTileCornerRadius);
     }
 }
 

@@ -16,7 +16,7 @@ namespace mofan {
 
 namespace {
 
-constexpr double kCornerRadius = 8;
+constexpr double kGeneralButtonCornerRadius = 8;
 
 // "At 40 %": the colour's own alpha scaled, so a transparent colour stays transparent.
 QColor dimmed(QColor color)
@@ -195,7 +195,7 @@ ButtonShape GeneralButton::resolvedShape() const
     if (params_.shape)
         return *params_.shape;
     ButtonShape shape;
-    shape.radius = kCornerRadius;
+    shape.radius = kGeneralButtonCornerRadius;
     if (params_.type == ButtonType::outline) {
         shape.sideColor = params_.borderColor.isValid() ? params_.borderColor : themeOf(this).colors.main1;
         shape.sideWidth = 1;

@@ -13,7 +13,7 @@ namespace {
 constexpr int kLabelWeight = 400;
 constexpr int kMinWidth = 100;
 constexpr int kMinHeight = 40;
-constexpr double kCornerRadius = 12;
+constexpr double kTextCardButtonCornerRadius = 12;
 } // namespace
 
 TextCardButton::TextCardButton(const QString& text, std::function<void()> onTap, Style style, QWidget* parent)
@@ -21,7 +21,7 @@ TextCardButton::TextCardButton(const QString& text, std::function<void()> onTap,
                  .onTap = std::move(onTap),
                  .minWidth = kMinWidth,
                  .minHeight = kMinHeight,
-                 .borderRadius = kCornerRadius},
+                 .borderRadius = kTextCardButtonCornerRadius},
                 parent),
       style_(style)
 {

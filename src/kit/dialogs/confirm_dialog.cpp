@@ -13,11 +13,11 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kPadding(24, 24, 24, 16);
-constexpr int kMessageFontSize = 16;
-constexpr int kGapAboveButtons = 20;
-constexpr ButtonSize kButtonSize = ButtonSize::large;
-constexpr int kButtonRowHeight = buttonMetrics(kButtonSize).height;
+constexpr QMargins kConfirmDialogPadding(24, 24, 24, 16);
+constexpr int kConfirmDialogMessageFontSize = 16;
+constexpr int kConfirmDialogGapAboveButtons = 20;
+constexpr ButtonSize kConfirmDialogButtonSize = ButtonSize::large;
+constexpr int kButtonRowHeight = buttonMetrics(kConfirmDialogButtonSize).height;
 } // namespace
 
 ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, QWidget* parent)
@@ -25,7 +25,7 @@ ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, Q
 {
     setMinimumWidth(kMinWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding);
+    column->setContentsMargins(kConfirmDialogPadding);
     column->setSpacing(0);
 
     message_ = new QLabel(message, this);
@@ -34,11 +34,11 @@ ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, Q
     message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     message_->setMaximumSize(kMinWidth, kMessageMaxHeight);
     QFont font = message_->font();
-    font.setPixelSize(kMessageFontSize);
+    font.setPixelSize(kConfirmDialogMessageFontSize);
     font.setWeight(QFont::Medium);
     message_->setFont(font);
     column->addWidget(message_);
-    column->addSpacing(kGapAboveButtons);
+    column->addSpacing(kConfirmDialogGapAboveButtons);
 
     auto* buttons = new QWidget(this);
     buttons->setFixedHeight(kButtonRowHeight);
@@ -46,7 +46,7 @@ ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, Q
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     GeneralButton::Params cancelParams;
-    cancelParams.size = kButtonSize;
+    cancelParams.size = kConfirmDialogButtonSize;
     // Outlined on the card: the filled grey of a secondary button lost its
     // label against the light text of the dark theme.
     cancelParams.type = ButtonType::none;
@@ -56,7 +56,7 @@ ConfirmDialog::ConfirmDialog(QString message, std::function<void()> onConfirm, Q
     cancel_ = new GeneralButton(std::move(cancelParams), buttons);
     cancel_->setObjectName(QStringLiteral("confirmCancel"));
     GeneralButton::Params okParams;
-    okParams.size = kButtonSize;
+    okParams.size = kConfirmDialogButtonSize;
     okParams.type = ButtonType::primary;
     okParams.text = i18n("button.ok");
     okParams.onPressed = [this] {

@@ -15,12 +15,12 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kPadding(24, 24, 24, 16);
-constexpr int kMessageFontSize = 14;
+constexpr QMargins kDecisionDialogPadding(24, 24, 24, 16);
+constexpr int kDecisionDialogMessageFontSize = 14;
 constexpr int kGapBelowTitle = 16;
-constexpr int kGapAboveButtons = 24;
+constexpr int kDecisionDialogGapAboveButtons = 24;
 constexpr int kButtonGap = 8;
-constexpr ButtonSize kButtonSize = ButtonSize::medium;
+constexpr ButtonSize kDecisionDialogButtonSize = ButtonSize::medium;
 } // namespace
 
 DecisionDialog::Params DecisionDialog::Params::deletion(QString title, QString message)
@@ -38,7 +38,7 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(pare
 {
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding);
+    column->setContentsMargins(kDecisionDialogPadding);
     column->setSpacing(0);
 
     title_ = new QLabel(params.title, this);
@@ -55,10 +55,10 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(pare
     message_->setObjectName(QStringLiteral("decisionMessage"));
     message_->setWordWrap(true);
     QFont messageFont = message_->font();
-    messageFont.setPixelSize(kMessageFontSize);
+    messageFont.setPixelSize(kDecisionDialogMessageFontSize);
     message_->setFont(messageFont);
     column->addWidget(message_);
-    column->addSpacing(kGapAboveButtons);
+    column->addSpacing(kDecisionDialogGapAboveButtons);
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -66,7 +66,7 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(pare
     row->addStretch(1);
     if (!params.cancelText.isEmpty()) {
         GeneralButton::Params cancelParams;
-        cancelParams.size = kButtonSize;
+        cancelParams.size = kDecisionDialogButtonSize;
         cancelParams.type = ButtonType::text;
         cancelParams.text = params.cancelText;
         cancelParams.onPressed = [this] { closeModalDialog(this); };
@@ -75,7 +75,7 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(pare
         row->addWidget(cancel_);
     }
     GeneralButton::Params confirmParams;
-    confirmParams.size = kButtonSize;
+    confirmParams.size = kDecisionDialogButtonSize;
     confirmParams.type = ButtonType::text;
     confirmParams.text = params.confirmText;
     if (params.destructive)

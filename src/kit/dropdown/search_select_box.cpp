@@ -16,10 +16,10 @@
 namespace mofan {
 
 namespace {
-constexpr int kHorizontalPadding = 12;
+constexpr int kSearchSelectBoxHorizontalPadding = 12;
 constexpr double kBorderWidth = 1;
 constexpr int kArrowSize = 18;
-constexpr int kGap = 4;
+constexpr int kSearchSelectBoxGap = 4;
 const QString kArrowDown = QStringLiteral("assets/icons/24x/expand_more");
 const QString kArrowUp = QStringLiteral("assets/icons/24x/keyboard_arrow_up");
 } // namespace
@@ -32,8 +32,8 @@ SearchSelectBox::SearchSelectBox(const QString& hint, TextController* controller
     setObjectName(QStringLiteral("searchSelectBox"));
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kHorizontalPadding, 0, kHorizontalPadding, 0);
-    row->setSpacing(kGap);
+    row->setContentsMargins(kSearchSelectBoxHorizontalPadding, 0, kSearchSelectBoxHorizontalPadding, 0);
+    row->setSpacing(kSearchSelectBoxGap);
 
     InputDecoration decoration;
     decoration.hintText = hint;

@@ -14,7 +14,7 @@
 namespace mofan {
 
 namespace {
-constexpr int kHorizontalPadding = 12;
+constexpr int kSearchSelectItemHorizontalPadding = 12;
 constexpr double kFontSize = 14;
 constexpr int kBoldWeight = 700;
 constexpr int kRegularWeight = 400;
@@ -43,7 +43,7 @@ SearchSelectItem::SearchSelectItem(DropdownItemModel item, const QString& query,
             onTap();
     });
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kHorizontalPadding, 0, kHorizontalPadding, 0);
+    row->setContentsMargins(kSearchSelectItemHorizontalPadding, 0, kSearchSelectItemHorizontalPadding, 0);
     row->setSpacing(kCheckGap);
     label_ = new GeneralText({.text = item_.label,
                               .fontSize = kFontSize,

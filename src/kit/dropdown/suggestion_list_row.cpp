@@ -16,7 +16,7 @@ namespace {
 constexpr int kHeight = 48;
 constexpr int kAvatarHeight = 56; // a row with an avatar
 constexpr QMargins kPadding(16, 0, 16, 0);
-constexpr int kGap = 12;
+constexpr int kSuggestionListRowGap = 12;
 constexpr double kTitleFontSize = 14;
 constexpr double kValueFontSize = 12;
 } // namespace
@@ -48,7 +48,7 @@ SuggestionListRow::SuggestionListRow(const Json& item, const Keys& keys, std::fu
     });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kPadding);
-    row->setSpacing(kGap);
+    row->setSpacing(kSuggestionListRowGap);
     if (!keys.avatarKey.isEmpty()) {
         avatar_ = new GeneralImage(readText(item, keys.avatarKey.toStdString()));
         avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -29,8 +29,8 @@ constexpr double kCardBorderWidth = 0.8;
 constexpr int kCardShadowBlur = 15;
 constexpr int kBackdropBlurDivisor = 10; // scaling down this much blurs like a sigma of about 20
 constexpr int kSpinnerBox = 40;
-constexpr int kSpinnerSize = 26; // radius 13
-constexpr double kSpinnerStroke = 2.5;
+constexpr int kGenerationProgressOverlaySpinnerSize = 26; // radius 13
+constexpr double kGenerationProgressOverlaySpinnerStroke = 2.5;
 constexpr int kSpinnerGap = 16;
 constexpr double kMessageFontSize = 15;
 constexpr int kMessageFontWeight = 500;
@@ -126,7 +126,7 @@ GenerationProgressOverlay::GenerationProgressOverlay(const QString& message, std
     spinnerBox->setFixedSize(kSpinnerBox, kSpinnerBox);
     auto* spinnerLayout = new QHBoxLayout(spinnerBox);
     spinnerLayout->setContentsMargins(0, 0, 0, 0);
-    spinner_ = new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke);
+    spinner_ = new LoadingSpinner(kGenerationProgressOverlaySpinnerSize, QColor(), kGenerationProgressOverlaySpinnerStroke);
     spinnerLayout->addWidget(spinner_, 0, Qt::AlignCenter);
     column->addWidget(spinnerBox, 0, Qt::AlignHCenter);
     column->addSpacing(kSpinnerGap);

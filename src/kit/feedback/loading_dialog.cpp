@@ -13,8 +13,8 @@
 namespace mofan {
 
 namespace {
-constexpr int kSpinnerSize = 36;
-constexpr double kSpinnerStroke = 4;
+constexpr int kLoadingDialogSpinnerSize = 36;
+constexpr double kLoadingDialogSpinnerStroke = 4;
 } // namespace
 
 LoadingDialog::LoadingDialog(QWidget* parent) : PointerBarrier(parent)
@@ -22,7 +22,7 @@ LoadingDialog::LoadingDialog(QWidget* parent) : PointerBarrier(parent)
     setObjectName(QStringLiteral("loadingDialog"));
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
-    spinner_ = new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke);
+    spinner_ = new LoadingSpinner(kLoadingDialogSpinnerSize, QColor(), kLoadingDialogSpinnerStroke);
     layout->addWidget(spinner_, 0, Qt::AlignCenter);
 }
 

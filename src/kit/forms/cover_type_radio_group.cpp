@@ -9,8 +9,8 @@
 namespace mofan {
 
 namespace {
-constexpr double kLabelFontSize = 16;
-constexpr int kOptionGap = 10;
+constexpr double kCoverTypeRadioGroupLabelFontSize = 16;
+constexpr int kCoverTypeRadioGroupOptionGap = 10;
 } // namespace
 
 CoverTypeRadioGroup::CoverTypeRadioGroup(QList<CoverTypeOption> options, CoverType value,
@@ -23,8 +23,8 @@ CoverTypeRadioGroup::CoverTypeRadioGroup(QList<CoverTypeOption> options, CoverTy
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     for (const CoverTypeOption& option : options_) {
-        auto* label = new GeneralText({.text = option.label, .fontSize = kLabelFontSize, .maxLines = 1});
-        auto* choice = new TappableChoice(new ChoiceIndicator(ChoiceIndicator::Kind::radio), label, kOptionGap, [onChanged, option] {
+        auto* label = new GeneralText({.text = option.label, .fontSize = kCoverTypeRadioGroupLabelFontSize, .maxLines = 1});
+        auto* choice = new TappableChoice(new ChoiceIndicator(ChoiceIndicator::Kind::radio), label, kCoverTypeRadioGroupOptionGap, [onChanged, option] {
             if (onChanged)
                 onChanged(option.value);
         });

@@ -22,7 +22,7 @@
 namespace mofan {
 
 namespace {
-constexpr double kCornerRadius = 6;
+constexpr double kImageSlotViewCornerRadius = 6;
 constexpr int kAddIconSize = 32;
 constexpr int kProgressSize = 36;
 constexpr double kProgressStroke = 3;
@@ -161,7 +161,7 @@ void ImageSlotView::paintEvent(QPaintEvent*)
     const AppTheme& theme = themeOf(this);
     const QRectF box(rect());
     QPainterPath shape;
-    shape.addRoundedRect(box, kCornerRadius, kCornerRadius);
+    shape.addRoundedRect(box, kImageSlotViewCornerRadius, kImageSlotViewCornerRadius);
 
     if (isEmpty()) {
         painter.fillPath(shape, theme.appColors.input);

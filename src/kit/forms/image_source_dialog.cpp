@@ -22,14 +22,14 @@ namespace mofan {
 
 namespace {
 constexpr int kPadding = 24;
-constexpr int kCornerRadius = 10;
+constexpr int kImageSourceDialogCornerRadius = 10;
 constexpr int kButtonGap = 20;
 constexpr int kButtonWidth = 180;
 constexpr int kButtonHeight = 140;
 constexpr double kButtonRadius = 8;
 constexpr int kIconSize = 40;
 constexpr int kIconGap = 12;
-constexpr double kLabelFontSize = 16;
+constexpr double kImageSourceDialogLabelFontSize = 16;
 constexpr double kDisabledOpacity = 0.4;
 
 // One of the two choices: an icon above its label on a card that follows the theme.
@@ -106,7 +106,7 @@ FocusCard* ImageSourceDialog::sourceButton(const QString& icon, const QString& l
     column->addStretch(1);
     column->addWidget(new SvgIcon(icon, QSize(kIconSize, kIconSize)), 0, Qt::AlignHCenter);
     column->addWidget(new VerticalGap(kIconGap));
-    column->addWidget(new GeneralText({.text = label, .fontSize = kLabelFontSize, .maxLines = 1}), 0,
+    column->addWidget(new GeneralText({.text = label, .fontSize = kImageSourceDialogLabelFontSize, .maxLines = 1}), 0,
                       Qt::AlignHCenter);
     column->addStretch(1);
     return new SourceCard(content, [this, source] {
@@ -120,7 +120,7 @@ void ImageSourceDialog::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    card.addRoundedRect(QRectF(rect()), kImageSourceDialogCornerRadius, kImageSourceDialogCornerRadius);
     painter.fillPath(card, themeOf(this).colorScheme().surface);
 }
 

@@ -13,10 +13,10 @@ namespace mofan {
 
 namespace {
 constexpr int kLabelWidth = 72;
-constexpr double kLabelFontSize = 16;
+constexpr double kCheckboxGroupFieldLabelFontSize = 16;
 constexpr double kOptionFontSize = 14;
-constexpr int kOptionGap = 8;
-constexpr int kLabelGap = 8;
+constexpr int kCheckboxGroupFieldOptionGap = 8;
+constexpr int kCheckboxGroupFieldLabelGap = 8;
 const char* const kDefaultLabelKey = "platform.publish.general.settings";
 } // namespace
 
@@ -27,9 +27,9 @@ PublishCheckboxGroupField::PublishCheckboxGroupField(QList<PublishCheckboxOption
     setFixedSize(kWidth, kHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kLabelGap);
+    column->setSpacing(kCheckboxGroupFieldLabelGap);
     label_ = new GeneralText({.text = labelText_.value_or(i18n(kDefaultLabelKey)),
-                              .fontSize = kLabelFontSize,
+                              .fontSize = kCheckboxGroupFieldLabelFontSize,
                               .maxLines = 1,
                               .overflow = GeneralText::Overflow::ellipsis});
     label_->setFixedWidth(kLabelWidth);
@@ -54,7 +54,7 @@ void PublishCheckboxGroupField::setOptions(QList<PublishCheckboxOption> options)
     choices_.clear();
     for (const PublishCheckboxOption& option : options_) {
         auto* label = new GeneralText({.text = option.label, .fontSize = kOptionFontSize, .maxLines = 1});
-        auto* choice = new TappableChoice(new ChoiceIndicator(ChoiceIndicator::Kind::checkBox), label, kOptionGap, [option] {
+        auto* choice = new TappableChoice(new ChoiceIndicator(ChoiceIndicator::Kind::checkBox), label, kCheckboxGroupFieldOptionGap, [option] {
             if (option.onChanged)
                 option.onChanged(!option.checked);
         });

@@ -9,10 +9,10 @@
 namespace mofan {
 
 namespace {
-constexpr double kLabelFontSize = 16;
+constexpr double kDeclarationFieldLabelFontSize = 16;
 constexpr double kEntryFontSize = 14;
 constexpr int kDropdownHeight = 32;
-constexpr int kLabelGap = 4;
+constexpr int kDeclarationFieldLabelGap = 4;
 } // namespace
 
 PublishDeclarationField::PublishDeclarationField(Params params, QWidget* parent)
@@ -20,9 +20,9 @@ PublishDeclarationField::PublishDeclarationField(Params params, QWidget* parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kLabelGap);
+    column->setSpacing(kDeclarationFieldLabelGap);
     label_ = new GeneralText({.text = params_.label,
-                              .fontSize = kLabelFontSize,
+                              .fontSize = kDeclarationFieldLabelFontSize,
                               .maxLines = 1,
                               .overflow = GeneralText::Overflow::ellipsis});
     label_->setFixedWidth(params_.labelWidth);

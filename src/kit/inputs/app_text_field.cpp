@@ -19,10 +19,10 @@
 namespace mofan {
 
 namespace {
-constexpr int kHorizontalPadding = 12;
+constexpr int kAppTextFieldHorizontalPadding = 12;
 constexpr int kMultiLineVerticalPadding = 12;
 constexpr int kMaxHeight = 32;
-constexpr double kCornerRadius = 8;
+constexpr double kAppTextFieldCornerRadius = 8;
 constexpr int kExtraHeight = 4; // of a multi-line field, beyond its lines and padding
 } // namespace
 
@@ -156,15 +156,15 @@ InputDecoration AppTextField::defaultDecoration() const
     d.hintColor = theme.colors.hint;
     d.filled = true;
     const int vertical = params_.maxLines >= 2 ? kMultiLineVerticalPadding : 0;
-    d.contentPadding = QMargins(kHorizontalPadding, vertical, kHorizontalPadding, vertical);
+    d.contentPadding = QMargins(kAppTextFieldHorizontalPadding, vertical, kAppTextFieldHorizontalPadding, vertical);
     // A field of several lines grows between its line limits instead.
     if (params_.maxLines <= 1)
         d.maxHeight = kMaxHeight;
-    d.enabledBorder = InputBorder::outline(scheme.outline, kCornerRadius);
-    d.disabledBorder = InputBorder::outline(scheme.outline, kCornerRadius);
-    d.focusedBorder = InputBorder::outline(scheme.primary, kCornerRadius);
-    d.errorBorder = InputBorder::outline(scheme.error, kCornerRadius);
-    d.focusedErrorBorder = InputBorder::outline(scheme.error, kCornerRadius);
+    d.enabledBorder = InputBorder::outline(scheme.outline, kAppTextFieldCornerRadius);
+    d.disabledBorder = InputBorder::outline(scheme.outline, kAppTextFieldCornerRadius);
+    d.focusedBorder = InputBorder::outline(scheme.primary, kAppTextFieldCornerRadius);
+    d.errorBorder = InputBorder::outline(scheme.error, kAppTextFieldCornerRadius);
+    d.focusedErrorBorder = InputBorder::outline(scheme.error, kAppTextFieldCornerRadius);
     return d;
 }
 

@@ -16,7 +16,7 @@ namespace mofan {
 
 namespace {
 constexpr double kHintOpacity = 0.7;
-constexpr QMargins kPadding(0, 4, 0, 6);
+constexpr QMargins kFindTextFieldPadding(0, 4, 0, 6);
 constexpr double kUnderlineWidth = 5;
 constexpr double kUnderlineRadius = 4;
 } // namespace
@@ -75,7 +75,7 @@ void FindTextField::applyTheme()
     d.hintText = params_.hint;
     d.hintColor = withOpacity(theme.colors.hint, kHintOpacity);
     d.collapsed = true;
-    d.contentPadding = kPadding;
+    d.contentPadding = kFindTextFieldPadding;
     d.border = InputBorder::underline(theme.fixedColors.findUnderline, kUnderlineWidth, kUnderlineRadius);
     decorator_->setDecoration(d);
     decorator_->setContentsMargins(0, 0, 0, 0);

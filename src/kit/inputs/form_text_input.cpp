@@ -18,8 +18,8 @@ namespace mofan {
 namespace {
 constexpr int kErrorLineSpacing = 4;
 constexpr qint64 kErrorGrowMs = 400;
-constexpr int kHorizontalPadding = 10;
-constexpr double kCornerRadius = 10;
+constexpr int kFormTextInputHorizontalPadding = 10;
+constexpr double kFormTextInputCornerRadius = 10;
 
 QIcon orAssetIcon(const QIcon& icon, const char* path)
 {
@@ -139,11 +139,11 @@ void FormTextInput::applyDecoration()
     d.hintText = params_.hint;
     d.hintColor = theme.colors.hint;
     d.filled = true;
-    d.contentPadding = QMargins(kHorizontalPadding, 0, kHorizontalPadding, 0);
+    d.contentPadding = QMargins(kFormTextInputHorizontalPadding, 0, kFormTextInputHorizontalPadding, 0);
     d.minHeight = kFieldHeight;
     d.maxHeight = kFieldHeight;
-    d.enabledBorder = InputBorder::outline(enabled, kCornerRadius);
-    d.focusedBorder = InputBorder::outline(focused, kCornerRadius);
+    d.enabledBorder = InputBorder::outline(enabled, kFormTextInputCornerRadius);
+    d.focusedBorder = InputBorder::outline(focused, kFormTextInputCornerRadius);
     decorator_->setDecoration(d);
     layoutChildren();
 }

@@ -14,9 +14,9 @@ namespace mofan {
 
 namespace {
 constexpr int kFontSize = 14;
-constexpr QMargins kPadding(12, 13, 12, 13);
+constexpr QMargins kGeneralInputPadding(12, 13, 12, 13);
 constexpr int kMinHeight = 40;
-constexpr double kCornerRadius = 4;
+constexpr double kGeneralInputCornerRadius = 4;
 constexpr double kBorderWidth = 1;
 } // namespace
 
@@ -74,10 +74,10 @@ void GeneralInput::applyDecoration()
     d.hintText = params_.hint;
     if (params_.hintStyle)
         d.hintColor = params_.hintStyle->color;
-    d.contentPadding = kPadding;
+    d.contentPadding = kGeneralInputPadding;
     d.minHeight = kMinHeight;
-    const InputBorder redLine = InputBorder::outline(theme.fixedColors.inputErrorBorder, kCornerRadius, kBorderWidth);
-    d.disabledBorder = InputBorder::outline(theme.fixedColors.inputDisabledBorder, kCornerRadius, kBorderWidth);
+    const InputBorder redLine = InputBorder::outline(theme.fixedColors.inputErrorBorder, kGeneralInputCornerRadius, kBorderWidth);
+    d.disabledBorder = InputBorder::outline(theme.fixedColors.inputDisabledBorder, kGeneralInputCornerRadius, kBorderWidth);
     d.errorBorder = redLine;
     d.focusedErrorBorder = redLine;
     d.enabledBorder = params_.enabledBorder;

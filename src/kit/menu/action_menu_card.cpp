@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kMargin = 12;
 constexpr int kMinWidth = 400;
-constexpr double kCornerRadius = 6;
-constexpr QMargins kPadding(64, 36, 64, 36);
+constexpr double kActionMenuCardCornerRadius = 6;
+constexpr QMargins kActionMenuCardPadding(64, 36, 64, 36);
 
 // Clips what it shows to its rounded shape.
 class RoundedViewport : public QWidget {
@@ -29,7 +29,7 @@ protected:
     {
         QWidget::resizeEvent(event);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+        path.addRoundedRect(QRectF(rect()), kActionMenuCardCornerRadius, kActionMenuCardCornerRadius);
         setMask(QRegion(path.toFillPolygon().toPolygon()));
     }
 };
@@ -51,7 +51,7 @@ ActionMenuCard::ActionMenuCard(QWidget* content, QWidget* parent) : QWidget(pare
     box_ = new QWidget;
     box_->setAutoFillBackground(true);
     auto* boxLayout = new QVBoxLayout(box_);
-    boxLayout->setContentsMargins(kPadding);
+    boxLayout->setContentsMargins(kActionMenuCardPadding);
     if (content)
         boxLayout->addWidget(content);
     scroll_->setWidget(box_);

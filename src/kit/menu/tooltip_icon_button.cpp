@@ -15,7 +15,7 @@ namespace mofan {
 
 namespace {
 
-constexpr double kCornerRadius = 6;
+constexpr double kTooltipIconButtonCornerRadius = 6;
 
 // A flat rounded button (no side) with a fill and a hover colour.
 class FlatButton : public QAbstractButton {
@@ -35,7 +35,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+        path.addRoundedRect(QRectF(rect()), kTooltipIconButtonCornerRadius, kTooltipIconButtonCornerRadius);
         p.fillPath(path, color);
     }
     void enterEvent(QEnterEvent* e) override
@@ -109,7 +109,7 @@ void TooltipIconButton::applyTheme()
     HoverStyle style;
     style.hoverColor = params_.hoverColor.isValid() ? params_.hoverColor : theme.fixedColors.clear;
     style.foregroundColor = params_.hoverIconColor.isValid() ? params_.hoverIconColor : iconColor;
-    style.borderRadius = kCornerRadius;
+    style.borderRadius = kTooltipIconButtonCornerRadius;
     hover_->setStyle(style);
     QPalette pal = button_->palette();
     pal.setColor(QPalette::WindowText, iconColor);

@@ -9,8 +9,8 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kPadding(8, 6, 8, 6);
-constexpr double kCornerRadius = 6;
+constexpr QMargins kWideActionButtonPadding(8, 6, 8, 6);
+constexpr double kWideActionButtonCornerRadius = 6;
 constexpr int kMinSide = 10;
 constexpr int kMaxHeight = 48;
 } // namespace
@@ -19,8 +19,8 @@ WideActionButton::WideActionButton(const QString& text, std::function<void()> on
     : TextActionButton({.text = text,
                         .onPressed = std::move(onPressed),
                         .overflow = GeneralText::Overflow::ellipsis,
-                        .padding = kPadding,
-                        .radius = kCornerRadius,
+                        .padding = kWideActionButtonPadding,
+                        .radius = kWideActionButtonCornerRadius,
                         .mainAxisAlignment = Qt::AlignHCenter,
                         .constraints = {.minWidth = kMinSide,
                                         .maxWidth = QWIDGETSIZE_MAX,

@@ -19,11 +19,11 @@
 namespace mofan {
 
 namespace {
-constexpr double kCornerRadius = 10;
+constexpr double kNotificationButtonCornerRadius = 10;
 constexpr int kIconSize = 20;
 constexpr qint64 kHoverMs = 200;
 constexpr int kBadgeInset = 8; // from the top and the right edge to the badge's dot
-constexpr double kBorderWidth = 1;
+constexpr double kNotificationButtonBorderWidth = 1;
 constexpr double kBorderOpacity = 0.12;
 } // namespace
 
@@ -123,10 +123,10 @@ void NotificationButton::paintEvent(QPaintEvent*)
     QColor tint = theme.fixedColors.hoverHighlight;
     tint.setAlphaF(tint.alphaF() * shown);
     const QColor border = withOpacity(theme.fixedColors.notificationBell, kBorderOpacity * shown);
-    p.setPen(QPen(border, kBorderWidth));
+    p.setPen(QPen(border, kNotificationButtonBorderWidth));
     p.setBrush(tint);
-    const double half = kBorderWidth / 2;
-    p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kCornerRadius, kCornerRadius);
+    const double half = kNotificationButtonBorderWidth / 2;
+    p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kNotificationButtonCornerRadius, kNotificationButtonCornerRadius);
 }
 
 } // namespace mofan

@@ -26,13 +26,13 @@
 namespace mofan {
 
 namespace {
-constexpr double kCornerRadius = 20;
-constexpr QMargins kHeaderPadding(24, 24, 20, 18);
+constexpr double kDetailDialogCornerRadius = 20;
+constexpr QMargins kDetailDialogHeaderPadding(24, 24, 20, 18);
 constexpr int kBadgeSize = 48;
 constexpr int kBadgeIcon = 24;
 constexpr double kBadgeTint = 0.12;
-constexpr int kHeaderGap = 14;
-constexpr double kTitleSize = 18;
+constexpr int kDetailDialogHeaderGap = 14;
+constexpr double kDetailDialogTitleSize = 18;
 constexpr double kMetaSize = 12;
 constexpr int kCloseSize = 32;
 constexpr int kCloseIcon = 20;
@@ -41,8 +41,8 @@ constexpr int kSectionGap = 20;
 constexpr int kHeadingGap = 10;
 constexpr double kHeadingSize = 14;
 constexpr int kBold = 700;
-constexpr int kSemibold = 600;
-constexpr double kContentSize = 14;
+constexpr int kDetailDialogSemibold = 600;
+constexpr double kDetailDialogContentSize = 14;
 constexpr double kContentLineHeight = 150; // percent
 constexpr QMargins kBoxPadding(14, 12, 14, 12);
 constexpr double kBoxRadius = 12;
@@ -132,21 +132,21 @@ QWidget* NotificationDetailDialog::buildHeader(const AppTheme& theme)
     const QColor color = notificationTypeColor(notification_.type, theme.fixedColors);
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(kHeaderPadding);
-    row->setSpacing(kHeaderGap);
+    row->setContentsMargins(kDetailDialogHeaderPadding);
+    row->setSpacing(kDetailDialogHeaderGap);
     row->addWidget(new TypeBadge(notificationTypeIcon(notification_.type), color), 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
     auto* title = new GeneralText(
-        {.text = notification_.title, .fontSize = kTitleSize, .fontWeight = kSemibold, .color = theme.colors.text});
+        {.text = notification_.title, .fontSize = kDetailDialogTitleSize, .fontWeight = kDetailDialogSemibold, .color = theme.colors.text});
     title->setObjectName(QStringLiteral("detailTitle"));
     texts->addWidget(title);
     auto* meta = new QHBoxLayout;
     meta->setSpacing(10);
     auto* label = new GeneralText({.text = notificationTypeLabel(notification_.type),
                                    .fontSize = kMetaSize,
-                                   .fontWeight = kSemibold,
+                                   .fontWeight = kDetailDialogSemibold,
                                    .color = color,
                                    .maxLines = 1});
     label->setObjectName(QStringLiteral("detailTypeLabel"));
@@ -198,7 +198,7 @@ QWidget* NotificationDetailDialog::buildBody(const AppTheme& theme)
     content->setWordWrap(true);
     content->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont contentFont = content->font();
-    contentFont.setPixelSize(qRound(kContentSize));
+    contentFont.setPixelSize(qRound(kDetailDialogContentSize));
     content->setFont(contentFont);
     QPalette palette = content->palette();
     palette.setColor(QPalette::WindowText, theme.colors.text);
@@ -286,7 +286,7 @@ void NotificationDetailDialog::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(themeColorsOf(this).surface);
-    p.drawRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    p.drawRoundedRect(QRectF(rect()), kDetailDialogCornerRadius, kDetailDialogCornerRadius);
 }
 
 } // namespace mofan

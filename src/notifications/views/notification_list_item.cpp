@@ -23,15 +23,15 @@ namespace mofan {
 
 namespace {
 constexpr QMargins kPadding(14, 14, 8, 14);
-constexpr double kCornerRadius = 12;
-constexpr double kBorderWidth = 1;
+constexpr double kListItemCornerRadius = 12;
+constexpr double kListItemBorderWidth = 1;
 constexpr int kDotSize = 8;
 constexpr int kDotTop = 6; // lines the dot up with the title's first line
 constexpr int kDotGlow = 3;
 constexpr int kGap = 12;
 constexpr int kTextGap = 4;
-constexpr double kTitleSize = 14;
-constexpr double kContentSize = 12;
+constexpr double kListItemTitleSize = 14;
+constexpr double kListItemContentSize = 12;
 constexpr double kAgeSize = 12;
 constexpr int kMaxLines = 2;
 constexpr int kMenuButtonSize = 32;
@@ -81,7 +81,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(themeOf(this).fixedColors.hoverHighlight);
-        p.drawRoundedRect(QRectF(rect()), kCornerRadius / 2, kCornerRadius / 2);
+        p.drawRoundedRect(QRectF(rect()), kListItemCornerRadius / 2, kListItemCornerRadius / 2);
     }
     void changeEvent(QEvent* event) override
     {
@@ -116,7 +116,7 @@ NotificationListItem::NotificationListItem(Notification notification, std::funct
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(kTextGap);
     title_ = new GeneralText({.text = notification_.title,
-                              .fontSize = kTitleSize,
+                              .fontSize = kListItemTitleSize,
                               .fontWeight = unread ? kUnreadWeight : kReadWeight,
                               .maxLines = kMaxLines,
                               .overflow = GeneralText::Overflow::ellipsis});
@@ -124,7 +124,7 @@ NotificationListItem::NotificationListItem(Notification notification, std::funct
     texts->addWidget(title_);
     if (!notification_.content.isEmpty()) {
         content_ = new GeneralText({.text = notification_.content,
-                                    .fontSize = kContentSize,
+                                    .fontSize = kListItemContentSize,
                                     .maxLines = kMaxLines,
                                     .overflow = GeneralText::Overflow::ellipsis});
         content_->setObjectName(QStringLiteral("notificationContent"));
@@ -162,7 +162,7 @@ QString NotificationListItem::ageText() const
 QWidget* NotificationListItem::buildMenu()
 {
     QPointer<NotificationListItem> self(this);
-    auto* label = new GeneralText({.text = QStringLiteral("删除"), .fontSize = kTitleSize});
+    auto* label = new GeneralText({.text = QStringLiteral("删除"), .fontSize = kListItemTitleSize});
     auto* remove = new IconTextButton({.text = label,
                                        .onTap =
                                            [self] {
@@ -203,21 +203,21 @@ void NotificationListItem::paintEvent(QPaintEvent*)
     const bool unread = !notification_.isRead;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double half = kBorderWidth / 2;
+    const double half = kListItemBorderWidth / 2;
     QRectF card = QRectF(rect()).adjusted(half, half, -half, -half);
     if (unread) {
         // A faint accent shadow just below the card.
         p.setPen(Qt::NoPen);
         p.setBrush(withOpacity(accent, kUnreadShadow));
-        p.drawRoundedRect(card.translated(0, 1), kCornerRadius, kCornerRadius);
+        p.drawRoundedRect(card.translated(0, 1), kListItemCornerRadius, kListItemCornerRadius);
         card.adjust(0, 0, 0, -1);
     }
     p.setBrush(themeColorsOf(this).surface);
     p.setPen(Qt::NoPen);
-    p.drawRoundedRect(card, kCornerRadius, kCornerRadius);
+    p.drawRoundedRect(card, kListItemCornerRadius, kListItemCornerRadius);
     p.setBrush(unread ? withOpacity(accent, kUnreadFill) : theme.fixedColors.clear);
-    p.setPen(QPen(unread ? withOpacity(accent, kUnreadBorder) : theme.colors.divider, kBorderWidth));
-    p.drawRoundedRect(card, kCornerRadius, kCornerRadius);
+    p.setPen(QPen(unread ? withOpacity(accent, kUnreadBorder) : theme.colors.divider, kListItemBorderWidth));
+    p.drawRoundedRect(card, kListItemCornerRadius, kListItemCornerRadius);
 
     const QRectF dot(kPadding.left(), kPadding.top() + kDotTop, kDotSize, kDotSize);
     p.setPen(Qt::NoPen);

@@ -33,16 +33,16 @@
 namespace mofan {
 
 namespace {
-constexpr double kCornerRadius = 16;
+constexpr double kNotificationPanelCornerRadius = 16;
 constexpr int kShadowBlur = 32;
-constexpr int kShadowDrop = 8;
-constexpr double kShadowOpacity = 0.18;
-constexpr QMargins kHeaderPadding(20, 18, 16, 12);
+constexpr int kNotificationPanelShadowDrop = 8;
+constexpr double kNotificationPanelShadowOpacity = 0.18;
+constexpr QMargins kNotificationPanelHeaderPadding(20, 18, 16, 12);
 constexpr int kHeaderIconBox = 36;
 constexpr int kHeaderIcon = 20;
 constexpr double kHeaderIconTint = 0.12;
-constexpr int kHeaderGap = 12;
-constexpr double kTitleSize = 16;
+constexpr int kNotificationPanelHeaderGap = 12;
+constexpr double kNotificationPanelTitleSize = 16;
 constexpr double kUnreadSize = 12;
 constexpr int kActionSize = 32;
 constexpr int kActionIcon = 20;
@@ -76,7 +76,7 @@ constexpr double kFooterSize = 12;
 constexpr int kFooterGap = 8;
 constexpr int kSpinnerSize = 24;
 constexpr double kSpinnerStroke = 2.5;
-constexpr int kSemibold = 600;
+constexpr int kNotificationPanelSemibold = 600;
 
 // A part that takes its colours from the theme again when the theme (or its
 // place in the tree) changes.
@@ -139,7 +139,7 @@ public:
     {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(kTabPadding);
-        label_ = new GeneralText({.text = text, .fontSize = kTabSize, .fontWeight = selected ? kSemibold : 500});
+        label_ = new GeneralText({.text = text, .fontSize = kTabSize, .fontWeight = selected ? kNotificationPanelSemibold : 500});
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(label_);
         setProperty("selected", selected);
@@ -274,7 +274,7 @@ public:
         column->addSpacing(kEmptyGap);
         title_ = new GeneralText({.text = QStringLiteral("暂无通知"),
                                   .fontSize = kEmptyTitleSize,
-                                  .fontWeight = kSemibold,
+                                  .fontWeight = kNotificationPanelSemibold,
                                   .textAlign = Qt::AlignHCenter});
         title_->setObjectName(QStringLiteral("emptyTitle"));
         column->addWidget(title_);
@@ -311,7 +311,7 @@ public:
         setObjectName(QStringLiteral("newNotificationsBanner"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(kBannerPadding);
-        row->setSpacing(kHeaderGap / 2);
+        row->setSpacing(kNotificationPanelHeaderGap / 2);
         icon_ = materialIcon(material::kNewReleases, kBannerIcon);
         row->addWidget(icon_);
         label_ = new GeneralText({.text = QStringLiteral("有新通知，点击查看"), .fontSize = kBannerSize, .fontWeight = 500});
@@ -375,7 +375,7 @@ NotificationPanel::NotificationPanel(std::shared_ptr<NotificationCubit> cubit, s
     setFixedSize(kWidth, kHeight);
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(kShadowBlur);
-    shadow->setOffset(0, kShadowDrop);
+    shadow->setOffset(0, kNotificationPanelShadowDrop);
     setGraphicsEffect(shadow);
 
     auto* column = new QVBoxLayout(this);
@@ -403,13 +403,13 @@ QWidget* NotificationPanel::buildHeader()
 {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(kHeaderPadding);
-    row->setSpacing(kHeaderGap);
+    row->setContentsMargins(kNotificationPanelHeaderPadding);
+    row->setSpacing(kNotificationPanelHeaderGap);
     icon_ = materialIcon(material::kNotificationsNone, kHeaderIcon);
     row->addWidget(new IconBox(icon_, kHeaderIconBox, kFilterBoxRadius));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    title_ = new GeneralText({.text = QStringLiteral("任务通知"), .fontSize = kTitleSize, .fontWeight = kSemibold});
+    title_ = new GeneralText({.text = QStringLiteral("任务通知"), .fontSize = kNotificationPanelTitleSize, .fontWeight = kNotificationPanelSemibold});
     texts->addWidget(title_);
     unread_ = new GeneralText({.text = QString(), .fontSize = kUnreadSize, .maxLines = 1});
     unread_->setObjectName(QStringLiteral("unreadText"));
@@ -521,7 +521,7 @@ void NotificationPanel::restyle()
     const AppTheme& theme = themeOf(this);
     const QColor accent = theme.fixedColors.notificationAccent;
     if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect()))
-        shadow->setColor(withOpacity(Qt::black, kShadowOpacity));
+        shadow->setColor(withOpacity(Qt::black, kNotificationPanelShadowOpacity));
     icon_->setColor(accent);
     title_->setColor(accent);
     unread_->setColor(cubit_ && cubit_->state().unreadCount >= 1 ? accent : notificationMutedText(theme));
@@ -571,7 +571,7 @@ void NotificationPanel::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(themeColorsOf(this).surface);
-    p.drawRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    p.drawRoundedRect(QRectF(rect()), kNotificationPanelCornerRadius, kNotificationPanelCornerRadius);
 }
 
 void NotificationPanel::render(const NotificationCenterState& state)

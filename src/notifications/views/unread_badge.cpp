@@ -12,8 +12,8 @@ namespace mofan {
 namespace {
 constexpr int kFontPixels = 8;
 constexpr int kTextPadding = 3;
-constexpr double kShadowOpacity = 0.3;
-constexpr int kShadowDrop = 1; // a faint red shadow shows below the ring
+constexpr double kUnreadBadgeShadowOpacity = 0.3;
+constexpr int kUnreadBadgeShadowDrop = 1; // a faint red shadow shows below the ring
 } // namespace
 
 UnreadBadge::UnreadBadge(QWidget* parent) : QWidget(parent)
@@ -51,7 +51,7 @@ QSize UnreadBadge::sizeHint() const
                           ? kDotSize
                           : std::max(kDotSize, QFontMetrics(textFont()).horizontalAdvance(label) + 2 * kTextPadding);
     const int height = label.isEmpty() ? kDotSize : std::max(kDotSize, QFontMetrics(textFont()).height());
-    return QSize(inner + 2 * kRing, height + 2 * kRing + kShadowDrop);
+    return QSize(inner + 2 * kRing, height + 2 * kRing + kUnreadBadgeShadowDrop);
 }
 
 void UnreadBadge::paintEvent(QPaintEvent*)
@@ -61,10 +61,10 @@ void UnreadBadge::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const QRectF outer = QRectF(rect()).adjusted(0, 0, 0, -kShadowDrop);
+    const QRectF outer = QRectF(rect()).adjusted(0, 0, 0, -kUnreadBadgeShadowDrop);
     const double radius = outer.height() / 2;
-    p.setBrush(withOpacity(red, kShadowOpacity));
-    p.drawRoundedRect(outer.translated(0, kShadowDrop), radius, radius);
+    p.setBrush(withOpacity(red, kUnreadBadgeShadowOpacity));
+    p.drawRoundedRect(outer.translated(0, kUnreadBadgeShadowDrop), radius, radius);
     p.setBrush(themeColorsOf(this).surface);
     p.drawRoundedRect(outer, radius, radius);
     const QRectF inner = outer.adjusted(kRing, kRing, -kRing, -kRing);

@@ -4,7 +4,7 @@ namespace mofan {
 
 namespace {
 
-SettingsDialogState initialState(Ref<UserInfo> profile)
+SettingsDialogState dialogInitialState(Ref<UserInfo> profile)
 {
     SettingsDialogState state;
     state.userProfile = std::move(profile);
@@ -13,7 +13,7 @@ SettingsDialogState initialState(Ref<UserInfo> profile)
 
 } // namespace
 
-SettingsDialogBloc::SettingsDialogBloc(Ref<UserInfo> profile) : Bloc(initialState(std::move(profile)))
+SettingsDialogBloc::SettingsDialogBloc(Ref<UserInfo> profile) : Bloc(dialogInitialState(std::move(profile)))
 {
     on<SettingsDialogEventInitial>([](const SettingsDialogEventInitial&) {});
     on<SettingsDialogEventSetSelectedPage>([this](const SettingsDialogEventSetSelectedPage& e) {

@@ -8,7 +8,7 @@ namespace mofan {
 
 namespace {
 
-SettingsUserState initialState(Ref<UserInfo> profile)
+SettingsUserState userInitialState(Ref<UserInfo> profile)
 {
     SettingsUserState state;
     state.userProfile = std::move(profile);
@@ -31,7 +31,7 @@ QCoro::Task<> awaited(QCoro::Task<Result<bool>> task)
 } // namespace
 
 SettingsUserBloc::SettingsUserBloc(Ref<UserInfo> profile, std::shared_ptr<UserRepository> repository)
-    : Bloc(initialState(std::move(profile))),
+    : Bloc(userInitialState(std::move(profile))),
       repository_(repository ? std::move(repository) : ServiceRegistry::instance().get<UserRepository>())
 {
     on<SettingsUserEventInitial>([this](const SettingsUserEventInitial&) { return loadProfile(); });

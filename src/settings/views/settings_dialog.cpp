@@ -27,10 +27,10 @@ namespace mofan {
 
 namespace {
 
-constexpr int kPadding = 24;
-constexpr double kTitleSize = 20;
-constexpr int kTitleWeight = 700;
-constexpr int kTitleGap = 20;
+constexpr int kSettingsDialogPadding = 24;
+constexpr double kSettingsDialogTitleSize = 20;
+constexpr int kSettingsDialogTitleWeight = 700;
+constexpr int kSettingsDialogTitleGap = 20;
 constexpr int kDividerHeight = 400;
 constexpr int kPageGap = 10;
 constexpr double kCornerRadius = 12;
@@ -43,11 +43,11 @@ SettingsDialog::SettingsDialog(Options options, QWidget* parent) : QFrame(parent
     setMinimumSize(kWidth, kHeight);
     setMaximumSize(kWidth, kHeight);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    column->setSpacing(kTitleGap);
+    column->setContentsMargins(kSettingsDialogPadding, kSettingsDialogPadding, kSettingsDialogPadding, kSettingsDialogPadding);
+    column->setSpacing(kSettingsDialogTitleGap);
     title_ = new GeneralText({.text = i18n("settings.title"),
-                              .fontSize = kTitleSize,
-                              .fontWeight = kTitleWeight,
+                              .fontSize = kSettingsDialogTitleSize,
+                              .fontWeight = kSettingsDialogTitleWeight,
                               .maxLines = 1},
                              this);
     column->addWidget(title_);

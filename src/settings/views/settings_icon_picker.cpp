@@ -27,17 +27,17 @@ namespace mofan {
 
 namespace {
 
-constexpr int kPadding = 20;
-constexpr int kTitleGap = 12;
-constexpr double kTitleSize = 16;
-constexpr int kTitleWeight = 500;
+constexpr int kIconPickerPadding = 20;
+constexpr int kIconPickerTitleGap = 12;
+constexpr double kIconPickerTitleSize = 16;
+constexpr int kIconPickerTitleWeight = 500;
 constexpr int kCellGap = 4;
 constexpr int kPictureSize = 60;
 constexpr double kNoIconRadius = 6;
 constexpr double kIconRadius = 8;
 constexpr double kDialogRadius = 8;
-constexpr int kSpinnerSize = 32;
-constexpr double kSpinnerStroke = 3;
+constexpr int kIconPickerSpinnerSize = 32;
+constexpr double kIconPickerSpinnerStroke = 3;
 
 // One choice of the grid: a rounded box, filled in the primary colour when it
 // is the current choice (grey while hovered), around its picture.
@@ -109,11 +109,11 @@ SettingsIconPicker::SettingsIconPicker(const QString& currentIcon, const QString
     : QFrame(parent), current_(currentIcon), userName_(userName), onChoose_(std::move(onChoose))
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    column->setSpacing(kTitleGap);
+    column->setContentsMargins(kIconPickerPadding, kIconPickerPadding, kIconPickerPadding, kIconPickerPadding);
+    column->setSpacing(kIconPickerTitleGap);
     title_ = new GeneralText({.text = i18n("settings.user.selectAnIcon"),
-                              .fontSize = kTitleSize,
-                              .fontWeight = kTitleWeight,
+                              .fontSize = kIconPickerTitleSize,
+                              .fontWeight = kIconPickerTitleWeight,
                               .maxLines = 1},
                              this);
     column->addWidget(title_);
@@ -121,7 +121,7 @@ SettingsIconPicker::SettingsIconPicker(const QString& currentIcon, const QString
     auto* box = new QWidget(this);
     box->setFixedSize(kBoxSize, kBoxSize);
     stack_ = new QStackedLayout(box);
-    auto* spinner = new LoadingSpinner(kSpinnerSize, themeOf(this).colorScheme().primary, kSpinnerStroke);
+    auto* spinner = new LoadingSpinner(kIconPickerSpinnerSize, themeOf(this).colorScheme().primary, kIconPickerSpinnerStroke);
     auto* spinnerBox = new QWidget;
     auto* spinnerLayout = new QVBoxLayout(spinnerBox);
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
@@ -145,9 +145,9 @@ void SettingsIconPicker::showNames(const QStringList& names)
 {
     auto* gridBox = new QWidget;
     grid_ = new QGridLayout(gridBox);
-    grid_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    grid_->setContentsMargins(kIconPickerPadding, kIconPickerPadding, kIconPickerPadding, kIconPickerPadding);
     grid_->setSpacing(kCellGap);
-    const int cellSize = (kBoxSize - 2 * kPadding - (kColumns - 1) * kCellGap) / kColumns;
+    const int cellSize = (kBoxSize - 2 * kIconPickerPadding - (kColumns - 1) * kCellGap) / kColumns;
 
     auto add = [this, cellSize](const QString& name, QWidget* picture, double radius) {
         auto* cell = new IconCell(picture, radius, name == current_);

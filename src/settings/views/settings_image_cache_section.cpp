@@ -21,18 +21,18 @@ namespace mofan {
 
 namespace {
 
-constexpr int kTitleWeight = 500;
+constexpr int kImageCacheSectionTitleWeight = 500;
 constexpr int kGap = 6;
 constexpr double kSizeFontSize = 20;
 constexpr int kSizeHeight = 26;
-constexpr int kSpinnerSize = 26;
-constexpr double kSpinnerStroke = 2;
-constexpr double kDescriptionSize = 10;
-constexpr int kDescriptionWeight = 400;
-constexpr int kDescriptionBottom = 4;
+constexpr int kImageCacheSectionSpinnerSize = 26;
+constexpr double kImageCacheSectionSpinnerStroke = 2;
+constexpr double kImageCacheSectionDescriptionSize = 10;
+constexpr int kImageCacheSectionDescriptionWeight = 400;
+constexpr int kImageCacheSectionDescriptionBottom = 4;
 constexpr int kClearWidth = 60;
 constexpr QMargins kClearPadding(8, 6, 8, 6);
-constexpr int kTrailingGap = 18;
+constexpr int kImageCacheSectionTrailingGap = 18;
 
 } // namespace
 
@@ -43,20 +43,20 @@ SettingsImageCacheSection::SettingsImageCacheSection(SettingsImageCacheCubit::Fo
     row->setContentsMargins(0, 0, 0, 0);
 
     auto* left = new QVBoxLayout;
-    left->setContentsMargins(0, 0, 0, kDescriptionBottom);
+    left->setContentsMargins(0, 0, 0, kImageCacheSectionDescriptionBottom);
     left->setSpacing(kGap);
-    title_ = new GeneralText({.text = i18n("settings.files.cache"), .fontWeight = kTitleWeight, .maxLines = 1}, this);
+    title_ = new GeneralText({.text = i18n("settings.files.cache"), .fontWeight = kImageCacheSectionTitleWeight, .maxLines = 1}, this);
     left->addWidget(title_);
     size_ = new GeneralText({.text = QString(), .fontSize = kSizeFontSize, .maxLines = 1}, this);
     size_->setObjectName(QStringLiteral("cacheSize"));
     size_->setFixedHeight(kSizeHeight);
     left->addWidget(size_);
-    spinner_ = new LoadingSpinner(kSpinnerSize, themeOf(this).colorScheme().primary, kSpinnerStroke, this);
-    spinner_->setFixedSize(kSpinnerSize, kSpinnerSize);
+    spinner_ = new LoadingSpinner(kImageCacheSectionSpinnerSize, themeOf(this).colorScheme().primary, kImageCacheSectionSpinnerStroke, this);
+    spinner_->setFixedSize(kImageCacheSectionSpinnerSize, kImageCacheSectionSpinnerSize);
     left->addWidget(spinner_);
     description_ = new GeneralText({.text = i18n("settings.files.cacheDesc"),
-                                    .fontSize = kDescriptionSize,
-                                    .fontWeight = kDescriptionWeight,
+                                    .fontSize = kImageCacheSectionDescriptionSize,
+                                    .fontWeight = kImageCacheSectionDescriptionWeight,
                                     .color = themeColorsOf(this).hint},
                                    this);
     left->addWidget(description_);
@@ -73,7 +73,7 @@ SettingsImageCacheSection::SettingsImageCacheSection(SettingsImageCacheCubit::Fo
                                   this);
     clear_->setMinimumWidth(kClearWidth); // wider when the label needs it
     row->addWidget(clear_, 0, Qt::AlignVCenter);
-    row->addWidget(new HorizontalGap(kTrailingGap, this));
+    row->addWidget(new HorizontalGap(kImageCacheSectionTrailingGap, this));
 
     applyTheme();
     render();

@@ -23,10 +23,10 @@ namespace mofan {
 
 namespace {
 
-constexpr double kTitleSize = 13;
-constexpr int kTitleWeight = 500;
+constexpr double kLocationSectionTitleSize = 13;
+constexpr int kLocationSectionTitleWeight = 500;
 constexpr int kTitleBottom = 5;
-constexpr int kTitleGap = 5;
+constexpr int kLocationSectionTitleGap = 5;
 constexpr double kPathSize = 12;
 constexpr int kPathWeight = 400;
 constexpr int kPathHeight = 20;
@@ -36,8 +36,8 @@ constexpr int kOpenButtonSize = 30;
 constexpr int kOpenIconSize = 24;
 constexpr int kBeforeButton = 10;
 constexpr int kAfterButton = 32;
-constexpr int kSpinnerSize = 20;
-constexpr double kSpinnerStroke = 2;
+constexpr int kLocationSectionSpinnerSize = 20;
+constexpr double kLocationSectionSpinnerStroke = 2;
 
 // The path in one line; while the pointer is over it "copy" follows it, and a
 // click runs the copy.
@@ -133,7 +133,7 @@ void SettingsLocationSection::render()
     row->setSpacing(0);
     row_->addWidget(body_);
     if (!received) {
-        row->addWidget(new LoadingSpinner(kSpinnerSize, themeOf(this).colorScheme().primary, kSpinnerStroke), 0,
+        row->addWidget(new LoadingSpinner(kLocationSectionSpinnerSize, themeOf(this).colorScheme().primary, kLocationSectionSpinnerStroke), 0,
                        Qt::AlignCenter);
         return;
     }
@@ -141,10 +141,10 @@ void SettingsLocationSection::render()
 
     auto* left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(kTitleGap);
+    left->setSpacing(kLocationSectionTitleGap);
     auto* title = new GeneralText({.text = i18n("settings.files.defaultLocation"),
-                                   .fontSize = kTitleSize,
-                                   .fontWeight = kTitleWeight,
+                                   .fontSize = kLocationSectionTitleSize,
+                                   .fontWeight = kLocationSectionTitleWeight,
                                    .maxLines = 1,
                                    .overflow = GeneralText::Overflow::ellipsis});
     title->setContentsMargins(0, 0, 0, kTitleBottom);

@@ -15,15 +15,15 @@ namespace mofan {
 
 namespace {
 
-constexpr double kTitleSize = 14;
-constexpr int kTitleWeight = 500;
-constexpr double kDescriptionSize = 10;
-constexpr int kDescriptionWeight = 400;
-constexpr int kDescriptionBottom = 4;
+constexpr double kSettingsRowTitleSize = 14;
+constexpr int kSettingsRowTitleWeight = 500;
+constexpr double kSettingsRowDescriptionSize = 10;
+constexpr int kSettingsRowDescriptionWeight = 400;
+constexpr int kSettingsRowDescriptionBottom = 4;
 constexpr int kMaxLines = 2;
 constexpr int kResetButtonSize = 24;
 constexpr int kResetIconSize = 16;
-constexpr int kTrailingGap = 8;
+constexpr int kSettingsRowTrailingGap = 8;
 
 } // namespace
 
@@ -31,20 +31,20 @@ SettingsRow::SettingsRow(Params params, QWidget* parent) : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kTrailingGap);
+    row->setSpacing(kSettingsRowTrailingGap);
 
     auto* texts = new QVBoxLayout;
-    texts->setContentsMargins(0, 0, 0, kDescriptionBottom);
+    texts->setContentsMargins(0, 0, 0, kSettingsRowDescriptionBottom);
     texts->setSpacing(0);
     title_ = new GeneralText({.text = params.title,
-                              .fontSize = kTitleSize,
-                              .fontWeight = kTitleWeight,
+                              .fontSize = kSettingsRowTitleSize,
+                              .fontWeight = kSettingsRowTitleWeight,
                               .maxLines = kMaxLines,
                               .overflow = GeneralText::Overflow::ellipsis},
                              this);
     description_ = new GeneralText({.text = params.description,
-                                    .fontSize = kDescriptionSize,
-                                    .fontWeight = kDescriptionWeight,
+                                    .fontSize = kSettingsRowDescriptionSize,
+                                    .fontWeight = kSettingsRowDescriptionWeight,
                                     .color = themeColorsOf(this).hint,
                                     .maxLines = kMaxLines,
                                     .overflow = GeneralText::Overflow::ellipsis},

@@ -22,7 +22,7 @@ namespace mofan {
 namespace {
 
 constexpr int kPadding = 24;
-constexpr int kGap = 12;
+constexpr int kShortcutEditDialogGap = 12;
 constexpr double kTitleSize = 16;
 constexpr int kTitleWeight = 500;
 constexpr double kErrorSize = 12;
@@ -38,7 +38,7 @@ ShortcutEditDialog::ShortcutEditDialog(Options options, QWidget* parent) : QFram
     setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    column->setSpacing(kGap);
+    column->setSpacing(kShortcutEditDialogGap);
     title_ = new GeneralText({.text = i18n("settings.shortcuts.updateShortcutStep"),
                               .fontSize = kTitleSize,
                               .fontWeight = kTitleWeight,

@@ -29,7 +29,7 @@ namespace {
 constexpr int kHeaderWeight = 600;
 constexpr int kKeyWeight = 500;
 constexpr int kMaxLines = 2;
-constexpr int kGap = 10;
+constexpr int kShortcutsSettingsPageGap = 10;
 constexpr int kRowPadding = 6;
 constexpr QMargins kBindingPadding(8, 4, 8, 4);
 constexpr QMargins kResetPadding(12, 6, 12, 6);
@@ -110,7 +110,7 @@ void ShortcutsSettingsPage::render()
     header->addWidget(new GeneralText({.text = i18n("settings.shortcuts.command"), .fontWeight = kHeaderWeight}), 1);
     header->addWidget(new GeneralText({.text = i18n("settings.shortcuts.keyBinding"), .fontWeight = kHeaderWeight}));
     column->addLayout(header);
-    column->addSpacing(kGap);
+    column->addSpacing(kShortcutsSettingsPageGap);
 
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
@@ -143,7 +143,7 @@ void ShortcutsSettingsPage::render()
     }
     rows->addStretch(1);
     column->addWidget(plainScrollArea(list), 1);
-    column->addSpacing(kGap);
+    column->addSpacing(kShortcutsSettingsPageGap);
     reset_ = new TextActionButton({.text = i18n("settings.shortcuts.resetToDefault"),
                                    .onPressed =
                                        [weak] {
@@ -155,7 +155,7 @@ void ShortcutsSettingsPage::render()
                                    .fillColor = scheme.primary,
                                    .hoverColor = scheme.primaryContainer});
     column->addWidget(reset_, 0, Qt::AlignRight);
-    column->addSpacing(kGap);
+    column->addSpacing(kShortcutsSettingsPageGap);
 }
 
 void ShortcutsSettingsPage::changeEvent(QEvent* event)

@@ -19,7 +19,7 @@ constexpr int kLogoSize = 88;
 constexpr double kNameSize = 16;
 constexpr int kNameWeight = 800;
 constexpr int kNameMaxLines = 2;
-constexpr int kGap = 12;
+constexpr int kUpgradesSettingsPageGap = 12;
 
 } // namespace
 
@@ -52,12 +52,12 @@ UpgradesSettingsPage::UpgradesSettingsPage(CheckForUpdates checkForUpdates, QWid
                              .maxLines = kNameMaxLines},
                             this);
     column->addWidget(name_, 0, Qt::AlignHCenter);
-    column->addSpacing(kGap);
+    column->addSpacing(kUpgradesSettingsPageGap);
 
     version_ = new GeneralText({.text = versionLine(AppSettings::instance().appVersion()), .textAlign = Qt::AlignCenter},
                                this);
     column->addWidget(version_, 0, Qt::AlignHCenter);
-    column->addSpacing(kGap);
+    column->addSpacing(kUpgradesSettingsPageGap);
 
     auto check = checkForUpdates_;
     check_ = new GeneralButton({.size = ButtonSize::small,

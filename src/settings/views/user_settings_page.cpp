@@ -26,7 +26,7 @@ namespace mofan {
 
 namespace {
 
-constexpr int kGap = 12;
+constexpr int kUserSettingsPageGap = 12;
 constexpr int kSignOutWidth = 160;
 constexpr double kSignOutSize = 13;
 constexpr QMargins kSignOutPadding(8, 6, 8, 6);
@@ -43,18 +43,18 @@ UserSettingsPage::UserSettingsPage(Options options, QWidget* parent) : QWidget(p
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     top_ = new QHBoxLayout;
-    top_->setSpacing(kGap);
+    top_->setSpacing(kUserSettingsPageGap);
     nameField_ = new SettingsUserNameField(currentName(), options_.bloc, options_.relaunch);
     top_->addWidget(nameField_, 1);
     column->addLayout(top_);
-    column->addSpacing(kGap);
+    column->addSpacing(kUserSettingsPageGap);
     signOut_ = new TextActionButton({.text = i18n("settings.menu.logout"),
                                      .onPressed = [this] { askToSignOut(); },
                                      .fontSize = kSignOutSize,
                                      .padding = kSignOutPadding});
     signOut_->setFixedWidth(kSignOutWidth);
     column->addWidget(signOut_, 0, Qt::AlignLeft);
-    column->addSpacing(kGap);
+    column->addSpacing(kUserSettingsPageGap);
     column->addStretch(1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -15,14 +15,14 @@ namespace mofan {
 
 namespace {
 
-constexpr double kCornerRadius = 6;
-constexpr double kBorderWidth = 1;
+constexpr double kPointsDisplayCornerRadius = 6;
+constexpr double kPointsDisplayBorderWidth = 1;
 constexpr int kLeadGap = 4;
-constexpr int kIconSize = 24;
-constexpr int kIconGap = 2;
+constexpr int kPointsDisplayIconSize = 24;
+constexpr int kPointsDisplayIconGap = 2;
 constexpr int kTrailGap = 8;
-constexpr double kNumberSize = 16;
-const QString kAiIcon = QStringLiteral("assets/icons/24x/ai_icon.svg");
+constexpr double kPointsDisplayNumberSize = 16;
+const QString kPointsDisplayAiIcon = QStringLiteral("assets/icons/24x/ai_icon.svg");
 
 } // namespace
 
@@ -37,12 +37,12 @@ PointsDisplay::PointsDisplay(std::function<void()> onTap, QWidget* parent) : QAb
     });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kLeadGap, 0, kTrailGap, 0);
-    row->setSpacing(kIconGap);
-    icon_ = new SvgIcon(kAiIcon, QSize(kIconSize, kIconSize));
+    row->setSpacing(kPointsDisplayIconGap);
+    icon_ = new SvgIcon(kPointsDisplayAiIcon, QSize(kPointsDisplayIconSize, kPointsDisplayIconSize));
     row->addWidget(icon_, 0, Qt::AlignVCenter);
     GeneralText::Params number;
     number.text = formatBalance(0);
-    number.fontSize = kNumberSize;
+    number.fontSize = kPointsDisplayNumberSize;
     number.maxLines = 1;
     number_ = new GeneralText(std::move(number));
     number_->setObjectName(QStringLiteral("pointsNumber"));
@@ -116,10 +116,10 @@ void PointsDisplay::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
-    const double half = kBorderWidth / 2;
-    box.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kCornerRadius, kCornerRadius);
+    const double half = kPointsDisplayBorderWidth / 2;
+    box.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kPointsDisplayCornerRadius, kPointsDisplayCornerRadius);
     p.fillPath(box, fillColor());
-    p.setPen(QPen(borderColor(), kBorderWidth));
+    p.setPen(QPen(borderColor(), kPointsDisplayBorderWidth));
     p.drawPath(box);
 }
 

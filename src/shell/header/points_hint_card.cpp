@@ -21,22 +21,22 @@ namespace mofan {
 
 namespace {
 
-constexpr double kCornerRadius = 8;
-constexpr double kBorderWidth = 1;
-constexpr int kShadowBlur = 16;
+constexpr double kPointsHintCardCornerRadius = 8;
+constexpr double kPointsHintCardBorderWidth = 1;
+constexpr int kPointsHintCardShadowBlur = 16;
 constexpr int kShadowOffsetY = 4;
 constexpr int kTopGap = 16;
 constexpr int kRowHeight = 24;
 constexpr int kSideGap = 16;
-constexpr int kIconSize = 24;
-constexpr int kIconGap = 2;
-constexpr double kNumberSize = 16;
+constexpr int kPointsHintCardIconSize = 24;
+constexpr int kPointsHintCardIconGap = 2;
+constexpr double kPointsHintCardNumberSize = 16;
 constexpr int kReloadGap = 4;
 constexpr int kReloadBox = 20;
 constexpr int kReloadIcon = 16;
 constexpr int kTextGap = 12;
-constexpr double kTextSize = 14;
-const QString kAiIcon = QStringLiteral("assets/icons/24x/ai_icon.svg");
+constexpr double kPointsHintCardTextSize = 14;
+const QString kPointsHintCardAiIcon = QStringLiteral("assets/icons/24x/ai_icon.svg");
 const QString kReloadIconPath = QStringLiteral("assets/icons/16x/reload.svg");
 
 // The raised card itself; the pointer leaving it closes the hint.
@@ -56,10 +56,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath card;
-        const double half = kBorderWidth / 2;
-        card.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kCornerRadius, kCornerRadius);
+        const double half = kPointsHintCardBorderWidth / 2;
+        card.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kPointsHintCardCornerRadius, kPointsHintCardCornerRadius);
         p.fillPath(card, themeColorsOf(this).surface);
-        p.setPen(QPen(themeOf(this).fixedColors.pointsHintBorder, kBorderWidth));
+        p.setPen(QPen(themeOf(this).fixedColors.pointsHintBorder, kPointsHintCardBorderWidth));
         p.drawPath(card);
     }
 
@@ -99,7 +99,7 @@ PointsHintCard::PointsHintCard(Actions actions, QWidget* parent) : QWidget(paren
     card_->setObjectName(QStringLiteral("pointsHintCardBody"));
     card_->setGeometry(kShadowRoom, kCardGap - kArrowGap, kCardSize.width(), kCardSize.height());
     shadow_ = new QGraphicsDropShadowEffect(card_);
-    shadow_->setBlurRadius(kShadowBlur);
+    shadow_->setBlurRadius(kPointsHintCardShadowBlur);
     shadow_->setOffset(0, kShadowOffsetY);
     card_->setGraphicsEffect(shadow_);
 
@@ -109,12 +109,12 @@ PointsHintCard::PointsHintCard(Actions actions, QWidget* parent) : QWidget(paren
     auto* row = new QHBoxLayout;
     row->setContentsMargins(kSideGap, 0, kSideGap, 0);
     row->setSpacing(0);
-    icon_ = new SvgIcon(kAiIcon, QSize(kIconSize, kIconSize));
+    icon_ = new SvgIcon(kPointsHintCardAiIcon, QSize(kPointsHintCardIconSize, kPointsHintCardIconSize));
     row->addWidget(icon_, 0, Qt::AlignVCenter);
-    row->addSpacing(kIconGap);
+    row->addSpacing(kPointsHintCardIconGap);
     GeneralText::Params number;
     number.text = PointsDisplay::formatBalance(0);
-    number.fontSize = kNumberSize;
+    number.fontSize = kPointsHintCardNumberSize;
     number.maxLines = 1;
     number_ = new GeneralText(std::move(number));
     number_->setObjectName(QStringLiteral("pointsHintNumber"));
@@ -135,7 +135,7 @@ PointsHintCard::PointsHintCard(Actions actions, QWidget* parent) : QWidget(paren
     column->addSpacing(kTextGap);
     GeneralText::Params text;
     text.text = kExplanation;
-    text.fontSize = kTextSize;
+    text.fontSize = kPointsHintCardTextSize;
     explanation_ = new GeneralText(std::move(text));
     explanation_->setObjectName(QStringLiteral("pointsExplanation"));
     auto* textRow = new QHBoxLayout;

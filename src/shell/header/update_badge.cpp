@@ -16,12 +16,12 @@ namespace mofan {
 namespace {
 
 constexpr QMargins kPadding(8, 3, 8, 3);
-constexpr double kCornerRadius = 8;
-constexpr double kTextSize = 13;
-constexpr int kIconGap = 4;
-constexpr int kIconSize = 20;
+constexpr double kUpdateBadgeCornerRadius = 8;
+constexpr double kUpdateBadgeTextSize = 13;
+constexpr int kUpdateBadgeIconGap = 4;
+constexpr int kUpdateBadgeIconSize = 20;
 constexpr QPointF kShadowOffset(2, 2);
-constexpr double kShadowBlur = 4;
+constexpr double kUpdateBadgeShadowBlur = 4;
 const QString kDownloadIcon = QStringLiteral("assets/icons/24x/sidebar-cloud-download.svg");
 
 } // namespace
@@ -38,18 +38,18 @@ UpdateBadge::UpdateBadge(std::function<void()> onTap, QWidget* parent) : QAbstra
     });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kPadding);
-    row->setSpacing(kIconGap);
+    row->setSpacing(kUpdateBadgeIconGap);
     GeneralText::Params text;
     text.text = kText;
-    text.fontSize = kTextSize;
+    text.fontSize = kUpdateBadgeTextSize;
     text.maxLines = 1;
     label_ = new GeneralText(std::move(text));
     row->addWidget(label_, 0, Qt::AlignVCenter);
-    icon_ = new SvgIcon(kDownloadIcon, QSize(kIconSize, kIconSize));
+    icon_ = new SvgIcon(kDownloadIcon, QSize(kUpdateBadgeIconSize, kUpdateBadgeIconSize));
     row->addWidget(icon_, 0, Qt::AlignVCenter);
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setOffset(kShadowOffset);
-    shadow->setBlurRadius(kShadowBlur);
+    shadow->setBlurRadius(kUpdateBadgeShadowBlur);
     setGraphicsEffect(shadow);
     applyColors();
 }
@@ -71,7 +71,7 @@ void UpdateBadge::paintEvent(QPaintEvent*)
     gradient.setColorAt(0, colors.updateBadgeStart);
     gradient.setColorAt(1, colors.updateBadgeEnd);
     QPainterPath pill;
-    pill.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    pill.addRoundedRect(QRectF(rect()), kUpdateBadgeCornerRadius, kUpdateBadgeCornerRadius);
     p.fillPath(pill, gradient);
 }
 

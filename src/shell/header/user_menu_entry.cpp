@@ -14,7 +14,7 @@ namespace mofan {
 
 namespace {
 
-constexpr int kIconGap = 16;
+constexpr int kUserMenuEntryIconGap = 16;
 constexpr double kLabelSize = 14;
 constexpr int kChevronSize = 10;
 const QString kSignOutKey = QStringLiteral("logout");
@@ -35,7 +35,7 @@ UserMenuEntry::UserMenuEntry(Params params, QWidget* parent) : QAbstractButton(p
     row->setSpacing(0);
     icon_ = new SvgIcon(params_.icon);
     row->addWidget(icon_, 0, Qt::AlignVCenter);
-    row->addSpacing(kIconGap);
+    row->addSpacing(kUserMenuEntryIconGap);
     GeneralText::Params text;
     text.text = params_.label;
     text.fontSize = kLabelSize;

@@ -16,7 +16,7 @@ namespace mofan {
 
 namespace {
 
-constexpr double kCornerRadius = 16;
+constexpr double kUserMenuPanelCornerRadius = 16;
 constexpr double kOutlineWidth = 1;
 constexpr int kHeaderInset = 12;
 constexpr int kNameGap = 8;
@@ -101,7 +101,7 @@ void UserMenuPanel::paintEvent(QPaintEvent*)
     // the same colour.
     const double half = kOutlineWidth / 2;
     QPainterPath panel;
-    panel.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kCornerRadius, kCornerRadius);
+    panel.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kUserMenuPanelCornerRadius, kUserMenuPanelCornerRadius);
     p.fillPath(panel, themeColorsOf(this).surface);
     p.setPen(QPen(themeColorsOf(this).divider, kOutlineWidth));
     p.drawPath(panel);

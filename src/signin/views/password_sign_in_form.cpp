@@ -28,8 +28,8 @@ namespace mofan {
 namespace {
 
 // The column below the logo, top to bottom.
-constexpr int kGapAboveEmail = 30;
-constexpr int kGapBetweenFields = 10;
+constexpr int kPasswordSignInFormGapAboveEmail = 30;
+constexpr int kPasswordSignInFormGapBetweenFields = 10;
 constexpr int kGapAboveLogin = 20;
 constexpr int kLoginMaxHeight = FormTextInput::kFieldHeight; // as tall as the fields
 constexpr int kGapAboveNote = 68;
@@ -51,7 +51,7 @@ PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::fu
     appBar_ = layout.appBar;
     QWidget* column = layout.column;
     QVBoxLayout* items = layout.items;
-    items->addSpacing(kGapAboveEmail);
+    items->addSpacing(kPasswordSignInFormGapAboveEmail);
 
     std::weak_ptr<SignInBloc> weak = bloc_;
     FormTextInput::Params emailParams;
@@ -64,7 +64,7 @@ PasswordSignInForm::PasswordSignInForm(std::shared_ptr<SignInBloc> bloc, std::fu
     email_ = new FormTextInput(std::move(emailParams), column);
     email_->setObjectName(QStringLiteral("emailInput"));
     items->addWidget(email_);
-    items->addSpacing(kGapBetweenFields);
+    items->addSpacing(kPasswordSignInFormGapBetweenFields);
 
     FormTextInput::Params passwordParams;
     passwordParams.hint = i18n("signIn.passwordHint");

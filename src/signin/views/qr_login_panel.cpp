@@ -30,8 +30,8 @@ namespace mofan {
 namespace {
 
 constexpr int kGapAboveArea = 20;
-constexpr int kSpinnerSize = 32;
-constexpr double kSpinnerStroke = 3;
+constexpr int kQrLoginPanelSpinnerSize = 32;
+constexpr double kQrLoginPanelSpinnerStroke = 3;
 constexpr int kRefreshIconSize = 48;
 constexpr int kGapAboveTip = 20;
 constexpr int kTipFontSize = 18;
@@ -64,7 +64,7 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
     area_->addWidget(message_);
-    spinnerPage_ = centred(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke), area_);
+    spinnerPage_ = centred(new LoadingSpinner(kQrLoginPanelSpinnerSize, QColor(), kQrLoginPanelSpinnerStroke), area_);
     area_->addWidget(spinnerPage_);
     code_ = new QrCodeImageView(kCodeSize, area_);
     code_->setObjectName(QStringLiteral("qrCode"));

@@ -9,7 +9,7 @@
 namespace mofan {
 
 namespace {
-constexpr int kLogoSize = 96;
+constexpr int kSignInPageLayoutLogoSize = 96;
 } // namespace
 
 SignInPageLayout layOutSignInPage(QWidget* form, std::function<void()> switchForm)
@@ -26,7 +26,7 @@ SignInPageLayout layOutSignInPage(QWidget* form, std::function<void()> switchFor
     layout.items = new QVBoxLayout(layout.column);
     layout.items->setContentsMargins(0, 0, 0, 0);
     layout.items->setSpacing(0);
-    layout.items->addWidget(new LogoHeader(kLogoSize, i18n("welcomeText"), layout.column));
+    layout.items->addWidget(new LogoHeader(kSignInPageLayoutLogoSize, i18n("welcomeText"), layout.column));
 
     page->addStretch(1);
     page->addWidget(layout.column, 0, Qt::AlignHCenter);

@@ -26,11 +26,11 @@ namespace mofan {
 namespace {
 
 // The column, top to bottom.
-constexpr int kLogoSize = 60;
-constexpr int kGapAboveEmail = 30;
+constexpr int kSignUpScreenLogoSize = 60;
+constexpr int kSignUpScreenGapAboveEmail = 30;
 constexpr int kEmailFontSize = 14;
 constexpr int kEmailFontWeight = 500;
-constexpr int kGapBetweenFields = 5;
+constexpr int kSignUpScreenGapBetweenFields = 5;
 constexpr int kGapAboveStart = 30;
 constexpr int kStartMaxHeight = FormTextInput::kFieldHeight; // as tall as the fields
 constexpr int kGapAboveSignIn = 10;
@@ -57,8 +57,8 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     auto* items = new QVBoxLayout(column);
     items->setContentsMargins(0, 0, 0, 0);
     items->setSpacing(0);
-    items->addWidget(new LogoHeader(kLogoSize, i18n("signUp.title"), column));
-    items->addSpacing(kGapAboveEmail);
+    items->addWidget(new LogoHeader(kSignUpScreenLogoSize, i18n("signUp.title"), column));
+    items->addSpacing(kSignUpScreenGapAboveEmail);
 
     std::weak_ptr<SignUpBloc> weak = bloc_;
     auto emailParams = inputParams("signUp.emailHint", false);
@@ -73,7 +73,7 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     email_ = new FormTextInput(std::move(emailParams), column);
     email_->setObjectName(QStringLiteral("emailInput"));
     items->addWidget(email_);
-    items->addSpacing(kGapBetweenFields);
+    items->addSpacing(kSignUpScreenGapBetweenFields);
 
     auto passwordParams = inputParams("signUp.passwordHint", true);
     passwordParams.onChanged = [weak](const QString& text) {
@@ -83,7 +83,7 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     password_ = new FormTextInput(std::move(passwordParams), column);
     password_->setObjectName(QStringLiteral("passwordInput"));
     items->addWidget(password_);
-    items->addSpacing(kGapBetweenFields);
+    items->addSpacing(kSignUpScreenGapBetweenFields);
 
     auto repeatParams = inputParams("signUp.repeatPasswordHint", true);
     repeatParams.onChanged = [weak](const QString& text) {

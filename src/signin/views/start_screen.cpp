@@ -11,15 +11,15 @@
 namespace mofan {
 
 namespace {
-constexpr int kSpinnerSize = 32;
-constexpr double kSpinnerStroke = 3;
+constexpr int kStartScreenSpinnerSize = 32;
+constexpr double kStartScreenSpinnerStroke = 3;
 } // namespace
 
 StartScreen::StartScreen(std::shared_ptr<StartScreenBloc> bloc, QWidget* parent)
     : QWidget(parent), bloc_(std::move(bloc))
 {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke, this), 0, Qt::AlignCenter);
+    layout->addWidget(new LoadingSpinner(kStartScreenSpinnerSize, QColor(), kStartScreenSpinnerStroke, this), 0, Qt::AlignCenter);
 
     subscription_ = bloc_->listen([this](const SplashState& state) {
         if (state.auth.is<StartAuthStateAuthenticated>()) {

@@ -16,7 +16,7 @@ namespace mofan {
 namespace {
 constexpr int kMenuWidth = 200;
 constexpr int kIconSize = 12;
-constexpr double kLabelFontSize = 13;
+constexpr double kHandOffMenuLabelFontSize = 13;
 constexpr int kIconGap = 8;
 constexpr int kVerticalPadding = 8;
 constexpr double kFlatCornerRadius = 4;
@@ -65,7 +65,7 @@ AnchoredPanelEntry* showHandOffMenu(QWidget* anchor, HandOffMenuPlacement placem
         row.type = ButtonType::none;
         row.height = placement.entryHeight;
         row.icon = new SvgIcon(QString::fromLatin1(e.icon), QSize(kIconSize, kIconSize));
-        row.label = new GeneralText({.text = QString::fromUtf8(e.label), .fontSize = kLabelFontSize, .maxLines = 1});
+        row.label = new GeneralText({.text = QString::fromUtf8(e.label), .fontSize = kHandOffMenuLabelFontSize, .maxLines = 1});
         row.gap = kIconGap;
         row.mainAxisSizeMin = false;
         row.mainAxisAlignment = Qt::AlignLeft;

@@ -15,8 +15,8 @@
 namespace mofan {
 
 namespace {
-constexpr int kHeight = 32;
-constexpr double kLabelFontSize = 13;
+constexpr int kHandOffMenuButtonHeight = 32;
+constexpr double kHandOffMenuButtonLabelFontSize = 13;
 constexpr int kLabelWeight = 500;
 constexpr int kArrowSize = 16;
 constexpr int kArrowGap = 2;
@@ -30,7 +30,7 @@ HandOffMenuButton::HandOffMenuButton(const QString& topicTitle, QWidget* parent)
               Params p;
               p.size = ButtonSize::small;
               p.type = ButtonType::outline;
-              p.height = kHeight;
+              p.height = kHandOffMenuButtonHeight;
               p.label = new QWidget;
               return p;
           }(),
@@ -43,7 +43,7 @@ HandOffMenuButton::HandOffMenuButton(const QString& topicTitle, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kArrowGap);
     text_ = new GeneralText({.text = QStringLiteral("AI 创作"),
-                             .fontSize = kLabelFontSize,
+                             .fontSize = kHandOffMenuButtonLabelFontSize,
                              .fontWeight = kLabelWeight,
                              .maxLines = 1});
     row->addWidget(text_);

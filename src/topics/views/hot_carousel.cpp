@@ -26,12 +26,12 @@
 namespace mofan {
 
 namespace {
-constexpr double kCornerRadius = 10;
-constexpr double kTitleFontSize = 18;
-constexpr int kTitleWeight = 700;
+constexpr double kHotCarouselCornerRadius = 10;
+constexpr double kHotCarouselTitleFontSize = 18;
+constexpr int kHotCarouselTitleWeight = 700;
 constexpr int kTitleMaxLines = 2;
 constexpr double kTitleInset = 20;
-constexpr int kLogoSize = 36;
+constexpr int kHotCarouselLogoSize = 36;
 constexpr double kLogoInset = 12;
 constexpr int kArrowButtonSize = 40;
 constexpr int kArrowIconSize = 28;
@@ -292,7 +292,7 @@ void HotCarousel::paintSlide(QPainter& p, int index, const QRectF& box) const
     const FixedColors& fixed = themeOf(this).fixedColors;
     const HotCarouselSlide& slide = slides_[index];
     QPainterPath clip;
-    clip.addRoundedRect(box, kCornerRadius, kCornerRadius);
+    clip.addRoundedRect(box, kHotCarouselCornerRadius, kHotCarouselCornerRadius);
     p.save();
     p.setClipPath(clip);
     const QImage& cover = covers_[std::size_t(index)];
@@ -306,8 +306,8 @@ void HotCarousel::paintSlide(QPainter& p, int index, const QRectF& box) const
     p.fillRect(box, shade);
 
     QFont font = this->font();
-    font.setPixelSize(qRound(kTitleFontSize));
-    font.setWeight(QFont::Weight(kTitleWeight));
+    font.setPixelSize(qRound(kHotCarouselTitleFontSize));
+    font.setWeight(QFont::Weight(kHotCarouselTitleWeight));
     p.setFont(font);
     p.setPen(fixed.slideText);
     const double textWidth = box.width() - 2 * kTitleInset;
@@ -322,7 +322,7 @@ void HotCarousel::paintSlide(QPainter& p, int index, const QRectF& box) const
 
     const QPixmap logo = hotSourceLogoPicture(slide.sourceKey);
     if (!logo.isNull()) {
-        const QRectF at(box.right() - kLogoInset - kLogoSize, box.top() + kLogoInset, kLogoSize, kLogoSize);
+        const QRectF at(box.right() - kLogoInset - kHotCarouselLogoSize, box.top() + kLogoInset, kHotCarouselLogoSize, kHotCarouselLogoSize);
         p.drawPixmap(at, logo, QRectF(logo.rect()));
     }
     p.restore();

@@ -28,12 +28,12 @@ namespace mofan {
 namespace {
 constexpr int kOuterVertical = 8;
 constexpr int kElevation = 2;
-constexpr double kCornerRadius = 12;
-constexpr QMargins kPadding(12, 12, 12, 12);
-constexpr int kLogoSize = 24;
+constexpr double kHotCollectionCardCornerRadius = 12;
+constexpr QMargins kHotCollectionCardPadding(12, 12, 12, 12);
+constexpr int kHotCollectionCardLogoSize = 24;
 constexpr int kLogoGap = 8;
-constexpr double kTitleFontSize = 14;
-constexpr int kTitleWeight = 700;
+constexpr double kHotCollectionCardTitleFontSize = 14;
+constexpr int kHotCollectionCardTitleWeight = 700;
 constexpr double kTimeFontSize = 12;
 constexpr double kRemarkFontSize = 16;
 constexpr int kLineGap = 6;
@@ -112,7 +112,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+        path.addRoundedRect(QRectF(rect()), kHotCollectionCardCornerRadius, kHotCollectionCardCornerRadius);
         p.setClipPath(path);
         if (!backdrop_.isNull())
             p.drawPixmap(rect(), backdrop_);
@@ -139,13 +139,13 @@ HotCollectionCard::HotCollectionCard(HotCollectionItem item, std::function<void(
     content_ = new QWidget;
     outer->addWidget(content_);
     auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(kPadding);
+    column->setContentsMargins(kHotCollectionCardPadding);
     column->setSpacing(kLineGap);
 
     auto* head = new QHBoxLayout;
     head->setSpacing(kLogoGap);
-    head->addWidget(new HotSourceLogo(item_.platform, kLogoSize), 0, Qt::AlignTop);
-    auto* title = new SelectableText({.text = item_.title, .fontSize = kTitleFontSize, .fontWeight = kTitleWeight});
+    head->addWidget(new HotSourceLogo(item_.platform, kHotCollectionCardLogoSize), 0, Qt::AlignTop);
+    auto* title = new SelectableText({.text = item_.title, .fontSize = kHotCollectionCardTitleFontSize, .fontWeight = kHotCollectionCardTitleWeight});
     title->setObjectName(QStringLiteral("collectionTitle"));
     head->addWidget(title, 1);
     column->addLayout(head);
@@ -269,12 +269,12 @@ void HotCollectionCard::paintEvent(QPaintEvent*)
         QColor layer = theme.colors.shadow;
         layer.setAlphaF(layer.alphaF() * 0.3 / i);
         p.setBrush(layer);
-        p.drawRoundedRect(card.adjusted(-i * 0.5, 0, i * 0.5, i), kCornerRadius + i * 0.5, kCornerRadius + i * 0.5);
+        p.drawRoundedRect(card.adjusted(-i * 0.5, 0, i * 0.5, i), kHotCollectionCardCornerRadius + i * 0.5, kHotCollectionCardCornerRadius + i * 0.5);
     }
     p.setBrush(theme.colorScheme().surface);
-    p.drawRoundedRect(card, kCornerRadius, kCornerRadius);
+    p.drawRoundedRect(card, kHotCollectionCardCornerRadius, kHotCollectionCardCornerRadius);
     p.setBrush(theme.fixedColors.elevationTint);
-    p.drawRoundedRect(card, kCornerRadius, kCornerRadius);
+    p.drawRoundedRect(card, kHotCollectionCardCornerRadius, kHotCollectionCardCornerRadius);
 }
 
 } // namespace mofan

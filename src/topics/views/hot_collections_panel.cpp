@@ -21,18 +21,18 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kPadding(16, 16, 16, 8);
+constexpr QMargins kHotCollectionsPanelPadding(16, 16, 16, 8);
 constexpr int kHeaderIconSize = 20;
 constexpr int kHeaderGap = 8;
 constexpr double kHeaderFontSize = 16;
 constexpr int kHeaderWeight = 700;
 constexpr int kHeaderBottom = 8;
-constexpr int kSpinnerSize = 32;
-constexpr double kSpinnerStroke = 3;
+constexpr int kHotCollectionsPanelSpinnerSize = 32;
+constexpr double kHotCollectionsPanelSpinnerStroke = 3;
 constexpr int kMoreSpinnerSize = 18;
 constexpr double kMoreSpinnerStroke = 2;
 constexpr int kMoreSpinnerRow = 32;
-constexpr double kMessageFontSize = 14;
+constexpr double kHotCollectionsPanelMessageFontSize = 14;
 constexpr int kEmptyIconSize = 80;
 constexpr int kEmptyGap = 12;
 const QString kIcon = QStringLiteral("assets/icons/24x/favorite.svg");
@@ -41,7 +41,7 @@ const QString kIcon = QStringLiteral("assets/icons/24x/favorite.svg");
 HotCollectionsPanel::HotCollectionsPanel(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding);
+    column->setContentsMargins(kHotCollectionsPanelPadding);
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
@@ -58,10 +58,10 @@ HotCollectionsPanel::HotCollectionsPanel(Params params, QWidget* parent) : QWidg
     stack_ = new QStackedLayout(stackBox);
     column->addWidget(stackBox, 1);
 
-    spinner_ = centredBox(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke));
+    spinner_ = centredBox(new LoadingSpinner(kHotCollectionsPanelSpinnerSize, QColor(), kHotCollectionsPanelSpinnerStroke));
     stack_->addWidget(spinner_);
     auto* failed = new GeneralText({.text = QStringLiteral("数据加载失败，请刷新页面重试"),
-                                    .fontSize = kMessageFontSize,
+                                    .fontSize = kHotCollectionsPanelMessageFontSize,
                                     .textAlign = Qt::AlignHCenter});
     failed->setObjectName(QStringLiteral("collectionsError"));
     failed_ = centredBox(failed);
@@ -74,7 +74,7 @@ HotCollectionsPanel::HotCollectionsPanel(Params params, QWidget* parent) : QWidg
     emptyIcon_ = new SvgIcon(kIcon, QSize(kEmptyIconSize, kEmptyIconSize));
     emptyLayout->addWidget(emptyIcon_, 0, Qt::AlignHCenter);
     emptyText_ = new GeneralText({.text = QStringLiteral("暂无收藏，快去收藏热点新闻吧！"),
-                                  .fontSize = kMessageFontSize,
+                                  .fontSize = kHotCollectionsPanelMessageFontSize,
                                   .textAlign = Qt::AlignHCenter});
     emptyText_->setObjectName(QStringLiteral("collectionsEmpty"));
     emptyLayout->addWidget(emptyText_);

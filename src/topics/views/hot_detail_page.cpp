@@ -19,10 +19,10 @@
 namespace mofan {
 
 namespace {
-constexpr double kTitleFontSize = 16;
-constexpr int kCollectIconSize = 18;
-constexpr int kSpinnerSize = 36;
-constexpr double kSpinnerStroke = 4;
+constexpr double kHotDetailPageTitleFontSize = 16;
+constexpr int kHotDetailPageCollectIconSize = 18;
+constexpr int kHotDetailPageSpinnerSize = 36;
+constexpr double kHotDetailPageSpinnerStroke = 4;
 constexpr double kInvalidFontSize = 16;
 
 void reportWebViewError(const QString& error)
@@ -50,7 +50,7 @@ HotDetailPage::HotDetailPage(HotDetailItem item, WebViewFactory webViews, QWidge
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* title = new SelectableText({.text = hotDetailTitle(item_), .fontSize = kTitleFontSize, .singleLine = true});
+    auto* title = new SelectableText({.text = hotDetailTitle(item_), .fontSize = kHotDetailPageTitleFontSize, .singleLine = true});
     title->setObjectName(QStringLiteral("pageTitle"));
     QList<QWidget*> actions;
     if (hasValidAddress()) {
@@ -59,7 +59,7 @@ HotDetailPage::HotDetailPage(HotDetailItem item, WebViewFactory webViews, QWidge
         collect.type = ButtonType::outline;
         collect.text = QStringLiteral("收藏");
         collect.icon = new SvgIcon(QStringLiteral("assets/icons/24x/favorite.svg"),
-                                   QSize(kCollectIconSize, kCollectIconSize));
+                                   QSize(kHotDetailPageCollectIconSize, kHotDetailPageCollectIconSize));
         collect.onPressed = [this] { collectHotItem(this, item_, hotItemSourceKey(item_)); };
         auto* collectButton = new GeneralButton(std::move(collect));
         collectButton->setObjectName(QStringLiteral("collectButton"));
@@ -76,7 +76,7 @@ HotDetailPage::HotDetailPage(HotDetailItem item, WebViewFactory webViews, QWidge
         body_->addWidget(centredBox(invalid));
         return;
     }
-    spinner_ = centredBox(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke));
+    spinner_ = centredBox(new LoadingSpinner(kHotDetailPageSpinnerSize, QColor(), kHotDetailPageSpinnerStroke));
     spinner_->setObjectName(QStringLiteral("spinner"));
     body_->addWidget(spinner_);
 }

@@ -21,16 +21,16 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kPadding(16, 8, 16, 8);
+constexpr QMargins kHotItemRowPadding(16, 8, 16, 8);
 constexpr int kCoverSize = 60;
 constexpr double kCoverRadius = 4;
 constexpr int kLeadingGap = 16;
 constexpr int kTrailingWidth = 220;
 constexpr int kTrailingGap = 8;
-constexpr double kTitleFontSize = 15;
+constexpr double kHotItemRowTitleFontSize = 15;
 constexpr double kSecondLineFontSize = 13;
 constexpr int kLinesGap = 4;
-constexpr int kCollectIconSize = 18;
+constexpr int kHotItemRowCollectIconSize = 18;
 
 enum class Leading { cover, rank, none };
 
@@ -66,12 +66,12 @@ HotItemRow::HotItemRow(HotItem item, int rank, Actions actions, QWidget* parent)
     : QWidget(parent), item_(std::move(item)), actions_(std::move(actions))
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kPadding);
+    row->setContentsMargins(kHotItemRowPadding);
     row->setSpacing(0);
     const std::optional<RowStyle> style = rowStyleOf(item_.source);
     known_ = style.has_value();
     if (!known_) {
-        title_ = new GeneralText({.text = QStringLiteral("未知类型"), .fontSize = kTitleFontSize});
+        title_ = new GeneralText({.text = QStringLiteral("未知类型"), .fontSize = kHotItemRowTitleFontSize});
         title_->setObjectName(QStringLiteral("rowTitle"));
         row->addWidget(title_, 1);
         return;
@@ -89,7 +89,7 @@ HotItemRow::HotItemRow(HotItem item, int rank, Actions actions, QWidget* parent)
     auto* lines = new QVBoxLayout;
     lines->setSpacing(kLinesGap);
     title_ = new GeneralText({.text = item_.title,
-                              .fontSize = kTitleFontSize,
+                              .fontSize = kHotItemRowTitleFontSize,
                               .maxLines = 2,
                               .overflow = GeneralText::Overflow::ellipsis});
     title_->setObjectName(QStringLiteral("rowTitle"));
@@ -112,7 +112,7 @@ HotItemRow::HotItemRow(HotItem item, int rank, Actions actions, QWidget* parent)
     collect.type = ButtonType::outline;
     collect.text = QStringLiteral("收藏");
     collect.icon =
-        new SvgIcon(QStringLiteral("assets/icons/24x/favorite.svg"), QSize(kCollectIconSize, kCollectIconSize));
+        new SvgIcon(QStringLiteral("assets/icons/24x/favorite.svg"), QSize(kHotItemRowCollectIconSize, kHotItemRowCollectIconSize));
     collect.onPressed = [this] {
         if (actions_.collect)
             actions_.collect(item_);

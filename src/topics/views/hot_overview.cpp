@@ -24,7 +24,7 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kPadding(16, 16, 16, 0);
+constexpr QMargins kHotOverviewPadding(16, 16, 16, 0);
 constexpr int kUpperGap = 16;
 constexpr int kGridTop = 16;
 constexpr double kMinTile = 250;
@@ -33,9 +33,9 @@ constexpr double kTileShare = 1.0 / 3.0;
 constexpr double kCollectionsShare = 0.33;
 constexpr int kCollectionsMaxWidth = 380;
 constexpr double kBoxCornerRadius = 12;
-constexpr int kSpinnerSize = 36;
-constexpr double kSpinnerStroke = 4;
-constexpr double kMessageFontSize = 14;
+constexpr int kHotOverviewSpinnerSize = 36;
+constexpr double kHotOverviewSpinnerStroke = 4;
+constexpr double kHotOverviewMessageFontSize = 14;
 
 // The source cards in rows of equal cells, each cell 0.8 as wide as high.
 class CardGrid : public QWidget {
@@ -103,17 +103,17 @@ int HotOverview::collectionsWidth(int windowWidth)
 HotOverview::HotOverview(std::shared_ptr<IndexBloc> bloc, QWidget* parent) : QWidget(parent), bloc_(std::move(bloc))
 {
     stack_ = new QStackedLayout(this);
-    spinner_ = centredBox(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke));
+    spinner_ = centredBox(new LoadingSpinner(kHotOverviewSpinnerSize, QColor(), kHotOverviewSpinnerStroke));
     spinner_->setObjectName(QStringLiteral("overviewSpinner"));
     stack_->addWidget(spinner_);
-    auto* failed = new GeneralText({.text = QStringLiteral("数据加载失败，请刷新页面重试"), .fontSize = kMessageFontSize});
+    auto* failed = new GeneralText({.text = QStringLiteral("数据加载失败，请刷新页面重试"), .fontSize = kHotOverviewMessageFontSize});
     failed->setObjectName(QStringLiteral("overviewError"));
     failed_ = centredBox(failed);
     stack_->addWidget(failed_);
 
     body_ = new QWidget;
     auto* column = new QVBoxLayout(body_);
-    column->setContentsMargins(kPadding);
+    column->setContentsMargins(kHotOverviewPadding);
     column->setSpacing(0);
     auto* upper = new QHBoxLayout;
     upper->setSpacing(kUpperGap);

@@ -9,8 +9,8 @@
 namespace mofan {
 
 namespace {
-constexpr int kHeight = 56;
-constexpr QMargins kPadding(8, 8, 16, 8);
+constexpr int kHotPageBarHeight = 56;
+constexpr QMargins kHotPageBarPadding(8, 8, 16, 8);
 constexpr int kBackSize = 36;
 constexpr int kBackIconSize = 24;
 constexpr int kGapAfterBack = 8;
@@ -19,9 +19,9 @@ constexpr int kActionGap = 8;
 
 HotPageBar::HotPageBar(QWidget* title, QList<QWidget*> actions, QWidget* parent) : QWidget(parent)
 {
-    setMinimumHeight(kHeight);
+    setMinimumHeight(kHotPageBarHeight);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kPadding);
+    row->setContentsMargins(kHotPageBarPadding);
     row->setSpacing(0);
     TooltipIconButton::Params back;
     back.width = kBackSize;

@@ -26,8 +26,8 @@
 namespace mofan {
 
 namespace {
-constexpr double kTitleFontSize = 18;
-constexpr int kTitleWeight = 600;
+constexpr double kHotSourceListPageTitleFontSize = 18;
+constexpr int kHotSourceListPageTitleWeight = 600;
 constexpr int kSpinnerSize = 36;
 constexpr double kSpinnerStroke = 4;
 constexpr double kErrorFontSize = 14;
@@ -45,8 +45,8 @@ HotSourceListPage::HotSourceListPage(HotSourceSummary hotData, std::shared_ptr<I
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* title = new GeneralText({.text = hotData_.title,
-                                   .fontSize = kTitleFontSize,
-                                   .fontWeight = kTitleWeight,
+                                   .fontSize = kHotSourceListPageTitleFontSize,
+                                   .fontWeight = kHotSourceListPageTitleWeight,
                                    .maxLines = 2,
                                    .overflow = GeneralText::Overflow::ellipsis});
     title->setObjectName(QStringLiteral("pageTitle"));

@@ -27,8 +27,8 @@ constexpr double kCornerRadius = 12;
 constexpr QMargins kPadding(16, 16, 16, 8);
 constexpr int kLogoSize = 24;
 constexpr int kHeaderGap = 8;
-constexpr double kTitleFontSize = 16;
-constexpr int kTitleWeight = 700;
+constexpr double kHotTopicCardTitleFontSize = 16;
+constexpr int kHotTopicCardTitleWeight = 700;
 constexpr double kTypeFontSize = 12;
 constexpr int kTypeMaxWidth = 110;
 constexpr int kHeaderBottom = 12;
@@ -78,8 +78,8 @@ HotTopicCard::HotTopicCard(HotSourceSummary summary, std::function<void()> onTap
     header->setSpacing(kHeaderGap);
     header->addWidget(new HotSourceLogo(summary_.name, kLogoSize), 0, Qt::AlignTop);
     auto* title = new GeneralText({.text = summary_.title,
-                                   .fontSize = kTitleFontSize,
-                                   .fontWeight = kTitleWeight,
+                                   .fontSize = kHotTopicCardTitleFontSize,
+                                   .fontWeight = kHotTopicCardTitleWeight,
                                    .maxLines = 2,
                                    .overflow = GeneralText::Overflow::ellipsis});
     title->setObjectName(QStringLiteral("cardTitle"));

@@ -17,10 +17,10 @@ namespace {
 constexpr int kRaisedBorder = 3;
 constexpr double kTintedBorder = 2;
 constexpr int kAnimationInset = kRaisedBorder + 4;
-constexpr double kRadius = 12;
+constexpr double kAvatarTileRadius = 12;
 constexpr int kShadowElevation = 6;
-constexpr double kTint = 0.08;
-constexpr int kBadgeSize = 20;
+constexpr double kAvatarTileTint = 0.08;
+constexpr int kAvatarTileBadgeSize = 20;
 constexpr int kBadgeInset = 6;
 
 } // namespace
@@ -33,9 +33,9 @@ AvatarTile::AvatarTile(QString path, const QString& tooltip, Look look, bool cho
     setFixedSize(kSize, kSize);
     setProperty("raised", look == Look::raised);
     if (look == Look::tinted) {
-        badge_ = new RoundBadge(RoundBadge::Mark::check, kBadgeSize, this);
+        badge_ = new RoundBadge(RoundBadge::Mark::check, kAvatarTileBadgeSize, this);
         badge_->setAttribute(Qt::WA_TransparentForMouseEvents); // above the animation
-        badge_->move(kSize - kBadgeSize - kBadgeInset, kBadgeInset);
+        badge_->move(kSize - kAvatarTileBadgeSize - kBadgeInset, kBadgeInset);
         badge_->hide();
     }
 }
@@ -83,8 +83,8 @@ void AvatarTile::paintEvent(QPaintEvent*)
     const double side = !chosen_ ? 1.0 : tinted ? kTintedBorder : kRaisedBorder;
     const QRectF box = QRectF(rect()).adjusted(side / 2, side / 2, -side / 2, -side / 2);
     painter.setPen(QPen(chosen_ ? theme.colors.primary : theme.colors.shader5, side));
-    painter.setBrush(chosen_ && tinted ? withOpacity(theme.colors.primary, kTint) : theme.colorScheme().surface);
-    painter.drawRoundedRect(box, kRadius, kRadius);
+    painter.setBrush(chosen_ && tinted ? withOpacity(theme.colors.primary, kAvatarTileTint) : theme.colorScheme().surface);
+    painter.drawRoundedRect(box, kAvatarTileRadius, kAvatarTileRadius);
 }
 
 void AvatarRow::paintEvent(QPaintEvent*)
@@ -92,7 +92,7 @@ void AvatarRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     for (const auto* tile : findChildren<AvatarTile*>(Qt::FindDirectChildrenOnly))
         if (tile->isChosen() && tile->property("raised").toBool())
-            paintRaisedCard(painter, QRectF(tile->geometry()), kRadius, kShadowElevation, themeOf(this));
+            paintRaisedCard(painter, QRectF(tile->geometry()), kAvatarTileRadius, kShadowElevation, themeOf(this));
 }
 
 } // namespace mofan

@@ -16,7 +16,7 @@ namespace mofan {
 
 namespace {
 
-DecisionDialog::Params deleteQuestion()
+DecisionDialog::Params deleteHumanQuestion()
 {
     return DecisionDialog::Params::deletion(QStringLiteral("确认删除"),
                                             QStringLiteral("确定要删除这个专属虚拟人吗？\n(注意：如果当前虚拟人被 AI 工作室使用，会连带从工作室中移除。\n此操作不可恢复)"));
@@ -27,7 +27,7 @@ DecisionDialog::Params deleteQuestion()
 QCoro::Task<> deleteVirtualHuman(VirtualHuman human, QWidget* detailView)
 {
     QPointer<QWidget> view(detailView);
-    const DecisionDialog::Params question = deleteQuestion();
+    const DecisionDialog::Params question = deleteHumanQuestion();
     const bool confirmed = co_await showDecisionDialog(question, detailView);
     if (!confirmed)
         co_return;

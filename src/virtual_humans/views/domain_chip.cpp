@@ -20,10 +20,10 @@ constexpr double kFontSize = 14;
 constexpr int kMinWidth = 80;
 constexpr int kHeight = 36;
 constexpr int kBadgeRoom = 7;
-constexpr int kBadgeSize = 16;
-constexpr QMargins kPadding(16, 0, 16, 0);
-constexpr double kRadius = 18;
-constexpr double kTint = 0.12;
+constexpr int kDomainChipBadgeSize = 16;
+constexpr QMargins kDomainChipPadding(16, 0, 16, 0);
+constexpr double kDomainChipRadius = 18;
+constexpr double kDomainChipTint = 0.12;
 
 } // namespace
 
@@ -38,13 +38,13 @@ DomainChip::DomainChip(const DomainOption& option, bool chosen, std::function<vo
     bold.setWeight(chosen ? QFont::Bold : QFont::Normal);
     setFont(bold);
     const int textWidth = QFontMetrics(bold).horizontalAdvance(option.name);
-    const int pill = std::max(kMinWidth, textWidth + kPadding.left() + kPadding.right());
+    const int pill = std::max(kMinWidth, textWidth + kDomainChipPadding.left() + kDomainChipPadding.right());
     setFixedSize(pill + kBadgeRoom, kHeight + kBadgeRoom);
     connect(this, &QAbstractButton::clicked, this, onToggle);
     if (chosen) {
-        auto* badge = new RoundBadge(RoundBadge::Mark::cross, kBadgeSize, this);
+        auto* badge = new RoundBadge(RoundBadge::Mark::cross, kDomainChipBadgeSize, this);
         badge->setObjectName(QStringLiteral("domainBadge:") + option.id);
-        badge->move(width() - kBadgeSize, 0);
+        badge->move(width() - kDomainChipBadgeSize, 0);
         connect(badge, &QAbstractButton::clicked, this, onToggle);
     }
 }
@@ -57,8 +57,8 @@ void DomainChip::paintEvent(QPaintEvent*)
     const QRectF pill(0.5, kBadgeRoom + 0.5, width() - kBadgeRoom - 1.0, kHeight - 1.0);
     const double side = chosen_ ? 2.0 : 1.0;
     painter.setPen(QPen(chosen_ ? theme.colors.primary : theme.colors.shader5, side));
-    painter.setBrush(chosen_ ? withOpacity(theme.colors.primary, kTint) : theme.colorScheme().surface);
-    painter.drawRoundedRect(pill.adjusted(side / 2, side / 2, -side / 2, -side / 2), kRadius, kRadius);
+    painter.setBrush(chosen_ ? withOpacity(theme.colors.primary, kDomainChipTint) : theme.colorScheme().surface);
+    painter.drawRoundedRect(pill.adjusted(side / 2, side / 2, -side / 2, -side / 2), kDomainChipRadius, kDomainChipRadius);
     painter.setPen(chosen_ ? theme.colors.primary : theme.colors.text);
     painter.setFont(font());
     painter.drawText(pill, Qt::AlignCenter, text());

@@ -10,8 +10,8 @@
 namespace mofan {
 
 namespace {
-constexpr double kRadius = 12;
-constexpr int kElevation = 2;
+constexpr double kFormCardRadius = 12;
+constexpr int kFormCardElevation = 2;
 } // namespace
 
 FormCard::FormCard(QWidget* content, QMargins padding, QWidget* parent) : QWidget(parent)
@@ -28,7 +28,7 @@ void FormCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(kShadowRoom, kShadowRoom - 2, -kShadowRoom, -kShadowRoom);
-    paintRaisedCard(painter, card, kRadius, kElevation, theme, theme.colors.divider);
+    paintRaisedCard(painter, card, kFormCardRadius, kFormCardElevation, theme, theme.colors.divider);
 }
 
 } // namespace mofan

@@ -16,10 +16,10 @@
 namespace mofan {
 
 namespace {
-constexpr int kShadowRoom = 8;
-constexpr int kElevation = 8;
-constexpr double kCornerRadius = 16;
-constexpr QMargins kPadding(24, 24, 24, 24);
+constexpr int kGenerationWaitingDialogShadowRoom = 8;
+constexpr int kGenerationWaitingDialogElevation = 8;
+constexpr double kGenerationWaitingDialogCornerRadius = 16;
+constexpr QMargins kGenerationWaitingDialogPadding(24, 24, 24, 24);
 constexpr int kAnimationHeight = 120;
 constexpr double kTitleFontSize = 18;
 constexpr double kNoteFontSize = 13;
@@ -63,13 +63,13 @@ GenerationWaitingDialog::GenerationWaitingDialog(std::function<void()> onTimeout
 {
     setObjectName(QStringLiteral("generationWaitingDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedWidth(kCardWidth + 2 * kShadowRoom);
+    setFixedWidth(kCardWidth + 2 * kGenerationWaitingDialogShadowRoom);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(kShadowRoom, kShadowRoom, kShadowRoom, kShadowRoom);
+    outer->setContentsMargins(kGenerationWaitingDialogShadowRoom, kGenerationWaitingDialogShadowRoom, kGenerationWaitingDialogShadowRoom, kGenerationWaitingDialogShadowRoom);
     card_ = new QWidget;
     outer->addWidget(card_);
     auto* column = new QVBoxLayout(card_);
-    column->setContentsMargins(kPadding);
+    column->setContentsMargins(kGenerationWaitingDialogPadding);
     column->setSpacing(0);
 
     animation_ = new LottieView;
@@ -143,7 +143,7 @@ void GenerationWaitingDialog::stopCountdown()
 void GenerationWaitingDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintRaisedCard(painter, QRectF(card_->geometry()), kCornerRadius, kElevation, themeOf(this));
+    paintRaisedCard(painter, QRectF(card_->geometry()), kGenerationWaitingDialogCornerRadius, kGenerationWaitingDialogElevation, themeOf(this));
 }
 
 } // namespace mofan

@@ -20,7 +20,7 @@ namespace mofan {
 
 namespace {
 
-DecisionDialog::Params deleteQuestion()
+DecisionDialog::Params deleteDocumentQuestion()
 {
     return DecisionDialog::Params::deletion(QStringLiteral("删除确认"),
                                             QStringLiteral("确定要删除这个记忆文档吗？"));
@@ -69,7 +69,7 @@ QCoro::Task<> deleteMemoryDocument(std::shared_ptr<MemoryDocumentsBloc> bloc, Me
                                    QWidget* section)
 {
     QPointer<QWidget> view(section);
-    const DecisionDialog::Params question = deleteQuestion();
+    const DecisionDialog::Params question = deleteDocumentQuestion();
     const bool confirmed = co_await showDecisionDialog(question, section);
     if (confirmed && view)
         bloc->add(MemoryEventDeleteDocument{document.id});

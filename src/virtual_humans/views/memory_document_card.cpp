@@ -21,9 +21,9 @@
 namespace mofan {
 
 namespace {
-constexpr int kShadowRoom = 3;
-constexpr double kCornerRadius = 10;
-constexpr int kPadding = 12;
+constexpr int kMemoryDocumentCardShadowRoom = 3;
+constexpr double kMemoryDocumentCardCornerRadius = 10;
+constexpr int kMemoryDocumentCardPadding = 12;
 constexpr int kFileIconSize = 48;
 constexpr int kGapBelowIcon = 8;
 constexpr int kGapBelowName = 4;
@@ -102,7 +102,7 @@ protected:
         shade.setColorAt(kShadeFrom, withOpacity(Qt::black, 0));
         shade.setColorAt(1, withOpacity(Qt::black, kShadeOpacity));
         QPainterPath card;
-        card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+        card.addRoundedRect(QRectF(rect()), kMemoryDocumentCardCornerRadius, kMemoryDocumentCardCornerRadius);
         painter.fillPath(card, shade);
     }
 };
@@ -115,7 +115,7 @@ MemoryDocumentCard::MemoryDocumentCard(MemoryDocument document, Actions actions,
     setAttribute(Qt::WA_Hover);
     const QString name = document_.displayName();
     auto* column = new QVBoxLayout(this);
-    const int inset = kShadowRoom + kPadding;
+    const int inset = kMemoryDocumentCardShadowRoom + kMemoryDocumentCardPadding;
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(0);
     column->addStretch(1);
@@ -176,7 +176,7 @@ void MemoryDocumentCard::changeEvent(QEvent* event)
 
 QRect MemoryDocumentCard::cardRect() const
 {
-    return rect().adjusted(kShadowRoom, kShadowRoom, -kShadowRoom, -kShadowRoom);
+    return rect().adjusted(kMemoryDocumentCardShadowRoom, kMemoryDocumentCardShadowRoom, -kMemoryDocumentCardShadowRoom, -kMemoryDocumentCardShadowRoom);
 }
 
 void MemoryDocumentCard::resizeEvent(QResizeEvent* event)
@@ -205,7 +205,7 @@ void MemoryDocumentCard::leaveEvent(QEvent* event)
 void MemoryDocumentCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintRaisedCard(painter, QRectF(cardRect()), kCornerRadius, elevation(), themeOf(this));
+    paintRaisedCard(painter, QRectF(cardRect()), kMemoryDocumentCardCornerRadius, elevation(), themeOf(this));
 }
 
 } // namespace mofan

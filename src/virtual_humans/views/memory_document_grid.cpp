@@ -17,10 +17,10 @@
 namespace mofan {
 
 namespace {
-constexpr int kSpinnerSize = 32;
-constexpr double kSpinnerStroke = 3;
-constexpr int kSmallSpinnerSize = 20;
-constexpr double kSmallSpinnerStroke = 2;
+constexpr int kMemoryDocumentGridSpinnerSize = 32;
+constexpr double kMemoryDocumentGridSpinnerStroke = 3;
+constexpr int kMemoryDocumentGridSmallSpinnerSize = 20;
+constexpr double kMemoryDocumentGridSmallSpinnerStroke = 2;
 constexpr double kEmptyFontSize = 14;
 } // namespace
 
@@ -30,7 +30,7 @@ MemoryDocumentGrid::MemoryDocumentGrid(std::shared_ptr<MemoryDocumentsBloc> bloc
 {
     modes_ = new QStackedLayout(this);
     modes_->setContentsMargins(0, 0, 0, 0);
-    spinnerPage_ = centredBox(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke));
+    spinnerPage_ = centredBox(new LoadingSpinner(kMemoryDocumentGridSpinnerSize, QColor(), kMemoryDocumentGridSpinnerStroke));
     modes_->addWidget(spinnerPage_);
     emptyText_ = new GeneralText({.text = QStringLiteral("暂无记忆文档"), .fontSize = kEmptyFontSize});
     emptyText_->setObjectName(QStringLiteral("emptyDocuments"));
@@ -110,7 +110,7 @@ void MemoryDocumentGrid::render(const MemoryState& state)
     if (state.hasMore && !trailing_) {
         trailing_ = new QWidget(body_);
         trailing_->setObjectName(QStringLiteral("trailingCell"));
-        trailingSpinner_ = new LoadingSpinner(kSmallSpinnerSize, QColor(), kSmallSpinnerStroke, trailing_);
+        trailingSpinner_ = new LoadingSpinner(kMemoryDocumentGridSmallSpinnerSize, QColor(), kMemoryDocumentGridSmallSpinnerStroke, trailing_);
         trailing_->show();
     } else if (!state.hasMore && trailing_) {
         delete trailing_;
@@ -152,7 +152,7 @@ void MemoryDocumentGrid::layoutCells()
         place(cards_[i], i);
     if (trailing_) {
         place(trailing_, int(cards_.size()));
-        trailingSpinner_->move((cell - kSmallSpinnerSize) / 2, (cell - kSmallSpinnerSize) / 2);
+        trailingSpinner_->move((cell - kMemoryDocumentGridSmallSpinnerSize) / 2, (cell - kMemoryDocumentGridSmallSpinnerSize) / 2);
         trailing_->raise();
     }
 }

@@ -21,20 +21,20 @@
 namespace mofan {
 
 namespace {
-constexpr int kPadding = 24;
+constexpr int kMemoryRenameDialogPadding = 24;
 constexpr int kTitleIconSize = 22;
-constexpr double kTitleFontSize = 18;
-constexpr double kLabelFontSize = 13;
+constexpr double kMemoryRenameDialogTitleFontSize = 18;
+constexpr double kMemoryRenameDialogLabelFontSize = 13;
 constexpr double kErrorFontSize = 12;
-constexpr double kNoteFontSize = 13;
-constexpr int kGapBelowTitle = 20;
-constexpr int kGapBelowLabel = 6;
+constexpr double kMemoryRenameDialogNoteFontSize = 13;
+constexpr int kMemoryRenameDialogGapBelowTitle = 20;
+constexpr int kMemoryRenameDialogGapBelowLabel = 6;
 constexpr int kGapBelowField = 4;
 constexpr int kGapAboveNote = 12;
-constexpr int kGapAboveButtons = 20;
+constexpr int kMemoryRenameDialogGapAboveButtons = 20;
 constexpr int kSuffixGap = 8;
 constexpr QMargins kSuffixPadding(12, 0, 12, 0);
-constexpr int kFieldHeight = 40;
+constexpr int kMemoryRenameDialogFieldHeight = 40;
 constexpr double kBoxRadius = 8;
 constexpr QMargins kNotePadding(12, 10, 12, 10);
 constexpr int kNoteIconSize = 18;
@@ -72,19 +72,19 @@ MemoryRenameDialog::MemoryRenameDialog(MemoryFileNameParts parts, QWidget* paren
     setFixedWidth(kWidth);
     const AppTheme& theme = themeOf(this);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setContentsMargins(kMemoryRenameDialogPadding, kMemoryRenameDialogPadding, kMemoryRenameDialogPadding, kMemoryRenameDialogPadding);
     column->setSpacing(0);
 
     auto* title = new QHBoxLayout;
     title->setSpacing(8);
     title->addWidget(materialIcon(material::kEdit, kTitleIconSize, theme.colors.primary));
-    title->addWidget(new GeneralText({.text = QStringLiteral("编辑名称"), .fontSize = kTitleFontSize, .fontWeight = 700}),
+    title->addWidget(new GeneralText({.text = QStringLiteral("编辑名称"), .fontSize = kMemoryRenameDialogTitleFontSize, .fontWeight = 700}),
                      1);
     column->addLayout(title);
-    column->addWidget(new VerticalGap(kGapBelowTitle));
+    column->addWidget(new VerticalGap(kMemoryRenameDialogGapBelowTitle));
 
-    column->addWidget(new GeneralText({.text = QStringLiteral("文档名称"), .fontSize = kLabelFontSize, .fontWeight = 500}));
-    column->addWidget(new VerticalGap(kGapBelowLabel));
+    column->addWidget(new GeneralText({.text = QStringLiteral("文档名称"), .fontSize = kMemoryRenameDialogLabelFontSize, .fontWeight = 500}));
+    column->addWidget(new VerticalGap(kMemoryRenameDialogGapBelowLabel));
     auto* row = new QHBoxLayout;
     row->setSpacing(kSuffixGap);
     AppTextField::Params field;
@@ -101,7 +101,7 @@ MemoryRenameDialog::MemoryRenameDialog(MemoryFileNameParts parts, QWidget* paren
         suffix_ = new GeneralText({.text = parts.suffix, .fontSize = 14, .textAlign = Qt::AlignVCenter});
         suffix_->setObjectName(QStringLiteral("suffix"));
         auto* box = new FilledBox([](const AppTheme& t) { return t.colors.hoverBG3; }, suffix_, kSuffixPadding);
-        box->setFixedHeight(kFieldHeight);
+        box->setFixedHeight(kMemoryRenameDialogFieldHeight);
         row->addWidget(box, 0, Qt::AlignTop);
     }
     column->addLayout(row);
@@ -119,11 +119,11 @@ MemoryRenameDialog::MemoryRenameDialog(MemoryFileNameParts parts, QWidget* paren
     noteRow->setSpacing(8);
     noteRow->addWidget(materialIcon(material::kInfo, kNoteIconSize, theme.fixedColors.infoButton), 0, Qt::AlignTop);
     noteRow->addWidget(new GeneralText({.text = QStringLiteral("修改名称不会影响文档内容，仅更改显示名称"),
-                                        .fontSize = kNoteFontSize}),
+                                        .fontSize = kMemoryRenameDialogNoteFontSize}),
                        1);
     column->addWidget(new FilledBox([](const AppTheme& t) { return t.colors.tint9; }, note, kNotePadding));
 
-    column->addWidget(new VerticalGap(kGapAboveButtons));
+    column->addWidget(new VerticalGap(kMemoryRenameDialogGapAboveButtons));
     const DialogActions actions = dialogActions(this, QStringLiteral("保存"), [this] { save(); });
     cancel_ = actions.cancel;
     cancel_->setObjectName(QStringLiteral("cancelRename"));

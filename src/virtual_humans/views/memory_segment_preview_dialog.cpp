@@ -23,14 +23,14 @@
 namespace mofan {
 
 namespace {
-constexpr int kPadding = 24;
-constexpr double kTitleFontSize = 17;
-constexpr int kGapBelowHead = 16;
+constexpr int kMemorySegmentPreviewDialogPadding = 24;
+constexpr double kMemorySegmentPreviewDialogTitleFontSize = 17;
+constexpr int kMemorySegmentPreviewDialogGapBelowHead = 16;
 constexpr int kSegmentGap = 12;
 constexpr QMargins kSegmentPadding(14, 12, 14, 12);
 constexpr double kSegmentRadius = 8;
-constexpr int kSpinnerSize = 32;
-constexpr double kSpinnerStroke = 3;
+constexpr int kMemorySegmentPreviewDialogSpinnerSize = 32;
+constexpr double kMemorySegmentPreviewDialogSpinnerStroke = 3;
 constexpr int kLineHeightPercent = 150;
 
 // One segment: its content justified at line height 1.5 inside a thin border.
@@ -77,11 +77,11 @@ MemorySegmentPreviewDialog::MemorySegmentPreviewDialog(std::shared_ptr<MemoryDoc
     setObjectName(QStringLiteral("memorySegmentPreview"));
     setFixedSize(kSize);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setContentsMargins(kMemorySegmentPreviewDialogPadding, kMemorySegmentPreviewDialogPadding, kMemorySegmentPreviewDialogPadding, kMemorySegmentPreviewDialogPadding);
     column->setSpacing(0);
 
     auto* title = new GeneralText({.text = title_,
-                                   .fontSize = kTitleFontSize,
+                                   .fontSize = kMemorySegmentPreviewDialogTitleFontSize,
                                    .fontWeight = 700,
                                    .maxLines = 1,
                                    .overflow = GeneralText::Overflow::ellipsis});
@@ -90,10 +90,10 @@ MemorySegmentPreviewDialog::MemorySegmentPreviewDialog(std::shared_ptr<MemoryDoc
     close_ = head.close;
     close_->setObjectName(QStringLiteral("closePreview"));
     column->addLayout(head.row);
-    column->addWidget(new VerticalGap(kGapBelowHead));
+    column->addWidget(new VerticalGap(kMemorySegmentPreviewDialogGapBelowHead));
 
     modes_ = new QStackedLayout;
-    spinnerPage_ = centredBox(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke));
+    spinnerPage_ = centredBox(new LoadingSpinner(kMemorySegmentPreviewDialogSpinnerSize, QColor(), kMemorySegmentPreviewDialogSpinnerStroke));
     modes_->addWidget(spinnerPage_);
     auto* none = new GeneralText({.text = QStringLiteral("暂无内容"), .fontSize = 14});
     none->setObjectName(QStringLiteral("noContent"));

@@ -1,5 +1,6 @@
 #include "virtual_humans/views/memory_selection_dialog.h"
 
+#include "kit/layout/horizontal_divider.h"
 #include "virtual_humans/state/memory_documents_bloc.h"
 
 #include "core/clock/clock.h"
@@ -33,8 +34,8 @@
 namespace mofan {
 
 namespace {
-constexpr double kCornerRadius = 12;
-constexpr double kTitleFontSize = 18;
+constexpr double kMemorySelectionDialogCornerRadius = 12;
+constexpr double kMemorySelectionDialogTitleFontSize = 18;
 constexpr double kPaneTitleFontSize = 15;
 constexpr double kRowTitleFontSize = 14;
 constexpr double kRowSubtitleFontSize = 12;
@@ -43,14 +44,14 @@ constexpr int kSectionGap = 16;
 constexpr int kButtonGap = 8;
 constexpr int kHeaderGap = 8;
 constexpr QMargins kRowPadding(8, 8, 8, 8);
-constexpr int kRowSpacing = 8;
+constexpr int kMemorySelectionDialogRowSpacing = 8;
 constexpr double kRowRadius = 8;
 constexpr double kShownRowTint = 0.10;
 constexpr QMargins kBadgePadding(8, 2, 8, 2);
-constexpr int kSpinnerSize = 36;
-constexpr double kSpinnerStroke = 4;
-constexpr int kSmallSpinnerSize = 16;
-constexpr double kSmallSpinnerStroke = 2;
+constexpr int kMemorySelectionDialogSpinnerSize = 36;
+constexpr double kMemorySelectionDialogSpinnerStroke = 4;
+constexpr int kMemorySelectionDialogSmallSpinnerSize = 16;
+constexpr double kMemorySelectionDialogSmallSpinnerStroke = 2;
 constexpr int kLoadingStripHeight = 40;
 constexpr int kSegmentLines = 3;
 constexpr int kShownTitleLines = 2;
@@ -68,15 +69,6 @@ GeneralText* text(const QString& value, double size, int weight = 400, std::opti
     params.overflow = GeneralText::Overflow::ellipsis;
     return new GeneralText(std::move(params));
 }
-
-// A thin line in the theme's divider colour.
-class Divider : public QWidget {
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), themeOf(this).colors.divider); }
-};
 
 // A pill with a count, in the primary colour.
 class CountBadge : public QLabel {
@@ -141,7 +133,7 @@ public:
         setFixedHeight(kLoadingStripHeight);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* row = new QHBoxLayout(this);
-        row->addWidget(new LoadingSpinner(kSmallSpinnerSize, QColor(), kSmallSpinnerStroke), 0, Qt::AlignCenter);
+        row->addWidget(new LoadingSpinner(kMemorySelectionDialogSmallSpinnerSize, QColor(), kMemorySelectionDialogSmallSpinnerStroke), 0, Qt::AlignCenter);
     }
 
 protected:
@@ -195,7 +187,7 @@ MemorySelectionDialog::MemorySelectionDialog(std::shared_ptr<MemoryDocumentsBloc
     modes_ = new QStackedLayout;
     frame->addLayout(modes_);
 
-    waitingPage_ = centredBox(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke));
+    waitingPage_ = centredBox(new LoadingSpinner(kMemorySelectionDialogSpinnerSize, QColor(), kMemorySelectionDialogSpinnerStroke));
     modes_->addWidget(waitingPage_);
     auto* noDocuments = text(QStringLiteral("暂无记忆文档"), kRowTitleFontSize);
     noDocuments->setObjectName(QStringLiteral("emptyDocuments"));
@@ -208,7 +200,7 @@ MemorySelectionDialog::MemorySelectionDialog(std::shared_ptr<MemoryDocumentsBloc
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(text(QStringLiteral("选择记忆"), kTitleFontSize, 700), 0, Qt::AlignVCenter);
+    header->addWidget(text(QStringLiteral("选择记忆"), kMemorySelectionDialogTitleFontSize, 700), 0, Qt::AlignVCenter);
     header->addStretch(1);
     GeneralButton::Params closeParams;
     closeParams.size = ButtonSize::small;
@@ -236,7 +228,7 @@ MemorySelectionDialog::MemorySelectionDialog(std::shared_ptr<MemoryDocumentsBloc
     documentHeaderCount_ = count;
     documentHeader->addWidget(count, 0, Qt::AlignVCenter);
     documents->addLayout(documentHeader);
-    documents->addWidget(new Divider);
+    documents->addWidget(new HorizontalDivider);
     auto* listCell = new QGridLayout;
     listCell->setContentsMargins(0, 0, 0, 0);
     documentList_ = scrollList();
@@ -477,7 +469,7 @@ QWidget* MemorySelectionDialog::buildDocumentRow(const MemoryDocument& document)
     row->setObjectName(QStringLiteral("document:") + id);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(kRowPadding);
-    line->setSpacing(kRowSpacing);
+    line->setSpacing(kMemorySelectionDialogRowSpacing);
     const OrderedSet<QString>* chosen = selected_.find(id);
     auto* check = new QCheckBox;
     check->setObjectName(QStringLiteral("documentCheck:") + id);
@@ -551,11 +543,11 @@ void MemorySelectionDialog::renderSegments()
         header->addWidget(selectAll_, 0, Qt::AlignVCenter);
     }
     column->addLayout(header);
-    column->addWidget(new Divider);
+    column->addWidget(new HorizontalDivider);
 
     const bool waiting = loadingSegments_ || (state_.isLoading && !segments);
     if (waiting) {
-        column->addWidget(centredBox(new LoadingSpinner(kSpinnerSize, QColor(), kSpinnerStroke)), 1);
+        column->addWidget(centredBox(new LoadingSpinner(kMemorySelectionDialogSpinnerSize, QColor(), kMemorySelectionDialogSpinnerStroke)), 1);
     } else if (segments && !segments->isEmpty()) {
         segmentList_ = scrollList();
         segmentList_->setObjectName(QStringLiteral("segmentList"));
@@ -581,7 +573,7 @@ QWidget* MemorySelectionDialog::buildSegmentRow(const MemorySegment& segment, co
     row->setToolTip(segment.content);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(kRowPadding);
-    line->setSpacing(kRowSpacing);
+    line->setSpacing(kMemorySelectionDialogRowSpacing);
     auto* check = new QCheckBox;
     const QString id = segment.id;
     check->setObjectName(QStringLiteral("segmentCheck:") + id);
@@ -600,7 +592,7 @@ void MemorySelectionDialog::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(themeOf(this).colorScheme().surface);
-    painter.drawRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    painter.drawRoundedRect(QRectF(rect()), kMemorySelectionDialogCornerRadius, kMemorySelectionDialogCornerRadius);
 }
 
 void MemorySelectionDialog::changeEvent(QEvent* event)

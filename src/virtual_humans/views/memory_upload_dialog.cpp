@@ -1,5 +1,6 @@
 #include "virtual_humans/views/memory_upload_dialog.h"
 
+#include "kit/layout/horizontal_divider.h"
 #include "virtual_humans/models/memory_upload_rules.h"
 #include "virtual_humans/services/memory_api.h"
 #include "virtual_humans/services/pasted_text_file.h"
@@ -40,22 +41,22 @@
 namespace mofan {
 
 namespace {
-constexpr int kPadding = 24;
-constexpr double kTitleFontSize = 18;
-constexpr int kGapBelowHead = 12;
+constexpr int kMemoryUploadDialogPadding = 24;
+constexpr double kMemoryUploadDialogTitleFontSize = 18;
+constexpr int kMemoryUploadDialogGapBelowHead = 12;
 constexpr int kTabHeight = 44;
 constexpr int kTabIconSize = 18;
 constexpr double kTabFontSize = 14;
 constexpr int kTabIndicator = 2;
 constexpr int kGapBelowTabs = 12;
-constexpr int kGapAboveButtons = 16;
+constexpr int kMemoryUploadDialogGapAboveButtons = 16;
 constexpr int kLargeIconSize = 64;
 constexpr int kSmallIconSize = 18;
 constexpr int kRowIconSize = 22;
 constexpr double kRowFontSize = 14;
 constexpr double kHintFontSize = 12;
 constexpr int kRowHeight = 44;
-constexpr int kRowSpacing = 10;
+constexpr int kMemoryUploadDialogRowSpacing = 10;
 
 // One tab of the bar: icon and label, underlined in the primary colour while current.
 class TabButton : public QAbstractButton {
@@ -121,14 +122,6 @@ GeneralText* hintText(const QString& text, const QWidget* context)
     return hint;
 }
 
-class Divider : public QWidget {
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), themeOf(this).colors.divider); }
-};
-
 } // namespace
 
 MemoryUploadDialog::MemoryUploadDialog(QString virtualHumanId, QWidget* context, QWidget* parent)
@@ -137,15 +130,15 @@ MemoryUploadDialog::MemoryUploadDialog(QString virtualHumanId, QWidget* context,
     setObjectName(QStringLiteral("memoryUploadDialog"));
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setContentsMargins(kMemoryUploadDialogPadding, kMemoryUploadDialogPadding, kMemoryUploadDialogPadding, kMemoryUploadDialogPadding);
     column->setSpacing(0);
 
     const DialogHead head = dialogHead(
-        this, new GeneralText({.text = QStringLiteral("上传记忆"), .fontSize = kTitleFontSize, .fontWeight = 700}));
+        this, new GeneralText({.text = QStringLiteral("上传记忆"), .fontSize = kMemoryUploadDialogTitleFontSize, .fontWeight = 700}));
     close_ = head.close;
     close_->setObjectName(QStringLiteral("closeUpload"));
     column->addLayout(head.row);
-    column->addWidget(new VerticalGap(kGapBelowHead));
+    column->addWidget(new VerticalGap(kMemoryUploadDialogGapBelowHead));
 
     auto* tabBar = new QHBoxLayout;
     tabBar->setSpacing(0);
@@ -205,7 +198,7 @@ MemoryUploadDialog::MemoryUploadDialog(QString virtualHumanId, QWidget* context,
     countRow->addWidget(addMore_, 0, Qt::AlignVCenter);
     chosen->addLayout(countRow);
     chosen->addWidget(hintText(QStringLiteral("单个文件大小不能超过15MB"), this));
-    chosen->addWidget(new Divider);
+    chosen->addWidget(new HorizontalDivider);
     auto* rows = new QWidget;
     fileRows_ = new QVBoxLayout(rows);
     fileRows_->setContentsMargins(0, 0, 0, 0);
@@ -232,7 +225,7 @@ MemoryUploadDialog::MemoryUploadDialog(QString virtualHumanId, QWidget* context,
     tabs_->addWidget(paste_);
     column->addWidget(area);
 
-    column->addWidget(new VerticalGap(kGapAboveButtons));
+    column->addWidget(new VerticalGap(kMemoryUploadDialogGapAboveButtons));
     const DialogActions actions = dialogActions(this, QStringLiteral("上传"), [this] { uploadMemory(); });
     cancel_ = actions.cancel;
     cancel_->setObjectName(QStringLiteral("cancelUpload"));
@@ -342,7 +335,7 @@ void MemoryUploadDialog::renderFiles()
             row->setFixedHeight(kRowHeight);
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(kRowSpacing);
+            line->setSpacing(kMemoryUploadDialogRowSpacing);
             line->addWidget(memoryFileTypeIcon(file.name, kRowIconSize, this), 0, Qt::AlignVCenter);
             line->addWidget(new GeneralText({.text = file.name,
                                              .fontSize = kRowFontSize,

@@ -18,14 +18,14 @@
 namespace mofan {
 
 namespace {
-constexpr double kCornerRadius = 12;
-constexpr int kPadding = 20;
+constexpr double kMemoryUploadPanelCornerRadius = 12;
+constexpr int kMemoryUploadPanelPadding = 20;
 constexpr int kIconSize = 64;
 constexpr int kButtonIconSize = 18;
-constexpr double kTitleFontSize = 15;
-constexpr double kNoteFontSize = 12;
+constexpr double kMemoryUploadPanelTitleFontSize = 15;
+constexpr double kMemoryUploadPanelNoteFontSize = 12;
 constexpr int kGapBelowIcon = 12;
-constexpr int kGapBelowTitle = 6;
+constexpr int kMemoryUploadPanelGapBelowTitle = 6;
 constexpr int kGapAboveButton = 20;
 
 QCoro::Task<> openDialog(QPointer<MemoryUploadPanel> panel, QString virtualHumanId, std::function<void()> onUploaded)
@@ -41,19 +41,19 @@ MemoryUploadPanel::MemoryUploadPanel(QString virtualHumanId, std::function<void(
     : QWidget(parent), virtualHumanId_(std::move(virtualHumanId)), onUploaded_(std::move(onUploaded))
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setContentsMargins(kMemoryUploadPanelPadding, kMemoryUploadPanelPadding, kMemoryUploadPanelPadding, kMemoryUploadPanelPadding);
     column->setSpacing(0);
     column->addStretch(1);
     icon_ = materialIcon(material::kCloudUpload, kIconSize);
     column->addWidget(icon_, 0, Qt::AlignHCenter);
     column->addWidget(new VerticalGap(kGapBelowIcon));
     column->addWidget(new GeneralText({.text = QStringLiteral("上传虚拟人的记忆帮助 TA 创作"),
-                                       .fontSize = kTitleFontSize,
+                                       .fontSize = kMemoryUploadPanelTitleFontSize,
                                        .fontWeight = 600,
                                        .textAlign = Qt::AlignHCenter}));
-    column->addWidget(new VerticalGap(kGapBelowTitle));
+    column->addWidget(new VerticalGap(kMemoryUploadPanelGapBelowTitle));
     note_ = new GeneralText({.text = QStringLiteral("支持 PDF、Word、TXT、CSV 等格式"),
-                             .fontSize = kNoteFontSize,
+                             .fontSize = kMemoryUploadPanelNoteFontSize,
                              .textAlign = Qt::AlignHCenter});
     column->addWidget(note_);
     column->addWidget(new VerticalGap(kGapAboveButton));
@@ -97,7 +97,7 @@ void MemoryUploadPanel::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(themeOf(this).colors.selector);
-    painter.drawRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    painter.drawRoundedRect(QRectF(rect()), kMemoryUploadPanelCornerRadius, kMemoryUploadPanelCornerRadius);
 }
 
 } // namespace mofan

@@ -7,7 +7,7 @@
 namespace mofan {
 
 namespace {
-constexpr int kPadding = 8;
+constexpr int kProfileFieldRowPadding = 8;
 constexpr int kLabelGap = 4;
 constexpr double kFontSize = 14;
 constexpr int kLabelWeight = 600;
@@ -17,7 +17,7 @@ ProfileFieldRow::ProfileFieldRow(const QString& label, const QString& value, QWi
     : QWidget(parent), label_(label)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    row->setContentsMargins(kProfileFieldRowPadding, kProfileFieldRowPadding, kProfileFieldRowPadding, kProfileFieldRowPadding);
     row->setSpacing(kLabelGap);
     auto* caption = new GeneralText({.text = label + QStringLiteral("："), .fontSize = kFontSize,
                                      .fontWeight = kLabelWeight});

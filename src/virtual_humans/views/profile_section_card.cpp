@@ -12,10 +12,10 @@
 namespace mofan {
 
 namespace {
-constexpr double kCornerRadius = 12;
+constexpr double kProfileSectionCardCornerRadius = 12;
 constexpr int kElevation = 2;
-constexpr int kPadding = 16;
-constexpr double kTitleFontSize = 20;
+constexpr int kProfileSectionCardPadding = 16;
+constexpr double kProfileSectionCardTitleFontSize = 20;
 constexpr int kTitleWeight = 700;
 } // namespace
 
@@ -28,15 +28,15 @@ ProfileSectionCard::ProfileSectionCard(const QString& title, QWidget* content, Q
 
     header_ = new QWidget;
     auto* band = new QVBoxLayout(header_);
-    band->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    auto* heading = new GeneralText({.text = title, .fontSize = kTitleFontSize, .fontWeight = kTitleWeight});
+    band->setContentsMargins(kProfileSectionCardPadding, kProfileSectionCardPadding, kProfileSectionCardPadding, kProfileSectionCardPadding);
+    auto* heading = new GeneralText({.text = title, .fontSize = kProfileSectionCardTitleFontSize, .fontWeight = kTitleWeight});
     heading->setObjectName(QStringLiteral("sectionTitle"));
     band->addWidget(heading);
     column->addWidget(header_);
 
     auto* body = new QWidget;
     auto* inner = new QVBoxLayout(body);
-    inner->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    inner->setContentsMargins(kProfileSectionCardPadding, kProfileSectionCardPadding, kProfileSectionCardPadding, kProfileSectionCardPadding);
     inner->setSpacing(0);
     inner->addWidget(content_);
     column->addWidget(body);
@@ -53,11 +53,11 @@ void ProfileSectionCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card(cardRect());
-    paintRaisedCard(painter, card, kCornerRadius, kElevation, theme, theme.colors.divider);
+    paintRaisedCard(painter, card, kProfileSectionCardCornerRadius, kElevation, theme, theme.colors.divider);
 
     // The header band: a tint over the card's top, clipped to its corners.
     QPainterPath shape;
-    shape.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
+    shape.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kProfileSectionCardCornerRadius, kProfileSectionCardCornerRadius);
     const QRectF band(card.left(), card.top(), card.width(), header_->height());
     painter.setClipPath(shape);
     painter.fillRect(band, theme.colors.selector);

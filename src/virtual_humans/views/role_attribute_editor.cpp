@@ -40,19 +40,19 @@ constexpr QMargins kHeaderPadding(16, 12, 12, 12);
 constexpr QMargins kBodyPadding(16, 4, 16, 16);
 constexpr double kHeaderFontSize = 16;
 constexpr double kSectionFontSize = 15;
-constexpr double kLabelFontSize = 13;
+constexpr double kRoleAttributeEditorLabelFontSize = 13;
 constexpr double kEventFontSize = 13;
 constexpr int kChevronSize = 22;
 constexpr int kAiIconSize = 16;
 constexpr int kGapAboveSection = 18;
 constexpr int kGapBelowSectionTitle = 10;
-constexpr int kFieldGap = 12;
+constexpr int kRoleAttributeEditorFieldGap = 12;
 constexpr int kGroupGap = 14;
-constexpr int kGapBelowLabel = 6;
+constexpr int kRoleAttributeEditorGapBelowLabel = 6;
 constexpr int kEventGap = 8;
 constexpr QMargins kEventPadding(12, 10, 8, 10);
 constexpr int kDeleteIconSize = 18;
-constexpr int kFieldHeight = 38;
+constexpr int kRoleAttributeEditorFieldHeight = 38;
 
 QString generatingLabel(RoleAttributeEditor::Mode mode)
 {
@@ -73,8 +73,8 @@ QWidget* labelled(const QString& label, QWidget* input)
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kGapBelowLabel);
-    column->addWidget(new GeneralText({.text = label, .fontSize = kLabelFontSize, .fontWeight = 500}));
+    column->setSpacing(kRoleAttributeEditorGapBelowLabel);
+    column->addWidget(new GeneralText({.text = label, .fontSize = kRoleAttributeEditorLabelFontSize, .fontWeight = 500}));
     column->addWidget(input);
     return box;
 }
@@ -86,8 +86,8 @@ public:
     {
         grid_ = new QGridLayout(this);
         grid_->setContentsMargins(0, 0, 0, 0);
-        grid_->setHorizontalSpacing(kFieldGap);
-        grid_->setVerticalSpacing(kFieldGap);
+        grid_->setHorizontalSpacing(kRoleAttributeEditorFieldGap);
+        grid_->setVerticalSpacing(kRoleAttributeEditorFieldGap);
         grid_->setColumnStretch(0, 1);
         grid_->setColumnStretch(1, 1);
     }
@@ -294,7 +294,7 @@ QWidget* RoleAttributeEditor::inputField(const QString& label, const QString& sh
     params.onChanged = std::move(onText);
     auto* input = new AppTextField(std::move(params));
     input->setObjectName(QStringLiteral("field:") + label);
-    input->setFixedHeight(kFieldHeight);
+    input->setFixedHeight(kRoleAttributeEditorFieldHeight);
     return labelled(label, input);
 }
 
@@ -450,7 +450,7 @@ QWidget* RoleAttributeEditor::buildExtraAttributes()
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kFieldGap);
+    column->setSpacing(kRoleAttributeEditorFieldGap);
     for (const auto& [key, value] : profile_.extraAttributes) {
         const QString name = key;
         column->addWidget(new TextListField(name, attributeValueTexts(value), [this, name](const QStringList& texts) {

@@ -12,29 +12,29 @@
 namespace mofan {
 
 namespace {
-constexpr int kPadding = 24;
-constexpr double kTitleFontSize = 18;
-constexpr double kLabelFontSize = 13;
-constexpr int kGapBelowTitle = 16;
-constexpr int kGapBelowLabel = 6;
-constexpr int kFieldGap = 12;
-constexpr int kGapAboveButtons = 20;
+constexpr int kRoleValueDialogPadding = 24;
+constexpr double kRoleValueDialogTitleFontSize = 18;
+constexpr double kRoleValueDialogLabelFontSize = 13;
+constexpr int kRoleValueDialogGapBelowTitle = 16;
+constexpr int kRoleValueDialogGapBelowLabel = 6;
+constexpr int kRoleValueDialogFieldGap = 12;
+constexpr int kRoleValueDialogGapAboveButtons = 20;
 } // namespace
 
 RoleValueDialog::RoleValueDialog(const QString& title, QWidget* parent) : DialogSurface(kDefaultRadius, parent)
 {
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setContentsMargins(kRoleValueDialogPadding, kRoleValueDialogPadding, kRoleValueDialogPadding, kRoleValueDialogPadding);
     column->setSpacing(0);
-    auto* titleText = new GeneralText({.text = title, .fontSize = kTitleFontSize, .fontWeight = 700});
+    auto* titleText = new GeneralText({.text = title, .fontSize = kRoleValueDialogTitleFontSize, .fontWeight = 700});
     titleText->setObjectName(QStringLiteral("dialogTitle"));
     column->addLayout(dialogHead(this, titleText).row);
-    column->addWidget(new VerticalGap(kGapBelowTitle));
+    column->addWidget(new VerticalGap(kRoleValueDialogGapBelowTitle));
     fields_ = new QVBoxLayout;
-    fields_->setSpacing(kFieldGap);
+    fields_->setSpacing(kRoleValueDialogFieldGap);
     column->addLayout(fields_);
-    column->addWidget(new VerticalGap(kGapAboveButtons));
+    column->addWidget(new VerticalGap(kRoleValueDialogGapAboveButtons));
     const DialogActions actions = dialogActions(this, QStringLiteral("确定"), [this] { confirm(); });
     confirm_ = actions.confirm;
     confirm_->setObjectName(QStringLiteral("confirm"));
@@ -55,8 +55,8 @@ AppTextField* RoleValueDialog::addField(const QString& label, const QString& hin
     auto* box = new QVBoxLayout;
     box->setSpacing(0);
     if (!label.isEmpty()) {
-        box->addWidget(new GeneralText({.text = label, .fontSize = kLabelFontSize, .fontWeight = 500}));
-        box->addWidget(new VerticalGap(kGapBelowLabel));
+        box->addWidget(new GeneralText({.text = label, .fontSize = kRoleValueDialogLabelFontSize, .fontWeight = 500}));
+        box->addWidget(new VerticalGap(kRoleValueDialogGapBelowLabel));
     }
     AppTextField::Params params;
     params.hint = hint;

@@ -21,13 +21,13 @@
 namespace mofan {
 
 namespace {
-constexpr double kLabelFontSize = 13;
+constexpr double kTextListFieldLabelFontSize = 13;
 constexpr double kChipFontSize = 13;
-constexpr int kGapBelowLabel = 6;
+constexpr int kTextListFieldGapBelowLabel = 6;
 constexpr int kChipGap = 8;
-constexpr QMargins kChipPadding(10, 4, 6, 4);
-constexpr double kChipRadius = 14;
-constexpr double kChipTint = 0.1;
+constexpr QMargins kTextListFieldChipPadding(10, 4, 6, 4);
+constexpr double kTextListFieldChipRadius = 14;
+constexpr double kTextListFieldChipTint = 0.1;
 constexpr int kCloseSize = 14;
 constexpr int kCloseButtonSize = 18;
 
@@ -37,7 +37,7 @@ public:
     ListChip(const QString& text, QAbstractButton* close)
     {
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(kChipPadding);
+        row->setContentsMargins(kTextListFieldChipPadding);
         row->setSpacing(4);
         auto* label = new GeneralText({.text = text, .fontSize = kChipFontSize});
         label->setObjectName(QStringLiteral("chipText"));
@@ -52,8 +52,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(theme.colors.primary, kChipTint));
-        painter.drawRoundedRect(QRectF(rect()), kChipRadius, kChipRadius);
+        painter.setBrush(withOpacity(theme.colors.primary, kTextListFieldChipTint));
+        painter.drawRoundedRect(QRectF(rect()), kTextListFieldChipRadius, kTextListFieldChipRadius);
     }
 };
 // The small close mark inside a chip.
@@ -82,8 +82,8 @@ TextListField::TextListField(const QString& label, QStringList values,
     setObjectName(QStringLiteral("list:") + label);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kGapBelowLabel);
-    column->addWidget(new GeneralText({.text = label, .fontSize = kLabelFontSize, .fontWeight = 500}));
+    column->setSpacing(kTextListFieldGapBelowLabel);
+    column->addWidget(new GeneralText({.text = label, .fontSize = kTextListFieldLabelFontSize, .fontWeight = 500}));
     auto* chips = new QWidget;
     auto* wrap = new WrapLayout(kChipGap, kChipGap, chips);
     for (const QString& value : values_) {

@@ -22,12 +22,12 @@ constexpr double kCornerRadius = 12;
 constexpr qint64 kBorderMs = 200;
 constexpr int kElevation = 4;
 constexpr int kGapAboveTitle = 8;
-constexpr int kGapBelowTitle = 4;
+constexpr int kHumanCardGapBelowTitle = 4;
 constexpr int kGapBelowSubtitle = 8;
 constexpr int kContentPadding = 6;
-constexpr double kTitleFontSize = 16;
+constexpr double kHumanCardTitleFontSize = 16;
 constexpr int kTitleWeight = 700;
-constexpr double kSubtitleFontSize = 12;
+constexpr double kHumanCardSubtitleFontSize = 12;
 constexpr double kBadgeFontSize = 11;
 constexpr QMargins kBadgePadding(8, 2, 8, 2);
 constexpr double kBadgeCornerRadius = 8;
@@ -55,7 +55,7 @@ VirtualHumanCard::VirtualHumanCard(Params params, std::function<void()> onTap, Q
 
     GeneralText::Params title;
     title.text = params_.title;
-    title.fontSize = kTitleFontSize;
+    title.fontSize = kHumanCardTitleFontSize;
     title.fontWeight = kTitleWeight;
     title.textAlign = Qt::AlignHCenter;
     title.maxLines = 1;
@@ -63,11 +63,11 @@ VirtualHumanCard::VirtualHumanCard(Params params, std::function<void()> onTap, Q
     title_ = new GeneralText(std::move(title), this);
     title_->setObjectName(QStringLiteral("cardTitle"));
     column->addWidget(title_);
-    column->addWidget(new VerticalGap(kGapBelowTitle, this));
+    column->addWidget(new VerticalGap(kHumanCardGapBelowTitle, this));
 
     GeneralText::Params subtitle;
     subtitle.text = params_.subtitle;
-    subtitle.fontSize = kSubtitleFontSize;
+    subtitle.fontSize = kHumanCardSubtitleFontSize;
     subtitle.textAlign = Qt::AlignHCenter;
     subtitle.maxLines = 1;
     subtitle.overflow = GeneralText::Overflow::ellipsis;

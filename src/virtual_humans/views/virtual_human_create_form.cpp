@@ -14,8 +14,8 @@
 namespace mofan {
 
 namespace {
-constexpr int kButtonHeight = 48;
-constexpr int kIconSize = 18;
+constexpr int kCreateFormButtonHeight = 48;
+constexpr int kCreateFormIconSize = 18;
 } // namespace
 
 VirtualHumanCreateForm::VirtualHumanCreateForm(QWidget* parent) : VirtualHumanForm(Kind::create, std::nullopt, parent)
@@ -24,8 +24,8 @@ VirtualHumanCreateForm::VirtualHumanCreateForm(QWidget* parent) : VirtualHumanFo
     GeneralButton::Params params;
     params.size = ButtonSize::large;
     params.type = ButtonType::primary;
-    params.height = kButtonHeight;
-    params.icon = materialIcon(material::kStars, kIconSize, themeOf(this).colors.onPrimary);
+    params.height = kCreateFormButtonHeight;
+    params.icon = materialIcon(material::kStars, kCreateFormIconSize, themeOf(this).colors.onPrimary);
     params.text = QStringLiteral("开始生成");
     params.onPressed = [this] { submitCreateForm(); };
     submit_ = new GeneralButton(std::move(params));

@@ -35,17 +35,17 @@ namespace {
 constexpr int kAvatarGap = 8;
 constexpr int kGapBelowHeadline = 12;
 constexpr double kHeadlineFontSize = 16;
-constexpr double kBodyFontSize = 14;
+constexpr double kDetailViewBodyFontSize = 14;
 constexpr double kHeadingFontSize = 16;
 constexpr int kGapBelowEventTitle = 4;
 constexpr int kGapBelowDescription = 2;
 constexpr int kGapBetweenEvents = 12;
 constexpr int kGapBelowPlansLabel = 8;
 constexpr int kChipSpacing = 8;
-constexpr QMargins kChipPadding(10, 4, 10, 4);
-constexpr double kChipRadius = 12;
-constexpr double kChipTint = 0.12;
-constexpr int kButtonHeight = 60;
+constexpr QMargins kDetailViewChipPadding(10, 4, 10, 4);
+constexpr double kDetailViewChipRadius = 12;
+constexpr double kDetailViewChipTint = 0.12;
+constexpr int kDetailViewButtonHeight = 60;
 constexpr int kButtonSideInset = 16;
 constexpr int kGapBetweenButtons = 12;
 constexpr int kBottomRoom = 24;
@@ -81,7 +81,7 @@ QWidget* fieldRows(const Rows& rows)
 
 GeneralText* bodyText(const QString& text, const char* name = nullptr)
 {
-    auto* label = new GeneralText({.text = text, .fontSize = kBodyFontSize});
+    auto* label = new GeneralText({.text = text, .fontSize = kDetailViewBodyFontSize});
     if (name)
         label->setObjectName(QString::fromLatin1(name));
     return label;
@@ -100,7 +100,7 @@ public:
     explicit AttributeChip(const QString& text) : QLabel(text)
     {
         setObjectName(QStringLiteral("attributeChip"));
-        setContentsMargins(kChipPadding);
+        setContentsMargins(kDetailViewChipPadding);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
@@ -111,8 +111,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(theme.colors.primary, kChipTint));
-        painter.drawRoundedRect(QRectF(rect()), kChipRadius, kChipRadius);
+        painter.setBrush(withOpacity(theme.colors.primary, kDetailViewChipTint));
+        painter.drawRoundedRect(QRectF(rect()), kDetailViewChipRadius, kDetailViewChipRadius);
         painter.setPen(theme.colors.text);
         painter.drawText(contentsRect(), Qt::AlignCenter, text());
     }
@@ -301,7 +301,7 @@ QWidget* VirtualHumanDetailView::buildActions()
     GeneralButton::Params edit;
     edit.size = ButtonSize::large;
     edit.type = ButtonType::outline;
-    edit.height = kButtonHeight;
+    edit.height = kDetailViewButtonHeight;
     edit.icon = materialIcon(material::kEdit, kEditIconSize, themeOf(this).colors.primary);
     edit.text = QStringLiteral("编辑虚拟人");
     edit.onPressed = [this] { this->edit(); };
@@ -312,7 +312,7 @@ QWidget* VirtualHumanDetailView::buildActions()
     GeneralButton::Params remove;
     remove.size = ButtonSize::large;
     remove.type = ButtonType::outline;
-    remove.height = kButtonHeight;
+    remove.height = kDetailViewButtonHeight;
     remove.textColor = fixed.dangerButton;
     remove.borderColor = fixed.dangerButton;
     remove.icon = new SvgIcon(QString::fromLatin1(kDeleteIcon), kDeleteIconSize, fixed.dangerButton);

@@ -14,8 +14,8 @@
 namespace mofan {
 
 namespace {
-constexpr int kButtonHeight = 48;
-constexpr int kIconSize = 18;
+constexpr int kEditFormButtonHeight = 48;
+constexpr int kEditFormIconSize = 18;
 } // namespace
 
 VirtualHumanEditForm::VirtualHumanEditForm(VirtualHuman human, int listIndex, std::function<void()> onDone,
@@ -27,10 +27,10 @@ VirtualHumanEditForm::VirtualHumanEditForm(VirtualHuman human, int listIndex, st
     GeneralButton::Params cancel;
     cancel.size = ButtonSize::large;
     cancel.type = ButtonType::outline;
-    cancel.height = kButtonHeight;
+    cancel.height = kEditFormButtonHeight;
     cancel.textColor = red;
     cancel.borderColor = red;
-    cancel.icon = materialIcon(material::kClose, kIconSize, red);
+    cancel.icon = materialIcon(material::kClose, kEditFormIconSize, red);
     cancel.text = QStringLiteral("取消修改");
     cancel.onPressed = [this] { cancelEditForm(); };
     cancel_ = new GeneralButton(std::move(cancel));
@@ -39,8 +39,8 @@ VirtualHumanEditForm::VirtualHumanEditForm(VirtualHuman human, int listIndex, st
     GeneralButton::Params save;
     save.size = ButtonSize::large;
     save.type = ButtonType::primary;
-    save.height = kButtonHeight;
-    save.icon = materialIcon(material::kCheckCircle, kIconSize, themeOf(this).colors.onPrimary);
+    save.height = kEditFormButtonHeight;
+    save.icon = materialIcon(material::kCheckCircle, kEditFormIconSize, themeOf(this).colors.onPrimary);
     save.text = QStringLiteral("保存修改");
     save.onPressed = [this] { saveEditForm(); };
     save_ = new GeneralButton(std::move(save));

@@ -32,12 +32,12 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kPageMargins(24, 20, 24, 28);
+constexpr QMargins kHumanFormPageMargins(24, 20, 24, 28);
 constexpr double kBlockTitleFontSize = 20;
-constexpr double kLabelFontSize = 14;
+constexpr double kHumanFormLabelFontSize = 14;
 constexpr int kGapBelowBlockTitle = 12;
 constexpr int kGapBetweenBlocks = 24;
-constexpr int kGapBelowLabel = 6;
+constexpr int kHumanFormGapBelowLabel = 6;
 constexpr int kFieldGap = 14;
 constexpr QMargins kCardPadding(16, 16, 16, 16);
 constexpr int kButtonGap = 16;
@@ -53,8 +53,8 @@ QWidget* labelledField(const QString& label, QWidget* input)
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kGapBelowLabel);
-    column->addWidget(new GeneralText({.text = label, .fontSize = kLabelFontSize, .fontWeight = 600}));
+    column->setSpacing(kHumanFormGapBelowLabel);
+    column->addWidget(new GeneralText({.text = label, .fontSize = kHumanFormLabelFontSize, .fontWeight = 600}));
     column->addWidget(input);
     return box;
 }
@@ -84,7 +84,7 @@ VirtualHumanForm::VirtualHumanForm(Kind kind, std::optional<VirtualHuman> record
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(kPageMargins);
+    column->setContentsMargins(kHumanFormPageMargins);
     column->setSpacing(0);
     const auto block = [column](const QString& title, QWidget* body) {
         column->addWidget(blockTitle(title));

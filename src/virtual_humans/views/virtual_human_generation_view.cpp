@@ -52,12 +52,12 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kPageMargins(8, 16, 8, 24);
-constexpr double kTitleFontSize = 24;
-constexpr double kSubtitleFontSize = 14;
-constexpr double kHintFontSize = 13;
-constexpr double kBodyFontSize = 14;
-constexpr int kGapBelowTitle = 6;
+constexpr QMargins kGenerationViewPageMargins(8, 16, 8, 24);
+constexpr double kGenerationViewTitleFontSize = 24;
+constexpr double kGenerationViewSubtitleFontSize = 14;
+constexpr double kGenerationViewHintFontSize = 13;
+constexpr double kGenerationViewBodyFontSize = 14;
+constexpr int kGenerationViewGapBelowTitle = 6;
 constexpr int kGapBelowHeader = 8;
 constexpr int kGapBelowHint = 12;
 constexpr int kDescriptionLines = 6;
@@ -87,7 +87,7 @@ QString generateLabel()
 
 GeneralText* hint(const QString& text)
 {
-    auto* label = new GeneralText({.text = text, .fontSize = kHintFontSize});
+    auto* label = new GeneralText({.text = text, .fontSize = kGenerationViewHintFontSize});
     label->setObjectName(QStringLiteral("hint"));
     return label;
 }
@@ -125,7 +125,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 6, 0, 6);
         row->setSpacing(4);
-        auto* label = new GeneralText({.text = QStringLiteral("💡 查看示例描述"), .fontSize = kBodyFontSize,
+        auto* label = new GeneralText({.text = QStringLiteral("💡 查看示例描述"), .fontSize = kGenerationViewBodyFontSize,
                                        .fontWeight = 600});
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(label);
@@ -200,14 +200,14 @@ VirtualHumanGenerationView::VirtualHumanGenerationView(QWidget* parent) : QWidge
 
     column_ = new QWidget;
     auto* column = new QVBoxLayout(column_);
-    column->setContentsMargins(kPageMargins);
+    column->setContentsMargins(kGenerationViewPageMargins);
     column->setSpacing(0);
 
     auto* header = new QWidget;
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(kSideInset, 0, kSideInset, 0);
-    headerColumn->setSpacing(kGapBelowTitle);
-    auto* title = new GeneralText({.text = QStringLiteral("AI一键生成虚拟人"), .fontSize = kTitleFontSize,
+    headerColumn->setSpacing(kGenerationViewGapBelowTitle);
+    auto* title = new GeneralText({.text = QStringLiteral("AI一键生成虚拟人"), .fontSize = kGenerationViewTitleFontSize,
                                    .fontWeight = 700});
     title->setObjectName(QStringLiteral("generationTitle"));
     headerColumn->addWidget(title);
@@ -414,7 +414,7 @@ void VirtualHumanGenerationView::renderSuccess()
     persona->addWidget(avatar);
     auto* name = new GeneralText({.text = generated_->name, .fontSize = 16, .fontWeight = 700});
     name->setObjectName(QStringLiteral("generatedName"));
-    auto* role = new GeneralText({.text = generated_->title, .fontSize = kBodyFontSize});
+    auto* role = new GeneralText({.text = generated_->title, .fontSize = kGenerationViewBodyFontSize});
     role->setObjectName(QStringLiteral("generatedTitle"));
     auto* texts = columnOf({name, role});
     persona->addWidget(texts, 1, Qt::AlignVCenter);

@@ -23,7 +23,7 @@ namespace {
 constexpr int kSpinnerSize = 36;
 constexpr double kSpinnerStroke = 4;
 constexpr int kGapAboveRetry = 10;
-constexpr double kHintFontSize = 16;
+constexpr double kManagerPageHintFontSize = 16;
 constexpr double kMessageFontSize = 14;
 constexpr int kMessageMaxWidth = 480;
 
@@ -173,7 +173,7 @@ void VirtualHumanManagerPage::renderDetail(const AIVirtualHumanState& state)
     } else {
         GeneralText::Params hint;
         hint.text = hintText();
-        hint.fontSize = kHintFontSize;
+        hint.fontSize = kManagerPageHintFontSize;
         hint.textAlign = Qt::AlignHCenter;
         auto* text = new GeneralText(std::move(hint));
         text->setObjectName(QStringLiteral("detailHint"));

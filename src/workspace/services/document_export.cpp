@@ -1,6 +1,7 @@
 #include "workspace/services/document_export.h"
 
 #include "core/api/api_client.h"
+#include "core/cloud/object_key.h"
 #include "core/cloud/object_storage.h"
 #include "core/launch/download_settings.h"
 #include "core/launch/font_setup.h"
@@ -27,10 +28,6 @@ bool isKeptCharacter(QChar c)
         || (u >= 0x4E00 && u <= 0x9FA5);
 }
 
-bool isWebAddress(const QString& address)
-{
-    return address.startsWith(QStringLiteral("http://")) || address.startsWith(QStringLiteral("https://"));
-}
 
 // The host of the user's storage domain ("https://cdn.example.com" or a bare
 // host); empty when the user has none.

@@ -25,8 +25,8 @@ namespace {
 
 constexpr double kBadgeHoverScale = 1.05;
 constexpr int kMenuPadding = 6;
-constexpr int kShadowMargin = 8;
-constexpr int kElevationBlur = 16; // elevation 8
+constexpr int kNewDocumentButtonsShadowMargin = 8;
+constexpr int kNewDocumentButtonsElevationBlur = 16; // elevation 8
 constexpr int kMenuSidePadding = 12;
 
 // Which corners of a button are rounded.
@@ -179,7 +179,7 @@ public:
             column->addWidget(widget);
         }
         auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setBlurRadius(kElevationBlur);
+        shadow->setBlurRadius(kNewDocumentButtonsElevationBlur);
         shadow->setOffset(0, 3);
         shadow->setColor(themeOf(this).colorScheme().shadow);
         setGraphicsEffect(shadow);
@@ -337,7 +337,7 @@ void NewDocumentButtons::openMenu()
             self->closeMenu();
     };
     params.takeFocus = true;
-    params.decorationMargins = QMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
+    params.decorationMargins = QMargins(kNewDocumentButtonsShadowMargin, kNewDocumentButtonsShadowMargin, kNewDocumentButtonsShadowMargin, kNewDocumentButtonsShadowMargin);
     menuEntry_ = AnchoredPanelEntry::show(std::move(params));
 }
 

@@ -28,8 +28,8 @@ constexpr double kSidebarBase = 210;
 constexpr double kMinMenuShift = -260;
 constexpr double kMaxMenuShift = -64;
 constexpr double kHeaderHeight = 40;
-constexpr int kShadowMargin = 6;
-constexpr int kElevationBlur = 8; // elevation 4
+constexpr int kViewContextMenuShadowMargin = 6;
+constexpr int kViewContextMenuElevationBlur = 8; // elevation 4
 
 } // namespace
 
@@ -84,7 +84,7 @@ ViewContextMenu::ViewContextMenu(std::function<void(ViewMoreActionType)> onChoos
     }
     setFixedWidth(kWidth);
     auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(kElevationBlur);
+    shadow->setBlurRadius(kViewContextMenuElevationBlur);
     shadow->setOffset(0, 2);
     shadow->setColor(themeOf(this).colorScheme().shadow);
     setGraphicsEffect(shadow);
@@ -153,7 +153,7 @@ ViewContextMenu* showViewContextMenu(QWidget* card, QPoint pointerGlobal, ViewEn
             (*entry)->remove();
     };
     params.takeFocus = true;
-    params.decorationMargins = QMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
+    params.decorationMargins = QMargins(kViewContextMenuShadowMargin, kViewContextMenuShadowMargin, kViewContextMenuShadowMargin, kViewContextMenuShadowMargin);
     *entry = AnchoredPanelEntry::show(std::move(params));
     return menu;
 }

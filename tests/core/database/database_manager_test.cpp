@@ -32,7 +32,7 @@ namespace {
 
 using test::runTask;
 
-constexpr char kSuffix[] = "0123456789abcdef0123456789ABCDEF01234567";
+constexpr char kManagerTestSuffix[] = "0123456789abcdef0123456789ABCDEF01234567";
 constexpr char kOtherSuffix[] = "fedcba9876543210fedcba9876543210fedcba98";
 constexpr char kUser[] = "u-1a2B_3c";
 
@@ -43,7 +43,7 @@ QCoro::Task<std::optional<QString>> giveUserId(std::shared_ptr<std::optional<QSt
 }
 
 std::shared_ptr<DatabaseManager> makeManager(
-    const QString& folder, std::shared_ptr<std::optional<QString>> user, QByteArray suffix = kSuffix)
+    const QString& folder, std::shared_ptr<std::optional<QString>> user, QByteArray suffix = kManagerTestSuffix)
 {
     return DatabaseManager::create({folder, std::move(suffix), [user] { return giveUserId(user); }});
 }
@@ -112,16 +112,16 @@ TEST_F(DatabaseManagerTest, RefusesWithoutAUsableUserAndCreatesNothing)
         const char* message;
     };
     const Case cases[] = {
-        {std::nullopt, kSuffix, DatabaseManager::kNoUserMessage},
-        {QString(), kSuffix, DatabaseManager::kNoUserMessage},
-        {"../escape", kSuffix, DatabaseManager::kUnsafeUserIdMessage},
-        {"a/b", kSuffix, DatabaseManager::kUnsafeUserIdMessage},
-        {"..", kSuffix, DatabaseManager::kUnsafeUserIdMessage},
-        {"with space", kSuffix, DatabaseManager::kUnsafeUserIdMessage},
-        {"line\n", kSuffix, DatabaseManager::kUnsafeUserIdMessage},
-        {"用户", kSuffix, DatabaseManager::kUnsafeUserIdMessage},
-        {"u';--", kSuffix, DatabaseManager::kUnsafeUserIdMessage},
-        {QString(65, 'a'), kSuffix, DatabaseManager::kUnsafeUserIdMessage},
+        {std::nullopt, kManagerTestSuffix, DatabaseManager::kNoUserMessage},
+        {QString(), kManagerTestSuffix, DatabaseManager::kNoUserMessage},
+        {"../escape", kManagerTestSuffix, DatabaseManager::kUnsafeUserIdMessage},
+        {"a/b", kManagerTestSuffix, DatabaseManager::kUnsafeUserIdMessage},
+        {"..", kManagerTestSuffix, DatabaseManager::kUnsafeUserIdMessage},
+        {"with space", kManagerTestSuffix, DatabaseManager::kUnsafeUserIdMessage},
+        {"line\n", kManagerTestSuffix, DatabaseManager::kUnsafeUserIdMessage},
+        {"用户", kManagerTestSuffix, DatabaseManager::kUnsafeUserIdMessage},
+        {"u';--", kManagerTestSuffix, DatabaseManager::kUnsafeUserIdMessage},
+        {QString(65, 'a'), kManagerTestSuffix, DatabaseManager::kUnsafeUserIdMessage},
         {kUser, "", DatabaseManager::kBadKeySuffixMessage},
         {kUser, "0123456789abcdef", DatabaseManager::kBadKeySuffixMessage},
         {kUser, "g123456789abcdef0123456789abcdef01234567", DatabaseManager::kBadKeySuffixMessage},
@@ -143,7 +143,7 @@ TEST_F(DatabaseManagerTest, TheStoredUserChoosesTheFile)
     settings->setSupportFolder(dir_.path());
     test::ScopedRegistry registry;
     registry->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
-    auto manager = DatabaseManager::create({QString(), kSuffix, {}});
+    auto manager = DatabaseManager::create({QString(), kManagerTestSuffix, {}});
     PreferencesKeyValueStore store;
 
     EXPECT_EQ(openError(*manager), QString::fromLatin1(DatabaseManager::kNoUserMessage)) << "nothing stored";
@@ -170,7 +170,7 @@ TEST_F(DatabaseManagerTest, FileCannotBeReadWithoutTheKey)
     EXPECT_FALSE(bytes.contains(QStringLiteral("机密正文").toUtf8()));
     EXPECT_FALSE(bytes.contains("DocumentEntity"));
 
-    const QByteArray rightKey = QByteArray(kUser) + kSuffix;
+    const QByteArray rightKey = QByteArray(kUser) + kManagerTestSuffix;
     struct Case {
         const char* what;
         std::optional<QByteArray> key;

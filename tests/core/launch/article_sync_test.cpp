@@ -31,7 +31,7 @@ using mofan::test::TestServer;
 
 namespace {
 
-constexpr char kSuffix[] = "0123456789abcdef0123456789ABCDEF01234567";
+constexpr char kArticleSyncTestSuffix[] = "0123456789abcdef0123456789ABCDEF01234567";
 
 QCoro::Task<std::optional<QString>> signedInUser()
 {
@@ -44,7 +44,7 @@ protected:
     {
         settings_->setSupportFolder(dir_.path());
         settings_->setBaseUrl(server_.baseUrl());
-        manager_ = DatabaseManager::create({dir_.path(), QByteArray(kSuffix), [] { return signedInUser(); }});
+        manager_ = DatabaseManager::create({dir_.path(), QByteArray(kArticleSyncTestSuffix), [] { return signedInUser(); }});
         registry_.registerFactory<DatabaseManager>([this] { return manager_; });
         database_ = runTask(manager_->openForCurrentUser());
         context_ = LaunchContext{&registry_, Environment::unitTest};
@@ -177,7 +177,7 @@ TEST_F(ArticleSyncTest, WhileNobodyIsSignedInTheTicksDoNothing)
 {
     mofan::test::UdpLogListener logs;
     ASSERT_TRUE(logs.bound());
-    auto signedOut = DatabaseManager::create({dir_.path(), QByteArray(kSuffix), []() -> QCoro::Task<std::optional<QString>> {
+    auto signedOut = DatabaseManager::create({dir_.path(), QByteArray(kArticleSyncTestSuffix), []() -> QCoro::Task<std::optional<QString>> {
         co_return std::nullopt;
     }});
     ServiceRegistry registry;

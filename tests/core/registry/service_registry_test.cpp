@@ -15,7 +15,7 @@ namespace {
 struct Store {
     int id = 0;
 };
-struct Bloc {
+struct UserHolder {
     std::string user;
 };
 struct Launcher {
@@ -44,8 +44,8 @@ TEST(ServiceRegistry, EachKindHandsOutObjectsWithItsLifetime)
     ServiceRegistry registry;
     int made = 0;
     registry.registerFactory<Store>([&] { return std::make_shared<Store>(Store{++made}); });
-    registry.registerFactoryParam<Bloc, std::string>([](const std::string& user) {
-        return std::make_shared<Bloc>(Bloc{user});
+    registry.registerFactoryParam<UserHolder, std::string>([](const std::string& user) {
+        return std::make_shared<UserHolder>(UserHolder{user});
     });
     auto single = std::make_shared<Launcher>(Launcher{"given"});
     registry.registerSingleton<Launcher>(single);
@@ -57,9 +57,9 @@ TEST(ServiceRegistry, EachKindHandsOutObjectsWithItsLifetime)
 
     EXPECT_NE(registry.get<Store>(), registry.get<Store>());
     EXPECT_EQ(made, 2);
-    auto a = registry.get<Bloc>(std::string("alice"));
+    auto a = registry.get<UserHolder>(std::string("alice"));
     EXPECT_EQ(a->user, "alice");
-    EXPECT_NE(a, registry.get<Bloc>(std::string("alice")));
+    EXPECT_NE(a, registry.get<UserHolder>(std::string("alice")));
     EXPECT_EQ(registry.get<Launcher>(), single);
 
     EXPECT_EQ(lazyMade, 0);
@@ -107,7 +107,7 @@ TEST(ServiceRegistry, ResetDisposesMadeLazySingletonsLastMadeFirstThenForgetsAll
                                             [&log](std::shared_ptr<Monitor>) { log.push_back("dispose monitor"); });
     registry.registerLazySingleton<Store>([] { return std::make_shared<Store>(); },
                                           [&log](std::shared_ptr<Store>) { log.push_back("never made"); });
-    registry.registerSingleton<Bloc>(std::make_shared<Bloc>());
+    registry.registerSingleton<UserHolder>(std::make_shared<UserHolder>());
 
     registry.get<Launcher>();
     registry.get<Monitor>();
@@ -119,13 +119,13 @@ TEST(ServiceRegistry, ResetDisposesMadeLazySingletonsLastMadeFirstThenForgetsAll
 
     EXPECT_EQ(log, (std::vector<std::string>{"dispose monitor", "dispose launcher start", "dispose launcher end"}));
     EXPECT_FALSE(registry.isRegistered<Launcher>());
-    EXPECT_FALSE(registry.isRegistered<Bloc>());
+    EXPECT_FALSE(registry.isRegistered<UserHolder>());
 
     // A new launch registers again; another reset disposes nothing old.
-    registry.registerSingleton<Bloc>(std::make_shared<Bloc>(Bloc{"new"}));
+    registry.registerSingleton<UserHolder>(std::make_shared<UserHolder>(UserHolder{"new"}));
     test::runTask(registry.reset());
     EXPECT_EQ(log.size(), 3u);
-    EXPECT_FALSE(registry.isRegistered<Bloc>());
+    EXPECT_FALSE(registry.isRegistered<UserHolder>());
 }
 
 TEST(ServiceRegistry, FailingDisposalDoesNotStopTheReset)
@@ -148,7 +148,7 @@ TEST(ServiceRegistry, FailingDisposalDoesNotStopTheReset)
 TEST(ServiceRegistry, CallerErrorsNameTheType)
 {
     ServiceRegistry registry;
-    registry.registerFactoryParam<Bloc, std::string>([](const std::string& u) { return std::make_shared<Bloc>(Bloc{u}); });
+    registry.registerFactoryParam<UserHolder, std::string>([](const std::string& u) { return std::make_shared<UserHolder>(UserHolder{u}); });
     registry.registerFactory<Store>([] { return std::make_shared<Store>(); });
 
     struct Case {
@@ -158,8 +158,8 @@ TEST(ServiceRegistry, CallerErrorsNameTheType)
     };
     const std::vector<Case> cases = {
         {"unregistered", [&] { registry.get<Unknown>(); }, "Unknown is not registered"},
-        {"parameter missing", [&] { registry.get<Bloc>(); }, "Bloc needs a parameter of type "},
-        {"parameter of another type", [&] { registry.get<Bloc>(42); }, ", not int"},
+        {"parameter missing", [&] { registry.get<UserHolder>(); }, "UserHolder needs a parameter of type "},
+        {"parameter of another type", [&] { registry.get<UserHolder>(42); }, ", not int"},
         {"parameter given to a plain factory", [&] { registry.get<Store>(1); }, "Store is not registered as a factory with a parameter"},
         {"registered twice", [&] { registry.registerFactory<Store>([] { return std::make_shared<Store>(); }); },
          "Store is already registered"},

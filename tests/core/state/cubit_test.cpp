@@ -16,7 +16,7 @@ public:
     using Cubit::Cubit;
 };
 
-struct RecordingObserver : BlocObserver {
+struct ErrorPairObserver : BlocObserver {
     std::vector<std::pair<QString, QString>> errors;
     void onError(const QString& holderName, const QString& error) override { errors.emplace_back(holderName, error); }
 };
@@ -116,7 +116,7 @@ TEST(Cubit, ListenersSeeStatesInEmitOrderWhenOneEmitsFromItsCallback)
 TEST(Cubit, ReportsErrorsToTheObserverInstalledWhenItWasMade)
 {
     auto before = std::make_shared<CounterCubit>(0);
-    auto observer = std::make_shared<RecordingObserver>();
+    auto observer = std::make_shared<ErrorPairObserver>();
     setBlocObserver(observer);
     auto after = std::make_shared<CounterCubit>(0);
 

@@ -12,10 +12,10 @@ namespace {
 
 using test::runTask;
 
-const char* kListPath = "/api/v1/get-feedbacks";
-const char* kCreatePath = "/api/v1/create-feedback";
+const char* kRequestsTestListPath = "/api/v1/get-feedbacks";
+const char* kRequestsTestCreatePath = "/api/v1/create-feedback";
 
-Json element(const char* id, const char* title, const char* content)
+Json feedbackJson(const char* id, const char* title, const char* content)
 {
     return Json {{"id", id}, {"title", title}, {"content", content}, {"created_at", "2024-05-01T08:00:00Z"}};
 }
@@ -25,9 +25,9 @@ class FeedbackRequestsTest : public ::testing::Test, protected test::ApiEnv {};
 TEST_F(FeedbackRequestsTest, TheListBecomesRowsNumberedInTheServersOrder)
 {
     test::ScopedTimeZone zone("Asia/Shanghai");
-    Json third = element("c", "第三", "内容三");
+    Json third = feedbackJson("c", "第三", "内容三");
     third.erase("created_at");
-    server_.replyJson("GET", kListPath, ok(Json::array({element("z", "一", "内容一"), element("a", "二", "内容二"), third})));
+    server_.replyJson("GET", kRequestsTestListPath, ok(Json::array({feedbackJson("z", "一", "内容一"), feedbackJson("a", "二", "内容二"), third})));
 
     const auto list = runTask(fetchFeedbacks());
     ASSERT_TRUE(list);
@@ -53,7 +53,7 @@ TEST_F(FeedbackRequestsTest, AnythingButAListGivesNothing)
         {"refused by the server", Json {{"code", 7}, {"data", Json::array()}, {"msg", "no"}}},
     };
     for (const auto& [name, reply] : replies) {
-        server_.replyJson("GET", kListPath, reply);
+        server_.replyJson("GET", kRequestsTestListPath, reply);
         EXPECT_FALSE(runTask(fetchFeedbacks())) << name;
     }
     settings_->setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
@@ -85,7 +85,7 @@ TEST_F(FeedbackRequestsTest, CreateSendsTitleContentAndImageKeys)
         {Json {{"code", 1}, {"data", nullptr}, {"msg", "bad"}}, FeedbackSendOutcome::refused},
     };
     for (const auto& [reply, outcome] : cases) {
-        server_.replyJson("POST", kCreatePath, reply);
+        server_.replyJson("POST", kRequestsTestCreatePath, reply);
         EXPECT_EQ(runTask(createFeedback(form)), outcome);
     }
     EXPECT_EQ(jsonToText(server_.lastRequest().json()),

@@ -25,11 +25,11 @@
 namespace mofan {
 namespace {
 
-const char* kListPath = "/api/v1/get-feedbacks";
-const char* kCreatePath = "/api/v1/create-feedback";
+const char* kPageTestListPath = "/api/v1/get-feedbacks";
+const char* kPageTestCreatePath = "/api/v1/create-feedback";
 const char* kDeletePath = "/api/v1/delete-feedback";
 
-Json element(const std::string& id, const std::string& title)
+Json listedFeedbackJson(const std::string& id, const std::string& title)
 {
     return Json {{"id", id}, {"title", title}, {"content", title + " 的内容"}, {"created_at", nullptr}};
 }
@@ -38,8 +38,8 @@ class FeedbackPageTest : public test::WithFakeClock, protected test::ApiEnv {
 protected:
     FeedbackPageTest()
     {
-        server_.replyJson("GET", kListPath, ok(Json::array({element("a", "一"), element("b", "二"), element("c", "三")})));
-        server_.replyJson("POST", kCreatePath, ok(nullptr));
+        server_.replyJson("GET", kPageTestListPath, ok(Json::array({listedFeedbackJson("a", "一"), listedFeedbackJson("b", "二"), listedFeedbackJson("c", "三")})));
+        server_.replyJson("POST", kPageTestCreatePath, ok(nullptr));
         server_.replyJson("POST", kDeletePath, ok(nullptr));
         page = std::make_unique<FeedbackPage>(cubit, std::make_shared<ImageCacheService>(dir_.path()));
         page->resize(1000, 700);
@@ -103,13 +103,13 @@ TEST_F(FeedbackPageTest, ShowsTheServersListNumberedInOrder)
     EXPECT_EQ(tooltips, QStringList({"一", "一 的内容"})) << "title and content show in full on hover";
     EXPECT_EQ(rowTexts(1).mid(0, 2), QStringList({"2", "二"}));
     EXPECT_EQ(rowTexts(2).mid(0, 2), QStringList({"3", "三"}));
-    EXPECT_EQ(server_.requestCount(kListPath), 1u) << "loaded once when first shown";
+    EXPECT_EQ(server_.requestCount(kPageTestListPath), 1u) << "loaded once when first shown";
 }
 
 TEST_F(FeedbackPageTest, AListWithABadElementLeavesTheTableAsItWas)
 {
     ASSERT_TRUE(test::pumpUntil([&] { return page->rowViews().size() == 3; }));
-    server_.replyJson("GET", kListPath, ok(Json::array({element("x", "新"), {{"id", 9}, {"title", "t"}, {"content", "c"}}})));
+    server_.replyJson("GET", kPageTestListPath, ok(Json::array({listedFeedbackJson("x", "新"), {{"id", 9}, {"title", "t"}, {"content", "c"}}})));
     test::runTask(page->loadFeedbackList());
     ASSERT_EQ(page->rowViews().size(), 3);
     EXPECT_EQ(page->items().front().id, "a");
@@ -117,10 +117,10 @@ TEST_F(FeedbackPageTest, AListWithABadElementLeavesTheTableAsItWas)
 
 TEST_F(FeedbackPageTest, WithoutEntriesTheEmptyStateShows)
 {
-    server_.replyJson("GET", kListPath, ok(Json::array()));
+    server_.replyJson("GET", kPageTestListPath, ok(Json::array()));
     auto empty = std::make_unique<FeedbackPage>(cubit, std::make_shared<ImageCacheService>(dir_.path()));
     test::showActive(empty.get());
-    ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(kListPath) >= 2; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(kPageTestListPath) >= 2; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(empty->emptyState()->isVisible());
     EXPECT_TRUE(empty->rowViews().isEmpty());
@@ -136,7 +136,7 @@ TEST_F(FeedbackPageTest, BlankContentIsRefusedAndTheFormStays)
     EXPECT_EQ(toasts(), QStringList({i18n("feedback.form.contentEmpty")}));
     advance(400);
     EXPECT_EQ(form(), dialog) << "the form stays open";
-    EXPECT_EQ(server_.requestCount(kCreatePath), 0u);
+    EXPECT_EQ(server_.requestCount(kPageTestCreatePath), 0u);
 }
 
 TEST_F(FeedbackPageTest, InputSurvivesClosingTheForm)
@@ -190,8 +190,8 @@ TEST_F(FeedbackPageTest, SubmitSendsEmptiesTheFormAndReloads)
     QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
     EXPECT_EQ(cubit->state(), FeedbackFormState {}) << "emptied before the server answers";
     ASSERT_TRUE(formClosed());
-    ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(kListPath) == 2; }));
-    EXPECT_EQ(jsonToText(server_.requestsTo(kCreatePath).at(0).json()),
+    ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(kPageTestListPath) == 2; }));
+    EXPECT_EQ(jsonToText(server_.requestsTo(kPageTestCreatePath).at(0).json()),
               jsonToText(Json {{"title", ""}, {"content", "好用"}, {"images", Json::array()}}));
     EXPECT_TRUE(toasts().isEmpty());
 }
@@ -206,7 +206,7 @@ TEST_F(FeedbackPageTest, AFailedSendPutsTheTextBackAndSaysSo)
     };
     const Case cases[] = {
         {"refused",
-         [&] { server_.replyJson("POST", kCreatePath, Json {{"code", 1}, {"data", nullptr}, {"msg", "busy"}}); }, true},
+         [&] { server_.replyJson("POST", kPageTestCreatePath, Json {{"code", 1}, {"data", nullptr}, {"msg", "busy"}}); }, true},
         {"unreachable", [&] { settings_->setBaseUrl(QStringLiteral("http://127.0.0.1:1")); }, false},
     };
     for (const Case& c : cases) {
@@ -221,9 +221,9 @@ TEST_F(FeedbackPageTest, AFailedSendPutsTheTextBackAndSaysSo)
         EXPECT_EQ(cubit->state().title, "标题") << c.name;
         EXPECT_TRUE(toasts().contains(i18n("feedback.form.submitFailed"))) << c.name;
         if (c.reloads)
-            EXPECT_TRUE(test::pumpUntil([&] { return server_.requestCount(kListPath) == 1; })) << c.name;
+            EXPECT_TRUE(test::pumpUntil([&] { return server_.requestCount(kPageTestListPath) == 1; })) << c.name;
         else
-            EXPECT_EQ(server_.requestCount(kListPath), 0u) << c.name << ": no reload without an answer";
+            EXPECT_EQ(server_.requestCount(kPageTestListPath), 0u) << c.name << ": no reload without an answer";
         cubit->add(FeedbackFormReset {});
     }
 }
@@ -232,7 +232,7 @@ TEST_F(FeedbackPageTest, DeleteAsksThenReloadsEvenWhenTheCallFails)
 {
     ASSERT_TRUE(test::pumpUntil([&] { return page->rowViews().size() == 3; }));
     server_.replyCutOff("POST", kDeletePath, "{\"co", 500);
-    server_.replyJson("GET", kListPath, ok(Json::array({element("a", "一"), element("c", "三")})));
+    server_.replyJson("GET", kPageTestListPath, ok(Json::array({listedFeedbackJson("a", "一"), listedFeedbackJson("c", "三")})));
     QTest::mouseClick(page->deleteButton(1), Qt::LeftButton);
     DecisionDialog* question = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] {

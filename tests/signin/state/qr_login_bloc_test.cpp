@@ -10,9 +10,9 @@ using mofan::test::pumpUntil;
 
 namespace {
 
-const std::string kQrCode = "/api/v1/wechat-login-qrcode";
-const std::string kLoginInfo = "/api/v1/wechat-login-info";
-const std::string kDevice = "/api/v1/update-user-after-wechat-register";
+const std::string kQrLoginBlocTestQrCode = "/api/v1/wechat-login-qrcode";
+const std::string kQrLoginBlocTestLoginInfo = "/api/v1/wechat-login-info";
+const std::string kQrLoginBlocTestDevice = "/api/v1/update-user-after-wechat-register";
 
 class QrLoginBlocTest : public mofan::test::SignInTestEnv {
 protected:
@@ -51,7 +51,7 @@ TEST(QrLoginSceneTest, SixteenLettersOrDigitsFreshEachTime)
 
 TEST_F(QrLoginBlocTest, FetchingTheCodeShowsLoadingThenTheCodeOrTheFailure)
 {
-    server_.replyJson("GET", kQrCode, ok("https://qr.example/abc"));
+    server_.replyJson("GET", kQrLoginBlocTestQrCode, ok("https://qr.example/abc"));
     bloc_->add(QRCodeEventFetchQRCode{"SCENE1"});
     ASSERT_TRUE(pumpUntil([&] { return states_.size() == 2; }));
     EXPECT_EQ(states_[0], "QRCodeState.loading()");
@@ -70,7 +70,7 @@ TEST_F(QrLoginBlocTest, FetchingTheCodeShowsLoadingThenTheCodeOrTheFailure)
     for (const auto& c : failures) {
         SCOPED_TRACE(c.name);
         states_.clear();
-        server_.replyJson("GET", kQrCode, c.reply);
+        server_.replyJson("GET", kQrLoginBlocTestQrCode, c.reply);
         bloc_->add(QRCodeEventFetchQRCode{"S"});
         ASSERT_TRUE(pumpUntil([&] { return states_.size() == 2; }));
         EXPECT_EQ(states_[0], "QRCodeState.loading()");
@@ -97,7 +97,7 @@ TEST_F(QrLoginBlocTest, LoginStateAnswers)
          "QRCodeState.error(message: isNotAgreement)", false},
         {"confirmed with agreement", Json{{"user", user("tok-Q")}}, true, "QRCodeState.login(", true},
     };
-    server_.replyJson("POST", kDevice, ok(nullptr));
+    server_.replyJson("POST", kQrLoginBlocTestDevice, ok(nullptr));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         storeText(QString());
@@ -105,12 +105,12 @@ TEST_F(QrLoginBlocTest, LoginStateAnswers)
         states_.clear();
         bloc_->emit(QRCodeState::loaded("u")); // a code is shown
         states_.clear();
-        server_.replyJson("GET", kLoginInfo, ok(c.data));
+        server_.replyJson("GET", kQrLoginBlocTestLoginInfo, ok(c.data));
         bloc_->add(QRCodeEventFetchLoginInfo{"SCENE2", c.agreed});
         ASSERT_FALSE(handlersFinished()) << "the check awaits the server";
         ASSERT_TRUE(pumpUntil([&] { return handlersFinished(); }));
 
-        EXPECT_EQ(server_.requestsTo(kLoginInfo).front().param("scene"), "SCENE2");
+        EXPECT_EQ(server_.requestsTo(kQrLoginBlocTestLoginInfo).front().param("scene"), "SCENE2");
         if (c.state) {
             ASSERT_EQ(states_.size(), 1u);
             EXPECT_TRUE(states_[0].startsWith(c.state)) << states_[0].toStdString();
@@ -118,7 +118,7 @@ TEST_F(QrLoginBlocTest, LoginStateAnswers)
             EXPECT_TRUE(states_.empty());
         }
         EXPECT_EQ(bool(storedUser()), c.stored);
-        EXPECT_EQ(server_.requestCount(kDevice), c.stored ? 1u : 0u);
+        EXPECT_EQ(server_.requestCount(kQrLoginBlocTestDevice), c.stored ? 1u : 0u);
         if (c.stored) {
             const auto* login = bloc_->state().as<QRCodeStateLogin>();
             ASSERT_TRUE(login);
@@ -130,8 +130,8 @@ TEST_F(QrLoginBlocTest, LoginStateAnswers)
             const auto stored = parseJson(storedText().toUtf8());
             ASSERT_TRUE(stored);
             EXPECT_EQ(stored->size(), 9u);
-            EXPECT_EQ(server_.requestsTo(kDevice).front().header("Authorization"), "tok-Q");
-            EXPECT_EQ(server_.requestsTo(kDevice).front().json().dump(), R"({"device_id":"test_device_id"})");
+            EXPECT_EQ(server_.requestsTo(kQrLoginBlocTestDevice).front().header("Authorization"), "tok-Q");
+            EXPECT_EQ(server_.requestsTo(kQrLoginBlocTestDevice).front().json().dump(), R"({"device_id":"test_device_id"})");
         }
     }
 }

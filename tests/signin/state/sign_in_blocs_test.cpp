@@ -13,8 +13,8 @@ using mofan::test::runTask;
 
 namespace {
 
-const std::string kLogin = "/api/v1/login";
-const std::string kDevice = "/api/v1/update-user-after-wechat-register";
+const std::string kSignInBlocsTestLogin = "/api/v1/login";
+const std::string kSignInBlocsTestDevice = "/api/v1/update-user-after-wechat-register";
 
 ApiFailure failureOf(ErrorCode kind, const QString& msg)
 {
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(SignInBlocTest, SubmitSendsTheInputsAsTheyAreWithoutLocalChecks)
 {
-    server_.replyJson("POST", kLogin, failed(1, "nope"));
+    server_.replyJson("POST", kSignInBlocsTestLogin, failed(1, "nope"));
     struct Case {
         const char* name;
         std::optional<QString> email;
@@ -69,16 +69,16 @@ TEST_F(SignInBlocTest, SubmitSendsTheInputsAsTheyAreWithoutLocalChecks)
         if (c.password)
             bloc->add(SignInEventPasswordChanged{Secret(*c.password)});
         submit(*bloc);
-        ASSERT_EQ(server_.requestCount(kLogin), 1u);
-        const Json sent = server_.requestsTo(kLogin).front().json();
+        ASSERT_EQ(server_.requestCount(kSignInBlocsTestLogin), 1u);
+        const Json sent = server_.requestsTo(kSignInBlocsTestLogin).front().json();
         EXPECT_EQ(sent.dump(), c.body.dump()) << "member order and values as typed";
     }
 }
 
 TEST_F(SignInBlocTest, SuccessStoresTheUserRegistersTheDeviceAndRelaunchesOnce)
 {
-    server_.replyJson("POST", kLogin, ok(user("tok-SECRET-9")));
-    server_.replyJson("POST", kDevice, ok(nullptr));
+    server_.replyJson("POST", kSignInBlocsTestLogin, ok(user("tok-SECRET-9")));
+    server_.replyJson("POST", kSignInBlocsTestDevice, ok(nullptr));
     auto bloc = makeBloc();
     bloc->add(SignInEventEmailChanged{"a@b.c"});
     bloc->add(SignInEventPasswordChanged{Secret("pw")});
@@ -96,8 +96,8 @@ TEST_F(SignInBlocTest, SuccessStoresTheUserRegistersTheDeviceAndRelaunchesOnce)
     EXPECT_EQ(storedUser()->tokenText(), "tok-SECRET-9");
     EXPECT_EQ(storedUser()->username, Nullable<QString>("墨帆作者"));
 
-    ASSERT_EQ(server_.requestCount(kDevice), 1u);
-    const auto device = server_.requestsTo(kDevice).front();
+    ASSERT_EQ(server_.requestCount(kSignInBlocsTestDevice), 1u);
+    const auto device = server_.requestsTo(kSignInBlocsTestDevice).front();
     EXPECT_EQ(device.json().dump(), R"({"device_id":"test_device_id"})");
     EXPECT_EQ(device.header("Authorization"), "tok-SECRET-9") << "sent with the new user's token";
     EXPECT_EQ(*launches_, 1);
@@ -124,7 +124,7 @@ TEST_F(SignInBlocTest, FailedAttemptsKeepTheirErrorsAndDoNotRelaunch)
         if (c.reply.is_null())
             settings_->setBaseUrl(refusedBaseUrl());
         else
-            server_.replyJson("POST", kLogin, c.reply);
+            server_.replyJson("POST", kSignInBlocsTestLogin, c.reply);
         auto bloc = makeBloc();
         submit(*bloc);
         settings_->setBaseUrl(server_.baseUrl());

@@ -16,7 +16,7 @@ using mofan::test::pumpUntil;
 
 namespace {
 
-const std::string kLogin = "/api/v1/login";
+const std::string kPasswordSignInFormTestLogin = "/api/v1/login";
 
 class PasswordSignInFormTest : public mofan::test::SignInViewEnv {
 protected:
@@ -54,12 +54,12 @@ protected:
 
 TEST_F(PasswordSignInFormTest, UntouchedSubmitPostsEmptyTextsAndTheSwitchButtonSwitches)
 {
-    server_.replyJson("POST", kLogin, failed(1, "账号或密码错误"));
+    server_.replyJson("POST", kPasswordSignInFormTestLogin, failed(1, "账号或密码错误"));
     showForm();
     EXPECT_TRUE(form_->passwordInput()->isHidden()) << "the password starts hidden";
     EXPECT_FALSE(form_->emailInput()->isHidden());
     clickLogin();
-    ASSERT_TRUE(server_.waitForRequestsTo(kLogin, 1));
+    ASSERT_TRUE(server_.waitForRequestsTo(kPasswordSignInFormTestLogin, 1));
     EXPECT_EQ(server_.lastRequest().json().dump(), R"({"email":"","password":""})");
 
     EXPECT_EQ(form_->appBar()->switchButton()->toolTip(), "切换登录方式");
@@ -69,7 +69,7 @@ TEST_F(PasswordSignInFormTest, UntouchedSubmitPostsEmptyTextsAndTheSwitchButtonS
 
 TEST_F(PasswordSignInFormTest, EnterInEitherInputSubmitsWhatWasTyped)
 {
-    server_.replyJson("POST", kLogin, failed(1, "账号或密码错误"));
+    server_.replyJson("POST", kPasswordSignInFormTestLogin, failed(1, "账号或密码错误"));
     showForm();
     struct Case {
         const char* name;
@@ -87,7 +87,7 @@ TEST_F(PasswordSignInFormTest, EnterInEitherInputSubmitsWhatWasTyped)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTest::keyClick((form_->*c.input)()->field(), c.key);
-        ASSERT_TRUE(server_.waitForRequestsTo(kLogin, ++sent));
+        ASSERT_TRUE(server_.waitForRequestsTo(kPasswordSignInFormTestLogin, ++sent));
         EXPECT_EQ(server_.lastRequest().json().dump(), R"({"email":"a@b.cn","password":"secret"})");
     }
 }
@@ -167,7 +167,7 @@ TEST_F(PasswordSignInFormTest, FailuresByKind)
 
 TEST_F(PasswordSignInFormTest, GenericServerFailureClearsTheUserTwoSecondsLater)
 {
-    server_.replyJson("POST", kLogin, failed(7, "账号已冻结"));
+    server_.replyJson("POST", kPasswordSignInFormTestLogin, failed(7, "账号已冻结"));
     storeText(R"({"uuid":"u","token":"t"})");
     showForm();
     clickLogin();
@@ -200,14 +200,14 @@ TEST_F(PasswordSignInFormTest, WorkspaceOutOfSyncOpensTheErrorPageWithTheFolder)
 
 TEST_F(PasswordSignInFormTest, SuccessGoesToMyAndRelaunchesOnce)
 {
-    server_.replyJson("POST", kLogin, ok(user("tok-1")));
+    server_.replyJson("POST", kPasswordSignInFormTestLogin, ok(user("tok-1")));
     server_.replyJson("POST", "/api/v1/update-user-after-wechat-register", ok(nullptr));
     showForm();
     QTest::keyClicks(form_->emailInput()->field(), "a@b.c");
     QTest::keyClicks(form_->passwordInput()->field(), "pw");
     clickLogin();
     ASSERT_TRUE(pumpUntil([&] { return *launches_ == 1; }));
-    EXPECT_EQ(server_.requestsTo(kLogin).front().json().dump(), R"({"email":"a@b.c","password":"pw"})");
+    EXPECT_EQ(server_.requestsTo(kPasswordSignInFormTestLogin).front().json().dump(), R"({"email":"a@b.c","password":"pw"})");
     EXPECT_EQ(router_->location(), routes::my);
     EXPECT_EQ(storedUser()->tokenText(), "tok-1");
     EXPECT_TRUE(visibleToasts().isEmpty());

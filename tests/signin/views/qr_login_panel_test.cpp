@@ -31,20 +31,10 @@ using mofan::test::pumpUntil;
 
 namespace {
 
-const std::string kQrCode = "/api/v1/wechat-login-qrcode";
-const std::string kLoginInfo = "/api/v1/wechat-login-info";
-const std::string kDevice = "/api/v1/update-user-after-wechat-register";
+const std::string kQrLoginPanelTestQrCode = "/api/v1/wechat-login-qrcode";
+const std::string kQrLoginPanelTestLoginInfo = "/api/v1/wechat-login-info";
+const std::string kQrLoginPanelTestDevice = "/api/v1/update-user-after-wechat-register";
 const QColor kCodeColor(20, 40, 160);
-
-// Whether some pixel of the image is (nearly) the colour.
-bool shows(const QImage& image, const QColor& color)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (mofan::test::sameColor(image.pixelColor(x, y), color, 24))
-                return true;
-    return false;
-}
 
 // The code image is smaller than the 200 x 200 box it is shown in.
 const QSize kCodeImageSize(50, 50);
@@ -57,7 +47,7 @@ protected:
         server_.reply("GET", "/qr/code.png",
                       mofan::test::Reply::text(pngOf(kCodeColor, kCodeImageSize).toStdString(), 200, "image/png"));
         answerCodeWith("/qr/code.png");
-        server_.replyJson("POST", kDevice, ok(nullptr));
+        server_.replyJson("POST", kQrLoginPanelTestDevice, ok(nullptr));
     }
     void openView()
     {
@@ -70,20 +60,20 @@ protected:
     // The server gives this loopback path as the address of the code image.
     void answerCodeWith(const QString& path)
     {
-        server_.replyJson("GET", kQrCode, ok(server_.url(path).toString().toStdString()));
+        server_.replyJson("GET", kQrLoginPanelTestQrCode, ok(server_.url(path).toString().toStdString()));
     }
     // Waits until the code of the panel's current scene is shown.
     void waitForCode()
     {
         ASSERT_TRUE(pumpUntil([&] { return panel()->shownPage() == panel()->codePage(); }));
     }
-    void replyLoginInfo(const Json& data) { server_.replyJson("GET", kLoginInfo, ok(data)); }
+    void replyLoginInfo(const Json& data) { server_.replyJson("GET", kQrLoginPanelTestLoginInfo, ok(data)); }
     // One poll period; waits for the check it sends to be answered.
     void tick()
     {
-        const std::size_t before = server_.requestCount(kLoginInfo);
+        const std::size_t before = server_.requestCount(kQrLoginPanelTestLoginInfo);
         clock_->advance(QrLoginPanel::kPollMs);
-        ASSERT_TRUE(server_.waitForRequestsTo(kLoginInfo, before + 1));
+        ASSERT_TRUE(server_.waitForRequestsTo(kQrLoginPanelTestLoginInfo, before + 1));
     }
 
     std::shared_ptr<QrLoginBloc> bloc_;
@@ -101,7 +91,7 @@ TEST_F(QrLoginPanelTest, OpeningShowsProgressThenTheCodeOfANewSceneAndPollsEvery
     ASSERT_TRUE(panel()->scene());
     EXPECT_EQ(panel()->scene()->size(), kQrSceneLength);
     waitForCode();
-    EXPECT_EQ(QString::fromStdString(server_.requestsTo(kQrCode).front().param("scene")), *panel()->scene());
+    EXPECT_EQ(QString::fromStdString(server_.requestsTo(kQrLoginPanelTestQrCode).front().param("scene")), *panel()->scene());
     ASSERT_TRUE(server_.waitForRequestsTo("/qr/code.png", 1)) << "the image comes from the address the server gave";
     QrCodeImageView* code = panel()->codeImage();
     const QRect shownAt = code->codeRect();
@@ -115,21 +105,21 @@ TEST_F(QrLoginPanelTest, OpeningShowsProgressThenTheCodeOfANewSceneAndPollsEvery
 
     clock_->advance(2999);
     mofan::test::processPendingEvents();
-    EXPECT_EQ(server_.requestCount(kLoginInfo), 0u) << "the first check waits 3 seconds";
+    EXPECT_EQ(server_.requestCount(kQrLoginPanelTestLoginInfo), 0u) << "the first check waits 3 seconds";
     clock_->advance(1);
-    ASSERT_TRUE(server_.waitForRequestsTo(kLoginInfo, 1));
+    ASSERT_TRUE(server_.waitForRequestsTo(kQrLoginPanelTestLoginInfo, 1));
     tick();
     tick();
-    for (const auto& check : server_.requestsTo(kLoginInfo))
+    for (const auto& check : server_.requestsTo(kQrLoginPanelTestLoginInfo))
         EXPECT_EQ(QString::fromStdString(check.param("scene")), *panel()->scene());
     EXPECT_EQ(panel()->shownPage(), panel()->codePage()) << "an unconfirmed code stays shown";
 
     delete view_;
     view_ = nullptr;
-    const std::size_t checks = server_.requestCount(kLoginInfo);
+    const std::size_t checks = server_.requestCount(kQrLoginPanelTestLoginInfo);
     clock_->advance(9000);
     mofan::test::processPendingEvents();
-    EXPECT_EQ(server_.requestCount(kLoginInfo), checks) << "a closed panel stops polling";
+    EXPECT_EQ(server_.requestCount(kQrLoginPanelTestLoginInfo), checks) << "a closed panel stops polling";
 }
 
 TEST_F(QrLoginPanelTest, TimeoutShowsRefreshAndStopsPollingUntilPressed)
@@ -143,14 +133,14 @@ TEST_F(QrLoginPanelTest, TimeoutShowsRefreshAndStopsPollingUntilPressed)
     EXPECT_FALSE(panel()->isPolling());
     clock_->advance(9000);
     mofan::test::processPendingEvents();
-    EXPECT_EQ(server_.requestCount(kLoginInfo), 1u);
+    EXPECT_EQ(server_.requestCount(kQrLoginPanelTestLoginInfo), 1u);
 
     replyLoginInfo(Json{{"timeout", false}, {"user", user("")}});
     QTest::mouseClick(panel()->refreshButton(), Qt::LeftButton);
     ASSERT_TRUE(panel()->scene());
     EXPECT_NE(*panel()->scene(), firstScene);
     waitForCode();
-    EXPECT_EQ(QString::fromStdString(server_.requestsTo(kQrCode).back().param("scene")), *panel()->scene());
+    EXPECT_EQ(QString::fromStdString(server_.requestsTo(kQrLoginPanelTestQrCode).back().param("scene")), *panel()->scene());
     tick();
     EXPECT_TRUE(panel()->isPolling());
 }
@@ -163,9 +153,9 @@ TEST_F(QrLoginPanelTest, ConfirmedScanWithTheAgreementStoresTheUserAndRelaunches
     tick();
     ASSERT_TRUE(pumpUntil([&] { return *launches_ == 1; }));
     EXPECT_EQ(storedUser()->tokenText(), "tok-QR");
-    ASSERT_EQ(server_.requestCount(kDevice), 1u);
-    EXPECT_EQ(server_.requestsTo(kDevice).front().json().dump(), R"({"device_id":"test_device_id"})");
-    EXPECT_TRUE(server_.requestsTo(kLoginInfo).front().hasParam("scene"));
+    ASSERT_EQ(server_.requestCount(kQrLoginPanelTestDevice), 1u);
+    EXPECT_EQ(server_.requestsTo(kQrLoginPanelTestDevice).front().json().dump(), R"({"device_id":"test_device_id"})");
+    EXPECT_TRUE(server_.requestsTo(kQrLoginPanelTestLoginInfo).front().hasParam("scene"));
     EXPECT_TRUE(visibleToasts().isEmpty());
 }
 
@@ -185,17 +175,17 @@ TEST_F(QrLoginPanelTest, ConfirmedScanWithoutTheAgreementWarnsAndStartsOver)
     EXPECT_EQ(visibleToasts(), QStringList{"signIn.must_accept_user_agreement"});
     ASSERT_TRUE(panel()->scene());
     EXPECT_NE(*panel()->scene(), firstScene);
-    ASSERT_TRUE(server_.waitForRequestsTo(kQrCode, 2));
+    ASSERT_TRUE(server_.waitForRequestsTo(kQrLoginPanelTestQrCode, 2));
     waitForCode();
     EXPECT_FALSE(storedUser());
-    EXPECT_EQ(server_.requestCount(kDevice), 0u);
+    EXPECT_EQ(server_.requestCount(kQrLoginPanelTestDevice), 0u);
     EXPECT_EQ(*launches_, 0);
 }
 
 TEST_F(QrLoginPanelTest, FailedAnswersShowTheirTextAndPollingGoesOn)
 {
-    server_.replyJson("GET", kQrCode, failed(1, "busy"));
-    server_.replyJson("GET", kLoginInfo, ok(Json{{"timeout", false}}));
+    server_.replyJson("GET", kQrLoginPanelTestQrCode, failed(1, "busy"));
+    server_.replyJson("GET", kQrLoginPanelTestLoginInfo, ok(Json{{"timeout", false}}));
     openView();
     ASSERT_TRUE(pumpUntil([&] { return panel()->shownPage() == panel()->messagePage(); }));
     EXPECT_EQ(panel()->messageLabel()->text(), "Error: Failed to load QR code");
@@ -227,15 +217,15 @@ TEST_F(QrLoginPanelTest, SwitchingToThePasswordFormStopsThePollingAndBackStartsA
     EXPECT_FALSE(panel()->isPolling());
     clock_->advance(9000);
     mofan::test::processPendingEvents();
-    EXPECT_EQ(server_.requestCount(kLoginInfo), 1u);
+    EXPECT_EQ(server_.requestCount(kQrLoginPanelTestLoginInfo), 1u);
 
     frame->switchForm();
     ASSERT_TRUE(frame->showsQrLogin());
     ASSERT_TRUE(panel()->scene());
     EXPECT_NE(*panel()->scene(), firstScene);
-    ASSERT_TRUE(server_.waitForRequestsTo(kQrCode, 2));
+    ASSERT_TRUE(server_.waitForRequestsTo(kQrLoginPanelTestQrCode, 2));
     tick();
-    EXPECT_EQ(QString::fromStdString(server_.requestsTo(kLoginInfo).back().param("scene")), *panel()->scene());
+    EXPECT_EQ(QString::fromStdString(server_.requestsTo(kQrLoginPanelTestLoginInfo).back().param("scene")), *panel()->scene());
 }
 
 TEST_F(QrLoginPanelTest, AnImageThatCannotBeLoadedShowsTheFailureAndPollingGoesOn)
@@ -314,12 +304,12 @@ TEST_F(QrLoginPanelTest, TheAgreementLinkFollowsASwitchOfTheTheme)
     layout->addWidget(view_);
     showAlone(host);
     const QColor shipped = host->appTheme().colorScheme().primary;
-    EXPECT_TRUE(shows(panel()->agreementLink()->grab().toImage(), shipped));
+    EXPECT_TRUE(mofan::test::imageHasColor(panel()->agreementLink()->grab().toImage(), shipped, 24));
 
     BuiltInTheme coral = BuiltInTheme::defaultTheme();
     coral.lightColors.main1 = QColor(230, 80, 40);
     host->setAppTheme(AppTheme::build(coral, Brightness::light));
     const QImage link = panel()->agreementLink()->grab().toImage();
-    EXPECT_TRUE(shows(link, coral.lightColors.main1)) << "the new theme's primary colour";
-    EXPECT_FALSE(shows(link, shipped)) << "nothing left of the old one";
+    EXPECT_TRUE(mofan::test::imageHasColor(link, coral.lightColors.main1, 24)) << "the new theme's primary colour";
+    EXPECT_FALSE(mofan::test::imageHasColor(link, shipped, 24)) << "nothing left of the old one";
 }

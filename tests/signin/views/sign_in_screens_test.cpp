@@ -21,14 +21,9 @@ using mofan::test::pumpUntil;
 namespace {
 
 // Whether some pixel of the widget, as shown, is (nearly) the colour.
-bool shows(QWidget* widget, const QColor& color)
+bool widgetShowsColor(QWidget* widget, const QColor& color)
 {
-    const QImage image = widget->grab().toImage();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (mofan::test::sameColor(image.pixelColor(x, y), color, 24))
-                return true;
-    return false;
+    return mofan::test::imageHasColor(widget->grab().toImage(), color, 24);
 }
 
 class StartScreenTest : public mofan::test::SignInViewEnv {};
@@ -140,11 +135,11 @@ TEST_F(SignUpScreenTest, TheWayBackToTheSignInFollowsASwitchOfTheTheme)
     layout->addWidget(screen_);
     showAlone(host);
     const QColor shipped = host->appTheme().colorScheme().primary;
-    EXPECT_TRUE(shows(screen_->signInButton(), shipped));
+    EXPECT_TRUE(widgetShowsColor(screen_->signInButton(), shipped));
 
     BuiltInTheme coral = BuiltInTheme::defaultTheme();
     coral.lightColors.main1 = QColor(230, 80, 40);
     host->setAppTheme(AppTheme::build(coral, Brightness::light));
-    EXPECT_TRUE(shows(screen_->signInButton(), coral.lightColors.main1)) << "the new theme's primary colour";
-    EXPECT_FALSE(shows(screen_->signInButton(), shipped)) << "nothing left of the old one";
+    EXPECT_TRUE(widgetShowsColor(screen_->signInButton(), coral.lightColors.main1)) << "the new theme's primary colour";
+    EXPECT_FALSE(widgetShowsColor(screen_->signInButton(), shipped)) << "nothing left of the old one";
 }

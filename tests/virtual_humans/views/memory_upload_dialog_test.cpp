@@ -34,7 +34,7 @@ using namespace mofan::test;
 
 namespace {
 
-const std::string kCreatePath = "/api/v1/ai/memory/create-document";
+const std::string kMemoryUploadDialogTestCreatePath = "/api/v1/ai/memory/create-document";
 
 // Answers the file dialog as the user would, one answer per opening.
 class ScriptedPicker : public FilePickerService {
@@ -89,7 +89,7 @@ protected:
                                   {"created_at", ""}, {"updated_at", ""}}},
                                 {"msg", "ok"}});
         });
-        server_.handle("POST", kCreatePath, [this](const RecordedRequest& r) {
+        server_.handle("POST", kMemoryUploadDialogTestCreatePath, [this](const RecordedRequest& r) {
             const bool refuse = refusedName_ == r.json()["file_name"].get<std::string>();
             return Reply::json({{"code", refuse ? 1 : 0}, {"data", nullptr}, {"msg", refuse ? "索引失败" : ""}});
         });
@@ -147,7 +147,7 @@ protected:
     std::vector<std::string> createdNames() const
     {
         std::vector<std::string> names;
-        for (const RecordedRequest& r : server_.requestsTo(kCreatePath))
+        for (const RecordedRequest& r : server_.requestsTo(kMemoryUploadDialogTestCreatePath))
             names.push_back(r.json()["file_name"].get<std::string>());
         return names;
     }
@@ -213,11 +213,11 @@ TEST_F(UploadDialogTest, FilesUploadInOrderAndTheFirstFailureStopsTheRest)
     clickUpload();
 
     EXPECT_EQ(createdNames(), (std::vector<std::string>{"一.txt", "二.txt"})) << "the third is not tried";
-    const Json first = server_.requestsTo(kCreatePath).front().json();
+    const Json first = server_.requestsTo(kMemoryUploadDialogTestCreatePath).front().json();
     EXPECT_EQ(first["resource_id"], "f-一.txt");
     EXPECT_EQ(first["virtual_human_id"], "vh-9");
     EXPECT_EQ(first["upload_dify_file"], Json::array({231, 148, 178})) << "the file's bytes";
-    EXPECT_EQ(server_.requestsTo(kCreatePath).front().header("Authorization"), "tok-1") << "the user's token";
+    EXPECT_EQ(server_.requestsTo(kMemoryUploadDialogTestCreatePath).front().header("Authorization"), "tok-1") << "the user's token";
     EXPECT_EQ(toasts(), QStringList({"上传失败"}));
     EXPECT_FALSE(closed_) << "the dialog stays open";
     EXPECT_EQ(dialog_->fileRows().size(), 3);
@@ -258,7 +258,7 @@ TEST_F(UploadDialogTest, APastedTextIsUploadedAsAFileOfItsOwnThatIsRemovedAfterw
         const std::string sent = createdNames().front();
         EXPECT_TRUE(QRegularExpression("^memory_\\d+\\.txt$").match(QString::fromStdString(sent)).hasMatch()) << sent;
         EXPECT_EQ(server_.requestsTo("/api/v1/add-resource").front().json()["filename"], sent) << "no folder part";
-        const Json bytes = server_.requestsTo(kCreatePath).front().json()["upload_dify_file"];
+        const Json bytes = server_.requestsTo(kMemoryUploadDialogTestCreatePath).front().json()["upload_dify_file"];
         EXPECT_EQ(bytes.size(), QStringLiteral("我的记忆").toUtf8().size()) << "the text without surrounding blanks";
         EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
             << "nothing is left behind";

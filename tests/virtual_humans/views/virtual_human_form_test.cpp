@@ -28,7 +28,7 @@ using namespace mofan::test;
 
 namespace {
 
-const std::string kCreatePath = "/api/v1/ai/create-simple-virtual-human";
+const std::string kFormTestCreatePath = "/api/v1/ai/create-simple-virtual-human";
 const std::string kUpdatePath = "/api/v1/ai/update-simple-virtual-human";
 
 class VirtualHumanFormTest : public ManagerPageFrameTest {
@@ -136,7 +136,7 @@ TEST_F(VirtualHumanFormTest, TheCreateFormChecksItsInputsInOrderBeforeSending)
         ASSERT_FALSE(toasts().isEmpty());
         EXPECT_EQ(toasts().last(), step.warning);
     }
-    EXPECT_EQ(server_.requestCount(kCreatePath), 0u);
+    EXPECT_EQ(server_.requestCount(kFormTestCreatePath), 0u);
 }
 
 TEST_F(VirtualHumanFormTest, ACreateSendsTheTrimmedFormAndStartsAFreshForm)
@@ -156,7 +156,7 @@ TEST_F(VirtualHumanFormTest, ACreateSendsTheTrimmedFormAndStartsAFreshForm)
     chooseDomain(form, "d1");
 
     // A refusal keeps the inputs.
-    server_.replyJson("POST", kCreatePath, refused("名字重复"));
+    server_.replyJson("POST", kFormTestCreatePath, refused("名字重复"));
     press(form->submitButton());
     ASSERT_TRUE(pumpUntil([&] { return toasts().contains("Exception: 名字重复"); }));
     EXPECT_EQ(form->nameText(), " 李 ");
@@ -165,16 +165,16 @@ TEST_F(VirtualHumanFormTest, ACreateSendsTheTrimmedFormAndStartsAFreshForm)
     signOut();
     press(form->submitButton());
     ASSERT_TRUE(pumpUntil([&] { return toasts().contains("Exception: 用户未登录"); }));
-    EXPECT_EQ(server_.requestCount(kCreatePath), 1u);
+    EXPECT_EQ(server_.requestCount(kFormTestCreatePath), 1u);
     EXPECT_EQ(form->introText(), " 简介 ");
     signIn();
 
-    server_.replyJson("POST", kCreatePath, ok(nullptr));
+    server_.replyJson("POST", kFormTestCreatePath, ok(nullptr));
     const std::size_t listLoads = server_.requestCount(kVirtualHumansPath);
     press(form->submitButton());
     ASSERT_TRUE(pumpUntil([&] { return toasts().contains("虚拟人创建成功"); }));
-    ASSERT_EQ(server_.requestCount(kCreatePath), 2u);
-    const Json body = server_.requestsTo(kCreatePath).back().json();
+    ASSERT_EQ(server_.requestCount(kFormTestCreatePath), 2u);
+    const Json body = server_.requestsTo(kFormTestCreatePath).back().json();
 
     VirtualHumanProfile sent = emptyVirtualHumanProfile();
     sent.basicInfo = basicInfoFromForm(" 李 ", "007", "女", QDate::currentDate().year());

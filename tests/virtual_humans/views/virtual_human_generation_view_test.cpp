@@ -36,7 +36,7 @@ using namespace mofan::test;
 
 namespace {
 
-const std::string kGeneratePath = "/api/v1/ai/generate-complete-virtual-human";
+const std::string kGenerationViewTestGeneratePath = "/api/v1/ai/generate-complete-virtual-human";
 
 class GenerationViewTest : public ManagerPageFrameTest {
 protected:
@@ -80,7 +80,7 @@ protected:
         processPendingEvents();
     }
     // The generation reply is held back until the test gives it.
-    std::shared_ptr<ChunkStream> holdReply() { return server_.openStream("POST", kGeneratePath, "application/json"); }
+    std::shared_ptr<ChunkStream> holdReply() { return server_.openStream("POST", kGenerationViewTestGeneratePath, "application/json"); }
     // The time-out toasts that show while the clock runs `seconds` on, a second at a time.
     int timeOutToastsWithin(int seconds)
     {
@@ -169,7 +169,7 @@ TEST_F(GenerationViewTest, TheFormChecksDescriptionAndDomainsBeforeSending)
     QTest::mouseClick(view_->domainBadge("d1"), Qt::LeftButton);
     processPendingEvents();
     EXPECT_EQ(chosen(), QStringList({"d3", "d4"})) << "the badge takes it off";
-    EXPECT_EQ(server_.requestCount(kGeneratePath), 0u);
+    EXPECT_EQ(server_.requestCount(kGenerationViewTestGeneratePath), 0u);
     EXPECT_FALSE(view_->isGenerating());
 }
 
@@ -187,8 +187,8 @@ TEST_F(GenerationViewTest, ASuccessSendsTheFormShowsThePersonaAndReloadsThePoint
     EXPECT_TRUE(view_->generateButtonShowsSpinner());
     EXPECT_TRUE(view_->generateButton()->isEnabled()) << "the button stays enabled";
     ASSERT_NE(waiting(), nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kGeneratePath) == 1; }));
-    EXPECT_EQ(server_.requestsTo(kGeneratePath).front().json(),
+    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kGenerationViewTestGeneratePath) == 1; }));
+    EXPECT_EQ(server_.requestsTo(kGenerationViewTestGeneratePath).front().json(),
               (Json{{"description", "一位喜欢摄影的程序员"},
                     {"avatar", avatar.toStdString()},
                     {"domain_ids", Json::array({"d2", "d1"})}}));
@@ -217,7 +217,7 @@ TEST_F(GenerationViewTest, AFailureSaysTheServersMessageOrAPlainOne)
     };
     for (const Case& c : {Case{refused("描述不合规"), "描述不合规"}, Case{refused(""), "生成失败"},
                           Case{ok("不是对象"), "生成失败：JSON member \"data\" is not an object"}}) {
-        server_.replyJson("POST", kGeneratePath, c.reply);
+        server_.replyJson("POST", kGenerationViewTestGeneratePath, c.reply);
         generate();
         ASSERT_TRUE(pumpUntil([&] { return !view_->isGenerating(); }));
         processPendingEvents();
@@ -281,7 +281,7 @@ TEST_F(GenerationViewTest, FinishingReloadsTheListLeavesTheViewAndReloadsThePoin
     open();
     describe("描述");
     choose({"d1"});
-    server_.replyJson("POST", kGeneratePath, ok(persona("9", "新人")));
+    server_.replyJson("POST", kGenerationViewTestGeneratePath, ok(persona("9", "新人")));
     generate();
     ASSERT_TRUE(pumpUntil([&] { return !view_->isGenerating(); }));
     processPendingEvents();
@@ -312,7 +312,7 @@ TEST_F(GenerationViewTest, AReplyAfterLeavingThePageDoesNothing)
     const auto reply = holdReply();
     generate();
     ASSERT_NE(waiting(), nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kGeneratePath) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kGenerationViewTestGeneratePath) == 1; }));
 
     page_->bloc()->add(AIVirtualHumanEventSetSelectedIndex{AIVirtualHumanState::kCreateForm});
     settle();

@@ -34,7 +34,7 @@ using namespace mofan::test;
 
 namespace {
 
-const std::string kGeneratePath = "/api/v1/ai/generate-complete-virtual-human";
+const std::string kScreenshotTestGeneratePath = "/api/v1/ai/generate-complete-virtual-human";
 
 QString screenshotPath(const QString& file)
 {
@@ -214,7 +214,7 @@ TEST_P(VirtualHumanScreenshots, GenerationFormWaitAndResult)
     settle();
     save("vh-generation-lower");
 
-    const auto reply = server_.openStream("POST", kGeneratePath, "application/json");
+    const auto reply = server_.openStream("POST", kScreenshotTestGeneratePath, "application/json");
     view->generateVirtualHuman();
     clock_->advance(20 * 1000);
     settle();

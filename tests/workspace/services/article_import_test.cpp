@@ -12,7 +12,7 @@ using mofan::test::pumpUntil;
 
 namespace {
 
-const std::string kAddMedia = WorkspaceViewApi::kAddMediaPath;
+const std::string kArticleImportTestAddMedia = WorkspaceViewApi::kAddMediaPath;
 
 using Outcome = std::shared_ptr<std::optional<ArticleImportResult>>;
 
@@ -62,7 +62,7 @@ TEST_F(ArticleImportTest, TheCoverFollowsTheNumberOfImages)
     for (const auto& c : cases) {
         server_.clearRequests();
         server_.replyJson("POST", kCreate, ok(createdView()));
-        server_.replyJson("POST", kAddMedia, ok(Json::array({Json{{"id", "m1"}}})));
+        server_.replyJson("POST", kArticleImportTestAddMedia, ok(Json::array({Json{{"id", "m1"}}})));
         server_.replyJson("POST", kUpdate, ok(nullptr));
         QStringList images;
         for (int i = 0; i < c.images; ++i)
@@ -79,14 +79,14 @@ TEST_F(ArticleImportTest, TheCoverFollowsTheNumberOfImages)
                   "标题");
         EXPECT_EQ(bloc_->state().views.first().id, "77");
         if (c.coverType == 0) {
-            EXPECT_EQ(server_.requestCount(kAddMedia), 0u);
+            EXPECT_EQ(server_.requestCount(kArticleImportTestAddMedia), 0u);
             EXPECT_EQ(server_.requestCount(kUpdate), 0u);
             continue;
         }
         Json urls = Json::array();
         for (const QString& url : images)
             urls.push_back(url.toStdString());
-        const Json media = server_.requestsTo(kAddMedia).front().json();
+        const Json media = server_.requestsTo(kArticleImportTestAddMedia).front().json();
         EXPECT_EQ(media.dump(), (Json{{"view_id", "77"}, {"user_workspace_id", "ws-1"}, {"media_url", urls},
                                       {"sort_order", 0}})
                                     .dump());
@@ -109,7 +109,7 @@ TEST_F(ArticleImportTest, AViewThatDoesNotComeWithinTenSecondsTimesOut)
     ASSERT_TRUE(pumpUntil([&] { return out->has_value(); }));
     EXPECT_FALSE((*out)->success);
     EXPECT_EQ((*out)->message, "爆文创建超时，请手动检查");
-    EXPECT_EQ(server_.requestCount(kAddMedia), 0u);
+    EXPECT_EQ(server_.requestCount(kArticleImportTestAddMedia), 0u);
 }
 
 TEST_F(ArticleImportTest, EmptyContentStopsBeforeAnyRequest)

@@ -11,7 +11,7 @@ using mofan::test::runTask;
 
 namespace {
 
-const std::string kAddMedia = ViewMediaService::kAddPath;
+const std::string kViewMediaServiceTestAddMedia = ViewMediaService::kAddPath;
 const std::string kUpdateMedia = ViewMediaService::kUpdatePath;
 const std::string kDeleteMedia = ViewMediaService::kDeletePath;
 
@@ -82,24 +82,24 @@ TEST_F(ViewMediaServiceTest, AddingSendsTheAddressAsAListAndGivesTheNewId)
 {
     const ViewMediaService media(bloc_);
     server_.replyJson("POST", kView, ok(viewJson("5")));
-    server_.replyJson("POST", kAddMedia, ok(Json::array({Json{{"id", "m-1"}}, Json{{"id", "m-2"}}})));
+    server_.replyJson("POST", kViewMediaServiceTestAddMedia, ok(Json::array({Json{{"id", "m-1"}}, Json{{"id", "m-2"}}})));
     EXPECT_EQ(runTask(media.addViewMediaItem(view_, 1, "https://cdn.example.com/a.png")), QString("m-1"));
-    EXPECT_EQ(server_.requestsTo(kAddMedia).front().json().dump(),
+    EXPECT_EQ(server_.requestsTo(kViewMediaServiceTestAddMedia).front().json().dump(),
               (Json{{"view_id", "5"}, {"user_workspace_id", "ws-1"}, {"media_url", Json::array({"https://cdn.example.com/a.png"})},
                     {"sort_order", 1}})
                   .dump());
 
     server_.clearRequests();
     EXPECT_EQ(runTask(media.addVideoCover(view_, "https://cdn.example.com/v.png")), QString(""));
-    EXPECT_EQ(server_.requestsTo(kAddMedia).front().json().dump(),
+    EXPECT_EQ(server_.requestsTo(kViewMediaServiceTestAddMedia).front().json().dump(),
               (Json{{"user_workspace_id", "ws-1"}, {"view_id", "5"},
                     {"media_url", Json::array({"https://cdn.example.com/v.png"})}})
                   .dump());
 
     // An accepted reply without an entry gives no id; a refusal neither.
-    server_.replyJson("POST", kAddMedia, ok(Json::array()));
+    server_.replyJson("POST", kViewMediaServiceTestAddMedia, ok(Json::array()));
     EXPECT_FALSE(runTask(media.addViewMediaItem(view_, 0, "https://cdn.example.com/b.png")));
-    server_.replyJson("POST", kAddMedia, refused("no"));
+    server_.replyJson("POST", kViewMediaServiceTestAddMedia, refused("no"));
     EXPECT_FALSE(runTask(media.addViewMediaItem(view_, 0, "https://cdn.example.com/b.png")));
     EXPECT_FALSE(runTask(media.addVideoCover(view_, "https://cdn.example.com/b.png")));
 }

@@ -1,5 +1,6 @@
 #include "platform/editor/commands/delete_selection.h"
 
+#include "platform/editor/commands/text_navigation.h"
 #include "platform/editor/state/editor_state.h"
 
 #include <algorithm>
@@ -22,12 +23,6 @@ const Node* enclosingCell(const Node& node)
             return n;
     }
     return nullptr;
-}
-
-int textLength(const Node& node)
-{
-    const auto text = node.delta();
-    return text ? text->length() : 0;
 }
 
 } // namespace

@@ -10,7 +10,7 @@ using namespace mofan;
 
 namespace {
 
-std::unique_ptr<Node> paragraph(const QString& text)
+std::unique_ptr<Node> paragraphNode(const QString& text)
 {
     return Node::paragraph(Delta().insert(text));
 }
@@ -20,9 +20,9 @@ Document sampleDocument()
 {
     Document document;
     for (int i = 0; i < 6; ++i)
-        document.root().appendChild(paragraph(QStringLiteral("p%1").arg(i)));
-    document.nodeAtPath({3})->appendChild(paragraph(QStringLiteral("c0")));
-    document.nodeAtPath({3})->appendChild(paragraph(QStringLiteral("c1")));
+        document.root().appendChild(paragraphNode(QStringLiteral("p%1").arg(i)));
+    document.nodeAtPath({3})->appendChild(paragraphNode(QStringLiteral("c0")));
+    document.nodeAtPath({3})->appendChild(paragraphNode(QStringLiteral("c1")));
     return document;
 }
 

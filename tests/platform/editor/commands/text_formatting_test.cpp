@@ -7,11 +7,6 @@ using namespace mofan::test;
 
 namespace {
 
-std::string paragraph(const std::string& ops)
-{
-    return R"({"type":"paragraph","data":{"delta":[)" + ops + "]}}";
-}
-
 std::string block(const char* type, const char* text, const std::string& more = {})
 {
     return std::string(R"({"type":")") + type + R"(","data":{"delta":[{"insert":")" + text + "\"}]" + more + "}}";
@@ -23,16 +18,16 @@ TEST(TextFormatting, ToggleOnARangeSetsUnlessAllCarryIt)
 {
     auto editor = standardEditor(paragraphJson("abc"), Selection::single({0}, 1, 2));
     editor.press("ctrl+b");
-    EXPECT_EQ(editor.blocks(), paragraph(R"({"insert":"a"},{"insert":"b","attributes":{"bold":true}},{"insert":"c"})"));
+    EXPECT_EQ(editor.blocks(), paragraphBlockJson(R"({"insert":"a"},{"insert":"b","attributes":{"bold":true}},{"insert":"c"})"));
     editor.press("ctrl+b");
     EXPECT_EQ(editor.blocks(), paragraphJson("abc"));
 
     // Partly bold across two blocks: all of it becomes bold.
-    editor = standardEditor(paragraph(R"({"insert":"ab","attributes":{"bold":true}})") + "," + paragraphJson("cd"),
+    editor = standardEditor(paragraphBlockJson(R"({"insert":"ab","attributes":{"bold":true}})") + "," + paragraphJson("cd"),
                             Selection{{{0}, 0}, {{1}, 1}});
     editor.press("ctrl+b");
-    EXPECT_EQ(editor.blocks(), paragraph(R"({"insert":"ab","attributes":{"bold":true}})") + ","
-                                   + paragraph(R"({"insert":"c","attributes":{"bold":true}},{"insert":"d"})"));
+    EXPECT_EQ(editor.blocks(), paragraphBlockJson(R"({"insert":"ab","attributes":{"bold":true}})") + ","
+                                   + paragraphBlockJson(R"({"insert":"c","attributes":{"bold":true}},{"insert":"d"})"));
     EXPECT_EQ(editor.selection(), (Selection{{{0}, 0}, {{1}, 1}}));
 
     struct Case {
@@ -49,7 +44,7 @@ TEST(TextFormatting, ToggleOnARangeSetsUnlessAllCarryIt)
     for (const auto& c : cases) {
         auto each = standardEditor(paragraphJson("ab"), Selection::single({0}, 0, 2));
         EXPECT_EQ(each.press(c.binding), ShortcutResult::handled);
-        EXPECT_EQ(each.blocks(), paragraph(std::string(R"({"insert":"ab","attributes":)") + c.attributes + "}")) << c.binding;
+        EXPECT_EQ(each.blocks(), paragraphBlockJson(std::string(R"({"insert":"ab","attributes":)") + c.attributes + "}")) << c.binding;
     }
 }
 
@@ -62,7 +57,7 @@ TEST(TextFormatting, ToggleAtACaretStylesTheNextTypedText)
     editor.press("ctrl+b");
     editor.type("z");
     EXPECT_EQ(editor.blocks(),
-              paragraph(R"({"insert":"a"},{"insert":"xy","attributes":{"bold":true}},{"insert":"zb"})"));
+              paragraphBlockJson(R"({"insert":"a"},{"insert":"xy","attributes":{"bold":true}},{"insert":"zb"})"));
 
     // Moving the caret forgets a toggled style.
     editor = standardEditor(paragraphJson("ab"), caretAt({0}, 1));
@@ -74,17 +69,17 @@ TEST(TextFormatting, ToggleAtACaretStylesTheNextTypedText)
 
 TEST(TextFormatting, TypedTextTakesTheFormattingAroundIt)
 {
-    const std::string linked = paragraph(R"({"insert":"ab","attributes":{"href":"https://a.org","bold":true}},{"insert":"cd"})");
+    const std::string linked = paragraphBlockJson(R"({"insert":"ab","attributes":{"href":"https://a.org","bold":true}},{"insert":"cd"})");
     struct Case {
         int offset;
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {1, paragraph(R"({"insert":"axb","attributes":{"href":"https://a.org","bold":true}},{"insert":"cd"})")},
+        {1, paragraphBlockJson(R"({"insert":"axb","attributes":{"href":"https://a.org","bold":true}},{"insert":"cd"})")},
         // Past a link's end the link does not go on; the rest of the style does.
-        {2, paragraph(R"({"insert":"ab","attributes":{"href":"https://a.org","bold":true}},{"insert":"x","attributes":{"bold":true}},{"insert":"cd"})")},
-        {0, paragraph(R"({"insert":"x","attributes":{"bold":true}},{"insert":"ab","attributes":{"href":"https://a.org","bold":true}},{"insert":"cd"})")},
-        {4, paragraph(R"({"insert":"ab","attributes":{"href":"https://a.org","bold":true}},{"insert":"cdx"})")},
+        {2, paragraphBlockJson(R"({"insert":"ab","attributes":{"href":"https://a.org","bold":true}},{"insert":"x","attributes":{"bold":true}},{"insert":"cd"})")},
+        {0, paragraphBlockJson(R"({"insert":"x","attributes":{"bold":true}},{"insert":"ab","attributes":{"href":"https://a.org","bold":true}},{"insert":"cd"})")},
+        {4, paragraphBlockJson(R"({"insert":"ab","attributes":{"href":"https://a.org","bold":true}},{"insert":"cdx"})")},
     };
     for (const auto& c : cases) {
         auto editor = standardEditor(linked, caretAt({0}, c.offset));

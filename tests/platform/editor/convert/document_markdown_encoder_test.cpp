@@ -8,16 +8,11 @@ using namespace mofan;
 using mofan::test::blockJson;
 using mofan::test::documentWith;
 using mofan::test::insertJson;
+using mofan::test::tableCellJson;
 
 namespace {
 
-std::string cell(int column, int row, const std::string& delta)
-{
-    return R"({"type":"table/cell","children":[)" + blockJson("paragraph", delta) + R"(],"data":{"colPosition":)"
-        + std::to_string(column) + R"(,"rowPosition":)" + std::to_string(row) + "}}";
-}
-
-struct Case {
+struct MarkdownEncodeCase {
     const char* name;
     std::string blocks;
     std::string markdown;
@@ -27,7 +22,7 @@ struct Case {
 
 TEST(DocumentMarkdownEncoder, WritesEachBlockForm)
 {
-    const std::vector<Case> cases = {
+    const std::vector<MarkdownEncodeCase> cases = {
         {"a last heading has no line end", blockJson("heading", insertJson("t"), R"(,"level":2)"), "## t"},
         {"a heading before another block", blockJson("heading", insertJson("t")) + "," + blockJson("paragraph", insertJson("p")), "# t\np\n"},
         {"to-dos", blockJson("todo_list", insertJson("t"), R"(,"checked":true)") + "," + blockJson("todo_list", insertJson("u")),
@@ -48,8 +43,8 @@ TEST(DocumentMarkdownEncoder, WritesEachBlockForm)
                blockJson("numbered_list", insertJson("b"), "", blockJson("todo_list", insertJson("c"))) + "," + blockJson("paragraph", insertJson("d"))),
          "* a\n\t1. b\n\t\t- [ ] c\n\td\n"},
         {"a table with an empty cell",
-         R"({"type":"table","children":[)" + cell(0, 0, insertJson("a")) + "," + cell(1, 0, "") + "," + cell(0, 1, insertJson("c"))
-             + "," + cell(1, 1, insertJson("d", R"({"bold":true})"))
+         R"({"type":"table","children":[)" + tableCellJson(0, 0, insertJson("a")) + "," + tableCellJson(1, 0, "") + "," + tableCellJson(0, 1, insertJson("c"))
+             + "," + tableCellJson(1, 1, insertJson("d", R"({"bold":true})"))
              + R"(],"data":{"colsLen":2,"rowsLen":2}},)" + blockJson("paragraph", insertJson("p")),
          "|a| |\n|---|---|\n|c|**d**|\n\np\n"},
         {"blocks without encoder are left out",

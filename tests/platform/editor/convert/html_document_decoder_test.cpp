@@ -11,25 +11,17 @@
 
 using namespace mofan;
 using mofan::test::blocksOf;
+using mofan::test::insertJson;
+using mofan::test::paragraphBlockJson;
 
 namespace {
 
-std::string decoded(const std::string& html)
+std::string decodedHtml(const std::string& html)
 {
     return blocksOf(decodeHtmlDocument(QString::fromStdString(html)));
 }
 
-std::string paragraph(const std::string& delta)
-{
-    return R"({"type":"paragraph","data":{"delta":[)" + delta + "]}}";
-}
-
-std::string plain(const std::string& text)
-{
-    return R"({"insert":")" + text + "\"}";
-}
-
-struct Case {
+struct HtmlDecodeCase {
     const char* name;
     std::string html;
     std::string blocks;
@@ -39,9 +31,9 @@ struct Case {
 
 TEST(HtmlDocumentDecoder, MapsElementsToBlocks)
 {
-    const std::vector<Case> cases = {
+    const std::vector<HtmlDecodeCase> cases = {
         {"text and a bold element in a paragraph", "<p>a <b>b</b></p>",
-         paragraph(plain("a ") + R"(,{"insert":"b","attributes":{"bold":true}})")},
+         paragraphBlockJson(insertJson("a ") + R"(,{"insert":"b","attributes":{"bold":true}})")},
         {"an unordered list", "<ul><li>a</li><li>b</li></ul>",
          R"({"type":"bulleted_list","data":{"delta":[{"insert":"a"}]}},{"type":"bulleted_list","data":{"delta":[{"insert":"b"}]}})"},
         {"an ordered list has no number", "<ol start=\"4\"><li>a</li></ol>",
@@ -49,45 +41,45 @@ TEST(HtmlDocumentDecoder, MapsElementsToBlocks)
         {"an item holding only a paragraph", "<ul><li><p>x</p></li></ul>",
          R"({"type":"bulleted_list","data":{"delta":[{"insert":"x"}]}})"},
         {"an item's further blocks become its children", "<ul><li><p>x</p><hr><p>y</p></li></ul>",
-         R"({"type":"bulleted_list","children":[)" + paragraph(plain("y")) + R"(],"data":{"delta":[{"insert":"x"}]}})"},
+         R"({"type":"bulleted_list","children":[)" + paragraphBlockJson(insertJson("y")) + R"(],"data":{"delta":[{"insert":"x"}]}})"},
         {"a nested list inside an item", "<ul><li>a<ul><li>b</li></ul></li></ul>",
          R"({"type":"bulleted_list","children":[{"type":"bulleted_list","data":{"delta":[{"insert":"b"}]}}],"data":{"delta":[{"insert":"a"}]}})"},
         {"colour and weight from a style",
          R"~(<p><span style="color: rgb(255,0,0); font-weight: 700">r</span></p>)~",
-         paragraph(R"({"insert":"r","attributes":{"bold":true,"font_color":"0xffff0000"}})")},
+         paragraphBlockJson(R"({"insert":"r","attributes":{"bold":true,"font_color":"0xffff0000"}})")},
         {"a half transparent background", R"~(<p><span style="background-color: rgba(0, 0, 0, 0.5)">t</span></p>)~",
-         paragraph(R"({"insert":"t","attributes":{"bg_color":"0x7f000000"}})")},
+         paragraphBlockJson(R"({"insert":"t","attributes":{"bg_color":"0x7f000000"}})")},
         {"background wins over background-color, decoration and italic",
          R"(<p><mark style="background: #102030; background-color: #ffffff; text-decoration: underline  line-through; font-style: italic;">t</mark></p>)",
-         paragraph(R"({"insert":"t","attributes":{"underline":true,"strikethrough":true,"bg_color":"0xff102030","italic":true}})")},
+         paragraphBlockJson(R"({"insert":"t","attributes":{"underline":true,"strikethrough":true,"bg_color":"0xff102030","italic":true}})")},
         {"unreadable declarations give nothing", R"(<p><span style="color: red; font-weight: 400; broken">t</span></p>)",
-         paragraph(plain("t"))},
+         paragraphBlockJson(insertJson("t"))},
         {"nested formatting merges over the whole text", R"(<p><b>x<i>y</i></b><a href="u"><s>z</s></a><font color="red">f</font></p>)",
-         paragraph(R"({"insert":"xy","attributes":{"bold":true,"italic":true}},{"insert":"z","attributes":{"href":"u","strikethrough":true}},{"insert":"f"})")},
+         paragraphBlockJson(R"({"insert":"xy","attributes":{"bold":true,"italic":true}},{"insert":"z","attributes":{"href":"u","strikethrough":true}},{"insert":"f"})")},
         {"an image from the web", R"(<img src="https://x/a.png" width="30">)",
          R"({"type":"image","data":{"url":"https://x/a.png","align":"center"}})"},
-        {"a data URL image", R"(<img src="data:image/png;base64,AAAA">)", paragraph("")},
-        {"a relative image", R"(<img src="a.png">)", paragraph("")},
-        {"pre and hr at top level are dropped", "<pre>code</pre><hr><p>kept</p>", paragraph(plain("kept"))},
+        {"a data URL image", R"(<img src="data:image/png;base64,AAAA">)", paragraphBlockJson("")},
+        {"a relative image", R"(<img src="a.png">)", paragraphBlockJson("")},
+        {"pre and hr at top level are dropped", "<pre>code</pre><hr><p>kept</p>", paragraphBlockJson(insertJson("kept"))},
         {"the office wrapper", R"(<b style="font-weight:normal;" id="docs-internal"><p>a</p><p>b</p></b>)",
-         paragraph(plain("a")) + "," + paragraph(plain("b"))},
+         paragraphBlockJson(insertJson("a")) + "," + paragraphBlockJson(insertJson("b"))},
         {"a lone formatting element without blocks is no wrapper", "<b>bold</b>",
-         paragraph(R"({"insert":"bold","attributes":{"bold":true}})")},
+         paragraphBlockJson(R"({"insert":"bold","attributes":{"bold":true}})")},
         {"a styled span around copied text keeps all of it", R"(<span style="color: #000000">Hello <b>world</b></span>)",
-         paragraph(R"({"insert":"Hello world","attributes":{"font_color":"0xff000000","bold":true}})")},
+         paragraphBlockJson(R"({"insert":"Hello world","attributes":{"font_color":"0xff000000","bold":true}})")},
         {"text before a paragraph comes once, before it", "loose<p>p</p>",
-         paragraph(plain("loose")) + "," + paragraph(plain("p"))},
+         paragraphBlockJson(insertJson("loose")) + "," + paragraphBlockJson(insertJson("p"))},
         {"headings and their inner blocks", "<h2>t<p>inner</p></h2>",
-         R"({"type":"heading","data":{"delta":[{"insert":"t"}],"level":2}},)" + paragraph(plain("inner"))},
+         R"({"type":"heading","data":{"delta":[{"insert":"t"}],"level":2}},)" + paragraphBlockJson(insertJson("inner"))},
         {"a quote holds its inner blocks", "<blockquote>q<p>c</p></blockquote>",
-         R"({"type":"quote","children":[)" + paragraph(plain("c")) + R"(],"data":{"delta":[{"insert":"q"}]}})"},
+         R"({"type":"quote","children":[)" + paragraphBlockJson(insertJson("c")) + R"(],"data":{"delta":[{"insert":"q"}]}})"},
         {"a div is a paragraph followed by its blocks", "<div>a<div>b</div></div>",
-         paragraph(plain("a")) + "," + paragraph(plain("b"))},
-        {"escaped characters", "<p>a &lt;b&gt; &amp; &#x4e2d;</p>", paragraph(plain("a <b> & 中"))},
+         paragraphBlockJson(insertJson("a")) + "," + paragraphBlockJson(insertJson("b"))},
+        {"escaped characters", "<p>a &lt;b&gt; &amp; &#x4e2d;</p>", paragraphBlockJson(insertJson("a <b> & 中"))},
         {"no body content", "<head><title>t</title></head>", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(decoded(c.html), c.blocks) << c.name;
+        EXPECT_EQ(decodedHtml(c.html), c.blocks) << c.name;
     }
 }
 
@@ -137,15 +129,15 @@ TEST(HtmlDocumentDecoder, FillsRaggedRowsSoTheTableStaysValid)
 
 TEST(HtmlDocumentDecoder, RepairsMalformedHtml)
 {
-    const std::vector<Case> cases = {
+    const std::vector<HtmlDecodeCase> cases = {
         {"unclosed elements", "<p><b>bold <i>both</p>after",
-         paragraph(R"({"insert":"bold both","attributes":{"bold":true,"italic":true}})") + ","
-             + paragraph(R"({"insert":"after","attributes":{"bold":true,"italic":true}})")},
-        {"stray end tags", "</div><p>a</li></p></span>", paragraph(plain("a"))},
-        {"a table cell outside a table", "<td>x</td>", paragraph(plain("x"))},
+         paragraphBlockJson(R"({"insert":"bold both","attributes":{"bold":true,"italic":true}})") + ","
+             + paragraphBlockJson(R"({"insert":"after","attributes":{"bold":true,"italic":true}})")},
+        {"stray end tags", "</div><p>a</li></p></span>", paragraphBlockJson(insertJson("a"))},
+        {"a table cell outside a table", "<td>x</td>", paragraphBlockJson(insertJson("x"))},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(decoded(c.html), c.blocks) << c.name;
+        EXPECT_EQ(decodedHtml(c.html), c.blocks) << c.name;
     }
 }
 

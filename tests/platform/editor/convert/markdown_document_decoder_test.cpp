@@ -10,22 +10,14 @@
 using namespace mofan;
 using mofan::test::blockJson;
 using mofan::test::blocksOf;
+using mofan::test::insertJson;
+using mofan::test::paragraphJson;
 
 namespace {
 
-std::string decoded(const std::string& markdown, std::vector<MarkdownBlockParser> parsers = {})
+std::string decodedMarkdown(const std::string& markdown, std::vector<MarkdownBlockParser> parsers = {})
 {
     return blocksOf(decodeMarkdownDocument(QString::fromStdString(markdown), std::move(parsers)));
-}
-
-std::string plain(const std::string& text)
-{
-    return R"({"insert":")" + text + "\"}";
-}
-
-std::string paragraph(const std::string& text)
-{
-    return blockJson("paragraph", plain(text));
 }
 
 std::string image(const std::string& url)
@@ -33,7 +25,7 @@ std::string image(const std::string& url)
     return R"({"type":"image","data":{"url":")" + url + R"(","align":"center"}})";
 }
 
-struct Case {
+struct MarkdownDecodeCase {
     const char* name;
     std::string markdown;
     std::string blocks;
@@ -43,37 +35,37 @@ struct Case {
 
 TEST(MarkdownDocumentDecoder, StandardParsersBuildTheBlocks)
 {
-    const std::vector<Case> cases = {
-        {"headings", "# a\n###### f", blockJson("heading", plain("a"), R"(,"level":1)") + "," + blockJson("heading", plain("f"), R"(,"level":6)")},
-        {"each line of a paragraph is a paragraph", "a\nb\n\nc", paragraph("a") + "," + paragraph("b") + "," + paragraph("c")},
-        {"a hard break too", "a  \nb", paragraph("a") + "," + paragraph("b")},
+    const std::vector<MarkdownDecodeCase> cases = {
+        {"headings", "# a\n###### f", blockJson("heading", insertJson("a"), R"(,"level":1)") + "," + blockJson("heading", insertJson("f"), R"(,"level":6)")},
+        {"each line of a paragraph is a paragraph", "a\nb\n\nc", paragraphJson("a") + "," + paragraphJson("b") + "," + paragraphJson("c")},
+        {"a hard break too", "a  \nb", paragraphJson("a") + "," + paragraphJson("b")},
         {"inline styles",
          "**b** _i_ ***bi*** ~~s~~ <u>u</u> `c` [l](https://x.y/?a=1&amp;b=2)",
          blockJson("paragraph", R"({"insert":"b","attributes":{"bold":true}},{"insert":" "},{"insert":"i","attributes":{"italic":true}},{"insert":" "},)"
                             R"({"insert":"bi","attributes":{"italic":true,"bold":true}},{"insert":" "},{"insert":"s","attributes":{"strikethrough":true}},{"insert":" "},)"
                             R"({"insert":"u","attributes":{"underline":true}},{"insert":" "},{"insert":"c","attributes":{"code":true}},{"insert":" "},)"
                             R"({"insert":"l","attributes":{"href":"https://x.y/?a=1&b=2"}})")},
-        {"other inline HTML keeps only its text", "a <span style=\"x\">b</span>", paragraph("a b")},
-        {"entities", "&amp; &#x4e2d; &copy; &nosuch;", paragraph("& 中 © &nosuch;")},
-        {"bulleted items", "* a\n* b", blockJson("bulleted_list", plain("a")) + "," + blockJson("bulleted_list", plain("b"))},
+        {"other inline HTML keeps only its text", "a <span style=\"x\">b</span>", paragraphJson("a b")},
+        {"entities", "&amp; &#x4e2d; &copy; &nosuch;", paragraphJson("& 中 © &nosuch;")},
+        {"bulleted items", "* a\n* b", blockJson("bulleted_list", insertJson("a")) + "," + blockJson("bulleted_list", insertJson("b"))},
         {"numbered items carry the start number on the first", "3. a\n4. b",
-         blockJson("numbered_list", plain("a"), R"(,"number":3)") + "," + blockJson("numbered_list", plain("b"))},
+         blockJson("numbered_list", insertJson("a"), R"(,"number":3)") + "," + blockJson("numbered_list", insertJson("b"))},
         {"to-dos", "- [x] done\n- [ ] open",
-         blockJson("todo_list", plain("done"), R"(,"checked":true)") + "," + blockJson("todo_list", plain("open"), R"(,"checked":false)")},
+         blockJson("todo_list", insertJson("done"), R"(,"checked":true)") + "," + blockJson("todo_list", insertJson("open"), R"(,"checked":false)")},
         {"nested items and loose items",
          "* a\n\t* b\n\n\t  more\n* c",
-         blockJson("bulleted_list", plain("a"), "", blockJson("bulleted_list", plain("b"), "", paragraph("more"))) + ","
-             + blockJson("bulleted_list", plain("c"))},
-        {"a quote's further lines are its children", "> q\n> r", blockJson("quote", plain("q"), "", paragraph("r"))},
+         blockJson("bulleted_list", insertJson("a"), "", blockJson("bulleted_list", insertJson("b"), "", paragraphJson("more"))) + ","
+             + blockJson("bulleted_list", insertJson("c"))},
+        {"a quote's further lines are its children", "> q\n> r", blockJson("quote", insertJson("q"), "", paragraphJson("r"))},
         {"divider", "---", R"({"type":"divider"})"},
         {"an image on its own line", "![alt](https://x/a.png)", image("https://x/a.png")},
-        {"images split the text around them", "a ![](u) b", paragraph("a ") + "," + image("u") + "," + paragraph(" b")},
+        {"images split the text around them", "a ![](u) b", paragraphJson("a ") + "," + image("u") + "," + paragraphJson(" b")},
         {"a raw HTML block goes through the HTML decoder", "<p>x <b>y</b></p>",
          blockJson("paragraph", R"({"insert":"x "},{"insert":"y","attributes":{"bold":true}})")},
-        {"unclaimed code keeps its lines", "```python\nprint(1)\n\nx = 2\n```", paragraph("print(1)") + "," + paragraph("x = 2")},
+        {"unclaimed code keeps its lines", "```python\nprint(1)\n\nx = 2\n```", paragraphBlockJson(insertJson("print(1)")) + "," + paragraphJson("x = 2")},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(decoded(c.markdown), c.blocks) << c.name;
+        EXPECT_EQ(decodedMarkdown(c.markdown), c.blocks) << c.name;
     }
 }
 
@@ -93,7 +85,7 @@ TEST(MarkdownDocumentDecoder, ReadsTables)
 TEST(MarkdownDocumentDecoder, ExtraParsersComeFirst)
 {
     const std::string fenced = "```python\nprint(1)\n```\n~~~\nplain\n~~~\n    indented\n";
-    EXPECT_EQ(decoded(fenced, {test::codeBlockParser()}),
+    EXPECT_EQ(decodedMarkdown(fenced, {test::codeBlockParser()}),
               R"~({"type":"code","data":{"delta":[{"insert":"print(1)"}],"language":"python"}},)~"
               R"({"type":"code","data":{"delta":[{"insert":"plain"}]}},)"
               R"({"type":"code","data":{"delta":[{"insert":"indented"}]}})");
@@ -111,9 +103,9 @@ TEST(MarkdownDocumentDecoder, ExtraParsersComeFirst)
         blocks.push_back(Node::create(QStringLiteral("callout"), Json{{"delta", decoder.inlineDelta(element).toJson()}}));
         return blocks;
     };
-    EXPECT_EQ(decoded("# **t**\n## u", {declines, headingsAsCallouts}),
+    EXPECT_EQ(decodedMarkdown("# **t**\n## u", {declines, headingsAsCallouts}),
               R"({"type":"callout","data":{"delta":[{"insert":"t","attributes":{"bold":true}}]}},)"
-                  + blockJson("heading", plain("u"), R"(,"level":2)"));
+                  + blockJson("heading", insertJson("u"), R"(,"level":2)"));
 }
 
 TEST(MarkdownDocumentDecoder, HostileNestingIsTheDecodersOwnError)

@@ -18,16 +18,16 @@ namespace mofan {
 
 namespace {
 
-constexpr QSize kSize(240, 384);
-constexpr int kPadding = 8;
-constexpr int kSpacing = 2;
+constexpr QSize kColorMenuSize(240, 384);
+constexpr int kColorMenuPadding = 8;
+constexpr int kColorMenuSpacing = 2;
 constexpr int kTitleSize = 13;
-constexpr int kFieldHeight = 28;
+constexpr int kColorMenuFieldHeight = 28;
 constexpr int kOpacityWidth = 56;
 // A selection whose centre lies within this distance of the editor's lower
 // edge opens the menu upwards.
 constexpr qreal kRoomBelow = 250;
-constexpr qreal kGap = 5;
+constexpr qreal kColorMenuGap = 5;
 constexpr qreal kIndent = 10;
 
 bool sameColor(const QString& a, const std::optional<QString>& b)
@@ -42,9 +42,9 @@ ColorMenu::Placement ColorMenu::placement(const QRectF& selection, qreal editorB
     Placement placement;
     placement.left = selection.left() + kIndent;
     if (selection.center().y() > editorBottom - kRoomBelow)
-        placement.bottom = editorBottom - selection.top() - kGap;
+        placement.bottom = editorBottom - selection.top() - kColorMenuGap;
     else
-        placement.top = selection.bottom() + kGap;
+        placement.top = selection.bottom() + kColorMenuGap;
     return placement;
 }
 
@@ -61,9 +61,9 @@ ColorMenu::ColorMenu(EditorWidget& editor, Selection selection, std::optional<QS
       selection_(std::move(selection)),
       attribute_(isTextColor ? "font_color" : "bg_color")
 {
-    setFixedSize(kSize);
+    setFixedSize(kColorMenuSize);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    outer->setContentsMargins(kColorMenuPadding, kColorMenuPadding, kColorMenuPadding, kColorMenuPadding);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -73,7 +73,7 @@ ColorMenu::ColorMenu(EditorWidget& editor, Selection selection, std::optional<QS
     content->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kSpacing);
+    layout->setSpacing(kColorMenuSpacing);
     scroll->setWidget(content);
     outer->addWidget(scroll);
 
@@ -98,14 +98,14 @@ ColorMenu::ColorMenu(EditorWidget& editor, Selection selection, std::optional<QS
     }
 
     auto* fields = new QHBoxLayout;
-    fields->setSpacing(kSpacing * 2);
+    fields->setSpacing(kColorMenuSpacing * 2);
     colorField_ = new QLineEdit(content);
     colorField_->setPlaceholderText(editorText(texts, "hexValue", "Hex value"));
-    colorField_->setFixedHeight(kFieldHeight);
+    colorField_->setFixedHeight(kColorMenuFieldHeight);
     opacityField_ = new QLineEdit(content);
     opacityField_->setPlaceholderText(editorText(texts, "opacity", "Opacity"));
     opacityField_->setValidator(new QIntValidator(0, 100, opacityField_));
-    opacityField_->setFixedSize(kOpacityWidth, kFieldHeight);
+    opacityField_->setFixedSize(kOpacityWidth, kColorMenuFieldHeight);
     if (currentColor) {
         if (const auto color = parseColorText(*currentColor)) {
             colorField_->setText(storedColorText(*color).right(6).prepend(QStringLiteral("0x")));

@@ -15,7 +15,7 @@ constexpr int kRowHeight = 32;
 constexpr int kRowWidth = 200;
 constexpr int kInset = 8;
 constexpr int kSwatch = 16;
-constexpr int kGap = 10;
+constexpr int kColorMenuRowGap = 10;
 constexpr int kCheck = 12;
 constexpr int kFontSize = 14;
 
@@ -52,8 +52,8 @@ void ColorMenuRow::paintEvent(QPaintEvent*)
     font.setPixelSize(kFontSize);
     painter.setFont(font);
     painter.setPen(colors.text);
-    const int left = kInset + kSwatch + kGap;
-    const int right = width() - kInset - kCheck - kGap;
+    const int left = kInset + kSwatch + kColorMenuRowGap;
+    const int right = width() - kInset - kCheck - kColorMenuRowGap;
     painter.drawText(QRect(left, 0, right - left, height()), Qt::AlignVCenter | Qt::AlignLeading,
                      painter.fontMetrics().elidedText(label_, Qt::ElideRight, right - left));
     if (selected_) {

@@ -13,11 +13,11 @@ namespace mofan {
 namespace {
 
 constexpr int kHeight = 32;
-constexpr int kPadding = 4;
+constexpr int kFloatingToolbarPadding = 4;
 constexpr int kItemSpacing = 2;
 constexpr int kSeparatorWidth = 7;
 constexpr int kSeparatorHeight = 20;
-constexpr int kGapToSelection = 8;
+constexpr int kFloatingToolbarGapToSelection = 8;
 
 } // namespace
 
@@ -26,7 +26,7 @@ FloatingToolbar::FloatingToolbar(EditorWidget& editor, std::vector<FloatingToolb
 {
     setFocusPolicy(Qt::NoFocus);
     layout_ = new QHBoxLayout(this);
-    layout_->setContentsMargins(kPadding, 0, kPadding, 0);
+    layout_->setContentsMargins(kFloatingToolbarPadding, 0, kFloatingToolbarPadding, 0);
     layout_->setSpacing(kItemSpacing);
     layout_->setSizeConstraint(QLayout::SetFixedSize);
     hide();
@@ -121,9 +121,9 @@ void FloatingToolbar::place()
     }
     const QWidget* window = parentWidget();
     const QRectF rect = bounds->translated(QPointF(editor_->viewport()->mapTo(window, QPoint(0, 0))));
-    int top = qRound(rect.top()) - kGapToSelection - height();
+    int top = qRound(rect.top()) - kFloatingToolbarGapToSelection - height();
     if (top < 0)
-        top = qRound(rect.bottom()) + kGapToSelection;
+        top = qRound(rect.bottom()) + kFloatingToolbarGapToSelection;
     const int left = qRound(rect.center().x()) - width() / 2;
     move(std::clamp(left, 0, std::max(0, window->width() - width())), top);
 }

@@ -12,8 +12,8 @@ namespace mofan {
 
 namespace {
 
-constexpr int kSize = 28;
-constexpr qreal kRadius = 4;
+constexpr int kFloatingToolbarButtonSize = 28;
+constexpr qreal kFloatingToolbarButtonRadius = 4;
 constexpr int kGlyphSize = 14;
 
 } // namespace
@@ -25,12 +25,12 @@ FloatingToolbarButton::FloatingToolbarButton(QString glyph, QString tooltip, boo
     setToolTip(std::move(tooltip));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
-    setFixedSize(kSize, kSize);
+    setFixedSize(kFloatingToolbarButtonSize, kFloatingToolbarButtonSize);
 }
 
 QSize FloatingToolbarButton::sizeHint() const
 {
-    return {kSize, kSize};
+    return {kFloatingToolbarButtonSize, kFloatingToolbarButtonSize};
 }
 
 void FloatingToolbarButton::enterEvent(QEnterEvent* event)
@@ -54,7 +54,7 @@ void FloatingToolbarButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (hovered_ || isDown()) {
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+        path.addRoundedRect(QRectF(rect()), kFloatingToolbarButtonRadius, kFloatingToolbarButtonRadius);
         painter.fillPath(path, colors.hoverBG3);
     }
     QFont font = this->font();

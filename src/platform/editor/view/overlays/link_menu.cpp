@@ -13,10 +13,10 @@ namespace mofan {
 namespace {
 
 constexpr int kWidth = 300;
-constexpr int kPadding = 8;
-constexpr int kSpacing = 4;
-constexpr int kFieldHeight = 30;
-constexpr int kGapToSelection = 6;
+constexpr int kLinkMenuPadding = 8;
+constexpr int kLinkMenuSpacing = 4;
+constexpr int kLinkMenuFieldHeight = 30;
+constexpr int kLinkMenuGapToSelection = 6;
 
 // The address of the first linked run of the selection.
 QString currentAddress(const EditorState& state, const Selection& selection)
@@ -44,11 +44,11 @@ LinkMenu::LinkMenu(EditorWidget& editor, Selection selection, bool isLink, const
     : OverlayPanel(&editor), editor_(&editor), selection_(std::move(selection))
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout->setSpacing(kSpacing);
+    layout->setContentsMargins(kLinkMenuPadding, kLinkMenuPadding, kLinkMenuPadding, kLinkMenuPadding);
+    layout->setSpacing(kLinkMenuSpacing);
     address_ = new QLineEdit(this);
     address_->setPlaceholderText(editorText(texts, "urlHint", "URL"));
-    address_->setFixedHeight(kFieldHeight);
+    address_->setFixedHeight(kLinkMenuFieldHeight);
     address_->setText(currentAddress(editor.state(), selection_));
     layout->addWidget(address_);
     connect(address_, &QLineEdit::returnPressed, this, [this] { submit(address_->text()); });
@@ -64,7 +64,7 @@ LinkMenu::LinkMenu(EditorWidget& editor, Selection selection, bool isLink, const
     setClosesOnOutsidePress(true);
     setClosesOnEscape(true);
     const QRectF bounds = editor.selectionBounds().value_or(QRectF());
-    placeAt(bounds.translated(QPointF(editor.viewport()->mapTo(parentWidget(), QPoint()))), kGapToSelection);
+    placeAt(bounds.translated(QPointF(editor.viewport()->mapTo(parentWidget(), QPoint()))), kLinkMenuGapToSelection);
     QWidget::show();
     raise();
     address_->setFocus(Qt::PopupFocusReason);

@@ -16,7 +16,7 @@ namespace mofan {
 
 namespace {
 
-constexpr qreal kRadius = 6;
+constexpr qreal kOverlayPanelRadius = 6;
 constexpr qreal kOutline = 1;
 
 bool inside(const QWidget* widget, const QPointF& global)
@@ -165,7 +165,7 @@ void OverlayPanel::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     const qreal half = kOutline / 2;
-    path.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRadius, kRadius);
+    path.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kOverlayPanelRadius, kOverlayPanelRadius);
     painter.fillPath(path, background_.isValid() ? background_ : colors.surface);
     painter.setPen(QPen(outline_.isValid() ? outline_ : colors.divider, kOutline));
     painter.drawPath(path);

@@ -8,7 +8,7 @@ namespace mofan {
 
 namespace {
 
-constexpr qreal kRadius = 4;
+constexpr qreal kOverlayRowRadius = 4;
 
 } // namespace
 
@@ -50,7 +50,7 @@ void OverlayRow::paintRowBox(QPainter& painter, const QColor& color) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    path.addRoundedRect(QRectF(rect()), kOverlayRowRadius, kOverlayRowRadius);
     painter.fillPath(path, color);
 }
 

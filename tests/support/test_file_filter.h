@@ -1,0 +1,15 @@
+#pragma once
+// The test files of a folder share one executable; the suite runs it once per
+// file with --mofan_test_file=<path below tests/>, so that each file's tests
+// still run in a process of their own and fail or pass as one test.
+namespace mofan::test {
+
+// Takes --mofan_test_file=<path> out of the arguments (call it first, before
+// the application and gtest read them); empty when it is not given.
+const char* takeTestFileArgument(int& argc, char** argv);
+
+// Narrows gtest's filter to the tests written in the file (call it after
+// gtest read its flags). False, with a message, when the file has none.
+bool filterToTestFile(const char* file);
+
+} // namespace mofan::test
