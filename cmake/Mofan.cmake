@@ -58,6 +58,19 @@ set(MOFAN_PCH_CORE
 set(MOFAN_PCH_DEPS Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json Boost::headers)
 set(MOFAN_PCH_WIDGETS ${MOFAN_PCH_CORE} <QtWidgets/QWidget> <QtGui/QPainter> <QtWidgets/QLabel>)
 
+# Whether units take the precompiled headers. GCC maps the whole image (some
+# 170 MB) into every compiler: with two compilers at a time that saves about
+# a quarter of the CPU a unity unit costs, with eight it costs a quarter more
+# than parsing the headers (measured on this code base), so the default
+# follows the number of processors the build runs on.
+cmake_host_system_information(RESULT mofan_cores QUERY NUMBER_OF_LOGICAL_CORES)
+if(mofan_cores GREATER 4)
+  set(mofan_pch_default OFF)
+else()
+  set(mofan_pch_default ON)
+endif()
+option(MOFAN_PCH "Compile with precompiled headers" ${mofan_pch_default})
+
 # A precompiled header is made once by a donor target with the fewest
 # definitions and reused by every target whose definitions include them (GCC
 # accepts extra macros, not missing ones). Beside the header, <donor>_sum
@@ -66,7 +79,8 @@ function(mofan_pch_donor name)
   cmake_parse_arguments(PD "" "" "LIBS;HEADERS" ${ARGN})
   set(stub ${PROJECT_BINARY_DIR}/pch/${name}.cpp)
   file(WRITE ${stub} "// carries a precompiled header\nnamespace { [[maybe_unused]] int pchStub; }\n")
-  add_library(${name} STATIC ${stub})
+  # Built only for the targets that take its header.
+  add_library(${name} STATIC EXCLUDE_FROM_ALL ${stub})
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${PD_LIBS})
   target_compile_options(${name} PRIVATE ${MOFAN_PIC_FLAG})
@@ -92,6 +106,9 @@ endfunction()
 
 # Reuses a donor's precompiled header (and waits for its checksum).
 function(mofan_use_pch target donor)
+  if(NOT MOFAN_PCH)
+    return()
+  endif()
   target_precompile_headers(${target} REUSE_FROM ${donor})
   add_dependencies(${target} ${donor}_sum)
 endfunction()
@@ -126,135 +143,107 @@ function(mofan_reaches out pattern)
 endfunction()
 
 # Every header of a library compiles on its own. A header with a source file
-# beside it is checked by that file, which includes it first (the test
-# build/own_header_first keeps that rule), so a header that leans on one of
-# the project's headers without including it fails there; the others get one
-# generated unit each (just the #include), built with the build. The units
-# take the widget-free precompiled header, so there also a header that leans
-# on Qt Widgets without including it fails; they are
-# compiled, not linked, and ccache answers them until a header they include
-# changes. Leaving the headers with a source to their source spares three
-# units in four (each costs about a second of CPU).
+# beside it is included first by that source (the test build/own_header_first
+# keeps that rule); the others are checked here, each alone, with nothing
+# before it but the widget-free precompiled set, so a header that leans on Qt
+# Widgets or one of the project's headers without including it fails. The
+# check is a syntax check by clang: with a precompiled header whose templates
+# are instantiated once, a check costs a fraction of a compile by GCC. Without
+# clang each header gets a GCC unit instead.
 option(MOFAN_HEADER_CHECK "Compile every header on its own" ON)
+find_program(MOFAN_CLANG clang++)
 
-# mofan_header_check(<target> <base folder> <headers...>)
-#   Adds <target>_headers with a unit per header; the headers are included
-#   by their path below the base folder and see what <target> sees.
+# The flags a header check of <target> is compiled with, as a list.
+function(mofan_check_flags out target)
+  set(${out}
+    "-D$<JOIN:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>,$<SEMICOLON>-D>"
+    "-I$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,$<SEMICOLON>-I>"
+    -std=c++2b -fPIC -w PARENT_SCOPE)
+endfunction()
+
+# The clang precompiled header of the header checks, made once from the
+# widget-free set.
+function(mofan_header_check_pch)
+  if(TARGET mofan_header_check_pch)
+    return()
+  endif()
+  set(dir ${PROJECT_BINARY_DIR}/header_check)
+  set(list "")
+  foreach(header ${MOFAN_PCH_CORE})
+    string(APPEND list "#include ${header}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${dir}/core_pch.h CONTENT "${list}")
+  mofan_check_flags(flags mofan_pch_core)
+  add_custom_command(OUTPUT ${dir}/core.pch
+    COMMAND ${MOFAN_CLANG} ${flags} -x c++-header ${dir}/core_pch.h -o ${dir}/core.pch
+      -fpch-instantiate-templates -MD -MF ${dir}/core.pch.d -MT ${dir}/core.pch
+    DEPFILE ${dir}/core.pch.d
+    DEPENDS ${dir}/core_pch.h
+    COMMAND_EXPAND_LISTS
+    COMMENT "Precompiled header of the header checks")
+  add_custom_target(mofan_header_check_pch DEPENDS ${dir}/core.pch)
+endfunction()
+
+# mofan_header_check(<target> <base folder> <headers...> [LIBS <targets>])
+#   Adds <target>_headers checking each header without a source beside it;
+#   the headers are included by their path below the base folder and see
+#   what <target> (and the LIBS) see.
 function(mofan_header_check target base)
-  if(NOT MOFAN_HEADER_CHECK OR NOT ARGN)
+  cmake_parse_arguments(HC "" "" "LIBS" ${ARGN})
+  if(NOT MOFAN_HEADER_CHECK OR NOT HC_UNPARSED_ARGUMENTS)
     return()
   endif()
-  set(units "")
-  foreach(header ${ARGN})
+  set(headers "")
+  foreach(header ${HC_UNPARSED_ARGUMENTS})
     string(REGEX REPLACE "\\.h$" ".cpp" source ${header})
-    if(EXISTS ${source})
-      continue()
+    if(NOT EXISTS ${source})
+      list(APPEND headers ${header})
     endif()
+  endforeach()
+  if(NOT headers)
+    return()
+  endif()
+  if(NOT MOFAN_CLANG)
+    set(units "")
+    foreach(header ${headers})
+      file(RELATIVE_PATH rel ${base} ${header})
+      set(unit ${PROJECT_BINARY_DIR}/header_check/${rel}.cpp)
+      # Written only when it changes, so a reconfigure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${rel}\"\n")
+      list(APPEND units ${unit})
+    endforeach()
+    add_library(${target}_headers OBJECT ${units})
+    set_target_properties(${target}_headers PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${target}_headers PRIVATE ${target} ${HC_LIBS})
+    target_compile_options(${target}_headers PRIVATE ${MOFAN_PIC_FLAG})
+    mofan_use_pch(${target}_headers mofan_pch_core)
+    return()
+  endif()
+  mofan_header_check_pch()
+  set(pch ${PROJECT_BINARY_DIR}/header_check/core.pch)
+  mofan_check_flags(flags ${target})
+  foreach(lib ${HC_LIBS})
+    list(APPEND flags "-D$<JOIN:$<TARGET_PROPERTY:${lib},INTERFACE_COMPILE_DEFINITIONS>,$<SEMICOLON>-D>"
+      "-I$<JOIN:$<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>,$<SEMICOLON>-I>")
+  endforeach()
+  set(stamps "")
+  foreach(header ${headers})
     file(RELATIVE_PATH rel ${base} ${header})
-    set(unit ${PROJECT_BINARY_DIR}/header_check/${rel}.cpp)
-    # Written only when it changes, so a reconfigure rebuilds nothing.
-    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${rel}\"\n")
-    list(APPEND units ${unit})
+    set(stamp ${PROJECT_BINARY_DIR}/header_check/${rel}.checked)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${MOFAN_CLANG} ${flags} -include-pch ${pch} -fsyntax-only -x c++ ${header}
+        -MD -MF ${stamp}.d -MT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPFILE ${stamp}.d
+      DEPENDS ${header} ${pch}
+      COMMAND_EXPAND_LISTS
+      COMMENT "Checking that ${rel} compiles on its own")
+    list(APPEND stamps ${stamp})
   endforeach()
-  if(NOT units)
-    return()
-  endif()
-  add_library(${target}_headers OBJECT ${units})
-  set_target_properties(${target}_headers PROPERTIES AUTOMOC OFF)
-  target_link_libraries(${target}_headers PRIVATE ${target})
-  target_compile_options(${target}_headers PRIVATE ${MOFAN_PIC_FLAG})
-  mofan_use_pch(${target}_headers mofan_pch_core)
+  add_custom_target(${target}_headers ALL DEPENDS ${stamps})
 endfunction()
 
-# Unity units. The sources of a target, in name order, are packed into units
-# of up to MOFAN_UNITY_SIZE files: whole folders together while they fit (a
-# folder's files share most of their headers and templates), a larger folder
-# cut into several units. Units are written to the build folder with includes
-# relative to the source base (src/ or tests/, both on the include path), so
-# they read alike in every clone and ccache serves a fresh clone from another's
-# cache. Names local to a source (anonymous namespaces, statics) must
-# therefore differ between the sources of one unit; such names carry the
-# name of what the file is about. MOFAN_UNITY_BUILD=OFF compiles each source
-# alone.
-option(MOFAN_UNITY_BUILD "Compile the sources of a target together, a few per unit" ON)
-set(MOFAN_UNITY_SIZE 12 CACHE STRING "Most sources in one unity unit")
-if(MOFAN_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # GCC takes an included source for a header and warns when a type local to
-  # it appears in something with linkage (a coroutine frame, a lambda).
-  add_compile_options(-Wno-subobject-linkage)
-endif()
-
-# mofan_unity(<target> <base folder> <sources...>)
-#   Adds the sources to the target: as unity units, or one by one without
-#   unity builds. The sources stay in the target as files not compiled on
-#   their own, so AUTOMOC still finds the ones that include their .moc.
-function(mofan_unity target base)
-  set(sources ${ARGN})
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  if(NOT MOFAN_UNITY_BUILD)
-    target_sources(${target} PRIVATE ${sources})
-    return()
-  endif()
-  list(SORT sources)
-  # The folders in order, each with its sources.
-  set(folders "")
-  foreach(source ${sources})
-    file(RELATIVE_PATH rel ${base} ${source})
-    get_filename_component(dir ${rel} DIRECTORY)
-    string(MAKE_C_IDENTIFIER "f_${dir}" var)
-    if(NOT DEFINED ${var})
-      list(APPEND folders ${var})
-      set(${var} "")
-    endif()
-    list(APPEND ${var} ${rel})
-  endforeach()
-  # Whole folders into the open unit while they fit; a folder that does not
-  # fit starts a unit of its own, cut every MOFAN_UNITY_SIZE files.
-  set(units "")
-  set(unit "")
-  foreach(var ${folders})
-    list(LENGTH ${var} size)
-    list(LENGTH unit open)
-    math(EXPR together "${open} + ${size}")
-    if(together GREATER MOFAN_UNITY_SIZE AND open GREATER 0)
-      string(JOIN "," joined ${unit})
-      list(APPEND units ${joined})
-      set(unit "")
-    endif()
-    foreach(rel ${${var}})
-      list(LENGTH unit open)
-      if(open EQUAL MOFAN_UNITY_SIZE)
-        string(JOIN "," joined ${unit})
-        list(APPEND units ${joined})
-        set(unit "")
-      endif()
-      list(APPEND unit ${rel})
-    endforeach()
-  endforeach()
-  if(unit)
-    string(JOIN "," joined ${unit})
-    list(APPEND units ${joined})
-  endif()
-  set(unit_files "")
-  foreach(joined ${units})
-    string(REPLACE "," ";" members "${joined}")
-    set(body "// generated: the sources of one unity unit\n")
-    foreach(rel ${members})
-      string(APPEND body "#include \"${rel}\"\n")
-    endforeach()
-    # Named after its first source, so that the names of the other units
-    # stay when one changes.
-    list(GET members 0 first)
-    string(REGEX REPLACE "\\.cpp$" "" first ${first})
-    string(MAKE_C_IDENTIFIER "${first}" key)
-    set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/${key}.cpp)
-    # Written only when it changes, so a reconfigure rebuilds nothing.
-    file(CONFIGURE OUTPUT ${file} CONTENT "${body}")
-    list(APPEND unit_files ${file})
-  endforeach()
-  set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
-  target_sources(${target} PRIVATE ${unit_files} ${sources})
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/unity.cmake)
 
 # Whether any of the targets uses Qt Widgets.
 function(mofan_uses_widgets out)

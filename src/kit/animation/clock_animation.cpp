@@ -2,6 +2,8 @@
 
 #include "core/clock/clock.h"
 
+#include <QPointF>
+
 #include <algorithm>
 #include <cmath>
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -76,7 +77,7 @@ private:
     InputDecorator* decorator_ = nullptr;
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* multi_ = nullptr;
-    class QLabel* counterBelow_ = nullptr; // the counter of a caller's decoration
+    QLabel* counterBelow_ = nullptr; // the counter of a caller's decoration
     bool syncing_ = false;
     bool autofocusDone_ = false;
     TimerHandle autofocus_;

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -54,7 +55,7 @@ private:
     QWidget* content_ = nullptr;
     QWidget* loadMore_ = nullptr;
     GeneralButton* newArticle_ = nullptr;
-    class QLabel* emptyLabel_ = nullptr;
+    QLabel* emptyLabel_ = nullptr;
 };
 
 } // namespace mofan

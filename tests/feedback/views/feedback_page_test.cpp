@@ -18,6 +18,7 @@
 #include "support/async.h"
 #include "support/kit_test_util.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
