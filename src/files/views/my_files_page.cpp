@@ -5,11 +5,11 @@
 #include "files/models/resource_category.h"
 #include "files/state/user_resource_bloc.h"
 #include "files/views/category_tab_bar.h"
+#include "files/views/cloud_image_preview_dialog.h"
 #include "files/views/cloud_space_header.h"
 #include "files/views/delete_resources_dialog.h"
 #include "files/views/document_preview_dialog.h"
 #include "files/views/download_resources.h"
-#include "files/views/image_preview_dialog.h"
 #include "files/views/resource_detail_panel.h"
 #include "files/views/resource_grid.h"
 #include "kit/feedback/loading_spinner.h"
@@ -118,7 +118,7 @@ void MyFilesPage::buildContent()
     });
     connect(grid_, &ResourceGrid::tileDoubleTapped, this, [this](const UserResource& resource) {
         if (isImageResource(resource))
-            runDetached(showImagePreview(resource, this));
+            runDetached(showCloudImagePreview(resource, this));
         else
             runDetached(showDocumentPreview(resource, cacheManager_, this));
     });

@@ -10,7 +10,7 @@
 #include "files/views/cloud_space_header.h"
 #include "files/views/delete_resources_dialog.h"
 #include "files/views/document_preview_dialog.h"
-#include "files/views/image_preview_dialog.h"
+#include "files/views/cloud_image_preview_dialog.h"
 #include "files/views/files_view_test_env.h"
 #include "files/views/quota_view.h"
 #include "files/views/resource_detail_panel.h"
@@ -178,13 +178,13 @@ TEST_F(MyFilesPageTest, DoubleClicksPreviewPicturesAndDocuments)
     open(3);
     servePicture("100", QSize(400, 300));
     QTest::mouseDClick(tile(0), Qt::LeftButton, {}, QPoint(20, 20));
-    ImagePreviewDialog* image = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (image = window_.findChild<ImagePreviewDialog*>()) != nullptr; }));
+    CloudImagePreviewDialog* image = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (image = window_.findChild<CloudImagePreviewDialog*>()) != nullptr; }));
     EXPECT_EQ(image->size(), QSize(960, 608)) << "80 % of the window";
     ASSERT_TRUE(pumpUntil([&] { return image->picture()->isLoaded(); }));
     EXPECT_EQ(image->picture()->imageSize(), QSize(400, 300));
     QTest::keyClick(window_.focusWidget(), Qt::Key_Escape);
-    ASSERT_TRUE(pumpUntil([&] { return !window_.findChild<ImagePreviewDialog*>(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !window_.findChild<CloudImagePreviewDialog*>(); }));
 
     // The document's file cannot be had: opening it says so.
     server_.reply("GET", "/files/98", test::Reply::empty(404));

@@ -1,4 +1,4 @@
-#include "files/views/image_preview_dialog.h"
+#include "files/views/cloud_image_preview_dialog.h"
 
 #include "files/views/resource_picture.h"
 #include "kit/dialogs/show_modal_dialog.h"
@@ -17,7 +17,7 @@ constexpr double kWheelStep = 1.1;
 
 } // namespace
 
-ImagePreviewDialog::ImagePreviewDialog(UserResource resource, QSize bounds, QWidget* parent) : QGraphicsView(parent)
+CloudImagePreviewDialog::CloudImagePreviewDialog(UserResource resource, QSize bounds, QWidget* parent) : QGraphicsView(parent)
 {
     const QSize box(static_cast<int>(bounds.width() * kWindowShare), static_cast<int>(bounds.height() * kWindowShare));
     setFixedSize(box);
@@ -38,7 +38,7 @@ ImagePreviewDialog::ImagePreviewDialog(UserResource resource, QSize bounds, QWid
     setScene(scene);
 }
 
-void ImagePreviewDialog::wheelEvent(QWheelEvent* event)
+void CloudImagePreviewDialog::wheelEvent(QWheelEvent* event)
 {
     const double step = event->angleDelta().y() > 0 ? kWheelStep : 1 / kWheelStep;
     const double next = std::clamp(scale_ * step, kMinScale, kMaxScale);
@@ -47,10 +47,10 @@ void ImagePreviewDialog::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-QCoro::Task<> showImagePreview(UserResource resource, QWidget* context)
+QCoro::Task<> showCloudImagePreview(UserResource resource, QWidget* context)
 {
     QWidget* window = context ? context->window() : nullptr;
-    auto* dialog = new ImagePreviewDialog(std::move(resource), window ? window->size() : QSize(800, 600));
+    auto* dialog = new CloudImagePreviewDialog(std::move(resource), window ? window->size() : QSize(800, 600));
     co_await showModalDialog(dialog, context);
 }
 

@@ -12,7 +12,7 @@ namespace mofan {
 
 class ResourcePicture;
 
-class ImagePreviewDialog : public QGraphicsView {
+class CloudImagePreviewDialog : public QGraphicsView {
     Q_OBJECT
 public:
     static constexpr double kWindowShare = 0.8;
@@ -20,7 +20,7 @@ public:
     static constexpr double kMaxScale = 2.5;
 
     // `bounds` is the window's size.
-    ImagePreviewDialog(UserResource resource, QSize bounds, QWidget* parent = nullptr);
+    CloudImagePreviewDialog(UserResource resource, QSize bounds, QWidget* parent = nullptr);
 
     ResourcePicture* picture() const { return picture_; }
 
@@ -32,6 +32,6 @@ private:
     double scale_ = 1;
 };
 
-QCoro::Task<> showImagePreview(UserResource resource, QWidget* context);
+QCoro::Task<> showCloudImagePreview(UserResource resource, QWidget* context);
 
 } // namespace mofan
