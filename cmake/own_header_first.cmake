@@ -1,6 +1,7 @@
 # Fails when a source file with a header beside it does not include that
-# header first (by its path below src/ or tests/): that first include is what
-# checks the header compiles on its own.
+# header first (by its path below src/ or tests/): the header then shows what
+# the source needs before anything else, and a build with
+# -DMOFAN_UNITY_BUILD=OFF checks that it compiles on its own.
 #   cmake -D ROOT=<source folder> -P own_header_first.cmake
 set(bad "")
 foreach(base src tests/support)
