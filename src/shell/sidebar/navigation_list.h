@@ -16,7 +16,7 @@ namespace mofan {
 class SidebarItem;
 
 struct SidebarActions {
-    // Opens a page (RouteHistory::pushRoute in the app).
+    // Opens a page (goToPage in the app).
     std::function<void(const QString& route)> pushRoute;
     // Runs before "/my" is opened from the sidebar (reloads the hot topics).
     std::function<void()> beforeOpenMy;
