@@ -2,6 +2,7 @@
 // The server calls of the hot topics, each with a client for the signed-in
 // user. A refusal gives the failure; a transport error throws TransportError.
 #include "core/api/result.h"
+#include "topics/models/new_hot_collection.h"
 
 #include <QString>
 
@@ -10,8 +11,6 @@
 #include <cstdint>
 
 namespace mofan {
-
-struct IndexEventAddCollection;
 
 class HotTopicsApi {
 public:
@@ -29,7 +28,7 @@ public:
     // GET with "page" and "size" 10; data {"items", "max_page"}.
     QCoro::Task<Result<ApiResult>> collections(std::int64_t page) const;
     // POST {"platform", "hot_item_id", "title", "cover", "url", "hot_value"}.
-    QCoro::Task<Result<ApiResult>> createCollection(IndexEventAddCollection item) const;
+    QCoro::Task<Result<ApiResult>> createCollection(NewHotCollection item) const;
     // POST {"id"}.
     QCoro::Task<Result<ApiResult>> deleteCollection(QString id) const;
 };

@@ -164,7 +164,9 @@ QCoro::Task<> IndexBloc::addCollection(IndexEventAddCollection event)
 {
     auto self = keepAlive();
     try {
-        const Result<ApiResult> reply = co_await api_.createCollection(event);
+        const NewHotCollection item{event.platform, event.hotItemID, event.title, event.cover, event.url,
+                                    event.hotValue};
+        const Result<ApiResult> reply = co_await api_.createCollection(item);
         if (reply.isRight()) {
             reloadCollections();
             presentSuccessToast(QStringLiteral("收藏成功"));
