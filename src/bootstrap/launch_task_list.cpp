@@ -5,6 +5,7 @@
 #include "bootstrap/app_holders.h"
 #include "bootstrap/main_frame_parts.h"
 #include "editor/commands/editor_command_shortcuts.h"
+#include "files/state/user_resource_bloc.h"
 #include "files/views/my_files_page.h"
 #include "publishing/views/publish_page.h"
 #include "shell/main_frame/main_frame.h"
@@ -19,6 +20,7 @@
 #include "core/storage/key_value_store.h"
 #include "core/user/user_repository.h"
 #include "feedback/views/feedback_pages.h"
+#include "platform/files/file_picker_service.h"
 #include "scheduled_tasks/task_runner_start_task.h"
 #include "shell/launch/hot_key_reset_task.h"
 #include "shell/launch/localization_task.h"
@@ -54,7 +56,9 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
             services.editorShortcuts = registry->get<EditorCommandShortcuts>();
         return new PublishPage(RootView::of(nullptr)->appearanceSettings(), std::move(services));
     });
-    options.router.pages.insert(routes::files, [](const RouteExtra&) -> QWidget* { return new MyFilesPage(); });
+    options.router.pages.insert(routes::files, [registry](const RouteExtra&) -> QWidget* {
+        return new MyFilesPage(registry->get<UserResourceBloc>(), registry->get<FilePickerService>());
+    });
     addVirtualHumanPages(options.router.pages);
     addHotTopicPages(options.router.pages);
     addFeedbackPages(options.router.pages);

@@ -14,6 +14,7 @@
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/user_repository.h"
 #include "editor/commands/editor_command_shortcuts.h"
+#include "files/state/user_resource_bloc.h"
 #include "instant_creation/image_clipboard_service.h"
 #include "kit/dialogs/dialog_insufficient_points_presenter.h"
 #include "kit/feedback/window_toast_presenter.h"
@@ -77,6 +78,15 @@ void registerWorkspaceGroup(ServiceRegistry& registry)
     // The home frame makes one for the workspace it lists; it starts loading at once.
     registry.registerFactoryParam<ViewListBloc, UserWorkspace>([r](const UserWorkspace& workspace) {
         return ViewListBloc::create(workspace, r->get<DatabaseManager>());
+    });
+}
+
+void registerFilesGroup(ServiceRegistry& registry)
+{
+    ServiceRegistry* r = &registry;
+    // The files page makes one and closes it with the page.
+    registry.registerFactory<UserResourceBloc>([r] {
+        return std::make_shared<UserResourceBloc>(r->get<UserRepository>(), r->get<ImageCacheService>());
     });
 }
 
@@ -152,6 +162,7 @@ QCoro::Task<> registerDependencies(ServiceRegistry& registry, Environment enviro
     registerNotificationAndTaskGroup(registry);
     registerSettingsGroup(registry);
     registerWorkspaceGroup(registry);
+    registerFilesGroup(registry);
     registerVirtualHumanGroup(registry);
     co_return;
 }
