@@ -61,7 +61,7 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     });
     addVirtualHumanPages(options.router.pages);
     addHotTopicPages(options.router.pages);
-    addFeedbackPages(options.router.pages);
+    addFeedbackPages(options.router.pages, *registry);
     options.provideHolders = [registry](RootView& root) { provideAppHolders(root, *registry); };
     options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
     return options;

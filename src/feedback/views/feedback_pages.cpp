@@ -1,14 +1,20 @@
 #include "feedback/views/feedback_pages.h"
 
+#include "core/cloud/image_cache_service.h"
+#include "core/registry/service_registry.h"
 #include "feedback/state/feedback_cubit.h"
+#include "feedback/state/feedback_list_cubit.h"
 #include "feedback/views/feedback_page.h"
 
 namespace mofan {
 
-void addFeedbackPages(QHash<QString, PageBuilder>& pages)
+void addFeedbackPages(QHash<QString, PageBuilder>& pages, ServiceRegistry& registry)
 {
-    pages[routes::feedback] = [](const RouteExtra&) -> QWidget* {
-        return new FeedbackPage(std::make_shared<FeedbackCubit>());
+    ServiceRegistry* r = &registry;
+    pages[routes::feedback] = [r](const RouteExtra&) -> QWidget* {
+        auto form = std::make_shared<FeedbackCubit>();
+        auto list = std::make_shared<FeedbackListCubit>(form);
+        return new FeedbackPage(form, list, r->get<ImageCacheService>());
     };
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// The feedback page for the route table: "/feedback", with a new form state
-// holder that lives as long as the page.
+// The feedback page for the route table: "/feedback", with new form and list
+// state holders that live as long as the page, and the registry's storage
+// for the form's pictures.
 #include "shell/router/app_routes.h"
 
 namespace mofan {
 
-void addFeedbackPages(QHash<QString, PageBuilder>& pages);
+class ServiceRegistry;
+
+void addFeedbackPages(QHash<QString, PageBuilder>& pages, ServiceRegistry& registry);
 
 } // namespace mofan
