@@ -59,7 +59,7 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     options.router.pages.insert(routes::files, [registry](const RouteExtra&) -> QWidget* {
         return new MyFilesPage(registry->get<UserResourceBloc>(), registry->get<FilePickerService>());
     });
-    addVirtualHumanPages(options.router.pages);
+    addVirtualHumanPages(options.router.pages, *registry);
     addHotTopicPages(options.router.pages);
     addFeedbackPages(options.router.pages, *registry);
     options.provideHolders = [registry](RootView& root) { provideAppHolders(root, *registry); };
