@@ -6,6 +6,7 @@
 #include "core/clock/fake_clock.h"
 #include "core/launch/article_sync.h"
 #include "editor/commands/editor_command_shortcuts.h"
+#include "publishing/state/creation_document_cubit.h"
 #include "publishing/state/document_saver.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
@@ -61,7 +62,8 @@ protected:
     // An area showing the document of `id` once it is open.
     void openArea(const QString& id)
     {
-        area_ = std::make_unique<CreationDocumentArea>(AppearanceSettingsState{}, bloc_, documents_);
+        area_ = std::make_unique<CreationDocumentArea>(AppearanceSettingsState{},
+                                                       CreationDocumentCubit::create(bloc_, documents_, *clock_));
         area_->resize(800, 600);
         mofan::test::showActive(area_.get());
         waitForDocument(id);
