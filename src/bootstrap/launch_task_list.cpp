@@ -48,7 +48,7 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
     options.store = context.registry->get<KeyValueStore>();
     ServiceRegistry* registry = context.registry;
     options.router.profileAvailable = [registry] { return profileAvailable(registry->get<UserRepository>()); };
-    addSignInPages(options.router.pages);
+    addSignInPages(options.router.pages, *registry);
     options.router.pages.insert(routes::creationII, [registry](const RouteExtra&) -> QWidget* {
         PublishPageServices services;
         services.documents = registry->get<DocumentService>();

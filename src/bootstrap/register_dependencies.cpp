@@ -101,14 +101,15 @@ void registerVirtualHumanGroup(ServiceRegistry& registry)
 
 void registerSettingsGroup(ServiceRegistry& registry)
 {
+    ServiceRegistry* r = &registry;
     // A new one each time the settings dialog or its user page opens.
     registry.registerFactoryParam<SettingsDialogBloc, Ref<UserInfo>>(
         [](const Ref<UserInfo>& profile) { return std::make_shared<SettingsDialogBloc>(profile); });
-    registry.registerFactoryParam<SettingsUserBloc, Ref<UserInfo>>(
-        [](const Ref<UserInfo>& profile) { return std::make_shared<SettingsUserBloc>(profile); });
+    registry.registerFactoryParam<SettingsUserBloc, Ref<UserInfo>>([r](const Ref<UserInfo>& profile) {
+        return std::make_shared<SettingsUserBloc>(profile, r->get<UserRepository>());
+    });
     // The editor's rebindable commands, shared by every editor and the
     // shortcuts page; the user's file is applied as soon as they are made.
-    ServiceRegistry* r = &registry;
     registry.registerLazySingleton<EditorCommandShortcuts>([r] {
         auto commands = std::make_shared<EditorCommandShortcuts>();
         runDetached(loadShortcuts(std::make_shared<ShortcutsStore>(r->get<DataPathConfig>()), commands));

@@ -72,8 +72,8 @@ void addCell(QHBoxLayout* row, QWidget* child, Column column)
 } // namespace
 
 FeedbackPage::FeedbackPage(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr<FeedbackListCubit> list,
-                           std::shared_ptr<ImageCacheService> cache, QWidget* parent)
-    : QWidget(parent), cubit_(std::move(cubit)), list_(std::move(list)), cache_(std::move(cache))
+                           PublishImageSources images, QWidget* parent)
+    : QWidget(parent), cubit_(std::move(cubit)), list_(std::move(list)), images_(std::move(images))
 {
     setObjectName(QStringLiteral("feedbackPage"));
     const AppTheme& theme = themeOf(this);
@@ -224,12 +224,12 @@ QWidget* FeedbackPage::rowView(const FeedbackItem& item)
 QCoro::Task<> FeedbackPage::openForm()
 {
     const QPointer<FeedbackPage> self(this);
-    std::shared_ptr<ImageCacheService> cache = cache_;
+    PublishImageSources images = images_;
     std::function<void(FeedbackFormState)> onSubmit = [self](FeedbackFormState form) {
         if (self)
             runDetached(self->send(std::move(form)));
     };
-    co_await showFeedbackForm(cubit_, std::move(cache), std::move(onSubmit), this);
+    co_await showFeedbackForm(cubit_, std::move(images), std::move(onSubmit), this);
 }
 
 QCoro::Task<> FeedbackPage::send(FeedbackFormState form)

@@ -5,6 +5,7 @@
 // every send and delete (FeedbackListCubit).
 #include "feedback/models/feedback_form_state.h"
 #include "feedback/models/feedback_item.h"
+#include "kit/forms/publish_image_sources.h"
 #include "records/broadcast.h"
 
 #include <QCoro/QCoroTask>
@@ -21,15 +22,14 @@ namespace mofan {
 class FeedbackCubit;
 class FeedbackListCubit;
 class GeneralButton;
-class ImageCacheService;
 
 class FeedbackPage : public QWidget {
     Q_OBJECT
 public:
     // `cubit` holds the form's input, `list` the entries (closed with the
-    // page), `cache` uploads the form's images.
+    // page); the form's images come from `images`.
     FeedbackPage(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr<FeedbackListCubit> list,
-                 std::shared_ptr<ImageCacheService> cache, QWidget* parent = nullptr);
+                 PublishImageSources images, QWidget* parent = nullptr);
     ~FeedbackPage() override;
 
     const QList<FeedbackItem>& items() const;
@@ -54,7 +54,7 @@ private:
 
     std::shared_ptr<FeedbackCubit> cubit_;
     std::shared_ptr<FeedbackListCubit> list_;
-    std::shared_ptr<ImageCacheService> cache_;
+    PublishImageSources images_;
     Subscription subscription_;
     bool loadedOnce_ = false;
     GeneralButton* new_ = nullptr;

@@ -5,6 +5,7 @@
 #include "feedback/state/feedback_cubit.h"
 #include "feedback/state/feedback_list_cubit.h"
 #include "feedback/views/feedback_page.h"
+#include "platform/files/file_picker_service.h"
 
 namespace mofan {
 
@@ -14,7 +15,7 @@ void addFeedbackPages(QHash<QString, PageBuilder>& pages, ServiceRegistry& regis
     pages[routes::feedback] = [r](const RouteExtra&) -> QWidget* {
         auto form = std::make_shared<FeedbackCubit>();
         auto list = std::make_shared<FeedbackListCubit>(form);
-        return new FeedbackPage(form, list, r->get<ImageCacheService>());
+        return new FeedbackPage(form, list, PublishImageSources {r->get<ImageCacheService>(), r->get<FilePickerService>()});
     };
 }
 

@@ -2,12 +2,13 @@
 // The pages of signing in for the route table: the start screen at "/", the
 // sign-in window's page (QR-code login first, the password form on request),
 // the sign-up page and the workspace error page. Their state holders come
-// from the service registry; a successful login relaunches through
-// launchApp.
+// from `registry`; a successful login relaunches through launchApp.
 #include "shell/router/app_routes.h"
 
 namespace mofan {
 
-void addSignInPages(QHash<QString, PageBuilder>& pages);
+class ServiceRegistry;
+
+void addSignInPages(QHash<QString, PageBuilder>& pages, ServiceRegistry& registry);
 
 } // namespace mofan
