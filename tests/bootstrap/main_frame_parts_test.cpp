@@ -31,6 +31,7 @@
 #include "support/api_env.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
+#include "support/recording_toast_presenter.h"
 #include "topics/state/index_bloc.h"
 #include "workspace/state/view_list_bloc.h"
 
@@ -57,7 +58,7 @@ public:
 
 class RecordingIndex : public IndexBloc {
 public:
-    RecordingIndex()
+    RecordingIndex() : IndexBloc(std::make_shared<mofan::test::RecordingToastPresenter>())
     {
         on<IndexEventInit>([this](const IndexEventInit&) { locations << RouteHistory::instance().backEntries().back().path; });
     }
