@@ -28,6 +28,7 @@
 #include "shell/launch/window_state_store.h"
 #include "shell/launch/window_task.h"
 #include "signin/views/sign_in_pages.h"
+#include "topics/state/index_bloc.h"
 #include "topics/views/hot_topic_pages.h"
 #include "virtual_humans/views/virtual_human_pages.h"
 #include "workspace/services/document_service.h"
@@ -60,7 +61,10 @@ RootViewOptions defaultRootViewOptions(LaunchContext& context)
         return new MyFilesPage(registry->get<UserResourceBloc>(), registry->get<FilePickerService>());
     });
     addVirtualHumanPages(options.router.pages, *registry);
-    addHotTopicPages(options.router.pages);
+    addHotTopicPages(options.router.pages, []() -> std::shared_ptr<IndexBloc> {
+        RootView* root = RootView::of(nullptr);
+        return root ? root->read<IndexBloc>() : nullptr;
+    });
     addFeedbackPages(options.router.pages, *registry);
     options.provideHolders = [registry](RootView& root) { provideAppHolders(root, *registry); };
     options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };

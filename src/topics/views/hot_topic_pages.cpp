@@ -7,18 +7,11 @@
 
 #include "kit/layout/centred_box.h"
 #include "kit/text/general_text.h"
-#include "shell/root/root_view.h"
 #include "shell/router/navigation.h"
 
 namespace mofan {
 
 namespace {
-
-std::shared_ptr<IndexBloc> rootIndexBloc()
-{
-    RootView* root = RootView::of(nullptr);
-    return root ? root->read<IndexBloc>() : nullptr;
-}
 
 // What a hot-topic route shows when it cannot build its page (no bloc, or
 // an extra without the value the page needs).
@@ -63,14 +56,14 @@ void openHotDetail(const HotDetailItem& item)
     goToPage(routes::myHotDetail, extra);
 }
 
-void addHotTopicPages(QHash<QString, PageBuilder>& pages)
+void addHotTopicPages(QHash<QString, PageBuilder>& pages, std::function<std::shared_ptr<IndexBloc>()> index)
 {
-    pages[routes::my] = [](const RouteExtra&) -> QWidget* {
-        auto bloc = rootIndexBloc();
+    pages[routes::my] = [index](const RouteExtra&) -> QWidget* {
+        auto bloc = index ? index() : nullptr;
         return bloc ? new HotTopicsPage(bloc) : unavailablePage();
     };
-    pages[routes::myPaginatedList] = [](const RouteExtra& extra) -> QWidget* {
-        auto bloc = rootIndexBloc();
+    pages[routes::myPaginatedList] = [index](const RouteExtra& extra) -> QWidget* {
+        auto bloc = index ? index() : nullptr;
         const auto summary = hotSummaryFromExtra(extra);
         if (!bloc || !summary)
             return unavailablePage();

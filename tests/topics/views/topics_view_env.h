@@ -80,7 +80,11 @@ protected:
         RootViewOptions options;
         options.store = store_;
         options.localization = &Localization::instance();
-        addHotTopicPages(options.router.pages);
+        // The root being made, as the app finds it.
+        addHotTopicPages(options.router.pages, []() -> std::shared_ptr<IndexBloc> {
+            RootView* root = RootView::of(nullptr);
+            return root ? root->read<IndexBloc>() : nullptr;
+        });
         // The detail page shows its address in a web view of the test's.
         options.router.pages.insert(routes::myHotDetail, [this](const RouteExtra& extra) -> QWidget* {
             return new HotDetailPage(hotDetailItemFromExtra(extra).value_or(HotDetailItem(HotItem{})),
