@@ -1,0 +1,43 @@
+# Fails when a feature's layers point the wrong way. Inside every feature the
+# direction is models -> services -> state -> views: models include no
+# feature's services, state or views; services no feature's state or views;
+# state no feature's views.
+#   cmake -D ROOT=<source folder> -P feature_direction.cmake
+set(layers models services state views)
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${ROOT}/src ${ROOT}/src/*)
+set(features "")
+foreach(folder ${folders})
+  if(folder MATCHES "^(core|kit|platform|records|shell)$")
+    continue()
+  endif()
+  foreach(layer ${layers})
+    if(IS_DIRECTORY ${ROOT}/src/${folder}/${layer})
+      list(APPEND features ${folder})
+      break()
+    endif()
+  endforeach()
+endforeach()
+list(JOIN features "|" featureAlternatives)
+
+set(bad "")
+foreach(feature ${features})
+  set(rank 0)
+  foreach(layer models services state)
+    math(EXPR rank "${rank} + 1")
+    # The layers this one may not include: the ones after it.
+    list(SUBLIST layers ${rank} -1 above)
+    list(JOIN above "|" aboveAlternatives)
+    file(GLOB_RECURSE files ${ROOT}/src/${feature}/${layer}/*.h ${ROOT}/src/${feature}/${layer}/*.cpp)
+    foreach(file ${files})
+      file(STRINGS ${file} includes REGEX "^#include \"(${featureAlternatives})/(${aboveAlternatives})/")
+      foreach(include ${includes})
+        file(RELATIVE_PATH shown ${ROOT} ${file})
+        list(APPEND bad "${shown}: ${include}")
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n" text)
+  message(FATAL_ERROR "Inside a feature, models -> services -> state -> views:\n${text}")
+endif()
