@@ -1,10 +1,10 @@
 #pragma once
 // What the tests of the composed publish page share: the loopback server as
 // the API, the user's real SQLCipher file in the test's folder, the app clock
-// faked, and launches of the application's shell, workspace and publishing
-// parts (the document service and the view list as they register them) with
-// the root view, its main frame, the publish page on "/creationII" and the
-// article sync every 5 s of the fake clock.
+// faked, and launches of the application's shell, notification, workspace
+// and publishing parts (the document service and the view list as they
+// register them) with the root view, its main frame, the publish page on
+// "/creationII" and the article sync every 5 s of the fake clock.
 #include "core/api/auth_bloc.h"
 #include "core/config/asset_path.h"
 #include "core/database/app_database.h"
@@ -18,6 +18,7 @@
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
+#include "notifications/register_notifications.h"
 #include "publishing/register_publishing.h"
 #include "publishing/views/creation_document_area.h"
 #include "publishing/views/publish_page.h"
@@ -67,6 +68,9 @@ protected:
         Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
         manager_ = openDataFolder();
         server_.replyJson("POST", kUpdate, ok(nullptr));
+        server_.replyJson("GET", "/api/v1/notifications",
+                          ok(Json{{"notifications", Json::array()}, {"total_count", 0}, {"unread_count", 0}}));
+        server_.replyJson("GET", "/api/v1/notifications/unread-count", ok(Json{{"total_unread", 0}}));
     }
     void TearDown() override
     {
@@ -112,6 +116,7 @@ protected:
         app_ = std::make_unique<AppComposition>(*registry_, Environment::unitTest, std::make_shared<LaunchOptions>(),
                                                 composition);
         registerShell(*app_);
+        registerNotifications(*app_);
         registerWorkspace(*app_);
         registerPublishing(*app_);
         app_->setPage(routes::my, [](const PageContext&) -> QWidget* { return new QLabel("my"); });
