@@ -8,10 +8,9 @@ namespace mofan {
 void registerAccounts(LaunchComposition& launch)
 {
     LaunchComposition* at = &launch;
-    launch.setLaunchTask(LaunchStep::browserIdentity, [at](const LaunchTaskInputs& inputs) {
+    launch.setLaunchTask(LaunchStep::browserIdentity, [at](const LaunchTaskInputs&) {
         FetchBrowserInfoTask::Options options;
-        if (inputs.environment != Environment::unitTest)
-            options.startAfter = at->firstFrame();
+        options.startAfter = at->firstFrame();
         options.clock = &at->clock();
         return std::make_shared<FetchBrowserInfoTask>(std::move(options));
     });

@@ -28,6 +28,13 @@ LaunchComposition::LaunchComposition(ServiceRegistry& registry, Environment envi
 
 LaunchComposition::~LaunchComposition() = default;
 
+std::optional<OneShot<>> LaunchComposition::firstFrame() const
+{
+    if (!launchStepRunsIn(LaunchStep::userInterface, environment_))
+        return std::nullopt;
+    return options_.firstFrame;
+}
+
 void LaunchComposition::setLaunchTask(LaunchStep step, TaskMaker maker)
 {
     makers_[static_cast<std::size_t>(step)] = std::move(maker);

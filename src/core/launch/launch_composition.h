@@ -50,7 +50,9 @@ public:
     Environment environment() const { return environment_; }
     const std::shared_ptr<LaunchOptions>& launchOptions() const { return launchOptions_; }
     Clock& clock() const { return clock_; }
-    const std::optional<OneShot<>>& firstFrame() const { return options_.firstFrame; }
+    // The caller's first-frame signal; none where the interface step does not
+    // run (unit tests), since no frame would come.
+    std::optional<OneShot<>> firstFrame() const;
 
     // Sets the task of a step; a later call replaces an earlier one.
     void setLaunchTask(LaunchStep step, TaskMaker maker);

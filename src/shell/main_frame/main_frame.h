@@ -12,8 +12,8 @@
 #include "core/state/holder_scope.h"
 #include "core/user/user_info.h"
 #include "records/broadcast.h"
-#include "shell/main_frame/main_frame_extensions.h"
 #include "records/ref.h"
+#include "shell/main_frame/main_frame_extensions.h"
 
 #include <QPointer>
 #include <QWidget>

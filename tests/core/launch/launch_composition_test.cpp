@@ -114,7 +114,7 @@ TEST(LaunchComposition, ALaterSettingReplacesAStepAndAnUnsetStepIsSkipped)
 TEST(LaunchComposition, TheClockIsTheAppClockUnlessOneIsGiven)
 {
     ServiceRegistry registry;
-    LaunchComposition plain(registry, Environment::unitTest, std::make_shared<LaunchOptions>());
+    LaunchComposition plain(registry, Environment::release, std::make_shared<LaunchOptions>());
     EXPECT_EQ(&plain.clock(), &Clock::instance());
     EXPECT_FALSE(plain.firstFrame());
 
@@ -122,11 +122,21 @@ TEST(LaunchComposition, TheClockIsTheAppClockUnlessOneIsGiven)
     LaunchComposition::Options options;
     options.clock = &fake;
     options.firstFrame.emplace();
-    LaunchComposition given(registry, Environment::unitTest, std::make_shared<LaunchOptions>(), options);
+    LaunchComposition given(registry, Environment::release, std::make_shared<LaunchOptions>(), options);
     EXPECT_EQ(&given.clock(), &fake);
     ASSERT_TRUE(given.firstFrame());
     options.firstFrame->complete();
     EXPECT_TRUE(given.firstFrame()->isCompleted()) << "the caller's signal itself";
+}
+
+TEST(LaunchComposition, NoFirstFrameIsAwaitedWhereTheInterfaceIsNotStarted)
+{
+    ServiceRegistry registry;
+    LaunchComposition::Options options;
+    options.firstFrame.emplace();
+    LaunchComposition unitTest(registry, Environment::unitTest, std::make_shared<LaunchOptions>(), options);
+    EXPECT_FALSE(launchStepRunsIn(LaunchStep::userInterface, Environment::unitTest));
+    EXPECT_FALSE(unitTest.firstFrame());
 }
 
 TEST(LaunchComposition, EveryRunOfAComposedPlanIsComposedAnewOnTheResetRegistry)
