@@ -21,13 +21,14 @@ namespace mofan {
 
 void composeApp(AppComposition& app)
 {
-    // The order matters where registering does something at once: singletons
-    // are made as they are registered and may look up what earlier parts
-    // registered (the notification settings read the core's key-value store),
-    // and the expired-login bloc comes before the notification settings.
-    // Where several parts add to one place (frame holders, header items,
-    // overlays) they follow this order too. The launch steps run in their
-    // own fixed order whatever the order here.
+    // The order matters. Singletons are made as they are registered, so a
+    // part comes after the parts whose services it uses while registering
+    // (the notification settings read the core's key-value store as they are
+    // made), and the eager singletons are made in this order: the
+    // expired-login bloc, then the notification settings. Where several parts
+    // add to one place (frame holders, header items, overlays) they appear in
+    // this order. The launch steps run in their own fixed order whatever the
+    // order here.
     registerCore(app);
     registerShell(app);
     registerSignin(app);
