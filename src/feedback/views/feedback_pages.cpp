@@ -9,10 +9,10 @@
 
 namespace mofan {
 
-void addFeedbackPages(QHash<QString, PageBuilder>& pages, ServiceRegistry& registry)
+void addFeedbackPages(RootPageTable& pages, ServiceRegistry& registry)
 {
     ServiceRegistry* r = &registry;
-    pages[routes::feedback] = [r](const RouteExtra&) -> QWidget* {
+    pages[routes::feedback] = [r](const PageContext&) -> QWidget* {
         auto form = std::make_shared<FeedbackCubit>();
         auto list = std::make_shared<FeedbackListCubit>(form);
         return new FeedbackPage(form, list, PublishImageSources {r->get<ImageCacheService>(), r->get<FilePickerService>()});

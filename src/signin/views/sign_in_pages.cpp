@@ -24,11 +24,11 @@ QCoro::Task<> relaunch()
 
 } // namespace
 
-void addSignInPages(QHash<QString, PageBuilder>& pages, ServiceRegistry& registry)
+void addSignInPages(RootPageTable& pages, ServiceRegistry& registry)
 {
     ServiceRegistry* r = &registry;
-    pages[routes::start] = [r](const RouteExtra&) -> QWidget* { return new StartScreen(r->get<StartScreenBloc>()); };
-    pages[routes::signIn] = [r](const RouteExtra&) -> QWidget* {
+    pages[routes::start] = [r](const PageContext&) -> QWidget* { return new StartScreen(r->get<StartScreenBloc>()); };
+    pages[routes::signIn] = [r](const PageContext&) -> QWidget* {
         return new SignInWindowFrame(
             [r](std::function<void()> switchForm) -> QWidget* {
                 return new QrLoginView(r->get<QrLoginBloc>(), std::move(switchForm), relaunch);
@@ -37,11 +37,11 @@ void addSignInPages(QHash<QString, PageBuilder>& pages, ServiceRegistry& registr
                 return new PasswordSignInForm(r->get<SignInBloc>(), std::move(switchForm), relaunch);
             });
     };
-    pages[routes::signUp] = [r](const RouteExtra&) -> QWidget* {
+    pages[routes::signUp] = [r](const PageContext&) -> QWidget* {
         return new SignUpScreen(r->get<SignUpBloc>(), relaunch);
     };
-    pages[routes::workspaceError] = [](const RouteExtra& extra) -> QWidget* {
-        return WorkspaceErrorScreen::fromExtra(extra, relaunch);
+    pages[routes::workspaceError] = [](const PageContext& page) -> QWidget* {
+        return WorkspaceErrorScreen::fromExtra(page.extra, relaunch);
     };
 }
 

@@ -3,12 +3,13 @@
 // sign-in window's page (QR-code login first, the password form on request),
 // the sign-up page and the workspace error page. Their state holders come
 // from `registry`; a successful login relaunches through launchApp.
+#include "shell/root/page_context.h"
 #include "shell/router/app_routes.h"
 
 namespace mofan {
 
 class ServiceRegistry;
 
-void addSignInPages(QHash<QString, PageBuilder>& pages, ServiceRegistry& registry);
+void addSignInPages(RootPageTable& pages, ServiceRegistry& registry);
 
 } // namespace mofan

@@ -7,6 +7,7 @@
 
 #include "kit/layout/centred_box.h"
 #include "kit/text/general_text.h"
+#include "shell/root/root_view.h"
 #include "shell/router/navigation.h"
 
 namespace mofan {
@@ -56,22 +57,22 @@ void openHotDetail(const HotDetailItem& item)
     goToPage(routes::myHotDetail, extra);
 }
 
-void addHotTopicPages(QHash<QString, PageBuilder>& pages, std::function<std::shared_ptr<IndexBloc>()> index)
+void addHotTopicPages(RootPageTable& pages)
 {
-    pages[routes::my] = [index](const RouteExtra&) -> QWidget* {
-        auto bloc = index ? index() : nullptr;
+    pages[routes::my] = [](const PageContext& page) -> QWidget* {
+        auto bloc = page.root.read<IndexBloc>();
         return bloc ? new HotTopicsPage(bloc) : unavailablePage();
     };
-    pages[routes::myPaginatedList] = [index](const RouteExtra& extra) -> QWidget* {
-        auto bloc = index ? index() : nullptr;
-        const auto summary = hotSummaryFromExtra(extra);
+    pages[routes::myPaginatedList] = [](const PageContext& page) -> QWidget* {
+        auto bloc = page.root.read<IndexBloc>();
+        const auto summary = hotSummaryFromExtra(page.extra);
         if (!bloc || !summary)
             return unavailablePage();
         bloc->add(IndexEventFetchPage{summary->name, 0});
         return new HotSourceListPage(*summary, bloc);
     };
-    pages[routes::myHotDetail] = [](const RouteExtra& extra) -> QWidget* {
-        const auto item = hotDetailItemFromExtra(extra);
+    pages[routes::myHotDetail] = [](const PageContext& page) -> QWidget* {
+        const auto item = hotDetailItemFromExtra(page.extra);
         // Without an item the page has no address to show: "无效的链接".
         return new HotDetailPage(item.value_or(HotDetailItem(HotItem{})));
     };

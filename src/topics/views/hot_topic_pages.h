@@ -3,22 +3,18 @@
 //   "/my"                 HotTopicsPage
 //   "/my/paginated_list"  HotSourceListPage for the extra's "hotData"
 //   "/my/hot_detail"      HotDetailPage for the extra's "item"
-// Every page reads the IndexBloc that `index` gives (the root view's in the
-// app); none makes them show that the data cannot be loaded.
+// Every page reads the IndexBloc the root view provides.
 #include "topics/models/hot_detail_item.h"
 #include "topics/models/hot_source_summary.h"
 
+#include "shell/root/page_context.h"
 #include "shell/router/app_routes.h"
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 namespace mofan {
 
-class IndexBloc;
-
-void addHotTopicPages(QHash<QString, PageBuilder>& pages, std::function<std::shared_ptr<IndexBloc>()> index);
+void addHotTopicPages(RootPageTable& pages);
 
 // Pushes the list page of a source with {"hotData": summary}.
 void openHotSourceList(const HotSourceSummary& summary);

@@ -10,10 +10,10 @@
 
 namespace mofan {
 
-void addVirtualHumanPages(QHash<QString, PageBuilder>& pages, ServiceRegistry& registry)
+void addVirtualHumanPages(RootPageTable& pages, ServiceRegistry& registry)
 {
     ServiceRegistry* r = &registry;
-    pages[routes::aiVirtualHuman] = [r](const RouteExtra&) -> QWidget* {
+    pages[routes::aiVirtualHuman] = [r](const PageContext&) -> QWidget* {
         MemoryScreenParts memory;
         memory.documents = [r](const QString& virtualHumanId) { return r->get<MemoryDocumentsBloc>(virtualHumanId); };
         memory.storage = r->get<ImageCacheService>();
