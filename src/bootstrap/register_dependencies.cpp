@@ -2,10 +2,10 @@
 
 #include "core/api/auth_bloc.h"
 #include "core/cloud/image_cache_service.h"
+#include "core/config/environment_file.h"
 #include "core/database/database_manager.h"
 #include "core/launch/app_launcher.h"
 #include "core/launch/data_path_config.h"
-#include "core/launch/environment_file.h"
 #include "core/launch/launch_app.h"
 #include "core/launch/test_data_path_config.h"
 #include "core/platform/connectivity_monitor.h"

@@ -4,7 +4,7 @@
 // services, the account group, the notification and task group and the
 // settings group. Factories make a new object per lookup, singletons are made
 // here, lazy singletons at their first lookup.
-#include "core/launch/environment.h"
+#include "core/config/environment.h"
 
 #include <qcoro/qcorotask.h>
 

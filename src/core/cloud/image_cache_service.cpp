@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/api/transport_error.h"
 #include "core/cloud/cloud_file.h"
+#include "core/cloud/file_download.h"
 #include "core/cloud/image_cache.h"
 #include "core/cloud/object_key.h"
 #include "core/cloud/object_storage.h"
@@ -10,7 +11,6 @@
 #include "core/config/asset_path.h"
 #include "core/feedback/toast_presenter.h"
 #include "core/format/path_file_name.h"
-#include "core/launch/file_download.h"
 #include "core/logging/log.h"
 #include "records/json_read.h"
 

@@ -1,6 +1,6 @@
 #include "core/user/device_id.h"
 
-#include "core/launch/environment.h"
+#include "core/config/environment.h"
 #include "core/logging/log.h"
 
 #include <QSysInfo>

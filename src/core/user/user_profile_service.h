@@ -2,7 +2,7 @@
 // Changing the signed-in user's name and avatar icon on the server. The stored
 // user record is not rewritten: the app relaunches after a change and loads
 // the profile anew.
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "records/maybe.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // The server calls on the user's cloud-space files, each through a new
 // ApiClient with the stored user's token. Refusals come back as failures;
 // transport errors are thrown (TransportError).
-#include "core/api/result.h"
+#include "core/result/result.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "shell/header/user_area.h"
 
 #include "core/clock/clock.h"
-#include "core/launch/environment_file.h"
+#include "core/config/environment_file.h"
 #include "core/launch/launch_app.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"

@@ -2,7 +2,7 @@
 // What exporting a document needs apart from the screen: the file name, the
 // signed copy of its picture addresses, the PDF drawn locally with the export
 // fonts and the Word file the server makes from markdown.
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "platform/editor/model/editor_document.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // The server calls on workspace views. Each takes a fresh client for the
 // signed-in user and posts a JSON body; a refusal gives the failure, a
 // transport error throws TransportError.
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "records/json.h"
 #include "records/maybe.h"
 

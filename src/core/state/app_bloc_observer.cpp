@@ -1,4 +1,4 @@
-#include "core/logging/app_bloc_observer.h"
+#include "core/state/app_bloc_observer.h"
 
 #include "core/logging/log.h"
 

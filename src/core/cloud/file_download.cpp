@@ -1,4 +1,4 @@
-#include "core/launch/file_download.h"
+#include "core/cloud/file_download.h"
 
 #include "core/api/network_access.h"
 #include "core/api/receive_http_reply.h"

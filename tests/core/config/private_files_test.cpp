@@ -1,9 +1,9 @@
 // The user's data is the user's alone: the support folder, the preferences,
 // the token key, the database folder and files, and the data folder are
 // owner-only, whether made now or left by an earlier version.
+#include "core/config/environment.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
-#include "core/launch/environment.h"
 #include "core/storage/preferences_store.h"
 #include "core/user/token_protector.h"
 #include "support/async.h"

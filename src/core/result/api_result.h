@@ -1,7 +1,7 @@
 #pragma once
 // A reply envelope {code, data, msg} turned into a result: success exactly when
 // the code was 0; `kind` is set only on failures.
-#include "core/api/error_code.h"
+#include "core/result/error_code.h"
 #include "records/json.h"
 #include "records/maybe.h"
 

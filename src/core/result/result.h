@@ -1,6 +1,6 @@
 #pragma once
 // What a service operation gives: an ApiFailure (left) or the value (right).
-#include "core/api/api_failure.h"
+#include "core/result/api_failure.h"
 #include "records/either.h"
 
 namespace mofan {

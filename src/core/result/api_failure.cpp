@@ -1,4 +1,4 @@
-#include "core/api/api_failure.h"
+#include "core/result/api_failure.h"
 
 namespace mofan {
 

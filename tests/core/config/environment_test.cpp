@@ -1,10 +1,6 @@
-// The ".env" map, the run environment and the data-path settings.
-#include "core/launch/data_path_config.h"
-#include "core/launch/environment.h"
-#include "core/launch/environment_file.h"
-#include "core/launch/test_data_path_config.h"
-#include "core/storage/preferences_key_value_store.h"
-#include "support/async.h"
+// The ".env" map and the run environment.
+#include "core/config/environment.h"
+#include "core/config/environment_file.h"
 #include "support/scoped_settings.h"
 
 #include <QDir>
@@ -14,7 +10,6 @@
 #include <gtest/gtest.h>
 
 using namespace mofan;
-using mofan::test::runTask;
 using mofan::test::ScopedSettings;
 
 namespace {
@@ -89,31 +84,4 @@ TEST(EnvironmentTest, TheTestRunnersMarkerMakesTheUnitTestEnvironment)
     const QString data = environmentDataDirectory(Environment::release);
     EXPECT_EQ(data, QDir(dir.path()).absoluteFilePath("data"));
     EXPECT_TRUE(QDir(data).exists());
-}
-
-TEST(DataPathConfigTest, StoredFolderIsUsedWhileItExists)
-{
-    QTemporaryDir dir;
-    ScopedSettings settings;
-    settings->setSupportFolder(dir.path());
-    auto store = std::make_shared<PreferencesKeyValueStore>(dir.filePath(QStringLiteral("prefs.json")));
-    const QString key = QString::fromLatin1(DataPathConfig::kPathLocationKey);
-    const QString releaseData = QDir(dir.path()).absoluteFilePath(QStringLiteral("data"));
-    DataPathConfig config(store, Environment::release);
-
-    EXPECT_EQ(runTask(config.dataPath()), releaseData) << "no entry";
-
-    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
-    QDir().mkpath(elsewhere);
-    runTask(store->write(key, elsewhere));
-    EXPECT_EQ(runTask(config.dataPath()), elsewhere);
-
-    QDir(elsewhere).removeRecursively();
-    EXPECT_EQ(runTask(config.dataPath()), releaseData) << "deleted folder";
-    EXPECT_TRUE(runTask(store->read(key)).isLeft()) << "the stale entry is removed";
-
-    // The test variant never looks at the entry.
-    QDir().mkpath(elsewhere);
-    runTask(store->write(key, elsewhere));
-    EXPECT_EQ(runTask(TestDataPathConfig().dataPath()), environmentDataDirectory(Environment::unitTest));
 }

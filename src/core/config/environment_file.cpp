@@ -1,4 +1,4 @@
-#include "core/launch/environment_file.h"
+#include "core/config/environment_file.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "core/storage/private_files.h"
+#include "core/config/private_files.h"
 
 #include <QDir>
 #include <QFile>

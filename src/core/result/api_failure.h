@@ -3,7 +3,7 @@
 // kind. It has no value equality: a failure equals only itself (and its
 // copies), so a repeated, equal-looking failure is still a new one. Without a
 // printed form of its own it prints the generic text naming its type.
-#include "core/api/api_result.h"
+#include "core/result/api_result.h"
 
 #include <QtCore/qhashfunctions.h>
 

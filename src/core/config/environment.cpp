@@ -1,7 +1,7 @@
-#include "core/launch/environment.h"
+#include "core/config/environment.h"
 
 #include "core/config/app_settings.h"
-#include "core/storage/private_files.h"
+#include "core/config/private_files.h"
 
 #include <QDir>
 
