@@ -2,11 +2,11 @@
 
 #include "bootstrap/settings_dialog_parts.h"
 
+#include "core/account/points_bloc.h"
+#include "core/account/user_repository.h"
 #include "core/api/auth_bloc.h"
 #include "core/launch/launch_app.h"
 #include "core/registry/service_registry.h"
-#include "core/user/points_bloc.h"
-#include "core/user/user_repository.h"
 #include "notifications/state/notification_cubit.h"
 #include "notifications/views/notification_header_item.h"
 #include "shell/dialogs/update_hint_dialog.h"

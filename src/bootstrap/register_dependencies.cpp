@@ -1,5 +1,6 @@
 #include "bootstrap/register_dependencies.h"
 
+#include "core/account/user_repository.h"
 #include "core/api/auth_bloc.h"
 #include "core/cloud/image_cache_service.h"
 #include "core/config/environment_file.h"
@@ -12,7 +13,6 @@
 #include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
 #include "core/storage/preferences_key_value_store.h"
-#include "core/user/user_repository.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "instant_creation/image_clipboard_service.h"
 #include "kit/dialogs/dialog_insufficient_points_presenter.h"

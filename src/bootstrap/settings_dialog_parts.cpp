@@ -1,11 +1,11 @@
 #include "bootstrap/settings_dialog_parts.h"
 
+#include "core/account/user_repository.h"
 #include "core/launch/data_path_config.h"
-#include "editor/commands/editor_command_shortcuts.h"
 #include "core/launch/launch_app.h"
 #include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
-#include "core/user/user_repository.h"
+#include "editor/commands/editor_command_shortcuts.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "settings/state/notification_settings_cubit.h"
 #include "settings/state/settings_dialog_bloc.h"

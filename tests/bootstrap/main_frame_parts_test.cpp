@@ -3,12 +3,12 @@
 // notification button and delete of the selected document, the hot topics
 // reloaded before "/my" opens, and the settings dialog behind the user menu.
 #include "bootstrap/main_frame_parts.h"
+#include "core/account/points_bloc.h"
+#include "core/account/user_repository.h"
 #include "core/api/auth_bloc.h"
 #include "core/config/asset_path.h"
 #include "core/launch/test_data_path_config.h"
 #include "core/storage/preferences_key_value_store.h"
-#include "core/user/points_bloc.h"
-#include "core/user/user_repository.h"
 #include "kit/i18n/localization.h"
 #include "notifications/state/notification_cubit.h"
 #include "notifications/views/notification_header_item.h"

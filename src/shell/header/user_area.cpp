@@ -1,5 +1,6 @@
 #include "shell/header/user_area.h"
 
+#include "core/account/points_bloc.h"
 #include "core/clock/clock.h"
 #include "core/config/environment_file.h"
 #include "core/launch/launch_app.h"
@@ -7,7 +8,6 @@
 #include "core/state/run_detached.h"
 #include "core/update/app_updater.h"
 #include "core/update/version_check.h"
-#include "core/user/points_bloc.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/feedback/toast.h"
 #include "kit/hover/hover_highlight_box.h"

@@ -1,4 +1,4 @@
-#include "core/user/points_bloc.h"
+#include "core/account/points_bloc.h"
 
 #include "core/api/token_api_client.h"
 #include "core/logging/log.h"

@@ -5,8 +5,8 @@
 // balance from "/api/v1/llm/ai-check-power"; only a successful reply changes
 // the state, so the last known balance stays through failures. Refreshes are
 // not merged: each sends its own request and each answer emits its own state.
+#include "core/account/points_balance.h"
 #include "core/state/bloc.h"
-#include "core/user/points_balance.h"
 #include "records/record.h"
 #include "records/ref.h"
 

@@ -1,11 +1,11 @@
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 
+#include "core/account/device_id.h"
 #include "core/api/api_client.h"
 #include "core/logging/log.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
 #include "core/user/current_user.h"
-#include "core/user/device_id.h"
 #include "records/json_read.h"
 #include "records/text.h"
 

@@ -1,4 +1,4 @@
-#include "core/user/device_id.h"
+#include "core/account/device_id.h"
 
 #include "core/config/environment.h"
 #include "core/logging/log.h"

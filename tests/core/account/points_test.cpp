@@ -1,10 +1,10 @@
 // The points balance: reading it, the frame's PointsBloc, the check before an
 // agent run, and the profile update, all against the loopback server.
+#include "core/account/check_points_balance.h"
+#include "core/account/insufficient_points_presenter.h"
+#include "core/account/points_bloc.h"
+#include "core/account/user_profile_service.h"
 #include "core/registry/service_registry.h"
-#include "core/user/check_points_balance.h"
-#include "core/user/insufficient_points_presenter.h"
-#include "core/user/points_bloc.h"
-#include "core/user/user_profile_service.h"
 #include "support/api_env.h"
 #include "support/console_capture.h"
 #include "support/udp_log_listener.h"

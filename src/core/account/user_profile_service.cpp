@@ -1,4 +1,4 @@
-#include "core/user/user_profile_service.h"
+#include "core/account/user_profile_service.h"
 
 #include "core/api/api_client.h"
 #include "records/json_read.h"

@@ -1,4 +1,4 @@
-#include "core/user/qr_login_info.h"
+#include "core/account/qr_login_info.h"
 
 #include "records/json_read.h"
 

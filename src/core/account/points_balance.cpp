@@ -1,4 +1,4 @@
-#include "core/user/points_balance.h"
+#include "core/account/points_balance.h"
 
 #include "records/json_read.h"
 

@@ -1,10 +1,10 @@
-#include "core/user/check_points_balance.h"
+#include "core/account/check_points_balance.h"
 
+#include "core/account/insufficient_points_presenter.h"
+#include "core/account/points_bloc.h"
 #include "core/api/token_api_client.h"
 #include "core/logging/log_text.h"
 #include "core/user/current_user.h"
-#include "core/user/insufficient_points_presenter.h"
-#include "core/user/points_bloc.h"
 #include "records/json_read.h"
 
 #include <QDebug>

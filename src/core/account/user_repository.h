@@ -1,7 +1,7 @@
 #pragma once
 // The signed-in user on the server and in the key-value store.
+#include "core/account/qr_login_info.h"
 #include "core/result/result.h"
-#include "core/user/qr_login_info.h"
 #include "core/user/user_info.h"
 #include "records/ref.h"
 

@@ -1,4 +1,4 @@
-#include "core/user/insufficient_points_presenter.h"
+#include "core/account/insufficient_points_presenter.h"
 
 #include "core/registry/service_registry.h"
 
