@@ -5,7 +5,6 @@
 #include "bootstrap/app_holders.h"
 #include "bootstrap/main_frame_parts.h"
 #include "core/account/user_repository.h"
-#include "core/launch/article_sync_task.h"
 #include "core/launch/connectivity_task.h"
 #include "core/launch/data_directory_task.h"
 #include "core/launch/launch_context.h"
@@ -28,6 +27,7 @@
 #include "signin/views/sign_in_pages.h"
 #include "topics/views/hot_topic_pages.h"
 #include "virtual_humans/views/virtual_human_pages.h"
+#include "workspace/services/article_sync_task.h"
 #include "workspace/services/document_service.h"
 
 namespace mofan {

@@ -13,9 +13,7 @@
 #include "core/config/environment_file.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
-#include "core/database/document_entity_dao.h"
 #include "core/launch/app_launcher.h"
-#include "core/launch/article_sync_task.h"
 #include "core/launch/launch_app.h"
 #include "core/launch/launch_task.h"
 #include "core/launch/test_data_path_config.h"
@@ -37,6 +35,8 @@
 #include "topics/state/index_bloc.h"
 #include "virtual_humans/state/memory_documents_bloc.h"
 #include "virtual_humans/state/virtual_human_list_bloc.h"
+#include "workspace/services/article_sync_task.h"
+#include "workspace/services/document_entity_dao.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -196,7 +196,7 @@ TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
     registerCoreServices(*registry_, Environment::unitTest);
     runTask(UserRepository().saveStoredUser(QStringLiteral(R"({"uuid":"u-boot","token":"t-1"})")));
     auto database = runTask(processDatabaseManager()->openForCurrentUser());
-    runTask(database->documentEntityDao().upsertDocumentRow(
+    runTask(DocumentEntityDao(*database).upsertDocumentRow(
         DocumentEntity{QStringLiteral("v1"), QStringLiteral("1"), QStringLiteral("{}"), QStringLiteral("n"), 1}));
     server_.replyJson("POST", "/api/v1/update-workspace-view", {{"code", 1}, {"data", nullptr}, {"msg", "no"}});
     UdpLogListener logs;

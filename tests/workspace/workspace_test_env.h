@@ -4,12 +4,12 @@
 // builders of the server's view records and reply envelopes.
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
-#include "core/database/document_entity_dao.h"
 #include "platform/editor/model/editor_document.h"
 #include "records/json_read.h"
 #include "support/async.h"
 #include "support/scoped_settings.h"
 #include "support/test_server.h"
+#include "workspace/services/document_entity_dao.h"
 #include "workspace/services/workspace_view_api.h"
 #include "workspace/state/view_list_bloc.h"
 
@@ -56,7 +56,7 @@ protected:
         return bloc;
     }
 
-    DocumentEntityDao& dao() { return database_->documentEntityDao(); }
+    DocumentEntityDao dao() { return DocumentEntityDao(*database_); }
     std::optional<DocumentEntity> row(const QString& id) { return runTask(dao().selectDocumentRowById(id)); }
     void storeRow(const DocumentEntity& row) { runTask(dao().upsertDocumentRow(row)); }
 

@@ -1,4 +1,4 @@
-#include "core/database/document_entity.h"
+#include "workspace/models/document_entity.h"
 
 
 namespace mofan {

@@ -1,8 +1,10 @@
 #pragma once
-// Access object of the "DocumentEntity" table. Every write is validated first
-// and announced to the database's table watchers afterwards.
-#include "core/database/document_entity.h"
-#include "core/database/document_entity_columns.h"
+// Access object of the "DocumentEntity" table of one open database; made where
+// it is used, it only holds the database. Its first use on a database creates
+// the table when the file lacks it. Every write is validated first and
+// announced to the database's table watchers afterwards.
+#include "workspace/models/document_entity.h"
+#include "workspace/models/document_entity_columns.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,9 +1,9 @@
 // The document row as a value (printed form, equality, hash, copy, JSON), the
 // version helpers and the validation that guards every write.
 #include "core/database/database_error.h"
-#include "core/database/document_entity.h"
-#include "core/database/document_entity_columns.h"
-#include "core/database/document_versions.h"
+#include "workspace/models/document_entity.h"
+#include "workspace/models/document_entity_columns.h"
+#include "workspace/models/document_versions.h"
 
 #include <gtest/gtest.h>
 

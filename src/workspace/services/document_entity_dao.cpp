@@ -1,4 +1,4 @@
-#include "core/database/document_entity_dao.h"
+#include "workspace/services/document_entity_dao.h"
 
 #include "core/database/app_database.h"
 #include "core/database/database_error.h"
@@ -16,14 +16,14 @@ namespace mofan {
 namespace {
 
 // Column name and value of each given column except "id", in table order.
-struct ColumnValue {
+struct DocumentColumnValue {
     const char* column;
     std::variant<QString, qint64> value;
 };
 
-std::vector<ColumnValue> valueColumns(const DocumentEntityColumns& row)
+std::vector<DocumentColumnValue> documentValueColumns(const DocumentEntityColumns& row)
 {
-    std::vector<ColumnValue> out;
+    std::vector<DocumentColumnValue> out;
     if (row.version)
         out.push_back({"version", *row.version});
     if (row.doc)
@@ -35,12 +35,12 @@ std::vector<ColumnValue> valueColumns(const DocumentEntityColumns& row)
     return out;
 }
 
-void bindValue(SqliteStatement& statement, int index, const std::variant<QString, qint64>& value)
+void bindDocumentValue(SqliteStatement& statement, int index, const std::variant<QString, qint64>& value)
 {
     std::visit([&](const auto& v) { statement.bind(index, v); }, value);
 }
 
-const QString& requireId(const DocumentEntityColumns& row)
+const QString& requireDocumentId(const DocumentEntityColumns& row)
 {
     if (!row.id)
         throw DatabaseError(QStringLiteral("Invalid data for DocumentEntity: \"id\" is required"));
@@ -51,6 +51,7 @@ const QString& requireId(const DocumentEntityColumns& row)
 
 SqliteConnection& DocumentEntityDao::connection()
 {
+    database_.ensureTable(QString::fromLatin1(kTableName), kCreateTableSql);
     return database_.connection();
 }
 
@@ -67,7 +68,7 @@ QCoro::Task<qint64> DocumentEntityDao::upsertDocumentRow(DocumentEntityColumns r
 {
     validateDocumentRow(row, true);
     auto& db = connection();
-    const auto values = valueColumns(row);
+    const auto values = documentValueColumns(row);
     qint64 rowId = 0;
     {
         SqliteTransaction transaction(db);
@@ -86,7 +87,7 @@ QCoro::Task<qint64> DocumentEntityDao::upsertDocumentRow(DocumentEntityColumns r
             auto update = db.prepare(sql);
             int index = 1;
             for (const auto& v : values)
-                bindValue(update, index++, v.value);
+                bindDocumentValue(update, index++, v.value);
             update.bind(index, *existing);
             update.run();
             rowId = *existing;
@@ -101,7 +102,7 @@ QCoro::Task<qint64> DocumentEntityDao::upsertDocumentRow(DocumentEntityColumns r
             insert.bind(1, *row.id);
             int index = 2;
             for (const auto& v : values)
-                bindValue(insert, index++, v.value);
+                bindDocumentValue(insert, index++, v.value);
             insert.run();
             rowId = db.lastInsertRowId();
         }
@@ -130,7 +131,7 @@ QCoro::Task<bool> DocumentEntityDao::replaceDocumentRow(DocumentEntityColumns ro
 
 QCoro::Task<qint64> DocumentEntityDao::deleteDocumentRow(DocumentEntityColumns row)
 {
-    const QString& id = requireId(row);
+    const QString& id = requireDocumentId(row);
     auto& db = connection();
     auto remove = db.prepare("DELETE FROM \"DocumentEntity\" WHERE \"id\" = ?1");
     remove.bind(1, id);

@@ -1,4 +1,4 @@
-#include "core/database/document_entity_columns.h"
+#include "workspace/models/document_entity_columns.h"
 
 #include "core/database/database_error.h"
 #include "core/database/sqlite_statement.h"
@@ -11,7 +11,7 @@ namespace {
 
 constexpr qsizetype kMaxIdLength = 50;
 
-int requireColumn(const SqliteStatement& statement, const QString& prefix, const char* column)
+int requireDocumentColumn(const SqliteStatement& statement, const QString& prefix, const char* column)
 {
     const QString name = prefix.isEmpty() ? QString::fromLatin1(column) : prefix + QLatin1Char('.') + QLatin1String(column);
     const int index = statement.columnIndex(name);
@@ -51,11 +51,11 @@ void validateDocumentRow(const DocumentEntityColumns& row, bool inserting)
 DocumentEntity mapDocumentEntityRow(const SqliteStatement& statement, const QString& prefix)
 {
     DocumentEntity row;
-    row.id = statement.text(requireColumn(statement, prefix, "id"));
-    row.version = statement.text(requireColumn(statement, prefix, "version"));
-    row.doc = statement.text(requireColumn(statement, prefix, "doc"));
-    row.name = statement.text(requireColumn(statement, prefix, "name"));
-    row.syncRemote = statement.integer(requireColumn(statement, prefix, "sync_remote"));
+    row.id = statement.text(requireDocumentColumn(statement, prefix, "id"));
+    row.version = statement.text(requireDocumentColumn(statement, prefix, "version"));
+    row.doc = statement.text(requireDocumentColumn(statement, prefix, "doc"));
+    row.name = statement.text(requireDocumentColumn(statement, prefix, "name"));
+    row.syncRemote = statement.integer(requireDocumentColumn(statement, prefix, "sync_remote"));
     return row;
 }
 

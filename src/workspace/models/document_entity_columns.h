@@ -1,7 +1,7 @@
 #pragma once
 // The column values of a document row as they go into a write. A column left
 // empty is not written; "sync_remote" then takes its default 0 on insert.
-#include "core/database/document_entity.h"
+#include "workspace/models/document_entity.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "core/launch/article_sync_task.h"
+#include "workspace/services/article_sync_task.h"
 
 #include "core/database/database_manager.h"
-#include "core/launch/article_sync.h"
 #include "core/launch/launch_context.h"
 #include "core/registry/service_registry.h"
+#include "workspace/services/article_sync.h"
 
 namespace mofan {
 

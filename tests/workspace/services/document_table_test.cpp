@@ -1,10 +1,11 @@
-// The document table on a real SQLCipher file: its schema, the DAO's reads and
+// The document table on a real SQLCipher file: made by the DAO's first use,
+// kept with its rows when the file is opened again, the DAO's reads and
 // writes, the change announcements and the validation that stops bad writes.
 #include "core/database/app_database.h"
 #include "core/database/database_error.h"
-#include "core/database/document_entity_dao.h"
 #include "core/database/sqlite_connection.h"
 #include "core/database/sqlite_statement.h"
+#include "workspace/services/document_entity_dao.h"
 
 #include "support/async.h"
 
@@ -17,20 +18,39 @@ namespace {
 
 using test::runTask;
 
+constexpr char kDocumentTableTestKey[] = "u0123456789abcdef0123456789abcdef01234567";
+
 class DatabaseDocumentTable : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        db_ = std::make_unique<AppDatabase>(
-            openAppDatabaseConnection(dir_.filePath("u.db"), "u0123456789abcdef0123456789abcdef01234567", nullptr));
+        open();
+    }
+
+    void open()
+    {
+        db_ = std::make_unique<AppDatabase>(openAppDatabaseConnection(dir_.filePath("u.db"), kDocumentTableTestKey, nullptr));
         updates_ = db_->watchTableUpdates([this](const TableUpdate& u) { seen_.push_back(u.kind); });
     }
 
-    DocumentEntityDao& dao() { return db_->documentEntityDao(); }
+    DocumentEntityDao dao() { return DocumentEntityDao(*db_); }
 
+    QStringList tableNames()
+    {
+        QStringList names;
+        auto s = db_->connection().prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (s.step())
+            names << s.text(0);
+        return names;
+    }
+
+    // The rows of the table; a write refused before the table's first use
+    // leaves no table, which counts as no rows.
     qint64 rowCount()
     {
+        if (!tableNames().contains(QString::fromLatin1(DocumentEntityDao::kTableName)))
+            return 0;
         auto s = db_->connection().prepare("SELECT count(*) FROM \"DocumentEntity\"");
         s.step();
         return s.integer(0);
@@ -44,6 +64,8 @@ protected:
 
 TEST_F(DatabaseDocumentTable, SchemaIsTheDocumentTable)
 {
+    EXPECT_TRUE(tableNames().isEmpty()) << "a new file has no table before the first use";
+    EXPECT_EQ(runTask(dao().selectLatestDocumentRow()), std::nullopt);
     auto sql = db_->connection().prepare("SELECT sql FROM sqlite_master WHERE type = 'table'");
     ASSERT_TRUE(sql.step());
     // SQLite keeps the statement text without "IF NOT EXISTS".
@@ -70,6 +92,21 @@ TEST_F(DatabaseDocumentTable, SchemaIsTheDocumentTable)
         EXPECT_EQ(info.integer(5), c.pk) << c.name;
     }
     EXPECT_FALSE(info.step());
+}
+
+TEST_F(DatabaseDocumentTable, AFileOpenedAgainKeepsItsTableAndRows)
+{
+    const DocumentEntity rows[] = {{"kept-1", "4", "{\"a\":1}", "一", 1}, {"kept-2", "1", "{}", "二", 0}};
+    for (const auto& r : rows)
+        runTask(dao().upsertDocumentRow(r));
+    updates_.cancel();
+    db_.reset();
+
+    open();
+    EXPECT_EQ(runTask(dao().selectDocumentRowById("kept-1")), rows[0]);
+    EXPECT_EQ(runTask(dao().selectRowsToSync()), QList<DocumentEntity>{rows[0]});
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_EQ(tableNames(), QStringList{"DocumentEntity"});
 }
 
 TEST_F(DatabaseDocumentTable, UpsertInsertsThenUpdatesOneRow)

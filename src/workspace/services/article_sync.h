@@ -1,7 +1,7 @@
 #pragma once
 // Uploads the documents edited locally. Every row of the signed-in user's
-// document table with the sync flag set is posted to
-// "/api/v1/update-workspace-view" as {"view_id", "version", "content", "name"};
+// document table with the sync flag set is posted to the view update path
+// (WorkspaceViewApi::kUpdatePath) as {"view_id", "version", "content", "name"};
 // its flag is cleared only after the server accepted it (code 0) and only
 // while the row still holds the uploaded version, so neither a rejected upload
 // nor an edit saved meanwhile is lost: both go again at the next sync.

@@ -1,4 +1,4 @@
-#include "core/database/document_versions.h"
+#include "workspace/models/document_versions.h"
 
 #include <limits>
 #include <stdexcept>
@@ -7,30 +7,30 @@ namespace mofan {
 
 namespace {
 
-std::optional<qint64> readVersion(const QString& text)
+std::optional<qint64> readDocumentVersion(const QString& text)
 {
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok, 10);
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-qint64 versionOrZero(const std::optional<QString>& text)
+qint64 documentVersionOrZero(const std::optional<QString>& text)
 {
-    return text ? readVersion(*text).value_or(0) : 0;
+    return text ? readDocumentVersion(*text).value_or(0) : 0;
 }
 
 } // namespace
 
 int compareVersions(const std::optional<QString>& a, const std::optional<QString>& b)
 {
-    const qint64 x = versionOrZero(a);
-    const qint64 y = versionOrZero(b);
+    const qint64 x = documentVersionOrZero(a);
+    const qint64 y = documentVersionOrZero(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 QString nextVersionText(const QString& version)
 {
-    const auto value = readVersion(version);
+    const auto value = readDocumentVersion(version);
     if (!value)
         throw std::invalid_argument("Invalid version number: " + version.toStdString());
     if (*value == std::numeric_limits<qint64>::max())

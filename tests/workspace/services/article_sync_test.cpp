@@ -5,8 +5,6 @@
 #include "core/clock/fake_clock.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
-#include "core/database/document_entity_dao.h"
-#include "core/launch/article_sync_task.h"
 #include "core/launch/launch_context.h"
 #include "core/logging/log.h"
 #include "core/registry/service_registry.h"
@@ -15,6 +13,8 @@
 #include "support/strip_ansi.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
+#include "workspace/services/article_sync_task.h"
+#include "workspace/services/document_entity_dao.h"
 
 #include <QTemporaryDir>
 
@@ -50,7 +50,7 @@ protected:
         context_ = LaunchContext{&registry_, Environment::unitTest};
     }
 
-    DocumentEntityDao& dao() { return database_->documentEntityDao(); }
+    DocumentEntityDao dao() { return DocumentEntityDao(*database_); }
 
     void saveRow(const QString& id, const QString& version, const QString& doc, qint64 sync)
     {
