@@ -114,6 +114,7 @@ protected:
     void SetUp() override
     {
         registry_->registerSingleton<AuthBloc>(std::make_shared<AuthBloc>());
+        signIn(Json{{"uuid", "u-1"}, {"token", "tok-frame"}});
         // The list only loads pages here, so it needs no local database.
         registry_->registerFactoryParam<ViewListBloc, UserWorkspace>(
             [](const UserWorkspace& workspace) { return ViewListBloc::create(workspace, nullptr); });

@@ -60,6 +60,7 @@ protected:
     {
         Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
         registry_->registerSingleton<AuthBloc>(std::make_shared<AuthBloc>());
+        signIn(Json{{"uuid", "u-1"}, {"username", "作者"}, {"token", "tok-publish"}});
         manager_ = openDataFolder();
         // Each lookup takes the manager of the current launch.
         registry_->registerFactory<DatabaseManager>([this] { return manager_; });

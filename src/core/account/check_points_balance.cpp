@@ -4,7 +4,6 @@
 #include "core/account/points_bloc.h"
 #include "core/api/token_api_client.h"
 #include "core/logging/log_text.h"
-#include "core/user/current_user.h"
 #include "records/json_read.h"
 
 #include <QDebug>
@@ -24,10 +23,7 @@ bool isUsedUp(const Json& data)
 QCoro::Task<bool> checkPointsBalance(QPointer<QObject> page)
 {
     try {
-        const Ref<UserInfo> user = co_await readCurrentUser();
-        if (!user || user->tokenText().isEmpty())
-            co_return false;
-        const TokenApiClient client = co_await createTokenApiClient(user->tokenText());
+        const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply = co_await client.get(PointsBloc::kBalancePath);
         if (reply.isRight() && reply.value().success && isUsedUp(reply.value().data.valueOr(Json::object()))) {
             if (page)

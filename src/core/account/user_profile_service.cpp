@@ -1,6 +1,6 @@
 #include "core/account/user_profile_service.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "records/json_read.h"
 
 namespace mofan {
@@ -10,7 +10,7 @@ QCoro::Task<Result<bool>> UserProfileService::updateUserProfile(Option<QString> 
     Json body = Json::object();
     body["username"] = jsonText(name.valueOr(QString()));
     body["icon_url"] = jsonText(iconUrl.valueOr(QString()));
-    const ApiClient client = co_await createApiClient();
+    const TokenApiClient client = co_await createSignedInTokenClient();
     const Result<ApiResult> reply = co_await client.postJson(kUpdatePath, body);
     if (reply.isLeft())
         co_return reply.failure();

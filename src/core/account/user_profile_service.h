@@ -18,7 +18,8 @@ public:
     // POSTs {"username": name, "icon_url": iconUrl}; a value not given goes
     // as "", so the request always carries both keys (callers that change one
     // send the other's current value). Gives true or the failure of an
-    // unsuccessful reply; a transport error reaches the caller.
+    // unsuccessful reply; no signed-in user (ServiceError) and a transport
+    // error reach the caller.
     QCoro::Task<Result<bool>> updateUserProfile(Option<QString> name, Option<QString> iconUrl);
 };
 

@@ -1,6 +1,6 @@
 #include "core/cloud/image_cache_service.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "core/api/transport_error.h"
 #include "core/cloud/cloud_file.h"
 #include "core/cloud/file_download.h"
@@ -64,7 +64,7 @@ QCoro::Task<std::optional<CloudUploadResult>> ImageCacheService::uploadToCloudSp
 {
     try {
         co_await initObjectStorage();
-        const ApiClient api = co_await createApiClient();
+        const TokenApiClient api = co_await createSignedInTokenClient();
 
         Json check = Json::object();
         check["size"] = bytes.size();

@@ -1,6 +1,7 @@
 #pragma once
 // The server calls of the hot topics, each with a client for the signed-in
-// user. A refusal gives the failure; a transport error throws TransportError.
+// user. A refusal gives the failure; no signed-in user throws ServiceError and
+// a transport error throws TransportError.
 #include "core/result/result.h"
 
 #include <QString>

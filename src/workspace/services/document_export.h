@@ -38,7 +38,8 @@ QCoro::Task<> signDocumentImageUrls(EditorDocument& document);
 QCoro::Task<QByteArray> renderMarkdownPdf(QString markdown);
 
 // The server's Word file of the markdown text; a refusal is the left side.
-// Throws when no reply arrives or its data is no Base64 text.
+// Throws when nobody is signed in, no reply arrives or its data is no Base64
+// text.
 QCoro::Task<Result<QByteArray>> fetchWordFile(QString markdown);
 
 } // namespace mofan

@@ -1,7 +1,8 @@
 #pragma once
 // The server calls on workspace views. Each takes a fresh client for the
-// signed-in user and posts a JSON body; a refusal gives the failure, a
-// transport error throws TransportError.
+// signed-in user and posts a JSON body; a refusal gives the failure, no
+// signed-in user throws ServiceError and a transport error throws
+// TransportError.
 #include "core/result/result.h"
 #include "records/json.h"
 #include "records/maybe.h"

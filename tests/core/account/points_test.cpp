@@ -167,6 +167,7 @@ TEST_F(PointsTest, TheCheckWithoutASignedInUserSaysNoWithoutARequest)
 
 TEST_F(PointsTest, TheProfileUpdateAlwaysSendsBothKeys)
 {
+    signInWithToken();
     UserProfileService service;
     struct Case {
         const char* name;

@@ -8,7 +8,11 @@
 #include "core/launch/launch_context.h"
 #include "core/logging/log.h"
 #include "core/registry/service_registry.h"
+#include "core/storage/preferences_key_value_store.h"
+#include "core/user/current_user.h"
+#include "records/json_read.h"
 #include "support/async.h"
+#include "support/scoped_registry.h"
 #include "support/scoped_settings.h"
 #include "support/strip_ansi.h"
 #include "support/test_server.h"
@@ -44,6 +48,11 @@ protected:
     {
         settings_->setSupportFolder(dir_.path());
         settings_->setBaseUrl(server_.baseUrl());
+        // The uploads go out for the signed-in user.
+        processRegistry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
+        const Json user{{"uuid", "u-sync"}, {"token", "tok-sync"}};
+        PreferencesKeyValueStore store;
+        runTask(store.write(QString::fromLatin1(kStoredUserKey), protectStoredUserText(jsonToText(user))));
         manager_ = DatabaseManager::create({dir_.path(), QByteArray(kArticleSyncTestSuffix), [] { return signedInUser(); }});
         registry_.registerFactory<DatabaseManager>([this] { return manager_; });
         database_ = runTask(manager_->openForCurrentUser());
@@ -64,6 +73,7 @@ protected:
     }
 
     mofan::test::ScopedSettings settings_;
+    mofan::test::ScopedRegistry processRegistry_;
     QTemporaryDir dir_;
     TestServer server_;
     FakeClock clock_;
@@ -107,6 +117,7 @@ TEST_F(ArticleSyncTest, FlaggedRowIsPostedOnTheFirstTickAndClearedOnlyWhenAccept
                                       {"content", R"({"document":{"type":"page"}})"},
                                       {"name", ("标题 " + id).toStdString()}})
                                     .dump());
+        EXPECT_EQ(request.header("Authorization"), "tok-sync") << "sent for the signed-in user";
         ASSERT_TRUE(pumpUntil([&] { return !task.isSyncRunning(); }));
         EXPECT_EQ(flagOf(id), c.flagAfter);
         runTask(task.dispose());
