@@ -5,7 +5,8 @@
 #   cmake -D ROOT=<source folder> -P include_rules.cmake
 #
 # A folder is a top folder of src/, or a sub-folder of src/core/ or
-# src/platform/ (core/api, platform/editor). The table's row of arrows orders
+# src/platform/ (core/api, platform/editor); the files directly in src/core/
+# make the folder "core". The table's row of arrows orders
 # the layers inside a feature: a file in <feature>/<layer>/ includes no later
 # layer of the same feature.
 cmake_minimum_required(VERSION 3.25)
@@ -33,6 +34,10 @@ foreach(top ${tops})
     continue()
   endif()
   if(top STREQUAL "core" OR top STREQUAL "platform")
+    file(GLOB own ${src}/${top}/*.h ${src}/${top}/*.cpp)
+    if(own)
+      list(APPEND folders ${top})
+    endif()
     file(GLOB subs LIST_DIRECTORIES true RELATIVE ${src}/${top} ${src}/${top}/*)
     foreach(sub ${subs})
       if(IS_DIRECTORY ${src}/${top}/${sub})
@@ -91,8 +96,9 @@ foreach(line ${lines})
   set(second "${CMAKE_MATCH_2}")
   string(REPLACE "`" "" first "${first}")
   string(REPLACE "`" "" second "${second}")
+  # A remark in parentheses is for the reader.
+  string(REGEX REPLACE "\\([^)]*\\)" "" first "${first}")
   if(first MATCHES "→")
-    string(REGEX REPLACE "\\(.*\\)" "" first "${first}")
     string(REPLACE "→" ";" order "${first}")
     foreach(layer ${order})
       string(STRIP "${layer}" layer)

@@ -1,11 +1,12 @@
 #include "bootstrap/app_launch_plan.h"
 
-#include "bootstrap/launch_task_list.h"
-#include "bootstrap/register_dependencies.h"
+#include "bootstrap/compose_app.h"
+#include "core/launch/composed_launch_plan.h"
 #include "core/launch/ffmpeg_setup.h"
 #include "core/launch/font_setup.h"
 #include "core/state/run_detached.h"
 #include "kit/text/application_font.h"
+#include "shell/composition/app_composition.h"
 
 namespace mofan {
 
@@ -15,16 +16,18 @@ void startBackgroundDownloads()
     runDetached(prepareFonts(&loadApplicationFont));
 }
 
-LaunchPlan makeAppLaunchPlan(BootstrapOptions options)
+LaunchPlan makeAppLaunchPlan(LaunchComposition::Options options, AdjustComposition adjust)
 {
-    LaunchPlan plan;
-    plan.registerDependencies = [](ServiceRegistry& registry, Environment environment,
-                                   std::shared_ptr<LaunchOptions> launchOptions) {
-        return registerDependencies(registry, environment, std::move(launchOptions));
+    auto compose = [options = std::move(options), adjust = std::move(adjust)](
+                       ServiceRegistry& registry, Environment environment,
+                       std::shared_ptr<LaunchOptions> launchOptions) -> std::shared_ptr<LaunchComposition> {
+        auto app = std::make_shared<AppComposition>(registry, environment, std::move(launchOptions), options);
+        composeApp(*app);
+        if (adjust)
+            adjust(*app);
+        return app;
     };
-    plan.buildTasks = [options](const LaunchTaskInputs& inputs) { return buildLaunchTasks(inputs, options); };
-    plan.startBackgroundWork = &startBackgroundDownloads;
-    return plan;
+    return composedLaunchPlan(std::move(compose), &startBackgroundDownloads);
 }
 
 } // namespace mofan

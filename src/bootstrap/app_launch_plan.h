@@ -1,12 +1,21 @@
 #pragma once
-// The application's launch plan: its registrations, its task list and the
-// downloads started after the tasks (FFmpeg, then the fonts, not awaited).
-#include "bootstrap/bootstrap_options.h"
+// The application's launch plan: every run composes the application anew
+// (composeApp) on the reset registry, runs its launch steps and then starts
+// the downloads (FFmpeg, then the fonts, not awaited).
+#include "core/launch/launch_composition.h"
 #include "core/launch/launch_plan.h"
+
+#include <functional>
 
 namespace mofan {
 
-LaunchPlan makeAppLaunchPlan(BootstrapOptions options = {});
+class AppComposition;
+
+// Changes a run's composition once every part has registered (tests put their
+// own browser probe or interface in place).
+using AdjustComposition = std::function<void(AppComposition&)>;
+
+LaunchPlan makeAppLaunchPlan(LaunchComposition::Options options = {}, AdjustComposition adjust = {});
 
 // Starts prepareFfmpeg and prepareFonts without awaiting them; their errors
 // go to the handler of uncaught errors.

@@ -67,7 +67,7 @@ int runApplication(int argc, char** argv)
         return 1;
     }
 
-    BootstrapOptions options;
+    LaunchComposition::Options options;
     options.firstFrame = firstFrame->painted();
     setLaunchPlan(makeAppLaunchPlan(std::move(options)));
     runDetached(launchApp());

@@ -2,9 +2,8 @@
 // the task list, the registry contents and what two runs in a row leave
 // running (on a fake clock, against the loopback server).
 #include "accounts/browser_identity.h"
-#include "bootstrap/app_holders.h"
+#include "accounts/fetch_browser_info_task.h"
 #include "bootstrap/app_launch_plan.h"
-#include "bootstrap/register_dependencies.h"
 #include "core/account/insufficient_points_presenter.h"
 #include "core/account/user_repository.h"
 #include "core/api/auth_bloc.h"
@@ -15,9 +14,11 @@
 #include "core/database/database_manager.h"
 #include "core/launch/app_launcher.h"
 #include "core/launch/launch_app.h"
+#include "core/launch/launch_options.h"
 #include "core/launch/launch_task.h"
 #include "core/launch/test_data_path_config.h"
 #include "core/logging/log.h"
+#include "core/register_core.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
 #include "kit/i18n/localization.h"
@@ -25,6 +26,8 @@
 #include "settings/state/notification_settings_cubit.h"
 #include "settings/state/settings_dialog_bloc.h"
 #include "settings/state/settings_user_bloc.h"
+#include "shell/composition/app_composition.h"
+#include "shell/register_shell.h"
 #include "shell/root/root_view.h"
 #include "shell/window/main_window.h"
 #include "support/async.h"
@@ -67,10 +70,20 @@ protected:
                                                 QStringLiteral("00112233445566778899aabbccddeeff00112233")}});
         Localization::instance().setDirectory(
             assetFilePath(QStringLiteral("assets/translations")));
-        BootstrapOptions options;
+        LaunchComposition::Options options;
         options.clock = &clock_;
-        options.browserProbe = &answerAsNavigator;
-        setLaunchPlan(makeAppLaunchPlan(options));
+        AppComposition** composed = &composition_;
+        setLaunchPlan(makeAppLaunchPlan(options, [composed](AppComposition& app) {
+            // The browser identity from a probe of the test's, on the run's clock.
+            LaunchComposition* at = &app;
+            app.setLaunchTask(LaunchStep::browserIdentity, [at](const LaunchTaskInputs&) {
+                FetchBrowserInfoTask::Options browser;
+                browser.probe = &answerAsNavigator;
+                browser.clock = &at->clock();
+                return std::make_shared<FetchBrowserInfoTask>(std::move(browser));
+            });
+            *composed = &app;
+        }));
     }
     void TearDown() override { delete MainWindow::instance(); }
 
@@ -96,6 +109,8 @@ protected:
     QTemporaryDir dir_;
     TestServer server_;
     FakeClock clock_;
+    // The last run's composition (the plan keeps it until the next run).
+    AppComposition* composition_ = nullptr;
     // Emptied before the clock and the server its tasks use are gone.
     mofan::test::ScopedRegistry registry_;
 };
@@ -170,9 +185,9 @@ TEST_F(AppLaunchTest, TheRootViewHandsOutTheRunsNotificationSettingsAndOneHotTop
 {
     runTask(launchApp());
     auto& registry = *registry_;
-    RootViewOptions options;
-    options.store = registry.get<KeyValueStore>();
-    options.provideHolders = [&registry](RootView& root) { provideAppHolders(root, registry); };
+    ASSERT_TRUE(composition_);
+    const RootViewOptions options = shellRootViewOptions(
+        std::make_shared<const ShellContributions>(composition_->contributions()), registry, clock_);
     std::weak_ptr<IndexBloc> madeIndex;
     {
         std::unique_ptr<RootView> root(runTask(RootView::create(options)));
@@ -193,7 +208,8 @@ TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
     // A signed-in user with one edited document the server keeps rejecting,
     // so every article-sync tick posts it once. The user is stored through
     // the registry's key-value store, as before any launch.
-    registerCoreServices(*registry_, Environment::unitTest);
+    LaunchComposition beforeLaunch(*registry_, Environment::unitTest, std::make_shared<LaunchOptions>());
+    registerCore(beforeLaunch);
     runTask(UserRepository().saveStoredUser(QStringLiteral(R"({"uuid":"u-boot","token":"t-1"})")));
     auto database = runTask(processDatabaseManager()->openForCurrentUser());
     runTask(DocumentEntityDao(*database).upsertDocumentRow(

@@ -1,24 +1,29 @@
 #pragma once
 // What the tests of the composed publish page share: the loopback server as
-// the API, the user's real SQLCipher file in the test's folder, the registry's
-// document service and view list, the app clock faked, and launches of the
-// root view with its main frame, the publish page on "/creationII" and the
-// article sync every 5 s of the fake clock.
-#include "bootstrap/main_frame_parts.h"
+// the API, the user's real SQLCipher file in the test's folder, the app clock
+// faked, and launches of the application's shell, notification, workspace
+// and publishing parts (the document service and the view list as they
+// register them) with the root view, its main frame, the publish page on
+// "/creationII" and the article sync every 5 s of the fake clock.
 #include "core/api/auth_bloc.h"
 #include "core/config/asset_path.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
 #include "core/launch/launch_context.h"
+#include "core/launch/launch_options.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "kit/i18n/localization.h"
+#include "notifications/register_notifications.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
+#include "publishing/register_publishing.h"
 #include "publishing/views/creation_document_area.h"
 #include "publishing/views/publish_page.h"
 #include "publishing/views/works_panel.h"
+#include "shell/composition/app_composition.h"
 #include "shell/main_frame/main_frame.h"
+#include "shell/register_shell.h"
 #include "shell/root/root_view.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/route_history.h"
@@ -26,6 +31,8 @@
 #include "support/api_env.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
+#include "workspace/models/chosen_workspace.h"
+#include "workspace/register_workspace.h"
 #include "workspace/services/article_sync_task.h"
 #include "workspace/services/document_entity_dao.h"
 #include "workspace/services/document_service.h"
@@ -59,17 +66,12 @@ protected:
     void SetUp() override
     {
         Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
-        registry_->registerSingleton<AuthBloc>(std::make_shared<AuthBloc>());
         signIn(Json{{"uuid", "u-1"}, {"username", "作者"}, {"token", "tok-publish"}});
         manager_ = openDataFolder();
-        // Each lookup takes the manager of the current launch.
-        registry_->registerFactory<DatabaseManager>([this] { return manager_; });
-        registry_->registerFactory<DocumentService>([this] { return std::make_shared<DocumentService>(manager_); });
-        registry_->registerFactoryParam<ViewListBloc, UserWorkspace>([this](const UserWorkspace& workspace) {
-            ++viewListsMade_;
-            return ViewListBloc::create(workspace, manager_);
-        });
         server_.replyJson("POST", kUpdate, ok(nullptr));
+        server_.replyJson("GET", "/api/v1/notifications",
+                          ok(Json{{"notifications", Json::array()}, {"total_count", 0}, {"unread_count", 0}}));
+        server_.replyJson("GET", "/api/v1/notifications/unread-count", ok(Json{{"total_unread", 0}}));
     }
     void TearDown() override
     {
@@ -93,21 +95,46 @@ protected:
                           ok(Json{{"uuid", "u-1"}, {"username", "作者"}, {"user_workspaces", std::move(workspaces)}}));
     }
 
-    // One launch: the root view with the main frame, the publish page on
-    // "/creationII" and the article sync every 5 s of the fake clock.
+    // What the core registers, for this test: its own database manager (the
+    // one of the current launch), the user and the expired-login signal.
+    void registerTestCore()
+    {
+        registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
+        registry_->registerFactory<UserRepository>([] { return std::make_shared<UserRepository>(); });
+        registry_->registerSingleton<AuthBloc>(std::make_shared<AuthBloc>());
+        registry_->registerFactory<DatabaseManager>([this] { return manager_; });
+    }
+
+    // One launch on the reset registry: the parts composed anew, the root view
+    // with the main frame, the publish page on "/creationII" and the article
+    // sync every 5 s of the fake clock.
     MainFrame* launch()
     {
-        RootViewOptions options;
-        options.store = std::make_shared<PreferencesKeyValueStore>();
-        options.localization = &Localization::instance();
-        auto* registry = &*registry_;
-        options.router.pages.insert(routes::my, [](const RouteExtra&) -> QWidget* { return new QLabel("my"); });
-        options.router.pages.insert(routes::creationII, [registry](const RouteExtra&) -> QWidget* {
-            PublishPageServices services;
-            services.documents = registry->get<DocumentService>();
-            return new PublishPage(RootView::of(nullptr)->appearanceSettings(), std::move(services));
+        runTask(registry_->reset());
+        registerTestCore();
+        LaunchComposition::Options composition;
+        composition.clock = clock.get();
+        app_ = std::make_unique<AppComposition>(*registry_, Environment::unitTest, std::make_shared<LaunchOptions>(),
+                                                composition);
+        registerShell(*app_);
+        registerNotifications(*app_);
+        registerWorkspace(*app_);
+        registerPublishing(*app_);
+        app_->setPage(routes::my, [](const PageContext&) -> QWidget* { return new QLabel("my"); });
+        // Counts the view lists the frames make, where the workspace provides one.
+        app_->addFrameHolders([this](const FrameContext& at, const Ref<UserInfo>& profile) {
+            const auto workspace = viewListWorkspace(*profile);
+            if (!workspace || !at.frame.holders().provides<ViewListBloc>())
+                return;
+            at.frame.holders().provide<ViewListBloc>([this, workspace = *workspace] {
+                ++viewListsMade_;
+                return registry_->get<ViewListBloc>(workspace);
+            });
         });
-        options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
+        RootViewOptions options = shellRootViewOptions(
+            std::make_shared<const ShellContributions>(app_->contributions()), *registry_, *clock);
+        options.localization = &Localization::instance();
+        options.profileAvailable = {};
         root_.reset(runTask(RootView::create(options)));
         root_->resize(1280, 800);
         test::showActive(root_.get());
@@ -151,6 +178,7 @@ protected:
         return texts.join('|');
     }
 
+    std::unique_ptr<AppComposition> app_;
     std::unique_ptr<RootView> root_;
     std::shared_ptr<DatabaseManager> manager_;
     std::shared_ptr<ArticleSyncTask> sync_;

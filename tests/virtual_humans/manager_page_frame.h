@@ -56,10 +56,10 @@ protected:
         page_ = new VirtualHumanManagerPage(createVirtualHumanListBloc());
         MainFrameOptions options;
         options.loadProfile = [] { return profile(); };
-        options.provideHolders = [this](MainFrame& frame, const Ref<UserInfo>&) {
+        options.extensions.holders.push_back([this](MainFrame& frame, const Ref<UserInfo>&) {
             std::shared_ptr<PointsBloc> points = points_;
             frame.holders().provide<PointsBloc>([points] { return points; });
-        };
+        });
         column->addWidget(new MainFrame(page_, std::move(options)));
         showActive(window_.get());
         settle();

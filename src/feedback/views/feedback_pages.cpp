@@ -5,9 +5,9 @@
 
 namespace mofan {
 
-void addFeedbackPages(QHash<QString, PageBuilder>& pages)
+void addFeedbackPages(RootPageTable& pages)
 {
-    pages[routes::feedback] = [](const RouteExtra&) -> QWidget* {
+    pages[routes::feedback] = [](const PageContext&) -> QWidget* {
         return new FeedbackPage(std::make_shared<FeedbackCubit>());
     };
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The feedback page for the route table: "/feedback", with a new form state
 // holder that lives as long as the page.
+#include "shell/root/page_context.h"
 #include "shell/router/app_routes.h"
 
 namespace mofan {
 
-void addFeedbackPages(QHash<QString, PageBuilder>& pages);
+void addFeedbackPages(RootPageTable& pages);
 
 } // namespace mofan

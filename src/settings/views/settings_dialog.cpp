@@ -7,14 +7,7 @@
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "settings/state/settings_dialog_bloc.h"
-#include "settings/views/appearance_settings_page.h"
-#include "settings/views/files_settings_page.h"
-#include "settings/views/notification_settings_page.h"
-#include "settings/services/shortcuts_store.h"
-#include "settings/state/shortcuts_cubit.h"
 #include "settings/views/settings_menu.h"
-#include "settings/views/shortcuts_settings_page.h"
-#include "settings/views/user_settings_page.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -116,31 +109,23 @@ void SettingsDialog::render(SettingsPage page)
 
 QWidget* SettingsDialog::buildPage(SettingsPage page)
 {
-    switch (page) {
-    case SettingsPage::appearance:
-        return new AppearanceSettingsPage(options_.appearance);
-    case SettingsPage::files:
-        return new FilesSettingsPage({.paths = options_.dataPaths,
-                                      .cacheFolder = options_.cacheFolder,
-                                      .openUrl = options_.openUrl});
-    case SettingsPage::user: {
-        const Ref<UserInfo> profile = options_.bloc ? options_.bloc->state().userProfile : options_.userProfile;
-        return new UserSettingsPage({.profile = profile,
-                                     .bloc = options_.makeUserBloc ? options_.makeUserBloc(profile) : nullptr,
-                                     .relaunch = options_.relaunch,
-                                     .onSignedOut = options_.onSignedOut,
-                                     .clearStoredUser = options_.clearStoredUser,
-                                     .iconNames = options_.iconNames});
-    }
-    case SettingsPage::notifications:
-        return new NotificationSettingsPage(options_.notifications);
-    case SettingsPage::shortcuts:
-        if (!options_.editorShortcuts)
-            return nullptr;
-        return new ShortcutsSettingsPage(
-            ShortcutsCubit::create(std::make_shared<ShortcutsStore>(options_.dataPaths), options_.editorShortcuts));
-    case SettingsPage::upgrade:
-        return new UpgradesSettingsPage(options_.checkForUpdates);
+    const QString name = enumName(page);
+    for (const SettingsPageContribution& contribution : options_.pages) {
+        if (contribution.name != name || !contribution.build)
+            continue;
+        SettingsPageContext context;
+        context.profile = options_.bloc ? options_.bloc->state().userProfile : options_.userProfile;
+        context.appearance = options_.appearance;
+        QPointer<SettingsDialog> self(this);
+        // The one given last (setSignedOut), whenever the page asks.
+        context.signedOut = [self] {
+            if (!self)
+                return;
+            const auto signedOut = self->options_.onSignedOut;
+            if (signedOut)
+                signedOut();
+        };
+        return contribution.build(context);
     }
     return nullptr;
 }

@@ -3,33 +3,26 @@
 // chosen on the right. It always opens on the appearance page. Each page
 // makes its own state holders when it is shown and closes them when another
 // page replaces it; the notification settings belong to the launcher run.
-#include "core/launch/launch_app_fn.h"
 #include "core/user/user_info.h"
 #include "records/broadcast.h"
 #include "records/ref.h"
 #include "settings/models/settings_page.h"
-#include "settings/state/settings_image_cache_cubit.h"
-#include "settings/views/settings_icon_picker.h"
-#include "settings/views/settings_location_section.h"
-#include "settings/views/upgrades_settings_page.h"
+#include "shell/composition/settings_contribution.h"
 
 #include <QFrame>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QVBoxLayout;
 
 namespace mofan {
 
 class AppearanceSettingsCubit;
-class DataPathConfig;
-class EditorCommandShortcuts;
 class GeneralText;
-class NotificationSettingsCubit;
 class SettingsDialogBloc;
 class SettingsMenu;
-class SettingsUserBloc;
 
 class SettingsDialog : public QFrame {
     Q_OBJECT
@@ -42,22 +35,11 @@ public:
         // Sent initial by the dialog; closed with it.
         std::shared_ptr<SettingsDialogBloc> bloc;
         std::shared_ptr<AppearanceSettingsCubit> appearance;
-        std::shared_ptr<NotificationSettingsCubit> notifications;
-        std::shared_ptr<DataPathConfig> dataPaths;
-        // A new user-page state holder for the user.
-        std::function<std::shared_ptr<SettingsUserBloc>(const Ref<UserInfo>&)> makeUserBloc;
-        // Starts the app anew after a change of the profile.
-        LaunchAppFn relaunch;
         // Closes the dialog and starts the app anew.
         std::function<void()> onSignedOut;
-        std::function<QCoro::Task<>()> clearStoredUser;
-        // Left empty, the app's own are used.
-        SettingsImageCacheCubit::FolderFn cacheFolder {};
-        SettingsLocationSection::OpenUrl openUrl {};
-        UpgradesSettingsPage::CheckForUpdates checkForUpdates {};
-        SettingsIconPicker::NamesFn iconNames {};
-        // The editor's shared commands, for the shortcuts page.
-        std::shared_ptr<EditorCommandShortcuts> editorShortcuts;
+        // The pages, each under the name of the SettingsPage it shows; a page
+        // without one shows an empty area.
+        std::vector<SettingsPageContribution> pages;
     };
 
     explicit SettingsDialog(Options options, QWidget* parent = nullptr);

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kHeaderWeight = 600;
 constexpr int kKeyWeight = 500;
-constexpr int kMaxLines = 2;
+constexpr int kShortcutsMaxLines = 2;
 constexpr int kShortcutsSettingsPageGap = 10;
 constexpr int kRowPadding = 6;
 constexpr QMargins kBindingPadding(8, 4, 8, 4);
@@ -88,7 +88,7 @@ void ShortcutsSettingsPage::render()
         auto* row = new QHBoxLayout;
         auto* error = new GeneralText({.text = state.error,
                                        .fontWeight = kKeyWeight,
-                                       .maxLines = kMaxLines,
+                                       .maxLines = kShortcutsMaxLines,
                                        .overflow = GeneralText::Overflow::ellipsis});
         error->setObjectName(QStringLiteral("shortcutsError"));
         row->addWidget(error, 1);
@@ -121,7 +121,7 @@ void ShortcutsSettingsPage::render()
         line->setContentsMargins(0, kRowPadding, 0, kRowPadding);
         auto* key = new GeneralText({.text = capitalised(shortcut.key),
                                      .fontWeight = kKeyWeight,
-                                     .maxLines = kMaxLines,
+                                     .maxLines = kShortcutsMaxLines,
                                      .overflow = GeneralText::Overflow::ellipsis});
         key->setObjectName(QStringLiteral("shortcutKey"));
         line->addWidget(key, 1, Qt::AlignVCenter);

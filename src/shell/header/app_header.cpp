@@ -346,15 +346,26 @@ QWidget* AppHeader::buildPanelToggles(bool ragPanels)
     return box;
 }
 
-void AppHeader::setNotificationButton(QWidget* button)
+void AppHeader::setItems(const QList<QWidget*>& items)
 {
-    delete notifications_;
-    notifications_ = button;
-    if (notifications_) {
-        notifications_->setParent(this);
-        notifications_->show();
+    for (const QPointer<QWidget>& old : items_)
+        delete old.data();
+    items_.clear();
+    for (QWidget* item : items) {
+        item->setParent(this);
+        item->show();
+        items_ << item;
     }
     placeLayers();
+}
+
+QList<QWidget*> AppHeader::items() const
+{
+    QList<QWidget*> shown;
+    for (const QPointer<QWidget>& item : items_)
+        if (item)
+            shown << item.data();
+    return shown;
 }
 
 void AppHeader::placeLayers()
@@ -362,11 +373,16 @@ void AppHeader::placeLayers()
     left_->setGeometry(0, 0, width(), height());
     const QSize areaSize = userArea_->sizeHint().expandedTo(QSize(0, height()));
     userArea_->setGeometry(width() - areaSize.width(), 0, areaSize.width(), height());
-    if (notifications_) {
-        const QSize size = notifications_->sizeHint();
-        notifications_->setGeometry(userArea_->x() - kGapBeforeUserArea - size.width(), (height() - size.height()) / 2,
-                                    size.width(), size.height());
-        notifications_->raise();
+    // Right to left from the user area, each followed by the same gap.
+    int right = userArea_->x() - kGapBeforeUserArea;
+    for (auto it = items_.crbegin(); it != items_.crend(); ++it) {
+        QWidget* item = *it;
+        if (!item)
+            continue;
+        const QSize size = item->sizeHint();
+        item->setGeometry(right - size.width(), (height() - size.height()) / 2, size.width(), size.height());
+        item->raise();
+        right -= size.width() + kGapBeforeUserArea;
     }
     if (toggles_) {
         const QSize hint = toggles_->sizeHint();

@@ -8,6 +8,7 @@
 #include "records/ref.h"
 #include "shell/header/user_area.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -50,10 +51,10 @@ public:
     QWidget* creationTools() const { return creationTools_; }
     QWidget* panelToggles() const { return toggles_; }
     UserArea* userArea() const { return userArea_; }
-    // The notification centre's entry, left of the user area; the header
-    // takes it over.
-    void setNotificationButton(QWidget* button);
-    QWidget* notificationButton() const { return notifications_; }
+    // Items left of the user area, left to right (the notification centre's
+    // button); the header takes them over and drops the previous ones.
+    void setItems(const QList<QWidget*>& items);
+    QList<QWidget*> items() const;
     // Refreshes the arrows (the history changed).
     void refreshArrows();
 
@@ -81,7 +82,7 @@ private:
     QWidget* creationTools_ = nullptr;
     QWidget* toggles_ = nullptr;
     UserArea* userArea_ = nullptr;
-    QWidget* notifications_ = nullptr;
+    QList<QPointer<QWidget>> items_;
     Subscription appearanceSubscription_;
 };
 

@@ -144,8 +144,9 @@ void MainFrame::buildFrame()
     holders_.provide<HomeSettingBloc>([home] { return home; });
     if (auto auth = options_.auth)
         holders_.provide<AuthBloc>([auth] { return auth; });
-    if (options_.provideHolders)
-        options_.provideHolders(*this, profile_);
+    for (const auto& provide : options_.extensions.holders)
+        if (provide)
+            provide(*this, profile_);
     hotKey_ = std::make_unique<ThemeHotKeyBinder>(weakAppearance);
 
     sidebar_ = new SlidePanel(nullptr, kSlideSeconds, this);
@@ -159,30 +160,35 @@ void MainFrame::buildFrame()
     actions.canGoForward = [] { return RouteHistory::instance().canGoForward(); };
     QPointer<MainFrame> self(this);
     actions.deleteSelectedView = [self] {
-        if (self && self->options_.deleteSelectedView)
-            self->options_.deleteSelectedView(*self);
+        if (self && self->options_.extensions.deleteSelected)
+            self->options_.extensions.deleteSelected(*self);
     };
     actions.userArea.points = holders_.read<PointsBloc>();
     actions.userArea.relaunch = options_.relaunch;
-    actions.userArea.openSettings = options_.openSettings;
+    actions.userArea.openSettings = options_.extensions.openSettings;
     header_ = new AppHeader(profile_, appearance, std::move(actions));
     header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header_->setRoute(route_);
-    if (options_.notificationButton)
-        header_->setNotificationButton(options_.notificationButton(*this));
+    QList<QWidget*> items;
+    for (const auto& make : options_.extensions.headerItems)
+        if (QWidget* item = make ? make(*this) : nullptr)
+            items << item;
+    header_->setItems(items);
     titleBar_ = new WindowTitleBar(titleBarBrand() << header_ << new VerticalDivider(kTitleDividerHeight), this);
 
-    if (options_.overlay) {
-        overlay_ = options_.overlay();
-        if (overlay_)
-            overlay_->setParent(this);
-    }
+    for (const auto& make : options_.extensions.overlays)
+        if (QWidget* overlay = make ? make(*this) : nullptr) {
+            overlay->setParent(this);
+            overlays_.emplace_back(overlay);
+        }
     homeSubscription_ = homeSettings_->listen([self](const HomeSettingState&) {
         if (self)
             self->relayout();
     });
-    for (QWidget* layer : {static_cast<QWidget*>(sidebar_), static_cast<QWidget*>(handle_),
-                           static_cast<QWidget*>(titleBar_), content_.data(), overlay_})
+    std::vector<QWidget*> layers{sidebar_, handle_, titleBar_, content_.data()};
+    for (const QPointer<QWidget>& overlay : overlays_)
+        layers.push_back(overlay.data());
+    for (QWidget* layer : layers)
         if (layer) {
             layer->show();
             layer->raise();
@@ -218,8 +224,24 @@ void MainFrame::rebuildSidebar()
 {
     SidebarActions actions;
     actions.pushRoute = [](const QString& route) { RouteHistory::instance().pushRoute(route); };
-    actions.beforeOpenMy = options_.beforeOpenMy;
-    sidebar_->setChild(new SidebarPanel(route_, std::move(actions), options_.newDocumentPanel));
+    QPointer<MainFrame> self(this);
+    actions.beforeOpen = [self](const QString& route) {
+        if (self)
+            self->beforeOpen(route);
+    };
+    std::function<QWidget*()> newDocumentPanel;
+    if (options_.extensions.newDocumentPanel)
+        newDocumentPanel = [self]() -> QWidget* {
+            return self ? self->options_.extensions.newDocumentPanel(*self) : nullptr;
+        };
+    sidebar_->setChild(new SidebarPanel(route_, std::move(actions), std::move(newDocumentPanel)));
+}
+
+void MainFrame::beforeOpen(const QString& route)
+{
+    for (const auto& entry : options_.extensions.beforeOpen)
+        if (entry.route == route && entry.run)
+            entry.run(*this);
 }
 
 void MainFrame::relayout()
@@ -238,8 +260,9 @@ void MainFrame::relayout()
     handle_->setGeometry(sidebarWidth - ResizeHandle::kWidth, 0, ResizeHandle::kWidth, height());
     titleBar_->setGeometry(0, 0, std::max(width(), kMinRowWidth), WindowTitleBar::kHeight);
     header_->setHeaderLead(static_cast<int>(layout.headerLead));
-    if (overlay_)
-        overlay_->setGeometry(rect());
+    for (const QPointer<QWidget>& overlay : overlays_)
+        if (overlay)
+            overlay->setGeometry(rect());
     moveContentTo(layout.contentLeft, layout.durationMs);
 }
 

@@ -13,6 +13,7 @@
 #include "core/user/user_info.h"
 #include "records/broadcast.h"
 #include "records/ref.h"
+#include "shell/main_frame/main_frame_extensions.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -46,22 +47,9 @@ struct MainFrameOptions {
     LaunchAppFn relaunch;
     // Shows the compulsory update hint when the server demands an update.
     std::function<QCoro::Task<>(QWidget* frame)> checkForceUpdate;
-    // Frame-wide holders of the features (view list, points), made on first read.
-    std::function<void(class MainFrame& frame, const Ref<UserInfo>& profile)> provideHolders;
-    // The workspace's new-document control in the sidebar.
-    std::function<QWidget*()> newDocumentPanel;
-    // The header's notification button, made once the frame has its profile
-    // (and its holders).
-    std::function<QWidget*(class MainFrame& frame)> notificationButton;
-    // The header's delete button: deletes the selected document.
-    std::function<void(class MainFrame& frame)> deleteSelectedView;
-    // The user menu's settings entry: opens the settings dialog over `context`.
-    std::function<void(QWidget* context, const Ref<UserInfo>& profile)> openSettings;
-    // Runs before the sidebar opens "/my".
-    std::function<void()> beforeOpenMy;
-    // A layer over the whole frame (the task runner's).
-    std::function<QWidget*()> overlay;
     Clock* clock = nullptr; // the app clock when null
+    // What the other parts of the application add to the frame.
+    MainFrameExtensions extensions;
 };
 
 class MainFrame : public QWidget {
@@ -106,6 +94,7 @@ private:
     void buildFrame();
     void onAuthState(const AuthState& state);
     void onRouteChanged();
+    void beforeOpen(const QString& route);
     void rebuildSidebar();
     void relayout();
     void moveContentTo(double left, qint64 durationMs);
@@ -130,7 +119,7 @@ private:
     ResizeHandle* handle_ = nullptr;
     WindowTitleBar* titleBar_ = nullptr;
     AppHeader* header_ = nullptr;
-    QWidget* overlay_ = nullptr;
+    std::vector<QPointer<QWidget>> overlays_;
 
     double contentLeft_ = 0;
     double contentFrom_ = 0;

@@ -50,13 +50,18 @@ RootView::RootView(const BuiltInTheme& theme, AppearanceSettings settings, RootV
         options_.provideHolders(*this);
 
     // The route table is made once and lives as long as this view.
-    router_ = createAppRouter(options_.router, this);
+    router_ = createAppRouter(routerOptions(), this);
     // Back and forward (and every page opened through the history) act on
     // this run's routes.
     RouteHistory::instance().attach(router_);
     routerView_ = new RouterView(router_, overlay_);
-    if (options_.shellFactory)
-        routerView_->setShellFactory(options_.shellFactory);
+    if (options_.shellFactory) {
+        QPointer<RootView> self(this);
+        auto build = options_.shellFactory;
+        routerView_->setShellFactory([self, build](QWidget* content) -> QWidget* {
+            return self ? build(*self, content) : content;
+        });
+    }
     overlay_->setContent(routerView_);
 
     QPointer<RootView> self(this);
@@ -66,6 +71,23 @@ RootView::RootView(const BuiltInTheme& theme, AppearanceSettings settings, RootV
     });
     applyAppearance();
     router_->start();
+}
+
+AppRouterOptions RootView::routerOptions()
+{
+    AppRouterOptions router;
+    router.profileAvailable = options_.profileAvailable;
+    // The router lives inside this view, so each page is built while it exists.
+    QPointer<RootView> self(this);
+    for (auto it = options_.pages.cbegin(); it != options_.pages.cend(); ++it) {
+        RootPageBuilder build = it.value();
+        router.pages.insert(it.key(), [self, build](const RouteExtra& extra) -> QWidget* {
+            if (!self || !build)
+                return nullptr;
+            return build(PageContext{extra, *self});
+        });
+    }
+    return router;
 }
 
 RootView::~RootView()

@@ -16,6 +16,7 @@
 #include "records/broadcast.h"
 #include "shell/appearance/appearance_enums.h"
 #include "shell/appearance/appearance_settings.h"
+#include "shell/root/page_context.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/router_view.h"
 
@@ -33,9 +34,13 @@ struct RootViewOptions {
     std::shared_ptr<KeyValueStore> store;
     // The interface language; the application's when not given.
     Localization* localization = nullptr;
-    // The route table's pages and redirect, and the frame around shell pages.
-    AppRouterOptions router;
-    RouterView::ShellFactory shellFactory;
+    // Whether the signed-in user's profile can be fetched; "/" goes on to
+    // "/my" when it can. Absent: no redirect.
+    std::function<QCoro::Task<bool>()> profileAvailable;
+    // The route table's pages; a location without one shows a placeholder.
+    RootPageTable pages;
+    // Builds the frame around the area that hosts the shell's pages.
+    std::function<QWidget*(RootView& root, QWidget* content)> shellFactory;
     // Registers the application-wide holders of other parts with `provide`.
     std::function<void(RootView&)> provideHolders;
 };
@@ -87,6 +92,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    AppRouterOptions routerOptions();
     void applyAppearance();
 
     BuiltInTheme theme_;

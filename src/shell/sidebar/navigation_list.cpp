@@ -109,8 +109,8 @@ SidebarItem* NavigationList::makeItem(int index)
         const QString route = entry.route;
         const SidebarActions actions = actions_;
         p.onTap = [actions, route] {
-            if (route == routes::my && actions.beforeOpenMy)
-                actions.beforeOpenMy();
+            if (actions.beforeOpen)
+                actions.beforeOpen(route);
             if (actions.pushRoute)
                 actions.pushRoute(route);
         };

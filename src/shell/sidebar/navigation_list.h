@@ -18,8 +18,8 @@ class SidebarItem;
 struct SidebarActions {
     // Opens a page (RouteHistory::pushRoute in the app).
     std::function<void(const QString& route)> pushRoute;
-    // Runs before "/my" is opened from the sidebar (reloads the hot topics).
-    std::function<void()> beforeOpenMy;
+    // Runs before an entry's route is opened (the hot topics reload before "/my").
+    std::function<void(const QString& route)> beforeOpen;
 };
 
 class NavigationList : public QWidget {

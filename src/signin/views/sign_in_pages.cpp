@@ -30,10 +30,10 @@ std::shared_ptr<T> lookUp()
 
 } // namespace
 
-void addSignInPages(QHash<QString, PageBuilder>& pages)
+void addSignInPages(RootPageTable& pages)
 {
-    pages[routes::start] = [](const RouteExtra&) -> QWidget* { return new StartScreen(lookUp<StartScreenBloc>()); };
-    pages[routes::signIn] = [](const RouteExtra&) -> QWidget* {
+    pages[routes::start] = [](const PageContext&) -> QWidget* { return new StartScreen(lookUp<StartScreenBloc>()); };
+    pages[routes::signIn] = [](const PageContext&) -> QWidget* {
         return new SignInWindowFrame(
             [](std::function<void()> switchForm) -> QWidget* {
                 return new QrLoginView(lookUp<QrLoginBloc>(), std::move(switchForm), relaunch);
@@ -42,11 +42,11 @@ void addSignInPages(QHash<QString, PageBuilder>& pages)
                 return new PasswordSignInForm(lookUp<SignInBloc>(), std::move(switchForm), relaunch);
             });
     };
-    pages[routes::signUp] = [](const RouteExtra&) -> QWidget* {
+    pages[routes::signUp] = [](const PageContext&) -> QWidget* {
         return new SignUpScreen(lookUp<SignUpBloc>(), relaunch);
     };
-    pages[routes::workspaceError] = [](const RouteExtra& extra) -> QWidget* {
-        return WorkspaceErrorScreen::fromExtra(extra, relaunch);
+    pages[routes::workspaceError] = [](const PageContext& page) -> QWidget* {
+        return WorkspaceErrorScreen::fromExtra(page.extra, relaunch);
     };
 }
 

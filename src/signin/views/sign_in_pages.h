@@ -4,10 +4,11 @@
 // the sign-up page and the workspace error page. Their state holders come
 // from the service registry; a successful login relaunches through
 // launchApp.
+#include "shell/root/page_context.h"
 #include "shell/router/app_routes.h"
 
 namespace mofan {
 
-void addSignInPages(QHash<QString, PageBuilder>& pages);
+void addSignInPages(RootPageTable& pages);
 
 } // namespace mofan

@@ -14,12 +14,6 @@ namespace mofan {
 
 namespace {
 
-std::shared_ptr<IndexBloc> rootIndexBloc()
-{
-    RootView* root = RootView::of(nullptr);
-    return root ? root->read<IndexBloc>() : nullptr;
-}
-
 // What a hot-topic route shows when it cannot build its page (no bloc, or
 // an extra without the value the page needs).
 QWidget* unavailablePage()
@@ -63,22 +57,22 @@ void openHotDetail(const HotDetailItem& item)
     RouteHistory::instance().pushRoute(routes::myHotDetail, extra);
 }
 
-void addHotTopicPages(QHash<QString, PageBuilder>& pages)
+void addHotTopicPages(RootPageTable& pages)
 {
-    pages[routes::my] = [](const RouteExtra&) -> QWidget* {
-        auto bloc = rootIndexBloc();
+    pages[routes::my] = [](const PageContext& page) -> QWidget* {
+        auto bloc = page.root.read<IndexBloc>();
         return bloc ? new HotTopicsPage(bloc) : unavailablePage();
     };
-    pages[routes::myPaginatedList] = [](const RouteExtra& extra) -> QWidget* {
-        auto bloc = rootIndexBloc();
-        const auto summary = hotSummaryFromExtra(extra);
+    pages[routes::myPaginatedList] = [](const PageContext& page) -> QWidget* {
+        auto bloc = page.root.read<IndexBloc>();
+        const auto summary = hotSummaryFromExtra(page.extra);
         if (!bloc || !summary)
             return unavailablePage();
         bloc->add(IndexEventFetchPage{summary->name, 0});
         return new HotSourceListPage(*summary, bloc);
     };
-    pages[routes::myHotDetail] = [](const RouteExtra& extra) -> QWidget* {
-        const auto item = hotDetailItemFromExtra(extra);
+    pages[routes::myHotDetail] = [](const PageContext& page) -> QWidget* {
+        const auto item = hotDetailItemFromExtra(page.extra);
         // Without an item the page has no address to show: "无效的链接".
         return new HotDetailPage(item.value_or(HotDetailItem(HotItem{})));
     };

@@ -7,13 +7,14 @@
 #include "topics/models/hot_detail_item.h"
 #include "topics/models/hot_source_summary.h"
 
+#include "shell/root/page_context.h"
 #include "shell/router/app_routes.h"
 
 #include <optional>
 
 namespace mofan {
 
-void addHotTopicPages(QHash<QString, PageBuilder>& pages);
+void addHotTopicPages(RootPageTable& pages);
 
 // Pushes the list page of a source with {"hotData": summary}.
 void openHotSourceList(const HotSourceSummary& summary);

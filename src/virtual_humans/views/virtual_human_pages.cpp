@@ -7,9 +7,9 @@
 
 namespace mofan {
 
-void addVirtualHumanPages(QHash<QString, PageBuilder>& pages)
+void addVirtualHumanPages(RootPageTable& pages)
 {
-    pages[routes::aiVirtualHuman] = [](const RouteExtra&) -> QWidget* {
+    pages[routes::aiVirtualHuman] = [](const PageContext&) -> QWidget* {
         return new VirtualHumanManagerPage(ServiceRegistry::instance().get<VirtualHumanListBloc>());
     };
 }

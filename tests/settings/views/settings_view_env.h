@@ -16,6 +16,7 @@
 #include "settings/state/settings_dialog_bloc.h"
 #include "settings/state/settings_user_bloc.h"
 #include "settings/views/settings_dialog.h"
+#include "settings/views/settings_pages.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "support/api_env.h"
 #include "support/async.h"
@@ -67,12 +68,11 @@ protected:
 
     QString cacheFolder() const { return QDir(data_.path()).filePath(QStringLiteral("cache")); }
 
-    SettingsDialog::Options dialogOptions()
+    // What the dialog's pages are made with: the test's folders, a fixed
+    // update check and link opener, and counters.
+    SettingsPagesOptions pageOptions()
     {
-        SettingsDialog::Options options;
-        options.userProfile = profile_;
-        options.bloc = std::make_shared<SettingsDialogBloc>(profile_);
-        options.appearance = appearance_;
+        SettingsPagesOptions options;
         options.notifications = notifications_;
         options.dataPaths = std::make_shared<FixedDataPath>(data_.path());
         options.editorShortcuts = std::make_shared<EditorCommandShortcuts>(KeyPlatform::windowsLinux);
@@ -82,8 +82,6 @@ protected:
             ++*launches;
             co_return;
         };
-        auto signedOut = signedOut_;
-        options.onSignedOut = [signedOut] { ++*signedOut; };
         options.clearStoredUser = [] { return UserRepository().clearStoredUser(); };
         const QString cache = cacheFolder();
         options.cacheFolder = [cache]() -> QCoro::Task<QString> { co_return cache; };
@@ -99,6 +97,19 @@ protected:
         };
         return options;
     }
+
+    SettingsDialog::Options dialogOptions(SettingsPagesOptions pages)
+    {
+        SettingsDialog::Options options;
+        options.userProfile = profile_;
+        options.bloc = std::make_shared<SettingsDialogBloc>(profile_);
+        options.appearance = appearance_;
+        auto signedOut = signedOut_;
+        options.onSignedOut = [signedOut] { ++*signedOut; };
+        options.pages = settingsDialogPages([pages] { return pages; });
+        return options;
+    }
+    SettingsDialog::Options dialogOptions() { return dialogOptions(pageOptions()); }
 
     SettingsDialog* openDialog()
     {

@@ -26,9 +26,9 @@ protected:
         UserInfo user = *profile_;
         user.iconUrl = icon;
         profile_ = makeRef<UserInfo>(user);
-        SettingsDialog::Options options = dialogOptions();
-        options.iconNames = []() -> QCoro::Task<QStringList> { co_return QStringList{"cat", "star"}; };
-        dialog_ = new SettingsDialog(std::move(options));
+        SettingsPagesOptions pages = pageOptions();
+        pages.iconNames = []() -> QCoro::Task<QStringList> { co_return QStringList{"cat", "star"}; };
+        dialog_ = new SettingsDialog(dialogOptions(std::move(pages)));
         frame_.layout()->addWidget(dialog_);
         test::showActive(&frame_);
         dialog_->showPage(SettingsPage::user);

@@ -54,13 +54,13 @@ protected:
         options.localization = &Localization::instance();
         for (const QString& path : {routes::my, routes::creationII, routes::aiAgent, routes::files, routes::feedback,
                                     routes::myHotDetail}) {
-            options.router.pages.insert(path, [path](const RouteExtra&) -> QWidget* {
+            options.pages.insert(path, [path](const PageContext&) -> QWidget* {
                 auto* page = new QLabel(QStringLiteral("page ") + path);
                 page->setAlignment(Qt::AlignCenter);
                 return page;
             });
         }
-        options.shellFactory = [this](QWidget* content) -> QWidget* {
+        options.shellFactory = [this](RootView&, QWidget* content) -> QWidget* {
             frame_ = new MainFrame(content, frameOptions());
             return frame_;
         };
@@ -89,8 +89,10 @@ protected:
             ++relaunches_;
             return finished();
         };
-        o.beforeOpenMy = [this] { openMyCalls_ << root_->router()->location(); };
-        o.provideHolders = provideHolders_;
+        o.extensions.beforeOpen.push_back(
+            {routes::my, [this](MainFrame&) { openMyCalls_ << root_->router()->location(); }});
+        if (provideHolders_)
+            o.extensions.holders.push_back(provideHolders_);
         return o;
     }
 

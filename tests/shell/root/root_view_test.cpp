@@ -81,7 +81,7 @@ protected:
         options.provideHolders = std::move(provideHolders);
         options.store = kv;
         options.localization = &localization;
-        options.router.pages.insert(QStringLiteral("/"), [this](const RouteExtra&) {
+        options.pages.insert(QStringLiteral("/"), [this](const PageContext&) {
             page = new SamplePage;
             return page;
         });

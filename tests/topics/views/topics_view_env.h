@@ -80,15 +80,15 @@ protected:
         RootViewOptions options;
         options.store = store_;
         options.localization = &Localization::instance();
-        addHotTopicPages(options.router.pages);
+        addHotTopicPages(options.pages);
         // The detail page shows its address in a web view of the test's.
-        options.router.pages.insert(routes::myHotDetail, [this](const RouteExtra& extra) -> QWidget* {
-            return new HotDetailPage(hotDetailItemFromExtra(extra).value_or(HotDetailItem(HotItem{})),
+        options.pages.insert(routes::myHotDetail, [this](const PageContext& page) -> QWidget* {
+            return new HotDetailPage(hotDetailItemFromExtra(page.extra).value_or(HotDetailItem(HotItem{})),
                                      [this] { return webViews_(); });
         });
         for (const QString& path : {routes::aiStudio, routes::aiAgent, routes::plannedCreation}) {
-            options.router.pages.insert(path, [this, path](const RouteExtra& extra) -> QWidget* {
-                opened_.append({path, extra.toMap()});
+            options.pages.insert(path, [this, path](const PageContext& page) -> QWidget* {
+                opened_.append({path, page.extra.toMap()});
                 return new QLabel(path);
             });
         }

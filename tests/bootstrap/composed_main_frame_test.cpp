@@ -2,26 +2,30 @@
 // workspace and the notification centre as frame-wide holders, the header's
 // notification button and delete of the selected document, the hot topics
 // reloaded before "/my" opens, and the settings dialog behind the user menu.
-#include "bootstrap/main_frame_parts.h"
 #include "core/account/points_bloc.h"
 #include "core/account/user_repository.h"
 #include "core/api/auth_bloc.h"
 #include "core/config/asset_path.h"
+#include "core/database/database_manager.h"
+#include "core/launch/launch_options.h"
 #include "core/launch/test_data_path_config.h"
-#include "core/storage/preferences_key_value_store.h"
 #include "kit/i18n/localization.h"
+#include "notifications/register_notifications.h"
 #include "notifications/state/notification_cubit.h"
 #include "notifications/views/notification_header_item.h"
+#include "settings/register_settings.h"
 #include "settings/state/settings_dialog_bloc.h"
 #include "settings/views/appearance_settings_page.h"
 #include "settings/views/settings_dialog.h"
 #include "settings/views/settings_menu.h"
+#include "shell/composition/app_composition.h"
 #include "shell/header/app_header.h"
 #include "shell/header/points_display.h"
 #include "shell/header/user_area.h"
 #include "shell/header/user_menu_entry.h"
 #include "shell/header/user_menu_panel.h"
 #include "shell/main_frame/main_frame.h"
+#include "shell/register_shell.h"
 #include "shell/root/root_view.h"
 #include "shell/router/route_history.h"
 #include "shell/sidebar/navigation_list.h"
@@ -31,9 +35,12 @@
 #include "support/api_env.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
+#include "topics/register_topics.h"
 #include "topics/state/index_bloc.h"
+#include "workspace/register_workspace.h"
 #include "workspace/state/view_list_bloc.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -45,16 +52,6 @@ using mofan::test::runTask;
 
 namespace {
 
-class RecordingViewList : public ViewListBloc {
-public:
-    RecordingViewList(QList<ViewEntity> views) : ViewListBloc(UserWorkspace{"1", "默认", "w-1", {}, {}, {}}, nullptr)
-    {
-        on<ViewsEventDeleteView>([this](const ViewsEventDeleteView& e) { deleted.push_back(e.viewEntity); });
-        emit(ViewsState{std::move(views), false});
-    }
-    std::vector<ViewEntity> deleted;
-};
-
 class RecordingIndex : public IndexBloc {
 public:
     RecordingIndex()
@@ -64,21 +61,7 @@ public:
     QStringList locations; // the page shown each time the reload was asked
 };
 
-// Fields by name: the view record has more of them than this test needs.
-ViewEntity view(const char* id, Nullable<bool> selected)
-{
-    ViewEntity v;
-    v.id = QString::fromLatin1(id);
-    v.isSelected = selected;
-    return v;
-}
-
-UserInfo withWorkspaces(Json workspaces)
-{
-    return UserInfo::fromJson(Json{{"uuid", "u"}, {"user_workspaces", std::move(workspaces)}});
-}
-
-Json workspace(const char* id, std::optional<bool> opened = std::nullopt)
+Json frameWorkspace(const char* id, std::optional<bool> opened = std::nullopt)
 {
     Json j = {{"id", id}, {"name", "ws"}, {"uuid", std::string("w-") + id}};
     if (opened)
@@ -88,27 +71,6 @@ Json workspace(const char* id, std::optional<bool> opened = std::nullopt)
 
 } // namespace
 
-TEST(MainFrameParts, TheViewListShowsTheOpenedWorkspaceElseTheFirst)
-{
-    EXPECT_EQ(viewListWorkspace(withWorkspaces(Json::array({workspace("1"), workspace("2", true)})))->id, "2");
-    EXPECT_EQ(viewListWorkspace(withWorkspaces(Json::array({workspace("1", false), workspace("2")})))->id, "1");
-    EXPECT_FALSE(viewListWorkspace(withWorkspaces(Json::array())));
-    EXPECT_FALSE(viewListWorkspace(UserInfo{}));
-}
-
-TEST(MainFrameParts, DeleteTakesTheFirstSelectedView)
-{
-    auto list = std::make_shared<RecordingViewList>(
-        QList<ViewEntity>{view("1", false), view("2", {}), view("3", true), view("4", true)});
-    deleteSelectedView(*list);
-    ASSERT_EQ(list->deleted.size(), 1u);
-    EXPECT_EQ(list->deleted.front().id, "3");
-
-    auto none = std::make_shared<RecordingViewList>(QList<ViewEntity>{view("1", false), view("2", {})});
-    deleteSelectedView(*none);
-    EXPECT_TRUE(none->deleted.empty()) << "no selected view: nothing is deleted";
-}
-
 class ComposedMainFrame : public test::WithFakeClock, protected test::ApiEnv {
 protected:
     void SetUp() override
@@ -116,16 +78,24 @@ protected:
         registry_->registerSingleton<AuthBloc>(std::make_shared<AuthBloc>());
         signIn(Json{{"uuid", "u-1"}, {"token", "tok-frame"}});
         // The list only loads pages here, so it needs no local database.
-        registry_->registerFactoryParam<ViewListBloc, UserWorkspace>(
-            [](const UserWorkspace& workspace) { return ViewListBloc::create(workspace, nullptr); });
-        registry_->registerFactory<NotificationCubit>([] { return NotificationCubit::create(); });
+        registry_->registerFactory<DatabaseManager>([] { return std::shared_ptr<DatabaseManager>(); });
+        LaunchComposition::Options options;
+        options.clock = clock.get();
+        app_ = std::make_unique<AppComposition>(*registry_, Environment::unitTest, std::make_shared<LaunchOptions>(),
+                                                options);
+        // The parts that fill the frame, as the application registers them.
+        registerShell(*app_);
+        registerSettings(*app_);
+        registerNotifications(*app_);
+        registerWorkspace(*app_);
+        registerTopics(*app_);
         server_.replyJson("GET", "/api/v1/notifications",
                           ok(Json{{"notifications", Json::array()}, {"total_count", 0}, {"unread_count", 2}}));
         server_.replyJson("GET", "/api/v1/notifications/unread-count", ok(Json{{"total_unread", 2}}));
         Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
         server_.replyJson("GET", "/api/v1/get-user",
                           ok(Json{{"uuid", "u-1"},
-                                  {"user_workspaces", Json::array({workspace("1"), workspace("2", true)})}}));
+                                  {"user_workspaces", Json::array({frameWorkspace("1"), frameWorkspace("2", true)})}}));
     }
     void TearDown() override
     {
@@ -133,16 +103,14 @@ protected:
         processPendingEvents();
     }
 
-    // The app's main frame composed from the registry, on the files page, once
-    // it has its profile.
-    MainFrame* openFrame(std::function<void(RootView&)> provideRootHolders = {})
+    // The app's main frame composed from the parts, on the files page, once it
+    // has its profile. The start screen stays where it is.
+    MainFrame* openFrame()
     {
-        RootViewOptions options;
-        options.store = std::make_shared<PreferencesKeyValueStore>();
+        RootViewOptions options = shellRootViewOptions(
+            std::make_shared<const ShellContributions>(app_->contributions()), *registry_, *clock);
         options.localization = &Localization::instance();
-        options.provideHolders = std::move(provideRootHolders);
-        auto* registry = &*registry_;
-        options.shellFactory = [registry](QWidget* content) -> QWidget* { return buildMainFrame(content, *registry); };
+        options.profileAvailable = {};
         root_.reset(runTask(RootView::create(options)));
         root_->resize(1200, 800);
         test::showActive(root_.get());
@@ -154,14 +122,18 @@ protected:
         return frame;
     }
 
+    std::unique_ptr<AppComposition> app_;
     std::unique_ptr<RootView> root_;
     std::shared_ptr<RecordingIndex> index_ = std::make_shared<RecordingIndex>();
 };
 
 TEST_F(ComposedMainFrame, ProvidesTheViewListAndReloadsHotTopicsBeforeMy)
 {
+    // The hot topics recorded, on a page that asks nothing of them.
     auto index = index_;
-    MainFrame* frame = openFrame([index](RootView& root) { root.provide<IndexBloc>([index] { return index; }); });
+    app_->addAppHolders([index](RootView& root) { root.provide<IndexBloc>([index] { return index; }); });
+    app_->setPage(routes::my, [](const PageContext&) -> QWidget* { return new QLabel(QStringLiteral("my")); });
+    MainFrame* frame = openFrame();
     ASSERT_TRUE(frame);
 
     auto viewList = frame->holders().read<ViewListBloc>();
@@ -204,7 +176,8 @@ TEST_F(ComposedMainFrame, TheHeaderShowsTheNotificationButtonWhichPollsWhileTheF
 {
     MainFrame* frame = openFrame();
     ASSERT_TRUE(frame);
-    auto* item = qobject_cast<NotificationHeaderItem*>(frame->header()->notificationButton());
+    ASSERT_EQ(frame->header()->items().size(), 1);
+    auto* item = qobject_cast<NotificationHeaderItem*>(frame->header()->items().front());
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->isVisible());
     EXPECT_LT(item->geometry().right(), frame->header()->userArea()->geometry().left()) << "left of the user area";
@@ -229,8 +202,6 @@ TEST_F(ComposedMainFrame, TheHeaderShowsTheNotificationButtonWhichPollsWhileTheF
 TEST_F(ComposedMainFrame, TheUserMenusSettingsEntryOpensTheSettingsOnAppearance)
 {
     registry_->registerFactory<DataPathConfig>([] { return std::make_shared<TestDataPathConfig>(); });
-    registry_->registerFactoryParam<SettingsDialogBloc, Ref<UserInfo>>(
-        [](const Ref<UserInfo>& profile) { return std::make_shared<SettingsDialogBloc>(profile); });
     MainFrame* frame = openFrame();
     ASSERT_TRUE(frame);
     UserArea* area = frame->header()->userArea();

@@ -1,0 +1,11 @@
+#pragma once
+// The accounts' part of every run: the browser-identity step, which probes
+// the web engine once the first frame is on screen (at once where no
+// interface is started).
+namespace mofan {
+
+class LaunchComposition;
+
+void registerAccounts(LaunchComposition& launch);
+
+} // namespace mofan

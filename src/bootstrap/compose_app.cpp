@@ -1,0 +1,49 @@
+#include "bootstrap/compose_app.h"
+
+#include "accounts/register_accounts.h"
+#include "analytics/register_analytics.h"
+#include "core/register_core.h"
+#include "feedback/register_feedback.h"
+#include "files/register_files.h"
+#include "instant_creation/register_instant_creation.h"
+#include "notifications/register_notifications.h"
+#include "publishing/register_publishing.h"
+#include "scheduled_tasks/register_scheduled_tasks.h"
+#include "settings/register_settings.h"
+#include "shell/composition/app_composition.h"
+#include "shell/register_shell.h"
+#include "signin/register_signin.h"
+#include "topics/register_topics.h"
+#include "virtual_humans/register_virtual_humans.h"
+#include "workspace/register_workspace.h"
+
+namespace mofan {
+
+void composeApp(AppComposition& app)
+{
+    // The order matters. Singletons are made as they are registered, so a
+    // part comes after the parts whose services it uses while registering
+    // (the notification settings read the core's key-value store as they are
+    // made), and the eager singletons are made in this order: the
+    // expired-login bloc, then the notification settings. Where several parts
+    // add to one place (frame holders, header items, overlays) they appear in
+    // this order. The launch steps run in their own fixed order whatever the
+    // order here.
+    registerCore(app);
+    registerShell(app);
+    registerSignin(app);
+    registerSettings(app);
+    registerNotifications(app);
+    registerScheduledTasks(app);
+    registerWorkspace(app);
+    registerVirtualHumans(app);
+    registerInstantCreation(app);
+    registerAccounts(app);
+    registerAnalytics(app);
+    registerPublishing(app);
+    registerFiles(app);
+    registerTopics(app);
+    registerFeedback(app);
+}
+
+} // namespace mofan

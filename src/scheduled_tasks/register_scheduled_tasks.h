@@ -1,0 +1,10 @@
+#pragma once
+// The scheduled tasks' part of every run: the task runner (made by its launch
+// step, which also disposes it at the next run) and that step.
+namespace mofan {
+
+class LaunchComposition;
+
+void registerScheduledTasks(LaunchComposition& launch);
+
+} // namespace mofan
