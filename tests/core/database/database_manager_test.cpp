@@ -60,26 +60,26 @@ QString openError(DatabaseManager& manager)
 }
 
 // The test's own table, made the way a feature makes its table.
-constexpr char kNoteTable[] = "ManagerTestNote";
-constexpr char kCreateNoteTableSql[] =
+constexpr char kManagerNoteTable[] = "ManagerTestNote";
+constexpr char kCreateManagerNoteTableSql[] =
     "CREATE TABLE IF NOT EXISTS \"ManagerTestNote\" (\"id\" TEXT NOT NULL PRIMARY KEY, \"body\" TEXT NOT NULL)";
 
-struct Note {
+struct ManagerNote {
     QString id;
     QString body;
 };
 
-void writeNote(AppDatabase& db, const Note& note)
+void writeManagerNote(AppDatabase& db, const ManagerNote& note)
 {
-    db.ensureTable(kNoteTable, kCreateNoteTableSql);
+    db.ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql);
     auto insert = db.connection().prepare("INSERT OR REPLACE INTO \"ManagerTestNote\" (\"id\", \"body\") VALUES (?1, ?2)");
     insert.bind(1, note.id).bind(2, note.body);
     insert.run();
 }
 
-std::optional<QString> readNote(AppDatabase& db, const QString& id)
+std::optional<QString> readManagerNote(AppDatabase& db, const QString& id)
 {
-    db.ensureTable(kNoteTable, kCreateNoteTableSql);
+    db.ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql);
     auto select = db.connection().prepare("SELECT \"body\" FROM \"ManagerTestNote\" WHERE \"id\" = ?1");
     select.bind(1, id);
     if (!select.step())
@@ -87,7 +87,7 @@ std::optional<QString> readNote(AppDatabase& db, const QString& id)
     return select.text(0);
 }
 
-QStringList tableNames(AppDatabase& db)
+QStringList managerTableNames(AppDatabase& db)
 {
     QStringList names;
     auto select = db.connection().prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
@@ -139,20 +139,20 @@ TEST_F(DatabaseManagerTest, OpensBeforeTheFirstFinishesShareOneDatabase)
     EXPECT_EQ(a, b);
     EXPECT_EQ(runTask(manager->openForCurrentUser()), a);
     EXPECT_EQ(entriesBelow(dir_.path()), (QStringList{"db", QStringLiteral("db/%1.db").arg(kUser)}));
-    EXPECT_EQ(tableNames(*a), QStringList{}) << "readable, and the manager made no table";
+    EXPECT_EQ(managerTableNames(*a), QStringList{}) << "readable, and the manager made no table";
 }
 
 TEST_F(DatabaseManagerTest, AFeatureTableIsMadeOnItsFirstUseAndKeptWithItsRows)
 {
     {
         auto db = runTask(makeManager(dir_.path(), user_)->openForCurrentUser());
-        writeNote(*db, {"n-1", "第一条"});
-        db->ensureTable(kNoteTable, kCreateNoteTableSql);
-        EXPECT_EQ(readNote(*db, "n-1"), QStringLiteral("第一条")) << "asking again changes nothing";
+        writeManagerNote(*db, {"n-1", "第一条"});
+        db->ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql);
+        EXPECT_EQ(readManagerNote(*db, "n-1"), QStringLiteral("第一条")) << "asking again changes nothing";
     }
     auto reopened = runTask(makeManager(dir_.path(), user_)->openForCurrentUser());
-    EXPECT_EQ(tableNames(*reopened), QStringList{kNoteTable});
-    EXPECT_EQ(readNote(*reopened, "n-1"), QStringLiteral("第一条")) << "an existing file keeps its rows";
+    EXPECT_EQ(managerTableNames(*reopened), QStringList{kManagerNoteTable});
+    EXPECT_EQ(readManagerNote(*reopened, "n-1"), QStringLiteral("第一条")) << "an existing file keeps its rows";
 }
 
 TEST_F(DatabaseManagerTest, RefusesWithoutAUsableUserAndCreatesNothing)
@@ -211,7 +211,7 @@ TEST_F(DatabaseManagerTest, FileCannotBeReadWithoutTheKey)
 {
     auto manager = makeManager(dir_.path(), user_);
     auto db = runTask(manager->openForCurrentUser());
-    writeNote(*db, {"v", "{\"secret\":\"机密正文\",\"title\":\"标题\"}"});
+    writeManagerNote(*db, {"v", "{\"secret\":\"机密正文\",\"title\":\"标题\"}"});
     const QString path = dbPath(kUser);
 
     QFile file(path);
@@ -219,7 +219,7 @@ TEST_F(DatabaseManagerTest, FileCannotBeReadWithoutTheKey)
     const QByteArray bytes = file.readAll();
     EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
     EXPECT_FALSE(bytes.contains(QStringLiteral("机密正文").toUtf8()));
-    EXPECT_FALSE(bytes.contains(kNoteTable));
+    EXPECT_FALSE(bytes.contains(kManagerNoteTable));
 
     const QByteArray rightKey = QByteArray(kUser) + kManagerTestSuffix;
     struct Case {
@@ -320,9 +320,9 @@ TEST_F(DatabaseManagerTest, FileThatIsNotADatabaseIsMovedAsideThenStartedAfresh)
         EXPECT_TRUE(log.lines(2).join('\n').contains(QStringLiteral("【数据库文件损坏，删除旧数据:") + path + "】"));
 
         auto fresh = runTask(manager->openForCurrentUser());
-        EXPECT_EQ(readNote(*fresh, "v"), std::nullopt);
-        writeNote(*fresh, {"v", "{}"});
-        EXPECT_EQ(readNote(*fresh, "v"), QStringLiteral("{}"));
+        EXPECT_EQ(readManagerNote(*fresh, "v"), std::nullopt);
+        writeManagerNote(*fresh, {"v", "{}"});
+        EXPECT_EQ(readManagerNote(*fresh, "v"), QStringLiteral("{}"));
         EXPECT_TRUE(QFile::exists(path));
     }
 }
@@ -349,14 +349,14 @@ TEST_F(DatabaseManagerTest, EachUserHasTheirOwnFileAndTheFirstStaysOpen)
 {
     auto manager = makeManager(dir_.path(), user_);
     auto first = runTask(manager->openForCurrentUser());
-    writeNote(*first, {"mine", "first"});
+    writeManagerNote(*first, {"mine", "first"});
 
     *user_ = QStringLiteral("second-user");
     auto second = runTask(manager->openForCurrentUser());
     EXPECT_NE(second, first);
     EXPECT_FALSE(first->isClosed());
     EXPECT_TRUE(QFile::exists(dbPath("second-user")));
-    EXPECT_EQ(readNote(*second, "mine"), std::nullopt);
+    EXPECT_EQ(readManagerNote(*second, "mine"), std::nullopt);
 
     *user_ = QString(kUser);
     EXPECT_EQ(runTask(manager->openForCurrentUser()), first);
@@ -364,9 +364,9 @@ TEST_F(DatabaseManagerTest, EachUserHasTheirOwnFileAndTheFirstStaysOpen)
 
 // Rows written by one process, read back by a fresh process (this binary,
 // run again with only the reader below).
-const QList<Note>& rowsForReopen()
+const QList<ManagerNote>& rowsForReopen()
 {
-    static const QList<Note> rows{
+    static const QList<ManagerNote> rows{
         {"article-1", "{\"document\":{\"type\":\"page\",\"children\":[]}}"},
         {"article-2", "{\"text\":\"line one\\nline 'two' \\\"quoted\\\"\"}\n名字 ' \" ; --"},
         {"x", ""},
@@ -374,7 +374,7 @@ const QList<Note>& rowsForReopen()
     return rows;
 }
 
-Json noteJson(const Note& note)
+Json managerNoteJson(const ManagerNote& note)
 {
     return Json{{"id", note.id.toStdString()}, {"body", note.body.toStdString()}};
 }
@@ -386,10 +386,10 @@ TEST_F(DatabaseManagerTest, ANewProcessReadsBackEveryRow)
     {
         auto manager = makeManager(dir_.path(), user_);
         auto db = runTask(manager->openForCurrentUser());
-        writeNote(*db, {rowsForReopen()[0].id, "an earlier text"});
+        writeManagerNote(*db, {rowsForReopen()[0].id, "an earlier text"});
         // The update after the first insert is what must survive.
         for (const auto& row : rowsForReopen())
-            writeNote(*db, row);
+            writeManagerNote(*db, row);
     }
 
     QProcess reader;
@@ -409,7 +409,7 @@ TEST_F(DatabaseManagerTest, ANewProcessReadsBackEveryRow)
     }
     Json expected = Json::array();
     for (const auto& row : rowsForReopen())
-        expected.push_back(noteJson(row));
+        expected.push_back(managerNoteJson(row));
     ASSERT_EQ(printed.size(), 1) << out.toStdString();
     EXPECT_EQ(Json::parse(printed[0].toStdString()), expected);
 }
@@ -422,9 +422,9 @@ TEST(DatabaseManagerReader, DISABLED_PrintsStoredRows)
     auto db = runTask(manager->openForCurrentUser());
     Json rows = Json::array();
     for (const auto& expected : rowsForReopen()) {
-        const auto body = readNote(*db, expected.id);
+        const auto body = readManagerNote(*db, expected.id);
         ASSERT_TRUE(body) << expected.id.toStdString();
-        rows.push_back(noteJson({expected.id, *body}));
+        rows.push_back(managerNoteJson({expected.id, *body}));
     }
     std::cout << "ROW " << rows.dump() << std::endl;
 }
