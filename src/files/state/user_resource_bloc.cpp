@@ -1,8 +1,8 @@
 #include "files/state/user_resource_bloc.h"
 
+#include "core/account/user_repository.h"
 #include "core/logging/log.h"
 #include "core/registry/service_registry.h"
-#include "core/user/user_repository.h"
 
 #include <stdexcept>
 

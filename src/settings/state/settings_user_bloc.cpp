@@ -1,8 +1,8 @@
 #include "settings/state/settings_user_bloc.h"
 
+#include "core/account/user_repository.h"
 #include "core/logging/log.h"
 #include "core/registry/service_registry.h"
-#include "core/user/user_repository.h"
 
 namespace mofan {
 

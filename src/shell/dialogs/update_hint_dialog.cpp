@@ -1,6 +1,6 @@
 #include "shell/dialogs/update_hint_dialog.h"
 
-#include "core/launch/environment_file.h"
+#include "core/config/environment_file.h"
 #include "core/logging/uncaught_error_hook.h"
 #include "core/state/run_detached.h"
 #include "core/update/app_updater.h"

@@ -1,7 +1,7 @@
 #include "signin/state/start_screen_bloc.h"
 
+#include "core/account/user_repository.h"
 #include "core/registry/service_registry.h"
-#include "core/user/user_repository.h"
 
 namespace mofan {
 

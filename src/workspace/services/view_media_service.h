@@ -4,8 +4,8 @@
 // (one cover). Each succeeds only on an accepted reply and then has the view
 // list read the view again; a refused or failed request changes nothing and
 // shows nothing. New images come as addresses already uploaded.
-#include "core/api/result.h"
 #include "core/images/cover_type.h"
+#include "core/result/result.h"
 #include "workspace/models/view_entity.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "workspace/views/export_document.h"
 
-#include "core/launch/file_download.h"
+#include "core/cloud/file_download.h"
 #include "kit/feedback/toast.h"
 #include "platform/editor/convert/document_markdown_encoder.h"
 #include "platform/files/save_file_dialog.h"

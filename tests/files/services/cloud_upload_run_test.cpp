@@ -2,8 +2,8 @@
 // and the list is reloaded, unless the profile is missing or the space full.
 #include "files/services/cloud_upload_run.h"
 
+#include "core/account/user_repository.h"
 #include "core/registry/service_registry.h"
-#include "core/user/user_repository.h"
 #include "files/files_test_env.h"
 #include "files/state/user_resource_bloc.h"
 #include "platform/files/file_picker_service.h"

@@ -3,7 +3,7 @@
 // selection, and what stays when a request fails or comes back late.
 #include "files/state/user_resource_bloc.h"
 
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 #include "files/files_test_env.h"
 #include "support/console_capture.h"
 

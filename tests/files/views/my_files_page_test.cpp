@@ -3,14 +3,14 @@
 // the quota and the delete confirmation.
 #include "files/views/my_files_page.h"
 
+#include "core/account/user_repository.h"
 #include "core/format/format_chinese_date.h"
-#include "core/user/user_repository.h"
 #include "files/state/user_resource_bloc.h"
 #include "files/views/category_tab_bar.h"
+#include "files/views/cloud_image_preview_dialog.h"
 #include "files/views/cloud_space_header.h"
 #include "files/views/delete_resources_dialog.h"
 #include "files/views/document_preview_dialog.h"
-#include "files/views/cloud_image_preview_dialog.h"
 #include "files/views/files_view_test_env.h"
 #include "files/views/quota_view.h"
 #include "files/views/resource_detail_panel.h"

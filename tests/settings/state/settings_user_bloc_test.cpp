@@ -15,6 +15,8 @@ namespace {
 
 class SettingsUserBlocTest : public ::testing::Test, protected test::ApiEnv {
 protected:
+    SettingsUserBlocTest() { signIn(Json{{"uuid", "u-1"}, {"username", "Wang"}, {"token", "tok-settings"}}); }
+
     static Ref<UserInfo> profile(const QString& name, const QString& icon)
     {
         UserInfo user;

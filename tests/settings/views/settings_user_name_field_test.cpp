@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         SignInViewEnv::SetUp();
+        signIn(user("tok-settings"));
         server_.replyJson("POST", "/api/v1/update-user", ok(nullptr));
     }
     void open(const QString& name)
