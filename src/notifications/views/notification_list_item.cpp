@@ -14,7 +14,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -101,11 +100,9 @@ private:
 
 NotificationListItem::NotificationListItem(Notification notification, std::function<void()> onTap,
                                            std::function<void()> onDelete, QWidget* parent)
-    : QWidget(parent), notification_(std::move(notification)), onTap_(std::move(onTap)),
-      onDelete_(std::move(onDelete))
+    : TapArea(std::move(onTap), parent), notification_(std::move(notification)), onDelete_(std::move(onDelete))
 {
     setObjectName(QStringLiteral("notificationItem"));
-    setCursor(Qt::PointingHandCursor);
     const bool unread = !notification_.isRead;
 
     auto* row = new QHBoxLayout(this);
@@ -231,21 +228,10 @@ void NotificationListItem::paintEvent(QPaintEvent*)
     p.drawEllipse(dot);
 }
 
-void NotificationListItem::mousePressEvent(QMouseEvent* event)
+bool NotificationListItem::startsTap(const QPoint& pos) const
 {
     // A press on the menu button reaches the item too; it is no tap.
-    const bool onMenu = menu_ && menu_->geometry().contains(event->position().toPoint());
-    pressed_ = event->button() == Qt::LeftButton && !onMenu;
-    event->accept();
-}
-
-void NotificationListItem::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (tapped && onTap_)
-        onTap_();
+    return !(menu_ && menu_->geometry().contains(pos));
 }
 
 } // namespace mofan

@@ -10,6 +10,7 @@
 #include "kit/feedback/loading_spinner.h"
 #include "kit/feedback/shimmer.h"
 #include "kit/feedback/toast.h"
+#include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/layout/horizontal_divider.h"
@@ -24,7 +25,6 @@
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -80,55 +80,23 @@ constexpr int kNotificationPanelSemibold = 600;
 
 // A part that takes its colours from the theme again when the theme (or its
 // place in the tree) changes.
-class Restyled : public QWidget {
+template <class Base = QWidget>
+class Restyled : public Base {
+public:
+    using Base::Base;
+
 protected:
     virtual void restyle() = 0;
     void changeEvent(QEvent* event) override
     {
-        QWidget::changeEvent(event);
+        Base::changeEvent(event);
         if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
             restyle();
     }
 };
 
-// Something that reacts to a click (on the release inside it).
-class Clickable : public Restyled {
-public:
-    explicit Clickable(std::function<void()> onClick) : onClick_(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void enterEvent(QEnterEvent*) override
-    {
-        hovered_ = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override
-    {
-        hovered_ = false;
-        update();
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        pressed_ = event->button() == Qt::LeftButton;
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        const bool clicked = pressed_ && rect().contains(event->position().toPoint());
-        pressed_ = false;
-        event->accept();
-        if (clicked && onClick_)
-            onClick_();
-    }
-    bool hovered_ = false;
-
-private:
-    std::function<void()> onClick_;
-    bool pressed_ = false;
-};
+// Something that reacts to a tap.
+using Clickable = Restyled<TapArea>;
 
 // One tab of the filter bar: accent semibold text on an accent tint while
 // selected, grey text with a light tint under the pointer otherwise.
@@ -153,7 +121,7 @@ protected:
         QColor fill;
         if (selected_)
             fill = withOpacity(theme.fixedColors.notificationAccent, kTabTint);
-        else if (hovered_)
+        else if (isHovered())
             fill = theme.fixedColors.hoverHighlight;
         if (!fill.isValid())
             return;
@@ -208,7 +176,7 @@ QWidget* placeholderRow()
     return row;
 }
 
-class Placeholders : public Restyled {
+class Placeholders : public Restyled<> {
 public:
     Placeholders()
     {
@@ -262,7 +230,7 @@ private:
     double radius_;
 };
 
-class EmptyView : public Restyled {
+class EmptyView : public Restyled<> {
 public:
     EmptyView()
     {
@@ -328,7 +296,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(withOpacity(themeOf(this).fixedColors.notificationAccent,
-                               hovered_ ? kBannerHoverTint : kBannerTint));
+                               isHovered() ? kBannerHoverTint : kBannerTint));
         p.drawRoundedRect(QRectF(rect()), kBannerRadius, kBannerRadius);
     }
 

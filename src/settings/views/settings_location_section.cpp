@@ -2,6 +2,7 @@
 
 #include "kit/feedback/loading_spinner.h"
 #include "kit/feedback/toast.h"
+#include "kit/hover/tap_area.h"
 #include "kit/i18n/localization.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/menu/tooltip_icon_button.h"
@@ -15,7 +16,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -41,12 +41,11 @@ constexpr double kLocationSectionSpinnerStroke = 2;
 
 // The path in one line; while the pointer is over it "copy" follows it, and a
 // click runs the copy.
-class PathView : public QWidget {
+class PathView : public TapArea {
 public:
     PathView(const QString& path, std::function<void()> onClick, QWidget* parent = nullptr)
-        : QWidget(parent), onClick_(std::move(onClick))
+        : TapArea(std::move(onClick), parent)
     {
-        setCursor(Qt::PointingHandCursor);
         setFixedHeight(kPathHeight);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(kPathPadding, 0, kPathPadding, 0);
@@ -75,22 +74,15 @@ public:
     GeneralText* copyHint() const { return copy_; }
 
 protected:
-    void enterEvent(QEnterEvent*) override { copy_->show(); }
-    void leaveEvent(QEvent*) override { copy_->hide(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_)
-            onClick_();
-    }
+    void hoverChanged(bool hovered) override { copy_->setVisible(hovered); }
     void changeEvent(QEvent* event) override
     {
-        QWidget::changeEvent(event);
+        TapArea::changeEvent(event);
         if (event->type() == QEvent::PaletteChange)
             copy_->setColor(themeOf(this).colorScheme().primary);
     }
 
 private:
-    std::function<void()> onClick_;
     GeneralText* text_ = nullptr;
     GeneralText* copy_ = nullptr;
 };

@@ -12,7 +12,6 @@
 #include "kit/theme/theme_colors_of.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -63,7 +62,7 @@ std::optional<RowStyle> rowStyleOf(const QString& source)
 } // namespace
 
 HotItemRow::HotItemRow(HotItem item, int rank, Actions actions, QWidget* parent)
-    : QWidget(parent), item_(std::move(item)), actions_(std::move(actions))
+    : TapArea({}, parent), item_(std::move(item)), actions_(std::move(actions))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kHotItemRowPadding);
@@ -71,13 +70,13 @@ HotItemRow::HotItemRow(HotItem item, int rank, Actions actions, QWidget* parent)
     const std::optional<RowStyle> style = rowStyleOf(item_.source);
     known_ = style.has_value();
     if (!known_) {
+        unsetCursor();
         title_ = new GeneralText({.text = QStringLiteral("未知类型"), .fontSize = kHotItemRowTitleFontSize});
         title_->setObjectName(QStringLiteral("rowTitle"));
         row->addWidget(title_, 1);
         return;
     }
     copiesTitle_ = style->copiesTitle;
-    setCursor(Qt::PointingHandCursor);
 
     if (style->leading == Leading::cover)
         row->addWidget(new HotCoverImage(item_.cover, QSize(kCoverSize, kCoverSize), kCoverRadius), 0, Qt::AlignVCenter);
@@ -147,45 +146,17 @@ void HotItemRow::tap()
     }
 }
 
-void HotItemRow::mousePressEvent(QMouseEvent* event)
-{
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void HotItemRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (tapped)
-        tap();
-}
-
-void HotItemRow::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    hovered_ = known_;
-    update();
-}
-
-void HotItemRow::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    update();
-}
-
 void HotItemRow::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    TapArea::changeEvent(event);
     if (secondLine_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange))
         secondLine_->setColor(themeColorsOf(this).hint);
 }
 
 void HotItemRow::paintEvent(QPaintEvent*)
 {
-    if (!hovered_)
+    // Only a row of a known source lights up under the pointer.
+    if (!known_ || !isHovered())
         return;
     QPainter p(this);
     p.fillRect(rect(), themeOf(this).fixedColors.hoverHighlight);

@@ -6,6 +6,7 @@
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
+#include "kit/hover/tap_area.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/layout/horizontal_gap.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -95,12 +95,9 @@ protected:
 };
 
 // A row that is tapped as a whole and may be highlighted.
-class TapRow : public QWidget {
+class TapRow : public TapArea {
 public:
-    TapRow(std::function<void()> onTap, bool highlighted) : onTap_(std::move(onTap)), highlighted_(highlighted)
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
+    TapRow(std::function<void()> onTap, bool highlighted) : TapArea(std::move(onTap)), highlighted_(highlighted) {}
     bool highlighted() const { return highlighted_; }
 
 protected:
@@ -114,14 +111,8 @@ protected:
         painter.setBrush(withOpacity(themeOf(this).colors.primary, kShownRowTint));
         painter.drawRoundedRect(QRectF(rect()), kRowRadius, kRowRadius);
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
-    }
 
 private:
-    std::function<void()> onTap_;
     bool highlighted_;
 };
 

@@ -10,6 +10,7 @@
 #include "core/logging/log_text.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
+#include "kit/hover/tap_area.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/feedback/generation_progress_overlay.h"
 #include "kit/feedback/toast.h"
@@ -27,7 +28,6 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -113,22 +113,9 @@ private:
 };
 
 // The header row: a click beside its button toggles the block.
-class EditorHeader : public QWidget {
+class EditorHeader : public TapArea {
 public:
-    explicit EditorHeader(std::function<void()> onClick) : onClick_(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_)
-            onClick_();
-    }
-
-private:
-    std::function<void()> onClick_;
+    explicit EditorHeader(std::function<void()> onClick) : TapArea(std::move(onClick)) {}
 };
 
 // One key event: its title with a delete button, the description, and the

@@ -9,7 +9,6 @@
 #include "kit/theme/with_opacity.h"
 #include "platform/lottie/lottie_view.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -35,9 +34,8 @@ constexpr double kBadgeInset = 8;
 } // namespace
 
 VirtualHumanCard::VirtualHumanCard(Params params, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), params_(std::move(params)), onTap_(std::move(onTap)), border_(kBorderMs)
+    : TapArea(std::move(onTap), parent), params_(std::move(params)), border_(kBorderMs)
 {
-    setCursor(Qt::PointingHandCursor);
     border_.setOnTick([this] { update(); });
 
     auto* column = new QVBoxLayout(this);
@@ -167,21 +165,6 @@ void VirtualHumanCard::paintEvent(QPaintEvent*)
         painter.setPen(theme.fixedColors.badgeText);
         painter.drawText(box, Qt::AlignCenter, badge);
     }
-}
-
-void VirtualHumanCard::mousePressEvent(QMouseEvent* event)
-{
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void VirtualHumanCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (tapped && onTap_)
-        onTap_();
 }
 
 } // namespace mofan

@@ -7,14 +7,15 @@
 // click asks for the action menu at the pointer.
 #include "workspace/models/view_entity.h"
 
+#include "kit/hover/tap_area.h"
+
 #include <QColor>
-#include <QWidget>
 
 #include <functional>
 
 namespace mofan {
 
-class ViewListItem : public QWidget {
+class ViewListItem : public TapArea {
     Q_OBJECT
 public:
     static constexpr int kHeight = 115;
@@ -42,7 +43,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -50,12 +50,10 @@ private:
     void placePlayIcon();
 
     ViewEntity view_;
-    std::function<void()> onClick_;
     QColor background_;
     OnMenu onMenu_;
     QString summary_;
     class SvgIcon* playIcon_ = nullptr;
-    bool pressed_ = false;
 };
 
 } // namespace mofan
