@@ -15,6 +15,7 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/layout/horizontal_divider.h"
 #include "kit/layout/vertical_divider.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
@@ -118,17 +119,16 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const AppTheme& theme = themeOf(this);
-        QColor fill;
-        if (selected_)
-            fill = withOpacity(theme.fixedColors.notificationAccent, kTabTint);
-        else if (isHovered())
-            fill = theme.fixedColors.hoverHighlight;
-        if (!fill.isValid())
+        if (!selected_ && !isHovered())
             return;
         QPainter p(this);
+        if (selected_) {
+            paintTintedChip(p, QRectF(rect()), theme.fixedColors.notificationAccent, kTabRadius, kTabTint);
+            return;
+        }
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(fill);
+        p.setBrush(theme.fixedColors.hoverHighlight);
         p.drawRoundedRect(QRectF(rect()), kTabRadius, kTabRadius);
     }
 

@@ -15,15 +15,14 @@
 #include "kit/scroll/overlay_scrollbar_view.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/text/tinted_chip.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
-#include "kit/theme/with_opacity.h"
 #include "platform/lottie/lottie_view.h"
 #include "records/value.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -95,28 +94,13 @@ GeneralText* headingText(const QString& text, QWidget* context)
 }
 
 // One extra attribute: "key: value" on a tinted pill.
-class AttributeChip : public QLabel {
-public:
-    explicit AttributeChip(const QString& text) : QLabel(text)
-    {
-        setObjectName(QStringLiteral("attributeChip"));
-        setContentsMargins(kDetailViewChipPadding);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppTheme& theme = themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(theme.colors.primary, kDetailViewChipTint));
-        painter.drawRoundedRect(QRectF(rect()), kDetailViewChipRadius, kDetailViewChipRadius);
-        painter.setPen(theme.colors.text);
-        painter.drawText(contentsRect(), Qt::AlignCenter, text());
-    }
-};
+TintedChip* attributeChip(const QString& text)
+{
+    auto* chip = new TintedChip(
+        {.padding = kDetailViewChipPadding, .radius = kDetailViewChipRadius, .opacity = kDetailViewChipTint}, text);
+    chip->textLabel()->setObjectName(QStringLiteral("attributeChip"));
+    return chip;
+}
 
 } // namespace
 
@@ -285,7 +269,7 @@ QWidget* VirtualHumanDetailView::buildExtraAttributes()
     for (const auto& [key, value] : attributes) {
         QString text = key + QStringLiteral(": ");
         printJson(text, value);
-        chips->addWidget(new AttributeChip(text));
+        chips->addWidget(attributeChip(text));
     }
     return box;
 }
