@@ -7,7 +7,9 @@
 #include "kit/painters/dashed_rect_painter.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,11 +27,11 @@ constexpr double kImageSlotViewCornerRadius = 6;
 constexpr int kAddIconSize = 32;
 constexpr int kProgressSize = 36;
 constexpr double kProgressStroke = 3;
-constexpr double kProgressFontSize = 11;
-constexpr int kActionGap = 2;
+constexpr double kProgressFontSize = typeStep::kCaptionSmall;
+constexpr int kActionGap = spaceStep::k2xs;
 constexpr int kDeleteSize = 24;
 constexpr int kDeleteIconSize = 16;
-constexpr int kDeleteInset = 4;
+constexpr int kDeleteInset = spaceStep::kXs;
 const QString kAddIcon = QStringLiteral("assets/icons/24x/image_add");
 const QString kDeleteIcon = QStringLiteral("assets/icons/16x/delete");
 } // namespace

@@ -3,6 +3,7 @@
 #include "kit/hover/hover_box.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -11,7 +12,7 @@
 namespace mofan {
 
 namespace {
-constexpr int kGap = 6;
+constexpr int kGap = spaceStep::kXsSm;
 constexpr int kHoverAlpha = 127; // the hover colour at half strength
 } // namespace
 

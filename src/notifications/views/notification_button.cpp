@@ -6,6 +6,7 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
 
@@ -21,7 +22,7 @@ namespace {
 constexpr double kNotificationButtonCornerRadius = 10;
 constexpr int kIconSize = 20;
 constexpr qint64 kHoverMs = 200;
-constexpr int kBadgeInset = 8; // from the top and the right edge to the badge's dot
+constexpr int kBadgeInset = spaceStep::kSm; // from the top and the right edge to the badge's dot
 constexpr double kNotificationButtonBorderWidth = 1;
 constexpr double kBorderOpacity = 0.12;
 } // namespace

@@ -9,7 +9,9 @@
 #include "kit/popover/anchored_popover.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QEvent>
@@ -21,17 +23,17 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kPadding(14, 14, 8, 14);
+constexpr QMargins kPadding(spaceStep::kMdLg, spaceStep::kMdLg, spaceStep::kSm, spaceStep::kMdLg);
 constexpr double kListItemCornerRadius = 12;
 constexpr double kListItemBorderWidth = 1;
 constexpr int kDotSize = 8;
 constexpr int kDotTop = 6; // lines the dot up with the title's first line
 constexpr int kDotGlow = 3;
-constexpr int kGap = 12;
-constexpr int kTextGap = 4;
-constexpr double kListItemTitleSize = 14;
-constexpr double kListItemContentSize = 12;
-constexpr double kAgeSize = 12;
+constexpr int kGap = spaceStep::kMd;
+constexpr int kTextGap = spaceStep::kXs;
+constexpr double kListItemTitleSize = typeStep::kBody;
+constexpr double kListItemContentSize = typeStep::kCaption;
+constexpr double kAgeSize = typeStep::kCaption;
 constexpr int kMaxLines = 2;
 constexpr int kMenuButtonSize = 32;
 constexpr int kMenuIconSize = 18;

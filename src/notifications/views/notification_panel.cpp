@@ -20,7 +20,9 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QEvent>
@@ -38,43 +40,43 @@ constexpr double kNotificationPanelCornerRadius = 16;
 constexpr int kShadowBlur = 32;
 constexpr int kNotificationPanelShadowDrop = 8;
 constexpr double kNotificationPanelShadowOpacity = 0.18;
-constexpr QMargins kNotificationPanelHeaderPadding(20, 18, 16, 12);
+constexpr QMargins kNotificationPanelHeaderPadding(spaceStep::kXl, spaceStep::kLgXl, spaceStep::kLg, spaceStep::kMd);
 constexpr int kHeaderIconBox = 36;
 constexpr int kHeaderIcon = 20;
 constexpr double kHeaderIconTint = 0.12;
-constexpr int kNotificationPanelHeaderGap = 12;
-constexpr double kNotificationPanelTitleSize = 16;
-constexpr double kUnreadSize = 12;
+constexpr int kNotificationPanelHeaderGap = spaceStep::kMd;
+constexpr double kNotificationPanelTitleSize = typeStep::kSubtitle;
+constexpr double kUnreadSize = typeStep::kCaption;
 constexpr int kActionSize = 32;
 constexpr int kActionIcon = 20;
-constexpr int kActionGap = 4;
-constexpr QMargins kFilterPadding(20, 0, 20, 12);
-constexpr QMargins kTabPadding(16, 6, 16, 6);
-constexpr double kTabSize = 13;
+constexpr int kActionGap = spaceStep::kXs;
+constexpr QMargins kFilterPadding(spaceStep::kXl, 0, spaceStep::kXl, spaceStep::kMd);
+constexpr QMargins kTabPadding(spaceStep::kLg, spaceStep::kXsSm, spaceStep::kLg, spaceStep::kXsSm);
+constexpr double kTabSize = typeStep::kBodySmall;
 constexpr double kTabRadius = 6;
 constexpr double kFilterBoxRadius = 8;
-constexpr int kFilterBoxInset = 3;
+constexpr int kFilterBoxInset = spaceStep::kXsMinus;
 constexpr int kTabDividerHeight = 14;
 constexpr double kTabTint = 0.12;
-constexpr QMargins kListPadding(16, 4, 16, 12);
-constexpr int kItemGap = 8;
+constexpr QMargins kListPadding(spaceStep::kLg, spaceStep::kXs, spaceStep::kLg, spaceStep::kMd);
+constexpr int kItemGap = spaceStep::kSm;
 constexpr int kPlaceholderRows = 5;
 constexpr int kPlaceholderHeight = 64;
 constexpr int kEmptyIconBox = 64;
 constexpr int kEmptyIcon = 32;
 constexpr double kEmptyBoxRadius = 16;
-constexpr double kEmptyTitleSize = 15;
-constexpr double kEmptyHintSize = 12;
-constexpr int kEmptyGap = 12;
-constexpr QMargins kBannerPadding(12, 8, 12, 8);
+constexpr double kEmptyTitleSize = typeStep::kBodyLarge;
+constexpr double kEmptyHintSize = typeStep::kCaption;
+constexpr int kEmptyGap = spaceStep::kMd;
+constexpr QMargins kBannerPadding(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
 constexpr int kBannerIcon = 16;
-constexpr double kBannerSize = 13;
+constexpr double kBannerSize = typeStep::kBodySmall;
 constexpr double kBannerRadius = 10;
 constexpr double kBannerTint = 0.08;
 constexpr double kBannerHoverTint = 0.16;
-constexpr QMargins kFooterPadding(16, 10, 16, 12);
-constexpr double kFooterSize = 12;
-constexpr int kFooterGap = 8;
+constexpr QMargins kFooterPadding(spaceStep::kLg, spaceStep::kSmMd, spaceStep::kLg, spaceStep::kMd);
+constexpr double kFooterSize = typeStep::kCaption;
+constexpr int kFooterGap = spaceStep::kSm;
 constexpr int kSpinnerSize = 24;
 constexpr double kSpinnerStroke = 2.5;
 constexpr int kNotificationPanelSemibold = 600;

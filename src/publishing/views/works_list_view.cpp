@@ -7,7 +7,9 @@
 #include "kit/i18n/localization.h"
 #include "kit/images/cached_network_image.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "workspace/models/document_text.h"
 #include "workspace/models/view_date_groups.h"
 #include "workspace/state/view_list_bloc.h"
@@ -25,12 +27,12 @@ namespace mofan {
 namespace {
 
 constexpr int kCardRadius = 10;
-constexpr int kCardPadding = 16;
-constexpr int kNameSize = 14;
-constexpr int kTextSize = 12;
+constexpr int kCardPadding = spaceStep::kLg;
+constexpr int kNameSize = typeStep::kBody;
+constexpr int kTextSize = typeStep::kCaption;
 constexpr int kTextLines = 5;
 constexpr int kCoverHeight = 72;
-constexpr int kGap = 6;
+constexpr int kGap = spaceStep::kXsSm;
 
 const QString kLoadMoreText = QStringLiteral("加载更多");
 

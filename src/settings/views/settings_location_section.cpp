@@ -9,7 +9,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "settings/state/settings_location_cubit.h"
 
 #include <QClipboard>
@@ -23,19 +25,19 @@ namespace mofan {
 
 namespace {
 
-constexpr double kLocationSectionTitleSize = 13;
+constexpr double kLocationSectionTitleSize = typeStep::kBodySmall;
 constexpr int kLocationSectionTitleWeight = 500;
-constexpr int kTitleBottom = 5;
-constexpr int kLocationSectionTitleGap = 5;
-constexpr double kPathSize = 12;
+constexpr int kTitleBottom = spaceStep::kXsPlus;
+constexpr int kLocationSectionTitleGap = spaceStep::kXsPlus;
+constexpr double kPathSize = typeStep::kCaption;
 constexpr int kPathWeight = 400;
 constexpr int kPathHeight = 20;
-constexpr int kPathPadding = 5;
-constexpr int kCopyGap = 5;
+constexpr int kPathPadding = spaceStep::kXsPlus;
+constexpr int kCopyGap = spaceStep::kXsPlus;
 constexpr int kOpenButtonSize = 30;
 constexpr int kOpenIconSize = 24;
-constexpr int kBeforeButton = 10;
-constexpr int kAfterButton = 32;
+constexpr int kBeforeButton = spaceStep::kSmMd;
+constexpr int kAfterButton = spaceStep::k3xl;
 constexpr int kLocationSectionSpinnerSize = 20;
 constexpr double kLocationSectionSpinnerStroke = 2;
 

@@ -6,6 +6,7 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/layout/vertical_divider.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "shell/header/user_area.h"
@@ -24,18 +25,18 @@ namespace {
 
 constexpr int kArrowSize = 16;
 constexpr QSize kArrowBox(28, 24);
-constexpr int kGapBeforeTools = 8;
+constexpr int kGapBeforeTools = spaceStep::kSm;
 constexpr QSize kSegment(28, 24);
 constexpr int kSegmentIcon = 16;
 constexpr double kSegmentRadius = 5;
 constexpr double kSegmentBorder = 0.5;
-constexpr int kGapBeforeDelete = 44;
+constexpr int kGapBeforeDelete = 44; // off the spacing scale: keeps the delete button well apart
 constexpr int kDeleteIcon = 16;
 constexpr QSize kToggleIcon(20, 18);
 constexpr QSize kToggleBox(24, 20);
 constexpr int kDividerHeight = 14;
 constexpr int kRagDividerHeight = 12;
-constexpr int kGapBeforeUserArea = 8;
+constexpr int kGapBeforeUserArea = spaceStep::kSm;
 
 // A widget that runs an action when pressed (on the press, not the release)
 // and again on a double click.

@@ -3,6 +3,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,7 +12,7 @@
 namespace mofan {
 
 namespace {
-constexpr double kLabelFontSize = 12;
+constexpr double kLabelFontSize = typeStep::kCaption;
 constexpr int kLabelWeight = 400;
 } // namespace
 

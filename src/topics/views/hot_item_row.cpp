@@ -9,7 +9,9 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -20,15 +22,15 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kHotItemRowPadding(16, 8, 16, 8);
+constexpr QMargins kHotItemRowPadding(spaceStep::kLg, spaceStep::kSm, spaceStep::kLg, spaceStep::kSm);
 constexpr int kCoverSize = 60;
 constexpr double kCoverRadius = 4;
-constexpr int kLeadingGap = 16;
+constexpr int kLeadingGap = spaceStep::kLg;
 constexpr int kTrailingWidth = 220;
-constexpr int kTrailingGap = 8;
-constexpr double kHotItemRowTitleFontSize = 15;
-constexpr double kSecondLineFontSize = 13;
-constexpr int kLinesGap = 4;
+constexpr int kTrailingGap = spaceStep::kSm;
+constexpr double kHotItemRowTitleFontSize = typeStep::kBodyLarge;
+constexpr double kSecondLineFontSize = typeStep::kBodySmall;
+constexpr int kLinesGap = spaceStep::kXs;
 constexpr int kHotItemRowCollectIconSize = 18;
 
 enum class Leading { cover, rank, none };

@@ -7,7 +7,9 @@
 #include "kit/painters/paint_tinted_chip.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QPainter>
 
@@ -16,12 +18,12 @@
 namespace mofan {
 
 namespace {
-constexpr double kFontSize = 14;
+constexpr double kFontSize = typeStep::kBody;
 constexpr int kMinWidth = 80;
 constexpr int kHeight = 36;
 constexpr int kBadgeRoom = 7;
 constexpr int kDomainChipBadgeSize = 16;
-constexpr QMargins kDomainChipPadding(16, 0, 16, 0);
+constexpr QMargins kDomainChipPadding(spaceStep::kLg, 0, spaceStep::kLg, 0);
 constexpr double kDomainChipRadius = 18;
 constexpr double kDomainChipTint = 0.12;
 constexpr double kDomainChipBorder = 1;

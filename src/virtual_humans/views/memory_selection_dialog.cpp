@@ -15,7 +15,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QCheckBox>
@@ -35,19 +37,19 @@ namespace mofan {
 
 namespace {
 constexpr double kMemorySelectionDialogCornerRadius = 12;
-constexpr double kMemorySelectionDialogTitleFontSize = 18;
-constexpr double kPaneTitleFontSize = 15;
-constexpr double kRowTitleFontSize = 14;
-constexpr double kRowSubtitleFontSize = 12;
-constexpr double kSegmentFontSize = 14;
-constexpr int kSectionGap = 16;
-constexpr int kButtonGap = 8;
-constexpr int kHeaderGap = 8;
-constexpr QMargins kRowPadding(8, 8, 8, 8);
-constexpr int kMemorySelectionDialogRowSpacing = 8;
+constexpr double kMemorySelectionDialogTitleFontSize = typeStep::kTitle;
+constexpr double kPaneTitleFontSize = typeStep::kBodyLarge;
+constexpr double kRowTitleFontSize = typeStep::kBody;
+constexpr double kRowSubtitleFontSize = typeStep::kCaption;
+constexpr double kSegmentFontSize = typeStep::kBody;
+constexpr int kSectionGap = spaceStep::kLg;
+constexpr int kButtonGap = spaceStep::kSm;
+constexpr int kHeaderGap = spaceStep::kSm;
+constexpr QMargins kRowPadding(spaceStep::kSm, spaceStep::kSm, spaceStep::kSm, spaceStep::kSm);
+constexpr int kMemorySelectionDialogRowSpacing = spaceStep::kSm;
 constexpr double kRowRadius = 8;
 constexpr double kShownRowTint = 0.10;
-constexpr QMargins kBadgePadding(8, 2, 8, 2);
+constexpr QMargins kBadgePadding(spaceStep::kSm, spaceStep::k2xs, spaceStep::kSm, spaceStep::k2xs);
 constexpr int kMemorySelectionDialogSpinnerSize = 36;
 constexpr double kMemorySelectionDialogSpinnerStroke = 4;
 constexpr int kMemorySelectionDialogSmallSpinnerSize = 16;

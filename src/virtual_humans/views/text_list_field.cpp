@@ -10,6 +10,8 @@
 #include "kit/layout/wrap_layout.h"
 #include "kit/text/general_text.h"
 #include "kit/text/tinted_chip.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -18,14 +20,14 @@
 namespace mofan {
 
 namespace {
-constexpr double kTextListFieldLabelFontSize = 13;
-constexpr double kChipFontSize = 13;
-constexpr int kTextListFieldGapBelowLabel = 6;
-constexpr int kChipGap = 8;
-constexpr QMargins kTextListFieldChipPadding(10, 4, 6, 4);
+constexpr double kTextListFieldLabelFontSize = typeStep::kBodySmall;
+constexpr double kChipFontSize = typeStep::kBodySmall;
+constexpr int kTextListFieldGapBelowLabel = spaceStep::kXsSm;
+constexpr int kChipGap = spaceStep::kSm;
+constexpr QMargins kTextListFieldChipPadding(spaceStep::kSmMd, spaceStep::kXs, spaceStep::kXsSm, spaceStep::kXs);
 constexpr double kTextListFieldChipRadius = 14;
 constexpr double kTextListFieldChipTint = 0.1;
-constexpr int kTextListFieldChipPieceGap = 4;
+constexpr int kTextListFieldChipPieceGap = spaceStep::kXs;
 constexpr int kCloseSize = 14;
 constexpr int kCloseButtonSize = 18;
 

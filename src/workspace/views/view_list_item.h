@@ -8,6 +8,8 @@
 #include "workspace/models/view_entity.h"
 
 #include "kit/hover/tap_area.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QColor>
 
@@ -19,9 +21,9 @@ class ViewListItem : public TapArea {
     Q_OBJECT
 public:
     static constexpr int kHeight = 115;
-    static constexpr int kPadding = 8;
-    static constexpr int kNameSize = 16;
-    static constexpr int kTimeSize = 12;
+    static constexpr int kPadding = spaceStep::kSm;
+    static constexpr int kNameSize = typeStep::kSubtitle;
+    static constexpr int kTimeSize = typeStep::kCaption;
     static constexpr int kPlayIconSize = 16;
     static constexpr int kPlayIconTop = 90;
     static constexpr int kPlayIconRight = 14;
