@@ -1,10 +1,10 @@
 #include "bootstrap/app_main.h"
 
-#include "core/config/asset_path.h"
 #include "bootstrap/app_launch_plan.h"
 #include "core/config/app_settings.h"
+#include "core/config/asset_path.h"
+#include "core/config/environment_file.h"
 #include "core/launch/download_settings.h"
-#include "core/launch/environment_file.h"
 #include "core/launch/first_frame_watch.h"
 #include "core/launch/launch_app.h"
 #include "core/state/run_detached.h"

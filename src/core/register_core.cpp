@@ -1,13 +1,14 @@
 #include "core/register_core.h"
 
+#include "core/account/user_repository.h"
 #include "core/api/auth_bloc.h"
 #include "core/cloud/image_cache_service.h"
+#include "core/config/environment_file.h"
 #include "core/database/database_manager.h"
 #include "core/launch/app_launcher.h"
 #include "core/launch/connectivity_task.h"
 #include "core/launch/data_directory_task.h"
 #include "core/launch/data_path_config.h"
-#include "core/launch/environment_file.h"
 #include "core/launch/launch_composition.h"
 #include "core/launch/platform_error_task.h"
 #include "core/launch/platform_info_task.h"
@@ -16,7 +17,6 @@
 #include "core/platform/connectivity_monitor.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/preferences_key_value_store.h"
-#include "core/user/user_repository.h"
 
 namespace mofan {
 

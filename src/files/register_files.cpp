@@ -2,7 +2,7 @@
 
 #include "core/cloud/image_cache_service.h"
 #include "core/registry/service_registry.h"
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 #include "files/state/user_resource_bloc.h"
 #include "files/views/my_files_page.h"
 #include "platform/files/file_picker_service.h"

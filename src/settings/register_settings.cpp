@@ -1,11 +1,11 @@
 #include "settings/register_settings.h"
 
+#include "core/account/user_repository.h"
 #include "core/launch/data_path_config.h"
 #include "core/launch/launch_app.h"
 #include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
 #include "core/storage/key_value_store.h"
-#include "core/user/user_repository.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "settings/services/editor_shortcuts_loader.h"

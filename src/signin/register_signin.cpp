@@ -1,8 +1,8 @@
 #include "signin/register_signin.h"
 
+#include "core/account/user_repository.h"
 #include "core/launch/launch_app.h"
 #include "core/registry/service_registry.h"
-#include "core/user/user_repository.h"
 #include "kit/i18n/localization.h"
 #include "shell/composition/app_composition.h"
 #include "signin/state/qr_login_bloc.h"

@@ -1,11 +1,11 @@
 #include "workspace/register_workspace.h"
 
 #include "core/database/database_manager.h"
-#include "core/launch/article_sync_task.h"
 #include "core/registry/service_registry.h"
 #include "shell/composition/app_composition.h"
 #include "shell/main_frame/main_frame.h"
 #include "workspace/models/chosen_workspace.h"
+#include "workspace/services/article_sync_task.h"
 #include "workspace/services/document_service.h"
 #include "workspace/state/delete_selected_view.h"
 #include "workspace/state/view_list_bloc.h"

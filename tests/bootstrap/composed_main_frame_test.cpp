@@ -2,13 +2,13 @@
 // workspace and the notification centre as frame-wide holders, the header's
 // notification button and delete of the selected document, the hot topics
 // reloaded before "/my" opens, and the settings dialog behind the user menu.
+#include "core/account/points_bloc.h"
+#include "core/account/user_repository.h"
 #include "core/api/auth_bloc.h"
 #include "core/config/asset_path.h"
 #include "core/database/database_manager.h"
 #include "core/launch/launch_options.h"
 #include "core/launch/test_data_path_config.h"
-#include "core/user/points_bloc.h"
-#include "core/user/user_repository.h"
 #include "kit/i18n/localization.h"
 #include "notifications/register_notifications.h"
 #include "notifications/state/notification_cubit.h"
@@ -77,6 +77,7 @@ protected:
     void SetUp() override
     {
         registry_->registerSingleton<AuthBloc>(std::make_shared<AuthBloc>());
+        signIn(Json{{"uuid", "u-1"}, {"token", "tok-frame"}});
         // The list only loads pages here, so it needs no local database.
         registry_->registerFactory<DatabaseManager>([] { return std::shared_ptr<DatabaseManager>(); });
         LaunchComposition::Options options;

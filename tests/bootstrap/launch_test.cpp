@@ -4,15 +4,15 @@
 #include "accounts/browser_identity.h"
 #include "accounts/fetch_browser_info_task.h"
 #include "bootstrap/app_launch_plan.h"
+#include "core/account/insufficient_points_presenter.h"
+#include "core/account/user_repository.h"
 #include "core/api/auth_bloc.h"
 #include "core/clock/fake_clock.h"
 #include "core/config/asset_path.h"
+#include "core/config/environment_file.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
-#include "core/database/document_entity_dao.h"
 #include "core/launch/app_launcher.h"
-#include "core/launch/article_sync_task.h"
-#include "core/launch/environment_file.h"
 #include "core/launch/launch_app.h"
 #include "core/launch/launch_options.h"
 #include "core/launch/launch_task.h"
@@ -21,8 +21,6 @@
 #include "core/register_core.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
-#include "core/user/insufficient_points_presenter.h"
-#include "core/user/user_repository.h"
 #include "kit/i18n/localization.h"
 #include "scheduled_tasks/task_runner_service.h"
 #include "settings/state/notification_settings_cubit.h"
@@ -40,6 +38,8 @@
 #include "topics/state/index_bloc.h"
 #include "virtual_humans/state/memory_documents_bloc.h"
 #include "virtual_humans/state/virtual_human_list_bloc.h"
+#include "workspace/services/article_sync_task.h"
+#include "workspace/services/document_entity_dao.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -212,7 +212,7 @@ TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
     registerCore(beforeLaunch);
     runTask(UserRepository().saveStoredUser(QStringLiteral(R"({"uuid":"u-boot","token":"t-1"})")));
     auto database = runTask(processDatabaseManager()->openForCurrentUser());
-    runTask(database->documentEntityDao().upsertDocumentRow(
+    runTask(DocumentEntityDao(*database).upsertDocumentRow(
         DocumentEntity{QStringLiteral("v1"), QStringLiteral("1"), QStringLiteral("{}"), QStringLiteral("n"), 1}));
     server_.replyJson("POST", "/api/v1/update-workspace-view", {{"code", 1}, {"data", nullptr}, {"msg", "no"}});
     UdpLogListener logs;

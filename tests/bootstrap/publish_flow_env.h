@@ -9,16 +9,14 @@
 #include "core/config/asset_path.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
-#include "core/database/document_entity_dao.h"
-#include "core/launch/article_sync_task.h"
 #include "core/launch/launch_context.h"
 #include "core/launch/launch_options.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "kit/i18n/localization.h"
+#include "notifications/register_notifications.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
-#include "notifications/register_notifications.h"
 #include "publishing/register_publishing.h"
 #include "publishing/views/creation_document_area.h"
 #include "publishing/views/publish_page.h"
@@ -35,6 +33,8 @@
 #include "support/kit_test_util.h"
 #include "workspace/models/chosen_workspace.h"
 #include "workspace/register_workspace.h"
+#include "workspace/services/article_sync_task.h"
+#include "workspace/services/document_entity_dao.h"
 #include "workspace/services/document_service.h"
 #include "workspace/state/view_list_bloc.h"
 #include "workspace/views/new_document_buttons.h"
@@ -66,6 +66,7 @@ protected:
     void SetUp() override
     {
         Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
+        signIn(Json{{"uuid", "u-1"}, {"username", "作者"}, {"token", "tok-publish"}});
         manager_ = openDataFolder();
         server_.replyJson("POST", kUpdate, ok(nullptr));
         server_.replyJson("GET", "/api/v1/notifications",

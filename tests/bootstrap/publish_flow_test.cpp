@@ -56,7 +56,7 @@ TEST_F(PublishFlowTest, ANewArticleIsTypedSyncedAndFoundAgainAfterARestart)
     QApplication::sendEvent(area()->editor(), &more);
     root_->close();
     auto database = runTask(manager_->openForCurrentUser());
-    const auto row = runTask(database->documentEntityDao().selectDocumentRowById("101"));
+    const auto row = runTask(DocumentEntityDao(*database).selectDocumentRowById("101"));
     ASSERT_TRUE(row);
     EXPECT_EQ(readEditorDocumentText(row->doc.toStdString()).root().children().front()->plainText(),
               "Day one，写作！");

@@ -2,9 +2,9 @@
 // What the sign-in tests share: a loopback server as the API, a support
 // folder of their own (preferences, token key), the registry's key-value
 // store and user repository, and readers of the stored user.
+#include "core/account/user_repository.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
-#include "core/user/user_repository.h"
 #include "records/json_read.h"
 #include "support/api_env.h"
 #include "support/async.h"

@@ -6,9 +6,9 @@
 //
 //   class MyTest : public ::testing::Test, protected test::ApiEnv {};
 //   server_.replyJson("GET", "/api/v1/get-user", ...);
+#include "core/account/user_repository.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
-#include "core/user/user_repository.h"
 #include "records/json_read.h"
 #include "support/async.h"
 #include "support/scoped_registry.h"

@@ -7,7 +7,7 @@
 #include "virtual_humans/views/virtual_human_manager_page.h"
 #include "virtual_humans/virtual_humans_test_env.h"
 
-#include "core/user/points_bloc.h"
+#include "core/account/points_bloc.h"
 #include "core/user/user_info.h"
 #include "kit/theme/themed_frame.h"
 #include "shell/main_frame/main_frame.h"

@@ -1,15 +1,18 @@
 #pragma once
-// What the workspace tests share: a loopback server as the API, a support
-// folder of their own with the signed-in user's real SQLCipher database, and
-// builders of the server's view records and reply envelopes.
+// What the workspace tests share: a loopback server as the API, a signed-in
+// user, a support folder of their own with that user's real SQLCipher
+// database, and builders of the server's view records and reply envelopes.
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
-#include "core/database/document_entity_dao.h"
+#include "core/storage/preferences_key_value_store.h"
+#include "core/user/current_user.h"
 #include "platform/editor/model/editor_document.h"
 #include "records/json_read.h"
 #include "support/async.h"
+#include "support/scoped_registry.h"
 #include "support/scoped_settings.h"
 #include "support/test_server.h"
+#include "workspace/services/document_entity_dao.h"
 #include "workspace/services/workspace_view_api.h"
 #include "workspace/state/view_list_bloc.h"
 
@@ -31,6 +34,10 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         settings_->setSupportFolder(dir_.path());
         settings_->setBaseUrl(server_.baseUrl());
+        registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
+        const Json user{{"uuid", "u-workspace"}, {"username", "作者"}, {"token", "tok-workspace"}};
+        PreferencesKeyValueStore store;
+        runTask(store.write(QString::fromLatin1(kStoredUserKey), protectStoredUserText(jsonToText(user))));
         manager_ = DatabaseManager::create({dir_.path(), QByteArray(kKeySuffix), [] { return signedInUser(); }});
         database_ = runTask(manager_->openForCurrentUser());
     }
@@ -56,7 +63,7 @@ protected:
         return bloc;
     }
 
-    DocumentEntityDao& dao() { return database_->documentEntityDao(); }
+    DocumentEntityDao dao() { return DocumentEntityDao(*database_); }
     std::optional<DocumentEntity> row(const QString& id) { return runTask(dao().selectDocumentRowById(id)); }
     void storeRow(const DocumentEntity& row) { runTask(dao().upsertDocumentRow(row)); }
 
@@ -101,6 +108,7 @@ protected:
     }
 
     ScopedSettings settings_;
+    ScopedRegistry registry_;
     QTemporaryDir dir_;
     TestServer server_;
     std::shared_ptr<DatabaseManager> manager_;

@@ -1,6 +1,10 @@
 #pragma once
-// Client of the server API with the stored user's token. Services create one
-// per operation; creating it only reads the stored user and the app version.
+// Client of the server API with the stored user's token, whatever is stored:
+// "" before anyone signed in. It serves the calls that must work without a
+// signed-in user: sign-in, sign-up, the QR-code login, the launch's profile
+// check and the version check. Calls made for the signed-in user take
+// createSignedInTokenClient (core/api/token_api_client.h). Creating a client
+// only reads the stored user and the app version.
 #include "core/api/api_connection.h"
 
 namespace mofan {

@@ -4,7 +4,7 @@
 // QNetworkAccessManager. ApiClient and TokenApiClient differ only in where
 // the token comes from and what they add.
 #include "core/api/http_reply.h"
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "records/json.h"
 #include "records/ordered_map.h"
 #include "records/secret.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The reply envelope rules shared by both API clients.
 #include "core/api/http_reply.h"
-#include "core/api/result.h"
+#include "core/result/result.h"
 
 namespace mofan {
 

@@ -19,12 +19,17 @@ public:
     QCoro::AsyncGenerator<QString> postStream(const QString& path, const Json& body) const;
 };
 
-// A TokenApiClient for the app's base URL with the given token.
+// A TokenApiClient for the app's base URL with the given token, for a caller
+// that holds a token of its own.
 QCoro::Task<TokenApiClient> createTokenApiClient(QString token);
 
-// A TokenApiClient for the signed-in user's token. Throws ServiceError
-// (core/api/service_error.h) when no user is signed in or the user has no
-// token.
+// The one way a service gets a client for a call made for the signed-in user
+// (GET, POST, PUT, DELETE and streamed POST alike): a TokenApiClient for the
+// app's base URL with the stored user's token, made afresh for each
+// operation, so no call carries the token of an earlier sign-in. Throws
+// ServiceError "用户未登录" (core/api/service_error.h) before any request when
+// nobody is signed in or the stored user has no token. Calls that must work
+// without a signed-in user take createApiClient (core/api/api_client.h).
 QCoro::Task<TokenApiClient> createSignedInTokenClient();
 
 } // namespace mofan

@@ -1,10 +1,10 @@
 #include "core/cloud/app_cache_manager.h"
 
 #include "core/clock/clock.h"
+#include "core/cloud/file_download.h"
 #include "core/cloud/image_cache.h"
 #include "core/cloud/object_key.h"
 #include "core/config/app_settings.h"
-#include "core/launch/file_download.h"
 #include "core/logging/log.h"
 #include "records/json_read.h"
 

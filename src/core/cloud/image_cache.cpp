@@ -1,6 +1,6 @@
 #include "core/cloud/image_cache.h"
 
-#include "core/launch/environment.h"
+#include "core/config/environment.h"
 
 #include <QCryptographicHash>
 #include <QDir>

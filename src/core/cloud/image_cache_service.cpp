@@ -1,8 +1,9 @@
 #include "core/cloud/image_cache_service.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "core/api/transport_error.h"
 #include "core/cloud/cloud_file.h"
+#include "core/cloud/file_download.h"
 #include "core/cloud/image_cache.h"
 #include "core/cloud/object_key.h"
 #include "core/cloud/object_storage.h"
@@ -10,7 +11,6 @@
 #include "core/config/asset_path.h"
 #include "core/feedback/toast_presenter.h"
 #include "core/format/path_file_name.h"
-#include "core/launch/file_download.h"
 #include "core/logging/log.h"
 #include "records/json_read.h"
 
@@ -64,7 +64,7 @@ QCoro::Task<std::optional<CloudUploadResult>> ImageCacheService::uploadToCloudSp
 {
     try {
         co_await initObjectStorage();
-        const ApiClient api = co_await createApiClient();
+        const TokenApiClient api = co_await createSignedInTokenClient();
 
         Json check = Json::object();
         check["size"] = bytes.size();

@@ -1,6 +1,6 @@
 #include "core/cloud/object_storage.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "core/cloud/oss_client.h"
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log.h"
@@ -81,7 +81,7 @@ QCoro::Task<OssCredentials> fetchUploadCredentials()
 {
     Result<ApiResult> reply = Result<ApiResult>::left(ApiFailure(QString()));
     try {
-        const ApiClient client = co_await createApiClient();
+        const TokenApiClient client = co_await createSignedInTokenClient();
         reply = co_await client.get(kCredentialsPath);
     } catch (const std::exception& e) {
         logError(QStringLiteral("网络请求失败: ") + QString::fromUtf8(e.what()));

@@ -3,10 +3,10 @@
 #include "core/api/http_status_error.h"
 #include "core/api/transport_error.h"
 #include "core/clock/clock.h"
+#include "core/cloud/file_download.h"
 #include "core/cloud/image_cache.h"
 #include "core/cloud/object_key.h"
 #include "core/cloud/object_storage.h"
-#include "core/launch/file_download.h"
 #include "core/logging/log.h"
 
 #include <QDebug>

@@ -1,15 +1,13 @@
 #include "core/database/app_database.h"
 
 #include "core/database/database_error.h"
-#include "core/database/document_entity_dao.h"
 #include "core/database/sqlite_connection.h"
 #include "core/database/sqlite_statement.h"
-#include "core/database/sqlite_transaction.h"
 
 namespace mofan {
 
 AppDatabase::AppDatabase(std::unique_ptr<SqliteConnection> connection)
-    : connection_(std::move(connection)), documentEntityDao_(std::make_unique<DocumentEntityDao>(*this))
+    : connection_(std::move(connection))
 {
 }
 
@@ -20,6 +18,14 @@ SqliteConnection& AppDatabase::connection()
     if (closed_ || !connection_ || !connection_->isOpen())
         throw DatabaseError(QStringLiteral("database is closed"));
     return *connection_;
+}
+
+void AppDatabase::ensureTable(const QString& table, const char* createSql)
+{
+    if (ensuredTables_.contains(table))
+        return;
+    connection().execute(createSql);
+    ensuredTables_.insert(table);
 }
 
 Subscription AppDatabase::watchTableUpdates(std::function<void(const TableUpdate&)> listener)
@@ -40,11 +46,6 @@ void AppDatabase::close()
         connection_->close();
 }
 
-void closeDatabase(AppDatabase& database)
-{
-    database.close();
-}
-
 bool keyDatabase(SqliteConnection& connection, const QByteArray& key)
 {
     bool hasCipher = false;
@@ -58,29 +59,15 @@ bool keyDatabase(SqliteConnection& connection, const QByteArray& key)
     return true;
 }
 
-void createDatabaseSchema(SqliteConnection& connection)
-{
-    SqliteTransaction transaction(connection);
-    qint64 version = 0;
-    {
-        auto read = connection.prepare("PRAGMA user_version");
-        if (read.step())
-            version = read.integer(0);
-    }
-    if (version == 0) {
-        connection.execute(DocumentEntityDao::kCreateTableSql);
-        connection.execute("PRAGMA user_version = 1");
-    }
-    transaction.commit();
-}
-
 std::unique_ptr<SqliteConnection> openAppDatabaseConnection(const QString& path, const QByteArray& key, bool* encrypted)
 {
     auto connection = SqliteConnection::open(path);
     const bool keyed = keyDatabase(*connection, key);
     if (encrypted)
         *encrypted = keyed;
-    createDatabaseSchema(*connection);
+    // The first read: SQLCipher derives the page key here, and a file that is
+    // not a database under this key fails with "file is not a database".
+    connection->prepare("SELECT count(*) FROM sqlite_master").step();
     return connection;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// One open per-user database file: its connection, the document table's access
-// object and the stream of table changes that watchers listen to.
+// One open per-user database file: its connection and the stream of table
+// changes that watchers listen to. It knows no table of its own: each feature
+// makes sure of its tables with ensureTable before it uses them.
 #include "records/broadcast.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -11,7 +13,6 @@
 
 namespace mofan {
 
-class DocumentEntityDao;
 class SqliteConnection;
 
 enum class TableUpdateKind { insert, update, delete_ };
@@ -24,16 +25,20 @@ struct TableUpdate {
 
 class AppDatabase {
 public:
-    // Takes a connection that is keyed and has the schema (see openAppDatabaseConnection).
+    // Takes a connection that is keyed and readable (see openAppDatabaseConnection).
     explicit AppDatabase(std::unique_ptr<SqliteConnection> connection);
     AppDatabase(const AppDatabase&) = delete;
     AppDatabase& operator=(const AppDatabase&) = delete;
     ~AppDatabase();
 
-    DocumentEntityDao& documentEntityDao() { return *documentEntityDao_; }
-
     // Throws DatabaseError once the database is closed.
     SqliteConnection& connection();
+
+    // Makes sure a feature's table exists: the first call for `table` runs
+    // `createSql`, a "CREATE TABLE IF NOT EXISTS" statement, so a new file
+    // gets the table and an existing one keeps its rows; later calls for the
+    // same table cost nothing. Throws DatabaseError.
+    void ensureTable(const QString& table, const char* createSql);
 
     [[nodiscard]] Subscription watchTableUpdates(std::function<void(const TableUpdate&)> listener);
     void notifyTableUpdate(const TableUpdate& update);
@@ -44,7 +49,7 @@ public:
 
 private:
     std::unique_ptr<SqliteConnection> connection_;
-    std::unique_ptr<DocumentEntityDao> documentEntityDao_;
+    QSet<QString> ensuredTables_;
     Broadcast<TableUpdate> tableUpdates_;
     bool closed_ = false;
 };
@@ -54,13 +59,9 @@ private:
 // support, in which case the file stays unencrypted.
 bool keyDatabase(SqliteConnection& connection, const QByteArray& key);
 
-// Creates the document table when the file is new.
-void createDatabaseSchema(SqliteConnection& connection);
-
-// Opens the file, keys it and makes sure the schema exists. Throws DatabaseError.
+// Opens the file, keys it and reads its schema once, so that a file that is
+// not a database under this key fails here. Throws DatabaseError.
 // `encrypted` is set to whether the key was applied.
 std::unique_ptr<SqliteConnection> openAppDatabaseConnection(const QString& path, const QByteArray& key, bool* encrypted);
-
-void closeDatabase(AppDatabase& database);
 
 } // namespace mofan

@@ -1,12 +1,11 @@
 #include "core/database/database_manager.h"
 
+#include "core/config/app_settings.h"
+#include "core/config/private_files.h"
 #include "core/database/app_database.h"
 #include "core/database/database_error.h"
-#include "core/database/document_entity_dao.h"
 #include "core/database/sqlite_connection.h"
-#include "core/config/app_settings.h"
 #include "core/logging/log.h"
-#include "core/storage/private_files.h"
 #include "core/user/current_user.h"
 
 #include <QCoro/QCoroFuture>
@@ -151,13 +150,6 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
             makePrivateFile(path + QLatin1String(suffix));
 
         auto database = outcome.database;
-        try {
-            co_await database->documentEntityDao().selectLatestDocumentRow();
-        } catch (...) {
-            closeDatabase(*database);
-            throw;
-        }
-
         openDatabases_.insert(userId, database);
         pendingOpens_.remove(userId);
         pending.complete(database);

@@ -1,12 +1,12 @@
 #include "core/launch/app_launcher.h"
 
+#include "core/account/user_repository.h"
 #include "core/launch/data_path_config.h"
 #include "core/launch/launch_options.h"
 #include "core/launch/launch_task.h"
 #include "core/logging/log.h"
 #include "core/logging/log_text.h"
 #include "core/registry/service_registry.h"
-#include "core/user/user_repository.h"
 
 namespace mofan {
 

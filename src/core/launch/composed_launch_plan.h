@@ -3,7 +3,7 @@
 // reset, `compose` makes the run's composition (every part registers its
 // services and sets its launch steps), and the run's tasks are the ones the
 // composition builds. The composition is kept until the next run replaces it.
-#include "core/launch/environment.h"
+#include "core/config/environment.h"
 #include "core/launch/launch_plan.h"
 
 #include <functional>

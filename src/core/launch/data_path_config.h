@@ -3,7 +3,7 @@
 // folder (nothing in the app writes it); without it, or when that folder no
 // longer exists, the environment's data folder is used and a stale entry is
 // removed.
-#include "core/launch/environment.h"
+#include "core/config/environment.h"
 
 #include <QString>
 

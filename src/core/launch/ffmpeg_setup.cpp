@@ -1,8 +1,8 @@
 #include "core/launch/ffmpeg_setup.h"
 
+#include "core/cloud/file_download.h"
 #include "core/config/app_settings.h"
 #include "core/launch/download_settings.h"
-#include "core/launch/file_download.h"
 #include "core/logging/log.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "core/launch/launch_app.h"
 
+#include "core/account/user_repository.h"
 #include "core/launch/app_launcher.h"
 #include "core/launch/launch_options.h"
 #include "core/launch/launch_plan.h"
 #include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
-#include "core/user/user_repository.h"
 #include "records/one_shot.h"
 
 #include <exception>

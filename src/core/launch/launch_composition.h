@@ -5,7 +5,7 @@
 // its services in the registry and sets the steps it owns; the run then takes
 // its tasks from here in step order. A new composition is made for every run,
 // right after the registry was reset.
-#include "core/launch/environment.h"
+#include "core/config/environment.h"
 #include "core/launch/launch_plan.h"
 #include "core/launch/launch_step.h"
 #include "records/one_shot.h"

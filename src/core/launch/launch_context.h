@@ -1,6 +1,6 @@
 #pragma once
 // Handed to every launch task: the service registry and the run environment.
-#include "core/launch/environment.h"
+#include "core/config/environment.h"
 
 namespace mofan {
 

@@ -2,7 +2,7 @@
 // What a launcher run fills in from the layers above the core: the registry's
 // contents, the task list and the work started after the tasks. The entry
 // point installs the application's plan; tests install their own.
-#include "core/launch/environment.h"
+#include "core/config/environment.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // part of the application that owns it; five of them only make sense with a
 // real desktop (error handler, platform information, hot keys, the interface,
 // connectivity) and are left out of unit-test runs.
-#include "core/launch/environment.h"
+#include "core/config/environment.h"
 #include "records/enum.h"
 
 #include <array>

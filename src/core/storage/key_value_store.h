@@ -1,7 +1,7 @@
 #pragma once
 // The app's only way into the key-value settings. Values are texts; a key that
 // holds no text reads as an ApiFailure with message "" and kind Internal.
-#include "core/api/result.h"
+#include "core/result/result.h"
 
 #include <QString>
 

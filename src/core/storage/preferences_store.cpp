@@ -1,7 +1,7 @@
 #include "core/storage/preferences_store.h"
 
 #include "core/config/app_settings.h"
-#include "core/storage/private_files.h"
+#include "core/config/private_files.h"
 #include "records/json_read.h"
 #include "records/text.h"
 

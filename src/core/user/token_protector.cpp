@@ -1,7 +1,7 @@
 #include "core/user/token_protector.h"
 
 #include "core/config/app_settings.h"
-#include "core/storage/private_files.h"
+#include "core/config/private_files.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "feedback/services/feedback_requests.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "core/logging/log.h"
 #include "core/logging/log_text.h"
 #include "records/json_read.h"
@@ -32,7 +32,7 @@ QCoro::Task<std::optional<PaginatedList>> fetchFeedbacks()
     std::optional<PaginatedList> list;
     std::exception_ptr error;
     try {
-        const ApiClient client = co_await createApiClient();
+        const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply = co_await client.get(QString::fromLatin1(kListPath));
         if (reply.isLeft())
             throw std::runtime_error(toString(reply).toStdString());
@@ -60,7 +60,7 @@ QCoro::Task<FeedbackSendOutcome> createFeedback(FeedbackFormState form)
     FeedbackSendOutcome outcome = FeedbackSendOutcome::unreachable;
     std::exception_ptr error;
     try {
-        const ApiClient client = co_await createApiClient();
+        const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(kCreatePath), body);
         logDebug(QStringLiteral("新增反馈成功: ") + toString(reply));
         outcome = reply.isRight() ? FeedbackSendOutcome::accepted : FeedbackSendOutcome::refused;
@@ -78,7 +78,7 @@ QCoro::Task<> deleteFeedback(QString id)
     body["id"] = jsonText(id);
     std::exception_ptr error;
     try {
-        const ApiClient client = co_await createApiClient();
+        const TokenApiClient client = co_await createSignedInTokenClient();
         co_await client.postJson(QString::fromLatin1(kDeletePath), body);
     } catch (...) {
         error = std::current_exception();

@@ -15,7 +15,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -31,23 +33,23 @@ namespace {
 constexpr int kCornerRadius = 10;
 constexpr int kTopBarHeight = 60;
 constexpr int kIconSize = 24;
-constexpr int kIconGap = 10;
-constexpr double kFormDialogTitleFontSize = 20;
+constexpr int kIconGap = spaceStep::kSmMd;
+constexpr double kFormDialogTitleFontSize = typeStep::kHeadlineSmall;
 constexpr int kCloseSize = 32;
 constexpr int kCloseIconSize = 20;
-constexpr int kCloseInset = 12;
-constexpr int kColumnPadding = 40;
-constexpr double kLabelFontSize = 16;
-constexpr int kLabelGap = 10;
-constexpr int kFieldGap = 20;
+constexpr int kCloseInset = spaceStep::kMd;
+constexpr int kColumnPadding = spaceStep::k4xl;
+constexpr double kLabelFontSize = typeStep::kSubtitle;
+constexpr int kLabelGap = spaceStep::kSmMd;
+constexpr int kFieldGap = spaceStep::kXl;
 constexpr int kContentMinLines = 6;
 constexpr int kContentMaxLines = 10;
 constexpr double kBorderRadius = 4;
 constexpr int kMaxImages = 5;
 constexpr QSize kSlotSize(120, 120);
-constexpr int kSlotGap = 10;
+constexpr int kSlotGap = spaceStep::kSmMd;
 constexpr int kButtonWidth = 120;
-constexpr int kButtonGap = 10;
+constexpr int kButtonGap = spaceStep::kSmMd;
 const QString kPencilIcon = QStringLiteral("assets/icons/24x/pencil");
 const QString kCloseIcon = QStringLiteral("assets/icons/24x/clear");
 

@@ -14,7 +14,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,20 +29,20 @@ namespace mofan {
 
 namespace {
 constexpr int kHeaderHeight = 60;
-constexpr int kHeaderPadding = 10;
-constexpr double kFeedbackPageTitleFontSize = 24;
+constexpr int kHeaderPadding = spaceStep::kSmMd;
+constexpr double kFeedbackPageTitleFontSize = typeStep::kHeadline;
 constexpr int kNewButtonWidth = 100;
-constexpr int kSidePadding = 20;
+constexpr int kSidePadding = spaceStep::kXl;
 constexpr int kHeadHeight = 40;
-constexpr double kHeadFontSize = 14;
+constexpr double kHeadFontSize = typeStep::kBody;
 constexpr int kHeadFontWeight = 500;
 constexpr int kRowHeight = 80;
-constexpr double kCellFontSize = 14;
-constexpr int kTextCellPadding = 10;
-constexpr int kBottomGap = 20;
+constexpr double kCellFontSize = typeStep::kBody;
+constexpr int kTextCellPadding = spaceStep::kSmMd;
+constexpr int kBottomGap = spaceStep::kXl;
 constexpr int kEmptyPictureSize = 240;
-constexpr int kEmptyGap = 4;
-constexpr double kEmptyFontSize = 16;
+constexpr int kEmptyGap = spaceStep::kXs;
+constexpr double kEmptyFontSize = typeStep::kSubtitle;
 const QString kEmptyPicture = QStringLiteral("assets/images/empty_states/empty-states-4.png");
 
 // Five equal columns; the title and content ones start 10 in.

@@ -1,13 +1,13 @@
 #include "files/services/user_resource_api.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "records/json_read.h"
 
 namespace mofan {
 
 QCoro::Task<Result<ApiResult>> UserResourceApi::post(QString path, Json body)
 {
-    const ApiClient client = co_await createApiClient();
+    const TokenApiClient client = co_await createSignedInTokenClient();
     co_return co_await client.postJson(path, body);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The server calls on the user's cloud-space files, each through a new
-// ApiClient with the stored user's token. Refusals come back as failures;
-// transport errors are thrown (TransportError).
-#include "core/api/result.h"
+// The server calls on the user's cloud-space files, each with a fresh client
+// for the signed-in user. Refusals come back as failures; no signed-in user
+// throws ServiceError and a transport error throws TransportError.
+#include "core/result/result.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "files/state/user_resource_bloc.h"
 
+#include "core/account/user_repository.h"
 #include "core/cloud/image_cache_service.h"
 #include "core/logging/log.h"
-#include "core/user/user_repository.h"
 #include "files/models/cloud_quota.h"
 
 #include <stdexcept>

@@ -1,7 +1,9 @@
 #include "files/views/category_tab_bar.h"
 
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,9 +12,9 @@ namespace mofan {
 
 namespace {
 
-constexpr int kTabPadding = 16;
+constexpr int kTabPadding = spaceStep::kLg;
 constexpr int kHeight = 40;
-constexpr int kCategoryTabBarFontSize = 14;
+constexpr int kCategoryTabBarFontSize = typeStep::kBody;
 constexpr int kUnderline = 2;
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "kit/feedback/toast.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "platform/files/file_picker_service.h"
 
@@ -19,9 +20,9 @@ namespace mofan {
 
 namespace {
 
-constexpr int kCloudSpaceHeaderGap = 8;
-constexpr int kHorizontalPadding = 16;
-constexpr int kVerticalPadding = 4;
+constexpr int kCloudSpaceHeaderGap = spaceStep::kSm;
+constexpr int kHorizontalPadding = spaceStep::kLg;
+constexpr int kVerticalPadding = spaceStep::kXs;
 constexpr int kCloudSpaceHeaderIconSize = 18;
 constexpr int kCloudSpaceHeaderDivider = 1;
 

@@ -4,7 +4,9 @@
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,13 +19,13 @@ namespace mofan {
 
 namespace {
 
-constexpr QMargins kDeleteResourcesDialogPadding(24, 24, 24, 16);
-constexpr int kTitleFontSize = 18;
-constexpr int kDeleteResourcesDialogTextFontSize = 14;
-constexpr int kNoticeFontSize = 13;
+constexpr QMargins kDeleteResourcesDialogPadding(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::kLg);
+constexpr int kTitleFontSize = typeStep::kTitle;
+constexpr int kDeleteResourcesDialogTextFontSize = typeStep::kBody;
+constexpr int kNoticeFontSize = typeStep::kBodySmall;
 constexpr int kDeleteResourcesDialogIconSize = 22;
-constexpr int kDeleteResourcesDialogGap = 12;
-constexpr int kNoticePadding = 12;
+constexpr int kDeleteResourcesDialogGap = spaceStep::kMd;
+constexpr int kNoticePadding = spaceStep::kMd;
 constexpr int kNoticeRadius = 8;
 
 QLabel* textLabel(const QString& text, int pixelSize, QWidget* parent)

@@ -9,7 +9,9 @@
 #include "kit/feedback/toast.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "platform/files/open_local_file.h"
 
 #include <QLabel>
@@ -20,10 +22,10 @@ namespace mofan {
 
 namespace {
 
-constexpr int kDocumentPreviewDialogPadding = 24;
-constexpr int kDocumentPreviewDialogGap = 12;
-constexpr int kDocumentPreviewDialogNameFontSize = 16;
-constexpr int kSizeFontSize = 13;
+constexpr int kDocumentPreviewDialogPadding = spaceStep::k2xl;
+constexpr int kDocumentPreviewDialogGap = spaceStep::kMd;
+constexpr int kDocumentPreviewDialogNameFontSize = typeStep::kSubtitle;
+constexpr int kSizeFontSize = typeStep::kBodySmall;
 
 const QString kOpenFailed = QStringLiteral("文件无法打开, 链接无法访问");
 

@@ -15,6 +15,7 @@
 #include "kit/feedback/loading_spinner.h"
 #include "kit/inputs/key_state.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ namespace {
 constexpr int kMyFilesPageSpinnerSize = 32;
 constexpr int kGridStretch = 3; // the grid takes three quarters, the panel one
 constexpr int kPanelStretch = 1;
-constexpr int kGridPadding = 16;
+constexpr int kGridPadding = spaceStep::kLg;
 constexpr int kMyFilesPageDivider = 1;
 
 UserResourceList selectionOf(const UserResourceState& state)

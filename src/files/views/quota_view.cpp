@@ -4,7 +4,9 @@
 #include "kit/feedback/loading_spinner.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,8 +18,8 @@ namespace mofan {
 namespace {
 
 constexpr int kQuotaViewSpinnerSize = 24;
-constexpr int kQuotaViewGap = 8;
-constexpr int kQuotaViewFontSize = 13;
+constexpr int kQuotaViewGap = spaceStep::kSm;
+constexpr int kQuotaViewFontSize = typeStep::kBodySmall;
 constexpr int kBarRadius = 4;
 
 // The used share as a bar with rounded ends.

@@ -10,7 +10,9 @@
 #include "kit/buttons/general_button.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -23,15 +25,15 @@ namespace mofan {
 
 namespace {
 
-constexpr int kResourceDetailPanelPadding = 16;
-constexpr int kSpacing = 8;
+constexpr int kResourceDetailPanelPadding = spaceStep::kLg;
+constexpr int kSpacing = spaceStep::kSm;
 constexpr int kPreviewHeight = 180;
 constexpr int kNameMaxLines = 10;
-constexpr int kResourceDetailPanelNameFontSize = 15;
-constexpr int kResourceDetailPanelTextFontSize = 13;
-constexpr int kCaptionFontSize = 12;
+constexpr int kResourceDetailPanelNameFontSize = typeStep::kBodyLarge;
+constexpr int kResourceDetailPanelTextFontSize = typeStep::kBodySmall;
+constexpr int kCaptionFontSize = typeStep::kCaption;
 constexpr int kButtonIconSize = 16;
-constexpr int kButtonSpacing = 8;
+constexpr int kButtonSpacing = spaceStep::kSm;
 
 } // namespace
 

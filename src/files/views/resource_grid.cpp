@@ -4,6 +4,7 @@
 #include "kit/animation/clock_animation.h"
 #include "kit/buttons/general_button.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/theme/spacing_steps.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr double kTileAspect = 11.0 / 9.0; // height / width
 constexpr int kLoadMoreIconSize = 18;
-constexpr int kLoadMoreMargin = 8;
+constexpr int kLoadMoreMargin = spaceStep::kSm;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // more for the category. Tiles are kept while the listed objects stay, so a
 // longer page only adds tiles.
 #include "files/models/user_resource.h"
+#include "kit/theme/spacing_steps.h"
 #include "records/ordered_set.h"
 
 #include <QList>
@@ -21,7 +22,7 @@ class ResourceGrid : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaxTileWidth = 180;
-    static constexpr int kSpacing = 8;
+    static constexpr int kSpacing = spaceStep::kSm;
     static constexpr qint64 kScrollMs = 300;
 
     explicit ResourceGrid(QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "files/views/resource_picture.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QPainter>
@@ -11,7 +12,7 @@ namespace mofan {
 
 namespace {
 
-constexpr int kMargin = 24; // room for the turned corners
+constexpr int kMargin = spaceStep::k2xl; // room for the turned corners
 constexpr int kResourceStackCornerRadius = 8;
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/images/network_image.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -23,9 +25,9 @@ namespace {
 constexpr int kResourceTileCornerRadius = 8;
 constexpr int kSelectedBorder = 3;
 constexpr int kTextHeight = 40;
-constexpr int kTextGap = 4;
-constexpr int kNameFontSize = 13;
-constexpr int kDateFontSize = 11;
+constexpr int kTextGap = spaceStep::kXs;
+constexpr int kNameFontSize = typeStep::kBodySmall;
+constexpr int kDateFontSize = typeStep::kCaptionSmall;
 constexpr int kSpinnerSize = 24;
 constexpr int kBrokenIconSize = 32;
 

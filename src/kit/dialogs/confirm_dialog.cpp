@@ -4,7 +4,9 @@
 #include "kit/i18n/localization.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,9 +15,9 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kConfirmDialogPadding(24, 24, 24, 16);
-constexpr int kConfirmDialogMessageFontSize = 16;
-constexpr int kConfirmDialogGapAboveButtons = 20;
+constexpr QMargins kConfirmDialogPadding(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::kLg);
+constexpr int kConfirmDialogMessageFontSize = typeStep::kSubtitle;
+constexpr int kConfirmDialogGapAboveButtons = spaceStep::kXl;
 constexpr ButtonSize kConfirmDialogButtonSize = ButtonSize::large;
 constexpr int kButtonRowHeight = buttonMetrics(kConfirmDialogButtonSize).height;
 } // namespace

@@ -3,7 +3,9 @@
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,11 +17,11 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kDecisionDialogPadding(24, 24, 24, 16);
-constexpr int kDecisionDialogMessageFontSize = 14;
-constexpr int kGapBelowTitle = 16;
-constexpr int kDecisionDialogGapAboveButtons = 24;
-constexpr int kButtonGap = 8;
+constexpr QMargins kDecisionDialogPadding(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::kLg);
+constexpr int kDecisionDialogMessageFontSize = typeStep::kBody;
+constexpr int kGapBelowTitle = spaceStep::kLg;
+constexpr int kDecisionDialogGapAboveButtons = spaceStep::k2xl;
+constexpr int kButtonGap = spaceStep::kSm;
 constexpr ButtonSize kDecisionDialogButtonSize = ButtonSize::medium;
 } // namespace
 

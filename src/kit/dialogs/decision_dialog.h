@@ -6,6 +6,7 @@
 // unless that is turned off) answers no. Without a cancel text it is a notice
 // with the action button alone.
 #include "kit/dialogs/dialog_card.h"
+#include "kit/theme/type_steps.h"
 
 #include <QCoro/QCoroTask>
 
@@ -26,7 +27,7 @@ public:
         QString cancelText {};
         QString confirmText {};
         bool destructive = false;
-        int titleFontSize = 20;
+        int titleFontSize = typeStep::kHeadlineSmall;
         bool barrierDismissible = true; // a click beside the box closes it
 
         // A question before deleting: "取消" and a red "删除".

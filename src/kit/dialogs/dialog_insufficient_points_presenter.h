@@ -1,7 +1,7 @@
 #pragma once
 // The insufficient-points notice as a dialog over the page: its title, its
 // text and one button "确定" that closes it.
-#include "core/user/insufficient_points_presenter.h"
+#include "core/account/insufficient_points_presenter.h"
 
 namespace mofan {
 

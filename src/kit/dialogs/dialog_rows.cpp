@@ -4,6 +4,7 @@
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/theme/spacing_steps.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -12,7 +13,7 @@ namespace mofan {
 
 namespace {
 constexpr int kCloseIconSize = 20;
-constexpr int kActionGap = 8;
+constexpr int kActionGap = spaceStep::kSm;
 } // namespace
 
 DialogHead dialogHead(QWidget* dialog, QWidget* title)

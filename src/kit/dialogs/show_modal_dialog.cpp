@@ -3,6 +3,7 @@
 #include "kit/animation/clock_animation.h"
 #include "kit/overlay/overlay_layer.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "records/one_shot.h"
 
@@ -21,7 +22,7 @@ namespace mofan {
 namespace {
 
 constexpr int kTransitionMs = 300;
-constexpr int kWindowMargin = 16; // the least room between the dialog and the window's edges
+constexpr int kWindowMargin = spaceStep::kLg; // the least room between the dialog and the window's edges
 
 // The modal layer under the dialog: swallows the pointer and, when the user
 // may dismiss the dialog, closes on a click beside it and on Escape.

@@ -9,6 +9,7 @@
 #include "kit/popover/anchored_popover.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
 

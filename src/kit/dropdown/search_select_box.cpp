@@ -7,6 +7,7 @@
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QHBoxLayout>
@@ -16,10 +17,10 @@
 namespace mofan {
 
 namespace {
-constexpr int kSearchSelectBoxHorizontalPadding = 12;
+constexpr int kSearchSelectBoxHorizontalPadding = spaceStep::kMd;
 constexpr double kBorderWidth = 1;
 constexpr int kArrowSize = 18;
-constexpr int kSearchSelectBoxGap = 4;
+constexpr int kSearchSelectBoxGap = spaceStep::kXs;
 const QString kArrowDown = QStringLiteral("assets/icons/24x/expand_more");
 const QString kArrowUp = QStringLiteral("assets/icons/24x/keyboard_arrow_up");
 } // namespace

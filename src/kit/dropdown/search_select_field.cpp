@@ -7,6 +7,8 @@
 #include "kit/inputs/text_controller.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -14,9 +16,9 @@
 namespace mofan {
 
 namespace {
-constexpr double kLabelFontSize = 16;
+constexpr double kLabelFontSize = typeStep::kSubtitle;
 constexpr int kLabelMaxLines = 2;
-constexpr int kLabelGap = 4;
+constexpr int kLabelGap = spaceStep::kXs;
 constexpr int kListShadowRoom = 10;
 } // namespace
 

@@ -4,7 +4,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QEvent>
@@ -14,12 +16,12 @@
 namespace mofan {
 
 namespace {
-constexpr int kSearchSelectItemHorizontalPadding = 12;
-constexpr double kFontSize = 14;
+constexpr int kSearchSelectItemHorizontalPadding = spaceStep::kMd;
+constexpr double kFontSize = typeStep::kBody;
 constexpr int kBoldWeight = 700;
 constexpr int kRegularWeight = 400;
 constexpr int kCheckSize = 16;
-constexpr int kCheckGap = 8;
+constexpr int kCheckGap = spaceStep::kSm;
 constexpr double kSelectedOpacity = 0.1;
 const QString kCheckIcon = QStringLiteral("assets/icons/24x/check");
 } // namespace

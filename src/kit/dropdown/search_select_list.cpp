@@ -7,6 +7,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ namespace mofan {
 namespace {
 constexpr int kSpinnerSize = 20; // radius 10
 constexpr double kSpinnerStroke = 2;
-constexpr double kNoResultsFontSize = 14;
+constexpr double kNoResultsFontSize = typeStep::kBody;
 constexpr double kSeparatorWidth = 0.5;
 constexpr int kShadowBlur = 8;
 

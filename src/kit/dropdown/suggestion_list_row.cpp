@@ -3,7 +3,9 @@
 #include "kit/images/general_image.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "records/json_read.h"
 #include "records/value.h"
 
@@ -15,10 +17,10 @@ namespace mofan {
 namespace {
 constexpr int kHeight = 48;
 constexpr int kAvatarHeight = 56; // a row with an avatar
-constexpr QMargins kPadding(16, 0, 16, 0);
-constexpr int kSuggestionListRowGap = 12;
-constexpr double kTitleFontSize = 14;
-constexpr double kValueFontSize = 12;
+constexpr QMargins kPadding(spaceStep::kLg, 0, spaceStep::kLg, 0);
+constexpr int kSuggestionListRowGap = spaceStep::kMd;
+constexpr double kTitleFontSize = typeStep::kBody;
+constexpr double kValueFontSize = typeStep::kCaption;
 } // namespace
 
 QString SuggestionListRow::titleOf(const Json& item, const QString& titleKey)

@@ -7,7 +7,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QEvent>
@@ -24,27 +26,27 @@ constexpr qint64 kTickMs = 1000;
 constexpr int kCardWidth = 250;
 constexpr int kCardHeight = 160; // grows only for a message of two lines
 constexpr double kCardRadius = 20;
-constexpr QMargins kCardPadding(12, 16, 12, 16);
+constexpr QMargins kCardPadding(spaceStep::kMd, spaceStep::kLg, spaceStep::kMd, spaceStep::kLg);
 constexpr double kCardBorderWidth = 0.8;
 constexpr int kCardShadowBlur = 15;
 constexpr int kBackdropBlurDivisor = 10; // scaling down this much blurs like a sigma of about 20
 constexpr int kSpinnerBox = 40;
 constexpr int kGenerationProgressOverlaySpinnerSize = 26; // radius 13
 constexpr double kGenerationProgressOverlaySpinnerStroke = 2.5;
-constexpr int kSpinnerGap = 16;
-constexpr double kMessageFontSize = 15;
+constexpr int kSpinnerGap = spaceStep::kLg;
+constexpr double kMessageFontSize = typeStep::kBodyLarge;
 constexpr int kMessageFontWeight = 500;
 constexpr int kMessageMaxLines = 2;
-constexpr int kMessageGap = 4;
-constexpr double kNoteFontSize = 12;
-constexpr int kNoteGap = 12;
-constexpr QMargins kChipPadding(12, 4, 12, 4);
+constexpr int kMessageGap = spaceStep::kXs;
+constexpr double kNoteFontSize = typeStep::kCaption;
+constexpr int kNoteGap = spaceStep::kMd;
+constexpr QMargins kChipPadding(spaceStep::kMd, spaceStep::kXs, spaceStep::kMd, spaceStep::kXs);
 constexpr double kChipRadius = 10;
 constexpr double kChipBorderWidth = 0.5;
 constexpr double kChipBorderOpacity = 0.3;
 constexpr int kClockIconSize = 12;
-constexpr int kClockGap = 4;
-constexpr double kChipFontSize = 12;
+constexpr int kClockGap = spaceStep::kXs;
+constexpr double kChipFontSize = typeStep::kCaption;
 
 const QString kNote = QStringLiteral("请不要关闭当前页面");
 const QString kRemainingPrefix = QStringLiteral("预计还需要 ");

@@ -1,6 +1,8 @@
 #pragma once
 // A shimmering placeholder of `count` boxes (corner radius 10) in a wrapping
 // row, 8 apart both ways, from the start edge.
+#include "kit/theme/spacing_steps.h"
+
 #include <QWidget>
 
 namespace mofan {
@@ -10,7 +12,7 @@ class Shimmer;
 class SkeletonBoxes : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSpacing = 8;
+    static constexpr int kSpacing = spaceStep::kSm;
     static constexpr double kRadius = 10;
 
     SkeletonBoxes(int count, int boxWidth, int boxHeight, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/clock/clock.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QApplication>
@@ -13,10 +14,10 @@ namespace mofan {
 
 namespace {
 
-constexpr int kTopMargin = 24;
-constexpr int kGap = 8;
+constexpr int kTopMargin = spaceStep::k2xl;
+constexpr int kGap = spaceStep::kSm;
 constexpr int kMaxWidth = 420;
-constexpr QMargins kPadding(16, 10, 16, 10);
+constexpr QMargins kPadding(spaceStep::kLg, spaceStep::kSmMd, spaceStep::kLg, spaceStep::kSmMd);
 constexpr int kBorderWidth = 1;
 
 struct ToastColours {

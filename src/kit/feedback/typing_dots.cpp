@@ -3,6 +3,7 @@
 #include "kit/animation/clock_animation.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace mofan {
 namespace {
 constexpr qint64 kCycleMs = 1000;
 constexpr int kDotCount = 3;
-constexpr int kDotFontSize = 20;
+constexpr int kDotFontSize = typeStep::kHeadlineSmall;
 constexpr int kDotSpacing = 1; // on each side of a dot
 const QString kDot = QStringLiteral(".");
 } // namespace

@@ -3,14 +3,16 @@
 #include "kit/forms/choice_indicator.h"
 #include "kit/forms/tappable_choice.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 
 namespace mofan {
 
 namespace {
-constexpr double kCoverTypeRadioGroupLabelFontSize = 16;
-constexpr int kCoverTypeRadioGroupOptionGap = 10;
+constexpr double kCoverTypeRadioGroupLabelFontSize = typeStep::kSubtitle;
+constexpr int kCoverTypeRadioGroupOptionGap = spaceStep::kSmMd;
 } // namespace
 
 CoverTypeRadioGroup::CoverTypeRadioGroup(QList<CoverTypeOption> options, CoverType value,

@@ -7,12 +7,13 @@
 #include "kit/painters/dashed_rect_painter.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -26,16 +27,16 @@ constexpr double kImageSlotViewCornerRadius = 6;
 constexpr int kAddIconSize = 32;
 constexpr int kProgressSize = 36;
 constexpr double kProgressStroke = 3;
-constexpr double kProgressFontSize = 11;
-constexpr int kActionGap = 2;
+constexpr double kProgressFontSize = typeStep::kCaptionSmall;
+constexpr int kActionGap = spaceStep::k2xs;
 constexpr int kDeleteSize = 24;
 constexpr int kDeleteIconSize = 16;
-constexpr int kDeleteInset = 4;
+constexpr int kDeleteInset = spaceStep::kXs;
 const QString kAddIcon = QStringLiteral("assets/icons/24x/image_add");
 const QString kDeleteIcon = QStringLiteral("assets/icons/16x/delete");
 } // namespace
 
-ImageSlotView::ImageSlotView(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
+ImageSlotView::ImageSlotView(Params params, QWidget* parent) : TapArea({}, parent), params_(std::move(params))
 {
     setFixedSize(params_.size);
     setAttribute(Qt::WA_Hover);
@@ -131,7 +132,7 @@ void ImageSlotView::refresh()
 {
     const bool picture = slot_.localFile.hasValue();
     addIcon_->setVisible(isEmpty() && !params_.readOnly);
-    const bool actions = picture && hovered_ && !slot_.uploading;
+    const bool actions = picture && isHovered() && !slot_.uploading;
     actions_->setVisible(actions);
     replace_->setVisible(!params_.hideReplace && !params_.readOnly);
     delete_->setVisible(actions && !params_.readOnly);
@@ -177,7 +178,7 @@ void ImageSlotView::paintEvent(QPaintEvent*)
                             drawn.width(), drawn.height());
         painter.drawImage(target, picture_);
     }
-    const bool veil = slot_.uploading || (hovered_ && slot_.localFile);
+    const bool veil = slot_.uploading || (isHovered() && slot_.localFile);
     if (veil)
         painter.fillPath(shape, theme.fixedColors.imageVeil);
     if (!slot_.uploading)
@@ -200,31 +201,15 @@ void ImageSlotView::paintEvent(QPaintEvent*)
     painter.drawText(ring, Qt::AlignCenter, progressText());
 }
 
-void ImageSlotView::enterEvent(QEnterEvent* event)
+void ImageSlotView::hoverChanged(bool)
 {
-    QWidget::enterEvent(event);
-    hovered_ = true;
     refresh();
 }
 
-void ImageSlotView::leaveEvent(QEvent* event)
+void ImageSlotView::tap()
 {
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    refresh();
-}
-
-void ImageSlotView::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void ImageSlotView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isEmpty()
-        && !params_.readOnly && params_.onAdd)
+    if (isEmpty() && !params_.readOnly && params_.onAdd)
         params_.onAdd();
-    event->accept();
 }
 
 void ImageSlotView::changeEvent(QEvent* event)

@@ -6,9 +6,9 @@
 // and a delete button in the top-right corner. A slot whose image has no
 // local copy yet shows a quiet placeholder.
 #include "core/images/image_slot.h"
+#include "kit/hover/tap_area.h"
 
 #include <QImage>
-#include <QWidget>
 
 #include <functional>
 
@@ -18,7 +18,7 @@ class GeneralButton;
 class SvgIcon;
 class TooltipIconButton;
 
-class ImageSlotView : public QWidget {
+class ImageSlotView : public TapArea {
     Q_OBJECT
 public:
     struct Params {
@@ -35,7 +35,6 @@ public:
 
     void setSlot(const ImageSlot& slot);
     const ImageSlot& slot() const { return slot_; }
-    bool isHovered() const { return hovered_; }
     bool showsPicture() const { return !picture_.isNull(); }
     // The pieces a user sees and presses: nullptr or hidden when not shown.
     SvgIcon* addIcon() const { return addIcon_; }
@@ -47,10 +46,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Only an empty slot that may change asks to add.
+    void tap() override;
+    void hoverChanged(bool hovered) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -65,7 +63,6 @@ private:
     ImageSlot slot_;
     QString pictureFile_;
     QImage picture_;
-    bool hovered_ = false;
     SvgIcon* addIcon_ = nullptr;
     QWidget* actions_ = nullptr;
     GeneralButton* zoom_ = nullptr;

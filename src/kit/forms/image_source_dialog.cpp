@@ -7,7 +7,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,15 +23,15 @@
 namespace mofan {
 
 namespace {
-constexpr int kPadding = 24;
+constexpr int kPadding = spaceStep::k2xl;
 constexpr int kImageSourceDialogCornerRadius = 10;
-constexpr int kButtonGap = 20;
+constexpr int kButtonGap = spaceStep::kXl;
 constexpr int kButtonWidth = 180;
 constexpr int kButtonHeight = 140;
 constexpr double kButtonRadius = 8;
 constexpr int kIconSize = 40;
-constexpr int kIconGap = 12;
-constexpr double kImageSourceDialogLabelFontSize = 16;
+constexpr int kIconGap = spaceStep::kMd;
+constexpr double kImageSourceDialogLabelFontSize = typeStep::kSubtitle;
 constexpr double kDisabledOpacity = 0.4;
 
 // One of the two choices: an icon above its label on a card that follows the theme.

@@ -4,6 +4,8 @@
 #include "kit/forms/tappable_choice.h"
 #include "kit/i18n/localization.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,10 +15,10 @@ namespace mofan {
 
 namespace {
 constexpr int kLabelWidth = 72;
-constexpr double kCheckboxGroupFieldLabelFontSize = 16;
-constexpr double kOptionFontSize = 14;
-constexpr int kCheckboxGroupFieldOptionGap = 8;
-constexpr int kCheckboxGroupFieldLabelGap = 8;
+constexpr double kCheckboxGroupFieldLabelFontSize = typeStep::kSubtitle;
+constexpr double kOptionFontSize = typeStep::kBody;
+constexpr int kCheckboxGroupFieldOptionGap = spaceStep::kSm;
+constexpr int kCheckboxGroupFieldLabelGap = spaceStep::kSm;
 const char* const kDefaultLabelKey = "platform.publish.general.settings";
 } // namespace
 

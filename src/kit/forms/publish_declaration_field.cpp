@@ -1,6 +1,8 @@
 #include "kit/forms/publish_declaration_field.h"
 
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -9,10 +11,10 @@
 namespace mofan {
 
 namespace {
-constexpr double kDeclarationFieldLabelFontSize = 16;
-constexpr double kEntryFontSize = 14;
+constexpr double kDeclarationFieldLabelFontSize = typeStep::kSubtitle;
+constexpr double kEntryFontSize = typeStep::kBody;
 constexpr int kDropdownHeight = 32;
-constexpr int kDeclarationFieldLabelGap = 4;
+constexpr int kDeclarationFieldLabelGap = spaceStep::kXs;
 } // namespace
 
 PublishDeclarationField::PublishDeclarationField(Params params, QWidget* parent)

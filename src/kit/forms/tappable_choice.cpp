@@ -1,6 +1,7 @@
 #include "kit/forms/tappable_choice.h"
 
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -9,7 +10,7 @@
 namespace mofan {
 
 namespace {
-constexpr int kIndicatorGap = 6; // between the indicator and its label
+constexpr int kIndicatorGap = spaceStep::kXsSm; // between the indicator and its label
 } // namespace
 
 TappableChoice::TappableChoice(QAbstractButton* indicator, GeneralText* label, int trailingGap,

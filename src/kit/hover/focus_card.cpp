@@ -7,7 +7,6 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -20,10 +19,9 @@ constexpr double kRingWidth = 1.8;
 constexpr int kFocusShadowBlur = 8;
 } // namespace
 
-FocusCard::FocusCard(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
+FocusCard::FocusCard(Params params, QWidget* parent) : TapArea(params.onTap, parent), params_(std::move(params))
 {
     setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
     setMinimumSize(params_.minWidth, params_.minHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -61,52 +59,14 @@ void FocusCard::setCardFocus(bool focus)
     update();
 }
 
-void FocusCard::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    hovered_ = true;
-    update();
-}
-
-void FocusCard::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    pressed_ = false;
-    update();
-}
-
-void FocusCard::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        pressed_ = true;
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void FocusCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && pressed_) {
-        pressed_ = false;
-        if (rect().contains(event->position().toPoint()) && params_.onTap)
-            params_.onTap();
-        event->accept();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
 void FocusCard::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (params_.onTap)
-            params_.onTap();
         event->accept();
+        tap();
         return;
     }
-    QWidget::keyPressEvent(event);
+    TapArea::keyPressEvent(event);
 }
 
 void FocusCard::paintEvent(QPaintEvent*)
@@ -120,7 +80,7 @@ void FocusCard::paintEvent(QPaintEvent*)
     shape.addRoundedRect(box, r, r);
     if (params_.backgroundColor.isValid())
         p.fillPath(shape, params_.backgroundColor);
-    if (hovered_ && params_.hoverColor.isValid())
+    if (isHovered() && params_.hoverColor.isValid())
         p.fillPath(shape, params_.hoverColor);
     if (hasFocus_)
         p.fillPath(shape, theme.fixedColors.focusOverlay);

@@ -2,16 +2,17 @@
 // A clickable card with a visible keyboard-focus ring: background and corner
 // radius, a 1.5 px border, a hover colour, and while focused a shadow and a
 // 1.8 px ring. Space or Enter activate it like a click.
+#include "kit/hover/tap_area.h"
+
 #include <QColor>
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 
 namespace mofan {
 
 class FocusNode;
 
-class FocusCard : public QWidget {
+class FocusCard : public TapArea {
     Q_OBJECT
 public:
     struct Params {
@@ -28,16 +29,11 @@ public:
     explicit FocusCard(Params params, QWidget* parent = nullptr);
 
     bool hasCardFocus() const { return hasFocus_; }
-    bool isHovered() const { return hovered_; }
     FocusNode* focusNode() const { return focusNode_; }
 
 protected:
     // For cards whose colours follow the theme.
     void setCardColors(const QColor& background, const QColor& hover, const QColor& border);
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -47,8 +43,6 @@ private:
     Params params_;
     FocusNode* focusNode_ = nullptr;
     bool hasFocus_ = false;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };
 
 } // namespace mofan

@@ -2,6 +2,7 @@
 
 #include "core/clock/clock.h"
 #include "kit/overlay/overlay_layer.h"
+#include "kit/theme/spacing_steps.h"
 
 #include <QChildEvent>
 #include <QEvent>
@@ -13,7 +14,7 @@ namespace mofan {
 
 namespace {
 constexpr int kVerticalOffset = 24; // from the child's centre
-constexpr QMargins kPadding(8, 4, 8, 4);
+constexpr QMargins kPadding(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
 }
 
 HoverTooltip::HoverTooltip(const QString& message, QWidget* child, bool below, bool richText, QWidget* parent)

@@ -6,6 +6,7 @@
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QImageReader>
@@ -21,10 +22,10 @@ namespace mofan {
 
 namespace {
 constexpr int kCornerRadius = 10;
-constexpr int kPadding = 16;
+constexpr int kPadding = spaceStep::kLg;
 constexpr int kCloseSize = 32;
 constexpr int kCloseIconSize = 20;
-constexpr int kCloseInset = 8;
+constexpr int kCloseInset = spaceStep::kSm;
 constexpr double kWheelStep = 1.15; // per notch of the wheel
 const QString kCloseIcon = QStringLiteral("assets/icons/24x/clear");
 } // namespace

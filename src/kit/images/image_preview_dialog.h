@@ -4,6 +4,8 @@
 // that covers the view; dragging moves a picture larger than the view. Shown
 // modal with showImagePreview: only its close button and Escape close it, a
 // click beside it does not.
+#include "kit/theme/spacing_steps.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QFrame>
@@ -19,7 +21,7 @@ class TooltipIconButton;
 class ImagePreviewDialog : public QFrame {
     Q_OBJECT
 public:
-    static constexpr int kWindowMargin = 40; // room left around it in the window
+    static constexpr int kWindowMargin = spaceStep::k4xl; // room left around it in the window
     static constexpr double kMaxCoverFactor = 2.0;
 
     explicit ImagePreviewDialog(const QString& file, QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include "kit/i18n/localization.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QPainter>
@@ -16,9 +17,9 @@ namespace {
 
 constexpr double kPictureRadius = 5;
 constexpr double kCircleOpacity = 0.5;
-constexpr int kLargeInitialsSize = 20;
-constexpr int kSmallTwoLettersSize = 10;
-constexpr int kSmallOneLetterSize = 16;
+constexpr int kLargeInitialsSize = typeStep::kHeadlineSmall;
+constexpr int kSmallTwoLettersSize = typeStep::kMicro;
+constexpr int kSmallOneLetterSize = typeStep::kSubtitle;
 
 // The first character of a word, whole also when it takes two UTF-16 units.
 QString firstCharacter(const QString& word)

@@ -6,6 +6,7 @@
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -19,8 +20,8 @@
 namespace mofan {
 
 namespace {
-constexpr int kAppTextFieldHorizontalPadding = 12;
-constexpr int kMultiLineVerticalPadding = 12;
+constexpr int kAppTextFieldHorizontalPadding = spaceStep::kMd;
+constexpr int kMultiLineVerticalPadding = spaceStep::kMd;
 constexpr int kMaxHeight = 32;
 constexpr double kAppTextFieldCornerRadius = 8;
 constexpr int kExtraHeight = 4; // of a multi-line field, beyond its lines and padding

@@ -3,6 +3,7 @@
 #include "kit/inputs/focus_node.h"
 #include "kit/inputs/input_decorator.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QKeyEvent>
@@ -12,7 +13,7 @@
 namespace mofan {
 
 namespace {
-constexpr int kVerticalPadding = 6;
+constexpr int kVerticalPadding = spaceStep::kXsSm;
 } // namespace
 
 void EscapeTrapTextField::trapEscape(FocusNode* node)

@@ -5,6 +5,7 @@
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
 
@@ -16,7 +17,7 @@ namespace mofan {
 
 namespace {
 constexpr double kHintOpacity = 0.7;
-constexpr QMargins kFindTextFieldPadding(0, 4, 0, 6);
+constexpr QMargins kFindTextFieldPadding(0, spaceStep::kXs, 0, spaceStep::kXsSm);
 constexpr double kUnderlineWidth = 5;
 constexpr double kUnderlineRadius = 4;
 } // namespace

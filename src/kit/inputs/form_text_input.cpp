@@ -5,6 +5,7 @@
 #include "kit/inputs/input_decorator.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -16,9 +17,9 @@
 namespace mofan {
 
 namespace {
-constexpr int kErrorLineSpacing = 4;
+constexpr int kErrorLineSpacing = spaceStep::kXs;
 constexpr qint64 kErrorGrowMs = 400;
-constexpr int kFormTextInputHorizontalPadding = 10;
+constexpr int kFormTextInputHorizontalPadding = spaceStep::kSmMd;
 constexpr double kFormTextInputCornerRadius = 10;
 
 QIcon orAssetIcon(const QIcon& icon, const char* path)

@@ -3,7 +3,9 @@
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -13,8 +15,9 @@
 namespace mofan {
 
 namespace {
-constexpr int kFontSize = 14;
-constexpr QMargins kGeneralInputPadding(12, 13, 12, 13);
+constexpr int kFontSize = typeStep::kBody;
+// 13 above and below is off the spacing scale: it centres a 14 px line in the 40 px field.
+constexpr QMargins kGeneralInputPadding(spaceStep::kMd, 13, spaceStep::kMd, 13);
 constexpr int kMinHeight = 40;
 constexpr double kGeneralInputCornerRadius = 4;
 constexpr double kBorderWidth = 1;

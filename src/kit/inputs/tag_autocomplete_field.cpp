@@ -14,7 +14,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "records/json_read.h"
 
 #include <QHBoxLayout>
@@ -29,17 +31,17 @@ namespace mofan {
 
 namespace {
 constexpr int kLabelWidth = 72;
-constexpr double kLabelFontSize = 16;
+constexpr double kLabelFontSize = typeStep::kSubtitle;
 constexpr int kLabelMaxLines = 2;
-constexpr int kRowGap = 6;
+constexpr int kRowGap = spaceStep::kXsSm;
 constexpr int kFieldHeight = 32;
-constexpr int kChipGap = 5;
-constexpr QMargins kChipPadding(10, 4, 6, 4);
+constexpr int kChipGap = spaceStep::kXsPlus;
+constexpr QMargins kChipPadding(spaceStep::kSmMd, spaceStep::kXs, spaceStep::kXsSm, spaceStep::kXs);
 constexpr int kChipHeight = 30;
 constexpr int kChipTextMaxWidth = 200;
-constexpr double kChipFontSize = 14;
+constexpr double kChipFontSize = typeStep::kBody;
 constexpr double kChipRadius = 8;
-constexpr int kOptionsGap = 2; // between the field and its options
+constexpr int kOptionsGap = spaceStep::k2xs; // between the field and its options
 
 // A removable tag: its value on one line and a delete badge.
 class TagChip : public QWidget {

@@ -3,8 +3,10 @@
 #include "core/state/run_detached.h"
 #include "kit/links/open_link.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/text_style.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QFontMetricsF>
@@ -19,10 +21,10 @@ namespace mofan {
 namespace {
 
 // Sizes of the chip.
-constexpr double kFontSize = 10;
+constexpr double kFontSize = typeStep::kMicro;
 constexpr int kFontWeight = 600;
-constexpr int kPaddingH = 8;
-constexpr int kPaddingV = 4;
+constexpr int kPaddingH = spaceStep::kSm;
+constexpr int kPaddingV = spaceStep::kXs;
 constexpr double kRadius = 8;
 constexpr double kBorderWidth = 1;
 constexpr double kFillOpacity = 0.1;

@@ -2,6 +2,7 @@
 
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -14,10 +15,11 @@ namespace mofan {
 
 namespace {
 
-constexpr int kMargin = 12;
+constexpr int kMargin = spaceStep::kMd;
 constexpr int kMinWidth = 400;
 constexpr double kActionMenuCardCornerRadius = 6;
-constexpr QMargins kActionMenuCardPadding(64, 36, 64, 36);
+// 36 above and below is off the spacing scale: the card keeps its content well inside.
+constexpr QMargins kActionMenuCardPadding(spaceStep::k6xl, 36, spaceStep::k6xl, 36);
 
 // Clips what it shows to its rounded shape.
 class RoundedViewport : public QWidget {

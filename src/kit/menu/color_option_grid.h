@@ -2,6 +2,7 @@
 // A list of colour choices, one 32 px row each, 4 apart: a swatch, the name
 // and a check mark on the row whose colour equals the selected colour.
 #include "kit/menu/color_option.h"
+#include "kit/theme/spacing_steps.h"
 
 #include <QList>
 #include <QWidget>
@@ -15,7 +16,7 @@ class ColorOptionGrid : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 32;
-    static constexpr int kRowSpacing = 4;
+    static constexpr int kRowSpacing = spaceStep::kXs;
     static inline const QString kCheckIcon = QStringLiteral("grid/checkmark");
 
     ColorOptionGrid(QList<ColorOption> options, QColor selectedColor,

@@ -3,21 +3,23 @@
 #include "kit/hover/hover_box.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 
 namespace mofan {
 
 namespace {
-constexpr int kGap = 6;
+constexpr int kGap = spaceStep::kXsSm;
 constexpr int kHoverAlpha = 127; // the hover colour at half strength
 } // namespace
 
-IconTextButton::IconTextButton(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
+IconTextButton::IconTextButton(Params params, QWidget* parent) : TapArea(params.onTap, parent), params_(std::move(params))
 {
+    // A menu row keeps the arrow; its hover box shows that it reacts.
+    unsetCursor();
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(params_.margin);
@@ -62,31 +64,9 @@ void IconTextButton::applyTheme()
     hover_->setStyle(style);
 }
 
-void IconTextButton::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        pressed_ = true;
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void IconTextButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && pressed_) {
-        pressed_ = false;
-        event->accept();
-        if (rect().contains(event->position().toPoint()) && params_.onTap)
-            params_.onTap();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
 void IconTextButton::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    TapArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyTheme();
 }

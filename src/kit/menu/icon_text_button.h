@@ -2,15 +2,16 @@
 // A menu row: a HoverBox (secondary colour at half alpha) around an optional
 // 16 x 16 left icon, the text taking the remaining width, and an optional
 // right icon; the whole area reacts to a click.
+#include "kit/hover/tap_area.h"
+
 #include <QMargins>
-#include <QWidget>
 #include <functional>
 
 namespace mofan {
 
 class HoverBox;
 
-class IconTextButton : public QWidget {
+class IconTextButton : public TapArea {
     Q_OBJECT
 public:
     struct Params {
@@ -32,8 +33,6 @@ public:
     int gapCount() const;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -41,7 +40,6 @@ private:
 
     Params params_;
     HoverBox* hover_ = nullptr;
-    bool pressed_ = false;
 };
 
 } // namespace mofan

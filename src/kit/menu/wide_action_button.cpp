@@ -2,6 +2,7 @@
 
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -9,7 +10,7 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kWideActionButtonPadding(8, 6, 8, 6);
+constexpr QMargins kWideActionButtonPadding(spaceStep::kSm, spaceStep::kXsSm, spaceStep::kSm, spaceStep::kXsSm);
 constexpr double kWideActionButtonCornerRadius = 6;
 constexpr int kMinSide = 10;
 constexpr int kMaxHeight = 48;

@@ -6,6 +6,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QAbstractButton>
@@ -21,7 +22,7 @@ constexpr int kArrowBox = 40;
 constexpr int kArrowIconSize = 20;
 constexpr int kPageButtonHeight = 40;
 constexpr int kPageButtonMinWidth = 40;
-constexpr double kPageFontSize = 14;
+constexpr double kPageFontSize = typeStep::kBody;
 constexpr int kPageFontWeight = 700;
 constexpr double kDisabledOpacity = 0.38;
 constexpr double kHoverOpacity = 0.08;

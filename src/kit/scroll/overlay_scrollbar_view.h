@@ -1,6 +1,8 @@
 #pragma once
 // A scroll view with 16 of room on its right and, over that room with 4 of
 // space each side, an AutoHideScrollbar that follows the view's scrolling.
+#include "kit/theme/spacing_steps.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -13,8 +15,8 @@ class AutoHideScrollbar;
 class OverlayScrollbarView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kRightRoom = 16;
-    static constexpr int kScrollbarInset = 4;
+    static constexpr int kRightRoom = spaceStep::kLg;
+    static constexpr int kScrollbarInset = spaceStep::kXs;
 
     OverlayScrollbarView(QAbstractScrollArea* scrollView, QColor thumbColor = {}, QWidget* parent = nullptr);
 

@@ -4,6 +4,8 @@
 // cut with an ellipsis where it does not fit (the whole text stays the
 // widget's text and its tooltip; a copied selection that reaches the ellipsis
 // copies the hidden rest too).
+#include "kit/theme/type_steps.h"
+
 #include <QLabel>
 
 #include <optional>
@@ -15,7 +17,7 @@ class SelectableText : public QLabel {
 public:
     struct Params {
         QString text {};
-        double fontSize = 14;
+        double fontSize = typeStep::kBody;
         std::optional<int> fontWeight {};
         bool singleLine = false;
     };

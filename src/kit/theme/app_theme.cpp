@@ -1,6 +1,7 @@
 #include "kit/theme/app_theme.h"
 
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/type_steps.h"
 
 namespace mofan {
 
@@ -9,18 +10,18 @@ namespace {
 TextTheme buildTextTheme(const QColor& color)
 {
     TextTheme t;
-    t.displayLarge = buildTextStyle(color, 32, 600, 42);
-    t.displayMedium = buildTextStyle(color, 24, 600, 34);
-    t.displaySmall = buildTextStyle(color, 20, 600, 28);
-    t.titleLarge = buildTextStyle(color, 18, 600);
-    t.titleMedium = buildTextStyle(color, 16, 600);
-    t.titleSmall = buildTextStyle(color, 14, 600);
-    t.bodyLarge = buildTextStyle(color, 14, 500);
-    t.bodyMedium = buildTextStyle(color, 12, 500);
-    t.bodySmall = buildTextStyle(color, 11, 500);
-    t.labelLarge = buildTextStyle(color, 14, 600);
-    t.labelMedium = buildTextStyle(color, 12, 600);
-    t.labelSmall = buildTextStyle(color, 11, 600);
+    t.displayLarge = buildTextStyle(color, typeStep::kDisplay, 600, 42);
+    t.displayMedium = buildTextStyle(color, typeStep::kHeadline, 600, 34);
+    t.displaySmall = buildTextStyle(color, typeStep::kHeadlineSmall, 600, 28);
+    t.titleLarge = buildTextStyle(color, typeStep::kTitle, 600);
+    t.titleMedium = buildTextStyle(color, typeStep::kSubtitle, 600);
+    t.titleSmall = buildTextStyle(color, typeStep::kBody, 600);
+    t.bodyLarge = buildTextStyle(color, typeStep::kBody, 500);
+    t.bodyMedium = buildTextStyle(color, typeStep::kCaption, 500);
+    t.bodySmall = buildTextStyle(color, typeStep::kCaptionSmall, 500);
+    t.labelLarge = buildTextStyle(color, typeStep::kBody, 600);
+    t.labelMedium = buildTextStyle(color, typeStep::kCaption, 600);
+    t.labelSmall = buildTextStyle(color, typeStep::kCaptionSmall, 600);
     return t;
 }
 

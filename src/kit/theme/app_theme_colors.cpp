@@ -1,5 +1,7 @@
 #include "kit/theme/app_theme_colors.h"
 
+#include "kit/theme/type_steps.h"
+
 #include <cmath>
 
 namespace mofan {
@@ -11,9 +13,9 @@ AppThemeColors AppThemeColors::fromColorSet(const ThemeColorSet& set)
     MOFAN_THEME_COLOR_KEYS(MOFAN_COPY)
 #undef MOFAN_COPY
     c.defaultOptionColor = set.hoverBG3;
-    c.captionStyle = buildTextStyle(set.shader3, 12, 500);
-    c.smallCaptionStyle = buildTextStyle(set.shader3, 11, 500);
-    c.hintCaptionStyle = buildTextStyle(set.hint, 11, 400);
+    c.captionStyle = buildTextStyle(set.shader3, typeStep::kCaption, 500);
+    c.smallCaptionStyle = buildTextStyle(set.shader3, typeStep::kCaptionSmall, 500);
+    c.hintCaptionStyle = buildTextStyle(set.hint, typeStep::kCaptionSmall, 400);
     return c;
 }
 

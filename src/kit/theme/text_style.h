@@ -1,6 +1,8 @@
 #pragma once
 // A text style: colour, pixel size, weight, letter spacing and an optional line
 // height. Widgets turn it into a QFont and a pen colour.
+#include "kit/theme/type_steps.h"
+
 #include <QColor>
 #include <QFont>
 #include <optional>
@@ -11,7 +13,7 @@ namespace mofan {
 
 struct TextStyle {
     QColor color;
-    double fontSize = 12;
+    double fontSize = typeStep::kCaption;
     int fontWeight = 500; // 100 ... 900
     double letterSpacing = 0;
     std::optional<double> lineHeight;
@@ -28,7 +30,7 @@ struct TextStyle {
 
 // The shared text style: the colour, size (12) and weight (500), with letter
 // spacing of half a percent of the size.
-TextStyle buildTextStyle(const QColor& color, double fontSize = 12, int fontWeight = 500,
+TextStyle buildTextStyle(const QColor& color, double fontSize = typeStep::kCaption, int fontWeight = 500,
                          std::optional<double> lineHeight = std::nullopt);
 
 } // namespace mofan

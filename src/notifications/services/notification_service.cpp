@@ -1,10 +1,11 @@
 #include "notifications/services/notification_service.h"
 
-#include "core/user/current_user.h"
+#include "core/api/token_api_client.h"
 #include "records/json_read.h"
 #include "records/text.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace mofan {
@@ -32,21 +33,6 @@ Record readRecord(const Json& data)
 
 } // namespace
 
-QCoro::Task<TokenApiClient> NotificationService::client()
-{
-    if (!client_) {
-        const Ref<UserInfo> user = co_await readCurrentUser();
-        QString token;
-        if (user)
-            token = user->tokenText();
-        TokenApiClient made = co_await createTokenApiClient(token);
-        // Calls that overlap the first one keep the client made first.
-        if (!client_)
-            client_ = made;
-    }
-    co_return TokenApiClient(*client_);
-}
-
 QCoro::Task<Json> NotificationService::call(QByteArray method, QString path, QueryParameters query, Json body,
                                             QString failure)
 {
@@ -56,7 +42,7 @@ QCoro::Task<Json> NotificationService::call(QByteArray method, QString path, Que
         parameters = query;
     std::optional<Result<ApiResult>> reply;
     try {
-        const TokenApiClient api = co_await client();
+        const TokenApiClient api = co_await createSignedInTokenClient();
         if (method == "GET")
             reply = co_await api.get(path, parameters);
         else

@@ -1,12 +1,11 @@
 #pragma once
-// The server's notification endpoints. The first call makes a client with the
-// stored user's token (empty without one), and that client serves every later
-// call. A call gives its record or throws std::runtime_error whose text is
-// what the notification centre shows: the operation's failure text followed
-// by the server's message when the server refused or sent no data object,
-// "网络请求失败: " followed by the error when no reply came or the data could
-// not be read. Calls may overlap; keep the service in a shared_ptr while one
-// runs.
+// The server's notification endpoints, each call with a fresh client of the
+// signed-in user. A call gives its record or throws std::runtime_error whose
+// text is what the notification centre shows: the operation's failure text
+// followed by the server's message when the server refused or sent no data
+// object, "网络请求失败: " followed by the error when no reply came, nobody is
+// signed in or the data could not be read. Calls may overlap; keep the service
+// in a shared_ptr while one runs.
 #include "notifications/models/delete_notifications_request.h"
 #include "notifications/models/mark_notifications_read_request.h"
 #include "notifications/models/notification_batch_result.h"
@@ -15,14 +14,12 @@
 #include "notifications/models/notification_summary.h"
 #include "notifications/models/unread_count_query.h"
 
-#include "core/api/token_api_client.h"
+#include "core/api/api_connection.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
-
-#include <optional>
 
 namespace mofan {
 
@@ -45,11 +42,8 @@ public:
     QCoro::Task<NotificationSummary> fetchUnreadSummary(UnreadCountQuery query);
 
 private:
-    QCoro::Task<TokenApiClient> client();
     // One round trip: the reply's data object, else the failure thrown.
     QCoro::Task<Json> call(QByteArray method, QString path, QueryParameters query, Json body, QString failure);
-
-    std::optional<TokenApiClient> client_;
 };
 
 } // namespace mofan

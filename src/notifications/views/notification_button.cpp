@@ -6,11 +6,11 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -22,18 +22,17 @@ namespace {
 constexpr double kNotificationButtonCornerRadius = 10;
 constexpr int kIconSize = 20;
 constexpr qint64 kHoverMs = 200;
-constexpr int kBadgeInset = 8; // from the top and the right edge to the badge's dot
+constexpr int kBadgeInset = spaceStep::kSm; // from the top and the right edge to the badge's dot
 constexpr double kNotificationButtonBorderWidth = 1;
 constexpr double kBorderOpacity = 0.12;
 } // namespace
 
 NotificationButton::NotificationButton(std::shared_ptr<NotificationCubit> cubit, std::function<void()> onTap,
                                        QWidget* parent)
-    : QWidget(parent), cubit_(std::move(cubit)), onTap_(std::move(onTap)), hover_(kHoverMs)
+    : TapArea(std::move(onTap), parent), cubit_(std::move(cubit)), hover_(kHoverMs)
 {
     setObjectName(QStringLiteral("notificationButton"));
     setFixedSize(kSize, kSize);
-    setCursor(Qt::PointingHandCursor);
     hover_.setOnTick([this] { update(); });
     icon_ = materialIcon(material::kNotificationsNone, kIconSize, QColor(), this);
     icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -80,36 +79,17 @@ void NotificationButton::restyle()
 
 void NotificationButton::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    TapArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
         restyle();
 }
 
-void NotificationButton::enterEvent(QEnterEvent* event)
+void NotificationButton::hoverChanged(bool hovered)
 {
-    QWidget::enterEvent(event);
-    hover_.forward();
-}
-
-void NotificationButton::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hover_.reverse();
-}
-
-void NotificationButton::mousePressEvent(QMouseEvent* event)
-{
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void NotificationButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (tapped && onTap_)
-        onTap_();
+    if (hovered)
+        hover_.forward();
+    else
+        hover_.reverse();
 }
 
 void NotificationButton::paintEvent(QPaintEvent*)

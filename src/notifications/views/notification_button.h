@@ -4,9 +4,8 @@
 // light tint and a faint border fade in under the pointer; a click runs the
 // tap action. It follows every state of its cubit (none: no badge).
 #include "kit/animation/clock_animation.h"
+#include "kit/hover/tap_area.h"
 #include "records/broadcast.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -17,7 +16,7 @@ class NotificationCubit;
 class SvgIcon;
 class UnreadBadge;
 
-class NotificationButton : public QWidget {
+class NotificationButton : public TapArea {
     Q_OBJECT
 public:
     static constexpr int kSize = 40;
@@ -35,10 +34,7 @@ public:
     QSize sizeHint() const override { return QSize(kSize, kSize); }
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hoverChanged(bool hovered) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -47,12 +43,10 @@ private:
     void restyle();
 
     std::shared_ptr<NotificationCubit> cubit_;
-    std::function<void()> onTap_;
     Subscription subscription_;
     ClockAnimation hover_;
     SvgIcon* icon_ = nullptr;
     UnreadBadge* badge_ = nullptr;
-    bool pressed_ = false;
 };
 
 } // namespace mofan

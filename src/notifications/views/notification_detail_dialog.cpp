@@ -12,7 +12,9 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QEvent>
@@ -27,29 +29,29 @@ namespace mofan {
 
 namespace {
 constexpr double kDetailDialogCornerRadius = 20;
-constexpr QMargins kDetailDialogHeaderPadding(24, 24, 20, 18);
+constexpr QMargins kDetailDialogHeaderPadding(spaceStep::k2xl, spaceStep::k2xl, spaceStep::kXl, spaceStep::kLgXl);
 constexpr int kBadgeSize = 48;
 constexpr int kBadgeIcon = 24;
 constexpr double kBadgeTint = 0.12;
-constexpr int kDetailDialogHeaderGap = 14;
-constexpr double kDetailDialogTitleSize = 18;
-constexpr double kMetaSize = 12;
+constexpr int kDetailDialogHeaderGap = spaceStep::kMdLg;
+constexpr double kDetailDialogTitleSize = typeStep::kTitle;
+constexpr double kMetaSize = typeStep::kCaption;
 constexpr int kCloseSize = 32;
 constexpr int kCloseIcon = 20;
-constexpr QMargins kBodyPadding(24, 20, 24, 24);
-constexpr int kSectionGap = 20;
-constexpr int kHeadingGap = 10;
-constexpr double kHeadingSize = 14;
+constexpr QMargins kBodyPadding(spaceStep::k2xl, spaceStep::kXl, spaceStep::k2xl, spaceStep::k2xl);
+constexpr int kSectionGap = spaceStep::kXl;
+constexpr int kHeadingGap = spaceStep::kSmMd;
+constexpr double kHeadingSize = typeStep::kBody;
 constexpr int kBold = 700;
 constexpr int kDetailDialogSemibold = 600;
-constexpr double kDetailDialogContentSize = 14;
+constexpr double kDetailDialogContentSize = typeStep::kBody;
 constexpr double kContentLineHeight = 150; // percent
-constexpr QMargins kBoxPadding(14, 12, 14, 12);
+constexpr QMargins kBoxPadding(spaceStep::kMdLg, spaceStep::kMd, spaceStep::kMdLg, spaceStep::kMd);
 constexpr double kBoxRadius = 12;
 constexpr double kDetailTint = 0.08;
-constexpr int kRowGap = 8;
+constexpr int kRowGap = spaceStep::kSm;
 constexpr int kRowIcon = 16;
-constexpr double kRowSize = 13;
+constexpr double kRowSize = typeStep::kBodySmall;
 constexpr int kTimeLabelWidth = 80;
 const QString kTimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 

@@ -8,6 +8,7 @@
 #include "core/state/run_detached.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QDebug>
@@ -16,7 +17,7 @@
 namespace mofan {
 
 namespace {
-constexpr int kPanelGap = 8;
+constexpr int kPanelGap = spaceStep::kSm;
 constexpr qint64 kPanelFadeMs = 200;
 } // namespace
 

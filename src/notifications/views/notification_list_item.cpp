@@ -9,12 +9,13 @@
 #include "kit/popover/anchored_popover.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -22,17 +23,17 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kPadding(14, 14, 8, 14);
+constexpr QMargins kPadding(spaceStep::kMdLg, spaceStep::kMdLg, spaceStep::kSm, spaceStep::kMdLg);
 constexpr double kListItemCornerRadius = 12;
 constexpr double kListItemBorderWidth = 1;
 constexpr int kDotSize = 8;
 constexpr int kDotTop = 6; // lines the dot up with the title's first line
 constexpr int kDotGlow = 3;
-constexpr int kGap = 12;
-constexpr int kTextGap = 4;
-constexpr double kListItemTitleSize = 14;
-constexpr double kListItemContentSize = 12;
-constexpr double kAgeSize = 12;
+constexpr int kGap = spaceStep::kMd;
+constexpr int kTextGap = spaceStep::kXs;
+constexpr double kListItemTitleSize = typeStep::kBody;
+constexpr double kListItemContentSize = typeStep::kCaption;
+constexpr double kAgeSize = typeStep::kCaption;
 constexpr int kMaxLines = 2;
 constexpr int kMenuButtonSize = 32;
 constexpr int kMenuIconSize = 18;
@@ -101,11 +102,9 @@ private:
 
 NotificationListItem::NotificationListItem(Notification notification, std::function<void()> onTap,
                                            std::function<void()> onDelete, QWidget* parent)
-    : QWidget(parent), notification_(std::move(notification)), onTap_(std::move(onTap)),
-      onDelete_(std::move(onDelete))
+    : TapArea(std::move(onTap), parent), notification_(std::move(notification)), onDelete_(std::move(onDelete))
 {
     setObjectName(QStringLiteral("notificationItem"));
-    setCursor(Qt::PointingHandCursor);
     const bool unread = !notification_.isRead;
 
     auto* row = new QHBoxLayout(this);
@@ -231,21 +230,10 @@ void NotificationListItem::paintEvent(QPaintEvent*)
     p.drawEllipse(dot);
 }
 
-void NotificationListItem::mousePressEvent(QMouseEvent* event)
+bool NotificationListItem::startsTap(const QPoint& pos) const
 {
     // A press on the menu button reaches the item too; it is no tap.
-    const bool onMenu = menu_ && menu_->geometry().contains(event->position().toPoint());
-    pressed_ = event->button() == Qt::LeftButton && !onMenu;
-    event->accept();
-}
-
-void NotificationListItem::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (tapped && onTap_)
-        onTap_();
+    return !(menu_ && menu_->geometry().contains(pos));
 }
 
 } // namespace mofan

@@ -8,7 +8,7 @@
 // calls onTap.
 #include "notifications/models/notification.h"
 
-#include <QWidget>
+#include "kit/hover/tap_area.h"
 
 #include <functional>
 
@@ -17,7 +17,7 @@ namespace mofan {
 class AnchoredPopover;
 class GeneralText;
 
-class NotificationListItem : public QWidget {
+class NotificationListItem : public TapArea {
     Q_OBJECT
 public:
     NotificationListItem(Notification notification, std::function<void()> onTap, std::function<void()> onDelete,
@@ -32,8 +32,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool startsTap(const QPoint& pos) const override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -41,13 +40,11 @@ private:
     QWidget* buildMenu();
 
     Notification notification_;
-    std::function<void()> onTap_;
     std::function<void()> onDelete_;
     GeneralText* title_ = nullptr;
     GeneralText* content_ = nullptr;
     GeneralText* age_ = nullptr;
     AnchoredPopover* menu_ = nullptr;
-    bool pressed_ = false;
 };
 
 } // namespace mofan

@@ -10,21 +10,24 @@
 #include "kit/feedback/loading_spinner.h"
 #include "kit/feedback/shimmer.h"
 #include "kit/feedback/toast.h"
+#include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/layout/horizontal_divider.h"
 #include "kit/layout/vertical_divider.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -37,98 +40,66 @@ constexpr double kNotificationPanelCornerRadius = 16;
 constexpr int kShadowBlur = 32;
 constexpr int kNotificationPanelShadowDrop = 8;
 constexpr double kNotificationPanelShadowOpacity = 0.18;
-constexpr QMargins kNotificationPanelHeaderPadding(20, 18, 16, 12);
+constexpr QMargins kNotificationPanelHeaderPadding(spaceStep::kXl, spaceStep::kLgXl, spaceStep::kLg, spaceStep::kMd);
 constexpr int kHeaderIconBox = 36;
 constexpr int kHeaderIcon = 20;
 constexpr double kHeaderIconTint = 0.12;
-constexpr int kNotificationPanelHeaderGap = 12;
-constexpr double kNotificationPanelTitleSize = 16;
-constexpr double kUnreadSize = 12;
+constexpr int kNotificationPanelHeaderGap = spaceStep::kMd;
+constexpr double kNotificationPanelTitleSize = typeStep::kSubtitle;
+constexpr double kUnreadSize = typeStep::kCaption;
 constexpr int kActionSize = 32;
 constexpr int kActionIcon = 20;
-constexpr int kActionGap = 4;
-constexpr QMargins kFilterPadding(20, 0, 20, 12);
-constexpr QMargins kTabPadding(16, 6, 16, 6);
-constexpr double kTabSize = 13;
+constexpr int kActionGap = spaceStep::kXs;
+constexpr QMargins kFilterPadding(spaceStep::kXl, 0, spaceStep::kXl, spaceStep::kMd);
+constexpr QMargins kTabPadding(spaceStep::kLg, spaceStep::kXsSm, spaceStep::kLg, spaceStep::kXsSm);
+constexpr double kTabSize = typeStep::kBodySmall;
 constexpr double kTabRadius = 6;
 constexpr double kFilterBoxRadius = 8;
-constexpr int kFilterBoxInset = 3;
+constexpr int kFilterBoxInset = spaceStep::kXsMinus;
 constexpr int kTabDividerHeight = 14;
 constexpr double kTabTint = 0.12;
-constexpr QMargins kListPadding(16, 4, 16, 12);
-constexpr int kItemGap = 8;
+constexpr QMargins kListPadding(spaceStep::kLg, spaceStep::kXs, spaceStep::kLg, spaceStep::kMd);
+constexpr int kItemGap = spaceStep::kSm;
 constexpr int kPlaceholderRows = 5;
 constexpr int kPlaceholderHeight = 64;
 constexpr int kEmptyIconBox = 64;
 constexpr int kEmptyIcon = 32;
 constexpr double kEmptyBoxRadius = 16;
-constexpr double kEmptyTitleSize = 15;
-constexpr double kEmptyHintSize = 12;
-constexpr int kEmptyGap = 12;
-constexpr QMargins kBannerPadding(12, 8, 12, 8);
+constexpr double kEmptyTitleSize = typeStep::kBodyLarge;
+constexpr double kEmptyHintSize = typeStep::kCaption;
+constexpr int kEmptyGap = spaceStep::kMd;
+constexpr QMargins kBannerPadding(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
 constexpr int kBannerIcon = 16;
-constexpr double kBannerSize = 13;
+constexpr double kBannerSize = typeStep::kBodySmall;
 constexpr double kBannerRadius = 10;
 constexpr double kBannerTint = 0.08;
 constexpr double kBannerHoverTint = 0.16;
-constexpr QMargins kFooterPadding(16, 10, 16, 12);
-constexpr double kFooterSize = 12;
-constexpr int kFooterGap = 8;
+constexpr QMargins kFooterPadding(spaceStep::kLg, spaceStep::kSmMd, spaceStep::kLg, spaceStep::kMd);
+constexpr double kFooterSize = typeStep::kCaption;
+constexpr int kFooterGap = spaceStep::kSm;
 constexpr int kSpinnerSize = 24;
 constexpr double kSpinnerStroke = 2.5;
 constexpr int kNotificationPanelSemibold = 600;
 
 // A part that takes its colours from the theme again when the theme (or its
 // place in the tree) changes.
-class Restyled : public QWidget {
+template <class Base = QWidget>
+class Restyled : public Base {
+public:
+    using Base::Base;
+
 protected:
     virtual void restyle() = 0;
     void changeEvent(QEvent* event) override
     {
-        QWidget::changeEvent(event);
+        Base::changeEvent(event);
         if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
             restyle();
     }
 };
 
-// Something that reacts to a click (on the release inside it).
-class Clickable : public Restyled {
-public:
-    explicit Clickable(std::function<void()> onClick) : onClick_(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void enterEvent(QEnterEvent*) override
-    {
-        hovered_ = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override
-    {
-        hovered_ = false;
-        update();
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        pressed_ = event->button() == Qt::LeftButton;
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        const bool clicked = pressed_ && rect().contains(event->position().toPoint());
-        pressed_ = false;
-        event->accept();
-        if (clicked && onClick_)
-            onClick_();
-    }
-    bool hovered_ = false;
-
-private:
-    std::function<void()> onClick_;
-    bool pressed_ = false;
-};
+// Something that reacts to a tap.
+using Clickable = Restyled<TapArea>;
 
 // One tab of the filter bar: accent semibold text on an accent tint while
 // selected, grey text with a light tint under the pointer otherwise.
@@ -150,17 +121,16 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const AppTheme& theme = themeOf(this);
-        QColor fill;
-        if (selected_)
-            fill = withOpacity(theme.fixedColors.notificationAccent, kTabTint);
-        else if (hovered_)
-            fill = theme.fixedColors.hoverHighlight;
-        if (!fill.isValid())
+        if (!selected_ && !isHovered())
             return;
         QPainter p(this);
+        if (selected_) {
+            paintTintedChip(p, QRectF(rect()), theme.fixedColors.notificationAccent, kTabRadius, kTabTint);
+            return;
+        }
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(fill);
+        p.setBrush(theme.fixedColors.hoverHighlight);
         p.drawRoundedRect(QRectF(rect()), kTabRadius, kTabRadius);
     }
 
@@ -208,7 +178,7 @@ QWidget* placeholderRow()
     return row;
 }
 
-class Placeholders : public Restyled {
+class Placeholders : public Restyled<> {
 public:
     Placeholders()
     {
@@ -262,7 +232,7 @@ private:
     double radius_;
 };
 
-class EmptyView : public Restyled {
+class EmptyView : public Restyled<> {
 public:
     EmptyView()
     {
@@ -328,7 +298,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(withOpacity(themeOf(this).fixedColors.notificationAccent,
-                               hovered_ ? kBannerHoverTint : kBannerTint));
+                               isHovered() ? kBannerHoverTint : kBannerTint));
         p.drawRoundedRect(QRectF(rect()), kBannerRadius, kBannerRadius);
     }
 

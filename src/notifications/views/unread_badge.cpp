@@ -1,6 +1,7 @@
 #include "notifications/views/unread_badge.h"
 
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
 
@@ -10,8 +11,8 @@
 namespace mofan {
 
 namespace {
-constexpr int kFontPixels = 8;
-constexpr int kTextPadding = 3;
+constexpr int kFontPixels = 8; // under the type scale: "99+" has to fit the small badge
+constexpr int kTextPadding = spaceStep::kXsMinus;
 constexpr double kUnreadBadgeShadowOpacity = 0.3;
 constexpr int kUnreadBadgeShadowDrop = 1; // a faint red shadow shows below the ring
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/video/video_preview_box.h"
 
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "platform/video/mpv_player.h"
 
@@ -20,7 +21,7 @@ namespace mofan {
 
 namespace {
 constexpr int kControlsHeight = 32;
-constexpr int kControlsPadding = 8; // left and right
+constexpr int kControlsPadding = spaceStep::kSm; // left and right
 constexpr int kWidthWithoutWindow = 640;
 
 QString clockText(double seconds)

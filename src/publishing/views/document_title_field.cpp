@@ -3,6 +3,7 @@
 #include "kit/i18n/localization.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@
 namespace mofan {
 
 namespace {
-constexpr double kTitleFontSize = 32;
+constexpr double kTitleFontSize = typeStep::kDisplay;
 constexpr int kTitleWeight = 500;
 } // namespace
 

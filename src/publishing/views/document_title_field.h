@@ -17,7 +17,7 @@ class DocumentTitleField : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 60;
-    static constexpr int kSideInset = 60;
+    static constexpr int kSideInset = 60; // off the spacing scale: the title stands in from the editor's edges
 
     DocumentTitleField(int maxLength, ViewEntity work, QWidget* parent = nullptr);
 

@@ -3,17 +3,19 @@
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
+#include "kit/hover/tap_area.h"
 #include "kit/i18n/localization.h"
 #include "kit/images/cached_network_image.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "workspace/models/document_text.h"
 #include "workspace/models/view_date_groups.h"
 #include "workspace/state/view_list_bloc.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -25,12 +27,12 @@ namespace mofan {
 namespace {
 
 constexpr int kCardRadius = 10;
-constexpr int kCardPadding = 16;
-constexpr int kNameSize = 14;
-constexpr int kTextSize = 12;
+constexpr int kCardPadding = spaceStep::kLg;
+constexpr int kNameSize = typeStep::kBody;
+constexpr int kTextSize = typeStep::kCaption;
 constexpr int kTextLines = 5;
 constexpr int kCoverHeight = 72;
-constexpr int kGap = 6;
+constexpr int kGap = spaceStep::kXsSm;
 
 const QString kLoadMoreText = QStringLiteral("加载更多");
 
@@ -46,16 +48,14 @@ QString coverUrl(const ViewEntity& view)
 }
 
 // One view in the grid: name, text, cover and date in a rounded box.
-class GridCard : public QWidget {
+class GridCard : public TapArea {
 public:
     GridCard(ViewEntity view, std::function<void()> onClick)
-        : view_(std::move(view)), onClick_(std::move(onClick)),
+        : TapArea(std::move(onClick)), view_(std::move(view)),
           text_(documentPlainText(view_.content.valueOr(QString())).replace(QLatin1Char('\n'), QLatin1Char(' ')))
     {
         setObjectName(QStringLiteral("viewGridCard"));
         setFixedSize(WorksListView::kCardWidth, WorksListView::kCardHeight);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
         const QString url = coverUrl(view_);
         if (!url.isEmpty())
             runDetached(loadCover(QPointer<GridCard>(this), url));
@@ -74,7 +74,7 @@ protected:
         box.addRoundedRect(frame, kCardRadius, kCardRadius);
         if (!selected) {
             QColor fill = theme.appColors.input;
-            if (!underMouse())
+            if (!isHovered())
                 fill.setAlphaF(fill.alphaF() / 2);
             p.fillPath(box, fill);
             p.setPen(QPen(theme.fixedColors.viewGridBorder, 1));
@@ -133,13 +133,6 @@ protected:
         p.drawText(QRect(kCardPadding, dateTop, width, textMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    displayDateOfView(view_.createTime));
     }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_)
-            onClick_();
-    }
 
 private:
     static QCoro::Task<> loadCover(QPointer<GridCard> self, QString url)
@@ -152,7 +145,6 @@ private:
     }
 
     ViewEntity view_;
-    std::function<void()> onClick_;
     QString text_;
     QImage cover_;
 };

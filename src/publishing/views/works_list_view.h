@@ -4,6 +4,8 @@
 // card with its name, its text, its cover when it has one and its date;
 // "加载更多" while the server has more, "views.empty" without views. Picking
 // a card calls the selection callback.
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/broadcast.h"
 #include "workspace/models/view_entity.h"
 
@@ -24,9 +26,9 @@ class WorksListView : public QWidget {
 public:
     static constexpr int kCardWidth = 240;
     static constexpr int kCardHeight = 200;
-    static constexpr int kSpacing = 16;
-    static constexpr int kMargin = 24;
-    static constexpr int kHeadingSize = 16;
+    static constexpr int kSpacing = spaceStep::kLg;
+    static constexpr int kMargin = spaceStep::k2xl;
+    static constexpr int kHeadingSize = typeStep::kSubtitle;
 
     using OnSelect = std::function<void(const ViewEntity& work)>;
 

@@ -4,7 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <memory>
 
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "records/json.h"
 #include "records/record.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The settings dialog's state: the signed-in user, the result of the last
 // operation (no page reads it) and the page shown.
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "core/user/user_info.h"
 #include "records/record.h"
 #include "records/ref.h"

@@ -1,7 +1,8 @@
 #include "settings/state/settings_user_bloc.h"
 
+#include "core/account/user_repository.h"
 #include "core/logging/log.h"
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 
 namespace mofan {
 

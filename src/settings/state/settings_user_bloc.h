@@ -5,8 +5,8 @@
 // icon along and an icon change the current name, so neither wipes the other.
 // "Current" includes what an earlier change of this page set on the server,
 // though the state shows only reloaded profiles.
+#include "core/account/user_profile_service.h"
 #include "core/state/bloc.h"
-#include "core/user/user_profile_service.h"
 #include "settings/state/settings_user_event.h"
 #include "settings/state/settings_user_state.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The user page's state: the profile it shows and the result of the last
 // operation (true, or the failure).
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "core/user/user_info.h"
 #include "records/record.h"
 #include "records/ref.h"

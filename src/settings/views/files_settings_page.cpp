@@ -2,6 +2,7 @@
 
 #include "kit/layout/horizontal_divider.h"
 #include "kit/scroll/plain_scroll_area.h"
+#include "kit/theme/spacing_steps.h"
 #include "settings/views/settings_image_cache_section.h"
 
 #include <QDesktopServices>
@@ -12,7 +13,7 @@ namespace mofan {
 
 namespace {
 
-constexpr int kSectionGap = 12;
+constexpr int kSectionGap = spaceStep::kMd;
 
 } // namespace
 

@@ -4,8 +4,8 @@
 // stored change the app starts anew a second later so every view shows the
 // new profile. The wait runs on the app clock and goes on when the settings
 // close meanwhile.
-#include "core/api/result.h"
 #include "core/launch/launch_app_fn.h"
+#include "core/result/result.h"
 
 #include <QCoro/QCoroTask>
 

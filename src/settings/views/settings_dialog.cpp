@@ -5,7 +5,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "settings/state/settings_dialog_bloc.h"
 #include "settings/views/settings_menu.h"
 
@@ -20,12 +22,12 @@ namespace mofan {
 
 namespace {
 
-constexpr int kSettingsDialogPadding = 24;
-constexpr double kSettingsDialogTitleSize = 20;
+constexpr int kSettingsDialogPadding = spaceStep::k2xl;
+constexpr double kSettingsDialogTitleSize = typeStep::kHeadlineSmall;
 constexpr int kSettingsDialogTitleWeight = 700;
-constexpr int kSettingsDialogTitleGap = 20;
+constexpr int kSettingsDialogTitleGap = spaceStep::kXl;
 constexpr int kDividerHeight = 400;
-constexpr int kPageGap = 10;
+constexpr int kPageGap = spaceStep::kSmMd;
 constexpr double kCornerRadius = 12;
 
 } // namespace

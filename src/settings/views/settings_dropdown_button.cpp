@@ -5,6 +5,7 @@
 #include "kit/popover/popover_handle.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -14,11 +15,11 @@ namespace mofan {
 
 namespace {
 
-constexpr QMargins kButtonPadding(8, 6, 8, 6);
+constexpr QMargins kButtonPadding(spaceStep::kSm, spaceStep::kXsSm, spaceStep::kSm, spaceStep::kXsSm);
 constexpr int kPanelMinWidth = 80;
 constexpr int kPanelMaxWidth = 160;
 constexpr int kPanelMaxHeight = 400;
-constexpr int kPanelPadding = 6;
+constexpr int kPanelPadding = spaceStep::kXsSm;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QAbstractButton>
@@ -22,16 +23,17 @@
 #include <QVBoxLayout>
 
 #include "kit/scroll/plain_scroll_area.h"
+#include "kit/theme/type_steps.h"
 
 namespace mofan {
 
 namespace {
 
-constexpr int kIconPickerPadding = 20;
-constexpr int kIconPickerTitleGap = 12;
-constexpr double kIconPickerTitleSize = 16;
+constexpr int kIconPickerPadding = spaceStep::kXl;
+constexpr int kIconPickerTitleGap = spaceStep::kMd;
+constexpr double kIconPickerTitleSize = typeStep::kSubtitle;
 constexpr int kIconPickerTitleWeight = 500;
-constexpr int kCellGap = 4;
+constexpr int kCellGap = spaceStep::kXs;
 constexpr int kPictureSize = 60;
 constexpr double kNoIconRadius = 6;
 constexpr double kIconRadius = 8;

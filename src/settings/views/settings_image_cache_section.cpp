@@ -9,7 +9,9 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "settings/models/format_cache_size.h"
 
 #include <QEvent>
@@ -22,17 +24,17 @@ namespace mofan {
 namespace {
 
 constexpr int kImageCacheSectionTitleWeight = 500;
-constexpr int kGap = 6;
-constexpr double kSizeFontSize = 20;
+constexpr int kGap = spaceStep::kXsSm;
+constexpr double kSizeFontSize = typeStep::kHeadlineSmall;
 constexpr int kSizeHeight = 26;
 constexpr int kImageCacheSectionSpinnerSize = 26;
 constexpr double kImageCacheSectionSpinnerStroke = 2;
-constexpr double kImageCacheSectionDescriptionSize = 10;
+constexpr double kImageCacheSectionDescriptionSize = typeStep::kMicro;
 constexpr int kImageCacheSectionDescriptionWeight = 400;
-constexpr int kImageCacheSectionDescriptionBottom = 4;
+constexpr int kImageCacheSectionDescriptionBottom = spaceStep::kXs;
 constexpr int kClearWidth = 60;
-constexpr QMargins kClearPadding(8, 6, 8, 6);
-constexpr int kImageCacheSectionTrailingGap = 18;
+constexpr QMargins kClearPadding(spaceStep::kSm, spaceStep::kXsSm, spaceStep::kSm, spaceStep::kXsSm);
+constexpr int kImageCacheSectionTrailingGap = spaceStep::kLgXl;
 
 } // namespace
 

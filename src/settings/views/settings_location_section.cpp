@@ -2,20 +2,22 @@
 
 #include "kit/feedback/loading_spinner.h"
 #include "kit/feedback/toast.h"
+#include "kit/hover/tap_area.h"
 #include "kit/i18n/localization.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "settings/state/settings_location_cubit.h"
 
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -23,30 +25,29 @@ namespace mofan {
 
 namespace {
 
-constexpr double kLocationSectionTitleSize = 13;
+constexpr double kLocationSectionTitleSize = typeStep::kBodySmall;
 constexpr int kLocationSectionTitleWeight = 500;
-constexpr int kTitleBottom = 5;
-constexpr int kLocationSectionTitleGap = 5;
-constexpr double kPathSize = 12;
+constexpr int kTitleBottom = spaceStep::kXsPlus;
+constexpr int kLocationSectionTitleGap = spaceStep::kXsPlus;
+constexpr double kPathSize = typeStep::kCaption;
 constexpr int kPathWeight = 400;
 constexpr int kPathHeight = 20;
-constexpr int kPathPadding = 5;
-constexpr int kCopyGap = 5;
+constexpr int kPathPadding = spaceStep::kXsPlus;
+constexpr int kCopyGap = spaceStep::kXsPlus;
 constexpr int kOpenButtonSize = 30;
 constexpr int kOpenIconSize = 24;
-constexpr int kBeforeButton = 10;
-constexpr int kAfterButton = 32;
+constexpr int kBeforeButton = spaceStep::kSmMd;
+constexpr int kAfterButton = spaceStep::k3xl;
 constexpr int kLocationSectionSpinnerSize = 20;
 constexpr double kLocationSectionSpinnerStroke = 2;
 
 // The path in one line; while the pointer is over it "copy" follows it, and a
 // click runs the copy.
-class PathView : public QWidget {
+class PathView : public TapArea {
 public:
     PathView(const QString& path, std::function<void()> onClick, QWidget* parent = nullptr)
-        : QWidget(parent), onClick_(std::move(onClick))
+        : TapArea(std::move(onClick), parent)
     {
-        setCursor(Qt::PointingHandCursor);
         setFixedHeight(kPathHeight);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(kPathPadding, 0, kPathPadding, 0);
@@ -75,22 +76,15 @@ public:
     GeneralText* copyHint() const { return copy_; }
 
 protected:
-    void enterEvent(QEnterEvent*) override { copy_->show(); }
-    void leaveEvent(QEvent*) override { copy_->hide(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_)
-            onClick_();
-    }
+    void hoverChanged(bool hovered) override { copy_->setVisible(hovered); }
     void changeEvent(QEvent* event) override
     {
-        QWidget::changeEvent(event);
+        TapArea::changeEvent(event);
         if (event->type() == QEvent::PaletteChange)
             copy_->setColor(themeOf(this).colorScheme().primary);
     }
 
 private:
-    std::function<void()> onClick_;
     GeneralText* text_ = nullptr;
     GeneralText* copy_ = nullptr;
 };

@@ -7,7 +7,9 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -19,12 +21,12 @@ namespace mofan {
 namespace {
 
 constexpr int kIconSize = 16;
-constexpr double kLabelSize = 14;
+constexpr double kLabelSize = typeStep::kBody;
 constexpr int kLabelWeight = 600;
 constexpr int kLabelMaxLines = 2;
-constexpr int kEntryGap = 10;
+constexpr int kEntryGap = spaceStep::kSmMd;
 constexpr double kEntryRadius = 5;
-constexpr QMargins kEntryPadding(8, 8, 8, 8);
+constexpr QMargins kEntryPadding(spaceStep::kSm, spaceStep::kSm, spaceStep::kSm, spaceStep::kSm);
 
 struct MenuItem {
     SettingsPage page;

@@ -5,7 +5,9 @@
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,15 +17,15 @@ namespace mofan {
 
 namespace {
 
-constexpr double kSettingsRowTitleSize = 14;
+constexpr double kSettingsRowTitleSize = typeStep::kBody;
 constexpr int kSettingsRowTitleWeight = 500;
-constexpr double kSettingsRowDescriptionSize = 10;
+constexpr double kSettingsRowDescriptionSize = typeStep::kMicro;
 constexpr int kSettingsRowDescriptionWeight = 400;
-constexpr int kSettingsRowDescriptionBottom = 4;
+constexpr int kSettingsRowDescriptionBottom = spaceStep::kXs;
 constexpr int kMaxLines = 2;
 constexpr int kResetButtonSize = 24;
 constexpr int kResetIconSize = 16;
-constexpr int kSettingsRowTrailingGap = 8;
+constexpr int kSettingsRowTrailingGap = spaceStep::kSm;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/state/run_detached.h"
 #include "kit/i18n/localization.h"
+#include "kit/theme/spacing_steps.h"
 #include "settings/state/settings_user_bloc.h"
 #include "settings/views/profile_change.h"
 
@@ -14,7 +15,7 @@ namespace mofan {
 
 namespace {
 
-constexpr int kLabelGap = 6; // between the label and the field
+constexpr int kLabelGap = spaceStep::kXsSm; // between the label and the field
 
 } // namespace
 

@@ -6,7 +6,9 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "settings/models/key_combination_text.h"
 
 #include <QEvent>
@@ -21,11 +23,11 @@ namespace mofan {
 
 namespace {
 
-constexpr int kPadding = 24;
-constexpr int kShortcutEditDialogGap = 12;
-constexpr double kTitleSize = 16;
+constexpr int kPadding = spaceStep::k2xl;
+constexpr int kShortcutEditDialogGap = spaceStep::kMd;
+constexpr double kTitleSize = typeStep::kSubtitle;
 constexpr int kTitleWeight = 500;
-constexpr double kErrorSize = 12;
+constexpr double kErrorSize = typeStep::kCaption;
 constexpr int kFieldRadius = 4;
 constexpr double kCornerRadius = 8;
 

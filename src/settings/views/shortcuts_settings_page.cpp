@@ -12,6 +12,7 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "settings/state/shortcuts_cubit.h"
 #include "settings/views/shortcut_edit_dialog.h"
@@ -29,10 +30,10 @@ namespace {
 constexpr int kHeaderWeight = 600;
 constexpr int kKeyWeight = 500;
 constexpr int kShortcutsMaxLines = 2;
-constexpr int kShortcutsSettingsPageGap = 10;
-constexpr int kRowPadding = 6;
-constexpr QMargins kBindingPadding(8, 4, 8, 4);
-constexpr QMargins kResetPadding(12, 6, 12, 6);
+constexpr int kShortcutsSettingsPageGap = spaceStep::kSmMd;
+constexpr int kRowPadding = spaceStep::kXsSm;
+constexpr QMargins kBindingPadding(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
+constexpr QMargins kResetPadding(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
 constexpr int kRetrySize = 30;
 constexpr int kRetryIconSize = 16;
 constexpr int kSpinnerSize = 24;

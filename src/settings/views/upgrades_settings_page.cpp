@@ -6,6 +6,8 @@
 #include "kit/buttons/general_button.h"
 #include "kit/i18n/localization.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "shell/window/logo_header.h"
 
 #include <QLabel>
@@ -16,10 +18,10 @@ namespace mofan {
 namespace {
 
 constexpr int kLogoSize = 88;
-constexpr double kNameSize = 16;
+constexpr double kNameSize = typeStep::kSubtitle;
 constexpr int kNameWeight = 800;
 constexpr int kNameMaxLines = 2;
-constexpr int kUpgradesSettingsPageGap = 12;
+constexpr int kUpgradesSettingsPageGap = spaceStep::kMd;
 
 } // namespace
 

@@ -10,7 +10,9 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "settings/services/emoji_icon_names.h"
 #include "settings/state/settings_user_bloc.h"
 #include "settings/views/profile_change.h"
@@ -26,10 +28,10 @@ namespace mofan {
 
 namespace {
 
-constexpr int kUserSettingsPageGap = 12;
+constexpr int kUserSettingsPageGap = spaceStep::kMd;
 constexpr int kSignOutWidth = 160;
-constexpr double kSignOutSize = 13;
-constexpr QMargins kSignOutPadding(8, 6, 8, 6);
+constexpr double kSignOutSize = typeStep::kBodySmall;
+constexpr QMargins kSignOutPadding(spaceStep::kSm, spaceStep::kXsSm, spaceStep::kSm, spaceStep::kXsSm);
 
 } // namespace
 

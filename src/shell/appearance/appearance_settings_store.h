@@ -3,7 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <memory>
 
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "shell/appearance/appearance_settings.h"
 
 namespace mofan {

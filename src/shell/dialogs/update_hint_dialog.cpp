@@ -1,6 +1,6 @@
 #include "shell/dialogs/update_hint_dialog.h"
 
-#include "core/launch/environment_file.h"
+#include "core/config/environment_file.h"
 #include "core/logging/uncaught_error_hook.h"
 #include "core/state/run_detached.h"
 #include "core/update/app_updater.h"
@@ -8,6 +8,7 @@
 #include "kit/dialogs/dialog_placement.h"
 #include "kit/i18n/localization.h"
 #include "kit/overlay/overlay_layer.h"
+#include "kit/theme/spacing_steps.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -24,8 +25,8 @@ namespace mofan {
 
 namespace {
 
-constexpr QMargins kPadding(24, 20, 24, 20);
-constexpr int kSpacing = 12;
+constexpr QMargins kPadding(spaceStep::k2xl, spaceStep::kXl, spaceStep::k2xl, spaceStep::kXl);
+constexpr int kSpacing = spaceStep::kMd;
 constexpr double kTitleScale = 1.2; // of the dialog's own font
 
 // Stands in for the modality of an optional hint: it covers the hint's

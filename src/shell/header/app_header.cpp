@@ -1,10 +1,12 @@
 #include "shell/header/app_header.h"
 
 #include "kit/hover/hover_highlight_box.h"
+#include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/layout/vertical_divider.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "shell/header/user_area.h"
@@ -23,18 +25,18 @@ namespace {
 
 constexpr int kArrowSize = 16;
 constexpr QSize kArrowBox(28, 24);
-constexpr int kGapBeforeTools = 8;
+constexpr int kGapBeforeTools = spaceStep::kSm;
 constexpr QSize kSegment(28, 24);
 constexpr int kSegmentIcon = 16;
 constexpr double kSegmentRadius = 5;
 constexpr double kSegmentBorder = 0.5;
-constexpr int kGapBeforeDelete = 44;
+constexpr int kGapBeforeDelete = 44; // off the spacing scale: keeps the delete button well apart
 constexpr int kDeleteIcon = 16;
 constexpr QSize kToggleIcon(20, 18);
 constexpr QSize kToggleBox(24, 20);
 constexpr int kDividerHeight = 14;
 constexpr int kRagDividerHeight = 12;
-constexpr int kGapBeforeUserArea = 8;
+constexpr int kGapBeforeUserArea = spaceStep::kSm;
 
 // A widget that runs an action when pressed (on the press, not the release)
 // and again on a double click.
@@ -65,13 +67,12 @@ private:
 
 // One half of the list/grid switch: a bordered box, filled when selected and
 // lightly filled under the pointer, rounded on its outer side.
-class Segment : public QWidget {
+class Segment : public TapArea {
 public:
     Segment(const QString& icon, bool leftHalf, std::function<bool()> selected, std::function<void()> onTap)
-        : leftHalf_(leftHalf), selected_(std::move(selected)), onTap_(std::move(onTap))
+        : TapArea(std::move(onTap)), leftHalf_(leftHalf), selected_(std::move(selected))
     {
         setFixedSize(kSegment);
-        setCursor(Qt::PointingHandCursor);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new SvgIcon(icon, QSize(kSegmentIcon, kSegmentIcon)), 0, Qt::AlignCenter);
@@ -79,21 +80,6 @@ public:
     bool isSelected() const { return selected_ && selected_(); }
 
 protected:
-    void enterEvent(QEnterEvent*) override
-    {
-        hovered_ = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override
-    {
-        hovered_ = false;
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
-    }
     void paintEvent(QPaintEvent*) override
     {
         const AppTheme& theme = themeOf(this);
@@ -116,8 +102,8 @@ protected:
         }
         path.closeSubpath();
         const QColor fill = isSelected() ? theme.appColors.hoverBG3
-                            : hovered_   ? theme.fixedColors.hoverHighlight
-                                         : theme.fixedColors.clear;
+                            : isHovered() ? theme.fixedColors.hoverHighlight
+                                          : theme.fixedColors.clear;
         p.fillPath(path, fill);
         p.setPen(QPen(theme.appColors.shader4, kSegmentBorder));
         p.drawPath(path);
@@ -126,8 +112,6 @@ protected:
 private:
     bool leftHalf_;
     std::function<bool()> selected_;
-    std::function<void()> onTap_;
-    bool hovered_ = false;
 };
 
 QWidget* row(std::initializer_list<QWidget*> children, int spacing = 0)

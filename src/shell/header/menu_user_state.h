@@ -1,7 +1,7 @@
 #pragma once
 // What the user menu shows: the profile, the workspaces (none loaded here)
 // and the result of the last operation (none yet).
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "core/user/user_info.h"
 #include "core/user/user_workspace.h"
 #include "records/maybe.h"

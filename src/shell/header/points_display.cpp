@@ -3,7 +3,9 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -17,11 +19,11 @@ namespace {
 
 constexpr double kPointsDisplayCornerRadius = 6;
 constexpr double kPointsDisplayBorderWidth = 1;
-constexpr int kLeadGap = 4;
+constexpr int kLeadGap = spaceStep::kXs;
 constexpr int kPointsDisplayIconSize = 24;
-constexpr int kPointsDisplayIconGap = 2;
-constexpr int kTrailGap = 8;
-constexpr double kPointsDisplayNumberSize = 16;
+constexpr int kPointsDisplayIconGap = spaceStep::k2xs;
+constexpr int kTrailGap = spaceStep::kSm;
+constexpr double kPointsDisplayNumberSize = typeStep::kSubtitle;
 const QString kPointsDisplayAiIcon = QStringLiteral("assets/icons/24x/ai_icon.svg");
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "shell/header/points_display.h"
 
 #include <QAbstractButton>
@@ -25,17 +27,17 @@ constexpr double kPointsHintCardCornerRadius = 8;
 constexpr double kPointsHintCardBorderWidth = 1;
 constexpr int kPointsHintCardShadowBlur = 16;
 constexpr int kShadowOffsetY = 4;
-constexpr int kTopGap = 16;
+constexpr int kTopGap = spaceStep::kLg;
 constexpr int kRowHeight = 24;
-constexpr int kSideGap = 16;
+constexpr int kSideGap = spaceStep::kLg;
 constexpr int kPointsHintCardIconSize = 24;
-constexpr int kPointsHintCardIconGap = 2;
-constexpr double kPointsHintCardNumberSize = 16;
-constexpr int kReloadGap = 4;
+constexpr int kPointsHintCardIconGap = spaceStep::k2xs;
+constexpr double kPointsHintCardNumberSize = typeStep::kSubtitle;
+constexpr int kReloadGap = spaceStep::kXs;
 constexpr int kReloadBox = 20;
 constexpr int kReloadIcon = 16;
-constexpr int kTextGap = 12;
-constexpr double kPointsHintCardTextSize = 14;
+constexpr int kTextGap = spaceStep::kMd;
+constexpr double kPointsHintCardTextSize = typeStep::kBody;
 const QString kPointsHintCardAiIcon = QStringLiteral("assets/icons/24x/ai_icon.svg");
 const QString kReloadIconPath = QStringLiteral("assets/icons/16x/reload.svg");
 

@@ -3,6 +3,8 @@
 // a reload button and a line on what points are for, and a small arrow
 // pointing up at the balance. A tap on it (but on the reload button) closes
 // it, and so does the pointer leaving the card.
+#include "kit/theme/spacing_steps.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -25,8 +27,8 @@ public:
     static constexpr int kCardLeft = -178;
     static constexpr int kArrowLeft = 20;
     // Below the balance: the arrow's top, the card's top.
-    static constexpr int kArrowGap = 3;
-    static constexpr int kCardGap = 8;
+    static constexpr int kArrowGap = spaceStep::kXsMinus;
+    static constexpr int kCardGap = spaceStep::kSm;
     // Room around the card for its shadow.
     static constexpr int kShadowRoom = 8;
 

@@ -3,7 +3,9 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -15,10 +17,10 @@ namespace mofan {
 
 namespace {
 
-constexpr QMargins kPadding(8, 3, 8, 3);
+constexpr QMargins kPadding(spaceStep::kSm, spaceStep::kXsMinus, spaceStep::kSm, spaceStep::kXsMinus);
 constexpr double kUpdateBadgeCornerRadius = 8;
-constexpr double kUpdateBadgeTextSize = 13;
-constexpr int kUpdateBadgeIconGap = 4;
+constexpr double kUpdateBadgeTextSize = typeStep::kBodySmall;
+constexpr int kUpdateBadgeIconGap = spaceStep::kXs;
 constexpr int kUpdateBadgeIconSize = 20;
 constexpr QPointF kShadowOffset(2, 2);
 constexpr double kUpdateBadgeShadowBlur = 4;

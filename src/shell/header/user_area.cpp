@@ -1,19 +1,20 @@
 #include "shell/header/user_area.h"
 
+#include "core/account/points_bloc.h"
 #include "core/clock/clock.h"
-#include "core/launch/environment_file.h"
+#include "core/config/environment_file.h"
 #include "core/launch/launch_app.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
 #include "core/update/app_updater.h"
 #include "core/update/version_check.h"
-#include "core/user/points_bloc.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/feedback/toast.h"
 #include "kit/hover/hover_highlight_box.h"
 #include "kit/images/user_avatar.h"
 #include "kit/links/open_link.h"
 #include "kit/overlay/anchored_panel_entry.h"
+#include "kit/theme/spacing_steps.h"
 #include "shell/header/menu_user_bloc.h"
 #include "shell/header/points_display.h"
 #include "shell/header/points_hint_card.h"
@@ -31,8 +32,8 @@ namespace mofan {
 
 namespace {
 
-constexpr QMargins kAvatarInset(6, 2, 6, 2);
-constexpr int kBadgeGap = 4;
+constexpr QMargins kAvatarInset(spaceStep::kXsSm, spaceStep::k2xs, spaceStep::kXsSm, spaceStep::k2xs);
+constexpr int kBadgeGap = spaceStep::kXs;
 
 // The avatar in a hover box; a tap opens or closes the user menu.
 class AvatarButton : public QAbstractButton {

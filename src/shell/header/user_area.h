@@ -10,6 +10,7 @@
 #include "core/launch/launch_app_fn.h"
 #include "core/user/user_info.h"
 #include "kit/overlay/anchored_panel_entry.h"
+#include "kit/theme/spacing_steps.h"
 #include "records/broadcast.h"
 #include "records/ref.h"
 
@@ -48,7 +49,7 @@ public:
     static constexpr qint64 kBalanceAnimationMs = 500;
     // The menu opens this far below the avatar and ends at least this far
     // before the window's right edge.
-    static constexpr int kMenuGap = 8;
+    static constexpr int kMenuGap = spaceStep::kSm;
     static constexpr int kMenuEdge = 8;
     inline static const QString kReloadedText = QStringLiteral("更新完成");
 

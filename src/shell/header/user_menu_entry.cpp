@@ -4,7 +4,9 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,8 +16,8 @@ namespace mofan {
 
 namespace {
 
-constexpr int kUserMenuEntryIconGap = 16;
-constexpr double kLabelSize = 14;
+constexpr int kUserMenuEntryIconGap = spaceStep::kLg;
+constexpr double kLabelSize = typeStep::kBody;
 constexpr int kChevronSize = 10;
 const QString kSignOutKey = QStringLiteral("logout");
 

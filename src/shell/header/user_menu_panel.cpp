@@ -4,7 +4,9 @@
 #include "kit/layout/horizontal_divider.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "shell/header/user_menu_entry.h"
 
 #include <QHBoxLayout>
@@ -18,11 +20,11 @@ namespace {
 
 constexpr double kUserMenuPanelCornerRadius = 16;
 constexpr double kOutlineWidth = 1;
-constexpr int kHeaderInset = 12;
-constexpr int kNameGap = 8;
-constexpr double kNameSize = 14;
-constexpr int kDividerInset = 16;
-constexpr QMargins kSignOutInset(16, 12, 16, 12);
+constexpr int kHeaderInset = spaceStep::kMd;
+constexpr int kNameGap = spaceStep::kSm;
+constexpr double kNameSize = typeStep::kBody;
+constexpr int kDividerInset = spaceStep::kLg;
+constexpr QMargins kSignOutInset(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
 
 } // namespace
 

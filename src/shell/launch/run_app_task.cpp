@@ -1,6 +1,6 @@
 #include "shell/launch/run_app_task.h"
 
-#include "core/logging/app_bloc_observer.h"
+#include "core/state/app_bloc_observer.h"
 #include "core/state/bloc_observer.h"
 #include "shell/window/main_window.h"
 

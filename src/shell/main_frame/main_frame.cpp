@@ -1,9 +1,9 @@
 #include "shell/main_frame/main_frame.h"
 
+#include "core/account/points_bloc.h"
 #include "core/clock/clock.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
-#include "core/user/points_bloc.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/feedback/toast.h"

@@ -6,9 +6,9 @@
 // no workspace), provides the frame-wide state holders, relaunches the app 3 s
 // after an expired login, and holds the theme hot key while it lives.
 #include "core/api/auth_bloc.h"
-#include "core/api/result.h"
 #include "core/clock/timer_handle.h"
 #include "core/launch/launch_app_fn.h"
+#include "core/result/result.h"
 #include "core/state/holder_scope.h"
 #include "core/user/user_info.h"
 #include "records/broadcast.h"

@@ -10,6 +10,7 @@ namespace mofan {
 struct MainFrameLayout {
     static constexpr double kNarrowWindow = 768;   // at most this: the content starts at the left edge
     static constexpr double kWideHeaderFrom = 80;  // sidebar width above which the header lead is width - 84
+    // Off the spacing scale: what the sidebar's width keeps back from the header's lead.
     static constexpr double kWideHeaderInset = 84;
     static constexpr double kNarrowHeaderInset = 62;
     static constexpr qint64 kSlideMs = 350;

@@ -1,6 +1,6 @@
 #include "shell/main_frame/refresh_points.h"
 
-#include "core/user/points_bloc.h"
+#include "core/account/points_bloc.h"
 #include "shell/main_frame/main_frame.h"
 
 namespace mofan {

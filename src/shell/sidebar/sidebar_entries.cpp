@@ -1,6 +1,7 @@
 #include "shell/sidebar/sidebar_entries.h"
 
 #include "kit/i18n/localization.h"
+#include "kit/theme/spacing_steps.h"
 #include "shell/router/app_routes.h"
 
 #include <array>
@@ -11,12 +12,12 @@ namespace {
 
 using Kind = SidebarEntry::Kind;
 
-constexpr int kTopInset = 20;
-constexpr int kTopGap = 12;
-constexpr int kHeaderInset = 4;
-constexpr int kHeaderGap = 12;
-constexpr int kChildInset = 32;
-constexpr int kChildGap = 8;
+constexpr int kTopInset = spaceStep::kXl;
+constexpr int kTopGap = spaceStep::kMd;
+constexpr int kHeaderInset = spaceStep::kXs;
+constexpr int kHeaderGap = spaceStep::kMd;
+constexpr int kChildInset = spaceStep::k3xl;
+constexpr int kChildGap = spaceStep::kSm;
 
 SidebarEntry page(const QString& route, const char* key, const char* icon)
 {

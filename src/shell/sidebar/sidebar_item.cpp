@@ -3,23 +3,22 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace mofan {
 
 namespace {
-constexpr double kLabelFontSize = 12;
+constexpr double kLabelFontSize = typeStep::kCaption;
 constexpr int kLabelWeight = 400;
 } // namespace
 
-SidebarItem::SidebarItem(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
+SidebarItem::SidebarItem(Params params, QWidget* parent) : TapArea(params.onTap, parent), params_(std::move(params))
 {
     setFixedHeight(kHeight);
-    setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(params_.inset, 0, params_.inset, 0);
     row->setSpacing(0);
@@ -53,7 +52,7 @@ QWidget* SidebarItem::shownIcon() const
 QColor SidebarItem::background() const
 {
     const FixedColors& fixed = themeOf(this).fixedColors;
-    return params_.selected ? fixed.navSelected : hovered_ ? fixed.navHovered : fixed.clear;
+    return params_.selected ? fixed.navSelected : isHovered() ? fixed.navHovered : fixed.clear;
 }
 
 void SidebarItem::applyLook()
@@ -68,32 +67,10 @@ void SidebarItem::applyLook()
     update();
 }
 
-void SidebarItem::enterEvent(QEnterEvent* event)
+void SidebarItem::tap()
 {
-    QWidget::enterEvent(event);
-    hovered_ = true;
-    update();
-}
-
-void SidebarItem::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    update();
-}
-
-void SidebarItem::mousePressEvent(QMouseEvent* event)
-{
-    pressed_ = event->button() == Qt::LeftButton;
-}
-
-void SidebarItem::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tap = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    // Tapping the page that is shown does nothing.
-    if (tap && !params_.selected && params_.onTap)
-        params_.onTap();
+    if (!params_.selected)
+        TapArea::tap();
 }
 
 void SidebarItem::paintEvent(QPaintEvent*)
@@ -107,7 +84,7 @@ void SidebarItem::paintEvent(QPaintEvent*)
 
 void SidebarItem::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    TapArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyLook();
 }

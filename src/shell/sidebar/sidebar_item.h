@@ -4,7 +4,7 @@
 // the label cut with an ellipsis. Selected entries are shaded, others shaded
 // lighter under the pointer; a tap runs the action unless the entry is
 // already selected.
-#include <QWidget>
+#include "kit/hover/tap_area.h"
 
 #include <functional>
 
@@ -12,7 +12,7 @@ namespace mofan {
 
 class GeneralText;
 
-class SidebarItem : public QWidget {
+class SidebarItem : public TapArea {
     Q_OBJECT
 public:
     static constexpr int kHeight = 48;
@@ -32,17 +32,14 @@ public:
 
     QString label() const { return params_.label; }
     bool isSelected() const { return params_.selected; }
-    bool isHovered() const { return hovered_; }
     // The icon shown now (the tinted one while selected in the dark theme).
     QWidget* shownIcon() const;
     GeneralText* labelView() const { return label_; }
     QColor background() const;
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Tapping the page that is shown does nothing.
+    void tap() override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -52,8 +49,6 @@ private:
 
     Params params_;
     GeneralText* label_ = nullptr;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };
 
 } // namespace mofan

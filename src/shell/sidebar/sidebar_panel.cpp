@@ -1,6 +1,7 @@
 #include "shell/sidebar/sidebar_panel.h"
 
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "shell/window/window_title_bar.h"
 
@@ -12,10 +13,10 @@
 namespace mofan {
 
 namespace {
-constexpr int kStripInset = 12;
-constexpr int kGapAbovePanel = 4;
-constexpr int kGapBelowPanel = 16;
-constexpr int kGapBelowList = 10;
+constexpr int kStripInset = spaceStep::kMd;
+constexpr int kGapAbovePanel = spaceStep::kXs;
+constexpr int kGapBelowPanel = spaceStep::kLg;
+constexpr int kGapBelowList = spaceStep::kSmMd;
 } // namespace
 
 SidebarPanel::SidebarPanel(std::optional<QString> currentRoute, SidebarActions actions,

@@ -1,6 +1,8 @@
 #include "shell/window/logo_header.h"
 
 #include "core/config/asset_path.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -9,14 +11,14 @@
 namespace mofan {
 
 namespace {
-constexpr int kGapBelowLogo = 40;
-constexpr int kTitleFontSize = 24;
+constexpr int kGapBelowLogo = spaceStep::k4xl;
+constexpr int kTitleFontSize = typeStep::kHeadline;
 
 // The title bar's logo and name.
 constexpr int kBrandLogoBox = 36;
-constexpr int kBrandLogoPadding = 4;
+constexpr int kBrandLogoPadding = spaceStep::kXs;
 constexpr int kBrandLogoSize = kBrandLogoBox - 2 * kBrandLogoPadding;
-constexpr int kBrandNameFontSize = 14;
+constexpr int kBrandNameFontSize = typeStep::kBody;
 } // namespace
 
 QList<QWidget*> titleBarBrand()

@@ -1,6 +1,7 @@
 #include "shell/window/window_title_bar.h"
 
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -15,7 +16,7 @@ namespace mofan {
 
 namespace {
 
-constexpr int kLeftMargin = 4;
+constexpr int kLeftMargin = spaceStep::kXs;
 constexpr int kCaptionButtonWidth = 46;
 constexpr int kGlyphSize = 20;
 constexpr double kGlyphStroke = 1.2;

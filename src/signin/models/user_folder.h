@@ -1,7 +1,7 @@
 #pragma once
 // The user's folder named by a WorkspaceDataNotSync failure; it travels with
 // the failure to the workspace error page.
-#include "core/api/api_failure.h"
+#include "core/result/api_failure.h"
 #include "records/record.h"
 
 #include <QMetaType>

@@ -1,6 +1,6 @@
 #include "signin/state/sign_in_bloc.h"
 
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 
 namespace mofan {
 

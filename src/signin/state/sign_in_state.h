@@ -1,7 +1,7 @@
 #pragma once
 // State of the password sign-in form. The password prints masked; the
 // outcome of the last submission is either the signed-in user or a failure.
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "core/user/user_info.h"
 #include "records/record.h"
 

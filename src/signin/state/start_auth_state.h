@@ -2,7 +2,7 @@
 // Outcome of the start screen's check of the stored login: not answered yet,
 // the profile of the signed-in user, or the failure of the profile request.
 // Prints under the name AuthState, like the state of AuthBloc.
-#include "core/api/api_failure.h"
+#include "core/result/api_failure.h"
 #include "core/user/user_info.h"
 #include "records/record.h"
 #include "records/union.h"

@@ -2,7 +2,7 @@
 // State of the workspace error page: the failure that opened it and whether
 // the user asked to sign out. The status prints under the name
 // WorkspaceState, like the workspace list's state.
-#include "core/api/api_failure.h"
+#include "core/result/api_failure.h"
 #include "records/record.h"
 #include "records/union.h"
 

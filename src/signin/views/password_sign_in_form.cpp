@@ -9,7 +9,9 @@
 #include "kit/i18n/localization.h"
 #include "kit/inputs/form_text_input.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/navigation.h"
 #include "signin/models/user_folder.h"
@@ -27,13 +29,13 @@ namespace mofan {
 namespace {
 
 // The column below the logo, top to bottom.
-constexpr int kPasswordSignInFormGapAboveEmail = 30;
-constexpr int kPasswordSignInFormGapBetweenFields = 10;
-constexpr int kGapAboveLogin = 20;
+constexpr int kPasswordSignInFormGapAboveEmail = 30; // off the spacing scale, like the sign-up column
+constexpr int kPasswordSignInFormGapBetweenFields = spaceStep::kSmMd;
+constexpr int kGapAboveLogin = spaceStep::kXl;
 constexpr int kLoginMaxHeight = FormTextInput::kFieldHeight; // as tall as the fields
-constexpr int kGapAboveNote = 68;
-constexpr int kNotePadding = 16;
-constexpr int kNoteFontSize = 11;
+constexpr int kGapAboveNote = 68; // off the spacing scale: the room of five gaps (20, 20, 4, 4, 20)
+constexpr int kNotePadding = spaceStep::kLg;
+constexpr int kNoteFontSize = typeStep::kCaptionSmall;
 
 QString messageOr(const QString& message, const char* fallback)
 {

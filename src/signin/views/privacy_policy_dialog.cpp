@@ -4,6 +4,7 @@
 #include "core/logging/log.h"
 #include "kit/dialogs/dialog_placement.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QFile>
@@ -18,8 +19,8 @@ namespace mofan {
 
 namespace {
 
-constexpr QMargins kPadding(24, 24, 24, 16);
-constexpr int kSpacing = 16; // between the text and the button row
+constexpr QMargins kPadding(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::kLg);
+constexpr int kSpacing = spaceStep::kLg; // between the text and the button row
 
 QString policyHtml()
 {

@@ -8,7 +8,9 @@
 #include "kit/images/network_image.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "signin/models/qr_login_scene.h"
 #include "signin/state/qr_login_bloc.h"
 #include "signin/views/privacy_policy_dialog.h"
@@ -29,14 +31,14 @@ namespace mofan {
 
 namespace {
 
-constexpr int kGapAboveArea = 20;
+constexpr int kGapAboveArea = spaceStep::kXl;
 constexpr int kQrLoginPanelSpinnerSize = 32;
 constexpr double kQrLoginPanelSpinnerStroke = 3;
 constexpr int kRefreshIconSize = 48;
-constexpr int kGapAboveTip = 20;
-constexpr int kTipFontSize = 18;
-constexpr int kGapAboveAgreement = 10;
-constexpr int kGapBelowAgreement = 20;
+constexpr int kGapAboveTip = spaceStep::kXl;
+constexpr int kTipFontSize = typeStep::kTitle;
+constexpr int kGapAboveAgreement = spaceStep::kSmMd;
+constexpr int kGapBelowAgreement = spaceStep::kXl;
 
 QWidget* centred(QWidget* child, QWidget* parent)
 {

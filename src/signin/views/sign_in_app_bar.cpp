@@ -1,5 +1,7 @@
 #include "signin/views/sign_in_app_bar.h"
 
+#include "kit/theme/spacing_steps.h"
+
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -7,7 +9,7 @@
 namespace mofan {
 
 namespace {
-constexpr int kRightMargin = 20;
+constexpr int kRightMargin = spaceStep::kXl;
 } // namespace
 
 SignInAppBar::SignInAppBar(std::function<void()> switchForm, QWidget* parent) : QWidget(parent)

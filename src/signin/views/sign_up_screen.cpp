@@ -7,7 +7,9 @@
 #include "kit/inputs/form_text_input.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "shell/router/navigation.h"
 #include "shell/window/logo_header.h"
 #include "signin/state/sign_up_bloc.h"
@@ -26,14 +28,14 @@ namespace {
 
 // The column, top to bottom.
 constexpr int kSignUpScreenLogoSize = 60;
-constexpr int kSignUpScreenGapAboveEmail = 30;
-constexpr int kEmailFontSize = 14;
+constexpr int kSignUpScreenGapAboveEmail = 30; // off the spacing scale, like the sign-in column
+constexpr int kEmailFontSize = typeStep::kBody;
 constexpr int kEmailFontWeight = 500;
-constexpr int kSignUpScreenGapBetweenFields = 5;
-constexpr int kGapAboveStart = 30;
+constexpr int kSignUpScreenGapBetweenFields = spaceStep::kXsPlus;
+constexpr int kGapAboveStart = 30; // off the spacing scale, like the gap above the e-mail
 constexpr int kStartMaxHeight = FormTextInput::kFieldHeight; // as tall as the fields
-constexpr int kGapAboveSignIn = 10;
-constexpr int kGapAboveProgress = 8;
+constexpr int kGapAboveSignIn = spaceStep::kSmMd;
+constexpr int kGapAboveProgress = spaceStep::kSm;
 constexpr int kProgressHeight = 4;
 
 FormTextInput::Params inputParams(const char* hintKey, bool obscurable)

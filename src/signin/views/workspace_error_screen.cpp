@@ -7,6 +7,8 @@
 #include "kit/i18n/localization.h"
 #include "kit/menu/icon_text_button.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "signin/state/workspace_error_bloc.h"
 
 #include <QVBoxLayout>
@@ -15,12 +17,12 @@ namespace mofan {
 
 namespace {
 
-constexpr int kMessageFontSize = 14;
+constexpr int kMessageFontSize = typeStep::kBody;
 constexpr int kMessageMaxLines = 10;
-constexpr int kCodeFontSize = 12;
+constexpr int kCodeFontSize = typeStep::kCaption;
 constexpr int kTextWeight = 500;
-constexpr int kGapAboveButtons = 50;
-constexpr int kGapBetweenButtons = 20;
+constexpr int kGapAboveButtons = 50; // off the spacing scale: sets the buttons well apart from the message
+constexpr int kGapBetweenButtons = spaceStep::kXl;
 constexpr QSize kButtonSize(200, 40);
 constexpr int kLogoutMaxLines = 2;
 constexpr int kResetMaxLines = 1;

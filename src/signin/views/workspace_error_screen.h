@@ -2,8 +2,8 @@
 // The page at "/WorkspaceErrorScreen": the failure that stopped the
 // workspace, a sign-out button and a reset button behind a confirmation.
 // Signing out clears the stored user and, once that is done, relaunches.
-#include "core/api/api_failure.h"
 #include "core/launch/launch_app_fn.h"
+#include "core/result/api_failure.h"
 #include "records/broadcast.h"
 #include "signin/models/user_folder.h"
 #include "signin/state/workspace_error_state.h"

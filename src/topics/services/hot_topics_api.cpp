@@ -1,6 +1,6 @@
 #include "topics/services/hot_topics_api.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "records/json_read.h"
 
 namespace mofan {
@@ -9,13 +9,13 @@ namespace {
 
 QCoro::Task<Result<ApiResult>> get(QString path, std::optional<QueryParameters> query)
 {
-    const ApiClient client = co_await createApiClient();
+    const TokenApiClient client = co_await createSignedInTokenClient();
     co_return co_await client.get(path, query);
 }
 
 QCoro::Task<Result<ApiResult>> post(QString path, Json body)
 {
-    const ApiClient client = co_await createApiClient();
+    const TokenApiClient client = co_await createSignedInTokenClient();
     co_return co_await client.postJson(path, body);
 }
 

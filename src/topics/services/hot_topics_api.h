@@ -1,7 +1,8 @@
 #pragma once
 // The server calls of the hot topics, each with a client for the signed-in
-// user. A refusal gives the failure; a transport error throws TransportError.
-#include "core/api/result.h"
+// user. A refusal gives the failure; no signed-in user throws ServiceError and
+// a transport error throws TransportError.
+#include "core/result/result.h"
 #include "topics/models/new_hot_collection.h"
 
 #include <QString>

@@ -7,6 +7,8 @@
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/popover/anchored_popover.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -16,11 +18,11 @@ namespace mofan {
 namespace {
 constexpr int kMenuWidth = 200;
 constexpr int kIconSize = 12;
-constexpr double kHandOffMenuLabelFontSize = 13;
-constexpr int kIconGap = 8;
-constexpr int kVerticalPadding = 8;
+constexpr double kHandOffMenuLabelFontSize = typeStep::kBodySmall;
+constexpr int kIconGap = spaceStep::kSm;
+constexpr int kVerticalPadding = spaceStep::kSm;
 constexpr double kFlatCornerRadius = 4;
-constexpr int kWindowMargin = 8;
+constexpr int kWindowMargin = spaceStep::kSm;
 
 struct MenuEntry {
     CreationHandOffTarget target;

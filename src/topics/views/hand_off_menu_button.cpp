@@ -7,7 +7,9 @@
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,10 +18,10 @@ namespace mofan {
 
 namespace {
 constexpr int kHandOffMenuButtonHeight = 32;
-constexpr double kHandOffMenuButtonLabelFontSize = 13;
+constexpr double kHandOffMenuButtonLabelFontSize = typeStep::kBodySmall;
 constexpr int kLabelWeight = 500;
 constexpr int kArrowSize = 16;
-constexpr int kArrowGap = 2;
+constexpr int kArrowGap = spaceStep::k2xs;
 constexpr QPoint kMenuOffset(0, 24);
 constexpr int kMenuEntryHeight = 40;
 } // namespace

@@ -11,7 +11,9 @@
 #include "kit/images/network_image.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QHBoxLayout>
@@ -27,17 +29,17 @@ namespace mofan {
 
 namespace {
 constexpr double kHotCarouselCornerRadius = 10;
-constexpr double kHotCarouselTitleFontSize = 18;
+constexpr double kHotCarouselTitleFontSize = typeStep::kTitle;
 constexpr int kHotCarouselTitleWeight = 700;
 constexpr int kTitleMaxLines = 2;
-constexpr double kTitleInset = 20;
+constexpr double kTitleInset = spaceStep::kXl;
 constexpr int kHotCarouselLogoSize = 36;
-constexpr double kLogoInset = 12;
+constexpr double kLogoInset = spaceStep::kMd;
 constexpr int kArrowButtonSize = 40;
 constexpr int kArrowIconSize = 28;
-constexpr int kArrowInset = 8;
+constexpr int kArrowInset = spaceStep::kSm;
 constexpr int kDotSize = 8;
-constexpr int kDotGap = 8;
+constexpr int kDotGap = spaceStep::kSm;
 constexpr int kDotsBottom = 10;
 constexpr double kOtherDotOpacity = 0.4;
 constexpr int kDragThreshold = 5;

@@ -13,7 +13,9 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QAbstractButton>
@@ -26,20 +28,20 @@
 namespace mofan {
 
 namespace {
-constexpr int kOuterVertical = 8;
+constexpr int kOuterVertical = spaceStep::kSm;
 constexpr int kElevation = 2;
 constexpr double kHotCollectionCardCornerRadius = 12;
-constexpr QMargins kHotCollectionCardPadding(12, 12, 12, 12);
+constexpr QMargins kHotCollectionCardPadding(spaceStep::kMd, spaceStep::kMd, spaceStep::kMd, spaceStep::kMd);
 constexpr int kHotCollectionCardLogoSize = 24;
-constexpr int kLogoGap = 8;
-constexpr double kHotCollectionCardTitleFontSize = 14;
+constexpr int kLogoGap = spaceStep::kSm;
+constexpr double kHotCollectionCardTitleFontSize = typeStep::kBody;
 constexpr int kHotCollectionCardTitleWeight = 700;
-constexpr double kTimeFontSize = 12;
-constexpr double kRemarkFontSize = 16;
-constexpr int kLineGap = 6;
-constexpr int kButtonGap = 12;
+constexpr double kTimeFontSize = typeStep::kCaption;
+constexpr double kRemarkFontSize = typeStep::kSubtitle;
+constexpr int kLineGap = spaceStep::kXsSm;
+constexpr int kButtonGap = spaceStep::kMd;
 constexpr int kButtonBox = 36;
-constexpr int kButtonsBottom = 8;
+constexpr int kButtonsBottom = spaceStep::kSm;
 constexpr double kShadeTopOpacity = 0.1;
 constexpr double kShadeOpaqueFrom = 0.55;
 constexpr int kBlurShrink = 3;

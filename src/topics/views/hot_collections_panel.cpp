@@ -9,7 +9,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,20 +23,20 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kHotCollectionsPanelPadding(16, 16, 16, 8);
+constexpr QMargins kHotCollectionsPanelPadding(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kSm);
 constexpr int kHeaderIconSize = 20;
-constexpr int kHeaderGap = 8;
-constexpr double kHeaderFontSize = 16;
+constexpr int kHeaderGap = spaceStep::kSm;
+constexpr double kHeaderFontSize = typeStep::kSubtitle;
 constexpr int kHeaderWeight = 700;
-constexpr int kHeaderBottom = 8;
+constexpr int kHeaderBottom = spaceStep::kSm;
 constexpr int kHotCollectionsPanelSpinnerSize = 32;
 constexpr double kHotCollectionsPanelSpinnerStroke = 3;
 constexpr int kMoreSpinnerSize = 18;
 constexpr double kMoreSpinnerStroke = 2;
 constexpr int kMoreSpinnerRow = 32;
-constexpr double kHotCollectionsPanelMessageFontSize = 14;
+constexpr double kHotCollectionsPanelMessageFontSize = typeStep::kBody;
 constexpr int kEmptyIconSize = 80;
-constexpr int kEmptyGap = 12;
+constexpr int kEmptyGap = spaceStep::kMd;
 const QString kIcon = QStringLiteral("assets/icons/24x/favorite.svg");
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "kit/layout/centred_box.h"
 #include "kit/text/general_text.h"
 #include "kit/text/selectable_text.h"
+#include "kit/theme/type_steps.h"
 
 #include <QDebug>
 #include <QStackedLayout>
@@ -19,11 +20,11 @@
 namespace mofan {
 
 namespace {
-constexpr double kHotDetailPageTitleFontSize = 16;
+constexpr double kHotDetailPageTitleFontSize = typeStep::kSubtitle;
 constexpr int kHotDetailPageCollectIconSize = 18;
 constexpr int kHotDetailPageSpinnerSize = 36;
 constexpr double kHotDetailPageSpinnerStroke = 4;
-constexpr double kInvalidFontSize = 16;
+constexpr double kInvalidFontSize = typeStep::kSubtitle;
 
 void reportWebViewError(const QString& error)
 {

@@ -9,10 +9,11 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -21,15 +22,15 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kHotItemRowPadding(16, 8, 16, 8);
+constexpr QMargins kHotItemRowPadding(spaceStep::kLg, spaceStep::kSm, spaceStep::kLg, spaceStep::kSm);
 constexpr int kCoverSize = 60;
 constexpr double kCoverRadius = 4;
-constexpr int kLeadingGap = 16;
+constexpr int kLeadingGap = spaceStep::kLg;
 constexpr int kTrailingWidth = 220;
-constexpr int kTrailingGap = 8;
-constexpr double kHotItemRowTitleFontSize = 15;
-constexpr double kSecondLineFontSize = 13;
-constexpr int kLinesGap = 4;
+constexpr int kTrailingGap = spaceStep::kSm;
+constexpr double kHotItemRowTitleFontSize = typeStep::kBodyLarge;
+constexpr double kSecondLineFontSize = typeStep::kBodySmall;
+constexpr int kLinesGap = spaceStep::kXs;
 constexpr int kHotItemRowCollectIconSize = 18;
 
 enum class Leading { cover, rank, none };
@@ -63,7 +64,7 @@ std::optional<RowStyle> rowStyleOf(const QString& source)
 } // namespace
 
 HotItemRow::HotItemRow(HotItem item, int rank, Actions actions, QWidget* parent)
-    : QWidget(parent), item_(std::move(item)), actions_(std::move(actions))
+    : TapArea({}, parent), item_(std::move(item)), actions_(std::move(actions))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kHotItemRowPadding);
@@ -71,13 +72,13 @@ HotItemRow::HotItemRow(HotItem item, int rank, Actions actions, QWidget* parent)
     const std::optional<RowStyle> style = rowStyleOf(item_.source);
     known_ = style.has_value();
     if (!known_) {
+        unsetCursor();
         title_ = new GeneralText({.text = QStringLiteral("未知类型"), .fontSize = kHotItemRowTitleFontSize});
         title_->setObjectName(QStringLiteral("rowTitle"));
         row->addWidget(title_, 1);
         return;
     }
     copiesTitle_ = style->copiesTitle;
-    setCursor(Qt::PointingHandCursor);
 
     if (style->leading == Leading::cover)
         row->addWidget(new HotCoverImage(item_.cover, QSize(kCoverSize, kCoverSize), kCoverRadius), 0, Qt::AlignVCenter);
@@ -147,45 +148,17 @@ void HotItemRow::tap()
     }
 }
 
-void HotItemRow::mousePressEvent(QMouseEvent* event)
-{
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void HotItemRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (tapped)
-        tap();
-}
-
-void HotItemRow::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    hovered_ = known_;
-    update();
-}
-
-void HotItemRow::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    update();
-}
-
 void HotItemRow::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    TapArea::changeEvent(event);
     if (secondLine_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange))
         secondLine_->setColor(themeColorsOf(this).hint);
 }
 
 void HotItemRow::paintEvent(QPaintEvent*)
 {
-    if (!hovered_)
+    // Only a row of a known source lights up under the pointer.
+    if (!known_ || !isHovered())
         return;
     QPainter p(this);
     p.fillRect(rect(), themeOf(this).fixedColors.hoverHighlight);

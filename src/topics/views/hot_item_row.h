@@ -11,7 +11,7 @@
 // source shows only the title "未知类型".
 #include "topics/models/hot_item.h"
 
-#include <QWidget>
+#include "kit/hover/tap_area.h"
 
 #include <functional>
 
@@ -19,7 +19,7 @@ namespace mofan {
 
 class GeneralText;
 
-class HotItemRow : public QWidget {
+class HotItemRow : public TapArea {
     Q_OBJECT
 public:
     struct Actions {
@@ -38,15 +38,12 @@ public:
     QString secondLineText() const;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    // Opens the item or copies its title; a row of no known source does nothing.
+    void tap() override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void tap();
 
     HotItem item_;
     Actions actions_;
@@ -54,8 +51,6 @@ private:
     bool copiesTitle_ = false;
     GeneralText* title_ = nullptr;
     GeneralText* secondLine_ = nullptr;
-    bool pressed_ = false;
-    bool hovered_ = false;
 };
 
 } // namespace mofan

@@ -13,6 +13,8 @@
 #include "kit/layout/centred_box.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -24,9 +26,9 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kHotOverviewPadding(16, 16, 16, 0);
-constexpr int kUpperGap = 16;
-constexpr int kGridTop = 16;
+constexpr QMargins kHotOverviewPadding(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, 0);
+constexpr int kUpperGap = spaceStep::kLg;
+constexpr int kGridTop = spaceStep::kLg;
 constexpr double kMinTile = 250;
 constexpr double kMaxTile = 300;
 constexpr double kTileShare = 1.0 / 3.0;
@@ -35,7 +37,7 @@ constexpr int kCollectionsMaxWidth = 380;
 constexpr double kBoxCornerRadius = 12;
 constexpr int kHotOverviewSpinnerSize = 36;
 constexpr double kHotOverviewSpinnerStroke = 4;
-constexpr double kHotOverviewMessageFontSize = 14;
+constexpr double kHotOverviewMessageFontSize = typeStep::kBody;
 
 // The source cards in rows of equal cells, each cell 0.8 as wide as high.
 class CardGrid : public QWidget {

@@ -10,6 +10,7 @@
 #include "topics/state/index_state.h"
 
 #include "core/clock/timer_handle.h"
+#include "kit/theme/spacing_steps.h"
 #include "records/broadcast.h"
 
 #include <QWidget>
@@ -32,7 +33,7 @@ class HotOverview : public QWidget {
     Q_OBJECT
 public:
     static constexpr qint64 kAgeRefreshMs = 60'000;
-    static constexpr int kGridSpacing = 16;
+    static constexpr int kGridSpacing = spaceStep::kLg;
     static constexpr double kCellAspectRatio = 0.8;
 
     explicit HotOverview(std::shared_ptr<IndexBloc> bloc, QWidget* parent = nullptr);

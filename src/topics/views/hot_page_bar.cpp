@@ -2,6 +2,7 @@
 
 #include "kit/icons/svg_icon.h"
 #include "kit/menu/tooltip_icon_button.h"
+#include "kit/theme/spacing_steps.h"
 #include "shell/router/navigation.h"
 
 #include <QHBoxLayout>
@@ -10,11 +11,11 @@ namespace mofan {
 
 namespace {
 constexpr int kHotPageBarHeight = 56;
-constexpr QMargins kHotPageBarPadding(8, 8, 16, 8);
+constexpr QMargins kHotPageBarPadding(spaceStep::kSm, spaceStep::kSm, spaceStep::kLg, spaceStep::kSm);
 constexpr int kBackSize = 36;
 constexpr int kBackIconSize = 24;
-constexpr int kGapAfterBack = 8;
-constexpr int kActionGap = 8;
+constexpr int kGapAfterBack = spaceStep::kSm;
+constexpr int kActionGap = spaceStep::kSm;
 } // namespace
 
 HotPageBar::HotPageBar(QWidget* title, QList<QWidget*> actions, QWidget* parent) : QWidget(parent)

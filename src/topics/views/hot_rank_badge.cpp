@@ -2,13 +2,14 @@
 
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QPainter>
 
 namespace mofan {
 
 namespace {
-constexpr int kFontSize = 12;
+constexpr int kFontSize = typeStep::kCaption;
 } // namespace
 
 HotRankBadge::HotRankBadge(int rank, QWidget* parent) : QWidget(parent), rank_(rank)

@@ -14,7 +14,9 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -26,16 +28,16 @@
 namespace mofan {
 
 namespace {
-constexpr double kHotSourceListPageTitleFontSize = 18;
+constexpr double kHotSourceListPageTitleFontSize = typeStep::kTitle;
 constexpr int kHotSourceListPageTitleWeight = 600;
 constexpr int kSpinnerSize = 36;
 constexpr double kSpinnerStroke = 4;
-constexpr double kErrorFontSize = 14;
+constexpr double kErrorFontSize = typeStep::kBody;
 constexpr int kPagerHeight = 56;
 constexpr int kArrowButtonSize = 36;
 constexpr int kArrowIconSize = 24;
-constexpr double kPagerFontSize = 14;
-constexpr int kPagerGap = 16;
+constexpr double kPagerFontSize = typeStep::kBody;
+constexpr int kPagerGap = spaceStep::kLg;
 } // namespace
 
 HotSourceListPage::HotSourceListPage(HotSourceSummary hotData, std::shared_ptr<IndexBloc> bloc, QWidget* parent)

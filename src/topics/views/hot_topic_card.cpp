@@ -12,7 +12,9 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -24,18 +26,18 @@ namespace mofan {
 
 namespace {
 constexpr double kCornerRadius = 12;
-constexpr QMargins kPadding(16, 16, 16, 8);
+constexpr QMargins kPadding(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kSm);
 constexpr int kLogoSize = 24;
-constexpr int kHeaderGap = 8;
-constexpr double kHotTopicCardTitleFontSize = 16;
+constexpr int kHeaderGap = spaceStep::kSm;
+constexpr double kHotTopicCardTitleFontSize = typeStep::kSubtitle;
 constexpr int kHotTopicCardTitleWeight = 700;
-constexpr double kTypeFontSize = 12;
+constexpr double kTypeFontSize = typeStep::kCaption;
 constexpr int kTypeMaxWidth = 110;
-constexpr int kHeaderBottom = 12;
-constexpr double kItemFontSize = 14;
-constexpr int kItemGap = 10;
-constexpr int kRankGap = 10;
-constexpr double kAgeFontSize = 12;
+constexpr int kHeaderBottom = spaceStep::kMd;
+constexpr double kItemFontSize = typeStep::kBody;
+constexpr int kItemGap = spaceStep::kSmMd;
+constexpr int kRankGap = spaceStep::kSmMd;
+constexpr double kAgeFontSize = typeStep::kCaption;
 constexpr int kMoreButtonSize = 28;
 constexpr int kMoreIconSize = 20;
 

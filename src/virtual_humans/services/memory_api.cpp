@@ -1,6 +1,5 @@
 #include "virtual_humans/services/memory_api.h"
 
-#include "core/api/api_client.h"
 #include "core/api/token_api_client.h"
 #include "core/cloud/image_cache_service.h"
 #include "core/format/path_file_name.h"
@@ -98,7 +97,7 @@ QCoro::Task<Result<ApiResult>> MemoryApi::renameResource(QString id, QString fil
     Json body = Json::object();
     body["id"] = jsonText(id);
     body["file_name"] = jsonText(fileName);
-    const ApiClient client = co_await createApiClient();
+    const TokenApiClient client = co_await createSignedInTokenClient();
     co_return co_await client.postJson(QString::fromLatin1(kEditResourcePath), body);
 }
 

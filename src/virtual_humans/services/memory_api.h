@@ -8,7 +8,7 @@
 #include "virtual_humans/models/memory_document_page.h"
 #include "virtual_humans/models/memory_segment_list.h"
 
-#include "core/api/result.h"
+#include "core/result/result.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 // The server calls on the user's virtual humans, each with a client for the
 // signed-in user's token. A refusal gives the failure; no signed-in user
 // throws ServiceError and a transport error throws TransportError.
-#include "core/api/result.h"
-#include "virtual_humans/models/domain_option.h"
+#include "core/result/result.h"
 #include "records/json.h"
+#include "virtual_humans/models/domain_option.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,6 +7,7 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QAbstractButton>
@@ -23,7 +24,7 @@ namespace mofan {
 namespace {
 constexpr int kArrowButtonSize = 32;
 constexpr int kArrowIconSize = 16;
-constexpr int kArrowInset = 4;
+constexpr int kArrowInset = spaceStep::kXs;
 
 // A round button with an arrow, over one end of the strip.
 class StripArrow : public QAbstractButton {

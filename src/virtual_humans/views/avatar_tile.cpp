@@ -5,6 +5,7 @@
 #include "kit/painters/paint_raised_card.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
 #include "platform/lottie/lottie_view.h"
@@ -21,7 +22,7 @@ constexpr double kAvatarTileRadius = 12;
 constexpr int kShadowElevation = 6;
 constexpr double kAvatarTileTint = 0.08;
 constexpr int kAvatarTileBadgeSize = 20;
-constexpr int kBadgeInset = 6;
+constexpr int kBadgeInset = spaceStep::kXsSm;
 
 } // namespace
 

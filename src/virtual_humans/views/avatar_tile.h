@@ -4,6 +4,8 @@
 // `raised`, a thick primary border over a shadow that AvatarRow paints;
 // `tinted`, a primary border, a light primary tint and a check badge.
 // With `chosenOnlyPlays` only the chosen tile's animation runs.
+#include "kit/theme/spacing_steps.h"
+
 #include <QAbstractButton>
 
 namespace mofan {
@@ -15,7 +17,7 @@ class AvatarTile : public QAbstractButton {
 public:
     enum class Look { raised, tinted };
     static constexpr int kSize = 120;
-    static constexpr int kGap = 12;
+    static constexpr int kGap = spaceStep::kMd;
     static constexpr int kRoom = 8; // around the tiles, for the chosen one's shadow
 
     AvatarTile(QString path, const QString& tooltip, Look look, bool chosenOnlyPlays, QWidget* parent = nullptr);

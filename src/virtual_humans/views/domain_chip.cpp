@@ -4,10 +4,12 @@
 
 #include "kit/feedback/toast.h"
 #include "kit/layout/wrap_layout.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
-#include "kit/theme/with_opacity.h"
+#include "kit/theme/type_steps.h"
 
 #include <QPainter>
 
@@ -16,14 +18,16 @@
 namespace mofan {
 
 namespace {
-constexpr double kFontSize = 14;
+constexpr double kFontSize = typeStep::kBody;
 constexpr int kMinWidth = 80;
 constexpr int kHeight = 36;
 constexpr int kBadgeRoom = 7;
 constexpr int kDomainChipBadgeSize = 16;
-constexpr QMargins kDomainChipPadding(16, 0, 16, 0);
+constexpr QMargins kDomainChipPadding(spaceStep::kLg, 0, spaceStep::kLg, 0);
 constexpr double kDomainChipRadius = 18;
 constexpr double kDomainChipTint = 0.12;
+constexpr double kDomainChipBorder = 1;
+constexpr double kDomainChipChosenBorder = 2;
 
 } // namespace
 
@@ -55,10 +59,15 @@ void DomainChip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF pill(0.5, kBadgeRoom + 0.5, width() - kBadgeRoom - 1.0, kHeight - 1.0);
-    const double side = chosen_ ? 2.0 : 1.0;
-    painter.setPen(QPen(chosen_ ? theme.colors.primary : theme.colors.shader5, side));
-    painter.setBrush(chosen_ ? withOpacity(theme.colors.primary, kDomainChipTint) : theme.colorScheme().surface);
-    painter.drawRoundedRect(pill.adjusted(side / 2, side / 2, -side / 2, -side / 2), kDomainChipRadius, kDomainChipRadius);
+    if (chosen_) {
+        paintTintedChip(painter, pill, theme.colors.primary, kDomainChipRadius, kDomainChipTint, kDomainChipChosenBorder);
+    } else {
+        const double side = kDomainChipBorder;
+        painter.setPen(QPen(theme.colors.shader5, side));
+        painter.setBrush(theme.colorScheme().surface);
+        painter.drawRoundedRect(pill.adjusted(side / 2, side / 2, -side / 2, -side / 2), kDomainChipRadius,
+                                kDomainChipRadius);
+    }
     painter.setPen(chosen_ ? theme.colors.primary : theme.colors.text);
     painter.setFont(font());
     painter.drawText(pill, Qt::AlignCenter, text());

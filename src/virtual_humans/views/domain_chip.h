@@ -5,6 +5,8 @@
 // named "domain:<id>" and its badge "domainBadge:<id>".
 #include "virtual_humans/models/domain_option.h"
 
+#include "kit/theme/spacing_steps.h"
+
 #include <QAbstractButton>
 
 #include <functional>
@@ -14,7 +16,7 @@ namespace mofan {
 class DomainChip : public QAbstractButton {
     Q_OBJECT
 public:
-    static constexpr int kSpacing = 10;
+    static constexpr int kSpacing = spaceStep::kSmMd;
     static constexpr int kMaxChosen = 3;
 
     DomainChip(const DomainOption& option, bool chosen, std::function<void()> onToggle, QWidget* parent = nullptr);

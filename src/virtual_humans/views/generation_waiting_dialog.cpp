@@ -4,7 +4,9 @@
 #include "kit/painters/paint_raised_card.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "platform/lottie/lottie_view.h"
 
 #include <QGraphicsOpacityEffect>
@@ -19,15 +21,15 @@ namespace {
 constexpr int kGenerationWaitingDialogShadowRoom = 8;
 constexpr int kGenerationWaitingDialogElevation = 8;
 constexpr double kGenerationWaitingDialogCornerRadius = 16;
-constexpr QMargins kGenerationWaitingDialogPadding(24, 24, 24, 24);
+constexpr QMargins kGenerationWaitingDialogPadding(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl);
 constexpr int kAnimationHeight = 120;
-constexpr double kTitleFontSize = 18;
-constexpr double kNoteFontSize = 13;
-constexpr double kRemainingFontSize = 12;
-constexpr int kGapBelowAnimation = 16;
-constexpr int kGapBelowTitle = 8;
-constexpr int kGapBelowNote = 20;
-constexpr int kGapBelowBar = 8;
+constexpr double kTitleFontSize = typeStep::kTitle;
+constexpr double kNoteFontSize = typeStep::kBodySmall;
+constexpr double kRemainingFontSize = typeStep::kCaption;
+constexpr int kGapBelowAnimation = spaceStep::kLg;
+constexpr int kGapBelowTitle = spaceStep::kSm;
+constexpr int kGapBelowNote = spaceStep::kXl;
+constexpr int kGapBelowBar = spaceStep::kSm;
 constexpr int kBarHeight = 6;
 const char* kAnimation = "assets/images/lottie/ai_creation_waiting.json";
 } // namespace

@@ -8,7 +8,9 @@
 #include "kit/painters/paint_raised_card.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QAbstractButton>
@@ -23,17 +25,17 @@ namespace mofan {
 namespace {
 constexpr int kMemoryDocumentCardShadowRoom = 3;
 constexpr double kMemoryDocumentCardCornerRadius = 10;
-constexpr int kMemoryDocumentCardPadding = 12;
+constexpr int kMemoryDocumentCardPadding = spaceStep::kMd;
 constexpr int kFileIconSize = 48;
-constexpr int kGapBelowIcon = 8;
-constexpr int kGapBelowName = 4;
-constexpr double kNameFontSize = 13;
-constexpr double kDateFontSize = 11;
+constexpr int kGapBelowIcon = spaceStep::kSm;
+constexpr int kGapBelowName = spaceStep::kXs;
+constexpr double kNameFontSize = typeStep::kBodySmall;
+constexpr double kDateFontSize = typeStep::kCaptionSmall;
 constexpr int kNameLines = 2;
 constexpr int kActionIconSize = 20;
 constexpr int kActionButtonSize = 32;
-constexpr int kActionSpacing = 8;
-constexpr int kActionBottom = 8;
+constexpr int kActionSpacing = spaceStep::kSm;
+constexpr int kActionBottom = spaceStep::kSm;
 constexpr double kShadeFrom = 0.35; // where the shade starts, as a share of the height
 constexpr double kShadeOpacity = 0.6;
 

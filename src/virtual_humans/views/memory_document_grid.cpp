@@ -8,6 +8,7 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -21,7 +22,7 @@ constexpr int kMemoryDocumentGridSpinnerSize = 32;
 constexpr double kMemoryDocumentGridSpinnerStroke = 3;
 constexpr int kMemoryDocumentGridSmallSpinnerSize = 20;
 constexpr double kMemoryDocumentGridSmallSpinnerStroke = 2;
-constexpr double kEmptyFontSize = 14;
+constexpr double kEmptyFontSize = typeStep::kBody;
 } // namespace
 
 MemoryDocumentGrid::MemoryDocumentGrid(std::shared_ptr<MemoryDocumentsBloc> bloc, MemoryDocumentCard::Actions actions,

@@ -7,6 +7,7 @@
 #include "virtual_humans/state/memory_state.h"
 #include "virtual_humans/views/memory_document_card.h"
 
+#include "kit/theme/spacing_steps.h"
 #include "records/broadcast.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ class MemoryDocumentGrid : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCellWidth = 180;
-    static constexpr int kSpacing = 8;
+    static constexpr int kSpacing = spaceStep::kSm;
     static constexpr int kLoadMoreDistance = 200;
 
     MemoryDocumentGrid(std::shared_ptr<MemoryDocumentsBloc> bloc, MemoryDocumentCard::Actions actions,

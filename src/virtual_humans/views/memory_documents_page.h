@@ -8,6 +8,7 @@
 // The cards' actions preview, rename and delete a document; the outcome of a
 // delete is told when the server has answered: "删除成功", or "删除失败: "
 // with the reason, the document staying in the list.
+#include "kit/theme/spacing_steps.h"
 #include "records/broadcast.h"
 #include "virtual_humans/views/memory_screen_parts.h"
 
@@ -25,8 +26,8 @@ class MemoryDocumentsPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 380;
-    static constexpr int kSideMargin = 16;
-    static constexpr int kPaneGap = 16;
+    static constexpr int kSideMargin = spaceStep::kLg;
+    static constexpr int kPaneGap = spaceStep::kLg;
     static constexpr int kPanelMaxWidth = 400;
 
     MemoryDocumentsPage(QString virtualHumanId, MemoryScreenParts parts, QWidget* parent = nullptr);

@@ -10,7 +10,9 @@
 #include "kit/layout/vertical_gap.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,22 +23,22 @@
 namespace mofan {
 
 namespace {
-constexpr int kMemoryRenameDialogPadding = 24;
+constexpr int kMemoryRenameDialogPadding = spaceStep::k2xl;
 constexpr int kTitleIconSize = 22;
-constexpr double kMemoryRenameDialogTitleFontSize = 18;
-constexpr double kMemoryRenameDialogLabelFontSize = 13;
-constexpr double kErrorFontSize = 12;
-constexpr double kMemoryRenameDialogNoteFontSize = 13;
-constexpr int kMemoryRenameDialogGapBelowTitle = 20;
-constexpr int kMemoryRenameDialogGapBelowLabel = 6;
-constexpr int kGapBelowField = 4;
-constexpr int kGapAboveNote = 12;
-constexpr int kMemoryRenameDialogGapAboveButtons = 20;
-constexpr int kSuffixGap = 8;
-constexpr QMargins kSuffixPadding(12, 0, 12, 0);
+constexpr double kMemoryRenameDialogTitleFontSize = typeStep::kTitle;
+constexpr double kMemoryRenameDialogLabelFontSize = typeStep::kBodySmall;
+constexpr double kErrorFontSize = typeStep::kCaption;
+constexpr double kMemoryRenameDialogNoteFontSize = typeStep::kBodySmall;
+constexpr int kMemoryRenameDialogGapBelowTitle = spaceStep::kXl;
+constexpr int kMemoryRenameDialogGapBelowLabel = spaceStep::kXsSm;
+constexpr int kGapBelowField = spaceStep::kXs;
+constexpr int kGapAboveNote = spaceStep::kMd;
+constexpr int kMemoryRenameDialogGapAboveButtons = spaceStep::kXl;
+constexpr int kSuffixGap = spaceStep::kSm;
+constexpr QMargins kSuffixPadding(spaceStep::kMd, 0, spaceStep::kMd, 0);
 constexpr int kMemoryRenameDialogFieldHeight = 40;
 constexpr double kBoxRadius = 8;
-constexpr QMargins kNotePadding(12, 10, 12, 10);
+constexpr QMargins kNotePadding(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
 constexpr int kNoteIconSize = 18;
 
 // A rounded box in a given fill holding one child.

@@ -12,6 +12,7 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QLabel>
@@ -23,11 +24,11 @@
 namespace mofan {
 
 namespace {
-constexpr int kMemorySegmentPreviewDialogPadding = 24;
-constexpr double kMemorySegmentPreviewDialogTitleFontSize = 17;
-constexpr int kMemorySegmentPreviewDialogGapBelowHead = 16;
-constexpr int kSegmentGap = 12;
-constexpr QMargins kSegmentPadding(14, 12, 14, 12);
+constexpr int kMemorySegmentPreviewDialogPadding = spaceStep::k2xl;
+constexpr double kMemorySegmentPreviewDialogTitleFontSize = 17; // between the type steps: this head's own size
+constexpr int kMemorySegmentPreviewDialogGapBelowHead = spaceStep::kLg;
+constexpr int kSegmentGap = spaceStep::kMd;
+constexpr QMargins kSegmentPadding(spaceStep::kMdLg, spaceStep::kMd, spaceStep::kMdLg, spaceStep::kMd);
 constexpr double kSegmentRadius = 8;
 constexpr int kMemorySegmentPreviewDialogSpinnerSize = 32;
 constexpr double kMemorySegmentPreviewDialogSpinnerStroke = 3;

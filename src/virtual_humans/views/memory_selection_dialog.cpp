@@ -6,6 +6,7 @@
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
+#include "kit/hover/tap_area.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/layout/horizontal_gap.h"
@@ -14,7 +15,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QCheckBox>
@@ -22,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,19 +37,19 @@ namespace mofan {
 
 namespace {
 constexpr double kMemorySelectionDialogCornerRadius = 12;
-constexpr double kMemorySelectionDialogTitleFontSize = 18;
-constexpr double kPaneTitleFontSize = 15;
-constexpr double kRowTitleFontSize = 14;
-constexpr double kRowSubtitleFontSize = 12;
-constexpr double kSegmentFontSize = 14;
-constexpr int kSectionGap = 16;
-constexpr int kButtonGap = 8;
-constexpr int kHeaderGap = 8;
-constexpr QMargins kRowPadding(8, 8, 8, 8);
-constexpr int kMemorySelectionDialogRowSpacing = 8;
+constexpr double kMemorySelectionDialogTitleFontSize = typeStep::kTitle;
+constexpr double kPaneTitleFontSize = typeStep::kBodyLarge;
+constexpr double kRowTitleFontSize = typeStep::kBody;
+constexpr double kRowSubtitleFontSize = typeStep::kCaption;
+constexpr double kSegmentFontSize = typeStep::kBody;
+constexpr int kSectionGap = spaceStep::kLg;
+constexpr int kButtonGap = spaceStep::kSm;
+constexpr int kHeaderGap = spaceStep::kSm;
+constexpr QMargins kRowPadding(spaceStep::kSm, spaceStep::kSm, spaceStep::kSm, spaceStep::kSm);
+constexpr int kMemorySelectionDialogRowSpacing = spaceStep::kSm;
 constexpr double kRowRadius = 8;
 constexpr double kShownRowTint = 0.10;
-constexpr QMargins kBadgePadding(8, 2, 8, 2);
+constexpr QMargins kBadgePadding(spaceStep::kSm, spaceStep::k2xs, spaceStep::kSm, spaceStep::k2xs);
 constexpr int kMemorySelectionDialogSpinnerSize = 36;
 constexpr double kMemorySelectionDialogSpinnerStroke = 4;
 constexpr int kMemorySelectionDialogSmallSpinnerSize = 16;
@@ -95,12 +97,9 @@ protected:
 };
 
 // A row that is tapped as a whole and may be highlighted.
-class TapRow : public QWidget {
+class TapRow : public TapArea {
 public:
-    TapRow(std::function<void()> onTap, bool highlighted) : onTap_(std::move(onTap)), highlighted_(highlighted)
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
+    TapRow(std::function<void()> onTap, bool highlighted) : TapArea(std::move(onTap)), highlighted_(highlighted) {}
     bool highlighted() const { return highlighted_; }
 
 protected:
@@ -114,14 +113,8 @@ protected:
         painter.setBrush(withOpacity(themeOf(this).colors.primary, kShownRowTint));
         painter.drawRoundedRect(QRectF(rect()), kRowRadius, kRowRadius);
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
-    }
 
 private:
-    std::function<void()> onTap_;
     bool highlighted_;
 };
 

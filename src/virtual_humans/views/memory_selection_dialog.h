@@ -14,6 +14,7 @@
 #include "virtual_humans/models/memory_selection.h"
 #include "virtual_humans/state/memory_state.h"
 
+#include "kit/theme/spacing_steps.h"
 #include "records/broadcast.h"
 
 #include <QFrame>
@@ -39,9 +40,9 @@ class MemorySelectionDialog : public QFrame {
     Q_OBJECT
 public:
     static constexpr QSize kSize{800, 680};
-    static constexpr int kMargin = 24;
+    static constexpr int kMargin = spaceStep::k2xl;
     static constexpr int kDocumentPaneWidth = 300;
-    static constexpr int kPaneGap = 16;
+    static constexpr int kPaneGap = spaceStep::kLg;
     static constexpr int kLoadMoreDistance = 100;
     static constexpr qint64 kSegmentWaitMs = 300;
 

@@ -20,7 +20,9 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "platform/files/file_picker_service.h"
 
 #include <QAbstractButton>
@@ -38,22 +40,22 @@
 namespace mofan {
 
 namespace {
-constexpr int kMemoryUploadDialogPadding = 24;
-constexpr double kMemoryUploadDialogTitleFontSize = 18;
-constexpr int kMemoryUploadDialogGapBelowHead = 12;
+constexpr int kMemoryUploadDialogPadding = spaceStep::k2xl;
+constexpr double kMemoryUploadDialogTitleFontSize = typeStep::kTitle;
+constexpr int kMemoryUploadDialogGapBelowHead = spaceStep::kMd;
 constexpr int kTabHeight = 44;
 constexpr int kTabIconSize = 18;
-constexpr double kTabFontSize = 14;
+constexpr double kTabFontSize = typeStep::kBody;
 constexpr int kTabIndicator = 2;
-constexpr int kGapBelowTabs = 12;
-constexpr int kMemoryUploadDialogGapAboveButtons = 16;
+constexpr int kGapBelowTabs = spaceStep::kMd;
+constexpr int kMemoryUploadDialogGapAboveButtons = spaceStep::kLg;
 constexpr int kLargeIconSize = 64;
 constexpr int kSmallIconSize = 18;
 constexpr int kRowIconSize = 22;
-constexpr double kRowFontSize = 14;
-constexpr double kHintFontSize = 12;
+constexpr double kRowFontSize = typeStep::kBody;
+constexpr double kHintFontSize = typeStep::kCaption;
 constexpr int kRowHeight = 44;
-constexpr int kMemoryUploadDialogRowSpacing = 10;
+constexpr int kMemoryUploadDialogRowSpacing = spaceStep::kSmMd;
 
 // One tab of the bar: icon and label, underlined in the primary colour while current.
 class TabButton : public QAbstractButton {

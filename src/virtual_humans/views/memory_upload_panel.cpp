@@ -9,7 +9,9 @@
 #include "kit/layout/vertical_gap.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -19,14 +21,14 @@ namespace mofan {
 
 namespace {
 constexpr double kMemoryUploadPanelCornerRadius = 12;
-constexpr int kMemoryUploadPanelPadding = 20;
+constexpr int kMemoryUploadPanelPadding = spaceStep::kXl;
 constexpr int kIconSize = 64;
 constexpr int kButtonIconSize = 18;
-constexpr double kMemoryUploadPanelTitleFontSize = 15;
-constexpr double kMemoryUploadPanelNoteFontSize = 12;
-constexpr int kGapBelowIcon = 12;
-constexpr int kMemoryUploadPanelGapBelowTitle = 6;
-constexpr int kGapAboveButton = 20;
+constexpr double kMemoryUploadPanelTitleFontSize = typeStep::kBodyLarge;
+constexpr double kMemoryUploadPanelNoteFontSize = typeStep::kCaption;
+constexpr int kGapBelowIcon = spaceStep::kMd;
+constexpr int kMemoryUploadPanelGapBelowTitle = spaceStep::kXsSm;
+constexpr int kGapAboveButton = spaceStep::kXl;
 
 QCoro::Task<> openDialog(QPointer<MemoryUploadPanel> panel, QString virtualHumanId, MemoryScreenParts parts,
                          std::function<void()> onUploaded)

@@ -1,15 +1,17 @@
 #include "virtual_humans/views/profile_field_row.h"
 
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 
 namespace mofan {
 
 namespace {
-constexpr int kProfileFieldRowPadding = 8;
-constexpr int kLabelGap = 4;
-constexpr double kFontSize = 14;
+constexpr int kProfileFieldRowPadding = spaceStep::kSm;
+constexpr int kLabelGap = spaceStep::kXs;
+constexpr double kFontSize = typeStep::kBody;
 constexpr int kLabelWeight = 600;
 } // namespace
 

@@ -3,7 +3,9 @@
 #include "kit/painters/paint_raised_card.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,8 +16,8 @@ namespace mofan {
 namespace {
 constexpr double kProfileSectionCardCornerRadius = 12;
 constexpr int kElevation = 2;
-constexpr int kProfileSectionCardPadding = 16;
-constexpr double kProfileSectionCardTitleFontSize = 20;
+constexpr int kProfileSectionCardPadding = spaceStep::kLg;
+constexpr double kProfileSectionCardTitleFontSize = typeStep::kHeadlineSmall;
 constexpr int kTitleWeight = 700;
 } // namespace
 

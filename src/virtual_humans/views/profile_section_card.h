@@ -2,6 +2,7 @@
 // One section of a virtual human's profile: a card with rounded corners, a
 // thin border and a soft shadow, a header band with the title and the
 // section's content under it. Colours follow the theme.
+#include "kit/theme/spacing_steps.h"
 #include <QWidget>
 
 namespace mofan {
@@ -9,8 +10,8 @@ namespace mofan {
 class ProfileSectionCard : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSideMargin = 16;
-    static constexpr int kVerticalMargin = 12;
+    static constexpr int kSideMargin = spaceStep::kLg;
+    static constexpr int kVerticalMargin = spaceStep::kMd;
 
     ProfileSectionCard(const QString& title, QWidget* content, QWidget* parent = nullptr);
 

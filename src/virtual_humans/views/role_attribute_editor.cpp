@@ -9,6 +9,7 @@
 
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
+#include "kit/hover/tap_area.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/feedback/generation_progress_overlay.h"
 #include "kit/feedback/toast.h"
@@ -19,14 +20,15 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "records/json_read.h"
 #include "shell/main_frame/refresh_points.h"
 
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -35,21 +37,21 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kHeaderPadding(16, 12, 12, 12);
-constexpr QMargins kBodyPadding(16, 4, 16, 16);
-constexpr double kHeaderFontSize = 16;
-constexpr double kSectionFontSize = 15;
-constexpr double kRoleAttributeEditorLabelFontSize = 13;
-constexpr double kEventFontSize = 13;
+constexpr QMargins kHeaderPadding(spaceStep::kLg, spaceStep::kMd, spaceStep::kMd, spaceStep::kMd);
+constexpr QMargins kBodyPadding(spaceStep::kLg, spaceStep::kXs, spaceStep::kLg, spaceStep::kLg);
+constexpr double kHeaderFontSize = typeStep::kSubtitle;
+constexpr double kSectionFontSize = typeStep::kBodyLarge;
+constexpr double kRoleAttributeEditorLabelFontSize = typeStep::kBodySmall;
+constexpr double kEventFontSize = typeStep::kBodySmall;
 constexpr int kChevronSize = 22;
 constexpr int kAiIconSize = 16;
-constexpr int kGapAboveSection = 18;
-constexpr int kGapBelowSectionTitle = 10;
-constexpr int kRoleAttributeEditorFieldGap = 12;
-constexpr int kGroupGap = 14;
-constexpr int kRoleAttributeEditorGapBelowLabel = 6;
-constexpr int kEventGap = 8;
-constexpr QMargins kEventPadding(12, 10, 8, 10);
+constexpr int kGapAboveSection = spaceStep::kLgXl;
+constexpr int kGapBelowSectionTitle = spaceStep::kSmMd;
+constexpr int kRoleAttributeEditorFieldGap = spaceStep::kMd;
+constexpr int kGroupGap = spaceStep::kMdLg;
+constexpr int kRoleAttributeEditorGapBelowLabel = spaceStep::kXsSm;
+constexpr int kEventGap = spaceStep::kSm;
+constexpr QMargins kEventPadding(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kSm, spaceStep::kSmMd);
 constexpr int kDeleteIconSize = 18;
 constexpr int kRoleAttributeEditorFieldHeight = 38;
 
@@ -112,22 +114,9 @@ private:
 };
 
 // The header row: a click beside its button toggles the block.
-class EditorHeader : public QWidget {
+class EditorHeader : public TapArea {
 public:
-    explicit EditorHeader(std::function<void()> onClick) : onClick_(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_)
-            onClick_();
-    }
-
-private:
-    std::function<void()> onClick_;
+    explicit EditorHeader(std::function<void()> onClick) : TapArea(std::move(onClick)) {}
 };
 
 // One key event: its title with a delete button, the description, and the

@@ -5,6 +5,8 @@
 #include "kit/inputs/app_text_field.h"
 #include "kit/layout/vertical_gap.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -12,13 +14,13 @@
 namespace mofan {
 
 namespace {
-constexpr int kRoleValueDialogPadding = 24;
-constexpr double kRoleValueDialogTitleFontSize = 18;
-constexpr double kRoleValueDialogLabelFontSize = 13;
-constexpr int kRoleValueDialogGapBelowTitle = 16;
-constexpr int kRoleValueDialogGapBelowLabel = 6;
-constexpr int kRoleValueDialogFieldGap = 12;
-constexpr int kRoleValueDialogGapAboveButtons = 20;
+constexpr int kRoleValueDialogPadding = spaceStep::k2xl;
+constexpr double kRoleValueDialogTitleFontSize = typeStep::kTitle;
+constexpr double kRoleValueDialogLabelFontSize = typeStep::kBodySmall;
+constexpr int kRoleValueDialogGapBelowTitle = spaceStep::kLg;
+constexpr int kRoleValueDialogGapBelowLabel = spaceStep::kXsSm;
+constexpr int kRoleValueDialogFieldGap = spaceStep::kMd;
+constexpr int kRoleValueDialogGapAboveButtons = spaceStep::kXl;
 } // namespace
 
 RoleValueDialog::RoleValueDialog(const QString& title, QWidget* parent) : DialogSurface(kDefaultRadius, parent)

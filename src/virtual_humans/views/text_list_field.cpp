@@ -9,53 +9,39 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/layout/wrap_layout.h"
 #include "kit/text/general_text.h"
-#include "kit/theme/app_theme.h"
-#include "kit/theme/theme_colors_of.h"
-#include "kit/theme/with_opacity.h"
+#include "kit/text/tinted_chip.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace mofan {
 
 namespace {
-constexpr double kTextListFieldLabelFontSize = 13;
-constexpr double kChipFontSize = 13;
-constexpr int kTextListFieldGapBelowLabel = 6;
-constexpr int kChipGap = 8;
-constexpr QMargins kTextListFieldChipPadding(10, 4, 6, 4);
+constexpr double kTextListFieldLabelFontSize = typeStep::kBodySmall;
+constexpr double kChipFontSize = typeStep::kBodySmall;
+constexpr int kTextListFieldGapBelowLabel = spaceStep::kXsSm;
+constexpr int kChipGap = spaceStep::kSm;
+constexpr QMargins kTextListFieldChipPadding(spaceStep::kSmMd, spaceStep::kXs, spaceStep::kXsSm, spaceStep::kXs);
 constexpr double kTextListFieldChipRadius = 14;
 constexpr double kTextListFieldChipTint = 0.1;
+constexpr int kTextListFieldChipPieceGap = spaceStep::kXs;
 constexpr int kCloseSize = 14;
 constexpr int kCloseButtonSize = 18;
 
-// One entry: its text on a tinted pill and a close mark.
-class ListChip : public QWidget {
-public:
-    ListChip(const QString& text, QAbstractButton* close)
-    {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(kTextListFieldChipPadding);
-        row->setSpacing(4);
-        auto* label = new GeneralText({.text = text, .fontSize = kChipFontSize});
-        label->setObjectName(QStringLiteral("chipText"));
-        row->addWidget(label, 0, Qt::AlignVCenter);
-        row->addWidget(close, 0, Qt::AlignVCenter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppTheme& theme = themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(theme.colors.primary, kTextListFieldChipTint));
-        painter.drawRoundedRect(QRectF(rect()), kTextListFieldChipRadius, kTextListFieldChipRadius);
-    }
-};
+// One entry: its text and a close mark on a tinted pill.
+TintedChip* listChip(const QString& text, QAbstractButton* close)
+{
+    auto* label = new GeneralText({.text = text, .fontSize = kChipFontSize});
+    label->setObjectName(QStringLiteral("chipText"));
+    return new TintedChip({.padding = kTextListFieldChipPadding,
+                           .radius = kTextListFieldChipRadius,
+                           .opacity = kTextListFieldChipTint,
+                           .spacing = kTextListFieldChipPieceGap},
+                          {label, close});
+}
 // The small close mark inside a chip.
 class CloseMark : public QAbstractButton {
 public:
@@ -91,7 +77,7 @@ TextListField::TextListField(const QString& label, QStringList values,
         connect(button, &QAbstractButton::clicked, this, [this, value] { remove(value); });
         button->setObjectName(QStringLiteral("remove:") + value);
         removes_ << button;
-        wrap->addWidget(new ListChip(value, button));
+        wrap->addWidget(listChip(value, button));
     }
     GeneralButton::Params add;
     add.size = ButtonSize::small;

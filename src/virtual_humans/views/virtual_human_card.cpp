@@ -5,39 +5,39 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 #include "platform/lottie/lottie_view.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace mofan {
 
 namespace {
-constexpr int kMargin = 4;
+constexpr int kMargin = spaceStep::kXs;
 constexpr int kBorderWidth = 2;
 constexpr double kCornerRadius = 12;
 constexpr qint64 kBorderMs = 200;
 constexpr int kElevation = 4;
-constexpr int kGapAboveTitle = 8;
-constexpr int kHumanCardGapBelowTitle = 4;
-constexpr int kGapBelowSubtitle = 8;
-constexpr int kContentPadding = 6;
-constexpr double kHumanCardTitleFontSize = 16;
+constexpr int kGapAboveTitle = spaceStep::kSm;
+constexpr int kHumanCardGapBelowTitle = spaceStep::kXs;
+constexpr int kGapBelowSubtitle = spaceStep::kSm;
+constexpr int kContentPadding = spaceStep::kXsSm;
+constexpr double kHumanCardTitleFontSize = typeStep::kSubtitle;
 constexpr int kTitleWeight = 700;
-constexpr double kHumanCardSubtitleFontSize = 12;
-constexpr double kBadgeFontSize = 11;
-constexpr QMargins kBadgePadding(8, 2, 8, 2);
+constexpr double kHumanCardSubtitleFontSize = typeStep::kCaption;
+constexpr double kBadgeFontSize = typeStep::kCaptionSmall;
+constexpr QMargins kBadgePadding(spaceStep::kSm, spaceStep::k2xs, spaceStep::kSm, spaceStep::k2xs);
 constexpr double kBadgeCornerRadius = 8;
-constexpr double kBadgeInset = 8;
+constexpr double kBadgeInset = spaceStep::kSm;
 } // namespace
 
 VirtualHumanCard::VirtualHumanCard(Params params, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), params_(std::move(params)), onTap_(std::move(onTap)), border_(kBorderMs)
+    : TapArea(std::move(onTap), parent), params_(std::move(params)), border_(kBorderMs)
 {
-    setCursor(Qt::PointingHandCursor);
     border_.setOnTick([this] { update(); });
 
     auto* column = new QVBoxLayout(this);
@@ -167,21 +167,6 @@ void VirtualHumanCard::paintEvent(QPaintEvent*)
         painter.setPen(theme.fixedColors.badgeText);
         painter.drawText(box, Qt::AlignCenter, badge);
     }
-}
-
-void VirtualHumanCard::mousePressEvent(QMouseEvent* event)
-{
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void VirtualHumanCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (tapped && onTap_)
-        onTap_();
 }
 
 } // namespace mofan

@@ -6,8 +6,7 @@
 // card carries a badge in its top-left corner: "系统" for a built-in one,
 // "专属" for one of the user's own. A tap calls onTap.
 #include "kit/animation/clock_animation.h"
-
-#include <QWidget>
+#include "kit/hover/tap_area.h"
 
 #include <functional>
 #include <optional>
@@ -17,7 +16,7 @@ namespace mofan {
 class GeneralText;
 class LottieView;
 
-class VirtualHumanCard : public QWidget {
+class VirtualHumanCard : public TapArea {
     Q_OBJECT
 public:
     struct Params {
@@ -49,17 +48,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void restyle();
 
     Params params_;
-    std::function<void()> onTap_;
     bool selected_ = false;
-    bool pressed_ = false;
     ClockAnimation border_;
     LottieView* animation_ = nullptr;
     GeneralText* title_ = nullptr;

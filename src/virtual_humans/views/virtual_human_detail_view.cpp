@@ -15,15 +15,16 @@
 #include "kit/scroll/overlay_scrollbar_view.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/text/tinted_chip.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
-#include "kit/theme/with_opacity.h"
+#include "kit/theme/type_steps.h"
 #include "platform/lottie/lottie_view.h"
 #include "records/value.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -32,23 +33,23 @@
 namespace mofan {
 
 namespace {
-constexpr int kAvatarGap = 8;
-constexpr int kGapBelowHeadline = 12;
-constexpr double kHeadlineFontSize = 16;
-constexpr double kDetailViewBodyFontSize = 14;
-constexpr double kHeadingFontSize = 16;
-constexpr int kGapBelowEventTitle = 4;
-constexpr int kGapBelowDescription = 2;
-constexpr int kGapBetweenEvents = 12;
-constexpr int kGapBelowPlansLabel = 8;
-constexpr int kChipSpacing = 8;
-constexpr QMargins kDetailViewChipPadding(10, 4, 10, 4);
+constexpr int kAvatarGap = spaceStep::kSm;
+constexpr int kGapBelowHeadline = spaceStep::kMd;
+constexpr double kHeadlineFontSize = typeStep::kSubtitle;
+constexpr double kDetailViewBodyFontSize = typeStep::kBody;
+constexpr double kHeadingFontSize = typeStep::kSubtitle;
+constexpr int kGapBelowEventTitle = spaceStep::kXs;
+constexpr int kGapBelowDescription = spaceStep::k2xs;
+constexpr int kGapBetweenEvents = spaceStep::kMd;
+constexpr int kGapBelowPlansLabel = spaceStep::kSm;
+constexpr int kChipSpacing = spaceStep::kSm;
+constexpr QMargins kDetailViewChipPadding(spaceStep::kSmMd, spaceStep::kXs, spaceStep::kSmMd, spaceStep::kXs);
 constexpr double kDetailViewChipRadius = 12;
 constexpr double kDetailViewChipTint = 0.12;
 constexpr int kDetailViewButtonHeight = 60;
-constexpr int kButtonSideInset = 16;
-constexpr int kGapBetweenButtons = 12;
-constexpr int kBottomRoom = 24;
+constexpr int kButtonSideInset = spaceStep::kLg;
+constexpr int kGapBetweenButtons = spaceStep::kMd;
+constexpr int kBottomRoom = spaceStep::k2xl;
 constexpr int kEditIconSize = 20;
 constexpr QSize kDeleteIconSize(20, 20);
 const char* kDeleteIcon = "assets/icons/16x/delete.svg";
@@ -95,28 +96,13 @@ GeneralText* headingText(const QString& text, QWidget* context)
 }
 
 // One extra attribute: "key: value" on a tinted pill.
-class AttributeChip : public QLabel {
-public:
-    explicit AttributeChip(const QString& text) : QLabel(text)
-    {
-        setObjectName(QStringLiteral("attributeChip"));
-        setContentsMargins(kDetailViewChipPadding);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppTheme& theme = themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(theme.colors.primary, kDetailViewChipTint));
-        painter.drawRoundedRect(QRectF(rect()), kDetailViewChipRadius, kDetailViewChipRadius);
-        painter.setPen(theme.colors.text);
-        painter.drawText(contentsRect(), Qt::AlignCenter, text());
-    }
-};
+TintedChip* attributeChip(const QString& text)
+{
+    auto* chip = new TintedChip(
+        {.padding = kDetailViewChipPadding, .radius = kDetailViewChipRadius, .opacity = kDetailViewChipTint}, text);
+    chip->textLabel()->setObjectName(QStringLiteral("attributeChip"));
+    return chip;
+}
 
 } // namespace
 
@@ -287,7 +273,7 @@ QWidget* VirtualHumanDetailView::buildExtraAttributes()
     for (const auto& [key, value] : attributes) {
         QString text = key + QStringLiteral(": ");
         printJson(text, value);
-        chips->addWidget(new AttributeChip(text));
+        chips->addWidget(attributeChip(text));
     }
     return box;
 }

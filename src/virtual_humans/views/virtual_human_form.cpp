@@ -19,6 +19,9 @@
 #include "kit/scroll/overlay_scrollbar_view.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
+#include "records/json_read.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -28,15 +31,16 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kHumanFormPageMargins(24, 20, 24, 28);
-constexpr double kBlockTitleFontSize = 20;
-constexpr double kHumanFormLabelFontSize = 14;
-constexpr int kGapBelowBlockTitle = 12;
-constexpr int kGapBetweenBlocks = 24;
-constexpr int kHumanFormGapBelowLabel = 6;
-constexpr int kFieldGap = 14;
-constexpr QMargins kCardPadding(16, 16, 16, 16);
-constexpr int kButtonGap = 16;
+// 28 below is off the spacing scale: a little more room under the last block.
+constexpr QMargins kHumanFormPageMargins(spaceStep::k2xl, spaceStep::kXl, spaceStep::k2xl, 28);
+constexpr double kBlockTitleFontSize = typeStep::kHeadlineSmall;
+constexpr double kHumanFormLabelFontSize = typeStep::kBody;
+constexpr int kGapBelowBlockTitle = spaceStep::kMd;
+constexpr int kGapBetweenBlocks = spaceStep::k2xl;
+constexpr int kHumanFormGapBelowLabel = spaceStep::kXsSm;
+constexpr int kFieldGap = spaceStep::kMdLg;
+constexpr QMargins kCardPadding(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kLg);
+constexpr int kButtonGap = spaceStep::kLg;
 constexpr int kFieldHeight = 40;
 
 GeneralText* blockTitle(const QString& text)

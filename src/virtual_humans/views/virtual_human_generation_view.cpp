@@ -28,7 +28,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "platform/lottie/lottie_view.h"
 #include "shell/main_frame/refresh_points.h"
 
@@ -50,29 +52,29 @@
 namespace mofan {
 
 namespace {
-constexpr QMargins kGenerationViewPageMargins(8, 16, 8, 24);
-constexpr double kGenerationViewTitleFontSize = 24;
-constexpr double kGenerationViewSubtitleFontSize = 14;
-constexpr double kGenerationViewHintFontSize = 13;
-constexpr double kGenerationViewBodyFontSize = 14;
-constexpr int kGenerationViewGapBelowTitle = 6;
-constexpr int kGapBelowHeader = 8;
-constexpr int kGapBelowHint = 12;
+constexpr QMargins kGenerationViewPageMargins(spaceStep::kSm, spaceStep::kLg, spaceStep::kSm, spaceStep::k2xl);
+constexpr double kGenerationViewTitleFontSize = typeStep::kHeadline;
+constexpr double kGenerationViewSubtitleFontSize = typeStep::kBody;
+constexpr double kGenerationViewHintFontSize = typeStep::kBodySmall;
+constexpr double kGenerationViewBodyFontSize = typeStep::kBody;
+constexpr int kGenerationViewGapBelowTitle = spaceStep::kXsSm;
+constexpr int kGapBelowHeader = spaceStep::kSm;
+constexpr int kGapBelowHint = spaceStep::kMd;
 constexpr int kDescriptionLines = 6;
 constexpr int kDescriptionMinLines = 3;
-constexpr int kGapAboveExamples = 12;
-constexpr int kExampleGap = 8;
-constexpr QMargins kExamplePadding(12, 10, 12, 10);
+constexpr int kGapAboveExamples = spaceStep::kMd;
+constexpr int kExampleGap = spaceStep::kSm;
+constexpr QMargins kExamplePadding(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
 constexpr double kExampleRadius = 8;
 constexpr int kArrowSize = 18;
 constexpr int kGenerateHeight = 52;
-constexpr double kGenerateFontSize = 16;
+constexpr double kGenerateFontSize = typeStep::kSubtitle;
 constexpr int kGenerateSpinnerSize = 20;
-constexpr int kGapBelowGenerate = 8;
+constexpr int kGapBelowGenerate = spaceStep::kSm;
 constexpr int kCostIconSize = 16;
-constexpr double kCostFontSize = 13;
-constexpr int kGapAboveSuccess = 16;
-constexpr QMargins kSuccessPadding(20, 20, 20, 20);
+constexpr double kCostFontSize = typeStep::kBodySmall;
+constexpr int kGapAboveSuccess = spaceStep::kLg;
+constexpr QMargins kSuccessPadding(spaceStep::kXl, spaceStep::kXl, spaceStep::kXl, spaceStep::kXl);
 constexpr double kSuccessRadius = 12;
 constexpr int kSuccessIconSize = 24;
 constexpr int kSuccessAvatarSize = 80;

@@ -12,6 +12,8 @@
 #include "kit/layout/centred_box.h"
 #include "kit/layout/vertical_gap.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QStackedLayout>
@@ -22,9 +24,9 @@ namespace mofan {
 namespace {
 constexpr int kSpinnerSize = 36;
 constexpr double kSpinnerStroke = 4;
-constexpr int kGapAboveRetry = 10;
-constexpr double kManagerPageHintFontSize = 16;
-constexpr double kMessageFontSize = 14;
+constexpr int kGapAboveRetry = spaceStep::kSmMd;
+constexpr double kManagerPageHintFontSize = typeStep::kSubtitle;
+constexpr double kMessageFontSize = typeStep::kBody;
 constexpr int kMessageMaxWidth = 480;
 
 const QString& hintText()

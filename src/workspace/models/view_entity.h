@@ -3,10 +3,10 @@
 // post. A change is always a copy with some fields replaced.
 #include "workspace/models/view_media.h"
 
-#include "core/database/document_entity.h"
 #include "records/json.h"
 #include "records/maybe.h"
 #include "records/record.h"
+#include "workspace/models/document_entity.h"
 
 #include <QList>
 #include <QString>

@@ -6,10 +6,10 @@
 //   ViewUpdateData{{"isSelected", true}}
 //   ViewUpdateData{{"name", title}}
 //   ViewUpdateData{{"document", row}}
-#include "core/database/document_entity.h"
 #include "records/json.h"
 #include "records/ordered_map.h"
 #include "records/union.h"
+#include "workspace/models/document_entity.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "workspace/services/document_export.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "core/cloud/object_key.h"
 #include "core/cloud/object_storage.h"
 #include "core/launch/download_settings.h"
-#include "core/launch/file_download.h"
+#include "core/cloud/file_download.h"
 #include "core/launch/font_setup.h"
 #include "core/user/current_user.h"
 #include "platform/editor/convert/document_markdown_encoder.h"
@@ -130,7 +130,7 @@ QCoro::Task<Result<QByteArray>> fetchWordFile(QString markdown)
 {
     Json body = Json::object();
     body["content"] = jsonText(markdown);
-    const ApiClient client = co_await createApiClient();
+    const TokenApiClient client = co_await createSignedInTokenClient();
     const auto reply = co_await client.postJson(QString::fromLatin1(kExportWordPath), body);
     if (reply.isLeft())
         co_return Result<QByteArray>::left(reply.failure());

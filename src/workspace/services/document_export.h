@@ -2,7 +2,7 @@
 // What exporting a document needs apart from the screen: the file name, the
 // signed copy of its picture addresses, the PDF drawn locally with the export
 // fonts and the Word file the server makes from markdown.
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "platform/editor/model/editor_document.h"
 
 #include <QByteArray>
@@ -38,7 +38,8 @@ QCoro::Task<> signDocumentImageUrls(EditorDocument& document);
 QCoro::Task<QByteArray> renderMarkdownPdf(QString markdown);
 
 // The server's Word file of the markdown text; a refusal is the left side.
-// Throws when no reply arrives or its data is no Base64 text.
+// Throws when nobody is signed in, no reply arrives or its data is no Base64
+// text.
 QCoro::Task<Result<QByteArray>> fetchWordFile(QString markdown);
 
 // The markdown of a copy of the document whose picture addresses are signed;

@@ -2,11 +2,11 @@
 
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
-#include "core/database/document_entity_dao.h"
-#include "core/database/document_versions.h"
 #include "core/logging/log.h"
 #include "records/json_read.h"
 #include "workspace/models/document_text.h"
+#include "workspace/models/document_versions.h"
+#include "workspace/services/document_entity_dao.h"
 #include "workspace/services/workspace_view_api.h"
 
 #include <exception>
@@ -39,7 +39,8 @@ QCoro::Task<std::optional<EditorDocument>> DocumentService::mustOpenDocument(Vie
     auto self = shared_from_this();
     try {
         auto database = co_await databaseManager_->openForCurrentUser();
-        const auto row = co_await database->documentEntityDao().selectDocumentRowById(view.id);
+        DocumentEntityDao dao(*database);
+        const auto row = co_await dao.selectDocumentRowById(view.id);
         if (row && compareVersions(view.version, row->version) <= 0) {
             if (auto document = documentFromRow(*row)) {
                 logDebug(QStringLiteral("【DocumentService->mustOpenDocument】加载本地缓存文章，ID:") + view.id
@@ -89,7 +90,7 @@ QCoro::Task<Result<bool>> DocumentService::saveDocumentText(QString text, ViewEn
     try {
         QString version = nextVersionText(view.version);
         auto database = co_await databaseManager_->openForCurrentUser();
-        auto& dao = database->documentEntityDao();
+        DocumentEntityDao dao(*database);
         if (const auto row = co_await dao.selectDocumentRowById(view.id))
             version = nextVersionText(row->version);
         view.version = version;
@@ -106,7 +107,8 @@ QCoro::Task<Result<DocumentEntity>> DocumentService::loadLocalDocument(QString i
 {
     auto self = shared_from_this();
     auto database = co_await databaseManager_->openForCurrentUser();
-    auto row = co_await database->documentEntityDao().selectDocumentRowById(id);
+    DocumentEntityDao dao(*database);
+    auto row = co_await dao.selectDocumentRowById(id);
     if (!row)
         co_return ApiFailure(QString::fromLatin1(kNotFoundMessage));
     co_return DocumentEntity(*row);
@@ -135,7 +137,7 @@ QCoro::Task<Result<bool>> DocumentService::renameDocument(ViewEntity view)
     auto self = shared_from_this();
     try {
         auto database = co_await databaseManager_->openForCurrentUser();
-        auto& dao = database->documentEntityDao();
+        DocumentEntityDao dao(*database);
         const auto row = co_await dao.selectDocumentRowById(view.id);
         if (!row)
             co_return ApiFailure(QString::fromLatin1(kRenameNotFoundMessage));

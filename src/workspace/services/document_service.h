@@ -4,9 +4,9 @@
 // prefers that copy while it is at least as new as the caller's view, saving
 // stores the next version flagged for the article sync, which uploads it.
 // Holds no state of its own.
-#include "core/api/result.h"
-#include "core/database/document_entity.h"
+#include "core/result/result.h"
 #include "platform/editor/model/editor_document.h"
+#include "workspace/models/document_entity.h"
 #include "workspace/models/view_entity.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "workspace/services/markdown_pdf_converter.h"
 
-#include "core/launch/file_download.h"
+#include "core/cloud/file_download.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "workspace/services/view_media_service.h"
 
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "records/json_read.h"
 #include "workspace/services/workspace_view_api.h"
 

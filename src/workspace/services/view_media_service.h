@@ -6,6 +6,7 @@
 // uploaded. Reading the view again after a change is the caller's business
 // (ViewMediaActions).
 #include "core/images/cover_type.h"
+#include "core/result/result.h"
 #include "workspace/models/view_entity.h"
 
 #include <QString>

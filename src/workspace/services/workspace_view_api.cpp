@@ -1,6 +1,6 @@
 #include "workspace/services/workspace_view_api.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "records/json_read.h"
 
 namespace mofan {
@@ -18,7 +18,7 @@ Json viewIdBody(const QString& viewId)
 
 QCoro::Task<Result<ApiResult>> WorkspaceViewApi::post(QString path, Json body)
 {
-    const ApiClient client = co_await createApiClient();
+    const TokenApiClient client = co_await createSignedInTokenClient();
     co_return co_await client.postJson(path, body);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The server calls on workspace views. Each takes a fresh client for the
-// signed-in user and posts a JSON body; a refusal gives the failure, a
-// transport error throws TransportError.
-#include "core/api/result.h"
+// signed-in user and posts a JSON body; a refusal gives the failure, no
+// signed-in user throws ServiceError and a transport error throws
+// TransportError.
+#include "core/result/result.h"
 #include "records/json.h"
 #include "records/maybe.h"
 

@@ -2,11 +2,11 @@
 
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
-#include "core/database/document_entity_dao.h"
-#include "core/launch/article_sync.h"
 #include "core/logging/log.h"
 #include "records/json_read.h"
 #include "workspace/models/document_text.h"
+#include "workspace/services/article_sync.h"
+#include "workspace/services/document_entity_dao.h"
 
 #include <stdexcept>
 
@@ -145,7 +145,8 @@ QCoro::Task<> ViewListBloc::onCopyView(ViewsEventCopyView event)
 QCoro::Task<> ViewListBloc::addNewView(ViewEntity view, QString doc)
 {
     auto database = co_await databaseManager_->openForCurrentUser();
-    co_await database->documentEntityDao().upsertDocumentRow(view.documentRow(doc, 0));
+    DocumentEntityDao dao(*database);
+    co_await dao.upsertDocumentRow(view.documentRow(doc, 0));
     QList<ViewEntity> views = state().views;
     views.insert(0, view);
     emit(listState(selectViewInList(views, view.id), state().hasMore));
@@ -191,7 +192,7 @@ QCoro::Task<> ViewListBloc::removeViewFromList(QString id)
     emit(listState(views, state().hasMore));
 
     auto database = co_await databaseManager_->openForCurrentUser();
-    auto& dao = database->documentEntityDao();
+    DocumentEntityDao dao(*database);
     if (const auto row = co_await dao.selectDocumentRowById(id))
         co_await dao.deleteDocumentRow(*row);
 }

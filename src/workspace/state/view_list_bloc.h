@@ -9,7 +9,7 @@
 // its server reply, so concurrent changes are not lost. They catch every
 // error: nothing is shown or logged, and apart from a failed page load (which
 // ends paging) the state stays as it was.
-#include "core/api/result.h"
+#include "core/result/result.h"
 #include "core/state/bloc.h"
 #include "core/user/user_workspace.h"
 #include "workspace/services/workspace_view_api.h"

@@ -6,16 +6,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace mofan {
 
-MenuActionRow::MenuActionRow(Params params, QWidget* parent) : QWidget(parent), onClick_(std::move(params.onClick))
+MenuActionRow::MenuActionRow(Params params, QWidget* parent) : TapArea(std::move(params.onClick), parent)
 {
     setFixedHeight(params.height);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(params.sidePadding, 0, params.sidePadding, 0);
     row->setSpacing(params.gap);
@@ -41,29 +38,10 @@ QString MenuActionRow::label() const
 
 void MenuActionRow::paintEvent(QPaintEvent*)
 {
-    if (!underMouse())
+    if (!isHovered())
         return;
     QPainter p(this);
     p.fillRect(rect(), themeColorsOf(this).hover);
-}
-
-void MenuActionRow::enterEvent(QEnterEvent*)
-{
-    update();
-}
-
-void MenuActionRow::leaveEvent(QEvent*)
-{
-    update();
-}
-
-void MenuActionRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_) {
-        // The action may close the menu holding this row.
-        auto onClick = onClick_;
-        onClick();
-    }
 }
 
 } // namespace mofan

@@ -2,8 +2,9 @@
 // One row of the workspace's small menus (a card's actions, the new-document
 // kinds): an icon, a gap and a one-line label, lit under the pointer; a click
 // runs the row's action.
+#include "kit/hover/tap_area.h"
+
 #include <QColor>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -12,7 +13,7 @@ class QLabel;
 
 namespace mofan {
 
-class MenuActionRow : public QWidget {
+class MenuActionRow : public TapArea {
     Q_OBJECT
 public:
     struct Params {
@@ -33,12 +34,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    std::function<void()> onClick_;
     QLabel* label_ = nullptr;
 };
 

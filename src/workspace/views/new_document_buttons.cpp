@@ -6,6 +6,7 @@
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "workspace/views/menu_action_row.h"
 #include "workspace/views/open_new_document.h"
@@ -24,10 +25,10 @@ namespace mofan {
 namespace {
 
 constexpr double kBadgeHoverScale = 1.05;
-constexpr int kMenuPadding = 6;
+constexpr int kMenuPadding = spaceStep::kXsSm;
 constexpr int kNewDocumentButtonsShadowMargin = 8;
 constexpr int kNewDocumentButtonsElevationBlur = 16; // elevation 8
-constexpr int kMenuSidePadding = 12;
+constexpr int kMenuSidePadding = spaceStep::kMd;
 
 // Which corners of a button are rounded.
 enum Corners { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8 };

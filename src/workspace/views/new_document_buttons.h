@@ -4,6 +4,8 @@
 // high with a wide button (plus badge and "views.new_article") and a 44-wide
 // arrow button. Plus and the wide button create an article; an arrow button
 // opens a menu of the two document kinds 8 below it.
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/maybe.h"
 
 #include <QAbstractButton>
@@ -27,9 +29,9 @@ public:
     static constexpr int kArrowWidth = 44;
     static constexpr int kRadius = 30;
     static constexpr int kBadgeSize = 32;
-    static constexpr int kBadgeGap = 8;
-    static constexpr int kLabelSize = 13;
-    static constexpr int kSideMargin = 12;
+    static constexpr int kBadgeGap = spaceStep::kSm;
+    static constexpr int kLabelSize = typeStep::kBodySmall;
+    static constexpr int kSideMargin = spaceStep::kMd;
     static constexpr int kMenuDrop = 8;
     static constexpr int kMenuRowHeight = 48;
     static constexpr int kMenuIconSize = 16;

@@ -3,6 +3,8 @@
 // 32 high with its 20-pixel icon, 8 of gap and a 13-pixel label. Duplicate
 // copies the view, delete deletes it, without asking; a press beside the menu
 // or Escape closes it and does nothing.
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/enum.h"
 #include "workspace/models/view_entity.h"
 
@@ -37,9 +39,9 @@ class ViewContextMenu : public QWidget {
 public:
     static constexpr int kRowHeight = 32;
     static constexpr int kIconSize = 20;
-    static constexpr int kGap = 8;
-    static constexpr int kSidePadding = 16;
-    static constexpr int kLabelSize = 13;
+    static constexpr int kGap = spaceStep::kSm;
+    static constexpr int kSidePadding = spaceStep::kLg;
+    static constexpr int kLabelSize = typeStep::kBodySmall;
     static constexpr int kRadius = 8;
     static constexpr int kWidth = 160;
 

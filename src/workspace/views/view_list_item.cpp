@@ -26,12 +26,11 @@ QColor playIconColor(const QWidget* widget)
 
 ViewListItem::ViewListItem(ViewEntity view, std::function<void()> onClick, QColor background, OnMenu onMenu,
                            QWidget* parent)
-    : QWidget(parent), view_(std::move(view)), onClick_(std::move(onClick)), background_(std::move(background)),
+    : TapArea(std::move(onClick), parent), view_(std::move(view)), background_(std::move(background)),
       onMenu_(std::move(onMenu)), summary_(documentPlainText(view_.content.valueOr(QString())))
 {
     setObjectName(QStringLiteral("viewListItem"));
     setFixedHeight(kHeight);
-    setCursor(Qt::PointingHandCursor);
     if (view_.viewType != QLatin1String("article")) {
         playIcon_ = new SvgIcon(kPlayIcon, QSize(kPlayIconSize, kPlayIconSize), playIconColor(this), this);
         playIcon_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -47,13 +46,13 @@ void ViewListItem::placePlayIcon()
 
 void ViewListItem::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    TapArea::resizeEvent(event);
     placePlayIcon();
 }
 
 void ViewListItem::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    TapArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && playIcon_)
         playIcon_->setColor(playIconColor(this));
 }
@@ -101,16 +100,7 @@ void ViewListItem::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void ViewListItem::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click && onClick_)
-        onClick_();
+    TapArea::mousePressEvent(event);
 }
 
 } // namespace mofan

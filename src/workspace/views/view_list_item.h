@@ -7,20 +7,23 @@
 // click asks for the action menu at the pointer.
 #include "workspace/models/view_entity.h"
 
+#include "kit/hover/tap_area.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
+
 #include <QColor>
-#include <QWidget>
 
 #include <functional>
 
 namespace mofan {
 
-class ViewListItem : public QWidget {
+class ViewListItem : public TapArea {
     Q_OBJECT
 public:
     static constexpr int kHeight = 115;
-    static constexpr int kPadding = 8;
-    static constexpr int kNameSize = 16;
-    static constexpr int kTimeSize = 12;
+    static constexpr int kPadding = spaceStep::kSm;
+    static constexpr int kNameSize = typeStep::kSubtitle;
+    static constexpr int kTimeSize = typeStep::kCaption;
     static constexpr int kPlayIconSize = 16;
     static constexpr int kPlayIconTop = 90;
     static constexpr int kPlayIconRight = 14;
@@ -42,7 +45,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -50,12 +52,10 @@ private:
     void placePlayIcon();
 
     ViewEntity view_;
-    std::function<void()> onClick_;
     QColor background_;
     OnMenu onMenu_;
     QString summary_;
     class SvgIcon* playIcon_ = nullptr;
-    bool pressed_ = false;
 };
 
 } // namespace mofan

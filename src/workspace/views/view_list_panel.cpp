@@ -1,6 +1,7 @@
 #include "workspace/views/view_list_panel.h"
 
 #include "kit/buttons/general_button.h"
+#include "kit/hover/tap_area.h"
 #include "kit/i18n/localization.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
@@ -12,7 +13,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -25,12 +25,11 @@ const QString kLoadMoreText = QStringLiteral("加载更多");
 const QString kLoadMoreIcon = QStringLiteral("assets/icons/24x/ai_find_more.svg");
 
 // "加载更多" with its icon; a click loads the next page.
-class LoadMoreButton : public QWidget {
+class LoadMoreButton : public TapArea {
 public:
-    explicit LoadMoreButton(std::function<void()> onClick) : onClick_(std::move(onClick))
+    explicit LoadMoreButton(std::function<void()> onClick) : TapArea(std::move(onClick))
     {
         setObjectName(QStringLiteral("loadMoreButton"));
-        setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, ViewListPanel::kLoadMoreVertical, 0, ViewListPanel::kLoadMoreVertical);
         row->setSpacing(ViewListPanel::kLoadMoreGap);
@@ -42,16 +41,6 @@ public:
         row->addWidget(label);
         row->addStretch();
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_)
-            onClick_();
-    }
-
-private:
-    std::function<void()> onClick_;
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 // opens the card's menu. Below the cards "加载更多" loads the next page while
 // the server has more. Without views it offers to create the first article.
 // Rebuilt on every state of the view list.
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/broadcast.h"
 
 #include <QWidget>
@@ -25,10 +27,10 @@ class ViewListPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kLoadMoreIconSize = 20;
-    static constexpr int kLoadMoreGap = 8;
-    static constexpr int kLoadMoreVertical = 16;
-    static constexpr int kEmptyGap = 8;
-    static constexpr int kEmptyTextSize = 12;
+    static constexpr int kLoadMoreGap = spaceStep::kSm;
+    static constexpr int kLoadMoreVertical = spaceStep::kLg;
+    static constexpr int kEmptyGap = spaceStep::kSm;
+    static constexpr int kEmptyTextSize = typeStep::kCaption;
 
     explicit ViewListPanel(std::shared_ptr<ViewListBloc> viewList, QWidget* parent = nullptr);
     ~ViewListPanel() override;

@@ -1,3 +1,4 @@
+#include "core/account/user_repository.h"
 #include "core/api/api_client.h"
 #include "core/api/auth_bloc.h"
 #include "core/api/token_api_client.h"
@@ -5,7 +6,6 @@
 #include "core/registry/service_registry.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
-#include "core/user/user_repository.h"
 #include "support/async.h"
 #include "support/scoped_registry.h"
 #include "support/scoped_settings.h"

@@ -1,10 +1,11 @@
 // DatabaseManager on real SQLCipher files in a temporary folder: one shared
 // open per user, the refusals, encryption at rest, corrupt files moved aside,
-// and rows surviving into a new process.
+// a feature's table made on first use, and rows surviving into a new process.
+// The rows live in a table of the test's own: the manager knows no feature's
+// table.
 #include "core/database/app_database.h"
 #include "core/database/database_error.h"
 #include "core/database/database_manager.h"
-#include "core/database/document_entity_dao.h"
 #include "core/database/sqlite_connection.h"
 #include "core/database/sqlite_statement.h"
 #include "core/storage/preferences_key_value_store.h"
@@ -58,6 +59,43 @@ QString openError(DatabaseManager& manager)
     return QStringLiteral("<opened>");
 }
 
+// The test's own table, made the way a feature makes its table.
+constexpr char kManagerNoteTable[] = "ManagerTestNote";
+constexpr char kCreateManagerNoteTableSql[] =
+    "CREATE TABLE IF NOT EXISTS \"ManagerTestNote\" (\"id\" TEXT NOT NULL PRIMARY KEY, \"body\" TEXT NOT NULL)";
+
+struct ManagerNote {
+    QString id;
+    QString body;
+};
+
+void writeManagerNote(AppDatabase& db, const ManagerNote& note)
+{
+    db.ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql);
+    auto insert = db.connection().prepare("INSERT OR REPLACE INTO \"ManagerTestNote\" (\"id\", \"body\") VALUES (?1, ?2)");
+    insert.bind(1, note.id).bind(2, note.body);
+    insert.run();
+}
+
+std::optional<QString> readManagerNote(AppDatabase& db, const QString& id)
+{
+    db.ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql);
+    auto select = db.connection().prepare("SELECT \"body\" FROM \"ManagerTestNote\" WHERE \"id\" = ?1");
+    select.bind(1, id);
+    if (!select.step())
+        return std::nullopt;
+    return select.text(0);
+}
+
+QStringList managerTableNames(AppDatabase& db)
+{
+    QStringList names;
+    auto select = db.connection().prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+    while (select.step())
+        names << select.text(0);
+    return names;
+}
+
 // Every file and folder below `folder`, relative to it.
 QStringList entriesBelow(const QString& folder)
 {
@@ -101,7 +139,20 @@ TEST_F(DatabaseManagerTest, OpensBeforeTheFirstFinishesShareOneDatabase)
     EXPECT_EQ(a, b);
     EXPECT_EQ(runTask(manager->openForCurrentUser()), a);
     EXPECT_EQ(entriesBelow(dir_.path()), (QStringList{"db", QStringLiteral("db/%1.db").arg(kUser)}));
-    EXPECT_EQ(runTask(a->documentEntityDao().selectLatestDocumentRow()), std::nullopt);
+    EXPECT_EQ(managerTableNames(*a), QStringList{}) << "readable, and the manager made no table";
+}
+
+TEST_F(DatabaseManagerTest, AFeatureTableIsMadeOnItsFirstUseAndKeptWithItsRows)
+{
+    {
+        auto db = runTask(makeManager(dir_.path(), user_)->openForCurrentUser());
+        writeManagerNote(*db, {"n-1", "第一条"});
+        db->ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql);
+        EXPECT_EQ(readManagerNote(*db, "n-1"), QStringLiteral("第一条")) << "asking again changes nothing";
+    }
+    auto reopened = runTask(makeManager(dir_.path(), user_)->openForCurrentUser());
+    EXPECT_EQ(managerTableNames(*reopened), QStringList{kManagerNoteTable});
+    EXPECT_EQ(readManagerNote(*reopened, "n-1"), QStringLiteral("第一条")) << "an existing file keeps its rows";
 }
 
 TEST_F(DatabaseManagerTest, RefusesWithoutAUsableUserAndCreatesNothing)
@@ -160,7 +211,7 @@ TEST_F(DatabaseManagerTest, FileCannotBeReadWithoutTheKey)
 {
     auto manager = makeManager(dir_.path(), user_);
     auto db = runTask(manager->openForCurrentUser());
-    runTask(db->documentEntityDao().upsertDocumentRow(DocumentEntity{"v", "1", "{\"secret\":\"机密正文\"}", "标题", 1}));
+    writeManagerNote(*db, {"v", "{\"secret\":\"机密正文\",\"title\":\"标题\"}"});
     const QString path = dbPath(kUser);
 
     QFile file(path);
@@ -168,7 +219,7 @@ TEST_F(DatabaseManagerTest, FileCannotBeReadWithoutTheKey)
     const QByteArray bytes = file.readAll();
     EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
     EXPECT_FALSE(bytes.contains(QStringLiteral("机密正文").toUtf8()));
-    EXPECT_FALSE(bytes.contains("DocumentEntity"));
+    EXPECT_FALSE(bytes.contains(kManagerNoteTable));
 
     const QByteArray rightKey = QByteArray(kUser) + kManagerTestSuffix;
     struct Case {
@@ -201,7 +252,7 @@ TEST_F(DatabaseManagerTest, FileCannotBeReadWithoutTheKey)
         EXPECT_TRUE(process.waitForFinished(20000));
         return process.readAllStandardOutput() + process.readAllStandardError();
     };
-    const QByteArray query = "SELECT name FROM \"DocumentEntity\";\n";
+    const QByteArray query = "SELECT body FROM \"ManagerTestNote\";\n";
     EXPECT_TRUE(runCli(query).contains("not a database"));
     EXPECT_TRUE(runCli("PRAGMA key = '" + rightKey + "';\n" + query).contains(QStringLiteral("标题").toUtf8()));
 }
@@ -269,8 +320,9 @@ TEST_F(DatabaseManagerTest, FileThatIsNotADatabaseIsMovedAsideThenStartedAfresh)
         EXPECT_TRUE(log.lines(2).join('\n').contains(QStringLiteral("【数据库文件损坏，删除旧数据:") + path + "】"));
 
         auto fresh = runTask(manager->openForCurrentUser());
-        runTask(fresh->documentEntityDao().upsertDocumentRow(DocumentEntity{"v", "1", "{}", "n", 0}));
-        EXPECT_EQ(runTask(fresh->documentEntityDao().selectRowsToSync()), QList<DocumentEntity>{});
+        EXPECT_EQ(readManagerNote(*fresh, "v"), std::nullopt);
+        writeManagerNote(*fresh, {"v", "{}"});
+        EXPECT_EQ(readManagerNote(*fresh, "v"), QStringLiteral("{}"));
         EXPECT_TRUE(QFile::exists(path));
     }
 }
@@ -297,14 +349,14 @@ TEST_F(DatabaseManagerTest, EachUserHasTheirOwnFileAndTheFirstStaysOpen)
 {
     auto manager = makeManager(dir_.path(), user_);
     auto first = runTask(manager->openForCurrentUser());
-    runTask(first->documentEntityDao().upsertDocumentRow(DocumentEntity{"mine", "1", "{}", "first", 1}));
+    writeManagerNote(*first, {"mine", "first"});
 
     *user_ = QStringLiteral("second-user");
     auto second = runTask(manager->openForCurrentUser());
     EXPECT_NE(second, first);
     EXPECT_FALSE(first->isClosed());
     EXPECT_TRUE(QFile::exists(dbPath("second-user")));
-    EXPECT_EQ(runTask(second->documentEntityDao().selectDocumentRowById("mine")), std::nullopt);
+    EXPECT_EQ(readManagerNote(*second, "mine"), std::nullopt);
 
     *user_ = QString(kUser);
     EXPECT_EQ(runTask(manager->openForCurrentUser()), first);
@@ -312,14 +364,19 @@ TEST_F(DatabaseManagerTest, EachUserHasTheirOwnFileAndTheFirstStaysOpen)
 
 // Rows written by one process, read back by a fresh process (this binary,
 // run again with only the reader below).
-const QList<DocumentEntity>& rowsForReopen()
+const QList<ManagerNote>& rowsForReopen()
 {
-    static const QList<DocumentEntity> rows{
-        {"article-1", "12", "{\"document\":{\"type\":\"page\",\"children\":[]}}", "第一篇", 1},
-        {"article-2", "3", "{\"text\":\"line one\\nline 'two' \\\"quoted\\\"\"}\n", "名字 ' \" ; --", 0},
-        {"x", "0", "", "", 1},
+    static const QList<ManagerNote> rows{
+        {"article-1", "{\"document\":{\"type\":\"page\",\"children\":[]}}"},
+        {"article-2", "{\"text\":\"line one\\nline 'two' \\\"quoted\\\"\"}\n名字 ' \" ; --"},
+        {"x", ""},
     };
     return rows;
+}
+
+Json managerNoteJson(const ManagerNote& note)
+{
+    return Json{{"id", note.id.toStdString()}, {"body", note.body.toStdString()}};
 }
 
 constexpr char kReaderDirVariable[] = "MOFAN_DB_REOPEN_DIR";
@@ -329,10 +386,10 @@ TEST_F(DatabaseManagerTest, ANewProcessReadsBackEveryRow)
     {
         auto manager = makeManager(dir_.path(), user_);
         auto db = runTask(manager->openForCurrentUser());
+        writeManagerNote(*db, {rowsForReopen()[0].id, "an earlier text"});
+        // The update after the first insert is what must survive.
         for (const auto& row : rowsForReopen())
-            runTask(db->documentEntityDao().upsertDocumentRow(row));
-        // An update after the insert must be what survives.
-        runTask(db->documentEntityDao().upsertDocumentRow(rowsForReopen()[0]));
+            writeManagerNote(*db, row);
     }
 
     QProcess reader;
@@ -352,7 +409,7 @@ TEST_F(DatabaseManagerTest, ANewProcessReadsBackEveryRow)
     }
     Json expected = Json::array();
     for (const auto& row : rowsForReopen())
-        expected.push_back(row.toJson());
+        expected.push_back(managerNoteJson(row));
     ASSERT_EQ(printed.size(), 1) << out.toStdString();
     EXPECT_EQ(Json::parse(printed[0].toStdString()), expected);
 }
@@ -365,9 +422,9 @@ TEST(DatabaseManagerReader, DISABLED_PrintsStoredRows)
     auto db = runTask(manager->openForCurrentUser());
     Json rows = Json::array();
     for (const auto& expected : rowsForReopen()) {
-        auto row = runTask(db->documentEntityDao().selectDocumentRowById(expected.id));
-        ASSERT_TRUE(row) << expected.id.toStdString();
-        rows.push_back(row->toJson());
+        const auto body = readManagerNote(*db, expected.id);
+        ASSERT_TRUE(body) << expected.id.toStdString();
+        rows.push_back(managerNoteJson({expected.id, *body}));
     }
     std::cout << "ROW " << rows.dump() << std::endl;
 }

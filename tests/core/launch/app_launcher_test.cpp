@@ -1,6 +1,7 @@
 // The launcher run: task order, disposal of the previous run, registry
 // rebuild, signed-in flag from the profile, failure handling and the
 // serialised launchApp.
+#include "core/account/user_repository.h"
 #include "core/api/auth_bloc.h"
 #include "core/clock/fake_clock.h"
 #include "core/launch/app_launcher.h"
@@ -9,7 +10,6 @@
 #include "core/launch/launch_task.h"
 #include "core/launch/test_data_path_config.h"
 #include "core/registry/service_registry.h"
-#include "core/user/user_repository.h"
 #include "support/async.h"
 #include "support/scoped_registry.h"
 #include "support/scoped_settings.h"

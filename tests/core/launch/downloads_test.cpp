@@ -2,8 +2,8 @@
 // are fetched only when missing, written whole or not at all, and a
 // downloaded executable is kept only with the configured SHA-256.
 #include "core/api/api_client.h"
+#include "core/cloud/file_download.h"
 #include "core/launch/ffmpeg_setup.h"
-#include "core/launch/file_download.h"
 #include "core/launch/font_setup.h"
 #include "support/async.h"
 #include "support/scoped_download_settings.h"

@@ -5,6 +5,7 @@
 // registry and runs that run's tasks.
 #include "core/launch/launch_composition.h"
 
+#include "core/account/user_repository.h"
 #include "core/clock/fake_clock.h"
 #include "core/launch/app_launcher.h"
 #include "core/launch/composed_launch_plan.h"
@@ -12,7 +13,6 @@
 #include "core/launch/launch_task.h"
 #include "core/launch/test_data_path_config.h"
 #include "core/registry/service_registry.h"
-#include "core/user/user_repository.h"
 #include "support/async.h"
 #include "support/scoped_settings.h"
 #include "support/test_server.h"

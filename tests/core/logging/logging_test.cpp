@@ -1,9 +1,7 @@
 #include "core/config/app_settings.h"
-#include "core/logging/app_bloc_observer.h"
 #include "core/logging/format_chinese_date_time.h"
 #include "core/logging/log.h"
 #include "core/logging/uncaught_error_hook.h"
-#include "core/state/bloc.h"
 #include "core/state/run_detached.h"
 #include "support/console_capture.h"
 #include "support/scoped_time_zone.h"
@@ -176,33 +174,4 @@ TEST(LoggingTest, FormatChineseDateTimeInLocalTime)
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(formatChineseDateTime(text), expected) << text.toStdString();
-}
-
-namespace {
-struct Explode {};
-class ExplodingBloc : public Bloc<std::variant<Explode>, int> {
-public:
-    ExplodingBloc() : Bloc(0)
-    {
-        on<Explode>([](const Explode&) -> QCoro::Task<> {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-            throw std::runtime_error("handler failed");
-        });
-    }
-};
-} // namespace
-
-TEST(LoggingTest, AppBlocObserverLogsErrorsOfStateHolders)
-{
-    setBlocObserver(std::make_shared<AppBlocObserver>());
-    auto bloc = std::make_shared<ExplodingBloc>();
-    setBlocObserver(nullptr);
-
-    UdpLogListener listener;
-    ConsoleCapture console;
-    bloc->add(Explode{});
-    EXPECT_EQ(listener.datagrams(1), QList<QByteArray>{kEsc + "[31mhandler failed" + kEsc + "[0m"});
-    ASSERT_EQ(console.lines().size(), 1);
-    EXPECT_EQ(console.lines().front().type, QtCriticalMsg);
-    EXPECT_EQ(boxBody(console.lines().front().text), QStringList{"handler failed"});
 }

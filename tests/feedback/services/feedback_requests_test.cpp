@@ -20,7 +20,10 @@ Json feedbackJson(const char* id, const char* title, const char* content)
     return Json {{"id", id}, {"title", title}, {"content", content}, {"created_at", "2024-05-01T08:00:00Z"}};
 }
 
-class FeedbackRequestsTest : public ::testing::Test, protected test::ApiEnv {};
+class FeedbackRequestsTest : public ::testing::Test, protected test::ApiEnv {
+protected:
+    FeedbackRequestsTest() { signIn(Json{{"uuid", "u-1"}, {"token", "tok-feedback"}}); }
+};
 
 TEST_F(FeedbackRequestsTest, TheListBecomesRowsNumberedInTheServersOrder)
 {

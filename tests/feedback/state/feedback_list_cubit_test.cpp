@@ -25,6 +25,8 @@ Json entryJson(const std::string& id, const std::string& title)
 
 class FeedbackListCubitTest : public ::testing::Test, protected test::ApiEnv {
 protected:
+    FeedbackListCubitTest() { signIn(Json{{"uuid", "u-1"}, {"token", "tok-feedback"}}); }
+
     QStringList ids() const
     {
         QStringList out;

@@ -41,6 +41,7 @@ class FeedbackPageTest : public test::WithFakeClock, protected test::ApiEnv {
 protected:
     FeedbackPageTest()
     {
+        signIn(Json{{"uuid", "u-1"}, {"token", "tok-feedback"}});
         server_.replyJson("GET", kPageTestListPath, ok(Json::array({listedFeedbackJson("a", "一"), listedFeedbackJson("b", "二"), listedFeedbackJson("c", "三")})));
         server_.replyJson("POST", kPageTestCreatePath, ok(nullptr));
         server_.replyJson("POST", kDeletePath, ok(nullptr));

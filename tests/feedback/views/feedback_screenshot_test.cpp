@@ -27,7 +27,10 @@ namespace {
 
 class FeedbackScreenshots : public test::WithFakeClock,
                             protected test::ApiEnv,
-                            public testing::WithParamInterface<Brightness> {};
+                            public testing::WithParamInterface<Brightness> {
+protected:
+    FeedbackScreenshots() { signIn(Json{{"uuid", "u-1"}, {"token", "tok-feedback"}}); }
+};
 
 TEST_P(FeedbackScreenshots, PageAndForm)
 {

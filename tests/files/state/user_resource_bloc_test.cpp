@@ -4,7 +4,7 @@
 #include "files/state/user_resource_bloc.h"
 
 #include "core/cloud/image_cache_service.h"
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 #include "files/files_test_env.h"
 #include "support/console_capture.h"
 

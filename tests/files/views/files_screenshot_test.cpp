@@ -5,7 +5,7 @@
 // window.
 #include "support/screenshots.h"
 #include "core/cloud/image_cache_service.h"
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 #include "files/state/user_resource_bloc.h"
 #include "files/views/delete_resources_dialog.h"
 #include "files/views/files_view_test_env.h"
@@ -14,6 +14,7 @@
 #include "files/views/resource_grid.h"
 #include "files/views/resource_tile.h"
 #include "kit/buttons/general_button.h"
+#include "support/screenshots.h"
 
 #include <QDir>
 #include <QTest>

@@ -3,16 +3,17 @@
 // the quota and the delete confirmation.
 #include "files/views/my_files_page.h"
 
+#include "core/account/user_repository.h"
 #include "core/format/format_chinese_date.h"
 #include "core/cloud/image_cache_service.h"
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 #include "files/models/cloud_upload_types.h"
 #include "files/state/user_resource_bloc.h"
 #include "files/views/category_tab_bar.h"
+#include "files/views/cloud_image_preview_dialog.h"
 #include "files/views/cloud_space_header.h"
 #include "files/views/delete_resources_dialog.h"
 #include "files/views/document_preview_dialog.h"
-#include "files/views/cloud_image_preview_dialog.h"
 #include "files/views/files_view_test_env.h"
 #include "files/views/quota_view.h"
 #include "files/views/resource_detail_panel.h"
@@ -63,6 +64,15 @@ protected:
         int n = 0;
         for (ResourceTile* t : page_->grid()->tiles())
             n += t->isSelected() ? 1 : 0;
+        return n;
+    }
+
+    // Requests other than the tiles' pictures, which load in their own time.
+    std::size_t apiRequests() const
+    {
+        std::size_t n = 0;
+        for (const auto& request : server_.requests())
+            n += request.path.starts_with("/files/") ? 0 : 1;
         return n;
     }
 
@@ -149,7 +159,7 @@ TEST_F(MyFilesPageTest, AddingFilesOffersTheCloudTypesAndShowsWhyTheSpaceRefuses
     EXPECT_EQ(picker_->offered, cloudUploadFileTypes());
     EXPECT_TRUE(picker_->askedMultiple);
     settle();
-    EXPECT_EQ(server_.requestCount(), 0u);
+    EXPECT_EQ(apiRequests(), 0u);
 
     // The space is used up: the file stays on the disk and the toast says why.
     replyProfile(100, 100);
@@ -162,7 +172,7 @@ TEST_F(MyFilesPageTest, AddingFilesOffersTheCloudTypesAndShowsWhyTheSpaceRefuses
     ASSERT_TRUE(pumpUntil([&] { return !toasts(ToastType::error).isEmpty(); }));
     EXPECT_EQ(toasts(ToastType::error), QStringList{"云空间不足，无法上传文件"});
     settle();
-    EXPECT_EQ(server_.requestCount(), 0u);
+    EXPECT_EQ(apiRequests(), 0u);
 }
 
 TEST_F(MyFilesPageTest, TheDeleteQuestionNamesWhatTheSelectionMayTakeAlong)

@@ -137,26 +137,25 @@ TEST_F(NotificationServiceTest, UnreadableRepliesAndLostConnectionsAreNetworkFai
     EXPECT_GT(lost.size(), QString("网络请求失败: ").size()) << "the underlying error follows";
 }
 
-TEST_F(NotificationServiceTest, TheFirstClientServesEveryLaterCall)
+TEST_F(NotificationServiceTest, EachCallCarriesTheTokenStoredWhenItIsMade)
 {
     server_.replyJson("GET", kUnreadCountPath, summary(0, false));
     runTask(service_.fetchUnreadSummary({}));
+    EXPECT_EQ(server_.lastRequest().header("Authorization"), kToken);
     signIn("another-token");
     runTask(service_.fetchUnreadSummary({}));
-    EXPECT_EQ(server_.lastRequest().header("Authorization"), kToken);
-
-    NotificationService fresh;
-    runTask(fresh.fetchUnreadSummary({}));
     EXPECT_EQ(server_.lastRequest().header("Authorization"), "another-token");
 }
 
-TEST_F(NotificationServiceTest, WithoutASignedInUserCallsGoOutWithAnEmptyToken)
+TEST_F(NotificationServiceTest, WithoutASignedInUserNothingIsSentAndTheCallFails)
 {
     PreferencesKeyValueStore store;
     runTask(store.remove(QString::fromLatin1(kStoredUserKey)));
     server_.replyJson("GET", kUnreadCountPath, summary(1, false));
-    EXPECT_EQ(runTask(service_.fetchUnreadSummary({})).totalUnread, 1);
-    EXPECT_EQ(server_.lastRequest().header("Authorization"), "");
+    const QString failure = failureOf(service_.fetchUnreadSummary({}));
+    EXPECT_TRUE(failure.startsWith("网络请求失败: ")) << qPrintable(failure);
+    EXPECT_TRUE(failure.contains("用户未登录")) << qPrintable(failure);
+    EXPECT_EQ(server_.requestCount(), 0u);
 }
 
 } // namespace

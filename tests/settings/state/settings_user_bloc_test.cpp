@@ -1,7 +1,7 @@
 // The settings' state holders: the user page's profile changes against the
 // loopback server, and the dialog's page choice.
 #include "settings/state/settings_dialog_bloc.h"
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 #include "settings/state/settings_user_bloc.h"
 #include "support/api_env.h"
 #include "support/udp_log_listener.h"
@@ -16,6 +16,8 @@ namespace {
 
 class SettingsUserBlocTest : public ::testing::Test, protected test::ApiEnv {
 protected:
+    SettingsUserBlocTest() { signIn(Json{{"uuid", "u-1"}, {"username", "Wang"}, {"token", "tok-settings"}}); }
+
     static Ref<UserInfo> profile(const QString& name, const QString& icon)
     {
         UserInfo user;

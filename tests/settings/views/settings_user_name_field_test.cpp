@@ -1,5 +1,5 @@
 #include "settings/state/settings_user_bloc.h"
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 #include "settings/views/settings_user_name_field.h"
 #include "signin/signin_view_env.h"
 
@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         SignInViewEnv::SetUp();
+        signIn(user("tok-settings"));
         server_.replyJson("POST", "/api/v1/update-user", ok(nullptr));
     }
     void open(const QString& name)

@@ -3,9 +3,9 @@
 // clock, a themed window, the app-wide appearance and notification settings
 // on a store of the test's own, a data folder and an image cache folder in a
 // temporary folder, and a dialog built from them.
+#include "core/account/user_repository.h"
 #include "core/launch/data_path_config.h"
 #include "core/storage/preferences_key_value_store.h"
-#include "core/user/user_repository.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"

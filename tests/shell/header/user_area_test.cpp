@@ -1,9 +1,9 @@
 // The header's user area in a window of its own against the loopback server:
 // the counted balance and its refresh, the hint card, the user menu's place,
 // entries and actions, and the update badge.
-#include "core/launch/environment_file.h"
+#include "core/account/points_bloc.h"
+#include "core/config/environment_file.h"
 #include "core/update/app_updater.h"
-#include "core/user/points_bloc.h"
 #include "kit/feedback/toast.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/images/user_avatar.h"

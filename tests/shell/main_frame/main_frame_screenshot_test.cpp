@@ -2,8 +2,7 @@
 // (MOFAN_SCREENSHOT_DIR, default "screenshots" under the working folder):
 // the wide and the narrow sidebar, and the header's user area with its menu
 // or its points card open, each light and dark.
-#include "support/screenshots.h"
-#include "core/user/points_bloc.h"
+#include "core/account/points_bloc.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "shell/header/app_header.h"
 #include "shell/header/points_display.h"
@@ -12,6 +11,7 @@
 #include "shell/main_frame/home_setting_bloc.h"
 #include "shell/sidebar/sidebar_panel.h"
 #include "shell/sidebar/slide_panel.h"
+#include "support/screenshots.h"
 
 #include "main_frame_env.h"
 

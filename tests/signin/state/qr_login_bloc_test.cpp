@@ -1,4 +1,4 @@
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 #include "signin/models/qr_login_scene.h"
 #include "signin/signin_test_env.h"
 #include "signin/state/qr_login_bloc.h"

@@ -1,4 +1,4 @@
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 #include "signin/signin_test_env.h"
 #include "signin/state/sign_in_bloc.h"
 #include "signin/state/sign_up_bloc.h"

@@ -1,4 +1,4 @@
-#include "core/user/user_repository.h"
+#include "core/account/user_repository.h"
 #include "kit/buttons/filled_text_button.h"
 #include "kit/inputs/form_text_input.h"
 #include "signin/models/user_folder.h"

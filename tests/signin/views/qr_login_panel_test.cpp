@@ -1,5 +1,5 @@
+#include "core/account/user_repository.h"
 #include "core/api/network_access.h"
-#include "core/user/user_repository.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/themed_frame.h"

@@ -4,15 +4,15 @@
 // late they come, and "完成".
 #include "virtual_humans/views/virtual_human_generation_view.h"
 
+#include "virtual_humans/manager_page_frame.h"
 #include "virtual_humans/models/avatar_style.h"
 #include "virtual_humans/models/example_descriptions.h"
 #include "virtual_humans/state/virtual_human_list_bloc.h"
 #include "virtual_humans/views/generation_waiting_dialog.h"
 #include "virtual_humans/views/virtual_human_create_form.h"
 #include "virtual_humans/views/virtual_human_manager_page.h"
-#include "virtual_humans/manager_page_frame.h"
 
-#include "core/user/points_bloc.h"
+#include "core/account/points_bloc.h"
 #include "core/user/user_info.h"
 #include "kit/buttons/general_button.h"
 #include "kit/feedback/toast.h"

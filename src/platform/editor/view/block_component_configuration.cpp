@@ -1,13 +1,14 @@
 #include "platform/editor/view/block_component_configuration.h"
 
+#include "kit/theme/spacing_steps.h"
 #include "platform/editor/model/node.h"
 
 namespace mofan {
 
 namespace {
 
-constexpr qreal kBlockPadding = 5;
-constexpr qreal kIndent = 26;
+constexpr qreal kBlockPadding = spaceStep::kXsPlus;
+constexpr qreal kIndent = 26; // off the spacing scale: as wide as a list marker
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/editor/view/editor_widget.h"
 
+#include "kit/theme/spacing_steps.h"
 #include "platform/editor/commands/standard_character_shortcuts.h"
 #include "platform/editor/commands/standard_command_shortcuts.h"
 #include "platform/editor/model/node.h"
@@ -32,7 +33,7 @@ constexpr double kAheadScreens = 0.5;
 constexpr double kKeepScreens = 2;
 constexpr int kRelayoutPasses = 4;
 constexpr int kScrollStep = 40;
-constexpr int kCaretMargin = 8;
+constexpr int kCaretMargin = spaceStep::kSm;
 
 Node* previousInDocumentOrder(const Node& node)
 {

@@ -1,5 +1,6 @@
 #include "platform/editor/view/standard_block_builders.h"
 
+#include "kit/theme/spacing_steps.h"
 #include "platform/editor/view/component_builder.h"
 #include "platform/editor/view/container_block_component.h"
 #include "platform/editor/view/divider_block_component.h"
@@ -11,7 +12,7 @@ namespace mofan {
 
 namespace {
 
-constexpr qreal kCellPadding = 4;
+constexpr qreal kCellPadding = spaceStep::kXs;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/editor/view/text_block_component.h"
 
+#include "kit/theme/spacing_steps.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/model/table_node.h"
 #include "platform/editor/state/editor_state.h"
@@ -19,7 +20,7 @@ namespace mofan {
 namespace {
 
 constexpr int kMarkerWidth = 26;
-constexpr int kNumberGap = 8;
+constexpr int kNumberGap = spaceStep::kSm;
 constexpr int kQuoteMarkerWidth = 18;
 constexpr qreal kQuoteBarWidth = 4;
 constexpr qreal kBulletSize = 6;

@@ -1,7 +1,9 @@
 #include "platform/editor/view/overlays/color_menu.h"
 
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 #include "platform/editor/commands/text_formatting.h"
 #include "platform/editor/model/color_text.h"
 #include "platform/editor/view/editor_widget.h"
@@ -19,16 +21,16 @@ namespace mofan {
 namespace {
 
 constexpr QSize kColorMenuSize(240, 384);
-constexpr int kColorMenuPadding = 8;
-constexpr int kColorMenuSpacing = 2;
-constexpr int kTitleSize = 13;
+constexpr int kColorMenuPadding = spaceStep::kSm;
+constexpr int kColorMenuSpacing = spaceStep::k2xs;
+constexpr int kTitleSize = typeStep::kBodySmall;
 constexpr int kColorMenuFieldHeight = 28;
 constexpr int kOpacityWidth = 56;
 // A selection whose centre lies within this distance of the editor's lower
 // edge opens the menu upwards.
 constexpr qreal kRoomBelow = 250;
-constexpr qreal kColorMenuGap = 5;
-constexpr qreal kIndent = 10;
+constexpr qreal kColorMenuGap = spaceStep::kXsPlus;
+constexpr qreal kIndent = spaceStep::kSmMd;
 
 bool sameColor(const QString& a, const std::optional<QString>& b)
 {

@@ -3,7 +3,9 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QPainter>
 
@@ -13,11 +15,11 @@ namespace {
 
 constexpr int kRowHeight = 32;
 constexpr int kRowWidth = 200;
-constexpr int kInset = 8;
+constexpr int kInset = spaceStep::kSm;
 constexpr int kSwatch = 16;
-constexpr int kColorMenuRowGap = 10;
+constexpr int kColorMenuRowGap = spaceStep::kSmMd;
 constexpr int kCheck = 12;
-constexpr int kFontSize = 14;
+constexpr int kFontSize = typeStep::kBody;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/editor/view/overlays/floating_toolbar.h"
 
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "platform/editor/view/editor_widget.h"
 
@@ -13,11 +14,11 @@ namespace mofan {
 namespace {
 
 constexpr int kHeight = 32;
-constexpr int kFloatingToolbarPadding = 4;
-constexpr int kItemSpacing = 2;
+constexpr int kFloatingToolbarPadding = spaceStep::kXs;
+constexpr int kItemSpacing = spaceStep::k2xs;
 constexpr int kSeparatorWidth = 7;
 constexpr int kSeparatorHeight = 20;
-constexpr int kFloatingToolbarGapToSelection = 8;
+constexpr int kFloatingToolbarGapToSelection = spaceStep::kSm;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kFloatingToolbarButtonSize = 28;
 constexpr qreal kFloatingToolbarButtonRadius = 4;
-constexpr int kGlyphSize = 14;
+constexpr int kGlyphSize = typeStep::kBody;
 
 } // namespace
 

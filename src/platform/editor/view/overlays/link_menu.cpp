@@ -1,5 +1,6 @@
 #include "platform/editor/view/overlays/link_menu.h"
 
+#include "kit/theme/spacing_steps.h"
 #include "platform/editor/commands/text_formatting.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/view/editor_widget.h"
@@ -13,10 +14,10 @@ namespace mofan {
 namespace {
 
 constexpr int kWidth = 300;
-constexpr int kLinkMenuPadding = 8;
-constexpr int kLinkMenuSpacing = 4;
+constexpr int kLinkMenuPadding = spaceStep::kSm;
+constexpr int kLinkMenuSpacing = spaceStep::kXs;
 constexpr int kLinkMenuFieldHeight = 30;
-constexpr int kLinkMenuGapToSelection = 6;
+constexpr int kLinkMenuGapToSelection = spaceStep::kXsSm;
 
 // The address of the first linked run of the selection.
 QString currentAddress(const EditorState& state, const Selection& selection)

@@ -1,5 +1,6 @@
 #include "platform/editor/view/overlays/selection_menu.h"
 
+#include "kit/theme/spacing_steps.h"
 #include "platform/editor/commands/block_editing.h"
 #include "platform/editor/commands/text_input.h"
 #include "platform/editor/model/node.h"
@@ -18,9 +19,9 @@ namespace {
 
 constexpr int kWidth = 240;
 constexpr int kMaxHeight = 320;
-constexpr int kPadding = 6;
-constexpr int kRowSpacing = 2;
-constexpr int kGapToCaret = 4;
+constexpr int kPadding = spaceStep::kXsSm;
+constexpr int kRowSpacing = spaceStep::k2xs;
+constexpr int kGapToCaret = spaceStep::kXs;
 
 } // namespace
 

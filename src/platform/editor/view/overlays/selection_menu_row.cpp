@@ -1,5 +1,8 @@
 #include "platform/editor/view/overlays/selection_menu_row.h"
 
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
+
 #include <QPainter>
 
 namespace mofan {
@@ -9,9 +12,9 @@ namespace {
 constexpr int kRowHeight = 32;
 constexpr int kRowWidth = 220;
 constexpr int kIconBox = 20;
-constexpr int kInset = 8;
-constexpr int kGap = 10;
-constexpr int kFontSize = 14;
+constexpr int kInset = spaceStep::kSm;
+constexpr int kGap = spaceStep::kSmMd;
+constexpr int kFontSize = typeStep::kBody;
 
 } // namespace
 

@@ -1,0 +1,26 @@
+#include "kit/painters/paint_tinted_chip.h"
+
+#include "kit/theme/with_opacity.h"
+
+#include <QPainter>
+
+namespace mofan {
+
+void paintTintedChip(QPainter& painter, const QRectF& box, const QColor& color, double radius, double opacity,
+                     double borderWidth)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(withOpacity(color, opacity));
+    if (borderWidth > 0) {
+        const double half = borderWidth / 2;
+        painter.setPen(QPen(color, borderWidth));
+        painter.drawRoundedRect(box.adjusted(half, half, -half, -half), radius, radius);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(box, radius, radius);
+    }
+    painter.restore();
+}
+
+} // namespace mofan

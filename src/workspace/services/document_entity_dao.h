@@ -1,0 +1,49 @@
+#pragma once
+// Access object of the "DocumentEntity" table of one open database; made where
+// it is used, it only holds the database. Its first use on a database creates
+// the table when the file lacks it. Every write is validated first and
+// announced to the database's table watchers afterwards.
+#include "workspace/models/document_entity.h"
+#include "workspace/models/document_entity_columns.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace mofan {
+
+class AppDatabase;
+class SqliteConnection;
+
+class DocumentEntityDao {
+public:
+    static constexpr const char* kTableName = "DocumentEntity";
+    static constexpr const char* kCreateTableSql =
+        "CREATE TABLE IF NOT EXISTS \"DocumentEntity\" (\"id\" TEXT NOT NULL, \"version\" TEXT NOT NULL, "
+        "\"doc\" TEXT NOT NULL, \"name\" TEXT NOT NULL, \"sync_remote\" INTEGER NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (\"id\"));";
+
+    explicit DocumentEntityDao(AppDatabase& database) : database_(database) {}
+
+    QCoro::Task<std::optional<DocumentEntity>> selectDocumentRowById(QString id);
+    // Inserts, or updates the given columns of the row with the same "id". Gives the row id written.
+    QCoro::Task<qint64> upsertDocumentRow(DocumentEntityColumns row);
+    // Rewrites every column of the row with the same "id"; true when a row changed.
+    QCoro::Task<bool> replaceDocumentRow(DocumentEntityColumns row);
+    // Gives the number of rows deleted.
+    QCoro::Task<qint64> deleteDocumentRow(DocumentEntityColumns row);
+    QCoro::Task<QList<DocumentEntity>> selectRowsToSync();
+    // Clears the sync flag of the row only while it still holds `version`, so
+    // an edit saved during an upload stays flagged; true when a row changed.
+    QCoro::Task<bool> clearSyncFlagIfVersion(QString id, QString version);
+    QCoro::Task<std::optional<DocumentEntity>> selectLatestDocumentRow();
+
+private:
+    SqliteConnection& connection();
+
+    AppDatabase& database_;
+};
+
+} // namespace mofan

@@ -1,0 +1,139 @@
+// The tap base of cards and rows: pointer over, pressed state, a tap on a
+// release inside after a press there, and the hand cursor.
+#include "support/kit_test_util.h"
+
+#include "kit/hover/tap_area.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+namespace mofan {
+namespace {
+
+using test::pointerEnters;
+using test::pointerLeaves;
+
+// A card whose right quarter is a part with clicks of its own, and which
+// counts how often the pointer came over it or left it.
+class TapAreaProbe : public TapArea {
+public:
+    using TapArea::TapArea;
+    int hoverChanges = 0;
+
+protected:
+    bool startsTap(const QPoint& pos) const override { return pos.x() < width() * 3 / 4; }
+    void hoverChanged(bool hovered) override
+    {
+        ++hoverChanges;
+        TapArea::hoverChanged(hovered);
+    }
+};
+
+struct TapAreaGesture {
+    const char* name;
+    Qt::MouseButton button;
+    QPoint press;   // (-1, -1): no press
+    QPoint release; // where the button comes up
+    int taps;
+};
+
+class TapAreaGestures : public testing::TestWithParam<TapAreaGesture> {};
+
+TEST_P(TapAreaGestures, TapsOnlyOnALeftReleaseInsideAfterAPressThere)
+{
+    const TapAreaGesture& gesture = GetParam();
+    int taps = 0;
+    TapAreaProbe area([&] { ++taps; });
+    area.resize(120, 40);
+    test::showActive(&area);
+    if (gesture.press != QPoint(-1, -1)) {
+        QTest::mousePress(&area, gesture.button, {}, gesture.press);
+        EXPECT_EQ(area.isPressed(), gesture.button == Qt::LeftButton && gesture.press.x() < 90)
+            << "pressed only by the left button outside the part with clicks of its own";
+    }
+    QTest::mouseRelease(&area, gesture.button, {}, gesture.release);
+    EXPECT_FALSE(area.isPressed()) << "a release always ends the press";
+    EXPECT_EQ(taps, gesture.taps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, TapAreaGestures,
+    testing::Values(TapAreaGesture{"clickInside", Qt::LeftButton, {10, 10}, {12, 12}, 1},
+                    TapAreaGesture{"dragOutAndRelease", Qt::LeftButton, {10, 10}, {200, 12}, 0},
+                    TapAreaGesture{"releaseAboveTheTop", Qt::LeftButton, {10, 10}, {10, -1}, 0},
+                    TapAreaGesture{"rightClick", Qt::RightButton, {10, 10}, {10, 10}, 0},
+                    TapAreaGesture{"releaseWithoutPress", Qt::LeftButton, {-1, -1}, {10, 10}, 0},
+                    TapAreaGesture{"pressOnOwnPart", Qt::LeftButton, {100, 10}, {10, 10}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TapArea, TracksThePointerOnceEachWayAndShowsTheHandCursor)
+{
+    TapAreaProbe area;
+    area.resize(120, 40);
+    test::showActive(&area);
+    EXPECT_EQ(area.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(area.isHovered());
+    pointerEnters(&area);
+    pointerEnters(&area);
+    EXPECT_TRUE(area.isHovered());
+    EXPECT_EQ(area.hoverChanges, 1) << "a second enter changes nothing";
+    pointerLeaves(&area);
+    pointerLeaves(&area);
+    EXPECT_FALSE(area.isHovered());
+    EXPECT_EQ(area.hoverChanges, 2);
+}
+
+TEST(TapArea, APressedAreaStillTapsAfterThePointerLeftAndCameBack)
+{
+    int taps = 0;
+    TapArea area([&] { ++taps; });
+    area.resize(120, 40);
+    test::showActive(&area);
+    pointerEnters(&area);
+    QTest::mousePress(&area, Qt::LeftButton, {}, QPoint(10, 10));
+    pointerLeaves(&area);
+    pointerEnters(&area);
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(taps, 1);
+}
+
+TEST(TapArea, TheTapMayDeleteTheAreaAndAnOverrideDecidesForItself)
+{
+    QWidget window;
+    window.resize(200, 100);
+    QPointer<TapArea> area = new TapArea({}, &window);
+    area->resize(120, 40);
+    area->setOnTap([&] { delete area.data(); });
+    test::showActive(&window);
+    QTest::mouseClick(area.data(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(area.isNull()) << "the action closed what held the area";
+
+    // A selected entry ignores its taps.
+    class SelectedEntry : public TapArea {
+    public:
+        using TapArea::TapArea;
+        bool selected = true;
+
+    protected:
+        void tap() override
+        {
+            if (!selected)
+                TapArea::tap();
+        }
+    };
+    int taps = 0;
+    SelectedEntry entry([&] { ++taps; });
+    entry.resize(120, 40);
+    test::showActive(&entry);
+    QTest::mouseClick(&entry, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(taps, 0);
+    entry.selected = false;
+    QTest::mouseClick(&entry, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(taps, 1);
+}
+
+} // namespace
+} // namespace mofan
