@@ -11,16 +11,10 @@
 # layer of the same feature.
 cmake_minimum_required(VERSION 3.25)
 
-# Known breaches, each being removed by work in progress. Each entry is
+# Known breaches, none today. Each entry would be
 # "<file below src/> -> <included path>"; an entry that matches no include
 # any more fails the test too, so the list only shrinks.
-set(known_exceptions
-  # Services that include a state holder of their feature.
-  "workspace/services/view_media_service.cpp -> workspace/state/view_list_bloc.h"
-  "workspace/services/article_import.cpp -> workspace/state/view_list_bloc.h"
-  "files/services/cloud_upload_run.cpp -> files/state/user_resource_bloc.h"
-  "topics/services/hot_topics_api.cpp -> topics/state/index_event.h"
-)
+set(known_exceptions)
 
 set(src ${ROOT}/src)
 set(doc ${ROOT}/docs/ARCHITECTURE.md)

@@ -8,7 +8,7 @@ namespace mofan {
 void registerFeedback(AppComposition& app)
 {
     RootPageTable pages;
-    addFeedbackPages(pages);
+    addFeedbackPages(pages, app.registry());
     app.setPages(pages);
 }
 

@@ -1,6 +1,11 @@
 #include "files/register_files.h"
 
+#include "core/cloud/image_cache_service.h"
+#include "core/registry/service_registry.h"
+#include "core/account/user_repository.h"
+#include "files/state/user_resource_bloc.h"
 #include "files/views/my_files_page.h"
+#include "platform/files/file_picker_service.h"
 #include "shell/composition/app_composition.h"
 #include "shell/router/app_routes.h"
 
@@ -8,7 +13,15 @@ namespace mofan {
 
 void registerFiles(AppComposition& app)
 {
-    app.setPage(routes::files, [](const PageContext&) -> QWidget* { return new MyFilesPage(); });
+    ServiceRegistry& registry = app.registry();
+    ServiceRegistry* r = &registry;
+    // The files page makes one and closes it with the page.
+    registry.registerFactory<UserResourceBloc>([r] {
+        return std::make_shared<UserResourceBloc>(r->get<UserRepository>(), r->get<ImageCacheService>());
+    });
+    app.setPage(routes::files, [r](const PageContext&) -> QWidget* {
+        return new MyFilesPage(r->get<UserResourceBloc>(), r->get<FilePickerService>());
+    });
 }
 
 } // namespace mofan

@@ -1,5 +1,5 @@
 #pragma once
-// The files' part of every run: the page "/files".
+// The files' part of every run: the page "/files" and its library.
 namespace mofan {
 
 class AppComposition;

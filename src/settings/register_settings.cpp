@@ -76,8 +76,9 @@ void registerSettings(AppComposition& app)
     // A new one each time the settings dialog or its user page opens.
     registry.registerFactoryParam<SettingsDialogBloc, Ref<UserInfo>>(
         [](const Ref<UserInfo>& profile) { return std::make_shared<SettingsDialogBloc>(profile); });
-    registry.registerFactoryParam<SettingsUserBloc, Ref<UserInfo>>(
-        [](const Ref<UserInfo>& profile) { return std::make_shared<SettingsUserBloc>(profile); });
+    registry.registerFactoryParam<SettingsUserBloc, Ref<UserInfo>>([r](const Ref<UserInfo>& profile) {
+        return std::make_shared<SettingsUserBloc>(profile, r->get<UserRepository>());
+    });
     // The editor's rebindable commands, shared by every editor and the
     // shortcuts page; the user's file is applied as soon as they are made.
     registry.registerLazySingleton<EditorCommandShortcuts>([r] {

@@ -28,7 +28,7 @@ void registerSignin(AppComposition& app)
         [r] { return std::make_shared<StartScreenBloc>(r->get<UserRepository>()); });
 
     RootPageTable pages;
-    addSignInPages(pages);
+    addSignInPages(pages, registry);
     app.setPages(pages);
 }
 

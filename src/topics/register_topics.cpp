@@ -1,5 +1,7 @@
 #include "topics/register_topics.h"
 
+#include "core/feedback/toast_presenter.h"
+#include "core/registry/service_registry.h"
 #include "shell/composition/app_composition.h"
 #include "shell/router/app_routes.h"
 #include "shell/root/root_view.h"
@@ -10,9 +12,10 @@ namespace mofan {
 
 void registerTopics(AppComposition& app)
 {
-    app.addAppHolders([](RootView& root) {
-        root.provide<IndexBloc>([] {
-            auto bloc = std::make_shared<IndexBloc>();
+    ServiceRegistry* r = &app.registry();
+    app.addAppHolders([r](RootView& root) {
+        root.provide<IndexBloc>([r] {
+            auto bloc = std::make_shared<IndexBloc>(r->get<ToastPresenter>());
             bloc->add(IndexEventInit{});
             return bloc;
         });

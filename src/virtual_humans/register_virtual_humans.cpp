@@ -18,7 +18,7 @@ void registerVirtualHumans(AppComposition& app)
     registry.registerFactoryParam<MemoryDocumentsBloc, QString>(createMemoryDocumentsBloc);
 
     RootPageTable pages;
-    addVirtualHumanPages(pages);
+    addVirtualHumanPages(pages, registry);
     app.setPages(pages);
 }
 

@@ -35,6 +35,7 @@
 #include "support/api_env.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
+#include "support/recording_toast_presenter.h"
 #include "topics/register_topics.h"
 #include "topics/state/index_bloc.h"
 #include "workspace/register_workspace.h"
@@ -54,7 +55,7 @@ namespace {
 
 class RecordingIndex : public IndexBloc {
 public:
-    RecordingIndex()
+    RecordingIndex() : IndexBloc(std::make_shared<mofan::test::RecordingToastPresenter>())
     {
         on<IndexEventInit>([this](const IndexEventInit&) { locations << RouteHistory::instance().backEntries().back().path; });
     }

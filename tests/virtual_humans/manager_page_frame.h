@@ -53,7 +53,7 @@ protected:
         window_->resize(1200, 860);
         auto* column = new QVBoxLayout(window_.get());
         column->setContentsMargins(0, 0, 0, 0);
-        page_ = new VirtualHumanManagerPage(createVirtualHumanListBloc());
+        page_ = new VirtualHumanManagerPage(createVirtualHumanListBloc(), memoryParts());
         MainFrameOptions options;
         options.loadProfile = [] { return profile(); };
         options.extensions.holders.push_back([this](MainFrame& frame, const Ref<UserInfo>&) {

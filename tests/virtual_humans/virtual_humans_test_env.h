@@ -4,10 +4,13 @@
 // key-value store, a fake clock, and builders of the server's records and
 // reply envelopes.
 #include "virtual_humans/state/memory_documents_bloc.h"
+#include "virtual_humans/views/memory_screen_parts.h"
 
 #include "core/clock/fake_clock.h"
+#include "core/cloud/image_cache_service.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
+#include "platform/files/file_picker_service.h"
 #include "records/json.h"
 #include "records/json_read.h"
 #include "support/async.h"
@@ -46,7 +49,6 @@ protected:
         settings_->setSupportFolder(dir_.path());
         settings_->setBaseUrl(server_.baseUrl());
         registry_->registerFactory<KeyValueStore>([] { return std::make_shared<PreferencesKeyValueStore>(); });
-        registry_->registerFactoryParam<MemoryDocumentsBloc, QString>(createMemoryDocumentsBloc);
         signIn();
     }
 
@@ -60,6 +62,17 @@ protected:
     {
         PreferencesKeyValueStore store;
         runTask(store.remove(QString::fromLatin1(kStoredUserKey)));
+    }
+
+    // What the memory sections of these tests are made with: blocs that start
+    // loading at once, the cloud storage and a file dialog nobody answers.
+    static MemoryScreenParts memoryParts()
+    {
+        MemoryScreenParts parts;
+        parts.documents = createMemoryDocumentsBloc;
+        parts.storage = std::make_shared<ImageCacheService>();
+        parts.filePicker = std::make_shared<FilePickerService>();
+        return parts;
     }
 
     static Json ok(Json data) { return Json{{"code", 0}, {"data", std::move(data)}, {"msg", ""}}; }

@@ -76,7 +76,7 @@ UploadedImageInfo uploadOf(const ImageEntry& entry)
 }
 } // namespace
 
-FeedbackFormDialog::FeedbackFormDialog(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr<ImageCacheService> cache,
+FeedbackFormDialog::FeedbackFormDialog(std::shared_ptr<FeedbackCubit> cubit, PublishImageSources sources,
                                        std::function<void(FeedbackFormState)> onSubmit, QWidget* parent)
     : QFrame(parent), cubit_(std::move(cubit)), onSubmit_(std::move(onSubmit)),
       images_(std::make_shared<QList<UploadedImageInfo>>(cubit_->state().images))
@@ -181,7 +181,7 @@ FeedbackFormDialog::FeedbackFormDialog(std::shared_ptr<FeedbackCubit> cubit, std
         list->erase(at);
         events->add(FeedbackImagesChanged {*list});
     };
-    picker_ = new PublishImagePicker(std::move(images), std::move(cache));
+    picker_ = new PublishImagePicker(std::move(images), std::move(sources));
     column->addWidget(picker_);
     column->addWidget(new VerticalGap(kFieldGap));
 
@@ -243,10 +243,10 @@ void FeedbackFormDialog::paintEvent(QPaintEvent*)
     painter.fillPath(card, themeOf(this).colorScheme().surface);
 }
 
-QCoro::Task<> showFeedbackForm(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr<ImageCacheService> cache,
+QCoro::Task<> showFeedbackForm(std::shared_ptr<FeedbackCubit> cubit, PublishImageSources images,
                                std::function<void(FeedbackFormState)> onSubmit, QWidget* context)
 {
-    auto* dialog = new FeedbackFormDialog(std::move(cubit), std::move(cache), std::move(onSubmit));
+    auto* dialog = new FeedbackFormDialog(std::move(cubit), std::move(images), std::move(onSubmit));
     co_await showModalDialog(dialog, context);
 }
 

@@ -5,6 +5,7 @@
 // refuses blank content with a toast; otherwise it hands the input to
 // `onSubmit`, empties the form state and closes.
 #include "feedback/models/feedback_form_state.h"
+#include "kit/forms/publish_image_sources.h"
 
 #include <QCoro/QCoroTask>
 
@@ -18,7 +19,6 @@ namespace mofan {
 class AppTextField;
 class FeedbackCubit;
 class GeneralButton;
-class ImageCacheService;
 class PublishImagePicker;
 class TooltipIconButton;
 
@@ -29,7 +29,7 @@ public:
     static constexpr int kWindowMargin = 100; // kept from the window's top and bottom
     static constexpr int kMaxContentLength = 500;
 
-    FeedbackFormDialog(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr<ImageCacheService> cache,
+    FeedbackFormDialog(std::shared_ptr<FeedbackCubit> cubit, PublishImageSources images,
                        std::function<void(FeedbackFormState)> onSubmit, QWidget* parent = nullptr);
 
     AppTextField* titleField() const { return title_; }
@@ -61,7 +61,7 @@ private:
 };
 
 // Shows the form over the window of `context`; completes when it closes.
-QCoro::Task<> showFeedbackForm(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr<ImageCacheService> cache,
+QCoro::Task<> showFeedbackForm(std::shared_ptr<FeedbackCubit> cubit, PublishImageSources images,
                                std::function<void(FeedbackFormState)> onSubmit, QWidget* context);
 
 } // namespace mofan

@@ -1,11 +1,8 @@
 #include "feedback/views/feedback_page.h"
 
-#include "core/cloud/image_cache_service.h"
-#include "core/registry/service_registry.h"
-#include "core/logging/log.h"
 #include "core/state/run_detached.h"
-#include "feedback/services/feedback_requests.h"
 #include "feedback/state/feedback_cubit.h"
+#include "feedback/state/feedback_list_cubit.h"
 #include "feedback/views/feedback_form_dialog.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/decision_dialog.h"
@@ -74,16 +71,11 @@ void addCell(QHBoxLayout* row, QWidget* child, Column column)
     row->addWidget(cell(child, column), 1);
 }
 
-// Built outside the coroutines: GCC 12 may lose a braced aggregate made
-// inside one.
-FeedbackTitleChanged titleChanged(const QString& text) { return FeedbackTitleChanged {text}; }
-FeedbackContentChanged contentChanged(const QString& text) { return FeedbackContentChanged {text}; }
-FeedbackImagesChanged imagesChanged(const QList<UploadedImageInfo>& images) { return FeedbackImagesChanged {images}; }
 } // namespace
 
-FeedbackPage::FeedbackPage(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr<ImageCacheService> cache,
-                           QWidget* parent)
-    : QWidget(parent), cubit_(std::move(cubit)), cache_(std::move(cache))
+FeedbackPage::FeedbackPage(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr<FeedbackListCubit> list,
+                           PublishImageSources images, QWidget* parent)
+    : QWidget(parent), cubit_(std::move(cubit)), list_(std::move(list)), images_(std::move(images))
 {
     setObjectName(QStringLiteral("feedbackPage"));
     const AppTheme& theme = themeOf(this);
@@ -144,14 +136,30 @@ FeedbackPage::FeedbackPage(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr
     emptyColumn->addStretch(1);
     stack->addWidget(empty_);
 
-    list_ = new QWidget;
-    rows_ = new QVBoxLayout(list_);
+    table_ = new QWidget;
+    rows_ = new QVBoxLayout(table_);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
     rows_->addStretch(1);
-    stack->addWidget(plainScrollArea(list_, Qt::Vertical));
+    stack->addWidget(plainScrollArea(table_, Qt::Vertical));
     column->addWidget(body, 1);
     renderRows();
+    QPointer<FeedbackPage> self(this);
+    subscription_ = list_->listen([self](const FeedbackListState&) {
+        if (self)
+            self->renderRows();
+    });
+}
+
+FeedbackPage::~FeedbackPage()
+{
+    subscription_.cancel();
+    list_->close();
+}
+
+const QList<FeedbackItem>& FeedbackPage::items() const
+{
+    return list_->state().items;
 }
 
 GeneralButton* FeedbackPage::deleteButton(int row) const
@@ -170,18 +178,8 @@ void FeedbackPage::showEvent(QShowEvent* event)
 
 QCoro::Task<> FeedbackPage::loadFeedbackList()
 {
-    const QPointer<FeedbackPage> self(this);
-    const std::optional<PaginatedList> list = co_await fetchFeedbacks();
-    if (!self || !list)
-        co_return;
-    try {
-        self->items_ = FeedbackItem::listOf(*list);
-    } catch (const std::exception& e) {
-        // One bad element spoils the list: the table stays as it was.
-        logDebug(QString::fromUtf8(e.what()));
-        co_return;
-    }
-    self->renderRows();
+    const std::shared_ptr<FeedbackListCubit> list = list_;
+    co_await list->load();
 }
 
 void FeedbackPage::renderRows()
@@ -190,13 +188,13 @@ void FeedbackPage::renderRows()
         row->deleteLater();
     rowViews_.clear();
     deleteButtons_.clear();
-    for (const FeedbackItem& item : items_) {
+    for (const FeedbackItem& item : items()) {
         QWidget* row = rowView(item);
         rows_->insertWidget(rows_->count() - 1, row);
         rowViews_.append(row);
     }
     static_cast<QStackedLayout*>(empty_->parentWidget()->layout())
-        ->setCurrentIndex(items_.isEmpty() ? 0 : 1);
+        ->setCurrentIndex(items().isEmpty() ? 0 : 1);
 }
 
 QWidget* FeedbackPage::rowView(const FeedbackItem& item)
@@ -228,32 +226,21 @@ QWidget* FeedbackPage::rowView(const FeedbackItem& item)
 QCoro::Task<> FeedbackPage::openForm()
 {
     const QPointer<FeedbackPage> self(this);
-    std::shared_ptr<ImageCacheService> cache = cache_ ? cache_ : ServiceRegistry::instance().get<ImageCacheService>();
+    PublishImageSources images = images_;
     std::function<void(FeedbackFormState)> onSubmit = [self](FeedbackFormState form) {
         if (self)
             runDetached(self->send(std::move(form)));
     };
-    co_await showFeedbackForm(cubit_, std::move(cache), std::move(onSubmit), this);
+    co_await showFeedbackForm(cubit_, std::move(images), std::move(onSubmit), this);
 }
 
 QCoro::Task<> FeedbackPage::send(FeedbackFormState form)
 {
     const QPointer<FeedbackPage> self(this);
-    const std::shared_ptr<FeedbackCubit> cubit = cubit_;
-    const FeedbackSendOutcome outcome = co_await createFeedback(form);
-    if (outcome != FeedbackSendOutcome::accepted) {
-        // Nothing typed is lost: the text goes back into the form unless the
-        // user has started another one meanwhile.
-        if (cubit->state() == FeedbackFormState {}) {
-            cubit->add(titleChanged(form.title));
-            cubit->add(contentChanged(form.content));
-            cubit->add(imagesChanged(form.images));
-        }
-        if (self)
-            showErrorToast(self, i18n("feedback.form.submitFailed"));
-    }
-    if (self && outcome != FeedbackSendOutcome::unreachable)
-        co_await self->loadFeedbackList();
+    const std::shared_ptr<FeedbackListCubit> list = list_;
+    const FeedbackSendOutcome outcome = co_await list->send(form);
+    if (outcome != FeedbackSendOutcome::accepted && self)
+        showErrorToast(self, i18n("feedback.form.submitFailed"));
 }
 
 QCoro::Task<> FeedbackPage::confirmDelete(QString id)
@@ -270,9 +257,8 @@ QCoro::Task<> FeedbackPage::confirmDelete(QString id)
     const bool confirmed = co_await showDecisionDialog(std::move(question), this);
     if (!confirmed || !self)
         co_return;
-    co_await deleteFeedback(id);
-    if (self)
-        co_await self->loadFeedbackList();
+    const std::shared_ptr<FeedbackListCubit> list = self->list_;
+    co_await list->remove(id);
 }
 
 } // namespace mofan

@@ -2,9 +2,11 @@
 // The feedback page: a header with "feedback.new", then a table of every
 // feedback sent (number, title, content, time, delete) or, with none, an
 // empty state. The list is loaded when the page is first shown and after
-// every send and delete.
+// every send and delete (FeedbackListCubit).
 #include "feedback/models/feedback_form_state.h"
 #include "feedback/models/feedback_item.h"
+#include "kit/forms/publish_image_sources.h"
+#include "records/broadcast.h"
 
 #include <QCoro/QCoroTask>
 
@@ -18,17 +20,19 @@ class QVBoxLayout;
 namespace mofan {
 
 class FeedbackCubit;
+class FeedbackListCubit;
 class GeneralButton;
-class ImageCacheService;
 
 class FeedbackPage : public QWidget {
     Q_OBJECT
 public:
-    // `cache` for the form's uploads; from the service registry when null.
-    FeedbackPage(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr<ImageCacheService> cache = nullptr,
-                 QWidget* parent = nullptr);
+    // `cubit` holds the form's input, `list` the entries (closed with the
+    // page); the form's images come from `images`.
+    FeedbackPage(std::shared_ptr<FeedbackCubit> cubit, std::shared_ptr<FeedbackListCubit> list,
+                 PublishImageSources images, QWidget* parent = nullptr);
+    ~FeedbackPage() override;
 
-    const QList<FeedbackItem>& items() const { return items_; }
+    const QList<FeedbackItem>& items() const;
     GeneralButton* newButton() const { return new_; }
     QWidget* emptyState() const { return empty_; }
     // The rows as shown, in order.
@@ -49,12 +53,13 @@ private:
     QWidget* rowView(const FeedbackItem& item);
 
     std::shared_ptr<FeedbackCubit> cubit_;
-    std::shared_ptr<ImageCacheService> cache_;
-    QList<FeedbackItem> items_;
+    std::shared_ptr<FeedbackListCubit> list_;
+    PublishImageSources images_;
+    Subscription subscription_;
     bool loadedOnce_ = false;
     GeneralButton* new_ = nullptr;
     QWidget* empty_ = nullptr;
-    QWidget* list_ = nullptr;
+    QWidget* table_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
     QList<QWidget*> rowViews_;
     QList<GeneralButton*> deleteButtons_;

@@ -1,14 +1,21 @@
 #include "feedback/views/feedback_pages.h"
 
+#include "core/cloud/image_cache_service.h"
+#include "core/registry/service_registry.h"
 #include "feedback/state/feedback_cubit.h"
+#include "feedback/state/feedback_list_cubit.h"
 #include "feedback/views/feedback_page.h"
+#include "platform/files/file_picker_service.h"
 
 namespace mofan {
 
-void addFeedbackPages(RootPageTable& pages)
+void addFeedbackPages(RootPageTable& pages, ServiceRegistry& registry)
 {
-    pages[routes::feedback] = [](const PageContext&) -> QWidget* {
-        return new FeedbackPage(std::make_shared<FeedbackCubit>());
+    ServiceRegistry* r = &registry;
+    pages[routes::feedback] = [r](const PageContext&) -> QWidget* {
+        auto form = std::make_shared<FeedbackCubit>();
+        auto list = std::make_shared<FeedbackListCubit>(form);
+        return new FeedbackPage(form, list, PublishImageSources {r->get<ImageCacheService>(), r->get<FilePickerService>()});
     };
 }
 

@@ -1,8 +1,9 @@
 #include "files/state/user_resource_bloc.h"
 
 #include "core/account/user_repository.h"
+#include "core/cloud/image_cache_service.h"
 #include "core/logging/log.h"
-#include "core/registry/service_registry.h"
+#include "files/models/cloud_quota.h"
 
 #include <stdexcept>
 
@@ -26,9 +27,9 @@ QString failureText(const std::exception& e)
 
 } // namespace
 
-UserResourceBloc::UserResourceBloc(std::shared_ptr<UserRepository> repository)
-    : Bloc(UserResourceState{}),
-      repository_(repository ? std::move(repository) : ServiceRegistry::instance().get<UserRepository>())
+UserResourceBloc::UserResourceBloc(std::shared_ptr<UserRepository> repository,
+                                   std::shared_ptr<ImageCacheService> storage)
+    : Bloc(UserResourceState{}), repository_(std::move(repository)), storage_(std::move(storage))
 {
     on<UserResourceEventInitial>([this](const UserResourceEventInitial&) { return onInitial(); });
     on<UserResourceEventUpdateUserInfo>([this](const UserResourceEventUpdateUserInfo&) { return onUpdateUserInfo(); });
@@ -40,6 +41,21 @@ UserResourceBloc::UserResourceBloc(std::shared_ptr<UserRepository> repository)
     on<UserResourceEventDelete>([this](const UserResourceEventDelete& e) { return onDelete(e.resources); });
     on<UserResourceEventLoadMore>([this](const UserResourceEventLoadMore&) { return onLoadMore(); });
     on<UserResourceEventSearch>([this](const UserResourceEventSearch& e) { return onSearch(e.query); });
+}
+
+QCoro::Task<std::optional<QString>> UserResourceBloc::uploadFiles(QStringList paths)
+{
+    auto self = keepAlive();
+    const Ref<UserInfo> user = state().userInfo;
+    if (!user)
+        co_return std::optional<QString>(kProfileNotLoaded);
+    if (CloudQuota::of(*user).freeBytes() <= 0)
+        co_return std::optional<QString>(kNoSpaceLeft);
+    const std::shared_ptr<ImageCacheService> storage = storage_;
+    for (const QString& path : paths)
+        co_await storage->uploadLocalFileToCloud(path);
+    add(UserResourceEventInitial{});
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<ResourcePage>> UserResourceBloc::listPage(std::int64_t beforeId, QString category,

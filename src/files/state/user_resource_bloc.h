@@ -6,6 +6,8 @@
 // Handlers run side by side and read the state again when their reply comes
 // back; a page always lands in the category it was asked for, also when the
 // user has switched category in the meantime. Failures are only logged.
+//
+// Uploading ("添加文件") is a method: its caller shows why it was refused.
 #include "core/state/bloc.h"
 #include "files/models/resource_page.h"
 #include "files/services/user_resource_api.h"
@@ -17,12 +19,24 @@
 
 namespace mofan {
 
+class ImageCacheService;
 class UserRepository;
 
 class UserResourceBloc : public Bloc<UserResourceEvent, UserResourceState> {
 public:
-    // Without a repository the registry's is used.
-    explicit UserResourceBloc(std::shared_ptr<UserRepository> repository = nullptr);
+    static inline const QString kProfileNotLoaded = QStringLiteral("请等待加载用户信息");
+    static inline const QString kNoSpaceLeft = QStringLiteral("云空间不足，无法上传文件");
+
+    // `repository` gives the profile, `storage` uploads into the cloud space.
+    UserResourceBloc(std::shared_ptr<UserRepository> repository, std::shared_ptr<ImageCacheService> storage);
+
+    // Uploads the files into the cloud space one after another with the
+    // storage's uploadLocalFileToCloud, which shows its own refusals, then
+    // reloads the list and the quota, also when every file was refused,
+    // unless the bloc has been closed meanwhile. Refuses, uploading nothing,
+    // while the profile is not loaded and when no space is left: gives the
+    // text to show then, else none.
+    QCoro::Task<std::optional<QString>> uploadFiles(QStringList paths);
 
 private:
     QCoro::Task<> onInitial();
@@ -41,6 +55,7 @@ private:
     void stopLoading();
 
     std::shared_ptr<UserRepository> repository_;
+    std::shared_ptr<ImageCacheService> storage_;
     UserResourceApi api_;
 };
 

@@ -1,15 +1,17 @@
 #include "files/views/cloud_space_header.h"
 
 #include "core/state/run_detached.h"
-#include "files/services/cloud_upload_run.h"
+#include "files/models/cloud_upload_types.h"
 #include "files/state/user_resource_bloc.h"
 #include "files/views/category_tab_bar.h"
 #include "files/views/quota_view.h"
 #include "kit/buttons/general_button.h"
+#include "kit/feedback/toast.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "platform/files/file_picker_service.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -26,8 +28,9 @@ constexpr int kCloudSpaceHeaderDivider = 1;
 
 } // namespace
 
-CloudSpaceHeader::CloudSpaceHeader(std::shared_ptr<UserResourceBloc> bloc, QWidget* parent)
-    : QWidget(parent), bloc_(bloc)
+CloudSpaceHeader::CloudSpaceHeader(std::shared_ptr<UserResourceBloc> bloc, std::shared_ptr<FilePickerService> picker,
+                                   QWidget* parent)
+    : QWidget(parent), bloc_(bloc), picker_(std::move(picker))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kHorizontalPadding, kVerticalPadding, kHorizontalPadding, kVerticalPadding + kCloudSpaceHeaderDivider);
@@ -43,14 +46,26 @@ CloudSpaceHeader::CloudSpaceHeader(std::shared_ptr<UserResourceBloc> bloc, QWidg
     add.icon = new SvgIcon(QStringLiteral("assets/icons/24x/ai_upload.svg"), QSize(kCloudSpaceHeaderIconSize, kCloudSpaceHeaderIconSize),
                            themeColorsOf(this).primary);
     add.onPressed = [this] {
-        if (auto bloc = bloc_.lock())
-            runDetached(addFilesToCloudSpace(bloc));
+        if (auto bloc = bloc_.lock(); bloc && picker_)
+            runDetached(addFiles(QPointer<CloudSpaceHeader>(this), bloc, picker_));
     };
     addFiles_ = new GeneralButton(std::move(add), this);
     row->addWidget(addFiles_);
     row->addStretch(1);
     quota_ = new QuotaView(this);
     row->addWidget(quota_);
+}
+
+QCoro::Task<> CloudSpaceHeader::addFiles(QPointer<CloudSpaceHeader> self, std::shared_ptr<UserResourceBloc> bloc,
+                                          std::shared_ptr<FilePickerService> picker)
+{
+    const QStringList types = cloudUploadFileTypes();
+    const QStringList paths = co_await picker->pickFiles(types, true);
+    if (paths.isEmpty())
+        co_return;
+    const std::optional<QString> refusal = co_await bloc->uploadFiles(paths);
+    if (refusal && self)
+        showErrorToast(self, *refusal);
 }
 
 void CloudSpaceHeader::setUserInfo(const Ref<UserInfo>& user)

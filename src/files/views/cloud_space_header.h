@@ -1,17 +1,22 @@
 #pragma once
-// The top row of the files page: the category tabs, "添加文件" (which runs
-// the upload into the cloud space for the page's library) and the quota,
-// with a thin divider under the row.
+// The top row of the files page: the category tabs, "添加文件" (the files
+// the user picks go into the cloud space through the page's library, which
+// may refuse them with an error toast) and the quota, with a thin divider
+// under the row.
 #include "core/user/user_info.h"
 #include "records/ref.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <QCoro/QCoroTask>
 
 #include <memory>
 
 namespace mofan {
 
 class CategoryTabBar;
+class FilePickerService;
 class GeneralButton;
 class QuotaView;
 class UserResourceBloc;
@@ -19,7 +24,8 @@ class UserResourceBloc;
 class CloudSpaceHeader : public QWidget {
     Q_OBJECT
 public:
-    explicit CloudSpaceHeader(std::shared_ptr<UserResourceBloc> bloc, QWidget* parent = nullptr);
+    CloudSpaceHeader(std::shared_ptr<UserResourceBloc> bloc, std::shared_ptr<FilePickerService> picker,
+                     QWidget* parent = nullptr);
 
     void setUserInfo(const Ref<UserInfo>& user);
 
@@ -31,7 +37,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static QCoro::Task<> addFiles(QPointer<CloudSpaceHeader> self, std::shared_ptr<UserResourceBloc> bloc,
+                                  std::shared_ptr<FilePickerService> picker);
+
     std::weak_ptr<UserResourceBloc> bloc_;
+    std::shared_ptr<FilePickerService> picker_;
     CategoryTabBar* tabs_ = nullptr;
     GeneralButton* addFiles_ = nullptr;
     QuotaView* quota_ = nullptr;

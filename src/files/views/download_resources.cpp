@@ -1,7 +1,6 @@
 #include "files/views/download_resources.h"
 
 #include "core/cloud/app_cache_manager.h"
-#include "core/registry/service_registry.h"
 #include "kit/dialogs/decision_dialog.h"
 #include "kit/feedback/toast.h"
 #include "platform/files/file_picker_service.h"
@@ -62,13 +61,13 @@ QString downloadFileName(const QString& fileName)
     return name;
 }
 
-QCoro::Task<> downloadResources(QWidget* context, std::shared_ptr<AppCacheManager> cacheManager,
-                                UserResourceList resources)
+QCoro::Task<> downloadResources(QWidget* context, std::shared_ptr<FilePickerService> picker,
+                                std::shared_ptr<AppCacheManager> cacheManager, UserResourceList resources)
 {
     QPointer<QWidget> where(context);
     QString folder;
     try {
-        folder = co_await ServiceRegistry::instance().get<FilePickerService>()->pickFolder();
+        folder = co_await picker->pickFolder();
     } catch (const std::exception& e) {
         showErrorToast(where, QStringLiteral("下载过程中出现错误: ") + QString::fromUtf8(e.what()));
         co_return;

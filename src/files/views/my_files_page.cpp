@@ -43,9 +43,9 @@ UserResourceList selectionOf(const UserResourceState& state)
 
 } // namespace
 
-MyFilesPage::MyFilesPage(std::shared_ptr<UserResourceBloc> bloc, std::shared_ptr<AppCacheManager> cacheManager,
-                         QWidget* parent)
-    : QWidget(parent), bloc_(bloc ? std::move(bloc) : std::make_shared<UserResourceBloc>())
+MyFilesPage::MyFilesPage(std::shared_ptr<UserResourceBloc> bloc, std::shared_ptr<FilePickerService> picker,
+                         std::shared_ptr<AppCacheManager> cacheManager, QWidget* parent)
+    : QWidget(parent), bloc_(std::move(bloc)), picker_(std::move(picker))
 {
     setFocusPolicy(Qt::StrongFocus);
     stack_ = new QStackedLayout(this);
@@ -91,7 +91,7 @@ void MyFilesPage::buildContent()
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    header_ = new CloudSpaceHeader(bloc_, content_);
+    header_ = new CloudSpaceHeader(bloc_, picker_, content_);
     column->addWidget(header_);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
@@ -180,7 +180,7 @@ void MyFilesPage::downloadSelection()
 {
     const UserResourceList selection = selectionOf(bloc_->state());
     if (!selection.isEmpty())
-        runDetached(downloadResources(this, cacheManager_, selection));
+        runDetached(downloadResources(this, picker_, cacheManager_, selection));
 }
 
 void MyFilesPage::keyPressEvent(QKeyEvent* event)

@@ -3,7 +3,8 @@
 // tiles, the details of the selection beside it, previews on a double
 // click, and deleting and downloading the selection. Its library is its own
 // and closes with the page. Until the image cache manager is there the page
-// shows only a spinner.
+// shows only a spinner. Files to upload and the folder to download into are
+// picked with the page's file picker.
 #include "records/broadcast.h"
 
 #include <QWidget>
@@ -18,6 +19,7 @@ namespace mofan {
 
 class AppCacheManager;
 class CloudSpaceHeader;
+class FilePickerService;
 class ResourceDetailPanel;
 class ResourceGrid;
 class UserResourceBloc;
@@ -26,10 +28,10 @@ struct UserResourceState;
 class MyFilesPage : public QWidget {
     Q_OBJECT
 public:
-    // Without a library the page makes its own, and without a cache manager
-    // it waits for the process's; either way it sends the first load.
-    explicit MyFilesPage(std::shared_ptr<UserResourceBloc> bloc = nullptr,
-                         std::shared_ptr<AppCacheManager> cacheManager = nullptr, QWidget* parent = nullptr);
+    // Without a cache manager the page waits for the process's; either way
+    // it sends the library its first load.
+    MyFilesPage(std::shared_ptr<UserResourceBloc> bloc, std::shared_ptr<FilePickerService> picker,
+                std::shared_ptr<AppCacheManager> cacheManager = nullptr, QWidget* parent = nullptr);
     ~MyFilesPage() override;
 
     const std::shared_ptr<UserResourceBloc>& bloc() const { return bloc_; }
@@ -52,6 +54,7 @@ private:
     void downloadSelection();
 
     std::shared_ptr<UserResourceBloc> bloc_;
+    std::shared_ptr<FilePickerService> picker_;
     std::shared_ptr<AppCacheManager> cacheManager_;
     Subscription subscription_;
     QStackedLayout* stack_ = nullptr;

@@ -1,7 +1,6 @@
 #include "kit/forms/publish_image_picker.h"
 
 #include "core/cloud/image_cache_service.h"
-#include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
 #include "kit/forms/cover_type_radio_group.h"
 #include "kit/forms/image_slot_view.h"
@@ -56,18 +55,12 @@ ImageSlotsController::Options controllerOptions(const PublishImagePicker::Params
     return options;
 }
 
-std::shared_ptr<CloudImageLibrary> cloudLibrary()
-{
-    ServiceRegistry& registry = ServiceRegistry::instance();
-    return registry.isRegistered<CloudImageLibrary>() ? registry.get<CloudImageLibrary>() : nullptr;
-}
-
 } // namespace
 
-PublishImagePicker::PublishImagePicker(Params params, std::shared_ptr<ImageCacheService> cache, QWidget* parent)
-    : QWidget(parent), params_(std::move(params))
+PublishImagePicker::PublishImagePicker(Params params, PublishImageSources sources, QWidget* parent)
+    : QWidget(parent), params_(std::move(params)), sources_(std::move(sources))
 {
-    controller_ = ImageSlotsController::create(controllerOptions(params_), std::move(cache));
+    controller_ = ImageSlotsController::create(controllerOptions(params_), sources_.cache);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -124,7 +117,8 @@ QCoro::Task<> PublishImagePicker::chooseImage(SlotRef slot, std::optional<int> r
 {
     const QPointer<PublishImagePicker> self(this);
     const std::shared_ptr<ImageSlotsController> controller = controller_;
-    const std::shared_ptr<CloudImageLibrary> library = cloudLibrary();
+    const std::shared_ptr<CloudImageLibrary> library = sources_.library;
+    const std::shared_ptr<FilePickerService> files = sources_.files;
     const ImageSource source = co_await chooseImageSource(this, library != nullptr);
     if (!self || controller->isDisposed() || source == ImageSource::none)
         co_return;
@@ -133,7 +127,8 @@ QCoro::Task<> PublishImagePicker::chooseImage(SlotRef slot, std::optional<int> r
     bool added = false;
     if (source == ImageSource::local) {
         const bool multiple = !replaceIndex && custom;
-        auto files = ServiceRegistry::instance().get<FilePickerService>();
+        if (!files)
+            co_return;
         const QStringList extensions = ImageSlotsController::allowedExtensions();
         const QStringList picked = co_await files->pickFiles(extensions, multiple);
         if (picked.isEmpty() || !self)

@@ -2,17 +2,19 @@
 // The image picker of the publish forms and the feedback form: an optional
 // row of cover-type choices above a row of image slots. A click on an empty
 // slot, or on a slot's replace button, asks where the image comes from (local
-// files, uploaded to the user's cloud space, or the cloud image library); the
-// flows of ImageSlotsController fill the slot and report to the form.
+// files, uploaded to the user's cloud space, or the cloud image library, as
+// `sources` offers them); the flows of ImageSlotsController fill the slot and
+// report to the form.
 //
 //   PublishImagePicker::Params p;
 //   p.mode = CoverType::Custom;
 //   p.onAdded = [](int, UploadedImageInfo info) -> QCoro::Task<std::optional<QString>> { ... };
 //   p.onRemoved = [](int, ImageEntry entry) { ... };
-//   auto* picker = new PublishImagePicker(std::move(p), cache, parent);
+//   auto* picker = new PublishImagePicker(std::move(p), {cache, files}, parent);
 #include "core/images/image_slots_controller.h"
 #include "core/images/uploaded_image_info.h"
 #include "kit/forms/cover_type_option.h"
+#include "kit/forms/publish_image_sources.h"
 
 #include <QWidget>
 
@@ -51,7 +53,7 @@ public:
         std::function<void(CoverType)> onModeChanged {};
     };
 
-    PublishImagePicker(Params params, std::shared_ptr<ImageCacheService> cache, QWidget* parent = nullptr);
+    PublishImagePicker(Params params, PublishImageSources sources, QWidget* parent = nullptr);
     ~PublishImagePicker() override;
 
     const std::shared_ptr<ImageSlotsController>& controller() const { return controller_; }
@@ -68,6 +70,7 @@ private:
     void relayout();
 
     Params params_;
+    PublishImageSources sources_;
     std::shared_ptr<ImageSlotsController> controller_;
     CoverTypeRadioGroup* coverTypes_ = nullptr;
     PublishImageSlotRow* row_ = nullptr;

@@ -1,7 +1,9 @@
 #include "publishing/views/publish_page.h"
 
+#include "core/clock/clock.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
+#include "publishing/state/creation_document_cubit.h"
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/creation_document_area.h"
 #include "publishing/views/publish_view.h"
@@ -117,7 +119,10 @@ void PublishPage::rebuild()
             line_ = new PanelLine;
             line_->setParent(this);
         }
-        auto* area = new CreationDocumentArea(appearance, views, services_.documents, this);
+        std::shared_ptr<CreationDocumentCubit> document;
+        if (views && services_.documents)
+            document = CreationDocumentCubit::create(views, services_.documents, Clock::instance());
+        auto* area = new CreationDocumentArea(appearance, std::move(document), this);
         area->followShortcuts(services_.editorShortcuts);
         area_ = area;
         shown_ = area_;

@@ -2,7 +2,7 @@
 
 #include "core/account/user_repository.h"
 #include "core/logging/log.h"
-#include "core/registry/service_registry.h"
+#include "core/account/user_repository.h"
 
 namespace mofan {
 
@@ -32,7 +32,7 @@ QCoro::Task<> awaited(QCoro::Task<Result<bool>> task)
 
 SettingsUserBloc::SettingsUserBloc(Ref<UserInfo> profile, std::shared_ptr<UserRepository> repository)
     : Bloc(userInitialState(std::move(profile))),
-      repository_(repository ? std::move(repository) : ServiceRegistry::instance().get<UserRepository>())
+      repository_(std::move(repository))
 {
     on<SettingsUserEventInitial>([this](const SettingsUserEventInitial&) { return loadProfile(); });
     on<SettingsUserEventUpdateUserName>(

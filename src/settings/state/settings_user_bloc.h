@@ -19,8 +19,8 @@ class UserRepository;
 
 class SettingsUserBloc : public Bloc<SettingsUserEvent, SettingsUserState> {
 public:
-    // Without a repository the registry's is taken.
-    explicit SettingsUserBloc(Ref<UserInfo> profile, std::shared_ptr<UserRepository> repository = nullptr);
+    // `repository` reloads the profile.
+    SettingsUserBloc(Ref<UserInfo> profile, std::shared_ptr<UserRepository> repository);
 
     // What the updateUserName event does, for a caller that waits for the
     // server's answer: true once the new name is stored, else the failure.

@@ -18,6 +18,7 @@
 #include "shell/main_frame/theme_hot_key_binder.h"
 #include "shell/main_frame/workspace_load_failed_view.h"
 #include "shell/router/app_router.h"
+#include "shell/router/navigation.h"
 #include "shell/router/route_history.h"
 #include "shell/sidebar/sidebar_panel.h"
 #include "shell/sidebar/slide_panel.h"
@@ -223,7 +224,7 @@ void MainFrame::onRouteChanged()
 void MainFrame::rebuildSidebar()
 {
     SidebarActions actions;
-    actions.pushRoute = [](const QString& route) { RouteHistory::instance().pushRoute(route); };
+    actions.pushRoute = [](const QString& route) { goToPage(route); };
     QPointer<MainFrame> self(this);
     actions.beforeOpen = [self](const QString& route) {
         if (self)

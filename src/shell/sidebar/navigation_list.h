@@ -16,7 +16,7 @@ namespace mofan {
 class SidebarItem;
 
 struct SidebarActions {
-    // Opens a page (RouteHistory::pushRoute in the app).
+    // Opens a page (goToPage in the app).
     std::function<void(const QString& route)> pushRoute;
     // Runs before an entry's route is opened (the hot topics reload before "/my").
     std::function<void(const QString& route)> beforeOpen;

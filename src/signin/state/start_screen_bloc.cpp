@@ -1,13 +1,12 @@
 #include "signin/state/start_screen_bloc.h"
 
 #include "core/account/user_repository.h"
-#include "core/registry/service_registry.h"
 
 namespace mofan {
 
 StartScreenBloc::StartScreenBloc(std::shared_ptr<UserRepository> repository)
     : Bloc(SplashState{}),
-      repository_(repository ? std::move(repository) : ServiceRegistry::instance().get<UserRepository>())
+      repository_(std::move(repository))
 {
     on<SplashEventGetUser>([this](const SplashEventGetUser&) { return checkSignedInUser(); });
 }

@@ -12,8 +12,8 @@ class UserRepository;
 
 class StartScreenBloc : public Bloc<SplashEvent, SplashState> {
 public:
-    // Without a repository it takes the one the registry provides.
-    explicit StartScreenBloc(std::shared_ptr<UserRepository> repository = {});
+    // `repository` fetches the profile.
+    explicit StartScreenBloc(std::shared_ptr<UserRepository> repository);
 
 private:
     QCoro::Task<> checkSignedInUser();

@@ -13,11 +13,10 @@
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
-#include "shell/router/route_history.h"
+#include "shell/router/navigation.h"
 #include "signin/models/user_folder.h"
 #include "signin/state/sign_in_bloc.h"
 #include "signin/views/field_error_text.h"
-#include "signin/views/find_router.h"
 #include "signin/views/sign_in_app_bar.h"
 #include "signin/views/sign_in_page_layout.h"
 
@@ -131,7 +130,7 @@ void PasswordSignInForm::onState(const SignInState& state)
 void PasswordSignInForm::onOutcome(const SignInOutcome& outcome)
 {
     if (outcome.isRight()) {
-        RouteHistory::instance().pushRoute(routes::my);
+        goToPage(routes::my);
         return;
     }
     const ApiFailure& failure = outcome.failure();
@@ -141,8 +140,7 @@ void PasswordSignInForm::onOutcome(const SignInOutcome& outcome)
         QVariantMap extra;
         extra.insert(QStringLiteral("userFolder"), QVariant::fromValue(UserFolder::fromFailureData(failure.data)));
         extra.insert(QStringLiteral("error"), QVariant::fromValue(failure));
-        if (AppRouter* router = findRouter(this))
-            router->push(routes::workspaceError, extra);
+        stackTopLevelPage(this, routes::workspaceError, extra);
         break;
     }
     case ErrorCode::InvalidEncryptSecret:

@@ -22,28 +22,23 @@ QCoro::Task<> relaunch()
     return launchApp();
 }
 
-template <class T>
-std::shared_ptr<T> lookUp()
-{
-    return ServiceRegistry::instance().get<T>();
-}
-
 } // namespace
 
-void addSignInPages(RootPageTable& pages)
+void addSignInPages(RootPageTable& pages, ServiceRegistry& registry)
 {
-    pages[routes::start] = [](const PageContext&) -> QWidget* { return new StartScreen(lookUp<StartScreenBloc>()); };
-    pages[routes::signIn] = [](const PageContext&) -> QWidget* {
+    ServiceRegistry* r = &registry;
+    pages[routes::start] = [r](const PageContext&) -> QWidget* { return new StartScreen(r->get<StartScreenBloc>()); };
+    pages[routes::signIn] = [r](const PageContext&) -> QWidget* {
         return new SignInWindowFrame(
-            [](std::function<void()> switchForm) -> QWidget* {
-                return new QrLoginView(lookUp<QrLoginBloc>(), std::move(switchForm), relaunch);
+            [r](std::function<void()> switchForm) -> QWidget* {
+                return new QrLoginView(r->get<QrLoginBloc>(), std::move(switchForm), relaunch);
             },
-            [](std::function<void()> switchForm) -> QWidget* {
-                return new PasswordSignInForm(lookUp<SignInBloc>(), std::move(switchForm), relaunch);
+            [r](std::function<void()> switchForm) -> QWidget* {
+                return new PasswordSignInForm(r->get<SignInBloc>(), std::move(switchForm), relaunch);
             });
     };
-    pages[routes::signUp] = [](const PageContext&) -> QWidget* {
-        return new SignUpScreen(lookUp<SignUpBloc>(), relaunch);
+    pages[routes::signUp] = [r](const PageContext&) -> QWidget* {
+        return new SignUpScreen(r->get<SignUpBloc>(), relaunch);
     };
     pages[routes::workspaceError] = [](const PageContext& page) -> QWidget* {
         return WorkspaceErrorScreen::fromExtra(page.extra, relaunch);

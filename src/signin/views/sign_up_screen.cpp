@@ -10,11 +10,10 @@
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
-#include "shell/router/app_router.h"
+#include "shell/router/navigation.h"
 #include "shell/window/logo_header.h"
 #include "signin/state/sign_up_bloc.h"
 #include "signin/views/field_error_text.h"
-#include "signin/views/find_router.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -118,8 +117,7 @@ SignUpScreen::SignUpScreen(std::shared_ptr<SignUpBloc> bloc, LaunchAppFn launchA
     signIn_->setFlat(true);
     signIn_->setCursor(Qt::PointingHandCursor);
     connect(signIn_, &QPushButton::clicked, this, [this] {
-        if (AppRouter* router = findRouter(this); router && router->canPop())
-            router->pop();
+        leaveTopLevelPage(this);
     });
     row->addWidget(signIn_);
     row->addStretch(1);

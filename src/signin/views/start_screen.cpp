@@ -2,9 +2,8 @@
 
 #include "kit/feedback/loading_spinner.h"
 #include "shell/router/app_routes.h"
-#include "shell/router/route_history.h"
+#include "shell/router/navigation.h"
 #include "signin/state/start_screen_bloc.h"
-#include "signin/views/find_router.h"
 
 #include <QVBoxLayout>
 
@@ -23,10 +22,9 @@ StartScreen::StartScreen(std::shared_ptr<StartScreenBloc> bloc, QWidget* parent)
 
     subscription_ = bloc_->listen([this](const SplashState& state) {
         if (state.auth.is<StartAuthStateAuthenticated>()) {
-            RouteHistory::instance().pushRoute(routes::my);
+            goToPage(routes::my);
         } else if (state.auth.is<StartAuthStateUnauthenticated>()) {
-            if (AppRouter* router = findRouter(this))
-                router->go(routes::signIn);
+            replaceTopLevelPage(this, routes::signIn);
         }
     });
     bloc_->add(SplashEventGetUser{});

@@ -1,7 +1,5 @@
 #include "topics/services/hot_topics_api.h"
 
-#include "topics/state/index_event.h"
-
 #include "core/api/token_api_client.h"
 #include "records/json_read.h"
 
@@ -45,7 +43,7 @@ QCoro::Task<Result<ApiResult>> HotTopicsApi::collections(std::int64_t page) cons
     return get(QString::fromLatin1(kCollectionsPath), std::move(query));
 }
 
-QCoro::Task<Result<ApiResult>> HotTopicsApi::createCollection(IndexEventAddCollection item) const
+QCoro::Task<Result<ApiResult>> HotTopicsApi::createCollection(NewHotCollection item) const
 {
     Json body = Json::object();
     body["platform"] = jsonText(item.platform);

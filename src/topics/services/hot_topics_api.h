@@ -3,6 +3,7 @@
 // user. A refusal gives the failure; no signed-in user throws ServiceError and
 // a transport error throws TransportError.
 #include "core/result/result.h"
+#include "topics/models/new_hot_collection.h"
 
 #include <QString>
 
@@ -11,8 +12,6 @@
 #include <cstdint>
 
 namespace mofan {
-
-struct IndexEventAddCollection;
 
 class HotTopicsApi {
 public:
@@ -30,7 +29,7 @@ public:
     // GET with "page" and "size" 10; data {"items", "max_page"}.
     QCoro::Task<Result<ApiResult>> collections(std::int64_t page) const;
     // POST {"platform", "hot_item_id", "title", "cover", "url", "hot_value"}.
-    QCoro::Task<Result<ApiResult>> createCollection(IndexEventAddCollection item) const;
+    QCoro::Task<Result<ApiResult>> createCollection(NewHotCollection item) const;
     // POST {"id"}.
     QCoro::Task<Result<ApiResult>> deleteCollection(QString id) const;
 };

@@ -42,7 +42,7 @@ Ref<HotPageEntry> pageEntry(Nullable<HotSourceSummary> data, bool isLoading, boo
 
 } // namespace
 
-IndexBloc::IndexBloc() : Bloc(IndexState{})
+IndexBloc::IndexBloc(std::shared_ptr<ToastPresenter> toasts) : Bloc(IndexState{}), toasts_(std::move(toasts))
 {
     on<IndexEventInit>([this](const IndexEventInit&) { return init(); });
     on<IndexEventFetchPage>([this](const IndexEventFetchPage& e) { return fetchPage(e); });
@@ -164,16 +164,18 @@ QCoro::Task<> IndexBloc::addCollection(IndexEventAddCollection event)
 {
     auto self = keepAlive();
     try {
-        const Result<ApiResult> reply = co_await api_.createCollection(event);
+        const NewHotCollection item{event.platform, event.hotItemID, event.title, event.cover, event.url,
+                                    event.hotValue};
+        const Result<ApiResult> reply = co_await api_.createCollection(item);
         if (reply.isRight()) {
             reloadCollections();
-            presentSuccessToast(QStringLiteral("收藏成功"));
+            toasts_->showSuccessToast(QStringLiteral("收藏成功"));
             co_return;
         }
     } catch (const std::exception& e) {
         logError(e);
     }
-    presentErrorToast(QStringLiteral("收藏失败"));
+    toasts_->showErrorToast(QStringLiteral("收藏失败"));
 }
 
 QCoro::Task<> IndexBloc::deleteCollection(QString id)
@@ -185,13 +187,13 @@ QCoro::Task<> IndexBloc::deleteCollection(QString id)
             emitChanged([&id](IndexState& s) {
                 s.collections.removeIf([&id](const Ref<HotCollectionItem>& item) { return item->id == id; });
             });
-            presentSuccessToast(QStringLiteral("删除成功"));
+            toasts_->showSuccessToast(QStringLiteral("删除成功"));
             co_return;
         }
     } catch (const std::exception& e) {
         logError(e);
     }
-    presentErrorToast(QStringLiteral("删除失败"));
+    toasts_->showErrorToast(QStringLiteral("删除失败"));
 }
 
 } // namespace mofan

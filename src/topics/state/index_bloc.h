@@ -9,7 +9,8 @@
 // together each fill only their own entry. The one guard: a load of
 // collections is dropped while another is running. No handler leaves a
 // loading flag set; errors are logged and end in the state's error flags or
-// in an error toast.
+// in an error toast. Saving and deleting a collection entry say how it went
+// with `toasts`: they are asked for from one page and answered on any.
 #include "topics/services/hot_topics_api.h"
 #include "topics/state/index_event.h"
 #include "topics/state/index_state.h"
@@ -17,12 +18,15 @@
 #include "core/state/bloc.h"
 
 #include <functional>
+#include <memory>
 
 namespace mofan {
 
+class ToastPresenter;
+
 class IndexBloc : public Bloc<IndexEvent, IndexState> {
 public:
-    IndexBloc();
+    explicit IndexBloc(std::shared_ptr<ToastPresenter> toasts);
 
 private:
     QCoro::Task<> init();
@@ -37,6 +41,7 @@ private:
     void emitPageEntry(const QString& platformName, Ref<HotPageEntry> entry);
 
     HotTopicsApi api_;
+    std::shared_ptr<ToastPresenter> toasts_;
 };
 
 } // namespace mofan

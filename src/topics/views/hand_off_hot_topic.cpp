@@ -2,6 +2,7 @@
 
 #include "core/clock/clock.h"
 #include "shell/router/app_routes.h"
+#include "shell/router/navigation.h"
 
 namespace mofan {
 
@@ -32,7 +33,7 @@ RouteHistoryEntry handOffRoute(CreationHandOffTarget target, const QString& titl
 void handOffHotTopic(CreationHandOffTarget target, const QString& title)
 {
     const RouteHistoryEntry route = handOffRoute(target, title);
-    RouteHistory::instance().pushRoute(route.path, route.extra);
+    goToPage(route.path, route.extra);
 }
 
 } // namespace mofan

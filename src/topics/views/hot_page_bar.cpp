@@ -3,7 +3,7 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/theme/spacing_steps.h"
-#include "shell/router/route_history.h"
+#include "shell/router/navigation.h"
 
 #include <QHBoxLayout>
 
@@ -27,7 +27,7 @@ HotPageBar::HotPageBar(QWidget* title, QList<QWidget*> actions, QWidget* parent)
     TooltipIconButton::Params back;
     back.width = kBackSize;
     back.icon = new SvgIcon(QStringLiteral("assets/icons/24x/chevron_left.svg"), QSize(kBackIconSize, kBackIconSize));
-    back.onPressed = [] { RouteHistory::instance().goBack(); };
+    back.onPressed = [] { goToPreviousPage(); };
     back_ = new TooltipIconButton(std::move(back));
     back_->setObjectName(QStringLiteral("backButton"));
     row->addWidget(back_, 0, Qt::AlignVCenter);

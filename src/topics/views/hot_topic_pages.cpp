@@ -8,7 +8,7 @@
 #include "kit/layout/centred_box.h"
 #include "kit/text/general_text.h"
 #include "shell/root/root_view.h"
-#include "shell/router/route_history.h"
+#include "shell/router/navigation.h"
 
 namespace mofan {
 
@@ -47,14 +47,14 @@ void openHotSourceList(const HotSourceSummary& summary)
 {
     QVariantMap extra;
     extra.insert(QStringLiteral("hotData"), QVariant::fromValue(summary));
-    RouteHistory::instance().pushRoute(routes::myPaginatedList, extra);
+    goToPage(routes::myPaginatedList, extra);
 }
 
 void openHotDetail(const HotDetailItem& item)
 {
     QVariantMap extra;
     extra.insert(QStringLiteral("item"), hotDetailItemToVariant(item));
-    RouteHistory::instance().pushRoute(routes::myHotDetail, extra);
+    goToPage(routes::myHotDetail, extra);
 }
 
 void addHotTopicPages(RootPageTable& pages)

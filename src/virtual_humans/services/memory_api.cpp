@@ -5,7 +5,6 @@
 #include "core/format/path_file_name.h"
 #include "core/logging/log.h"
 #include "core/logging/log_text.h"
-#include "core/registry/service_registry.h"
 #include "records/json_read.h"
 
 #include <QFile>
@@ -56,12 +55,14 @@ QCoro::Task<Result<ApiResult>> MemoryApi::deleteDocument(QString documentId, QSt
     co_return co_await client.postJson(QString::fromLatin1(kDeletePath), body);
 }
 
-QCoro::Task<bool> MemoryApi::uploadMemoryFile(QString path, QString virtualHumanId) const
+QCoro::Task<bool> MemoryApi::uploadMemoryFile(std::shared_ptr<ImageCacheService> storage, QString path,
+                                              QString virtualHumanId) const
 {
     bool created = false;
     QString error;
     try {
-        const std::shared_ptr<ImageCacheService> storage = ServiceRegistry::instance().get<ImageCacheService>();
+        if (!storage)
+            throw std::runtime_error("no cloud storage for memory files");
         const std::optional<CloudUploadResult> uploaded = co_await storage->uploadLocalFileToCloud(path);
         if (!uploaded)
             co_return false;

@@ -12,9 +12,13 @@
 
 #include <QString>
 
+#include <memory>
+
 #include <qcoro/qcorotask.h>
 
 namespace mofan {
+
+class ImageCacheService;
 
 class MemoryApi {
 public:
@@ -31,12 +35,13 @@ public:
     QCoro::Task<MemorySegmentList> segments(QString documentId, QString virtualHumanId) const;
     // POST {"document_id", "virtual_human_id"}.
     QCoro::Task<Result<ApiResult>> deleteDocument(QString documentId, QString virtualHumanId) const;
-    // Uploads the local file to the user's cloud space (the registry's
-    // ImageCacheService, which shows its own messages) and registers it as a
-    // memory document: POST {"resource_id", "virtual_human_id", "file_name"
-    // (the path's last component), "upload_dify_file" (the bytes as numbers)}.
-    // True when the server created the document; false on every failure.
-    QCoro::Task<bool> uploadMemoryFile(QString path, QString virtualHumanId) const;
+    // Uploads the local file to the user's cloud space with `storage` (which
+    // shows its own messages) and registers it as a memory document: POST
+    // {"resource_id", "virtual_human_id", "file_name" (the path's last
+    // component), "upload_dify_file" (the bytes as numbers)}. True when the
+    // server created the document; false on every failure.
+    QCoro::Task<bool> uploadMemoryFile(std::shared_ptr<ImageCacheService> storage, QString path,
+                                       QString virtualHumanId) const;
     // Renames a cloud-space file: POST {"id", "file_name"}.
     QCoro::Task<Result<ApiResult>> renameResource(QString id, QString fileName) const;
 };

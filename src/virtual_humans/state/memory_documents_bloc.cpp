@@ -33,6 +33,23 @@ Subscription MemoryDocumentsBloc::listenDeletions(std::function<void(const Memor
     return deletions_.listen(std::move(listener));
 }
 
+QCoro::Task<std::optional<QString>> MemoryDocumentsBloc::renameDocument(MemoryDocument document, QString fileName)
+{
+    auto self = keepAlive();
+    std::optional<QString> failure;
+    try {
+        const Result<ApiResult> reply = co_await api_.renameResource(document.renameId(), fileName);
+        if (reply.isLeft())
+            failure = reply.failure().msg;
+    } catch (...) {
+        failure = describeException(std::current_exception());
+    }
+    if (failure)
+        co_return std::optional<QString>(QStringLiteral("修改失败: ") + *failure);
+    add(MemoryEventRefresh{});
+    co_return std::nullopt;
+}
+
 void MemoryDocumentsBloc::fail(const QString& message)
 {
     MemoryState next = state();

@@ -14,7 +14,8 @@
 // asked for by an old paging position).
 //
 // A document leaves the list only after the server accepted its deletion;
-// listenDeletions tells whether it did, so a view can say so.
+// listenDeletions tells whether it did, so a view can say so. Renaming is a
+// method whose caller says how it went.
 #include "virtual_humans/services/memory_api.h"
 #include "virtual_humans/state/memory_deletion.h"
 #include "virtual_humans/state/memory_event.h"
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace mofan {
 
@@ -34,6 +36,11 @@ public:
     explicit MemoryDocumentsBloc(QString virtualHumanId);
 
     const QString& virtualHumanId() const { return virtualHumanId_; }
+
+    // Renames the document's file in the cloud space ("/api/v1/edit-resource"
+    // under its resource, or under the document without one), then reloads
+    // page 1. None once renamed, else why not ("修改失败: " and the reason).
+    QCoro::Task<std::optional<QString>> renameDocument(MemoryDocument document, QString fileName);
 
     // Called when a delete request has ended, until the subscription dies or
     // the bloc closes.

@@ -1,6 +1,8 @@
 #include "virtual_humans/state/virtual_human_list_bloc.h"
 
+#include "core/api/service_error.h"
 #include "core/logging/log.h"
+#include "core/logging/log_text.h"
 #include "records/json_read.h"
 
 namespace mofan {
@@ -61,6 +63,20 @@ QCoro::Task<> VirtualHumanListBloc::loadVirtualHumans(int selectOnSuccess)
         failed.errorMessage = failure;
         emit(std::move(failed));
     }
+}
+
+QCoro::Task<std::optional<QString>> VirtualHumanListBloc::deleteVirtualHuman(QString id)
+{
+    auto self = keepAlive();
+    std::optional<QString> failure;
+    try {
+        const Result<ApiResult> reply = co_await api_.deleteVirtualHuman(id);
+        if (reply.isLeft())
+            throw ServiceError(reply.failure().msg);
+    } catch (...) {
+        failure = describeException(std::current_exception());
+    }
+    co_return std::optional<QString>(failure);
 }
 
 void VirtualHumanListBloc::selectVirtualHumanIndex(int index)

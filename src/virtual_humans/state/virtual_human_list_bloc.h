@@ -8,6 +8,9 @@
 // answers. A failed load keeps the list and the selection and tells why in
 // errorMessage (the server's message, or the error's printed form, which is
 // also logged).
+//
+// Deleting a virtual human is a method: its caller tells the outcome and
+// decides whether the list loads again.
 #include "virtual_humans/services/virtual_human_api.h"
 #include "virtual_humans/state/ai_virtual_human_event.h"
 #include "virtual_humans/state/ai_virtual_human_state.h"
@@ -15,12 +18,18 @@
 #include "core/state/bloc.h"
 
 #include <memory>
+#include <optional>
 
 namespace mofan {
 
 class VirtualHumanListBloc : public Bloc<AIVirtualHumanEvent, AIVirtualHumanState> {
 public:
     VirtualHumanListBloc();
+
+    // Asks the server to delete the virtual human; none once deleted, else
+    // why not (the error's printed form, "Exception: " and the server's
+    // message for a refusal).
+    QCoro::Task<std::optional<QString>> deleteVirtualHuman(QString id);
 
 private:
     QCoro::Task<> loadVirtualHumans(int selectOnSuccess);

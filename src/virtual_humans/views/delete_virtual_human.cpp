@@ -1,11 +1,7 @@
 #include "virtual_humans/views/delete_virtual_human.h"
 
-#include "virtual_humans/services/virtual_human_api.h"
 #include "virtual_humans/state/virtual_human_list_bloc.h"
-#include "virtual_humans/views/virtual_human_manager_page.h"
 
-#include "core/api/service_error.h"
-#include "core/logging/log_text.h"
 #include "kit/dialogs/decision_dialog.h"
 #include "kit/feedback/toast.h"
 
@@ -24,37 +20,24 @@ DecisionDialog::Params deleteHumanQuestion()
 
 } // namespace
 
-QCoro::Task<> deleteVirtualHuman(VirtualHuman human, QWidget* detailView)
+QCoro::Task<> deleteVirtualHuman(VirtualHuman human, std::shared_ptr<VirtualHumanListBloc> list, QWidget* detailView)
 {
     QPointer<QWidget> view(detailView);
     const DecisionDialog::Params question = deleteHumanQuestion();
     const bool confirmed = co_await showDecisionDialog(question, detailView);
-    if (!confirmed)
+    if (!confirmed || !list)
         co_return;
 
-    bool failed = false;
-    QString error;
-    try {
-        const VirtualHumanApi api;
-        const Result<ApiResult> reply = co_await api.deleteVirtualHuman(human.id);
-        if (reply.isLeft())
-            throw ServiceError(reply.failure().msg);
-    } catch (...) {
-        failed = true;
-        error = describeException(std::current_exception());
-    }
-    if (failed) {
-        showErrorToast(view.data(), error);
+    const std::optional<QString> failure = co_await list->deleteVirtualHuman(human.id);
+    if (failure) {
+        showErrorToast(view.data(), *failure);
         co_return;
     }
     showSuccessToast(view.data(), QStringLiteral("虚拟人删除成功"));
     if (!view || !view->isVisible())
         co_return;
-    if (VirtualHumanManagerPage* page = VirtualHumanManagerPage::of(view.data())) {
-        const std::shared_ptr<VirtualHumanListBloc> bloc = page->bloc();
-        bloc->add(AIVirtualHumanEventInit{});
-        bloc->add(AIVirtualHumanEventSetSelectedIndex{AIVirtualHumanState::kHint});
-    }
+    list->add(AIVirtualHumanEventInit{});
+    list->add(AIVirtualHumanEventSetSelectedIndex{AIVirtualHumanState::kHint});
 }
 
 } // namespace mofan

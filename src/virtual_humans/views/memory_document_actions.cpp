@@ -1,19 +1,16 @@
 #include "virtual_humans/views/memory_document_actions.h"
 
 #include "virtual_humans/models/memory_upload_rules.h"
-#include "virtual_humans/services/memory_api.h"
 #include "virtual_humans/state/memory_documents_bloc.h"
 #include "virtual_humans/views/memory_rename_dialog.h"
 #include "virtual_humans/views/memory_segment_preview_dialog.h"
 
-#include "core/logging/log_text.h"
 #include "kit/dialogs/decision_dialog.h"
 #include "kit/feedback/toast.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <exception>
 #include <optional>
 
 namespace mofan {
@@ -43,26 +40,14 @@ QCoro::Task<> renameMemoryDocument(std::shared_ptr<MemoryDocumentsBloc> bloc, Me
     if (!prefix || prefix->isEmpty() || !view)
         co_return;
 
-    bool failed = false;
-    QString error;
-    std::optional<Result<ApiResult>> reply;
-    try {
-        const MemoryApi api;
-        reply.emplace(co_await api.renameResource(document.renameId(), *prefix + parts.suffix));
-    } catch (...) {
-        failed = true;
-        error = describeException(std::current_exception());
-    }
+    const QString fileName = *prefix + parts.suffix;
+    const std::optional<QString> failure = co_await bloc->renameDocument(document, fileName);
     if (!view)
         co_return;
-    if (failed) {
-        showErrorToast(view, QStringLiteral("修改失败: ") + error);
-    } else if (reply->isLeft()) {
-        showErrorToast(view, QStringLiteral("修改失败: ") + reply->failure().msg);
-    } else {
+    if (failure)
+        showErrorToast(view, *failure);
+    else
         showSuccessToast(view, QStringLiteral("名称修改成功"));
-        bloc->add(MemoryEventRefresh{});
-    }
 }
 
 QCoro::Task<> deleteMemoryDocument(std::shared_ptr<MemoryDocumentsBloc> bloc, MemoryDocument document,

@@ -2,9 +2,8 @@
 // The three actions of a memory document card, run for the memory section
 // `section` with its bloc:
 // - previewMemoryDocument opens MemorySegmentPreviewDialog on the same bloc.
-// - renameMemoryDocument asks for a new name (the suffix kept) and saves it
-//   under the document's resource ("/api/v1/edit-resource"): "名称修改成功"
-//   and a reload, or "修改失败: " with the reason.
+// - renameMemoryDocument asks for a new name (the suffix kept) and has the
+//   bloc save it: "名称修改成功" and a reload, or "修改失败: " with the reason.
 // - deleteMemoryDocument asks "删除确认" and, on "删除", hands the document to
 //   the bloc, whose answer the section tells.
 #include "virtual_humans/models/memory_document.h"

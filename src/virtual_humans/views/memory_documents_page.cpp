@@ -5,7 +5,6 @@
 #include "virtual_humans/views/memory_document_grid.h"
 #include "virtual_humans/views/memory_upload_panel.h"
 
-#include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
 #include "kit/feedback/toast.h"
 
@@ -19,9 +18,8 @@ constexpr int kPanelStretch = 2;
 constexpr int kGridStretch = 3;
 } // namespace
 
-MemoryDocumentsPage::MemoryDocumentsPage(QString virtualHumanId, QWidget* parent)
-    : QWidget(parent), virtualHumanId_(std::move(virtualHumanId)),
-      bloc_(ServiceRegistry::instance().get<MemoryDocumentsBloc>(virtualHumanId_))
+MemoryDocumentsPage::MemoryDocumentsPage(QString virtualHumanId, MemoryScreenParts parts, QWidget* parent)
+    : QWidget(parent), virtualHumanId_(std::move(virtualHumanId)), bloc_(parts.documents(virtualHumanId_))
 {
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
@@ -29,7 +27,7 @@ MemoryDocumentsPage::MemoryDocumentsPage(QString virtualHumanId, QWidget* parent
     row->setSpacing(kPaneGap);
 
     std::weak_ptr<MemoryDocumentsBloc> weakBloc = bloc_;
-    panel_ = new MemoryUploadPanel(virtualHumanId_, [weakBloc] {
+    panel_ = new MemoryUploadPanel(virtualHumanId_, parts, [weakBloc] {
         if (auto bloc = weakBloc.lock())
             bloc->add(MemoryEventRefresh{});
     });

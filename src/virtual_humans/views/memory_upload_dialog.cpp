@@ -2,13 +2,10 @@
 
 #include "kit/layout/horizontal_divider.h"
 #include "virtual_humans/models/memory_upload_rules.h"
-#include "virtual_humans/services/memory_api.h"
-#include "virtual_humans/services/pasted_text_file.h"
+#include "virtual_humans/state/memory_upload_cubit.h"
 #include "virtual_humans/views/memory_file_type_icon.h"
 
 #include "core/clock/clock.h"
-#include "core/logging/log_text.h"
-#include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/dialog_rows.h"
@@ -126,8 +123,9 @@ GeneralText* hintText(const QString& text, const QWidget* context)
 
 } // namespace
 
-MemoryUploadDialog::MemoryUploadDialog(QString virtualHumanId, QWidget* context, QWidget* parent)
-    : DialogSurface(kDefaultRadius, parent), virtualHumanId_(std::move(virtualHumanId)), context_(context)
+MemoryUploadDialog::MemoryUploadDialog(std::shared_ptr<MemoryUploadCubit> cubit,
+                                       std::shared_ptr<FilePickerService> picker, QWidget* context, QWidget* parent)
+    : DialogSurface(kDefaultRadius, parent), cubit_(std::move(cubit)), picker_(std::move(picker)), context_(context)
 {
     setObjectName(QStringLiteral("memoryUploadDialog"));
     setFixedWidth(kWidth);
@@ -237,6 +235,23 @@ MemoryUploadDialog::MemoryUploadDialog(QString virtualHumanId, QWidget* context,
 
     showTab(Tab::files);
     renderFiles();
+    QPointer<MemoryUploadDialog> self(this);
+    subscription_ = cubit_->listen([self](const MemoryUploadState&) {
+        if (self)
+            self->renderButtons();
+    });
+}
+
+MemoryUploadDialog::~MemoryUploadDialog()
+{
+    subscription_.cancel();
+    // An upload under way goes on; only its states stop.
+    cubit_->close();
+}
+
+bool MemoryUploadDialog::isUploading() const
+{
+    return cubit_->state().isUploading;
 }
 
 QAbstractButton* MemoryUploadDialog::tabButton(Tab tab) const
@@ -262,13 +277,13 @@ void MemoryUploadDialog::showTab(Tab tab)
 
 void MemoryUploadDialog::pickMemoryFiles()
 {
-    runDetached(pick(QPointer<MemoryUploadDialog>(this)));
+    runDetached(pick(QPointer<MemoryUploadDialog>(this), picker_));
 }
 
-QCoro::Task<> MemoryUploadDialog::pick(QPointer<MemoryUploadDialog> dialog)
+QCoro::Task<> MemoryUploadDialog::pick(QPointer<MemoryUploadDialog> dialog, std::shared_ptr<FilePickerService> picker)
 {
-    const std::shared_ptr<FilePickerService> picker = ServiceRegistry::instance().get<FilePickerService>();
-    const QStringList paths = co_await picker->pickFiles(memoryUploadExtensions(), true);
+    const QStringList extensions = memoryUploadExtensions();
+    const QStringList paths = co_await picker->pickFiles(extensions, true);
     if (dialog && !paths.isEmpty())
         dialog->addChosenFiles(paths);
 }
@@ -362,19 +377,18 @@ void MemoryUploadDialog::renderFiles()
 
 void MemoryUploadDialog::renderButtons()
 {
-    upload_->setEnabled(!uploading_ && canUploadMemory());
-    upload_->setLoading(uploading_);
-    upload_->setButtonText(uploading_ ? QStringLiteral("上传中...") : QStringLiteral("上传"));
-    cancel_->setEnabled(!uploading_);
+    const bool uploading = isUploading();
+    upload_->setEnabled(!uploading && canUploadMemory());
+    upload_->setLoading(uploading);
+    upload_->setButtonText(uploading ? QStringLiteral("上传中...") : QStringLiteral("上传"));
+    cancel_->setEnabled(!uploading);
 }
 
 void MemoryUploadDialog::uploadMemory()
 {
-    if (uploading_)
+    if (isUploading())
         return;
-    uploading_ = true;
-    renderButtons();
-    runDetached(upload(QPointer<MemoryUploadDialog>(this), context_, virtualHumanId_, tab_, paste_->text(),
+    runDetached(upload(QPointer<MemoryUploadDialog>(this), context_, cubit_, tab_, paste_->text(),
                        files_.value_or(QList<ChosenFile>())));
 }
 
@@ -385,55 +399,33 @@ void MemoryUploadDialog::finish()
 }
 
 QCoro::Task<> MemoryUploadDialog::upload(QPointer<MemoryUploadDialog> dialog, QPointer<QWidget> context,
-                                         QString virtualHumanId, Tab tab, QString text, QList<ChosenFile> files)
+                                         std::shared_ptr<MemoryUploadCubit> cubit, Tab tab, QString text,
+                                         QList<ChosenFile> files)
 {
-    const MemoryApi api;
-    bool uploaded = false;
-    bool tooLong = false;
-    QString error;
-    try {
-        if (tab == Tab::text) {
-            const QString trimmed = text.trimmed();
-            if (trimmed.size() > kMemoryUploadLimit) {
-                tooLong = true;
-            } else {
-                const auto file = std::make_unique<PastedTextFile>(trimmed, Clock::instance().nowMs());
-                uploaded = co_await api.uploadMemoryFile(file->path(), virtualHumanId);
-            }
-        } else {
-            uploaded = true;
-            for (const ChosenFile& file : files) {
-                if (!co_await api.uploadMemoryFile(file.path, virtualHumanId)) {
-                    uploaded = false;
-                    break;
-                }
-            }
-        }
-    } catch (...) {
-        error = describeException(std::current_exception());
+    std::optional<QString> failure;
+    if (tab == Tab::text) {
+        failure = co_await cubit->uploadText(text);
+    } else {
+        QStringList paths;
+        for (const ChosenFile& file : files)
+            paths << file.path;
+        failure = co_await cubit->uploadFiles(paths);
     }
 
     const bool shown = dialog && !dialog->closed_;
     QWidget* where = shown ? static_cast<QWidget*>(dialog.data()) : context.data();
-    if (tooLong)
-        showErrorToast(where, QStringLiteral("文本内容超过15MB限制"));
-    else if (!error.isEmpty())
-        showErrorToast(where, QStringLiteral("上传失败: ") + error);
-    else if (!uploaded)
-        showErrorToast(where, QStringLiteral("上传失败"));
-    else if (shown) {
+    if (failure) {
+        showErrorToast(where, *failure);
+    } else if (shown) {
         dialog->finish();
         showSuccessToast(context ? context.data() : dialog.data(), QStringLiteral("上传成功"));
     }
-    if (dialog && !dialog->closed_) {
-        dialog->uploading_ = false;
-        dialog->renderButtons();
-    }
 }
 
-QCoro::Task<bool> showMemoryUploadDialog(QString virtualHumanId, QWidget* context)
+QCoro::Task<bool> showMemoryUploadDialog(QString virtualHumanId, MemoryScreenParts parts, QWidget* context)
 {
-    auto* dialog = new MemoryUploadDialog(std::move(virtualHumanId), context);
+    auto cubit = std::make_shared<MemoryUploadCubit>(std::move(virtualHumanId), parts.storage, Clock::instance());
+    auto* dialog = new MemoryUploadDialog(std::move(cubit), parts.filePicker, context);
     auto result = std::make_shared<bool>(false);
     // Named before the await: a lambda built inside the awaited expression
     // lost what it wrote (GCC 12).

@@ -5,8 +5,11 @@
 // its own) and registers each as a memory document; the first failure stops
 // the rest and leaves the dialog open with everything listed. A successful
 // upload closes the dialog with true and says "上传成功". The close icon
-// closes it at any time; an upload under way runs to its end.
+// closes it at any time; an upload under way runs to its end. The uploads
+// themselves are MemoryUploadCubit's.
 #include "kit/dialogs/dialog_surface.h"
+#include "records/broadcast.h"
+#include "virtual_humans/views/memory_screen_parts.h"
 
 #include <QCoro/QCoroTask>
 
@@ -25,6 +28,7 @@ namespace mofan {
 class AppTextField;
 class GeneralButton;
 class GeneralText;
+class MemoryUploadCubit;
 
 class MemoryUploadDialog : public DialogSurface {
     Q_OBJECT
@@ -41,13 +45,16 @@ public:
         bool operator==(const ChosenFile&) const = default;
     };
 
+    // `cubit` uploads (closed with the dialog), `picker` picks the files;
     // `context` is where messages go once the dialog has closed.
-    MemoryUploadDialog(QString virtualHumanId, QWidget* context, QWidget* parent = nullptr);
+    MemoryUploadDialog(std::shared_ptr<MemoryUploadCubit> cubit, std::shared_ptr<FilePickerService> picker,
+                       QWidget* context, QWidget* parent = nullptr);
+    ~MemoryUploadDialog() override;
 
     bool result() const { return result_; }
     // Called by whoever shows the dialog once it has closed.
     void markClosed() { closed_ = true; }
-    bool isUploading() const { return uploading_; }
+    bool isUploading() const;
     Tab currentTab() const { return tab_; }
     // None until files were chosen; may be empty after choosing only files too large.
     const std::optional<QList<ChosenFile>>& chosenFiles() const { return files_; }
@@ -72,19 +79,21 @@ public:
     GeneralButton* closeButton() const { return close_; }
 
 private:
-    static QCoro::Task<> pick(QPointer<MemoryUploadDialog> dialog);
-    static QCoro::Task<> upload(QPointer<MemoryUploadDialog> dialog, QPointer<QWidget> context, QString virtualHumanId,
-                                Tab tab, QString text, QList<ChosenFile> files);
+    static QCoro::Task<> pick(QPointer<MemoryUploadDialog> dialog, std::shared_ptr<FilePickerService> picker);
+    static QCoro::Task<> upload(QPointer<MemoryUploadDialog> dialog, QPointer<QWidget> context,
+                                std::shared_ptr<MemoryUploadCubit> cubit, Tab tab, QString text,
+                                QList<ChosenFile> files);
     void addChosenFiles(const QStringList& paths);
     void renderFiles();
     void renderButtons();
     void finish();
 
-    QString virtualHumanId_;
+    std::shared_ptr<MemoryUploadCubit> cubit_;
+    std::shared_ptr<FilePickerService> picker_;
+    Subscription subscription_;
     QPointer<QWidget> context_;
     bool result_ = false;
     bool closed_ = false;
-    bool uploading_ = false;
     Tab tab_ = Tab::files;
     std::optional<QList<ChosenFile>> files_;
 
@@ -104,8 +113,8 @@ private:
     GeneralButton* close_ = nullptr;
 };
 
-// Shows the dialog over the window of `context`; true when it closed after a
-// successful upload.
-QCoro::Task<bool> showMemoryUploadDialog(QString virtualHumanId, QWidget* context);
+// Shows the dialog for one virtual human over the window of `context`; true
+// when it closed after a successful upload.
+QCoro::Task<bool> showMemoryUploadDialog(QString virtualHumanId, MemoryScreenParts parts, QWidget* context);
 
 } // namespace mofan

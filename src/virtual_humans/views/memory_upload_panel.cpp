@@ -30,17 +30,20 @@ constexpr int kGapBelowIcon = spaceStep::kMd;
 constexpr int kMemoryUploadPanelGapBelowTitle = spaceStep::kXsSm;
 constexpr int kGapAboveButton = spaceStep::kXl;
 
-QCoro::Task<> openDialog(QPointer<MemoryUploadPanel> panel, QString virtualHumanId, std::function<void()> onUploaded)
+QCoro::Task<> openDialog(QPointer<MemoryUploadPanel> panel, QString virtualHumanId, MemoryScreenParts parts,
+                         std::function<void()> onUploaded)
 {
-    const bool uploaded = co_await showMemoryUploadDialog(virtualHumanId, panel);
+    const bool uploaded = co_await showMemoryUploadDialog(virtualHumanId, parts, panel);
     if (uploaded && panel && onUploaded)
         onUploaded();
 }
 
 } // namespace
 
-MemoryUploadPanel::MemoryUploadPanel(QString virtualHumanId, std::function<void()> onUploaded, QWidget* parent)
-    : QWidget(parent), virtualHumanId_(std::move(virtualHumanId)), onUploaded_(std::move(onUploaded))
+MemoryUploadPanel::MemoryUploadPanel(QString virtualHumanId, MemoryScreenParts parts, std::function<void()> onUploaded,
+                                     QWidget* parent)
+    : QWidget(parent), virtualHumanId_(std::move(virtualHumanId)), parts_(std::move(parts)),
+      onUploaded_(std::move(onUploaded))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kMemoryUploadPanelPadding, kMemoryUploadPanelPadding, kMemoryUploadPanelPadding, kMemoryUploadPanelPadding);
@@ -74,7 +77,7 @@ MemoryUploadPanel::MemoryUploadPanel(QString virtualHumanId, std::function<void(
 
 void MemoryUploadPanel::openUploadDialog()
 {
-    runDetached(openDialog(QPointer<MemoryUploadPanel>(this), virtualHumanId_, onUploaded_));
+    runDetached(openDialog(QPointer<MemoryUploadPanel>(this), virtualHumanId_, parts_, onUploaded_));
 }
 
 void MemoryUploadPanel::restyle()

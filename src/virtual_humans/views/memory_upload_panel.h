@@ -2,6 +2,8 @@
 // The left side of the memory section: a light box inviting the user to
 // upload memory, with the button "上传文件或文本" that opens the upload
 // dialog. onUploaded runs when that dialog closes after a successful upload.
+#include "virtual_humans/views/memory_screen_parts.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -13,7 +15,8 @@ class GeneralButton;
 class MemoryUploadPanel : public QWidget {
     Q_OBJECT
 public:
-    MemoryUploadPanel(QString virtualHumanId, std::function<void()> onUploaded, QWidget* parent = nullptr);
+    MemoryUploadPanel(QString virtualHumanId, MemoryScreenParts parts, std::function<void()> onUploaded,
+                      QWidget* parent = nullptr);
 
     GeneralButton* uploadButton() const { return button_; }
     // Opens the dialog as the button does.
@@ -27,6 +30,7 @@ private:
     void restyle();
 
     QString virtualHumanId_;
+    MemoryScreenParts parts_;
     std::function<void()> onUploaded_;
     QWidget* icon_ = nullptr;
     class GeneralText* note_ = nullptr;

@@ -1,13 +1,12 @@
 #include "virtual_humans/views/role_attribute_editor.h"
 
 #include "virtual_humans/models/role_attribute_rules.h"
-#include "virtual_humans/services/virtual_human_api.h"
+#include "virtual_humans/state/role_attribute_cubit.h"
 #include "virtual_humans/views/extra_attribute_dialog.h"
 #include "virtual_humans/views/form_card.h"
 #include "virtual_humans/views/key_event_dialog.h"
 #include "virtual_humans/views/text_list_field.h"
 
-#include "core/logging/log_text.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
 #include "kit/hover/tap_area.h"
@@ -181,7 +180,8 @@ GeneralButton* addButton(const QString& text, std::function<void()> onPressed)
 } // namespace
 
 RoleAttributeEditor::RoleAttributeEditor(Params params, QWidget* parent)
-    : QWidget(parent), params_(std::move(params)), expanded_(params_.mode == Mode::edit)
+    : QWidget(parent), params_(std::move(params)), cubit_(std::make_shared<RoleAttributeCubit>()),
+      expanded_(params_.mode == Mode::edit)
 {
     setObjectName(QStringLiteral("roleAttributeEditor"));
     // Start: the profile of the mode, then basic_info from the form; not reported.
@@ -223,11 +223,23 @@ RoleAttributeEditor::RoleAttributeEditor(Params params, QWidget* parent)
 
     renderHeader();
     renderBody();
+    QPointer<RoleAttributeEditor> self(this);
+    subscription_ = cubit_->listen([self](const RoleAttributeState&) {
+        if (self)
+            self->renderHeader();
+    });
 }
 
 RoleAttributeEditor::~RoleAttributeEditor()
 {
     cancelProgressOverlay();
+    subscription_.cancel();
+    cubit_->close();
+}
+
+bool RoleAttributeEditor::isGenerating() const
+{
+    return cubit_->state().isGenerating;
 }
 
 void RoleAttributeEditor::toggleExpanded()
@@ -257,8 +269,9 @@ void RoleAttributeEditor::change(const std::function<void(VirtualHumanProfile&)>
 void RoleAttributeEditor::renderHeader()
 {
     chevron_->setTurns(expanded_ ? 0.5 : 0);
-    generate_->setEnabled(!generating_);
-    generate_->setButtonText(generating_ ? generatingLabel(params_.mode) : QStringLiteral("消耗 10 点积分由 AI 生成"));
+    const bool generating = isGenerating();
+    generate_->setEnabled(!generating);
+    generate_->setButtonText(generating ? generatingLabel(params_.mode) : QStringLiteral("消耗 10 点积分由 AI 生成"));
 }
 
 void RoleAttributeEditor::renderBody()
@@ -475,7 +488,7 @@ QWidget* RoleAttributeEditor::buildExtraAttributes()
 
 void RoleAttributeEditor::generateRoleAttributes()
 {
-    if (generating_ || !isVisible())
+    if (isGenerating() || !isVisible())
         return;
     const FormTexts texts = params_.formTexts ? params_.formTexts() : FormTexts{};
     // Compared as typed: a name of spaces counts as given.
@@ -491,50 +504,31 @@ void RoleAttributeEditor::generateRoleAttributes()
             return;
         }
     }
-    generating_ = true;
-    renderHeader();
-    Json body = Json::object();
-    body["name"] = jsonText(texts.name);
-    body["age"] = wholeNumberFromText(texts.age).value_or(0);
-    body["gender"] = jsonText(texts.gender);
-    body["dialogue"] = jsonText(texts.intro);
-    body["personality"] = jsonText(texts.style);
-    body["creation_domains"] = jsonText(*texts.domainNames);
     showRoleAttributesProgress();
-    runDetached(requestRoleAttributes(QPointer<RoleAttributeEditor>(this), std::move(body)));
+    runDetached(requestRoleAttributes(QPointer<RoleAttributeEditor>(this), cubit_, texts));
 }
 
-QCoro::Task<> RoleAttributeEditor::requestRoleAttributes(QPointer<RoleAttributeEditor> editor, Json body)
+QCoro::Task<> RoleAttributeEditor::requestRoleAttributes(QPointer<RoleAttributeEditor> editor,
+                                                         std::shared_ptr<RoleAttributeCubit> cubit, FormTexts texts)
 {
-    std::optional<Result<ApiResult>> reply;
-    QString error;
-    try {
-        const VirtualHumanApi api;
-        reply.emplace(co_await api.generateProperty(std::move(body)));
-    } catch (...) {
-        error = describeException(std::current_exception());
-    }
+    RoleAttributeRequest request;
+    request.name = texts.name;
+    request.age = wholeNumberFromText(texts.age).value_or(0);
+    request.gender = texts.gender;
+    request.dialogue = texts.intro;
+    request.personality = texts.style;
+    request.creationDomains = texts.domainNames.value_or(QString());
+    const RoleAttributeReply reply = co_await cubit->generate(std::move(request));
     // A reply after the editor has ended changes nothing.
     if (!editor)
         co_return;
     editor->cancelProgressOverlay();
-    std::optional<VirtualHumanProfile> generated;
-    if (error.isEmpty() && reply->isLeft()) {
-        error = QStringLiteral("Exception: ") + reply->failure().msg;
-    } else if (error.isEmpty()) {
-        // Read before anything changes: an unreadable reply leaves the profile as it was.
-        try {
-            generated = virtualHumanProfileFromJson(reply->value().data.valueOr(Json()));
-        } catch (...) {
-            error = describeException(std::current_exception());
-        }
-    }
-    editor->applyReply(error, generated);
+    editor->applyReply(reply);
 }
 
-void RoleAttributeEditor::applyReply(const QString& error, const std::optional<VirtualHumanProfile>& generated)
+void RoleAttributeEditor::applyReply(const RoleAttributeReply& reply)
 {
-    if (generated) {
+    if (const std::optional<VirtualHumanProfile>& generated = reply.profile) {
         profile_ = *generated;
         if (params_.mode == Mode::create)
             expanded_ = true;
@@ -544,10 +538,8 @@ void RoleAttributeEditor::applyReply(const QString& error, const std::optional<V
         if (params_.mode == Mode::create)
             showSuccessToast(this, QStringLiteral("AI生成虚拟人物属性成功"));
     } else {
-        showErrorToast(this, error);
+        showErrorToast(this, reply.error);
     }
-    generating_ = false;
-    renderHeader();
     refreshPoints(this);
 }
 
@@ -565,8 +557,7 @@ void RoleAttributeEditor::onRoleAttributesTimeout()
 {
     cancelProgressOverlay();
     showWarningToast(this, QStringLiteral("AI生成任务超时，请稍后重试"));
-    generating_ = false;
-    renderHeader();
+    cubit_->stopWaiting();
 }
 
 GenerationProgressOverlay* RoleAttributeEditor::progressOverlay() const

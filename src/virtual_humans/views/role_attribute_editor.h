@@ -10,8 +10,11 @@
 // profile from the form's texts and domain names, under a progress overlay
 // of at most 120 s; the answer replaces the profile entirely (the time-out
 // does not cancel the request, and a late answer still counts). The points
-// balance reloads after every fill.
+// balance reloads after every fill. The request is the block's
+// RoleAttributeCubit's.
 #include "virtual_humans/models/virtual_human_profile.h"
+
+#include "records/broadcast.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -29,7 +32,9 @@ namespace mofan {
 class GeneralButton;
 class GeneralText;
 class GenerationProgressOverlay;
+class RoleAttributeCubit;
 class SvgIcon;
+struct RoleAttributeReply;
 
 class RoleAttributeEditor : public QWidget {
     Q_OBJECT
@@ -59,7 +64,7 @@ public:
 
     const VirtualHumanProfile& profile() const { return profile_; }
     bool isExpanded() const { return expanded_; }
-    bool isGenerating() const { return generating_; }
+    bool isGenerating() const;
     void toggleExpanded();
     // Replaces basic_info by the one the form's texts give now.
     void deriveBasicInfo();
@@ -73,8 +78,9 @@ public:
     GenerationProgressOverlay* progressOverlay() const;
 
 private:
-    static QCoro::Task<> requestRoleAttributes(QPointer<RoleAttributeEditor> editor, Json body);
-    void applyReply(const QString& error, const std::optional<VirtualHumanProfile>& generated);
+    static QCoro::Task<> requestRoleAttributes(QPointer<RoleAttributeEditor> editor,
+                                               std::shared_ptr<RoleAttributeCubit> cubit, FormTexts texts);
+    void applyReply(const RoleAttributeReply& reply);
     void showRoleAttributesProgress();
     void onRoleAttributesTimeout();
     void cancelProgressOverlay();
@@ -97,9 +103,10 @@ private:
     QWidget* listField(S VirtualHumanProfile::*section, QStringList S::*field, const QString& label);
 
     Params params_;
+    std::shared_ptr<RoleAttributeCubit> cubit_;
+    Subscription subscription_;
     VirtualHumanProfile profile_;
     bool expanded_ = false;
-    bool generating_ = false;
     QPointer<QWidget> overlay_; // a GenerationProgressOverlay
     QWidget* header_ = nullptr;
     GeneralButton* generate_ = nullptr;

@@ -106,8 +106,10 @@ TintedChip* attributeChip(const QString& text)
 
 } // namespace
 
-VirtualHumanDetailView::VirtualHumanDetailView(VirtualHuman human, std::function<void()> onEdit, QWidget* parent)
-    : QWidget(parent), human_(std::move(human)), onEdit_(std::move(onEdit))
+VirtualHumanDetailView::VirtualHumanDetailView(VirtualHuman human, std::shared_ptr<VirtualHumanListBloc> list,
+                                               MemoryScreenParts memory, std::function<void()> onEdit,
+                                               QWidget* parent)
+    : QWidget(parent), human_(std::move(human)), list_(list), onEdit_(std::move(onEdit))
 {
     const bool own = !human_.isBuiltIn();
     column_ = new QWidget;
@@ -126,7 +128,7 @@ VirtualHumanDetailView::VirtualHumanDetailView(VirtualHuman human, std::function
 
     addSection(QStringLiteral("基础信息"), buildBasicInfo());
     if (own) {
-        memory_ = new MemoryDocumentsPage(human_.id);
+        memory_ = new MemoryDocumentsPage(human_.id, std::move(memory));
         addSection(QStringLiteral("虚拟人记忆"), memory_);
     }
     addSection(QStringLiteral("外观特征"), fieldRows({{"Body Type", looks.bodyType},
@@ -303,7 +305,7 @@ QWidget* VirtualHumanDetailView::buildActions()
     remove.borderColor = fixed.dangerButton;
     remove.icon = new SvgIcon(QString::fromLatin1(kDeleteIcon), kDeleteIconSize, fixed.dangerButton);
     remove.text = QStringLiteral("删除虚拟人");
-    remove.onPressed = [this] { runDetached(deleteVirtualHuman(human_, this)); };
+    remove.onPressed = [this] { runDetached(deleteVirtualHuman(human_, list_.lock(), this)); };
     delete_ = new GeneralButton(std::move(remove));
     delete_->setObjectName(QStringLiteral("deleteVirtualHuman"));
     column->addWidget(delete_);

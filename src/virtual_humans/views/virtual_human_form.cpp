@@ -2,7 +2,7 @@
 
 #include "virtual_humans/models/avatar_style.h"
 #include "virtual_humans/models/role_attribute_rules.h"
-#include "virtual_humans/services/virtual_human_api.h"
+#include "virtual_humans/state/virtual_human_form_cubit.h"
 #include "virtual_humans/state/virtual_human_list_bloc.h"
 #include "virtual_humans/views/avatar_strip.h"
 #include "virtual_humans/views/domain_chip.h"
@@ -10,7 +10,6 @@
 #include "virtual_humans/views/form_card.h"
 #include "virtual_humans/views/virtual_human_manager_page.h"
 
-#include "core/logging/log_text.h"
 #include "core/state/run_detached.h"
 #include "kit/dropdown/general_input_dropdown.h"
 #include "kit/feedback/toast.h"
@@ -28,8 +27,6 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace mofan {
 
@@ -75,7 +72,7 @@ QWidget* cardColumn(QVBoxLayout*& column)
 } // namespace
 
 VirtualHumanForm::VirtualHumanForm(Kind kind, std::optional<VirtualHuman> record, QWidget* parent)
-    : QWidget(parent), kind_(kind), record_(std::move(record))
+    : QWidget(parent), kind_(kind), record_(std::move(record)), cubit_(std::make_shared<VirtualHumanFormCubit>())
 {
     if (record_) {
         avatarPath_ = record_->animation;
@@ -122,10 +119,19 @@ VirtualHumanForm::VirtualHumanForm(Kind kind, std::optional<VirtualHuman> record
 
     avatarStrip_->setChosen(avatarPath_.value_or(QString()));
     renderDomains();
-    runDetached(fetchDomains(QPointer<VirtualHumanForm>(this)));
+    QPointer<VirtualHumanForm> self(this);
+    subscription_ = cubit_->listen([self](const VirtualHumanFormState& state) {
+        if (self)
+            self->onFormState(state);
+    });
+    runDetached(cubit_->loadDomains());
 }
 
-VirtualHumanForm::~VirtualHumanForm() = default;
+VirtualHumanForm::~VirtualHumanForm()
+{
+    subscription_.cancel();
+    cubit_->close();
+}
 
 QLayout* VirtualHumanForm::buttonRow() const
 {
@@ -279,21 +285,19 @@ std::shared_ptr<VirtualHumanListBloc> VirtualHumanForm::bloc() const
     return page ? page->bloc() : nullptr;
 }
 
-QCoro::Task<> VirtualHumanForm::fetchDomains(QPointer<VirtualHumanForm> form)
+void VirtualHumanForm::onFormState(const VirtualHumanFormState& state)
 {
-    const VirtualHumanApi api;
-    // Nothing shown on a failure: the spinner stays and a submission stops at the domain check.
-    const std::optional<QList<DomainOption>> options = co_await api.creationDomainOptions();
-    if (!options || !form)
-        co_return;
-    form->domainOptions_ = *options;
-    if (form->record_) {
-        for (const CreationDomain& domain : form->record_->domains)
-            for (const DomainOption& option : form->domainOptions_)
+    // Until the domains load the spinner stays, and a submission stops at the domain check.
+    if (!state.domainOptions)
+        return;
+    domainOptions_ = *state.domainOptions;
+    if (record_) {
+        for (const CreationDomain& domain : record_->domains)
+            for (const DomainOption& option : domainOptions_)
                 if (option.id == domain.id)
-                    form->selectedDomains_.append(option);
+                    selectedDomains_.append(option);
     }
-    form->renderDomains();
+    renderDomains();
 }
 
 void VirtualHumanForm::submit()
@@ -315,44 +319,30 @@ void VirtualHumanForm::submit()
     editor_->deriveBasicInfo();
     profile_.basicInfo = editor_->profile().basicInfo;
 
-    Json ids = Json::array();
+    VirtualHumanDraft draft;
+    if (kind_ == Kind::edit)
+        draft.id = record_->id;
+    draft.avatar = *avatarPath_;
+    draft.name = nameText().trimmed();
+    draft.sex = genderText_;
+    draft.age = wholeNumberFromText(ageText().trimmed()).value_or(0);
     for (const DomainOption& domain : selectedDomains_)
-        ids.push_back(jsonText(domain.id));
-    Json body = Json::object();
-    const bool update = kind_ == Kind::edit;
-    if (update)
-        body["id"] = jsonText(record_->id);
-    body["avatar"] = jsonText(*avatarPath_);
-    body["name"] = jsonText(nameText().trimmed());
-    body["sex"] = jsonText(genderText_);
-    body["age"] = wholeNumberFromText(ageText().trimmed()).value_or(0);
-    body["domain_ids"] = std::move(ids);
-    body["dialogue"] = jsonText(introText());
-    body["personality"] = jsonText(styleText());
-    body["property"] = jsonText(jsonToText(virtualHumanProfileToJson(profile_)));
-    runDetached(send(QPointer<VirtualHumanForm>(this), std::move(body), update));
+        draft.domainIds << domain.id;
+    draft.dialogue = introText();
+    draft.personality = styleText();
+    draft.property = profile_;
+    runDetached(send(QPointer<VirtualHumanForm>(this), cubit_, std::move(draft)));
 }
 
-QCoro::Task<> VirtualHumanForm::send(QPointer<VirtualHumanForm> form, Json body, bool update)
+QCoro::Task<> VirtualHumanForm::send(QPointer<VirtualHumanForm> form, std::shared_ptr<VirtualHumanFormCubit> cubit,
+                                     VirtualHumanDraft draft)
 {
-    std::optional<Result<ApiResult>> reply;
-    QString error;
-    try {
-        const VirtualHumanApi api;
-        if (update)
-            reply.emplace(co_await api.updateSimple(std::move(body)));
-        else
-            reply.emplace(co_await api.createSimple(std::move(body)));
-    } catch (...) {
-        error = describeException(std::current_exception());
-    }
+    const std::optional<QString> failure = co_await cubit->submit(std::move(draft));
     // A reply after the form has ended shows nothing; the list's next load has the record.
     if (!form)
         co_return;
-    if (error.isEmpty() && reply->isLeft())
-        error = QStringLiteral("Exception: ") + reply->failure().msg;
-    if (!error.isEmpty()) {
-        showErrorToast(form, error);
+    if (failure) {
+        showErrorToast(form, *failure);
         co_return;
     }
     form->succeeded();

@@ -5,10 +5,13 @@
 // request of the form's button. The create form starts empty and sends
 // "/api/v1/ai/create-simple-virtual-human"; the edit form starts from the
 // record (its domains chosen by id once they load) and sends
-// "/api/v1/ai/update-simple-virtual-human" with the record's id first.
+// "/api/v1/ai/update-simple-virtual-human" with the record's id first. The
+// domains and the request are the form's VirtualHumanFormCubit's.
 #include "virtual_humans/models/domain_option.h"
 #include "virtual_humans/models/virtual_human.h"
 #include "virtual_humans/views/role_attribute_editor.h"
+
+#include "records/broadcast.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -27,7 +30,10 @@ class AvatarStrip;
 class DomainPicker;
 class GeneralButton;
 class GeneralInputDropdownBase;
+class VirtualHumanFormCubit;
 class VirtualHumanListBloc;
+struct VirtualHumanDraft;
+struct VirtualHumanFormState;
 
 class VirtualHumanForm : public QWidget {
     Q_OBJECT
@@ -78,8 +84,9 @@ protected:
     const std::optional<VirtualHuman>& record() const { return record_; }
 
 private:
-    static QCoro::Task<> fetchDomains(QPointer<VirtualHumanForm> form);
-    static QCoro::Task<> send(QPointer<VirtualHumanForm> form, Json body, bool update);
+    static QCoro::Task<> send(QPointer<VirtualHumanForm> form, std::shared_ptr<VirtualHumanFormCubit> cubit,
+                              VirtualHumanDraft draft);
+    void onFormState(const VirtualHumanFormState& state);
     QWidget* buildAvatarBlock();
     QWidget* buildDomainBlock();
     QWidget* buildRoleCard();
@@ -89,6 +96,8 @@ private:
 
     Kind kind_;
     std::optional<VirtualHuman> record_;
+    std::shared_ptr<VirtualHumanFormCubit> cubit_;
+    Subscription subscription_;
     std::optional<QString> avatarPath_;
     QString genderText_;
     QList<DomainOption> domainOptions_;

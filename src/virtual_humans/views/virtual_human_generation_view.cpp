@@ -2,7 +2,7 @@
 
 #include "virtual_humans/models/avatar_style.h"
 #include "virtual_humans/models/example_descriptions.h"
-#include "virtual_humans/services/virtual_human_api.h"
+#include "virtual_humans/state/virtual_human_generation_cubit.h"
 #include "virtual_humans/state/virtual_human_list_bloc.h"
 #include "virtual_humans/views/avatar_strip.h"
 #include "virtual_humans/views/domain_chip.h"
@@ -11,7 +11,6 @@
 #include "virtual_humans/views/profile_section_card.h"
 #include "virtual_humans/views/virtual_human_manager_page.h"
 
-#include "core/logging/log_text.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/show_modal_dialog.h"
@@ -33,7 +32,6 @@
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "platform/lottie/lottie_view.h"
-#include "records/json_read.h"
 #include "shell/main_frame/refresh_points.h"
 
 #include <QAbstractButton>
@@ -192,7 +190,8 @@ protected:
 
 } // namespace
 
-VirtualHumanGenerationView::VirtualHumanGenerationView(QWidget* parent) : QWidget(parent)
+VirtualHumanGenerationView::VirtualHumanGenerationView(QWidget* parent)
+    : QWidget(parent), cubit_(std::make_shared<VirtualHumanGenerationCubit>())
 {
     // 1. The first avatar; 2. the examples in an order of this opening.
     selectedAvatarPath_ = avatarStyles().front().path;
@@ -238,7 +237,24 @@ VirtualHumanGenerationView::VirtualHumanGenerationView(QWidget* parent) : QWidge
     renderAvatars();
     renderSuccess();
     renderGenerating();
-    runDetached(loadCreationDomains(QPointer<VirtualHumanGenerationView>(this)));
+    QPointer<VirtualHumanGenerationView> self(this);
+    subscription_ = cubit_->listen([self](const VirtualHumanGenerationState& state) {
+        if (self)
+            self->onGenerationState(state);
+    });
+    runDetached(cubit_->loadDomains());
+}
+
+void VirtualHumanGenerationView::onGenerationState(const VirtualHumanGenerationState& state)
+{
+    if (state.domainOptions && !(*state.domainOptions == domainOptions_)) {
+        domainOptions_ = *state.domainOptions;
+        renderDomains();
+    }
+    if (state.isGenerating != generating_) {
+        generating_ = state.isGenerating;
+        renderGenerating();
+    }
 }
 
 GenerationWaitingDialog* VirtualHumanGenerationView::waitingDialog() const
@@ -248,6 +264,8 @@ GenerationWaitingDialog* VirtualHumanGenerationView::waitingDialog() const
 
 VirtualHumanGenerationView::~VirtualHumanGenerationView()
 {
+    subscription_.cancel();
+    cubit_->close();
     // A wait that nobody can end any more must not stay over the window.
     traceDialog("dispose", false);
     const QPointer<GenerationWaitingDialog> dialog = dialog_;
@@ -522,16 +540,6 @@ void VirtualHumanGenerationView::selectAvatar(const QString& path)
     renderAvatars();
 }
 
-QCoro::Task<> VirtualHumanGenerationView::loadCreationDomains(QPointer<VirtualHumanGenerationView> view)
-{
-    const VirtualHumanApi api;
-    const std::optional<QList<DomainOption>> options = co_await api.creationDomainOptions();
-    if (!options || !view)
-        co_return;
-    view->domainOptions_ = *options;
-    view->renderDomains();
-}
-
 void VirtualHumanGenerationView::generateVirtualHuman()
 {
     const QString description = descriptionText().trimmed();
@@ -543,56 +551,37 @@ void VirtualHumanGenerationView::generateVirtualHuman()
         showErrorToast(this, QStringLiteral("请至少选择一个创作领域"));
         return;
     }
-    generating_ = true;
-    renderGenerating();
     apiCompleted_ = false;
-    showGenerationDialog();
     QStringList ids;
     for (const DomainOption& domain : selectedDomains_)
         ids << domain.id;
-    runDetached(requestGeneration(QPointer<VirtualHumanGenerationView>(this), description, selectedAvatarPath_, ids));
+    runDetached(requestGeneration(QPointer<VirtualHumanGenerationView>(this), cubit_, description,
+                                  selectedAvatarPath_, ids));
 }
 
 QCoro::Task<> VirtualHumanGenerationView::requestGeneration(QPointer<VirtualHumanGenerationView> view,
+                                                            std::shared_ptr<VirtualHumanGenerationCubit> cubit,
                                                             QString description, QString avatar,
                                                             QStringList domainIds)
 {
-    std::optional<Result<ApiResult>> reply;
-    QString error;
-    try {
-        const VirtualHumanApi api;
-        reply.emplace(co_await api.generateComplete(description, avatar, domainIds));
-    } catch (...) {
-        error = describeException(std::current_exception());
-    }
+    // Started first: the button turns to its spinner, then the wait shows.
+    QCoro::Task<std::optional<QString>> generation = cubit->generate(description, avatar, domainIds);
+    if (view)
+        view->showGenerationDialog();
+    const std::optional<QString> failure = co_await std::move(generation);
     // A reply after the view has gone changes nothing.
     if (!view)
         co_return;
     view->apiCompleted_ = true;
     view->closeDialogSafely();
-    if (error.isEmpty() && reply->isRight()) {
-        try {
-            const Json data = reply->value().data.valueOr(Json());
-            if (!data.is_object())
-                throw JsonReadError("data", "is not an object");
-            view->generated_ = virtualHumanFromJson(data);
-        } catch (...) {
-            error = describeException(std::current_exception());
-        }
-        if (error.isEmpty()) {
-            view->renderSuccess();
-            showSuccessToast(view, QStringLiteral("虚拟人生成成功！"));
-            refreshPoints(view);
-        }
+    if (failure) {
+        showErrorToast(view, *failure);
+        co_return;
     }
-    if (!error.isEmpty()) {
-        showErrorToast(view, QStringLiteral("生成失败：") + error);
-    } else if (reply->isLeft()) {
-        const QString message = reply->failure().msg;
-        showErrorToast(view, message.isEmpty() ? QStringLiteral("生成失败") : message);
-    }
-    view->generating_ = false;
-    view->renderGenerating();
+    view->generated_ = cubit->state().generated.optional();
+    view->renderSuccess();
+    showSuccessToast(view, QStringLiteral("虚拟人生成成功！"));
+    refreshPoints(view);
 }
 
 void VirtualHumanGenerationView::finishGeneration()

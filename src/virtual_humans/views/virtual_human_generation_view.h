@@ -9,9 +9,12 @@
 // persona the server stored; "完成" reloads the page's list and leaves.
 //
 // Each reply, whenever it comes, reloads the points balance of the frame on
-// success; a reply after the view has gone changes nothing.
+// success; a reply after the view has gone changes nothing. The domains and
+// the request are the view's VirtualHumanGenerationCubit's.
 #include "virtual_humans/models/domain_option.h"
 #include "virtual_humans/models/virtual_human.h"
+
+#include "records/broadcast.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -34,6 +37,8 @@ class GeneralButton;
 class GeneralText;
 class GenerationWaitingDialog;
 class LottieView;
+class VirtualHumanGenerationCubit;
+struct VirtualHumanGenerationState;
 
 class VirtualHumanGenerationView : public QWidget {
     Q_OBJECT
@@ -80,9 +85,10 @@ public:
     GenerationWaitingDialog* waitingDialog() const;
 
 private:
-    static QCoro::Task<> loadCreationDomains(QPointer<VirtualHumanGenerationView> view);
-    static QCoro::Task<> requestGeneration(QPointer<VirtualHumanGenerationView> view, QString description,
+    static QCoro::Task<> requestGeneration(QPointer<VirtualHumanGenerationView> view,
+                                           std::shared_ptr<VirtualHumanGenerationCubit> cubit, QString description,
                                            QString avatar, QStringList domainIds);
+    void onGenerationState(const VirtualHumanGenerationState& state);
     QWidget* buildDescriptionCard();
     QWidget* buildDomainCard();
     QWidget* buildAvatarCard();
@@ -99,6 +105,8 @@ private:
     // One debug line per step of the waiting dialog's bookkeeping.
     void traceDialog(const char* step, bool hostShown = true) const;
 
+    std::shared_ptr<VirtualHumanGenerationCubit> cubit_;
+    Subscription subscription_;
     QStringList examples_;
     QList<DomainOption> domainOptions_;
     QList<DomainOption> selectedDomains_;

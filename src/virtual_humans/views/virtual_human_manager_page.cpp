@@ -38,8 +38,9 @@ const QString& hintText()
 
 } // namespace
 
-VirtualHumanManagerPage::VirtualHumanManagerPage(std::shared_ptr<VirtualHumanListBloc> bloc, QWidget* parent)
-    : QWidget(parent), bloc_(std::move(bloc))
+VirtualHumanManagerPage::VirtualHumanManagerPage(std::shared_ptr<VirtualHumanListBloc> bloc, MemoryScreenParts memory,
+                                                 QWidget* parent)
+    : QWidget(parent), bloc_(std::move(bloc)), memory_(std::move(memory))
 {
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
@@ -165,7 +166,7 @@ void VirtualHumanManagerPage::renderDetail(const AIVirtualHumanState& state)
 
     QWidget* next = nullptr;
     if (valid && !editing_) {
-        next = new VirtualHumanDetailView(*record, [this] { setEditing(true); });
+        next = new VirtualHumanDetailView(*record, bloc_, memory_, [this] { setEditing(true); });
     } else if (valid) {
         next = new VirtualHumanEditForm(*record, index, [this] { setEditing(false); });
     } else if (index == AIVirtualHumanState::kCreateForm) {

@@ -8,8 +8,10 @@
 // "Retry", for an empty list "没有可用的虚拟人".
 //
 // The page makes its bloc's load start by being built, and closes the bloc
-// when it goes. Views inside it reach the bloc through VirtualHumanManagerPage::of.
+// when it goes. Views inside it reach the bloc through VirtualHumanManagerPage::of;
+// the detail views' memory sections are made with `memory`.
 #include "virtual_humans/state/ai_virtual_human_state.h"
+#include "virtual_humans/views/memory_screen_parts.h"
 
 #include "records/broadcast.h"
 
@@ -32,7 +34,8 @@ public:
     static constexpr int kGridStretch = 2;
     static constexpr int kDetailStretch = 5;
 
-    explicit VirtualHumanManagerPage(std::shared_ptr<VirtualHumanListBloc> bloc, QWidget* parent = nullptr);
+    VirtualHumanManagerPage(std::shared_ptr<VirtualHumanListBloc> bloc, MemoryScreenParts memory,
+                            QWidget* parent = nullptr);
     ~VirtualHumanManagerPage() override;
 
     // The page that `widget` lies in; nullptr outside one.
@@ -63,6 +66,7 @@ private:
     void setEditing(bool editing);
 
     std::shared_ptr<VirtualHumanListBloc> bloc_;
+    MemoryScreenParts memory_;
     Subscription subscription_;
     bool editing_ = false;
     QStackedLayout* stack_ = nullptr;

@@ -4,8 +4,10 @@
 #include "core/cloud/object_key.h"
 #include "core/cloud/object_storage.h"
 #include "core/launch/download_settings.h"
+#include "core/cloud/file_download.h"
 #include "core/launch/font_setup.h"
 #include "core/user/current_user.h"
+#include "platform/editor/convert/document_markdown_encoder.h"
 #include "platform/pdf/pdf_writer.h"
 #include "records/json_read.h"
 #include "workspace/services/markdown_pdf_converter.h"
@@ -140,6 +142,29 @@ QCoro::Task<Result<QByteArray>> fetchWordFile(QString markdown)
     if (!decoded)
         throw std::runtime_error("The Word export reply is no Base64 text");
     co_return Result<QByteArray>::right(*decoded);
+}
+
+QCoro::Task<QString> exportMarkdown(const EditorDocument& document)
+{
+    // Copied before the first suspension: signing must not change the
+    // addresses on screen, and the caller's document need not outlive this.
+    EditorDocument copy = readEditorDocument(writeEditorDocument(document));
+    co_await signDocumentImageUrls(copy);
+    co_return encodeDocumentMarkdown(copy);
+}
+
+QCoro::Task<Result<bool>> writeDocumentExport(QString markdown, ExportFileType type, QString path)
+{
+    if (type == ExportFileType::pdf) {
+        const QByteArray pdf = co_await renderMarkdownPdf(markdown);
+        writeFileAtomically(path, pdf);
+        co_return Result<bool>::right(true);
+    }
+    const Result<QByteArray> word = co_await fetchWordFile(markdown);
+    if (word.isLeft())
+        co_return Result<bool>::left(word.failure());
+    writeFileAtomically(path, word.value());
+    co_return Result<bool>::right(true);
 }
 
 } // namespace mofan

@@ -42,4 +42,13 @@ QCoro::Task<QByteArray> renderMarkdownPdf(QString markdown);
 // text.
 QCoro::Task<Result<QByteArray>> fetchWordFile(QString markdown);
 
+// The markdown of a copy of the document whose picture addresses are signed;
+// the document given keeps its own.
+QCoro::Task<QString> exportMarkdown(const EditorDocument& document);
+
+// Writes the export of the markdown to `path`, replacing the file only once
+// it is complete: the PDF drawn here, or the server's Word file. A refused
+// Word export is the left side and writes nothing; every other failure throws.
+QCoro::Task<Result<bool>> writeDocumentExport(QString markdown, ExportFileType type, QString path);
+
 } // namespace mofan

@@ -1,8 +1,6 @@
 #include "workspace/views/export_document.h"
 
-#include "core/cloud/file_download.h"
 #include "kit/feedback/toast.h"
-#include "platform/editor/convert/document_markdown_encoder.h"
 #include "platform/files/save_file_dialog.h"
 
 #include <QPointer>
@@ -14,10 +12,7 @@ QCoro::Task<> exportDocument(QWidget* context, const EditorDocument& document, E
                              SaveTargetChooser chooseTarget)
 {
     QPointer<QWidget> guard(context);
-    // Work on a copy: signing must not change the addresses on screen.
-    EditorDocument copy = readEditorDocument(writeEditorDocument(document));
-    co_await signDocumentImageUrls(copy);
-    const QString markdown = encodeDocumentMarkdown(copy);
+    const QString markdown = co_await exportMarkdown(document);
 
     const QString proposed = exportFileName(title) + QLatin1Char('.') + exportFileExtension(type);
     // Not a conditional expression: GCC 12 destroys its awaited temporaries twice.
@@ -29,21 +24,14 @@ QCoro::Task<> exportDocument(QWidget* context, const EditorDocument& document, E
     if (path.isEmpty())
         co_return;
 
-    if (type == ExportFileType::pdf) {
-        const QByteArray pdf = co_await renderMarkdownPdf(markdown);
-        writeFileAtomically(path, pdf);
-        if (guard)
-            showSuccessToast(guard, QStringLiteral("导出 PDF 完成"));
+    const Result<bool> written = co_await writeDocumentExport(markdown, type, path);
+    if (!guard)
         co_return;
-    }
-    const auto word = co_await fetchWordFile(markdown);
-    if (word.isLeft()) {
-        if (guard)
-            showErrorToast(guard, QStringLiteral("导出失败：") + word.failure().msg);
-        co_return;
-    }
-    writeFileAtomically(path, word.value());
-    if (guard)
+    if (written.isLeft())
+        showErrorToast(guard, QStringLiteral("导出失败：") + written.failure().msg);
+    else if (type == ExportFileType::pdf)
+        showSuccessToast(guard, QStringLiteral("导出 PDF 完成"));
+    else
         showSuccessToast(guard, QStringLiteral("导出 Word 完成"));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // "导出 PDF" and "导出 Word": a signed copy of the document goes through its
-// markdown text to a file the user chooses.
+// markdown text to a file the user chooses. A one-shot whose only outcome is
+// a toast, so it has no state holder: the file name is asked here, the rest
+// is document_export's.
 #include "platform/editor/model/editor_document.h"
 #include "workspace/services/document_export.h"
 

@@ -2,7 +2,7 @@
 
 #include "shell/main_frame/main_frame.h"
 #include "shell/router/app_routes.h"
-#include "shell/router/route_history.h"
+#include "shell/router/navigation.h"
 #include "workspace/state/view_list_bloc.h"
 
 namespace mofan {
@@ -12,7 +12,7 @@ void openNewDocument(const QWidget* context, Nullable<QString> viewType)
     // Read before navigating: the page change may rebuild the context.
     MainFrame* frame = MainFrame::of(context);
     std::shared_ptr<ViewListBloc> viewList = frame ? frame->holders().read<ViewListBloc>() : nullptr;
-    RouteHistory::instance().pushRoute(routes::creationII);
+    goToPage(routes::creationII);
     if (viewList) {
         ViewsEventCreateView event;
         event.viewType = std::move(viewType);

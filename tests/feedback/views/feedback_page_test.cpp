@@ -2,12 +2,14 @@
 // that keeps unsent input, and deleting.
 #include "core/cloud/image_cache_service.h"
 #include "feedback/state/feedback_cubit.h"
+#include "feedback/state/feedback_list_cubit.h"
 #include "feedback/views/feedback_form_dialog.h"
 #include "feedback/views/feedback_page.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/decision_dialog.h"
 #include "kit/feedback/toast.h"
 #include "kit/forms/publish_image_picker.h"
+#include "platform/files/file_picker_service.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/i18n/localization.h"
 #include "kit/inputs/app_text_field.h"
@@ -43,7 +45,7 @@ protected:
         server_.replyJson("GET", kPageTestListPath, ok(Json::array({listedFeedbackJson("a", "一"), listedFeedbackJson("b", "二"), listedFeedbackJson("c", "三")})));
         server_.replyJson("POST", kPageTestCreatePath, ok(nullptr));
         server_.replyJson("POST", kDeletePath, ok(nullptr));
-        page = std::make_unique<FeedbackPage>(cubit, std::make_shared<ImageCacheService>(dir_.path()));
+        page = std::make_unique<FeedbackPage>(cubit, std::make_shared<FeedbackListCubit>(cubit), PublishImageSources {std::make_shared<ImageCacheService>(dir_.path()), std::make_shared<FilePickerService>()});
         page->resize(1000, 700);
         test::showActive(page.get());
     }
@@ -120,7 +122,7 @@ TEST_F(FeedbackPageTest, AListWithABadElementLeavesTheTableAsItWas)
 TEST_F(FeedbackPageTest, WithoutEntriesTheEmptyStateShows)
 {
     server_.replyJson("GET", kPageTestListPath, ok(Json::array()));
-    auto empty = std::make_unique<FeedbackPage>(cubit, std::make_shared<ImageCacheService>(dir_.path()));
+    auto empty = std::make_unique<FeedbackPage>(cubit, std::make_shared<FeedbackListCubit>(cubit), PublishImageSources {std::make_shared<ImageCacheService>(dir_.path()), std::make_shared<FilePickerService>()});
     test::showActive(empty.get());
     ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(kPageTestListPath) >= 2; }));
     QCoreApplication::processEvents();

@@ -4,8 +4,10 @@
 #include "core/cloud/image_cache_service.h"
 #include "core/config/asset_path.h"
 #include "feedback/state/feedback_cubit.h"
+#include "feedback/state/feedback_list_cubit.h"
 #include "feedback/views/feedback_form_dialog.h"
 #include "feedback/views/feedback_page.h"
+#include "platform/files/file_picker_service.h"
 #include "kit/buttons/general_button.h"
 #include "kit/i18n/app_locale.h"
 #include "kit/i18n/localization.h"
@@ -49,7 +51,7 @@ TEST_P(FeedbackScreenshots, PageAndForm)
     layout->setContentsMargins(0, 0, 0, 0);
     auto cubit = std::make_shared<FeedbackCubit>();
     cubit->add(FeedbackTitleChanged {QStringLiteral("导出问题")});
-    auto* page = new FeedbackPage(cubit, std::make_shared<ImageCacheService>(dir_.path()));
+    auto* page = new FeedbackPage(cubit, std::make_shared<FeedbackListCubit>(cubit), PublishImageSources {std::make_shared<ImageCacheService>(dir_.path()), std::make_shared<FilePickerService>()});
     layout->addWidget(page);
     test::showActive(&frame);
     ASSERT_TRUE(test::pumpUntil([&] { return page->rowViews().size() == 4; }));
@@ -86,7 +88,8 @@ TEST_P(FeedbackScreenshots, EmptyPage)
     frame.resize(1100, 760);
     auto* layout = new QVBoxLayout(&frame);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* page = new FeedbackPage(std::make_shared<FeedbackCubit>(), std::make_shared<ImageCacheService>(dir_.path()));
+    auto form = std::make_shared<FeedbackCubit>();
+    auto* page = new FeedbackPage(form, std::make_shared<FeedbackListCubit>(form), PublishImageSources {std::make_shared<ImageCacheService>(dir_.path()), std::make_shared<FilePickerService>()});
     layout->addWidget(page);
     test::showActive(&frame);
     ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount("/api/v1/get-feedbacks") == 1; }));

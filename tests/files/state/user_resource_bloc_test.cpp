@@ -3,6 +3,7 @@
 // selection, and what stays when a request fails or comes back late.
 #include "files/state/user_resource_bloc.h"
 
+#include "core/cloud/image_cache_service.h"
 #include "core/account/user_repository.h"
 #include "files/files_test_env.h"
 #include "support/console_capture.h"
@@ -17,7 +18,7 @@ namespace {
 
 class UserResourceBlocTest : public ::testing::Test, protected mofan::test::FilesTestEnv {
 protected:
-    UserResourceBlocTest() { bloc_ = std::make_shared<UserResourceBloc>(std::make_shared<UserRepository>()); }
+    UserResourceBlocTest() { bloc_ = std::make_shared<UserResourceBloc>(std::make_shared<UserRepository>(), std::make_shared<ImageCacheService>()); }
 
     // A running handler keeps the bloc alive: back to our one owner, every
     // handler has finished.

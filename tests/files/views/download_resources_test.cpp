@@ -2,12 +2,10 @@
 // is replaced, written whole or not at all, with a toast for every outcome.
 #include "files/views/download_resources.h"
 
-#include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
 #include "files/views/files_view_test_env.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/decision_dialog.h"
-#include "platform/files/file_picker_service.h"
 #include "support/files.h"
 
 #include <QDir>
@@ -19,19 +17,11 @@ using mofan::test::pumpUntil;
 
 namespace {
 
-class ChosenFolder : public FilePickerService {
-public:
-    // A copy: co_return would move the member out.
-    QCoro::Task<QString> pickFolder() override { co_return QString(folder); }
-    QString folder;
-};
-
 class DownloadResourcesTest : public mofan::test::FilesViewTest {
 protected:
     DownloadResourcesTest()
     {
         picker_->folder = folder_.path();
-        ServiceRegistry::instance().registerSingleton<FilePickerService>(picker_);
         server_.reply("GET", "/files/1", test::Reply::text("picture-bytes", 200, "image/png"));
         server_.reply("GET", "/files/2", test::Reply::text("new-pdf", 200, "application/pdf"));
         test::showActive(&window_);
@@ -42,12 +32,12 @@ protected:
     QStringList download(const UserResourceList& resources, QStringList answers = {})
     {
         bool done = false;
-        auto run = [](QWidget* context, std::shared_ptr<AppCacheManager> manager, UserResourceList list,
-                      bool* finished) -> QCoro::Task<> {
-            co_await downloadResources(context, manager, list);
+        auto run = [](QWidget* context, std::shared_ptr<FilePickerService> picker,
+                      std::shared_ptr<AppCacheManager> manager, UserResourceList list, bool* finished) -> QCoro::Task<> {
+            co_await downloadResources(context, picker, manager, list);
             *finished = true;
         };
-        runDetached(run(&window_, cacheManager_, resources, &done));
+        runDetached(run(&window_, picker_, cacheManager_, resources, &done));
         QStringList asked;
         while (!done) {
             DecisionDialog* dialog = nullptr;
@@ -83,7 +73,6 @@ protected:
     QStringList files() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     QTemporaryDir folder_;
-    std::shared_ptr<ChosenFolder> picker_ = std::make_shared<ChosenFolder>();
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 // folder): a dozen tiles with two selected, one picture's details, and the
 // delete question; and checks on the way that the pieces lie inside the
 // window.
+#include "support/screenshots.h"
+#include "core/cloud/image_cache_service.h"
 #include "core/account/user_repository.h"
 #include "files/state/user_resource_bloc.h"
 #include "files/views/delete_resources_dialog.h"
@@ -58,8 +60,8 @@ TEST_P(FilesScreenshots, ADozenTilesTwoSelected)
     }
     server_.replyJson("POST", kList, listOf(listed, true));
     replyProfile(10LL << 30, 3LL << 30);
-    auto bloc = std::make_shared<UserResourceBloc>(std::make_shared<UserRepository>());
-    auto* page = new MyFilesPage(bloc, cacheManager_, &window_);
+    auto bloc = std::make_shared<UserResourceBloc>(std::make_shared<UserRepository>(), std::make_shared<ImageCacheService>());
+    auto* page = new MyFilesPage(bloc, picker_, cacheManager_, &window_);
     page->setGeometry(window_.rect());
     test::showActive(&window_);
     ASSERT_TRUE(pumpUntil([&] { return bloc->state().userInfo && page->grid()->tiles().size() == 12; }));

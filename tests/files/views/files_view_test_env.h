@@ -9,12 +9,30 @@
 #include "kit/feedback/toast.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/themed_frame.h"
+#include "platform/files/file_picker_service.h"
 #include "support/images.h"
 #include "support/kit_test_util.h"
 
 #include <QTemporaryDir>
 
 namespace mofan::test {
+
+// Answers the file dialogs as the user would, without showing them.
+class ScriptedFilePicker : public FilePickerService {
+public:
+    QCoro::Task<QStringList> pickFiles(QStringList extensions, bool multiple) override
+    {
+        offered = extensions;
+        askedMultiple = multiple;
+        co_return QStringList(files); // a copy: co_return would move the member out
+    }
+    QCoro::Task<QString> pickFolder() override { co_return QString(folder); }
+
+    QStringList files;
+    QString folder;
+    QStringList offered;
+    bool askedMultiple = false;
+};
 
 class FilesViewTest : public ::testing::Test, protected FilesTestEnv {
 protected:
@@ -59,6 +77,7 @@ protected:
 
     QTemporaryDir cacheDir_;
     std::shared_ptr<AppCacheManager> cacheManager_;
+    std::shared_ptr<ScriptedFilePicker> picker_ = std::make_shared<ScriptedFilePicker>();
     ThemedFrame window_;
 };
 

@@ -5,6 +5,9 @@
 
 #include "core/account/user_repository.h"
 #include "core/format/format_chinese_date.h"
+#include "core/cloud/image_cache_service.h"
+#include "core/account/user_repository.h"
+#include "files/models/cloud_upload_types.h"
 #include "files/state/user_resource_bloc.h"
 #include "files/views/category_tab_bar.h"
 #include "files/views/cloud_image_preview_dialog.h"
@@ -38,8 +41,8 @@ protected:
             listed_.append(resource(std::to_string(100 - i), i % 3 == 2 ? "pdf" : "image"));
         server_.replyJson("POST", kList, listOf(listed_, hasMore));
         replyProfile(10LL << 30, 5LL << 30);
-        bloc_ = std::make_shared<UserResourceBloc>(std::make_shared<UserRepository>());
-        page_ = new MyFilesPage(bloc_, cacheManager_, &window_);
+        bloc_ = std::make_shared<UserResourceBloc>(std::make_shared<UserRepository>(), std::make_shared<ImageCacheService>());
+        page_ = new MyFilesPage(bloc_, picker_, cacheManager_, &window_);
         page_->setGeometry(window_.rect());
         test::showActive(&window_);
         ASSERT_TRUE(pumpUntil([&] { return bloc_->state().userInfo != nullptr; }));
@@ -61,6 +64,15 @@ protected:
         int n = 0;
         for (ResourceTile* t : page_->grid()->tiles())
             n += t->isSelected() ? 1 : 0;
+        return n;
+    }
+
+    // Requests other than the tiles' pictures, which load in their own time.
+    std::size_t apiRequests() const
+    {
+        std::size_t n = 0;
+        for (const auto& request : server_.requests())
+            n += request.path.starts_with("/files/") ? 0 : 1;
         return n;
     }
 
@@ -136,6 +148,31 @@ TEST_F(MyFilesPageTest, TheQuotaWaitsForTheProfile)
     EXPECT_EQ(quota.text(), "我的云空间: 5.00 GB / 10.00 GB");
     EXPECT_EQ(quota.tooltip(), "当前已使用 50.00%，剩余可用：5.00 GB");
     EXPECT_DOUBLE_EQ(quota.fill(), 0.5);
+}
+
+TEST_F(MyFilesPageTest, AddingFilesOffersTheCloudTypesAndShowsWhyTheSpaceRefusesThem)
+{
+    open(2);
+    // Cancelled in the file dialog: nothing happens.
+    QTest::mouseClick(page_->header()->addFilesButton(), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return !picker_->offered.isEmpty(); }));
+    EXPECT_EQ(picker_->offered, cloudUploadFileTypes());
+    EXPECT_TRUE(picker_->askedMultiple);
+    settle();
+    EXPECT_EQ(apiRequests(), 0u);
+
+    // The space is used up: the file stays on the disk and the toast says why.
+    replyProfile(100, 100);
+    bloc_->add(UserResourceEventUpdateUserInfo{});
+    ASSERT_TRUE(pumpUntil([&] { return bloc_->state().userInfo->usedCapacity.valueOr(0) == 100; }));
+    settle();
+    server_.clearRequests();
+    picker_->files = {cacheDir_.filePath("a.txt")};
+    QTest::mouseClick(page_->header()->addFilesButton(), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return !toasts(ToastType::error).isEmpty(); }));
+    EXPECT_EQ(toasts(ToastType::error), QStringList{"云空间不足，无法上传文件"});
+    settle();
+    EXPECT_EQ(apiRequests(), 0u);
 }
 
 TEST_F(MyFilesPageTest, TheDeleteQuestionNamesWhatTheSelectionMayTakeAlong)

@@ -61,7 +61,6 @@ protected:
         storage.acceptUploads();
         server.reply("GET", "/u1/*", test::Reply::text(test::pngOf(QColor(0x30, 0x90, 0xe0), QSize(64, 48)).toStdString(),
                                                        200, "image/png"));
-        ServiceRegistry::instance().registerSingleton<FilePickerService>(files);
         frame.resize(760, 420);
     }
 
@@ -75,7 +74,7 @@ protected:
             co_return std::optional<QString>(info.objectKey);
         };
         p.onRemoved = [this](int position, ImageEntry entry) { removed.append({position, entry.address}); };
-        auto* picker = new PublishImagePicker(std::move(p), std::make_shared<ImageCacheService>(cache.path()), &frame);
+        auto* picker = new PublishImagePicker(std::move(p), {std::make_shared<ImageCacheService>(cache.path()), files, library}, &frame);
         picker->setGeometry(20, 20, 720, 160);
         test::showActive(&frame);
         return picker;
@@ -107,6 +106,8 @@ protected:
     test::TestServer server;
     test::SignedInStorage storage {server};
     std::shared_ptr<PickedFiles> files = std::make_shared<PickedFiles>();
+    // The cloud image library; none is offered without one.
+    std::shared_ptr<ChosenLibraryImages> library;
     QTemporaryDir cache;
     QTemporaryDir picked;
     ThemedFrame frame;
@@ -119,7 +120,7 @@ TEST_F(PublishImagePickerTest, LocalFilesFromTheEmptySlotAreUploadedAndAdded)
     PublishImagePicker* picker = makePicker();
     files->files = localFiles(2);
     clickEmptySlot(picker);
-    EXPECT_FALSE(sourceDialog()->cloudButton()->isEnabled()) << "no library registered";
+    EXPECT_FALSE(sourceDialog()->cloudButton()->isEnabled()) << "no library given";
     QTest::mouseClick(sourceDialog()->localButton(), Qt::LeftButton);
 
     ASSERT_TRUE(test::pumpUntil([&] { return picker->controller()->images().size() == 2; }));
@@ -134,10 +135,9 @@ TEST_F(PublishImagePickerTest, LocalFilesFromTheEmptySlotAreUploadedAndAdded)
 
 TEST_F(PublishImagePickerTest, LibraryImagesAreAddedAndRemovingTellsTheFormPositionZero)
 {
-    auto library = std::make_shared<ChosenLibraryImages>();
+    library = std::make_shared<ChosenLibraryImages>();
     library->choice.objectKeys = {"u1/a.png", "u1/b.png"};
     library->choice.addresses = {"u1/a.png", "u1/b.png"};
-    ServiceRegistry::instance().registerSingleton<CloudImageLibrary>(library);
     PublishImagePicker* picker = makePicker();
     clickEmptySlot(picker);
     ASSERT_TRUE(sourceDialog()->cloudButton()->isEnabled());
@@ -162,7 +162,7 @@ TEST_F(PublishImagePickerTest, ReplaceTakesOneLocalFileAndTellsTheFormThePreviou
         replaced.append({index, info.objectKey, previous ? previous->id : QString()});
         co_return;
     };
-    auto* picker = new PublishImagePicker(std::move(p), std::make_shared<ImageCacheService>(cache.path()), &frame);
+    auto* picker = new PublishImagePicker(std::move(p), {std::make_shared<ImageCacheService>(cache.path()), files, library}, &frame);
     picker->setGeometry(20, 20, 720, 160);
     test::showActive(&frame);
     // The second slot shows a picture, so hovering it offers replace.
@@ -190,12 +190,11 @@ TEST_F(PublishImagePickerTest, ReplaceTakesOneLocalFileAndTellsTheFormThePreviou
 
 TEST_F(PublishImagePickerTest, AFreeListGlidesToItsEndAfterAnAddition)
 {
-    PublishImagePicker* picker = makePicker({{"a", "u1/a.png"}, {"b", "u1/b.png"}, {"c", "u1/c.png"}});
-    picker->setGeometry(20, 20, 300, 160);
-    auto library = std::make_shared<ChosenLibraryImages>();
+    library = std::make_shared<ChosenLibraryImages>();
     library->choice.objectKeys = {"u1/d.png"};
     library->choice.addresses = {"u1/d.png"};
-    ServiceRegistry::instance().registerSingleton<CloudImageLibrary>(library);
+    PublishImagePicker* picker = makePicker({{"a", "u1/a.png"}, {"b", "u1/b.png"}, {"c", "u1/c.png"}});
+    picker->setGeometry(20, 20, 300, 160);
     clickEmptySlot(picker);
     QTest::mouseClick(sourceDialog()->cloudButton(), Qt::LeftButton);
     ASSERT_TRUE(test::pumpUntil([&] { return picker->slotRow()->slotViews().size() == 5; }));
@@ -221,7 +220,7 @@ TEST_F(PublishImagePickerTest, ChoosingACoverTypeReshapesTheRowAndKeepsTheImages
     p.images = {{"a", "u1/a.png"}, {"b", "u1/b.png"}};
     p.coverTypeOptions = {{CoverType::Single, "单图"}, {CoverType::Triple, "三图"}, {CoverType::None, "无封面"}};
     p.onModeChanged = [&told](CoverType mode) { told.append(mode); };
-    auto* picker = new PublishImagePicker(std::move(p), std::make_shared<ImageCacheService>(cache.path()), &frame);
+    auto* picker = new PublishImagePicker(std::move(p), {std::make_shared<ImageCacheService>(cache.path()), files, library}, &frame);
     picker->setGeometry(20, 20, 720, 220);
     test::showActive(&frame);
     ASSERT_EQ(picker->slotRow()->slotViews().size(), 3);

@@ -5,6 +5,8 @@
 
 #include "core/clock/fake_clock.h"
 #include "editor/commands/editor_command_shortcuts.h"
+#include "publishing/state/creation_document_cubit.h"
+#include "publishing/state/document_saver.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
 #include "publishing/state/document_saver.h"
@@ -61,7 +63,8 @@ protected:
     // An area showing the document of `id` once it is open.
     void openArea(const QString& id)
     {
-        area_ = std::make_unique<CreationDocumentArea>(AppearanceSettingsState{}, bloc_, documents_);
+        area_ = std::make_unique<CreationDocumentArea>(AppearanceSettingsState{},
+                                                       CreationDocumentCubit::create(bloc_, documents_, *clock_));
         area_->resize(800, 600);
         mofan::test::showActive(area_.get());
         waitForDocument(id);

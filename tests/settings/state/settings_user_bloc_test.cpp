@@ -1,6 +1,7 @@
 // The settings' state holders: the user page's profile changes against the
 // loopback server, and the dialog's page choice.
 #include "settings/state/settings_dialog_bloc.h"
+#include "core/account/user_repository.h"
 #include "settings/state/settings_user_bloc.h"
 #include "support/api_env.h"
 #include "support/udp_log_listener.h"
@@ -31,7 +32,7 @@ protected:
     }
     std::shared_ptr<SettingsUserBloc> open(const QString& name, const QString& icon)
     {
-        auto bloc = std::make_shared<SettingsUserBloc>(profile(name, icon));
+        auto bloc = std::make_shared<SettingsUserBloc>(profile(name, icon), std::make_shared<UserRepository>());
         subscription_ = bloc->listen([this](const SettingsUserState& s) { states_ << s; });
         return bloc;
     }

@@ -1,4 +1,5 @@
 #include "settings/state/settings_user_bloc.h"
+#include "core/account/user_repository.h"
 #include "settings/views/settings_user_name_field.h"
 #include "signin/signin_view_env.h"
 
@@ -26,7 +27,7 @@ protected:
         UserInfo user;
         user.username = name;
         user.iconUrl = QStringLiteral("cat");
-        bloc_ = std::make_shared<SettingsUserBloc>(makeRef<UserInfo>(user));
+        bloc_ = std::make_shared<SettingsUserBloc>(makeRef<UserInfo>(user), std::make_shared<UserRepository>());
         field_ = new SettingsUserNameField(name, bloc_, launchApp());
         if (window_->layout()) {
             window_->layout()->addWidget(field_);

@@ -76,7 +76,7 @@ protected:
         options.notifications = notifications_;
         options.dataPaths = std::make_shared<FixedDataPath>(data_.path());
         options.editorShortcuts = std::make_shared<EditorCommandShortcuts>(KeyPlatform::windowsLinux);
-        options.makeUserBloc = [](const Ref<UserInfo>& user) { return std::make_shared<SettingsUserBloc>(user); };
+        options.makeUserBloc = [](const Ref<UserInfo>& user) { return std::make_shared<SettingsUserBloc>(user, std::make_shared<UserRepository>()); };
         auto launches = launches_;
         options.relaunch = [launches]() -> QCoro::Task<> {
             ++*launches;

@@ -334,7 +334,7 @@ class StartScreenBlocTest : public mofan::test::SignInTestEnv {};
 
 TEST_F(StartScreenBlocTest, TheProfileRequestDecidesTheState)
 {
-    auto bloc = std::make_shared<StartScreenBloc>();
+    auto bloc = std::make_shared<StartScreenBloc>(std::make_shared<UserRepository>());
     EXPECT_EQ(toString(bloc->state()), "SplashState(auth: AuthState.initial())");
 
     server_.replyJson("GET", "/api/v1/get-user", ok(user("t")));

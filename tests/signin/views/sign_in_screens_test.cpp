@@ -64,7 +64,7 @@ TEST_F(StartScreenTest, TheStoredLoginDecidesWhereTheStartGoes)
         window_ = new QWidget;
         QHash<QString, PageBuilder> pages;
         pages[routes::start] = [](const RouteExtra&) {
-            return new StartScreen(std::make_shared<StartScreenBloc>());
+            return new StartScreen(std::make_shared<StartScreenBloc>(std::make_shared<UserRepository>()));
         };
         showRouter(pages);
         EXPECT_EQ(router_->location(), routes::start) << "the check has not answered yet";

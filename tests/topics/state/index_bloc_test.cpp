@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         TopicsTestEnv::SetUp();
-        bloc_ = std::make_shared<IndexBloc>();
+        bloc_ = std::make_shared<IndexBloc>(toasts_);
         sub_ = bloc_->listen([this](const IndexState& s) { seen_.push_back(s); });
     }
 

@@ -92,8 +92,8 @@ protected:
                 return new QLabel(path);
             });
         }
-        options.provideHolders = [](RootView& root) {
-            root.provide<IndexBloc>([] { return std::make_shared<IndexBloc>(); });
+        options.provideHolders = [this](RootView& root) {
+            root.provide<IndexBloc>([this] { return std::make_shared<IndexBloc>(toasts_); });
         };
         root_.reset(runTask(RootView::create(options)));
         root_->resize(size);

@@ -228,6 +228,49 @@ TEST_F(MemoryDocumentsBlocTest, ADocumentLeavesOnlyWhenTheServerAcceptsItsDeleti
     EXPECT_FALSE(told_[3].accepted);
 }
 
+TEST_F(MemoryDocumentsBlocTest, ARenameGoesUnderTheResourceOrTheDocumentAndReloadsOnlyOnceAccepted)
+{
+    start(page({"d1"}));
+    Json withResource = document("d1");
+    withResource["resource"] = Json{{"id", "r-1"},          {"uuid", "u-1"},   {"file_name", "a.pdf"},
+                                    {"file_size", 1},       {"file_type", "pdf"}, {"oss_key", "k"},
+                                    {"is_deleted", false},  {"created_at", ""}, {"updated_at", ""}};
+    const struct {
+        const char* name;
+        Json document;
+        Json reply; // null: the server is not reached
+        std::string sentId;
+        std::optional<QString> failure;
+    } cases[] = {
+        {"under the resource", withResource, ok(nullptr), "r-1", std::nullopt},
+        {"under the document", document("d1"), ok(nullptr), "d1", std::nullopt},
+        {"refused", document("d1"), refused("名称重复"), "d1", QStringLiteral("修改失败: 名称重复")},
+        {"unreachable", document("d1"), nullptr, "", QString()},
+    };
+    for (const auto& c : cases) {
+        server_.clearRequests();
+        if (c.reply.is_null())
+            settings_->setBaseUrl(refusedBaseUrl());
+        else
+            server_.replyJson("POST", "/api/v1/edit-resource", c.reply);
+        const std::optional<QString> failure =
+            runTask(bloc_->renameDocument(memoryDocumentFromJson(c.document), QStringLiteral("新名字.pdf")));
+        settle();
+        settings_->setBaseUrl(server_.baseUrl());
+        if (c.reply.is_null()) {
+            ASSERT_TRUE(failure.has_value()) << c.name;
+            EXPECT_TRUE(failure->startsWith(QStringLiteral("修改失败: "))) << c.name;
+            EXPECT_EQ(server_.requestCount(), 0u) << c.name;
+            continue;
+        }
+        EXPECT_EQ(failure, c.failure) << c.name;
+        EXPECT_EQ(server_.requestsTo("/api/v1/edit-resource").at(0).json(),
+                  (Json{{"id", c.sentId}, {"file_name", "新名字.pdf"}}))
+            << c.name;
+        EXPECT_EQ(server_.requestCount(kMemoryDocumentsPath), c.failure ? 0u : 1u) << c.name << ": the reload";
+    }
+}
+
 TEST_F(MemoryDocumentsBlocTest, APageAskedForBeforeAReloadIsDropped)
 {
     start(page({"d1", "d2"}));

@@ -141,6 +141,42 @@ TEST_F(VirtualHumanListBlocTest, AnUnreachableServerIsAFailureToo)
     EXPECT_EQ(names(), QStringList({"甲"}));
 }
 
+TEST_F(VirtualHumanListBlocTest, ADeleteSaysWhyItFailedAndLeavesTheReloadToItsCaller)
+{
+    server_.replyJson("GET", kList, personaList({persona("1", "甲")}));
+    start();
+    const std::string& kDelete = mofan::test::kDeleteVirtualHumanPath;
+    const struct {
+        const char* name;
+        Json reply; // null: the server is not reached
+        std::optional<QString> failure;
+    } cases[] = {
+        {"accepted", ok(nullptr), std::nullopt},
+        {"refused", refused("虚拟人不存在"), QStringLiteral("Exception: 虚拟人不存在")},
+        {"unreachable", nullptr, QString()},
+    };
+    for (const auto& c : cases) {
+        server_.clearRequests();
+        if (c.reply.is_null())
+            settings_->setBaseUrl(mofan::test::refusedBaseUrl());
+        else
+            server_.replyJson("POST", kDelete, c.reply);
+        const std::optional<QString> failure = mofan::test::runTask(bloc_->deleteVirtualHuman(QStringLiteral("1")));
+        settle();
+        settings_->setBaseUrl(server_.baseUrl());
+        if (c.reply.is_null()) {
+            ASSERT_TRUE(failure.has_value()) << c.name;
+            EXPECT_FALSE(failure->isEmpty()) << c.name;
+        } else {
+            EXPECT_EQ(failure, c.failure) << c.name;
+            EXPECT_EQ(server_.requestsTo(kDelete).at(0).json(), (Json{{"id", "1"}})) << c.name;
+            EXPECT_EQ(server_.requestsTo(kDelete).at(0).header("Authorization"), kToken) << c.name;
+        }
+        EXPECT_EQ(server_.requestCount(kList), 0u) << c.name << ": no reload of its own";
+        EXPECT_EQ(names(), QStringList({"甲"})) << c.name;
+    }
+}
+
 TEST_F(VirtualHumanListBlocTest, ASelectionDoesNotWaitForARunningLoad)
 {
     server_.replyJson("GET", kList, personaList({persona("1", "甲")}));

@@ -70,7 +70,7 @@ protected:
         window_->resize(size);
         auto* column = new QVBoxLayout(window_.get());
         column->setContentsMargins(0, 0, 0, 0);
-        page_ = new MemoryDocumentsPage(QStringLiteral("vh-1"));
+        page_ = new MemoryDocumentsPage(QStringLiteral("vh-1"), memoryParts());
         column->addWidget(page_);
         showActive(window_.get());
         settle();

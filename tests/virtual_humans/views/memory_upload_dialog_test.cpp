@@ -76,8 +76,6 @@ class UploadDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ServiceRegistry::instance().registerSingleton<ImageCacheService>(std::make_shared<ImageCacheService>());
-        ServiceRegistry::instance().registerSingleton<FilePickerService>(picker_);
         server_.replyJson("POST", "/api/v1/add-resource-check", {{"code", 0}, {"data", nullptr}, {"msg", "ok"}});
         server_.reply("PUT", "/u1/*", Reply::empty(200));
         server_.handle("POST", "/api/v1/add-resource", [](const RecordedRequest& r) {
@@ -114,7 +112,7 @@ protected:
     }
     static QCoro::Task<> run(UploadDialogTest* test)
     {
-        test->result_ = co_await showMemoryUploadDialog(QStringLiteral("vh-9"), test->host_.get());
+        test->result_ = co_await showMemoryUploadDialog(QStringLiteral("vh-9"), test->parts(), test->host_.get());
         test->closed_ = true;
     }
 
@@ -144,6 +142,14 @@ protected:
         processPendingEvents();
     }
     QStringList toasts() const { return mofan::test::visibleToasts(host_.get()); }
+    // The cloud storage and the scripted file dialog; the documents are not listed here.
+    MemoryScreenParts parts() const
+    {
+        MemoryScreenParts parts;
+        parts.storage = cloud_;
+        parts.filePicker = picker_;
+        return parts;
+    }
     std::vector<std::string> createdNames() const
     {
         std::vector<std::string> names;
@@ -156,6 +162,7 @@ protected:
     TestServer server_;
     SignedInStorage storage_{server_};
     std::shared_ptr<ScriptedPicker> picker_ = std::make_shared<ScriptedPicker>();
+    std::shared_ptr<ImageCacheService> cloud_ = std::make_shared<ImageCacheService>();
     QTemporaryDir files_;
     std::unique_ptr<ThemedFrame> host_;
     MemoryUploadDialog* dialog_ = nullptr;
@@ -289,7 +296,7 @@ TEST_F(UploadDialogTest, ACloudSpaceThatRefusesStopsBeforeTheServerIsAsked)
 TEST_F(UploadDialogTest, ThePanelsButtonOpensTheDialogAndOnlyAnUploadAsksForAReload)
 {
     int reloads = 0;
-    auto* panel = new MemoryUploadPanel(QStringLiteral("vh-9"), [&] { ++reloads; });
+    auto* panel = new MemoryUploadPanel(QStringLiteral("vh-9"), parts(), [&] { ++reloads; });
     auto* column = new QVBoxLayout(host_.get());
     column->addWidget(panel);
     processPendingEvents();

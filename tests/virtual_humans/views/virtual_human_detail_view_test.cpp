@@ -39,7 +39,7 @@ protected:
         window_->resize(size);
         auto* column = new QVBoxLayout(window_.get());
         column->setContentsMargins(0, 0, 0, 0);
-        view_ = new VirtualHumanDetailView(virtualHumanFromJson(record), [this] { ++edits_; });
+        view_ = new VirtualHumanDetailView(virtualHumanFromJson(record), nullptr, memoryParts(), [this] { ++edits_; });
         column->addWidget(view_);
         showActive(window_.get());
         processPendingEvents();

@@ -49,7 +49,7 @@ protected:
         window_->resize(size);
         auto* column = new QVBoxLayout(window_.get());
         column->setContentsMargins(0, 0, 0, 0);
-        page_ = new VirtualHumanManagerPage(createVirtualHumanListBloc());
+        page_ = new VirtualHumanManagerPage(createVirtualHumanListBloc(), memoryParts());
         EXPECT_TRUE(page_->showsSpinner()) << "a new page loads at once";
         column->addWidget(page_);
         mofan::test::showActive(window_.get());
@@ -106,9 +106,9 @@ protected:
     VirtualHumanManagerPage* page_ = nullptr;
 };
 
-QCoro::Task<> runDelete(VirtualHuman human, QWidget* view, bool* done)
+QCoro::Task<> runDelete(VirtualHuman human, std::shared_ptr<VirtualHumanListBloc> list, QWidget* view, bool* done)
 {
-    co_await deleteVirtualHuman(std::move(human), view);
+    co_await deleteVirtualHuman(std::move(human), std::move(list), view);
     *done = true;
 }
 
@@ -217,7 +217,7 @@ TEST_F(ManagerPageTest, DismissingTheDeleteQuestionSendsNothing)
     for (const char* way : {"cancel", "escape"}) {
         SCOPED_TRACE(way);
         bool done = false;
-        auto task = runDelete(page_->bloc()->state().virtualHumans[0], page_->detail(), &done);
+        auto task = runDelete(page_->bloc()->state().virtualHumans[0], page_->bloc(), page_->detail(), &done);
         DecisionDialog* dialog = question();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->titleLabel()->text(), "确认删除");
@@ -248,7 +248,7 @@ TEST_F(ManagerPageTest, ASuccessfulDeleteReloadsAndEndsOnTheCreateForm)
     });
 
     bool done = false;
-    auto task = runDelete(page_->bloc()->state().virtualHumans[0], page_->detail(), &done);
+    auto task = runDelete(page_->bloc()->state().virtualHumans[0], page_->bloc(), page_->detail(), &done);
     ASSERT_NE(question(), nullptr);
     QTest::mouseClick(question()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return done; }));
@@ -274,7 +274,7 @@ TEST_F(ManagerPageTest, ARefusedDeleteSaysWhyAndChangesNothing)
     tapCard(4);
     server_.replyJson("POST", kDelete, refused("该虚拟人正在使用"));
     bool done = false;
-    auto task = runDelete(page_->bloc()->state().virtualHumans[2], page_->detail(), &done);
+    auto task = runDelete(page_->bloc()->state().virtualHumans[2], page_->bloc(), page_->detail(), &done);
     QTest::mouseClick(question()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_EQ(toasts(), QStringList({"Exception: 该虚拟人正在使用"}));

@@ -94,7 +94,7 @@ protected:
         window_.resize(1280, 860);
         auto* column = new QVBoxLayout(&window_);
         column->setContentsMargins(0, 0, 0, 0);
-        page_ = new VirtualHumanManagerPage(createVirtualHumanListBloc());
+        page_ = new VirtualHumanManagerPage(createVirtualHumanListBloc(), memoryParts());
         column->addWidget(page_);
         showActive(&window_);
         settle();
@@ -181,7 +181,7 @@ TEST_P(VirtualHumanScreenshots, UploadDialog)
     select(0);
     auto* detail = qobject_cast<VirtualHumanDetailView*>(page_->detail());
     ASSERT_NE(detail, nullptr);
-    auto task = showMemoryUploadDialog(QStringLiteral("1"), detail);
+    auto task = showMemoryUploadDialog(QStringLiteral("1"), memoryParts(), detail);
     settle();
     auto* dialog = window_.findChild<MemoryUploadDialog*>();
     ASSERT_NE(dialog, nullptr);

@@ -1,6 +1,6 @@
 // Importing a generated article over the real view list and the loopback
 // server: the new view, its images and cover, and the 10-second wait.
-#include "workspace/services/article_import.h"
+#include "workspace/state/article_import.h"
 
 #include "core/clock/fake_clock.h"
 #include "core/state/run_detached.h"

@@ -1,13 +1,11 @@
-#include "workspace/services/article_import.h"
+#include "workspace/state/article_import.h"
 
 #include "core/clock/clock.h"
 #include "core/clock/timer_handle.h"
-#include "core/logging/log.h"
-#include "core/images/cover_type.h"
 #include "platform/editor/convert/markdown_document_decoder.h"
 #include "records/one_shot.h"
 #include "workspace/models/document_text.h"
-#include "workspace/services/workspace_view_api.h"
+#include "workspace/services/article_images.h"
 #include "workspace/state/view_list_bloc.h"
 
 #include <exception>
@@ -68,21 +66,8 @@ QCoro::Task<ArticleImportResult> ArticleImport::run(std::shared_ptr<ViewListBloc
             co_return timedOut;
 
         // The view is made: trouble with its images no longer fails the step.
-        if (!images.isEmpty()) try {
-            const WorkspaceViewApi api;
-            const Result<ApiResult> added = co_await api.addMedia(view->id, view->userWorkspaceID, images, 0);
-            if (added.isRight()) {
-                logDebug(QStringLiteral("文章:") + view->name + QStringLiteral(" 添加图片 ")
-                         + QString::number(images.size()) + QStringLiteral(" 张成功"));
-                const int cover = coverTypeNumber(images.size() < 3 ? CoverType::Single : CoverType::Triple);
-                const Result<ApiResult> covered = co_await api.updateCoverType(view->id, cover);
-                if (covered.isRight())
-                    logDebug(QStringLiteral("更新爆文封面类型成功 cover_type: ") + QString::number(cover)
-                             + QStringLiteral(" "));
-            }
-        } catch (const std::exception& e) {
-            logDebug(QStringLiteral("Adding the article's images failed: ") + QString::fromUtf8(e.what()));
-        }
+        if (!images.isEmpty())
+            co_await attachArticleImages(*view, images);
         co_return created;
     } catch (const std::exception& e) {
         co_return outcome(false, kFailedPrefix + QString::fromUtf8(e.what()));

@@ -1,6 +1,6 @@
 // The cover editors' requests against the loopback server: the bodies as the
 // server expects them, and the view read again only after an accepted reply.
-#include "workspace/services/view_media_service.h"
+#include "workspace/state/view_media_actions.h"
 
 #include "workspace/state/view_list_bloc.h"
 #include "workspace/workspace_test_env.h"
@@ -11,11 +11,11 @@ using mofan::test::runTask;
 
 namespace {
 
-const std::string kViewMediaServiceTestAddMedia = ViewMediaService::kAddPath;
+const std::string kViewMediaActionsTestAddMedia = ViewMediaService::kAddPath;
 const std::string kUpdateMedia = ViewMediaService::kUpdatePath;
 const std::string kDeleteMedia = ViewMediaService::kDeletePath;
 
-class ViewMediaServiceTest : public mofan::test::WorkspaceTestEnv {
+class ViewMediaActionsTest : public mofan::test::WorkspaceTestEnv {
 protected:
     void SetUp() override
     {
@@ -34,9 +34,9 @@ protected:
 
 } // namespace
 
-TEST_F(ViewMediaServiceTest, EachRequestSendsItsBodyAndAnAcceptedOneRefreshesTheView)
+TEST_F(ViewMediaActionsTest, EachRequestSendsItsBodyAndAnAcceptedOneRefreshesTheView)
 {
-    const ViewMediaService media(bloc_);
+    const ViewMediaActions media(ViewMediaService(), bloc_);
     const std::string url = "https://cdn.example.com/c.png";
     const QString qurl = QString::fromStdString(url);
     const struct {
@@ -78,28 +78,28 @@ TEST_F(ViewMediaServiceTest, EachRequestSendsItsBodyAndAnAcceptedOneRefreshesThe
     }
 }
 
-TEST_F(ViewMediaServiceTest, AddingSendsTheAddressAsAListAndGivesTheNewId)
+TEST_F(ViewMediaActionsTest, AddingSendsTheAddressAsAListAndGivesTheNewId)
 {
-    const ViewMediaService media(bloc_);
+    const ViewMediaActions media(ViewMediaService(), bloc_);
     server_.replyJson("POST", kView, ok(viewJson("5")));
-    server_.replyJson("POST", kViewMediaServiceTestAddMedia, ok(Json::array({Json{{"id", "m-1"}}, Json{{"id", "m-2"}}})));
+    server_.replyJson("POST", kViewMediaActionsTestAddMedia, ok(Json::array({Json{{"id", "m-1"}}, Json{{"id", "m-2"}}})));
     EXPECT_EQ(runTask(media.addViewMediaItem(view_, 1, "https://cdn.example.com/a.png")), QString("m-1"));
-    EXPECT_EQ(server_.requestsTo(kViewMediaServiceTestAddMedia).front().json().dump(),
+    EXPECT_EQ(server_.requestsTo(kViewMediaActionsTestAddMedia).front().json().dump(),
               (Json{{"view_id", "5"}, {"user_workspace_id", "ws-1"}, {"media_url", Json::array({"https://cdn.example.com/a.png"})},
                     {"sort_order", 1}})
                   .dump());
 
     server_.clearRequests();
     EXPECT_EQ(runTask(media.addVideoCover(view_, "https://cdn.example.com/v.png")), QString(""));
-    EXPECT_EQ(server_.requestsTo(kViewMediaServiceTestAddMedia).front().json().dump(),
+    EXPECT_EQ(server_.requestsTo(kViewMediaActionsTestAddMedia).front().json().dump(),
               (Json{{"user_workspace_id", "ws-1"}, {"view_id", "5"},
                     {"media_url", Json::array({"https://cdn.example.com/v.png"})}})
                   .dump());
 
     // An accepted reply without an entry gives no id; a refusal neither.
-    server_.replyJson("POST", kViewMediaServiceTestAddMedia, ok(Json::array()));
+    server_.replyJson("POST", kViewMediaActionsTestAddMedia, ok(Json::array()));
     EXPECT_FALSE(runTask(media.addViewMediaItem(view_, 0, "https://cdn.example.com/b.png")));
-    server_.replyJson("POST", kViewMediaServiceTestAddMedia, refused("no"));
+    server_.replyJson("POST", kViewMediaActionsTestAddMedia, refused("no"));
     EXPECT_FALSE(runTask(media.addViewMediaItem(view_, 0, "https://cdn.example.com/b.png")));
     EXPECT_FALSE(runTask(media.addVideoCover(view_, "https://cdn.example.com/b.png")));
 }

@@ -1,0 +1,159 @@
+#include "publishing/state/creation_document_cubit.h"
+
+#include "core/state/run_detached.h"
+#include "platform/editor/state/editor_state.h"
+#include "publishing/state/document_saver.h"
+#include "workspace/models/document_text.h"
+#include "workspace/services/document_service.h"
+#include "workspace/state/view_list_bloc.h"
+
+namespace mofan {
+
+namespace {
+
+// The first block holding text, for the caret of a newly opened document.
+const Node* firstTextBlock(const Node& node)
+{
+    for (const auto& child : node.children()) {
+        if (child->hasDelta())
+            return child.get();
+        if (const Node* inner = firstTextBlock(*child))
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<CreationDocumentCubit> CreationDocumentCubit::create(std::shared_ptr<ViewListBloc> viewList,
+                                                                     std::shared_ptr<DocumentService> documents,
+                                                                     Clock& clock)
+{
+    auto cubit = std::make_shared<CreationDocumentCubit>(std::move(viewList), std::move(documents), clock);
+    cubit->start();
+    return cubit;
+}
+
+CreationDocumentCubit::CreationDocumentCubit(std::shared_ptr<ViewListBloc> viewList,
+                                             std::shared_ptr<DocumentService> documents, Clock& clock)
+    : Cubit(CreationDocumentState {}), viewList_(std::move(viewList)), documents_(std::move(documents)), clock_(clock)
+{
+}
+
+CreationDocumentCubit::~CreationDocumentCubit()
+{
+    // Going without being closed: the last change is still saved.
+    viewsSubscription_.cancel();
+    transactions_.cancel();
+    if (saver_ && state().editor)
+        saver_->release(documentText(state().editor->document()));
+}
+
+void CreationDocumentCubit::start()
+{
+    if (!viewList_ || !documents_)
+        return;
+    std::weak_ptr<CreationDocumentCubit> weak = std::static_pointer_cast<CreationDocumentCubit>(shared_from_this());
+    viewsSubscription_ = viewList_->listen([weak](const ViewsState& views) {
+        if (auto self = weak.lock())
+            self->onViews(views);
+    });
+    onViews(viewList_->state());
+}
+
+void CreationDocumentCubit::onClosed()
+{
+    viewsSubscription_.cancel();
+    ++generation_;
+    shut();
+    Cubit::onClosed();
+}
+
+void CreationDocumentCubit::flush()
+{
+    if (saver_)
+        saver_->flush();
+}
+
+void CreationDocumentCubit::onViews(const ViewsState& views)
+{
+    if (isClosed())
+        return;
+    if (views.views.isEmpty()) {
+        if (!wantedId_.isEmpty()) {
+            shut();
+            wantedId_.clear();
+            ++generation_;
+        }
+        return;
+    }
+    const ViewEntity* selected = nullptr;
+    bool shownListed = false;
+    const QString shownId = state().viewId;
+    for (const ViewEntity& view : views.views) {
+        if (!selected && view.isSelected.valueOr(false))
+            selected = &view;
+        shownListed = shownListed || view.id == shownId;
+    }
+    // A view taken off the list (deleted, published) is not edited further.
+    if (!shownId.isEmpty() && !shownListed)
+        shut();
+    if (!selected) {
+        // Nothing chosen yet: the newest view is.
+        viewList_->add(selectViewEvent(views.views.first()));
+        return;
+    }
+    if (selected->id == wantedId_)
+        return;
+    // The open document stays until the next one is there; it stays too
+    // when the next one cannot be opened.
+    wantedId_ = selected->id;
+    std::weak_ptr<CreationDocumentCubit> weak = std::static_pointer_cast<CreationDocumentCubit>(shared_from_this());
+    runDetached(open(weak, documents_, *selected, ++generation_));
+}
+
+QCoro::Task<> CreationDocumentCubit::open(std::weak_ptr<CreationDocumentCubit> weak,
+                                          std::shared_ptr<DocumentService> documents, ViewEntity view, int generation)
+{
+    std::optional<EditorDocument> document = co_await documents->mustOpenDocument(view);
+    // Another view may have been chosen meanwhile; then this one stays shut.
+    auto self = weak.lock();
+    if (!self || self->isClosed() || self->generation_ != generation || !document)
+        co_return;
+    auto editor = std::make_shared<EditorState>(std::move(*document));
+    if (const Node* first = firstTextBlock(editor->document().root()))
+        editor->setSelection(Selection::collapsed(Position{first->path(), 0}));
+    self->show(view, std::move(editor));
+}
+
+void CreationDocumentCubit::show(const ViewEntity& view, std::shared_ptr<EditorState> editor)
+{
+    shut();
+    EditorState* state = editor.get();
+    saver_ = std::make_shared<DocumentSaver>(view, documents_, viewList_,
+                                             [state] { return documentText(state->document()); }, clock_);
+    std::weak_ptr<DocumentSaver> saver = saver_;
+    transactions_ = editor->transactionStream().listen([saver](const TransactionEvent&) {
+        if (auto s = saver.lock())
+            s->changed();
+    });
+    CreationDocumentState next;
+    next.viewId = view.id;
+    next.editor = std::move(editor);
+    emit(std::move(next));
+}
+
+void CreationDocumentCubit::shut()
+{
+    transactions_.cancel();
+    const std::shared_ptr<EditorState> editor = state().editor;
+    if (saver_) {
+        if (editor)
+            saver_->release(documentText(editor->document()));
+        saver_.reset();
+    }
+    if (editor)
+        emit(CreationDocumentState {});
+}
+
+} // namespace mofan

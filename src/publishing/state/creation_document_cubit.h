@@ -1,0 +1,78 @@
+#pragma once
+// The state holder of the creation page's document area: it follows the view
+// list's selection (choosing the newest view while none is selected), opens
+// the selected view's document through the document service with the caret
+// in its first paragraph, and keeps it saved with a DocumentSaver. The open
+// document stays until the next one is open, and stays too when the next one
+// cannot be opened; a view taken off the list (deleted, published) is shut.
+// Shutting a document hands its last text to the saver, so nothing typed is
+// lost; closing the holder shuts the open one.
+//
+// The state names the open view and its editor state; a view that shows the
+// editor keeps its own reference while its editor widget lives.
+#include "core/state/cubit.h"
+#include "records/broadcast.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace mofan {
+
+class Clock;
+class DocumentSaver;
+class DocumentService;
+class EditorState;
+class ViewListBloc;
+struct ViewEntity;
+struct ViewsState;
+
+struct CreationDocumentState {
+    // The id of the view whose document is open; "" for none.
+    QString viewId;
+    // None while no document is open.
+    std::shared_ptr<EditorState> editor;
+
+    bool operator==(const CreationDocumentState&) const = default;
+};
+
+class CreationDocumentCubit : public Cubit<CreationDocumentState> {
+public:
+    // Made and following the view list.
+    static std::shared_ptr<CreationDocumentCubit> create(std::shared_ptr<ViewListBloc> viewList,
+                                                         std::shared_ptr<DocumentService> documents, Clock& clock);
+
+    CreationDocumentCubit(std::shared_ptr<ViewListBloc> viewList, std::shared_ptr<DocumentService> documents,
+                          Clock& clock);
+    ~CreationDocumentCubit() override;
+
+    // Saves a change not yet saved now (the window closes, the app quits).
+    void flush();
+    bool hasSaver() const { return saver_ != nullptr; }
+
+protected:
+    void onClosed() override;
+
+private:
+    void start();
+    void onViews(const ViewsState& state);
+    static QCoro::Task<> open(std::weak_ptr<CreationDocumentCubit> weak, std::shared_ptr<DocumentService> documents,
+                              ViewEntity view, int generation);
+    void show(const ViewEntity& view, std::shared_ptr<EditorState> editor);
+    // Hands the open document's last change to its saver and lets it go.
+    void shut();
+
+    std::shared_ptr<ViewListBloc> viewList_;
+    std::shared_ptr<DocumentService> documents_;
+    Clock& clock_;
+    Subscription viewsSubscription_;
+    Subscription transactions_;
+    // The selected view, whose document is open or opening.
+    QString wantedId_;
+    int generation_ = 0;
+    std::shared_ptr<DocumentSaver> saver_;
+};
+
+} // namespace mofan

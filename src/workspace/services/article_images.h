@@ -1,0 +1,16 @@
+#pragma once
+// The images of a generated article: added to its view as media in one
+// request, then the cover set to one image (fewer than 3) or three. The cover
+// is set only once the images are in; neither failure is reported (each
+// success is logged).
+#include "workspace/models/view_entity.h"
+
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+namespace mofan {
+
+QCoro::Task<> attachArticleImages(ViewEntity view, QStringList images);
+
+} // namespace mofan

@@ -1,0 +1,127 @@
+// The document area's holder without widgets, over the real view list,
+// document service, loopback server and SQLCipher file: which view it opens,
+// that each change is stored, and what shuts the open document.
+#include "publishing/state/creation_document_cubit.h"
+
+#include "core/clock/fake_clock.h"
+#include "platform/editor/state/editor_state.h"
+#include "publishing/state/document_saver.h"
+#include "workspace/services/document_service.h"
+#include "workspace/state/view_list_bloc.h"
+#include "workspace/workspace_test_env.h"
+
+using namespace mofan;
+using mofan::test::processPendingEvents;
+using mofan::test::pumpUntil;
+
+namespace {
+
+using CreationTexts = std::vector<std::string>;
+
+class CreationDocumentCubitTest : public mofan::test::WorkspaceTestEnv {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTestEnv::SetUp();
+        documents_ = std::make_shared<DocumentService>(manager_);
+        // The server's copy of each view: "服务器<id>"; it refuses ids
+        // beginning with "x".
+        server_.handle("POST", kView, [](const mofan::test::RecordedRequest& request) {
+            const std::string id = request.json()["view_id"].get<std::string>();
+            if (id.starts_with('x'))
+                return mofan::test::Reply::json(refused("gone"));
+            return mofan::test::Reply::json(ok(viewJson(id, "1", documentJson("服务器" + id))));
+        });
+    }
+
+    void start(std::vector<Json> views)
+    {
+        bloc_ = listViews(std::move(views));
+        cubit_ = CreationDocumentCubit::create(bloc_, documents_, clock_);
+    }
+    void waitForDocument(const QString& id)
+    {
+        ASSERT_TRUE(pumpUntil([&] { return cubit_->state().viewId == id && cubit_->state().editor; }))
+            << id.toStdString();
+    }
+    void select(const QString& id)
+    {
+        for (const ViewEntity& view : bloc_->state().views)
+            if (view.id == id)
+                bloc_->add(selectViewEvent(view));
+    }
+    // Typed at the start of the first paragraph.
+    void type(const QString& text)
+    {
+        EditorState& editor = *cubit_->state().editor;
+        const Node& first = *editor.document().root().children().front();
+        Transaction change = editor.transaction();
+        change.insertText(first, 0, text);
+        editor.apply(std::move(change));
+    }
+    CreationTexts shown() const
+    {
+        CreationTexts texts;
+        for (const auto& child : cubit_->state().editor->document().root().children())
+            texts.push_back(child->plainText().toStdString());
+        return texts;
+    }
+    CreationTexts stored(const QString& id)
+    {
+        const auto r = row(id);
+        return r ? blockTexts(r->doc) : CreationTexts{"<no row>"};
+    }
+
+    FakeClock clock_;
+    std::shared_ptr<ViewListBloc> bloc_;
+    std::shared_ptr<DocumentService> documents_;
+    std::shared_ptr<CreationDocumentCubit> cubit_;
+};
+
+} // namespace
+
+TEST_F(CreationDocumentCubitTest, OpensTheNewestViewWhenNoneIsSelectedAndStoresEachChange)
+{
+    start({viewJson("1"), viewJson("2")});
+    waitForDocument("1");
+    EXPECT_TRUE(bloc_->state().views.first().isSelected.valueOr(false)) << "the newest view was selected";
+    EXPECT_EQ(shown(), CreationTexts{"服务器1"});
+    ASSERT_TRUE(cubit_->state().editor->selection());
+    EXPECT_EQ(*cubit_->state().editor->selection(), Selection::collapsed(Position{{0}, 0}));
+
+    type("新");
+    EXPECT_EQ(stored("1"), CreationTexts{"paragraph:服务器1"}) << "not before the delay";
+    clock_.advance(DocumentSaver::kSaveDelayMs);
+    ASSERT_TRUE(pumpUntil([&] { return stored("1") == CreationTexts{"paragraph:新服务器1"}; }));
+    EXPECT_EQ(row("1")->syncRemote, 1);
+
+    // Switching shuts the first with its last change and opens the second.
+    type("写");
+    select("2");
+    waitForDocument("2");
+    EXPECT_EQ(shown(), CreationTexts{"服务器2"});
+    ASSERT_TRUE(pumpUntil([&] { return stored("1") == CreationTexts{"paragraph:写新服务器1"}; }));
+
+    // Closing the holder saves at once.
+    type("二");
+    cubit_->close();
+    ASSERT_TRUE(pumpUntil([&] { return stored("2") == CreationTexts{"paragraph:二服务器2"}; }));
+    EXPECT_FALSE(cubit_->hasSaver());
+}
+
+TEST_F(CreationDocumentCubitTest, AViewThatCannotOpenKeepsTheOpenOneAndADeletedOneShuts)
+{
+    start({viewJson("1"), viewJson("x2"), viewJson("3")});
+    waitForDocument("1");
+    const std::shared_ptr<EditorState> first = cubit_->state().editor;
+    select("x2");
+    ASSERT_TRUE(server_.waitForRequestsTo(kView, 2));
+    processPendingEvents();
+    EXPECT_EQ(cubit_->state().viewId, "1");
+    EXPECT_EQ(cubit_->state().editor, first);
+
+    server_.replyJson("POST", "/api/v1/delete-workspace-view", ok(nullptr));
+    bloc_->add(ViewsEventDeleteView{bloc_->state().views.first()});
+    ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().editor; }));
+    EXPECT_EQ(cubit_->state().viewId, "");
+}

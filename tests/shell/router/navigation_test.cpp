@@ -1,0 +1,81 @@
+// Features move between pages through the navigation calls: shell pages go
+// through the one history, the sign-in screens' moves act on the router that
+// shows them.
+#include "shell/router/navigation.h"
+
+#include "shell/router/app_routes.h"
+#include "shell/router/route_history.h"
+#include "shell/router/router_view.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace mofan;
+
+namespace {
+
+// The process's history, attached to a router of its own for one test.
+class NavigationTest : public ::testing::Test {
+protected:
+    NavigationTest()
+    {
+        for (const QString& path : {routes::signIn, routes::signUp, routes::workspaceError})
+            options_.pages.insert(path, [path](const RouteExtra&) { return new QLabel(path); });
+        router_.reset(createAppRouter(options_));
+        view_ = std::make_unique<RouterView>(router_.get());
+        RouteHistory::instance().attach(router_.get());
+    }
+    ~NavigationTest() override { RouteHistory::instance().attach(nullptr); }
+
+    QString shownText() const
+    {
+        auto* label = qobject_cast<QLabel*>(view_->currentPage());
+        return label ? label->text() : QString();
+    }
+
+    AppRouterOptions options_;
+    std::unique_ptr<AppRouter> router_;
+    std::unique_ptr<RouterView> view_;
+};
+
+} // namespace
+
+TEST_F(NavigationTest, APageGoesThroughTheHistoryAndBackReturns)
+{
+    const QVariantMap extra{{QStringLiteral("n"), 1}};
+    goToPage(routes::files);
+    goToPage(routes::feedback, extra);
+    EXPECT_EQ(router_->location(), routes::feedback);
+    EXPECT_EQ(router_->extra().toMap(), extra);
+    EXPECT_EQ(RouteHistory::instance().backEntries().back().path, routes::feedback);
+    EXPECT_EQ(RouteHistory::instance().backEntries().back().extra.toMap(), extra);
+    EXPECT_FALSE(router_->canPop()) << "a history move replaces the page";
+
+    goToPreviousPage();
+    EXPECT_EQ(router_->location(), routes::files);
+    EXPECT_TRUE(RouteHistory::instance().canGoForward());
+}
+
+TEST_F(NavigationTest, TopLevelMovesActOnTheRouterThatShowsThePage)
+{
+    router_->go(routes::signIn);
+    replaceTopLevelPage(view_->currentPage(), routes::signUp);
+    EXPECT_EQ(shownText(), routes::signUp);
+    EXPECT_FALSE(router_->canPop());
+
+    const QVariantMap extra{{QStringLiteral("error"), QStringLiteral("x")}};
+    stackTopLevelPage(view_->currentPage(), routes::workspaceError, extra);
+    EXPECT_EQ(shownText(), routes::workspaceError);
+    EXPECT_EQ(router_->extra().toMap(), extra);
+
+    leaveTopLevelPage(view_->currentPage());
+    EXPECT_EQ(shownText(), routes::signUp);
+    leaveTopLevelPage(view_->currentPage());
+    EXPECT_EQ(shownText(), routes::signUp) << "nothing below to go back to";
+
+    // A widget no router shows moves nothing.
+    QLabel loose;
+    replaceTopLevelPage(&loose, routes::signIn);
+    stackTopLevelPage(&loose, routes::signIn);
+    EXPECT_EQ(shownText(), routes::signUp);
+}

@@ -1,0 +1,104 @@
+// Adding memory without the dialog, against the loopback server: files go up
+// one after another and the first failure stops the rest, a pasted text goes
+// as a file of its own named after the app clock, and a text over 15 MiB is
+// refused before anything is sent.
+#include "virtual_humans/state/memory_upload_cubit.h"
+
+#include "virtual_humans/models/memory_upload_rules.h"
+
+#include "core/cloud/image_cache_service.h"
+#include "support/signed_in_storage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mofan;
+using namespace mofan::test;
+
+namespace {
+
+const std::string kUploadCubitTestCreatePath = "/api/v1/ai/memory/create-document";
+
+class MemoryUploadCubitTest : public ::testing::Test {
+protected:
+    MemoryUploadCubitTest()
+    {
+        server_.replyJson("POST", "/api/v1/add-resource-check", {{"code", 0}, {"data", nullptr}, {"msg", "ok"}});
+        server_.reply("PUT", "/u1/*", Reply::empty(200));
+        server_.handle("POST", "/api/v1/add-resource", [](const RecordedRequest& r) {
+            const std::string name = r.json()["filename"].get<std::string>();
+            return Reply::json({{"code", 0},
+                                {"data",
+                                 {{"id", "f-" + name}, {"uuid", "u1"}, {"file_name", name}, {"file_size", 1},
+                                  {"file_type", "text"}, {"oss_key", "u1/k"}, {"is_deleted", false},
+                                  {"created_at", ""}, {"updated_at", ""}}},
+                                {"msg", "ok"}});
+        });
+        server_.handle("POST", kUploadCubitTestCreatePath, [this](const RecordedRequest& r) {
+            const bool refuse = refusedName_ == r.json()["file_name"].get<std::string>();
+            return Reply::json({{"code", refuse ? 1 : 0}, {"data", nullptr}, {"msg", refuse ? "索引失败" : ""}});
+        });
+        watch_ = cubit_->listen([this](const MemoryUploadState& state) { uploading_.push_back(state.isUploading); });
+    }
+
+    QString file(const QString& name, const QByteArray& content)
+    {
+        const QString path = files_.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+    std::vector<std::string> createdNames() const
+    {
+        std::vector<std::string> names;
+        for (const RecordedRequest& r : server_.requestsTo(kUploadCubitTestCreatePath))
+            names.push_back(r.json()["file_name"].get<std::string>());
+        return names;
+    }
+
+    TestServer server_;
+    SignedInStorage storage_{server_};
+    QTemporaryDir files_;
+    std::shared_ptr<MemoryUploadCubit> cubit_ =
+        std::make_shared<MemoryUploadCubit>("vh-9", std::make_shared<ImageCacheService>(), *storage_.clock);
+    Subscription watch_;
+    std::vector<bool> uploading_;
+    std::string refusedName_;
+};
+
+} // namespace
+
+TEST_F(MemoryUploadCubitTest, FilesGoUpInOrderAndTheFirstFailureStopsTheRest)
+{
+    const QStringList paths{file("一.txt", "甲"), file("二.txt", "乙"), file("三.txt", "丙")};
+    refusedName_ = "二.txt";
+    EXPECT_EQ(runTask(cubit_->uploadFiles(paths)), QStringLiteral("上传失败"));
+    EXPECT_EQ(createdNames(), (std::vector<std::string>{"一.txt", "二.txt"})) << "the third is not tried";
+    const Json first = server_.requestsTo(kUploadCubitTestCreatePath).front().json();
+    EXPECT_EQ(first["resource_id"], "f-一.txt");
+    EXPECT_EQ(first["virtual_human_id"], "vh-9");
+    EXPECT_EQ(first["upload_dify_file"], Json::array({231, 148, 178})) << "the file's bytes";
+    EXPECT_EQ(uploading_, (std::vector<bool>{true, false}));
+
+    refusedName_.clear();
+    server_.clearRequests();
+    EXPECT_EQ(runTask(cubit_->uploadFiles(paths)), std::nullopt);
+    EXPECT_EQ(createdNames(), (std::vector<std::string>{"一.txt", "二.txt", "三.txt"}));
+}
+
+TEST_F(MemoryUploadCubitTest, APastedTextGoesAsAFileNamedAfterTheClockUnlessItIsTooLong)
+{
+    EXPECT_EQ(runTask(cubit_->uploadText(QString(kMemoryUploadLimit + 1, QLatin1Char('x')))),
+              QStringLiteral("文本内容超过15MB限制"));
+    EXPECT_EQ(server_.requestCount(kUploadCubitTestCreatePath), 0u);
+    EXPECT_TRUE(uploading_.empty()) << "nothing started";
+
+    EXPECT_EQ(runTask(cubit_->uploadText(QStringLiteral("  我的记忆 \n"))), std::nullopt);
+    const std::string name = "memory_" + std::to_string(storage_.clock->nowMs()) + ".txt";
+    EXPECT_EQ(createdNames(), std::vector<std::string>{name});
+    const Json bytes = server_.requestsTo(kUploadCubitTestCreatePath).front().json()["upload_dify_file"];
+    EXPECT_EQ(bytes.size(), QStringLiteral("我的记忆").toUtf8().size()) << "the text without surrounding blanks";
+}
