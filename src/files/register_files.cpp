@@ -1,8 +1,8 @@
 #include "files/register_files.h"
 
+#include "core/account/user_repository.h"
 #include "core/cloud/image_cache_service.h"
 #include "core/registry/service_registry.h"
-#include "core/account/user_repository.h"
 #include "files/state/user_resource_bloc.h"
 #include "files/views/my_files_page.h"
 #include "platform/files/file_picker_service.h"

@@ -1,8 +1,8 @@
 #include "settings/state/settings_user_bloc.h"
 
 #include "core/account/user_repository.h"
-#include "core/logging/log.h"
 #include "core/account/user_repository.h"
+#include "core/logging/log.h"
 
 namespace mofan {
 

@@ -100,7 +100,7 @@ MemoryRenameDialog::MemoryRenameDialog(MemoryFileNameParts parts, QWidget* paren
     field_->setObjectName(QStringLiteral("nameField"));
     row->addWidget(field_, 1);
     if (!parts.suffix.isEmpty()) {
-        suffix_ = new GeneralText({.text = parts.suffix, .fontSize = 14, .textAlign = Qt::AlignVCenter});
+        suffix_ = new GeneralText({.text = parts.suffix, .fontSize = typeStep::kBody, .textAlign = Qt::AlignVCenter});
         suffix_->setObjectName(QStringLiteral("suffix"));
         auto* box = new FilledBox([](const AppTheme& t) { return t.colors.hoverBG3; }, suffix_, kSuffixPadding);
         box->setFixedHeight(kMemoryRenameDialogFieldHeight);

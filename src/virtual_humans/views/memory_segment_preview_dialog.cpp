@@ -14,6 +14,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -96,7 +97,7 @@ MemorySegmentPreviewDialog::MemorySegmentPreviewDialog(std::shared_ptr<MemoryDoc
     modes_ = new QStackedLayout;
     spinnerPage_ = centredBox(new LoadingSpinner(kMemorySegmentPreviewDialogSpinnerSize, QColor(), kMemorySegmentPreviewDialogSpinnerStroke));
     modes_->addWidget(spinnerPage_);
-    auto* none = new GeneralText({.text = QStringLiteral("暂无内容"), .fontSize = 14});
+    auto* none = new GeneralText({.text = QStringLiteral("暂无内容"), .fontSize = typeStep::kBody});
     none->setObjectName(QStringLiteral("noContent"));
     emptyPage_ = centredBox(none);
     modes_->addWidget(emptyPage_);

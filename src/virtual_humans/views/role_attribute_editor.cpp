@@ -129,7 +129,7 @@ public:
         column->setContentsMargins(kEventPadding);
         column->setSpacing(4);
         auto* top = new QHBoxLayout;
-        top->addWidget(new GeneralText({.text = event.title, .fontSize = 14, .fontWeight = 700}), 1);
+        top->addWidget(new GeneralText({.text = event.title, .fontSize = typeStep::kBody, .fontWeight = 700}), 1);
         GeneralButton::Params remove;
         remove.size = ButtonSize::small;
         remove.type = ButtonType::none;

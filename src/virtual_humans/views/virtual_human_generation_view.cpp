@@ -155,11 +155,11 @@ public:
         column->setContentsMargins(kExamplePadding);
         column->setSpacing(4);
         auto* heading = new GeneralText({.text = QStringLiteral("示例 ") + QString::number(position),
-                                         .fontSize = 12,
+                                         .fontSize = typeStep::kCaption,
                                          .fontWeight = 600});
         heading->setObjectName(QStringLiteral("exampleHeading"));
         column->addWidget(heading);
-        column->addWidget(new GeneralText({.text = text, .fontSize = 13}));
+        column->addWidget(new GeneralText({.text = text, .fontSize = typeStep::kBodySmall}));
         for (QWidget* child : findChildren<QWidget*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -419,7 +419,7 @@ void VirtualHumanGenerationView::renderSuccess()
     auto* done = new QHBoxLayout;
     done->setSpacing(8);
     done->addWidget(materialIcon(material::kCheckCircle, kSuccessIconSize, theme.fixedColors.generationDone));
-    auto* doneText = new GeneralText({.text = QStringLiteral("生成并保存成功！"), .fontSize = 16, .fontWeight = 700});
+    auto* doneText = new GeneralText({.text = QStringLiteral("生成并保存成功！"), .fontSize = typeStep::kSubtitle, .fontWeight = 700});
     doneText->setObjectName(QStringLiteral("successText"));
     done->addWidget(doneText, 1);
     column->addLayout(done);
@@ -432,7 +432,7 @@ void VirtualHumanGenerationView::renderSuccess()
     avatar->setAsset(selectedAvatarPath_);
     avatar->setPlaying(true);
     persona->addWidget(avatar);
-    auto* name = new GeneralText({.text = generated_->name, .fontSize = 16, .fontWeight = 700});
+    auto* name = new GeneralText({.text = generated_->name, .fontSize = typeStep::kSubtitle, .fontWeight = 700});
     name->setObjectName(QStringLiteral("generatedName"));
     auto* role = new GeneralText({.text = generated_->title, .fontSize = kGenerationViewBodyFontSize});
     role->setObjectName(QStringLiteral("generatedTitle"));

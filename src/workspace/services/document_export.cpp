@@ -1,10 +1,10 @@
 #include "workspace/services/document_export.h"
 
 #include "core/api/token_api_client.h"
+#include "core/cloud/file_download.h"
 #include "core/cloud/object_key.h"
 #include "core/cloud/object_storage.h"
 #include "core/launch/download_settings.h"
-#include "core/cloud/file_download.h"
 #include "core/launch/font_setup.h"
 #include "core/user/current_user.h"
 #include "platform/editor/convert/document_markdown_encoder.h"

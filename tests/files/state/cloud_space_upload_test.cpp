@@ -2,8 +2,8 @@
 // list is reloaded, unless the profile is missing or the space full.
 #include "files/state/user_resource_bloc.h"
 
-#include "core/cloud/image_cache_service.h"
 #include "core/account/user_repository.h"
+#include "core/cloud/image_cache_service.h"
 #include "files/files_test_env.h"
 #include "support/files.h"
 

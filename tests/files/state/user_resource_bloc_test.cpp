@@ -3,8 +3,8 @@
 // selection, and what stays when a request fails or comes back late.
 #include "files/state/user_resource_bloc.h"
 
-#include "core/cloud/image_cache_service.h"
 #include "core/account/user_repository.h"
+#include "core/cloud/image_cache_service.h"
 #include "files/files_test_env.h"
 #include "support/console_capture.h"
 

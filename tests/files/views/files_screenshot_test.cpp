@@ -3,9 +3,8 @@
 // folder): a dozen tiles with two selected, one picture's details, and the
 // delete question; and checks on the way that the pieces lie inside the
 // window.
-#include "support/screenshots.h"
-#include "core/cloud/image_cache_service.h"
 #include "core/account/user_repository.h"
+#include "core/cloud/image_cache_service.h"
 #include "files/state/user_resource_bloc.h"
 #include "files/views/delete_resources_dialog.h"
 #include "files/views/files_view_test_env.h"
@@ -14,6 +13,7 @@
 #include "files/views/resource_grid.h"
 #include "files/views/resource_tile.h"
 #include "kit/buttons/general_button.h"
+#include "support/screenshots.h"
 #include "support/screenshots.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 #include "files/views/my_files_page.h"
 
 #include "core/account/user_repository.h"
-#include "core/format/format_chinese_date.h"
-#include "core/cloud/image_cache_service.h"
 #include "core/account/user_repository.h"
+#include "core/cloud/image_cache_service.h"
+#include "core/format/format_chinese_date.h"
 #include "files/models/cloud_upload_types.h"
 #include "files/state/user_resource_bloc.h"
 #include "files/views/category_tab_bar.h"

@@ -5,10 +5,10 @@
 
 #include "core/clock/fake_clock.h"
 #include "editor/commands/editor_command_shortcuts.h"
-#include "publishing/state/creation_document_cubit.h"
-#include "publishing/state/document_saver.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
+#include "publishing/state/creation_document_cubit.h"
+#include "publishing/state/document_saver.h"
 #include "publishing/state/document_saver.h"
 #include "support/kit_test_util.h"
 #include "workspace/services/article_sync.h"

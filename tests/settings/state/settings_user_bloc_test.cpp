@@ -1,7 +1,7 @@
 // The settings' state holders: the user page's profile changes against the
 // loopback server, and the dialog's page choice.
-#include "settings/state/settings_dialog_bloc.h"
 #include "core/account/user_repository.h"
+#include "settings/state/settings_dialog_bloc.h"
 #include "settings/state/settings_user_bloc.h"
 #include "support/api_env.h"
 #include "support/udp_log_listener.h"

@@ -1,5 +1,5 @@
-#include "settings/state/settings_user_bloc.h"
 #include "core/account/user_repository.h"
+#include "settings/state/settings_user_bloc.h"
 #include "settings/views/settings_user_name_field.h"
 #include "signin/signin_view_env.h"
 
