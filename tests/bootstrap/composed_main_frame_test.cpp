@@ -22,6 +22,7 @@
 #include "shell/header/app_header.h"
 #include "shell/header/points_display.h"
 #include "shell/header/user_area.h"
+#include "shell/header/user_menu_clicks.h"
 #include "shell/header/user_menu_entry.h"
 #include "shell/header/user_menu_panel.h"
 #include "shell/main_frame/main_frame.h"
@@ -47,6 +48,7 @@
 #include <gtest/gtest.h>
 
 using namespace mofan;
+using mofan::test::clickUserMenuEntry;
 using mofan::test::processPendingEvents;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
@@ -205,13 +207,7 @@ TEST_F(ComposedMainFrame, TheUserMenusSettingsEntryOpensTheSettingsOnAppearance)
     registry_->registerFactory<DataPathConfig>([] { return std::make_shared<TestDataPathConfig>(); });
     MainFrame* frame = openFrame();
     ASSERT_TRUE(frame);
-    UserArea* area = frame->header()->userArea();
-    area->toggleMenu();
-    processPendingEvents();
-    UserMenuEntry* settings = area->menuPanel()->entry("settings");
-    ASSERT_TRUE(settings);
-    QTest::mouseClick(settings, Qt::LeftButton, {}, settings->rect().center());
-    processPendingEvents();
+    clickUserMenuEntry(*frame, "settings");
     advance(400);
     processPendingEvents();
 

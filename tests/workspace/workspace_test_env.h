@@ -63,6 +63,18 @@ protected:
         return bloc;
     }
 
+    // The server's copy of each view is "服务器<id>"; it refuses ids beginning
+    // with "x".
+    void replyServerCopiesOfViews()
+    {
+        server_.handle("POST", kView, [](const RecordedRequest& request) {
+            const std::string id = request.json()["view_id"].get<std::string>();
+            if (id.starts_with('x'))
+                return Reply::json(refused("gone"));
+            return Reply::json(ok(viewJson(id, "1", documentJson("服务器" + id))));
+        });
+    }
+
     DocumentEntityDao dao() { return DocumentEntityDao(*database_); }
     std::optional<DocumentEntity> row(const QString& id) { return runTask(dao().selectDocumentRowById(id)); }
     void storeRow(const DocumentEntity& row) { runTask(dao().upsertDocumentRow(row)); }

@@ -3,6 +3,7 @@
 #include "core/logging/log.h"
 #include "core/logging/uncaught_error_hook.h"
 #include "core/state/run_detached.h"
+#include "support/console_box.h"
 #include "support/console_capture.h"
 #include "support/scoped_time_zone.h"
 #include "support/udp_log_listener.h"
@@ -21,6 +22,7 @@
 
 using namespace mofan;
 using mofan::test::ConsoleCapture;
+using mofan::test::consoleBoxBody;
 using mofan::test::UdpLogListener;
 
 namespace {
@@ -35,18 +37,6 @@ std::ostream& operator<<(std::ostream& os, const Point& p)
 }
 
 const QByteArray kEsc = "\x1b";
-
-// The text lines of a console box, without its frame; every line fits in 120 columns.
-QStringList boxBody(const QString& box)
-{
-    QStringList body;
-    for (const QString& line : box.split('\n')) {
-        EXPECT_LE(line.size(), 120) << line.toStdString();
-        if (line.startsWith(u"│ "))
-            body << line.mid(2);
-    }
-    return body;
-}
 
 struct LineCase {
     const char* name;
@@ -95,7 +85,7 @@ TEST(LoggingTest, EachLevelReachesTheLogServerAndConsoleAsSpecified)
         if (c.consoleType) {
             ASSERT_EQ(console.lines().size(), 1);
             EXPECT_EQ(console.lines().front().type, *c.consoleType);
-            EXPECT_EQ(boxBody(console.lines().front().text), c.consoleText);
+            EXPECT_EQ(consoleBoxBody(console.lines().front().text), c.consoleText);
         } else {
             EXPECT_TRUE(console.lines().isEmpty());
         }

@@ -1,5 +1,6 @@
 #include "core/state/app_bloc_observer.h"
 #include "core/state/bloc.h"
+#include "support/console_box.h"
 #include "support/console_capture.h"
 #include "support/udp_log_listener.h"
 
@@ -11,23 +12,12 @@
 
 using namespace mofan;
 using mofan::test::ConsoleCapture;
+using mofan::test::consoleBoxBody;
 using mofan::test::UdpLogListener;
 
 namespace {
 
 const QByteArray kObserverLineEsc = "\x1b";
-
-// The text lines of a console box, without its frame; every line fits in 120 columns.
-QStringList observerConsoleBoxBody(const QString& box)
-{
-    QStringList body;
-    for (const QString& line : box.split('\n')) {
-        EXPECT_LE(line.size(), 120) << line.toStdString();
-        if (line.startsWith(u"│ "))
-            body << line.mid(2);
-    }
-    return body;
-}
 
 struct ObservedExplode {};
 class ObservedExplodingBloc : public Bloc<std::variant<ObservedExplode>, int> {
@@ -55,5 +45,5 @@ TEST(AppBlocObserverTest, LogsErrorsOfStateHolders)
     EXPECT_EQ(listener.datagrams(1), QList<QByteArray>{kObserverLineEsc + "[31mhandler failed" + kObserverLineEsc + "[0m"});
     ASSERT_EQ(console.lines().size(), 1);
     EXPECT_EQ(console.lines().front().type, QtCriticalMsg);
-    EXPECT_EQ(observerConsoleBoxBody(console.lines().front().text), QStringList{"handler failed"});
+    EXPECT_EQ(consoleBoxBody(console.lines().front().text), QStringList{"handler failed"});
 }

@@ -24,14 +24,7 @@ protected:
     {
         WorkspaceTestEnv::SetUp();
         documents_ = std::make_shared<DocumentService>(manager_);
-        // The server's copy of each view: "服务器<id>"; it refuses ids
-        // beginning with "x".
-        server_.handle("POST", kView, [](const mofan::test::RecordedRequest& request) {
-            const std::string id = request.json()["view_id"].get<std::string>();
-            if (id.starts_with('x'))
-                return mofan::test::Reply::json(refused("gone"));
-            return mofan::test::Reply::json(ok(viewJson(id, "1", documentJson("服务器" + id))));
-        });
+        replyServerCopiesOfViews();
     }
 
     void start(std::vector<Json> views)

@@ -13,6 +13,7 @@
 #include "kit/i18n/localization.h"
 #include "shell/header/app_header.h"
 #include "shell/header/user_area.h"
+#include "shell/header/user_menu_clicks.h"
 #include "shell/header/user_menu_entry.h"
 #include "shell/header/user_menu_panel.h"
 #include "shell/main_frame/main_frame.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 using namespace mofan;
+using mofan::test::clickUserMenuEntry;
 using mofan::test::processPendingEvents;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
@@ -209,12 +211,6 @@ TEST_F(AppCompositionTest, TheSettingsEntryGetsTheProfileItsRootAndTheContribute
     });
     MainFrame* frame = open(routes::files);
     ASSERT_TRUE(frame);
-    UserArea* area = frame->header()->userArea();
-    area->toggleMenu();
-    processPendingEvents();
-    UserMenuEntry* settings = area->menuPanel()->entry("settings");
-    ASSERT_TRUE(settings);
-    QTest::mouseClick(settings, Qt::LeftButton, {}, settings->rect().center());
-    processPendingEvents();
+    clickUserMenuEntry(*frame, "settings");
     EXPECT_EQ(entries, QStringList{"u-1 in the root over a widget: appearance,files"});
 }

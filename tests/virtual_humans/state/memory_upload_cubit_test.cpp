@@ -8,6 +8,7 @@
 
 #include "core/cloud/image_cache_service.h"
 #include "support/signed_in_storage.h"
+#include "virtual_humans/memory_upload_routes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,27 +20,11 @@ using namespace mofan::test;
 
 namespace {
 
-const std::string kUploadCubitTestCreatePath = "/api/v1/ai/memory/create-document";
-
 class MemoryUploadCubitTest : public ::testing::Test {
 protected:
     MemoryUploadCubitTest()
     {
-        server_.replyJson("POST", "/api/v1/add-resource-check", {{"code", 0}, {"data", nullptr}, {"msg", "ok"}});
-        server_.reply("PUT", "/u1/*", Reply::empty(200));
-        server_.handle("POST", "/api/v1/add-resource", [](const RecordedRequest& r) {
-            const std::string name = r.json()["filename"].get<std::string>();
-            return Reply::json({{"code", 0},
-                                {"data",
-                                 {{"id", "f-" + name}, {"uuid", "u1"}, {"file_name", name}, {"file_size", 1},
-                                  {"file_type", "text"}, {"oss_key", "u1/k"}, {"is_deleted", false},
-                                  {"created_at", ""}, {"updated_at", ""}}},
-                                {"msg", "ok"}});
-        });
-        server_.handle("POST", kUploadCubitTestCreatePath, [this](const RecordedRequest& r) {
-            const bool refuse = refusedName_ == r.json()["file_name"].get<std::string>();
-            return Reply::json({{"code", refuse ? 1 : 0}, {"data", nullptr}, {"msg", refuse ? "索引失败" : ""}});
-        });
+        replyMemoryUploadRoutes(server_, &refusedName_);
         watch_ = cubit_->listen([this](const MemoryUploadState& state) { uploading_.push_back(state.isUploading); });
     }
 
@@ -51,13 +36,7 @@ protected:
         f.write(content);
         return path;
     }
-    std::vector<std::string> createdNames() const
-    {
-        std::vector<std::string> names;
-        for (const RecordedRequest& r : server_.requestsTo(kUploadCubitTestCreatePath))
-            names.push_back(r.json()["file_name"].get<std::string>());
-        return names;
-    }
+    std::vector<std::string> createdNames() const { return createdMemoryNames(server_); }
 
     TestServer server_;
     SignedInStorage storage_{server_};
@@ -77,7 +56,7 @@ TEST_F(MemoryUploadCubitTest, FilesGoUpInOrderAndTheFirstFailureStopsTheRest)
     refusedName_ = "二.txt";
     EXPECT_EQ(runTask(cubit_->uploadFiles(paths)), QStringLiteral("上传失败"));
     EXPECT_EQ(createdNames(), (std::vector<std::string>{"一.txt", "二.txt"})) << "the third is not tried";
-    const Json first = server_.requestsTo(kUploadCubitTestCreatePath).front().json();
+    const Json first = server_.requestsTo(kMemoryCreateDocumentPath).front().json();
     EXPECT_EQ(first["resource_id"], "f-一.txt");
     EXPECT_EQ(first["virtual_human_id"], "vh-9");
     EXPECT_EQ(first["upload_dify_file"], Json::array({231, 148, 178})) << "the file's bytes";
@@ -93,12 +72,12 @@ TEST_F(MemoryUploadCubitTest, APastedTextGoesAsAFileNamedAfterTheClockUnlessItIs
 {
     EXPECT_EQ(runTask(cubit_->uploadText(QString(kMemoryUploadLimit + 1, QLatin1Char('x')))),
               QStringLiteral("文本内容超过15MB限制"));
-    EXPECT_EQ(server_.requestCount(kUploadCubitTestCreatePath), 0u);
+    EXPECT_EQ(server_.requestCount(kMemoryCreateDocumentPath), 0u);
     EXPECT_TRUE(uploading_.empty()) << "nothing started";
 
     EXPECT_EQ(runTask(cubit_->uploadText(QStringLiteral("  我的记忆 \n"))), std::nullopt);
     const std::string name = "memory_" + std::to_string(storage_.clock->nowMs()) + ".txt";
     EXPECT_EQ(createdNames(), std::vector<std::string>{name});
-    const Json bytes = server_.requestsTo(kUploadCubitTestCreatePath).front().json()["upload_dify_file"];
+    const Json bytes = server_.requestsTo(kMemoryCreateDocumentPath).front().json()["upload_dify_file"];
     EXPECT_EQ(bytes.size(), QStringLiteral("我的记忆").toUtf8().size()) << "the text without surrounding blanks";
 }

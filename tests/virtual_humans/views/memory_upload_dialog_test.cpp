@@ -18,6 +18,7 @@
 #include "support/console_capture.h"
 #include "support/kit_test_util.h"
 #include "support/signed_in_storage.h"
+#include "virtual_humans/memory_upload_routes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,8 +34,6 @@ using namespace mofan;
 using namespace mofan::test;
 
 namespace {
-
-const std::string kMemoryUploadDialogTestCreatePath = "/api/v1/ai/memory/create-document";
 
 // Answers the file dialog as the user would, one answer per opening.
 class ScriptedPicker : public FilePickerService {
@@ -76,21 +75,7 @@ class UploadDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        server_.replyJson("POST", "/api/v1/add-resource-check", {{"code", 0}, {"data", nullptr}, {"msg", "ok"}});
-        server_.reply("PUT", "/u1/*", Reply::empty(200));
-        server_.handle("POST", "/api/v1/add-resource", [](const RecordedRequest& r) {
-            const std::string name = r.json()["filename"].get<std::string>();
-            return Reply::json({{"code", 0},
-                                {"data",
-                                 {{"id", "f-" + name}, {"uuid", "u1"}, {"file_name", name}, {"file_size", 1},
-                                  {"file_type", "text"}, {"oss_key", "u1/k"}, {"is_deleted", false},
-                                  {"created_at", ""}, {"updated_at", ""}}},
-                                {"msg", "ok"}});
-        });
-        server_.handle("POST", kMemoryUploadDialogTestCreatePath, [this](const RecordedRequest& r) {
-            const bool refuse = refusedName_ == r.json()["file_name"].get<std::string>();
-            return Reply::json({{"code", refuse ? 1 : 0}, {"data", nullptr}, {"msg", refuse ? "索引失败" : ""}});
-        });
+        replyMemoryUploadRoutes(server_, &refusedName_);
         host_ = std::make_unique<ThemedFrame>();
         host_->resize(900, 700);
         showActive(host_.get());
@@ -150,13 +135,7 @@ protected:
         parts.filePicker = picker_;
         return parts;
     }
-    std::vector<std::string> createdNames() const
-    {
-        std::vector<std::string> names;
-        for (const RecordedRequest& r : server_.requestsTo(kMemoryUploadDialogTestCreatePath))
-            names.push_back(r.json()["file_name"].get<std::string>());
-        return names;
-    }
+    std::vector<std::string> createdNames() const { return createdMemoryNames(server_); }
 
     ConsoleCapture console_; // the storage client's request log
     TestServer server_;
@@ -220,11 +199,11 @@ TEST_F(UploadDialogTest, FilesUploadInOrderAndTheFirstFailureStopsTheRest)
     clickUpload();
 
     EXPECT_EQ(createdNames(), (std::vector<std::string>{"一.txt", "二.txt"})) << "the third is not tried";
-    const Json first = server_.requestsTo(kMemoryUploadDialogTestCreatePath).front().json();
+    const Json first = server_.requestsTo(kMemoryCreateDocumentPath).front().json();
     EXPECT_EQ(first["resource_id"], "f-一.txt");
     EXPECT_EQ(first["virtual_human_id"], "vh-9");
     EXPECT_EQ(first["upload_dify_file"], Json::array({231, 148, 178})) << "the file's bytes";
-    EXPECT_EQ(server_.requestsTo(kMemoryUploadDialogTestCreatePath).front().header("Authorization"), "tok-1") << "the user's token";
+    EXPECT_EQ(server_.requestsTo(kMemoryCreateDocumentPath).front().header("Authorization"), "tok-1") << "the user's token";
     EXPECT_EQ(toasts(), QStringList({"上传失败"}));
     EXPECT_FALSE(closed_) << "the dialog stays open";
     EXPECT_EQ(dialog_->fileRows().size(), 3);
@@ -265,7 +244,7 @@ TEST_F(UploadDialogTest, APastedTextIsUploadedAsAFileOfItsOwnThatIsRemovedAfterw
         const std::string sent = createdNames().front();
         EXPECT_TRUE(QRegularExpression("^memory_\\d+\\.txt$").match(QString::fromStdString(sent)).hasMatch()) << sent;
         EXPECT_EQ(server_.requestsTo("/api/v1/add-resource").front().json()["filename"], sent) << "no folder part";
-        const Json bytes = server_.requestsTo(kMemoryUploadDialogTestCreatePath).front().json()["upload_dify_file"];
+        const Json bytes = server_.requestsTo(kMemoryCreateDocumentPath).front().json()["upload_dify_file"];
         EXPECT_EQ(bytes.size(), QStringLiteral("我的记忆").toUtf8().size()) << "the text without surrounding blanks";
         EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
             << "nothing is left behind";
