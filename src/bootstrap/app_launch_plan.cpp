@@ -13,7 +13,7 @@ namespace mofan {
 void startBackgroundDownloads()
 {
     runDetached(prepareFfmpeg());
-    runDetached(prepareFonts(&loadApplicationFont));
+    runDetached(prepareFontsAtStart(&loadApplicationFont));
 }
 
 LaunchPlan makeAppLaunchPlan(LaunchComposition::Options options, AdjustComposition adjust)

@@ -4,10 +4,12 @@
 #include "core/config/app_settings.h"
 #include "core/launch/download_settings.h"
 #include "core/logging/log.h"
+#include "core/logging/log_text.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <exception>
 #include <stdexcept>
 
 namespace mofan {
@@ -40,6 +42,18 @@ QCoro::Task<> prepareFonts(FontLoader load)
     co_await ensureFontFile(regular, settings.fontAddress(regular), load);
     co_await ensureFontFile(emoji, settings.fontAddress(emoji), load);
     logDebug(QStringLiteral("【应用初始化 fonts 初始化成功】"));
+}
+
+QCoro::Task<> prepareFontsAtStart(FontLoader load)
+{
+    std::exception_ptr failure;
+    try {
+        co_await prepareFonts(std::move(load));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logError(describeException(failure));
 }
 
 QCoro::Task<QString> ensureFontFile(QString fileName, QString address, FontLoader load)

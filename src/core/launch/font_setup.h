@@ -23,6 +23,11 @@ QString fontsDirectory();
 // logs "【应用初始化 fonts 初始化成功】".
 QCoro::Task<> prepareFonts(FontLoader load);
 
+// prepareFonts as the start-up runs it in the background: a font that cannot
+// be fetched or loaded is logged as an error and simply missing until the next
+// start, not an uncaught error.
+QCoro::Task<> prepareFontsAtStart(FontLoader load);
+
 // The font file of that name, downloaded from the address first when missing,
 // and loaded. A file the font database cannot load (an error page served with
 // status 200, a truncated file) is deleted, so a later start fetches it again,

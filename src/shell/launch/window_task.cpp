@@ -12,6 +12,9 @@
 #include "shell/window/window_geometry_saver.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -75,13 +78,27 @@ QSize WindowTask::storedSize(const std::optional<QString>& text)
     return QSize(clampExtent(width, kMinWidth), clampExtent(height, kMinHeight));
 }
 
-QPoint WindowTask::storedPosition(const std::optional<QString>& text)
+std::optional<QPoint> WindowTask::storedPosition(const std::optional<QString>& text)
 {
+    if (!text)
+        return std::nullopt;
     const Json object = objectOf(text);
     const double dx = readDouble(object, "dx");
     const double dy = readDouble(object, "dy");
     auto whole = [](double v) { return std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0; };
     return QPoint(whole(dx), whole(dy));
+}
+
+QPoint WindowTask::centredOnScreen(const QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QPoint(0, 0);
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(0, 0), window.size());
+    frame.moveCenter(area.center());
+    // A window taller or wider than the screen keeps its title bar on it.
+    return QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
 }
 
 double WindowTask::storedScale(const std::optional<QString>& text)
@@ -113,14 +130,16 @@ QCoro::Task<> WindowTask::run(LaunchContext& context)
     const QSize stored = storedSize(textOf(co_await store->read(QStringLiteral("windowSize"))));
     const QSize minimum = signedIn_ ? QSize(kMinWidth, kMinHeight) : QSize(kSignedOutWidth, kSignedOutHeight);
     const QSize maximum = signedIn_ ? QSize(kMaxExtent, kMaxExtent) : QSize(kSignedOutWidth, kSignedOutHeight);
-    const QPoint position = storedPosition(textOf(co_await store->read(QStringLiteral("windowPosition"))));
+    const std::optional<QPoint> position =
+        storedPosition(textOf(co_await store->read(QStringLiteral("windowPosition"))));
 
     *placed_ = false;
     runDetached(place(window_, store, minimum, maximum, stored, position, placed_));
 }
 
 QCoro::Task<> WindowTask::place(QPointer<QWidget> window, std::shared_ptr<KeyValueStore> store, QSize minimum,
-                                QSize maximum, QSize size, QPoint position, std::shared_ptr<bool> placed)
+                                QSize maximum, QSize size, std::optional<QPoint> position,
+                                std::shared_ptr<bool> placed)
 {
     // Read before the window appears, so its first frame is already at the
     // right scale and state.
@@ -149,7 +168,7 @@ QCoro::Task<> WindowTask::place(QPointer<QWidget> window, std::shared_ptr<KeyVal
     window->setMinimumSize(minimum);
     window->setMaximumSize(maximum);
     window->resize(size.expandedTo(minimum).boundedTo(maximum));
-    window->move(position);
+    window->move(position ? *position : centredOnScreen(*window));
     if (maximized && *maximized == u"true")
         window->showMaximized();
     else

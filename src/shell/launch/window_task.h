@@ -14,6 +14,7 @@
 #include <QSize>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -44,14 +45,19 @@ public:
     // "windowSize" text to a size within 960 ... 8192 x 640 ... 8192; a missing
     // or unreadable text gives 960 x 640, a missing member its default.
     static QSize storedSize(const std::optional<QString>& text);
-    // "windowPosition" text; missing parts are 0.
-    static QPoint storedPosition(const std::optional<QString>& text);
+    // "windowPosition" text; missing parts are 0. Nothing when the key is
+    // missing: the window is then centred on its screen.
+    static std::optional<QPoint> storedPosition(const std::optional<QString>& text);
+    // The top-left corner that centres the window, at its current size, on
+    // the available area of its screen, never above or left of that area.
+    static QPoint centredOnScreen(const QWidget& window);
     // "scaleFactor" text within 0.5 ... 2.0; missing or no number gives 1.0.
     static double storedScale(const std::optional<QString>& text);
 
 private:
     static QCoro::Task<> place(QPointer<QWidget> window, std::shared_ptr<KeyValueStore> store, QSize minimum,
-                               QSize maximum, QSize size, QPoint position, std::shared_ptr<bool> placed);
+                               QSize maximum, QSize size, std::optional<QPoint> position,
+                               std::shared_ptr<bool> placed);
 
     QString title_;
     bool signedIn_;

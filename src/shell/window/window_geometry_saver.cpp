@@ -80,7 +80,9 @@ bool WindowGeometrySaver::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::Move:
-        if (!maximized_)
+        // The launch places a hidden window itself (its move arrives as it is
+        // shown); only where the user puts it is worth keeping.
+        if (!maximized_ && window_->isVisible())
             scheduleWindowStateSave(window_->pos());
         break;
     case QEvent::Resize:

@@ -8,6 +8,7 @@
 #include "workspace/services/article_sync.h"
 #include "workspace/services/document_entity_dao.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace mofan {
@@ -83,6 +84,11 @@ QList<ViewEntity> ViewListBloc::selectViewInList(const QList<ViewEntity>& views,
     return selected;
 }
 
+bool ViewListBloc::containsView(const QList<ViewEntity>& views, const QString& id)
+{
+    return std::any_of(views.begin(), views.end(), [&](const ViewEntity& view) { return view.id == id; });
+}
+
 QCoro::Task<> ViewListBloc::loadViewPage()
 {
     // A second request for the same cursor would list its page twice.
@@ -104,7 +110,11 @@ QCoro::Task<> ViewListBloc::loadViewPage()
                 page.append(ViewEntity::fromJson(item));
             if (!page.isEmpty())
                 beforeId_ = pagingCursor(page.last().id);
-            emit(listState(state().views + page, hasMore));
+            QList<ViewEntity> views = state().views;
+            for (ViewEntity& view : page)
+                if (!madeHere_.contains(view.id) || !containsView(views, view.id))
+                    views.append(std::move(view));
+            emit(listState(views, hasMore));
         }
     } catch (...) {
         failed = true;
@@ -147,8 +157,11 @@ QCoro::Task<> ViewListBloc::addNewView(ViewEntity view, QString doc)
     auto database = co_await databaseManager_->openForCurrentUser();
     DocumentEntityDao dao(*database);
     co_await dao.upsertDocumentRow(view.documentRow(doc, 0));
+    // A page that came first may list it already: it is listed once, first.
     QList<ViewEntity> views = state().views;
+    views.removeIf([&](const ViewEntity& listed) { return listed.id == view.id; });
     views.insert(0, view);
+    madeHere_.insert(view.id);
     emit(listState(selectViewInList(views, view.id), state().hasMore));
 }
 

@@ -17,6 +17,7 @@
 #include "workspace/state/views_state.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -45,6 +46,7 @@ public:
     static QList<ViewEntity> selectViewInList(const QList<ViewEntity>& views, const QString& id);
 
 private:
+    static bool containsView(const QList<ViewEntity>& views, const QString& id);
     QCoro::Task<> loadViewPage();
     QCoro::Task<> onCreateView(ViewsEventCreateView event);
     QCoro::Task<> onCopyView(ViewsEventCopyView event);
@@ -65,6 +67,9 @@ private:
     WorkspaceViewApi api_;
     std::int64_t beforeId_ = 0;
     bool pageLoading_ = false;
+    // Views this client put at the head; a page that lists one of them again
+    // (its reply came after the creation's) leaves it where it is.
+    QSet<QString> madeHere_;
 };
 
 } // namespace mofan

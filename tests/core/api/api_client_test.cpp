@@ -161,6 +161,7 @@ TEST_F(ApiClientTest, EnvelopeRules)
         {"code 1001", Reply::json({{"code", 1001}, {"data", {{"f", 1}}}, {"msg", "余额不足"}}), false, Json{{"f", 1}},
          "余额不足"},
         {"code as text is not 0", Reply::json({{"code", "0"}, {"msg", "m"}}), false, std::nullopt, "m"},
+        {"no code is not 0", Reply::json({{"data", {{"a", 1}}}, {"msg", "m"}}), false, Json{{"a", 1}}, "m"},
         {"code 0 without msg", Reply::text(noMsg, 200, "application/json"), false, std::nullopt,
          QString::fromStdString(noMsg)},
         {"msg not a text", Reply::text(R"({"code":0,"msg":5})", 200, "application/json"), false, std::nullopt,

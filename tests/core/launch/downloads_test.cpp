@@ -150,6 +150,31 @@ TEST_F(DownloadsTest, FontsAreDownloadedOnceAndA404StopsBeforeTheSecondFont)
     EXPECT_EQ(server_.requestCount("/fonts/NotoColorEmoji.ttf"), 0u);
 }
 
+TEST_F(DownloadsTest, AtStartAFontThatCannotBeFetchedIsALoggedErrorAndNothingEscapes)
+{
+    struct Case {
+        const char* name;
+        bool reachable;
+        QString logged;
+    };
+    const Case cases[] = {
+        {"not found", true, QStringLiteral("【字体下载失败】HTTP 状态码: 404")},
+        {"no connection", false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs_.clear();
+        server_.reply("GET", "/fonts/AlibabaPuHuiTi-3-55-Regular.ttf", Reply::empty(404));
+        downloads_->storageBaseUrl = c.reachable ? server_.baseUrl() : mofan::test::refusedBaseUrl();
+        EXPECT_NO_THROW(runTask(prepareFontsAtStart(acceptAnyFont)));
+        EXPECT_FALSE(QFile::exists(fontFile(kRegularFontFile)));
+        const QStringList lines = stripAnsi(logs_.lines(3));
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_TRUE(lines[2].startsWith(c.logged)) << lines[2].toStdString();
+        EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("fonts 初始化成功")));
+    }
+}
+
 TEST_F(DownloadsTest, SystemFfmpegIsUsedWhenInstalled)
 {
     const QString bin = dir_.filePath(QStringLiteral("bin"));

@@ -19,6 +19,10 @@ using mofan::test::runTask;
 
 namespace {
 
+// The key the signed-in user is stored under, written out rather than taken
+// from the code: installed copies already hold it there.
+const QString kUserTestStoredKey = QStringLiteral("ukeyprod");
+
 // Each test gets its own support folder: its own preferences file and token key.
 class UserTest : public ::testing::Test {
 protected:
@@ -31,13 +35,13 @@ protected:
     QString storedText()
     {
         PreferencesKeyValueStore store;
-        auto read = runTask(store.read(kStoredUserKey));
+        auto read = runTask(store.read(kUserTestStoredKey));
         return read.isRight() ? read.value() : QStringLiteral("<missing>");
     }
     void storeText(const QString& text)
     {
         PreferencesKeyValueStore store;
-        runTask(store.write(kStoredUserKey, text));
+        runTask(store.write(kUserTestStoredKey, text));
     }
 
     mofan::test::ScopedSettings settings_;
@@ -117,7 +121,7 @@ TEST_F(UserTest, StoredTextsThatGiveNoUserOrAUser)
         SCOPED_TRACE(c.name);
         if (c.stored.isNull()) {
             PreferencesKeyValueStore store;
-            runTask(store.remove(kStoredUserKey));
+            runTask(store.remove(kUserTestStoredKey));
         } else {
             storeText(c.stored);
         }

@@ -16,10 +16,12 @@
 
 #include <QLabel>
 #include <QMoveEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace mofan;
@@ -170,11 +172,37 @@ TEST_F(WindowTaskTest, StoredPositionAndMaximisedFlagAreApplied)
 {
     EXPECT_EQ(WindowTask::storedPosition(QStringLiteral(R"({"dx":12.7,"dy":30.0})")), QPoint(12, 30));
     EXPECT_EQ(WindowTask::storedPosition(QStringLiteral(R"({"dy":-4})")), QPoint(0, -4));
-    EXPECT_EQ(WindowTask::storedPosition(std::nullopt), QPoint(0, 0));
+    EXPECT_EQ(WindowTask::storedPosition(QStringLiteral("not json")), QPoint(0, 0));
+    EXPECT_EQ(WindowTask::storedPosition(std::nullopt), std::nullopt);
 
     store(QStringLiteral("windowMaximized"), QStringLiteral("true"));
     auto task = runWindowTask(true);
     EXPECT_TRUE(task->window()->isMaximized());
+}
+
+TEST_F(WindowTaskTest, WithoutAStoredPositionTheWindowIsCentredAndThatPlaceIsNotStored)
+{
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn ? "main window" : "sign-in window");
+        clearStore();
+        auto task = runWindowTask(signedIn);
+        QWidget* window = task->window();
+        const QRect area = window->screen()->availableGeometry();
+        // Centred, except that the title bar stays on a screen smaller than the window.
+        const QPoint expected(area.left() + std::max(0, (area.width() - window->width()) / 2),
+                              area.top() + std::max(0, (area.height() - window->height()) / 2));
+        EXPECT_LE((window->pos() - expected).manhattanLength(), 1)
+            << window->pos().x() << "," << window->pos().y() << " in " << area.width() << "x" << area.height();
+        clock_.advance(5000);
+        mofan::test::processPendingEvents();
+        EXPECT_TRUE(runTask(store_->read(QStringLiteral("windowPosition"))).isLeft());
+        runTask(task->dispose());
+        delete MainWindow::instance();
+    }
+
+    store(QStringLiteral("windowPosition"), QStringLiteral(R"({"dx":12.0,"dy":30.0})"));
+    auto task = runWindowTask(true);
+    EXPECT_EQ(task->window()->pos(), QPoint(12, 30));
 }
 
 TEST_F(WindowTaskTest, GeometryIsSavedWhileTheTaskLivesAndNotAfterItsDisposal)

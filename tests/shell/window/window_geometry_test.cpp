@@ -34,6 +34,12 @@ struct GeometryFixture : ::testing::Test {
                 co_return;
             },
             *clock);
+        // The user moves a window that is on screen; what showing it saved
+        // is out of the way.
+        window.show();
+        clock->advance(5000);
+        writes.clear();
+        start = clock->nowMs();
     }
     void moveTo(QPoint p)
     {

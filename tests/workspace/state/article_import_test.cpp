@@ -39,9 +39,10 @@ protected:
         return out;
     }
 
-    static Json createdView()
+    // The server gives every new view an id of its own.
+    static Json createdView(const std::string& id = "77")
     {
-        Json view = viewJson("77", "1", documentJson("x"));
+        Json view = viewJson(id, "1", documentJson("x"));
         view["name"] = "春日随笔";
         return view;
     }
@@ -61,7 +62,8 @@ TEST_F(ArticleImportTest, TheCoverFollowsTheNumberOfImages)
     } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {5, 3}};
     for (const auto& c : cases) {
         server_.clearRequests();
-        server_.replyJson("POST", kCreate, ok(createdView()));
+        const std::string id = std::to_string(77 + c.images);
+        server_.replyJson("POST", kCreate, ok(createdView(id)));
         server_.replyJson("POST", kArticleImportTestAddMedia, ok(Json::array({Json{{"id", "m1"}}})));
         server_.replyJson("POST", kUpdate, ok(nullptr));
         QStringList images;
@@ -77,7 +79,7 @@ TEST_F(ArticleImportTest, TheCoverFollowsTheNumberOfImages)
         EXPECT_EQ(create["title"], "春日随笔");
         EXPECT_EQ(readEditorDocumentText(create["content"].get<std::string>()).root().children().front()->plainText(),
                   "标题");
-        EXPECT_EQ(bloc_->state().views.first().id, "77");
+        EXPECT_EQ(bloc_->state().views.first().id, QString::fromStdString(id));
         if (c.coverType == 0) {
             EXPECT_EQ(server_.requestCount(kArticleImportTestAddMedia), 0u);
             EXPECT_EQ(server_.requestCount(kUpdate), 0u);
@@ -87,12 +89,12 @@ TEST_F(ArticleImportTest, TheCoverFollowsTheNumberOfImages)
         for (const QString& url : images)
             urls.push_back(url.toStdString());
         const Json media = server_.requestsTo(kArticleImportTestAddMedia).front().json();
-        EXPECT_EQ(media.dump(), (Json{{"view_id", "77"}, {"user_workspace_id", "ws-1"}, {"media_url", urls},
+        EXPECT_EQ(media.dump(), (Json{{"view_id", id}, {"user_workspace_id", "ws-1"}, {"media_url", urls},
                                       {"sort_order", 0}})
                                     .dump());
         ASSERT_EQ(server_.requestCount(kUpdate), 1u) << c.images;
         EXPECT_EQ(server_.requestsTo(kUpdate).front().json().dump(),
-                  (Json{{"view_id", "77"}, {"cover_type", c.coverType}}).dump());
+                  (Json{{"view_id", id}, {"cover_type", c.coverType}}).dump());
     }
     EXPECT_EQ(progress_.first(), ArticleImport::kImporting);
 }

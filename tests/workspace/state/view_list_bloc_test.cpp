@@ -115,6 +115,28 @@ TEST_F(ViewListBlocTest, TheFirstRequestStartsAtZeroAndNewViewsDoNotMoveTheCurso
     EXPECT_EQ(listing(), "99* 30 29");
 }
 
+TEST_F(ViewListBlocTest, ANewViewIsListedOnceWhicheverReplyComesFirst)
+{
+    // "新建文章" pressed while the page opens: its first page and the new
+    // view's reply race, and the server's first page already holds the view.
+    for (const bool pageFirst : {true, false}) {
+        SCOPED_TRACE(pageFirst ? "the first page's reply first" : "the new view's reply first");
+        const Json firstPage = page({viewJson("70"), viewJson("50")}, false);
+        const Json created = ok(viewJson("70"));
+        auto held = server_.openStream("POST", pageFirst ? kCreate : kPaginate, "application/json");
+        server_.replyJson("POST", pageFirst ? kPaginate : kCreate, pageFirst ? firstPage : created);
+        bloc_ = ViewListBloc::create(workspace(), manager_);
+        bloc_->add(ViewsEventCreateView{"article", {}, {}});
+        ASSERT_TRUE(pumpUntil([&] { return !bloc_->state().views.isEmpty(); }));
+        ASSERT_TRUE(server_.waitForRequestsTo(pageFirst ? kCreate : kPaginate, 1));
+        held->push((pageFirst ? created : firstPage).dump());
+        held->close();
+        settle();
+        EXPECT_EQ(listing(), "70* 50");
+        server_.clearRequests();
+    }
+}
+
 TEST_F(ViewListBlocTest, APageThatCannotBeListedEndsPagingAndKeepsTheList)
 {
     Json lettersId = page({viewJson("12"), viewJson("a13")}, true);
