@@ -36,6 +36,8 @@ inline constexpr const char* selectionExtraInfoDoNotAttachTextService = "selecti
 enum class TransactionOrigin { apply, undo, redo };
 
 struct TransactionEvent {
+    // Read it while the event is delivered: a typed piece's operations later
+    // move into the undo step it joined.
     std::shared_ptr<const Transaction> transaction;
     TransactionOrigin origin = TransactionOrigin::apply;
 };
