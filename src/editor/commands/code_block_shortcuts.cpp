@@ -29,12 +29,12 @@ int caretOffset(const EditorState& state, const Node& code)
     return std::clamp(state.selection()->end.offset, 0, code.delta()->length());
 }
 
-void insertPlainText(EditorState& state, Node& code, int offset, const QString& text)
+void insertPlainText(EditorState& state, Node& code, int offset, const QString& text, EditKind kind = EditKind::other)
 {
     Transaction transaction;
     transaction.insertText(code, offset, text);
     transaction.setAfterSelection(Selection::collapsed({code.path(), offset + static_cast<int>(text.size())}));
-    state.apply(std::move(transaction));
+    state.apply(std::move(transaction), {.kind = kind});
 }
 
 bool typeInCode(EditorState& state, const QString& character)
@@ -42,7 +42,7 @@ bool typeInCode(EditorState& state, const QString& character)
     Node* code = codeBlockAtCaret(state);
     if (!code)
         return false;
-    insertPlainText(state, *code, caretOffset(state, *code), character);
+    insertPlainText(state, *code, caretOffset(state, *code), character, EditKind::typing);
     return true;
 }
 

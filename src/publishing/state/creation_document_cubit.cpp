@@ -120,7 +120,7 @@ QCoro::Task<> CreationDocumentCubit::open(std::weak_ptr<CreationDocumentCubit> w
     auto self = weak.lock();
     if (!self || self->isClosed() || self->generation_ != generation || !document)
         co_return;
-    auto editor = std::make_shared<EditorState>(std::move(*document));
+    auto editor = std::make_shared<EditorState>(std::move(*document), self->clock_);
     if (const Node* first = firstTextBlock(editor->document().root()))
         editor->setSelection(Selection::collapsed(Position{first->path(), 0}));
     self->show(view, std::move(editor));

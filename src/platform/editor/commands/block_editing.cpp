@@ -121,7 +121,7 @@ void deleteTextAndPlaceCaret(EditorState& state, Node& node, int from, int to)
     Transaction transaction;
     transaction.deleteText(node, from, to - from);
     transaction.setAfterSelection(Selection::collapsed({node.path(), from}));
-    state.apply(std::move(transaction));
+    state.apply(std::move(transaction), {.kind = EditKind::deleting});
 }
 
 void deleteBlockKeepingCaret(EditorState& state, const Node& block, const Position& caret)

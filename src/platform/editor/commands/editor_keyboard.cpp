@@ -53,10 +53,10 @@ bool EditorKeyboard::handleKey(const KeyBinding& pressed, const QString& text)
     typed.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (typed.isEmpty())
         return false;
-    for (const QChar c : typed) {
-        if (c.category() == QChar::Other_Control && c != u'\n' && c != u'\t')
-            return false;
-    }
+    // Enter and Tab that no command took are typed as they are.
+    const QString rest = QString(typed).remove(QLatin1Char('\n')).remove(QLatin1Char('\t'));
+    if (!rest.isEmpty() && !isTypedKeyText(rest))
+        return false;
     return handleTextInput(typed);
 }
 

@@ -36,6 +36,22 @@ Json attributesForTyping(const Node& node, int offset)
     return normalizedAttributes(std::move(attributes));
 }
 
+bool isTypedKeyText(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (unit.isSurrogate() || unit.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
 bool insertTextAtSelection(EditorState& state, const QString& text)
 {
     if (!state.selection())
@@ -58,7 +74,7 @@ bool insertTextAtSelection(EditorState& state, const QString& text)
     Transaction transaction;
     transaction.insertText(*node, offset, text, std::move(attributes));
     transaction.setAfterSelection(Selection::collapsed({node->path(), offset + static_cast<int>(text.size())}));
-    state.apply(std::move(transaction));
+    state.apply(std::move(transaction), {.kind = EditKind::typing});
     return true;
 }
 

@@ -14,9 +14,16 @@ class Node;
 // the link, never past its end.
 Json attributesForTyping(const Node& node, int offset);
 
+// Whether the text a key press produces is something to type: whole
+// characters only (a character outside the basic plane is two UTF-16 units;
+// half of one is refused) and no control characters. Emoji sequences with
+// joiners, variation selectors and skin tones pass.
+bool isTypedKeyText(const QString& text);
+
 // Deletes a selected range, then inserts `text` at the caret with the
 // attributes for typing and the editor's toggled style; the caret ends after
-// it. False when there is no selection or the caret's block has no text.
+// it; consecutive typing in one block makes one undo step. False when there
+// is no selection or the caret's block has no text.
 bool insertTextAtSelection(EditorState& state, const QString& text);
 
 } // namespace mofan

@@ -1,10 +1,16 @@
 #include "platform/editor/state/editor_state.h"
 
+#include "core/clock/clock.h"
 #include "platform/editor/state/transaction_error.h"
 
 namespace mofan {
 
-EditorState::EditorState(Document document) : document_(std::move(document)) {}
+EditorState::EditorState(Document document)
+    : sharedClock_(Clock::sharedInstance()), clock_(*sharedClock_), document_(std::move(document))
+{
+}
+
+EditorState::EditorState(Document document, Clock& clock) : clock_(clock), document_(std::move(document)) {}
 
 EditorState::~EditorState() = default;
 
@@ -15,6 +21,14 @@ void EditorState::setSelection(std::optional<Selection> selection)
 
 void EditorState::updateSelectionWithReason(std::optional<Selection> selection, SelectionUpdateReason reason, Json extraInfo)
 {
+    // Typing somewhere else is another step.
+    if (selection != selection_)
+        openStep_.reset();
+    changeSelection(std::move(selection), reason, std::move(extraInfo));
+}
+
+void EditorState::changeSelection(std::optional<Selection> selection, SelectionUpdateReason reason, Json extraInfo)
+{
     selection_ = std::move(selection);
     selectionReason_ = reason;
     selectionExtraInfo_ = extraInfo.is_object() ? std::move(extraInfo) : Json();
@@ -24,7 +38,30 @@ void EditorState::updateSelectionWithReason(std::optional<Selection> selection, 
 
 void EditorState::setToggledStyle(Json style)
 {
+    // A format switched on or off between typed pieces ends the step.
+    openStep_.reset();
     toggledStyle_ = style.is_object() && !style.empty() ? std::move(style) : Json();
+}
+
+std::optional<Path> EditorState::singleTextBlock(const Transaction& transaction)
+{
+    std::optional<Path> block;
+    for (const Operation& operation : transaction.operations_) {
+        if (operation.kind() != Operation::Kind::updateText || (block && *block != operation.path()))
+            return std::nullopt;
+        block = operation.path();
+    }
+    return block;
+}
+
+bool EditorState::joinsOpenStep(const Transaction& transaction, EditKind kind, const std::optional<Path>& block) const
+{
+    if (!openStep_ || openStep_->kind != kind || !block || openStep_->path != *block || undoStack_.empty())
+        return false;
+    if (clock_.nowMs() - openStep_->lastEditMs >= typingUndoPauseMs)
+        return false;
+    // The caret stayed where the step's last piece left it.
+    return transaction.selectionBefore_ == undoStack_.back().transactions.back()->selectionAfter_;
 }
 
 void EditorState::apply(Transaction transaction, ApplyOptions options)
@@ -42,26 +79,60 @@ void EditorState::apply(Transaction transaction, ApplyOptions options)
         throw;
     }
     if (applied->setsAfterSelection_)
-        updateSelectionWithReason(applied->afterSelection_, SelectionUpdateReason::transaction);
+        changeSelection(applied->afterSelection_, SelectionUpdateReason::transaction);
     applied->selectionAfter_ = selection_;
     if (options.recordUndo && !applied->isEmpty()) {
-        undoStack_.push_back(applied);
+        const auto block = options.kind == EditKind::other ? std::nullopt : singleTextBlock(*applied);
+        if (joinsOpenStep(*applied, options.kind, block)) {
+            undoStack_.back().transactions.push_back(applied);
+        } else {
+            undoStack_.push_back(UndoStep{{applied}});
+            openStep_.reset();
+            if (block)
+                openStep_ = OpenTypingStep{options.kind, *block, 0};
+        }
+        if (openStep_)
+            openStep_->lastEditMs = clock_.nowMs();
         redoStack_.clear();
+    } else if (!applied->isEmpty()) {
+        // A change outside the history: what was typed before it stays a
+        // step of its own.
+        openStep_.reset();
     }
     emitTransaction(std::move(applied), TransactionOrigin::apply);
+}
+
+std::shared_ptr<Transaction> EditorState::joined(UndoStep& step)
+{
+    if (step.transactions.size() == 1)
+        return step.transactions.front();
+    // Operations apply one after the other, so the pieces' operations in
+    // order are the step's.
+    auto whole = std::make_shared<Transaction>();
+    whole->selectionBefore_ = step.transactions.front()->selectionBefore_;
+    whole->selectionAfter_ = step.transactions.back()->selectionAfter_;
+    for (const auto& piece : step.transactions) {
+        for (Operation& operation : piece->operations_)
+            whole->operations_.push_back(std::move(operation));
+        piece->operations_.clear();
+    }
+    step.transactions = {whole};
+    return whole;
 }
 
 bool EditorState::undo()
 {
     if (undoStack_.empty())
         return false;
-    auto transaction = undoStack_.back();
+    openStep_.reset();
+    UndoStep step = std::move(undoStack_.back());
     undoStack_.pop_back();
+    auto transaction = joined(step);
     Node& root = document_.root();
     for (auto it = transaction->operations_.rbegin(); it != transaction->operations_.rend(); ++it)
         it->revert(root);
-    updateSelectionWithReason(transaction->selectionBefore_, SelectionUpdateReason::transaction);
-    redoStack_.push_back(transaction);
+    changeSelection(transaction->selectionBefore_, SelectionUpdateReason::transaction);
+    redoStack_.push_back(std::move(step));
     emitTransaction(std::move(transaction), TransactionOrigin::undo);
     return true;
 }
@@ -70,13 +141,15 @@ bool EditorState::redo()
 {
     if (redoStack_.empty())
         return false;
-    auto transaction = redoStack_.back();
+    openStep_.reset();
+    UndoStep step = std::move(redoStack_.back());
     redoStack_.pop_back();
+    auto transaction = joined(step);
     Node& root = document_.root();
     for (auto& operation : transaction->operations_)
         operation.apply(root);
-    updateSelectionWithReason(transaction->selectionAfter_, SelectionUpdateReason::transaction);
-    undoStack_.push_back(transaction);
+    changeSelection(transaction->selectionAfter_, SelectionUpdateReason::transaction);
+    undoStack_.push_back(std::move(step));
     emitTransaction(std::move(transaction), TransactionOrigin::redo);
     return true;
 }

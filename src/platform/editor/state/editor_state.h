@@ -3,6 +3,11 @@
 // applied transactions, plus the small services the view offers to menus and
 // blocks (keep-focus counter, keyboard suspension, gesture interceptors,
 // scrolling).
+//
+// Undo goes back in the steps a person makes: consecutive typing in one block
+// is one step, and so are consecutive deletions, until a pause of
+// `typingUndoPauseMs`, a move of the caret, another block or another kind of
+// change.
 #include "platform/editor/model/document.h"
 #include "platform/editor/state/transaction.h"
 #include "records/broadcast.h"
@@ -13,9 +18,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace mofan {
 
+class Clock;
 class EditorScrollService;
 
 enum class SelectionUpdateReason { uiEvent, transaction, selectAll, searchHighlight, remote };
@@ -28,13 +36,25 @@ inline constexpr const char* selectionExtraInfoDoNotAttachTextService = "selecti
 enum class TransactionOrigin { apply, undo, redo };
 
 struct TransactionEvent {
+    // Read it while the event is delivered: a typed piece's operations later
+    // move into the undo step it joined.
     std::shared_ptr<const Transaction> transaction;
     TransactionOrigin origin = TransactionOrigin::apply;
 };
 
+// What a change is to the undo history: consecutive transactions of the kind
+// typing (or deleting) in one block join into one undo step; every other
+// change is a step of its own.
+enum class EditKind { other, typing, deleting };
+
+// A pause this long (or longer) between two typed (deleted) pieces starts a
+// new undo step.
+inline constexpr int typingUndoPauseMs = 1000;
+
 struct ApplyOptions {
     // False keeps the transaction out of the undo history.
     bool recordUndo = true;
+    EditKind kind = EditKind::other;
 };
 
 // Asked before the view moves the selection on a pointer gesture.
@@ -44,7 +64,10 @@ struct SelectionGestureInterceptor {
 
 class EditorState {
 public:
+    // Pauses in typing are measured on the process-wide clock ...
     explicit EditorState(Document document = Document::blank(true));
+    // ... or on `clock`, which outlives the state.
+    EditorState(Document document, Clock& clock);
     EditorState(const EditorState&) = delete;
     EditorState& operator=(const EditorState&) = delete;
     ~EditorState();
@@ -81,11 +104,13 @@ public:
     Transaction transaction() const { return {}; }
     // Applies all operations or none (throws TransactionError); then sets the
     // transaction's after-selection when it gives one, records the undo step
-    // and emits one event on the transaction stream.
+    // (or joins the typing step it continues, see EditKind) and emits one
+    // event on the transaction stream.
     void apply(Transaction transaction, ApplyOptions options = {});
     bool canUndo() const { return !undoStack_.empty(); }
     bool canRedo() const { return !redoStack_.empty(); }
-    // Each emits one event; false when there was nothing to do.
+    // Each undoes (redoes) one step and emits one event, whose transaction
+    // holds every operation of the step; false when there was nothing to do.
     bool undo();
     bool redo();
     Broadcast<TransactionEvent>& transactionStream() { return transactionStream_; }
@@ -108,7 +133,30 @@ public:
     void setScrollService(EditorScrollService* service) { scrollService_ = service; }
 
 private:
+    // The transactions of one undo step in the order they were applied:
+    // several while typing goes on, joined into one when the step is first
+    // undone.
+    struct UndoStep {
+        std::vector<std::shared_ptr<Transaction>> transactions;
+    };
+    // The typing (deleting) step at the top of the undo history that the
+    // next transaction of its kind may still join.
+    struct OpenTypingStep {
+        EditKind kind = EditKind::other;
+        Path path;
+        qint64 lastEditMs = 0;
+    };
+
+    void changeSelection(std::optional<Selection> selection, SelectionUpdateReason reason, Json extraInfo = nullptr);
+    // The block every operation of `transaction` changes the text of, when
+    // there is one such block.
+    static std::optional<Path> singleTextBlock(const Transaction& transaction);
+    bool joinsOpenStep(const Transaction& transaction, EditKind kind, const std::optional<Path>& block) const;
+    static std::shared_ptr<Transaction> joined(UndoStep& step);
     void emitTransaction(std::shared_ptr<const Transaction> transaction, TransactionOrigin origin);
+
+    std::shared_ptr<Clock> sharedClock_;
+    Clock& clock_;
 
     Document document_;
     std::optional<Selection> selection_;
@@ -118,8 +166,9 @@ private:
     Json toggledStyle_;
     bool editable_ = true;
 
-    std::deque<std::shared_ptr<Transaction>> undoStack_;
-    std::deque<std::shared_ptr<Transaction>> redoStack_;
+    std::deque<UndoStep> undoStack_;
+    std::deque<UndoStep> redoStack_;
+    std::optional<OpenTypingStep> openStep_;
 
     int keepFocusCount_ = 0;
     int keyboardSuspensions_ = 0;

@@ -3,6 +3,7 @@
 #include "kit/theme/spacing_steps.h"
 #include "platform/editor/commands/standard_character_shortcuts.h"
 #include "platform/editor/commands/standard_command_shortcuts.h"
+#include "platform/editor/commands/text_input.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/view/block_component.h"
 #include "platform/editor/view/component_builder.h"
@@ -846,7 +847,7 @@ void EditorWidget::keyPressEvent(QKeyEvent* event)
     bool handled = false;
     if (binding)
         handled = keyboard_->handleKey(*binding, event->text());
-    else if (!event->text().isEmpty() && event->text().front().isPrint())
+    else if (isTypedKeyText(event->text()))
         handled = keyboard_->handleTextInput(event->text());
     if (!handled) {
         QAbstractScrollArea::keyPressEvent(event);

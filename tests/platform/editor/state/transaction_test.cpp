@@ -1,3 +1,5 @@
+#include "core/clock/fake_clock.h"
+#include "platform/editor/commands/text_input.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/state/transaction_error.h"
@@ -255,4 +257,38 @@ TEST(EditorTransaction, TextChangesNeverSplitACharacterOfTwoUnits)
         ASSERT_TRUE(state.undo()) << c.name;
         EXPECT_EQ(writeEditorDocument(state.document()).dump(), stored) << c.name;
     }
+}
+
+TEST(EditorTransaction, TypedPiecesJoinIntoOneStepUndoneInOneEvent)
+{
+    FakeClock clock;
+    EditorState state(readEditorDocumentText(R"({"document":{"type":"page","children":[
+        {"type":"paragraph","data":{"delta":[]}}]}})"),
+                      clock);
+    const std::string before = snapshot(state);
+    state.setSelection(Selection::collapsed({{0}, 0}));
+    std::vector<std::size_t> operationCounts;
+    auto subscription = state.transactionStream().listen(
+        [&](const TransactionEvent& event) { operationCounts.push_back(event.transaction->operations().size()); });
+
+    for (const char* piece : {"a", "b", "c"})
+        ASSERT_TRUE(insertTextAtSelection(state, QString::fromUtf8(piece)));
+    const std::string typed = snapshot(state);
+    ASSERT_TRUE(state.undo());
+    EXPECT_EQ(snapshot(state), before);
+    EXPECT_FALSE(state.canUndo());
+    ASSERT_TRUE(state.redo());
+    EXPECT_EQ(snapshot(state), typed);
+    EXPECT_EQ(operationCounts, (std::vector<std::size_t>{1, 1, 1, 3, 3})) << "the step is one event of its pieces";
+
+    // A change kept out of the history ends the step: what was typed before
+    // it is undone by itself.
+    Transaction outside;
+    outside.formatText(at(state, {0}), 0, 1, Json{{"bold", true}});
+    state.apply(std::move(outside), {.recordUndo = false});
+    ASSERT_TRUE(insertTextAtSelection(state, QStringLiteral("d")));
+    ASSERT_TRUE(state.undo());
+    EXPECT_EQ(at(state, {0}).plainText(), u"abc");
+    ASSERT_TRUE(state.undo());
+    EXPECT_EQ(at(state, {0}).plainText(), u"");
 }

@@ -9,6 +9,7 @@
 #include "platform/editor/view/editor_widget.h"
 
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -23,7 +24,9 @@ protected:
     void open(const std::string& blocks, std::optional<Selection> selection = std::nullopt, QSize size = {600, 400},
               BlockComponentBuilders builders = {})
     {
-        state = editorWith(blocks, std::move(selection));
+        // Pauses between keys are the fake clock's.
+        state = std::make_unique<EditorState>(documentWith(blocks), *clock);
+        state->setSelection(std::move(selection));
         frame = std::make_unique<ThemedFrame>();
         frame->resize(size);
         editor = new EditorWidget(*state, std::move(builders), frame.get());
@@ -61,6 +64,14 @@ protected:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(editor, key, modifiers);
+    }
+
+    // A key press that produces `text`, as a keyboard layout or an emoji
+    // panel sends it (`key` 0: no key code of its own).
+    void pressText(const QString& text, int key = 0)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(editor, &event);
     }
 
     void imeCommit(const QString& text)

@@ -151,6 +151,45 @@ TEST_F(EditorWidgetTest, ACaretNeverStopsInsideACharacterOfTwoUnits)
     }
 }
 
+TEST_F(EditorWidgetTest, AKeysTextIsTypedWholeOrNotAtAll)
+{
+    struct KeyTextCase {
+        const char* what;
+        int key;
+        QString text;
+        QString typed;
+    };
+    const QString thumbsUp = QString::fromUtf8("👍🏽");
+    const KeyTextCase cases[] = {
+        {"a letter", Qt::Key_A, QStringLiteral("a"), QStringLiteral("a")},
+        {"a Chinese character", 0, QString::fromUtf8("中"), QString::fromUtf8("中")},
+        {"an emoji outside the basic plane", 0, QString::fromUtf8("🙂"), QString::fromUtf8("🙂")},
+        {"an emoji of two code points", 0, thumbsUp, thumbsUp},
+        {"an emoji sequence with a joiner", 0, QString::fromUtf8("👩‍💻"), QString::fromUtf8("👩‍💻")},
+        {"a lone high surrogate", 0, QString(QChar(0xD83D)), QString()},
+        {"a lone low surrogate", 0, QString(QChar(0xDE42)), QString()},
+        {"a low surrogate before a high one", 0, QString(QChar(0xDE42)) + QChar(0xD83D), QString()},
+        {"a control character", 0, QString(QChar(0x01)), QString()},
+        {"escape", 0, QString(QChar(0x1b)), QString()},
+        {"delete", 0, QString(QChar(0x7f)), QString()},
+        {"a letter with a control character", 0, QString(QChar(0x07)) + u'b', QString()},
+    };
+    for (const KeyTextCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(paragraphJson("xy"), caretAt({0}, 1));
+        pressText(c.text, c.key);
+        EXPECT_EQ(node({0}).plainText(), u'x' + c.typed + u'y');
+        const int after = 1 + static_cast<int>(c.typed.size());
+        EXPECT_EQ(selection(), caretAt({0}, after)) << "the caret after the whole character";
+        if (c.typed.isEmpty())
+            continue;
+        // Offsets count UTF-16 units; Backspace takes the character whole.
+        press(Qt::Key_Backspace);
+        EXPECT_EQ(node({0}).plainText(), u"xy");
+        EXPECT_EQ(selection(), caretAt({0}, 1));
+    }
+}
+
 TEST_F(EditorWidgetTest, ImeCompositionShowsInlineAndItsCommitGoesThroughTheCharacterShortcuts)
 {
     open(paragraphJson("ab"), caretAt({0}, 2));

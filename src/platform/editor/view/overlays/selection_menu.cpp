@@ -265,7 +265,7 @@ bool SelectionMenu::handleKey(QKeyEvent* event)
         break;
     }
     default:
-        if (plain && !event->text().isEmpty() && event->text().front().isPrint()) {
+        if (plain && isTypedKeyText(event->text())) {
             typeText(event->text());
             return true;
         }

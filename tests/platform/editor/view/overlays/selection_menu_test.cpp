@@ -18,7 +18,9 @@ struct Chosen {
 
 class SelectionMenuTest : public test::EditorViewTest {
 protected:
-    void openMenuEditor(const std::string& blocks, const Selection& caret)
+    // `extra`: items after the usual ones, by name and keywords.
+    void openMenuEditor(const std::string& blocks, const Selection& caret,
+                        const std::vector<std::pair<const char*, QStringList>>& extra = {})
     {
         open(blocks, caret);
         std::vector<SelectionMenuItem> items;
@@ -36,6 +38,8 @@ protected:
         add("Bulleted List", {"bulleted list", "list", "unordered list"});
         add("Numbered List", {"numbered list", "list", "ordered list"});
         add("Quote", {"quote", "refer"});
+        for (const auto& [name, keywords] : extra)
+            add(name, keywords);
         EditorOverlayOptions options;
         options.selectionMenuItems = std::move(items);
         overlays = new EditorOverlays(*editor, std::move(options));
@@ -115,6 +119,44 @@ TEST_F(SelectionMenuTest, TypedTextFiltersByLowerCasedNameOrKeywordInItemOrder)
         ASSERT_NE(menu(), nullptr);
         EXPECT_EQ(menu()->shownNames(), names);
         EXPECT_EQ(text({0}), QString::fromUtf8(typed));
+    }
+}
+
+TEST_F(SelectionMenuTest, AKeysTextFiltersWholeOrClosesTheMenu)
+{
+    struct MenuKeyTextCase {
+        const char* what;
+        QString text;
+        QStringList shown;
+        QString typed;
+    };
+    const QString thumbsUp = QString::fromUtf8("👍🏽");
+    const std::vector<MenuKeyTextCase> cases = {
+        {"a Chinese character", QString::fromUtf8("中"), {"Chinese"}, QString::fromUtf8("/中")},
+        {"an emoji outside the basic plane", QString::fromUtf8("🙂"), {"Smile"}, QString::fromUtf8("/🙂")},
+        {"an emoji of two code points", thumbsUp, {"Thumbs"}, u'/' + thumbsUp},
+        {"a lone surrogate", QString(QChar(0xD83D)), {}, QStringLiteral("/")},
+        {"a control character", QString(QChar(0x01)), {}, QStringLiteral("/")},
+    };
+    for (const MenuKeyTextCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        openMenuEditor(test::paragraphJson(""), Selection::collapsed({{0}, 0}),
+                       {{"Chinese", {QString::fromUtf8("中文")}},
+                        {"Smile", {QString::fromUtf8("🙂")}},
+                        {"Thumbs", {thumbsUp}}});
+        type("/");
+        ASSERT_NE(menu(), nullptr);
+        pressText(c.text);
+        if (c.shown.isEmpty()) {
+            EXPECT_EQ(menu(), nullptr) << "refused text ends the menu";
+            EXPECT_FALSE(state->keyboardSuspended());
+        } else {
+            ASSERT_NE(menu(), nullptr);
+            EXPECT_EQ(menu()->filter(), c.text);
+            EXPECT_EQ(menu()->shownNames(), c.shown);
+        }
+        EXPECT_EQ(text({0}), c.typed);
+        EXPECT_EQ(selection(), Selection::collapsed({{0}, static_cast<int>(c.typed.size())}));
     }
 }
 
