@@ -2,6 +2,7 @@
 
 #include "kit/theme/theme_style.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QToolTip>
 
@@ -37,8 +38,9 @@ void ThemedFrame::setAppTheme(const AppTheme& theme)
     theme_ = theme;
     apply();
     // Widgets that paint from themeColorsOf() but set their own palette get no
-    // PaletteChange; repaint them all.
-    for (auto* child : findChildren<QWidget*>())
+    // PaletteChange; repaint them all, the window's overlays included.
+    QWidget* top = applicationHost() == this ? window() : this;
+    for (auto* child : top->findChildren<QWidget*>())
         child->update();
     Q_EMIT themeChanged();
 }
@@ -50,15 +52,33 @@ void ThemedFrame::apply()
     const QPalette palette = theme_.palette();
     setPalette(palette);
     if (applicationHost() == this)
-        QToolTip::setPalette(palette);
+        applyToWindow();
     update();
+}
+
+void ThemedFrame::applyToWindow()
+{
+    const QPalette palette = theme_.palette();
+    QToolTip::setPalette(palette);
+    // Dialogs and popovers live on the window beside this frame, not below
+    // it: the window passes the palette on to them, so their palette-change
+    // handlers run when the theme switches.
+    if (QWidget* top = window(); top != this)
+        top->setPalette(palette);
+}
+
+void ThemedFrame::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ParentChange && applicationHost() == this)
+        applyToWindow();
 }
 
 void ThemedFrame::setApplicationHost(bool on)
 {
     if (on) {
         mainHost() = this;
-        QToolTip::setPalette(theme_.palette());
+        applyToWindow();
     } else if (mainHost() == this) {
         mainHost() = nullptr;
     }

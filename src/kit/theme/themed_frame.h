@@ -27,8 +27,12 @@ public:
 Q_SIGNALS:
     void themeChanged();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void apply();
+    void applyToWindow();
     AppTheme theme_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QWidget>
 #include <memory>
 
@@ -141,4 +142,28 @@ TEST(ThemeColorsOf, ReadsTheNearestHostAboveTheWidget)
     }
     EXPECT_EQ(themeColorsOf(&orphan).surface, ThemeColorSet::light().surface);
     EXPECT_EQ(themeColorsOf(nullptr).surface, ThemeColorSet::light().surface);
+}
+
+TEST(ThemedFrame, TheApplicationHostsSwitchReachesTheWindowsOverlays)
+{
+    // A dialog shown over the page is a child of the window, beside the frame.
+    struct Overlay : QWidget {
+        using QWidget::QWidget;
+        QColor seen;
+        void changeEvent(QEvent* event) override
+        {
+            QWidget::changeEvent(event);
+            if (event->type() == QEvent::PaletteChange)
+                seen = themeColorsOf(this).surface;
+        }
+    };
+    QWidget window;
+    auto* frame = new ThemedFrame(&window);
+    frame->setApplicationHost(true);
+    auto* overlay = new Overlay(&window);
+    const auto dark = AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark);
+    frame->setAppTheme(dark);
+    EXPECT_EQ(overlay->seen, dark.colors.surface);
+    EXPECT_EQ(overlay->palette().color(QPalette::Window), dark.colors.surface);
+    frame->setApplicationHost(false);
 }
