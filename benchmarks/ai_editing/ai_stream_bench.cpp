@@ -252,6 +252,11 @@ BENCHMARK(BM_StreamedAnswerIntoBlock)->UseManualTime()->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
+    // The service's console lines (one per run) would drown the table.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
