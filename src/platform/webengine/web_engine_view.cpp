@@ -83,8 +83,11 @@ QCoro::Task<> WebEngineView::engineInitialize()
     QPointer<QWebEnginePage> page = page_;
     page->load(QUrl(QStringLiteral("about:blank")));
     const bool ok = co_await qCoro(page.data(), &QWebEnginePage::loadFinished);
-    if (!ok || !page)
+    if (!ok || !page) {
+        // Nothing half made stays: a later call starts afresh.
+        engineRelease();
         throw std::runtime_error("The web view could not load its page");
+    }
 
     // The empty start page is no navigation of the caller's.
     QObject::connect(page.data(), &QWebEnginePage::urlChanged, context, [this](const QUrl& url) {
