@@ -26,10 +26,9 @@ void composeApp(AppComposition& app)
     // (the notification settings read the core's key-value store as they are
     // made), and the eager singletons are made in this order: the
     // expired-login bloc, the notification settings, then the planned-task
-    // store. Where several parts
-    // add to one place (frame holders, header items, overlays) they appear in
-    // this order. The launch steps run in their own fixed order whatever the
-    // order here.
+    // store. Where several parts add to one place (frame holders, header
+    // items, overlays) they appear in this order. The launch steps run in
+    // their own fixed order whatever the order here.
     registerCore(app);
     registerShell(app);
     registerSignin(app);
