@@ -74,8 +74,8 @@ private:
 } // namespace
 
 UpdateHintDialog::UpdateHintDialog(const QString& version, bool compulsory, const QString& content,
-                                   const QString& title, QWidget* parent)
-    : QDialog(parent), compulsory_(compulsory)
+                                   const QString& title, const QString& downloadUrl, QWidget* parent)
+    : QDialog(parent), compulsory_(compulsory), downloadUrl_(downloadUrl)
 {
     setObjectName(QStringLiteral("UpdateHintDialog"));
     // Qt's modality swallows a click beside the dialog before anyone sees it,
@@ -182,17 +182,23 @@ void UpdateHintDialog::updateNow()
 {
     if (!compulsory_)
         accept();
-    runDetached(triggerUpdateCheck());
+    runDetached(downloadUpdate(downloadUrl_));
 }
 
 UpdateHintDialog* showUpdateHint(QWidget* parent, const QString& version, bool compulsory, const QString& content,
-                                 const QString& title)
+                                 const QString& title, const QString& downloadUrl)
 {
-    auto* dialog = new UpdateHintDialog(version, compulsory, content, title, parent ? parent->window() : nullptr);
+    auto* dialog =
+        new UpdateHintDialog(version, compulsory, content, title, downloadUrl, parent ? parent->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     placeDialogOverWindow(dialog, dialog->parentWidget());
     dialog->show();
     return dialog;
+}
+
+UpdateHintDialog* offerUpdate(QWidget* parent, const UpdateCheck& check)
+{
+    return showUpdateHint(parent, check.latestVersion, false, QString(), QString(), check.downloadUrl);
 }
 
 QCoro::Task<> checkForceUpdate(QWidget* parent)
