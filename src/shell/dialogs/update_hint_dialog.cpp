@@ -8,7 +8,9 @@
 #include "kit/dialogs/dialog_placement.h"
 #include "kit/i18n/localization.h"
 #include "kit/overlay/overlay_layer.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -78,6 +80,10 @@ UpdateHintDialog::UpdateHintDialog(const QString& version, bool compulsory, cons
     : QDialog(parent), compulsory_(compulsory), downloadUrl_(downloadUrl)
 {
     setObjectName(QStringLiteral("UpdateHintDialog"));
+    // A window of its own gets no palette from the theme's host inside the
+    // window below it. The theme cannot switch while the hint shows: its
+    // barrier or its modality holds the window's shortcuts.
+    setPalette(themeOf(this).palette());
     // Qt's modality swallows a click beside the dialog before anyone sees it,
     // so only the compulsory hint uses it; an optional one has its barrier.
     setWindowModality(compulsory ? Qt::WindowModal : Qt::NonModal);

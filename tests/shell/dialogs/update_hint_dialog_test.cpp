@@ -2,6 +2,9 @@
 #include "core/config/asset_path.h"
 #include "core/update/app_updater.h"
 #include "kit/i18n/localization.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/built_in_theme.h"
+#include "kit/theme/themed_frame.h"
 #include "shell/dialogs/update_hint_dialog.h"
 #include "support/async.h"
 #include "support/scoped_settings.h"
@@ -206,4 +209,22 @@ TEST_F(UpdateHintClickTest, ACompulsoryHintStaysWhenClickedBeside)
     ASSERT_TRUE(hint);
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(pressedBelow_, 0) << "the window below stays blocked";
+}
+
+TEST_F(UpdateHintTest, TheHintTakesTheAppsTheme)
+{
+    // As in the app: the theme's host lies inside the window the hint is over.
+    for (const Brightness brightness : {Brightness::dark, Brightness::light}) {
+        QWidget window;
+        auto* host = new ThemedFrame(&window);
+        host->setApplicationHost(true);
+        host->setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), brightness));
+        QPointer<UpdateHintDialog> hint = showUpdateHint(host, QStringLiteral("3.1.0"), false, QString(), QString());
+        ASSERT_TRUE(hint);
+        EXPECT_EQ(hint->parentWidget(), &window);
+        EXPECT_EQ(hint->palette().color(QPalette::Window), host->palette().color(QPalette::Window));
+        EXPECT_EQ(hint->palette().color(QPalette::WindowText), host->palette().color(QPalette::WindowText));
+        delete hint;
+        host->setApplicationHost(false);
+    }
 }
