@@ -163,6 +163,8 @@ TEST_F(TemplateRecordsTest, KeywordsComeFromATextHoldingAListOrFromAListKeptWhol
     const std::vector<Case> cases = {
         {"keywords", R"("[\"a\",\"b\"]")", {"a", "b"}},
         {"keywords", R"("[1,null]")", {"1", "null"}},
+        {"keywords", R"("[{\"k\":1},[true]]")", {"{k: 1}", "[true]"}},
+        {"keywords", R"("[\"a\",99999999999999999999]")", {"a", "1e+20"}},
         {"keywords", R"("[]")", {}},
         {"keywords", R"(["a","b"])", {"a,b"}},
         {"keywords", R"(["科技"])", {"科技"}},
