@@ -1,8 +1,9 @@
-// Reading one page of 500 templates (8 sections of 5 key points each) from
-// the server's reply: the envelope and the records, against parsing the same
-// reply with QJsonDocument alone as the anchor of the same run. The reading
-// should stay within 3 times the anchor and under 50 ms; the summary after
-// the table says how this run went.
+// Reading one page of 500 templates (8 sections of 5 key points each, some
+// 6.5 MB) from the server's reply as the app does: the envelope, then the
+// records. The anchor, from the same run, is parsing the same reply with
+// QJsonDocument alone; the reading should stay within 3 times the anchor and
+// under 50 ms, and the summary after the table says how this run went. A
+// third measure shows the share of the records alone.
 #include "topics/templates/models/template_list_page.h"
 
 #include "core/api/api_connection.h"
@@ -104,6 +105,22 @@ void BM_ReadTemplateListPage(benchmark::State& state)
 }
 BENCHMARK(BM_ReadTemplateListPage)->Unit(benchmark::kMillisecond);
 
+// Where the reading's time goes: the records alone, from data already parsed.
+void BM_ReadTemplateRecordsFromParsedData(benchmark::State& state)
+{
+    HttpReply reply;
+    reply.status = 200;
+    reply.body = templateListReply();
+    reply.contentType = "application/json";
+    const Result<ApiResult> result = ApiConnection::parseResponse(reply);
+    const Json& data = result.value().data.value();
+    for (auto _ : state) {
+        const TemplateListPage page = templateListPageFromJson(data);
+        benchmark::DoNotOptimize(page.templates.size());
+    }
+}
+BENCHMARK(BM_ReadTemplateRecordsFromParsedData)->Unit(benchmark::kMillisecond);
+
 // The table as usual, then the reading measured against its targets.
 class TemplateBenchReporter : public benchmark::ConsoleReporter {
 public:
@@ -127,6 +144,8 @@ public:
                     "(target at most 3: %s)\n",
                     static_cast<long long>(templateListReply().size() / 1024), reading->second,
                     reading->second < 50.0 ? "met" : "MISSED", ratio, anchor->second, ratio <= 3.0 ? "met" : "MISSED");
+        if (const auto records = millis_.find("BM_ReadTemplateRecordsFromParsedData"); records != millis_.end())
+            std::printf("of the reading, %.1f ms make the records from the parsed data\n", records->second);
     }
 
 private:

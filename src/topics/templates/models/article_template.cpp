@@ -2,7 +2,6 @@
 
 #include "topics/templates/models/template_fields.h"
 
-#include "core/clock/clock.h"
 #include "records/json.h"
 #include "records/json_read.h"
 
@@ -32,11 +31,6 @@ Json templateBodySections(const ArticleTemplate& articleTemplate, WritePoint wri
 }
 
 } // namespace
-
-QDateTime templates::timeNow()
-{
-    return Clock::instance().now();
-}
 
 bool ArticleTemplate::isNew() const
 {

@@ -20,11 +20,6 @@
 
 namespace mofan {
 
-namespace templates {
-// The app clock's current time: a template made in the app is created now.
-QDateTime timeNow();
-} // namespace templates
-
 struct ArticleTemplate {
     // The id a template has until the server has stored it.
     static constexpr const char* kNewId = "new";
@@ -43,8 +38,8 @@ struct ArticleTemplate {
     bool isEnabled = true;
     std::int64_t sortOrder = 0;
     std::int64_t creationCount = 0;
-    QDateTime createdAt = templates::timeNow();
-    QDateTime updatedAt = templates::timeNow();
+    QDateTime createdAt;
+    QDateTime updatedAt;
     QList<TemplateSection> sections;
     Nullable<CreationDomain> domain;
 

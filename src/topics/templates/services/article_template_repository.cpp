@@ -13,26 +13,28 @@ namespace mofan {
 
 namespace {
 
-// The data of a reply the server accepted (null when it sent none); a
-// refusal raises the server's message.
-Json acceptedTemplateData(const Result<ApiResult>& reply)
+// The data of a reply the server accepted, moved out of it (a page of
+// templates can be megabytes); null when it sent none. A refusal raises the
+// server's message.
+Json acceptedTemplateData(Result<ApiResult>& reply)
 {
     if (reply.isLeft())
         throw ServiceError(reply.failure().msg);
-    return reply.value().data.valueOr(Json());
+    Nullable<Json>& data = reply.value().data;
+    return data ? std::move(data.value()) : Json();
 }
 
 QCoro::Task<Json> getTemplateData(QString path, std::optional<QueryParameters> query)
 {
     const TokenApiClient client = co_await createSignedInTokenClient();
-    const Result<ApiResult> reply = co_await client.get(path, query);
+    Result<ApiResult> reply = co_await client.get(path, query);
     co_return acceptedTemplateData(reply);
 }
 
 QCoro::Task<Json> postTemplateData(QString path, Json body)
 {
     const TokenApiClient client = co_await createSignedInTokenClient();
-    const Result<ApiResult> reply = co_await client.postJson(path, body);
+    Result<ApiResult> reply = co_await client.postJson(path, body);
     co_return acceptedTemplateData(reply);
 }
 

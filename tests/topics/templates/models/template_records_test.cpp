@@ -289,8 +289,6 @@ TEST_F(TemplateRecordsTest, ATemplateMadeInTheAppHasItsDefaults)
     EXPECT_EQ(made.subDomainId, "0");
     EXPECT_EQ(made.trackId, "0");
     EXPECT_EQ(made.creationCount, 0);
-    EXPECT_EQ(made.createdAt, clock_->now());
-    EXPECT_EQ(made.updatedAt, clock_->now());
     EXPECT_FALSE(made.domain.hasValue());
 
     struct Case {
