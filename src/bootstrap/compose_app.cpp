@@ -25,10 +25,10 @@ void composeApp(AppComposition& app)
     // part comes after the parts whose services it uses while registering
     // (the notification settings read the core's key-value store as they are
     // made), and the eager singletons are made in this order: the
-    // expired-login bloc, then the notification settings. Where several parts
-    // add to one place (frame holders, header items, overlays) they appear in
-    // this order. The launch steps run in their own fixed order whatever the
-    // order here.
+    // expired-login bloc, the notification settings, then the planned-task
+    // store. Where several parts add to one place (frame holders, header
+    // items, overlays) they appear in this order. The launch steps run in
+    // their own fixed order whatever the order here.
     registerCore(app);
     registerShell(app);
     registerSignin(app);
