@@ -1,6 +1,7 @@
 #include "bootstrap/compose_app.h"
 
 #include "accounts/register_accounts.h"
+#include "ai_editing/register_ai_editing.h"
 #include "analytics/register_analytics.h"
 #include "core/register_core.h"
 #include "feedback/register_feedback.h"
@@ -36,6 +37,7 @@ void composeApp(AppComposition& app)
     registerNotifications(app);
     registerScheduledTasks(app);
     registerWorkspace(app);
+    registerAiEditing(app);
     registerVirtualHumans(app);
     registerInstantCreation(app);
     registerAccounts(app);
