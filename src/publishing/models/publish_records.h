@@ -11,6 +11,7 @@
 #include "publishing/models/view_zhihu_entity.h"
 
 #include <concepts>
+#include <utility>
 
 namespace mofan {
 
