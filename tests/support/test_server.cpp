@@ -222,6 +222,8 @@ struct TestServer::Impl {
         rec.path = req.path;
         rec.target = req.target;
         rec.body = req.body;
+        for (const auto& [name, part] : req.files)
+            rec.parts.push_back(RecordedPart{part.name, part.filename, part.content_type, part.content});
         for (const auto& [k, v] : req.params)
             rec.query.emplace(k, v);
         for (const auto& [k, v] : req.headers)

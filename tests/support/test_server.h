@@ -31,6 +31,15 @@
 
 namespace mofan::test {
 
+// One part of a multipart/form-data body; contentType is "" when the part
+// has none.
+struct RecordedPart {
+    std::string name;
+    std::string fileName;
+    std::string contentType;
+    std::string content;
+};
+
 struct RecordedRequest {
     std::string method;
     std::string path;   // decoded, without the query
@@ -38,6 +47,9 @@ struct RecordedRequest {
     std::multimap<std::string, std::string> query;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // The parts of a multipart/form-data body, by field name (its body is then
+    // empty).
+    std::vector<RecordedPart> parts;
 
     // Case-insensitive; "" when absent.
     std::string header(const std::string& name) const;
