@@ -16,6 +16,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -247,6 +248,13 @@ void FindReplacePanel::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         update();
+}
+
+void FindReplacePanel::keyPressEvent(QKeyEvent* event)
+{
+    // The panel lies inside the editor: a key its fields let pass (Enter
+    // after moving to the next match) must not reach the document.
+    event->accept();
 }
 
 void FindReplacePanel::paintEvent(QPaintEvent*)
