@@ -3,6 +3,7 @@
 #include "editor/statistics/document_statistics.h"
 
 #include "kit/hover/hover_tooltip.h"
+#include "platform/editor/model/node.h"
 #include "kit/theme/themed_frame.h"
 #include "platform/editor/commands/editor_keyboard.h"
 #include "support/editor_fixtures.h"
@@ -158,6 +159,20 @@ TEST_F(DocumentStatisticsViewTest, TheCountsFollowEveryTransaction)
     expectShown("8字", "1", "文档包含 1 张图片");
     apply(std::move(Transaction().insertText(*state->getNodeAtPath({0, 0}), 0, "more ")));
     expectShown("8字", "1", "文档包含 1 张图片");
+}
+
+TEST_F(DocumentStatisticsViewTest, HoveringTheImageCountSaysHowManyThereAre)
+{
+    showFor(paragraphJson("text"));
+    test::pointerEnters(view->imageHover());
+    advance(HoverTooltip::kWaitMs);
+    ASSERT_TRUE(view->imageHover()->isTooltipShown());
+    EXPECT_EQ(view->imageHover()->bubble()->text(), "文档暂无图片");
+    // The shown bubble follows the document.
+    state->apply(std::move(Transaction().insertNode({1}, Node::create("image", Json{{"url", "https://a/1.png"}}))));
+    ASSERT_TRUE(view->imageHover()->isTooltipShown());
+    EXPECT_EQ(view->imageHover()->bubble()->text(), "文档包含 1 张图片");
+    EXPECT_EQ(view->findChild<QLabel*>("statisticsImages")->parentWidget()->cursor().shape(), Qt::PointingHandCursor);
 }
 
 } // namespace
