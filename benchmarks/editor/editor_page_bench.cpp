@@ -197,7 +197,7 @@ void BM_FindE(benchmark::State& state)
         timer.restart();
         search.searchDocument(QStringLiteral("e"));
         find.push_back(pageBenchMs(timer));
-        matches = search.matches().size();
+        matches = static_cast<std::size_t>(search.matchCount());
         state.PauseTiming();
         open.state.setSelection(std::nullopt);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -19,29 +19,33 @@ Json attributesAt(const Node& block, int offset)
     return piece.operations().empty() ? Json() : piece.operations().front().attributes;
 }
 
-void collectIn(const Node& parent, const QString& pattern, Qt::CaseSensitivity sensitivity, Path& path,
-               std::vector<SearchMatch>& out)
-{
-    int index = 0;
-    for (const auto& child : parent.children()) {
-        path.push_back(index++);
-        if (child->hasDelta()) {
-            const QString text = child->plainText();
-            for (qsizetype at = text.indexOf(pattern, 0, sensitivity); at >= 0;
-                 at = text.indexOf(pattern, at + pattern.size(), sensitivity))
-                out.push_back({path, static_cast<int>(at), static_cast<int>(at + pattern.size())});
-        }
-        if (child->childCount() > 0)
-            collectIn(*child, pattern, sensitivity, path, out);
-        path.pop_back();
-    }
-}
-
 } // namespace
 
 DocumentSearchService::DocumentSearchService(EditorState& state) : state_(state) {}
 
 DocumentSearchService::~DocumentSearchService() = default;
+
+SearchMatch DocumentSearchService::match(int index) const
+{
+    const Hit& hit = hits_[static_cast<std::size_t>(index)];
+    const auto first = paths_.begin() + hit.pathAt;
+    return {Path(first, first + hit.pathLength), hit.start, hit.end};
+}
+
+std::vector<SearchMatch> DocumentSearchService::matches() const
+{
+    std::vector<SearchMatch> all;
+    all.reserve(hits_.size());
+    for (int i = 0; i < matchCount(); ++i)
+        all.push_back(match(i));
+    return all;
+}
+
+void DocumentSearchService::clearMatches()
+{
+    hits_.clear();
+    paths_.clear();
+}
 
 Subscription DocumentSearchService::listen(std::function<void()> onChange)
 {
@@ -61,9 +65,9 @@ QString DocumentSearchService::searchDocument(const QString& text)
     if (text != pattern_ || caseSensitive_ != searchedCaseSensitive_) {
         // A new search: the old result goes (a caret or range the user had
         // before any search stays).
-        if (!pattern_.isEmpty() && !matches_.empty())
+        if (!pattern_.isEmpty() && !hits_.empty())
             clearSelection();
-        matches_.clear();
+        clearMatches();
         pattern_ = text;
         searchedCaseSensitive_ = caseSensitive_;
     }
@@ -72,11 +76,11 @@ QString DocumentSearchService::searchDocument(const QString& text)
         return QString::fromLatin1(kEmptyStatus);
     }
     collectMatches();
-    if (matches_.empty()) {
+    if (hits_.empty()) {
         currentIndex_ = -1;
         clearSelection();
     } else {
-        currentIndex_ = std::clamp(currentIndex_, 0, static_cast<int>(matches_.size()) - 1);
+        currentIndex_ = std::clamp(currentIndex_, 0, matchCount() - 1);
         selectCurrent();
     }
     changed();
@@ -85,15 +89,41 @@ QString DocumentSearchService::searchDocument(const QString& text)
 
 void DocumentSearchService::collectMatches()
 {
-    matches_.clear();
+    clearMatches();
     Path path;
-    collectIn(state_.document().root(), pattern_, caseSensitive_ ? Qt::CaseSensitive : Qt::CaseInsensitive, path,
-              matches_);
+    collectIn(state_.document().root(), caseSensitive_ ? Qt::CaseSensitive : Qt::CaseInsensitive, path);
+}
+
+void DocumentSearchService::collectIn(const Node& parent, Qt::CaseSensitivity sensitivity, Path& path)
+{
+    const qsizetype length = pattern_.size();
+    int index = 0;
+    for (const auto& child : parent.children()) {
+        path.push_back(index++);
+        if (const auto delta = child->delta()) {
+            // Most blocks are one run of text: searched in place.
+            const auto& ops = delta->operations();
+            const QString text = ops.size() == 1 && ops.front().isInsert() ? ops.front().text : delta->toPlainText();
+            int pathAt = -1;
+            for (qsizetype at = text.indexOf(pattern_, 0, sensitivity); at >= 0;
+                 at = text.indexOf(pattern_, at + length, sensitivity)) {
+                if (pathAt < 0) {
+                    pathAt = static_cast<int>(paths_.size());
+                    paths_.insert(paths_.end(), path.begin(), path.end());
+                }
+                hits_.push_back({pathAt, static_cast<int>(path.size()), static_cast<int>(at),
+                                 static_cast<int>(at + length)});
+            }
+        }
+        if (child->childCount() > 0)
+            collectIn(*child, sensitivity, path);
+        path.pop_back();
+    }
 }
 
 void DocumentSearchService::goToMatch(bool backwards)
 {
-    const int count = static_cast<int>(matches_.size());
+    const int count = matchCount();
     if (count == 0)
         return;
     int index = 0;
@@ -114,12 +144,12 @@ void DocumentSearchService::setCaseSensitive(bool caseSensitive)
 
 void DocumentSearchService::selectCurrent()
 {
-    if (currentIndex_ < 0 || currentIndex_ >= static_cast<int>(matches_.size()))
+    if (currentIndex_ < 0 || currentIndex_ >= matchCount())
         return;
-    const SearchMatch& match = matches_[static_cast<std::size_t>(currentIndex_)];
+    const SearchMatch current = match(currentIndex_);
     if (EditorScrollService* scroll = state_.scrollService())
-        scroll->jumpTo(match.path.front());
-    state_.updateSelectionWithReason(Selection{{match.path, match.start}, {match.path, match.end}},
+        scroll->jumpTo(current.path.front());
+    state_.updateSelectionWithReason(Selection{{current.path, current.start}, {current.path, current.end}},
                                      SelectionUpdateReason::searchHighlight,
                                      Json{{selectionExtraInfoDisableToolbar, true},
                                           {selectionExtraInfoDoNotAttachTextService, true}});
@@ -133,23 +163,22 @@ void DocumentSearchService::clearSelection()
 
 void DocumentSearchService::replaceCurrentMatch(const QString& replacement)
 {
-    if (replacement.isEmpty() || pattern_.isEmpty() || matches_.empty() || currentIndex_ < 0
-        || !state_.editable())
+    if (replacement.isEmpty() || pattern_.isEmpty() || hits_.empty() || currentIndex_ < 0 || !state_.editable())
         return;
-    const SearchMatch match = matches_[static_cast<std::size_t>(currentIndex_)];
-    const Node* block = state_.getNodeAtPath(match.path);
+    const SearchMatch current = match(currentIndex_);
+    const Node* block = state_.getNodeAtPath(current.path);
     if (!block)
         return;
     Transaction transaction;
-    transaction.replaceText(*block, match.start, match.end - match.start, replacement,
-                            attributesAt(*block, match.start));
+    transaction.replaceText(*block, current.start, current.end - current.start, replacement,
+                            attributesAt(*block, current.start));
     state_.apply(std::move(transaction));
     collectMatches();
-    if (matches_.empty()) {
+    if (hits_.empty()) {
         currentIndex_ = -1;
         clearSelection();
     } else {
-        currentIndex_ = std::clamp(currentIndex_, 0, static_cast<int>(matches_.size()) - 1);
+        currentIndex_ = std::clamp(currentIndex_, 0, matchCount() - 1);
         selectCurrent();
     }
     changed();
@@ -157,29 +186,30 @@ void DocumentSearchService::replaceCurrentMatch(const QString& replacement)
 
 void DocumentSearchService::replaceEveryMatch(const QString& replacement)
 {
-    if (replacement.isEmpty() || pattern_.isEmpty() || matches_.empty() || !state_.editable())
+    if (replacement.isEmpty() || pattern_.isEmpty() || hits_.empty() || !state_.editable())
         return;
     // From the last match to the first, so the offsets of the earlier ones
     // (in the same block) still hold when they are replaced.
     Transaction transaction;
-    for (auto match = matches_.rbegin(); match != matches_.rend(); ++match) {
-        const Node* block = state_.getNodeAtPath(match->path);
+    for (int i = matchCount() - 1; i >= 0; --i) {
+        const SearchMatch each = match(i);
+        const Node* block = state_.getNodeAtPath(each.path);
         if (!block)
             continue;
-        transaction.replaceText(*block, match->start, match->end - match->start, replacement,
-                                attributesAt(*block, match->start));
+        transaction.replaceText(*block, each.start, each.end - each.start, replacement,
+                                attributesAt(*block, each.start));
     }
     // The caret after the text that replaced the current match.
-    const int current = std::clamp(currentIndex_, 0, static_cast<int>(matches_.size()) - 1);
-    const SearchMatch& at = matches_[static_cast<std::size_t>(current)];
+    const int current = std::clamp(currentIndex_, 0, matchCount() - 1);
+    const SearchMatch at = match(current);
     int before = 0;
     for (int i = 0; i < current; ++i)
-        before += matches_[static_cast<std::size_t>(i)].path == at.path ? 1 : 0;
+        before += hits_[static_cast<std::size_t>(i)].pathAt == hits_[static_cast<std::size_t>(current)].pathAt ? 1 : 0;
     const int shift = static_cast<int>(replacement.size()) - (at.end - at.start);
     transaction.setAfterSelection(
         Selection::collapsed({at.path, at.start + before * shift + static_cast<int>(replacement.size())}));
     state_.apply(std::move(transaction));
-    matches_.clear();
+    clearMatches();
     currentIndex_ = -1;
     changed();
 }

@@ -16,6 +16,7 @@
 namespace mofan {
 
 class EditorState;
+class Node;
 
 struct SearchMatch {
     Path path;
@@ -50,7 +51,10 @@ public:
     // replacement or without matches.
     void replaceEveryMatch(const QString& replacement);
 
-    const std::vector<SearchMatch>& matches() const { return matches_; }
+    int matchCount() const { return static_cast<int>(hits_.size()); }
+    SearchMatch match(int index) const;
+    // Every match, in document order (made when asked).
+    std::vector<SearchMatch> matches() const;
     // The current match's place in matches(); -1 while there is none.
     int currentIndex() const { return currentIndex_; }
     const QString& pattern() const { return pattern_; }
@@ -60,13 +64,26 @@ public:
     [[nodiscard]] Subscription listen(std::function<void()> onChange);
 
 private:
+    // One match: its block's path lies in paths_ at [pathAt, pathAt + pathLength).
+    // The blocks' paths are kept once each in one array, so a search with
+    // thousands of matches makes no allocation per match.
+    struct Hit {
+        int pathAt = 0;
+        int pathLength = 0;
+        int start = 0;
+        int end = 0;
+    };
+
     void collectMatches();
+    void collectIn(const Node& parent, Qt::CaseSensitivity sensitivity, Path& path);
+    void clearMatches();
     void selectCurrent();
     void clearSelection();
     void changed();
 
     EditorState& state_;
-    std::vector<SearchMatch> matches_;
+    std::vector<int> paths_;
+    std::vector<Hit> hits_;
     int currentIndex_ = 0;
     QString pattern_;
     bool caseSensitive_ = false;

@@ -36,8 +36,6 @@ constexpr QSize kFindPanelField(150, 30);
 constexpr int kFindPanelCounterWidth = 80;
 constexpr int kFindPanelButton = 24;
 constexpr int kFindPanelIcon = 16;
-// The replace field starts under the find field: past the toggle.
-constexpr int kFindPanelReplaceIndent = 30;
 constexpr int kFindPanelCounterSize = typeStep::kCaption;
 
 SvgIcon* findPanelIcon(const char* name)
@@ -158,7 +156,8 @@ QWidget* FindReplacePanel::buildReplaceRow()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kFindPanelItemGap);
-    layout->addSpacing(kFindPanelReplaceIndent - kFindPanelItemGap);
+    // The replace field starts under the find field, past the toggle.
+    layout->addSpacing(kFindPanelButton);
 
     FindTextField::Params params;
     params.hint = i18n("findAndReplace.replace");
@@ -214,10 +213,9 @@ void FindReplacePanel::setReplaceShown(bool shown)
 
 QString FindReplacePanel::counterText() const
 {
-    const auto& matches = search_.matches();
-    if (matches.empty())
+    if (search_.matchCount() == 0)
         return i18n("findAndReplace.noResult");
-    return QStringLiteral("%1 of %2").arg(search_.currentIndex() + 1).arg(matches.size());
+    return QStringLiteral("%1 of %2").arg(search_.currentIndex() + 1).arg(search_.matchCount());
 }
 
 void FindReplacePanel::refreshCounter()
