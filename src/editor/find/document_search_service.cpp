@@ -21,9 +21,18 @@ Json attributesAt(const Node& block, int offset)
 
 } // namespace
 
-DocumentSearchService::DocumentSearchService(EditorState& state) : state_(state) {}
+DocumentSearchService::DocumentSearchService(EditorState& state) : state_(state)
+{
+    transactions_ = state_.transactionStream().listen([this](const TransactionEvent&) {
+        if (!applying_)
+            stale_ = true;
+    });
+}
 
-DocumentSearchService::~DocumentSearchService() = default;
+DocumentSearchService::~DocumentSearchService()
+{
+    transactions_.cancel();
+}
 
 SearchMatch DocumentSearchService::match(int index) const
 {
@@ -87,8 +96,31 @@ QString DocumentSearchService::searchDocument(const QString& text)
     return {};
 }
 
+void DocumentSearchService::applyOwn(Transaction transaction)
+{
+    struct Applying {
+        bool& flag;
+        explicit Applying(bool& f) : flag(f) { flag = true; }
+        ~Applying() { flag = false; }
+    } applying(applying_);
+    state_.apply(std::move(transaction));
+}
+
+void DocumentSearchService::refreshIfStale()
+{
+    if (!stale_ || pattern_.isEmpty())
+        return;
+    collectMatches();
+    if (hits_.empty())
+        currentIndex_ = -1;
+    else
+        currentIndex_ = std::clamp(currentIndex_, 0, matchCount() - 1);
+    changed();
+}
+
 void DocumentSearchService::collectMatches()
 {
+    stale_ = false;
     clearMatches();
     Path path;
     collectIn(state_.document().root(), caseSensitive_ ? Qt::CaseSensitive : Qt::CaseInsensitive, path);
@@ -123,6 +155,7 @@ void DocumentSearchService::collectIn(const Node& parent, Qt::CaseSensitivity se
 
 void DocumentSearchService::goToMatch(bool backwards)
 {
+    refreshIfStale();
     const int count = matchCount();
     if (count == 0)
         return;
@@ -163,7 +196,10 @@ void DocumentSearchService::clearSelection()
 
 void DocumentSearchService::replaceCurrentMatch(const QString& replacement)
 {
-    if (replacement.isEmpty() || pattern_.isEmpty() || hits_.empty() || currentIndex_ < 0 || !state_.editable())
+    if (replacement.isEmpty() || pattern_.isEmpty() || !state_.editable())
+        return;
+    refreshIfStale();
+    if (hits_.empty() || currentIndex_ < 0)
         return;
     const SearchMatch current = match(currentIndex_);
     const Node* block = state_.getNodeAtPath(current.path);
@@ -172,7 +208,7 @@ void DocumentSearchService::replaceCurrentMatch(const QString& replacement)
     Transaction transaction;
     transaction.replaceText(*block, current.start, current.end - current.start, replacement,
                             attributesAt(*block, current.start));
-    state_.apply(std::move(transaction));
+    applyOwn(std::move(transaction));
     collectMatches();
     if (hits_.empty()) {
         currentIndex_ = -1;
@@ -186,7 +222,10 @@ void DocumentSearchService::replaceCurrentMatch(const QString& replacement)
 
 void DocumentSearchService::replaceEveryMatch(const QString& replacement)
 {
-    if (replacement.isEmpty() || pattern_.isEmpty() || hits_.empty() || !state_.editable())
+    if (replacement.isEmpty() || pattern_.isEmpty() || !state_.editable())
+        return;
+    refreshIfStale();
+    if (hits_.empty())
         return;
     // From the last match to the first, so the offsets of the earlier ones
     // (in the same block) still hold when they are replaced.
@@ -208,7 +247,7 @@ void DocumentSearchService::replaceEveryMatch(const QString& replacement)
     const int shift = static_cast<int>(replacement.size()) - (at.end - at.start);
     transaction.setAfterSelection(
         Selection::collapsed({at.path, at.start + before * shift + static_cast<int>(replacement.size())}));
-    state_.apply(std::move(transaction));
+    applyOwn(std::move(transaction));
     clearMatches();
     currentIndex_ = -1;
     changed();

@@ -4,7 +4,8 @@
 // optionally case-sensitive; a current match that moves forward and back
 // with wrap-around and is the editor's selection (without the floating
 // toolbar, the keys staying with the panel); replacing the current match or
-// every match.
+// every match. When the document changes under the panel (the user types in
+// the editor), the matches are found again before they are used.
 #include "platform/editor/model/path.h"
 #include "records/broadcast.h"
 
@@ -17,6 +18,7 @@ namespace mofan {
 
 class EditorState;
 class Node;
+class Transaction;
 
 struct SearchMatch {
     Path path;
@@ -75,6 +77,10 @@ private:
     };
 
     void collectMatches();
+    // Finds the matches again when the document changed since the last search.
+    void refreshIfStale();
+    // Applies a replacement, which leaves the matches as they are.
+    void applyOwn(Transaction transaction);
     void collectIn(const Node& parent, Qt::CaseSensitivity sensitivity, Path& path);
     void clearMatches();
     void selectCurrent();
@@ -89,7 +95,11 @@ private:
     bool caseSensitive_ = false;
     // The setting the last search ran with.
     bool searchedCaseSensitive_ = false;
+    // A transaction not of this service's making came after the last search.
+    bool stale_ = false;
+    bool applying_ = false;
     Broadcast<bool> changes_;
+    Subscription transactions_;
 };
 
 } // namespace mofan

@@ -169,5 +169,36 @@ TEST(DocumentSearchService, ReplacingEveryMatchIsOneChange)
     EXPECT_EQ(test::blocksOf(*state), paragraphJson("yyybyyybyyy"));
 }
 
+TEST(DocumentSearchService, ChangesMadeMeanwhileAreSearchedAgainBeforeReplacing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(DocumentSearchService&)> act;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"replace all", [](DocumentSearchService& s) { s.replaceEveryMatch("x"); }, paragraphJson("xnx")},
+        {"replace the current one", [](DocumentSearchService& s) { s.replaceCurrentMatch("x"); }, paragraphJson("anx")},
+        {"move on", [](DocumentSearchService& s) { s.goToMatch(); }, paragraphJson("ana")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto state = test::editorWith(paragraphJson("banana"));
+        DocumentSearchService search(*state);
+        search.searchDocument("a");
+        search.goToMatch();
+        search.goToMatch();
+        ASSERT_EQ(search.currentIndex(), 2);
+        // The user deletes "ban" in the editor: the old offsets (1, 3, 5) are gone.
+        Transaction edit;
+        edit.deleteText(*state->getNodeAtPath({0}), 0, 3);
+        state->apply(std::move(edit));
+        c.act(search);
+        EXPECT_EQ(test::blocksOf(*state), c.expected);
+        for (const SearchMatch& match : search.matches())
+            EXPECT_LE(match.end, state->getNodeAtPath(match.path)->delta()->length());
+    }
+}
+
 } // namespace
 } // namespace mofan
