@@ -6,7 +6,17 @@
 // it was started. In memory rounds each program is left alone for a while
 // after its first frame, then the resident and proportional memory of it and
 // of every process below it are added up. Prints medians and the ratios of
-// the app to the minimal window. Linux only (it reads /proc).
+// the app to the minimal window.
+//
+// Under X11 it also measures closing after typing: against a stand-in of the
+// server API, a user signed in through the QR-code login opens a new article,
+// types into it and clicks the window's close button; the time counts from
+// the click to the window gone and to the end of the process, and a last
+// launch checks that every typed text reached the server. Linux only (it
+// reads /proc).
+#include "api_stand_in.h"
+#include "x11_input.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -16,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -48,6 +59,8 @@ struct Options {
     // the app for this long (its one-off helpers have finished).
     double quietSeconds = 2;
     double timeoutSeconds = 60;
+    // Rounds of closing after typing (X11 only; 0 leaves them out).
+    int closeRounds = 3;
 };
 
 // A first launch whose helpers stay longer than this is left as it is.
@@ -257,6 +270,10 @@ public:
         }
     }
 
+    bool hasEnded() { return exited(); }
+    // The end of what the program wrote, for a failure report.
+    std::string lastOutput() const { return tail(); }
+
     void stop()
     {
         if (stopped_)
@@ -361,9 +378,12 @@ Options parse(int argc, char** argv)
             options.memoryRounds = std::stoi(value());
         else if (arg == "--settle")
             options.settleSeconds = std::stod(value());
+        else if (arg == "--close-rounds")
+            options.closeRounds = std::stoi(value());
         else
             fail("unknown option " + arg
-                 + " (--app PATH --reference PATH [--label TEXT] [--rounds N] [--memory-rounds N] [--settle SECONDS])");
+                 + " (--app PATH --reference PATH [--label TEXT] [--rounds N] [--memory-rounds N] [--settle SECONDS]"
+                   " [--close-rounds N])");
     }
     if (options.app.empty() || options.reference.empty())
         fail("--app and --reference are needed");
@@ -372,6 +392,173 @@ Options parse(int argc, char** argv)
     options.reference = fs::absolute(options.reference).string();
     options.memoryRounds = std::min(options.memoryRounds, options.rounds);
     return options;
+}
+
+
+// Where the close measurement acts, in the window's coordinates: the
+// sidebar's "新建文章" control, and the close button at the right end of the
+// title row.
+constexpr int kNewArticleX = 80;
+constexpr int kNewArticleY = 64;
+constexpr int kCloseButtonFromRight = 24;
+constexpr int kCloseButtonY = 20;
+// Room for the main frame to lay itself out, and for the creation page to
+// open its editor on the new article.
+constexpr double kFrameLayoutSeconds = 0.5;
+constexpr double kEditorOpenSeconds = 1.0;
+// The last launch's article sync uploads what the closes left 5 s after the
+// launch; this leaves it ample time.
+constexpr double kLongestUploadWaitSeconds = 20;
+// The balance every main frame loads at once: a new one has opened.
+const std::string kFrameLoadedPath = "/api/v1/llm/ai-check-power";
+const std::string kCreateArticlePath = "/api/v1/create-workspace-view";
+
+struct CloseRun {
+    double windowGoneMs = 0;
+    double endedMs = 0;
+};
+
+struct Closing {
+    std::vector<CloseRun> runs;
+    std::size_t typed = 0;
+    std::size_t kept = 0;
+};
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The app in a folder of its own whose "assets/.env" (read beside the
+// executable) is the app's own with BASE_URL pointing at the stand-in: the
+// executable linked (or copied), its companions and the other assets linked.
+fs::path closeBenchApp(const std::string& app, const std::string& baseUrl)
+{
+    const fs::path source = fs::path(app).parent_path();
+    const fs::path folder = source / "close-bench-app";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "assets");
+    const fs::path executable = folder / fs::path(app).filename();
+    std::error_code linkError;
+    fs::create_hard_link(app, executable, linkError);
+    if (linkError)
+        fs::copy_file(app, executable);
+    for (const auto& entry : fs::directory_iterator(source)) {
+        const std::string name = entry.path().filename();
+        const bool companion = name.rfind("mofan", 0) == 0 || name.rfind("libmofan", 0) == 0;
+        if (companion && entry.is_regular_file() && entry.path() != fs::path(app))
+            fs::create_symlink(entry.path(), folder / name);
+    }
+    for (const auto& entry : fs::directory_iterator(source / "assets"))
+        if (entry.path().filename() != ".env")
+            fs::create_symlink(fs::canonical(entry.path()), folder / "assets" / entry.path().filename());
+    std::ifstream given(source / "assets" / ".env");
+    if (!given)
+        fail("closing: the app has no assets/.env");
+    std::ofstream env(folder / "assets" / ".env");
+    std::string line;
+    while (std::getline(given, line))
+        if (line.rfind("BASE_URL=", 0) != 0)
+            env << line << "\n";
+    env << "BASE_URL=" << baseUrl << "\n";
+    return executable;
+}
+
+// Keeps the program's output flowing until `done` holds.
+void waitUntil(Program& program, const std::function<bool()>& done, double timeoutSeconds, const std::string& what)
+{
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (!done()) {
+        if (program.hasEnded())
+            fail("closing: the app ended while waiting for " + what + "; output:\n" + program.lastOutput());
+        if (Clock::now() > deadline)
+            fail("closing: no " + what + " within the time-out; last output:\n" + program.lastOutput());
+        program.idle(0.02);
+    }
+}
+
+// A new launch of the signed-in user up to its main frame; gives its window.
+unsigned long openMainWindow(Program& program, X11Input& x, const ApiStandIn& api, std::size_t framesBefore,
+                             const Options& options)
+{
+    program.waitForFirstFrame(options.timeoutSeconds);
+    waitUntil(program, [&] { return api.requestCount(kFrameLoadedPath) > framesBefore; }, options.timeoutSeconds,
+              "main frame");
+    unsigned long window = 0;
+    waitUntil(program, [&] { return (window = x.windowOf(program.pid())) != 0; }, options.timeoutSeconds,
+              "shown window");
+    program.idle(kFrameLayoutSeconds);
+    return window;
+}
+
+Closing measureClosing(const Options& options)
+{
+    auto x = X11Input::open();
+    if (!x)
+        fail("closing is measured on an X server, and none answers at $DISPLAY (or use --close-rounds 0)");
+    ApiStandIn api;
+    const fs::path app = closeBenchApp(options.app, api.baseUrl());
+    const fs::path home = freshHome();
+    {
+        // The sign-in window's QR-code login signs the user in at its first
+        // poll, and the app relaunches into the main window.
+        Program program(app.string(), home);
+        program.waitForFirstFrame(options.timeoutSeconds);
+        waitUntil(program, [&] { return api.requestCount(kFrameLoadedPath) > 0; }, options.timeoutSeconds,
+                  "sign-in");
+    }
+
+    Closing closing;
+    std::vector<std::string> texts;
+    for (int round = 0; round < options.closeRounds; ++round) {
+        Program program(app.string(), home);
+        const unsigned long window = openMainWindow(program, *x, api, api.requestCount(kFrameLoadedPath), options);
+        const std::size_t created = api.requestCount(kCreateArticlePath);
+        x->click(window, kNewArticleX, kNewArticleY);
+        waitUntil(program, [&] { return api.requestCount(kCreateArticlePath) > created; }, options.timeoutSeconds,
+                  "new article");
+        program.idle(kEditorOpenSeconds);
+        const std::string text = "closing round " + std::to_string(round + 1) + " " + std::to_string(getpid());
+        x->type(window, text);
+
+        const auto geometry = x->geometry(window);
+        if (!geometry)
+            fail("closing: the window went before the close button was clicked");
+        const auto clicked = Clock::now();
+        x->click(window, geometry->width - kCloseButtonFromRight, kCloseButtonY);
+        std::optional<Clock::time_point> gone;
+        const auto deadline = clicked + std::chrono::duration<double>(options.timeoutSeconds);
+        while (!program.hasEnded()) {
+            if (!gone && !x->isShown(window))
+                gone = Clock::now();
+            if (Clock::now() > deadline)
+                fail("closing: the app did not end after its close button was clicked");
+            program.idle(0.001);
+        }
+        const auto ended = Clock::now();
+        closing.runs.push_back({millisecondsBetween(clicked, gone.value_or(ended)), millisecondsBetween(clicked, ended)});
+        texts.push_back(text);
+        std::fprintf(stderr, "  closing %d/%d: window gone after %.1f ms, process ended after %.1f ms\n", round + 1,
+                     options.closeRounds, closing.runs.back().windowGoneMs, closing.runs.back().endedMs);
+    }
+
+    {
+        // The next launch's article sync uploads what each close left saved.
+        Program program(app.string(), home);
+        program.waitForFirstFrame(options.timeoutSeconds);
+        const auto kept = [&] {
+            return static_cast<std::size_t>(
+                std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return api.uploaded(t); }));
+        };
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kLongestUploadWaitSeconds);
+        while (kept() < texts.size() && Clock::now() < deadline && !program.hasEnded())
+            program.idle(0.1);
+        closing.typed = texts.size();
+        closing.kept = kept();
+    }
+    fs::remove_all(home);
+    fs::remove_all(app.parent_path());
+    return closing;
 }
 
 } // namespace
@@ -458,6 +645,21 @@ int main(int argc, char** argv)
         std::printf("processes below the app at idle: %.0f (first launch), %.0f (later launch); "
                     "web engine in the app's process (later launch): %s\n",
                     memoryMedian("first", helpers), memoryMedian("later", helpers), engineLoaded ? "yes" : "no");
+    }
+    if (options.closeRounds > 0) {
+        const Closing closing = measureClosing(options);
+        std::vector<double> gone;
+        std::vector<double> ended;
+        for (const CloseRun& run : closing.runs) {
+            gone.push_back(run.windowGoneMs);
+            ended.push_back(run.endedMs);
+        }
+        std::printf("\nClosing after typing, %s: medians of %d rounds, signed in against a stand-in of the server "
+                    "API, a new article typed into, then the window's close button\n",
+                    options.label.c_str(), options.closeRounds);
+        std::printf("%-46s %7.1f ms\n", "close button to window gone", median(gone));
+        std::printf("%-46s %7.1f ms\n", "close button to end of the process", median(ended));
+        std::printf("typed texts on the server after the next launch: %zu of %zu\n", closing.kept, closing.typed);
     }
     return 0;
 }

@@ -23,10 +23,13 @@ Identity& current()
     return identity;
 }
 
+constexpr std::array<const char*, 5> kBrowserIdentityKeys{"userAgent", "platform", "language", "appVersion",
+                                                           "vendor"};
+
 std::optional<QString> textMember(const Json& map, const char* key)
 {
     auto it = map.find(key);
-    if (it == map.end())
+    if (it == map.end() || it->is_null())
         return std::nullopt;
     if (!it->is_string())
         throw std::invalid_argument(std::string("browser identity: \"") + key + "\" is not a text");
@@ -45,19 +48,25 @@ void BrowserIdentity::fromMap(const Json& map)
 {
     if (!map.is_object())
         throw std::invalid_argument("browser identity: not a map");
-    Identity next = current();
-    const std::array<std::pair<const char*, QString*>, 5> fields{{
-        {"userAgent", &next.userAgent},
-        {"platform", &next.platform},
-        {"language", &next.language},
-        {"appVersion", &next.appVersion},
-        {"vendor", &next.vendor},
-    }};
-    for (const auto& [key, target] : fields) {
-        if (auto value = textMember(map, key))
-            *target = *value;
+    Identity& identity = current();
+    const std::array<QString*, 5> fields{&identity.userAgent, &identity.platform, &identity.language,
+                                         &identity.appVersion, &identity.vendor};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (auto value = textMember(map, kBrowserIdentityKeys[i]))
+            *fields[i] = *value;
     }
-    current() = next;
+}
+
+bool BrowserIdentity::isIdentityMap(const Json& map)
+{
+    if (!map.is_object())
+        return false;
+    for (const char* key : kBrowserIdentityKeys) {
+        auto it = map.find(key);
+        if (it != map.end() && !it->is_null() && !it->is_string())
+            return false;
+    }
+    return true;
 }
 
 void BrowserIdentity::reset()

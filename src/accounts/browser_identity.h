@@ -13,7 +13,7 @@ class BrowserIdentity {
 public:
     static constexpr const char* kDefaultUserAgent =
         "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
-        "Chrome/102.0.5005.177 Safari/537.36";
+        "Chrome/123.0.0.0 Safari/537.36 Edg/123.0.0.0";
 
     static const QString& userAgent();
     static const QString& platform();
@@ -22,9 +22,14 @@ public:
     static const QString& vendor();
 
     // Stores "userAgent", "platform", "language", "appVersion" and "vendor" of
-    // the map; a missing key keeps the value stored before. Throws
-    // std::invalid_argument (storing nothing) when one of them is not a text.
+    // the map, in this order; a missing or null entry keeps the value stored
+    // before. Throws std::invalid_argument at the first entry that is no text,
+    // the ones before it already stored.
     static void fromMap(const Json& map);
+
+    // Whether fromMap takes the whole map: each of the five entries is a
+    // text, null or missing.
+    static bool isIdentityMap(const Json& map);
 
     // Back to the default identity.
     static void reset();

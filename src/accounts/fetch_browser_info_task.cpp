@@ -62,6 +62,9 @@ Json FetchBrowserInfoTask::identityFromProbe(const Json& answer)
     const Json* userAgent = findMember(*parsed, "userAgent");
     if (!userAgent || !userAgent->is_string())
         throw std::runtime_error("the browser probe gave no user agent");
+    // Checked whole: a map refused halfway would leave a mixed identity.
+    if (!BrowserIdentity::isIdentityMap(*parsed))
+        throw std::runtime_error("the browser probe gave a navigator value that is no text");
     Json identity = std::move(*parsed);
     identity["userAgent"] = withSafariVersion(QString::fromStdString(userAgent->get<std::string>())).toStdString();
     return identity;
@@ -82,7 +85,7 @@ std::optional<Json> FetchBrowserInfoTask::keptIdentity(const std::optional<QStri
     if (!identity || !identity->is_object())
         return std::nullopt;
     const Json* userAgent = findMember(*identity, "userAgent");
-    if (!userAgent || !userAgent->is_string())
+    if (!userAgent || !userAgent->is_string() || !BrowserIdentity::isIdentityMap(*identity))
         return std::nullopt;
     return *identity;
 }
@@ -109,14 +112,10 @@ QCoro::Task<> FetchBrowserInfoTask::run(LaunchContext& context)
         std::optional<Json> identity =
             keptIdentity(stored.isRight() ? std::optional<QString>(stored.value()) : std::nullopt, engineVersion_);
         if (identity) {
-            try {
-                BrowserIdentity::fromMap(*identity);
-            } catch (const std::invalid_argument&) {
-                identity.reset(); // a kept member that is no text: ask the engine again
-            }
-        }
-        if (!identity) {
-            identity = identityFromProbe(co_await probe());
+            BrowserIdentity::fromMap(*identity);
+        } else {
+            const Json answer = co_await probe();
+            identity = identityFromProbe(answer);
             BrowserIdentity::fromMap(*identity);
             Json entry = Json::object();
             entry["engineVersion"] = engineVersion_.toStdString();

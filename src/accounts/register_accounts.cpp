@@ -1,12 +1,22 @@
 #include "accounts/register_accounts.h"
 
 #include "accounts/fetch_browser_info_task.h"
+#include "accounts/services/cookie_store.h"
+#include "core/config/environment_file.h"
 #include "core/launch/launch_composition.h"
+#include "core/registry/service_registry.h"
+#include "core/storage/key_value_store.h"
 
 namespace mofan {
 
 void registerAccounts(LaunchComposition& launch)
 {
+    ServiceRegistry* registry = &launch.registry();
+    registry->registerLazySingleton<CookieStore>([registry] {
+        const auto suffix = EnvironmentFile::instance().find(QString::fromLatin1(CookieStore::kKeySuffixSetting));
+        return std::make_shared<CookieStore>(registry->get<KeyValueStore>(), suffix.value_or(QString()).toUtf8());
+    });
+
     LaunchComposition* at = &launch;
     launch.setLaunchTask(LaunchStep::browserIdentity, [at](const LaunchTaskInputs&) {
         FetchBrowserInfoTask::Options options;

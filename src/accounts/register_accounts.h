@@ -1,6 +1,7 @@
 #pragma once
-// The accounts' part of every run: the browser-identity step, which probes
-// the web engine once the first frame is on screen (at once where no
+// The accounts' part of every run: the encrypted cookie store (keyed with the
+// ".env" setting COOKIE_KEY_SUFFIX) and the browser-identity step, which
+// probes the web engine once the first frame is on screen (at once where no
 // interface is started).
 namespace mofan {
 

@@ -1,25 +1,34 @@
 #include "bootstrap/app_main.h"
 
 #include "bootstrap/app_launch_plan.h"
+#include "core/clock/clock.h"
+#include "core/clock/timer_handle.h"
 #include "core/config/app_settings.h"
 #include "core/config/asset_path.h"
 #include "core/config/environment_file.h"
 #include "core/launch/download_settings.h"
 #include "core/launch/first_frame_watch.h"
 #include "core/launch/launch_app.h"
+#include "core/logging/log.h"
 #include "core/state/run_detached.h"
 #include "kit/images/cached_network_image.h"
 #include "kit/images/network_image.h"
 #include "shell/launch/interface_scale.h"
+#include "shell/window/main_window.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace mofan {
 
 namespace {
+
+// How long the application, once its last window has closed, waits for work
+// that holds it open (a document's last save) before it ends anyway.
+constexpr qint64 kLongestWaitAfterTheLastWindowMs = 10000;
 
 // Shows why the start stopped: on the console, and in a message box when there
 // is a screen to show it on.
@@ -29,6 +38,20 @@ void reportStartFailure(const QString& message)
     const QString platform = QGuiApplication::platformName();
     if (platform != u"offscreen" && platform != u"minimal")
         QMessageBox::critical(nullptr, QStringLiteral("墨帆"), message);
+}
+
+// Ends the process once its event loop has ended, which is once the last
+// window has closed and nothing holds the application open any more: what the
+// user made is written by then. The interface goes first (a page still
+// holding something writes and releases it); then the process ends without
+// Qt's own teardown, which waits for every host-name look-up still in flight
+// (a download, a picture) to run its course: many seconds with a slow or
+// unreachable name server, long after the window has gone.
+[[noreturn]] void endProcess(int code)
+{
+    delete MainWindow::instance();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace
@@ -71,7 +94,15 @@ int runApplication(int argc, char** argv)
     options.firstFrame = firstFrame->painted();
     setLaunchPlan(makeAppLaunchPlan(std::move(options)));
     runDetached(launchApp());
-    return app.exec();
+    // A hold that never ends must not keep a process without a window.
+    TimerHandle lastWait;
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [&lastWait] {
+        lastWait = Clock::instance().singleShot(kLongestWaitAfterTheLastWindowMs, [] {
+            logError(QStringLiteral("The application still had work after its window closed; it ends without it"));
+            QCoreApplication::exit(0);
+        });
+    });
+    endProcess(app.exec());
 }
 
 } // namespace mofan

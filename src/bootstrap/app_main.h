@@ -1,9 +1,12 @@
 #pragma once
 // The entry point's work: prepares the process once (interface scale, the
 // ".env" file of the assets beside the executable, settings taken from it),
-// starts the first launcher run and runs the event loop.
+// starts the first launcher run, runs the event loop and ends the process as
+// soon as the event loop has ended.
 namespace mofan {
 
+// Returns only when the start fails (1); otherwise the process ends once its
+// last window has closed and nothing holds it open (a document's last save).
 int runApplication(int argc, char** argv);
 
 // Reads "<executable's folder>/assets/.env" into the process-wide map and

@@ -1,6 +1,7 @@
 #include "bootstrap/compose_app.h"
 
 #include "accounts/register_accounts.h"
+#include "ai_editing/register_ai_editing.h"
 #include "analytics/register_analytics.h"
 #include "core/register_core.h"
 #include "feedback/register_feedback.h"
@@ -25,10 +26,10 @@ void composeApp(AppComposition& app)
     // part comes after the parts whose services it uses while registering
     // (the notification settings read the core's key-value store as they are
     // made), and the eager singletons are made in this order: the
-    // expired-login bloc, then the notification settings. Where several parts
-    // add to one place (frame holders, header items, overlays) they appear in
-    // this order. The launch steps run in their own fixed order whatever the
-    // order here.
+    // expired-login bloc, the notification settings, then the planned-task
+    // store. Where several parts add to one place (frame holders, header
+    // items, overlays) they appear in this order. The launch steps run in
+    // their own fixed order whatever the order here.
     registerCore(app);
     registerShell(app);
     registerSignin(app);
@@ -36,6 +37,7 @@ void composeApp(AppComposition& app)
     registerNotifications(app);
     registerScheduledTasks(app);
     registerWorkspace(app);
+    registerAiEditing(app);
     registerVirtualHumans(app);
     registerInstantCreation(app);
     registerAccounts(app);

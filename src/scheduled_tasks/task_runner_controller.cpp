@@ -20,6 +20,12 @@ std::shared_ptr<TaskRunnerController> TaskRunnerController::instance()
     return controller;
 }
 
+QCoro::Task<> TaskRunnerController::refreshTaskList(bool force)
+{
+    Q_UNUSED(force);
+    co_return;
+}
+
 void TaskRunnerController::destroy()
 {
     qDebug().noquote() << "TaskRunnerController destroy";

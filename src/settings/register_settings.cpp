@@ -6,6 +6,7 @@
 #include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
 #include "core/storage/key_value_store.h"
+#include "core/update/app_updater.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "settings/services/editor_shortcuts_loader.h"
@@ -43,6 +44,7 @@ SettingsPagesOptions settingsPagesFromRegistry(ServiceRegistry& registry)
     options.makeUserBloc = [r](const Ref<UserInfo>& user) { return r->get<SettingsUserBloc>(user); };
     options.relaunch = [] { return launchApp(); };
     options.clearStoredUser = [r] { return settingsClearStoredUser(r->get<UserRepository>()); };
+    options.checkForUpdates = [] { return triggerUpdateCheck(); };
     return options;
 }
 

@@ -7,6 +7,7 @@
 #include "core/launch/launch_context.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
+#include "core/update/app_updater.h"
 #include "kit/dialogs/dialog_insufficient_points_presenter.h"
 #include "kit/feedback/window_toast_presenter.h"
 #include "platform/files/file_picker_service.h"
@@ -19,6 +20,9 @@
 #include "shell/launch/window_task.h"
 #include "shell/main_frame/main_frame.h"
 #include "shell/root/root_view.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 namespace mofan {
 
@@ -81,6 +85,8 @@ void registerShell(AppComposition& app)
     registry.registerSingleton<ToastPresenter>(std::make_shared<WindowToastPresenter>());
     // How the balance check tells that the points are used up.
     registry.registerSingleton<InsufficientPointsPresenter>(std::make_shared<DialogInsufficientPointsPresenter>());
+    // Where the updater sends the download address of a newer version.
+    AppUpdater::instance().setOpenUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 
     // Loads the balance when first read (the header's user area reads it at once).
     app.addFrameHolders([](const FrameContext& at, const Ref<UserInfo>&) {

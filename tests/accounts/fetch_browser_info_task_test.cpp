@@ -248,15 +248,39 @@ TEST_F(FetchBrowserInfoTest, TheProbeWaitsForTheFirstFrameOrItsWaitLimit)
     }
 }
 
-TEST_F(FetchBrowserInfoTest, BrowserIdentityKeepsWhatAMapLeavesOut)
+TEST_F(FetchBrowserInfoTest, BrowserIdentityKeepsWhatAMapLeavesOutOrLeavesNull)
 {
+    BrowserIdentity::reset();
+    EXPECT_EQ(BrowserIdentity::userAgent(),
+              QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                             "Chrome/123.0.0.0 Safari/537.36 Edg/123.0.0.0"));
+    EXPECT_EQ(BrowserIdentity::platform(), QStringLiteral("Win32"));
+    EXPECT_EQ(BrowserIdentity::vendor(), QStringLiteral("Google Inc."));
+    const Json defaults = BrowserIdentity::toJson();
+    BrowserIdentity::fromMap(Json::object());
+    EXPECT_EQ(BrowserIdentity::toJson(), defaults) << "an empty map changes nothing";
+
     BrowserIdentity::fromMap(Json{{"userAgent", "UA 1"}, {"language", "en"}});
-    BrowserIdentity::fromMap(Json{{"platform", "MacIntel"}});
+    BrowserIdentity::fromMap(Json{{"platform", "MacIntel"}, {"userAgent", nullptr}, {"vendor", nullptr}});
     EXPECT_EQ(BrowserIdentity::userAgent(), QStringLiteral("UA 1"));
     EXPECT_EQ(BrowserIdentity::language(), QStringLiteral("en"));
     EXPECT_EQ(BrowserIdentity::platform(), QStringLiteral("MacIntel"));
-    EXPECT_THROW(BrowserIdentity::fromMap(Json{{"userAgent", "UA 2"}, {"vendor", nullptr}}), std::invalid_argument);
-    EXPECT_EQ(BrowserIdentity::userAgent(), QStringLiteral("UA 1")) << "a refused map stores nothing";
+    EXPECT_EQ(BrowserIdentity::vendor(), QStringLiteral("Google Inc."));
+}
+
+TEST_F(FetchBrowserInfoTest, AValueThatIsNoTextFailsAfterTheFieldsBeforeItWereReplaced)
+{
+    BrowserIdentity::reset();
+    const Json defaults = BrowserIdentity::toJson();
+    // Taken in the order userAgent, platform, language, appVersion, vendor,
+    // whatever the map's own order.
+    EXPECT_THROW(BrowserIdentity::fromMap(
+                     Json{{"vendor", "V"}, {"language", 7}, {"userAgent", "UA 2"}, {"platform", "Linux"}}),
+                 std::invalid_argument);
+    EXPECT_EQ(BrowserIdentity::userAgent(), QStringLiteral("UA 2"));
+    EXPECT_EQ(BrowserIdentity::platform(), QStringLiteral("Linux"));
+    EXPECT_EQ(BrowserIdentity::language(), QString::fromStdString(defaults.value("language", "")));
+    EXPECT_EQ(BrowserIdentity::vendor(), QStringLiteral("Google Inc.")) << "after the refused entry";
 }
 
 TEST_F(FetchBrowserInfoTest, TheRealEngineReportsItsNavigatorFromAChildProcess)

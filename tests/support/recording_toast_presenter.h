@@ -16,9 +16,11 @@ class RecordingToastPresenter : public ToastPresenter {
 public:
     void showErrorToast(const QString& message) override { errors << message; }
     void showSuccessToast(const QString& message) override { successes << message; }
+    void showWarningToast(const QString& message) override { warnings << message; }
 
     QStringList errors;
     QStringList successes;
+    QStringList warnings;
 };
 
 } // namespace mofan::test

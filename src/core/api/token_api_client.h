@@ -2,6 +2,7 @@
 // Client of the server API with a token given by the caller; besides GET and
 // POST it offers PUT, DELETE and streamed POST.
 #include "core/api/api_connection.h"
+#include "core/api/stream/streamed_post.h"
 
 #include <qcoro/qcoroasyncgenerator.h>
 
@@ -17,6 +18,9 @@ public:
     QCoro::Task<Result<ApiResult>> delete_(const QString& path) const;
     // POST with a JSON body; the reply is read as a stream of text blocks (streamedPost).
     QCoro::AsyncGenerator<QString> postStream(const QString& path, const Json& body) const;
+    // The same with a say in how it ends: failures raised, cancelling from outside.
+    QCoro::AsyncGenerator<QString> postStream(const QString& path, const Json& body,
+                                              StreamedPostOptions options) const;
 };
 
 // A TokenApiClient for the app's base URL with the given token, for a caller

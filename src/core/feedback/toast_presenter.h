@@ -11,6 +11,8 @@ public:
     virtual ~ToastPresenter() = default;
     virtual void showErrorToast(const QString& message) = 0;
     virtual void showSuccessToast(const QString& message) = 0;
+    // A refusal or a note that nothing needs doing.
+    virtual void showWarningToast(const QString& message) = 0;
 };
 
 // Shows the error toast through the registered presenter. Without one (before

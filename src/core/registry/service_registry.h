@@ -33,8 +33,8 @@
 // - EnvironmentFile: the ".env" map, read once at start-up.
 // - InterfaceScale: the scale binding the entry point installs.
 // - MainWindow, HotKeyService, AppUpdater, Localization: the platform's own
-//   one-per-process facilities (the window, global hot keys, the updater, the
-//   translation loader).
+//   one-per-process facilities (the window, global hot keys, the updater's
+//   feed and browser, the translation loader).
 // - Clock: the app clock every timer and animation runs on (tests install a
 //   FakeClock).
 // - AppSettings, DownloadSettings: process-wide settings mirrored from the

@@ -4,11 +4,14 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/themed_frame.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace mofan {
 
@@ -41,11 +44,22 @@ ToastColours coloursOf(ToastType type, const FixedColors& c)
     return {c.toastInfoAccent, c.toastInfoBackground};
 }
 
+// The window a toast goes on: the given widget's while it is shown, else the
+// application's root window, else the active one.
+QWidget* toastWindowFor(QWidget* context)
+{
+    if (context && context->window()->isVisible())
+        return context->window();
+    if (ThemedFrame* root = ThemedFrame::applicationHost(); root && root->window()->isVisible())
+        return root->window();
+    return QApplication::activeWindow();
+}
+
 } // namespace
 
 Toast* Toast::show(QWidget* context, ToastType type, const QString& message, int seconds)
 {
-    QWidget* window = context ? context->window() : QApplication::activeWindow();
+    QWidget* window = toastWindowFor(context);
     if (!window)
         return nullptr;
     auto* toast = new Toast(window, type, message, seconds);
@@ -75,12 +89,37 @@ Toast::Toast(QWidget* window, ToastType type, const QString& message, int second
     label_ = new QLabel(message, this);
     label_->setWordWrap(true);
     layout->addWidget(label_);
+    startCountdown(qint64(seconds) * 1000);
+}
 
+void Toast::startCountdown(qint64 ms)
+{
+    remainingMs_ = ms;
+    countdownStartMs_ = Clock::instance().nowMs();
     QPointer<Toast> self(this);
-    closeTimer_ = Clock::instance().singleShot(qint64(seconds) * 1000, [self] {
+    closeTimer_ = Clock::instance().singleShot(ms, [self] {
         if (self)
             self->close();
     });
+}
+
+void Toast::enterEvent(QEnterEvent* event)
+{
+    QFrame::enterEvent(event);
+    if (!pausesUnderPointer() || paused_)
+        return;
+    paused_ = true;
+    closeTimer_.cancel();
+    remainingMs_ = std::max<qint64>(0, remainingMs_ - (Clock::instance().nowMs() - countdownStartMs_));
+}
+
+void Toast::leaveEvent(QEvent* event)
+{
+    QFrame::leaveEvent(event);
+    if (!paused_)
+        return;
+    paused_ = false;
+    startCountdown(remainingMs_);
 }
 
 QString Toast::message() const

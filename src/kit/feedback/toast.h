@@ -1,11 +1,16 @@
 #pragma once
 // Short notices over the window: a flat card with rounded corners (radius 12)
-// that closes by itself after its duration. Durations run on the app Clock.
+// that closes by itself after its duration, at the top centre of the window
+// of the widget given, or of the application's root window without one.
+// Information and warning toasts hold their countdown while the pointer is
+// on them, so a person can finish reading; success and error toasts do not.
+// Durations run on the app Clock.
 #include "core/clock/timer_handle.h"
 
 #include <QFrame>
 #include <QString>
 
+class QEnterEvent;
 class QLabel;
 
 namespace mofan {
@@ -18,23 +23,36 @@ public:
     static constexpr int kCornerRadius = 12;
     static constexpr int kDefaultSeconds = 3;
 
-    // Shows a toast over the window of `context` (the active window when null);
-    // returns it, or nullptr when there is no window to show it on.
+    // Shows a toast over the window of `context` when that window is shown;
+    // otherwise over the application's root window (the window of the theme
+    // frame that hosts the application), and without one over the active
+    // window. Returns it, or nullptr when there is no window to show it on.
     static Toast* show(QWidget* context, ToastType type, const QString& message, int seconds = kDefaultSeconds);
 
     ToastType type() const { return type_; }
     QString message() const;
     int seconds() const { return seconds_; }
     int cornerRadius() const { return kCornerRadius; }
+    bool pausesUnderPointer() const { return type_ == ToastType::info || type_ == ToastType::warning; }
+    // The countdown is held while the pointer is on the toast.
+    bool isPaused() const { return paused_; }
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     Toast(QWidget* window, ToastType type, const QString& message, int seconds);
     void place();
+    void startCountdown(qint64 ms);
 
     ToastType type_;
     int seconds_;
     QLabel* label_ = nullptr;
     TimerHandle closeTimer_;
+    qint64 remainingMs_ = 0;
+    qint64 countdownStartMs_ = 0;
+    bool paused_ = false;
 };
 
 void showSuccessToast(QWidget* context, const QString& message);

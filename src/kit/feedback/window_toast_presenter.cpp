@@ -14,4 +14,9 @@ void WindowToastPresenter::showSuccessToast(const QString& message)
     mofan::showSuccessToast(nullptr, message);
 }
 
+void WindowToastPresenter::showWarningToast(const QString& message)
+{
+    mofan::showWarningToast(nullptr, message);
+}
+
 } // namespace mofan

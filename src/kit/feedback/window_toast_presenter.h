@@ -8,6 +8,7 @@ class WindowToastPresenter : public ToastPresenter {
 public:
     void showErrorToast(const QString& message) override;
     void showSuccessToast(const QString& message) override;
+    void showWarningToast(const QString& message) override;
 };
 
 } // namespace mofan

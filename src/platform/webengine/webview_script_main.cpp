@@ -18,7 +18,7 @@ QCoro::Task<int> runScript(QString script)
 {
     try {
         auto view = co_await mofan::createWebViewController();
-        const mofan::Json value = co_await mofan::executeScript(view, std::move(script));
+        const mofan::Json value = co_await view->executeScript(std::move(script));
         co_await mofan::disposeWebViewController(view);
         const std::string text = value.dump();
         std::fwrite(text.data(), 1, text.size(), stdout);

@@ -7,6 +7,8 @@
 #include "workspace/services/document_service.h"
 #include "workspace/state/view_list_bloc.h"
 
+#include <QEventLoopLocker>
+
 #include <exception>
 
 namespace mofan {
@@ -64,6 +66,9 @@ void DocumentSaver::release(QString finalText)
 
 QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)
 {
+    // The application does not end while the text is being written, also
+    // when its window closed right after the last key.
+    const QEventLoopLocker keepRunning;
     self->saving_ = true;
     while (self->dirty_) {
         self->dirty_ = false;

@@ -9,7 +9,8 @@
 // made while it runs are saved by one more round with the text as it is then,
 // so the last change always reaches the table. The editor may go first: it
 // leaves its final text, which is saved at once, and the saver finishes on
-// its own.
+// its own. While a save runs the application does not end, so a window
+// closed right after typing ends the process only once the text is written.
 #include "workspace/models/view_entity.h"
 
 #include "core/clock/timer_handle.h"

@@ -30,10 +30,11 @@ struct SettingsPagesOptions {
     // Starts the app anew after a change of the profile.
     LaunchAppFn relaunch;
     std::function<QCoro::Task<>()> clearStoredUser;
+    // The upgrades page's check (the app updater's in the app).
+    UpgradesSettingsPage::CheckForUpdates checkForUpdates {};
     // Left empty, the app's own are used.
     SettingsImageCacheCubit::FolderFn cacheFolder {};
     SettingsLocationSection::OpenUrl openUrl {};
-    UpgradesSettingsPage::CheckForUpdates checkForUpdates {};
     SettingsIconPicker::NamesFn iconNames {};
     // The editor's shared commands, for the shortcuts page (no page without).
     std::shared_ptr<EditorCommandShortcuts> editorShortcuts;

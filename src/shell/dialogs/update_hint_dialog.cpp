@@ -8,7 +8,9 @@
 #include "kit/dialogs/dialog_placement.h"
 #include "kit/i18n/localization.h"
 #include "kit/overlay/overlay_layer.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -74,10 +76,14 @@ private:
 } // namespace
 
 UpdateHintDialog::UpdateHintDialog(const QString& version, bool compulsory, const QString& content,
-                                   const QString& title, QWidget* parent)
-    : QDialog(parent), compulsory_(compulsory)
+                                   const QString& title, const QString& downloadUrl, QWidget* parent)
+    : QDialog(parent), compulsory_(compulsory), downloadUrl_(downloadUrl)
 {
     setObjectName(QStringLiteral("UpdateHintDialog"));
+    // A window of its own gets no palette from the theme's host inside the
+    // window below it. The theme cannot switch while the hint shows: its
+    // barrier or its modality holds the window's shortcuts.
+    setPalette(themeOf(this).palette());
     // Qt's modality swallows a click beside the dialog before anyone sees it,
     // so only the compulsory hint uses it; an optional one has its barrier.
     setWindowModality(compulsory ? Qt::WindowModal : Qt::NonModal);
@@ -182,17 +188,23 @@ void UpdateHintDialog::updateNow()
 {
     if (!compulsory_)
         accept();
-    runDetached(triggerUpdateCheck());
+    runDetached(downloadUpdate(downloadUrl_));
 }
 
 UpdateHintDialog* showUpdateHint(QWidget* parent, const QString& version, bool compulsory, const QString& content,
-                                 const QString& title)
+                                 const QString& title, const QString& downloadUrl)
 {
-    auto* dialog = new UpdateHintDialog(version, compulsory, content, title, parent ? parent->window() : nullptr);
+    auto* dialog =
+        new UpdateHintDialog(version, compulsory, content, title, downloadUrl, parent ? parent->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     placeDialogOverWindow(dialog, dialog->parentWidget());
     dialog->show();
     return dialog;
+}
+
+UpdateHintDialog* offerUpdate(QWidget* parent, const UpdateCheck& check)
+{
+    return showUpdateHint(parent, check.latestVersion, false, QString(), QString(), check.downloadUrl);
 }
 
 QCoro::Task<> checkForceUpdate(QWidget* parent)

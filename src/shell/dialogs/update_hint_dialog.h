@@ -1,8 +1,10 @@
 #pragma once
 // The update hint: a title, a text and two buttons, the product web site and
-// "update now". A compulsory hint cannot be dismissed; it stays until the app
-// is updated or ended. An optional one closes on Escape and on a click beside
-// it in its window.
+// "update now", which opens the new version's download address in the browser
+// (the one the hint was given, else the update feed's newer release). A
+// compulsory hint cannot be dismissed; it stays until the app is updated or
+// ended. An optional one closes on Escape and on a click beside it in its
+// window.
 #include <QDialog>
 #include <QPointer>
 
@@ -13,13 +15,15 @@ class QPushButton;
 
 namespace mofan {
 
+struct UpdateCheck;
+
 class UpdateHintDialog : public QDialog {
     Q_OBJECT
 public:
     // An empty title or content takes the general texts ("settings.upgrades.hintTitle";
     // "settings.upgrades.updateAvailable" followed by ":" and the version).
     UpdateHintDialog(const QString& version, bool compulsory, const QString& content, const QString& title,
-                     QWidget* parent = nullptr);
+                     const QString& downloadUrl = QString(), QWidget* parent = nullptr);
     ~UpdateHintDialog() override;
 
     bool isCompulsory() const { return compulsory_; }
@@ -41,6 +45,7 @@ private:
     void updateNow();
 
     bool compulsory_;
+    QString downloadUrl_;
     QLabel* title_;
     QLabel* content_;
     QPushButton* website_;
@@ -53,7 +58,11 @@ private:
 
 // Opens the hint over the parent's window without blocking; gives the dialog.
 UpdateHintDialog* showUpdateHint(QWidget* parent, const QString& version, bool compulsory, const QString& content,
-                                 const QString& title);
+                                 const QString& title, const QString& downloadUrl = QString());
+
+// The updater's offer of a newer version found by a check: the optional hint
+// with the release's version and download address.
+UpdateHintDialog* offerUpdate(QWidget* parent, const UpdateCheck& check);
 
 // The main page's check: shows the compulsory hint when the server demands an
 // update (content "settings.upgrades.hintContentForceUpdate", ":" and the

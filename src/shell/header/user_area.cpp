@@ -11,10 +11,12 @@
 #include "kit/animation/clock_animation.h"
 #include "kit/feedback/toast.h"
 #include "kit/hover/hover_highlight_box.h"
+#include "kit/i18n/localization.h"
 #include "kit/images/user_avatar.h"
 #include "kit/links/open_link.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/theme/spacing_steps.h"
+#include "shell/dialogs/update_hint_dialog.h"
 #include "shell/header/menu_user_bloc.h"
 #include "shell/header/points_display.h"
 #include "shell/header/points_hint_card.h"
@@ -92,7 +94,12 @@ UserArea::UserArea(Ref<UserInfo> profile, UserAreaOptions options, QWidget* pare
     avatarButton_->installEventFilter(this);
     row->addWidget(avatarButton_, 0, Qt::AlignVCenter);
     row->addSpacing(kBadgeGap);
-    badge_ = new UpdateBadge([] { runDetached(checkForUpdateNow()); });
+    badge_ = new UpdateBadge([self] {
+        runDetached(checkForUpdateNow([self](const UpdateCheck& check) {
+            if (self)
+                self->showUpdateCheck(check);
+        }));
+    });
     badge_->hide();
     row->addWidget(badge_, 0, Qt::AlignVCenter);
 
@@ -160,6 +167,14 @@ void UserArea::showProfile(const Ref<UserInfo>& profile)
 void UserArea::markUpdateAvailable()
 {
     badge_->show();
+}
+
+void UserArea::showUpdateCheck(const UpdateCheck& check)
+{
+    if (check.newerAvailable)
+        offerUpdate(this, check);
+    else
+        showInfoToast(this, i18n("settings.upgrades.upToDate"));
 }
 
 // The balance ------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 // The right end of the header: the points balance, the user's avatar, which
 // opens the user menu, and the update badge once the silent version check
-// found a newer client. It asks the frame's PointsBloc for a new balance every
+// found a newer client; a tap on the badge checks the update feed and offers
+// the newer version in the update hint. It asks the frame's PointsBloc for a new balance every
 // 60 s and counts the shown number to each new balance in 500 ms. A tap on the
 // balance opens its hint card. The menu and the card float in the window's
 // overlay; a change of the window's size places the menu against the avatar
@@ -31,6 +32,7 @@ class PointsDisplay;
 class PointsHintCard;
 class UpdateBadge;
 class UserMenuPanel;
+struct UpdateCheck;
 struct UserState;
 
 struct UserAreaOptions {
@@ -96,6 +98,7 @@ private:
     double animatedBalance() const;
     void showProfile(const Ref<UserInfo>& profile);
     void markUpdateAvailable();
+    void showUpdateCheck(const UpdateCheck& check);
     void onWindowMetricsChanged();
     void observeWindow();
     void openHelp();

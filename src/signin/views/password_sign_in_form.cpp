@@ -129,10 +129,12 @@ void PasswordSignInForm::onState(const SignInState& state)
 
 void PasswordSignInForm::onOutcome(const SignInOutcome& outcome)
 {
-    if (outcome.isRight()) {
-        goToPage(routes::my);
+    // The user is stored and the bloc relaunches, which opens the signed-in
+    // window on "/my": opening it here as well would build the main page a
+    // second time, in the sign-in window about to be replaced, with all its
+    // requests.
+    if (outcome.isRight())
         return;
-    }
     const ApiFailure& failure = outcome.failure();
     logError(QStringLiteral("sign-in failed: ") + toString(failure.errorCode()) + QStringLiteral(" ") + failure.msg);
     switch (failure.errorCode()) {

@@ -1,11 +1,11 @@
 #pragma once
 // The password half of the sign-in window: e-mail and password inputs, the
 // login button and the note that e-mail sign-up is closed. It shows the
-// bloc's field errors under their inputs and reacts to each new outcome: the
-// user goes on to "/my"; a workspace out of sync opens the workspace error
-// page; any other failure shows a toast, and unless it is an encryption-key
-// failure the stored user is cleared and the application relaunched 2 seconds
-// later.
+// bloc's field errors under their inputs and reacts to each new outcome: a
+// signed-in user is left to the bloc's relaunch, which opens "/my"; a
+// workspace out of sync opens the workspace error page; any other failure
+// shows a toast, and unless it is an encryption-key failure the stored user is
+// cleared and the application relaunched 2 seconds later.
 #include "core/clock/timer_handle.h"
 #include "core/launch/launch_app_fn.h"
 #include "records/broadcast.h"

@@ -5,52 +5,35 @@
 // other address, or none, gives "无效的链接" under a bar with only the back
 // button and the title.
 //
-// The web view is made and initialised when the page is first shown (a
-// spinner shows meanwhile) and appears as soon as it is ready, while it
-// loads the address. A view that cannot be made or initialised leaves the
-// spinner and a console line; so does a failed load, beside the engine's own
-// error page. The page releases an initialised view when it goes.
+// The address shows through showPageInWebView (kit/web): a spinner until the
+// web view, made when the page is first shown, is ready.
 #include "topics/models/hot_detail_item.h"
 
 #include "platform/webview/web_view.h"
 
-#include <QPointer>
 #include <QWidget>
 
-class QStackedLayout;
-
 namespace mofan {
+
+class WebPageView;
 
 class HotDetailPage : public QWidget {
     Q_OBJECT
 public:
     explicit HotDetailPage(HotDetailItem item, WebViewFactory webViews = defaultWebViewFactory(),
                            QWidget* parent = nullptr);
-    ~HotDetailPage() override;
 
     const HotDetailItem& item() const { return item_; }
     // Whether the item's address is one the page shows (http or https).
     bool hasValidAddress() const { return address_.isValid(); }
     bool showsSpinner() const;
     // The web view's widget once it shows, else nullptr.
-    QWidget* webWidget() const { return web_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    QWidget* webWidget() const;
 
 private:
-    static QCoro::Task<> start(QPointer<HotDetailPage> self, std::shared_ptr<WebView> controller, QUrl address);
-    void showWebView();
-
     HotDetailItem item_;
     QUrl address_;
-    WebViewFactory webViews_;
-    std::shared_ptr<WebView> controller_;
-    bool started_ = false;
-    bool initialised_ = false;
-    QStackedLayout* body_ = nullptr;
-    QWidget* spinner_ = nullptr;
-    QPointer<QWidget> web_;
+    WebPageView* page_ = nullptr;
 };
 
 // The address as the detail page loads it: only an absolute http or https

@@ -2,6 +2,7 @@
 
 #include "core/clock/clock.h"
 #include "core/clock/timer_handle.h"
+#include "platform/editor/convert/code_block_parser.h"
 #include "platform/editor/convert/markdown_document_decoder.h"
 #include "records/one_shot.h"
 #include "workspace/models/document_text.h"
@@ -45,7 +46,7 @@ QCoro::Task<ArticleImportResult> ArticleImport::run(std::shared_ptr<ViewListBloc
     try {
         if (progress)
             progress(kImporting);
-        const QString content = documentText(decodeMarkdownDocument(markdown));
+        const QString content = documentText(decodeMarkdownDocument(markdown, {codeBlockParser()}));
 
         // Watches from before the request: the first list headed by a view
         // of that name gives the view.

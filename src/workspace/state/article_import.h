@@ -1,9 +1,9 @@
 #pragma once
 // Turns a generated article (markdown, a title and image addresses) into a
-// new article of the workspace: the view list creates it, the import waits up
-// to 10 s for it to head the list under that title, then attaches the images
-// and sets the cover to one image (fewer than 3) or three. Failed image and
-// cover requests are not reported.
+// new article of the workspace, fenced code as code blocks: the view list
+// creates it, the import waits up to 10 s for it to head the list under that
+// title, then attaches the images and sets the cover to one image (fewer
+// than 3) or three. Failed image and cover requests are not reported.
 #include <QString>
 #include <QStringList>
 

@@ -8,6 +8,7 @@
 #include "support/scoped_settings.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
+#include "support/update_feed_stage.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -92,23 +93,15 @@ TEST_F(VersionCheckTest, AMemberOfAnotherTypeFailsTheCheck)
     EXPECT_TRUE(marked);
 }
 
-TEST_F(VersionCheckTest, FeedFollowsTheBaseAddressAndACheckWithoutUpdaterIsLogged)
+TEST_F(VersionCheckTest, TheUpdateFeedTaskPointsTheUpdaterAtTheServersFeed)
 {
     LaunchContext context;
     runTask(UpdateFeedTask().run(context));
     EXPECT_EQ(AppUpdater::instance().feedUrl(), server_.baseUrl() + QStringLiteral("/api/v1/auto-updater"));
 
-    UdpLogListener logs;
-    runTask(checkForUpdateNow());
-    ASSERT_FALSE(logs.lines(1).isEmpty());
-    EXPECT_TRUE(logs.lines().first().contains(QStringLiteral("Trigger update failed: ")));
-
-    QString checked;
-    AppUpdater::instance().setCheckHandler([&checked](QString feed) -> QCoro::Task<> {
-        checked = feed;
-        co_return;
-    });
-    runTask(triggerUpdateCheck());
-    EXPECT_EQ(checked, server_.baseUrl() + QStringLiteral("/api/v1/auto-updater"));
-    AppUpdater::instance().setCheckHandler({});
+    server_.reply("GET", "/api/v1/auto-updater", Reply::text(mofan::test::appcastText({{"999.0.0", "https://dl/x.exe"}})));
+    const UpdateCheck check = runTask(triggerUpdateCheck());
+    EXPECT_TRUE(check.newerAvailable);
+    EXPECT_EQ(server_.requestCount("/api/v1/auto-updater"), 1u);
+    AppUpdater::instance().setFeedUrl(QString());
 }

@@ -1,5 +1,6 @@
 #include "kit/feedback/toast.h"
 #include "kit/feedback/window_toast_presenter.h"
+#include "kit/theme/themed_frame.h"
 #include "support/kit_test_util.h"
 #include "support/scoped_registry.h"
 
@@ -103,4 +104,84 @@ TEST_F(ToastTest, ServicesWithoutAWidgetShowTheirToastsOnTheActiveWindow)
     EXPECT_EQ(toasts[0]->message(), "云空间容量不足，无法上传文件");
     EXPECT_EQ(toasts[1]->type(), ToastType::success);
     EXPECT_EQ(toasts[1]->message(), "收藏成功");
+}
+
+TEST_F(ToastTest, InformationAndWarningsWaitWhileThePointerIsOnThem)
+{
+    const QList<ToastCase> cases = {
+        {"info", [](QWidget* w) { showInfoToast(w, "提示"); }, ToastType::info, "提示", 3},
+        {"warning", [](QWidget* w) { showWarningToast(w, "请等待AI推理完成后再停止"); }, ToastType::warning,
+         "请等待AI推理完成后再停止", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show(&window);
+        ASSERT_EQ(visibleToasts().size(), 1);
+        Toast* toast = visibleToasts().front();
+        EXPECT_TRUE(toast->pausesUnderPointer());
+        clock->advance(2000);
+        test::pointerEnters(toast);
+        EXPECT_TRUE(toast->isPaused());
+        clock->advance(60 * 1000);
+        EXPECT_EQ(visibleToasts().size(), 1) << "held while the pointer is on it";
+        test::pointerLeaves(toast);
+        EXPECT_FALSE(toast->isPaused());
+        // The second left when the pointer came, no more.
+        clock->advance(999);
+        EXPECT_EQ(visibleToasts().size(), 1);
+        clock->advance(1);
+        EXPECT_TRUE(visibleToasts().isEmpty());
+    }
+}
+
+TEST_F(ToastTest, SuccessAndErrorToastsCloseUnderThePointer)
+{
+    const QList<ToastCase> cases = {
+        {"success", [](QWidget* w) { showSuccessToast(w, "保存成功"); }, ToastType::success, "保存成功", 3},
+        {"error", [](QWidget* w) { showErrorToast(w, "失败"); }, ToastType::error, "失败", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show(&window);
+        ASSERT_EQ(visibleToasts().size(), 1);
+        Toast* toast = visibleToasts().front();
+        EXPECT_FALSE(toast->pausesUnderPointer());
+        test::pointerEnters(toast);
+        EXPECT_FALSE(toast->isPaused());
+        clock->advance(3000);
+        EXPECT_TRUE(visibleToasts().isEmpty());
+    }
+}
+
+TEST_F(ToastTest, WithoutAShownWidgetTheToastGoesToTheRootWindow)
+{
+    // The application's root frame lives in `window`; another window is active.
+    auto* root = new ThemedFrame;
+    root->setApplicationHost(true);
+    window.setCentralWidget(root);
+    QWidget other;
+    other.resize(400, 300);
+    test::showActive(&other);
+    QWidget hidden;
+
+    const struct {
+        const char* name;
+        QWidget* context;
+        QWidget* expected;
+    } cases[] = {
+        {"no widget", nullptr, &window},
+        {"a widget that is not shown", &hidden, &window},
+        {"a widget of another shown window", &other, &other},
+        {"a widget of the root window", root, &window},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Toast* toast = Toast::show(c.context, ToastType::warning, QStringLiteral("注意"));
+        ASSERT_NE(toast, nullptr);
+        EXPECT_EQ(toast->parentWidget(), c.expected);
+        // At the top centre of its window.
+        EXPECT_NEAR(toast->x() + toast->width() / 2, c.expected->width() / 2, 1);
+        EXPECT_LT(toast->geometry().top(), c.expected->height() / 4);
+        toast->close();
+    }
 }

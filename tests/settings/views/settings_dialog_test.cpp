@@ -21,11 +21,13 @@
 #include "settings/views/upgrades_settings_page.h"
 #include "settings/views/user_settings_page.h"
 #include "settings_view_env.h"
+#include "shell/dialogs/update_hint_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace mofan;
@@ -241,7 +243,7 @@ TEST_F(SettingsDialogTest, NotificationSwitchIsOnByDefaultAndAFlipIsStored)
     EXPECT_FALSE(notifications_->state().isNotificationsEnabled);
 }
 
-TEST_F(SettingsDialogTest, UpgradesPageShowsTheVersionAsBetaAndChecksOnRequest)
+TEST_F(SettingsDialogTest, UpgradesPageShowsTheVersionAsBetaAndWhatACheckFound)
 {
     settings_->setAppVersion(QStringLiteral("1.4.2"));
     openDialog();
@@ -252,9 +254,47 @@ TEST_F(SettingsDialogTest, UpgradesPageShowsTheVersionAsBetaAndChecksOnRequest)
     EXPECT_EQ(upgrades->version()->text(), "settings.upgrades.clientVersion 1.4.2-beta");
     EXPECT_EQ(UpgradesSettingsPage::versionLine(QString()), "settings.upgrades.clientVersion: Error");
     EXPECT_FALSE(upgrades->logo()->pixmap().isNull());
-    QTest::mouseClick(upgrades->checkButton(), Qt::LeftButton);
-    settle();
-    EXPECT_EQ(*updateChecks_, 1);
+    EXPECT_TRUE(upgrades->checkResult()->text().isEmpty()) << "nothing before a check";
+
+    const std::string installed = test::UpdateFeedStage::installedVersion().toStdString();
+    struct Case {
+        const char* name;
+        std::optional<std::string> version; // none: the feed fails
+        QString line;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"newer", "999.0.0", i18n("settings.upgrades.updateAvailable") + QStringLiteral(":999.0.0"), true},
+        {"the same", installed, i18n("settings.upgrades.upToDate"), false},
+        {"failed", std::nullopt, QStringLiteral("Trigger update failed: The update feed answered HTTP 500"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.version)
+            updateFeed_.serve({{*c.version, "https://dl.example.com/mofan-" + *c.version + ".exe"}});
+        else
+            updateFeed_.serveReply(test::Reply::empty(500));
+        const std::size_t before = updateFeed_.feedRequests();
+        QTest::mouseClick(upgrades->checkButton(), Qt::LeftButton);
+        ASSERT_TRUE(server_.waitForRequestsTo(test::UpdateFeedStage::kPath, before + 1));
+        ASSERT_TRUE(test::pumpUntil([&] { return upgrades->checkResult()->text() == c.line; }))
+            << upgrades->checkResult()->text().toStdString();
+        QList<UpdateHintDialog*> hints;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* hint = qobject_cast<UpdateHintDialog*>(w); hint && hint->isVisible())
+                hints << hint;
+        if (!c.offered) {
+            EXPECT_TRUE(hints.isEmpty());
+            continue;
+        }
+        // The newer version is offered; "update now" opens its download.
+        ASSERT_EQ(hints.size(), 1);
+        EXPECT_EQ(hints.first()->contentText(), c.line);
+        QTest::mouseClick(hints.first()->updateNowButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::pumpUntil([&] { return !updateFeed_.opened().isEmpty(); }));
+        EXPECT_EQ(updateFeed_.opened(), QList<QUrl>{QUrl(QStringLiteral("https://dl.example.com/mofan-999.0.0.exe"))});
+        settle();
+    }
 }
 
 TEST_F(SettingsDialogTest, TwoFlipsBeforeTheStoredFlagIsReadApplyInOrder)

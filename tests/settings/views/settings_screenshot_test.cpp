@@ -6,6 +6,7 @@
 #include "settings/views/files_settings_page.h"
 #include "settings/views/settings_dropdown_button.h"
 #include "settings/views/settings_image_cache_section.h"
+#include "settings/views/upgrades_settings_page.h"
 #include "settings/views/user_settings_page.h"
 #include "settings/views/shortcut_edit_dialog.h"
 #include "settings/views/shortcuts_settings_page.h"
@@ -16,8 +17,10 @@
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/text/general_text.h"
 #include "settings_view_env.h"
+#include "shell/dialogs/update_hint_dialog.h"
 #include "support/screenshots.h"
 
+#include <QApplication>
 #include <QFile>
 
 using namespace mofan;
@@ -82,6 +85,21 @@ TEST_P(SettingsScreenshots, EveryPage)
     dialog_->showPage(SettingsPage::upgrade);
     settle();
     save("upgrades");
+    // A check that found a newer version: the line under the button and the
+    // hint that offers it.
+    updateFeed_.serve({{"1.10.0", "https://dl.example.com/mofan-1.10.0.exe"}});
+    QTest::mouseClick(page<UpgradesSettingsPage>()->checkButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return !page<UpgradesSettingsPage>()->checkResult()->text().isEmpty(); }));
+    settle(400);
+    save("upgrades-newer");
+    UpdateHintDialog* hint = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<UpdateHintDialog*>(w); shown && shown->isVisible())
+            hint = shown;
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->grab().toImage().save(QDir(test::screenshotDir()).filePath("update-hint-" + mode() + ".png")));
+    hint->reject();
+    settle(400);
 
     dialog_->showPage(SettingsPage::notifications);
     settle();

@@ -1,6 +1,6 @@
 #pragma once
-// The settings views' stage: the loopback API with a signed-in user, a fake
-// clock, a themed window, the app-wide appearance and notification settings
+// The settings views' stage: the loopback API with a signed-in user and the
+// update feed, a fake clock, a themed window, the app-wide appearance and notification settings
 // on a store of the test's own, a data folder and an image cache folder in a
 // temporary folder, and a dialog built from them.
 #include "core/account/user_repository.h"
@@ -21,6 +21,7 @@
 #include "support/api_env.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
+#include "support/update_feed_stage.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -68,8 +69,8 @@ protected:
 
     QString cacheFolder() const { return QDir(data_.path()).filePath(QStringLiteral("cache")); }
 
-    // What the dialog's pages are made with: the test's folders, a fixed
-    // update check and link opener, and counters.
+    // What the dialog's pages are made with: the test's folders, the app
+    // updater's check, a fixed link opener, and counters.
     SettingsPagesOptions pageOptions()
     {
         SettingsPagesOptions options;
@@ -90,11 +91,7 @@ protected:
             opened->append(url);
             return true;
         };
-        auto checks = updateChecks_;
-        options.checkForUpdates = [checks]() -> QCoro::Task<> {
-            ++*checks;
-            co_return;
-        };
+        options.checkForUpdates = [] { return triggerUpdateCheck(); };
         return options;
     }
 
@@ -147,11 +144,12 @@ protected:
     Ref<UserInfo> profile_;
     std::shared_ptr<AppearanceSettingsCubit> appearance_;
     std::shared_ptr<NotificationSettingsCubit> notifications_;
+    // The app updater reads the feed on the loopback server.
+    UpdateFeedStage updateFeed_ {server_};
     ThemedFrame frame_;
     SettingsDialog* dialog_ = nullptr;
     std::shared_ptr<int> launches_ = std::make_shared<int>(0);
     std::shared_ptr<int> signedOut_ = std::make_shared<int>(0);
-    std::shared_ptr<int> updateChecks_ = std::make_shared<int>(0);
     std::shared_ptr<QList<QUrl>> opened_ = std::make_shared<QList<QUrl>>();
 };
 

@@ -2,10 +2,15 @@
 #include "core/config/asset_path.h"
 #include "core/update/app_updater.h"
 #include "kit/i18n/localization.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/built_in_theme.h"
+#include "kit/theme/themed_frame.h"
 #include "shell/dialogs/update_hint_dialog.h"
 #include "support/async.h"
 #include "support/scoped_settings.h"
 #include "support/test_server.h"
+#include "support/udp_log_listener.h"
+#include "support/update_feed_stage.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,6 +27,7 @@ using namespace mofan;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
 using mofan::test::TestServer;
+using mofan::test::UdpLogListener;
 
 namespace {
 
@@ -52,12 +58,12 @@ protected:
     {
         for (auto* hint : openHints())
             delete hint;
-        AppUpdater::instance().setCheckHandler({});
     }
 
     mofan::test::ScopedSettings settings_;
     QTemporaryDir dir_;
     TestServer server_;
+    mofan::test::UpdateFeedStage feed_ {server_};
     QWidget page_;
 };
 
@@ -88,36 +94,57 @@ TEST_F(UpdateHintTest, AForcedUpdateShowsTheCompulsoryHintAndOnlyForcedOnesDo)
     EXPECT_EQ(hint->websiteButton()->text(), i18n("settings.upgrades.updateOffice"));
     EXPECT_EQ(hint->updateNowButton()->text(), i18n("settings.upgrades.updateNow"));
 
-    // Neither Escape nor "update now" closes it; "update now" starts the updater.
-    int checks = 0;
-    AppUpdater::instance().setFeedUrl(QStringLiteral("http://feed"));
-    AppUpdater::instance().setCheckHandler([&checks](QString) -> QCoro::Task<> {
-        ++checks;
-        co_return;
-    });
+    // Neither Escape nor "update now" closes it; "update now" opens the
+    // download of the feed's newer release.
+    feed_.serve({{"999.0.0", "https://dl.example.com/mofan-999.0.0.exe"}});
     QTest::keyClick(hint, Qt::Key_Escape);
     hint->close();
     EXPECT_TRUE(hint->isVisible());
     QTest::mouseClick(hint->updateNowButton(), Qt::LeftButton);
     EXPECT_TRUE(hint->isVisible());
-    EXPECT_EQ(checks, 1);
+    ASSERT_TRUE(pumpUntil([&] { return !feed_.opened().isEmpty(); }));
+    EXPECT_EQ(feed_.opened(), QList<QUrl>{QUrl(QStringLiteral("https://dl.example.com/mofan-999.0.0.exe"))});
 }
 
-TEST_F(UpdateHintTest, AnOptionalHintTakesTheGeneralTextsAndClosesOnUpdate)
+TEST_F(UpdateHintTest, AnOfferedUpdateOpensItsDownloadOnlyWhenItIsAWebAddress)
 {
-    int checks = 0;
-    AppUpdater::instance().setFeedUrl(QStringLiteral("http://feed"));
-    AppUpdater::instance().setCheckHandler([&checks](QString) -> QCoro::Task<> {
-        ++checks;
-        co_return;
-    });
-    UpdateHintDialog* hint = showUpdateHint(&page_, QStringLiteral("3.1.0"), false, QString(), QString());
-    EXPECT_EQ(hint->titleText(), i18n("settings.upgrades.hintTitle"));
-    EXPECT_EQ(hint->contentText(), i18n("settings.upgrades.updateAvailable") + QStringLiteral(":3.1.0"));
-    QPointer<UpdateHintDialog> guard(hint);
-    QTest::mouseClick(hint->updateNowButton(), Qt::LeftButton);
-    EXPECT_EQ(checks, 1);
-    EXPECT_TRUE(pumpUntil([&] { return !guard || !guard->isVisible(); }));
+    struct Case {
+        const char* name;
+        QString address;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https", QStringLiteral("https://dl.example.com/mofan-3.1.0.exe"), true},
+        {"http", QStringLiteral("http://dl.example.com/mofan-3.1.0.exe"), true},
+        {"a local file", QStringLiteral("file:///C:/Users/Public/setup.exe"), false},
+        {"a script", QStringLiteral("javascript:alert(1)"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = feed_.opened().size();
+        UdpLogListener logs;
+        UpdateCheck check;
+        check.latestVersion = QStringLiteral("3.1.0");
+        check.downloadUrl = c.address;
+        check.newerAvailable = true;
+        QPointer<UpdateHintDialog> hint = offerUpdate(&page_, check);
+        ASSERT_TRUE(hint);
+        EXPECT_FALSE(hint->isCompulsory());
+        EXPECT_EQ(hint->titleText(), i18n("settings.upgrades.hintTitle"));
+        EXPECT_EQ(hint->contentText(), i18n("settings.upgrades.updateAvailable") + QStringLiteral(":3.1.0"));
+        QTest::mouseClick(hint->updateNowButton(), Qt::LeftButton);
+        EXPECT_TRUE(pumpUntil([&] { return !hint || !hint->isVisible(); })) << "an optional hint closes";
+        if (c.opened) {
+            ASSERT_TRUE(pumpUntil([&] { return feed_.opened().size() > before; }));
+            EXPECT_EQ(feed_.opened().last(), QUrl(c.address));
+        } else {
+            ASSERT_FALSE(logs.lines(1).isEmpty());
+            EXPECT_TRUE(logs.lines().first().contains(
+                QStringLiteral("Trigger update failed: Refused to open the download address")));
+            EXPECT_EQ(feed_.opened().size(), before);
+        }
+    }
+    EXPECT_EQ(feed_.feedRequests(), 0u) << "the offered address needs no second look at the feed";
 }
 
 // The click goes through the window system, where modality applies, as a
@@ -182,4 +209,22 @@ TEST_F(UpdateHintClickTest, ACompulsoryHintStaysWhenClickedBeside)
     ASSERT_TRUE(hint);
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(pressedBelow_, 0) << "the window below stays blocked";
+}
+
+TEST_F(UpdateHintTest, TheHintTakesTheAppsTheme)
+{
+    // As in the app: the theme's host lies inside the window the hint is over.
+    for (const Brightness brightness : {Brightness::dark, Brightness::light}) {
+        QWidget window;
+        auto* host = new ThemedFrame(&window);
+        host->setApplicationHost(true);
+        host->setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), brightness));
+        QPointer<UpdateHintDialog> hint = showUpdateHint(host, QStringLiteral("3.1.0"), false, QString(), QString());
+        ASSERT_TRUE(hint);
+        EXPECT_EQ(hint->parentWidget(), &window);
+        EXPECT_EQ(hint->palette().color(QPalette::Window), host->palette().color(QPalette::Window));
+        EXPECT_EQ(hint->palette().color(QPalette::WindowText), host->palette().color(QPalette::WindowText));
+        delete hint;
+        host->setApplicationHost(false);
+    }
 }

@@ -5,12 +5,14 @@
 #include "core/config/environment_file.h"
 #include "core/update/app_updater.h"
 #include "kit/feedback/toast.h"
+#include "kit/i18n/localization.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/images/user_avatar.h"
 #include "kit/overlay/overlay_layer.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "shell/dialogs/update_hint_dialog.h"
 #include "shell/header/points_display.h"
 #include "shell/header/points_hint_card.h"
 #include "shell/header/update_badge.h"
@@ -20,7 +22,10 @@
 #include "support/api_env.h"
 #include "support/console_capture.h"
 #include "support/kit_test_util.h"
+#include "support/udp_log_listener.h"
+#include "support/update_feed_stage.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -473,19 +478,69 @@ TEST_F(UserAreaTest, TheUpdateBadgeAppearsOnlyAfterTheCheckFoundAnUpdate)
             EXPECT_GT(inWindow(area_->updateBadge()).x(), avatarBox().right());
         }
     }
+}
 
-    // A tap asks the updater to check its feed now.
-    QString checked;
-    AppUpdater::instance().setFeedUrl(QStringLiteral("https://feed.example.com/auto-updater"));
-    AppUpdater::instance().setCheckHandler([&checked](QString feed) -> QCoro::Task<> {
-        checked = feed;
-        co_return;
-    });
-    click(area_->updateBadge());
-    EXPECT_TRUE(test::pumpUntil([&] { return !checked.isEmpty(); }));
-    EXPECT_EQ(checked, "https://feed.example.com/auto-updater");
-    AppUpdater::instance().setCheckHandler({});
-    AppUpdater::instance().setFeedUrl({});
+TEST_F(UserAreaTest, TappingTheBadgeReadsTheFeedAndOffersANewerVersion)
+{
+    server_.replyJson("POST", kVersionPath, ok({{"latest_version", "999.0.0"}, {"need_update", true}}));
+    test::UpdateFeedStage feed(server_);
+    open();
+    ASSERT_TRUE(test::pumpUntil([&] { return area_->updateBadge()->isVisible(); }));
+    const std::string installed = test::UpdateFeedStage::installedVersion().toStdString();
+    struct Case {
+        const char* name;
+        std::optional<std::string> version; // none: the feed fails
+        bool offered;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"newer", "999.0.0", true, ""},
+        {"the same", installed, false, ""},
+        {"failed", std::nullopt, false, "Trigger update failed: The update feed answered HTTP 404"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.version)
+            feed.serve({{*c.version, "https://dl.example.com/mofan-" + *c.version + ".exe"}});
+        else
+            feed.serveReply(test::Reply::empty(404));
+        const std::size_t before = feed.feedRequests();
+        test::UdpLogListener logs;
+        click(area_->updateBadge());
+        ASSERT_TRUE(server_.waitForRequestsTo(test::UpdateFeedStage::kPath, before + 1));
+        // Wait for what the check ends in: a log line, a toast or the hint.
+        const QString logged = QString::fromUtf8(c.logged);
+        const auto openHints = [] {
+            QList<UpdateHintDialog*> hints;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* hint = qobject_cast<UpdateHintDialog*>(w); hint && hint->isVisible())
+                    hints << hint;
+            return hints;
+        };
+        if (!logged.isEmpty()) {
+            ASSERT_FALSE(logs.lines(1).isEmpty());
+            EXPECT_TRUE(logs.lines().first().contains(logged)) << logs.lines().first().toStdString();
+        } else if (!c.offered) {
+            ASSERT_TRUE(test::pumpUntil([&] { return !visibleToasts().isEmpty(); }));
+            EXPECT_EQ(visibleToasts(), QStringList{i18n("settings.upgrades.upToDate")});
+        } else {
+            ASSERT_TRUE(test::pumpUntil([&] { return !openHints().isEmpty(); }));
+        }
+        test::processPendingEvents();
+        const QList<UpdateHintDialog*> hints = openHints();
+        if (!c.offered) {
+            EXPECT_TRUE(hints.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(hints.size(), 1);
+        UpdateHintDialog* hint = hints.first();
+        EXPECT_FALSE(hint->isCompulsory());
+        EXPECT_EQ(hint->contentText(), i18n("settings.upgrades.updateAvailable") + QStringLiteral(":999.0.0"));
+        EXPECT_TRUE(feed.opened().isEmpty()) << "nothing opens before the user asks";
+        QTest::mouseClick(hint->updateNowButton(), Qt::LeftButton);
+        ASSERT_TRUE(test::pumpUntil([&] { return !feed.opened().isEmpty(); }));
+        EXPECT_EQ(feed.opened(), QList<QUrl>{QUrl(QStringLiteral("https://dl.example.com/mofan-999.0.0.exe"))});
+    }
 }
 
 TEST_F(UserAreaTest, TakingTheAreaDownRemovesItsOverlays)

@@ -198,7 +198,7 @@ TEST_F(PasswordSignInFormTest, WorkspaceOutOfSyncOpensTheErrorPageWithTheFolder)
     EXPECT_EQ(*launches_, 0);
 }
 
-TEST_F(PasswordSignInFormTest, SuccessGoesToMyAndRelaunchesOnce)
+TEST_F(PasswordSignInFormTest, SuccessRelaunchesOnceAndLeavesOpeningMyToTheRelaunch)
 {
     server_.replyJson("POST", kPasswordSignInFormTestLogin, ok(user("tok-1")));
     server_.replyJson("POST", "/api/v1/update-user-after-wechat-register", ok(nullptr));
@@ -208,7 +208,8 @@ TEST_F(PasswordSignInFormTest, SuccessGoesToMyAndRelaunchesOnce)
     clickLogin();
     ASSERT_TRUE(pumpUntil([&] { return *launches_ == 1; }));
     EXPECT_EQ(server_.requestsTo(kPasswordSignInFormTestLogin).front().json().dump(), R"({"email":"a@b.c","password":"pw"})");
-    EXPECT_EQ(router_->location(), routes::my);
+    mofan::test::processPendingEvents();
+    EXPECT_EQ(router_->location(), routes::start) << "the relaunch opens the signed-in window, not this one";
     EXPECT_EQ(storedUser()->tokenText(), "tok-1");
     EXPECT_TRUE(visibleToasts().isEmpty());
 }

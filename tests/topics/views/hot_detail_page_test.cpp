@@ -110,16 +110,19 @@ TEST_F(HotDetailPageTest, TheSpinnerShowsUntilTheWebViewIsReadyAndAReadyViewIsRe
     processPendingEvents();
     EXPECT_EQ(webs_[0]->releases, 1);
 
-    // Left while the view still starts: nothing happens afterwards.
+    // Left while the view still starts: it loads nothing and is released
+    // once it is ready.
     page = std::make_unique<HotDetailPage>(itemAt(QStringLiteral("https://news.example.com/b")), webViews_);
     page->show();
     processPendingEvents();
     ASSERT_EQ(webs_.size(), 2);
     page.reset();
+    processPendingEvents();
+    EXPECT_EQ(webs_[1]->releases, 0);
     webs_[1]->releaseInit();
     processPendingEvents();
     EXPECT_TRUE(webs_[1]->loads.isEmpty());
-    EXPECT_EQ(webs_[1]->releases, 0);
+    EXPECT_EQ(webs_[1]->releases, 1);
 }
 
 TEST_F(HotDetailPageTest, AViewThatCannotStartLeavesTheSpinnerAndAConsoleLine)

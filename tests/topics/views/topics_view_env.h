@@ -27,33 +27,31 @@ namespace mofan::test {
 // While `holdInit` is set its initialisation waits for `releaseInit`.
 class FakeWebView : public WebView {
 public:
-    QCoro::Task<> initialize() override
+    void releaseInit() { gate.complete(true); }
+
+    bool holdInit = false;
+    OneShot<bool> gate;
+    QList<QUrl> loads;
+    int releases = 0;
+
+protected:
+    QCoro::Task<> engineInitialize() override
     {
         if (holdInit) {
             OneShot<bool> wait = gate;
             co_await wait;
         }
-        initialised = true;
     }
-    QCoro::Task<Json> runJavaScript(QString) override { co_return Json(); }
-    QCoro::Task<> release() override
-    {
-        ++releases;
-        co_return;
-    }
-    QCoro::Task<> load(QUrl url) override
-    {
-        loads.append(url);
-        co_return;
-    }
-    QWidget* createWidget() override { return initialised ? new QLabel(QStringLiteral("web page")) : nullptr; }
-    void releaseInit() { gate.complete(true); }
-
-    bool holdInit = false;
-    bool initialised = false;
-    OneShot<bool> gate;
-    QList<QUrl> loads;
-    int releases = 0;
+    void engineLoad(const QUrl& url) override { loads.append(url); }
+    void engineReload() override {}
+    QCoro::Task<Json> engineRunScript(QString) override { co_return Json(); }
+    QCoro::Task<QList<QNetworkCookie>> engineCookies() override { co_return QList<QNetworkCookie>(); }
+    QCoro::Task<> engineSetCookies(QList<QNetworkCookie>) override { co_return; }
+    QCoro::Task<> engineClearCookies() override { co_return; }
+    void engineSetBackgroundColor(const QColor&) override {}
+    void engineSetPopupPolicy(WebViewPopupPolicy) override {}
+    QWidget* engineCreateWidget() override { return new QLabel(QStringLiteral("web page")); }
+    void engineRelease() override { ++releases; }
 };
 
 struct OpenedRoute {

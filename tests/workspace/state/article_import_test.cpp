@@ -123,3 +123,18 @@ TEST_F(ArticleImportTest, EmptyContentStopsBeforeAnyRequest)
     EXPECT_TRUE(progress_.isEmpty());
     EXPECT_EQ(server_.requestCount(), 0u);
 }
+
+TEST_F(ArticleImportTest, FencedCodeArrivesAsACodeBlock)
+{
+    server_.replyJson("POST", kCreate, ok(createdView()));
+    Outcome out = start(QStringLiteral("正文\n\n```python\nprint(1)\n```\n"), {});
+    ASSERT_TRUE(pumpUntil([&] { return out->has_value(); }));
+    EXPECT_TRUE((*out)->success);
+    const Json create = server_.requestsTo(kCreate).front().json();
+    const Document document = readEditorDocumentText(create["content"].get<std::string>());
+    ASSERT_EQ(document.root().childCount(), 2);
+    const Node& code = *document.root().childAt(1);
+    EXPECT_EQ(code.type(), "code");
+    EXPECT_EQ(code.plainText(), "print(1)");
+    EXPECT_EQ(code.attribute("language"), "python");
+}

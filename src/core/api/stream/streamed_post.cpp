@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <coroutine>
@@ -73,19 +74,50 @@ std::optional<int> statusOf(const QNetworkReply& reply)
 
 } // namespace
 
-QCoro::AsyncGenerator<QString> streamedPost(QNetworkRequest request, QByteArray body)
+StreamCancel::StreamCancel() = default;
+StreamCancel::~StreamCancel() = default;
+
+void StreamCancel::cancel()
 {
+    if (cancelled_)
+        return;
+    cancelled_ = true;
+    if (QNetworkReply* reply = reply_.data()) {
+        // The reply is the context: when it is gone first, nothing runs.
+        QTimer::singleShot(0, reply, [reply] {
+            if (!reply->isFinished())
+                reply->abort();
+        });
+    }
+}
+
+void StreamCancel::attach(QNetworkReply* reply)
+{
+    reply_ = reply;
+}
+
+QCoro::AsyncGenerator<QString> streamedPost(QNetworkRequest request, QByteArray body, StreamedPostOptions options)
+{
+    const auto cancelled = [&options] { return options.cancel && options.cancel->isCancelled(); };
+    if (cancelled())
+        co_return;
     ReplyHandle reply(NetworkAccess::manager().post(request, body));
+    if (options.cancel)
+        options.cancel->attach(reply.get());
     StreamBlockSplitter splitter;
     QStringList blocks;
     bool headChecked = false;
     for (;;) {
+        if (cancelled())
+            co_return;
         if (!headChecked) {
             if (const auto status = statusOf(*reply)) {
                 if (*status != 200) {
                     logDebug(QStringLiteral("Failed to load data: HTTP status %1 from %2")
                                  .arg(*status)
                                  .arg(request.url().toString(QUrl::RemoveQuery)));
+                    if (options.raiseFailures)
+                        throw StreamedPostError("Failed to load data");
                     co_return;
                 }
                 headChecked = true;
@@ -99,18 +131,28 @@ QCoro::AsyncGenerator<QString> streamedPost(QNetworkRequest request, QByteArray 
                 splitter.feed(reply->readAll(), blocks);
             } catch (const MalformedUtf8Error& e) {
                 logDebug(QString::fromUtf8(e.what()));
+                if (options.raiseFailures)
+                    throw StreamedPostError(e.what());
                 co_return;
             }
-            for (QString& block : blocks)
+            for (QString& block : blocks) {
                 co_yield block;
+                if (cancelled())
+                    co_return;
+            }
             continue;
         }
         if (reply->isFinished())
             break;
         co_await ReplyActivity(reply.get());
     }
-    if (reply->error() != QNetworkReply::NoError)
+    if (cancelled())
+        co_return;
+    if (reply->error() != QNetworkReply::NoError) {
         logDebug(QStringLiteral("Streamed request failed: ") + reply->errorString());
+        if (options.raiseFailures)
+            throw StreamedPostError(reply->errorString().toStdString());
+    }
 }
 
 } // namespace mofan

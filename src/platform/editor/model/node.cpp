@@ -436,6 +436,16 @@ void Node::updateAttributes(const Json& changes)
     invalidateDelta();
 }
 
+void Node::appendToAttributeText(std::string_view key, std::string_view suffix)
+{
+    attributes_[std::string(key)].get_ref<std::string&>().append(suffix);
+}
+
+void Node::truncateAttributeText(std::string_view key, std::size_t length)
+{
+    attributes_[std::string(key)].get_ref<std::string&>().resize(length);
+}
+
 void Node::setDelta(const Delta& delta)
 {
     attributes_["delta"] = delta.toJson();

@@ -97,6 +97,11 @@ public:
     // Merges `changes` (given keys replace existing ones), then drops every
     // null-valued key.
     void updateAttributes(const Json& changes);
+    // In place, for a text value that grows piece by piece: appends to the
+    // text under `key` / cuts it back to `length` bytes (UTF-8). Both expect
+    // a text value there.
+    void appendToAttributeText(std::string_view key, std::string_view suffix);
+    void truncateAttributeText(std::string_view key, std::size_t length);
     void setDelta(const Delta& delta);
     // Reorders the attributes to follow `keys` (keys not listed keep their
     // relative order after the listed ones).

@@ -45,6 +45,14 @@ Operation Operation::updateText(Path path, Delta change)
     return op;
 }
 
+Operation Operation::extendAttributeText(Path path, std::string key, std::string suffix)
+{
+    Operation op(Kind::extendAttributeText, std::move(path));
+    op.attributeKey_ = std::move(key);
+    op.suffix_ = std::move(suffix);
+    return op;
+}
+
 void Operation::transformAfter(const Operation& earlier)
 {
     if (earlier.kind_ != Kind::insertNodes && earlier.kind_ != Kind::deleteNodes)
@@ -150,6 +158,23 @@ void Operation::apply(Node& root)
         node.setDelta(after);
         return;
     }
+    case Kind::extendAttributeText: {
+        Node& node = target(root);
+        if (attributeKey_ == "delta")
+            throw TransactionError("the text of a block is no attribute text, at " + describe(path_));
+        const auto current = node.attributes().find(attributeKey_);
+        valueBefore_.reset();
+        extendedInPlace_ = current != node.attributes().end() && current->is_string();
+        if (extendedInPlace_) {
+            lengthBefore_ = current->get_ref<const std::string&>().size();
+            node.appendToAttributeText(attributeKey_, suffix_);
+            return;
+        }
+        if (current != node.attributes().end())
+            valueBefore_ = *current;
+        node.setAttribute(attributeKey_, suffix_);
+        return;
+    }
     }
 }
 
@@ -184,6 +209,16 @@ void Operation::revert(Node& root)
         }
         const auto current = node.delta();
         node.setDelta(current ? current->compose(inverse_) : inverse_);
+        return;
+    }
+    case Kind::extendAttributeText: {
+        Node& node = target(root);
+        if (extendedInPlace_)
+            node.truncateAttributeText(attributeKey_, lengthBefore_);
+        else if (valueBefore_)
+            node.setAttribute(attributeKey_, *valueBefore_);
+        else
+            node.removeAttribute(attributeKey_);
         return;
     }
     }

@@ -2,7 +2,8 @@
 // One change of a transaction. An operation knows how to apply itself and how
 // to undo itself exactly: inserted and deleted nodes move between the document
 // and the operation (so they keep their ids), attribute updates remember the
-// touched values and the key order, text changes remember their inverse.
+// touched values and the key order, text changes remember their inverse, and
+// an attribute text extended in place remembers only its length before.
 #include "platform/editor/model/node.h"
 
 #include <optional>
@@ -13,12 +14,15 @@ namespace mofan {
 
 class Operation {
 public:
-    enum class Kind { insertNodes, deleteNodes, updateAttributes, updateText };
+    enum class Kind { insertNodes, deleteNodes, updateAttributes, updateText, extendAttributeText };
 
     static Operation insertNodes(Path path, Node::Children nodes);
     static Operation deleteNodes(Path path, int count);
     static Operation updateAttributes(Path path, Json changes);
     static Operation updateText(Path path, Delta change);
+    // Appends UTF-8 `suffix` to the text attribute `key`; an absent value or
+    // one that is no text becomes `suffix`.
+    static Operation extendAttributeText(Path path, std::string key, std::string suffix);
 
     Operation(Operation&&) noexcept = default;
     Operation& operator=(Operation&&) noexcept = default;
@@ -31,6 +35,9 @@ public:
     const Json& changes() const { return changes_; }
     // The text change of updateText.
     const Delta& textChange() const { return change_; }
+    // The attribute and the appended text of extendAttributeText.
+    const std::string& attributeKey() const { return attributeKey_; }
+    const std::string& textSuffix() const { return suffix_; }
     // The nodes the operation holds while they are outside the document: the
     // nodes to insert before applying, the deleted nodes after applying.
     const Node::Children& heldNodes() const { return nodes_; }
@@ -67,6 +74,14 @@ private:
     Delta inverse_;
     bool restoreExactly_ = false;
     std::optional<Json> textBefore_;
+
+    // extendAttributeText, and its undo information: the text's length
+    // before, or (when there was no text) the value before, if any.
+    std::string attributeKey_;
+    std::string suffix_;
+    bool extendedInPlace_ = false;
+    std::size_t lengthBefore_ = 0;
+    std::optional<Json> valueBefore_;
 };
 
 } // namespace mofan

@@ -60,6 +60,12 @@ Transaction& Transaction::updateAttributesAtPath(const Path& path, const Json& a
     return *this;
 }
 
+Transaction& Transaction::extendAttributeText(const Node& node, std::string key, std::string suffix)
+{
+    add(Operation::extendAttributeText(node.path(), std::move(key), std::move(suffix)));
+    return *this;
+}
+
 Transaction& Transaction::insertText(const Node& node, int index, const QString& text, Json attributes)
 {
     if (text.isEmpty())

@@ -30,6 +30,11 @@ public:
     // Merges `attributes` into the node's attributes; a null value removes the key.
     Transaction& updateNode(const Node& node, const Json& attributes);
     Transaction& updateAttributesAtPath(const Path& path, const Json& attributes);
+    // Appends UTF-8 `suffix` to the node's text attribute `key` (an absent
+    // value, or one that is no text, becomes `suffix`). Costs the suffix, not
+    // the whole text, when applied and in the undo history: for an attribute
+    // text that grows in many small pieces, such as a streamed answer.
+    Transaction& extendAttributeText(const Node& node, std::string key, std::string suffix);
 
     Transaction& insertText(const Node& node, int index, const QString& text, Json attributes = nullptr);
     Transaction& deleteText(const Node& node, int index, int length);

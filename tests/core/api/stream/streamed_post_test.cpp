@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,4 +146,87 @@ TEST_F(PostStream, ListenerThatCancelsStopsTheRead)
     })) << "the connection is still open";
 }
 
+// Reads every block; a raised failure ends the read and is returned beside them.
+struct StreamOutcome {
+    QStringList blocks;
+    std::optional<std::string> failure;
+};
+
+QCoro::Task<StreamOutcome> readRaising(QCoro::AsyncGenerator<QString> stream)
+{
+    StreamOutcome outcome;
+    try {
+        QCORO_FOREACH(const QString& block, stream)
+        {
+            outcome.blocks << block;
+        }
+    } catch (const StreamedPostError& e) {
+        outcome.failure = e.what();
+    }
+    co_return outcome;
+}
+
+StreamedPostOptions raising(std::shared_ptr<StreamCancel> cancel = nullptr)
+{
+    StreamedPostOptions options;
+    options.raiseFailures = true;
+    options.cancel = std::move(cancel);
+    return options;
+}
+
 } // namespace
+
+TEST_F(PostStream, AReaderThatAsksForFailuresGetsThem)
+{
+    server.reply("POST", "/api/v1/fail", mofan::test::Reply::text("data: x\n\n", 500));
+    StreamOutcome outcome = runTask(readRaising(client.postStream("/api/v1/fail", body, raising())));
+    EXPECT_EQ(outcome.blocks, QStringList{});
+    EXPECT_EQ(outcome.failure, "Failed to load data");
+
+    TokenApiClient refused(mofan::test::refusedBaseUrl(), "tok-1", "9.9.9");
+    outcome = runTask(readRaising(refused.postStream("/api/v1/run", body, raising())));
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_FALSE(outcome.failure->empty());
+
+    // A reply that ends normally raises nothing.
+    server.streamChunks("POST", "/api/v1/run", {"a\n\n"});
+    outcome = runTask(readRaising(client.postStream("/api/v1/run", body, raising())));
+    EXPECT_EQ(outcome.blocks, QStringList{"a"});
+    EXPECT_FALSE(outcome.failure.has_value());
+}
+
+TEST_F(PostStream, CancellingEndsTheReadAtOnceWhileItWaits)
+{
+    auto reply = server.openStream("POST", "/api/v1/run");
+    reply->push("a\n\n");
+    auto cancel = std::make_shared<StreamCancel>();
+    auto blocks = std::make_shared<QStringList>();
+    bool done = false;
+    auto reader = [](QCoro::AsyncGenerator<QString> stream, std::shared_ptr<QStringList> out,
+                     bool* finished) -> QCoro::Task<> {
+        QCORO_FOREACH(const QString& block, stream)
+        {
+            *out << block;
+        }
+        *finished = true;
+    }(client.postStream("/api/v1/run", body, raising(cancel)), blocks, &done);
+    ASSERT_TRUE(pumpUntil([&] { return blocks->size() == 1; }));
+    // The server is silent: the read waits, until it is cancelled.
+    cancel->cancel();
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    EXPECT_EQ(*blocks, QStringList{"a"});
+    EXPECT_TRUE(pumpUntil([&] {
+        reply->push("b\n\n");
+        return reply->writeFailed();
+    }));
+}
+
+TEST_F(PostStream, ACancelledRequestIsNeverSent)
+{
+    server.streamChunks("POST", "/api/v1/run", {"a\n\n"});
+    auto cancel = std::make_shared<StreamCancel>();
+    cancel->cancel();
+    EXPECT_EQ(runTask(readAll(client.postStream("/api/v1/run", body, raising(cancel)))), QStringList{});
+    mofan::test::processPendingEvents();
+    EXPECT_EQ(server.requestCount(), 0u);
+}

@@ -1,8 +1,8 @@
 #include "platform/editor/convert/markdown_document_decoder.h"
 
+#include "platform/editor/convert/code_block_parser.h"
 #include "platform/editor/convert/conversion_error.h"
 #include "platform/editor/model/table_node.h"
-#include "platform/editor/convert/markdown_test_parsers.h"
 #include "support/editor_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ TEST(MarkdownDocumentDecoder, ReadsTables)
 TEST(MarkdownDocumentDecoder, ExtraParsersComeFirst)
 {
     const std::string fenced = "```python\nprint(1)\n```\n~~~\nplain\n~~~\n    indented\n";
-    EXPECT_EQ(decodedMarkdown(fenced, {test::codeBlockParser()}),
+    EXPECT_EQ(decodedMarkdown(fenced, {codeBlockParser()}),
               R"~({"type":"code","data":{"delta":[{"insert":"print(1)"}],"language":"python"}},)~"
               R"({"type":"code","data":{"delta":[{"insert":"plain"}]}},)"
               R"({"type":"code","data":{"delta":[{"insert":"indented"}]}})");

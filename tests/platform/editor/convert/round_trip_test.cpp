@@ -4,11 +4,11 @@
 // colours and reads a line under a list item as part of it; HTML has no
 // to-dos, dividers or list numbers.
 #include "platform/editor/convert/block_values.h"
+#include "platform/editor/convert/code_block_parser.h"
 #include "platform/editor/convert/document_html_encoder.h"
 #include "platform/editor/convert/document_markdown_encoder.h"
 #include "platform/editor/convert/html_document_decoder.h"
 #include "platform/editor/convert/markdown_document_decoder.h"
-#include "platform/editor/convert/markdown_test_parsers.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/model/table_node.h"
 
@@ -246,7 +246,7 @@ Document htmlDocument(Generator& generator)
 TEST(ConverterRoundTrip, MarkdownGivesTheSameDocument)
 {
     Generator generator(29);
-    const std::vector<MarkdownBlockParser> parsers = {test::codeBlockParser()};
+    const std::vector<MarkdownBlockParser> parsers = {codeBlockParser()};
     for (int i = 0; i < kDocuments; ++i) {
         const Document document = markdownDocument(generator);
         const QString markdown = encodeDocumentMarkdown(document);

@@ -79,6 +79,18 @@ TEST(EditorTransaction, UndoRestoresExactlyAndRedoReapplies)
              t.insertText(at(s, {4}), 0, "hi");
          }},
         {"delete nested text", [](EditorState& s, Transaction& t) { t.deleteText(at(s, {2, 0}), 1, 3); }},
+        {"extend an attribute text in place", [](EditorState& s, Transaction& t) {
+             t.extendAttributeText(at(s, {0}), "align", "-ish");
+         }},
+        {"extend an absent attribute", [](EditorState& s, Transaction& t) {
+             t.extendAttributeText(at(s, {1}), "caption", "图一");
+         }},
+        {"extend a value that is no text", [](EditorState& s, Transaction& t) {
+             t.extendAttributeText(at(s, {4}), "x", "2");
+         }},
+        {"extend a stored null", [](EditorState& s, Transaction& t) {
+             t.extendAttributeText(at(s, {3}), "width", "12");
+         }},
         {"several operations", [](EditorState& s, Transaction& t) {
              t.insertNode({0}, Node::create("divider"));
              t.deleteNode(at(s, {0}));
@@ -165,6 +177,11 @@ TEST(EditorTransaction, FailedTransactionsChangeNothing)
         },
         [&](Transaction& t) { t.insertNode({2, 5}, Node::paragraph()); },
         [&](Transaction& t) { t.updateAttributesAtPath({7, 0}, Json{{"a", 1}}); },
+        [&](Transaction& t) { t.extendAttributeText(at(state, {1}), "delta", "x"); },
+        [&](Transaction& t) {
+            t.extendAttributeText(at(state, {0}), "align", "x");
+            t.deleteNodesAtPath({9});
+        },
     };
     for (const auto& build : failing) {
         Transaction transaction;
@@ -291,4 +308,43 @@ TEST(EditorTransaction, TypedPiecesJoinIntoOneStepUndoneInOneEvent)
     EXPECT_EQ(at(state, {0}).plainText(), u"abc");
     ASSERT_TRUE(state.undo());
     EXPECT_EQ(at(state, {0}).plainText(), u"");
+}
+
+TEST(EditorTransaction, AnAttributeTextGrowingInPiecesKeepsOnlyThePiecesForUndo)
+{
+    EditorState state(readEditorDocumentText(fixture));
+    const std::string before = snapshot(state);
+    constexpr int pieces = 1000;
+    std::vector<std::shared_ptr<const Transaction>> applied;
+    auto subscription = state.transactionStream().listen([&](const TransactionEvent& event) {
+        applied.push_back(event.transaction);
+    });
+    for (int i = 0; i < pieces; ++i) {
+        Transaction transaction;
+        transaction.extendAttributeText(at(state, {0}), "answer", "文字" + std::to_string(i % 10));
+        state.apply(std::move(transaction));
+    }
+    std::string expected;
+    for (int i = 0; i < pieces; ++i)
+        expected += "文字" + std::to_string(i % 10);
+    EXPECT_EQ(at(state, {0}).attribute("answer"), expected);
+    // Each step holds its own piece, not the text as it was then.
+    ASSERT_EQ(applied.size(), std::size_t(pieces));
+    for (const auto& transaction : applied) {
+        ASSERT_EQ(transaction->operations().size(), 1u);
+        const Operation& operation = transaction->operations().front();
+        EXPECT_EQ(operation.kind(), Operation::Kind::extendAttributeText);
+        EXPECT_EQ(operation.attributeKey(), "answer");
+        EXPECT_EQ(operation.textSuffix().size(), std::string("文字0").size());
+        EXPECT_TRUE(operation.changes().empty());
+    }
+    for (int i = 0; i < pieces / 2; ++i)
+        ASSERT_TRUE(state.undo());
+    EXPECT_EQ(at(state, {0}).attribute("answer"), expected.substr(0, expected.size() / 2));
+    while (state.undo()) {
+    }
+    EXPECT_EQ(snapshot(state), before);
+    while (state.redo()) {
+    }
+    EXPECT_EQ(at(state, {0}).attribute("answer"), expected);
 }

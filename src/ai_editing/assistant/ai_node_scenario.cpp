@@ -1,0 +1,26 @@
+#include "ai_editing/assistant/ai_node_scenario.h"
+
+#include "ai_editing/assistant/ai_node_attributes.h"
+#include "platform/editor/model/node.h"
+#include "records/json_read.h"
+
+#include <QDebug>
+
+namespace mofan {
+
+AINodeScenario parseAiNodeScenario(const Nullable<QString>& name)
+{
+    if (name.isNull())
+        return AINodeScenario::emptyDocument;
+    if (const auto scenario = enumMatch<AINodeScenario>(*name))
+        return *scenario;
+    qDebug().noquote() << QStringLiteral("无法识别节点场景类型: ") + *name;
+    return AINodeScenario::emptyDocument;
+}
+
+AINodeScenario aiNodeScenarioOf(const Node& node)
+{
+    return parseAiNodeScenario(readNullableText(node.attributes(), aiNode::kNodeScenario));
+}
+
+} // namespace mofan

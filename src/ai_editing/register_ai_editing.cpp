@@ -1,0 +1,23 @@
+#include "ai_editing/register_ai_editing.h"
+
+#include "ai_editing/assistant/ai_node_service.h"
+#include "ai_editing/assistant/ai_node_service_registry.h"
+#include "core/feedback/toast_presenter.h"
+#include "core/registry/service_registry.h"
+#include "shell/composition/app_composition.h"
+
+namespace mofan {
+
+void registerAiEditing(AppComposition& app)
+{
+    ServiceRegistry* r = &app.registry();
+    r->registerLazySingleton<AiNodeServiceRegistry>(
+        [r] {
+            auto toasts = r->get<ToastPresenter>();
+            return std::make_shared<AiNodeServiceRegistry>(
+                [toasts] { return std::make_shared<AiNodeService>(toasts); });
+        },
+        [](std::shared_ptr<AiNodeServiceRegistry> registry) { registry->dispose(); });
+}
+
+} // namespace mofan
