@@ -10,7 +10,7 @@ namespace mofan {
 namespace {
 
 // The text attributes of the character at `offset` of the block.
-Json attributesAt(const Node& block, int offset)
+Json replacedTextAttributes(const Node& block, int offset)
 {
     const auto text = block.delta();
     if (!text)
@@ -207,7 +207,7 @@ void DocumentSearchService::replaceCurrentMatch(const QString& replacement)
         return;
     Transaction transaction;
     transaction.replaceText(*block, current.start, current.end - current.start, replacement,
-                            attributesAt(*block, current.start));
+                            replacedTextAttributes(*block, current.start));
     applyOwn(std::move(transaction));
     collectMatches();
     if (hits_.empty()) {
@@ -236,7 +236,7 @@ void DocumentSearchService::replaceEveryMatch(const QString& replacement)
         if (!block)
             continue;
         transaction.replaceText(*block, each.start, each.end - each.start, replacement,
-                                attributesAt(*block, each.start));
+                                replacedTextAttributes(*block, each.start));
     }
     // The caret after the text that replaced the current match.
     const int current = std::clamp(currentIndex_, 0, matchCount() - 1);

@@ -16,26 +16,26 @@ namespace {
 constexpr qreal kEditorPageHeadingTop = 12;
 constexpr qreal kEditorPageHeadingBottom = 4;
 
-bool isOnlyChild(const Node& block)
+bool isLoneChild(const Node& block)
 {
     return block.index() == 0 && !block.next();
 }
 
-std::shared_ptr<BlockComponentBuilder> textBuilder(std::function<QString(const Node&)> placeholder)
+std::shared_ptr<BlockComponentBuilder> pageTextBuilder(std::function<QString(const Node&)> placeholder)
 {
     auto builder = std::make_shared<ComponentBuilder<TextBlockComponent>>();
     builder->configuration.placeholderText = std::move(placeholder);
     return builder;
 }
 
-std::function<QString(const Node&)> translated(const char* key)
+std::function<QString(const Node&)> translatedHint(const char* key)
 {
     return [key](const Node&) { return i18n(key); };
 }
 
-std::shared_ptr<BlockComponentBuilder> headingBuilder()
+std::shared_ptr<BlockComponentBuilder> pageHeadingBuilder()
 {
-    auto builder = textBuilder([](const Node& block) {
+    auto builder = pageTextBuilder([](const Node& block) {
         const int level = readIntegral(block.attribute("level")).value_or(1);
         return i18n("blockPlaceholders.heading", {{QStringLiteral("level"), level}});
     });
@@ -46,14 +46,14 @@ std::shared_ptr<BlockComponentBuilder> headingBuilder()
 }
 
 // The text blocks with their hints; `paragraph` gives the paragraph's.
-void addTextBuilders(BlockComponentBuilders& builders, std::function<QString(const Node&)> paragraph)
+void addPageTextBuilders(BlockComponentBuilders& builders, std::function<QString(const Node&)> paragraph)
 {
-    builders[QStringLiteral("paragraph")] = textBuilder(std::move(paragraph));
-    builders[QStringLiteral("todo_list")] = textBuilder(translated("blockPlaceholders.todoList"));
-    builders[QStringLiteral("bulleted_list")] = textBuilder(translated("blockPlaceholders.bulletList"));
-    builders[QStringLiteral("numbered_list")] = textBuilder(translated("blockPlaceholders.numberList"));
-    builders[QStringLiteral("quote")] = textBuilder(translated("blockPlaceholders.quote"));
-    builders[QStringLiteral("heading")] = headingBuilder();
+    builders[QStringLiteral("paragraph")] = pageTextBuilder(std::move(paragraph));
+    builders[QStringLiteral("todo_list")] = pageTextBuilder(translatedHint("blockPlaceholders.todoList"));
+    builders[QStringLiteral("bulleted_list")] = pageTextBuilder(translatedHint("blockPlaceholders.bulletList"));
+    builders[QStringLiteral("numbered_list")] = pageTextBuilder(translatedHint("blockPlaceholders.numberList"));
+    builders[QStringLiteral("quote")] = pageTextBuilder(translatedHint("blockPlaceholders.quote"));
+    builders[QStringLiteral("heading")] = pageHeadingBuilder();
 }
 
 } // namespace
@@ -79,14 +79,14 @@ EditorStyle documentEditorStyle(const DocumentAppearance& appearance, const QMar
 QString paragraphPlaceholder(const Node& block)
 {
     const Node* parent = block.parent();
-    if ((parent && parent->type() == u"table/cell") || !isOnlyChild(block))
+    if ((parent && parent->type() == u"table/cell") || !isLoneChild(block))
         return {};
     return i18n("editor.slashPlaceHolder");
 }
 
 QString videoDescriptionPlaceholder(const Node& block)
 {
-    return isOnlyChild(block) ? i18n("creation.videoContentHintText") : QString();
+    return isLoneChild(block) ? i18n("creation.videoContentHintText") : QString();
 }
 
 QStringList documentEditorTextTypes()
@@ -97,7 +97,7 @@ QStringList documentEditorTextTypes()
 BlockComponentBuilders documentEditorBlockBuilders()
 {
     BlockComponentBuilders builders = standardBlockComponentBuilders();
-    addTextBuilders(builders, paragraphPlaceholder);
+    addPageTextBuilders(builders, paragraphPlaceholder);
     return builders;
 }
 
@@ -107,7 +107,7 @@ BlockComponentBuilders videoDescriptionBlockBuilders()
     BlockComponentBuilders builders;
     for (const char* type : {"page", "table", "table/cell"})
         builders[QString::fromLatin1(type)] = standard.at(QString::fromLatin1(type));
-    addTextBuilders(builders, videoDescriptionPlaceholder);
+    addPageTextBuilders(builders, videoDescriptionPlaceholder);
     return builders;
 }
 
