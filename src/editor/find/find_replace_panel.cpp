@@ -157,7 +157,7 @@ QWidget* FindReplacePanel::buildReplaceRow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kFindPanelItemGap);
     // The replace field starts under the find field, past the toggle.
-    layout->addSpacing(kFindPanelButton);
+    layout->addSpacing(kFindPanelButton + kFindPanelItemGap);
 
     FindTextField::Params params;
     params.hint = i18n("findAndReplace.replace");
