@@ -2,6 +2,7 @@
 
 #include "core/registry/service_registry.h"
 #include "editor/commands/editor_command_shortcuts.h"
+#include "editor/page/document_editor_ai_entries.h"
 #include "publishing/views/publish_page.h"
 #include "shell/composition/app_composition.h"
 #include "shell/router/app_routes.h"
@@ -18,6 +19,10 @@ void registerPublishing(AppComposition& app)
         services.documents = r->get<DocumentService>();
         if (r->isRegistered<EditorCommandShortcuts>())
             services.editorShortcuts = r->get<EditorCommandShortcuts>();
+        services.documentAppearance = page.root.documentAppearance();
+        // Registered by the AI features when they are part of the app.
+        if (r->isRegistered<DocumentEditorAiEntries>())
+            services.editorAiEntries = r->get<DocumentEditorAiEntries>();
         return new PublishPage(page.root.appearanceSettings(), std::move(services));
     });
 }

@@ -116,16 +116,30 @@ std::vector<CommandShortcut> documentEditorCommandShortcuts(std::shared_ptr<cons
     return list;
 }
 
-ContextMenuGroups documentEditorContextMenu(std::shared_ptr<const DocumentEditorHooks> page)
+ContextMenuGroups documentEditorContextMenu(std::shared_ptr<const DocumentEditorHooks> page,
+                                            std::shared_ptr<const EditorCommandHooks> hooks)
 {
     const auto commands = formattingCommands(orEmpty(std::move(page)), currentKeyPlatform());
+    std::vector<CommandShortcut> standard;
+    if (hooks)
+        standard = standardCommandShortcuts(hooks, currentKeyPlatform());
     const char* const labels[] = {"document.plugins.contextMenu.copy", "document.plugins.contextMenu.paste",
                                   "document.plugins.contextMenu.cut"};
     std::vector<ContextMenuItem> group;
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const char* label = labels[i];
+        std::optional<CommandShortcut> fallback;
+        for (const CommandShortcut& command : standard) {
+            if (command.key() == commands[i].key()) {
+                fallback = command;
+                break;
+            }
+        }
         group.push_back({[label] { return i18n(label); },
-                         [command = commands[i]](EditorState& state) { command.handle(state); }});
+                         [command = commands[i], fallback](EditorState& state) {
+                             if (command.handle(state) == ShortcutResult::ignored && fallback)
+                                 fallback->handle(state);
+                         }});
     }
     return {group};
 }

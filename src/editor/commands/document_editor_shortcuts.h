@@ -42,6 +42,10 @@ std::vector<CommandShortcut> rebindableCommands(std::shared_ptr<const EditorComm
                                                 std::shared_ptr<const DocumentEditorHooks> page,
                                                 KeyPlatform platform = currentKeyPlatform());
 // One group: copy, paste and cut, running the page's commands with formatting.
-ContextMenuGroups documentEditorContextMenu(std::shared_ptr<const DocumentEditorHooks> page);
+// With `hooks`, a command with formatting that lets the key pass (nothing
+// selected, no clipboard hook) is followed by the standard command of the
+// same key, as a key press would be.
+ContextMenuGroups documentEditorContextMenu(std::shared_ptr<const DocumentEditorHooks> page,
+                                            std::shared_ptr<const EditorCommandHooks> hooks = nullptr);
 
 } // namespace mofan

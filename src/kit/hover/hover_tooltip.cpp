@@ -33,6 +33,18 @@ HoverTooltip::~HoverTooltip()
     hideBubble();
 }
 
+void HoverTooltip::setMessage(const QString& message)
+{
+    if (message == message_)
+        return;
+    message_ = message;
+    if (!entry_)
+        return;
+    hideBubble();
+    if (!message_.isEmpty())
+        showBubble();
+}
+
 QLabel* HoverTooltip::bubble() const
 {
     return entry_ ? label_.data() : nullptr;

@@ -21,6 +21,8 @@ public:
     ~HoverTooltip() override;
 
     QString message() const { return message_; }
+    // A new message; a shown bubble shows it at once (an empty one hides it).
+    void setMessage(const QString& message);
     // The bubble as shown now, or nullptr.
     QLabel* bubble() const;
     bool isTooltipShown() const { return bubble() != nullptr; }

@@ -47,6 +47,8 @@ public:
     AppLocale locale() const { return catalog_.locale(); }
     bool isLoaded() const { return loaded_; }
     QString text(const QString& key, const TrArgs& args = {}) const;
+    // Whether the current language (or the fallback) has a text for the key.
+    bool contains(const QString& key) const { return catalog_.contains(key); }
 
 Q_SIGNALS:
     void localeChanged();

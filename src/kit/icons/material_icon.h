@@ -56,6 +56,11 @@ inline constexpr int kAddBusiness = 59177;
 inline constexpr int kWarning = 57346;
 inline constexpr int kBolt = 59915;
 inline constexpr int kBusiness = 57519;
+// The editor: the image count of the statistics, and the find bar's replace
+// and replace-all buttons.
+inline constexpr int kImage = 0xE3F4;
+inline constexpr int kFindBarReplace = 0xF074;
+inline constexpr int kFindBarReplaceAll = 0xEF3F;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

@@ -1,7 +1,7 @@
 #include "publishing/views/creation_document_area.h"
 
 #include "editor/commands/editor_command_shortcuts.h"
-
+#include "editor/page/document_editor_page.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
 #include "publishing/state/creation_document_cubit.h"
@@ -14,14 +14,16 @@ namespace mofan {
 namespace {
 
 // Room around the text of the page.
-constexpr double kPageSide = 48;
-constexpr double kPageTop = 24;
+constexpr double kCreationPageSide = 48;
+constexpr double kCreationPageTop = 24;
 
 } // namespace
 
 CreationDocumentArea::CreationDocumentArea(AppearanceSettingsState appearance,
-                                           std::shared_ptr<CreationDocumentCubit> document, QWidget* parent)
-    : QWidget(parent), appearance_(std::move(appearance)), document_(std::move(document))
+                                           std::shared_ptr<CreationDocumentCubit> document,
+                                           CreationEditorServices services, QWidget* parent)
+    : QWidget(parent), appearance_(std::move(appearance)), document_(std::move(document)),
+      services_(std::move(services))
 {
     setObjectName(QStringLiteral("creationDocumentArea"));
     if (!document_)
@@ -47,29 +49,21 @@ CreationDocumentArea::~CreationDocumentArea()
     shutDown();
 }
 
+EditorWidget* CreationDocumentArea::editor() const
+{
+    return page_ ? page_->editor() : nullptr;
+}
+
 QString CreationDocumentArea::viewId() const
 {
-    return document_ && editor_ ? document_->state().viewId : QString();
+    return document_ && page_ ? document_->state().viewId : QString();
 }
 
 void CreationDocumentArea::followShortcuts(std::shared_ptr<EditorCommandShortcuts> shortcuts)
 {
     shortcuts_ = std::move(shortcuts);
-    shortcutChanges_.cancel();
-    if (!shortcuts_)
-        return;
-    QPointer<CreationDocumentArea> self(this);
-    shortcutChanges_ = shortcuts_->listen([self] {
-        if (self)
-            self->applyShortcuts();
-    });
-    applyShortcuts();
-}
-
-void CreationDocumentArea::applyShortcuts()
-{
-    if (shortcuts_ && editor_)
-        shortcuts_->applyTo(editor_->keyboard().commandShortcuts());
+    if (page_)
+        page_->followShortcuts(shortcuts_);
 }
 
 void CreationDocumentArea::shutDown()
@@ -88,22 +82,25 @@ void CreationDocumentArea::render(const CreationDocumentState& state)
     if (!state.editor)
         return;
     editorState_ = state.editor;
-    editor_ = new EditorWidget(*editorState_, {}, this);
-    editor_->setObjectName(QStringLiteral("documentEditor"));
-    EditorStyle style;
-    style.padding = QMarginsF(kPageSide, kPageTop, kPageSide, kPageTop);
-    editor_->setEditorStyle(style);
-    editor_->setGeometry(rect());
-    applyShortcuts();
-    editor_->show();
-    editor_->setFocus(Qt::OtherFocusReason);
+    DocumentEditorPageOptions options;
+    // The holder put the caret in the first text block: the editor opens
+    // ready to type there.
+    options.autoFocus = true;
+    options.padding = QMarginsF(kCreationPageSide, kCreationPageTop, kCreationPageSide, kCreationPageTop);
+    options.documentAppearance = services_.documentAppearance;
+    options.shortcuts = shortcuts_;
+    options.aiEntries = services_.aiEntries;
+    page_ = new DocumentEditorPage(*editorState_, std::move(options), this);
+    page_->setGeometry(rect());
+    page_->show();
+    page_->editor()->setFocus(Qt::OtherFocusReason);
 }
 
 void CreationDocumentArea::dropEditor()
 {
-    // The editor refers to the state: it goes first.
-    delete editor_;
-    editor_ = nullptr;
+    // The page refers to the state: it goes first.
+    delete page_;
+    page_ = nullptr;
     editorState_.reset();
 }
 
@@ -128,8 +125,8 @@ bool CreationDocumentArea::eventFilter(QObject* watched, QEvent* event)
 void CreationDocumentArea::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (editor_)
-        editor_->setGeometry(rect());
+    if (page_)
+        page_->setGeometry(rect());
 }
 
 } // namespace mofan

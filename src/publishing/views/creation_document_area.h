@@ -15,22 +15,36 @@
 namespace mofan {
 
 class CreationDocumentCubit;
+class DocumentAppearanceCubit;
+class DocumentEditorAiEntries;
+class DocumentEditorPage;
 class EditorState;
 class EditorCommandShortcuts;
 class EditorWidget;
 struct CreationDocumentState;
+
+// What the area's editor is made with beyond the document.
+struct CreationEditorServices {
+    // The document font size and text direction; the defaults without it.
+    std::shared_ptr<DocumentAppearanceCubit> documentAppearance;
+    // The AI blocks and entries, when the AI features are registered.
+    std::shared_ptr<const DocumentEditorAiEntries> aiEntries;
+};
 
 class CreationDocumentArea : public QWidget {
     Q_OBJECT
 public:
     // Without a holder the area stays empty; it closes the holder when it goes.
     explicit CreationDocumentArea(AppearanceSettingsState appearance,
-                                  std::shared_ptr<CreationDocumentCubit> document = {}, QWidget* parent = nullptr);
+                                  std::shared_ptr<CreationDocumentCubit> document = {},
+                                  CreationEditorServices services = {}, QWidget* parent = nullptr);
     ~CreationDocumentArea() override;
 
     const AppearanceSettingsState& appearance() const { return appearance_; }
-    // The editor of the open document; null while none is open.
-    EditorWidget* editor() const { return editor_; }
+    // The article editor of the open document and its editor widget; null
+    // while none is open.
+    DocumentEditorPage* page() const { return page_; }
+    EditorWidget* editor() const;
     EditorState* editorState() const { return editorState_.get(); }
     // The id of the view whose document is open ("" for none).
     QString viewId() const;
@@ -49,16 +63,15 @@ protected:
 private:
     void render(const CreationDocumentState& state);
     void dropEditor();
-    void applyShortcuts();
 
     AppearanceSettingsState appearance_;
     std::shared_ptr<CreationDocumentCubit> document_;
+    CreationEditorServices services_;
     std::shared_ptr<EditorCommandShortcuts> shortcuts_;
-    Subscription shortcutChanges_;
     Subscription documentSubscription_;
-    // The editor state the widget shows: kept while the widget lives.
+    // The editor state the page shows: kept while the page lives.
     std::shared_ptr<EditorState> editorState_;
-    EditorWidget* editor_ = nullptr;
+    DocumentEditorPage* page_ = nullptr;
     // The window whose closing saves at once.
     QPointer<QWidget> watchedWindow_;
 };

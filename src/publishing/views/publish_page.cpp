@@ -122,7 +122,9 @@ void PublishPage::rebuild()
         std::shared_ptr<CreationDocumentCubit> document;
         if (views && services_.documents)
             document = CreationDocumentCubit::create(views, services_.documents, Clock::instance());
-        auto* area = new CreationDocumentArea(appearance, std::move(document), this);
+        auto* area = new CreationDocumentArea(
+            appearance, std::move(document),
+            CreationEditorServices{services_.documentAppearance, services_.editorAiEntries}, this);
         area->followShortcuts(services_.editorShortcuts);
         area_ = area;
         shown_ = area_;

@@ -14,6 +14,8 @@
 namespace mofan {
 
 class AppearanceSettingsCubit;
+class DocumentAppearanceCubit;
+class DocumentEditorAiEntries;
 class DocumentService;
 class PublishIIBloc;
 class ViewListBloc;
@@ -28,6 +30,10 @@ struct PublishPageServices {
     std::shared_ptr<DocumentService> documents;
     // The user's editor key bindings; the editor's built-in ones without it.
     std::shared_ptr<EditorCommandShortcuts> editorShortcuts;
+    // The editor's font size and text direction; the defaults without it.
+    std::shared_ptr<DocumentAppearanceCubit> documentAppearance;
+    // The AI blocks and entries of the editor, when the AI features are there.
+    std::shared_ptr<const DocumentEditorAiEntries> editorAiEntries;
 };
 
 class PublishPage : public QWidget {

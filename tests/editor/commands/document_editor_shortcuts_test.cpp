@@ -298,6 +298,17 @@ TEST(DocumentEditorShortcuts, ClipboardWithFormattingGoesFirst)
     const std::string range = "copy with formatting " + Selection::single({0}, 1, 3).toString().toStdString();
     EXPECT_EQ(page.calls, (std::vector<std::string>{range, "paste with formatting", range}));
     EXPECT_EQ(menuEditor.blocks(), paragraphJson("a"));
+
+    // Given the editor's hooks, an item whose command lets the key pass runs
+    // the standard command of the same key, as the key would.
+    const ContextMenuGroups withFallback = documentEditorContextMenu(nullptr, page.hooks);
+    auto fallbackEditor = page.editor(paragraphJson("abcd"), Selection::single({0}, 1, 3));
+    page.calls.clear();
+    page.clipboardText = "xy";
+    for (const auto& item : withFallback[0])
+        item.onPressed(*fallbackEditor.state);
+    EXPECT_EQ(page.calls, (std::vector<std::string>{"standard copy bc", "read plain text"})) << "nothing left to cut";
+    EXPECT_EQ(fallbackEditor.blocks(), paragraphJson("axyd"));
 }
 
 TEST(DocumentEditorShortcuts, FindCommandsOpenThePanel)

@@ -96,6 +96,9 @@ TEST_F(TranslationsDir, ChosenLocaleIsSavedAndTakenAtTheNextStart)
         first.setLocale(AppLocale::en());
         mofan::test::processPendingEvents();
         EXPECT_EQ(first.text("greeting", {{"name", "Ann"}}), "Hello, Ann");
+        EXPECT_TRUE(first.contains("greeting"));
+        EXPECT_TRUE(first.contains("only.zh")) << "the fallback's keys count";
+        EXPECT_FALSE(first.contains("no.such.key"));
         EXPECT_EQ(languageChanges, 1);
         first.setLocale(AppLocale::en()); // same language: no new notice
         mofan::test::processPendingEvents();

@@ -4,7 +4,11 @@
 #include "publishing/views/creation_document_area.h"
 
 #include "core/clock/fake_clock.h"
+#include "editor/commands/document_editor_shortcuts.h"
 #include "editor/commands/editor_command_shortcuts.h"
+#include "editor/page/document_editor_page.h"
+#include "platform/editor/view/overlays/editor_overlays.h"
+#include "platform/editor/view/overlays/selection_menu.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
 #include "publishing/state/creation_document_cubit.h"
@@ -213,6 +217,37 @@ TEST_F(CreationDocumentAreaTest, AViewThatCannotOpenLeavesThePageAsItWasAndADele
     ASSERT_TRUE(pumpUntil([&] { return !area_->editor(); }));
     EXPECT_EQ(area_->viewId(), "");
     EXPECT_FALSE(row("1")) << "its local copy went with it";
+}
+
+TEST_F(CreationDocumentAreaTest, TheEditorIsTheArticleEditorWithItsKeysMenusAndFindPanel)
+{
+    list({viewJson("1")});
+    openArea("1");
+    ASSERT_TRUE(area_->page());
+    EditorKeyboard& keyboard = area_->editor()->keyboard();
+    const auto characters = documentEditorCharacterShortcuts(nullptr, nullptr);
+    const auto commands = documentEditorCommandShortcuts(nullptr, nullptr);
+    ASSERT_EQ(keyboard.characterShortcuts().size(), 34u);
+    ASSERT_EQ(keyboard.commandShortcuts().size(), 72u);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        EXPECT_EQ(keyboard.characterShortcuts()[i].key, characters[i].key) << i;
+        EXPECT_EQ(keyboard.characterShortcuts()[i].character, characters[i].character) << i;
+    }
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_EQ(keyboard.commandShortcuts()[i].key(), commands[i].key()) << i;
+        EXPECT_EQ(keyboard.commandShortcuts()[i].currentCommand(), commands[i].currentCommand()) << i;
+    }
+
+    // "/" opens the slash menu, ctrl+f the find panel.
+    type("/");
+    EXPECT_TRUE(area_->page()->overlays().selectionMenu());
+    area_->page()->overlays().selectionMenu()->close();
+    processPendingEvents();
+    QTest::keyClick(area_->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(shown(), (Texts{"paragraph:服务器1"}));
+    QKeyEvent find(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
+    QApplication::sendEvent(area_->editor(), &find);
+    EXPECT_TRUE(area_->page()->overlays().findPanel().panel());
 }
 
 TEST_F(CreationDocumentAreaTest, TheEditorTakesTheUsersKeyBindingsAndARebindingAtOnce)

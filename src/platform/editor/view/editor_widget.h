@@ -41,6 +41,8 @@ public:
     EditorKeyboard& keyboard() { return *keyboard_; }
     // The hooks the standard commands read; the editor fills the view's own.
     EditorCommandHooks& hooks() { return *hooks_; }
+    // The same hooks, for command lists made for this editor.
+    std::shared_ptr<EditorCommandHooks> sharedHooks() const { return hooks_; }
 
     // --- blocks ---
     // The builder drawing `node`: its type's, or the placeholder's when the

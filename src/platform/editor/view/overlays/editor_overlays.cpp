@@ -4,9 +4,12 @@
 #include "platform/editor/view/editor_widget.h"
 #include "platform/editor/view/overlays/block_action_host.h"
 #include "platform/editor/view/overlays/color_menu.h"
+#include "platform/editor/view/overlays/context_menu.h"
 #include "platform/editor/view/overlays/floating_toolbar.h"
 #include "platform/editor/view/overlays/link_menu.h"
 #include "platform/editor/view/overlays/selection_menu.h"
+
+#include <QContextMenuEvent>
 
 #include <algorithm>
 
@@ -40,6 +43,7 @@ EditorOverlays::EditorOverlays(EditorWidget& editor, EditorOverlayOptions option
         if (!present)
             commands.push_back(std::move(command));
     }
+    editor.viewport()->installEventFilter(this);
 }
 
 // The overlays go with the editor (they watch its destruction); the hooks
@@ -74,6 +78,38 @@ ColorMenu* EditorOverlays::colorMenu() const
 FloatingToolbar* EditorOverlays::floatingToolbar() const
 {
     return toolbar_;
+}
+
+void EditorOverlays::setFloatingToolbarItems(std::vector<FloatingToolbarItem> items)
+{
+    options_.floatingToolbarItems = items;
+    if (toolbar_)
+        toolbar_->setItems(std::move(items));
+}
+
+ContextMenu* EditorOverlays::contextMenu() const
+{
+    return contextMenu_ && !contextMenu_->isClosing() ? contextMenu_.data() : nullptr;
+}
+
+ContextMenu* EditorOverlays::showContextMenu(const QPoint& point)
+{
+    if (!editor_)
+        return nullptr;
+    if (ContextMenu* open = contextMenu())
+        open->close();
+    contextMenu_ = ContextMenu::open(*editor_, options_.contextMenu, point);
+    return contextMenu_;
+}
+
+bool EditorOverlays::eventFilter(QObject* watched, QEvent* event)
+{
+    if (editor_ && watched == editor_->viewport() && event->type() == QEvent::ContextMenu
+        && !options_.contextMenu.empty()) {
+        showContextMenu(static_cast<QContextMenuEvent*>(event)->pos());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 SelectionMenu* EditorOverlays::showSelectionMenu(bool slashTyped)

@@ -1,8 +1,10 @@
 #pragma once
 // The overlays of one editor, configured by the application: the selection
 // ("slash") menu on "/", the floating toolbar over a selected range, the
-// colour and link menus, the find panel on ctrl+f and ctrl+h, and the block action
-// bar on hover. Made once per editor; it fills the editor's hooks.
+// colour and link menus, the find panel on ctrl+f and ctrl+h, the block action
+// bar on hover and the context menu on a secondary click. Made once per
+// editor; it fills the editor's hooks.
+#include "platform/editor/commands/context_menu_item.h"
 #include "platform/editor/model/selection.h"
 #include "platform/editor/view/overlays/editor_text_lookup.h"
 #include "platform/editor/view/overlays/find_panel_host.h"
@@ -19,6 +21,7 @@ namespace mofan {
 
 class BlockActionHost;
 class ColorMenu;
+class ContextMenu;
 class EditorWidget;
 class FloatingToolbar;
 class LinkMenu;
@@ -30,6 +33,8 @@ struct EditorOverlayOptions {
     std::vector<FloatingToolbarItem> floatingToolbarItems;
     FindPanelBuilder findPanelBuilder;
     EditorTextLookup texts;
+    // Empty: no context menu.
+    ContextMenuGroups contextMenu;
 };
 
 class EditorOverlays : public QObject {
@@ -51,8 +56,16 @@ public:
     LinkMenu* showLinkMenu(const Selection& selection, bool isLink);
     LinkMenu* linkMenu() const;
     FloatingToolbar* floatingToolbar() const;
+    // Shows these items from now on (the layout direction changed).
+    void setFloatingToolbarItems(std::vector<FloatingToolbarItem> items);
+    // Opens the context menu at `point` of the editor's viewport.
+    ContextMenu* showContextMenu(const QPoint& point);
+    ContextMenu* contextMenu() const;
     FindPanelHost& findPanel() const { return *findPanel_; }
     BlockActionHost& blockActions() const { return *blockActions_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<EditorWidget> editor_;
@@ -61,6 +74,7 @@ private:
     QPointer<ColorMenu> colorMenu_;
     QPointer<LinkMenu> linkMenu_;
     QPointer<FloatingToolbar> toolbar_;
+    QPointer<ContextMenu> contextMenu_;
     FindPanelHost* findPanel_ = nullptr;
     BlockActionHost* blockActions_ = nullptr;
 };

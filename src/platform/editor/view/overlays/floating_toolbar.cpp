@@ -113,6 +113,13 @@ void FloatingToolbar::refresh()
     raise();
 }
 
+void FloatingToolbar::setItems(std::vector<FloatingToolbarItem> items)
+{
+    items_ = std::move(items);
+    if (isVisible())
+        refresh();
+}
+
 void FloatingToolbar::place()
 {
     const auto bounds = editor_ ? editor_->selectionBounds() : std::nullopt;

@@ -29,6 +29,10 @@ public:
     QWidget* itemWidget(const QString& id) const;
     // Builds the toolbar for the current selection, or hides it.
     void refresh();
+    // Replaces the items (the layout direction changed); an open toolbar
+    // shows the new ones at once.
+    void setItems(std::vector<FloatingToolbarItem> items);
+    const std::vector<FloatingToolbarItem>& items() const { return items_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

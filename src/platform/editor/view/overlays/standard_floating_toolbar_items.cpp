@@ -56,15 +56,24 @@ void openColorMenu(EditorWidget& editor, bool isTextColor, const EditorTextLooku
     ColorMenu::show(editor, *state.selection(), current, isTextColor, any, texts);
 }
 
+// Sets the direction of the selected text blocks, or takes it away when
+// every one of them has it already (pressing the active item again).
 void setTextDirection(EditorState& state, const char* direction)
 {
     if (!state.selection())
         return;
-    Transaction transaction;
+    std::vector<const Node*> blocks;
     for (const Node* node : state.document().nodesInSelection(*state.selection())) {
         if (node->hasDelta())
-            transaction.updateAttributesAtPath(node->path(), Json{{"textDirection", direction}});
+            blocks.push_back(node);
     }
+    if (blocks.empty())
+        return;
+    const bool allHaveIt =
+        std::ranges::all_of(blocks, [direction](const Node* node) { return node->attribute("textDirection") == direction; });
+    Transaction transaction;
+    for (const Node* node : blocks)
+        transaction.updateAttributesAtPath(node->path(), Json{{"textDirection", allHaveIt ? Json() : Json(direction)}});
     state.apply(std::move(transaction));
 }
 

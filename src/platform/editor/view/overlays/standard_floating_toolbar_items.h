@@ -7,8 +7,9 @@
 // (group 3, one text block), "editor.link" (group 4, one text block),
 // "editor.textColor" and "editor.highlightColor" (group 4, text blocks only)
 // and the text directions "editor.text_direction_auto", "_ltr" and "_rtl"
-// (group 7, text blocks only). The application may pick, reorder or
-// replace their show tests.
+// (group 7, text blocks only; pressed while every selected block has that
+// direction, it takes the direction away). The application may pick,
+// reorder or replace their show tests.
 #include "platform/editor/view/overlays/editor_text_lookup.h"
 #include "platform/editor/view/overlays/floating_toolbar_item.h"
 

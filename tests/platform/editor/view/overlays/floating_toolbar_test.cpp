@@ -117,5 +117,20 @@ TEST_F(FloatingToolbarTest, AnItemThatEndsTheRangeHidesTheToolbar)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(FloatingToolbarTest, NewItemsShowAtOnce)
+{
+    state->setSelection(Selection::single({0}, 0, 5));
+    ASSERT_EQ(toolbar().shownLayout(), (QStringList{"a", "b", "|", "c", "|", "e"}));
+    std::vector<FloatingToolbarItem> items = toolbar().items();
+    items.erase(items.begin());
+    items.push_back({"z", 9, {}, {}});
+    overlays->setFloatingToolbarItems(items);
+    EXPECT_EQ(toolbar().shownLayout(), (QStringList{"b", "|", "c", "|", "e", "|", "z"}));
+    state->setSelection(Selection::collapsed({{0}, 1}));
+    overlays->setFloatingToolbarItems({});
+    state->setSelection(Selection::single({0}, 0, 5));
+    EXPECT_FALSE(toolbar().isVisible()) << "no items, no toolbar";
+}
+
 } // namespace
 } // namespace mofan

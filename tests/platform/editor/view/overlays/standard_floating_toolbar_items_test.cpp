@@ -87,6 +87,18 @@ TEST_F(StandardFloatingToolbarItemsTest, PressingAnItemChangesTheSelectedBlocksA
     EXPECT_EQ(node({1}).type(), QStringLiteral("bulleted_list"));
     pressItem("text_direction_rtl");
     EXPECT_EQ(node({1}).attribute("textDirection"), "rtl");
+    EXPECT_TRUE(item("text_direction_rtl")->isActive());
+    // Pressed again while every selected block has it: the direction goes.
+    pressItem("text_direction_rtl");
+    EXPECT_TRUE(node({0}).attribute("textDirection").is_null());
+    EXPECT_TRUE(node({1}).attribute("textDirection").is_null());
+    // Blocks of mixed directions all take the pressed one.
+    state->setSelection(Selection::single({1}, 0, 2));
+    pressItem("text_direction_ltr");
+    state->setSelection(Selection{{{0}, 2}, {{1}, 3}});
+    pressItem("text_direction_ltr");
+    EXPECT_EQ(node({0}).attribute("textDirection"), "ltr");
+    EXPECT_EQ(node({1}).attribute("textDirection"), "ltr");
 }
 
 TEST_F(StandardFloatingToolbarItemsTest, ColourItemsOpenTheMenuWithTheCurrentColourAndTheResetEntryWhenNeeded)

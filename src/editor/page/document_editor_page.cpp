@@ -1,0 +1,165 @@
+#include "editor/page/document_editor_page.h"
+
+#include "editor/commands/document_editor_shortcuts.h"
+#include "editor/commands/editor_command_shortcuts.h"
+#include "editor/find/find_replace_panel.h"
+#include "editor/page/document_editor_ai_entries.h"
+#include "editor/page/editor_auto_focus.h"
+#include "editor/page/editor_localizations.h"
+#include "platform/editor/state/editor_state.h"
+#include "platform/editor/view/editor_widget.h"
+#include "platform/editor/view/overlays/editor_overlays.h"
+#include "platform/editor/view/overlays/standard_floating_toolbar_items.h"
+#include "platform/editor/view/overlays/standard_selection_menu_items.h"
+#include "shell/appearance/document_appearance_cubit.h"
+
+#include <QEvent>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace mofan {
+
+namespace {
+
+bool isTextDirectionItem(const FloatingToolbarItem& item)
+{
+    return item.id.startsWith(QStringLiteral("editor.text_direction_"));
+}
+
+} // namespace
+
+std::vector<FloatingToolbarItem> DocumentEditorPage::floatingToolbarItems(const DocumentEditorAiEntries* ai,
+                                                                          Qt::LayoutDirection direction)
+{
+    std::vector<FloatingToolbarItem> items = ai ? ai->floatingToolbarItems() : std::vector<FloatingToolbarItem>{};
+    std::vector<FloatingToolbarItem> directions;
+    for (FloatingToolbarItem& item : standardFloatingToolbarItems(editorLocalizations(), documentEditorTextTypes())) {
+        if (isTextDirectionItem(item))
+            directions.push_back(std::move(item));
+        else
+            items.push_back(std::move(item));
+    }
+    if (direction == Qt::RightToLeft)
+        std::ranges::move(directions, std::back_inserter(items));
+    return items;
+}
+
+DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOptions options, QWidget* parent)
+    : QWidget(parent), state_(state), options_(std::move(options)), hooks_(std::make_shared<DocumentEditorHooks>())
+{
+    setObjectName(QStringLiteral("documentEditorPage"));
+    const EditorAutoFocus computed = computeAutoFocus(state_);
+    autoFocus_ = options_.autoFocus.value_or(computed.autoFocus);
+    if (autoFocus_ && computed.position)
+        state_.updateSelectionWithReason(Selection::collapsed(*computed.position));
+
+    BlockComponentBuilders builders = documentEditorBlockBuilders();
+    if (options_.aiEntries) {
+        for (auto& [type, builder] : options_.aiEntries->blockBuilders(state_))
+            builders[type] = std::move(builder);
+    }
+    editor_ = new EditorWidget(state_, std::move(builders), this);
+    editor_->setObjectName(QStringLiteral("documentEditor"));
+    editor_->setFooterHeight(kFooterHeight);
+    editor_->setFooterTap(EditorWidget::focusEndOfDocument);
+
+    // The article's key lists; the page's commands reach the overlays
+    // through its hooks.
+    QPointer<DocumentEditorPage> self(this);
+    hooks_->showSlashMenu = [self](EditorState&) {
+        if (self)
+            self->overlays_->showSelectionMenu(true);
+    };
+    hooks_->showFindDialog = [self](EditorState&, bool) {
+        if (self)
+            self->overlays_->findPanel().open();
+    };
+    const auto editorHooks = editor_->sharedHooks();
+    editor_->keyboard().characterShortcuts() = documentEditorCharacterShortcuts(editorHooks, hooks_);
+    editor_->keyboard().commandShortcuts() = documentEditorCommandShortcuts(editorHooks, hooks_);
+
+    EditorOverlayOptions overlayOptions;
+    overlayOptions.texts = editorLocalizations();
+    if (options_.aiEntries)
+        overlayOptions.selectionMenuItems = options_.aiEntries->slashMenuItems();
+    for (SelectionMenuItem& item : standardSelectionMenuItems(overlayOptions.texts))
+        overlayOptions.selectionMenuItems.push_back(std::move(item));
+    toolbarDirection_ = layoutDirection();
+    overlayOptions.floatingToolbarItems = floatingToolbarItems(options_.aiEntries.get(), toolbarDirection_);
+    overlayOptions.findPanelBuilder = [](EditorState& editorState, std::function<void()> onDismiss, QWidget* host) {
+        return new FindReplacePanel(editorState, std::move(onDismiss), host);
+    };
+    overlayOptions.contextMenu = documentEditorContextMenu(hooks_, editorHooks);
+    overlays_ = new EditorOverlays(*editor_, std::move(overlayOptions));
+
+    followShortcuts(options_.shortcuts);
+    if (options_.documentAppearance) {
+        appearanceChanges_ = options_.documentAppearance->listen([self](const DocumentAppearance&) {
+            if (self)
+                self->applyAppearance();
+        });
+    }
+    applyAppearance();
+}
+
+DocumentEditorPage::~DocumentEditorPage()
+{
+    shortcutChanges_.cancel();
+    appearanceChanges_.cancel();
+    // The editor refers to the state and goes before the page's members.
+    delete editor_;
+}
+
+void DocumentEditorPage::followShortcuts(std::shared_ptr<EditorCommandShortcuts> shortcuts)
+{
+    options_.shortcuts = std::move(shortcuts);
+    shortcutChanges_.cancel();
+    if (!options_.shortcuts)
+        return;
+    QPointer<DocumentEditorPage> self(this);
+    shortcutChanges_ = options_.shortcuts->listen([self] {
+        if (self)
+            self->applyShortcuts();
+    });
+    applyShortcuts();
+}
+
+void DocumentEditorPage::applyShortcuts()
+{
+    if (options_.shortcuts)
+        options_.shortcuts->applyTo(editor_->keyboard().commandShortcuts());
+}
+
+void DocumentEditorPage::applyAppearance()
+{
+    const DocumentAppearance appearance =
+        options_.documentAppearance ? options_.documentAppearance->state() : DocumentAppearance{};
+    editor_->setEditorStyle(documentEditorStyle(appearance, options_.padding));
+}
+
+void DocumentEditorPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange && layoutDirection() != toolbarDirection_) {
+        toolbarDirection_ = layoutDirection();
+        overlays_->setFloatingToolbarItems(floatingToolbarItems(options_.aiEntries.get(), toolbarDirection_));
+    }
+}
+
+void DocumentEditorPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    editor_->setGeometry(rect());
+}
+
+void DocumentEditorPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (autoFocus_ && !focusedOnce_) {
+        focusedOnce_ = true;
+        editor_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace mofan
