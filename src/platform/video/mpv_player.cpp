@@ -1,7 +1,12 @@
 #include "platform/video/mpv_player.h"
 
+#include <QFuture>
 #include <QMetaObject>
 #include <QPointer>
+#include <QPromise>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -13,7 +18,7 @@
 namespace mofan {
 
 namespace {
-enum Observed : uint64_t { kPause = 1, kTimePos, kDuration, kWidth, kHeight };
+enum Observed : uint64_t { kPause = 1, kTimePos, kDuration, kWidth, kHeight, kPixelFormat };
 }
 
 struct MpvPlayer::Link {
@@ -58,6 +63,7 @@ MpvPlayer::MpvPlayer(QObject* parent) : QObject(parent)
     mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
     mpv_observe_property(mpv_, kWidth, "width", MPV_FORMAT_INT64);
     mpv_observe_property(mpv_, kHeight, "height", MPV_FORMAT_INT64);
+    mpv_observe_property(mpv_, kPixelFormat, "video-params/pixelformat", MPV_FORMAT_STRING);
 
     char swType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, swType}, {MPV_RENDER_PARAM_INVALID, nullptr}};
@@ -77,6 +83,12 @@ MpvPlayer::MpvPlayer(QObject* parent) : QObject(parent)
 
 MpvPlayer::~MpvPlayer()
 {
+    // Seeks still awaited end with false (the promises finish as they go).
+    for (auto& [id, promise] : pendingSeeks_) {
+        promise->addResult(false);
+        promise->finish();
+    }
+    pendingSeeks_.clear();
     if (link_) {
         std::lock_guard lock(link_->mutex);
         link_->player = nullptr;
@@ -148,6 +160,26 @@ void MpvPlayer::seek(double seconds)
     mpv_command_async(mpv_, 0, command);
 }
 
+QCoro::Task<bool> MpvPlayer::seekAndWait(double seconds)
+{
+    if (!mpv_)
+        co_return false;
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> done = promise->future();
+    const quint64 id = nextReplyId_++;
+    pendingSeeks_.emplace(id, promise);
+    const QByteArray target = QByteArray::number(seconds);
+    const char* command[] = {"seek", target.constData(), "absolute", nullptr};
+    if (mpv_command_async(mpv_, id, command) < 0) {
+        pendingSeeks_.erase(id);
+        co_return false;
+    }
+    // Nothing of the player is touched after this await: it may be gone.
+    const bool ok = co_await done;
+    co_return ok;
+}
+
 QImage MpvPlayer::renderFrame(const QSize& size)
 {
     QImage frame(size, QImage::Format_RGBX8888);
@@ -172,8 +204,28 @@ void MpvPlayer::processEvents()
         mpv_event* event = mpv_wait_event(mpv_, 0);
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
+        if (event->event_id == MPV_EVENT_COMMAND_REPLY) {
+            const auto found = pendingSeeks_.find(event->reply_userdata);
+            if (found != pendingSeeks_.end()) {
+                const auto promise = found->second;
+                pendingSeeks_.erase(found);
+                promise->addResult(event->error >= 0);
+                promise->finish();
+            }
+            continue;
+        }
         if (event->event_id != MPV_EVENT_PROPERTY_CHANGE)
             continue;
+        if (event->reply_userdata == kPixelFormat) {
+            // A report without a format (nothing decoded yet) comes as "none".
+            const auto* property = static_cast<mpv_event_property*>(event->data);
+            const char* const* text = property->format == MPV_FORMAT_STRING
+                                          ? static_cast<const char* const*>(property->data)
+                                          : nullptr;
+            pixelFormat_ = text && *text ? QString::fromUtf8(*text) : QString();
+            Q_EMIT videoParamsChanged(pixelFormat_);
+            continue;
+        }
         const auto* property = static_cast<mpv_event_property*>(event->data);
         if (!property->data)
             continue;

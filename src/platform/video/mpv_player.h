@@ -2,10 +2,21 @@
 // One libmpv player: opens a media address (without waiting for the result),
 // plays and pauses, reports position, duration and pause state, and renders
 // the current frame into an image on request. Disposal does not wait for the
-// player to shut down.
+// player to shut down; a seek still awaited then completes with false.
 #include <QImage>
 #include <QObject>
 #include <QString>
+
+#include <map>
+#include <memory>
+
+template <typename T>
+class QPromise;
+
+namespace QCoro {
+template <typename T>
+class Task;
+}
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -26,12 +37,17 @@ public:
     void pause();
     void togglePause();
     void seek(double seconds);
+    // Seeks to the absolute time and completes once the player has done it:
+    // true when it did, false when it refused or the player went first.
+    QCoro::Task<bool> seekAndWait(double seconds);
 
     bool isPaused() const { return paused_; }
     double position() const { return position_; }
     double duration() const { return duration_; }
     bool hasFrame() const { return hasFrame_; }
     QSize videoSize() const { return videoSize_; }
+    // The decoded video's pixel format ("yuv420p"), empty until known.
+    QString pixelFormat() const { return pixelFormat_; }
 
     // The current frame scaled to fit `size` (black bars around it).
     QImage renderFrame(const QSize& size);
@@ -44,6 +60,9 @@ Q_SIGNALS:
     void pausedChanged(bool paused);
     void positionChanged(double seconds);
     void durationChanged(double seconds);
+    // The player reported the decoded video's parameters; the pixel format
+    // is empty in a report that names none (nothing decoded yet, or unloaded).
+    void videoParamsChanged(const QString& pixelFormat);
 
 private:
     void processEvents();
@@ -59,6 +78,9 @@ private:
     double position_ = 0;
     double duration_ = 0;
     QSize videoSize_;
+    QString pixelFormat_;
+    quint64 nextReplyId_ = 1000;
+    std::map<quint64, std::shared_ptr<QPromise<bool>>> pendingSeeks_;
 };
 
 } // namespace mofan

@@ -1,0 +1,45 @@
+#include "media/services/cover_upload.h"
+
+#include "core/clock/clock.h"
+#include "core/cloud/image_cache_service.h"
+#include "core/logging/log.h"
+#include "media/services/frame_capture.h"
+
+namespace mofan {
+
+QCoro::Task<std::optional<CloudUploadResult>> uploadCoverImage(ImageCacheService& images, QString fileName,
+                                                              QByteArray bytes)
+{
+    const ImageCacheService::UploadProgress ignoreProgress = [](const QString&, double) {};
+    auto uploaded = co_await images.uploadToCloudSpace(fileName, bytes, ignoreProgress);
+    co_return uploaded;
+}
+
+QCoro::Task<> uploadFirstFrameCover(std::shared_ptr<ImageCacheService> images, FirstFrameCoverField field)
+{
+    if (field.videoPath.isEmpty() || !images)
+        co_return;
+    const QList<int> firstOffset = {0};
+    const Result<QList<QByteArray>> frames = co_await captureFrames(field.videoPath, firstOffset);
+    if (frames.isLeft() || frames.value().isEmpty())
+        co_return;
+    const QString fileName = QStringLiteral("cover_") + QString::number(Clock::instance().nowMs()) + QStringLiteral(".jpg");
+    const QByteArray frame = frames.value().front();
+    const std::optional<CloudUploadResult> uploaded = co_await uploadCoverImage(*images, fileName, frame);
+    if (!uploaded)
+        co_return;
+    UploadedMedia media;
+    media.objectKey = uploaded->objectKey;
+    media.url = uploaded->url;
+    const std::optional<QString> id = co_await field.addCover(0, media);
+    logDebug(QStringLiteral("视频第一帧封面上传完成，id: ") + (id ? *id : QStringLiteral("null")) + QStringLiteral(", url: ")
+             + uploaded->url);
+    if (!id || !field.setCover)
+        co_return;
+    ViewMediaItem cover;
+    cover.id = *id;
+    cover.url = uploaded->url;
+    field.setCover(cover);
+}
+
+} // namespace mofan
