@@ -10,13 +10,13 @@ class FileCompareBox : public QWidget {
     Q_OBJECT
 public:
     struct Look {
-        QColor fill;
-        QColor border;
-        double borderWidth = 0;
-        double radius = 0;
-        QColor shadow;
-        int shadowOffsetY = 0;
-        int shadowBlur = 0;
+        QColor fill {};
+        QColor border {};
+        double borderWidth {0};
+        double radius {0};
+        QColor shadow {};
+        int shadowOffsetY {0};
+        int shadowBlur {0};
         bool operator==(const Look&) const = default;
     };
 

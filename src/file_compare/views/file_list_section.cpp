@@ -278,7 +278,8 @@ QImage FileListRow::dragImage() const
     const QRectF card(kMargin, kMargin, kFileDragCardWidth, cardHeight);
     paintRaisedCard(painter, card, 12, kFileDragCardElevation, theme, c.rightAccent, c.cardSurface);
     QPainterPath path;
-    path.addRoundedRect(card, 12, 12);
+    // Half a pixel in, so that the one-pixel border falls on whole pixels.
+    path.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     painter.fillPath(path, withOpacity(c.rightTint, 0.1));
     painter.setPen(QPen(c.rightAccent, 1));
     painter.drawPath(path);

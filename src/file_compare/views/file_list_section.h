@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QMimeData;
 class QVBoxLayout;
 
 namespace mofan {

@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -26,6 +27,20 @@ constexpr int kFileSlotPadding = spaceStep::kSm;
 constexpr int kFileSlotCardPadding = spaceStep::kMd;
 constexpr int kFileSlotEmptyBadge = 48;
 constexpr int kSwapButtonRadius = 12;
+
+QFont fileSlotFont(QFont font, int pixelSize, QFont::Weight weight)
+{
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+void setFileSlotTextColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
 
 } // namespace
 
@@ -131,8 +146,8 @@ FileSlotView::FileSlotView(FileSlotSide side, Actions actions, QWidget* parent)
     ageChip_ = new FileCompareBox(card_);
     auto* ageLayout = new QHBoxLayout(ageChip_);
     ageLayout->setContentsMargins(6, 2, 6, 2);
-    age_ = new GeneralText(GeneralText::Params {.fontSize = 11, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis},
-                           ageChip_);
+    age_ = new QLabel(ageChip_);
+    age_->setFont(fileSlotFont(age_->font(), 11, QFont::Normal));
     ageLayout->addWidget(age_);
     card->addWidget(ageChip_, 0, Qt::AlignLeft);
     outer->addWidget(card_);
@@ -150,6 +165,10 @@ void FileSlotView::setFile(const Ref<DiffFileInfo>& file)
         static_cast<QBoxLayout*>(card_->layout()->itemAt(1)->layout())->insertWidget(0, fileIcon_, 0, Qt::AlignTop);
         name_->setText(file_->name);
         age_->setText(relativeModifiedTime(*file_));
+        // Size the chip for its text now, not on a later pass (the card may
+        // just have been shown).
+        ageChip_->layout()->activate();
+        card_->layout()->activate();
     }
     restyle();
 }
@@ -217,7 +236,7 @@ void FileSlotView::restyle()
     fileIcon_->setColor(accent);
     name_->setColor(c.primaryText);
     ageChip_->setLook({.fill = withOpacity(c.chipFill, 0.5), .radius = 4});
-    age_->setColor(c.secondaryText);
+    setFileSlotTextColor(age_, c.secondaryText);
     update();
 }
 
@@ -290,8 +309,8 @@ SwapFilesButton::SwapFilesButton(std::function<void()> onSwap, QWidget* parent) 
     layout->addStretch();
     icon_ = materialIcon(material::kSwapHoriz, 18, {}, this);
     layout->addWidget(icon_);
-    label_ = new GeneralText(GeneralText::Params {.text = QStringLiteral("交换文件"), .fontSize = 14, .fontWeight = 600},
-                             this);
+    label_ = new QLabel(QStringLiteral("交换文件"), this);
+    label_->setFont(fileSlotFont(label_->font(), 14, QFont::DemiBold));
     layout->addWidget(label_);
     layout->addStretch();
     setSwapEnabled(false);
@@ -322,7 +341,7 @@ void SwapFilesButton::restyle()
     const FileCompareColors c = FileCompareColors::of(this);
     const QColor ink = enabled_ ? c.swapEnabledLabel : withOpacity(c.swapDisabledLabel, 0.5);
     icon_->setColor(ink);
-    label_->setColor(ink);
+    setFileSlotTextColor(label_, ink);
     update();
 }
 

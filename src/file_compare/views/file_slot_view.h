@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace mofan {
 
 class FileCompareBox;
@@ -88,7 +90,7 @@ private:
     SvgIcon* fileIcon_ = nullptr;
     GeneralText* name_ = nullptr;
     FileCompareBox* ageChip_ = nullptr;
-    GeneralText* age_ = nullptr;
+    QLabel* age_ = nullptr;
 };
 
 class SwapFilesButton : public TapArea {
@@ -112,7 +114,7 @@ private:
 
     bool enabled_ = false;
     SvgIcon* icon_ = nullptr;
-    GeneralText* label_ = nullptr;
+    QLabel* label_ = nullptr;
 };
 
 } // namespace mofan

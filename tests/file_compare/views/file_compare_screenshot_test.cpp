@@ -1,7 +1,7 @@
 // Renders the selection panel empty, with one file, with two files and with a
 // row dragged over a slot, light and dark, to PNG files for a person to look
 // at (MOFAN_SCREENSHOT_DIR, default "screenshots").
-#include "views/file_compare_view_env.h"
+#include "file_compare/views/file_compare_view_env.h"
 
 #include <QDir>
 

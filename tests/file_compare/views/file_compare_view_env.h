@@ -7,6 +7,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
+#include "support/async.h"
 #include "support/kit_test_util.h"
 
 #include <QCoreApplication>

@@ -3,6 +3,7 @@
 
 #include "file_compare/models/diff_file_info.h"
 #include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "support/kit_test_util.h"

@@ -1,6 +1,6 @@
 // The file list under the slots: its empty state, the marks of chosen rows and
 // the click hint of the others.
-#include "views/file_compare_view_env.h"
+#include "file_compare/views/file_compare_view_env.h"
 
 #include "file_compare/views/file_compare_colors.h"
 #include "kit/icons/material_icon.h"

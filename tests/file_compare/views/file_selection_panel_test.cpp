@@ -1,7 +1,7 @@
 // The selection panel as a user drives it: clicks on rows and drops on slots
 // by the slot rules, deferred reports, the status line, tip and counter, swap
 // and clear, and how it follows the page's records.
-#include "views/file_compare_view_env.h"
+#include "file_compare/views/file_compare_view_env.h"
 
 #include "file_compare/views/file_compare_colors.h"
 #include "kit/icons/material_icon.h"
@@ -272,7 +272,7 @@ TEST_F(FileSelectionPanelTest, DraggedRowLeavesAPlaceholderAndADropElsewhereChan
     QTest::mouseRelease(dragged, Qt::LeftButton, {}, QPoint(60, 40));
     endFrame();
     EXPECT_FALSE(dragged->isPlaceholder());
-    EXPECT_EQ(dragged->height(), height);
+    ASSERT_TRUE(test::pumpUntil([&] { return dragged->height() == height; })) << dragged->height();
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(test::diffPairText(panel->leftFile(), panel->rightFile()), QStringLiteral("A,B"));
 }
