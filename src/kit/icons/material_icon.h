@@ -61,6 +61,24 @@ inline constexpr int kBusiness = 57519;
 inline constexpr int kImage = 0xE3F4;
 inline constexpr int kFindBarReplace = 0xF074;
 inline constexpr int kFindBarReplaceAll = 0xEF3F;
+// File compare: its header, slots, sides, swap, tip and list.
+inline constexpr int kCompareArrows = 0xF65D;
+inline constexpr int kFileUploadArrow = 0xF6E3;
+inline constexpr int kSideArrowLeft = 0xF57B;
+inline constexpr int kSideArrowRight = 0xF57D;
+inline constexpr int kCloseRounded = 0xF647;
+inline constexpr int kSwapHoriz = 0xF01FC;
+inline constexpr int kLightbulbOutline = 0xF854;
+inline constexpr int kTouchApp = 0xF0245;
+inline constexpr int kFolderOpen = 0xEE93;
+// File compare: file kinds by language.
+inline constexpr int kCode = 0xF653;
+inline constexpr int kScriptFile = 0xF033C;
+inline constexpr int kDataObject = 0xF02FF;
+inline constexpr int kMarkdownFile = 0xF580;
+inline constexpr int kWebPage = 0xF0334;
+inline constexpr int kStyleTag = 0xF02F4;
+inline constexpr int kPlainFile = 0xF81B;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

@@ -33,6 +33,15 @@ void GeneralText::setColor(const QColor& color)
     update();
 }
 
+void GeneralText::setFontWeight(int weight)
+{
+    if (params_.fontWeight == weight)
+        return;
+    params_.fontWeight = weight;
+    updateGeometry();
+    update();
+}
+
 QFont GeneralText::textFont() const
 {
     const TextStyle& body = themeOf(this).textTheme.bodyMedium;

@@ -29,6 +29,7 @@ public:
     QString text() const { return params_.text; }
     void setText(const QString& text);
     void setColor(const QColor& color);
+    void setFontWeight(int weight);
     const Params& params() const { return params_; }
 
     // The lines shown at a width (after wrapping, the line limit and the
