@@ -4,11 +4,13 @@
 # folder, or the rows allow a loop between folders.
 #   cmake -D ROOT=<source folder> -P include_rules.cmake
 #
-# A folder is a top folder of src/, or a sub-folder of src/core/ or
-# src/platform/ (core/api, platform/editor); the files directly in src/core/
-# make the folder "core". The table's row of arrows orders
-# the layers inside a feature: a file in <feature>/<layer>/ includes no later
-# layer of the same feature.
+# A folder is a top folder of src/, a sub-folder of src/core/ or
+# src/platform/ (core/api, platform/editor), or a sub-folder of another top
+# folder that is a library of its own, with a CMakeLists.txt
+# (topics/templates); the files directly in src/core/ make the folder "core",
+# and a top folder's row does not cover its library sub-folders. The table's
+# row of arrows orders the layers inside a feature: a file in
+# <folder>/<layer>/ includes no later layer of the same folder.
 cmake_minimum_required(VERSION 3.25)
 
 # Known breaches, none today. Each entry would be
@@ -19,6 +21,7 @@ set(known_exceptions)
 set(src ${ROOT}/src)
 set(doc ${ROOT}/docs/ARCHITECTURE.md)
 set(problems "")
+set(libraries_inside "")
 
 # The folders of src/ that the table must cover.
 set(folders "")
@@ -40,6 +43,13 @@ foreach(top ${tops})
     endforeach()
   else()
     list(APPEND folders ${top})
+    file(GLOB subs LIST_DIRECTORIES true RELATIVE ${src}/${top} ${src}/${top}/*)
+    foreach(sub ${subs})
+      if(EXISTS ${src}/${top}/${sub}/CMakeLists.txt)
+        list(APPEND folders ${top}/${sub})
+        list(APPEND libraries_inside ${top}/${sub})
+      endif()
+    endforeach()
   endif()
 endforeach()
 
@@ -49,10 +59,17 @@ function(folder_of out path)
   if(nested)
     string(REGEX REPLACE "/$" "" nested "${nested}")
     set(${out} ${nested} PARENT_SCOPE)
-  else()
-    string(REGEX REPLACE "/.*" "" top "${path}")
-    set(${out} ${top} PARENT_SCOPE)
+    return()
   endif()
+  foreach(library ${libraries_inside})
+    string(FIND "${path}" "${library}/" at)
+    if(at EQUAL 0)
+      set(${out} ${library} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  string(REGEX REPLACE "/.*" "" top "${path}")
+  set(${out} ${top} PARENT_SCOPE)
 endfunction()
 
 # The table: the section's lines that start with '|', without the header
@@ -166,12 +183,16 @@ endforeach()
 list(REMOVE_DUPLICATES loops)
 list(APPEND problems ${loops})
 
-# The sub-folder of a top folder that a path below src/ lies in
-# (workspace/services/x.h: services); "" for a file at the top.
+# The sub-folder of its folder that a path below src/ lies in
+# (workspace/services/x.h: services, topics/templates/state/x.h: state); ""
+# for a file at the top of its folder.
 function(layer_of out path)
+  folder_of(folder "${path}")
+  string(LENGTH "${folder}/" skip)
+  string(SUBSTRING "${path}" ${skip} -1 rest)
   set(layer "")
-  if(path MATCHES "^[^/]+/[^/]+/")
-    string(REGEX REPLACE "^[^/]+/([^/]+)/.*" "\\1" layer "${path}")
+  if(rest MATCHES "^[^/]+/")
+    string(REGEX REPLACE "/.*" "" layer "${rest}")
   endif()
   set(${out} "${layer}" PARENT_SCOPE)
 endfunction()

@@ -22,11 +22,23 @@ QCoro::Task<> refreshRunnerTasks(std::shared_ptr<TaskRunnerController> controlle
 
 void registerScheduledTasks(LaunchComposition& launch)
 {
-    launch.registry().registerLazySingleton<TaskRunnerService>([] { return std::make_shared<TaskRunnerService>(); });
+    ServiceRegistry* registry = &launch.registry();
+    Clock* clock = &launch.clock();
+    registry->registerLazySingleton<TaskRunnerService>([clock] { return TaskRunnerService::create(*clock); });
     launch.setLaunchTask(LaunchStep::taskRunner,
                          [](const LaunchTaskInputs&) { return std::make_shared<TaskRunnerStartTask>(); });
-    launch.registry().registerSingleton<PlannedCreationBloc>(std::make_shared<PlannedCreationBloc>(
+    registry->registerSingleton<PlannedCreationBloc>(std::make_shared<PlannedCreationBloc>(
         [] { runDetached(refreshRunnerTasks(TaskRunnerController::instance())); }));
+    // The controller outlives the run; it finds this run's runner and store
+    // when it is made.
+    TaskRunnerController::setSources({
+        [registry]() -> std::shared_ptr<TaskRunnerService> {
+            return registry->isRegistered<TaskRunnerService>() ? registry->get<TaskRunnerService>() : nullptr;
+        },
+        [registry]() -> std::shared_ptr<PlannedCreationBloc> {
+            return registry->isRegistered<PlannedCreationBloc>() ? registry->get<PlannedCreationBloc>() : nullptr;
+        },
+    });
 }
 
 } // namespace mofan

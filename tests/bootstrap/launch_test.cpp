@@ -3,6 +3,7 @@
 // running (on a fake clock, against the loopback server).
 #include "accounts/browser_identity.h"
 #include "accounts/fetch_browser_info_task.h"
+#include "bootstrap/app_launch_env.h"
 #include "bootstrap/app_launch_plan.h"
 #include "core/account/insufficient_points_presenter.h"
 #include "core/account/user_repository.h"
@@ -47,6 +48,8 @@
 #include <gtest/gtest.h>
 
 using namespace mofan;
+using mofan::test::useAppLaunchPlan;
+using mofan::test::useServerAsTheApi;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
 using mofan::test::TestServer;
@@ -63,27 +66,9 @@ class AppLaunchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings_->setSupportFolder(dir_.path());
-        settings_->setBaseUrl(server_.baseUrl());
-        EnvironmentFile::instance().setValues({{QStringLiteral("BASE_URL"), server_.baseUrl()},
-                                               {QStringLiteral("DATABASE_KEY_SUFFIX"),
-                                                QStringLiteral("00112233445566778899aabbccddeeff00112233")}});
-        Localization::instance().setDirectory(
-            assetFilePath(QStringLiteral("assets/translations")));
-        LaunchComposition::Options options;
-        options.clock = &clock_;
+        useServerAsTheApi(settings_, dir_.path(), server_.baseUrl());
         AppComposition** composed = &composition_;
-        setLaunchPlan(makeAppLaunchPlan(options, [composed](AppComposition& app) {
-            // The browser identity from a probe of the test's, on the run's clock.
-            LaunchComposition* at = &app;
-            app.setLaunchTask(LaunchStep::browserIdentity, [at](const LaunchTaskInputs&) {
-                FetchBrowserInfoTask::Options browser;
-                browser.probe = &answerAsNavigator;
-                browser.clock = &at->clock();
-                return std::make_shared<FetchBrowserInfoTask>(std::move(browser));
-            });
-            *composed = &app;
-        }));
+        useAppLaunchPlan(clock_, &answerAsNavigator, [composed](AppComposition& app) { *composed = &app; });
     }
     void TearDown() override { delete MainWindow::instance(); }
 

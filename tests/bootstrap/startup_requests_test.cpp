@@ -6,6 +6,7 @@
 // rest by one holder each. A page or holder built twice shows as a doubled
 // count.
 #include "accounts/fetch_browser_info_task.h"
+#include "bootstrap/app_launch_env.h"
 #include "bootstrap/app_launch_plan.h"
 #include "core/api/network_access.h"
 #include "core/clock/fake_clock.h"
@@ -44,6 +45,8 @@
 #include <map>
 
 using namespace mofan;
+using mofan::test::useAppLaunchPlan;
+using mofan::test::useServerAsTheApi;
 using mofan::test::processPendingEvents;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
@@ -96,28 +99,12 @@ class StartupRequestsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings_->setSupportFolder(dir_.path());
-        settings_->setBaseUrl(server_.baseUrl());
-        EnvironmentFile::instance().setValues({{QStringLiteral("BASE_URL"), server_.baseUrl()},
-                                               {QStringLiteral("DATABASE_KEY_SUFFIX"),
-                                                QStringLiteral("00112233445566778899aabbccddeeff00112233")}});
-        Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
+        useServerAsTheApi(settings_, dir_.path(), server_.baseUrl());
         replyAsTheServer();
-
-        LaunchComposition::Options options;
-        options.clock = &clock_;
-        setLaunchPlan(makeAppLaunchPlan(options, [this](AppComposition& app) {
-            // The browser identity from a probe of the test's, not the helper program.
-            LaunchComposition* at = &app;
-            app.setLaunchTask(LaunchStep::browserIdentity, [at](const LaunchTaskInputs&) {
-                FetchBrowserInfoTask::Options browser;
-                browser.probe = &startupRequestsNavigator;
-                browser.clock = &at->clock();
-                return std::make_shared<FetchBrowserInfoTask>(std::move(browser));
-            });
+        useAppLaunchPlan(clock_, &startupRequestsNavigator, [this](AppComposition& app) {
             composition_ = &app;
             ++runs_;
-        }));
+        });
     }
     void TearDown() override
     {

@@ -41,10 +41,10 @@ Result<ApiResult> parseApiEnvelope(const HttpReply& reply)
     if (!msg || !msg->is_string())
         return bodyFailure(reply);
     const Json* code = findMember(*envelope, "code");
-    const Json* dataMember = findMember(*envelope, "data");
+    // Moved out rather than copied: the data of a list reply can be megabytes.
     Nullable<Json> data;
-    if (dataMember && !dataMember->is_null())
-        data = *dataMember;
+    if (const auto dataMember = envelope->find("data"); dataMember != envelope->end() && !dataMember->is_null())
+        data = std::move(*dataMember);
     const QString text = fromUtf8(msg->get_ref<const std::string&>());
     if (code && code->is_number() && *code == 0)
         return Result<ApiResult>::right(ApiResult{true, std::move(data), text, {}});

@@ -69,37 +69,39 @@ ScheduledTask taskOfReply(const ApiResult& result)
 
 } // namespace
 
-QCoro::Task<QList<ScheduledTask>> ScheduledTaskApi::fetchTodayTasks() const
+QCoro::Task<std::optional<QList<ScheduledTask>>> ScheduledTaskApi::fetchTodayTasks() const
 {
-    QList<ScheduledTask> tasks;
+    std::optional<QList<ScheduledTask>> fetched;
     try {
         const auto client = co_await signedInClient();
         if (!client) {
             printTaskLine(QStringLiteral("用户未登录，无法获取待处理任务"));
-            co_return tasks;
+            co_return fetched;
         }
         const Result<ApiResult> reply = co_await client->get(kTodayTasksPath);
         if (reply.isLeft()) {
             printTaskLine(QStringLiteral("获取任务失败-API请求失败"));
-            co_return tasks;
+            co_return fetched;
         }
+        QList<ScheduledTask> tasks;
         const Json& data = dataOf(reply.value());
-        if (!data.is_array())
-            co_return tasks;
-        for (const Json& item : data) {
-            if (!item.is_object())
-                continue;
-            try {
-                tasks.append(ScheduledTask::fromJson(item));
-            } catch (const std::exception& e) {
-                printTaskLine(QStringLiteral("解析任务数据出错: ") + errorText(e));
+        if (data.is_array()) {
+            for (const Json& item : data) {
+                if (!item.is_object())
+                    continue;
+                try {
+                    tasks.append(ScheduledTask::fromJson(item));
+                } catch (const std::exception& e) {
+                    printTaskLine(QStringLiteral("解析任务数据出错: ") + errorText(e));
+                }
             }
         }
+        fetched = std::move(tasks);
     } catch (const std::exception& e) {
         printTaskLine(QStringLiteral("获取任务出错: ") + errorText(e));
-        tasks.clear();
+        fetched.reset();
     }
-    co_return tasks;
+    co_return fetched;
 }
 
 QCoro::Task<Nullable<TaskStatus>> ScheduledTaskApi::verifyTaskStatus(QString taskId) const

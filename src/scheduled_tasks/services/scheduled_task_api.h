@@ -4,8 +4,8 @@
 // never reach another endpoint.
 //
 // Two families with two failure rules:
-// - the runner's calls never throw: every failure gives an empty list, none
-//   or false after its console line;
+// - the runner's calls never throw: every failure gives none or false after
+//   its console line;
 // - the planned-task store's calls throw an error naming the operation
 //   (ServiceError "创建任务失败: <server message>", JsonReadError for a
 //   success with malformed data, TransportError when no reply came).
@@ -25,10 +25,12 @@ namespace mofan {
 
 class ScheduledTaskApi {
 public:
-    // GET today's tasks. Data that is not a list gives no tasks; elements
-    // that are not objects are skipped silently, one that does not read is
-    // skipped with "解析任务数据出错: <error>".
-    QCoro::Task<QList<ScheduledTask>> fetchTodayTasks() const;
+    // GET today's tasks; none when the list could not be had (signed out, no
+    // reply, a refusal), so a caller can keep what it has. Data that is not a
+    // list gives no tasks; elements that are not objects are skipped
+    // silently, one that does not read is skipped with
+    // "解析任务数据出错: <error>".
+    QCoro::Task<std::optional<QList<ScheduledTask>>> fetchTodayTasks() const;
     // GET one task: its status on the server, none on any failure.
     QCoro::Task<Nullable<TaskStatus>> verifyTaskStatus(QString taskId) const;
     // POST {"status", "executionResult"} (null without a result); the reply's

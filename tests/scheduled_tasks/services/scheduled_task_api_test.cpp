@@ -25,10 +25,13 @@ protected:
     ScopedTimeZone zone_{"Asia/Shanghai"};
 };
 
-QStringList idsOf(const QList<ScheduledTask>& tasks)
+// "<none>" when the list could not be had.
+QStringList idsOf(const std::optional<QList<ScheduledTask>>& tasks)
 {
+    if (!tasks)
+        return {QStringLiteral("<none>")};
     QStringList ids;
-    for (const ScheduledTask& task : tasks)
+    for (const ScheduledTask& task : *tasks)
         ids << task.id;
     return ids;
 }
@@ -136,8 +139,8 @@ TEST_F(ScheduledTaskApiTest, TodaysTasksKeepWhatReadsAndNeverFail)
          {"t-1", "t-3"},
          {"解析任务数据出错: JSON member \"scheduledTime\" is missing"}},
         {"elements that are not objects", ok(Json::array({7, plannedTaskJson("t-1"), "t-2"})), {"t-1"}, {}},
-        {"refused", refused("服务繁忙"), {}, {"获取任务失败-API请求失败"}},
-        {"not JSON", Json("<html>"), {}, {"获取任务失败-API请求失败"}},
+        {"refused", refused("服务繁忙"), {"<none>"}, {"获取任务失败-API请求失败"}},
+        {"not JSON", Json("<html>"), {"<none>"}, {"获取任务失败-API请求失败"}},
     };
     for (const TodayCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +158,7 @@ TEST_F(ScheduledTaskApiTest, RunnerCallsTurnAMissingServerIntoTheirConsoleLine)
 {
     settings_->setBaseUrl(refusedBaseUrl());
     ConsoleCapture console;
-    EXPECT_TRUE(runTask(api_.fetchTodayTasks()).isEmpty());
+    EXPECT_FALSE(runTask(api_.fetchTodayTasks()).has_value());
     EXPECT_TRUE(runTask(api_.verifyTaskStatus(QStringLiteral("t-1"))).isNull());
     EXPECT_FALSE(runTask(api_.updateTaskStatus(QStringLiteral("t-1"), TaskStatus::timeout)));
     EXPECT_FALSE(runTask(api_.deleteRunnerTask(QStringLiteral("t-1"))));
@@ -295,7 +298,7 @@ TEST_F(ScheduledTaskApiTest, SignedOutNothingIsSent)
     signOut();
     const ScheduledTask task = taskFrom(plannedTaskJson("t-1"));
     ConsoleCapture console;
-    EXPECT_TRUE(runTask(api_.fetchTodayTasks()).isEmpty());
+    EXPECT_FALSE(runTask(api_.fetchTodayTasks()).has_value());
     EXPECT_TRUE(runTask(api_.verifyTaskStatus(QStringLiteral("t-1"))).isNull());
     EXPECT_FALSE(runTask(api_.updateTaskStatus(QStringLiteral("t-1"), TaskStatus::inProgress)));
     EXPECT_FALSE(runTask(api_.deleteRunnerTask(QStringLiteral("t-1"))));

@@ -1,0 +1,25 @@
+#pragma once
+// One page of a template list and the server's count of all templates that
+// match the query.
+#include "topics/templates/models/article_template.h"
+
+#include "records/json_fwd.h"
+
+#include <QList>
+
+#include <cstdint>
+
+namespace mofan {
+
+struct TemplateListPage {
+    std::int64_t total = 0;
+    QList<ArticleTemplate> templates;
+};
+
+// The reply's data object: "total" (0 when missing) and "templates" (none
+// when missing or null), each element an object read by
+// articleTemplateFromJson. Throws JsonReadError when the data is no object,
+// "templates" is no list or one template cannot be read.
+TemplateListPage templateListPageFromJson(const Json& json);
+
+} // namespace mofan
