@@ -9,6 +9,7 @@ struct HttpReply {
     int status = 0;
     QByteArray body;
     QByteArray contentType; // the reply's Content-Type header, may be empty
+    QByteArray contentEncoding; // the reply's Content-Encoding header, may be empty
     QUrl url;               // the request URL
     bool complete = true;   // false when the connection broke off after the headers
 

@@ -29,6 +29,7 @@ QCoro::Task<HttpReply> receiveHttpReply(QNetworkReply* raw)
     http.status = status.toInt();
     http.body = reply->readAll();
     http.contentType = reply->rawHeader("Content-Type");
+    http.contentEncoding = reply->rawHeader("Content-Encoding");
     http.url = reply->request().url();
     // Network-layer errors (1 to 99) and proxy errors (101 to 199) after a
     // status mean the body was cut short; the others are the HTTP status's own.

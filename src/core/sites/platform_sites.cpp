@@ -1,0 +1,73 @@
+#include "core/sites/platform_sites.h"
+
+#include <QHash>
+
+namespace mofan {
+
+namespace {
+
+QString publicPlatformSiteAddress(PlatformSite site)
+{
+    switch (site) {
+    case PlatformSite::douyinCreator:
+        return QStringLiteral("https://creator.douyin.com");
+    case PlatformSite::toutiaoMediaPlatform:
+        return QStringLiteral("https://mp.toutiao.com");
+    case PlatformSite::xiaohongshuCreator:
+        return QStringLiteral("https://creator.xiaohongshu.com");
+    case PlatformSite::zhihuMain:
+        return QStringLiteral("https://www.zhihu.com");
+    case PlatformSite::shipinhaoAssistant:
+        return QStringLiteral("https://channels.weixin.qq.com");
+    case PlatformSite::kuaishouCreatorPlatform:
+        return QStringLiteral("https://cp.kuaishou.com");
+    case PlatformSite::kuaishouMain:
+        return QStringLiteral("https://www.kuaishou.com");
+    case PlatformSite::baijiahao:
+        return QStringLiteral("https://baijiahao.baidu.com");
+    }
+    return {};
+}
+
+QHash<int, QUrl>& changedPlatformSites()
+{
+    static QHash<int, QUrl> changed;
+    return changed;
+}
+
+} // namespace
+
+QUrl PlatformSites::address(PlatformSite site)
+{
+    const auto& changed = changedPlatformSites();
+    if (auto it = changed.constFind(int(site)); it != changed.constEnd())
+        return *it;
+    return QUrl(publicPlatformSiteAddress(site));
+}
+
+QString PlatformSites::origin(PlatformSite site)
+{
+    return address(site).adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(
+        QUrl::StripTrailingSlash);
+}
+
+QString PlatformSites::rootAddress(PlatformSite site) { return origin(site) + QLatin1Char('/'); }
+
+QString PlatformSites::hostName(PlatformSite site) { return address(site).host(); }
+
+QUrl PlatformSites::url(PlatformSite site, const QString& pathAndQuery)
+{
+    return QUrl(origin(site) + pathAndQuery);
+}
+
+void PlatformSites::setAddress(PlatformSite site, const QString& address)
+{
+    if (address.isEmpty())
+        changedPlatformSites().remove(int(site));
+    else
+        changedPlatformSites().insert(int(site), QUrl(address));
+}
+
+void PlatformSites::resetAll() { changedPlatformSites().clear(); }
+
+} // namespace mofan

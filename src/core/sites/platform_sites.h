@@ -1,0 +1,39 @@
+#pragma once
+// The web addresses of the outside platforms the app talks to directly: one
+// setting per site, the platform's public address unless changed (tests point
+// them at a loopback server). Read on the GUI thread when a request is built.
+#include <QString>
+#include <QUrl>
+
+namespace mofan {
+
+enum class PlatformSite {
+    douyinCreator,
+    toutiaoMediaPlatform,
+    xiaohongshuCreator,
+    zhihuMain,
+    shipinhaoAssistant,
+    kuaishouCreatorPlatform,
+    kuaishouMain,
+    baijiahao,
+};
+
+class PlatformSites {
+public:
+    // The site's address: scheme, host and port, without a trailing "/".
+    static QUrl address(PlatformSite site);
+    // "https://creator.douyin.com"
+    static QString origin(PlatformSite site);
+    // The origin followed by "/".
+    static QString rootAddress(PlatformSite site);
+    static QString hostName(PlatformSite site);
+    // The origin followed by the path (and query) given.
+    static QUrl url(PlatformSite site, const QString& pathAndQuery);
+
+    // Changes the site's address; an empty one goes back to the public address.
+    static void setAddress(PlatformSite site, const QString& address);
+    // Every site back to its public address.
+    static void resetAll();
+};
+
+} // namespace mofan

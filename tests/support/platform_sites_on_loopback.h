@@ -1,0 +1,28 @@
+#pragma once
+// Every outside platform site pointed at a loopback test server for one test;
+// back to the public addresses when it goes.
+#include "core/sites/platform_sites.h"
+#include "support/test_server.h"
+
+namespace mofan::test {
+
+class PlatformSitesOnLoopback {
+public:
+    explicit PlatformSitesOnLoopback(const TestServer& server) : PlatformSitesOnLoopback(server.baseUrl()) {}
+    explicit PlatformSitesOnLoopback(const QString& baseUrl)
+    {
+        for (PlatformSite site : kAll)
+            PlatformSites::setAddress(site, baseUrl);
+    }
+    ~PlatformSitesOnLoopback() { PlatformSites::resetAll(); }
+    PlatformSitesOnLoopback(const PlatformSitesOnLoopback&) = delete;
+    PlatformSitesOnLoopback& operator=(const PlatformSitesOnLoopback&) = delete;
+
+    static constexpr PlatformSite kAll[] = {
+        PlatformSite::douyinCreator,      PlatformSite::toutiaoMediaPlatform,    PlatformSite::xiaohongshuCreator,
+        PlatformSite::zhihuMain,          PlatformSite::shipinhaoAssistant,      PlatformSite::kuaishouCreatorPlatform,
+        PlatformSite::kuaishouMain,       PlatformSite::baijiahao,
+    };
+};
+
+} // namespace mofan::test
