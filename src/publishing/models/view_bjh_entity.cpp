@@ -6,64 +6,22 @@ namespace mofan {
 
 ViewBjhMedia ViewBjhMedia::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewBjhMedia");
-    ViewBjhMedia media;
-    media.id = requireText(json, "id");
-    media.uuid = requireText(json, "uuid");
-    media.bjhViewID = requireText(json, "bjh_view_id");
-    media.mediaType = requireText(json, "media_type");
-    media.mediaURL = requireText(json, "media_url");
-    media.description = requireText(json, "description");
-    media.sortOrder = requireWholeNumber(json, "sort_order");
-    return media;
+    return readPublishMediaRecord<ViewBjhMedia>(json, "ViewBjhMedia", "bjh_view_id", &ViewBjhMedia::bjhViewID);
 }
 
 Json ViewBjhMedia::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"uuid", jsonText(uuid)},
-        {"bjh_view_id", jsonText(bjhViewID)},
-        {"media_type", jsonText(mediaType)},
-        {"media_url", jsonText(mediaURL)},
-        {"description", jsonText(description)},
-        {"sort_order", sortOrder},
-    };
+    return writePublishMediaRecord(*this, "bjh_view_id", &ViewBjhMedia::bjhViewID);
 }
 
 ViewBjhCookieEntity ViewBjhCookieEntity::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewBjhCookieEntity");
-    ViewBjhCookieEntity account;
-    account.id = requireText(json, "id");
-    account.fromCookieID = requireText(json, "from_cookie_id");
-    account.bjhViewID = requireText(json, "bjh_view_id");
-    account.platformUUID = requireText(json, "platform_uuid");
-    account.platform = requireText(json, "platform");
-    account.platformUsername = requireText(json, "platform_username");
-    account.platformAvatar = requireText(json, "platform_avatar");
-    account.ipAddress = requireText(json, "ip_address");
-    account.createdAt = requireText(json, "created_at");
-    account.expireAt = optionalText(json, "expire_at");
-    account.platformEntity = readBoundPlatformEntity(json);
-    return account;
+    return readBoundAccountRecord<ViewBjhCookieEntity>(json, "ViewBjhCookieEntity", "bjh_view_id", &ViewBjhCookieEntity::bjhViewID);
 }
 
 Json ViewBjhCookieEntity::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"from_cookie_id", jsonText(fromCookieID)},
-        {"bjh_view_id", jsonText(bjhViewID)},
-        {"platform_uuid", jsonText(platformUUID)},
-        {"platform", jsonText(platform)},
-        {"platform_username", jsonText(platformUsername)},
-        {"platform_avatar", jsonText(platformAvatar)},
-        {"ip_address", jsonText(ipAddress)},
-        {"created_at", jsonText(createdAt)},
-        {"expire_at", jsonNullableText(expireAt)},
-        {"from_cookie", writeBoundPlatformEntity(platformEntity)},
-    };
+    return writeBoundAccountRecord(*this, "bjh_view_id", &ViewBjhCookieEntity::bjhViewID);
 }
 
 ViewBjhEntity ViewBjhEntity::fromJson(const Json& json)

@@ -6,66 +6,22 @@ namespace mofan {
 
 ViewDouyinMedia ViewDouyinMedia::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewDouyinMedia");
-    ViewDouyinMedia media;
-    media.id = requireText(json, "id");
-    media.uuid = requireText(json, "uuid");
-    media.douyinViewID = requireText(json, "douyin_view_id");
-    media.mediaType = requireText(json, "media_type");
-    media.mediaURL = requireText(json, "media_url");
-    media.description = requireText(json, "description");
-    media.sortOrder = requireWholeNumber(json, "sort_order");
-    media.extra = optionalText(json, "extra");
-    return media;
+    return readPublishMediaRecord<ViewDouyinMedia>(json, "ViewDouyinMedia", "douyin_view_id", &ViewDouyinMedia::douyinViewID);
 }
 
 Json ViewDouyinMedia::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"uuid", jsonText(uuid)},
-        {"douyin_view_id", jsonText(douyinViewID)},
-        {"media_type", jsonText(mediaType)},
-        {"media_url", jsonText(mediaURL)},
-        {"description", jsonText(description)},
-        {"sort_order", sortOrder},
-        {"extra", jsonNullableText(extra)},
-    };
+    return writePublishMediaRecord(*this, "douyin_view_id", &ViewDouyinMedia::douyinViewID);
 }
 
 ViewDouyinCookieEntity ViewDouyinCookieEntity::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewDouyinCookieEntity");
-    ViewDouyinCookieEntity account;
-    account.id = requireText(json, "id");
-    account.fromCookieID = requireText(json, "from_cookie_id");
-    account.douyinViewID = requireText(json, "douyin_view_id");
-    account.platformUUID = requireText(json, "platform_uuid");
-    account.platform = requireText(json, "platform");
-    account.platformUsername = requireText(json, "platform_username");
-    account.platformAvatar = requireText(json, "platform_avatar");
-    account.ipAddress = requireText(json, "ip_address");
-    account.createdAt = requireText(json, "created_at");
-    account.expireAt = optionalText(json, "expire_at");
-    account.platformEntity = readBoundPlatformEntity(json);
-    return account;
+    return readBoundAccountRecord<ViewDouyinCookieEntity>(json, "ViewDouyinCookieEntity", "douyin_view_id", &ViewDouyinCookieEntity::douyinViewID);
 }
 
 Json ViewDouyinCookieEntity::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"from_cookie_id", jsonText(fromCookieID)},
-        {"douyin_view_id", jsonText(douyinViewID)},
-        {"platform_uuid", jsonText(platformUUID)},
-        {"platform", jsonText(platform)},
-        {"platform_username", jsonText(platformUsername)},
-        {"platform_avatar", jsonText(platformAvatar)},
-        {"ip_address", jsonText(ipAddress)},
-        {"created_at", jsonText(createdAt)},
-        {"expire_at", jsonNullableText(expireAt)},
-        {"from_cookie", writeBoundPlatformEntity(platformEntity)},
-    };
+    return writeBoundAccountRecord(*this, "douyin_view_id", &ViewDouyinCookieEntity::douyinViewID);
 }
 
 ViewDouyinEntity ViewDouyinEntity::fromJson(const Json& json)

@@ -6,66 +6,22 @@ namespace mofan {
 
 ViewKuaishouMedia ViewKuaishouMedia::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewKuaishouMedia");
-    ViewKuaishouMedia media;
-    media.id = requireText(json, "id");
-    media.uuid = requireText(json, "uuid");
-    media.kuaishouViewID = requireText(json, "kuaishou_view_id");
-    media.mediaType = requireText(json, "media_type");
-    media.mediaURL = requireText(json, "media_url");
-    media.description = requireText(json, "description");
-    media.sortOrder = requireWholeNumber(json, "sort_order");
-    media.extra = optionalText(json, "extra");
-    return media;
+    return readPublishMediaRecord<ViewKuaishouMedia>(json, "ViewKuaishouMedia", "kuaishou_view_id", &ViewKuaishouMedia::kuaishouViewID);
 }
 
 Json ViewKuaishouMedia::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"uuid", jsonText(uuid)},
-        {"kuaishou_view_id", jsonText(kuaishouViewID)},
-        {"media_type", jsonText(mediaType)},
-        {"media_url", jsonText(mediaURL)},
-        {"description", jsonText(description)},
-        {"sort_order", sortOrder},
-        {"extra", jsonNullableText(extra)},
-    };
+    return writePublishMediaRecord(*this, "kuaishou_view_id", &ViewKuaishouMedia::kuaishouViewID);
 }
 
 ViewKuaishouCookieEntity ViewKuaishouCookieEntity::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewKuaishouCookieEntity");
-    ViewKuaishouCookieEntity account;
-    account.id = requireText(json, "id");
-    account.fromCookieID = requireText(json, "from_cookie_id");
-    account.kuaishouViewID = requireText(json, "kuaishou_view_id");
-    account.platformUUID = requireText(json, "platform_uuid");
-    account.platform = requireText(json, "platform");
-    account.platformUsername = requireText(json, "platform_username");
-    account.platformAvatar = requireText(json, "platform_avatar");
-    account.ipAddress = requireText(json, "ip_address");
-    account.createdAt = requireText(json, "created_at");
-    account.expireAt = optionalText(json, "expire_at");
-    account.platformEntity = readBoundPlatformEntity(json);
-    return account;
+    return readBoundAccountRecord<ViewKuaishouCookieEntity>(json, "ViewKuaishouCookieEntity", "kuaishou_view_id", &ViewKuaishouCookieEntity::kuaishouViewID);
 }
 
 Json ViewKuaishouCookieEntity::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"from_cookie_id", jsonText(fromCookieID)},
-        {"kuaishou_view_id", jsonText(kuaishouViewID)},
-        {"platform_uuid", jsonText(platformUUID)},
-        {"platform", jsonText(platform)},
-        {"platform_username", jsonText(platformUsername)},
-        {"platform_avatar", jsonText(platformAvatar)},
-        {"ip_address", jsonText(ipAddress)},
-        {"created_at", jsonText(createdAt)},
-        {"expire_at", jsonNullableText(expireAt)},
-        {"from_cookie", writeBoundPlatformEntity(platformEntity)},
-    };
+    return writeBoundAccountRecord(*this, "kuaishou_view_id", &ViewKuaishouCookieEntity::kuaishouViewID);
 }
 
 ViewKuaishouEntity ViewKuaishouEntity::fromJson(const Json& json)

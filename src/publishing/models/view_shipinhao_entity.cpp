@@ -6,66 +6,22 @@ namespace mofan {
 
 ViewShipinhaoMedia ViewShipinhaoMedia::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewShipinhaoMedia");
-    ViewShipinhaoMedia media;
-    media.id = requireText(json, "id");
-    media.uuid = requireText(json, "uuid");
-    media.shipinhaoViewID = requireText(json, "shipinhao_view_id");
-    media.mediaType = requireText(json, "media_type");
-    media.mediaURL = requireText(json, "media_url");
-    media.description = requireText(json, "description");
-    media.sortOrder = requireWholeNumber(json, "sort_order");
-    media.extra = optionalText(json, "extra");
-    return media;
+    return readPublishMediaRecord<ViewShipinhaoMedia>(json, "ViewShipinhaoMedia", "shipinhao_view_id", &ViewShipinhaoMedia::shipinhaoViewID);
 }
 
 Json ViewShipinhaoMedia::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"uuid", jsonText(uuid)},
-        {"shipinhao_view_id", jsonText(shipinhaoViewID)},
-        {"media_type", jsonText(mediaType)},
-        {"media_url", jsonText(mediaURL)},
-        {"description", jsonText(description)},
-        {"sort_order", sortOrder},
-        {"extra", jsonNullableText(extra)},
-    };
+    return writePublishMediaRecord(*this, "shipinhao_view_id", &ViewShipinhaoMedia::shipinhaoViewID);
 }
 
 ViewShipinhaoCookieEntity ViewShipinhaoCookieEntity::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewShipinhaoCookieEntity");
-    ViewShipinhaoCookieEntity account;
-    account.id = requireText(json, "id");
-    account.fromCookieID = requireText(json, "from_cookie_id");
-    account.shipinhaoViewID = requireText(json, "shipinhao_view_id");
-    account.platformUUID = requireText(json, "platform_uuid");
-    account.platform = requireText(json, "platform");
-    account.platformUsername = requireText(json, "platform_username");
-    account.platformAvatar = requireText(json, "platform_avatar");
-    account.ipAddress = requireText(json, "ip_address");
-    account.createdAt = requireText(json, "created_at");
-    account.expireAt = optionalText(json, "expire_at");
-    account.platformEntity = readBoundPlatformEntity(json);
-    return account;
+    return readBoundAccountRecord<ViewShipinhaoCookieEntity>(json, "ViewShipinhaoCookieEntity", "shipinhao_view_id", &ViewShipinhaoCookieEntity::shipinhaoViewID);
 }
 
 Json ViewShipinhaoCookieEntity::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"from_cookie_id", jsonText(fromCookieID)},
-        {"shipinhao_view_id", jsonText(shipinhaoViewID)},
-        {"platform_uuid", jsonText(platformUUID)},
-        {"platform", jsonText(platform)},
-        {"platform_username", jsonText(platformUsername)},
-        {"platform_avatar", jsonText(platformAvatar)},
-        {"ip_address", jsonText(ipAddress)},
-        {"created_at", jsonText(createdAt)},
-        {"expire_at", jsonNullableText(expireAt)},
-        {"from_cookie", writeBoundPlatformEntity(platformEntity)},
-    };
+    return writeBoundAccountRecord(*this, "shipinhao_view_id", &ViewShipinhaoCookieEntity::shipinhaoViewID);
 }
 
 ViewShipinhaoEntity ViewShipinhaoEntity::fromJson(const Json& json)

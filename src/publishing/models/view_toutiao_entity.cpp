@@ -6,64 +6,22 @@ namespace mofan {
 
 ViewToutiaoMedia ViewToutiaoMedia::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewToutiaoMedia");
-    ViewToutiaoMedia media;
-    media.id = requireText(json, "id");
-    media.uuid = requireText(json, "uuid");
-    media.toutiaoViewID = requireText(json, "toutiao_view_id");
-    media.mediaType = requireText(json, "media_type");
-    media.mediaURL = requireText(json, "media_url");
-    media.description = requireText(json, "description");
-    media.sortOrder = requireWholeNumber(json, "sort_order");
-    return media;
+    return readPublishMediaRecord<ViewToutiaoMedia>(json, "ViewToutiaoMedia", "toutiao_view_id", &ViewToutiaoMedia::toutiaoViewID);
 }
 
 Json ViewToutiaoMedia::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"uuid", jsonText(uuid)},
-        {"toutiao_view_id", jsonText(toutiaoViewID)},
-        {"media_type", jsonText(mediaType)},
-        {"media_url", jsonText(mediaURL)},
-        {"description", jsonText(description)},
-        {"sort_order", sortOrder},
-    };
+    return writePublishMediaRecord(*this, "toutiao_view_id", &ViewToutiaoMedia::toutiaoViewID);
 }
 
 ViewToutiaoCookieEntity ViewToutiaoCookieEntity::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewToutiaoCookieEntity");
-    ViewToutiaoCookieEntity account;
-    account.id = requireText(json, "id");
-    account.fromCookieID = requireText(json, "from_cookie_id");
-    account.toutiaoViewID = requireText(json, "toutiao_view_id");
-    account.platformUUID = requireText(json, "platform_uuid");
-    account.platform = requireText(json, "platform");
-    account.platformUsername = requireText(json, "platform_username");
-    account.platformAvatar = requireText(json, "platform_avatar");
-    account.ipAddress = requireText(json, "ip_address");
-    account.createdAt = requireText(json, "created_at");
-    account.expireAt = optionalText(json, "expire_at");
-    account.platformEntity = readBoundPlatformEntity(json);
-    return account;
+    return readBoundAccountRecord<ViewToutiaoCookieEntity>(json, "ViewToutiaoCookieEntity", "toutiao_view_id", &ViewToutiaoCookieEntity::toutiaoViewID);
 }
 
 Json ViewToutiaoCookieEntity::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"from_cookie_id", jsonText(fromCookieID)},
-        {"toutiao_view_id", jsonText(toutiaoViewID)},
-        {"platform_uuid", jsonText(platformUUID)},
-        {"platform", jsonText(platform)},
-        {"platform_username", jsonText(platformUsername)},
-        {"platform_avatar", jsonText(platformAvatar)},
-        {"ip_address", jsonText(ipAddress)},
-        {"created_at", jsonText(createdAt)},
-        {"expire_at", jsonNullableText(expireAt)},
-        {"from_cookie", writeBoundPlatformEntity(platformEntity)},
-    };
+    return writeBoundAccountRecord(*this, "toutiao_view_id", &ViewToutiaoCookieEntity::toutiaoViewID);
 }
 
 ViewToutiaoEntity ViewToutiaoEntity::fromJson(const Json& json)

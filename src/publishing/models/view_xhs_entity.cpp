@@ -6,64 +6,22 @@ namespace mofan {
 
 ViewXhsMedia ViewXhsMedia::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewXhsMedia");
-    ViewXhsMedia media;
-    media.id = requireText(json, "id");
-    media.uuid = requireText(json, "uuid");
-    media.xhsViewID = requireText(json, "xhs_view_id");
-    media.mediaType = requireText(json, "media_type");
-    media.mediaURL = requireText(json, "media_url");
-    media.description = requireText(json, "description");
-    media.sortOrder = requireWholeNumber(json, "sort_order");
-    return media;
+    return readPublishMediaRecord<ViewXhsMedia>(json, "ViewXhsMedia", "xhs_view_id", &ViewXhsMedia::xhsViewID);
 }
 
 Json ViewXhsMedia::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"uuid", jsonText(uuid)},
-        {"xhs_view_id", jsonText(xhsViewID)},
-        {"media_type", jsonText(mediaType)},
-        {"media_url", jsonText(mediaURL)},
-        {"description", jsonText(description)},
-        {"sort_order", sortOrder},
-    };
+    return writePublishMediaRecord(*this, "xhs_view_id", &ViewXhsMedia::xhsViewID);
 }
 
 ViewXhsCookieEntity ViewXhsCookieEntity::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewXhsCookieEntity");
-    ViewXhsCookieEntity account;
-    account.id = requireText(json, "id");
-    account.fromCookieID = requireText(json, "from_cookie_id");
-    account.xhsViewID = requireText(json, "xhs_view_id");
-    account.platformUUID = requireText(json, "platform_uuid");
-    account.platform = requireText(json, "platform");
-    account.platformUsername = requireText(json, "platform_username");
-    account.platformAvatar = requireText(json, "platform_avatar");
-    account.ipAddress = requireText(json, "ip_address");
-    account.createdAt = requireText(json, "created_at");
-    account.expireAt = optionalText(json, "expire_at");
-    account.platformEntity = readBoundPlatformEntity(json);
-    return account;
+    return readBoundAccountRecord<ViewXhsCookieEntity>(json, "ViewXhsCookieEntity", "xhs_view_id", &ViewXhsCookieEntity::xhsViewID);
 }
 
 Json ViewXhsCookieEntity::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"from_cookie_id", jsonText(fromCookieID)},
-        {"xhs_view_id", jsonText(xhsViewID)},
-        {"platform_uuid", jsonText(platformUUID)},
-        {"platform", jsonText(platform)},
-        {"platform_username", jsonText(platformUsername)},
-        {"platform_avatar", jsonText(platformAvatar)},
-        {"ip_address", jsonText(ipAddress)},
-        {"created_at", jsonText(createdAt)},
-        {"expire_at", jsonNullableText(expireAt)},
-        {"from_cookie", writeBoundPlatformEntity(platformEntity)},
-    };
+    return writeBoundAccountRecord(*this, "xhs_view_id", &ViewXhsCookieEntity::xhsViewID);
 }
 
 ViewXhsEntity ViewXhsEntity::fromJson(const Json& json)

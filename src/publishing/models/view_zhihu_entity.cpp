@@ -6,64 +6,22 @@ namespace mofan {
 
 ViewZhihuMedia ViewZhihuMedia::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewZhihuMedia");
-    ViewZhihuMedia media;
-    media.id = requireText(json, "id");
-    media.uuid = requireText(json, "uuid");
-    media.zhihuViewID = requireText(json, "zhihu_view_id");
-    media.mediaType = requireText(json, "media_type");
-    media.mediaURL = requireText(json, "media_url");
-    media.description = requireText(json, "description");
-    media.sortOrder = requireWholeNumber(json, "sort_order");
-    return media;
+    return readPublishMediaRecord<ViewZhihuMedia>(json, "ViewZhihuMedia", "zhihu_view_id", &ViewZhihuMedia::zhihuViewID);
 }
 
 Json ViewZhihuMedia::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"uuid", jsonText(uuid)},
-        {"zhihu_view_id", jsonText(zhihuViewID)},
-        {"media_type", jsonText(mediaType)},
-        {"media_url", jsonText(mediaURL)},
-        {"description", jsonText(description)},
-        {"sort_order", sortOrder},
-    };
+    return writePublishMediaRecord(*this, "zhihu_view_id", &ViewZhihuMedia::zhihuViewID);
 }
 
 ViewZhihuCookieEntity ViewZhihuCookieEntity::fromJson(const Json& json)
 {
-    requirePublishRecordObject(json, "ViewZhihuCookieEntity");
-    ViewZhihuCookieEntity account;
-    account.id = requireText(json, "id");
-    account.fromCookieID = requireText(json, "from_cookie_id");
-    account.zhihuViewID = requireText(json, "zhihu_view_id");
-    account.platformUUID = requireText(json, "platform_uuid");
-    account.platform = requireText(json, "platform");
-    account.platformUsername = requireText(json, "platform_username");
-    account.platformAvatar = requireText(json, "platform_avatar");
-    account.ipAddress = requireText(json, "ip_address");
-    account.createdAt = requireText(json, "created_at");
-    account.expireAt = optionalText(json, "expire_at");
-    account.platformEntity = readBoundPlatformEntity(json);
-    return account;
+    return readBoundAccountRecord<ViewZhihuCookieEntity>(json, "ViewZhihuCookieEntity", "zhihu_view_id", &ViewZhihuCookieEntity::zhihuViewID);
 }
 
 Json ViewZhihuCookieEntity::toJson() const
 {
-    return Json{
-        {"id", jsonText(id)},
-        {"from_cookie_id", jsonText(fromCookieID)},
-        {"zhihu_view_id", jsonText(zhihuViewID)},
-        {"platform_uuid", jsonText(platformUUID)},
-        {"platform", jsonText(platform)},
-        {"platform_username", jsonText(platformUsername)},
-        {"platform_avatar", jsonText(platformAvatar)},
-        {"ip_address", jsonText(ipAddress)},
-        {"created_at", jsonText(createdAt)},
-        {"expire_at", jsonNullableText(expireAt)},
-        {"from_cookie", writeBoundPlatformEntity(platformEntity)},
-    };
+    return writeBoundAccountRecord(*this, "zhihu_view_id", &ViewZhihuCookieEntity::zhihuViewID);
 }
 
 ViewZhihuEntity ViewZhihuEntity::fromJson(const Json& json)
