@@ -4,11 +4,13 @@
 #include "file_compare/views/file_compare_box.h"
 #include "file_compare/views/file_compare_colors.h"
 #include "file_compare/views/file_helpers.h"
+#include "kit/animation/clock_animation.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/painters/paint_raised_card.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
@@ -16,12 +18,16 @@
 #include <QApplication>
 #include <QDrag>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace mofan {
 
@@ -94,6 +100,10 @@ FileListRow::FileListRow(Ref<DiffFileInfo> file, std::function<void(const Ref<Di
     texts->addWidget(ageChip_, 0, Qt::AlignLeft);
     row->addLayout(texts, 1);
 
+    // The hint and the badge share one place so that they can cross-fade; the
+    // one faded out is hidden and no longer takes room.
+    auto* trailing = new QGridLayout;
+    trailing->setContentsMargins(0, 0, 0, 0);
     hint_ = new FileCompareBox(content_);
     auto* hintLayout = new QHBoxLayout(hint_);
     hintLayout->setContentsMargins(8, 4, 8, 4);
@@ -103,26 +113,64 @@ FileListRow::FileListRow(Ref<DiffFileInfo> file, std::function<void(const Ref<Di
     hintText_ = new GeneralText(GeneralText::Params {.text = QStringLiteral("点击选择"), .fontSize = 9, .fontWeight = 600},
                                 hint_);
     hintLayout->addWidget(hintText_);
-    row->addWidget(hint_, 0, Qt::AlignVCenter);
+    hintFade_ = new QGraphicsOpacityEffect(hint_);
+    hint_->setGraphicsEffect(hintFade_);
+    trailing->addWidget(hint_, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
 
     badge_ = new FileCompareBox(content_);
-    auto* badgeLayout = new QHBoxLayout(badge_);
+    auto* badgeLayout = new QGridLayout(badge_);
     badgeLayout->setContentsMargins(4, 4, 4, 4);
-    badgeIcon_ = materialIcon(material::kSideArrowLeft, 16, {}, badge_);
-    badgeLayout->addWidget(badgeIcon_);
-    row->addWidget(badge_, 0, Qt::AlignVCenter);
+    leftIcon_ = materialIcon(material::kSideArrowLeft, 16, {}, badge_);
+    rightIcon_ = materialIcon(material::kSideArrowRight, 16, {}, badge_);
+    leftIconFade_ = new QGraphicsOpacityEffect(leftIcon_);
+    leftIcon_->setGraphicsEffect(leftIconFade_);
+    rightIconFade_ = new QGraphicsOpacityEffect(rightIcon_);
+    rightIcon_->setGraphicsEffect(rightIconFade_);
+    badgeLayout->addWidget(leftIcon_, 0, 0);
+    badgeLayout->addWidget(rightIcon_, 0, 0);
+    badgeFade_ = new QGraphicsOpacityEffect(badge_);
+    badge_->setGraphicsEffect(badgeFade_);
+    trailing->addWidget(badge_, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    row->addLayout(trailing);
+
+    cardAnimation_ = std::make_unique<ClockAnimation>(kCardTransitionMs);
+    nameAnimation_ = std::make_unique<ClockAnimation>(kNameTransitionMs);
+    fadeAnimation_ = std::make_unique<ClockAnimation>(kFadeTransitionMs);
+    for (ClockAnimation* animation : {cardAnimation_.get(), nameAnimation_.get(), fadeAnimation_.get()}) {
+        animation->setValue(1);
+        animation->setOnTick([this] { applyLook(); });
+    }
 
     restyle();
 }
+
+FileListRow::~FileListRow() = default;
 
 void FileListRow::setMarks(bool selected, bool left)
 {
     left = selected && left;
     if (selected == selected_ && left == left_)
         return;
+    const bool selectionChanges = selected != selected_;
     selected_ = selected;
     left_ = left;
-    restyle();
+    from_ = shown_;
+    to_ = targetLook();
+    if (!selected_) {
+        // A badge fading out keeps its side.
+        to_.rightIconOpacity = from_.rightIconOpacity;
+        to_.badgeFill = from_.badgeFill;
+        to_.badgeBorder = from_.badgeBorder;
+    } else if (selectionChanges) {
+        // A badge fading in shows its side from the start.
+        from_.rightIconOpacity = to_.rightIconOpacity;
+        from_.badgeFill = to_.badgeFill;
+        from_.badgeBorder = to_.badgeBorder;
+    }
+    for (ClockAnimation* animation : {cardAnimation_.get(), nameAnimation_.get(), fadeAnimation_.get()}) {
+        animation->setValue(0);
+        animation->forward();
+    }
 }
 
 QString FileListRow::trailingText() const
@@ -152,37 +200,136 @@ QColor FileListRow::nameColor() const
     return name_->textColor();
 }
 
+FileListRowLook FileListRowLook::of(const FileCompareColors& c, bool dark, bool selected, bool left)
+{
+    const QColor accent = left ? c.leftAccent : c.rightAccent;
+    const QColor tint = left ? c.leftTint : c.rightTint;
+    FileListRowLook look;
+    if (selected) {
+        look.background = lerpColor(c.cardSurface, tint, 0.05); // a 5 % tint over the card surface
+        look.border = withOpacity(accent, 0.2);
+        look.borderWidth = 1.5;
+        look.shadow = withOpacity(accent, 0.1);
+        look.shadowOffsetY = 2;
+        look.nameColor = accent;
+        look.nameWeight = 700;
+        look.tile = {.fill = withOpacity(tint, 0.1), .border = withOpacity(accent, 0.2), .borderWidth = 1.5,
+                     .radius = 12};
+        look.iconColor = accent;
+        look.badgeOpacity = 1;
+    } else {
+        look.background = c.cardSurface;
+        look.border = withOpacity(c.neutralBorder, 0.2);
+        look.borderWidth = 1;
+        look.shadow = withOpacity(Qt::black, dark ? 0.05 : 0.02);
+        look.shadowOffsetY = 1;
+        look.nameColor = c.primaryText;
+        look.nameWeight = 500;
+        look.tile = {.fill = c.cardSurface, .border = withOpacity(c.neutralBorder, 0.2), .borderWidth = 1, .radius = 12};
+        look.iconColor = c.secondaryText;
+        look.badgeOpacity = 0;
+    }
+    look.rightIconOpacity = left ? 0 : 1;
+    look.badgeFill = withOpacity(tint, 0.15);
+    look.badgeBorder = withOpacity(accent, 0.3);
+    return look;
+}
+
+QEasingCurve FileListRow::cardCurve()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+FileListRowLook FileListRow::targetLook() const
+{
+    return FileListRowLook::of(FileCompareColors::of(this), themeOf(this).isDark(), selected_, left_);
+}
+
 void FileListRow::restyle()
 {
+    // A new theme lands at once.
+    for (ClockAnimation* animation : {cardAnimation_.get(), nameAnimation_.get(), fadeAnimation_.get()})
+        animation->stop();
+    from_ = to_ = targetLook();
     const FileCompareColors c = FileCompareColors::of(this);
-    const QColor accent = left_ ? c.leftAccent : c.rightAccent;
-    const QColor tint = left_ ? c.leftTint : c.rightTint;
-    if (selected_) {
-        iconTile_->setLook({.fill = withOpacity(tint, 0.1), .border = withOpacity(accent, 0.2), .borderWidth = 1.5,
-                            .radius = 12});
-        icon_->setColor(accent);
-        name_->setColor(accent);
-        name_->setFontWeight(700);
-    } else {
-        iconTile_->setLook({.fill = c.cardSurface, .border = withOpacity(c.neutralBorder, 0.2), .borderWidth = 1,
-                            .radius = 12});
-        icon_->setColor(c.secondaryText);
-        name_->setColor(c.primaryText);
-        name_->setFontWeight(500);
-    }
     ageChip_->setLook({.fill = withOpacity(c.chipFill, 0.5), .radius = 4});
     age_->setColor(withOpacity(c.secondaryText, 0.8));
     hint_->setLook({.fill = withOpacity(c.cardSurface, 0.8), .border = withOpacity(c.neutralBorder, 0.4),
                     .borderWidth = 1, .radius = 8});
     hintIcon_->setColor(withOpacity(c.secondaryText, 0.7));
     hintText_->setColor(withOpacity(c.secondaryText, 0.8));
-    badge_->setLook({.fill = withOpacity(tint, 0.15), .border = withOpacity(accent, 0.3), .borderWidth = 1,
-                     .radius = 12});
-    delete badgeIcon_;
-    badgeIcon_ = materialIcon(left_ ? material::kSideArrowLeft : material::kSideArrowRight, 16, accent, badge_);
-    badge_->layout()->addWidget(badgeIcon_);
-    hint_->setVisible(!selected_);
-    badge_->setVisible(selected_);
+    leftIcon_->setColor(c.leftAccent);
+    rightIcon_->setColor(c.rightAccent);
+    for (ClockAnimation* animation : {cardAnimation_.get(), nameAnimation_.get(), fadeAnimation_.get()})
+        animation->setValue(1);
+    applyLook();
+}
+
+namespace {
+
+double lerpFileRowValue(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
+
+// The ends are kept exactly: the blend rounds to 8-bit channels.
+QColor lerpFileRowColor(const QColor& a, const QColor& b, double t)
+{
+    if (t <= 0)
+        return a;
+    if (t >= 1)
+        return b;
+    return lerpColor(a, b, t);
+}
+
+FileCompareBox::Look lerpFileRowBox(const FileCompareBox::Look& a, const FileCompareBox::Look& b, double t)
+{
+    FileCompareBox::Look look = b;
+    look.fill = lerpFileRowColor(a.fill, b.fill, t);
+    look.border = lerpFileRowColor(a.border, b.border, t);
+    look.borderWidth = lerpFileRowValue(a.borderWidth, b.borderWidth, t);
+    return look;
+}
+
+} // namespace
+
+void FileListRow::applyLook()
+{
+    const double card = cardCurve().valueForProgress(cardAnimation_->value());
+    const double name = nameAnimation_->value();
+    const double fade = fadeAnimation_->value();
+    FileListRowLook look;
+    look.background = lerpFileRowColor(from_.background, to_.background, card);
+    look.border = lerpFileRowColor(from_.border, to_.border, card);
+    look.borderWidth = lerpFileRowValue(from_.borderWidth, to_.borderWidth, card);
+    look.shadow = lerpFileRowColor(from_.shadow, to_.shadow, card);
+    look.shadowOffsetY = lerpFileRowValue(from_.shadowOffsetY, to_.shadowOffsetY, card);
+    look.nameColor = lerpFileRowColor(from_.nameColor, to_.nameColor, name);
+    // Weights come in steps of 100.
+    look.nameWeight = int(std::lround(lerpFileRowValue(from_.nameWeight, to_.nameWeight, name) / 100.0)) * 100;
+    look.tile = lerpFileRowBox(from_.tile, to_.tile, fade);
+    look.iconColor = lerpFileRowColor(from_.iconColor, to_.iconColor, fade);
+    look.badgeOpacity = lerpFileRowValue(from_.badgeOpacity, to_.badgeOpacity, fade);
+    look.rightIconOpacity = lerpFileRowValue(from_.rightIconOpacity, to_.rightIconOpacity, fade);
+    look.badgeFill = lerpFileRowColor(from_.badgeFill, to_.badgeFill, fade);
+    look.badgeBorder = lerpFileRowColor(from_.badgeBorder, to_.badgeBorder, fade);
+    shown_ = look;
+
+    name_->setColor(look.nameColor);
+    name_->setFontWeight(look.nameWeight);
+    iconTile_->setLook(look.tile);
+    icon_->setColor(look.iconColor);
+    hintFade_->setOpacity(1 - look.badgeOpacity);
+    badgeFade_->setOpacity(look.badgeOpacity);
+    hint_->setVisible(look.badgeOpacity < 1);
+    badge_->setVisible(look.badgeOpacity > 0);
+    badge_->setLook({.fill = look.badgeFill, .border = look.badgeBorder, .borderWidth = 1, .radius = 12});
+    leftIconFade_->setOpacity(1 - look.rightIconOpacity);
+    rightIconFade_->setOpacity(look.rightIconOpacity);
+    leftIcon_->setVisible(look.rightIconOpacity < 1);
+    rightIcon_->setVisible(look.rightIconOpacity > 0);
     update();
 }
 
@@ -201,24 +348,19 @@ void FileListRow::paintEvent(QPaintEvent*)
         painter.drawPath(path);
         return;
     }
-    const QColor accent = left_ ? c.leftAccent : c.rightAccent;
-    const QColor tint = left_ ? c.leftTint : c.rightTint;
-    const double borderWidth = selected_ ? 1.5 : 1.0;
+    const FileListRowLook& look = shown_;
+    const double borderWidth = look.borderWidth;
     const QRectF box = card.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
     // A soft shadow one or two pixels down.
-    const QColor shadow = selected_ ? withOpacity(accent, 0.1)
-                                    : withOpacity(Qt::black, themeOf(this).isDark() ? 0.05 : 0.02);
     for (int i = kFileListShadowRoom; i >= 1; --i) {
         QPainterPath ring;
-        ring.addRoundedRect(box.translated(0, selected_ ? 2 : 1).adjusted(-i, -i, i, i), kFileListRowRadius + i,
+        ring.addRoundedRect(box.translated(0, look.shadowOffsetY).adjusted(-i, -i, i, i), kFileListRowRadius + i,
                             kFileListRowRadius + i);
-        painter.fillPath(ring, withOpacity(shadow, shadow.alphaF() / i));
+        painter.fillPath(ring, withOpacity(look.shadow, look.shadow.alphaF() / i));
     }
     path.addRoundedRect(box, kFileListRowRadius, kFileListRowRadius);
-    painter.fillPath(path, c.cardSurface);
-    if (selected_)
-        painter.fillPath(path, withOpacity(tint, 0.05));
-    painter.setPen(QPen(selected_ ? withOpacity(accent, 0.2) : withOpacity(c.neutralBorder, 0.2), borderWidth));
+    painter.fillPath(path, look.background);
+    painter.setPen(QPen(look.border, borderWidth));
     painter.drawPath(path);
 }
 

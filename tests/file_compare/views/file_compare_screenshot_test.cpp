@@ -1,5 +1,5 @@
-// Renders the selection panel empty, with one file, with two files and with a
-// row dragged over a slot, light and dark, to PNG files for a person to look
+// Renders the selection panel empty, with one file (and half way through
+// choosing it), with two files and with a row dragged over a slot, light and dark, to PNG files for a person to look
 // at (MOFAN_SCREENSHOT_DIR, default "screenshots").
 #include "file_compare/views/file_compare_view_env.h"
 
@@ -35,8 +35,12 @@ TEST_P(FileCompareScreenshots, PanelStates)
     makePanel(files, {}, {}, GetParam());
     save("no-choice");
     panel->chooseFile(files[0]);
+    advance(FileListRow::kFadeTransitionMs / 2);
+    save("one-file-halfway");
+    advance(FileListRow::kFadeTransitionMs / 2);
     save("one-file");
     panel->chooseFile(files[1]);
+    advance(FileListRow::kFadeTransitionMs);
     save("two-files");
 
     std::unique_ptr<QMimeData> data(row(files[2]->name)->dragMimeData());
