@@ -84,15 +84,7 @@ QString DocumentSearchService::searchDocument(const QString& text)
         changed();
         return QString::fromLatin1(kEmptyStatus);
     }
-    collectMatches();
-    if (hits_.empty()) {
-        currentIndex_ = -1;
-        clearSelection();
-    } else {
-        currentIndex_ = std::clamp(currentIndex_, 0, matchCount() - 1);
-        selectCurrent();
-    }
-    changed();
+    searchAgainAndSelect();
     return {};
 }
 
@@ -115,6 +107,19 @@ void DocumentSearchService::refreshIfStale()
         currentIndex_ = -1;
     else
         currentIndex_ = std::clamp(currentIndex_, 0, matchCount() - 1);
+    changed();
+}
+
+void DocumentSearchService::searchAgainAndSelect()
+{
+    collectMatches();
+    if (hits_.empty()) {
+        currentIndex_ = -1;
+        clearSelection();
+    } else {
+        currentIndex_ = std::clamp(currentIndex_, 0, matchCount() - 1);
+        selectCurrent();
+    }
     changed();
 }
 
@@ -209,15 +214,7 @@ void DocumentSearchService::replaceCurrentMatch(const QString& replacement)
     transaction.replaceText(*block, current.start, current.end - current.start, replacement,
                             replacedTextAttributes(*block, current.start));
     applyOwn(std::move(transaction));
-    collectMatches();
-    if (hits_.empty()) {
-        currentIndex_ = -1;
-        clearSelection();
-    } else {
-        currentIndex_ = std::clamp(currentIndex_, 0, matchCount() - 1);
-        selectCurrent();
-    }
-    changed();
+    searchAgainAndSelect();
 }
 
 void DocumentSearchService::replaceEveryMatch(const QString& replacement)

@@ -77,6 +77,9 @@ private:
     };
 
     void collectMatches();
+    // Finds the matches again, keeps the current number within them, selects
+    // the current one (or nothing) and tells the listeners.
+    void searchAgainAndSelect();
     // Finds the matches again when the document changed since the last search.
     void refreshIfStale();
     // Applies a replacement, which leaves the matches as they are.
