@@ -1,0 +1,45 @@
+#pragma once
+// The market search: which cards of the current view match a query by title
+// or by the title's pinyin, in the order the market lists them.
+#include "agents_market/models/ai_category.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace mofan {
+
+// The title the search falls back to when nothing matches.
+inline constexpr char16_t kCustomWritingCardTitle[] = u"自定义撰写";
+
+// The title in toneless pinyin without separators (银行 -> "yinhang"); other
+// characters stay, and a Han character without a reading stands for the
+// whole title.
+QString titlePinyin(const QString& title);
+
+// Whether the query's characters appear in the text in the same order (not
+// necessarily together); the empty query always does.
+bool lettersInOrder(QStringView query, QStringView text);
+
+// The lower-cased title and the lower-cased pinyin of each title searched,
+// kept so that a search reads each title once.
+class CardSearchIndex {
+public:
+    struct Keys {
+        QString title;
+        QString pinyin;
+    };
+    const Keys& keysOf(const QString& title);
+
+private:
+    QHash<QString, Keys> keys_;
+};
+
+// The matches among the cards of `categories` (a card in two categories
+// counts twice): exact matches of the lower-cased, trimmed query first (the
+// last met first), then titles or pinyin containing it, then those holding
+// its letters in order; when none matches, the cards titled "自定义撰写".
+QList<AICard> searchCards(const QList<AICategory>& categories, const QString& query, CardSearchIndex& index);
+
+} // namespace mofan
