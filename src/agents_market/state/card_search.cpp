@@ -2,7 +2,8 @@
 
 #include "platform/pinyin/pinyin.h"
 
-#include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace mofan {
 
@@ -13,6 +14,8 @@ QString titlePinyin(const QString& title)
 
 bool lettersInOrder(QStringView query, QStringView text)
 {
+    if (query.size() > text.size())
+        return false;
     qsizetype matched = 0;
     for (qsizetype i = 0; i < text.size() && matched < query.size(); ++i)
         if (text[i] == query[matched])
@@ -28,27 +31,62 @@ const CardSearchIndex::Keys& CardSearchIndex::keysOf(const QString& title)
     return found.value();
 }
 
+namespace {
+
+// A plain search: titles are short, where Qt's search for longer needles
+// spends more on its skip table than on the text.
+bool cardKeyContains(const QString& text, const QString& part)
+{
+    const std::u16string_view haystack(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    const std::u16string_view needle(reinterpret_cast<const char16_t*>(part.utf16()), std::size_t(part.size()));
+    return haystack.find(needle) != std::u16string_view::npos;
+}
+
+} // namespace
+
+const std::vector<CardSearchIndex::Keys>& CardSearchIndex::cardKeys(const QList<AICategory>& categories)
+{
+    // Holding the list keeps its storage, so equal storage is the same list.
+    if (keyed_ && keyedCategories_.constData() == categories.constData()
+        && keyedCategories_.size() == categories.size())
+        return cardKeys_;
+    keyedCategories_ = categories;
+    keyed_ = true;
+    cardKeys_.clear();
+    for (const AICategory& category : categories)
+        for (const AICard& card : category.aiCards)
+            cardKeys_.push_back(keysOf(card.title));
+    return cardKeys_;
+}
+
 QList<AICard> searchCards(const QList<AICategory>& categories, const QString& query, CardSearchIndex& index)
 {
     const QString q = query.toLower().trimmed();
-    QList<AICard> exact;
-    QList<AICard> contained;
-    QList<AICard> inOrder;
+    // Cards are copied once, into the result; the passes collect pointers.
+    std::vector<const AICard*> exact;
+    std::vector<const AICard*> contained;
+    std::vector<const AICard*> inOrder;
+    const std::vector<CardSearchIndex::Keys>& cardKeys = index.cardKeys(categories);
+    std::size_t at = 0;
     for (const AICategory& category : categories) {
         for (const AICard& card : category.aiCards) {
-            const CardSearchIndex::Keys& keys = index.keysOf(card.title);
+            const CardSearchIndex::Keys& keys = cardKeys[at++];
             if (keys.title == q || keys.pinyin == q)
-                exact.append(card);
-            else if (keys.title.contains(q) || keys.pinyin.contains(q))
-                contained.append(card);
+                exact.push_back(&card);
+            else if (cardKeyContains(keys.title, q) || cardKeyContains(keys.pinyin, q))
+                contained.push_back(&card);
             else if (lettersInOrder(q, keys.title) || lettersInOrder(q, keys.pinyin))
-                inOrder.append(card);
+                inOrder.push_back(&card);
         }
     }
-    std::reverse(exact.begin(), exact.end());
-    QList<AICard> result = std::move(exact);
-    result.append(contained);
-    result.append(inOrder);
+    QList<AICard> result;
+    result.reserve(qsizetype(exact.size() + contained.size() + inOrder.size()));
+    for (auto card = exact.rbegin(); card != exact.rend(); ++card)
+        result.append(**card);
+    for (const AICard* card : contained)
+        result.append(*card);
+    for (const AICard* card : inOrder)
+        result.append(*card);
     if (result.isEmpty()) {
         const QString fallback = QString::fromUtf16(kCustomWritingCardTitle);
         for (const AICategory& category : categories)

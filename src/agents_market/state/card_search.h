@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 namespace mofan {
 
 // The title the search falls back to when nothing matches.
@@ -22,8 +24,9 @@ QString titlePinyin(const QString& title);
 // necessarily together); the empty query always does.
 bool lettersInOrder(QStringView query, QStringView text);
 
-// The lower-cased title and the lower-cased pinyin of each title searched,
-// kept so that a search reads each title once.
+// The lower-cased title and the lower-cased pinyin of each card searched,
+// kept so that a search reads each title once and then walks the cards with
+// their keys at hand.
 class CardSearchIndex {
 public:
     struct Keys {
@@ -31,9 +34,16 @@ public:
         QString pinyin;
     };
     const Keys& keysOf(const QString& title);
+    // The keys of every card of `categories` in walk order. Worked out again
+    // only when another list is given; the list is held, so a list that
+    // changes is another list.
+    const std::vector<Keys>& cardKeys(const QList<AICategory>& categories);
 
 private:
     QHash<QString, Keys> keys_;
+    QList<AICategory> keyedCategories_;
+    std::vector<Keys> cardKeys_;
+    bool keyed_ = false;
 };
 
 // The matches among the cards of `categories` (a card in two categories
