@@ -117,6 +117,8 @@ QCoro::Task<> AIMarketBloc::fetchCategories()
         const Result<QList<AICategory>> reply = co_await api_.categories();
         if (reply.isRight()) {
             const QList<AICategory>& categories = reply.value();
+            // Read every title's pinyin now rather than on the first key typed.
+            searchIndex_.cardKeys(categories);
             emitChanged([&categories](AIMarketState& s) {
                 s.isLoading = false;
                 s.categories = categories;

@@ -16,18 +16,33 @@ bool lettersInOrder(QStringView query, QStringView text)
 {
     if (query.size() > text.size())
         return false;
-    qsizetype matched = 0;
-    for (qsizetype i = 0; i < text.size() && matched < query.size(); ++i)
-        if (text[i] == query[matched])
-            ++matched;
-    return matched == query.size();
+    const char16_t* wanted = query.utf16();
+    const char16_t* const wantedEnd = wanted + query.size();
+    for (const char16_t *at = text.utf16(), *end = at + text.size(); at != end && wanted != wantedEnd; ++at)
+        if (*at == *wanted)
+            ++wanted;
+    return wanted == wantedEnd;
+}
+
+std::uint64_t charactersPresent(QStringView text)
+{
+    std::uint64_t present = 0;
+    for (const char16_t c : std::u16string_view(text.utf16(), std::size_t(text.size())))
+        present |= std::uint64_t(1) << (c % 64);
+    return present;
 }
 
 const CardSearchIndex::Keys& CardSearchIndex::keysOf(const QString& title)
 {
     auto found = keys_.constFind(title);
-    if (found == keys_.constEnd())
-        found = keys_.insert(title, Keys{title.toLower(), titlePinyin(title).toLower()});
+    if (found == keys_.constEnd()) {
+        Keys keys;
+        keys.title = title.toLower();
+        keys.pinyin = titlePinyin(title).toLower();
+        keys.titleCharacters = charactersPresent(keys.title);
+        keys.pinyinCharacters = charactersPresent(keys.pinyin);
+        found = keys_.insert(title, std::move(keys));
+    }
     return found.value();
 }
 
@@ -37,8 +52,8 @@ namespace {
 // spends more on its skip table than on the text.
 bool cardKeyContains(const QString& text, const QString& part)
 {
-    const std::u16string_view haystack(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
-    const std::u16string_view needle(reinterpret_cast<const char16_t*>(part.utf16()), std::size_t(part.size()));
+    const std::u16string_view haystack(QStringView(text).utf16(), std::size_t(text.size()));
+    const std::u16string_view needle(QStringView(part).utf16(), std::size_t(part.size()));
     return haystack.find(needle) != std::u16string_view::npos;
 }
 
@@ -66,11 +81,14 @@ QList<AICard> searchCards(const QList<AICategory>& categories, const QString& qu
     std::vector<const AICard*> exact;
     std::vector<const AICard*> contained;
     std::vector<const AICard*> inOrder;
+    const std::uint64_t wanted = charactersPresent(q);
     const std::vector<CardSearchIndex::Keys>& cardKeys = index.cardKeys(categories);
     std::size_t at = 0;
     for (const AICategory& category : categories) {
         for (const AICard& card : category.aiCards) {
             const CardSearchIndex::Keys& keys = cardKeys[at++];
+            if ((wanted & ~keys.titleCharacters) && (wanted & ~keys.pinyinCharacters))
+                continue;
             if (keys.title == q || keys.pinyin == q)
                 exact.push_back(&card);
             else if (cardKeyContains(keys.title, q) || cardKeyContains(keys.pinyin, q))

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <vector>
 
 namespace mofan {
@@ -24,6 +25,9 @@ QString titlePinyin(const QString& title);
 // necessarily together); the empty query always does.
 bool lettersInOrder(QStringView query, QStringView text);
 
+// The bits of the characters present in the text (each by its code modulo 64).
+std::uint64_t charactersPresent(QStringView text);
+
 // The lower-cased title and the lower-cased pinyin of each card searched,
 // kept so that a search reads each title once and then walks the cards with
 // their keys at hand.
@@ -32,6 +36,10 @@ public:
     struct Keys {
         QString title;
         QString pinyin;
+        // One bit per character present (by its code modulo 64): a query
+        // with a character whose bit is missing cannot match that key.
+        std::uint64_t titleCharacters = 0;
+        std::uint64_t pinyinCharacters = 0;
     };
     const Keys& keysOf(const QString& title);
     // The keys of every card of `categories` in walk order. Worked out again

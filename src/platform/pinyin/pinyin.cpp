@@ -1,14 +1,14 @@
 #include "platform/pinyin/pinyin.h"
 
 #include <QChar>
-#include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace mofan::pinyin_detail {
@@ -59,8 +59,9 @@ struct PinyinTables {
     std::vector<QLatin1StringView> syllables;
     // Index into `syllables` by code point; kPinyinNoReading where none.
     std::unique_ptr<std::array<std::uint16_t, kPinyinBmpSize>> readingOf;
-    QHash<QString, QLatin1StringView> phrases;
-    QSet<char16_t> phraseStarts;
+    // Keyed by views of the static texts of kPinyinPhrases.
+    std::unordered_map<std::u16string_view, QLatin1StringView> phrases;
+    std::bitset<kPinyinBmpSize> phraseStarts;
     qsizetype longestPhrase = 0;
 };
 
@@ -88,10 +89,10 @@ PinyinTables buildPinyinTables()
                 (*tables.readingOf)[c.unicode()] = index;
     }
     for (const PinyinPhrase& phrase : kPinyinPhrases) {
-        const QString word = QString::fromUtf16(phrase.text);
-        tables.phrases.insert(word, QLatin1StringView(phrase.reading));
-        tables.phraseStarts.insert(word.front().unicode());
-        tables.longestPhrase = std::max(tables.longestPhrase, word.size());
+        const std::u16string_view word(phrase.text);
+        tables.phrases.emplace(word, QLatin1StringView(phrase.reading));
+        tables.phraseStarts.set(word.front());
+        tables.longestPhrase = std::max(tables.longestPhrase, qsizetype(word.size()));
     }
     return tables;
 }
@@ -128,12 +129,12 @@ QString convertToPinyin(QStringView text, const QStringView* unreadable)
     out.reserve(text.size() * 4);
     qsizetype i = 0;
     while (i < text.size()) {
-        if (tables.phraseStarts.contains(text[i].unicode())) {
+        if (tables.phraseStarts.test(text[i].unicode())) {
             bool matched = false;
             for (qsizetype length = std::min(tables.longestPhrase, text.size() - i); length >= 2; --length) {
-                const auto found = tables.phrases.constFind(text.sliced(i, length).toString());
-                if (found != tables.phrases.constEnd()) {
-                    out += found.value();
+                const auto found = tables.phrases.find(std::u16string_view(text.utf16() + i, std::size_t(length)));
+                if (found != tables.phrases.end()) {
+                    out += found->second;
                     i += length;
                     matched = true;
                     break;
