@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +27,7 @@ constexpr double kDiffRowDividerOpacity = 0.4;
 // they come back into view.
 constexpr std::size_t kDiffRowLayoutCacheSize = 600;
 constexpr int kDiffRowScrollStep = 40;
+constexpr int kDiffHeaderShadowHeight = 6;
 } // namespace
 
 struct DiffRowList::BuiltRow {
@@ -301,6 +303,12 @@ void DiffRowList::paintEvent(QPaintEvent*)
         built.layout->draw(&painter, QPointF(rect.left() + kNumberCellWidth + 1 + kDiffRowTextPaddingX, rect.top() + kDiffRowTextPaddingY),
                            formats);
     }
+    // The header's soft shadow falls on the rows scrolling under it.
+    QLinearGradient shadow(0, 0, 0, kDiffHeaderShadowHeight);
+    const double strength = colors_.brightness == Brightness::dark ? 0.25 : 0.05;
+    shadow.setColorAt(0, withOpacity(Qt::black, strength));
+    shadow.setColorAt(1, withOpacity(Qt::black, 0));
+    painter.fillRect(QRect(0, 0, viewport()->width(), kDiffHeaderShadowHeight), shadow);
 }
 
 void DiffRowList::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,7 @@
 #include "platform/diff/diff_engine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ using SeqParts = std::vector<SeqPart<Ch>>;
 
 using TextParts = SeqParts<char16_t>;
 
+// Places of a half-match seed looked at before the deadline counts; up to
+// here the search is the reference's.
+constexpr int kDiffHalfMatchFreeLooks = 64;
+
 struct DiffRunSettings {
     DiffEngine::Deadline deadline;
     bool halfMatch; // on only with a positive time-out
@@ -55,6 +60,33 @@ std::size_t diffCommonSuffix(DiffSeqView<Ch> a, DiffSeqView<Ch> b)
     return i;
 }
 
+// The first place of pattern in text at or after from, with glibc's memmem
+// (the two-way search: linear even for repetitive text, where a plain search
+// of a long pattern takes quadratic time). A hit between two code units is
+// passed over.
+template <class Ch>
+std::size_t diffFind(DiffSeqView<Ch> text, DiffSeqView<Ch> pattern, std::size_t from = 0)
+{
+    if (from > text.size())
+        return DiffSeqView<Ch>::npos;
+    if (pattern.empty())
+        return from;
+    const char* base = reinterpret_cast<const char*>(text.data());
+    const std::size_t end = text.size() * sizeof(Ch);
+    const std::size_t needle = pattern.size() * sizeof(Ch);
+    std::size_t at = from * sizeof(Ch);
+    while (at + needle <= end) {
+        const void* hit = memmem(base + at, end - at, pattern.data(), needle);
+        if (!hit)
+            return DiffSeqView<Ch>::npos;
+        const std::size_t offset = std::size_t(static_cast<const char*>(hit) - base);
+        if (offset % sizeof(Ch) == 0)
+            return offset / sizeof(Ch);
+        at = offset + 1;
+    }
+    return DiffSeqView<Ch>::npos;
+}
+
 // The length of the longest suffix of a that is a prefix of b.
 std::size_t diffCommonOverlap(DiffSeqView<char16_t> a, DiffSeqView<char16_t> b)
 {
@@ -72,7 +104,7 @@ std::size_t diffCommonOverlap(DiffSeqView<char16_t> a, DiffSeqView<char16_t> b)
     std::size_t size = 1;
     while (true) {
         const auto pattern = a.substr(a.size() - size);
-        const std::size_t found = b.find(pattern);
+        const std::size_t found = diffFind<char16_t>(b, pattern);
         if (found == std::u16string_view::npos)
             return best;
         size += found;
@@ -302,13 +334,19 @@ struct HalfMatch {
 // Whether a quarter-long seed of longText starting at i occurs in shortText
 // and grows there into a common stretch at least half as long as longText.
 template <class Ch>
-std::optional<HalfMatch<Ch>> diffHalfMatchAt(DiffSeqView<Ch> longText, DiffSeqView<Ch> shortText, std::size_t i)
+std::optional<HalfMatch<Ch>> diffHalfMatchAt(DiffSeqView<Ch> longText, DiffSeqView<Ch> shortText, std::size_t i,
+                                             const DiffRunSettings& run)
 {
     const DiffSeqView<Ch> seed = longText.substr(i, longText.size() / 4);
     std::optional<HalfMatch<Ch>> best;
     std::size_t bestLength = 0;
-    std::size_t j = shortText.find(seed);
+    std::size_t j = diffFind<Ch>(shortText, seed);
+    int looks = 0;
     while (j != DiffSeqView<Ch>::npos) {
+        // Periodic text holds the seed at every period, each look costing a
+        // pass over the text: past the first few, the deadline ends the search.
+        if (++looks > kDiffHalfMatchFreeLooks && std::chrono::steady_clock::now() > run.deadline)
+            break;
         const std::size_t prefixLength = diffCommonPrefix<Ch>(longText.substr(i), shortText.substr(j));
         const std::size_t suffixLength = diffCommonSuffix<Ch>(longText.substr(0, i), shortText.substr(0, j));
         if (bestLength < suffixLength + prefixLength) {
@@ -317,7 +355,7 @@ std::optional<HalfMatch<Ch>> diffHalfMatchAt(DiffSeqView<Ch> longText, DiffSeqVi
                                   shortText.substr(0, j - suffixLength), shortText.substr(j + prefixLength),
                                   DiffSeq<Ch>(shortText.substr(j - suffixLength, suffixLength + prefixLength))};
         }
-        j = shortText.find(seed, j + 1);
+        j = diffFind<Ch>(shortText, seed, j + 1);
     }
     if (best && bestLength * 2 >= longText.size())
         return best;
@@ -337,8 +375,8 @@ std::optional<HalfMatch<Ch>> diffHalfMatch(DiffSeqView<Ch> a, DiffSeqView<Ch> b,
     if (longText.size() < 4 || shortText.size() * 2 < longText.size())
         return std::nullopt;
     // Seeds from the second and from the third quarter.
-    auto hm1 = diffHalfMatchAt<Ch>(longText, shortText, (longText.size() + 3) / 4);
-    auto hm2 = diffHalfMatchAt<Ch>(longText, shortText, (longText.size() + 1) / 2);
+    auto hm1 = diffHalfMatchAt<Ch>(longText, shortText, (longText.size() + 3) / 4, run);
+    auto hm2 = diffHalfMatchAt<Ch>(longText, shortText, (longText.size() + 1) / 2, run);
     std::optional<HalfMatch<Ch>> hm;
     if (!hm1 && !hm2)
         return std::nullopt;
@@ -440,7 +478,7 @@ SeqParts<Ch> diffCompute(DiffSeqView<Ch> a, DiffSeqView<Ch> b, bool checkLines, 
     const bool aLonger = a.size() > b.size();
     const DiffSeqView<Ch> longText = aLonger ? a : b;
     const DiffSeqView<Ch> shortText = aLonger ? b : a;
-    if (const std::size_t i = longText.find(shortText); i != DiffSeqView<Ch>::npos) {
+    if (const std::size_t i = diffFind<Ch>(longText, shortText); i != DiffSeqView<Ch>::npos) {
         // The shorter text inside the longer one.
         const DiffOperation op = aLonger ? DiffOperation::delete_ : DiffOperation::insert;
         return {{op, DiffSeq<Ch>(longText.substr(0, i))},

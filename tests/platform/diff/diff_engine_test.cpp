@@ -125,6 +125,21 @@ TEST(DiffEngine, PastTheDeadlineTheResultIsADeletionThenAnInsertion)
     EXPECT_GT(engine.diffMain(QStringLiteral("abcdefgh"), QStringLiteral("axcyezgh")).size(), expected.size());
 }
 
+TEST(DiffEngine, PeriodicTextsStayWithinTheDeadline)
+{
+    // A long seed found at every period of the other text: the half-match
+    // search stops at the deadline, and the result still spells both texts.
+    const DiffEngine engine(0.05);
+    const QString period = QStringLiteral("ab\n");
+    const QString left = u"X"_qs + period.repeated(60000) + u"Z"_qs;
+    const QString right = u"Y"_qs + period.repeated(60000) + u"W"_qs + period.repeated(3);
+    QList<DiffPart> parts = engine.diffMain(left, right);
+    engine.cleanupSemantic(parts);
+    const auto [spelledLeft, spelledRight] = spelledDiffTexts(parts);
+    EXPECT_EQ(spelledLeft, left);
+    EXPECT_EQ(spelledRight, right);
+}
+
 TEST(DiffEngine, SharedEngineHasATimeOutOfOneSecond)
 {
     EXPECT_EQ(DiffEngine::shared().timeoutSeconds(), 1.0);
