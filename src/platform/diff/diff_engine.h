@@ -48,7 +48,8 @@ public:
     QList<DiffPart> diffMain(const QString& a, const QString& b, bool checkLines, Deadline deadline) const;
 
     // Merges away equalities too small to read as such and shifts the edges
-    // of the edits to word and line boundaries.
+    // of the edits to word and line boundaries. Like the reference, it can
+    // leave an edit with empty text where an overlap took all of it.
     void cleanupSemantic(QList<DiffPart>& parts) const;
 
 private:
