@@ -1,7 +1,8 @@
 // Renders the diff panes, light and dark, to PNG files for a person to look
 // at (MOFAN_SCREENSHOT_DIR, default "screenshots"): additions and removals,
-// a long wrapped line, placeholder rows of the shorter file and of a file
-// that begins with a line break, and the empty comparison.
+// a long wrapped line, both panes scrolled together, placeholder rows of the
+// shorter file and of a file that begins with a line break, and the empty
+// comparison.
 #include "file_compare/views/diff_panes_env.h"
 
 #include <QDir>
@@ -44,6 +45,10 @@ TEST_P(DiffPanesScreenshots, Comparisons)
         "附录：常见问题\n");
     makePanes(left, right, GetParam());
     save("changes");
+    // Scrolled: the right pane follows, rows pass under the header's shadow.
+    makePanes(left, right, GetParam(), QSize(1100, 400));
+    view->leftRows()->verticalScrollBar()->setValue(130);
+    save("scrolled");
 
     makePanes(QStringLiteral("\n第二行\n第三行\n"), QStringLiteral("第一行\n第二行\n第三行\n第四行\n第五行"),
               GetParam(), QSize(1100, 520));
