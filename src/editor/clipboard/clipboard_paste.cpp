@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <exception>
 
 namespace mofan {
@@ -73,8 +74,9 @@ std::optional<PasteCaret> caretForPaste(EditorState& state)
     return PasteCaret{node, node->path(), std::clamp(caret.offset, 0, textLength(*node))};
 }
 
-// The end of the text of `block` (at `path`), or its start when it has none.
-Position endOfPastedText(Node& block, const Path& path, int fromEnd = 0)
+// The end of the last text inside `block` (at `path`), or the block's start
+// when it holds none.
+Position endOfPastedText(Node& block, const Path& path)
 {
     Node* text = lastTextNodeWithin(block);
     if (!text)
@@ -83,7 +85,7 @@ Position endOfPastedText(Node& block, const Path& path, int fromEnd = 0)
     const Path own = block.path();
     Path at = path;
     at.insert(at.end(), below.begin() + static_cast<std::ptrdiff_t>(own.size()), below.end());
-    return {at, std::max(0, textLength(*text) - fromEnd)};
+    return {at, textLength(*text)};
 }
 
 } // namespace
