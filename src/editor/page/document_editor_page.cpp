@@ -1,5 +1,6 @@
 #include "editor/page/document_editor_page.h"
 
+#include "editor/actions/block_actions_bar.h"
 #include "editor/commands/document_editor_shortcuts.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/find/find_replace_panel.h"
@@ -11,6 +12,7 @@
 #include "platform/editor/view/overlays/editor_overlays.h"
 #include "platform/editor/view/overlays/standard_floating_toolbar_items.h"
 #include "platform/editor/view/overlays/standard_selection_menu_items.h"
+#include "kit/theme/theme_colors_of.h"
 #include "shell/appearance/document_appearance_cubit.h"
 
 #include <QEvent>
@@ -59,6 +61,10 @@ DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOpt
         for (auto& [type, builder] : options_.aiEntries->blockBuilders(state_))
             builders[type] = std::move(builder);
     }
+    installBlockActions(builders, [page = QPointer<DocumentEditorPage>(this)](EditorState&) {
+        if (page)
+            page->overlays_->showSelectionMenu(false);
+    });
     editor_ = new EditorWidget(state_, std::move(builders), this);
     editor_->setObjectName(QStringLiteral("documentEditor"));
     editor_->setFooterHeight(kFooterHeight);
@@ -135,7 +141,12 @@ void DocumentEditorPage::applyAppearance()
 {
     const DocumentAppearance appearance =
         options_.documentAppearance ? options_.documentAppearance->state() : DocumentAppearance{};
-    editor_->setEditorStyle(documentEditorStyle(appearance, options_.padding));
+    EditorStyle style = documentEditorStyle(appearance, options_.padding);
+    // Stored colour ids follow the theme the editor is drawn in.
+    style.resolveColorId = [editor = QPointer<EditorWidget>(editor_)](const Node& node, const QString& text) {
+        return resolveColorId(themeColorsOf(editor), node, text);
+    };
+    editor_->setEditorStyle(std::move(style));
 }
 
 void DocumentEditorPage::changeEvent(QEvent* event)
