@@ -385,6 +385,25 @@ TEST_F(BlockActionsBarTest, AlignmentWritesTheChoiceThenClosesBothMenus)
     }
 }
 
+TEST_F(BlockActionsBarTest, WithoutASelectedBlockTheSubmenusAreEmpty)
+{
+    openBarPage(test::paragraphJson("text"));
+    PopoverHandle list;
+    PopoverHandle cell;
+    for (const Selection& selection : {test::caretAt({5}, 0), test::caretAt({0}, 0)}) {
+        state->setSelection(selection);
+        const bool none = selection.start.path == Path{5};
+        for (const std::shared_ptr<SubmenuMenuEntry>& entry : std::vector<std::shared_ptr<SubmenuMenuEntry>>{
+                 std::make_shared<BlockColorEntry>(*state), std::make_shared<BlockAlignEntry>(*state)}) {
+            std::unique_ptr<QWidget> content(entry->buildSubmenu(list, cell, editor()));
+            EXPECT_EQ(content->findChildren<QWidget*>().isEmpty(), none);
+        }
+    }
+    state->setSelection(std::nullopt);
+    std::unique_ptr<QWidget> content(BlockColorEntry(*state).buildSubmenu(list, cell, editor()));
+    EXPECT_TRUE(content->findChildren<QWidget*>().isEmpty());
+}
+
 class TableCellMenuTest : public BlockActionsBarTest {
 protected:
     void SetUp() override
