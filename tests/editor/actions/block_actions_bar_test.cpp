@@ -50,10 +50,15 @@ protected:
 
     BlockActionsBar* hover(const Path& path)
     {
-        const QPointF point = QRectF(component(path)->geometry()).center();
-        QMouseEvent move(QEvent::MouseMove, point, editor()->viewport()->mapToGlobal(point), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(editor()->viewport(), &move);
+        // To the innermost widget under the pointer, as the window does.
+        const QPoint point = component(path)->geometry().center();
+        QWidget* under = editor()->viewport()->childAt(point);
+        if (!under)
+            under = editor()->viewport();
+        const QPointF local = under->mapFrom(editor()->viewport(), point);
+        QMouseEvent move(QEvent::MouseMove, local, under->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(under, &move);
         return qobject_cast<BlockActionsBar*>(host().bar());
     }
     static void tap(QWidget* widget, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
