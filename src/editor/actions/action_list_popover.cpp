@@ -71,7 +71,8 @@ MenuItemRow::MenuItemRow(const QString& icon, const QString& label, std::functio
     layout->addWidget(text, 1, Qt::AlignVCenter);
     for (QWidget* child : content->findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    hover_ = new HoverBox({.style = HoverStyle{}, .child = content, .cursor = Qt::ArrowCursor, .resetHoverOnUpdate = true});
+    hover_ = new HoverBox(
+        {.style = HoverStyle{}, .child = content, .cursor = Qt::ArrowCursor, .resetHoverOnUpdate = true});
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(hover_);
@@ -132,7 +133,9 @@ ActionListPopover::ActionListPopover(Params params, QWidget* parent) : QWidget(p
     child_ = params_.childBuilder ? params_.childBuilder(handle_) : nullptr;
     QPointer<ActionListPopover> self(this);
     popover_ = new AnchoredPopover({.child = child_,
-                                    .popupBuilder = [self]() -> QWidget* { return self ? self->buildPopup() : nullptr; },
+                                    .popupBuilder = [self]() -> QWidget* {
+                                        return self ? self->buildPopup() : nullptr;
+                                    },
                                     .direction = params_.direction,
                                     .triggerActions = PopoverTrigger::none,
                                     .constraints = params_.constraints,

@@ -99,7 +99,8 @@ class ActionListPopover : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const PanelConstraints kConstraints{.minWidth = 120, .maxWidth = 460, .minHeight = 0, .maxHeight = 300};
+    static inline const PanelConstraints kConstraints{
+        .minWidth = 120, .maxWidth = 460, .minHeight = 0, .maxHeight = 300};
 
     struct Params {
         ActionMenuEntries entries;

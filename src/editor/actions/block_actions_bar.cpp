@@ -128,8 +128,9 @@ void BlockActionIconButton::mouseDoubleClickEvent(QMouseEvent* event)
 
 AddBlockButton::AddBlockButton(EditorWidget& editor, const Node& node, ShowSlashMenu showSlashMenu, QWidget* parent)
     : BlockActionIconButton(kAddBlockIcon,
-                            i18n("blockActions.addBelowTooltip") + QStringLiteral("\n") + i18n("blockActions.addAboveCmd")
-                                + QStringLiteral(" ") + i18n("blockActions.addAboveTooltip"),
+                            i18n("blockActions.addBelowTooltip") + QStringLiteral("\n")
+                                + i18n("blockActions.addAboveCmd") + QStringLiteral(" ")
+                                + i18n("blockActions.addAboveTooltip"),
                             [this](Qt::KeyboardModifiers modifiers) { tapped(modifiers); }, parent),
       editor_(&editor), node_(node), showSlashMenu_(std::move(showSlashMenu))
 {

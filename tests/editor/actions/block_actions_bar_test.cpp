@@ -35,8 +35,10 @@ std::string barTableJson()
 {
     std::string cells;
     for (int c = 0; c < 3; ++c) {
-        for (int r = 0; r < 2; ++r)
-            cells += (cells.empty() ? "" : ",") + test::tableCellJson(c, r, test::insertJson("c" + std::to_string(c) + "r" + std::to_string(r)));
+        for (int r = 0; r < 2; ++r) {
+            const std::string text = "c" + std::to_string(c) + "r" + std::to_string(r);
+            cells += (cells.empty() ? "" : ",") + test::tableCellJson(c, r, test::insertJson(text));
+        }
     }
     return R"({"type":"table","data":{"colsLen":3,"rowsLen":2},"children":[)" + cells + "]}";
 }
@@ -104,16 +106,6 @@ protected:
         }
         return nullptr;
     }
-    // Opens the list's submenu; its content.
-    static QWidget* openSubmenu(const ActionListPopover* list)
-    {
-        SubmenuEntryCell* cell = submenuCell(list);
-        EXPECT_TRUE(cell);
-        if (!cell)
-            return nullptr;
-        tap(cell->row());
-        return cell->submenu()->panel() ? cell->submenu()->panel()->findChild<QWidget*>(QString(), Qt::FindChildrenRecursively) : nullptr;
-    }
     static ColorOptionGrid* colorGrid(const ActionListPopover* list)
     {
         SubmenuEntryCell* cell = submenuCell(list);
@@ -128,8 +120,8 @@ protected:
         if (!cell)
             return nullptr;
         tap(cell->row());
-        return cell->submenu()->panel() ? cell->submenu()->panel()->findChild<QWidget*>(QStringLiteral("blockAlignMenu"))
-                                        : nullptr;
+        QWidget* panel = cell->submenu()->panel();
+        return panel ? panel->findChild<QWidget*>(QStringLiteral("blockAlignMenu")) : nullptr;
     }
     void setTheme(Brightness brightness) const
     {
@@ -190,13 +182,15 @@ TEST_F(BlockActionsBarTest, BlocksInTableCellsShowNoBar)
 
 TEST_F(BlockActionsBarTest, TheBarLinesUpWithTheBlocksFirstLine)
 {
-    openBarPage(test::blockJson("heading", test::insertJson("Title"), R"(,"level":1)") + "," + test::paragraphJson("text"));
+    openBarPage(test::blockJson("heading", test::insertJson("Title"), R"(,"level":1)") + ","
+                + test::paragraphJson("text"));
     for (const auto& [path, extra] : {std::pair{Path{0}, 8}, std::pair{Path{1}, 2}}) {
         BlockActionsBar* bar = hover(path);
         ASSERT_TRUE(bar);
         const qreal padding = editor()->builderFor(node(path)).configuration.padding(node(path)).top();
         const int buttonTop = bar->addButton()->mapTo(editor()->viewport(), QPoint()).y();
-        EXPECT_EQ(buttonTop - component(path)->geometry().top(), qRound(padding) + extra) << pathToString(path).toStdString();
+        EXPECT_EQ(buttonTop - component(path)->geometry().top(), qRound(padding) + extra)
+            << pathToString(path).toStdString();
     }
 }
 
@@ -328,7 +322,8 @@ TEST_F(BlockActionsBarTest, AColourIsStoredAsItsIdAndFollowsTheTheme)
 
 TEST_F(BlockActionsBarTest, TheDefaultColourIsTheCalloutsBackgroundOrTransparent)
 {
-    openBarPage(test::paragraphJson("text") + "," + test::blockJson("callout", test::insertJson("c"), R"(,"icon":"📌")"));
+    openBarPage(test::paragraphJson("text") + ","
+                + test::blockJson("callout", test::insertJson("c"), R"(,"icon":"📌")"));
     const AppThemeColors& colors = themeColorsOf(editor());
     EXPECT_EQ(editor()->style().colorOf(node({0}), "theme_default_color"), QColor(0, 0, 0, 0));
     EXPECT_EQ(editor()->style().colorOf(node({1}), "theme_default_color"), colors.hoverBG3);
@@ -452,7 +447,8 @@ TEST_F(TableCellMenuTest, ColumnEntriesActOnTheirColumn)
     ASSERT_TRUE(list);
     EXPECT_EQ(list->popover()->params().direction, PopoverDirection::bottomWithCenterAligned);
     EXPECT_EQ(rowTexts(list),
-              (QStringList{tableOptionLabel(TableOptionAction::addAfter), tableOptionLabel(TableOptionAction::addBefore),
+              (QStringList{tableOptionLabel(TableOptionAction::addAfter),
+                           tableOptionLabel(TableOptionAction::addBefore),
                            tableOptionLabel(TableOptionAction::delete_), tableOptionLabel(TableOptionAction::duplicate),
                            tableOptionLabel(TableOptionAction::clear), tableOptionLabel(TableOptionAction::bgColor)}));
     closePopover(list->handle());

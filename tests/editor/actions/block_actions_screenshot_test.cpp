@@ -56,7 +56,10 @@ protected:
         QApplication::sendEvent(editor()->viewport(), &move);
         return qobject_cast<BlockActionsBar*>(page->overlays().blockActions().bar());
     }
-    static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center()); }
+    static void tap(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    }
     void openSubmenuOf(const Path& path)
     {
         BlockActionsBar* bar = hover(path);

@@ -17,7 +17,7 @@
 namespace mofan {
 namespace {
 
-using Entries = std::vector<OptionAction>;
+using BlockOptionEntryList = std::vector<OptionAction>;
 
 const AppThemeColors& blockOptionsColors(bool dark)
 {
@@ -28,10 +28,12 @@ const AppThemeColors& blockOptionsColors(bool dark)
 
 TEST(BlockOptionEntries, EachBlockTypeOffersItsEntries)
 {
-    const Entries textual{OptionAction::delete_, OptionAction::duplicate, OptionAction::divider, OptionAction::color};
-    const Entries image{OptionAction::delete_, OptionAction::duplicate, OptionAction::divider, OptionAction::align};
-    const Entries plain{OptionAction::delete_, OptionAction::duplicate};
-    const std::vector<std::pair<const char*, Entries>> cases = {
+    const BlockOptionEntryList textual{OptionAction::delete_, OptionAction::duplicate, OptionAction::divider,
+                                       OptionAction::color};
+    const BlockOptionEntryList image{OptionAction::delete_, OptionAction::duplicate, OptionAction::divider,
+                                     OptionAction::align};
+    const BlockOptionEntryList plain{OptionAction::delete_, OptionAction::duplicate};
+    const std::vector<std::pair<const char*, BlockOptionEntryList>> cases = {
         {"paragraph", textual},      {"heading", textual},     {"bulleted_list", textual}, {"numbered_list", textual},
         {"quote", textual},          {"todo_list", textual},   {"callout", textual},       {"image", image},
         {"code", plain},             {"table", plain},         {"table/cell", plain},      {"divider", plain},
