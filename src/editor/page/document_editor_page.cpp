@@ -1,18 +1,21 @@
 #include "editor/page/document_editor_page.h"
 
+#include "core/cloud/image_cache_service.h"
+#include "core/state/run_detached.h"
 #include "editor/actions/block_actions_bar.h"
+#include "editor/clipboard/clipboard_with_formatting.h"
 #include "editor/commands/document_editor_shortcuts.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/find/find_replace_panel.h"
 #include "editor/page/document_editor_ai_entries.h"
 #include "editor/page/editor_auto_focus.h"
 #include "editor/page/editor_localizations.h"
+#include "kit/theme/theme_colors_of.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
 #include "platform/editor/view/overlays/editor_overlays.h"
 #include "platform/editor/view/overlays/standard_floating_toolbar_items.h"
 #include "platform/editor/view/overlays/standard_selection_menu_items.h"
-#include "kit/theme/theme_colors_of.h"
 #include "shell/appearance/document_appearance_cubit.h"
 
 #include <QEvent>
@@ -80,6 +83,13 @@ DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOpt
     hooks_->showFindDialog = [self](EditorState&, bool) {
         if (self)
             self->overlays_->findPanel().open();
+    };
+    if (!options_.imageCache)
+        options_.imageCache = std::make_shared<ImageCacheService>();
+    hooks_->copyWithFormatting = [](EditorState& editorState) { copyWithFormatting(editorState); };
+    hooks_->pasteWithFormatting = [self, images = options_.imageCache](EditorState& editorState) {
+        if (self)
+            runDetached(pasteWithFormatting(EditorPasteTarget{&editorState, images, self.data()}));
     };
     const auto editorHooks = editor_->sharedHooks();
     editor_->keyboard().characterShortcuts() = documentEditorCharacterShortcuts(editorHooks, hooks_);
