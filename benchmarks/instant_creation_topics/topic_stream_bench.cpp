@@ -1,5 +1,5 @@
 // A topic recommendation reply of 3,000 text_chunk blocks (60 KB of UTF-8,
-// two thirds of it reasoning in a "Thinking..." block, then 300 topics),
+// most of it reasoning in a "Thinking..." block, then ten long topics),
 // against the same reply cut into 300 blocks (6 KB) in the same run: the
 // time of each from the request to the end of its states, and their ratio.
 // Linear handling gives about 10; the targets are a ratio under 12 and the
@@ -45,17 +45,23 @@ constexpr int kShortReplyBlocks = 300;
 // Characters per block; Chinese text, so about 20 bytes of UTF-8.
 constexpr int kTopicBlockChars = 7;
 
-// The whole answer for `blocks` blocks: reasoning, then topics.
+// The whole answer for `blocks` blocks: reasoning, then the ten topics the
+// server is asked for, each with a long description.
 QString topicAnswer(int blocks)
 {
     const int total = blocks * kTopicBlockChars;
+    const int topicChars = total * 15 / 100 / 10;
     QString text = QStringLiteral("<details><summary>Thinking...</summary>");
-    for (int i = 0; text.size() < total * 2 / 3; ++i)
+    for (int i = 0; text.size() < total - 10 * topicChars - 10; ++i)
         text += QStringLiteral("先分析热点第%1段推理。").arg(i);
     text += QStringLiteral("</details>");
-    for (int i = 0; text.size() < total; ++i)
-        text += QStringLiteral("标题%1:::说明%1|||").arg(i);
-    return text.left(total);
+    for (int i = 0; i < 10; ++i) {
+        QString topic = QStringLiteral("标题%1:::").arg(i);
+        while (topic.size() < topicChars - 3)
+            topic += QStringLiteral("说明");
+        text += topic.left(topicChars - 3) + QStringLiteral("|||");
+    }
+    return text.leftJustified(total, u' ', true);
 }
 
 // The answer cut into `blocks` pieces of equal length, cuts falling anywhere

@@ -189,7 +189,9 @@ void StreamingThinkingSplitter::findOpenings()
         }
         break;
     }
-    openingScan_ = base + offset;
+    // Neither a match nor the start of one: no opening can begin before the
+    // end, whatever follows.
+    openingScan_ = text_.size();
 }
 
 void StreamingThinkingSplitter::settle()
