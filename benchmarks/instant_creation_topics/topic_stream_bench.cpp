@@ -7,7 +7,9 @@
 //
 // The reply comes from a small HTTP server in this process, over loopback,
 // through the service's own request. A second pair times the answer parser
-// alone on the same pieces.
+// alone on the same pieces: there the one part that grows with the reply is
+// the reasoning text copied into every state (a memory copy, a few
+// milliseconds at 60 KB), so its ratio is no target.
 #include "instant_creation/topics/services/topic_recommendation_service.h"
 #include "instant_creation/topics/services/topic_recommendation_stream.h"
 #include "instant_creation/topics/services/topic_text.h"

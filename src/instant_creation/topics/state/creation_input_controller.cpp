@@ -262,7 +262,10 @@ void CreationInputController::requestTopicRecommendations(bool deepThinking)
             if (followedRequest_ == followed)
                 topicRecommendationSubscription_ = Subscription();
         };
-        topicRecommendationSubscription_ = states->listen(std::move(listener));
+        Subscription following = states->listen(std::move(listener));
+        // A listener told of a kept state may already have moved on.
+        if (followedRequest_ == followed)
+            topicRecommendationSubscription_ = std::move(following);
     } catch (const std::exception& e) {
         setTopicRecommendationState(TopicRecommendationState::failed(kRequestFailedPrefix + QString::fromUtf8(e.what())));
     }
