@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 using namespace mofan;
@@ -66,6 +67,32 @@ TEST(StreamingTopicParser, FollowsTheWholeTextAfterEveryPiece)
                 ASSERT_EQ(parser.thinking(), whole.thinking) << seen.toStdString();
                 ASSERT_EQ(parser.text(), seen);
             }
+        }
+    }
+}
+
+// Texts made of the pieces that matter (tags, separators, line feeds) in
+// random order, fed in random pieces.
+TEST(StreamingTopicParser, FollowsTheWholeTextForMixedUpTags)
+{
+    const std::vector<QString> tokens = {kTopicTextOpen, "</details>", "<details>", "<summary>", "Thinking...",
+                                         "</summary>", "<details open>", " ", "\n", "\n\n\n", "文", "a", "|||",
+                                         ":::", "<", ">", "<det", "ails>"};
+    std::mt19937 random(55);
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        const int count = std::uniform_int_distribution<int>(1, 24)(random);
+        for (int i = 0; i < count; ++i)
+            text += tokens[std::uniform_int_distribution<std::size_t>(0, tokens.size() - 1)(random)];
+        StreamingTopicParser parser;
+        qsizetype at = 0;
+        while (at < text.size()) {
+            const qsizetype step = std::uniform_int_distribution<qsizetype>(1, 9)(random);
+            parser.append(QStringView(text).mid(at, step));
+            at = std::min(text.size(), at + step);
+            const ThinkingSplit whole = splitStreamingThinking(text.left(at));
+            ASSERT_EQ(parser.topics(), parseTopicText(whole.answer)) << text.left(at).toStdString();
+            ASSERT_EQ(parser.thinking(), whole.thinking) << text.left(at).toStdString();
         }
     }
 }
