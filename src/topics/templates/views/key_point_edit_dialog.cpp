@@ -40,6 +40,7 @@ constexpr double kKeywordBoxRadius = 8;
 constexpr int kKeywordChipGap = spaceStep::kSm;
 constexpr int kKeywordRowGap = spaceStep::kSm;
 constexpr int kKeywordAddIconSize = 18;
+constexpr int kKeyPointDialogScrollRoom = spaceStep::kMd; // keeps the fields clear of the scroll bar
 
 // The bordered box that holds the keywords and their field.
 class KeywordBox : public QWidget {
@@ -99,13 +100,14 @@ KeyPointEditDialog::KeyPointEditDialog(Params params, QWidget* parent)
     form_ = new QWidget;
     form_->setObjectName(QStringLiteral("keyPointForm"));
     auto* fields = new QVBoxLayout(form_);
-    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setContentsMargins(0, 0, kKeyPointDialogScrollRoom, 0);
     fields->setSpacing(kKeyPointDialogFieldGap);
-    fields->addWidget(new TemplateTextField({.value = title_,
-                                             .label = QStringLiteral("标题"),
-                                             .hint = QStringLiteral("输入关键点标题"),
-                                             .maxLength = kKeyPointDialogTitleLength,
-                                             .validator = TemplateTextField::required(QStringLiteral("请输入关键点标题"))}));
+    fields->addWidget(
+        new TemplateTextField({.value = title_,
+                               .label = QStringLiteral("标题"),
+                               .hint = QStringLiteral("输入关键点标题"),
+                               .maxLength = kKeyPointDialogTitleLength,
+                               .validator = TemplateTextField::required(QStringLiteral("请输入关键点标题"))}));
     fields->addWidget(new TemplateTextField({.value = description_,
                                              .label = QStringLiteral("描述"),
                                              .hint = QStringLiteral("描述这个关键点的具体要求"),
@@ -122,7 +124,8 @@ KeyPointEditDialog::KeyPointEditDialog(Params params, QWidget* parent)
     auto* box = new QVBoxLayout(keywordBox_);
     box->setContentsMargins(kKeywordBoxPadding, kKeywordBoxPadding, kKeywordBoxPadding, kKeywordBoxPadding);
     box->setSpacing(kKeywordRowGap);
-    box->addWidget(new GeneralText({.text = QStringLiteral("关键词"), .fontSize = typeStep::kBodySmall, .fontWeight = 500}));
+    box->addWidget(
+        new GeneralText({.text = QStringLiteral("关键词"), .fontSize = typeStep::kBodySmall, .fontWeight = 500}));
     auto* chips = new QWidget;
     chips->setObjectName(QStringLiteral("keywordChips"));
     keywordRow_ = new WrapLayout(kKeywordChipGap, kKeywordChipGap, chips);
@@ -146,6 +149,8 @@ KeyPointEditDialog::KeyPointEditDialog(Params params, QWidget* parent)
     box->addLayout(addRow);
     fields->addWidget(keywordBox_);
 
+    // The form keeps its natural height and scrolls once the dialog reaches its limit.
+    form_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     QScrollArea* scroll = plainScrollArea(form_);
     scroll->setWidgetResizable(true);
     column->addWidget(scroll, 1);

@@ -44,7 +44,8 @@ public:
 
     // "添加关键点" / "添加" for a new key point, "编辑关键点" / "保存" for `keyPoint`.
     static Params forAdding(std::function<void(const KeyPointEditValues&)> onConfirmed);
-    static Params forEditing(const TemplateKeyPoint& keyPoint, std::function<void(const KeyPointEditValues&)> onConfirmed);
+    static Params forEditing(const TemplateKeyPoint& keyPoint,
+                             std::function<void(const KeyPointEditValues&)> onConfirmed);
 
     const QStringList& keywords() const { return keywords_; }
     QList<TemplateChip*> keywordChips() const;

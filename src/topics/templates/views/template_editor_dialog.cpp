@@ -58,6 +58,7 @@ constexpr int kTemplateEditorEmptyIconSize = 48;
 constexpr int kTemplateEditorEmptyPadding = spaceStep::k3xl;
 constexpr int kTemplateEditorActionIconSize = 18;
 constexpr int kTemplateEditorDropLineHeight = 2;
+constexpr int kTemplateEditorScrollRoom = spaceStep::kMd; // keeps the cards clear of the scroll bar
 
 const QString& extractionProgressMessage()
 {
@@ -92,7 +93,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(isHovered() ? theme.colorScheme().primary : theme.colors.divider, 1));
-        p.setBrush(theme.colors.bg1);
+        p.setBrush(theme.colors.sidebarBg);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kTemplateEditorIconRadius,
                           kTemplateEditorIconRadius);
     }
@@ -109,12 +110,12 @@ QVBoxLayout* cardColumn(QWidget* card, const QString& title)
     return column;
 }
 
-GeneralButton* makeAddSectionButton(std::function<void()> onPressed)
+GeneralButton* makeAddSectionButton(const QColor& primaryColor, std::function<void()> onPressed)
 {
     GeneralButton::Params add;
     add.type = ButtonType::outline;
     add.text = QStringLiteral("添加章节");
-    add.icon = materialIcon(material::kAdd, kTemplateEditorActionIconSize);
+    add.icon = materialIcon(material::kAdd, kTemplateEditorActionIconSize, primaryColor);
     add.onPressed = std::move(onPressed);
     return new GeneralButton(std::move(add));
 }
@@ -137,17 +138,19 @@ TemplateEditorDialog::TemplateEditorDialog(Params params, QWidget* parent)
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(kTemplateEditorBarGap);
-    title_ = new GeneralText({.text = controller_->isCreating() ? QStringLiteral("新建模版") : QStringLiteral("编辑模版"),
-                              .fontSize = kTemplateEditorTitleSize,
-                              .fontWeight = 700,
-                              .maxLines = 1});
+    title_ =
+        new GeneralText({.text = controller_->isCreating() ? QStringLiteral("新建模版") : QStringLiteral("编辑模版"),
+                         .fontSize = kTemplateEditorTitleSize,
+                         .fontWeight = 700,
+                         .maxLines = 1});
     title_->setObjectName(QStringLiteral("dialogTitle"));
     bar->addWidget(title_, 1, Qt::AlignVCenter);
     if (controller_->isCreating()) {
         GeneralButton::Params extract;
         extract.type = ButtonType::outline;
         extract.text = QStringLiteral("AI 提取");
-        extract.icon = materialIcon(material::kStars, kTemplateEditorActionIconSize);
+        extract.icon =
+            materialIcon(material::kStars, kTemplateEditorActionIconSize, themeOf(this).colorScheme().primary);
         extract.onPressed = [this] { openTemplateExtraction(); };
         extract_ = new GeneralButton(std::move(extract));
         extract_->setObjectName(QStringLiteral("extract"));
@@ -173,11 +176,13 @@ TemplateEditorDialog::TemplateEditorDialog(Params params, QWidget* parent)
     form_ = new QWidget;
     form_->setObjectName(QStringLiteral("templateForm"));
     auto* cards = new QVBoxLayout(form_);
-    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setContentsMargins(0, 0, kTemplateEditorScrollRoom, 0);
     cards->setSpacing(kTemplateEditorCardGap);
     cards->addWidget(buildBasicInfoCard());
     cards->addWidget(buildSectionsCard());
     cards->addStretch(1);
+    // The form keeps its natural height and scrolls, rather than being squeezed into the view.
+    form_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     QScrollArea* scroll = plainScrollArea(form_);
     scroll->setWidgetResizable(true);
     column->addWidget(scroll, 1);
@@ -255,7 +260,8 @@ QWidget* TemplateEditorDialog::buildSectionsCard()
     empty->addWidget(new GeneralText({.text = QStringLiteral("暂无章节"),
                                       .color = theme.colors.shader3,
                                       .textAlign = Qt::AlignHCenter}));
-    addSectionEmpty_ = makeAddSectionButton([this] { controller_->addTemplateSection(); });
+    addSectionEmpty_ =
+        makeAddSectionButton(themeOf(this).colorScheme().primary, [this] { controller_->addTemplateSection(); });
     addSectionEmpty_->setObjectName(QStringLiteral("addSection"));
     empty->addWidget(addSectionEmpty_, 0, Qt::AlignHCenter);
     column->addWidget(emptySections_);
@@ -268,7 +274,8 @@ QWidget* TemplateEditorDialog::buildSectionsCard()
     sectionColumn_ = new QVBoxLayout;
     sectionColumn_->setSpacing(kTemplateEditorSectionGap);
     list->addLayout(sectionColumn_);
-    addSection_ = makeAddSectionButton([this] { controller_->addTemplateSection(); });
+    addSection_ =
+        makeAddSectionButton(themeOf(this).colorScheme().primary, [this] { controller_->addTemplateSection(); });
     addSection_->setObjectName(QStringLiteral("addSection"));
     list->addWidget(addSection_, 0, Qt::AlignLeft);
     column->addWidget(sectionList_);
@@ -410,7 +417,8 @@ void TemplateEditorDialog::moveDrag(const QPoint& globalPos)
     if (to < orderedEditors_.size())
         y = orderedEditors_.at(to)->geometry().top() - (kTemplateEditorSectionGap + kTemplateEditorDropLineHeight) / 2;
     else
-        y = orderedEditors_.last()->geometry().bottom() + (kTemplateEditorSectionGap - kTemplateEditorDropLineHeight) / 2;
+        y = orderedEditors_.last()->geometry().bottom() +
+            (kTemplateEditorSectionGap - kTemplateEditorDropLineHeight) / 2;
     dropLine_->setGeometry(0, std::max(0, y), sectionList_->width(), kTemplateEditorDropLineHeight);
     dropLine_->show();
     dropLine_->raise();

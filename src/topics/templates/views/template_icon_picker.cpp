@@ -46,7 +46,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (isHovered()) {
             p.setPen(Qt::NoPen);
-            p.setBrush(themeOf(this).colors.hover);
+            p.setBrush(themeOf(this).colors.hoverBG3);
             p.drawRoundedRect(QRectF(rect()), kIconPickerCellRadius, kIconPickerCellRadius);
         }
         QFont font = p.font();
@@ -70,7 +70,8 @@ TemplateIconPicker::TemplateIconPicker(std::function<void(const QString&)> onPic
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kIconPickerPadding, kIconPickerPadding, kIconPickerPadding, kIconPickerPadding);
     column->setSpacing(0);
-    auto* title = new GeneralText({.text = QStringLiteral("选择图标"), .fontSize = kIconPickerTitleSize, .fontWeight = 700});
+    auto* title =
+        new GeneralText({.text = QStringLiteral("选择图标"), .fontSize = kIconPickerTitleSize, .fontWeight = 700});
     title->setObjectName(QStringLiteral("dialogTitle"));
     column->addLayout(dialogHead(this, title).row);
     column->addSpacing(kIconPickerGapBelowTitle);

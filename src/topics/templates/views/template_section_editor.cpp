@@ -124,7 +124,8 @@ private:
 
 } // namespace
 
-TemplateSectionEditor::TemplateSectionEditor(Params params, QWidget* parent) : QFrame(parent), params_(std::move(params))
+TemplateSectionEditor::TemplateSectionEditor(Params params, QWidget* parent)
+    : QFrame(parent), params_(std::move(params))
 {
     setObjectName(QStringLiteral("templateSection:") + params_.section.id);
     titleFocus_ = new FocusNode(this);
@@ -176,7 +177,8 @@ TemplateSectionEditor::TemplateSectionEditor(Params params, QWidget* parent) : Q
     fieldColumn_->setSpacing(kSectionEditorFieldGap);
     column->addLayout(fieldColumn_);
 
-    auto* pointsLabel = new GeneralText({.text = QStringLiteral("关键点"), .fontSize = typeStep::kBodySmall, .fontWeight = 500});
+    auto* pointsLabel =
+        new GeneralText({.text = QStringLiteral("关键点"), .fontSize = typeStep::kBodySmall, .fontWeight = 500});
     column->addWidget(pointsLabel);
     keyPoints_ = new QWidget;
     keyPoints_->setObjectName(QStringLiteral("keyPoints"));
@@ -214,9 +216,10 @@ void TemplateSectionEditor::bindSectionFields()
 void TemplateSectionEditor::listenSectionFields()
 {
     unlistenSectionFields();
-    listeners_.append(connect(titleValue_, &TextController::changed, this, [this] { onFieldEdited(SectionText::title); }));
     listeners_.append(
-        connect(descriptionValue_, &TextController::changed, this, [this] { onFieldEdited(SectionText::description); }));
+        connect(titleValue_, &TextController::changed, this, [this] { onFieldEdited(SectionText::title); }));
+    listeners_.append(connect(descriptionValue_, &TextController::changed, this,
+                              [this] { onFieldEdited(SectionText::description); }));
     listeners_.append(
         connect(exampleValue_, &TextController::changed, this, [this] { onFieldEdited(SectionText::example); }));
 }
@@ -325,7 +328,7 @@ void TemplateSectionEditor::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(theme.colors.divider, 1));
-    p.setBrush(theme.colors.bg1);
+    p.setBrush(theme.colors.sidebarBg);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kSectionEditorRadius, kSectionEditorRadius);
 }
 

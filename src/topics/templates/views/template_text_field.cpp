@@ -20,6 +20,7 @@ constexpr int kTemplateTextFieldLabelWeight = 500;
 constexpr int kTemplateTextFieldLabelGap = spaceStep::kXsSm;
 constexpr double kTemplateTextFieldErrorSize = typeStep::kCaption;
 constexpr int kTemplateTextFieldErrorGap = spaceStep::kXs;
+constexpr int kTemplateTextFieldLineHeight = 32; // a one-line input at the kit's one-line height
 } // namespace
 
 std::function<QString(const QString&)> TemplateTextField::required(const QString& message)
@@ -34,8 +35,9 @@ TemplateTextField::TemplateTextField(Params params, QWidget* parent) : QWidget(p
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (!params_.label.isEmpty()) {
-        column->addWidget(new GeneralText(
-            {.text = params_.label, .fontSize = kTemplateTextFieldLabelSize, .fontWeight = kTemplateTextFieldLabelWeight}));
+        column->addWidget(new GeneralText({.text = params_.label,
+                                           .fontSize = kTemplateTextFieldLabelSize,
+                                           .fontWeight = kTemplateTextFieldLabelWeight}));
         column->addSpacing(kTemplateTextFieldLabelGap);
     }
     AppTextField::Params input;
@@ -54,6 +56,8 @@ TemplateTextField::TemplateTextField(Params params, QWidget* parent) : QWidget(p
         input.onSubmitted = [this](const QString&) { params_.onSubmitted(); };
     input_ = new AppTextField(std::move(input));
     input_->setObjectName(QStringLiteral("input"));
+    if (params_.lines <= 1)
+        input_->setFixedHeight(kTemplateTextFieldLineHeight);
     column->addWidget(input_);
     error_ = new GeneralText({.text = QString(), .fontSize = kTemplateTextFieldErrorSize});
     error_->setObjectName(QStringLiteral("error"));

@@ -441,6 +441,20 @@ TEST_F(TemplateSectionEditorTest, ARebuildUpdatesTheUnfocusedFieldsAndKeepsTheFo
     EXPECT_EQ(changes_, before);
 }
 
+TEST_F(TemplateSectionEditorTest, EnterInTheTitleMovesOnToTheDescriptionWhereItStartsANewLine)
+{
+    TemplateSectionEditor* card = makeCard(0, controller_->sections().first());
+    type(card->titleField()->input(), "标题");
+    QTest::keyClick(card->titleField()->input()->editorWidget(), Qt::Key_Return);
+    processPendingEvents();
+    EXPECT_TRUE(card->descriptionFocus()->hasFocus());
+    type(card->descriptionField()->input(), "第一行");
+    QTest::keyClick(card->descriptionField()->input()->editorWidget(), Qt::Key_Return);
+    processPendingEvents();
+    EXPECT_TRUE(card->descriptionFocus()->hasFocus());
+    EXPECT_EQ(controller_->sections().first().description, "第一行\n");
+}
+
 TEST_F(TemplateSectionEditorTest, ACardWhoseIndexLeftTheListChangesNothing)
 {
     TemplateSectionEditor* card = makeCard(4, controller_->sections().first());

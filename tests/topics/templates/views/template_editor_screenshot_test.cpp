@@ -16,6 +16,7 @@
 #include "kit/theme/built_in_theme.h"
 
 #include <QDir>
+#include <QScrollArea>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -37,7 +38,9 @@ Ref<ArticleTemplate> screenshotTemplate()
         const auto& [title, description, example] = rows[i];
         Json points = Json::array();
         if (i == 0) {
-            points.push_back(Json{{"id", "p1"}, {"title", "场景代入"}, {"description", "从读者熟悉的场景写起"},
+            points.push_back(Json{{"id", "p1"},
+                                  {"title", "场景代入"},
+                                  {"description", "从读者熟悉的场景写起"},
                                   {"keywords", "[\"出差\",\"通勤\"]"}});
             points.push_back(Json{{"id", "p2"}, {"title", "提出问题"}, {"description", "点明读者的痛点"},
                                   {"keywords", "[]"}});
@@ -82,6 +85,11 @@ TEST_P(TemplateEditorScreenshots, EditorIconGridAndKeyPointDialog)
 {
     open(screenshotTemplate());
     save("template-editor");
+    // Further down: the key points of the first section and the next sections.
+    auto* scroll = editor_->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(editor_->sectionEditors().at(1), 0, 0);
+    save("template-editor-sections");
     click(editor_->iconBox());
     save("template-icon-grid");
 }
