@@ -1,5 +1,8 @@
 #include "editor/page/document_editor_page.h"
 
+#include "core/cloud/image_cache_service.h"
+#include "core/state/run_detached.h"
+#include "editor/clipboard/clipboard_with_formatting.h"
 #include "editor/commands/document_editor_shortcuts.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/find/find_replace_panel.h"
@@ -74,6 +77,13 @@ DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOpt
     hooks_->showFindDialog = [self](EditorState&, bool) {
         if (self)
             self->overlays_->findPanel().open();
+    };
+    if (!options_.imageCache)
+        options_.imageCache = std::make_shared<ImageCacheService>();
+    hooks_->copyWithFormatting = [](EditorState& editorState) { copyWithFormatting(editorState); };
+    hooks_->pasteWithFormatting = [self, images = options_.imageCache](EditorState& editorState) {
+        if (self)
+            runDetached(pasteWithFormatting(EditorPasteTarget{&editorState, images, self.data()}));
     };
     const auto editorHooks = editor_->sharedHooks();
     editor_->keyboard().characterShortcuts() = documentEditorCharacterShortcuts(editorHooks, hooks_);
