@@ -205,6 +205,8 @@ TEST_F(TemplateExtractionTest, ClosingTheEditorTakesItsOverlayAway)
     processPendingEvents();
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(dialog<TemplateExtractionDialog>(), nullptr) << "its extraction dialog goes with it";
+    EXPECT_EQ(points_->refreshes, 1) << "which counts as closing it";
     give(reply, ok(templateJson("x1")));
     ASSERT_TRUE(pumpUntil([&] { return reply->started(); }));
     for (int i = 0; i < 5; ++i)
