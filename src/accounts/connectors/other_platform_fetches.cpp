@@ -33,7 +33,7 @@ OutsideRequest otherPlatformGet(PlatformSite site, const QString& pathAndQuery, 
     return request;
 }
 
-QByteArray siteAddress(PlatformSite site, const char* path)
+QByteArray otherPlatformSiteAddress(PlatformSite site, const char* path)
 {
     return (PlatformSites::origin(site) + QString::fromLatin1(path)).toUtf8();
 }
@@ -49,7 +49,7 @@ Json otherPlatformPageJson(const HttpReply& reply)
     return parseJsonText(reply.bodyText().toUtf8());
 }
 
-void requireOk(const HttpReply& reply, const QString& failure)
+void requireOtherPlatformOk(const HttpReply& reply, const QString& failure)
 {
     if (reply.status != 200)
         throw PlatformReplyError(failure);
@@ -94,7 +94,7 @@ OtherPlatformUserFetch fetchWeixinUser(QList<BrowserCookie> cookies, QString log
                                                   OtherPlatformHeader("cookie", cookieHeaderOf(cookies)),
                                               });
     const HttpReply reply = co_await sendOutsideRequest(std::move(request));
-    requireOk(reply, QStringLiteral("Bad request exception: ") + reply.reasonPhrase);
+    requireOtherPlatformOk(reply, QStringLiteral("Bad request exception: ") + reply.reasonPhrase);
     const WeixinLoginPageScan scan = scanWeixinLoginPage(reply.bodyText());
     // The page holds the session's token and tickets: only its status is logged.
     logDebug(QStringLiteral("WeiXinLoginResponse: ") + QString::number(reply.status));
@@ -115,7 +115,7 @@ OtherPlatformUserFetch fetchBilibiliUser(QList<BrowserCookie> cookies, QString l
             OtherPlatformHeader("Referer", PlatformSites::rootAddress(PlatformSite::bilibiliMember).toUtf8()),
         });
     const HttpReply reply = co_await sendOutsideRequest(std::move(request));
-    requireOk(reply, otherPlatformFailedToLoad());
+    requireOtherPlatformOk(reply, otherPlatformFailedToLoad());
     const BilibiliNavReply nav = BilibiliNavReply::fromJson(otherPlatformPageJson(reply));
     if (nav.code != 0) {
         logOtherPlatformFailure(jsonToText(nav.toJson()));
@@ -132,7 +132,7 @@ OtherPlatformUserFetch fetchAcfunUser(QList<BrowserCookie> cookies, QString logi
         site, QString::fromLatin1(kAcfunPersonalInfoPath),
         {
             OtherPlatformHeader("cookie", cookieHeaderOf(cookies)),
-            OtherPlatformHeader("referer", siteAddress(site, "/video-history")),
+            OtherPlatformHeader("referer", otherPlatformSiteAddress(site, "/video-history")),
             OtherPlatformHeader("Origin", PlatformSites::origin(site).toUtf8()),
             OtherPlatformHeader("authority", PlatformSites::hostName(site).toUtf8()),
             OtherPlatformHeader("content-type", "application/x-www-form-urlencoded"),
@@ -162,12 +162,12 @@ OtherPlatformUserFetch fetchMiaopaiUser(QList<BrowserCookie> cookies, QString lo
     OutsideRequest request = otherPlatformGet(site, QString::fromLatin1(kMiaopaiInfoPath),
                                               {
                                                   OtherPlatformHeader("cookie", cookieHeaderOf(cookies)),
-                                                  OtherPlatformHeader("referer", siteAddress(site, "/statisinfo/video")),
+                                                  OtherPlatformHeader("referer", otherPlatformSiteAddress(site, "/statisinfo/video")),
                                                   OtherPlatformHeader("authority", PlatformSites::hostName(site).toUtf8()),
                                                   OtherPlatformHeader("x-requested-with", "XMLHttpRequest"),
                                               });
     const HttpReply reply = co_await sendOutsideRequest(std::move(request));
-    requireOk(reply, otherPlatformFailedToLoad());
+    requireOtherPlatformOk(reply, otherPlatformFailedToLoad());
     const Json json = otherPlatformPageJson(reply);
     const Json* code = findMember(json, "code");
     if (!code || !code->is_number() || code->get<double>() != 200.0) {
@@ -186,7 +186,7 @@ OtherPlatformUserFetch fetchYidianUser(QList<BrowserCookie> cookies, QString log
     OutsideRequest request = otherPlatformGet(site, QStringLiteral("/"),
                                               {OtherPlatformHeader("cookie", cookieHeaderOf(cookies))});
     const HttpReply reply = co_await sendOutsideRequest(std::move(request));
-    requireOk(reply, QStringLiteral("Bad request: ") + reply.reasonPhrase);
+    requireOtherPlatformOk(reply, QStringLiteral("Bad request: ") + reply.reasonPhrase);
     const QString page = reply.bodyText();
     const std::optional<QStringView> found = findYidianMpUser(page);
     const std::optional<Json> object = found ? parseJson(found->toUtf8()) : std::nullopt;
@@ -249,12 +249,12 @@ OtherPlatformUserFetch fetchNeteaseUser(QList<BrowserCookie> cookies, QString lo
                          {
                              OtherPlatformHeader("cookie", cookieHeaderOf(cookies)),
                              OtherPlatformHeader("User-Agent", otherPlatformUserAgent()),
-                             OtherPlatformHeader("referer", siteAddress(site, "/subscribe_v3/index.html")),
+                             OtherPlatformHeader("referer", otherPlatformSiteAddress(site, "/subscribe_v3/index.html")),
                              OtherPlatformHeader("Origin", PlatformSites::origin(site).toUtf8()),
                              OtherPlatformHeader("Host", PlatformSites::hostName(site).toUtf8()),
                          });
     const HttpReply reply = co_await sendOutsideRequest(std::move(request));
-    requireOk(reply, otherPlatformFailedToLoad());
+    requireOtherPlatformOk(reply, otherPlatformFailedToLoad());
     const NeteaseNavReply nav = NeteaseNavReply::fromJson(otherPlatformPageJson(reply));
     if (nav.code != 1) {
         logOtherPlatformFailure(nav.msg);
@@ -270,12 +270,12 @@ OtherPlatformUserFetch fetchPinduoduoUser(QList<BrowserCookie> cookies, QString 
         otherPlatformGet(site, QString::fromLatin1(kPinduoduoAnchorInfoPath),
                          {
                              OtherPlatformHeader("cookie", cookieHeaderOf(cookies)),
-                             OtherPlatformHeader("referer", siteAddress(site, "/n-creator/video/video-all-data")),
+                             OtherPlatformHeader("referer", otherPlatformSiteAddress(site, "/n-creator/video/video-all-data")),
                              OtherPlatformHeader("authority", PlatformSites::hostName(site).toUtf8()),
                              OtherPlatformHeader("User-Agent", otherPlatformUserAgent()),
                          });
     const HttpReply reply = co_await sendOutsideRequest(std::move(request));
-    requireOk(reply, otherPlatformFailedToLoad());
+    requireOtherPlatformOk(reply, otherPlatformFailedToLoad());
     const Json json = otherPlatformPageJson(reply);
     const Json* errorCode = findMember(json, "errorCode");
     if (!errorCode || !errorCode->is_number() || errorCode->get<double>() != 1000000.0)
@@ -298,12 +298,12 @@ OtherPlatformUserFetch fetchSohuUser(QList<BrowserCookie> cookies, QString login
         otherPlatformGet(site, path,
                          {
                              OtherPlatformHeader("cookie", cookieHeaderOf(cookies)),
-                             OtherPlatformHeader("referer", siteAddress(site, "/mpfe/v4/contentManagement/first/page")),
+                             OtherPlatformHeader("referer", otherPlatformSiteAddress(site, "/mpfe/v4/contentManagement/first/page")),
                              OtherPlatformHeader("host", PlatformSites::hostName(site).toUtf8()),
                              OtherPlatformHeader("user-agent", otherPlatformUserAgent()),
                          });
     const HttpReply reply = co_await sendOutsideRequest(std::move(request));
-    requireOk(reply, otherPlatformFailedToLoad());
+    requireOtherPlatformOk(reply, otherPlatformFailedToLoad());
     const SohuAccountListReply list = SohuAccountListReply::fromJson(parseJsonText(reply.body));
     if (!list.success.valueOr(false)) {
         logOtherPlatformFailure(list.msg.valueOr(QString()));

@@ -13,19 +13,19 @@ namespace {
 
 // An object member that may be absent: absent or null reads as the empty
 // object, any other kind fails.
-const Json& objectOrEmptyMember(const Json& json, std::string_view key)
+const Json& replyObjectOrEmpty(const Json& json, std::string_view key)
 {
     static const Json kEmptyObject = Json::object();
     const Json* member = optionalObject(json, key);
     return member ? *member : kEmptyObject;
 }
 
-std::int64_t intOr(const Json& json, std::string_view key, std::int64_t fallback)
+std::int64_t replyIntOr(const Json& json, std::string_view key, std::int64_t fallback)
 {
     return optionalInt(json, key).valueOr(fallback);
 }
 
-QString textOr(const Json& json, std::string_view key, const QString& fallback = {})
+QString replyTextOr(const Json& json, std::string_view key, const QString& fallback = {})
 {
     return optionalText(json, key).valueOr(fallback);
 }
@@ -214,7 +214,7 @@ AcfunInfoReply AcfunInfoReply::fromJson(const Json& json)
 {
     AcfunInfoReply reply;
     reply.result = requireInt(json, "result");
-    const Json& info = objectOrEmptyMember(json, "info");
+    const Json& info = replyObjectOrEmpty(json, "info");
     reply.info.userId = requireInt(info, "userId");
     reply.info.gender = requireInt(info, "gender");
     reply.info.banana = requireInt(info, "banana");
@@ -223,9 +223,9 @@ AcfunInfoReply AcfunInfoReply::fromJson(const Json& json)
     reply.info.headUrl = requireText(info, "headUrl");
     reply.info.userName = requireText(info, "userName");
     reply.info.shareUrl = requireText(info, "shareUrl");
-    const Json& errMsg = objectOrEmptyMember(json, "errMsg");
-    reply.errMsg.message = textOr(errMsg, "message");
-    reply.errMsg.name = textOr(errMsg, "name");
+    const Json& errMsg = replyObjectOrEmpty(json, "errMsg");
+    reply.errMsg.message = replyTextOr(errMsg, "message");
+    reply.errMsg.name = replyTextOr(errMsg, "name");
     reply.isError = optionalBool(json, "isError").valueOr(false);
     return reply;
 }
@@ -293,7 +293,7 @@ WeiboUser WeiboUser::fromJson(const Json& json)
     user.following = requireBool(json, "following");
     user.vPlus = requireInt(json, "v_plus");
     user.planetVideo = requireBool(json, "planet_video");
-    user.verifiedReason = textOr(json, "verified_reason");
+    user.verifiedReason = replyTextOr(json, "verified_reason");
     user.description = requireText(json, "description");
     user.location = requireText(json, "location");
     user.followersCount = requireInt(json, "followers_count");
@@ -313,8 +313,8 @@ WeiboUser WeiboUser::fromJson(const Json& json)
 WeiboPageConfig WeiboPageConfig::fromJson(const Json& json)
 {
     WeiboPageConfig config;
-    config.code = intOr(json, "code", 0);
-    config.msg = textOr(json, "msg");
+    config.code = replyIntOr(json, "code", 0);
+    config.msg = replyTextOr(json, "msg");
     if (const Json* user = optionalObject(json, "user"))
         config.user = WeiboUser::fromJson(*user);
     return config;
@@ -327,9 +327,9 @@ NeteaseNavData NeteaseNavData::fromJson(const Json& json)
     NeteaseNavData data;
 #define MOFAN_NETEASE_READ_FLAG(name) data.name = requireBool(json, #name);
 #define MOFAN_NETEASE_READ_INTEGER(name) data.name = requireInt(json, #name);
-#define MOFAN_NETEASE_READ_INTEGER_OR_ZERO(name) data.name = intOr(json, #name, 0);
+#define MOFAN_NETEASE_READ_INTEGER_OR_ZERO(name) data.name = replyIntOr(json, #name, 0);
 #define MOFAN_NETEASE_READ_TEXT(name) data.name = requireText(json, #name);
-#define MOFAN_NETEASE_READ_TEXT_OR_EMPTY(name) data.name = textOr(json, #name);
+#define MOFAN_NETEASE_READ_TEXT_OR_EMPTY(name) data.name = replyTextOr(json, #name);
     MOFAN_NETEASE_NAV_FLAGS(MOFAN_NETEASE_READ_FLAG)
     MOFAN_NETEASE_NAV_INTEGERS(MOFAN_NETEASE_READ_INTEGER, MOFAN_NETEASE_READ_INTEGER_OR_ZERO)
     MOFAN_NETEASE_NAV_TEXTS(MOFAN_NETEASE_READ_TEXT, MOFAN_NETEASE_READ_TEXT_OR_EMPTY)
@@ -355,8 +355,8 @@ QStringList NeteaseNavData::keys()
 NeteaseNavReply NeteaseNavReply::fromJson(const Json& json)
 {
     NeteaseNavReply reply;
-    reply.code = intOr(json, "code", 0);
-    reply.msg = textOr(json, "msg");
+    reply.code = replyIntOr(json, "code", 0);
+    reply.msg = replyTextOr(json, "msg");
     reply.data = NeteaseNavData::fromJson(requireObject(json, "data"));
     return reply;
 }
@@ -367,8 +367,8 @@ PinduoduoAnchorReply PinduoduoAnchorReply::fromJson(const Json& json)
 {
     PinduoduoAnchorReply reply;
     reply.success = optionalBool(json, "success").valueOr(true);
-    reply.errorCode = intOr(json, "errorCode", 0);
-    reply.errorMsg = textOr(json, "error_msg");
+    reply.errorCode = replyIntOr(json, "errorCode", 0);
+    reply.errorMsg = replyTextOr(json, "error_msg");
     const Json& result = requireObject(json, "result");
     PinduoduoAnchor& anchor = reply.result;
     anchor.roomId = requireText(result, "roomId");

@@ -24,14 +24,14 @@ bool isPageLineEnd(QChar c)
     return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
 }
 
-bool isAsciiDigit(QChar c)
+bool isPageDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-bool isAsciiAlnum(QChar c)
+bool isPageAlnum(QChar c)
 {
-    return isAsciiDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return isPageDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
 qsizetype skipPageBlanks(QStringView page, qsizetype at)
@@ -43,7 +43,7 @@ qsizetype skipPageBlanks(QStringView page, qsizetype at)
 
 // The end of the quoted text that starts after the quote at `open`: the
 // index of the closing quote, or -1 when a line ends first.
-qsizetype closingQuote(QStringView page, qsizetype open, QChar quote)
+qsizetype pageClosingQuote(QStringView page, qsizetype open, QChar quote)
 {
     for (qsizetype at = open + 1; at < page.size(); ++at) {
         if (page[at] == quote)
@@ -57,7 +57,7 @@ qsizetype closingQuote(QStringView page, qsizetype open, QChar quote)
 // Tries `follow` after each occurrence of the mark, in page order, until it
 // gives a value.
 template <class Follow>
-auto firstMatchAfter(QStringView page, const QStringMatcher& mark, Follow follow)
+auto firstPageMatchAfter(QStringView page, const QStringMatcher& mark, Follow follow)
     -> decltype(follow(qsizetype{}))
 {
     const qsizetype markLength = mark.pattern().size();
@@ -69,36 +69,36 @@ auto firstMatchAfter(QStringView page, const QStringMatcher& mark, Follow follow
 }
 
 // At `at`: one blank, then a text in `quote`s; the text between them.
-std::optional<QString> quotedAfterOneBlank(QStringView page, qsizetype at, QChar quote)
+std::optional<QString> pageQuotedAfterOneBlank(QStringView page, qsizetype at, QChar quote)
 {
     if (at + 1 >= page.size() || !isPageBlank(page[at]) || page[at + 1] != quote)
         return std::nullopt;
-    const qsizetype end = closingQuote(page, at + 1, quote);
+    const qsizetype end = pageClosingQuote(page, at + 1, quote);
     if (end < 0)
         return std::nullopt;
     return page.sliced(at + 2, end - at - 2).toString();
 }
 
 // At `at`: any blanks, then a quoted text.
-std::optional<QString> quotedAfterBlanks(QStringView page, qsizetype at)
+std::optional<QString> pageQuotedAfterBlanks(QStringView page, qsizetype at)
 {
     at = skipPageBlanks(page, at);
     if (at >= page.size() || page[at] != u'"')
         return std::nullopt;
-    const qsizetype end = closingQuote(page, at, u'"');
+    const qsizetype end = pageClosingQuote(page, at, u'"');
     if (end < 0)
         return std::nullopt;
     return page.sliced(at + 1, end - at - 1).toString();
 }
 
 // At `at`: any blanks, then a quoted number of at least three digits.
-std::optional<QString> quotedNumberAfterBlanks(QStringView page, qsizetype at)
+std::optional<QString> pageQuotedNumberAfterBlanks(QStringView page, qsizetype at)
 {
     at = skipPageBlanks(page, at);
     if (at >= page.size() || page[at] != u'"')
         return std::nullopt;
     qsizetype end = at + 1;
-    while (end < page.size() && isAsciiDigit(page[end]))
+    while (end < page.size() && isPageDigit(page[end]))
         ++end;
     if (end - at - 1 < 3 || end >= page.size() || page[end] != u'"')
         return std::nullopt;
@@ -109,7 +109,7 @@ std::optional<QString> quotedNumberAfterBlanks(QStringView page, qsizetype at)
 std::optional<QStringView> weixinTokenAfter(QStringView page, qsizetype at)
 {
     qsizetype end = at;
-    while (end < page.size() && isAsciiAlnum(page[end]))
+    while (end < page.size() && isPageAlnum(page[end]))
         ++end;
     if (end - at < 3)
         return std::nullopt;
@@ -121,7 +121,7 @@ std::int64_t weixinTokenNumber(QStringView token)
     bool ok = false;
     const qlonglong number = token.toLongLong(&ok);
     for (QChar c : token) {
-        if (!isAsciiDigit(c))
+        if (!isPageDigit(c))
             ok = false;
     }
     if (!ok)
@@ -172,7 +172,7 @@ void forEachMarkEnd(QStringView page, Visit visit)
 }
 
 // Whether the page holds `mark` ending at `end` (the mark's last character).
-bool markEndsAt(QStringView page, qsizetype end, QStringView mark)
+bool pageMarkEndsAt(QStringView page, qsizetype end, QStringView mark)
 {
     const qsizetype start = end + 1 - mark.size();
     if (start < 0)
@@ -186,7 +186,7 @@ bool markEndsAt(QStringView page, qsizetype end, QStringView mark)
     return true;
 }
 
-qsizetype lineEndFrom(QStringView page, qsizetype from)
+qsizetype pageLineEndFrom(QStringView page, qsizetype from)
 {
     qsizetype end = page.size();
     for (QChar c : {QChar(u'\n'), QChar(u'\r'), QChar(0x2028), QChar(0x2029)}) {
@@ -222,18 +222,18 @@ WeixinLoginPageScan scanWeixinLoginPage(QStringView page)
             return true;
         const qsizetype after = end + 1;
         if (page[end] == u'=') {
-            if (!token && markEndsAt(page, end, u"&token="))
+            if (!token && pageMarkEndsAt(page, end, u"&token="))
                 token = weixinTokenAfter(page, after);
-        } else if (!nickName && markEndsAt(page, end, u"nick_name:")) {
-            nickName = quotedAfterOneBlank(page, after, u'"');
-        } else if (!authorId && markEndsAt(page, end, u"uin:")) {
-            authorId = quotedNumberAfterBlanks(page, after);
-        } else if (!ticketId && markEndsAt(page, end, u"user_name:")) {
-            ticketId = quotedAfterBlanks(page, after);
-        } else if (!ticket && markEndsAt(page, end, u"ticket:")) {
-            ticket = quotedAfterBlanks(page, after);
-        } else if (!headImg && markEndsAt(page, end, u"head_img:")) {
-            headImg = quotedAfterOneBlank(page, after, u'\'');
+        } else if (!nickName && pageMarkEndsAt(page, end, u"nick_name:")) {
+            nickName = pageQuotedAfterOneBlank(page, after, u'"');
+        } else if (!authorId && pageMarkEndsAt(page, end, u"uin:")) {
+            authorId = pageQuotedNumberAfterBlanks(page, after);
+        } else if (!ticketId && pageMarkEndsAt(page, end, u"user_name:")) {
+            ticketId = pageQuotedAfterBlanks(page, after);
+        } else if (!ticket && pageMarkEndsAt(page, end, u"ticket:")) {
+            ticket = pageQuotedAfterBlanks(page, after);
+        } else if (!headImg && pageMarkEndsAt(page, end, u"head_img:")) {
+            headImg = pageQuotedAfterOneBlank(page, after, u'\'');
         }
         return !(token && nickName && authorId && ticketId && ticket && headImg);
     });
@@ -257,11 +257,11 @@ WeixinLoginPageScan scanWeixinLoginPage(QStringView page)
 std::optional<QStringView> findYidianMpUser(QStringView page)
 {
     static const QStringMatcher mark(u"window.mpuser");
-    return firstMatchAfter(page, mark, [page](qsizetype at) -> std::optional<QStringView> {
+    return firstPageMatchAfter(page, mark, [page](qsizetype at) -> std::optional<QStringView> {
         const qsizetype open = objectStartAfterAssignment(page, at);
         if (open < 0)
             return std::nullopt;
-        const qsizetype lineEnd = lineEndFrom(page, open);
+        const qsizetype lineEnd = pageLineEndFrom(page, open);
         const qsizetype close = page.sliced(open + 1, lineEnd - open - 1).lastIndexOf(u"};");
         if (close < 0)
             return std::nullopt;
@@ -272,7 +272,7 @@ std::optional<QStringView> findYidianMpUser(QStringView page)
 std::optional<QStringView> findWeiboPageConfig(QStringView page)
 {
     static const QStringMatcher mark(u"window.$CONFIG");
-    return firstMatchAfter(page, mark, [page](qsizetype at) -> std::optional<QStringView> {
+    return firstPageMatchAfter(page, mark, [page](qsizetype at) -> std::optional<QStringView> {
         const qsizetype open = objectStartAfterAssignment(page, at);
         if (open < 0)
             return std::nullopt;

@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace mofan {
 

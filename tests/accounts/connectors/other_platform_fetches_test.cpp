@@ -274,8 +274,9 @@ TEST_F(OtherFetchTest, EachPlatformSendsItsOwnHeadersInOrder)
         const auto seen = server.requests().back();
         EXPECT_EQ(seen.target, c.target);
         EXPECT_EQ(seen.method, c.method);
-        if (std::string(c.method) == "POST")
+        if (std::string(c.method) == "POST") {
             EXPECT_EQ(seen.body, "") << "a post without a body";
+        }
         // The headers we name, in the order they went out; the network layer
         // adds its own connection headers around them.
         std::vector<std::pair<std::string, std::string>> sent;
