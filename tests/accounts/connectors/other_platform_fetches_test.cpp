@@ -458,6 +458,20 @@ TEST_F(OtherFetchTest, APageIsReadInTheCharsetItDeclaresAndAsLatin1WithoutOne)
     EXPECT_EQ(user->name, QString::fromLatin1(QByteArray("公众号作者"))) << "no charset: Latin-1";
 }
 
+TEST_F(OtherFetchTest, PinduoduosRefusalCarriesItsMessageCodeAndReply)
+{
+    const Json refusal = Json{{"errorCode", 40001}, {"error_msg", "会话已过期"}, {"success", false}};
+    server_.reply("GET", kPinduoduoAnchorInfoPath, Reply::json(refusal));
+    try {
+        runTask(connectorFor(QStringLiteral("pinduoduo"))->fetchUserInfo(loggedInCookies()));
+        ADD_FAILURE() << "the refusal is an error";
+    } catch (const PinduoduoReplyError& e) {
+        EXPECT_EQ(e.errorMsg(), QStringLiteral("会话已过期"));
+        EXPECT_EQ(e.errorCode(), 40001);
+        EXPECT_EQ(e.reply(), refusal);
+    }
+}
+
 TEST_F(OtherFetchTest, TheTimeQueriesFollowTheClockAndTheLoginCookieGoesWithTheUser)
 {
     server_.reply("GET", kNeteaseNavInfoPath, Reply::json(neteaseNavJson(1, "ok")));
