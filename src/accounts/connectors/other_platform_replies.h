@@ -6,6 +6,7 @@
 // (named beside it). Sohu alone reads leniently.
 #include "records/json.h"
 #include "records/maybe.h"
+#include "records/value.h" // the equality of Nullable members
 
 #include <QList>
 #include <QString>
