@@ -3,6 +3,7 @@
 #include "accounts/register_accounts.h"
 #include "ai_editing/register_ai_editing.h"
 #include "analytics/register_analytics.h"
+#include "bootstrap/task_execution_wiring.h"
 #include "core/register_core.h"
 #include "feedback/register_feedback.h"
 #include "files/register_files.h"
@@ -43,6 +44,7 @@ void composeApp(AppComposition& app)
     registerAccounts(app);
     registerAnalytics(app);
     registerPublishing(app);
+    registerTaskExecution(app);
     registerFiles(app);
     registerTopics(app);
     registerFeedback(app);

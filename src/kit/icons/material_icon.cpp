@@ -36,6 +36,8 @@ const char* outline(int codePoint)
                "12z";
     case material::kAdd:
         return "M19 13h-6v6h-2v-6H5v-2h6V5h2v6h6v2z";
+    case material::kStop:
+        return "M6 6h12v12H6z";
     case material::kCloudUpload:
         return "M19.35 10.04C18.67 6.59 15.64 4 12 4 9.11 4 6.6 5.64 5.35 8.04 2.34 8.36 0 10.91 0 14c0 3.31 2.69 6 "
                "6 6h13c2.76 0 5-2.24 5-5 0-2.64-2.05-4.78-4.65-4.96zM14 13v4h-4v-4H7l5-5 5 5h-3z";
