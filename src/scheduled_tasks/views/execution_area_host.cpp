@@ -17,9 +17,13 @@ ExecutionAreaHost::ExecutionAreaHost(std::shared_ptr<TaskRunnerController> contr
     TaskHandoffView::Inputs inputs;
     inputs.controller = std::move(controller);
     inputs.creation = parts_.creation;
-    inputs.publishing = [this]() -> std::weak_ptr<TaskRunPublishing> {
-        if (!publishing_ && parts_.openPublishing)
+    inputs.publishing = [this](const QString& taskId) -> std::weak_ptr<TaskRunPublishing> {
+        // Each run publishes on its own: a new run drops the last one's.
+        if ((!publishing_ || publishingTaskId_ != taskId) && parts_.openPublishing) {
+            publishing_.reset();
             publishing_ = parts_.openPublishing();
+            publishingTaskId_ = taskId;
+        }
         return publishing_;
     };
     inputs.onFailed = std::move(onFailed);

@@ -1,8 +1,9 @@
 #pragma once
 // What the runner panel shows in its detail area while a task runs: the
 // hand-off view under the run's own publishing (opened when the publish step
-// first asks for it and dropped with the host, which closes its publish state
-// holder), so nothing here touches the publish page's own.
+// first asks for it, and dropped, which closes its publish state holder, with
+// the host or when a run of another task asks), so nothing here touches the
+// publish page's own.
 #include "scheduled_tasks/views/task_execution_parts.h"
 
 #include <QWidget>
@@ -31,6 +32,7 @@ public:
 private:
     TaskExecutionParts parts_;
     std::shared_ptr<TaskRunPublishing> publishing_;
+    QString publishingTaskId_;
     TaskHandoffView* handoff_ = nullptr;
 };
 

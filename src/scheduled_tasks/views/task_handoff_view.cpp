@@ -144,7 +144,7 @@ void TaskHandoffView::rebuild()
             if (context.images)
                 images = *context.images;
             std::weak_ptr<TaskRunPublishing> publishing =
-                inputs_.publishing ? inputs_.publishing() : std::weak_ptr<TaskRunPublishing>();
+                inputs_.publishing ? inputs_.publishing(task.id) : std::weak_ptr<TaskRunPublishing>();
             return new TaskPublishStepView(controller, task, content, title, images, publishing, this);
         });
         return;

@@ -32,7 +32,7 @@ public:
         std::shared_ptr<TaskRunnerController> controller;
         std::shared_ptr<TaskCreationViewMaker> creation;
         // The run's publishing, held by the execution area.
-        std::function<std::weak_ptr<TaskRunPublishing>()> publishing;
+        std::function<std::weak_ptr<TaskRunPublishing>(const QString& taskId)> publishing;
         std::function<void(const QString& taskId, const QString& errorText)> onFailed;
     };
 
