@@ -375,9 +375,14 @@ TaskResultView::TaskResultView(const ScheduledTask& task, bool success, std::opt
     const AppThemeColors& colors = themeColorsOf(parent ? parent : this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(1);
     auto* frame = new TaskTintBox(TaskTintBox::Tint::neutral, this);
     outer->addWidget(frame);
-    QVBoxLayout* column = centredColumn(frame);
+    outer->addStretch(1);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(kTaskExecutionBoxPadding, kTaskExecutionBoxPadding * 2, kTaskExecutionBoxPadding,
+                               kTaskExecutionBoxPadding * 2);
+    column->setSpacing(kTaskExecutionGap);
     const QColor tone = success ? colors.green : colors.red;
     addCentred(column, materialIcon(success ? material::kCheckCircle : material::kError, kTaskExecutionBigIcon, tone,
                                     frame));
@@ -418,7 +423,6 @@ TaskResultView::TaskResultView(const ScheduledTask& task, bool success, std::opt
         boxLayout->addWidget(executionText(*errorText, typeStep::kBodySmall, false, colors.text, box, Qt::AlignLeft));
         column->addWidget(box);
     }
-    column->addStretch(1);
 }
 
 TaskExecutingView::TaskExecutingView(std::shared_ptr<TaskRunnerController> controller, const ScheduledTask& task,

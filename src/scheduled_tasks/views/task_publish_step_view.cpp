@@ -125,6 +125,17 @@ QCoro::Task<> importIntoStep(QPointer<TaskPublishStepView> view, QCoro::Task<Tas
         finished(outcome);
 }
 
+// Takes a part out of the view at once; it is deleted from the event loop.
+void dropNow(QWidget* part)
+{
+    if (!part)
+        return;
+    part->hide();
+    if (QWidget* owner = part->parentWidget(); owner && owner->layout())
+        owner->layout()->removeWidget(part);
+    part->deleteLater();
+}
+
 } // namespace
 
 TaskPublishStepView::TaskPublishStepView(std::shared_ptr<TaskRunnerController> controller, ScheduledTask task,
@@ -240,8 +251,7 @@ void TaskPublishStepView::render()
 void TaskPublishStepView::renderProgress()
 {
     const AppThemeColors& colors = themeColorsOf(this);
-    if (progressPane_)
-        progressPane_->deleteLater();
+    dropNow(progressPane_);
     progressPane_ = new QWidget(this);
     auto* column = new QVBoxLayout(progressPane_);
     column->setContentsMargins(kPublishStepPadding, kPublishStepPadding, kPublishStepPadding, kPublishStepPadding);
@@ -277,10 +287,8 @@ void TaskPublishStepView::renderProgress()
 void TaskPublishStepView::renderPublishing()
 {
     const AppThemeColors& colors = themeColorsOf(this);
-    if (progressPane_) {
-        progressPane_->deleteLater();
-        progressPane_ = nullptr;
-    }
+    dropNow(progressPane_);
+    progressPane_ = nullptr;
     if (!areaColumn_) {
         areaColumn_ = new QWidget(this);
         auto* column = new QVBoxLayout(areaColumn_);
@@ -302,8 +310,7 @@ void TaskPublishStepView::renderPublishing()
         }
     }
     auto* column = static_cast<QVBoxLayout*>(areaColumn_->layout());
-    if (areaHeader_)
-        areaHeader_->deleteLater();
+    dropNow(areaHeader_);
     areaHeader_ = new QWidget(areaColumn_);
     auto* header = new QVBoxLayout(areaHeader_);
     header->setContentsMargins(0, 0, 0, 0);
