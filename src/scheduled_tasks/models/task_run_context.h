@@ -1,11 +1,11 @@
 #pragma once
 // The execution area's working record of one run: the task it follows, and
 // what the creation gave (article, title, images) or the error it ended with.
-// Immutable: a change is a copy; the task and the time it was made stay.
+// Immutable: a change is a copy; the task and the time it was made stay. No
+// value equality or printed form of its own: the view only replaces it.
 #include "scheduled_tasks/models/scheduled_task.h"
 
 #include "records/maybe.h"
-#include "records/record.h"
 #include "records/ref.h"
 
 #include <QDateTime>
@@ -34,6 +34,5 @@ struct TaskRunContext {
                                 Nullable<QStringList> imagesValue) const;
     TaskRunContext withMessage(Nullable<QString> value) const;
 };
-MOFAN_RECORD(TaskRunContext, task, virtualHumanId, content, title, message, images, createdAt)
 
 } // namespace mofan
