@@ -39,16 +39,15 @@ constexpr qint64 kTaskExecutionBarMs = 300;
 // The filled part of the bar spans at most this share of the window.
 constexpr double kTaskExecutionBarWindowShare = 0.6;
 
-GeneralText* executionText(const QString& text, int size, bool bold, QColor color, QWidget* parent,
+GeneralText* executionText(const QString& text, int size, bool bold, QColor AppThemeColors::*role, QWidget* parent,
                       Qt::Alignment align = Qt::AlignHCenter)
 {
     GeneralText::Params params;
     params.text = text;
     params.fontSize = size;
     params.fontWeight = bold ? QFont::Bold : QFont::Normal;
-    params.color = color;
     params.textAlign = align;
-    return new GeneralText(params, parent);
+    return new TaskThemedText(params, role, parent);
 }
 
 QVBoxLayout* centredColumn(QWidget* owner)
@@ -73,6 +72,19 @@ void addCentred(QVBoxLayout* column, QWidget* widget)
 }
 
 } // namespace
+
+TaskThemedText::TaskThemedText(Params params, QColor AppThemeColors::*role, QWidget* parent)
+    : GeneralText(std::move(params), parent), role_(role)
+{
+    setColor(themeColorsOf(parent ? parent : this).*role_);
+}
+
+void TaskThemedText::changeEvent(QEvent* event)
+{
+    GeneralText::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        setColor(themeColorsOf(this).*role_);
+}
 
 QString taskStepLabelOf(TaskExecutionStep step)
 {
@@ -134,8 +146,8 @@ NoRunningTaskView::NoRunningTaskView(QWidget* parent) : QWidget(parent)
     const AppThemeColors& colors = themeColorsOf(parent ? parent : this);
     QVBoxLayout* column = centredColumn(this);
     addCentred(column, materialIcon(material::kAssignment, kTaskExecutionBigIcon * 3 / 2, colors.hint, this));
-    addCentred(column, executionText(QStringLiteral("当前没有执行中的任务"), typeStep::kSubtitle, true, colors.text, this));
-    addCentred(column, executionText(QStringLiteral("有新任务时将在这里显示执行内容"), typeStep::kBody, false, colors.hint,
+    addCentred(column, executionText(QStringLiteral("当前没有执行中的任务"), typeStep::kSubtitle, true, &AppThemeColors::text, this));
+    addCentred(column, executionText(QStringLiteral("有新任务时将在这里显示执行内容"), typeStep::kBody, false, &AppThemeColors::hint,
                                 this));
     column->addStretch(1);
 }
@@ -145,12 +157,12 @@ TaskStartingView::TaskStartingView(const ScheduledTask& task, QWidget* parent) :
     const AppThemeColors& colors = themeColorsOf(parent ? parent : this);
     QVBoxLayout* column = centredColumn(this);
     addCentred(column, new LoadingSpinner(kTaskExecutionSpinner, colors.primary, 3, this));
-    addCentred(column, executionText(QStringLiteral("正在启动任务..."), typeStep::kSubtitle, true, colors.text, this));
+    addCentred(column, executionText(QStringLiteral("正在启动任务..."), typeStep::kSubtitle, true, &AppThemeColors::text, this));
     auto* box = new TaskTintBox(TaskTintBox::Tint::neutral, this);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(kTaskExecutionBoxPadding, kTaskExecutionGap, kTaskExecutionBoxPadding,
                                   kTaskExecutionGap);
-    boxLayout->addWidget(executionText(task.title, typeStep::kBody, false, colors.text, box));
+    boxLayout->addWidget(executionText(task.title, typeStep::kBody, false, &AppThemeColors::text, box));
     column->addWidget(box);
     column->addStretch(1);
 }
@@ -162,15 +174,15 @@ TaskProgressView::TaskProgressView(std::shared_ptr<TaskRunnerController> control
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kTaskExecutionGap);
-    column->addWidget(executionText(QStringLiteral("执行进度"), typeStep::kSubtitle, true, colors.text, this,
+    column->addWidget(executionText(QStringLiteral("执行进度"), typeStep::kSubtitle, true, &AppThemeColors::text, this,
                                Qt::AlignLeft));
     bar_ = new QWidget(this);
     bar_->setFixedHeight(kTaskExecutionBarHeight);
     bar_->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(bar_);
     auto* row = new QHBoxLayout();
-    percent_ = executionText({}, typeStep::kBody, true, colors.text, this, Qt::AlignLeft);
-    step_ = executionText({}, typeStep::kBody, false, colors.hint, this, Qt::AlignRight);
+    percent_ = executionText({}, typeStep::kBody, true, &AppThemeColors::text, this, Qt::AlignLeft);
+    step_ = executionText({}, typeStep::kBody, false, &AppThemeColors::hint, this, Qt::AlignRight);
     row->addWidget(percent_, 1);
     row->addWidget(step_, 1);
     column->addLayout(row);
@@ -261,15 +273,14 @@ TaskStepHeader::TaskStepHeader(std::shared_ptr<TaskRunnerController> controller,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spaceStep::kXs);
-    label_ = executionText({}, typeStep::kSubtitle, true, colors.text, this, Qt::AlignLeft);
+    label_ = executionText({}, typeStep::kSubtitle, true, &AppThemeColors::text, this, Qt::AlignLeft);
     column->addWidget(label_);
     GeneralText::Params params;
     params.text = task ? QStringLiteral("正在执行: ") + task->title : QString();
     params.fontSize = typeStep::kBody;
-    params.color = colors.hint;
     params.maxLines = 2;
     params.overflow = GeneralText::Overflow::ellipsis;
-    task_ = new GeneralText(params, this);
+    task_ = new TaskThemedText(params, &AppThemeColors::hint, this);
     task_->setVisible(task.has_value());
     column->addWidget(task_);
     refresh();
@@ -384,15 +395,16 @@ TaskResultView::TaskResultView(const ScheduledTask& task, bool success, std::opt
                                kTaskExecutionBoxPadding * 2);
     column->setSpacing(kTaskExecutionGap);
     const QColor tone = success ? colors.green : colors.red;
+    QColor AppThemeColors::*toneRole = success ? &AppThemeColors::green : &AppThemeColors::red;
     addCentred(column, materialIcon(success ? material::kCheckCircle : material::kError, kTaskExecutionBigIcon, tone,
                                     frame));
     addCentred(column, executionText(success ? QStringLiteral("任务执行成功") : QStringLiteral("任务执行失败"),
-                                typeStep::kTitle, true, tone, frame));
+                                typeStep::kTitle, true, toneRole, frame));
     auto* titleBox = new TaskTintBox(TaskTintBox::Tint::neutral, frame);
     auto* titleLayout = new QVBoxLayout(titleBox);
     titleLayout->setContentsMargins(kTaskExecutionBoxPadding, kTaskExecutionGap, kTaskExecutionBoxPadding,
                                     kTaskExecutionGap);
-    titleLayout->addWidget(executionText(task.title, typeStep::kBody, false, colors.text, titleBox));
+    titleLayout->addWidget(executionText(task.title, typeStep::kBody, false, &AppThemeColors::text, titleBox));
     column->addWidget(titleBox);
     if (success) {
         auto* box = new TaskTintBox(TaskTintBox::Tint::success, frame);
@@ -400,13 +412,13 @@ TaskResultView::TaskResultView(const ScheduledTask& task, bool success, std::opt
         boxLayout->setContentsMargins(kTaskExecutionBoxPadding, kTaskExecutionGap, kTaskExecutionBoxPadding,
                                       kTaskExecutionGap);
         boxLayout->setSpacing(spaceStep::kXs);
-        boxLayout->addWidget(executionText(QStringLiteral("爆文已创建"), typeStep::kBody, true, colors.text, box,
+        boxLayout->addWidget(executionText(QStringLiteral("爆文已创建"), typeStep::kBody, true, &AppThemeColors::text, box,
                                       Qt::AlignLeft));
         boxLayout->addWidget(executionText(QStringLiteral("文章内容已成功导入到爆文编辑器，您可以继续编辑和发布。"),
-                                      typeStep::kBodySmall, false, colors.text, box, Qt::AlignLeft));
+                                      typeStep::kBodySmall, false, &AppThemeColors::text, box, Qt::AlignLeft));
         if (createdTitle)
             boxLayout->addWidget(executionText(QStringLiteral("标题: ") + *createdTitle, typeStep::kBodySmall, true,
-                                          colors.text, box, Qt::AlignLeft));
+                                          &AppThemeColors::text, box, Qt::AlignLeft));
         column->addWidget(box);
         auto* edit = new TaskIconTextButton(material::kEdit, QStringLiteral("前往编辑爆文"),
                                             TaskIconTextButton::Look::filled,
@@ -418,9 +430,9 @@ TaskResultView::TaskResultView(const ScheduledTask& task, bool success, std::opt
         boxLayout->setContentsMargins(kTaskExecutionBoxPadding, kTaskExecutionGap, kTaskExecutionBoxPadding,
                                       kTaskExecutionGap);
         boxLayout->setSpacing(spaceStep::kXs);
-        boxLayout->addWidget(executionText(QStringLiteral("错误信息"), typeStep::kBody, true, colors.red, box,
+        boxLayout->addWidget(executionText(QStringLiteral("错误信息"), typeStep::kBody, true, &AppThemeColors::red, box,
                                       Qt::AlignLeft));
-        boxLayout->addWidget(executionText(*errorText, typeStep::kBodySmall, false, colors.text, box, Qt::AlignLeft));
+        boxLayout->addWidget(executionText(*errorText, typeStep::kBodySmall, false, &AppThemeColors::text, box, Qt::AlignLeft));
         column->addWidget(box);
     }
 }

@@ -8,6 +8,8 @@
 #include "scheduled_tasks/views/task_execution_parts.h"
 
 #include "kit/hover/tap_area.h"
+#include "kit/text/general_text.h"
+#include "kit/theme/app_theme_colors.h"
 #include "records/broadcast.h"
 
 #include <QColor>
@@ -23,12 +25,25 @@ class QLabel;
 namespace mofan {
 
 class ClockAnimation;
-class GeneralText;
 class TaskRunnerController;
 
 // The step texts of the execution area.
 QString taskStepLabelOf(TaskExecutionStep step);
 QString taskStepTextOf(TaskExecutionStep step);
+
+// A text whose colour is a role of the theme, taken again when the theme
+// changes.
+class TaskThemedText : public GeneralText {
+    Q_OBJECT
+public:
+    TaskThemedText(Params params, QColor AppThemeColors::*role, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QColor AppThemeColors::*role_;
+};
 
 // A rounded box filled with a colour of the theme at low alpha; the colour is
 // read again at every paint, so light and dark follow.

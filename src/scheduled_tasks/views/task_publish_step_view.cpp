@@ -34,16 +34,15 @@ constexpr int kPublishStepBarHeight = spaceStep::kXsSm;
 constexpr int kPublishStepBarWidth = 320; // a short bar under the centred texts
 constexpr int kPublishStepSmallIcon = spaceStep::kLgXl;
 
-GeneralText* publishStepText(const QString& text, int size, bool bold, QColor color, QWidget* parent,
+GeneralText* publishStepText(const QString& text, int size, bool bold, QColor AppThemeColors::*role, QWidget* parent,
                              Qt::Alignment align = Qt::AlignHCenter)
 {
     GeneralText::Params params;
     params.text = text;
     params.fontSize = size;
     params.fontWeight = bold ? QFont::Bold : QFont::Normal;
-    params.color = color;
     params.textAlign = align;
-    return new GeneralText(params, parent);
+    return new TaskThemedText(params, role, parent);
 }
 
 // A framed block: a rounded border around its lines.
@@ -99,13 +98,13 @@ private:
     bool error_;
 };
 
-PublishStepFrame* linesBlock(const QString& heading, const QStringList& lines, QColor lineColor, QWidget* parent)
+PublishStepFrame* linesBlock(const QString& heading, const QStringList& lines, QColor AppThemeColors::*lineColor,
+                             QWidget* parent)
 {
-    const AppThemeColors& colors = themeColorsOf(parent);
     auto* frame = new PublishStepFrame(parent);
     if (!heading.isEmpty())
         frame->column()->addWidget(
-            publishStepText(heading, typeStep::kBody, true, colors.text, frame, Qt::AlignLeft));
+            publishStepText(heading, typeStep::kBody, true, &AppThemeColors::text, frame, Qt::AlignLeft));
     for (const QString& line : lines)
         frame->column()->addWidget(publishStepText(line, typeStep::kBodySmall, false, lineColor, frame, Qt::AlignLeft));
     return frame;
@@ -263,22 +262,22 @@ void TaskPublishStepView::renderProgress()
     if (!errors_.isEmpty())
         column->addWidget(materialIcon(material::kError, kPublishStepBigIcon, colors.red, progressPane_), 0,
                           Qt::AlignHCenter);
-    column->addWidget(publishStepText(statusText_, typeStep::kSubtitle, true, colors.text, progressPane_));
+    column->addWidget(publishStepText(statusText_, typeStep::kSubtitle, true, &AppThemeColors::text, progressPane_));
     column->addWidget(publishStepText(isProcessing_ ? QStringLiteral("文章内容已生成，正在将内容导入到爆文编辑器中")
                                                     : QStringLiteral("处理完成"),
-                                      typeStep::kBody, false, colors.hint, progressPane_));
+                                      typeStep::kBody, false, &AppThemeColors::hint, progressPane_));
     if (title_)
-        column->addWidget(linesBlock({}, {QStringLiteral("标题: ") + *title_}, colors.text, progressPane_));
+        column->addWidget(linesBlock({}, {QStringLiteral("标题: ") + *title_}, &AppThemeColors::text, progressPane_));
     if (!publishStatuses_.isEmpty())
-        column->addWidget(linesBlock(QStringLiteral("发布状态:"), publishStatuses_, colors.text, progressPane_));
+        column->addWidget(linesBlock(QStringLiteral("发布状态:"), publishStatuses_, &AppThemeColors::text, progressPane_));
     if (!errors_.isEmpty())
-        column->addWidget(linesBlock({}, errors_, colors.red, progressPane_));
+        column->addWidget(linesBlock({}, errors_, &AppThemeColors::red, progressPane_));
     const double fraction =
         isProcessing_ ? (controller_ ? controller_->runnerState().progress : 0) / 100.0 : 1.0;
     column->addWidget(new PublishStepBar(fraction, !errors_.isEmpty(), progressPane_), 0, Qt::AlignHCenter);
     column->addWidget(publishStepText(errors_.isEmpty() ? QStringLiteral("请稍候，处理过程需要几秒钟...")
                                                         : QStringLiteral("处理过程中遇到错误，请检查上方提示"),
-                                      typeStep::kBodySmall, false, errors_.isEmpty() ? colors.hint : colors.red,
+                                      typeStep::kBodySmall, false, errors_.isEmpty() ? &AppThemeColors::hint : &AppThemeColors::red,
                                       progressPane_));
     column->addStretch(1);
     layout_->addWidget(progressPane_, 1);
@@ -320,7 +319,7 @@ void TaskPublishStepView::renderPublishing()
     row->setSpacing(spaceStep::kSm);
     row->addWidget(materialIcon(material::kCheckCircle, kPublishStepSmallIcon, colors.green, box));
     row->addWidget(publishStepText(QStringLiteral("爆文创建成功: ") + createdName_, typeStep::kBody, true,
-                                   colors.text, box, Qt::AlignLeft),
+                                   &AppThemeColors::text, box, Qt::AlignLeft),
                    1);
     if (published_) {
         auto* chip = new TaskTintBox(TaskTintBox::Tint::success, box);
@@ -328,18 +327,18 @@ void TaskPublishStepView::renderPublishing()
         chipRow->setContentsMargins(spaceStep::kSm, spaceStep::k2xs, spaceStep::kSm, spaceStep::k2xs);
         chipRow->setSpacing(spaceStep::kXs);
         chipRow->addWidget(materialIcon(material::kDoneAll, typeStep::kBody, colors.green, chip));
-        chipRow->addWidget(publishStepText(QStringLiteral("已发布"), typeStep::kCaption, true, colors.green, chip));
+        chipRow->addWidget(publishStepText(QStringLiteral("已发布"), typeStep::kCaption, true, &AppThemeColors::green, chip));
         row->addWidget(chip);
     }
     box->column()->addLayout(row);
     if (published_)
-        box->column()->addWidget(publishStepText(statusText_, typeStep::kBodySmall, false, colors.text, box,
+        box->column()->addWidget(publishStepText(statusText_, typeStep::kBodySmall, false, &AppThemeColors::text, box,
                                                  Qt::AlignLeft));
     header->addWidget(box);
     if (!publishStatuses_.isEmpty())
-        header->addWidget(linesBlock(QStringLiteral("发布状态:"), publishStatuses_, colors.text, areaHeader_));
+        header->addWidget(linesBlock(QStringLiteral("发布状态:"), publishStatuses_, &AppThemeColors::text, areaHeader_));
     if (!errors_.isEmpty())
-        header->addWidget(linesBlock({}, errors_, colors.red, areaHeader_));
+        header->addWidget(linesBlock({}, errors_, &AppThemeColors::red, areaHeader_));
     column->insertWidget(0, areaHeader_);
     if (workArea_ && column->indexOf(workArea_) < 0)
         column->addWidget(workArea_, 1);

@@ -6,6 +6,11 @@
 #include "scheduled_tasks/views/task_execution_test_env.h"
 
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/app_theme_colors.h"
+#include "kit/theme/built_in_theme.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/themed_frame.h"
 #include "shell/router/route_history.h"
 
 #include <QTest>
@@ -185,6 +190,24 @@ TEST_F(TaskExecutionViewsTest, TheRunnersCompletedAndFailedStepsShowTheResult)
     ASSERT_TRUE(pumpUntil([&] { return handoff()->shown() == TaskHandoffView::Shown::failed; }));
     EXPECT_TRUE(executionViewTexts(handoff()->shownView()).contains("错误信息"));
     EXPECT_TRUE(executionViewTexts(handoff()->shownView()).contains("模型繁忙"));
+}
+
+TEST_F(TaskExecutionViewsTest, TextsTakeTheNewThemesColours)
+{
+    ThemedFrame frame;
+    frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::light));
+    auto* idle = new NoRunningTaskView(&frame);
+    GeneralText* hint = nullptr;
+    for (GeneralText* text : idle->findChildren<GeneralText*>())
+        if (text->text() == "有新任务时将在这里显示执行内容")
+            hint = text;
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->textColor(), themeColorsOf(&frame).hint);
+    const QColor light = hint->textColor();
+    frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(hint->textColor(), themeColorsOf(&frame).hint);
+    EXPECT_NE(hint->textColor(), light);
 }
 
 } // namespace

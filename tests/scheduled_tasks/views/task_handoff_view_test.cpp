@@ -93,8 +93,9 @@ TEST_F(TaskHandoffTest, APublishingTaskIsImportedWithItsImagesAndCompletedWithTh
         const std::string id = "p" + std::to_string(c.images);
         putTask(id, true);
         auto controller = c.images == 3 ? startHost() : TaskRunnerController::instance();
-        if (c.images != 3)
+        if (c.images != 3) {
             ASSERT_TRUE(pumpUntil([&] { return !controller->isExecuting(); }));
+        }
         server_.clearRequests();
         runTask(controller->refreshTaskList(true));
         runUntilCreating(controller);
