@@ -37,6 +37,7 @@ constexpr int kOptionsSummaryValueWidth = 160; // long values end in an ellipsis
 constexpr int kOptionsValueWeight = 600;
 constexpr int kOptionsSwitchRowPadding = spaceStep::kMd;
 constexpr double kOptionsSwitchRowRadius = 8;
+constexpr double kOptionsDropdownRadius = 8;
 constexpr QMargins kOptionsSummaryTagPadding(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
 constexpr double kOptionsSummaryTagRadius = 8;
 // Steps of a slider that has no divisions.
@@ -234,13 +235,16 @@ QWidget* CreationOptionsPanel::buildDropdown(const CreationConfigField& field)
         selected = QString::fromStdString(current.get<std::string>());
     const QString key = field.key;
     QPointer<CreationOptionsPanel> panel(this);
+    const AppTheme& theme = themeOf(this);
     auto* dropdown = new GeneralInputDropdown<QString>(
         {.options = std::move(options),
          .value = selected,
          .onChanged = [panel, key](std::optional<QString> chosen) {
              if (panel && chosen)
                  panel->reportOption(key, jsonText(*chosen));
-         }});
+         },
+         .enabledBorder = InputBorder::outline(theme.colors.shader5, kOptionsDropdownRadius),
+         .focusedBorder = InputBorder::outline(theme.colors.primary, kOptionsDropdownRadius)});
     dropdown->setObjectName(QStringLiteral("optionDropdown:") + field.key);
     layout->addWidget(dropdown);
     return box;
@@ -262,14 +266,14 @@ QWidget* CreationOptionsPanel::buildSlider(const CreationConfigField& field)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kOptionsTitleGap);
     auto* row = new QHBoxLayout;
-    row->addWidget(optionTitle(field.title));
+    row->addWidget(optionTitle(field.title), 0, Qt::AlignVCenter);
     row->addStretch(1);
     auto* shown = new GeneralText({.text = current.is_null() ? QString() : valueText(current),
                                    .fontSize = typeStep::kBodySmall,
                                    .fontWeight = kOptionsValueWeight,
                                    .color = themeOf(this).colors.primary});
     shown->setObjectName(QStringLiteral("optionValue:") + field.key);
-    row->addWidget(shown);
+    row->addWidget(shown, 0, Qt::AlignVCenter);
     layout->addLayout(row);
 
     auto* slider = new QSlider(Qt::Horizontal);
@@ -306,7 +310,7 @@ QWidget* CreationOptionsPanel::buildSwitch(const CreationConfigField& field)
 {
     auto* row = new OptionsSwitchRow;
     auto* layout = static_cast<QHBoxLayout*>(row->layout());
-    layout->addWidget(optionTitle(field.title));
+    layout->addWidget(optionTitle(field.title), 0, Qt::AlignVCenter);
     layout->addStretch(1);
     const Json current = optionValue(params_.selectedOptions, field.key);
     const bool on = current.is_boolean() && current.get<bool>();
@@ -317,7 +321,7 @@ QWidget* CreationOptionsPanel::buildSwitch(const CreationConfigField& field)
             panel->reportOption(key, Json(next));
     });
     toggle->setObjectName(QStringLiteral("optionSwitch:") + field.key);
-    layout->addWidget(toggle);
+    layout->addWidget(toggle, 0, Qt::AlignVCenter);
     return row;
 }
 

@@ -49,10 +49,11 @@ QWidget* CreationPanelFrame::header(const QString& iconPath, const QString& titl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kCreationPanelTitleGap);
     auto* icon = new SvgIcon(iconPath, QSize(kCreationPanelIconSize, kCreationPanelIconSize));
-    layout->addWidget(icon);
+    layout->addWidget(icon, 0, Qt::AlignVCenter);
     layout->addWidget(new GeneralText({.text = title,
                                        .fontSize = typeStep::kSubtitle,
-                                       .fontWeight = kCreationPanelTitleWeight}));
+                                       .fontWeight = kCreationPanelTitleWeight}),
+                      0, Qt::AlignVCenter);
     layout->addStretch(1);
     auto* toggle = new TapArea(std::move(onToggle));
     toggle->setObjectName(toggleName);
@@ -65,7 +66,7 @@ QWidget* CreationPanelFrame::header(const QString& iconPath, const QString& titl
     auto* arrowIcon = new SvgIcon(arrow, QSize(kCreationPanelArrowSize, kCreationPanelArrowSize));
     arrowIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     arrowLayout->addWidget(arrowIcon);
-    layout->addWidget(toggle);
+    layout->addWidget(toggle, 0, Qt::AlignVCenter);
     return row;
 }
 

@@ -47,12 +47,13 @@ QWidget* taxonomyHeading(const QString& heading, const QString& badge)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kTaxonomyHeadingGap);
     layout->addWidget(new GeneralText(
-        {.text = heading, .fontSize = typeStep::kBodySmall, .fontWeight = kTaxonomyHeadingWeight}));
+                          {.text = heading, .fontSize = typeStep::kBodySmall, .fontWeight = kTaxonomyHeadingWeight}),
+                      0, Qt::AlignVCenter);
     auto* chip = new TintedChip({.padding = kTaxonomyBadgePadding, .radius = kTaxonomyBadgeRadius}, badge);
     QFont small = chip->font();
     small.setPixelSize(typeStep::kCaption);
     chip->setFont(small);
-    layout->addWidget(chip);
+    layout->addWidget(chip, 0, Qt::AlignVCenter);
     layout->addStretch(1);
     return row;
 }
@@ -203,7 +204,8 @@ QWidget* TaxonomyPicker::buildSummary()
     summary->setObjectName(QStringLiteral("taxonomySummary"));
     auto* layout = new WrapLayout(CreationChoiceChip::kSpacing, CreationChoiceChip::kSpacing, summary);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto addChip = [layout](const QString& name, bool withIcon) {
+    int chipHeight = 0;
+    const auto addChip = [layout, &chipHeight](const QString& name, bool withIcon) {
         QList<QWidget*> pieces;
         if (withIcon)
             pieces.append(new SvgIcon(kTaxonomyIcon, QSize(kTaxonomySmallIconSize, kTaxonomySmallIconSize)));
@@ -211,12 +213,19 @@ QWidget* TaxonomyPicker::buildSummary()
         pieces.append(text);
         auto* chip = new TintedChip({.padding = kTaxonomyBadgePadding, .radius = kTaxonomyBadgeRadius}, pieces);
         chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        chipHeight = chip->sizeHint().height();
         layout->addWidget(chip);
     };
-    const auto addArrow = [layout] {
-        auto* arrow = new SvgIcon(kTaxonomyArrowIcon, QSize(kTaxonomySmallIconSize, kTaxonomySmallIconSize));
-        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(arrow);
+    // The wrapping row tops its items; the arrow is centred on a chip's height.
+    const auto addArrow = [layout, &chipHeight] {
+        auto* box = new QWidget;
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFixedSize(kTaxonomySmallIconSize, chipHeight);
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        boxLayout->addWidget(new SvgIcon(kTaxonomyArrowIcon, QSize(kTaxonomySmallIconSize, kTaxonomySmallIconSize)),
+                             0, Qt::AlignCenter);
+        layout->addWidget(box);
     };
     addChip(selectedDomain_->name, true);
     if (selectedSubDomain_) {
