@@ -158,9 +158,13 @@ QCoro::Task<void> CreationInputSettings::loadInputPageSettings()
     const Result<QString> imageSettings = co_await store_->read(kImageSettingsKey);
     if (isClosed() || imageSettings.isLeft())
         co_return;
-    const Json decoded = parseJsonText(imageSettings.value().toUtf8());
+    // Only an object is a set of settings; anything else counts as none.
+    const std::optional<Json> decoded = parseJson(imageSettings.value().toUtf8());
+    if (decoded && !decoded->is_null() && !decoded->is_object())
+        logError(QStringLiteral("Stored image generation settings are not a JSON object, taken as none"));
     CreationInputSettingsState next = state();
-    next.imageGenerationSettings = decoded.is_null() ? Nullable<Json>() : Nullable<Json>(decoded);
+    next.imageGenerationSettings =
+        decoded && decoded->is_object() ? Nullable<Json>(*decoded) : Nullable<Json>();
     emit(std::move(next));
 }
 

@@ -253,3 +253,15 @@ TEST_F(CreationInputSettingsTest, AClosedHolderIsLeftAloneByALateReply)
     EXPECT_TRUE(settings_->state().fields.isEmpty());
     EXPECT_EQ(stored(CreationInputSettings::kSelectedOptionsKey), "<missing>");
 }
+
+TEST_F(CreationInputSettingsTest, StoredImageSettingsThatAreNoObjectCountAsNone)
+{
+    for (const QString& text : {QStringLiteral("null"), QStringLiteral("[1]"), QStringLiteral("{broken")}) {
+        store(CreationInputSettings::kImageSettingsKey, R"({"image_generation_mode":"main_image"})");
+        test::runTask(settings_->loadInputPageSettings());
+        ASSERT_TRUE(settings_->state().imageGenerationSettings) << text.toStdString();
+        store(CreationInputSettings::kImageSettingsKey, text);
+        test::runTask(settings_->loadInputPageSettings());
+        EXPECT_TRUE(settings_->state().imageGenerationSettings.isNull()) << text.toStdString();
+    }
+}

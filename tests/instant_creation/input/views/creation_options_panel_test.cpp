@@ -10,6 +10,8 @@
 #include "kit/text/tinted_chip.h"
 
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -99,6 +101,43 @@ TEST_F(CreationOptionsPanelTest, ASliderShowsTheStoredRealAndStoresAWholeNumberW
     EXPECT_TRUE(options_["content_length"].is_number_integer());
     EXPECT_EQ(shown<GeneralText>("optionValue:content_length")->text(), "1200");
     EXPECT_EQ(shown<QSlider>("optionSlider:content_length")->value(), 9);
+}
+
+TEST_F(CreationOptionsPanelTest, DraggingASliderFollowsTheValueAndBuildsTheFormWhenLetGo)
+{
+    build({kLengthField}, Json{{"content_length", 300.0}});
+    QSlider* slider = shown<QSlider>("optionSlider:content_length");
+    ASSERT_NE(slider, nullptr);
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = Qt::Horizontal;
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->value();
+    option.sliderValue = slider->value();
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
+    const int span = groove.width() - handle.width();
+    const QPoint start = handle.center();
+    const QPoint target(start.x() + span * 9 / 27, start.y());
+
+    QTest::mousePress(slider, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(target), slider->mapToGlobal(QPointF(target)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &move);
+    settle();
+    // Still the same slider under the pointer; its label follows.
+    EXPECT_EQ(shown<QSlider>("optionSlider:content_length"), slider);
+    EXPECT_EQ(options_["content_length"], Json(1200));
+    EXPECT_EQ(shown<GeneralText>("optionValue:content_length")->text(), "1200");
+
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, target);
+    settle();
+    EXPECT_EQ(reports_.last(), R"(options:{"content_length":1200})");
+    QSlider* rebuilt = shown<QSlider>("optionSlider:content_length");
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->value(), 9);
+    EXPECT_EQ(shown<GeneralText>("optionValue:content_length")->text(), "1200");
 }
 
 TEST_F(CreationOptionsPanelTest, ASliderWithoutAValueStartsAtItsMin)
