@@ -265,3 +265,22 @@ TEST_F(CreationInputSettingsTest, StoredImageSettingsThatAreNoObjectCountAsNone)
         EXPECT_TRUE(settings_->state().imageGenerationSettings.isNull()) << text.toStdString();
     }
 }
+
+TEST_F(CreationInputSettingsTest, StartingRunsEveryLoadSideBySide)
+{
+    store(CreationInputSettings::kListCollapsedKey, "true");
+    store(CreationInputSettings::kWebSearchKey, "true");
+    store(CreationInputSettings::kImageGenerationKey, "true");
+    replyConfig(Json::array({modelField()}), Json::array({v3NormalRule()}));
+
+    settings_->startLoading();
+    ASSERT_TRUE(test::pumpUntil([this] {
+        return !settings_->state().fields.isEmpty() && stored(CreationInputSettings::kSelectedOptionsKey) != "<missing>"
+               && settings_->state().imageGenerationEnabled;
+    }));
+    EXPECT_FALSE(settings_->state().virtualHumanListExpanded);
+    EXPECT_TRUE(settings_->state().webSearchEnabled);
+    EXPECT_TRUE(settings_->state().proMode);
+    EXPECT_EQ(stored(CreationInputSettings::kSelectedOptionsKey), R"({"model":"DeepSeek-V3"})");
+    EXPECT_EQ(controller_->platformId(), Nullable<QString>());
+}
