@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -472,14 +473,14 @@ QWidget* CardInputForm::buildCard()
         toggle_ = new AdvancedOptionsToggle([this] { setAdvancedOpen(!advancedOpen_); });
         row->addWidget(toggle_);
         auto* strip = new QScrollArea;
+        strip->setObjectName(QStringLiteral("chipStrip"));
         strip->setFrameShape(QFrame::NoFrame);
         strip->setWidgetResizable(true);
         strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         strip->viewport()->setAutoFillBackground(false);
-        strip->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        strip->setStyleSheet(QStringLiteral("#chipStrip, #chipStrip > QWidget, #summaryChips { background: transparent; }"));
         chips_ = new FormSummaryChips;
-        chips_->setAutoFillBackground(false);
         strip->setWidget(chips_);
         strip->setFixedHeight(24);
         row->addWidget(strip, 1);
@@ -736,10 +737,22 @@ QString CardInputForm::mainErrorText() const
     return mainError_ ? mainError_->text() : QString();
 }
 
+void CardInputForm::fitMainField()
+{
+    // The main field grows with its lines from one line to its limit, then scrolls.
+    auto* edit = qobject_cast<QPlainTextEdit*>(mainField_->editorWidget());
+    if (!edit)
+        return;
+    const int lines = std::max(1, int(edit->document()->size().height()));
+    const int height = lines * edit->fontMetrics().lineSpacing() + 2 * spaceStep::kSm;
+    mainField_->setFixedHeight(std::clamp(height, kCardFormMainMinHeight, kCardFormMainMaxHeight));
+}
+
 void CardInputForm::redraw()
 {
     if (!card_)
         return;
+    fitMainField();
     const auto& colors = themeOf(this).colors;
     const AIConfig* main = mainDefinition();
 

@@ -139,6 +139,7 @@ private:
     QWidget* buildPanel();
     FormFieldControl* buildControl(const AIConfig& definition);
     void redraw();
+    void fitMainField();
     // The value validateForm reads: a text field's controller, else the stored entry.
     std::optional<QString> checkedValue(const AIConfig& definition) const;
     const AIConfig* mainDefinition() const;
