@@ -1,6 +1,6 @@
 #include "publishing/views/publish_progress_list.h"
 
-#include "accounts/models/platform_names.h"
+#include "accounts/platform_names.h"
 #include "kit/feedback/typing_dots.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"

@@ -1,5 +1,5 @@
 // Platform names through the translation files, and account expiry dates.
-#include "accounts/models/platform_names.h"
+#include "accounts/platform_names.h"
 
 #include "core/config/asset_path.h"
 #include "kit/i18n/localization.h"

@@ -1,4 +1,4 @@
-#include "accounts/models/platform_names.h"
+#include "accounts/platform_names.h"
 
 #include "kit/i18n/localization.h"
 #include "records/iso_date_time.h"
