@@ -105,6 +105,7 @@ protected:
         params.removeCover = [form](ViewMediaItem item) { return coverFormRemove(form, item); };
         auto* field = new PublishCoverField(std::move(params), sources(), &frame);
         field->move(20, 20);
+        field->show();
         test::showActive(&frame);
         return field;
     }

@@ -98,6 +98,7 @@ protected:
         auto* picker = new PublishVideoPicker(
             initialPath, [this](const QVariantMap& video) { reports << video; }, files, &window);
         picker->setGeometry(20, 20, 210, PublishVideoPicker::kHeight);
+        picker->show();
         test::showActive(&window);
         return picker;
     }
