@@ -1,14 +1,16 @@
 // Reading one page of 500 templates (8 sections of 5 key points each, some
 // 6.5 MB) from the server's reply as the app does: the envelope, then the
-// records. The anchor, from the same run, is parsing the same reply with
-// QJsonDocument alone; the reading should stay within 3 times the anchor and
-// under 50 ms, and the summary after the table says how this run went. A
-// third measure shows the share of the records alone.
+// records, straight from the parsed text. The anchor, from the same run, is
+// parsing the same reply with QJsonDocument alone; the reading should stay
+// within 3 times the anchor and under 50 ms, and the summary after the table
+// says how this run went. A third measure shows the share of the records
+// alone.
 #include "topics/templates/models/template_list_page.h"
+#include "topics/templates/services/article_template_repository.h"
 
-#include "core/api/api_connection.h"
 #include "core/api/http_reply.h"
 #include "records/json.h"
+#include "records/json_dom.h"
 
 #include <QJsonDocument>
 
@@ -97,25 +99,22 @@ void BM_ReadTemplateListPage(benchmark::State& state)
     reply.body = templateListReply();
     reply.contentType = "application/json";
     for (auto _ : state) {
-        const Result<ApiResult> result = ApiConnection::parseResponse(reply);
-        const TemplateListPage page = templateListPageFromJson(result.value().data.value());
+        const TemplateListPage page = templateListPageFromReply(reply);
         benchmark::DoNotOptimize(page.templates.size());
     }
     state.SetBytesProcessed(state.iterations() * reply.body.size());
 }
 BENCHMARK(BM_ReadTemplateListPage)->Unit(benchmark::kMillisecond);
 
-// Where the reading's time goes: the records alone, from data already parsed.
+// Where the reading's time goes: the records alone, from the text already
+// parsed.
 void BM_ReadTemplateRecordsFromParsedData(benchmark::State& state)
 {
-    HttpReply reply;
-    reply.status = 200;
-    reply.body = templateListReply();
-    reply.contentType = "application/json";
-    const Result<ApiResult> result = ApiConnection::parseResponse(reply);
-    const Json& data = result.value().data.value();
+    const QByteArray& reply = templateListReply();
+    const JsonDom dom(std::string_view(reply.constData(), std::size_t(reply.size())));
+    const simdjson::dom::element data = dom.root()->at_key("data").value();
     for (auto _ : state) {
-        const TemplateListPage page = templateListPageFromJson(data);
+        const TemplateListPage page = templateListPageFromDom(data);
         benchmark::DoNotOptimize(page.templates.size());
     }
 }

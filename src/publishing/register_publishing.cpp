@@ -1,5 +1,6 @@
 #include "publishing/register_publishing.h"
 
+#include "core/cloud/image_cache_service.h"
 #include "core/registry/service_registry.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/page/document_editor_ai_entries.h"
@@ -20,6 +21,8 @@ void registerPublishing(AppComposition& app)
         if (r->isRegistered<EditorCommandShortcuts>())
             services.editorShortcuts = r->get<EditorCommandShortcuts>();
         services.documentAppearance = page.root.documentAppearance();
+        if (r->isRegistered<ImageCacheService>())
+            services.editorImages = r->get<ImageCacheService>();
         // Registered by the AI features when they are part of the app.
         if (r->isRegistered<DocumentEditorAiEntries>())
             services.editorAiEntries = r->get<DocumentEditorAiEntries>();

@@ -2,6 +2,7 @@
 
 #include "records/json_dom.h"
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -242,25 +243,37 @@ void checkDepth(simdjson::dom::element element, int depth)
 
 } // namespace
 
-// This thread's parser while no other JsonDom holds it; a parser of its own
-// for a big text or a second JsonDom at once.
+// The thread's parsers, one per JsonDom alive at once (a reader may parse
+// JSON held in a text while it walks the outer one), kept for the next text:
+// a parser made afresh for a reply of megabytes costs ten times the parse
+// itself. A parser keeps the room of the largest text it took, up to
+// kReusedParserBytes; a bigger text, or one met while all kReusedLevels are
+// in use, gets a parser of its own that goes with its JsonDom.
 struct JsonDom::Lease {
-    static constexpr std::size_t kReusedParserBytes = 4u << 20;
+    static constexpr std::size_t kReusedParserBytes = 64u << 20;
+    static constexpr std::size_t kReusedLevels = 4;
 
     explicit Lease(std::size_t size)
     {
-        thread_local std::unique_ptr<simdjson::dom::parser> reused;
-        thread_local bool busy = false;
-        if (size <= kReusedParserBytes && !busy) {
-            if (!reused)
-                reused = newParser(4096);
-            parser = reused.get();
-            busyFlag = &busy;
-            busy = true;
-        } else {
-            own = newParser(size);
-            parser = own.get();
+        struct Slot {
+            std::unique_ptr<simdjson::dom::parser> parser;
+            bool busy = false;
+        };
+        thread_local std::array<Slot, kReusedLevels> reused;
+        if (size <= kReusedParserBytes) {
+            for (Slot& slot : reused) {
+                if (slot.busy)
+                    continue;
+                if (!slot.parser)
+                    slot.parser = newParser(4096);
+                parser = slot.parser.get();
+                busyFlag = &slot.busy;
+                slot.busy = true;
+                return;
+            }
         }
+        own = newParser(size);
+        parser = own.get();
     }
     ~Lease()
     {
@@ -268,7 +281,7 @@ struct JsonDom::Lease {
             *busyFlag = false;
     }
 
-    simdjson::dom::parser* parser;
+    simdjson::dom::parser* parser = nullptr;
     std::unique_ptr<simdjson::dom::parser> own;
     bool* busyFlag = nullptr;
 };

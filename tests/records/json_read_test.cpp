@@ -10,6 +10,9 @@
 namespace mofan {
 namespace {
 
+// The reader of a Json value by that name (element readers share the names).
+#define JSON_MEMBER_READER(reader) [](const Json& o, std::string_view k) { return reader(o, k); }
+
 const Json kObj = Json::parse(R"({
   "text": "墨帆", "int": 7, "real": 2.5, "whole": 3.0, "flag": true, "nothing": null,
   "list": [1, "a", "b"], "obj": {"k": "v"}, "neg": -4, "texts": ["a", "b"]
@@ -69,14 +72,14 @@ TEST(JsonRead, StrictReadersNameTheKey)
         }
         return "no error";
     };
-    EXPECT_EQ(failure(requireText, "missing"), "JSON member \"missing\" is missing");
-    EXPECT_EQ(failure(requireText, "int"), "JSON member \"int\" is not a text");
-    EXPECT_EQ(failure(requireInt, "real"), "JSON member \"real\" is not an integer");
-    EXPECT_EQ(failure(requireInt, "nothing"), "JSON member \"nothing\" is not an integer");
-    EXPECT_EQ(failure(requireDouble, "text"), "JSON member \"text\" is not a number");
-    EXPECT_EQ(failure(requireBool, "int"), "JSON member \"int\" is not a flag");
-    EXPECT_EQ(failure(requireList, "obj"), "JSON member \"obj\" is not a list");
-    EXPECT_EQ(failure(requireObject, "list"), "JSON member \"list\" is not an object");
+    EXPECT_EQ(failure(JSON_MEMBER_READER(requireText), "missing"), "JSON member \"missing\" is missing");
+    EXPECT_EQ(failure(JSON_MEMBER_READER(requireText), "int"), "JSON member \"int\" is not a text");
+    EXPECT_EQ(failure(JSON_MEMBER_READER(requireInt), "real"), "JSON member \"real\" is not an integer");
+    EXPECT_EQ(failure(JSON_MEMBER_READER(requireInt), "nothing"), "JSON member \"nothing\" is not an integer");
+    EXPECT_EQ(failure(JSON_MEMBER_READER(requireDouble), "text"), "JSON member \"text\" is not a number");
+    EXPECT_EQ(failure(JSON_MEMBER_READER(requireBool), "int"), "JSON member \"int\" is not a flag");
+    EXPECT_EQ(failure(JSON_MEMBER_READER(requireList), "obj"), "JSON member \"obj\" is not a list");
+    EXPECT_EQ(failure(JSON_MEMBER_READER(requireObject), "list"), "JSON member \"list\" is not an object");
 }
 
 const Json kNumbers = Json::parse(R"({
@@ -105,14 +108,14 @@ TEST(JsonRead, OptionalReadersGiveNullForAbsentOrNullAndThrowForAWrongKind)
         const char* key;
         std::string expected;
     };
-    const auto text = [](const Json& o, const char* k) { return readOutcome(optionalText, o, k); };
-    const auto integer = [](const Json& o, const char* k) { return readOutcome(optionalInt, o, k); };
-    const auto whole = [](const Json& o, const char* k) { return readOutcome(optionalWholeNumber, o, k); };
-    const auto real = [](const Json& o, const char* k) { return readOutcome(optionalDouble, o, k); };
-    const auto flag = [](const Json& o, const char* k) { return readOutcome(optionalBool, o, k); };
-    const auto list = [](const Json& o, const char* k) { return readOutcome(optionalList, o, k); };
-    const auto object = [](const Json& o, const char* k) { return readOutcome(optionalObject, o, k); };
-    const auto texts = [](const Json& o, const char* k) { return readOutcome(optionalTextList, o, k); };
+    const auto text = [](const Json& o, const char* k) { return readOutcome(JSON_MEMBER_READER(optionalText), o, k); };
+    const auto integer = [](const Json& o, const char* k) { return readOutcome(JSON_MEMBER_READER(optionalInt), o, k); };
+    const auto whole = [](const Json& o, const char* k) { return readOutcome(JSON_MEMBER_READER(optionalWholeNumber), o, k); };
+    const auto real = [](const Json& o, const char* k) { return readOutcome(JSON_MEMBER_READER(optionalDouble), o, k); };
+    const auto flag = [](const Json& o, const char* k) { return readOutcome(JSON_MEMBER_READER(optionalBool), o, k); };
+    const auto list = [](const Json& o, const char* k) { return readOutcome(JSON_MEMBER_READER(optionalList), o, k); };
+    const auto object = [](const Json& o, const char* k) { return readOutcome(JSON_MEMBER_READER(optionalObject), o, k); };
+    const auto texts = [](const Json& o, const char* k) { return readOutcome(JSON_MEMBER_READER(optionalTextList), o, k); };
     const std::vector<Case> cases = {
         {"text", text, kObj, "text", "墨帆"},
         {"text", text, kObj, "missing", "null"},

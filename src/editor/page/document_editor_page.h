@@ -23,6 +23,7 @@ class EditorCommandShortcuts;
 class EditorOverlays;
 class EditorState;
 class EditorWidget;
+class ImageCacheService;
 struct DocumentEditorHooks;
 struct FloatingToolbarItem;
 struct SelectionMenuItem;
@@ -39,6 +40,9 @@ struct DocumentEditorPageOptions {
     std::shared_ptr<EditorCommandShortcuts> shortcuts;
     // The AI blocks and entries, when the AI features are there.
     std::shared_ptr<const DocumentEditorAiEntries> aiEntries;
+    // Where pasted pictures are uploaded from; one over the environment's
+    // image cache folder without it.
+    std::shared_ptr<ImageCacheService> imageCache;
 };
 
 class DocumentEditorPage : public QWidget {

@@ -5,6 +5,7 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 #include "platform/editor/state/editor_state.h"

@@ -90,6 +90,7 @@ void CreationDocumentArea::render(const CreationDocumentState& state)
     options.documentAppearance = services_.documentAppearance;
     options.shortcuts = shortcuts_;
     options.aiEntries = services_.aiEntries;
+    options.imageCache = services_.images;
     page_ = new DocumentEditorPage(*editorState_, std::move(options), this);
     page_->setGeometry(rect());
     page_->show();

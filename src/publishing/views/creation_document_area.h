@@ -21,6 +21,7 @@ class DocumentEditorPage;
 class EditorState;
 class EditorCommandShortcuts;
 class EditorWidget;
+class ImageCacheService;
 struct CreationDocumentState;
 
 // What the area's editor is made with beyond the document.
@@ -29,6 +30,8 @@ struct CreationEditorServices {
     std::shared_ptr<DocumentAppearanceCubit> documentAppearance;
     // The AI blocks and entries, when the AI features are registered.
     std::shared_ptr<const DocumentEditorAiEntries> aiEntries;
+    // Where pasted pictures are uploaded from.
+    std::shared_ptr<ImageCacheService> images;
 };
 
 class CreationDocumentArea : public QWidget {

@@ -22,6 +22,7 @@ class ViewListBloc;
 struct ViewEntity;
 
 class EditorCommandShortcuts;
+class ImageCacheService;
 
 struct PublishPageServices {
     // The main frame's view list unless given.
@@ -34,6 +35,8 @@ struct PublishPageServices {
     std::shared_ptr<DocumentAppearanceCubit> documentAppearance;
     // The AI blocks and entries of the editor, when the AI features are there.
     std::shared_ptr<const DocumentEditorAiEntries> editorAiEntries;
+    // Where pictures pasted into the editor are uploaded from.
+    std::shared_ptr<ImageCacheService> editorImages;
 };
 
 class PublishPage : public QWidget {

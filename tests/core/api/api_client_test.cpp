@@ -1,11 +1,13 @@
 #include "core/account/user_repository.h"
 #include "core/api/api_client.h"
+#include "core/api/api_envelope.h"
 #include "core/api/auth_bloc.h"
 #include "core/api/token_api_client.h"
 #include "core/api/transport_error.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
+#include "records/json_dom_read.h"
 #include "support/async.h"
 #include "support/scoped_registry.h"
 #include "support/scoped_settings.h"
@@ -51,6 +53,53 @@ protected:
 };
 
 const Json kOk = {{"code", 0}, {"data", nullptr}, {"msg", ""}};
+
+struct EnvelopeCase {
+    const char* name;
+    Reply reply;
+    bool success;
+    std::optional<Json> data;
+    QString msg;
+};
+
+QList<EnvelopeCase> envelopeCases()
+{
+    const std::string html = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+    const std::string noMsg = R"({"code":0,"data":{"a":1}})";
+    // 200 KB of JSON nested 100,000 levels deep: refused with the reason.
+    const std::string deep = R"({"code":0,"msg":"","data":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    return {
+        {"code 0, data null, empty msg", Reply::json(kOk), true, std::nullopt, ""},
+        {"code 0 with data", Reply::json({{"code", 0}, {"data", {{"id", 7}}}, {"msg", "ok"}}), true,
+         Json{{"id", 7}}, "ok"},
+        {"code 0.0 counts as 0", Reply::text(R"({"code":0.0,"data":[1],"msg":"m"})", 200, "application/json"), true,
+         Json{1}, "m"},
+        {"code 1001", Reply::json({{"code", 1001}, {"data", {{"f", 1}}}, {"msg", "余额不足"}}), false, Json{{"f", 1}},
+         "余额不足"},
+        {"code as text is not 0", Reply::json({{"code", "0"}, {"msg", "m"}}), false, std::nullopt, "m"},
+        {"no code is not 0", Reply::json({{"data", {{"a", 1}}}, {"msg", "m"}}), false, Json{{"a", 1}}, "m"},
+        {"code 0 without msg", Reply::text(noMsg, 200, "application/json"), false, std::nullopt,
+         QString::fromStdString(noMsg)},
+        {"msg not a text", Reply::text(R"({"code":0,"msg":5})", 200, "application/json"), false, std::nullopt,
+         R"({"code":0,"msg":5})"},
+        {"JSON but not an object", Reply::text("[1]", 200, "application/json"), false, std::nullopt, "[1]"},
+        {"status 502 with HTML", Reply::text(html, 502, "text/html"), false, std::nullopt,
+         QString::fromStdString(html)},
+        {"status 500 with a valid envelope", Reply::json(kOk, 500), true, std::nullopt, ""},
+        {"nested 100,000 deep", Reply::text(deep, 200, "application/json"), false, std::nullopt,
+         "JSON nested deeper than 512 levels"},
+        {"a number beyond a real", Reply::text(R"({"code":0,"data":[1e400],"msg":""})", 200, "application/json"), false,
+         std::nullopt, "number beyond the range of a real: 1e400"},
+        {"an integer beyond 64 bits", Reply::text(R"({"code":0,"data":18446744073709551616,"msg":""})", 200, "application/json"),
+         true, Json(18446744073709551616.0), ""},
+        {"a repeated key counts with its last value",
+         Reply::text(R"({"code":1,"msg":"a","data":null,"code":0,"msg":"b","data":[2]})", 200, "application/json"), true,
+         Json{2}, "b"},
+        {"malformed UTF-8", Reply::text("{\"code\":0,\"msg\":\"\xff\"}", 200, "text/plain; charset=iso-8859-1"),
+         false, std::nullopt, QString::fromLatin1("{\"code\":0,\"msg\":\"\xff\"}")},
+    };
+}
+
 
 } // namespace
 
@@ -141,44 +190,7 @@ TEST_F(ApiClientTest, QueryParametersReplaceTheQuery)
 
 TEST_F(ApiClientTest, EnvelopeRules)
 {
-    struct Case {
-        const char* name;
-        Reply reply;
-        bool success;
-        std::optional<Json> data;
-        QString msg;
-    };
-    const std::string html = "<html><body><h1>502 Bad Gateway</h1></body></html>";
-    const std::string noMsg = R"({"code":0,"data":{"a":1}})";
-    // 200 KB of JSON nested 100,000 levels deep: refused with the reason.
-    const std::string deep = R"({"code":0,"msg":"","data":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
-    const QList<Case> cases = {
-        {"code 0, data null, empty msg", Reply::json(kOk), true, std::nullopt, ""},
-        {"code 0 with data", Reply::json({{"code", 0}, {"data", {{"id", 7}}}, {"msg", "ok"}}), true,
-         Json{{"id", 7}}, "ok"},
-        {"code 0.0 counts as 0", Reply::text(R"({"code":0.0,"data":[1],"msg":"m"})", 200, "application/json"), true,
-         Json{1}, "m"},
-        {"code 1001", Reply::json({{"code", 1001}, {"data", {{"f", 1}}}, {"msg", "余额不足"}}), false, Json{{"f", 1}},
-         "余额不足"},
-        {"code as text is not 0", Reply::json({{"code", "0"}, {"msg", "m"}}), false, std::nullopt, "m"},
-        {"no code is not 0", Reply::json({{"data", {{"a", 1}}}, {"msg", "m"}}), false, Json{{"a", 1}}, "m"},
-        {"code 0 without msg", Reply::text(noMsg, 200, "application/json"), false, std::nullopt,
-         QString::fromStdString(noMsg)},
-        {"msg not a text", Reply::text(R"({"code":0,"msg":5})", 200, "application/json"), false, std::nullopt,
-         R"({"code":0,"msg":5})"},
-        {"JSON but not an object", Reply::text("[1]", 200, "application/json"), false, std::nullopt, "[1]"},
-        {"status 502 with HTML", Reply::text(html, 502, "text/html"), false, std::nullopt,
-         QString::fromStdString(html)},
-        {"status 500 with a valid envelope", Reply::json(kOk, 500), true, std::nullopt, ""},
-        {"nested 100,000 deep", Reply::text(deep, 200, "application/json"), false, std::nullopt,
-         "JSON nested deeper than 512 levels"},
-        {"a number beyond a real", Reply::text(R"({"code":0,"data":[1e400],"msg":""})", 200, "application/json"), false,
-         std::nullopt, "number beyond the range of a real: 1e400"},
-        {"an integer beyond 64 bits", Reply::text(R"({"code":0,"data":18446744073709551616,"msg":""})", 200, "application/json"),
-         true, Json(18446744073709551616.0), ""},
-        {"malformed UTF-8", Reply::text("{\"code\":0,\"msg\":\"\xff\"}", 200, "text/plain; charset=iso-8859-1"),
-         false, std::nullopt, QString::fromLatin1("{\"code\":0,\"msg\":\"\xff\"}")},
-    };
+    const QList<EnvelopeCase> cases = envelopeCases();
     const ApiClient client = runTask(createApiClient());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,6 +206,47 @@ TEST_F(ApiClientTest, EnvelopeRules)
         }
         EXPECT_EQ(r.kind, c.success ? Nullable<ErrorCode>() : Nullable<ErrorCode>(ErrorCode::Internal));
     }
+}
+
+// The same rules with a reader taking the accepted data straight from the
+// parsed text: it gets what the result would have held (a null when there
+// is none), the result keeps no data, and a refusal never reaches it.
+TEST_F(ApiClientTest, EnvelopeRulesWithADataReader)
+{
+    const ApiClient client = runTask(createApiClient());
+    for (const auto& c : envelopeCases()) {
+        SCOPED_TRACE(c.name);
+        server_.reply("GET", "/api/v1/envelope", c.reply);
+        const HttpReply http = runTask(ApiConnection::exchange("GET", client.request("/api/v1/envelope")));
+        int reads = 0;
+        Json read;
+        const ApiDataReader reader{[&](const simdjson::dom::element& data) {
+                                       ++reads;
+                                       read = jsonOfElement(data);
+                                   },
+                                   [&](const Json& data) {
+                                       ++reads;
+                                       read = data;
+                                   }};
+        const auto result = parseApiEnvelope(http, reader);
+        ASSERT_EQ(result.isRight(), c.success);
+        if (c.success) {
+            EXPECT_FALSE(result.value().data.hasValue());
+            EXPECT_EQ(result.value().msg, c.msg);
+            EXPECT_EQ(reads, 1);
+            EXPECT_EQ(read, c.data.value_or(Json()));
+        } else {
+            EXPECT_EQ(reads, 0);
+            EXPECT_EQ(result.failure().msg, c.msg);
+            EXPECT_EQ(result.failure().data.hasValue(), c.data.has_value());
+        }
+    }
+    // What the reader throws reaches the caller.
+    server_.reply("GET", "/api/v1/envelope", Reply::json({{"code", 0}, {"data", {{"id", 7}}}, {"msg", "ok"}}));
+    const HttpReply http = runTask(ApiConnection::exchange("GET", client.request("/api/v1/envelope")));
+    const ApiDataReader refusing{[](const simdjson::dom::element&) { throw JsonReadError("id", "is not a text"); },
+                                 [](const Json&) {}};
+    EXPECT_THROW(parseApiEnvelope(http, refusing), JsonReadError);
 }
 
 TEST_F(ApiClientTest, TransportErrorsReachTheCaller)

@@ -1,6 +1,6 @@
 #include "topics/templates/models/article_template.h"
 
-#include "topics/templates/models/template_fields.h"
+#include "topics/templates/models/template_reading.h"
 
 #include "records/json.h"
 #include "records/json_read.h"
@@ -65,31 +65,7 @@ Json ArticleTemplate::toJson() const
 
 ArticleTemplate articleTemplateFromJson(const Json& json)
 {
-    templates::requireObject(json, "template");
-    ArticleTemplate read;
-    read.id = readTextForm(json, "id");
-    read.name = optionalText(json, "name").valueOr(QString());
-    read.description = optionalText(json, "description").valueOr(QString());
-    read.icon = optionalText(json, "icon").valueOr(QString());
-    read.domainId = readTextForm(json, "domain_id");
-    read.subDomainId = readTextForm(json, "sub_domain_id");
-    read.trackId = readTextForm(json, "track_id");
-    read.isCustom = optionalBool(json, "is_custom").valueOr(false);
-    read.userId = readNullableTextForm(json, "user_id").valueOr(QStringLiteral("0"));
-    read.originalId = readNullableTextForm(json, "original_id").valueOr(QStringLiteral("0"));
-    read.isEnabled = optionalBool(json, "is_enabled").valueOr(true);
-    read.sortOrder = optionalInt(json, "sort_order").valueOr(0);
-    read.creationCount = optionalInt(json, "creation_count").valueOr(0);
-    read.createdAt = templates::readDateOrNow(json, "created_at");
-    read.updatedAt = templates::readDateOrNow(json, "updated_at");
-    if (const Json* sections = optionalList(json, "sections")) {
-        read.sections.reserve(qsizetype(sections->size()));
-        for (const Json& section : *sections)
-            read.sections.append(templateSectionFromJson(section));
-    }
-    if (const Json* domain = optionalObject(json, "domain"))
-        read.domain = creationDomainFromJson(*domain);
-    return read;
+    return templates::readTemplate(json);
 }
 
 Json templateCreateBody(const ArticleTemplate& articleTemplate)

@@ -1,6 +1,5 @@
 #include "topics/templates/models/template_fields.h"
 
-#include "core/clock/clock.h"
 #include "records/json.h"
 #include "records/json_read.h"
 
@@ -14,18 +13,6 @@ void requireObject(const Json& json, const char* what)
         throw JsonReadError(what, "is not an object");
 }
 
-QString readItemId(const Json& json)
-{
-    const Nullable<QString> id = readNullableTextForm(json, "id");
-    return id ? id.value() : QString::number(Clock::instance().nowMs());
-}
-
-QDateTime readDateOrNow(const Json& json, std::string_view key)
-{
-    const Nullable<QDateTime> date = optionalDateTime(json, key);
-    return date ? date.value() : Clock::instance().now();
-}
-
 Ref<Json> readMetadata(const Json& json)
 {
     const Json* value = findMember(json, "metadata");
@@ -33,13 +20,17 @@ Ref<Json> readMetadata(const Json& json)
         return {};
     if (value->is_object())
         return makeRef<Json>(*value);
-    if (value->is_string()) {
-        std::optional<Json> decoded = parseJson(value->get_ref<const std::string&>());
-        if (!decoded || !decoded->is_object())
-            throw JsonReadError("metadata", "is a text that does not hold a JSON object");
-        return makeRef<Json>(std::move(*decoded));
-    }
+    if (value->is_string())
+        return metadataFromText(value->get_ref<const std::string&>());
     throw JsonReadError("metadata", "is neither an object nor a text holding one");
+}
+
+Ref<Json> metadataFromText(std::string_view text)
+{
+    std::optional<Json> decoded = parseJson(text);
+    if (!decoded || !decoded->is_object())
+        throw JsonReadError("metadata", "is a text that does not hold a JSON object");
+    return makeRef<Json>(std::move(*decoded));
 }
 
 Json metadataJson(const Ref<Json>& metadata)

@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace mofan {
 
 struct TemplateListPage {
@@ -21,5 +25,9 @@ struct TemplateListPage {
 // articleTemplateFromJson. Throws JsonReadError when the data is no object,
 // "templates" is no list or one template cannot be read.
 TemplateListPage templateListPageFromJson(const Json& json);
+// The same, read straight from the parsed reply (records/json_dom.h), with
+// the same result and the same errors; what a page of hundreds of templates
+// is read with.
+TemplateListPage templateListPageFromDom(const simdjson::dom::element& data);
 
 } // namespace mofan

@@ -1,6 +1,6 @@
 #include "topics/templates/models/template_section.h"
 
-#include "topics/templates/models/template_fields.h"
+#include "topics/templates/models/template_reading.h"
 
 #include "records/hash.h"
 #include "records/json.h"
@@ -42,20 +42,7 @@ std::size_t TemplateSection::hashCode() const
 
 TemplateSection templateSectionFromJson(const Json& json)
 {
-    templates::requireObject(json, "section");
-    TemplateSection section;
-    section.id = templates::readItemId(json);
-    section.title = requireText(json, "title");
-    section.description = requireText(json, "description");
-    section.example = optionalText(json, "example");
-    section.isRequired = optionalBool(json, "is_required").valueOr(true);
-    const Json& points = requireList(json, "points");
-    section.points.reserve(qsizetype(points.size()));
-    for (const Json& point : points)
-        section.points.append(templateKeyPointFromJson(point));
-    section.sortOrder = optionalInt(json, "sort_order").valueOr(0);
-    section.metadata = templates::readMetadata(json);
-    return section;
+    return templates::readSection(json);
 }
 
 Json templateSectionToJson(const TemplateSection& section)

@@ -1,5 +1,6 @@
 #include "topics/templates/services/article_template_repository.h"
 
+#include "core/api/api_envelope.h"
 #include "core/api/service_error.h"
 #include "core/api/token_api_client.h"
 #include "core/logging/log.h"
@@ -24,13 +25,6 @@ Json acceptedTemplateData(Result<ApiResult>& reply)
     return data ? std::move(data.value()) : Json();
 }
 
-QCoro::Task<Json> getTemplateData(QString path, std::optional<QueryParameters> query)
-{
-    const TokenApiClient client = co_await createSignedInTokenClient();
-    Result<ApiResult> reply = co_await client.get(path, query);
-    co_return acceptedTemplateData(reply);
-}
-
 QCoro::Task<Json> postTemplateData(QString path, Json body)
 {
     const TokenApiClient client = co_await createSignedInTokenClient();
@@ -45,8 +39,10 @@ QCoro::Task<TemplateListPage> fetchTemplatePage(QString path, TemplateListQuery 
     bool failed = false;
     QString cause;
     try {
-        const Json data = co_await getTemplateData(path, parameters);
-        page = templateListPageFromJson(data);
+        const TokenApiClient client = co_await createSignedInTokenClient();
+        QNetworkRequest request = client.request(path, parameters);
+        const HttpReply reply = co_await ApiConnection::exchange(QByteArrayLiteral("GET"), std::move(request));
+        page = templateListPageFromReply(reply);
     } catch (...) {
         failed = true;
         cause = describeException(std::current_exception());
@@ -59,6 +55,17 @@ QCoro::Task<TemplateListPage> fetchTemplatePage(QString path, TemplateListQuery 
 }
 
 } // namespace
+
+TemplateListPage templateListPageFromReply(const HttpReply& reply)
+{
+    TemplateListPage page;
+    const ApiDataReader readPage{[&page](const simdjson::dom::element& data) { page = templateListPageFromDom(data); },
+                                 [&page](const Json& data) { page = templateListPageFromJson(data); }};
+    const Result<ApiResult> result = parseApiEnvelope(reply, readPage);
+    if (result.isLeft())
+        throw ServiceError(result.failure().msg);
+    return page;
+}
 
 QCoro::Task<TemplateListPage> ArticleTemplateRepository::fetchSystemTemplates(TemplateListQuery query) const
 {

@@ -17,6 +17,8 @@
 
 namespace mofan {
 
+struct HttpReply;
+
 class ArticleTemplateRepository {
 public:
     static constexpr const char* kSystemTemplatesPath = "/api/v1/system-article-templates";
@@ -44,5 +46,10 @@ public:
     // reply. Fails with "复制模版失败: " and the printed cause.
     QCoro::Task<ArticleTemplate> copyTemplateOnServer(QString templateId, QString name, QString description) const;
 };
+
+// A template list reply read as a page straight from its text, without a
+// Json value for it (a page can be megabytes). A refusal raises ServiceError
+// with the server's message; data that cannot be read raises JsonReadError.
+TemplateListPage templateListPageFromReply(const HttpReply& reply);
 
 } // namespace mofan
