@@ -34,6 +34,10 @@ const char* outline(int codePoint)
     case material::kCloseRounded:
         return "M19 6.41 17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 13.41 "
                "12z";
+    case material::kPlayArrow:
+        return "M8 5v14l11-7z";
+    case material::kPause:
+        return "M6 19h4V5H6v14zm8-14v14h4V5h-4z";
     case material::kAdd:
         return "M19 13h-6v6h-2v-6H5v-2h6V5h2v6h6v2z";
     case material::kStop:

@@ -48,6 +48,9 @@ inline constexpr int kAssignmentInd = 59486;
 inline constexpr int kError = 57344;
 inline constexpr int kAlarm = 59477;
 inline constexpr int kPlayCircle = 57796;
+// The publish dialog's video slot.
+inline constexpr int kPlayArrow = 0xE4CB;
+inline constexpr int kPause = 0xE47C;
 inline constexpr int kPauseCircle = 57762;
 inline constexpr int kCancel = 58825;
 inline constexpr int kPersonAdd = 59390;
