@@ -442,7 +442,7 @@ void EmojiTabsView::rebuildTabs()
             tabs_.append(tab);
         }
     }
-    const QColor box = themeOf(this).colorScheme().secondary;
+    const QColor box = themeOf(this).colorScheme().inverseSurface;
     for (int i = 0; i < tabs_.size(); ++i) {
         const bool selected = isSearching() || i == tabIndex_;
         static_cast<EmojiCategoryTab*>(tabs_.at(i))
