@@ -3,6 +3,7 @@
 #include "core/state/run_detached.h"
 #include "core/storage/key_value_store.h"
 #include "editor/emoji/emoji_store.h"
+#include "kit/animation/clock_animation.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/hover/tap_area.h"
 #include "kit/i18n/localization.h"
@@ -108,6 +109,51 @@ private:
 
 } // namespace
 
+// Slides from one page to the next after a tab tap: pictures of both pages
+// over the page area, moving on the ease curve.
+class EmojiPageSlide : public QWidget {
+public:
+    explicit EmojiPageSlide(QWidget* parent) : QWidget(parent)
+    {
+        curve_.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1.0), QPointF(1.0, 1.0));
+        hide();
+    }
+
+    void run(QPixmap from, QPixmap to, bool forward, qint64 durationMs)
+    {
+        from_ = std::move(from);
+        to_ = std::move(to);
+        forward_ = forward;
+        animation_ = std::make_unique<ClockAnimation>(durationMs);
+        animation_->setOnTick([this] { update(); });
+        setGeometry(parentWidget()->rect());
+        raise();
+        show();
+        animation_->forward([this] { hide(); });
+    }
+    bool isRunning() const { return isVisible(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!animation_)
+            return;
+        QPainter painter(this);
+        const double t = curve_.valueForProgress(animation_->value());
+        const double direction = forward_ ? -1 : 1;
+        const int shift = static_cast<int>(std::lround(t * width() * direction));
+        painter.drawPixmap(shift, 0, from_);
+        painter.drawPixmap(shift - static_cast<int>(direction * width()), 0, to_);
+    }
+
+private:
+    QEasingCurve curve_{QEasingCurve::BezierSpline};
+    std::unique_ptr<ClockAnimation> animation_;
+    QPixmap from_;
+    QPixmap to_;
+    bool forward_ = true;
+};
+
 EmojiPickerConfig buildEmojiPickerConfig(const QWidget* widget)
 {
     const AppTheme& theme = themeOf(widget);
@@ -116,7 +162,7 @@ EmojiPickerConfig buildEmojiPickerConfig(const QWidget* widget)
     EmojiPickerConfig config;
     config.bgColor = scheme.surface;
     config.categoryIconColor = colors.hint;
-    config.selectedCategoryIconColor = scheme.onSurface;
+    config.selectedCategoryIconColor = scheme.onBackground;
     config.selectedCategoryIconBackgroundColor = scheme.primary;
     config.progressIndicatorColor = scheme.primary;
     config.backspaceColor = scheme.primary;
@@ -327,6 +373,7 @@ EmojiTabsView::EmojiTabsView(EmojiPickerConfig config, EmojiPickerData data, QWi
     layout->addWidget(tabBar_);
 
     auto* pageHost = new QWidget(this);
+    pageHost_ = pageHost;
     pages_ = new QStackedLayout(pageHost);
     emptyText_ = new QLabel(pageHost);
     emptyText_->setObjectName(QStringLiteral("emojiEmptyPageText"));
@@ -348,6 +395,7 @@ EmojiTabsView::EmojiTabsView(EmojiPickerConfig config, EmojiPickerData data, QWi
     pages_->addWidget(emptyText_);
     pages_->addWidget(grid_);
     layout->addWidget(pageHost, 1);
+    slide_ = new EmojiPageSlide(pageHost);
 
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { searchEmojis(text); });
     setFocusProxy(search_);
@@ -398,10 +446,24 @@ void EmojiTabsView::tapTab(int index)
 {
     if (isSearching() || index < 0 || index >= data_.groups->size())
         return;
+    const int from = pageIndex_;
     tabIndex_ = index;
     pageIndex_ = index;
     rebuildTabs();
+    const bool slides = from != index && pageHost_->isVisible() && config_.tabIndicatorAnimDuration.count() > 0;
+    QPixmap before;
+    if (slides) {
+        slide_->hide();
+        before = pageHost_->grab();
+    }
     showPage();
+    if (slides)
+        slide_->run(std::move(before), pageHost_->grab(), index > from, config_.tabIndicatorAnimDuration.count());
+}
+
+bool EmojiTabsView::isSliding() const
+{
+    return slide_->isRunning();
 }
 
 void EmojiTabsView::refresh()
@@ -645,7 +707,8 @@ EmojiPickerMenu::~EmojiPickerMenu()
 bool EmojiPickerMenu::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
+    // A picker on its way out (hidden, waiting for deletion) lets keys pass.
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && isVisible()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
             if (type == QEvent::ShortcutOverride) {

@@ -88,8 +88,10 @@ public:
     double emojiSize() const;
     QLineEdit* searchField() const { return search_; }
     EmojiGridView* grid() const { return grid_; }
-    // Taps tab i (as the pointer does).
+    // Taps tab i (as the pointer does): the pages slide to page i.
     void tapTab(int index);
+    // Whether the pages are sliding after a tab tap.
+    bool isSliding() const;
     // The group list changed (a pick counted): shows the page again.
     void refresh();
 
@@ -112,7 +114,9 @@ private:
     QLineEdit* search_ = nullptr;
     QWidget* tabBar_ = nullptr;
     QList<TapArea*> tabs_;
+    QWidget* pageHost_ = nullptr;
     QStackedLayout* pages_ = nullptr;
+    class EmojiPageSlide* slide_ = nullptr;
     QLabel* emptyText_ = nullptr;
     EmojiGridView* grid_ = nullptr;
 };

@@ -178,21 +178,27 @@ TEST_F(CalloutBlockTest, APickSetsTheIconInOneStepAndClosesThePopover)
     for (const Case c : {Case{R"([{"insert":"abc"}])", 3}, Case{"[]", 0}}) {
         SCOPED_TRACE(c.delta);
         openCallout(std::string(R"("icon":"📌","bgColor":"them_color_tint2","delta":)") + c.delta, {900, 600});
-        EmojiIconButton* first = icon();
+        const QPointer<EmojiIconButton> first(icon());
         EmojiPickerMenu* menu = openPicker();
         ASSERT_TRUE(menu);
+        const QPointer<EmojiPickerMenu> shown(menu);
         pickFirstOf(menu, 2); // the dog face
         EXPECT_EQ(blocks(), calloutBlock(std::string(R"("icon":"🐶","bgColor":"them_color_tint2","delta":)") + c.delta));
         ASSERT_TRUE(selection());
         EXPECT_EQ(*selection(), Selection::collapsed(Position{{0}, c.caret}));
+        ASSERT_TRUE(first);
         EXPECT_FALSE(first->popover()->isOpen());
+        // The closed picker goes, and with it its hold on Escape.
+        advance(400);
+        test::processPendingEvents();
+        EXPECT_TRUE(shown.isNull());
         // One undo step brings the pin back.
         state->undo();
         EXPECT_EQ(blocks(), calloutBlock(std::string(R"("icon":"📌","bgColor":"them_color_tint2","delta":)") + c.delta));
         state->redo();
         test::processPendingEvents();
         // A new button for the new emoji, with a popover of its own.
-        ASSERT_NE(icon(), first);
+        EXPECT_TRUE(first.isNull());
         EXPECT_EQ(icon()->emoji(), QStringLiteral("🐶"));
         ASSERT_TRUE(openPicker());
         EXPECT_TRUE(icon()->popover()->isOpen());

@@ -176,6 +176,21 @@ TEST_F(EmojiPickerTest, SearchFindsNamesAndReturnsToTheTabBefore)
     EXPECT_EQ(view()->tabCount(), 9);
 }
 
+TEST_F(EmojiPickerTest, ATabTapSlidesToItsPageIn300Ms)
+{
+    open();
+    view()->tapTab(5);
+    EXPECT_EQ(view()->shownCategory(), EmojiCategory::TRAVEL);
+    EXPECT_TRUE(view()->isSliding());
+    advance(200);
+    EXPECT_TRUE(view()->isSliding());
+    advance(150);
+    EXPECT_FALSE(view()->isSliding());
+    // The same tab again does not slide.
+    view()->tapTab(5);
+    EXPECT_FALSE(view()->isSliding());
+}
+
 TEST_F(EmojiPickerTest, EscapeCallsOnExitAndGoesNoFurther)
 {
     open();
@@ -195,10 +210,16 @@ TEST_F(EmojiPickerTest, EscapeCallsOnExitAndGoesNoFurther)
     EXPECT_EQ(editorStandIn->keys, 1);
     EXPECT_EQ(exits, 2);
 
-    // Without the picker, Escape reaches the editor again.
+    // A closed picker (hidden until deleted) and no picker let it through.
+    delete shortcut;
+    menu->hide();
+    editorStandIn->setFocus();
+    QTest::keyClick(editorStandIn, Qt::Key_Escape);
+    EXPECT_EQ(editorStandIn->keys, 2);
     delete menu.data();
     QTest::keyClick(editorStandIn, Qt::Key_Escape);
     EXPECT_EQ(exits, 2);
+    EXPECT_EQ(editorStandIn->keys, 3);
 }
 
 TEST_F(EmojiPickerTest, AThemeSwitchReloadsOnTheRecentTab)
