@@ -3,6 +3,7 @@
 #include "core/cloud/image_cache_service.h"
 #include "core/state/run_detached.h"
 #include "editor/actions/block_actions_bar.h"
+#include "editor/callout/callout_block.h"
 #include "editor/clipboard/clipboard_with_formatting.h"
 #include "editor/commands/document_editor_shortcuts.h"
 #include "editor/commands/editor_command_shortcuts.h"
@@ -60,6 +61,7 @@ DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOpt
         state_.updateSelectionWithReason(Selection::collapsed(*computed.position));
 
     BlockComponentBuilders builders = documentEditorBlockBuilders();
+    addCalloutBlockBuilder(builders, options_.emojiStore);
     if (options_.aiEntries) {
         for (auto& [type, builder] : options_.aiEntries->blockBuilders(state_))
             builders[type] = std::move(builder);
