@@ -17,7 +17,6 @@
 #include "records/json.h"
 
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,7 +32,6 @@ constexpr int kImageMenuIconSize = 16;
 constexpr int kImageMenuPadding = 2;
 constexpr int kImageMenuDividerHeight = 16;
 constexpr qreal kImageMenuRadius = 6;
-constexpr int kImageMenuShadowBlur = 8;
 constexpr int kImageMenuShadowAlpha = 40;
 
 QString imageBlockUrl(const Node& node)
@@ -72,10 +70,11 @@ protected:
     }
 };
 
-// A 32-high bar of icon buttons on the surface with a light shadow.
+// A 32-high row of icon buttons; framed, on the surface with a light shadow
+// (the popover's card has its own).
 class ImageMenuBar : public QWidget {
 public:
-    explicit ImageMenuBar(QWidget* parent = nullptr) : QWidget(parent)
+    explicit ImageMenuBar(QWidget* parent = nullptr, bool framed = true) : QWidget(parent), framed_(framed)
     {
         setFixedHeight(ImageBlockMenu::kHeight);
         auto* row = new QHBoxLayout(this);
@@ -87,22 +86,27 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!framed_)
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        const AppThemeColors& colors = themeColorsOf(this);
+        // A light shadow one pixel below, inside the bar's own box so that
+        // nothing around clips it.
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
+        QPainterPath shadow;
+        shadow.addRoundedRect(box.translated(0, 1), kImageMenuRadius, kImageMenuRadius);
+        painter.fillPath(shadow, QColor(0, 0, 0, kImageMenuShadowAlpha));
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), kImageMenuRadius, kImageMenuRadius);
-        painter.fillPath(shape, themeColorsOf(this).surface);
+        shape.addRoundedRect(box, kImageMenuRadius, kImageMenuRadius);
+        painter.fillPath(shape, colors.surface);
+        painter.setPen(QPen(colors.divider, 1));
+        painter.drawPath(shape);
     }
-};
 
-void addImageMenuShadow(QWidget* widget)
-{
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setBlurRadius(kImageMenuShadowBlur);
-    shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, kImageMenuShadowAlpha));
-    widget->setGraphicsEffect(shadow);
-}
+private:
+    bool framed_;
+};
 
 } // namespace
 
@@ -197,7 +201,7 @@ QWidget* ImageAlignButton::buildPopup()
         block_->editor().state().registerGestureInterceptor(
             QString::fromLatin1(kImageAlignInterceptorKey), SelectionGestureInterceptor{[](const QPointF&) { return false; }});
     }
-    auto* bar = new ImageMenuBar;
+    auto* bar = new ImageMenuBar(nullptr, false);
     bar->setObjectName(QStringLiteral("imageAlignPopover"));
     QPointer<ImageAlignButton> self(this);
     const char* const aligns[] = {"left", "center", "right"};
@@ -239,7 +243,6 @@ ImageBlockMenu::ImageBlockMenu(ImageBlockComponent& block, QWidget* parent) : QW
 {
     setObjectName(QStringLiteral("imageBlockMenu"));
     auto* bar = new ImageMenuBar(this);
-    addImageMenuShadow(bar);
     QPointer<ImageBlockComponent> target(&block);
     copy_ = imageMenuButton(QStringLiteral("assets/icons/16x/copy.svg"), [target] {
         if (target)
