@@ -351,13 +351,23 @@ void ResizableImage::paintEvent(QPaintEvent*)
 {
     if (view_ != ResizableImageView::image || image_.isNull())
         return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box = imageBox();
     QSizeF size = image_.size();
     size.scale(box.size(), Qt::KeepAspectRatio);
     const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
-    painter.drawImage(target, image_);
+    // Scaled once per shown size: a large picture is not scaled on every
+    // frame (every keystroke repaints what is visible).
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (size * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    if (scaled_.size() != pixels || scaledFrom_ != image_.cacheKey()) {
+        scaled_ = image_.size() == pixels ? image_ : image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_.setDevicePixelRatio(ratio);
+        scaledFrom_ = image_.cacheKey();
+    }
+    QPainter painter(this);
+    painter.drawImage(target.topLeft(), scaled_);
 }
 
 void ResizableImage::resizeEvent(QResizeEvent* event)

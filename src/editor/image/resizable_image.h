@@ -138,6 +138,9 @@ private:
     bool pointerInside_ = false;
     ResizableImageView view_ = ResizableImageView::loading;
     QImage image_;
+    // The picture at the size it was last drawn, in device pixels.
+    QImage scaled_;
+    qint64 scaledFrom_ = 0;
     int generation_ = 0;
     ImageResizeHandle* left_ = nullptr;
     ImageResizeHandle* right_ = nullptr;
