@@ -141,7 +141,11 @@ ImageBlockComponent::ImageBlockComponent(const BlockComponentContext& context, s
     building_ = false;
 }
 
-ImageBlockComponent::~ImageBlockComponent() = default;
+ImageBlockComponent::~ImageBlockComponent()
+{
+    // The menu's end (an open popover closing) still reaches this block.
+    delete menu_.data();
+}
 
 QMarginsF ImageBlockComponent::padding() const
 {

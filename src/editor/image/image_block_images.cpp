@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -46,8 +48,12 @@ DecodedBlockImage decodeBlockImageBytesOnWorker(const QByteArray& bytes)
 } // namespace
 
 ImageBlockImages::ImageBlockImages(std::shared_ptr<ImageCacheService> cache, qint64 budgetBytes)
-    : cache_(std::move(cache))
+    : cache_(std::move(cache)), decodePool_(std::make_unique<QThreadPool>())
 {
+    // Two threads at low priority leave the processor to the GUI thread
+    // while a page of many large pictures decodes.
+    decodePool_->setMaxThreadCount(2);
+    decodePool_->setThreadPriority(QThread::LowPriority);
     // Costs are counted in kilobytes.
     decoded_.setMaxCost(static_cast<qsizetype>(std::max<qint64>(1, budgetBytes / 1024)));
 }
@@ -65,15 +71,17 @@ void ImageBlockImages::keep(const QString& src, const QImage& image)
     decoded_.insert(src, new QImage(image), cost);
 }
 
-QCoro::Task<DecodedBlockImage> decodeBlockImageFile(QString path)
+ImageBlockImages::~ImageBlockImages() = default;
+
+QCoro::Task<DecodedBlockImage> decodeBlockImageFile(std::shared_ptr<ImageBlockImages> images, QString path)
 {
-    DecodedBlockImage decoded = co_await QtConcurrent::run(decodeBlockImageFileOnWorker, path);
+    DecodedBlockImage decoded = co_await QtConcurrent::run(images->decodePool(), decodeBlockImageFileOnWorker, path);
     co_return decoded;
 }
 
-QCoro::Task<DecodedBlockImage> decodeBlockImageBytes(QByteArray bytes)
+QCoro::Task<DecodedBlockImage> decodeBlockImageBytes(std::shared_ptr<ImageBlockImages> images, QByteArray bytes)
 {
-    DecodedBlockImage decoded = co_await QtConcurrent::run(decodeBlockImageBytesOnWorker, bytes);
+    DecodedBlockImage decoded = co_await QtConcurrent::run(images->decodePool(), decodeBlockImageBytesOnWorker, bytes);
     co_return decoded;
 }
 

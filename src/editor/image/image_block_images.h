@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class QThreadPool;
+
 namespace mofan {
 
 class ImageCacheService;
@@ -31,6 +33,7 @@ public:
     static constexpr qint64 kDefaultBudgetBytes = 256LL * 1024 * 1024;
 
     explicit ImageBlockImages(std::shared_ptr<ImageCacheService> cache, qint64 budgetBytes = kDefaultBudgetBytes);
+    ~ImageBlockImages();
 
     ImageCacheService& cache() const { return *cache_; }
     const std::shared_ptr<ImageCacheService>& sharedCache() const { return cache_; }
@@ -38,14 +41,18 @@ public:
     // The decoded picture of an address, when it is still kept.
     std::optional<QImage> kept(const QString& src) const;
     void keep(const QString& src, const QImage& image);
+    // Where the pictures decode.
+    QThreadPool* decodePool() const { return decodePool_.get(); }
 
 private:
     std::shared_ptr<ImageCacheService> cache_;
     mutable QCache<QString, QImage> decoded_;
+    std::unique_ptr<QThreadPool> decodePool_;
 };
 
-// Reads the picture of a file (or of bytes) on a worker thread.
-QCoro::Task<DecodedBlockImage> decodeBlockImageFile(QString path);
-QCoro::Task<DecodedBlockImage> decodeBlockImageBytes(QByteArray bytes);
+// Reads the picture of a file (or of bytes) on the decode threads of
+// `images`, which the task keeps alive.
+QCoro::Task<DecodedBlockImage> decodeBlockImageFile(std::shared_ptr<ImageBlockImages> images, QString path);
+QCoro::Task<DecodedBlockImage> decodeBlockImageBytes(std::shared_ptr<ImageBlockImages> images, QByteArray bytes);
 
 } // namespace mofan

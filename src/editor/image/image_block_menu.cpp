@@ -158,7 +158,8 @@ QString imageAlignIcon(const QString& align)
     return QStringLiteral("assets/icons/16x/align_left.svg");
 }
 
-ImageAlignButton::ImageAlignButton(ImageBlockComponent& block, QWidget* parent) : QWidget(parent), block_(&block)
+ImageAlignButton::ImageAlignButton(ImageBlockComponent& block, QWidget* parent)
+    : QWidget(parent), block_(&block), state_(&block.editor().state())
 {
     setObjectName(QStringLiteral("imageAlignButton"));
     iconPath_ = imageAlignIcon(imageBlockAlign(block.node()));
@@ -198,7 +199,7 @@ QWidget* ImageAlignButton::buildPopup()
     if (block_ && !open_) {
         open_ = true;
         block_->setKeepMenuOpen(true);
-        block_->editor().state().registerGestureInterceptor(
+        state_->registerGestureInterceptor(
             QString::fromLatin1(kImageAlignInterceptorKey), SelectionGestureInterceptor{[](const QPointF&) { return false; }});
     }
     auto* bar = new ImageMenuBar(nullptr, false);
@@ -223,7 +224,7 @@ void ImageAlignButton::choose(const QString& align)
 {
     closePopover(handle_);
     if (block_)
-        setImageAlign(block_->editor().state(), block_->node(), align);
+        setImageAlign(*state_, block_->node(), align);
     if (open_)
         popoverClosed();
 }
@@ -233,10 +234,9 @@ void ImageAlignButton::popoverClosed()
     if (!open_)
         return;
     open_ = false;
-    if (!block_)
-        return;
-    block_->setKeepMenuOpen(false);
-    block_->editor().state().unregisterGestureInterceptor(QString::fromLatin1(kImageAlignInterceptorKey));
+    state_->unregisterGestureInterceptor(QString::fromLatin1(kImageAlignInterceptorKey));
+    if (block_)
+        block_->setKeepMenuOpen(false);
 }
 
 ImageBlockMenu::ImageBlockMenu(ImageBlockComponent& block, QWidget* parent) : QWidget(parent), block_(&block)

@@ -63,6 +63,8 @@ private:
     void popoverClosed();
 
     QPointer<ImageBlockComponent> block_;
+    // Outlives the editor and its blocks.
+    EditorState* state_;
     PopoverHandle handle_;
     QString iconPath_;
     TooltipIconButton* button_ = nullptr;

@@ -201,7 +201,7 @@ QCoro::Task<> ResizableImage::load(QString src, int generation)
     if (isBase64ImageData(src)) {
         writeImageConsoleLine(QStringLiteral("加载base64图像"));
         const QByteArray bytes = QByteArray::fromBase64(src.toLatin1());
-        DecodedBlockImage decoded = co_await decodeBlockImageBytes(bytes);
+        DecodedBlockImage decoded = co_await decodeBlockImageBytes(images, bytes);
         if (!self || self->generation_ != generation)
             co_return;
         if (decoded.image.isNull()) {
@@ -233,7 +233,7 @@ QCoro::Task<> ResizableImage::load(QString src, int generation)
             self->showFailed();
             co_return;
         }
-        DecodedBlockImage decoded = co_await decodeBlockImageFile(path);
+        DecodedBlockImage decoded = co_await decodeBlockImageFile(images, path);
         if (!self || self->generation_ != generation)
             co_return;
         if (decoded.image.isNull()) {
@@ -251,7 +251,7 @@ QCoro::Task<> ResizableImage::load(QString src, int generation)
         showFailed();
         co_return;
     }
-    DecodedBlockImage decoded = co_await decodeBlockImageFile(src);
+    DecodedBlockImage decoded = co_await decodeBlockImageFile(images, src);
     if (!self || self->generation_ != generation)
         co_return;
     if (decoded.image.isNull()) {

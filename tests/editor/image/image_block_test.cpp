@@ -388,3 +388,24 @@ TEST_F(ImageBlockComponentTest, TheSelectionBoxIsThePicture)
 
 } // namespace
 } // namespace mofan
+
+namespace mofan {
+namespace {
+
+TEST_F(ImageBlockComponentTest, ABlockGoingWithItsPopoverOpenLetsTapsThroughAgain)
+{
+    const QString file = pictureFile("a.png");
+    openImagePage(paragraphJson("text") + "," + imageWithUrl(file, R"(,"width":200)"));
+    ASSERT_EQ(settled({1}), ResizableImageView::image);
+    test::pointerEnters(imageBlock({1}));
+    auto* menu = qobject_cast<ImageBlockMenu*>(imageBlock({1})->menu());
+    ASSERT_TRUE(menu);
+    tapButton(menu->alignButton()->button()->button());
+    ASSERT_FALSE(state->canTap(QPointF(5, 5)));
+    frame.reset();
+    test::processPendingEvents();
+    EXPECT_TRUE(state->canTap(QPointF(5, 5)));
+}
+
+} // namespace
+} // namespace mofan
