@@ -10,28 +10,28 @@ namespace {
 
 constexpr qsizetype kImageUrlMaxLength = 2083;
 
-bool hasWhiteSpace(QStringView text)
+bool imageUrlHasWhiteSpace(QStringView text)
 {
     return std::ranges::any_of(text, [](QChar c) { return c.isSpace(); });
 }
 
-bool isDomainLabel(QStringView label)
+bool isImageUrlLabel(QStringView label)
 {
     if (label.isEmpty() || label.size() > 63 || label.front() == u'-' || label.back() == u'-')
         return false;
     return std::ranges::all_of(label, [](QChar c) { return c.isLetterOrNumber() || c == u'-'; });
 }
 
-bool isTopLevelDomain(QStringView label)
+bool isImageUrlTopLevelDomain(QStringView label)
 {
     if (label.startsWith(u"xn--", Qt::CaseInsensitive))
-        return label.size() > 4 && isDomainLabel(label);
+        return label.size() > 4 && isImageUrlLabel(label);
     return label.size() >= 2 && std::ranges::all_of(label, [](QChar c) { return c.isLetter(); });
 }
 
 bool isImageUrlHost(const QString& host)
 {
-    if (host.isEmpty() || hasWhiteSpace(host) || host.contains(u'_'))
+    if (host.isEmpty() || imageUrlHasWhiteSpace(host) || host.contains(u'_'))
         return false;
     if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
         return true;
@@ -44,10 +44,10 @@ bool isImageUrlHost(const QString& host)
     if (labels.size() < 2)
         return false;
     for (const QString& label : labels) {
-        if (!isDomainLabel(label))
+        if (!isImageUrlLabel(label))
             return false;
     }
-    return isTopLevelDomain(labels.back());
+    return isImageUrlTopLevelDomain(labels.back());
 }
 
 bool isImageUrlPort(QStringView port)
@@ -82,7 +82,7 @@ bool isImageUrl(const QString& text)
             authorityEnd = std::min(authorityEnd, at);
     }
     QStringView authority = rest.first(authorityEnd);
-    if (hasWhiteSpace(rest.sliced(authorityEnd)))
+    if (imageUrlHasWhiteSpace(rest.sliced(authorityEnd)))
         return false;
     // User information goes before the host.
     const qsizetype at = authority.lastIndexOf(u'@');

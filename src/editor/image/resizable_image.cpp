@@ -379,14 +379,27 @@ void ResizableImage::resizeEvent(QResizeEvent* event)
 void ResizableImage::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    pointerInside_ = true;
-    placeParts();
+    setPointerInside(imageBox().contains(event->position()));
 }
 
 void ResizableImage::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    pointerInside_ = false;
+    setPointerInside(false);
+}
+
+void ResizableImage::mouseMoveEvent(QMouseEvent* event)
+{
+    setPointerInside(imageBox().contains(event->position()));
+    // The editor follows the pointer too (the block under it).
+    event->ignore();
+}
+
+void ResizableImage::setPointerInside(bool inside)
+{
+    if (pointerInside_ == inside)
+        return;
+    pointerInside_ = inside;
     placeParts();
 }
 

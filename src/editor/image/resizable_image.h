@@ -109,6 +109,8 @@ public:
     ImageResizeHandle* leftHandle() const { return left_; }
     ImageResizeHandle* rightHandle() const { return right_; }
     ImageLoadFailedBox* failedBox() const { return failed_; }
+    // Whether the pointer is over the picture (the handles show their bars).
+    bool pointerInside() const { return pointerInside_; }
     LoadingSpinner* spinner() const { return spinner_; }
 
 protected:
@@ -116,9 +118,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    void setPointerInside(bool inside);
     QCoro::Task<> load(QString src, int generation);
     void showImage(const QImage& image);
     void showFailed();

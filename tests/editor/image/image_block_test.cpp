@@ -409,3 +409,33 @@ TEST_F(ImageBlockComponentTest, ABlockGoingWithItsPopoverOpenLetsTapsThroughAgai
 
 } // namespace
 } // namespace mofan
+
+namespace mofan {
+namespace {
+
+TEST_F(ImageBlockComponentTest, TheHandlesShowTheirBarsWhileThePointerIsOverThePicture)
+{
+    const QString file = pictureFile("a.png", {80, 60});
+    openImagePage(imageWithUrl(file, R"(,"width":200,"align":"left")"));
+    ASSERT_EQ(settled({0}), ResizableImageView::image);
+    ResizableImage* image = picture({0});
+    const auto moveTo = [image](QPointF point) {
+        QMouseEvent move(QEvent::MouseMove, point, image->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(image, &move);
+    };
+    EXPECT_FALSE(image->rightHandle()->barShown());
+    moveTo(image->imageBox().center());
+    EXPECT_TRUE(image->pointerInside());
+    EXPECT_TRUE(image->leftHandle()->barShown());
+    EXPECT_TRUE(image->rightHandle()->barShown());
+    EXPECT_EQ(image->rightHandle()->geometry().right() + 1, qRound(image->imageBox().right()) - 5);
+    EXPECT_EQ(image->leftHandle()->geometry().left(), qRound(image->imageBox().left()) + 5);
+    EXPECT_EQ(image->rightHandle()->width(), 5);
+    EXPECT_EQ(image->rightHandle()->cursor().shape(), Qt::SizeHorCursor);
+    moveTo(QPointF(image->imageBox().right() + 40, 10));
+    EXPECT_FALSE(image->rightHandle()->barShown()) << "beside the picture, not over it";
+}
+
+} // namespace
+} // namespace mofan
