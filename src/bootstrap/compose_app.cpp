@@ -1,6 +1,7 @@
 #include "bootstrap/compose_app.h"
 
 #include "accounts/register_accounts.h"
+#include "agents_market/register_agents_market.h"
 #include "ai_editing/register_ai_editing.h"
 #include "analytics/register_analytics.h"
 #include "core/register_core.h"
@@ -45,6 +46,7 @@ void composeApp(AppComposition& app)
     registerPublishing(app);
     registerFiles(app);
     registerTopics(app);
+    registerAgentsMarket(app);
     registerFeedback(app);
 }
 
