@@ -4,6 +4,7 @@
 #include "agents_market/register_agents_market.h"
 #include "ai_editing/register_ai_editing.h"
 #include "analytics/register_analytics.h"
+#include "bootstrap/task_execution_wiring.h"
 #include "core/register_core.h"
 #include "feedback/register_feedback.h"
 #include "files/register_files.h"
@@ -44,6 +45,7 @@ void composeApp(AppComposition& app)
     registerAccounts(app);
     registerAnalytics(app);
     registerPublishing(app);
+    registerTaskExecution(app);
     registerFiles(app);
     registerTopics(app);
     registerAgentsMarket(app);
