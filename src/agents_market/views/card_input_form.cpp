@@ -1,6 +1,7 @@
 #include "agents_market/views/card_input_form.h"
 
 #include "agents_market/views/form_field_controls.h"
+#include "kit/animation/clock_animation.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/input_decoration.h"
 #include "kit/inputs/text_controller.h"
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace mofan {
 
@@ -42,6 +44,8 @@ constexpr int kCardFormChipGap = spaceStep::kXs;
 constexpr int kCardFormChipRadius = 12;
 constexpr int kCardFormShadow = 3;
 constexpr int kCardFormCloseSize = 24;
+constexpr qint64 kFormSendLookMs = 200;
+constexpr qint64 kCardFormPanelResizeMs = 300;
 
 const QString kKindHidden = QStringLiteral("hidden");
 const QString kKindInput = QStringLiteral("input");
@@ -199,21 +203,122 @@ protected:
 };
 } // namespace
 
+namespace {
+
+// Follows its content's height over 300 ms (ease-in-out): messages that
+// appear or go grow and shrink the panel instead of making it jump. The
+// content is laid out at its full height and clipped while the box moves.
+class CardFormResizingBox : public QWidget {
+public:
+    explicit CardFormResizingBox(QWidget* content) : content_(content), resize_(kCardFormPanelResizeMs)
+    {
+        content_->setParent(this);
+        content_->installEventFilter(this);
+        resize_.setValue(1);
+        resize_.setOnTick([this] { updateGeometry(); });
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return {content_->sizeHint().width(), shownHeight()}; }
+    QSize minimumSizeHint() const override { return {0, shownHeight()}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == content_ && event->type() == QEvent::LayoutRequest)
+            follow();
+        return false;
+    }
+
+    void resizeEvent(QResizeEvent*) override
+    {
+        content_->setGeometry(0, 0, width(), contentHeight());
+        follow();
+    }
+
+    void showEvent(QShowEvent*) override
+    {
+        // Opening shows the panel at once; only later changes move.
+        to_ = from_ = contentHeight();
+        resize_.setValue(1);
+        content_->setGeometry(0, 0, width(), to_);
+        updateGeometry();
+    }
+
+private:
+    int contentHeight() const
+    {
+        return content_->hasHeightForWidth() ? content_->heightForWidth(width()) : content_->sizeHint().height();
+    }
+
+    int shownHeight() const
+    {
+        const double t = ClockAnimation::easeInOut().valueForProgress(resize_.value());
+        return int(std::lround(from_ + (to_ - from_) * t));
+    }
+
+    void follow()
+    {
+        const int target = contentHeight();
+        content_->setGeometry(0, 0, width(), target);
+        if (target == to_)
+            return;
+        if (!isVisible()) {
+            from_ = to_ = target;
+            updateGeometry();
+            return;
+        }
+        from_ = shownHeight();
+        to_ = target;
+        resize_.setValue(0);
+        resize_.forward();
+        updateGeometry();
+    }
+
+    QWidget* content_;
+    ClockAnimation resize_;
+    int from_ = 0;
+    int to_ = 0;
+};
+
+} // namespace
+
 // ---- FormSendButton
 
-FormSendButton::FormSendButton(std::function<void()> onPress, QWidget* parent) : TapArea(std::move(onPress), parent)
+FormSendButton::FormSendButton(std::function<void()> onPress, QWidget* parent)
+    : TapArea(std::move(onPress), parent), look_(std::make_unique<ClockAnimation>(kFormSendLookMs))
 {
     setObjectName(QStringLiteral("sendButton"));
     setFixedSize(kSize, kSize);
+    look_->setValue(1);
+    look_->setOnTick([this] { update(); });
 }
+
+FormSendButton::~FormSendButton() = default;
 
 void FormSendButton::setLook(bool generating, bool enabled)
 {
     if (generating_ == generating && enabled_ == enabled)
         return;
+    fromColor_ = shownBackgroundColor();
     generating_ = generating;
     enabled_ = enabled;
+    look_->setValue(0);
+    look_->forward();
     update();
+}
+
+QColor FormSendButton::shownBackgroundColor() const
+{
+    const QColor to = backgroundColor();
+    const double t = ClockAnimation::easeInOut().valueForProgress(look_->value());
+    if (t >= 1.0 || !fromColor_.isValid())
+        return to;
+    const auto mix = [t](float a, float b) { return a + (b - a) * float(t); };
+    const QColor from = fromColor_.toRgb();
+    const QColor target = to.toRgb();
+    return QColor::fromRgbF(mix(from.redF(), target.redF()), mix(from.greenF(), target.greenF()),
+                            mix(from.blueF(), target.blueF()), mix(from.alphaF(), target.alphaF()));
 }
 
 QColor FormSendButton::backgroundColor() const
@@ -230,7 +335,7 @@ void FormSendButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const auto& colors = themeOf(this).colors;
     p.setPen(Qt::NoPen);
-    p.setBrush(backgroundColor());
+    p.setBrush(shownBackgroundColor());
     p.drawEllipse(QRectF(rect()));
     const QPointF c(width() / 2.0, height() / 2.0);
     if (generating_) {
@@ -416,7 +521,7 @@ void CardInputForm::build()
     card_ = buildCard();
     column->addWidget(card_);
     if (!further_.isEmpty()) {
-        panel_ = buildPanel();
+        panel_ = new CardFormResizingBox(buildPanel());
         column->addWidget(panel_);
     }
     column->addStretch(1);
@@ -442,6 +547,7 @@ QWidget* CardInputForm::buildCard()
     fieldParams.maxLines = kCardFormMainMaxLines;
     InputDecoration decoration;
     decoration.hintText = main && !main->description.isEmpty() ? main->description : QStringLiteral("说说你的灵感");
+    decoration.hintItalic = true;
     decoration.collapsed = true;
     decoration.border = InputBorder::none();
     decoration.minHeight = kCardFormMainMinHeight;

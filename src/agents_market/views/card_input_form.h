@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -26,6 +27,7 @@ namespace mofan {
 
 class AppTextField;
 class CardInputForm;
+class ClockAnimation;
 class FormFieldControl;
 class FormFieldFrame;
 class TextController;
@@ -39,12 +41,16 @@ public:
     static constexpr int kSize = 36;
 
     explicit FormSendButton(std::function<void()> onPress, QWidget* parent = nullptr);
+    ~FormSendButton() override;
 
     // "stop" while the card generates, else "send".
     QString iconKey() const { return generating_ ? QStringLiteral("stop") : QStringLiteral("send"); }
     bool isSendEnabled() const { return enabled_; }
     void setLook(bool generating, bool enabled);
+    // The colour of the current look.
     QColor backgroundColor() const;
+    // The colour on screen: it moves to a new look's colour over 200 ms.
+    QColor shownBackgroundColor() const;
     QSize sizeHint() const override { return {kSize, kSize}; }
 
 protected:
@@ -53,6 +59,8 @@ protected:
 private:
     bool generating_ = false;
     bool enabled_ = false;
+    QColor fromColor_;
+    std::unique_ptr<ClockAnimation> look_;
 };
 
 class FormSummaryChips : public QWidget {

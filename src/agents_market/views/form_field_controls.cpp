@@ -66,6 +66,7 @@ InputDecoration controlDecoration(const QString& hint, int padding)
 {
     InputDecoration d;
     d.hintText = hint;
+    d.hintItalic = true;
     d.filled = true;
     d.contentPadding = QMargins(padding, padding / 2, padding, padding / 2);
     d.border = InputBorder::outline(Qt::transparent, kFieldBoxRadius);
@@ -562,6 +563,14 @@ NumberFieldControl::NumberFieldControl(const AIConfig& definition, TextControlle
     font.setPixelSize(typeStep::kBody);
     font.setWeight(QFont::Medium);
     edit_->setFont(font);
+    // The hint is in italics, the number upright.
+    const auto slantHint = [edit = edit_] {
+        QFont slanted = edit->font();
+        slanted.setItalic(edit->text().isEmpty());
+        edit->setFont(slanted);
+    };
+    connect(edit_, &QLineEdit::textChanged, edit_, slantHint);
+    slantHint();
     connect(edit_, &QLineEdit::textEdited, this, &NumberFieldControl::onEdited);
     row->addWidget(minus_);
     row->addWidget(edit_, 1);

@@ -3,10 +3,12 @@
 #include "core/cloud/image_cache_service.h"
 #include "core/state/run_detached.h"
 #include "editor/actions/block_actions_bar.h"
+#include "editor/callout/callout_block.h"
 #include "editor/clipboard/clipboard_with_formatting.h"
 #include "editor/commands/document_editor_shortcuts.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/find/find_replace_panel.h"
+#include "editor/image/image_block_component.h"
 #include "editor/page/document_editor_ai_entries.h"
 #include "editor/page/editor_auto_focus.h"
 #include "editor/page/editor_localizations.h"
@@ -59,7 +61,11 @@ DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOpt
     if (autoFocus_ && computed.position)
         state_.updateSelectionWithReason(Selection::collapsed(*computed.position));
 
+    if (!options_.imageCache)
+        options_.imageCache = std::make_shared<ImageCacheService>();
     BlockComponentBuilders builders = documentEditorBlockBuilders();
+    addCalloutBlockBuilder(builders, options_.emojiStore);
+    builders[QStringLiteral("image")] = std::make_shared<ImageBlockBuilder>(options_.imageCache);
     if (options_.aiEntries) {
         for (auto& [type, builder] : options_.aiEntries->blockBuilders(state_))
             builders[type] = std::move(builder);
@@ -84,8 +90,6 @@ DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOpt
         if (self)
             self->overlays_->findPanel().open();
     };
-    if (!options_.imageCache)
-        options_.imageCache = std::make_shared<ImageCacheService>();
     hooks_->copyWithFormatting = [](EditorState& editorState) { copyWithFormatting(editorState); };
     hooks_->pasteWithFormatting = [self, images = options_.imageCache](EditorState& editorState) {
         if (self)

@@ -24,6 +24,7 @@ class EditorOverlays;
 class EditorState;
 class EditorWidget;
 class ImageCacheService;
+class KeyValueStore;
 struct DocumentEditorHooks;
 struct FloatingToolbarItem;
 struct SelectionMenuItem;
@@ -43,6 +44,9 @@ struct DocumentEditorPageOptions {
     // Where pasted pictures are uploaded from; one over the environment's
     // image cache folder without it.
     std::shared_ptr<ImageCacheService> imageCache;
+    // The emoji picker's tables and usage list; the app's preferences store
+    // without it.
+    std::shared_ptr<KeyValueStore> emojiStore;
 };
 
 class DocumentEditorPage : public QWidget {

@@ -64,6 +64,12 @@ SearchSelectField::~SearchSelectField()
     removeOverlayEntry();
 }
 
+void SearchSelectField::setFieldWidth(int width)
+{
+    params_.fieldWidth = width;
+    box_->setFixedWidth(width);
+}
+
 QString SearchSelectField::text() const
 {
     return controller_->text();

@@ -45,6 +45,9 @@ public:
     explicit SearchSelectField(Params params, QWidget* parent = nullptr);
     ~SearchSelectField() override;
 
+    // Makes the box, and the list opened under it from now on, this wide.
+    void setFieldWidth(int width);
+
     const QList<DropdownItemModel>& selection() const { return selection_; }
     const QList<DropdownItemModel>& results() const { return results_; }
     bool isLoading() const { return loading_; }

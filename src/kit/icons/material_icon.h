@@ -48,6 +48,9 @@ inline constexpr int kAssignmentInd = 59486;
 inline constexpr int kError = 57344;
 inline constexpr int kAlarm = 59477;
 inline constexpr int kPlayCircle = 57796;
+// The publish dialog's video slot.
+inline constexpr int kPlayArrow = 0xE4CB;
+inline constexpr int kPause = 0xE47C;
 inline constexpr int kPauseCircle = 57762;
 inline constexpr int kCancel = 58825;
 inline constexpr int kPersonAdd = 59390;
@@ -84,6 +87,17 @@ inline constexpr int kPlainFile = 0xF81B;
 // Article templates: a section's drag handle and a key point's keywords.
 inline constexpr int kDragIndicator = 0xE945;
 inline constexpr int kLocalOffer = 0xE54E;
+// The emoji picker's category tabs.
+inline constexpr int kEmojiSearch = 0xE567;
+inline constexpr int kEmojiRecent = 0xE03A;
+inline constexpr int kEmojiSmileys = 0xE641;
+inline constexpr int kEmojiAnimals = 0xE4A1;
+inline constexpr int kEmojiFoods = 0xE25A;
+inline constexpr int kEmojiActivities = 0xE1DC;
+inline constexpr int kEmojiTravel = 0xE3A8;
+inline constexpr int kEmojiObjects = 0xE37C;
+inline constexpr int kEmojiSymbols = 0xE232;
+inline constexpr int kEmojiFlags = 0xE28E;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

@@ -31,6 +31,7 @@ struct InputBorder {
 struct InputDecoration {
     QString hintText {};
     QColor hintColor {};     // invalid: the theme's hint colour
+    bool hintItalic = false; // the hint in italics (the typed text stays upright)
     bool filled = false;
     QColor fillColor {};     // invalid with filled: the theme's input colour
     QMargins contentPadding {};

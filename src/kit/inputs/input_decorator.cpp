@@ -39,8 +39,30 @@ void InputDecorator::setEditor(QWidget* editor)
     int index = leading_ ? 1 : 0;
     row_->insertWidget(index, editor_, 1);
     editor_->installEventFilter(this);
+    if (auto* line = qobject_cast<QLineEdit*>(editor_))
+        connect(line, &QLineEdit::textChanged, this, &InputDecorator::applyHintSlant);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(editor_))
+        connect(text, &QPlainTextEdit::textChanged, this, &InputDecorator::applyHintSlant);
     editor_->show();
     applyDecoration();
+}
+
+void InputDecorator::applyHintSlant()
+{
+    if (!editor_)
+        return;
+    bool empty = false;
+    if (auto* line = qobject_cast<QLineEdit*>(editor_))
+        empty = line->text().isEmpty();
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(editor_))
+        empty = text->document()->isEmpty();
+    const bool italic = decoration_.hintItalic && empty;
+    // Only the slant is touched: size and weight stay whatever the field set.
+    if (editor_->font().italic() == italic)
+        return;
+    QFont font = editor_->font();
+    font.setItalic(italic);
+    editor_->setFont(font);
 }
 
 void InputDecorator::setDecoration(const InputDecoration& decoration)
@@ -144,7 +166,10 @@ void InputDecorator::applyDecoration()
             text->setPlaceholderText(d.hintText);
             text->document()->setDocumentMargin(0);
         }
-        suffix_->setFont(editor_->font());
+        applyHintSlant();
+        QFont suffixFont = editor_->font();
+        suffixFont.setItalic(false);
+        suffix_->setFont(suffixFont);
     }
     update();
 }
@@ -183,6 +208,9 @@ bool InputDecorator::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
+    // A field that sets its font again keeps the hint's slant.
+    if (watched == editor_ && event->type() == QEvent::FontChange)
+        applyHintSlant();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -38,6 +38,8 @@ protected:
 
 private:
     void applyDecoration();
+    // The editor's font italic exactly while the hint shows.
+    void applyHintSlant();
 
     InputDecoration decoration_;
     QPointer<QWidget> editor_;

@@ -115,6 +115,8 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.videoBackdrop = QColor(Qt::black);
     c.videoControlsBackground = QColor(0, 0, 0, 140);
     c.videoControlsText = QColor(Qt::white);
+    c.videoSlotFill = withOpacity(Qt::black, 0.12);
+    c.videoSlotBorder = withOpacity(Qt::black, 0.54);
 
     c.closedSignUpNote = QColor(0xFFBFBFBF);
     c.policyPage = QColor(Qt::white);

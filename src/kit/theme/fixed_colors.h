@@ -89,6 +89,9 @@ struct FixedColors {
     QColor videoBackdrop;
     QColor videoControlsBackground;
     QColor videoControlsText;
+    // The publish dialog's video slot: its fill and frame.
+    QColor videoSlotFill;
+    QColor videoSlotBorder;
 
     // Single screens.
     QColor closedSignUpNote; // the password sign-in's note under the login button

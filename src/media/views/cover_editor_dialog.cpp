@@ -1,5 +1,6 @@
 #include "media/views/cover_editor_dialog.h"
 
+#include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/dialog_card.h"
 #include "kit/dialogs/show_modal_dialog.h"
@@ -20,10 +21,33 @@ namespace {
 constexpr int kCoverDialogPadding = spaceStep::kXl;
 constexpr int kCoverDialogGap = spaceStep::kLg;
 constexpr int kCoverDialogButtonGap = spaceStep::kSm;
+
+// Runs the confirm once at a time; the dialog closes when it says so and
+// is still open.
+QCoro::Task<> confirmCoverDialog(QPointer<CoverEditor> editor, QPointer<GeneralButton> button,
+                                 CoverEditorConfirm onConfirm)
+{
+    if (!editor || !button || button->isLoading())
+        co_return;
+    bool close = true;
+    if (onConfirm) {
+        button->setLoading(true);
+        const QByteArray cover = editor->croppedCover();
+        try {
+            close = co_await onConfirm(cover);
+        } catch (...) {
+            close = false; // a failed confirm keeps the dialog for another try
+        }
+        if (button)
+            button->setLoading(false);
+    }
+    if (close && editor)
+        closeModalDialog(editor);
+}
 } // namespace
 
 QCoro::Task<> showCoverEditorDialog(QWidget* context, QString videoPath, Clock& clock,
-                                    std::function<void(QByteArray)> onConfirm)
+                                    CoverEditorConfirm onConfirm)
 {
     auto* card = new DialogCard();
     card->setObjectName(QStringLiteral("coverEditorDialog"));
@@ -49,17 +73,13 @@ QCoro::Task<> showCoverEditorDialog(QWidget* context, QString videoPath, Clock& 
     buttons->setSpacing(kCoverDialogButtonGap);
     buttons->addStretch(1);
     QPointer<CoverEditor> editorRef(editor);
-    buttons->addWidget(new GeneralButton({.type = ButtonType::text,
-                                          .onPressed =
-                                              [editorRef, onConfirm] {
-                                                  if (!editorRef)
-                                                      return;
-                                                  if (onConfirm)
-                                                      onConfirm(editorRef->croppedCover());
-                                                  closeModalDialog(editorRef);
-                                              },
-                                          .text = QStringLiteral("确定")},
-                                         card));
+    auto* confirm = new GeneralButton({.type = ButtonType::text, .text = QStringLiteral("确定")}, card);
+    confirm->setObjectName(QStringLiteral("coverEditorConfirm"));
+    QPointer<GeneralButton> confirmRef(confirm);
+    QObject::connect(confirm, &GeneralButton::clicked, card, [editorRef, confirmRef, onConfirm] {
+        runDetached(confirmCoverDialog(editorRef, confirmRef, onConfirm));
+    });
+    buttons->addWidget(confirm);
     buttons->addWidget(new GeneralButton({.type = ButtonType::text,
                                           .onPressed =
                                               [editorRef] {
@@ -68,6 +88,7 @@ QCoro::Task<> showCoverEditorDialog(QWidget* context, QString videoPath, Clock& 
                                               },
                                           .text = QStringLiteral("取消")},
                                          card));
+    buttons->itemAt(buttons->count() - 1)->widget()->setObjectName(QStringLiteral("coverEditorCancel"));
     column->addLayout(buttons);
 
     const std::function<void()> onClosed = [editorRef] {

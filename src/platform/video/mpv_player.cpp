@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPromise>
+#include <QTransform>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -14,6 +15,7 @@
 #include <clocale>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace mofan {
 
@@ -53,6 +55,9 @@ MpvPlayer::MpvPlayer(QObject* parent) : QObject(parent)
     mpv_set_option_string(mpv_, "terminal", "no");
     mpv_set_option_string(mpv_, "input-default-bindings", "no");
     mpv_set_option_string(mpv_, "sw-fast", "yes");
+    // The software renderer crops a quarter-turned picture out of bounds and
+    // aborts; the turn is applied to the rendered image instead.
+    mpv_set_option_string(mpv_, "video-rotate", "no");
     if (mpv_initialize(mpv_) < 0) {
         mpv_terminate_destroy(mpv_);
         mpv_ = nullptr;
@@ -180,7 +185,57 @@ QCoro::Task<bool> MpvPlayer::seekAndWait(double seconds)
     co_return ok;
 }
 
+QString MpvPlayer::playlistPath() const
+{
+    if (!mpv_)
+        return {};
+    char* text = mpv_get_property_string(mpv_, "playlist/0/filename");
+    if (!text)
+        return {};
+    const QString path = QString::fromUtf8(text);
+    mpv_free(text);
+    return path;
+}
+
+double MpvPlayer::durationNow() const
+{
+    double seconds = 0;
+    if (!mpv_ || mpv_get_property(mpv_, "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
+        return 0;
+    return seconds;
+}
+
+int MpvPlayer::rotation() const
+{
+    int64_t degrees = 0;
+    if (!mpv_ || mpv_get_property(mpv_, "current-tracks/video/demux-rotation", MPV_FORMAT_INT64, &degrees) < 0)
+        return 0;
+    return int(((degrees % 360) + 360) % 360);
+}
+
+QSize MpvPlayer::displaySize() const
+{
+    int64_t width = 0;
+    int64_t height = 0;
+    if (!mpv_ || mpv_get_property(mpv_, "video-params/dw", MPV_FORMAT_INT64, &width) < 0
+        || mpv_get_property(mpv_, "video-params/dh", MPV_FORMAT_INT64, &height) < 0)
+        return {};
+    if (rotation() % 180 == 90)
+        std::swap(width, height);
+    return QSize(int(width), int(height));
+}
+
 QImage MpvPlayer::renderFrame(const QSize& size)
+{
+    const int turn = hasFrame_ ? rotation() : 0;
+    if (turn == 0)
+        return renderUpright(size);
+    // Drawn as stored into the turned box, then turned as the file asks.
+    const QSize stored = turn % 180 == 90 ? size.transposed() : size;
+    return renderUpright(stored).transformed(QTransform().rotate(turn));
+}
+
+QImage MpvPlayer::renderUpright(const QSize& size)
 {
     QImage frame(size, QImage::Format_RGBX8888);
     frame.fill(Qt::black);

@@ -48,8 +48,19 @@ public:
     QSize videoSize() const { return videoSize_; }
     // The decoded video's pixel format ("yuv420p"), empty until known.
     QString pixelFormat() const { return pixelFormat_; }
+    // Read from the player at the time of asking, for reports that must
+    // match the video just loaded: the address of the playlist's first item
+    // (empty when none), the length in seconds (0 while unknown) and the
+    // picture's size as shown, with the aspect and rotation applied (empty
+    // while unknown).
+    QString playlistPath() const;
+    double durationNow() const;
+    QSize displaySize() const;
+    // The clockwise turn (0, 90, 180, 270) the file asks for when shown.
+    int rotation() const;
 
-    // The current frame scaled to fit `size` (black bars around it).
+    // The current frame scaled to fit `size` (black bars around it), turned
+    // as the file asks.
     QImage renderFrame(const QSize& size);
 
     // Process-wide libmpv set-up (numeric locale); called by the first player.
@@ -65,6 +76,7 @@ Q_SIGNALS:
     void videoParamsChanged(const QString& pixelFormat);
 
 private:
+    QImage renderUpright(const QSize& size);
     void processEvents();
     void onFrame();
     void setFlag(const char* name, bool value);

@@ -11,7 +11,9 @@
 #include "kit/theme/theme_colors_of.h"
 #include "support/kit_test_util.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
@@ -334,3 +336,74 @@ TEST_F(CardInputFormTest, ManyFurtherFieldsStandInCellsOfFixedWidth)
 }
 
 } // namespace
+
+TEST_F(CardInputFormTest, HintsAreInItalicsAndTypedTextIsUpright)
+{
+    auto form = makeForm({{.kind = "input", .key = "q", .required = true, .min = 1, .max = 20},
+                          {.kind = "input", .key = "extra", .name = "补充", .description = "可选"},
+                          {.kind = "number", .key = "count", .name = "数量", .min = 1, .max = 5}});
+    QWidget* main = form->mainField()->editorWidget();
+    EXPECT_TRUE(main->font().italic());
+    typeMain(*form, "x");
+    EXPECT_FALSE(main->font().italic());
+    QTest::keyClick(main, Qt::Key_Backspace);
+    EXPECT_TRUE(main->font().italic());
+
+    auto* extra = form->control("extra")->findChild<InputDecorator*>();
+    ASSERT_NE(extra, nullptr);
+    EXPECT_TRUE(extra->decoration().hintItalic);
+    EXPECT_TRUE(extra->editor()->font().italic());
+
+    auto* count = qobject_cast<NumberFieldControl*>(form->control("count"));
+    ASSERT_NE(count, nullptr);
+    auto* number = count->findChild<QLineEdit*>();
+    ASSERT_NE(number, nullptr);
+    EXPECT_FALSE(number->text().isEmpty()); // the minimum stands in the field
+    EXPECT_FALSE(number->font().italic());
+    number->clear();
+    EXPECT_TRUE(number->font().italic());
+}
+
+TEST_F(CardInputFormTest, TheSendButtonMovesToItsNewLookOver200Ms)
+{
+    auto form = makeForm(kTopicCard);
+    FormSendButton* send = form->sendButton();
+    const QColor idle = send->backgroundColor();
+    EXPECT_EQ(send->shownBackgroundColor(), idle);
+    typeMain(*form, "x");
+    const QColor ready = send->backgroundColor();
+    ASSERT_NE(ready, idle);
+    EXPECT_EQ(send->shownBackgroundColor(), idle);
+    advance(100);
+    const QColor halfway = send->shownBackgroundColor();
+    EXPECT_NE(halfway, idle);
+    EXPECT_NE(halfway, ready);
+    advance(100);
+    EXPECT_EQ(send->shownBackgroundColor(), ready);
+}
+
+TEST_F(CardInputFormTest, TheOptionsPanelFollowsItsContentsHeightOver300Ms)
+{
+    auto form = makeForm({{.kind = "input", .key = "q", .required = true, .min = 1, .max = 20},
+                          {.kind = "input", .key = "extra", .name = "补充", .required = true, .min = 2, .max = 9}});
+    QTest::mouseClick(form->advancedToggle(), Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* panel = form->advancedPanel();
+    auto* content = panel->findChild<QWidget*>(QStringLiteral("advancedPanel"));
+    ASSERT_NE(content, nullptr);
+    const int closedHeight = panel->height();
+    EXPECT_EQ(closedHeight, content->height()); // opening shows it at once
+
+    form->setFieldValue("extra", "x"); // a message appears under the field
+    ASSERT_FALSE(form->fieldFrame("extra")->error().isEmpty());
+    QApplication::processEvents();
+    const int grown = content->sizeHint().height();
+    ASSERT_GT(grown, closedHeight);
+    advance(150);
+    QApplication::processEvents();
+    EXPECT_GT(panel->height(), closedHeight);
+    EXPECT_LT(panel->height(), grown);
+    advance(150);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->height(), grown);
+}

@@ -1,9 +1,5 @@
 #include "instant_creation/input/state/creation_input_settings.h"
 
-// The controller's inline accessors need the complete field types.
-#include "kit/inputs/focus_node.h"
-#include "kit/inputs/text_controller.h"
-
 #include "instant_creation/topics/state/creation_input_controller.h"
 
 #include "core/api/token_api_client.h"

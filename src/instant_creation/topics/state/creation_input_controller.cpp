@@ -64,6 +64,16 @@ void CreationInputController::notifyListeners()
     listeners_.emit(std::monostate{});
 }
 
+TextController* CreationInputController::topicTextController() const
+{
+    return topicTextController_;
+}
+
+FocusNode* CreationInputController::topicFocusNode() const
+{
+    return topicFocusNode_;
+}
+
 void CreationInputController::attachTopicInput(TextController* textController, FocusNode* focusNode)
 {
     topicTextController_ = textController;

@@ -61,8 +61,9 @@ public:
     // The topic field of the open input page. Held weakly: once the page has
     // gone both read as null.
     void attachTopicInput(TextController* textController, FocusNode* focusNode);
-    TextController* topicTextController() const { return topicTextController_; }
-    FocusNode* topicFocusNode() const { return topicFocusNode_; }
+    // Out of line: reading a QPointer needs the full type.
+    TextController* topicTextController() const;
+    FocusNode* topicFocusNode() const;
 
     // Each stores the id and name when the id differs from the stored one
     // and then refreshes the topic state for the new choices; an equal id
