@@ -5,6 +5,7 @@
 #include "analytics/register_analytics.h"
 #include "core/register_core.h"
 #include "feedback/register_feedback.h"
+#include "file_compare/register_file_compare.h"
 #include "files/register_files.h"
 #include "instant_creation/register_instant_creation.h"
 #include "notifications/register_notifications.h"
@@ -44,6 +45,7 @@ void composeApp(AppComposition& app)
     registerAnalytics(app);
     registerPublishing(app);
     registerFiles(app);
+    registerFileCompare(app);
     registerTopics(app);
     registerFeedback(app);
 }
