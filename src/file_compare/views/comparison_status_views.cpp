@@ -33,8 +33,8 @@ constexpr int kStatusErrorBoxPadding = spaceStep::kMd;
 constexpr int kStatusErrorBoxRadius = spaceStep::kSm;
 constexpr int kStatusRetryGap = spaceStep::kXl;
 constexpr int kStatusIdenticalMargin = spaceStep::k5xl; // 48
-// Wide enough for a long error, narrow enough to read as a card.
-constexpr int kStatusCardMaxWidth = 560;
+// Wide enough for two long names or an error, narrow enough to read as a card.
+constexpr int kStatusCardWidth = 440;
 
 QColor statusPick(const QWidget* widget, const char* light, const char* dark)
 {
@@ -64,7 +64,7 @@ ComparisonStatusCard::ComparisonStatusCard(Badge badge, QString title, QString m
     outer->setContentsMargins(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl);
     outer->addStretch(1);
     card_ = new FileCompareBox(this);
-    card_->setMaximumWidth(kStatusCardMaxWidth);
+    card_->setFixedWidth(kStatusCardWidth);
     outer->addWidget(card_, 0, Qt::AlignHCenter);
     outer->addStretch(1);
 

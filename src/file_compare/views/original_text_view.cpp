@@ -96,6 +96,11 @@ QString originalTextStyleSheet(Brightness brightness)
                      .arg(headingSizes[level - 1])
                      .arg(primary);
     sheet += QStringLiteral("ul, ol { margin-top: 0px; margin-bottom: 12px; }\n");
+    // List items sit together; the list keeps the block spacing.
+    sheet += QStringLiteral("li { margin-top: 0px; margin-bottom: 4px; }\n");
+    // Links read in the accent on either brightness (the renderer's own blue
+    // is lost on the dark card).
+    sheet += QStringLiteral("a { color: %1; }\n").arg(originalTextCss(c.accent));
     sheet += QStringLiteral("code { font-family: \"SF Mono\", Monaco, monospace; background-color: %1; "
                             "line-height: 140%; }\n")
                  .arg(codeFill);

@@ -2,7 +2,10 @@
 
 #include "kit/links/open_link.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QUrl>
 
 #include <md4c.h>
@@ -339,6 +342,29 @@ void MarkdownView::setContent(const QString& markdown, const QString& styleSheet
     markdown_ = markdown;
     document()->setDefaultStyleSheet(styleSheet);
     setHtml(markdownToViewHtml(markdown));
+    keepStyleSheetHeadingSizes();
+}
+
+void MarkdownView::keepStyleSheetHeadingSizes()
+{
+    // The rich-text reader gives every heading its own size step as well; where
+    // the style sheet sets a pixel size, that size is the one drawn.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0)
+            continue;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (!format.hasProperty(QTextFormat::FontPixelSize)
+                || !format.hasProperty(QTextFormat::FontSizeAdjustment))
+                continue;
+            format.clearProperty(QTextFormat::FontSizeAdjustment);
+            QTextCursor cursor(document());
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
 }
 
 QVariant MarkdownView::loadResource(int, const QUrl&)

@@ -32,6 +32,7 @@ protected:
 
 private:
     void openClickedLink(const QUrl& link);
+    void keepStyleSheetHeadingSizes();
 
     QString markdown_;
 };

@@ -69,7 +69,8 @@ struct HeldLineDiffs {
     }
 };
 
-class DiffComparisonPageEnv : public ::testing::Test {
+// Animations run on a fake clock; comparisons and frames on the event loop.
+class DiffComparisonPageEnv : public WithFakeClock {
 protected:
     // Makes the page in its frame without letting a frame pass.
     void makePage(DiffComparisonParams params, Brightness brightness = Brightness::light,

@@ -76,6 +76,7 @@ TEST_P(DiffComparisonPageScreenshots, PageStates)
     ASSERT_TRUE(test::pumpUntil([this] { return shown<DiffPanesView>() != nullptr; }));
     save("panes");
     page->controller().toggleRenderedView();
+    advance(DiffViewToggle::kFadeMs);
     ASSERT_TRUE(shown<OriginalTextView>());
     save("original-text");
 }
