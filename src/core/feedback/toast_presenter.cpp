@@ -32,4 +32,10 @@ void presentSuccessToast(const QString& message)
         shown->showSuccessToast(message);
 }
 
+void presentWarningToast(const QString& message)
+{
+    if (auto shown = presenter(message))
+        shown->showWarningToast(message);
+}
+
 } // namespace mofan

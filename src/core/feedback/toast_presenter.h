@@ -20,5 +20,6 @@ public:
 // so it is never lost silently.
 void presentErrorToast(const QString& message);
 void presentSuccessToast(const QString& message);
+void presentWarningToast(const QString& message);
 
 } // namespace mofan

@@ -2,6 +2,7 @@
 
 #include "core/cloud/image_cache_service.h"
 #include "core/state/run_detached.h"
+#include "editor/actions/block_actions_bar.h"
 #include "editor/clipboard/clipboard_with_formatting.h"
 #include "editor/commands/document_editor_shortcuts.h"
 #include "editor/commands/editor_command_shortcuts.h"
@@ -9,6 +10,7 @@
 #include "editor/page/document_editor_ai_entries.h"
 #include "editor/page/editor_auto_focus.h"
 #include "editor/page/editor_localizations.h"
+#include "kit/theme/theme_colors_of.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
 #include "platform/editor/view/overlays/editor_overlays.h"
@@ -62,6 +64,10 @@ DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOpt
         for (auto& [type, builder] : options_.aiEntries->blockBuilders(state_))
             builders[type] = std::move(builder);
     }
+    installBlockActions(builders, [page = QPointer<DocumentEditorPage>(this)](EditorState&) {
+        if (page)
+            page->overlays_->showSelectionMenu(false);
+    });
     editor_ = new EditorWidget(state_, std::move(builders), this);
     editor_->setObjectName(QStringLiteral("documentEditor"));
     editor_->setFooterHeight(kFooterHeight);
@@ -145,7 +151,12 @@ void DocumentEditorPage::applyAppearance()
 {
     const DocumentAppearance appearance =
         options_.documentAppearance ? options_.documentAppearance->state() : DocumentAppearance{};
-    editor_->setEditorStyle(documentEditorStyle(appearance, options_.padding));
+    EditorStyle style = documentEditorStyle(appearance, options_.padding);
+    // Stored colour ids follow the theme the editor is drawn in.
+    style.resolveColorId = [editor = QPointer<EditorWidget>(editor_)](const Node& node, const QString& text) {
+        return resolveColorId(themeColorsOf(editor), node, text);
+    };
+    editor_->setEditorStyle(std::move(style));
 }
 
 void DocumentEditorPage::changeEvent(QEvent* event)

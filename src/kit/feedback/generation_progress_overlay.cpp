@@ -297,4 +297,12 @@ GenerationProgressOverlay* showGenerationProgressOverlay(QWidget* context, const
     return overlay;
 }
 
+void hideGenerationProgressOverlay(GenerationProgressHandle& handle)
+{
+    GenerationProgressOverlay* overlay = handle.data();
+    handle.clear();
+    if (overlay)
+        overlay->remove();
+}
+
 } // namespace mofan

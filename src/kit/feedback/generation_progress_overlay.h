@@ -7,6 +7,7 @@
 #include "kit/overlay/pointer_barrier.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -63,5 +64,14 @@ private:
 // it (nullptr without a window); the caller removes it when the work ends.
 GenerationProgressOverlay* showGenerationProgressOverlay(QWidget* context, const QString& message,
                                                          std::function<void()> onTimeout);
+
+// The one handle a screen keeps on the overlay it shows. A screen hides
+// through it before it shows another, when its work ends and when it goes
+// away, so it never leaves an overlay behind nor stacks two.
+using GenerationProgressHandle = QPointer<GenerationProgressOverlay>;
+
+// Removes the overlay the handle holds and forgets it; nothing when it holds
+// none (or the overlay has already gone with its window).
+void hideGenerationProgressOverlay(GenerationProgressHandle& handle);
 
 } // namespace mofan

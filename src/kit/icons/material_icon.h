@@ -79,6 +79,9 @@ inline constexpr int kMarkdownFile = 0xF580;
 inline constexpr int kWebPage = 0xF0334;
 inline constexpr int kStyleTag = 0xF02F4;
 inline constexpr int kPlainFile = 0xF81B;
+// Article templates: a section's drag handle and a key point's keywords.
+inline constexpr int kDragIndicator = 0xE945;
+inline constexpr int kLocalOffer = 0xE54E;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

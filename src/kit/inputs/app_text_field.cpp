@@ -95,7 +95,7 @@ AppTextField::AppTextField(Params params, QWidget* parent) : QWidget(parent), pa
 
     if (params_.decoration) {
         decorator_->setDecoration(*params_.decoration);
-        if (params_.maxLength) {
+        if (params_.maxLength && params_.showCounter) {
             counterBelow_ = new QLabel(this);
             counterBelow_->setObjectName(QStringLiteral("counter"));
             counterBelow_->setAlignment(Qt::AlignRight);
@@ -142,7 +142,7 @@ QString AppTextField::text() const
 
 QString AppTextField::counterText() const
 {
-    if (!params_.maxLength)
+    if (!params_.maxLength || !params_.showCounter)
         return {};
     const QString count = QStringLiteral("%1/%2").arg(characterCount(controller_->text())).arg(*params_.maxLength);
     return counterBelow_ ? count : QStringLiteral(" ") + count;
@@ -240,7 +240,7 @@ void AppTextField::syncFromController()
 
 void AppTextField::updateCounter()
 {
-    if (!params_.maxLength)
+    if (!params_.maxLength || !params_.showCounter)
         return;
     if (counterBelow_)
         counterBelow_->setText(counterText());

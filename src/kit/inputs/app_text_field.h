@@ -34,6 +34,7 @@ public:
         FocusNode* focusNode = nullptr;       // stays with the caller
         bool autofocus = false;
         std::optional<int> maxLength {};
+        bool showCounter = true; // false: the limit holds without the " n/max"
         TextController* controller = nullptr; // stays with the caller
         int minLines = 1;
         int maxLines = 1;

@@ -31,4 +31,15 @@ void PopoverHandle::closePopover()
         popover_->hidePopover();
 }
 
+void openPopover(PopoverHandle& handle)
+{
+    handle.openPopover();
+}
+
+void closePopover(PopoverHandle& handle)
+{
+    if (Popover* popover = handle.popover())
+        popover->hidePopover(false, true);
+}
+
 } // namespace mofan

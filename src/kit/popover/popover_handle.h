@@ -20,4 +20,10 @@ private:
     QPointer<Popover> popover_;
 };
 
+// Shows the handle's popover; nothing when none is attached.
+void openPopover(PopoverHandle& handle);
+// Hides the handle's popover at once, without the closing animation, and
+// runs its close callback; nothing when none is attached.
+void closePopover(PopoverHandle& handle);
+
 } // namespace mofan

@@ -562,14 +562,12 @@ void RoleAttributeEditor::onRoleAttributesTimeout()
 
 GenerationProgressOverlay* RoleAttributeEditor::progressOverlay() const
 {
-    return static_cast<GenerationProgressOverlay*>(overlay_.data());
+    return overlay_.data();
 }
 
 void RoleAttributeEditor::cancelProgressOverlay()
 {
-    if (GenerationProgressOverlay* overlay = progressOverlay())
-        overlay->remove();
-    overlay_ = nullptr;
+    hideGenerationProgressOverlay(overlay_);
 }
 
 } // namespace mofan

@@ -107,7 +107,7 @@ private:
     Subscription subscription_;
     VirtualHumanProfile profile_;
     bool expanded_ = false;
-    QPointer<QWidget> overlay_; // a GenerationProgressOverlay
+    QPointer<GenerationProgressOverlay> overlay_; // the screen's one GenerationProgressHandle
     QWidget* header_ = nullptr;
     GeneralButton* generate_ = nullptr;
     SvgIcon* chevron_ = nullptr;

@@ -100,5 +100,28 @@ TEST_F(ControlsGenerationProgress, ALongMessageGrowsTheCardInsteadOfBeingCutOff)
     overlay->remove();
 }
 
+TEST_F(ControlsGenerationProgress, HidingThroughTheHandleRemovesItsOverlayOnceAndForgetsIt)
+{
+    int timeouts = 0;
+    GenerationProgressHandle handle = showGenerationProgressOverlay(&window, "提取中", [&] { ++timeouts; });
+    GenerationProgressOverlay* shown = handle.data();
+    ASSERT_NE(shown, nullptr);
+    hideGenerationProgressOverlay(handle);
+    EXPECT_TRUE(handle.isNull());
+    EXPECT_FALSE(OverlayLayer::of(&window)->entries().contains(shown));
+
+    // An empty handle, and a handle whose overlay has gone already, do nothing.
+    hideGenerationProgressOverlay(handle);
+    handle = showGenerationProgressOverlay(&window, "提取中", [&] { ++timeouts; });
+    GenerationProgressHandle second = handle;
+    hideGenerationProgressOverlay(second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(handle.isNull()) << "the handle follows its overlay";
+    hideGenerationProgressOverlay(handle);
+    EXPECT_TRUE(OverlayLayer::of(&window)->entries().isEmpty());
+    advance(200'000);
+    EXPECT_EQ(timeouts, 0);
+}
+
 } // namespace
 } // namespace mofan

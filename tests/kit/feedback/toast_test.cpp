@@ -98,12 +98,15 @@ TEST_F(ToastTest, ServicesWithoutAWidgetShowTheirToastsOnTheActiveWindow)
     registry->registerSingleton<ToastPresenter>(std::make_shared<WindowToastPresenter>());
     presentErrorToast("云空间容量不足，无法上传文件");
     presentSuccessToast("收藏成功");
+    presentWarningToast("更多要求总长度不能超过500字符，请删减后再试");
     const auto toasts = visibleToasts();
-    ASSERT_EQ(toasts.size(), 2);
+    ASSERT_EQ(toasts.size(), 3);
     EXPECT_EQ(toasts[0]->type(), ToastType::error);
     EXPECT_EQ(toasts[0]->message(), "云空间容量不足，无法上传文件");
     EXPECT_EQ(toasts[1]->type(), ToastType::success);
     EXPECT_EQ(toasts[1]->message(), "收藏成功");
+    EXPECT_EQ(toasts[2]->type(), ToastType::warning);
+    EXPECT_EQ(toasts[2]->message(), "更多要求总长度不能超过500字符，请删减后再试");
 }
 
 TEST_F(ToastTest, InformationAndWarningsWaitWhileThePointerIsOnThem)

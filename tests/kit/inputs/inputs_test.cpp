@@ -90,6 +90,17 @@ TEST(ControlsInputs, AppTextFieldCountsAndCutsAtItsLimitOnceCompositionEnds)
     EXPECT_EQ(emoji.counterText(), " 2/2");
 }
 
+TEST(ControlsInputs, AppTextFieldCanHoldItsLimitWithoutShowingTheCounter)
+{
+    AppTextField field({.maxLength = 3, .showCounter = false});
+    auto* suffix = field.findChild<QLabel*>("suffix");
+    ASSERT_NE(suffix, nullptr);
+    QTest::keyClicks(lineOf(field), "abcd");
+    EXPECT_EQ(field.text(), "abc");
+    EXPECT_EQ(field.counterText(), "");
+    EXPECT_FALSE(suffix->isVisibleTo(&field));
+}
+
 TEST(ControlsInputs, AppTextFieldWithoutLimitShowsNoCounterAndReportsSubmit)
 {
     int completed = 0;

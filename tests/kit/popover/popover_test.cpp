@@ -263,6 +263,37 @@ TEST_F(ControlsPopover, ToggleAndHandleCloseAtOnceWhileAnimatedHideFades)
     EXPECT_EQ(closes, 3) << "a silent hide does not call onClose";
 }
 
+TEST_F(ControlsPopover, OpenAndClosePopoverThroughAHandle)
+{
+    PopoverHandle unattached;
+    openPopover(unattached);
+    closePopover(unattached);
+    EXPECT_TRUE(PopoverManager::instance().isEmpty());
+
+    int closes = 0;
+    PopoverHandle handle;
+    auto* popover = addPopover({.child = new QLabel("锚"),
+                                .handle = &handle,
+                                .popupBuilder = [] { return panelOf({100, 40}); },
+                                .triggerActions = PopoverTrigger::none,
+                                .onClose = [&] { ++closes; }},
+                               QRect(20, 20, 60, 20));
+    openPopover(handle);
+    EXPECT_TRUE(popover->isOpen());
+    advance(Popover::kAnimationMs);
+    closePopover(handle);
+    EXPECT_FALSE(popover->isOpen()) << "no closing animation";
+    EXPECT_EQ(overlayEntries(), 0);
+    EXPECT_EQ(closes, 1);
+    closePopover(handle);
+    EXPECT_EQ(closes, 1) << "nothing to close";
+
+    delete popover;
+    openPopover(handle);
+    closePopover(handle);
+    EXPECT_TRUE(PopoverManager::instance().isEmpty());
+}
+
 TEST_F(ControlsPopover, SecondaryClickAndHoverTriggers)
 {
     auto* secondary = addPopover({.child = new QPushButton("右键"),

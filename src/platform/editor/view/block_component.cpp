@@ -33,6 +33,10 @@ BlockComponent::BlockComponent(const BlockComponentContext& context, QWidget* pa
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    // Qt drops a move without buttons at the first widget under the pointer
+    // that does not track the mouse; tracking, the component passes it on to
+    // the editor, which knows the block under the pointer from it.
+    setMouseTracking(true);
     editor_->registerComponent(this);
 }
 

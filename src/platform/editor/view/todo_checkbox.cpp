@@ -23,6 +23,8 @@ TodoCheckbox::TodoCheckbox(BlockComponent* block) : QWidget(block), block_(block
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_NoSystemBackground);
+    // Moves over the box still reach the editor (see BlockComponent).
+    setMouseTracking(true);
 }
 
 void TodoCheckbox::setChecked(bool checked)

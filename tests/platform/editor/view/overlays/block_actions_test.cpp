@@ -66,6 +66,20 @@ TEST_F(BlockActionsTest, TheBarShowsBesideTheHoveredBlockWhenItsBuilderAllows)
     EXPECT_EQ(host().bar(), nullptr);
 }
 
+TEST_F(BlockActionsTest, AMoveOverABlockAsTheWindowDeliversItShowsTheBar)
+{
+    // The window gives a move to the innermost widget under the pointer; Qt
+    // drops a move without buttons at a widget that does not track the mouse.
+    const QPoint point = caretPoint({0}, 1);
+    QWidget* under = editor->viewport()->childAt(point);
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(under, editor->viewport());
+    const QPoint local = under->mapFrom(editor->viewport(), point);
+    QMouseEvent move(QEvent::MouseMove, local, under->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(under, &move);
+    EXPECT_EQ(host().barNode(), &node({0}));
+}
+
 TEST_F(BlockActionsTest, InRightToLeftLayoutTheBarSitsInTheRightMargin)
 {
     EditorStyle style;
