@@ -4,6 +4,7 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QPointer>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QUrl>
@@ -323,6 +324,93 @@ QString markdownToViewHtml(const QString& markdown)
     return QString::fromUtf8(html);
 }
 
+namespace {
+
+// A fence opener or closer ("```", "~~~", indented at most three blanks): its
+// character, else none.
+QChar markdownViewFence(QStringView line)
+{
+    int indent = 0;
+    while (indent < line.size() && indent < 4 && line[indent] == u' ')
+        ++indent;
+    if (indent > 3 || line.size() - indent < 3)
+        return {};
+    const QChar c = line[indent];
+    if ((c == u'`' || c == u'~') && line[indent + 1] == c && line[indent + 2] == c)
+        return c;
+    return {};
+}
+
+bool markdownViewBlank(QStringView line)
+{
+    for (QChar c : line)
+        if (c != u' ' && c != u'\t' && c != u'\r')
+            return false;
+    return true;
+}
+
+} // namespace
+
+qsizetype markdownViewPartEnd(const QString& markdown, qsizetype from, qsizetype partLength)
+{
+    QChar fence;
+    const qsizetype size = markdown.size();
+    qsizetype pos = from;
+    while (pos < size) {
+        qsizetype end = markdown.indexOf(u'\n', pos);
+        const qsizetype next = end < 0 ? size : end + 1;
+        if (end < 0)
+            end = size;
+        const QStringView line(markdown.constData() + pos, end - pos);
+        if (!fence.isNull()) {
+            if (markdownViewFence(line) == fence)
+                fence = QChar();
+        } else if (const QChar opened = markdownViewFence(line); !opened.isNull()) {
+            fence = opened;
+        } else if (next - from >= partLength && next < size && markdownViewBlank(line)) {
+            // Cut only before a line that starts a new block flush left.
+            const QChar first = markdown.at(next);
+            if (first != u' ' && first != u'\t' && first != u'\n' && first != u'\r')
+                return next;
+        }
+        pos = next;
+    }
+    return size;
+}
+
+QString markdownViewReferences(const QString& markdown)
+{
+    QString references;
+    qsizetype at = markdown.indexOf(QStringLiteral("]:"));
+    while (at >= 0) {
+        const qsizetype lineStart = markdown.lastIndexOf(u'\n', at) + 1;
+        qsizetype lineEnd = markdown.indexOf(u'\n', at);
+        if (lineEnd < 0)
+            lineEnd = markdown.size();
+        int indent = 0;
+        while (lineStart + indent < at && indent < 4 && markdown.at(lineStart + indent) == u' ')
+            ++indent;
+        if (indent <= 3 && markdown.at(lineStart + indent) == u'[' && at > lineStart + indent + 1) {
+            references += QStringView(markdown).mid(lineStart, lineEnd - lineStart);
+            references += u'\n';
+        }
+        at = markdown.indexOf(QStringLiteral("]:"), lineEnd);
+    }
+    return references;
+}
+
+QStringList markdownViewParts(const QString& markdown, qsizetype partLength)
+{
+    QStringList parts;
+    qsizetype from = 0;
+    do {
+        const qsizetype end = markdownViewPartEnd(markdown, from, partLength);
+        parts << markdown.mid(from, end - from);
+        from = end;
+    } while (from < markdown.size());
+    return parts;
+}
+
 MarkdownView::MarkdownView(const QString& markdown, const QString& styleSheet, QWidget* parent)
     : QTextBrowser(parent)
 {
@@ -339,17 +427,89 @@ MarkdownView::MarkdownView(const QString& markdown, const QString& styleSheet, Q
 
 void MarkdownView::setContent(const QString& markdown, const QString& styleSheet)
 {
+    ++contentCount_;
     markdown_ = markdown;
     document()->setDefaultStyleSheet(styleSheet);
-    setHtml(markdownToViewHtml(markdown));
-    keepStyleSheetHeadingSizes();
+    references_ = markdownViewReferences(markdown);
+    // The first part small enough to show at once; the rest follows.
+    const qsizetype end = markdownViewPartEnd(markdown, 0, kFirstPartLength);
+    nextOffset_ = end;
+    QString first = markdown.left(end);
+    if (!references_.isEmpty())
+        first += u'\n' + references_;
+    setHtml(markdownToViewHtml(first));
+    keepStyleSheetHeadingSizes(0);
+    if (isComplete())
+        Q_EMIT completed();
+    else
+        scheduleNextPart();
 }
 
-void MarkdownView::keepStyleSheetHeadingSizes()
+void MarkdownView::scheduleNextPart()
+{
+    QPointer<MarkdownView> self(this);
+    const quint64 content = contentCount_;
+    QMetaObject::invokeMethod(
+        this,
+        [self, content] {
+            if (self && self->contentCount_ == content)
+                self->appendNextPart();
+        },
+        Qt::QueuedConnection);
+}
+
+void MarkdownView::appendNextPart()
+{
+    if (isComplete())
+        return;
+    const qsizetype end = markdownViewPartEnd(markdown_, nextOffset_, kLaterPartLength);
+    QString text = markdown_.mid(nextOffset_, end - nextOffset_);
+    nextOffset_ = end;
+    if (!references_.isEmpty())
+        text += u'\n' + references_;
+    // A fresh block with no formats of its own, so the part's first block
+    // does not run on in the last one shown; the reader keeps the view where
+    // it is.
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    const int from = cursor.position();
+    cursor.insertHtml(markdownToViewHtml(text));
+    // A part that starts with a list or a table leaves the fresh block empty
+    // in front of it: it goes, the block before keeping its own format.
+    if (const QTextBlock fresh = document()->findBlock(from);
+        fresh.isValid() && fresh.length() == 1 && !fresh.textList() && fresh.next().isValid()) {
+        QTextCursor empty(fresh);
+        if (!empty.currentTable())
+            empty.deletePreviousChar();
+    }
+    cursor.endEditBlock();
+    keepStyleSheetHeadingSizes(from);
+    if (isComplete())
+        Q_EMIT completed();
+    else
+        scheduleNextPart();
+}
+
+QVariant MarkdownView::loadResource(int, const QUrl&)
+{
+    return {};
+}
+
+void MarkdownView::openClickedLink(const QUrl& link)
+{
+    const QString target = link.toString();
+    if (target.isEmpty())
+        return;
+    openLinkInBrowser(target);
+}
+
+void MarkdownView::keepStyleSheetHeadingSizes(int fromPosition)
 {
     // The rich-text reader gives every heading its own size step as well; where
     // the style sheet sets a pixel size, that size is the one drawn.
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document()->findBlock(fromPosition); block.isValid(); block = block.next()) {
         if (block.blockFormat().headingLevel() == 0)
             continue;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -365,19 +525,6 @@ void MarkdownView::keepStyleSheetHeadingSizes()
             cursor.setCharFormat(format);
         }
     }
-}
-
-QVariant MarkdownView::loadResource(int, const QUrl&)
-{
-    return {};
-}
-
-void MarkdownView::openClickedLink(const QUrl& link)
-{
-    const QString target = link.toString();
-    if (target.isEmpty())
-        return;
-    openLinkInBrowser(target);
 }
 
 } // namespace mofan

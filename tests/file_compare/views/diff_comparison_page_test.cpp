@@ -120,11 +120,13 @@ TEST_F(DiffComparisonPageTest, FilesWithoutANameAreCalledLeftAndRightFile)
 TEST_F(DiffComparisonPageTest, AFailingDiffShowsTheFailureKeepsTheFilesAndRetryComparesAgain)
 {
     bool fail = true;
+    test::HeldLineDiffs held;
+    auto heldDiff = held.function();
     DiffComparisonParams params = withFiles();
     params.initialLeftFile = a;
     params.initialRightFile = b;
-    params.lineDiff = [&fail](QString left, QString right) {
-        return fail ? test::failingLineDiff(left, QStringLiteral("内存不足")) : computeLineDiff(left, right);
+    params.lineDiff = [&fail, &heldDiff](QString left, QString right) {
+        return fail ? test::failingLineDiff(left, QStringLiteral("内存不足")) : heldDiff(left, right);
     };
     openPage(std::move(params));
     ASSERT_TRUE(test::pumpUntil([this] { return shown<ComparisonFailedView>() != nullptr; }));
@@ -141,6 +143,8 @@ TEST_F(DiffComparisonPageTest, AFailingDiffShowsTheFailureKeepsTheFilesAndRetryC
     ASSERT_EQ(failed->retryButton()->params().text, QStringLiteral("重试"));
     QTest::mouseClick(failed->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(shown<ComparingView>());
+    ASSERT_EQ(held.held.size(), 1u);
+    held.release(0);
     ASSERT_TRUE(panesShown());
     EXPECT_FALSE(page->controller().state().errorMessage);
 }

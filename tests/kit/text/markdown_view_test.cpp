@@ -137,3 +137,81 @@ TEST(MarkdownViewTest, TheStyleSheetApplies)
 
 } // namespace
 } // namespace mofan
+
+namespace mofan {
+namespace {
+
+TEST(MarkdownViewPartsTest, CutsOnlyAtBlankLinesOutsideCodeBeforeAFlushLeftLine)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        QStringList parts;
+    };
+    const std::vector<Case> cases {
+        {"paragraphs", QStringLiteral("一一\n\n二二\n\n三三\n"),
+         {QStringLiteral("一一\n\n"), QStringLiteral("二二\n\n"), QStringLiteral("三三\n")}},
+        {"a fence with blank lines stays whole", QStringLiteral("```\na\n\nb\n```\n\n尾巴\n"),
+         {QStringLiteral("```\na\n\nb\n```\n\n"), QStringLiteral("尾巴\n")}},
+        {"an indented continuation stays with its list", QStringLiteral("- 一\n\n  续\n\n后\n"),
+         {QStringLiteral("- 一\n\n  续\n\n"), QStringLiteral("后\n")}},
+        {"no blank line, one part", QStringLiteral("一\n二\n三"), {QStringLiteral("一\n二\n三")}},
+        {"empty", QString(), {QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(markdownViewParts(c.text, 2), c.parts);
+        EXPECT_EQ(markdownViewParts(c.text, 2).join(QString()), c.text);
+    }
+    EXPECT_EQ(markdownViewReferences(QStringLiteral("见[甲][1]\n\n[1]: https://example.com/1\n  [b]: /b\n不是[x]: 引用\n")),
+              QStringLiteral("[1]: https://example.com/1\n  [b]: /b\n"));
+}
+
+TEST(MarkdownViewTest, ALongTextShowsItsStartAtOnceAndTheRestFollowsAsIfRenderedWhole)
+{
+    QString text;
+    for (int i = 1; i <= 2000; ++i)
+        text += QStringLiteral("## 第 %1 节\n\n正文 %1，见[链接][ref]。\n\n- 甲 %1\n- 乙 %1\n\n").arg(i);
+    text += QStringLiteral("[ref]: https://example.com/ref\n");
+    ASSERT_GT(text.size(), 4 * MarkdownView::kLaterPartLength);
+    MarkdownView view(text, QStringLiteral("h2 { font-size: 18px; }"));
+    EXPECT_FALSE(view.isComplete());
+    EXPECT_TRUE(view.document()->toPlainText().contains(QStringLiteral("第 1 节")));
+    EXPECT_FALSE(view.document()->toPlainText().contains(QStringLiteral("第 2000 节")));
+
+    ASSERT_TRUE(test::pumpUntil([&view] { return view.isComplete(); }));
+    QTextDocument whole;
+    whole.setHtml(markdownToViewHtml(text));
+    const QStringList shownLines = view.document()->toPlainText().split(u'\n');
+    const QStringList wholeLines = whole.toPlainText().split(u'\n');
+    for (qsizetype i = 0; i < std::min(shownLines.size(), wholeLines.size()); ++i)
+        if (shownLines[i] != wholeLines[i]) {
+            ADD_FAILURE() << "line " << i << ": " << shownLines.mid(i - 2, 4).join(u'|').toStdString() << " vs "
+                          << wholeLines.mid(i - 2, 4).join(u'|').toStdString();
+            break;
+        }
+    EXPECT_EQ(shownLines.size(), wholeLines.size());
+    const QTextCursor last = view.document()->find(QStringLiteral("第 2000 节"));
+    EXPECT_EQ(last.block().blockFormat().headingLevel(), 2);
+    EXPECT_EQ(last.charFormat().intProperty(QTextFormat::FontPixelSize), 18);
+    EXPECT_FALSE(last.charFormat().hasProperty(QTextFormat::FontSizeAdjustment));
+    // A reference defined at the end resolves in every part.
+    const QTextCursor link = view.document()->find(QStringLiteral("链接"), view.document()->characterCount() / 2);
+    EXPECT_EQ(link.charFormat().anchorHref(), QStringLiteral("https://example.com/ref"));
+}
+
+TEST(MarkdownViewTest, NewContentDropsThePartsOfTheOldOne)
+{
+    QString text;
+    for (int i = 1; i <= 2000; ++i)
+        text += QStringLiteral("旧段落 %1\n\n").arg(i);
+    MarkdownView view(text, QString());
+    ASSERT_FALSE(view.isComplete());
+    view.setContent(QStringLiteral("新内容\n"), QString());
+    EXPECT_TRUE(view.isComplete());
+    test::processPendingEvents();
+    EXPECT_EQ(view.document()->toPlainText(), QStringLiteral("新内容"));
+}
+
+} // namespace
+} // namespace mofan
