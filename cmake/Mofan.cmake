@@ -415,7 +415,7 @@ endfunction()
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt.
 function(mofan_add_subfolders)
   cmake_parse_arguments(MS "" "" "EXCLUDE" ${ARGN})
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  file(GLOB children CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child ${children})
     if(child IN_LIST MS_EXCLUDE)

@@ -2,6 +2,7 @@
 
 #include "accounts/fetch_browser_info_task.h"
 #include "accounts/services/cookie_store.h"
+#include "accounts/state/platform_bloc.h"
 #include "core/config/environment_file.h"
 #include "core/launch/launch_composition.h"
 #include "core/registry/service_registry.h"
@@ -16,6 +17,8 @@ void registerAccounts(LaunchComposition& launch)
         const auto suffix = EnvironmentFile::instance().find(QString::fromLatin1(CookieStore::kKeySuffixSetting));
         return std::make_shared<CookieStore>(registry->get<KeyValueStore>(), suffix.value_or(QString()).toUtf8());
     });
+    // A new holder for every view that shows bound accounts.
+    registry->registerFactory<PlatformBloc>([registry] { return std::make_shared<PlatformBloc>(registry->get<CookieStore>()); });
 
     LaunchComposition* at = &launch;
     launch.setLaunchTask(LaunchStep::browserIdentity, [at](const LaunchTaskInputs&) {

@@ -1,8 +1,10 @@
 #include "bootstrap/compose_app.h"
 
 #include "accounts/register_accounts.h"
+#include "agents_market/register_agents_market.h"
 #include "ai_editing/register_ai_editing.h"
 #include "analytics/register_analytics.h"
+#include "bootstrap/task_execution_wiring.h"
 #include "core/register_core.h"
 #include "feedback/register_feedback.h"
 #include "file_compare/register_file_compare.h"
@@ -44,9 +46,11 @@ void composeApp(AppComposition& app)
     registerAccounts(app);
     registerAnalytics(app);
     registerPublishing(app);
+    registerTaskExecution(app);
     registerFiles(app);
     registerFileCompare(app);
     registerTopics(app);
+    registerAgentsMarket(app);
     registerFeedback(app);
 }
 

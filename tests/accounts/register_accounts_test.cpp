@@ -1,8 +1,9 @@
 // What the accounts add to every run: the cookie store keyed with the ".env"
-// setting, and the browser-identity step.
+// setting, the browser-identity step and a holder of bound accounts per view.
 #include "accounts/register_accounts.h"
 
 #include "accounts/services/cookie_store.h"
+#include "accounts/state/platform_bloc.h"
 #include "core/config/environment_file.h"
 #include "core/launch/launch_composition.h"
 #include "core/launch/launch_options.h"
@@ -36,4 +37,8 @@ TEST(RegisterAccounts, TheCookieStoreTakesItsKeySuffixFromTheEnvironmentFile)
                   QStringLiteral("AAECAwQFBgcICQoLDA0OD7VTicU1O78PIHlB9r40b8wXtD20UirhesaFEuDovGH4"))),
               QStringLiteral("a=1"));
     EXPECT_TRUE(composition.hasLaunchTask(LaunchStep::browserIdentity));
+
+    auto accounts = registry.get<PlatformBloc>();
+    EXPECT_NE(registry.get<PlatformBloc>(), accounts) << "each view of bound accounts makes its own";
+    EXPECT_EQ(accounts->initialPageSize(), 50);
 }

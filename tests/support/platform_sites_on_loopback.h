@@ -21,7 +21,10 @@ public:
     static constexpr PlatformSite kAll[] = {
         PlatformSite::douyinCreator,      PlatformSite::toutiaoMediaPlatform,    PlatformSite::xiaohongshuCreator,
         PlatformSite::zhihuMain,          PlatformSite::shipinhaoAssistant,      PlatformSite::kuaishouCreatorPlatform,
-        PlatformSite::kuaishouMain,       PlatformSite::baijiahao,
+        PlatformSite::kuaishouMain,       PlatformSite::baijiahao,               PlatformSite::weixinOfficialAccounts,
+        PlatformSite::bilibiliApi,        PlatformSite::bilibiliMember,          PlatformSite::acfunMember,
+        PlatformSite::miaopaiCreator,     PlatformSite::yidianMediaPlatform,     PlatformSite::weibo,
+        PlatformSite::neteaseMediaPlatform, PlatformSite::pinduoduoLive,        PlatformSite::sohuMediaPlatform,
     };
 };
 

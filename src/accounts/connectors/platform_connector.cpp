@@ -1,11 +1,11 @@
 #include "accounts/connectors/platform_connector.h"
 
+#include "accounts/connectors/other_platform_fetches.h"
 #include "accounts/connectors/publishing_platform_fetches.h"
 #include "core/sites/outside_request.h"
 #include "core/sites/platform_sites.h"
 #include "records/json_read.h"
 
-#include <stdexcept>
 
 namespace mofan {
 
@@ -30,21 +30,22 @@ private:
     FetchFunction fetch_;
 };
 
-// The platforms whose user lookup reads pages of their own; for now only
-// their login cookie is known here.
-class LoginCookieOnlyConnector final : public PlatformConnector {
+// One of the nine platforms bound without publishing: its lookup has a
+// request of its own and no user-info address.
+class OtherPlatformConnector final : public PlatformConnector {
 public:
-    LoginCookieOnlyConnector(QString key, QString loginCookieName)
-        : PlatformConnector(std::move(key), std::move(loginCookieName))
+    OtherPlatformConnector(QString key, QString loginCookieName, FetchFunction fetch)
+        : PlatformConnector(std::move(key), std::move(loginCookieName)), fetch_(fetch)
     {
     }
 
     PlatformUserFetch fetchUserInfo(QList<BrowserCookie> cookies) const override
     {
-        (void)cookies;
-        throw std::runtime_error("no user lookup for platform " + key().toStdString() + " yet");
-        co_return std::nullopt;
+        return fetch_(std::move(cookies), loginCookieName());
     }
+
+private:
+    FetchFunction fetch_;
 };
 
 std::shared_ptr<const PlatformConnector> publishingConnector(const char* key, const QString& loginCookieName,
@@ -81,14 +82,21 @@ std::shared_ptr<const PlatformConnector> connectorFor(const QString& key)
         return publishingConnector("baijiahao", QStringLiteral("BDUSS"), S::baijiahao, kBaijiahaoUserInfoPath,
                                    fetchBaijiahaoUser);
 
-    static const std::pair<const char*, const char*> loginCookieOnly[] = {
-        {"weixin", "slave_sid"},   {"bilibili", "SESSDATA"},   {"acfun", "acPasstoken"},
-        {"miaopai", "acPasstoken"}, {"yidianhao", "JSESSIONID"}, {"weibo", "XSRF-TOKEN"},
-        {"wangyi", "NTES_YD_SESS"}, {"pinduoduo", "L_PASS_ID"},  {"souhuhao", "ppinf"},
+    struct OtherPlatform {
+        const char* key;
+        const char* loginCookie;
+        FetchFunction fetch;
     };
-    for (const auto& [platform, cookie] : loginCookieOnly) {
-        if (key == QLatin1String(platform))
-            return std::make_shared<LoginCookieOnlyConnector>(key, QString::fromLatin1(cookie));
+    static const OtherPlatform others[] = {
+        {"weixin", "slave_sid", fetchWeixinUser},       {"bilibili", "SESSDATA", fetchBilibiliUser},
+        {"acfun", "acPasstoken", fetchAcfunUser},       {"miaopai", "acPasstoken", fetchMiaopaiUser},
+        {"yidianhao", "JSESSIONID", fetchYidianUser},   {"weibo", "XSRF-TOKEN", fetchWeiboUser},
+        {"wangyi", "NTES_YD_SESS", fetchNeteaseUser},   {"pinduoduo", "L_PASS_ID", fetchPinduoduoUser},
+        {"souhuhao", "ppinf", fetchSohuUser},
+    };
+    for (const OtherPlatform& other : others) {
+        if (key == QLatin1String(other.key))
+            return std::make_shared<OtherPlatformConnector>(key, QString::fromLatin1(other.loginCookie), other.fetch);
     }
     return nullptr;
 }

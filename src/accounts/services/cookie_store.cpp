@@ -111,4 +111,23 @@ QCoro::Task<QString> CookieStore::buildCookieHeader(QString storedText)
     co_return pairs.join(QStringLiteral("; "));
 }
 
+QCoro::Task<std::optional<QList<BrowserCookie>>> CookieStore::decryptCookieList(QString storedText)
+{
+    auto self = shared_from_this();
+    if (storedText.isEmpty())
+        co_return std::nullopt;
+    const Result<QString> text = co_await decryptCookies(storedText);
+    if (text.isLeft())
+        co_return std::nullopt;
+    const auto list = parseJson(text.value().toUtf8());
+    if (!list || !list->is_array() || list->empty())
+        co_return std::nullopt;
+    try {
+        const QList<BrowserCookie> cookies = browserCookiesFromJson(*list);
+        co_return std::optional<QList<BrowserCookie>>(cookies);
+    } catch (const JsonReadError&) {
+        co_return std::nullopt;
+    }
+}
+
 } // namespace mofan

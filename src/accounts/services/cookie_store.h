@@ -5,10 +5,12 @@
 // COOKIE_KEY_SUFFIX setting (the same on every installation, so that what one
 // installation stored every other reads). The key is read afresh from the
 // key-value store on every call and is never logged.
+#include "accounts/models/browser_cookie.h"
 #include "core/result/result.h"
 #include "records/secret.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -43,6 +45,9 @@ public:
     // "name=value" of each stored cookie, in list order, joined with "; ";
     // "" for "", for an empty list and on any failure.
     QCoro::Task<QString> buildCookieHeader(QString storedText);
+    // The stored cookies as records, in list order; nothing for "", for an
+    // empty list and on any failure (a text, key or cookie that does not read).
+    QCoro::Task<std::optional<QList<BrowserCookie>>> decryptCookieList(QString storedText);
 
 private:
     // The key's bytes, or the failure (logged when it is the key's length).

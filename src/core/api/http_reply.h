@@ -1,12 +1,14 @@
 #pragma once
 // What the envelope rules look at of one HTTP reply.
 #include <QByteArray>
+#include <QString>
 #include <QUrl>
 
 namespace mofan {
 
 struct HttpReply {
     int status = 0;
+    QString reasonPhrase; // the status line's text ("OK", "Not Found"), may be empty
     QByteArray body;
     QByteArray contentType; // the reply's Content-Type header, may be empty
     QByteArray contentEncoding; // the reply's Content-Encoding header, may be empty

@@ -27,6 +27,7 @@ QCoro::Task<HttpReply> receiveHttpReply(QNetworkReply* raw)
         throw TransportError(reply->errorString().toStdString());
     HttpReply http;
     http.status = status.toInt();
+    http.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     http.body = reply->readAll();
     http.contentType = reply->rawHeader("Content-Type");
     http.contentEncoding = reply->rawHeader("Content-Encoding");

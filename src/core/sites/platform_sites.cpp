@@ -25,6 +25,26 @@ QString publicPlatformSiteAddress(PlatformSite site)
         return QStringLiteral("https://www.kuaishou.com");
     case PlatformSite::baijiahao:
         return QStringLiteral("https://baijiahao.baidu.com");
+    case PlatformSite::weixinOfficialAccounts:
+        return QStringLiteral("https://mp.weixin.qq.com");
+    case PlatformSite::bilibiliApi:
+        return QStringLiteral("https://api.bilibili.com");
+    case PlatformSite::bilibiliMember:
+        return QStringLiteral("https://member.bilibili.com");
+    case PlatformSite::acfunMember:
+        return QStringLiteral("https://member.acfun.cn");
+    case PlatformSite::miaopaiCreator:
+        return QStringLiteral("https://creator.miaopai.com");
+    case PlatformSite::yidianMediaPlatform:
+        return QStringLiteral("https://mp.yidianzixun.com");
+    case PlatformSite::weibo:
+        return QStringLiteral("https://weibo.com");
+    case PlatformSite::neteaseMediaPlatform:
+        return QStringLiteral("https://mp.163.com");
+    case PlatformSite::pinduoduoLive:
+        return QStringLiteral("https://live.pinduoduo.com");
+    case PlatformSite::sohuMediaPlatform:
+        return QStringLiteral("https://mp.sohu.com");
     }
     return {};
 }

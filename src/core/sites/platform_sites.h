@@ -16,6 +16,16 @@ enum class PlatformSite {
     kuaishouCreatorPlatform,
     kuaishouMain,
     baijiahao,
+    weixinOfficialAccounts,
+    bilibiliApi,
+    bilibiliMember,
+    acfunMember,
+    miaopaiCreator,
+    yidianMediaPlatform,
+    weibo,
+    neteaseMediaPlatform,
+    pinduoduoLive,
+    sohuMediaPlatform,
 };
 
 class PlatformSites {

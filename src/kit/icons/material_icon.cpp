@@ -36,6 +36,8 @@ const char* outline(int codePoint)
                "12z";
     case material::kAdd:
         return "M19 13h-6v6h-2v-6H5v-2h6V5h2v6h6v2z";
+    case material::kStop:
+        return "M6 6h12v12H6z";
     case material::kDragIndicator:
         return "M11 18c0 1.1-.9 2-2 2s-2-.9-2-2 .9-2 2-2 2 .9 2 2zm-2-8c-1.1 0-2 .9-2 2s.9 2 2 2 2-.9 2-2-.9-2-2-2zm0"
                "-6c-1.1 0-2 .9-2 2s.9 2 2 2 2-.9 2-2-.9-2-2-2zm6 4c1.1 0 2-.9 2-2s-.9-2-2-2-2 .9-2 2 .9 2 2 2zm0 2c-"

@@ -56,6 +56,8 @@ inline constexpr int kAddBusiness = 59177;
 inline constexpr int kWarning = 57346;
 inline constexpr int kBolt = 59915;
 inline constexpr int kBusiness = 57519;
+// The scheduled task runner's stop button.
+inline constexpr int kStop = 0xE047;
 // The editor: the image count of the statistics, and the find bar's replace
 // and replace-all buttons.
 inline constexpr int kImage = 0xE3F4;

@@ -9,6 +9,8 @@
 #include "workspace/services/article_images.h"
 #include "workspace/state/view_list_bloc.h"
 
+#include <QSet>
+
 #include <exception>
 #include <optional>
 
@@ -49,11 +51,17 @@ QCoro::Task<ArticleImportResult> ArticleImport::run(std::shared_ptr<ViewListBloc
         const QString content = documentText(decodeMarkdownDocument(markdown, {codeBlockParser()}));
 
         // Watches from before the request: the first list headed by a view
-        // of that name gives the view.
+        // of that name that was not listed before gives the view.
+        QSet<QString> listedBefore;
+        for (const ViewEntity& listed : viewList->state().views)
+            listedBefore.insert(listed.id);
         OneShot<std::optional<ViewEntity>> arrived;
-        Subscription watch = viewList->listen([arrived, title](const ViewsState& state) mutable {
-            if (!arrived.isCompleted() && !state.views.isEmpty() && state.views.first().name == title)
-                arrived.complete(state.views.first());
+        Subscription watch = viewList->listen([arrived, title, listedBefore](const ViewsState& state) mutable {
+            if (arrived.isCompleted() || state.views.isEmpty())
+                return;
+            const ViewEntity& head = state.views.first();
+            if (head.name == title && !listedBefore.contains(head.id))
+                arrived.complete(head);
         });
         TimerHandle limit = clock.singleShot(kViewWaitMs, [arrived]() mutable {
             if (!arrived.isCompleted())
@@ -69,7 +77,9 @@ QCoro::Task<ArticleImportResult> ArticleImport::run(std::shared_ptr<ViewListBloc
         // The view is made: trouble with its images no longer fails the step.
         if (!images.isEmpty())
             co_await attachArticleImages(*view, images);
-        co_return created;
+        ArticleImportResult done = created;
+        done.view = *view;
+        co_return done;
     } catch (const std::exception& e) {
         co_return outcome(false, kFailedPrefix + QString::fromUtf8(e.what()));
     }

@@ -1,9 +1,12 @@
 #pragma once
 // Turns a generated article (markdown, a title and image addresses) into a
 // new article of the workspace, fenced code as code blocks: the view list
-// creates it, the import waits up to 10 s for it to head the list under that
-// title, then attaches the images and sets the cover to one image (fewer
+// creates it, the import waits up to 10 s for a view that was not listed
+// before to head the list under that title (an older article of the same
+// name is never taken for it), then attaches the images and sets the cover to one image (fewer
 // than 3) or three. Failed image and cover requests are not reported.
+#include "workspace/models/view_entity.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace mofan {
 
@@ -21,6 +25,8 @@ struct ArticleImportResult {
     bool success = false;
     // What the step reports: the success text or why it stopped.
     QString message;
+    // The new article's view, once it arrived.
+    std::optional<ViewEntity> view;
 };
 
 class ArticleImport {

@@ -80,6 +80,9 @@ TEST_F(ArticleImportTest, TheCoverFollowsTheNumberOfImages)
         EXPECT_EQ(readEditorDocumentText(create["content"].get<std::string>()).root().children().front()->plainText(),
                   "标题");
         EXPECT_EQ(bloc_->state().views.first().id, QString::fromStdString(id));
+        ASSERT_TRUE((*out)->view.has_value());
+        EXPECT_EQ((*out)->view->id, QString::fromStdString(id));
+        EXPECT_EQ((*out)->view->name, "春日随笔");
         if (c.coverType == 0) {
             EXPECT_EQ(server_.requestCount(kArticleImportTestAddMedia), 0u);
             EXPECT_EQ(server_.requestCount(kUpdate), 0u);
@@ -112,6 +115,32 @@ TEST_F(ArticleImportTest, AViewThatDoesNotComeWithinTenSecondsTimesOut)
     EXPECT_FALSE((*out)->success);
     EXPECT_EQ((*out)->message, "爆文创建超时，请手动检查");
     EXPECT_EQ(server_.requestCount(kArticleImportTestAddMedia), 0u);
+}
+
+// An older article of the same title at the head of the list is not the new
+// one: a list emitted while the create is refused must not hand it over (it
+// would be published in the new one's place).
+TEST_F(ArticleImportTest, AnOlderArticleOfTheSameTitleIsNeverTaken)
+{
+    Json older = viewJson("5");
+    older["name"] = "春日随笔";
+    bloc_ = listViews({older, viewJson("1")});
+    server_.clearRequests();
+    server_.replyJson("POST", kCreate, refused("busy"));
+    server_.replyJson("POST", kUpdate, ok(nullptr));
+    Outcome out = start(QStringLiteral("正文"), {});
+    ASSERT_TRUE(server_.waitForRequestsTo(kCreate, 1));
+    mofan::test::processPendingEvents();
+    // Selecting the older article emits a list it still heads.
+    const QList<ViewEntity> before = bloc_->state().views;
+    bloc_->add(selectViewEvent(before.first()));
+    ASSERT_TRUE(pumpUntil([&] { return bloc_->state().views.first().isSelected == Nullable<bool>(true); }));
+    EXPECT_FALSE(out->has_value());
+    clock_.advance(ArticleImport::kViewWaitMs);
+    ASSERT_TRUE(pumpUntil([&] { return out->has_value(); }));
+    EXPECT_FALSE((*out)->success);
+    EXPECT_EQ((*out)->message, ArticleImport::kTimedOut);
+    EXPECT_FALSE((*out)->view.has_value());
 }
 
 TEST_F(ArticleImportTest, EmptyContentStopsBeforeAnyRequest)
