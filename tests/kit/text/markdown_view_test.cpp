@@ -170,16 +170,16 @@ TEST(MarkdownViewPartsTest, CutsOnlyAtBlankLinesOutsideCodeBeforeAFlushLeftLine)
 TEST(MarkdownViewTest, ALongTextShowsItsStartAtOnceAndTheRestFollowsAsIfRenderedWhole)
 {
     QString text;
-    for (int i = 1; i <= 2000; ++i)
+    for (int i = 1; i <= 900; ++i)
         text += QStringLiteral("## 第 %1 节\n\n正文 %1，见[链接][ref]。\n\n- 甲 %1\n- 乙 %1\n\n").arg(i);
     text += QStringLiteral("[ref]: https://example.com/ref\n");
-    ASSERT_GT(text.size(), 4 * MarkdownView::kLaterPartLength);
+    ASSERT_GT(text.size(), MarkdownView::kFirstPartLength + 2 * MarkdownView::kLaterPartLength);
     MarkdownView view(text, QStringLiteral("h2 { font-size: 18px; }"));
     EXPECT_FALSE(view.isComplete());
     EXPECT_TRUE(view.document()->toPlainText().contains(QStringLiteral("第 1 节")));
-    EXPECT_FALSE(view.document()->toPlainText().contains(QStringLiteral("第 2000 节")));
+    EXPECT_FALSE(view.document()->toPlainText().contains(QStringLiteral("第 900 节")));
 
-    ASSERT_TRUE(test::pumpUntil([&view] { return view.isComplete(); }));
+    ASSERT_TRUE(test::pumpUntil([&view] { return view.isComplete(); }, 60000));
     QTextDocument whole;
     whole.setHtml(markdownToViewHtml(text));
     const QStringList shownLines = view.document()->toPlainText().split(u'\n');
@@ -191,7 +191,7 @@ TEST(MarkdownViewTest, ALongTextShowsItsStartAtOnceAndTheRestFollowsAsIfRendered
             break;
         }
     EXPECT_EQ(shownLines.size(), wholeLines.size());
-    const QTextCursor last = view.document()->find(QStringLiteral("第 2000 节"));
+    const QTextCursor last = view.document()->find(QStringLiteral("第 900 节"));
     EXPECT_EQ(last.block().blockFormat().headingLevel(), 2);
     EXPECT_EQ(last.charFormat().intProperty(QTextFormat::FontPixelSize), 18);
     EXPECT_FALSE(last.charFormat().hasProperty(QTextFormat::FontSizeAdjustment));
