@@ -55,17 +55,6 @@ void requireOtherPlatformOk(const HttpReply& reply, const QString& failure)
         throw PlatformReplyError(failure);
 }
 
-PlatformUserInfo otherPlatformUser(QString name, QString avatar, QString uid, const QList<BrowserCookie>& cookies,
-                                   const QString& loginCookieName)
-{
-    PlatformUserInfo user;
-    user.name = std::move(name);
-    user.avatar = std::move(avatar);
-    user.uid = std::move(uid);
-    user.coreCookie = findCookie(cookies, loginCookieName).value_or(BrowserCookie{});
-    return user;
-}
-
 QString otherPlatformFailedToLoad()
 {
     return QStringLiteral("Failed to load user info");
@@ -102,7 +91,7 @@ OtherPlatformUserFetch fetchWeixinUser(QList<BrowserCookie> cookies, QString log
         logOtherPlatformFailure(jsonTextForm(scan.baseResp()));
         co_return std::nullopt;
     }
-    co_return otherPlatformUser(scan.nickName, scan.headImg, scan.authorId, cookies, loginCookieName);
+    co_return platformUser(scan.nickName, scan.headImg, scan.authorId, cookies, loginCookieName);
 }
 
 OtherPlatformUserFetch fetchBilibiliUser(QList<BrowserCookie> cookies, QString loginCookieName)
@@ -121,7 +110,7 @@ OtherPlatformUserFetch fetchBilibiliUser(QList<BrowserCookie> cookies, QString l
         logOtherPlatformFailure(jsonToText(nav.toJson()));
         co_return std::nullopt;
     }
-    co_return otherPlatformUser(nav.data.uname, nav.data.face, QString::number(nav.data.mid), cookies,
+    co_return platformUser(nav.data.uname, nav.data.face, QString::number(nav.data.mid), cookies,
                                 loginCookieName);
 }
 
@@ -152,7 +141,7 @@ OtherPlatformUserFetch fetchAcfunUser(QList<BrowserCookie> cookies, QString logi
         co_return std::nullopt;
     }
     const AcfunInfoReply info = AcfunInfoReply::fromJson(json);
-    co_return otherPlatformUser(info.info.userName, info.info.headUrl, QString::number(info.info.userId), cookies,
+    co_return platformUser(info.info.userName, info.info.headUrl, QString::number(info.info.userId), cookies,
                                 loginCookieName);
 }
 
@@ -176,7 +165,7 @@ OtherPlatformUserFetch fetchMiaopaiUser(QList<BrowserCookie> cookies, QString lo
                                  + (msg ? jsonTextForm(*msg) : QStringLiteral("null")));
     }
     const MiaopaiInfoReply info = MiaopaiInfoReply::fromJson(json);
-    co_return otherPlatformUser(info.data.loginName, info.data.cover, QString::number(info.data.id), cookies,
+    co_return platformUser(info.data.loginName, info.data.cover, QString::number(info.data.id), cookies,
                                 loginCookieName);
 }
 
@@ -197,7 +186,7 @@ OtherPlatformUserFetch fetchYidianUser(QList<BrowserCookie> cookies, QString log
         co_return std::nullopt;
     }
     const YidianMpUser user = YidianMpUser::fromJson(*object);
-    co_return otherPlatformUser(user.mediaName.valueOr(QString()), user.mediaPic.valueOr(QString()),
+    co_return platformUser(user.mediaName.valueOr(QString()), user.mediaPic.valueOr(QString()),
                                 QString::number(*user.id), cookies, loginCookieName);
 }
 
@@ -236,7 +225,7 @@ OtherPlatformUserFetch fetchWeiboUser(QList<BrowserCookie> cookies, QString logi
     if (!*config || !(*config)->user)
         co_return std::nullopt;
     const WeiboUser& user = *(*config)->user;
-    co_return otherPlatformUser(user.screenName, user.avatarHd, QString::number(user.id), cookies, loginCookieName);
+    co_return platformUser(user.screenName, user.avatarHd, QString::number(user.id), cookies, loginCookieName);
 }
 
 OtherPlatformUserFetch fetchNeteaseUser(QList<BrowserCookie> cookies, QString loginCookieName)
@@ -260,7 +249,7 @@ OtherPlatformUserFetch fetchNeteaseUser(QList<BrowserCookie> cookies, QString lo
         logOtherPlatformFailure(nav.msg);
         co_return std::nullopt;
     }
-    co_return otherPlatformUser(nav.data.tname, nav.data.icon, nav.data.userId, cookies, loginCookieName);
+    co_return platformUser(nav.data.tname, nav.data.icon, nav.data.userId, cookies, loginCookieName);
 }
 
 OtherPlatformUserFetch fetchPinduoduoUser(QList<BrowserCookie> cookies, QString loginCookieName)
@@ -285,7 +274,7 @@ OtherPlatformUserFetch fetchPinduoduoUser(QList<BrowserCookie> cookies, QString 
         logOtherPlatformFailure(anchor.errorMsg);
         co_return std::nullopt;
     }
-    co_return otherPlatformUser(anchor.result.name, anchor.result.image, QString::number(anchor.result.anchorUid),
+    co_return platformUser(anchor.result.name, anchor.result.image, QString::number(anchor.result.anchorUid),
                                 cookies, loginCookieName);
 }
 
@@ -314,7 +303,7 @@ OtherPlatformUserFetch fetchSohuUser(QList<BrowserCookie> cookies, QString login
     if (!organisation || !organisation->accountInfos || organisation->accountInfos->isEmpty())
         throw PlatformReplyError(QStringLiteral("Sohu: the first organisation lists no account"));
     const SohuAccount& account = organisation->accountInfos->front();
-    co_return otherPlatformUser(account.nickName.valueOr(QString()),
+    co_return platformUser(account.nickName.valueOr(QString()),
                                 QStringLiteral("https:") + account.avatar.valueOr(QString()),
                                 account.id ? QString::number(*account.id) : QString(), cookies, loginCookieName);
 }

@@ -114,6 +114,17 @@ std::optional<BrowserCookie> findCookie(const QList<BrowserCookie>& cookies, con
     return std::nullopt;
 }
 
+PlatformUserInfo platformUser(QString name, QString avatar, QString uid, const QList<BrowserCookie>& cookies,
+                              const QString& loginCookieName)
+{
+    PlatformUserInfo user;
+    user.name = std::move(name);
+    user.avatar = std::move(avatar);
+    user.uid = std::move(uid);
+    user.coreCookie = findCookie(cookies, loginCookieName).value_or(BrowserCookie{});
+    return user;
+}
+
 bool hasLoginCookie(const PlatformConnector& connector, const QList<BrowserCookie>& cookies)
 {
     return findCookie(cookies, connector.loginCookieName()).has_value();

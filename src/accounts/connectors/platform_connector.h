@@ -55,6 +55,11 @@ std::shared_ptr<const PlatformConnector> connectorFor(const QString& key);
 std::optional<BrowserCookie> findCookie(const QList<BrowserCookie>& cookies, const QString& name);
 bool hasLoginCookie(const PlatformConnector& connector, const QList<BrowserCookie>& cookies);
 
+// The user a lookup found, with the list's login cookie (an empty cookie in
+// its place when the lookup ran without one).
+PlatformUserInfo platformUser(QString name, QString avatar, QString uid, const QList<BrowserCookie>& cookies,
+                              const QString& loginCookieName);
+
 // The Cookie header value of the whole list: "name=value" in list order,
 // joined with "; ".
 QByteArray cookieHeaderOf(const QList<BrowserCookie>& cookies);

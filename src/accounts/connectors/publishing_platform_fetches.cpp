@@ -75,18 +75,6 @@ QString requireScalarText(const Json& json, std::string_view key)
     return jsonTextForm(*member);
 }
 
-PlatformUserInfo platformUser(QString name, QString avatar, QString uid, const QList<BrowserCookie>& cookies,
-                              const QString& loginCookieName)
-{
-    PlatformUserInfo user;
-    user.name = std::move(name);
-    user.avatar = std::move(avatar);
-    user.uid = std::move(uid);
-    // A lookup run without the login cookie keeps an empty one in its place.
-    user.coreCookie = findCookie(cookies, loginCookieName).value_or(BrowserCookie{});
-    return user;
-}
-
 QByteArray xhsTraceId()
 {
     static constexpr char kXhsTraceIdAlphabet[] = "abcdef0123456789";

@@ -39,16 +39,6 @@ constexpr qint64 kTaskExecutionBarMs = 300;
 // The filled part of the bar spans at most this share of the window.
 constexpr double kTaskExecutionBarWindowShare = 0.6;
 
-GeneralText* executionText(const QString& text, int size, bool bold, QColor AppThemeColors::*role, QWidget* parent,
-                      Qt::Alignment align = Qt::AlignHCenter)
-{
-    GeneralText::Params params;
-    params.text = text;
-    params.fontSize = size;
-    params.fontWeight = bold ? QFont::Bold : QFont::Normal;
-    params.textAlign = align;
-    return new TaskThemedText(params, role, parent);
-}
 
 QVBoxLayout* centredColumn(QWidget* owner)
 {
@@ -146,8 +136,8 @@ NoRunningTaskView::NoRunningTaskView(QWidget* parent) : QWidget(parent)
     const AppThemeColors& colors = themeColorsOf(parent ? parent : this);
     QVBoxLayout* column = centredColumn(this);
     addCentred(column, materialIcon(material::kAssignment, kTaskExecutionBigIcon * 3 / 2, colors.hint, this));
-    addCentred(column, executionText(QStringLiteral("当前没有执行中的任务"), typeStep::kSubtitle, true, &AppThemeColors::text, this));
-    addCentred(column, executionText(QStringLiteral("有新任务时将在这里显示执行内容"), typeStep::kBody, false, &AppThemeColors::hint,
+    addCentred(column, taskThemedText(QStringLiteral("当前没有执行中的任务"), typeStep::kSubtitle, true, &AppThemeColors::text, this));
+    addCentred(column, taskThemedText(QStringLiteral("有新任务时将在这里显示执行内容"), typeStep::kBody, false, &AppThemeColors::hint,
                                 this));
     column->addStretch(1);
 }
@@ -157,12 +147,12 @@ TaskStartingView::TaskStartingView(const ScheduledTask& task, QWidget* parent) :
     const AppThemeColors& colors = themeColorsOf(parent ? parent : this);
     QVBoxLayout* column = centredColumn(this);
     addCentred(column, new LoadingSpinner(kTaskExecutionSpinner, colors.primary, 3, this));
-    addCentred(column, executionText(QStringLiteral("正在启动任务..."), typeStep::kSubtitle, true, &AppThemeColors::text, this));
+    addCentred(column, taskThemedText(QStringLiteral("正在启动任务..."), typeStep::kSubtitle, true, &AppThemeColors::text, this));
     auto* box = new TaskTintBox(TaskTintBox::Tint::neutral, this);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(kTaskExecutionBoxPadding, kTaskExecutionGap, kTaskExecutionBoxPadding,
                                   kTaskExecutionGap);
-    boxLayout->addWidget(executionText(task.title, typeStep::kBody, false, &AppThemeColors::text, box));
+    boxLayout->addWidget(taskThemedText(task.title, typeStep::kBody, false, &AppThemeColors::text, box));
     column->addWidget(box);
     column->addStretch(1);
 }
@@ -174,15 +164,15 @@ TaskProgressView::TaskProgressView(std::shared_ptr<TaskRunnerController> control
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kTaskExecutionGap);
-    column->addWidget(executionText(QStringLiteral("执行进度"), typeStep::kSubtitle, true, &AppThemeColors::text, this,
+    column->addWidget(taskThemedText(QStringLiteral("执行进度"), typeStep::kSubtitle, true, &AppThemeColors::text, this,
                                Qt::AlignLeft));
     bar_ = new QWidget(this);
     bar_->setFixedHeight(kTaskExecutionBarHeight);
     bar_->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(bar_);
     auto* row = new QHBoxLayout();
-    percent_ = executionText({}, typeStep::kBody, true, &AppThemeColors::text, this, Qt::AlignLeft);
-    step_ = executionText({}, typeStep::kBody, false, &AppThemeColors::hint, this, Qt::AlignRight);
+    percent_ = taskThemedText({}, typeStep::kBody, true, &AppThemeColors::text, this, Qt::AlignLeft);
+    step_ = taskThemedText({}, typeStep::kBody, false, &AppThemeColors::hint, this, Qt::AlignRight);
     row->addWidget(percent_, 1);
     row->addWidget(step_, 1);
     column->addLayout(row);
@@ -273,7 +263,7 @@ TaskStepHeader::TaskStepHeader(std::shared_ptr<TaskRunnerController> controller,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spaceStep::kXs);
-    label_ = executionText({}, typeStep::kSubtitle, true, &AppThemeColors::text, this, Qt::AlignLeft);
+    label_ = taskThemedText({}, typeStep::kSubtitle, true, &AppThemeColors::text, this, Qt::AlignLeft);
     column->addWidget(label_);
     GeneralText::Params params;
     params.text = task ? QStringLiteral("正在执行: ") + task->title : QString();
@@ -398,13 +388,13 @@ TaskResultView::TaskResultView(const ScheduledTask& task, bool success, std::opt
     QColor AppThemeColors::*toneRole = success ? &AppThemeColors::green : &AppThemeColors::red;
     addCentred(column, materialIcon(success ? material::kCheckCircle : material::kError, kTaskExecutionBigIcon, tone,
                                     frame));
-    addCentred(column, executionText(success ? QStringLiteral("任务执行成功") : QStringLiteral("任务执行失败"),
+    addCentred(column, taskThemedText(success ? QStringLiteral("任务执行成功") : QStringLiteral("任务执行失败"),
                                 typeStep::kTitle, true, toneRole, frame));
     auto* titleBox = new TaskTintBox(TaskTintBox::Tint::neutral, frame);
     auto* titleLayout = new QVBoxLayout(titleBox);
     titleLayout->setContentsMargins(kTaskExecutionBoxPadding, kTaskExecutionGap, kTaskExecutionBoxPadding,
                                     kTaskExecutionGap);
-    titleLayout->addWidget(executionText(task.title, typeStep::kBody, false, &AppThemeColors::text, titleBox));
+    titleLayout->addWidget(taskThemedText(task.title, typeStep::kBody, false, &AppThemeColors::text, titleBox));
     column->addWidget(titleBox);
     if (success) {
         auto* box = new TaskTintBox(TaskTintBox::Tint::success, frame);
@@ -412,12 +402,12 @@ TaskResultView::TaskResultView(const ScheduledTask& task, bool success, std::opt
         boxLayout->setContentsMargins(kTaskExecutionBoxPadding, kTaskExecutionGap, kTaskExecutionBoxPadding,
                                       kTaskExecutionGap);
         boxLayout->setSpacing(spaceStep::kXs);
-        boxLayout->addWidget(executionText(QStringLiteral("爆文已创建"), typeStep::kBody, true, &AppThemeColors::text, box,
+        boxLayout->addWidget(taskThemedText(QStringLiteral("爆文已创建"), typeStep::kBody, true, &AppThemeColors::text, box,
                                       Qt::AlignLeft));
-        boxLayout->addWidget(executionText(QStringLiteral("文章内容已成功导入到爆文编辑器，您可以继续编辑和发布。"),
+        boxLayout->addWidget(taskThemedText(QStringLiteral("文章内容已成功导入到爆文编辑器，您可以继续编辑和发布。"),
                                       typeStep::kBodySmall, false, &AppThemeColors::text, box, Qt::AlignLeft));
         if (createdTitle)
-            boxLayout->addWidget(executionText(QStringLiteral("标题: ") + *createdTitle, typeStep::kBodySmall, true,
+            boxLayout->addWidget(taskThemedText(QStringLiteral("标题: ") + *createdTitle, typeStep::kBodySmall, true,
                                           &AppThemeColors::text, box, Qt::AlignLeft));
         column->addWidget(box);
         auto* edit = new TaskIconTextButton(material::kEdit, QStringLiteral("前往编辑爆文"),
@@ -430,9 +420,9 @@ TaskResultView::TaskResultView(const ScheduledTask& task, bool success, std::opt
         boxLayout->setContentsMargins(kTaskExecutionBoxPadding, kTaskExecutionGap, kTaskExecutionBoxPadding,
                                       kTaskExecutionGap);
         boxLayout->setSpacing(spaceStep::kXs);
-        boxLayout->addWidget(executionText(QStringLiteral("错误信息"), typeStep::kBody, true, &AppThemeColors::red, box,
+        boxLayout->addWidget(taskThemedText(QStringLiteral("错误信息"), typeStep::kBody, true, &AppThemeColors::red, box,
                                       Qt::AlignLeft));
-        boxLayout->addWidget(executionText(*errorText, typeStep::kBodySmall, false, &AppThemeColors::text, box, Qt::AlignLeft));
+        boxLayout->addWidget(taskThemedText(*errorText, typeStep::kBodySmall, false, &AppThemeColors::text, box, Qt::AlignLeft));
         column->addWidget(box);
     }
 }
@@ -458,6 +448,17 @@ TaskExecutingView::TaskExecutingView(std::shared_ptr<TaskRunnerController> contr
     };
     creationView_ = creation ? creation->makeCreationView(task, std::move(logged), this) : new QWidget(this);
     column->addWidget(creationView_, 1);
+}
+
+TaskThemedText* taskThemedText(const QString& text, int size, bool bold, QColor AppThemeColors::*role, QWidget* parent,
+                               Qt::Alignment align)
+{
+    GeneralText::Params params;
+    params.text = text;
+    params.fontSize = size;
+    params.fontWeight = bold ? QFont::Bold : QFont::Normal;
+    params.textAlign = align;
+    return new TaskThemedText(params, role, parent);
 }
 
 } // namespace mofan

@@ -45,6 +45,10 @@ private:
     QColor AppThemeColors::*role_;
 };
 
+// A TaskThemedText of the given size, bold or not.
+TaskThemedText* taskThemedText(const QString& text, int size, bool bold, QColor AppThemeColors::*role, QWidget* parent,
+                               Qt::Alignment align = Qt::AlignHCenter);
+
 // A rounded box filled with a colour of the theme at low alpha; the colour is
 // read again at every paint, so light and dark follow.
 class TaskTintBox : public QWidget {

@@ -34,17 +34,6 @@ constexpr int kPublishStepBarHeight = spaceStep::kXsSm;
 constexpr int kPublishStepBarWidth = 320; // a short bar under the centred texts
 constexpr int kPublishStepSmallIcon = spaceStep::kLgXl;
 
-GeneralText* publishStepText(const QString& text, int size, bool bold, QColor AppThemeColors::*role, QWidget* parent,
-                             Qt::Alignment align = Qt::AlignHCenter)
-{
-    GeneralText::Params params;
-    params.text = text;
-    params.fontSize = size;
-    params.fontWeight = bold ? QFont::Bold : QFont::Normal;
-    params.textAlign = align;
-    return new TaskThemedText(params, role, parent);
-}
-
 // A framed block: a rounded border around its lines.
 class PublishStepFrame : public QWidget {
 public:
@@ -104,9 +93,9 @@ PublishStepFrame* linesBlock(const QString& heading, const QStringList& lines, Q
     auto* frame = new PublishStepFrame(parent);
     if (!heading.isEmpty())
         frame->column()->addWidget(
-            publishStepText(heading, typeStep::kBody, true, &AppThemeColors::text, frame, Qt::AlignLeft));
+            taskThemedText(heading, typeStep::kBody, true, &AppThemeColors::text, frame, Qt::AlignLeft));
     for (const QString& line : lines)
-        frame->column()->addWidget(publishStepText(line, typeStep::kBodySmall, false, lineColor, frame, Qt::AlignLeft));
+        frame->column()->addWidget(taskThemedText(line, typeStep::kBodySmall, false, lineColor, frame, Qt::AlignLeft));
     return frame;
 }
 
@@ -262,8 +251,8 @@ void TaskPublishStepView::renderProgress()
     if (!errors_.isEmpty())
         column->addWidget(materialIcon(material::kError, kPublishStepBigIcon, colors.red, progressPane_), 0,
                           Qt::AlignHCenter);
-    column->addWidget(publishStepText(statusText_, typeStep::kSubtitle, true, &AppThemeColors::text, progressPane_));
-    column->addWidget(publishStepText(isProcessing_ ? QStringLiteral("文章内容已生成，正在将内容导入到爆文编辑器中")
+    column->addWidget(taskThemedText(statusText_, typeStep::kSubtitle, true, &AppThemeColors::text, progressPane_));
+    column->addWidget(taskThemedText(isProcessing_ ? QStringLiteral("文章内容已生成，正在将内容导入到爆文编辑器中")
                                                     : QStringLiteral("处理完成"),
                                       typeStep::kBody, false, &AppThemeColors::hint, progressPane_));
     if (title_)
@@ -275,7 +264,7 @@ void TaskPublishStepView::renderProgress()
     const double fraction =
         isProcessing_ ? (controller_ ? controller_->runnerState().progress : 0) / 100.0 : 1.0;
     column->addWidget(new PublishStepBar(fraction, !errors_.isEmpty(), progressPane_), 0, Qt::AlignHCenter);
-    column->addWidget(publishStepText(errors_.isEmpty() ? QStringLiteral("请稍候，处理过程需要几秒钟...")
+    column->addWidget(taskThemedText(errors_.isEmpty() ? QStringLiteral("请稍候，处理过程需要几秒钟...")
                                                         : QStringLiteral("处理过程中遇到错误，请检查上方提示"),
                                       typeStep::kBodySmall, false, errors_.isEmpty() ? &AppThemeColors::hint : &AppThemeColors::red,
                                       progressPane_));
@@ -318,7 +307,7 @@ void TaskPublishStepView::renderPublishing()
     auto* row = new QHBoxLayout();
     row->setSpacing(spaceStep::kSm);
     row->addWidget(materialIcon(material::kCheckCircle, kPublishStepSmallIcon, colors.green, box));
-    row->addWidget(publishStepText(QStringLiteral("爆文创建成功: ") + createdName_, typeStep::kBody, true,
+    row->addWidget(taskThemedText(QStringLiteral("爆文创建成功: ") + createdName_, typeStep::kBody, true,
                                    &AppThemeColors::text, box, Qt::AlignLeft),
                    1);
     if (published_) {
@@ -327,12 +316,12 @@ void TaskPublishStepView::renderPublishing()
         chipRow->setContentsMargins(spaceStep::kSm, spaceStep::k2xs, spaceStep::kSm, spaceStep::k2xs);
         chipRow->setSpacing(spaceStep::kXs);
         chipRow->addWidget(materialIcon(material::kDoneAll, typeStep::kBody, colors.green, chip));
-        chipRow->addWidget(publishStepText(QStringLiteral("已发布"), typeStep::kCaption, true, &AppThemeColors::green, chip));
+        chipRow->addWidget(taskThemedText(QStringLiteral("已发布"), typeStep::kCaption, true, &AppThemeColors::green, chip));
         row->addWidget(chip);
     }
     box->column()->addLayout(row);
     if (published_)
-        box->column()->addWidget(publishStepText(statusText_, typeStep::kBodySmall, false, &AppThemeColors::text, box,
+        box->column()->addWidget(taskThemedText(statusText_, typeStep::kBodySmall, false, &AppThemeColors::text, box,
                                                  Qt::AlignLeft));
     header->addWidget(box);
     if (!publishStatuses_.isEmpty())
