@@ -8,6 +8,7 @@
 #include "editor/image/image_block_component.h"
 #include "editor/image/image_block_menu.h"
 #include "editor/image/resizable_image.h"
+#include "support/files.h"
 #include "support/images.h"
 #include "support/signed_in_storage.h"
 #include "support/test_server.h"

@@ -7,6 +7,7 @@
 #include "kit/theme/built_in_theme.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/popover/anchored_popover.h"
+#include "support/files.h"
 #include "support/screenshots.h"
 
 #include <QDir>
