@@ -7,6 +7,7 @@
 #include "bootstrap/task_execution_wiring.h"
 #include "core/register_core.h"
 #include "feedback/register_feedback.h"
+#include "file_compare/register_file_compare.h"
 #include "files/register_files.h"
 #include "instant_creation/register_instant_creation.h"
 #include "notifications/register_notifications.h"
@@ -47,6 +48,7 @@ void composeApp(AppComposition& app)
     registerPublishing(app);
     registerTaskExecution(app);
     registerFiles(app);
+    registerFileCompare(app);
     registerTopics(app);
     registerAgentsMarket(app);
     registerFeedback(app);

@@ -42,6 +42,11 @@ const QString kDiffPaneLanguage = QStringLiteral("markdown");
 } // namespace
 
 DiffPaneHeader::DiffPaneHeader(QString name, QWidget* parent)
+    : DiffPaneHeader(std::move(name), QStringLiteral("对比视图"), QStringLiteral("对比"), parent)
+{
+}
+
+DiffPaneHeader::DiffPaneHeader(QString name, QString caption, QString badge, QWidget* parent)
     : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
@@ -62,7 +67,7 @@ DiffPaneHeader::DiffPaneHeader(QString name, QWidget* parent)
     name_ = new GeneralText(GeneralText::Params {.text = std::move(name), .fontSize = 16, .fontWeight = 600,
                                                  .maxLines = 2, .overflow = GeneralText::Overflow::ellipsis},
                             this);
-    caption_ = new GeneralText(GeneralText::Params {.text = QStringLiteral("对比视图"), .fontSize = 11,
+    caption_ = new GeneralText(GeneralText::Params {.text = std::move(caption), .fontSize = 11,
                                                     .fontWeight = 500},
                                this);
     texts->addWidget(name_);
@@ -73,7 +78,7 @@ DiffPaneHeader::DiffPaneHeader(QString name, QWidget* parent)
     auto* badgeLayout = new QHBoxLayout(badge_);
     badgeLayout->setContentsMargins(kDiffHeaderBadgePaddingX, kDiffHeaderBadgePaddingY, kDiffHeaderBadgePaddingX,
                                     kDiffHeaderBadgePaddingY);
-    badgeLabel_ = new QLabel(QStringLiteral("对比"), badge_);
+    badgeLabel_ = new QLabel(std::move(badge), badge_);
     QFont badgeFont = badgeLabel_->font();
     badgeFont.setPixelSize(10);
     badgeFont.setWeight(QFont::DemiBold);

@@ -54,11 +54,13 @@ private:
 };
 
 // The band above a pane's rows: the file's icon, its name over the caption
-// "对比视图", and the badge "对比".
+// "对比视图", and the badge "对比". The original-text view shows the same band
+// with its own caption and badge.
 class DiffPaneHeader : public QWidget {
     Q_OBJECT
 public:
     explicit DiffPaneHeader(QString name, QWidget* parent = nullptr);
+    DiffPaneHeader(QString name, QString caption, QString badge, QWidget* parent = nullptr);
 
     void setName(const QString& name);
     QString name() const;

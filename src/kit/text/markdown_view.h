@@ -1,0 +1,71 @@
+#pragma once
+// A read-only markdown text: rendered with the style sheet it is given,
+// selectable with the pointer and copied through the standard context menu.
+// It never loads a picture or any other resource the text names (a picture
+// shows as its description), and it opens a link only when the link is
+// clicked, through openLinkInBrowser (http and https addresses only). Raw
+// HTML in the text is shown as text.
+//
+// A long text is shown from its start at once and the rest is added part by
+// part (whole blocks, cut at blank lines outside code) on the following turns
+// of the event loop, so a megabyte opens as fast as a page.
+#include <QTextBrowser>
+
+class QUrl;
+
+namespace mofan {
+
+// The HTML the view shows for a markdown text: common markdown with tables,
+// strike-through and bare web addresses; pictures become their description,
+// raw HTML is escaped, fenced and indented code sits in a cell of class
+// "md-code", a block quote in a cell of class "md-quote".
+QString markdownToViewHtml(const QString& markdown);
+
+// Where the part of the text that begins at `from` ends: after the first blank
+// line outside fenced code, at least `partLength` characters on, that comes
+// before a line starting flush left; the end of the text when there is none.
+qsizetype markdownViewPartEnd(const QString& markdown, qsizetype from, qsizetype partLength);
+// The whole text in such parts.
+QStringList markdownViewParts(const QString& markdown, qsizetype partLength);
+// The link reference definition lines ("[name]: address"), each ending in a
+// line break; every part is rendered with them so its links resolve.
+QString markdownViewReferences(const QString& markdown);
+
+class MarkdownView : public QTextBrowser {
+    Q_OBJECT
+public:
+    MarkdownView(const QString& markdown, const QString& styleSheet, QWidget* parent = nullptr);
+
+    // Characters shown at once; the rest follows in parts of kLaterPartLength.
+    static constexpr qsizetype kFirstPartLength = 4 * 1024;
+    static constexpr qsizetype kLaterPartLength = 16 * 1024;
+
+    // Renders the text anew; a new style sheet applies from here on.
+    void setContent(const QString& markdown, const QString& styleSheet);
+    const QString& markdown() const { return markdown_; }
+    // Whether every part of the text is in the document.
+    bool isComplete() const { return nextOffset_ >= markdown_.size(); }
+
+Q_SIGNALS:
+    // The last part of the text is in the document.
+    void completed();
+
+protected:
+    // Nothing is loaded, whatever the text names.
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    void openClickedLink(const QUrl& link);
+    void keepStyleSheetHeadingSizes(int fromPosition);
+    void scheduleNextPart();
+    void appendNextPart();
+
+    QString markdown_;
+    QString references_;
+    // Where the part still to add begins.
+    qsizetype nextOffset_ = 0;
+    // Counts the texts set, so a part scheduled for an older text is dropped.
+    quint64 contentCount_ = 0;
+};
+
+} // namespace mofan

@@ -1,0 +1,217 @@
+// The read-only markdown view: what a text renders to, that nothing the text
+// names is loaded, and that a link opens on a click, web addresses only.
+#include "kit/text/markdown_view.h"
+
+#include "support/async.h"
+#include "support/kit_test_util.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <gtest/gtest.h>
+
+namespace mofan {
+namespace {
+
+int markdownViewImageCount(const QTextDocument* document)
+{
+    int images = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                ++images;
+    return images;
+}
+
+// Where the first character of `text` is drawn in the view's viewport.
+QPoint markdownViewPointOf(MarkdownView* view, const QString& text)
+{
+    QTextCursor cursor = view->document()->find(text);
+    EXPECT_FALSE(cursor.isNull()) << text.toStdString();
+    cursor.setPosition(cursor.selectionStart() + 1);
+    return view->cursorRect(cursor).center();
+}
+
+// Records the addresses handed to the system's opener for a scheme.
+struct MarkdownViewOpenedLinks {
+    explicit MarkdownViewOpenedLinks(const QStringList& schemes)
+        : schemes_(schemes)
+    {
+        for (const QString& scheme : schemes_)
+            QDesktopServices::setUrlHandler(scheme, &receiver_, "setSource");
+    }
+    ~MarkdownViewOpenedLinks()
+    {
+        for (const QString& scheme : schemes_)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QUrl last() const { return receiver_.source(); }
+
+private:
+    QStringList schemes_;
+    QTextBrowser receiver_;
+};
+
+TEST(MarkdownViewTest, RendersHeadingsListsEmphasisCodeAndTables)
+{
+    MarkdownView view(QStringLiteral("# 标题\n\n- 第一项\n- 第二项\n\n*强调* 和 **加粗** 和 ~~删除~~\n\n"
+                                     "```\nint main() {}\n```\n\n| 名称 | 值 |\n|---|---|\n| 甲 | 1 |\n"),
+                      QString());
+    const QTextDocument* document = view.document();
+    const QString text = document->toPlainText();
+    for (const char* part : {"标题", "第一项", "第二项", "强调", "加粗", "删除", "int main() {}", "名称", "甲"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+    EXPECT_FALSE(text.contains(u'#'));
+    EXPECT_FALSE(text.contains(u'*'));
+    EXPECT_EQ(document->find(QStringLiteral("标题")).block().blockFormat().headingLevel(), 1);
+    EXPECT_TRUE(document->find(QStringLiteral("第一项")).block().textList());
+    EXPECT_TRUE(document->find(QStringLiteral("强调")).charFormat().fontItalic());
+    EXPECT_EQ(document->find(QStringLiteral("加粗")).charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(document->find(QStringLiteral("删除")).charFormat().fontStrikeOut());
+    EXPECT_TRUE(document->find(QStringLiteral("名称")).currentTable());
+}
+
+TEST(MarkdownViewTest, LoadsNoPictureOrFileTheTextNamesAndShowsRawHtmlAsText)
+{
+    QTemporaryDir dir;
+    const QString picture = QDir(dir.path()).filePath(QStringLiteral("secret.png"));
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    const QString markdown = QStringLiteral("![说明文字](%1)\n\n![网络图](https://img.example.com/a.png)\n\n"
+                                            "![数据](data:image/png;base64,iVBORw0KGgo=)\n\n<img src=\"%1\">\n")
+                                 .arg(picture);
+    MarkdownView view(markdown, QString());
+    view.resize(400, 300);
+    test::showActive(&view);
+    view.grab(); // lays out and paints
+    EXPECT_EQ(markdownViewImageCount(view.document()), 0);
+    const QString text = view.document()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("说明文字")));
+    EXPECT_TRUE(text.contains(QStringLiteral("网络图")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<img src=")));
+    EXPECT_FALSE(view.document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture)).isValid());
+    EXPECT_FALSE(view.document()->resource(QTextDocument::ImageResource, QUrl(picture)).isValid());
+}
+
+TEST(MarkdownViewTest, ALinkOpensOnAClickWebAddressesOnly)
+{
+    MarkdownViewOpenedLinks opened({QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("file")});
+    MarkdownView view(QStringLiteral("[官网](https://example.com/a?b=1)\n\n[本地](file:///etc/passwd)\n\n"
+                                     "[空链接]()\n"),
+                      QString());
+    view.resize(400, 300);
+    test::showActive(&view);
+
+    // The pointer over a link opens nothing; a click does.
+    QTest::mouseMove(view.viewport(), markdownViewPointOf(&view, QStringLiteral("官网")));
+    EXPECT_TRUE(opened.last().isEmpty());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, markdownViewPointOf(&view, QStringLiteral("官网")));
+    EXPECT_EQ(opened.last(), QUrl(QStringLiteral("https://example.com/a?b=1")));
+
+    const QUrl before = opened.last();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, markdownViewPointOf(&view, QStringLiteral("本地")));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, markdownViewPointOf(&view, QStringLiteral("空链接")));
+    EXPECT_EQ(opened.last(), before);
+    EXPECT_TRUE(view.source().isEmpty()); // the view itself never navigates
+}
+
+TEST(MarkdownViewTest, TheStyleSheetApplies)
+{
+    MarkdownView view(QStringLiteral("# 大标题\n\n正文\n"),
+                      QStringLiteral("h1 { font-size: 20px; color: #112233; } p { color: #445566; }"));
+    const QTextCharFormat heading = view.document()->find(QStringLiteral("大标题")).charFormat();
+    EXPECT_EQ(heading.foreground().color(), QColor("#112233"));
+    EXPECT_EQ(heading.intProperty(QTextFormat::FontPixelSize), 20);
+    EXPECT_EQ(view.document()->find(QStringLiteral("正文")).charFormat().foreground().color(), QColor("#445566"));
+    view.setContent(QStringLiteral("# 新标题\n"), QStringLiteral("h1 { color: #778899; }"));
+    EXPECT_EQ(view.markdown(), QStringLiteral("# 新标题\n"));
+    EXPECT_EQ(view.document()->find(QStringLiteral("新标题")).charFormat().foreground().color(), QColor("#778899"));
+}
+
+} // namespace
+} // namespace mofan
+
+namespace mofan {
+namespace {
+
+TEST(MarkdownViewPartsTest, CutsOnlyAtBlankLinesOutsideCodeBeforeAFlushLeftLine)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        QStringList parts;
+    };
+    const std::vector<Case> cases {
+        {"paragraphs", QStringLiteral("一一\n\n二二\n\n三三\n"),
+         {QStringLiteral("一一\n\n"), QStringLiteral("二二\n\n"), QStringLiteral("三三\n")}},
+        {"a fence with blank lines stays whole", QStringLiteral("```\na\n\nb\n```\n\n尾巴\n"),
+         {QStringLiteral("```\na\n\nb\n```\n\n"), QStringLiteral("尾巴\n")}},
+        {"an indented continuation stays with its list", QStringLiteral("- 一\n\n  续\n\n后\n"),
+         {QStringLiteral("- 一\n\n  续\n\n"), QStringLiteral("后\n")}},
+        {"no blank line, one part", QStringLiteral("一\n二\n三"), {QStringLiteral("一\n二\n三")}},
+        {"empty", QString(), {QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(markdownViewParts(c.text, 2), c.parts);
+        EXPECT_EQ(markdownViewParts(c.text, 2).join(QString()), c.text);
+    }
+    EXPECT_EQ(markdownViewReferences(QStringLiteral("见[甲][1]\n\n[1]: https://example.com/1\n  [b]: /b\n不是[x]: 引用\n")),
+              QStringLiteral("[1]: https://example.com/1\n  [b]: /b\n"));
+}
+
+TEST(MarkdownViewTest, ALongTextShowsItsStartAtOnceAndTheRestFollowsAsIfRenderedWhole)
+{
+    QString text;
+    for (int i = 1; i <= 900; ++i)
+        text += QStringLiteral("## 第 %1 节\n\n正文 %1，见[链接][ref]。\n\n- 甲 %1\n- 乙 %1\n\n").arg(i);
+    text += QStringLiteral("[ref]: https://example.com/ref\n");
+    ASSERT_GT(text.size(), MarkdownView::kFirstPartLength + 2 * MarkdownView::kLaterPartLength);
+    MarkdownView view(text, QStringLiteral("h2 { font-size: 18px; }"));
+    EXPECT_FALSE(view.isComplete());
+    EXPECT_TRUE(view.document()->toPlainText().contains(QStringLiteral("第 1 节")));
+    EXPECT_FALSE(view.document()->toPlainText().contains(QStringLiteral("第 900 节")));
+
+    ASSERT_TRUE(test::pumpUntil([&view] { return view.isComplete(); }, 60000));
+    QTextDocument whole;
+    whole.setHtml(markdownToViewHtml(text));
+    const QStringList shownLines = view.document()->toPlainText().split(u'\n');
+    const QStringList wholeLines = whole.toPlainText().split(u'\n');
+    for (qsizetype i = 0; i < std::min(shownLines.size(), wholeLines.size()); ++i)
+        if (shownLines[i] != wholeLines[i]) {
+            ADD_FAILURE() << "line " << i << ": " << shownLines.mid(i - 2, 4).join(u'|').toStdString() << " vs "
+                          << wholeLines.mid(i - 2, 4).join(u'|').toStdString();
+            break;
+        }
+    EXPECT_EQ(shownLines.size(), wholeLines.size());
+    const QTextCursor last = view.document()->find(QStringLiteral("第 900 节"));
+    EXPECT_EQ(last.block().blockFormat().headingLevel(), 2);
+    EXPECT_EQ(last.charFormat().intProperty(QTextFormat::FontPixelSize), 18);
+    EXPECT_FALSE(last.charFormat().hasProperty(QTextFormat::FontSizeAdjustment));
+    // A reference defined at the end resolves in every part.
+    const QTextCursor link = view.document()->find(QStringLiteral("链接"), view.document()->characterCount() / 2);
+    EXPECT_EQ(link.charFormat().anchorHref(), QStringLiteral("https://example.com/ref"));
+}
+
+TEST(MarkdownViewTest, NewContentDropsThePartsOfTheOldOne)
+{
+    QString text;
+    for (int i = 1; i <= 2000; ++i)
+        text += QStringLiteral("旧段落 %1\n\n").arg(i);
+    MarkdownView view(text, QString());
+    ASSERT_FALSE(view.isComplete());
+    view.setContent(QStringLiteral("新内容\n"), QString());
+    EXPECT_TRUE(view.isComplete());
+    test::processPendingEvents();
+    EXPECT_EQ(view.document()->toPlainText(), QStringLiteral("新内容"));
+}
+
+} // namespace
+} // namespace mofan
