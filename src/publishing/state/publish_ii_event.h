@@ -1,14 +1,81 @@
 #pragma once
-// Events of PublishIIBloc that the creation page sends.
+// Events of PublishIIBloc: loading the user's accounts, choosing the document
+// and its records, editing them and starting a publish run.
+#include "publishing/models/publish_job.h"
+#include "publishing/models/publish_record.h"
+#include "records/json.h"
+#include "records/ordered_map.h"
+#include "records/ref.h"
 #include "records/record.h"
+#include "workspace/models/view_entity.h"
 
+#include <QList>
+#include <QString>
+
+#include <cstdint>
 #include <variant>
 
 namespace mofan {
 
+// Loads the user's bound accounts.
 struct PublishIIEventInitial {};
 MOFAN_RECORD_NAMED(PublishIIEventInitial, "PublishIIEvent.initial")
 
-using PublishIIEvent = std::variant<PublishIIEventInitial>;
+// Clears the time of the last failed validation once it has been shown.
+struct PublishIIEventResetValidateTime {};
+MOFAN_RECORD_NAMED(PublishIIEventResetValidateTime, "PublishIIEvent.resetValidateTime")
+
+struct PublishIIEventSelectView {
+    ViewEntity view;
+};
+MOFAN_RECORD_NAMED(PublishIIEventSelectView, "PublishIIEvent.selectView", view)
+
+struct PublishIIEventRefreshViewData {
+    ViewEntity view;
+};
+MOFAN_RECORD_NAMED(PublishIIEventRefreshViewData, "PublishIIEvent.refreshViewData", view)
+
+struct PublishIIEventOpenPlatform {
+    QString openPlatform;
+};
+MOFAN_RECORD_NAMED(PublishIIEventOpenPlatform, "PublishIIEvent.openPlatform", openPlatform)
+
+struct PublishIIEventSelectViewByIndex {
+    QString platform;
+    std::int64_t index = 0;
+};
+MOFAN_RECORD_NAMED(PublishIIEventSelectViewByIndex, "PublishIIEvent.selectViewByIndex", platform, index)
+
+// Platform key to the ids of the accounts chosen on it.
+struct PublishIIEventUpdateSelectedAccounts {
+    OrderedMap<QString, QList<QString>> selectedAccounts;
+};
+MOFAN_RECORD_NAMED(PublishIIEventUpdateSelectedAccounts, "PublishIIEvent.updateSelectedAccounts", selectedAccounts)
+
+struct PublishIIEventDeleteAccount {
+    QString platform;
+    QString viewID;
+};
+MOFAN_RECORD_NAMED(PublishIIEventDeleteAccount, "PublishIIEvent.deleteAccount", platform, viewID)
+
+// The changed fields of one record, under the names its platform's update
+// reads.
+struct PublishIIEventUpdateViewGeneric {
+    PublishRecord view;
+    OrderedMap<QString, Json> data;
+};
+MOFAN_RECORD_NAMED(PublishIIEventUpdateViewGeneric, "PublishIIEvent.updateViewGeneric", view, data)
+
+// The job just created on the server for this run, held by identity.
+struct PublishIIEventClickPublish {
+    Ref<PublishJob> publishJob;
+};
+MOFAN_RECORD_NAMED(PublishIIEventClickPublish, "PublishIIEvent.clickPublish", publishJob)
+
+using PublishIIEvent =
+    std::variant<PublishIIEventInitial, PublishIIEventResetValidateTime, PublishIIEventSelectView,
+                 PublishIIEventRefreshViewData, PublishIIEventOpenPlatform, PublishIIEventSelectViewByIndex,
+                 PublishIIEventUpdateSelectedAccounts, PublishIIEventDeleteAccount, PublishIIEventUpdateViewGeneric,
+                 PublishIIEventClickPublish>;
 
 } // namespace mofan

@@ -40,7 +40,7 @@ protected:
 PublishPage::PublishPage(std::shared_ptr<AppearanceSettingsCubit> appearance, PublishPageServices services,
                          QWidget* parent)
     : QWidget(parent), appearance_(std::move(appearance)), services_(std::move(services)),
-      publish_(std::make_shared<PublishIIBloc>())
+      publish_(initPublishIIBloc())
 {
     publish_->add(PublishIIEventInitial{});
     QPointer<PublishPage> self(this);
@@ -88,9 +88,9 @@ void PublishPage::rebuild()
     const AppearanceSettingsState appearance = appearance_ ? appearance_->state() : AppearanceSettingsState{};
     // Only a change of what the page shows builds it anew: the open editor
     // stays through theme and sidebar changes.
-    const int layout = (publishing.showPublishView ? 1 : 0) | (appearance.isGridView ? 2 : 0)
+    const int layout = (publishing.isPublishing ? 1 : 0) | (appearance.isGridView ? 2 : 0)
         | (appearance.isLeftPanelExpanded ? 4 : 0) | (views ? 8 : 0);
-    if (shown_ && layout == layout_ && !publishing.showPublishView)
+    if (shown_ && layout == layout_)
         return;
     layout_ = layout;
     if (auto* area = qobject_cast<CreationDocumentArea*>(area_))
@@ -103,8 +103,8 @@ void PublishPage::rebuild()
     shown_ = panel_ = line_ = area_ = nullptr;
 
     builtWithoutList_ = !views;
-    if (publishing.showPublishView) {
-        shown_ = new PublishView(publishing.publishData, this);
+    if (publishing.isPublishing) {
+        shown_ = new PublishView(publishing.selectView, this);
     } else if (appearance.isGridView) {
         QPointer<PublishPage> self(this);
         shown_ = new WorksListView(

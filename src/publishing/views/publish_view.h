@@ -1,8 +1,9 @@
 #pragma once
-// The publish view that fills the creation page when the publishing state
-// asks for it, given that state's publish data. Its forms come with
-// publishing; for now it is empty.
-#include "records/json.h"
+// The publish view that fills the creation page while a publish run of the
+// selected document goes on. Its content comes with publishing; for now it
+// is empty.
+#include "records/maybe.h"
+#include "workspace/models/view_entity.h"
 
 #include <QWidget>
 
@@ -11,14 +12,14 @@ namespace mofan {
 class PublishView : public QWidget {
     Q_OBJECT
 public:
-    explicit PublishView(Json publishData, QWidget* parent = nullptr)
-        : QWidget(parent), publishData_(std::move(publishData))
+    explicit PublishView(Nullable<ViewEntity> document, QWidget* parent = nullptr)
+        : QWidget(parent), document_(std::move(document))
     {
     }
-    const Json& publishData() const { return publishData_; }
+    const Nullable<ViewEntity>& document() const { return document_; }
 
 private:
-    Json publishData_;
+    Nullable<ViewEntity> document_;
 };
 
 } // namespace mofan

@@ -1,0 +1,45 @@
+#pragma once
+// The platform keys of publishing and where each platform's records live in
+// PublishIIState; the account panel, the progress list and the publish page
+// read the state through these. All pure.
+#include "publishing/models/publish_record.h"
+#include "publishing/state/publish_ii_state.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace mofan {
+
+// What generic code reads of a record's bound account.
+struct BoundPublishAccount {
+    QString platform;
+    QString platformUsername;
+    QString platformAvatar;
+    Nullable<PlatformEntity> platformEntity;
+};
+MOFAN_RECORD(BoundPublishAccount, platform, platformUsername, platformAvatar, platformEntity)
+
+// The seven publishable platforms, in the state's field order.
+const QStringList& publishPlatformKeys();
+// The platforms a document of `viewType` goes to: "article" or "video";
+// empty for any other type.
+QStringList publishPlatformsForViewType(const QString& viewType);
+
+// The entries of `accounts` whose platform suits the view's type, in the
+// map's order; empty without a view.
+OrderedMap<QString, QList<PlatformEntity>> accountsForViewType(const OrderedMap<QString, QList<PlatformEntity>>& accounts,
+                                                               const Nullable<ViewEntity>& view);
+// Platform key to its accounts, keys in order of first appearance.
+OrderedMap<QString, QList<PlatformEntity>> groupAccountsByPlatform(const QList<PlatformEntity>& accounts);
+// The state's records of the platform, in their order; empty for any other key.
+QList<PublishRecord> boundAccountsOf(const PublishIIState& state, const QString& platform);
+// The records to publish: for each platform the user has an account on, that
+// suits the view and has records, those records.
+OrderedMap<QString, QList<PublishRecord>> boundAccountsByPlatform(const PublishIIState& state,
+                                                                 const Nullable<ViewEntity>& view);
+// The record's first bound account when `platform` is the record's own
+// platform and it has one.
+Nullable<BoundPublishAccount> firstBoundAccountOf(const PublishRecord& record, const QString& platform);
+
+} // namespace mofan
