@@ -114,7 +114,9 @@ protected:
         server_.replyJson("POST", WorkspaceViewApi::kPaginatePath,
                           ok(Json{{"data", Json(std::move(views))}, {"has_more", false}}));
         auto bloc = ViewListBloc::create(UserWorkspace{"ws-1", "我的空间", "ws-uuid", {}, {}, true}, manager_);
-        EXPECT_TRUE(pumpUntil([&] { return bloc.use_count() == 1; }));
+        // Opening the encrypted database derives its key, which takes seconds
+        // on a loaded machine: the wait is generous, not a measure.
+        EXPECT_TRUE(pumpUntil([&] { return bloc.use_count() == 1; }, 30000));
         return bloc;
     }
     static Json serverView(const std::string& id, const std::string& name)
