@@ -140,33 +140,21 @@ void DiffPaneHeader::changeEvent(QEvent* event)
         restyle();
 }
 
-namespace {
+DiffDividerLine::DiffDividerLine(Qt::Orientation orientation, double opacity, QWidget* parent)
+    : QWidget(parent)
+    , opacity_(opacity)
+{
+    if (orientation == Qt::Horizontal)
+        setFixedHeight(1);
+    else
+        setFixedWidth(1);
+}
 
-// A 1 px line in the divider grey at an opacity.
-class DiffDividerLine : public QWidget {
-public:
-    DiffDividerLine(Qt::Orientation orientation, double opacity, QWidget* parent)
-        : QWidget(parent)
-        , opacity_(opacity)
-    {
-        if (orientation == Qt::Horizontal)
-            setFixedHeight(1);
-        else
-            setFixedWidth(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), withOpacity(DiffColors::of(this).divider, opacity_));
-    }
-
-private:
-    double opacity_;
-};
-
-} // namespace
+void DiffDividerLine::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), withOpacity(DiffColors::of(this).divider, opacity_));
+}
 
 DiffPanesView::DiffPanesView(std::shared_ptr<const LineDiffResult> result, QString leftName, QString rightName,
                              QWidget* parent)

@@ -21,6 +21,18 @@ class FileCompareBox;
 class GeneralText;
 class SvgIcon;
 
+// A 1 px line in the divider grey at an opacity, between and above panes.
+class DiffDividerLine : public QWidget {
+public:
+    DiffDividerLine(Qt::Orientation orientation, double opacity, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double opacity_;
+};
+
 class DiffPanesView : public QWidget {
     Q_OBJECT
 public:

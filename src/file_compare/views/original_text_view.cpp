@@ -48,30 +48,6 @@ QString originalTextCss(const QColor& color)
     return color.name(QColor::HexArgb);
 }
 
-// A 1 px line in the neutral border colour at an opacity.
-class OriginalTextDivider : public QWidget {
-public:
-    OriginalTextDivider(Qt::Orientation orientation, double opacity, QWidget* parent)
-        : QWidget(parent)
-        , opacity_(opacity)
-    {
-        if (orientation == Qt::Horizontal)
-            setFixedHeight(1);
-        else
-            setFixedWidth(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), withOpacity(DiffColors::of(this).divider, opacity_));
-    }
-
-private:
-    double opacity_;
-};
-
 } // namespace
 
 QString originalTextStyleSheet(Brightness brightness)
@@ -196,13 +172,13 @@ OriginalTextView::OriginalTextView(const Ref<DiffFileInfo>& leftFile, const Ref<
         const QString name = file ? file->name : QString();
         header = new DiffPaneHeader(name, QStringLiteral("原文视图"), QStringLiteral("原文"), side);
         column->addWidget(header);
-        column->addWidget(new OriginalTextDivider(Qt::Horizontal, 0.3, side));
+        column->addWidget(new DiffDividerLine(Qt::Horizontal, 0.3, side));
         pane = new MarkdownPane(file ? file->content : QString(), side);
         column->addWidget(pane, 1);
         return side;
     };
     row->addWidget(makeSide(leftFile, leftHeader_, leftPane_), 1);
-    row->addWidget(new OriginalTextDivider(Qt::Vertical, 0.4, this));
+    row->addWidget(new DiffDividerLine(Qt::Vertical, 0.4, this));
     row->addWidget(makeSide(rightFile, rightHeader_, rightPane_), 1);
 }
 
