@@ -12,7 +12,7 @@
 
 namespace mofan::test {
 
-struct CardFieldSpec {
+struct CardFieldDraft {
     QString kind {};
     QString key {};
     QString name {};
@@ -24,31 +24,31 @@ struct CardFieldSpec {
     std::int64_t maxLens = 3;
 };
 
-inline AIConfig cardField(const CardFieldSpec& spec)
+inline AIConfig cardField(const CardFieldDraft& draft)
 {
     AIConfig config;
-    config.id = QStringLiteral("cfg-") + spec.key;
-    config.configName = spec.name.isEmpty() ? spec.key : spec.name;
-    config.configKey = spec.key;
-    config.required = spec.required;
-    config.configType = spec.kind;
-    config.description = spec.description;
-    config.min = spec.min;
-    config.max = spec.max;
-    config.maxLens = spec.maxLens;
+    config.id = QStringLiteral("cfg-") + draft.key;
+    config.configName = draft.name.isEmpty() ? draft.key : draft.name;
+    config.configKey = draft.key;
+    config.required = draft.required;
+    config.configType = draft.kind;
+    config.description = draft.description;
+    config.min = draft.min;
+    config.max = draft.max;
+    config.maxLens = draft.maxLens;
     int n = 0;
-    for (const auto& [optionKey, optionValue] : spec.options)
+    for (const auto& [optionKey, optionValue] : draft.options)
         config.aiOptions.append({QStringLiteral("opt-%1").arg(++n), config.id, optionKey, optionValue});
     return config;
 }
 
-inline AICard cardWithFields(const std::vector<CardFieldSpec>& specs)
+inline AICard cardWithFields(const std::vector<CardFieldDraft>& drafts)
 {
     AICard card;
     card.id = QStringLiteral("card-1");
     card.title = QStringLiteral("灵感卡片");
-    for (const CardFieldSpec& spec : specs)
-        card.aiConfigs.append(cardField(spec));
+    for (const CardFieldDraft& draft : drafts)
+        card.aiConfigs.append(cardField(draft));
     return card;
 }
 

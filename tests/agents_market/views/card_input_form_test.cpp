@@ -27,10 +27,10 @@ namespace {
 
 class CardInputFormTest : public WithFakeClock {
 protected:
-    std::unique_ptr<CardInputForm> makeForm(const std::vector<CardFieldSpec>& specs)
+    std::unique_ptr<CardInputForm> makeForm(const std::vector<CardFieldDraft>& drafts)
     {
         auto form = std::make_unique<CardInputForm>(CardInputForm::Params{
-            .card = cardWithFields(specs),
+            .card = cardWithFields(drafts),
             .isGenerating = false,
             .onSubmit = [this](const CardFormInputs& inputs) { submitted.push_back(inputs); },
             .onStop = [this] { ++stops; }});
@@ -52,7 +52,7 @@ protected:
     int stops = 0;
 };
 
-const std::vector<CardFieldSpec> kTopicCard = {
+const std::vector<CardFieldDraft> kTopicCard = {
     {.kind = "input", .key = "topic", .name = "topic", .required = true, .min = 0, .max = 50},
     {.kind = "rich_text", .key = "body", .name = "body"},
     {.kind = "hidden", .key = "lang", .name = "lang"},
