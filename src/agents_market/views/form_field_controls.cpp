@@ -21,12 +21,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace mofan {
 
@@ -310,6 +312,36 @@ QString FormFieldFrame::labelText() const
     return label_->text();
 }
 
+namespace {
+
+// What both text controls show: the field of a definition (its length limit,
+// no counter, the italic hint in a box with `padding`) and the clear button.
+// `changed` gets each new text, the empty text when cleared.
+struct ControlTextParts {
+    AppTextField* field;
+    FieldClearButton* clear;
+};
+
+ControlTextParts controlTextParts(const AIConfig& definition, TextController* controller, int padding,
+                                  AppTextField::Params params, std::function<void(const QString&)> changed)
+{
+    params.controller = controller;
+    params.maxLength = int(std::max<std::int64_t>(definition.max, 1));
+    params.showCounter = false;
+    params.decoration = controlDecoration(definition.description, padding);
+    params.onChanged = changed;
+    auto* field = new AppTextField(std::move(params));
+    auto* clear = new FieldClearButton([controller = QPointer<TextController>(controller), changed] {
+        if (controller)
+            controller->clear();
+        changed(QString());
+    });
+    clear->setObjectName(QStringLiteral("clearButton"));
+    return {field, clear};
+}
+
+} // namespace
+
 // ---- TextFieldControl
 
 TextFieldControl::TextFieldControl(const AIConfig& definition, TextController* controller,
@@ -319,26 +351,15 @@ TextFieldControl::TextFieldControl(const AIConfig& definition, TextController* c
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    AppTextField::Params params;
-    params.controller = controller;
-    params.maxLength = int(std::max<std::int64_t>(definition.max, 1));
-    params.showCounter = false;
-    params.decoration = controlDecoration(definition.description, kTextControlPadding);
-    params.onChanged = [this](const QString& text) {
-        redraw(text);
-        if (onChanged_)
-            onChanged_(text);
-    };
-    field_ = new AppTextField(std::move(params));
+    const ControlTextParts parts =
+        controlTextParts(definition, controller, kTextControlPadding, {}, [this](const QString& text) {
+            redraw(text);
+            if (onChanged_)
+                onChanged_(text);
+        });
+    field_ = parts.field;
+    clear_ = parts.clear;
     row->addWidget(field_, 1);
-    clear_ = new FieldClearButton([this] {
-        if (controller_)
-            controller_->clear();
-        redraw(QString());
-        if (onChanged_)
-            onChanged_(QString());
-    });
-    clear_->setObjectName(QStringLiteral("clearButton"));
     row->addWidget(clear_);
     redraw(controller ? controller->text() : QString());
 }
@@ -365,28 +386,17 @@ RichTextFieldControl::RichTextFieldControl(const AIConfig& definition, TextContr
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     AppTextField::Params params;
-    params.controller = controller;
-    params.maxLength = int(std::max<std::int64_t>(definition.max, 1));
-    params.showCounter = false;
-    const int lines = int(std::max<std::int64_t>(definition.maxLens, 1));
-    params.maxLines = lines;
+    params.maxLines = int(std::max<std::int64_t>(definition.maxLens, 1));
     params.minLines = 1;
-    params.decoration = controlDecoration(definition.description, kRichTextControlPadding);
-    params.onChanged = [this](const QString& text) {
-        redraw(text);
-        if (onChanged_)
-            onChanged_(text);
-    };
-    field_ = new AppTextField(std::move(params));
+    const ControlTextParts parts = controlTextParts(definition, controller, kRichTextControlPadding, std::move(params),
+                                                    [this](const QString& text) {
+                                                        redraw(text);
+                                                        if (onChanged_)
+                                                            onChanged_(text);
+                                                    });
+    field_ = parts.field;
+    clear_ = parts.clear;
     row->addWidget(field_, 1);
-    clear_ = new FieldClearButton([this] {
-        if (controller_)
-            controller_->clear();
-        redraw(QString());
-        if (onChanged_)
-            onChanged_(QString());
-    });
-    clear_->setObjectName(QStringLiteral("clearButton"));
     row->addWidget(clear_, 0, Qt::AlignTop);
     column->addLayout(row);
     counter_ = fieldLabel(QString(), typeStep::kCaption);
