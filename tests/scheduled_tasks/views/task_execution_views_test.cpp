@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 using namespace mofan;
 using namespace mofan::test;
 
@@ -185,11 +187,19 @@ TEST_F(TaskExecutionViewsTest, TheRunnersCompletedAndFailedStepsShowTheResult)
     ASSERT_EQ(handoff()->shown(), TaskHandoffView::Shown::completed);
     EXPECT_TRUE(executionViewTexts(handoff()->shownView()).contains("任务执行成功"));
 
-    // A failure carries the runner's message into the red box.
+    // A failure carries the runner's message into the red box. The failed
+    // view stays only while the runner reloads the list, which the loopback
+    // server can answer within one turn of the loop: its texts are taken
+    // when it shows.
+    std::optional<QStringList> failedTexts;
+    const auto watching = controller->listen([&] {
+        if (!failedTexts && handoff()->shown() == TaskHandoffView::Shown::failed)
+            failedTexts = executionViewTexts(handoff()->shownView());
+    });
     creation_->latest.failed("t1", QStringLiteral("模型繁忙"));
-    ASSERT_TRUE(pumpUntil([&] { return handoff()->shown() == TaskHandoffView::Shown::failed; }));
-    EXPECT_TRUE(executionViewTexts(handoff()->shownView()).contains("错误信息"));
-    EXPECT_TRUE(executionViewTexts(handoff()->shownView()).contains("模型繁忙"));
+    ASSERT_TRUE(pumpUntil([&] { return failedTexts.has_value(); }));
+    EXPECT_TRUE(failedTexts->contains("错误信息"));
+    EXPECT_TRUE(failedTexts->contains("模型繁忙"));
 }
 
 TEST_F(TaskExecutionViewsTest, TextsTakeTheNewThemesColours)
