@@ -63,8 +63,10 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kImagePlaceholderRadius,
                              kImagePlaceholderRadius);
-        painter.fillPath(shape, hovered ? colors.hoverBG1 : colors.bg1);
-        painter.setPen(QPen(colors.divider, 1));
+        painter.fillPath(shape, colors.selector);
+        // The hover shows in the frame: a filled highlight is glaring in the
+        // dark theme.
+        painter.setPen(QPen(hovered ? colors.primary : colors.divider, 1));
         painter.drawPath(shape);
         QFont f = font();
         f.setPixelSize(typeStep::kBody);

@@ -44,6 +44,7 @@ protected:
     }
     void save(const QString& name)
     {
+        storage_.clock->advance(400); // the dialog's fade-in
         test::processPendingEvents();
         const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
         EXPECT_TRUE(window_.grab().toImage().save(QDir(mofan::test::screenshotDir()).filePath(name + "-" + mode + ".png")));
