@@ -131,7 +131,10 @@ ImagePlaceholder::ImagePlaceholder(Params params, QWidget* parent) : QWidget(par
                                         return self ? self->buildMenu() : nullptr;
                                     },
                                     .direction = PopoverDirection::bottomWithCenterAligned,
-                                    .triggerActions = PopoverTrigger::click,
+                                    // A read-only document offers no pictures to add.
+                                    .triggerActions = params_.state && !params_.state->editable()
+                                        ? PopoverTrigger::none
+                                        : PopoverTrigger::click,
                                     .constraints = {.minWidth = 0,
                                                     .maxWidth = kMenuMaxWidth,
                                                     .minHeight = kMenuMinHeight,

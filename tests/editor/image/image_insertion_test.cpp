@@ -199,6 +199,23 @@ TEST_F(ImageInsertionTest, ThePlaceholderShowsItsBoxAndAClickOpensTheMenuBelowIt
     EXPECT_NE(openMenuAt({0}), nullptr);
 }
 
+TEST_F(ImageInsertionTest, AReadOnlyDocumentsPlaceholderOpensNoMenu)
+{
+    DocumentEditorPageOptions options;
+    options.imageCache = imageCache;
+    options.imageFiles = picker;
+    state = std::make_unique<EditorState>(test::documentWith(kPlaceholderJson), *clock);
+    state->setEditable(false);
+    frame = std::make_unique<ThemedFrame>();
+    frame->resize(700, 520);
+    page = new DocumentEditorPage(*state, std::move(options), frame.get());
+    page->setGeometry(frame->rect());
+    test::showActive(frame.get());
+    clickPlaceholder({0});
+    test::processPendingEvents();
+    EXPECT_EQ(placeholderAt({0})->menu(), nullptr);
+}
+
 TEST_F(ImageInsertionTest, TheSlashMenuEntryInsertsThePlaceholderAndOpensItsMenu)
 {
     openInsertionPage(paragraphJson("") + "," + paragraphJson("next"), test::caretAt({0}, 0));
