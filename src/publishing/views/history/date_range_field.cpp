@@ -23,6 +23,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QTableView>
+#include <QToolButton>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -45,6 +46,7 @@ constexpr int kDateRangeDialogGap = spaceStep::kLg;
 constexpr double kDateRangeDialogRadius = 12;
 constexpr int kDateRangeDaysShownBefore = 30; // the calendar opens on the month of this many days ago
 constexpr double kDateRangeInRangeOpacity = 0.2;
+constexpr int kDateRangeArrowSize = 20;
 const QString kDateRangeCalendarIcon = QStringLiteral("assets/icons/24x/calendar.svg");
 
 QDate dateRangeToday()
@@ -106,6 +108,7 @@ DateRangeCalendar::DateRangeCalendar(DateRange initial, std::function<void(const
     setObjectName(QStringLiteral("dateRangeCalendar"));
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    setLocale(QLocale(QLocale::Chinese, QLocale::China));
     setFirstDayOfWeek(Qt::Monday);
     setGridVisible(false);
     const QDate today = dateRangeToday();
@@ -117,6 +120,50 @@ DateRangeCalendar::DateRangeCalendar(DateRange initial, std::function<void(const
     const QDate opening = today.addDays(-kDateRangeDaysShownBefore);
     setCurrentPage(opening.year(), opening.month());
     connect(this, &QCalendarWidget::clicked, this, [this](QDate day) { pick(day); });
+    applyTheme();
+}
+
+void DateRangeCalendar::applyTheme()
+{
+    // The month bar on the dialog's surface instead of the highlight colour,
+    // with the app's chevrons.
+    const AppTheme& theme = themeOf(this);
+    // The calendar sets the bar's colours itself; only a style sheet outweighs them.
+    setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: %1; }"
+                                 "QWidget#qt_calendar_navigationbar QToolButton"
+                                 " { color: %2; background: transparent; border: none; padding: 2px 6px; }"
+                                 "QAbstractItemView { alternate-background-color: %3; color: %2; }")
+                      .arg(theme.colors.surface.name(QColor::HexArgb), theme.colors.text.name(QColor::HexArgb),
+                           theme.colors.hoverBG3.name(QColor::HexArgb)));
+    const std::pair<const char*, const char*> arrows[] = {{"qt_calendar_prevmonth", "assets/icons/24x/chevron_left.svg"},
+                                                         {"qt_calendar_nextmonth", "assets/icons/24x/chevron_right.svg"}};
+    for (const auto& [name, asset] : arrows) {
+        if (auto* button = findChild<QToolButton*>(QLatin1String(name))) {
+            SvgIcon picture(QString::fromLatin1(asset), QSize(kDateRangeArrowSize, kDateRangeArrowSize), theme.colors.icon);
+            QPixmap pixmap(picture.size());
+            pixmap.fill(Qt::transparent);
+            picture.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+            button->setIcon(QIcon(pixmap));
+            button->setIconSize(QSize(kDateRangeArrowSize, kDateRangeArrowSize));
+        }
+    }
+}
+
+void DateRangeCalendar::showEvent(QShowEvent* event)
+{
+    // The theme is the window's only once the calendar is in it.
+    QCalendarWidget::showEvent(event);
+    applyTheme();
+}
+
+void DateRangeCalendar::changeEvent(QEvent* event)
+{
+    QCalendarWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !applyingTheme_) {
+        applyingTheme_ = true;
+        applyTheme();
+        applyingTheme_ = false;
+    }
 }
 
 void DateRangeCalendar::pick(QDate day)

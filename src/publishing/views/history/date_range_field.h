@@ -49,8 +49,13 @@ public:
 
 protected:
     void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void applyTheme();
+
+    bool applyingTheme_ = false;
     DateRange range_;
     std::function<void(const DateRange&)> onChanged_;
 };

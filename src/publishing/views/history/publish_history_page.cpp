@@ -12,7 +12,6 @@
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/layout/vertical_gap.h"
-#include "kit/layout/wrap_layout.h"
 #include "kit/pagination/page_number_bar.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
@@ -44,6 +43,7 @@ namespace {
 constexpr int kHistorySearchBarHeight = 60;
 constexpr int kHistorySearchBarVertical = 10; // above and below the controls
 constexpr int kHistoryControlHeight = 40;
+constexpr double kHistoryInputRadius = 8; // the corner of the kit's outlined inputs
 constexpr int kHistorySideMargin = 20;
 constexpr int kHistorySearchGap = spaceStep::kSmMd;
 constexpr int kHistorySearchButtonWidth = 100;
@@ -75,6 +75,59 @@ QWidget* historyLogo(const QString& asset)
     label->setScaledContents(true);
     return label;
 }
+
+// The platform logos of a job in rows centred in the width they are given,
+// wrapping when one row does not fit.
+class PublishHistoryLogoFlow : public QWidget {
+public:
+    explicit PublishHistoryLogoFlow(const QStringList& assets)
+    {
+        setObjectName(QStringLiteral("publishHistoryLogos"));
+        for (const QString& asset : assets) {
+            QWidget* logo = historyLogo(asset);
+            logo->setParent(this);
+            logos_.append(logo);
+        }
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    QList<QWidget*> logos() const { return logos_; }
+
+    QSize sizeHint() const override { return QSize(rowWidth(int(logos_.size())), heightForWidth(rowWidth(int(logos_.size())))); }
+    QSize minimumSizeHint() const override { return QSize(logos_.isEmpty() ? 0 : kHistoryLogoSize, 0); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int rows = (int(logos_.size()) + perRow(width) - 1) / perRow(width);
+        return rows == 0 ? 0 : rows * kHistoryLogoSize + (rows - 1) * kHistoryLogoGap;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const int columns = perRow(width());
+        const int rows = (int(logos_.size()) + columns - 1) / columns;
+        int y = (height() - heightForWidth(width())) / 2;
+        for (int r = 0; r < rows; ++r) {
+            const int first = r * columns;
+            const int count = qMin(columns, int(logos_.size()) - first);
+            int x = (width() - rowWidth(count)) / 2;
+            for (int i = 0; i < count; ++i) {
+                logos_[first + i]->setGeometry(x, y, kHistoryLogoSize, kHistoryLogoSize);
+                x += kHistoryLogoSize + kHistoryLogoGap;
+            }
+            y += kHistoryLogoSize + kHistoryLogoGap;
+        }
+    }
+
+private:
+    static int rowWidth(int count) { return count == 0 ? 0 : count * kHistoryLogoSize + (count - 1) * kHistoryLogoGap; }
+    static int perRow(int width) { return qMax(1, (width + kHistoryLogoGap) / (kHistoryLogoSize + kHistoryLogoGap)); }
+
+    QList<QWidget*> logos_;
+};
 
 // A cell of a line or of the header: one seventh of the width, its content centred.
 QWidget* historyCell(QWidget* content)
@@ -181,16 +234,13 @@ PublishHistoryLine::PublishHistoryLine(PublishHistoryEntry entry, std::shared_pt
         row->addWidget(historyCell(shown), 1);
     }
 
-    auto* logoBox = new QWidget;
-    logoBox->setObjectName(QStringLiteral("publishHistoryLogos"));
-    auto* logoFlow = new WrapLayout(kHistoryLogoGap, kHistoryLogoGap, logoBox);
-    logoFlow->setContentsMargins(0, 0, 0, 0);
-    for (const QString& asset : entry_.platformLogos) {
-        QWidget* logo = historyLogo(asset);
-        logos_.append(logo);
-        logoFlow->addWidget(logo);
-    }
-    row->addWidget(historyCell(logoBox), 1);
+    auto* logoBox = new PublishHistoryLogoFlow(entry_.platformLogos);
+    logos_ = logoBox->logos();
+    auto* logoCell = new QWidget;
+    auto* logoLayout = new QHBoxLayout(logoCell);
+    logoLayout->setContentsMargins(kHistoryCellPadding, 0, kHistoryCellPadding, 0);
+    logoLayout->addWidget(logoBox, 1, Qt::AlignVCenter);
+    row->addWidget(logoCell, 1);
 
     auto* actions = new QWidget;
     auto* actionRow = new QHBoxLayout(actions);
@@ -389,8 +439,8 @@ QWidget* PublishHistoryPage::buildSearchBar()
     decoration.contentPadding = QMargins(spaceStep::kSm, 0, spaceStep::kSm, 0);
     decoration.minHeight = kHistoryControlHeight;
     decoration.maxHeight = kHistoryControlHeight;
-    decoration.enabledBorder = InputBorder::outline(scheme.outline, 8);
-    decoration.focusedBorder = InputBorder::outline(scheme.primary, 8);
+    decoration.enabledBorder = InputBorder::outline(scheme.outline, kHistoryInputRadius);
+    decoration.focusedBorder = InputBorder::outline(scheme.primary, kHistoryInputRadius);
     keywordInput_ = new AppTextField({.controller = keywordText_, .decoration = decoration});
     keywordInput_->setObjectName(QStringLiteral("publishHistoryKeyword"));
     keywordInput_->decorator()->setLeading(materialIcon(material::kSearch, kHistoryIconSize, theme.colors.hint));
@@ -427,6 +477,8 @@ QWidget* PublishHistoryPage::buildSearchBar()
                 self->loadPublishHistory();
             },
         .placeholder = QStringLiteral("请选择类型"),
+        .enabledBorder = InputBorder::outline(scheme.outline, kHistoryInputRadius),
+        .focusedBorder = InputBorder::outline(scheme.primary, kHistoryInputRadius),
     });
     typeChoice_->setObjectName(QStringLiteral("publishHistoryType"));
     row->addWidget(typeChoice_, 1, Qt::AlignVCenter);
