@@ -36,7 +36,7 @@ Nullable<VirtualHuman> virtualHumanOfTask(const QList<VirtualHuman>& virtualHuma
 
 } // namespace
 
-Json categoriesToJson(const CreationCategories& categories)
+Json creationCategoriesToJson(const CreationCategories& categories)
 {
     Json object = Json::object();
     for (const auto& [key, value] : categories)
@@ -44,7 +44,7 @@ Json categoriesToJson(const CreationCategories& categories)
     return object;
 }
 
-CreationCategories categoriesFromJson(const Json& object)
+CreationCategories creationCategoriesFromJson(const Json& object)
 {
     CreationCategories categories;
     if (!object.is_object())
@@ -79,7 +79,7 @@ TaskDraft newTaskDraft(const QList<PlatformEntity>& accounts, const QDate& date,
     draft.subDomainId = existing->subDomainId;
     draft.trackId = existing->trackId;
     draft.creationConfigs = existing->creationConfigs.is_object() ? existing->creationConfigs : Json::object();
-    draft.creationCategories = categoriesFromJson(existing->creationCategories);
+    draft.creationCategories = creationCategoriesFromJson(existing->creationCategories);
     draft.webSearchEnabled = existing->webSearchEnabled;
     draft.imageGenerationEnabled = existing->imageGenerationEnabled;
     draft.imageGenerationSettings = existing->imageGenerationSettings;
@@ -105,7 +105,7 @@ ScheduledTask taskFromDraft(const TaskDraft& draft)
     task.subDomainId = draft.subDomain ? Nullable<QString>(draft.subDomain->id) : draft.subDomainId;
     task.trackId = draft.track ? Nullable<QString>(draft.track->id) : draft.trackId;
     task.creationConfigs = draft.creationConfigs;
-    task.creationCategories = categoriesToJson(draft.creationCategories);
+    task.creationCategories = creationCategoriesToJson(draft.creationCategories);
     task.webSearchEnabled = draft.webSearchEnabled.valueOr(false);
     task.imageGenerationEnabled = draft.imageGenerationEnabled.valueOr(false);
     task.imageGenerationSettings = draft.imageGenerationSettings;

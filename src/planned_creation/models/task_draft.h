@@ -76,7 +76,7 @@ ScheduledTask taskFromDraft(const TaskDraft& draft);
 
 // The category map in the task's JSON form and back; values that are not
 // texts are dropped on the way in.
-Json categoriesToJson(const CreationCategories& categories);
-CreationCategories categoriesFromJson(const Json& object);
+Json creationCategoriesToJson(const CreationCategories& categories);
+CreationCategories creationCategoriesFromJson(const Json& object);
 
 } // namespace mofan
