@@ -13,6 +13,7 @@
 #include "kit/theme/with_opacity.h"
 #include "scheduled_tasks/task_runner_controller.h"
 #include "scheduled_tasks/views/runner_view_styles.h"
+#include "scheduled_tasks/views/task_execution_views.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -74,9 +75,8 @@ QWidget* nextTaskIconLine(const QByteArray& glyph, GeneralText*& text, bool pill
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(pill ? spaceStep::kMd : 0, spaceStep::kXsSm, pill ? spaceStep::kMd : 0, spaceStep::kXsSm);
     row->setSpacing(spaceStep::kXsSm);
-    const QColor grey = themeColorsOf(parent).hint;
-    row->addWidget(taskGlyphIcon(glyph, kNextTaskSmallIcon, grey, line), 0, Qt::AlignVCenter);
-    text = nextTaskText(QString(), typeStep::kCaption, false, grey, line, Qt::AlignLeft);
+    row->addWidget(taskThemedGlyphIcon(glyph, kNextTaskSmallIcon, &AppThemeColors::hint, line), 0, Qt::AlignVCenter);
+    text = taskThemedText(QString(), typeStep::kCaption, false, &AppThemeColors::hint, line, Qt::AlignLeft);
     row->addWidget(text, 0, Qt::AlignVCenter);
     return line;
 }
@@ -217,23 +217,21 @@ NextTaskView::NextTaskView(std::shared_ptr<TaskRunnerController> controller, QWi
     body_ = new QWidget;
     outer->addWidget(plainScrollArea(body_));
 
-    const AppThemeColors& colors = themeColorsOf(this);
     const QColor blue = taskCountdownBlue();
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(kNextTaskPadding, kNextTaskPadding, kNextTaskPadding, kNextTaskPadding);
     column->setSpacing(kNextTaskGap);
     column->addStretch(1);
     column->addWidget(new TaskGlyphBadge(taskGlyph::clock(), blue, kNextTaskBadge, body_), 0, Qt::AlignHCenter);
-    column->addWidget(nextTaskText(QStringLiteral("即将开始"), typeStep::kBody, false, colors.hint, body_), 0,
+    column->addWidget(taskThemedText(QStringLiteral("即将开始"), typeStep::kBody, false, &AppThemeColors::hint, body_), 0,
                       Qt::AlignHCenter);
     GeneralText::Params title;
     title.fontSize = typeStep::kTitle;
     title.fontWeight = QFont::DemiBold;
-    title.color = colors.text;
     title.textAlign = Qt::AlignHCenter;
     title.maxLines = 2;
     title.overflow = GeneralText::Overflow::ellipsis;
-    title_ = new GeneralText(title, body_);
+    title_ = new TaskThemedText(title, &AppThemeColors::text, body_);
     title_->setMaximumWidth(kNextTaskCardWidth);
     column->addWidget(title_, 0, Qt::AlignHCenter);
 
@@ -320,7 +318,6 @@ UpcomingTaskCard::UpcomingTaskCard(ScheduledTask task, std::shared_ptr<TaskRunne
     pageColumn->addWidget(card, 0, Qt::AlignHCenter);
     pageColumn->addStretch(1);
 
-    const AppThemeColors& colors = themeColorsOf(this);
     const QColor blue = taskCountdownBlue();
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kNextTaskPadding, kNextTaskPadding, kNextTaskPadding, kNextTaskPadding);
@@ -330,9 +327,8 @@ UpcomingTaskCard::UpcomingTaskCard(ScheduledTask task, std::shared_ptr<TaskRunne
     title.text = task_.title;
     title.fontSize = typeStep::kTitle;
     title.fontWeight = QFont::DemiBold;
-    title.color = colors.text;
     title.textAlign = Qt::AlignHCenter;
-    auto* titleText = new GeneralText(title, card);
+    auto* titleText = new TaskThemedText(title, &AppThemeColors::text, card);
     titleText->setMaximumWidth(kNextTaskCardWidth);
     column->addWidget(titleText, 0, Qt::AlignHCenter);
     column->addWidget(nextTaskIconLine(taskGlyph::calendarTime(), time_, false, card), 0, Qt::AlignHCenter);
@@ -420,10 +416,10 @@ void UpcomingTaskCard::refresh()
         delete item->widget();
         delete item;
     }
-    const QColor separator = themeColorsOf(this).hint;
     for (qsizetype i = 0; i < boxes_.size(); ++i) {
         if (i > 0) {
-            auto* colon = nextTaskText(QStringLiteral(":"), kUpcomingNumberSize, true, separator, boxRow_);
+            auto* colon =
+                taskThemedText(QStringLiteral(":"), kUpcomingNumberSize, true, &AppThemeColors::hint, boxRow_);
             layout->addWidget(colon);
             static_cast<QBoxLayout*>(layout)->setAlignment(colon, Qt::AlignVCenter);
         }

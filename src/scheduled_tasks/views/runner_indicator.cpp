@@ -14,10 +14,8 @@
 #include "scheduled_tasks/views/runner_view_styles.h"
 
 #include <QDebug>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
@@ -178,10 +176,6 @@ QString runnerTooltipTitle(const TaskRunnerState& state, int pendingCount, const
 RunnerIndicatorTooltip::RunnerIndicatorTooltip(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("runnerIndicatorTooltip"));
-    setMaximumWidth(kMaxWidth);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kRunnerTooltipPadding, spaceStep::kSmMd, kRunnerTooltipPadding, spaceStep::kSmMd);
-    column->setSpacing(spaceStep::kSm);
     text_ = new QLabel(this);
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
@@ -191,12 +185,7 @@ RunnerIndicatorTooltip::RunnerIndicatorTooltip(QWidget* parent) : QWidget(parent
     QPalette palette = text_->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     text_->setPalette(palette);
-    column->addWidget(text_);
     chipRow_ = new QWidget(this);
-    auto* row = new QHBoxLayout(chipRow_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spaceStep::kXs);
-    column->addWidget(chipRow_);
 }
 
 void RunnerIndicatorTooltip::setContent(const QString& text, const QList<TaskCountdownBox>& chips,
@@ -206,11 +195,7 @@ void RunnerIndicatorTooltip::setContent(const QString& text, const QList<TaskCou
     background_ = background;
     if (chips != chips_) {
         chips_ = chips;
-        QLayout* row = chipRow_->layout();
-        while (QLayoutItem* item = row->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        qDeleteAll(chipRow_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly));
         for (const TaskCountdownBox& chip : chips_) {
             auto* label = new QLabel(chipRow_);
             label->setTextFormat(Qt::RichText);
@@ -222,12 +207,46 @@ void RunnerIndicatorTooltip::setContent(const QString& text, const QList<TaskCou
                                .arg(chip.unit.toHtmlEscaped()));
             label->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40); border-radius: 4px; "
                                                 "padding: 2px 6px;"));
-            row->addWidget(label);
+            label->show();
         }
-        static_cast<QHBoxLayout*>(row)->addStretch(1);
     }
     chipRow_->setVisible(!chips_.isEmpty());
-    adjustSize();
+
+    // As wide as the longest line or the chips need, at most kMaxWidth; the
+    // text wraps at that width and the chips wrap in rows under it.
+    const QList<QLabel*> labels = chipRow_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    int natural = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        natural = std::max(natural, text_->fontMetrics().horizontalAdvance(line) + 1);
+    int chipsWidth = 0;
+    for (QLabel* label : labels)
+        chipsWidth += label->sizeHint().width() + (chipsWidth > 0 ? spaceStep::kXs : 0);
+    natural = std::max(natural, chipsWidth);
+    const int inner = std::min(kMaxWidth - 2 * kRunnerTooltipPadding, natural);
+    const int textHeight = text_->heightForWidth(inner);
+    int y = spaceStep::kSmMd;
+    text_->setGeometry(kRunnerTooltipPadding, y, inner, textHeight);
+    y += textHeight;
+    if (!labels.isEmpty()) {
+        y += spaceStep::kSm;
+        int x = 0;
+        int rowTop = 0;
+        int rowHeight = 0;
+        for (QLabel* label : labels) {
+            const QSize size = label->sizeHint();
+            if (x > 0 && x + size.width() > inner) {
+                x = 0;
+                rowTop += rowHeight + spaceStep::kXs;
+                rowHeight = 0;
+            }
+            label->setGeometry(x, rowTop, size.width(), size.height());
+            x += size.width() + spaceStep::kXs;
+            rowHeight = std::max(rowHeight, size.height());
+        }
+        chipRow_->setGeometry(kRunnerTooltipPadding, y, inner, rowTop + rowHeight);
+        y += rowTop + rowHeight;
+    }
+    resize(inner + 2 * kRunnerTooltipPadding, y + spaceStep::kSmMd);
     update();
 }
 

@@ -6,6 +6,7 @@
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace mofan {
@@ -121,6 +122,38 @@ QByteArray logEmpty()
 SvgIcon* taskGlyphIcon(const QByteArray& svg, int size, QColor color, QWidget* parent)
 {
     return SvgIcon::fromData(svg, QSize(size, size), color, parent);
+}
+
+namespace {
+
+// Retints its icon with a theme role at every change of theme.
+class TaskGlyphThemeFollower : public QObject {
+public:
+    TaskGlyphThemeFollower(SvgIcon* icon, QColor AppThemeColors::*role) : QObject(icon), icon_(icon), role_(role)
+    {
+        icon->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == icon_ && event->type() == QEvent::PaletteChange)
+            icon_->setColor(themeColorsOf(icon_).*role_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    SvgIcon* icon_;
+    QColor AppThemeColors::*role_;
+};
+
+} // namespace
+
+SvgIcon* taskThemedGlyphIcon(const QByteArray& svg, int size, QColor AppThemeColors::*role, QWidget* parent)
+{
+    auto* icon = SvgIcon::fromData(svg, QSize(size, size), themeColorsOf(parent).*role, parent);
+    new TaskGlyphThemeFollower(icon, role);
+    return icon;
 }
 
 RunnerStepStyle runnerStepStyleOf(TaskExecutionStep step)

@@ -14,6 +14,7 @@
 namespace mofan {
 
 class SvgIcon;
+struct AppThemeColors;
 
 struct TaskStatusStyle {
     QString label;
@@ -35,6 +36,8 @@ QByteArray calendarTime();
 QByteArray logEmpty();
 } // namespace taskGlyph
 SvgIcon* taskGlyphIcon(const QByteArray& svg, int size, QColor color, QWidget* parent = nullptr);
+// A glyph tinted with a colour of the theme, taken again when the theme changes.
+SvgIcon* taskThemedGlyphIcon(const QByteArray& svg, int size, QColor AppThemeColors::*role, QWidget* parent = nullptr);
 
 struct RunnerStepStyle {
     // An asset path under "assets/icons/24x/".

@@ -15,6 +15,7 @@
 #include "records/json.h"
 #include "scheduled_tasks/task_runner_controller.h"
 #include "scheduled_tasks/views/runner_view_styles.h"
+#include "scheduled_tasks/views/task_execution_views.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDebug>
@@ -48,6 +49,11 @@ QColor previewBlue()
     return QColor(0x21, 0x96, 0xF3);
 }
 
+GeneralText* previewText(const QString& text, int size, bool bold, QColor AppThemeColors::*role, QWidget* parent)
+{
+    return taskThemedText(text, size, bold, role, parent, Qt::AlignLeft);
+}
+
 GeneralText* previewText(const QString& text, int size, bool bold, QColor color, QWidget* parent)
 {
     GeneralText::Params params;
@@ -77,9 +83,7 @@ QLabel* previewSelectable(const QString& text, int size, QWidget* parent)
     QFont font = label->font();
     font.setPixelSize(size);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, themeColorsOf(parent).text);
-    label->setPalette(palette);
+    // The palette's window text is the theme's text colour.
     return label;
 }
 
@@ -161,14 +165,16 @@ class PreviewAccountChip : public QWidget {
 public:
     PreviewAccountChip(const TaskPublishAccount& account, QWidget* parent) : QWidget(parent)
     {
-        const AppThemeColors& colors = themeColorsOf(parent);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(spaceStep::kSmMd, spaceStep::kXs, spaceStep::kXsSm, spaceStep::kXs);
         row->setSpacing(spaceStep::kXs);
-        row->addWidget(previewText(platformLabelOf(account.platform), typeStep::kBodySmall, false, colors.text, this));
+        row->addWidget(
+            previewText(platformLabelOf(account.platform), typeStep::kBodySmall, false, &AppThemeColors::text, this), 0,
+            Qt::AlignVCenter);
         if (!account.platformUsername.isEmpty())
             row->addWidget(previewText(QStringLiteral("(") + account.platformUsername + QStringLiteral(")"),
-                                       typeStep::kCaptionSmall, false, colors.hint, this));
+                                       typeStep::kCaptionSmall, false, &AppThemeColors::hint, this),
+                           0, Qt::AlignVCenter);
         auto* badge = new QLabel(account.isInvalid ? QStringLiteral("失效") : QStringLiteral("有效"), this);
         QFont font = badge->font();
         font.setPixelSize(typeStep::kMicro);
@@ -233,6 +239,8 @@ private:
     QList<QWidget*> chips_;
 };
 
+QString previewMarkdownSheet(const AppThemeColors& colors);
+
 // A markdown view as tall as its text, for a page that scrolls as a whole.
 class PreviewMarkdown : public MarkdownView {
 public:
@@ -246,7 +254,24 @@ public:
         document()->setDocumentMargin(0);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this](const QSizeF& size) { setFixedHeight(static_cast<int>(std::ceil(size.height())) + 2); });
+        sheet_ = sheet;
     }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        MarkdownView::changeEvent(event);
+        if (event->type() != QEvent::PaletteChange)
+            return;
+        const QString sheet = previewMarkdownSheet(themeColorsOf(this));
+        if (sheet == sheet_)
+            return;
+        sheet_ = sheet;
+        setContent(markdown(), sheet);
+    }
+
+private:
+    QString sheet_;
 };
 
 QString previewMarkdownSheet(const AppThemeColors& colors)
@@ -371,7 +396,6 @@ QList<TaskPublishAccount> previewAccountsOf(const ScheduledTask& task, const QLi
 
 TaskPreviewHeader::TaskPreviewHeader(std::function<void()> onClose, QWidget* parent) : QWidget(parent)
 {
-    const AppThemeColors& colors = themeColorsOf(parent ? parent : this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* box = new TaskFrameBox(TaskFrameBox::Look::tinted, previewBlue(), this);
@@ -382,8 +406,8 @@ TaskPreviewHeader::TaskPreviewHeader(std::function<void()> onClose, QWidget* par
     row->addWidget(taskGlyphIcon(taskGlyph::eye(), kPreviewIcon, previewBlue(), box), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::k2xs);
-    texts->addWidget(previewText(QStringLiteral("任务详情预览"), typeStep::kBodyLarge, true, colors.text, box));
-    texts->addWidget(previewText(QStringLiteral("查看任务的详细信息"), typeStep::kCaption, false, colors.hint, box));
+    texts->addWidget(previewText(QStringLiteral("任务详情预览"), typeStep::kBodyLarge, true, &AppThemeColors::text, box));
+    texts->addWidget(previewText(QStringLiteral("查看任务的详细信息"), typeStep::kCaption, false, &AppThemeColors::hint, box));
     row->addLayout(texts, 1);
 
     // A small grey button: a cross and "关闭预览".
@@ -392,10 +416,10 @@ TaskPreviewHeader::TaskPreviewHeader(std::function<void()> onClose, QWidget* par
     auto* closeRow = new QHBoxLayout(close_);
     closeRow->setContentsMargins(spaceStep::kSmMd, spaceStep::kXsSm, spaceStep::kSmMd, spaceStep::kXsSm);
     closeRow->setSpacing(spaceStep::kXs);
-    auto* cross = taskGlyphIcon(taskGlyph::close(), kPreviewSmallIcon, colors.hint, close_);
+    auto* cross = taskThemedGlyphIcon(taskGlyph::close(), kPreviewSmallIcon, &AppThemeColors::hint, close_);
     cross->setAttribute(Qt::WA_TransparentForMouseEvents);
     closeRow->addWidget(cross);
-    auto* closeText = previewText(QStringLiteral("关闭预览"), typeStep::kCaption, false, colors.hint, close_);
+    auto* closeText = previewText(QStringLiteral("关闭预览"), typeStep::kCaption, false, &AppThemeColors::hint, close_);
     closeText->setAttribute(Qt::WA_TransparentForMouseEvents);
     closeRow->addWidget(closeText);
     auto* closeBox = new TaskFrameBox(TaskFrameBox::Look::filled, {}, box);
@@ -408,7 +432,6 @@ TaskPreviewHeader::TaskPreviewHeader(std::function<void()> onClose, QWidget* par
 
 TaskStatusSummary::TaskStatusSummary(const ScheduledTask& task, QWidget* parent) : QWidget(parent)
 {
-    const AppThemeColors& colors = themeColorsOf(parent ? parent : this);
     const TaskStatusStyle style = taskStatusStyleOf(task.status);
     color_ = style.color;
     value_ = previewProgressValue(task);
@@ -426,7 +449,7 @@ TaskStatusSummary::TaskStatusSummary(const ScheduledTask& task, QWidget* parent)
     column->addLayout(statusRow);
 
     auto* progressRow = new QHBoxLayout;
-    progressRow->addWidget(previewText(QStringLiteral("完成进度"), typeStep::kBodySmall, false, colors.hint, box), 1);
+    progressRow->addWidget(previewText(QStringLiteral("完成进度"), typeStep::kBodySmall, false, &AppThemeColors::hint, box), 1);
     percent_ = previewText(previewPercentText(value_), typeStep::kBodySmall, true, color_, box);
     progressRow->addWidget(percent_);
     column->addLayout(progressRow);
@@ -434,9 +457,9 @@ TaskStatusSummary::TaskStatusSummary(const ScheduledTask& task, QWidget* parent)
 
     auto* timeRow = new QHBoxLayout;
     timeRow->setSpacing(spaceStep::kXsSm);
-    timeRow->addWidget(taskGlyphIcon(taskGlyph::calendarTime(), kPreviewSmallIcon, colors.hint, box));
+    timeRow->addWidget(taskThemedGlyphIcon(taskGlyph::calendarTime(), kPreviewSmallIcon, &AppThemeColors::hint, box));
     planned_ = previewText(QStringLiteral("计划时间: ") + task.scheduledTime.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                           typeStep::kCaption, false, colors.hint, box);
+                           typeStep::kCaption, false, &AppThemeColors::hint, box);
     timeRow->addWidget(planned_, 1);
     column->addLayout(timeRow);
 }
@@ -460,10 +483,9 @@ TaskInfoSection::TaskInfoSection(const ScheduledTask& task, const QList<TaskVirt
                                  const QList<TaskPublishAccount>& accounts, QWidget* parent)
     : QWidget(parent)
 {
-    const AppThemeColors& colors = themeColorsOf(parent ? parent : this);
     auto* column = previewColumn(this, 0, kPreviewInnerGap);
     const auto caption = [&](const QString& text) {
-        column->addWidget(previewText(text, typeStep::kBodySmall, true, colors.hint, this));
+        column->addWidget(previewText(text, typeStep::kBodySmall, true, &AppThemeColors::hint, this));
     };
     const auto filledBox = [&]() {
         auto* box = new TaskFrameBox(TaskFrameBox::Look::filled, {}, this);
@@ -491,8 +513,8 @@ TaskInfoSection::TaskInfoSection(const ScheduledTask& task, const QList<TaskVirt
         row->addWidget(avatar);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(spaceStep::k2xs);
-        texts->addWidget(previewText(human_->name, typeStep::kBody, true, colors.text, humanBox));
-        texts->addWidget(previewText(human_->subtitle, typeStep::kCaption, false, colors.hint, humanBox));
+        texts->addWidget(previewText(human_->name, typeStep::kBody, true, &AppThemeColors::text, humanBox));
+        texts->addWidget(previewText(human_->subtitle, typeStep::kCaption, false, &AppThemeColors::hint, humanBox));
         row->addLayout(texts, 1);
     }
 
@@ -600,7 +622,6 @@ void TaskLogLine::paintEvent(QPaintEvent*)
 
 TaskLogList::TaskLogList(const QStringList& logs, QWidget* parent) : QWidget(parent)
 {
-    const AppThemeColors& colors = themeColorsOf(parent ? parent : this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* box = new TaskFrameBox(TaskFrameBox::Look::framed, {}, this);
@@ -608,9 +629,9 @@ TaskLogList::TaskLogList(const QStringList& logs, QWidget* parent) : QWidget(par
     auto* column = previewColumn(box, kPreviewPadding, kPreviewInnerGap);
     if (logs.isEmpty()) {
         box->setObjectName(QStringLiteral("emptyLogView"));
-        column->addWidget(taskGlyphIcon(taskGlyph::logEmpty(), spaceStep::k3xl, colors.shader4, box), 0,
+        column->addWidget(taskThemedGlyphIcon(taskGlyph::logEmpty(), spaceStep::k3xl, &AppThemeColors::shader4, box), 0,
                           Qt::AlignHCenter);
-        auto* empty = previewText(QStringLiteral("暂无执行日志"), typeStep::kBodySmall, false, colors.hint, box);
+        auto* empty = previewText(QStringLiteral("暂无执行日志"), typeStep::kBodySmall, false, &AppThemeColors::hint, box);
         column->addWidget(empty, 0, Qt::AlignHCenter);
         return;
     }
@@ -623,15 +644,14 @@ TaskLogList::TaskLogList(const QStringList& logs, QWidget* parent) : QWidget(par
 
 TaskOutcomeSection::TaskOutcomeSection(const ScheduledTask& task, QWidget* parent) : QWidget(parent)
 {
-    const AppThemeColors& colors = themeColorsOf(parent ? parent : this);
     auto* column = previewColumn(this, 0, kPreviewInnerGap);
     if (task.executionResult && task.executionResult->is_object() && !task.executionResult->empty()) {
-        column->addWidget(previewText(QStringLiteral("执行结果"), typeStep::kSubtitle, true, colors.text, this));
+        column->addWidget(previewText(QStringLiteral("执行结果"), typeStep::kSubtitle, true, &AppThemeColors::text, this));
         result_ = new TaskResultCard(task.status, *task.executionResult, this);
         column->addWidget(result_);
         column->addSpacing(kPreviewInnerGap);
     }
-    column->addWidget(previewText(QStringLiteral("执行日志"), typeStep::kSubtitle, true, colors.text, this));
+    column->addWidget(previewText(QStringLiteral("执行日志"), typeStep::kSubtitle, true, &AppThemeColors::text, this));
     logs_ = new TaskLogList(task.executionLogs, this);
     column->addWidget(logs_);
 }
