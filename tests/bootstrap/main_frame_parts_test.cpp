@@ -23,7 +23,7 @@ protected:
     void SetUp() override { signIn(Json{{"uuid", "u-1"}, {"token", "tok-parts"}}); }
 };
 
-bool sameTaskHuman(const TaskVirtualHuman& a, const TaskVirtualHuman& b)
+bool sameRunnerHuman(const TaskVirtualHuman& a, const TaskVirtualHuman& b)
 {
     return a.id == b.id && a.name == b.name && a.title == b.title && a.animation == b.animation;
 }
@@ -42,8 +42,8 @@ TEST_F(MainFramePartsTest, TheLoaderHandsOnTheServersVirtualHumansOnce)
     });
     ASSERT_TRUE(pumpUntil([&] { return heard.has_value(); }));
     ASSERT_EQ(heard->size(), 2);
-    EXPECT_TRUE(sameTaskHuman(heard->at(0), {"vh1", "小墨", "科技博主", "assets/images/lottie/ai_virtual_cover.json"}));
-    EXPECT_TRUE(sameTaskHuman(heard->at(1), {"vh2", "阿澄", "", ""}));
+    EXPECT_TRUE(sameRunnerHuman(heard->at(0), {"vh1", "小墨", "科技博主", "assets/images/lottie/ai_virtual_cover.json"}));
+    EXPECT_TRUE(sameRunnerHuman(heard->at(1), {"vh2", "阿澄", "", ""}));
     EXPECT_EQ(server_.requestCount(VirtualHumanApi::kListPath), 1u);
     EXPECT_EQ(server_.requestsTo(VirtualHumanApi::kListPath).front().header("Authorization"), "tok-parts");
     lookup.cancel();

@@ -130,7 +130,7 @@ private:
     QColor color_;
 };
 
-QString twoDigits(qint64 value)
+QString upcomingTwoDigits(qint64 value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
@@ -161,13 +161,13 @@ QList<TaskCountdownBox> upcomingCountdownBoxes(qint64 remainingMs)
     const qint64 minutes = all / 60 % 60;
     const qint64 seconds = all % 60;
     if (days < 1) {
-        return {{twoDigits(hours), QStringLiteral("时")},
-                {twoDigits(minutes), QStringLiteral("分")},
-                {twoDigits(seconds), QStringLiteral("秒")}};
+        return {{upcomingTwoDigits(hours), QStringLiteral("时")},
+                {upcomingTwoDigits(minutes), QStringLiteral("分")},
+                {upcomingTwoDigits(seconds), QStringLiteral("秒")}};
     }
-    return {{twoDigits(days), QStringLiteral("天")},
-            {twoDigits(hours), QStringLiteral("时")},
-            {twoDigits(minutes), QStringLiteral("分")}};
+    return {{upcomingTwoDigits(days), QStringLiteral("天")},
+            {upcomingTwoDigits(hours), QStringLiteral("时")},
+            {upcomingTwoDigits(minutes), QStringLiteral("分")}};
 }
 
 TaskFilledButton::TaskFilledButton(const QByteArray& glyphSvg, const QString& text, QColor fill,

@@ -54,7 +54,7 @@ QColor runnerTooltipGrey()
     return QColor(0x42, 0x42, 0x42);
 }
 
-bool speaksOfFailure(const QString& text)
+bool runnerSpeaksOfFailure(const QString& text)
 {
     return text.contains(QStringLiteral("错误")) || text.contains(QStringLiteral("失败"));
 }
@@ -646,7 +646,7 @@ void RunnerIndicator::refreshTooltip()
     QColor background = isExecuting_ ? stepColor : runnerTooltipGrey();
     if (controller_->runnerMessageVisible() && message) {
         text = *message;
-        if (speaksOfFailure(*message))
+        if (runnerSpeaksOfFailure(*message))
             background = runnerRed();
     } else {
         text = runnerTooltipTitle(state, pending_, nextVirtualHuman_ ? nextVirtualHuman_->name : QString());

@@ -291,7 +291,7 @@ QString previewMarkdownSheet(const AppThemeColors& colors)
     return sheet;
 }
 
-QString printedJsonValue(const Json& value)
+QString previewPrintedJsonValue(const Json& value)
 {
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
@@ -311,7 +311,7 @@ QString printedJsonValue(const Json& value)
     if (value.is_array()) {
         QStringList items;
         for (const Json& item : value)
-            items << printedJsonValue(item);
+            items << previewPrintedJsonValue(item);
         return QStringLiteral("[") + items.join(QStringLiteral(", ")) + QStringLiteral("]");
     }
     if (value.is_object())
@@ -363,7 +363,7 @@ QString printedResultMap(const Json& map)
 {
     QStringList entries;
     for (auto it = map.begin(); it != map.end(); ++it)
-        entries << QString::fromStdString(it.key()) + QStringLiteral(": ") + printedJsonValue(it.value());
+        entries << QString::fromStdString(it.key()) + QStringLiteral(": ") + previewPrintedJsonValue(it.value());
     return QStringLiteral("{") + entries.join(QStringLiteral(", ")) + QStringLiteral("}");
 }
 

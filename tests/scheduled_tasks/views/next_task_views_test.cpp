@@ -20,7 +20,7 @@ constexpr qint64 kNextTaskDay = 24 * kNextTaskHour;
 
 class NextTaskViewsTest : public RunnerViewsTestEnv {};
 
-struct CountdownCase {
+struct NextTaskCountdownCase {
     qint64 remainingMs;
     QString words;
 };
@@ -31,14 +31,14 @@ TEST_F(NextTaskViewsTest, TheNextTaskViewSaysTheRemainingTimeInWords)
     auto controller = startController();
     const QDateTime next = today(QStringLiteral("11:40:00"));
     ASSERT_EQ(controller->runnerState().nextTaskTime, next);
-    const CountdownCase cases[] = {
+    const NextTaskCountdownCase cases[] = {
         {2 * kNextTaskDay + 3 * kNextTaskHour + 10 * kNextTaskMinute, QStringLiteral("2天 3小时")},
         {59 * kNextTaskMinute + 59 * kNextTaskSecond, QStringLiteral("59分钟 59秒")},
         {45 * kNextTaskSecond, QStringLiteral("45秒")},
         {-30 * kNextTaskSecond, QStringLiteral("-30秒")},
         {-90 * kNextTaskSecond, QStringLiteral("-90秒")},
     };
-    for (const CountdownCase& c : cases) {
+    for (const NextTaskCountdownCase& c : cases) {
         EXPECT_EQ(nextTaskCountdownText(c.remainingMs), c.words);
         clock_->setNow(next.addMSecs(-c.remainingMs));
         auto* view = place(new NextTaskView(controller));
@@ -88,7 +88,7 @@ TEST_F(NextTaskViewsTest, RunNowStartsTheNextTask)
     EXPECT_TRUE(statusBodiesOf("t2").empty());
 }
 
-struct BoxesCase {
+struct UpcomingBoxesCase {
     qint64 remainingMs;
     QStringList boxes;
 };
@@ -96,13 +96,13 @@ struct BoxesCase {
 TEST_F(NextTaskViewsTest, TheUpcomingCardCountsDownInBoxes)
 {
     auto controller = startController();
-    const BoxesCase cases[] = {
+    const UpcomingBoxesCase cases[] = {
         {kNextTaskDay + 2 * kNextTaskHour + 5 * kNextTaskMinute, {"01 天", "02 时", "05 分"}},
         {3 * kNextTaskMinute + 7 * kNextTaskSecond, {"00 时", "03 分", "07 秒"}},
         {23 * kNextTaskHour + 59 * kNextTaskMinute + 59 * kNextTaskSecond, {"23 时", "59 分", "59 秒"}},
         {12 * kNextTaskDay + 30 * kNextTaskSecond, {"12 天", "00 时", "00 分"}},
     };
-    for (const BoxesCase& c : cases) {
+    for (const UpcomingBoxesCase& c : cases) {
         QStringList fromFunction;
         for (const TaskCountdownBox& box : upcomingCountdownBoxes(c.remainingMs))
             fromFunction << box.number + " " + box.unit;

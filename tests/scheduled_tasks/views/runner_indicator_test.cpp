@@ -60,7 +60,7 @@ protected:
     int loads_ = 0;
 };
 
-struct CompactCase {
+struct IndicatorCompactCase {
     qint64 remainingMs;
     QString text;
 };
@@ -70,7 +70,7 @@ TEST_F(RunnerIndicatorTest, TheButtonShowsTheShortCountdown)
     serverTasks_->put(todayTask("t1", "11:40"));
     auto controller = startController();
     const QDateTime next = today(QStringLiteral("11:40:00"));
-    const CompactCase cases[] = {
+    const IndicatorCompactCase cases[] = {
         {2 * kIndicatorHour + 5 * kIndicatorMinute, QStringLiteral("2:05")},
         {4 * kIndicatorMinute + 9 * kIndicatorSecond, QStringLiteral("04:09")},
         {3 * kIndicatorDay, QStringLiteral("3d")},
@@ -78,7 +78,7 @@ TEST_F(RunnerIndicatorTest, TheButtonShowsTheShortCountdown)
         {0, QStringLiteral("00:00")},
         {-kIndicatorSecond, QStringLiteral("即将")},
     };
-    for (const CompactCase& c : cases) {
+    for (const IndicatorCompactCase& c : cases) {
         EXPECT_EQ(runnerCountdownOf(c.remainingMs).compactText, c.text);
         clock_->setNow(next.addMSecs(-c.remainingMs));
         RunnerIndicator* button = indicator(controller);
@@ -153,13 +153,13 @@ TEST_F(RunnerIndicatorTest, ARunFillsTheButtonWithTheStepColour)
 TEST_F(RunnerIndicatorTest, EveryStepHasItsIconLabelAndColour)
 {
     const QColor accent(0x0F, 0xDA, 0xF6);
-    struct StepCase {
+    struct IndicatorStepCase {
         TaskExecutionStep step;
         QString icon;
         QString label;
         QColor color;
     };
-    const StepCase cases[] = {
+    const IndicatorStepCase cases[] = {
         {TaskExecutionStep::none, "calendar", "执行中", accent},
         {TaskExecutionStep::starting, "search", "分析中", accent},
         {TaskExecutionStep::executing, "ai_icon", "生成中", QColor(0x61, 0x57, 0xCB)},
@@ -168,7 +168,7 @@ TEST_F(RunnerIndicatorTest, EveryStepHasItsIconLabelAndColour)
         {TaskExecutionStep::timeout, "calendar", "已超时", QColor(0xFF, 0x98, 0x00)},
         {TaskExecutionStep::creating, "add", "创建中", QColor(0xFF, 0x98, 0x00)},
     };
-    for (const StepCase& c : cases) {
+    for (const IndicatorStepCase& c : cases) {
         const RunnerStepStyle style = runnerStepStyleOf(c.step);
         EXPECT_EQ(style.iconAsset, "assets/icons/24x/" + c.icon + ".svg");
         EXPECT_EQ(style.label, c.label);
