@@ -6,6 +6,7 @@
 #include "editor/page/document_editor_ai_entries.h"
 #include "kit/images/cloud_image_library.h"
 #include "platform/files/file_picker_service.h"
+#include "publishing/views/history/publish_history_page.h"
 #include "publishing/views/publish_page.h"
 #include "shell/composition/app_composition.h"
 #include "shell/router/app_routes.h"
@@ -34,6 +35,12 @@ void registerPublishing(AppComposition& app)
         if (r->isRegistered<DocumentEditorAiEntries>())
             services.editorAiEntries = r->get<DocumentEditorAiEntries>();
         return new PublishPage(page.root.appearanceSettings(), std::move(services));
+    });
+    app.setPage(routes::history, [r](const PageContext&) -> QWidget* {
+        PublishHistoryServices services;
+        if (r->isRegistered<ImageCacheService>())
+            services.images = r->get<ImageCacheService>();
+        return new PublishHistoryPage(std::move(services));
     });
 }
 
