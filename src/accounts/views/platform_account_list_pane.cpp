@@ -28,6 +28,7 @@
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -196,10 +197,10 @@ PlatformAccountListPane::PlatformAccountListPane(std::shared_ptr<PlatformBloc> b
                                             .textAlign = Qt::AlignCenter}),
                            0, Qt::AlignHCenter);
     emptyColumn->addSpacing(kAccountListEmptyGap);
-    auto* hint = new GeneralText({.text = i18n("emptyStates.bindAccountHintText"),
+    emptyHint_ = new GeneralText({.text = i18n("emptyStates.bindAccountHintText"),
                                   .fontSize = kAccountListEmptyTextSize, .textAlign = Qt::AlignCenter});
-    hint->setColor(themeColorsOf(this).hint);
-    emptyColumn->addWidget(hint, 0, Qt::AlignHCenter);
+    emptyHint_->setColor(themeColorsOf(this).hint);
+    emptyColumn->addWidget(emptyHint_, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
     stack_->addWidget(empty_);
 
@@ -239,6 +240,13 @@ PlatformAccountListPane::PlatformAccountListPane(std::shared_ptr<PlatformBloc> b
 PlatformAccountListPane::~PlatformAccountListPane()
 {
     subscription_.cancel();
+}
+
+void PlatformAccountListPane::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        emptyHint_->setColor(themeColorsOf(this).hint);
 }
 
 QWidget* PlatformAccountListPane::buildToolbar()

@@ -82,6 +82,9 @@ public:
     // recognised login reloads the shown page.
     QCoro::Task<> openAccountPlatform(PlatformAccountRow row);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void render(const PlatformState& state);
     void renderRows();
@@ -106,6 +109,7 @@ private:
     QWidget* empty_ = nullptr;
     QWidget* table_ = nullptr;
     GeneralText* error_ = nullptr;
+    GeneralText* emptyHint_ = nullptr;
     GeneralButton* retry_ = nullptr;
     QWidget* toolbar_ = nullptr;
     AppTextField* search_ = nullptr;

@@ -18,20 +18,37 @@ constexpr double kPlatformLoginDialogShare = 0.8;
 // The page's corners stay square inside a barely rounded frame.
 constexpr double kPlatformLoginDialogRadius = 4;
 
+QSize platformLoginDialogSize(QSize window)
+{
+    return {int(window.width() * kPlatformLoginDialogShare), int(window.height() * kPlatformLoginDialogShare)};
+}
+
+// Asks its layout for its share of the window it is shown over: the modal
+// barrier lays the dialog out at its size hint and loosens fixed sizes.
+class PlatformLoginDialogSurface : public DialogSurface {
+public:
+    PlatformLoginDialogSurface() : DialogSurface(kPlatformLoginDialogRadius) {}
+
+    QSize sizeHint() const override
+    {
+        return parentWidget() ? platformLoginDialogSize(parentWidget()->size()) : DialogSurface::sizeHint();
+    }
+};
+
 } // namespace
 
 void openPlatformLogin(QWidget* context, const PlatformLoginPage& page, std::optional<CookiesByDomain> cookiesByDomain,
                        std::function<void(bool)> onAuthorized, PlatformLoginSupport support)
 {
-    auto* dialog = new DialogSurface(kPlatformLoginDialogRadius);
+    auto* dialog = new PlatformLoginDialogSurface;
     dialog->setObjectName(QStringLiteral("platformLoginDialog"));
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new PlatformLoginBrowser(page, std::move(onAuthorized), std::move(cookiesByDomain),
                                                std::move(support)));
     ParentSizeFollower::attach(dialog, [](QWidget* shown, QSize area) {
-        shown->setFixedSize(int(area.width() * kPlatformLoginDialogShare),
-                            int(area.height() * kPlatformLoginDialogShare));
+        shown->updateGeometry();
+        shown->resize(platformLoginDialogSize(area));
     });
     runDetached(showModalDialog(dialog, context, nullptr, ModalDismissal::byUser));
 }

@@ -149,8 +149,9 @@ TEST_P(PlatformAccountsScreenshots, LoginDialog)
         return browser && browser->webWidget();
     }, 60000));
     ASSERT_TRUE(pages.waitForRequestsTo("/creator/manage/creation/article", 1, 60000));
-    // Lets the engine paint the page.
-    (void)test::pumpUntil([] { return false; }, 1500);
+    EXPECT_EQ(browser->parentWidget()->size(), QSize(1024, 640)) << "four fifths of the window";
+    // The engine paints the loaded page in its own time.
+    (void)test::pumpUntil([] { return false; }, 1000);
     save(frame.get(), QStringLiteral("platform-login-dialog"));
     closeModalDialog(browser);
     ASSERT_TRUE(test::pumpUntil([&] { return frame->findChildren<PlatformLoginBrowser*>().isEmpty(); }));

@@ -85,9 +85,14 @@ TEST_F(PlatformLoginDialogTest, TheDialogTakesFourFifthsOfTheWindowAndAClickBesi
     QWidget* dialog = browser->parentWidget();
     ASSERT_TRUE(test::pumpUntil([&] { return dialog->size() == QSize(1280, 720); })) << dialog->width() << "x"
                                                                                       << dialog->height();
+    test::processPendingEvents();
+    EXPECT_EQ(dialog->size(), QSize(1280, 720)) << "the barrier's layout keeps it";
+    EXPECT_EQ(dialog->geometry().center(), QRect(QPoint(0, 0), host_.size()).center());
 
     host_.resize(1000, 500);
     ASSERT_TRUE(test::pumpUntil([&] { return dialog->size() == QSize(800, 400); }));
+    test::processPendingEvents();
+    EXPECT_EQ(dialog->size(), QSize(800, 400));
 
     const auto entries = OverlayLayer::of(&host_)->entries();
     ASSERT_FALSE(entries.isEmpty());
