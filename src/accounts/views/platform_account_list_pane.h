@@ -13,7 +13,7 @@
 // the editing and so takes it away), never while typing; choosing a status
 // and "重置" run it at once. Every search goes back to page 1.
 #include "accounts/models/platform_account_row.h"
-#include "accounts/views/platform_login_browser.h"
+#include "accounts/views/platform_login_support.h"
 #include "kit/dropdown/general_input_dropdown.h"
 #include "records/broadcast.h"
 #include "records/maybe.h"

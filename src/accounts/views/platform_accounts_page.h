@@ -4,7 +4,7 @@
 // accounts filling the rest (PlatformAccountListPane). Both panes work on
 // the page's one PlatformBloc, which loads the first page as the page is
 // made and is closed with it. A new binding reloads the first page.
-#include "accounts/views/platform_login_browser.h"
+#include "accounts/views/platform_login_support.h"
 
 #include <QWidget>
 

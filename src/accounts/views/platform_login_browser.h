@@ -16,6 +16,7 @@
 // after the dialog has closed.
 #include "accounts/models/platform_login_page.h"
 #include "accounts/services/cookies_by_domain.h"
+#include "accounts/views/platform_login_support.h"
 #include "platform/webview/web_view.h"
 
 #include <QPointer>
@@ -28,15 +29,6 @@
 class QStackedLayout;
 
 namespace mofan {
-
-class CookieStore;
-
-// What a login needs besides its page: the cookie store that seals the saved
-// cookies and the maker of web views.
-struct PlatformLoginSupport {
-    std::shared_ptr<CookieStore> cookies;
-    WebViewFactory makeView = defaultWebViewFactory();
-};
 
 class PlatformLoginBrowser : public QWidget {
     Q_OBJECT

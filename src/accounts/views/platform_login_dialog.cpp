@@ -1,6 +1,7 @@
 #include "accounts/views/platform_login_dialog.h"
 
 #include "accounts/platform_names.h"
+#include "accounts/views/platform_login_browser.h"
 #include "core/state/run_detached.h"
 #include "kit/dialogs/dialog_surface.h"
 #include "kit/dialogs/parent_size_follower.h"

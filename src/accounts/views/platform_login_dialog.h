@@ -3,7 +3,7 @@
 // platform, and the dialog that hosts the login browser.
 #include "accounts/models/platform_login_page.h"
 #include "accounts/services/cookies_by_domain.h"
-#include "accounts/views/platform_login_browser.h"
+#include "accounts/views/platform_login_support.h"
 
 #include <QList>
 #include <QString>

@@ -4,6 +4,7 @@
 #include "accounts/views/platform_accounts_page.h"
 
 #include "accounts/services/cookie_store.h"
+#include "accounts/views/platform_login_browser.h"
 #include "accounts/state/platform_bloc.h"
 #include "accounts/views/platform_account_list_pane.h"
 #include "accounts/views/platform_bind_panel.h"

@@ -2,6 +2,7 @@
 // one) and the login dialog over it, light and dark, to PNG files for a
 // person to look at (MOFAN_SCREENSHOT_DIR, default "screenshots").
 #include "accounts/services/cookie_store.h"
+#include "accounts/views/platform_login_browser.h"
 #include "accounts/state/platform_bloc.h"
 #include "accounts/views/overview_stat_card.h"
 #include "accounts/views/platform_account_list_pane.h"

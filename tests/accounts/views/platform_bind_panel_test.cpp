@@ -1,6 +1,7 @@
 // The bind panel: the platforms of each media kind as 70 × 48 tiles that grow
 // under the pointer, and a new binding that reloads the first page.
 #include "accounts/views/platform_bind_panel.h"
+#include "accounts/views/platform_login_browser.h"
 
 #include "accounts/platform_names.h"
 #include "core/config/asset_path.h"

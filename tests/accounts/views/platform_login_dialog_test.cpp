@@ -3,6 +3,7 @@
 #include "accounts/views/platform_login_dialog.h"
 
 #include "accounts/platform_names.h"
+#include "accounts/views/platform_login_browser.h"
 #include "core/config/asset_path.h"
 #include "kit/i18n/localization.h"
 #include "kit/overlay/overlay_layer.h"
