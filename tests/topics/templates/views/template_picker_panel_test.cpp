@@ -159,7 +159,7 @@ TEST_F(TemplatePickerPanelTest, WhileAListLoadsOrASaveRunsOnlyASpinnerStandsInPl
     auto* panel = new TemplatePickerPanel(formParams());
     panel_ = panel;
     params_ = formParams();
-    host_->addWidget(panel);
+    host_->insertWidget(0, panel);
     layOut();
     ASSERT_TRUE(pumpUntil([this] { return !state().isLoadingSystem; }));
     layOut();

@@ -62,7 +62,7 @@ protected:
         window_ = std::make_unique<ThemedFrame>();
         window_->resize(1280, 860);
         host_ = new QVBoxLayout(window_.get());
-        host_->setAlignment(Qt::AlignTop);
+        host_->addStretch(1);
         showActive(window_.get());
     }
     void TearDown() override
@@ -99,7 +99,7 @@ protected:
     {
         params_ = params;
         panel_ = new TemplatePickerPanel(std::move(params));
-        host_->addWidget(panel_);
+        host_->insertWidget(0, panel_);
         settle();
         return panel_;
     }
