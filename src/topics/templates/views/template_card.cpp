@@ -13,7 +13,8 @@
 #include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QHash>
+#include <QPixmap>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -41,31 +42,51 @@ constexpr int kNewTemplateCardCircle = 48;
 constexpr int kNewTemplateCardIcon = 24;
 constexpr int kNewTemplateCardGap = spaceStep::kMd;
 
-// The rounded square behind a template's emoji, tinted with the primary colour.
-class TemplateIconSquare : public QWidget {
-public:
-    explicit TemplateIconSquare(const QString& icon)
-    {
-        setFixedSize(kTemplateCardIconBox, kTemplateCardIconBox);
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* text = new QLabel(icon);
-        text->setObjectName(QStringLiteral("templateIcon"));
-        text->setAlignment(Qt::AlignCenter);
-        QFont font = text->font();
-        font.setPixelSize(kTemplateCardIconText);
-        text->setFont(font);
-        layout->addWidget(text);
-    }
+// Drawn emoji, kept: the emoji font holds its pictures as PNG, and drawing
+// one decodes and scales it again every time.
+QPixmap templateIconPixmap(const QString& icon, const QFont& font, const QColor& color, qreal ratio)
+{
+    static QHash<QString, QPixmap> drawn;
+    constexpr qsizetype kTemplateIconCacheLimit = 256;
+    const QString key = icon + QChar(u'\n') + font.key() + QChar(u'\n') + color.name(QColor::HexArgb)
+        + QChar(u'\n') + QString::number(ratio);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
+    QPixmap picture(QSize(kTemplateCardIconBox, kTemplateCardIconBox) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(QRect(0, 0, kTemplateCardIconBox, kTemplateCardIconBox), Qt::AlignCenter, icon);
+    p.end();
+    if (drawn.size() >= kTemplateIconCacheLimit)
+        drawn.clear();
+    drawn.insert(key, picture);
+    return picture;
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paintTintedChip(p, QRectF(rect()), themeOf(this).colorScheme().primary, kTemplateCardIconRadius);
-    }
-};
+} // namespace
+
+TemplateIconSquare::TemplateIconSquare(QString icon, QWidget* parent) : QWidget(parent), icon_(std::move(icon))
+{
+    setObjectName(QStringLiteral("templateIcon"));
+    setFixedSize(kTemplateCardIconBox, kTemplateCardIconBox);
+}
+
+void TemplateIconSquare::paintEvent(QPaintEvent*)
+{
+    const AppTheme& theme = themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintTintedChip(p, QRectF(rect()), theme.colorScheme().primary, kTemplateCardIconRadius);
+    QFont iconFont = font();
+    iconFont.setPixelSize(kTemplateCardIconText);
+    p.drawPixmap(0, 0, templateIconPixmap(icon_, iconFont, theme.colors.text, devicePixelRatioF()));
+}
+
+namespace {
 
 TooltipIconButton* templateCardAction(const QString& iconPath, const QString& tooltip, std::function<void()> onPressed)
 {

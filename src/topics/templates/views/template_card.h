@@ -70,11 +70,25 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// A template's icon text on a tinted rounded square, 40 x 40.
+class TemplateIconSquare : public QWidget {
+    Q_OBJECT
+public:
+    explicit TemplateIconSquare(QString icon, QWidget* parent = nullptr);
+
+    QString text() const { return icon_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString icon_;
+};
+
 // "N 个章节".
 QString templateSectionCountText(const ArticleTemplate& articleTemplate);
 
-// The template's icon text on a tinted rounded square, as the cards and the
-// picker's summary show it.
+// The template's icon box, as the cards and the picker's summary show it.
 QWidget* templateIconBox(const ArticleTemplate& articleTemplate);
 
 } // namespace mofan

@@ -257,7 +257,7 @@ TEST_F(TemplatePickerPanelTest, TheCollapsedSummaryShowsTheChoiceAndExpandsThePa
     layOut();
     QWidget* summary = panel_->summary();
     ASSERT_NE(summary, nullptr);
-    EXPECT_EQ(summary->findChild<QLabel*>("templateIcon")->text(), "📝");
+    EXPECT_EQ(summary->findChild<TemplateIconSquare*>("templateIcon")->text(), "📝");
     EXPECT_EQ(textsIn(summary), (QStringList{"模版", "1 个章节", "更改"}));
 
     for (const bool onChange : {true, false}) {
