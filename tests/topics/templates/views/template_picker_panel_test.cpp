@@ -391,11 +391,15 @@ TEST_F(TemplatePickerPanelTest, AnArrowMovesTheStripByOneCardWithinItsRangeOver3
 
 TEST_F(TemplatePickerPanelTest, AStripThatIsNotShownIgnoresPresses)
 {
-    serveTemplates(3, 0);
+    serveTemplates(12, 0);
     place();
+    setStripWidth(3 * TemplateStrip::kItemExtent);
+    panel_->strip(Strip::user)->scrollBar()->setValue(500);
     ASSERT_EQ(panel_->strip(Strip::system), nullptr);
     panel_->scrollTemplateList(Strip::system, true);
     panel_->scrollTemplateList(Strip::system, false);
+    advance(400);
+    EXPECT_EQ(panel_->strip(Strip::user)->scrollBar()->value(), 500) << "the other strip stays";
     click(panel_->findChild<TapArea*>("templatesToggle"));
     ASSERT_EQ(panel_->strip(Strip::user), nullptr) << "collapsed";
     panel_->scrollTemplateList(Strip::user, true);
