@@ -29,6 +29,8 @@ public:
     // Whether the code is shown without highlighting because the
     // highlighter could not take it.
     bool isShownPlain() const { return shownPlain_; }
+    // Selected code is tinted the same on the dark box in both appearances.
+    QColor textSelectionColor() const override;
 
 protected:
     int layoutFor(int width) override;
@@ -36,7 +38,6 @@ protected:
     QMargins textPadding() const override;
     StyledText styledText(const QTextCharFormat& base) const override;
     void paintBackground(QPainter& painter, const QRectF& row) const override;
-    QColor textSelectionColor() const override;
 
 private:
     void syncSelector();

@@ -9,6 +9,8 @@
 #include "editor/code/code_highlight_theme.h"
 #include "editor/code/code_language_menu.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/built_in_theme.h"
 #include "kit/menu/text_action_button.h"
 #include "kit/popover/anchored_popover.h"
 #include "kit/text/general_text.h"
@@ -180,9 +182,14 @@ TEST_F(CodeBlockTest, TheBoxIsDarkAsWideAsThePageWithTheCodePadded)
     EXPECT_LE(button.bottom(), text.top());
     EXPECT_LT(button.left() - box.left(), 30);
     // The pixels of the box are the box colour (a corner away from text).
-    const QImage shot = code()->grab().toImage();
+    // The box, the code's colour and the selection are the same in both appearances.
     const QPoint inside = (box.bottomRight() - QPointF(12, 12)).toPoint();
-    EXPECT_EQ(QColor(shot.pixel(inside)), kCodeBlockBoxColor);
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        frame->setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), brightness));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(QColor(code()->grab().toImage().pixel(inside)), kCodeBlockBoxColor);
+        EXPECT_EQ(code()->textSelectionColor(), QColor(111, 201, 231, 53));
+    }
 }
 
 TEST_F(CodeBlockTest, TheLabelNamesTheLanguageOrAuto)
