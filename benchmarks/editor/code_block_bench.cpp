@@ -85,6 +85,9 @@ void BM_HighlightPythonBlock(benchmark::State& state)
     base.setFontFamilies({QStringLiteral("monospace")});
     std::vector<double> anchor;
     std::vector<double> measured;
+    // Where the highlighted figure goes: the highlighter, then the spans.
+    std::vector<double> highlighting;
+    std::vector<double> spans;
     for (auto _ : state) {
         {
             QElapsedTimer timer;
@@ -100,8 +103,10 @@ void BM_HighlightPythonBlock(benchmark::State& state)
             QElapsedTimer timer;
             timer.start();
             const HighlightResult result = codeBlockHighlighter().highlight(code, QStringLiteral("python"));
+            highlighting.push_back(codeBenchMs(timer));
             StyledText styled = codeBlockTextSpans(result, base);
             styled.text = codeBenchLines(std::move(styled.text));
+            spans.push_back(codeBenchMs(timer) - highlighting.back());
             RichTextLayout highlighted;
             highlighted.setBaseFont(font);
             highlighted.setText(std::move(styled));
@@ -112,6 +117,8 @@ void BM_HighlightPythonBlock(benchmark::State& state)
     }
     state.counters["plain_layout_median_ms"] = codeBenchMedian(anchor);
     state.counters["highlighted_median_ms"] = codeBenchMedian(measured);
+    state.counters["of_which_highlighter_ms"] = codeBenchMedian(highlighting);
+    state.counters["of_which_spans_ms"] = codeBenchMedian(spans);
     state.counters["ratio"] = codeBenchMedian(measured) / std::max(1e-9, codeBenchMedian(anchor));
 }
 BENCHMARK(BM_HighlightPythonBlock)->Unit(benchmark::kMillisecond)->Iterations(20);

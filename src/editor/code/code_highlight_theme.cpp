@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace mofan {
 
 namespace {
@@ -97,6 +99,13 @@ private:
     {
         if (piece.isEmpty())
             return;
+        // Spaces look alike in any colour: they join the range before them,
+        // which keeps the ranges, and the layout's work, fewer.
+        const bool blank = std::ranges::all_of(piece, [](QChar c) { return c == u' ' || c == u'\t'; });
+        if (open_ && blank) {
+            text_.text += piece;
+            return;
+        }
         if (!open_ || currentChain_ != chain) {
             closeRange();
             open_ = true;
