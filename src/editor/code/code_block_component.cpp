@@ -27,7 +27,8 @@ StyledText withCodeLineBreaks(StyledText styled)
 }
 
 // The selector's label starts where the code does.
-constexpr int kCodeSelectorInset = CodeBlockBuilder::kTextPadding.left() - 12;
+constexpr int kCodeSelectorInset =
+    CodeBlockBuilder::kTextPadding.left() - CodeLanguageSelector::kButtonPadding.left();
 constexpr int kCodeSelectorTop = 4;
 
 } // namespace

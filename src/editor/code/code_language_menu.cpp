@@ -20,7 +20,6 @@ namespace mofan {
 
 namespace {
 
-constexpr QMargins kCodeLanguageButtonPadding(spaceStep::kSmMd, spaceStep::kXs, spaceStep::kSmMd, spaceStep::kXs);
 constexpr double kCodeLanguageButtonFontSize = 13;
 constexpr QMargins kCodeLanguageRowPadding(spaceStep::kSm, 0, spaceStep::kSm, 0);
 constexpr QMargins kCodeLanguageListPadding(spaceStep::kXsSm, spaceStep::kXsSm, spaceStep::kXsSm, spaceStep::kXsSm);
@@ -71,7 +70,7 @@ CodeLanguageSelector::CodeLanguageSelector(QStringList languages, std::function<
                                     .textColor = Qt::white,
                                     .fontSize = kCodeLanguageButtonFontSize,
                                     .overflow = GeneralText::Overflow::ellipsis,
-                                    .padding = kCodeLanguageButtonPadding,
+                                    .padding = kButtonPadding,
                                     .fillColor = Qt::transparent,
                                     .hoverColor = Qt::transparent,
                                     .mainAxisAlignment = Qt::AlignLeft,

@@ -7,6 +7,7 @@
 #include "kit/hover/tap_area.h"
 #include "kit/popover/popover_handle.h"
 
+#include <QMargins>
 #include <QWidget>
 
 #include <functional>
@@ -46,6 +47,8 @@ class CodeLanguageSelector : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaxWidth = 100;
+    // Around the button's label.
+    static constexpr QMargins kButtonPadding{10, 4, 10, 4};
     static constexpr QSize kMenuMaxSize{240, 600};
 
     // `languages` are the list's entries; `stored` gives the block's stored

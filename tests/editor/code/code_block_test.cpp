@@ -181,6 +181,8 @@ TEST_F(CodeBlockTest, TheBoxIsDarkAsWideAsThePageWithTheCodePadded)
     const QRect button = selector()->geometry();
     EXPECT_LE(button.bottom(), text.top());
     EXPECT_LT(button.left() - box.left(), 30);
+    // Its label starts where the code does.
+    EXPECT_EQ(selector()->button()->label()->mapTo(code(), QPoint()).x(), qRound(text.left()));
     // The pixels of the box are the box colour (a corner away from text).
     // The box, the code's colour and the selection are the same in both appearances.
     const QPoint inside = (box.bottomRight() - QPointF(12, 12)).toPoint();
