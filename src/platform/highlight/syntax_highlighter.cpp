@@ -3,6 +3,7 @@
 #include "platform/highlight/highlight_grammar.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -131,6 +132,15 @@ public:
     {
         std::vector<HighlightNode> nodes;
         HighlightOutput out(t_, nodes);
+        // Interpolations and parameters nest; past a sane depth the rest is
+        // plain text, so no text can run the stack out.
+        if (depth_ >= kMaxHighlightDepth) {
+            out.plain(begin, end);
+            out.flush();
+            return nodes;
+        }
+        ++depth_;
+        const auto leave = qScopeGuard([this] { --depth_; });
         if (g_.json)
             scanJson(out, begin, end);
         else
@@ -390,9 +400,8 @@ private:
 
     qsizetype paramsAt(HighlightOutput& out, qsizetype open, qsizetype end)
     {
-        qsizetype close = matchingClose(open, end, u'(', u')');
-        // Parameters end with their line when the bracket is not closed.
-        close = std::min(close, std::max(open + 1, lineEnd(open, end)));
+        // Parameters end with their line when the bracket is not closed there.
+        const qsizetype close = matchingClose(open, std::max(open + 1, lineEnd(open, end)), u'(', u')');
         const qsizetype innerEnd = t_[close - 1] == u')' ? close - 1 : close;
         std::vector<HighlightNode> pieces;
         {
@@ -654,8 +663,11 @@ private:
         }
     }
 
+    static constexpr int kMaxHighlightDepth = 32;
+
     const HighlightGrammar& g_;
     const QString& t_;
+    int depth_ = 0;
 };
 
 } // namespace

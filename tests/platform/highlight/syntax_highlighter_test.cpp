@@ -260,3 +260,23 @@ TEST(SyntaxHighlighter, UnterminatedStringsAndCommentsEndWithTheirLineOrText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SyntaxHighlighter, DeepNestingEndsAsPlainTextWithNothingLost)
+{
+    const SyntaxHighlighter highlighter;
+    QString templates;
+    for (int i = 0; i < 5000; ++i)
+        templates += QStringLiteral("`${");
+    QString headers;
+    for (int i = 0; i < 2000; ++i)
+        headers += QStringLiteral("def f(def g(\n");
+    for (const QString& code : {templates, headers}) {
+        for (const QString& language : SyntaxHighlighter::grammarNames())
+            EXPECT_EQ(highlightedText(highlighter.highlight(code, language)), code) << language.toStdString();
+        EXPECT_EQ(highlightedText(highlighter.highlightAuto(code)), code);
+    }
+}
+
+} // namespace

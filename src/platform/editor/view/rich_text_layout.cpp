@@ -185,7 +185,10 @@ void RichTextLayout::rebuildContent()
         const QString text = shown.mid(placed[i].start, placed[i].length);
         QList<QTextLayout::FormatRange>& own = paragraphFormats[i];
         std::shared_ptr<Paragraph> reused;
-        for (auto it = previous.constFind(text); it != previous.constEnd() && it.key() == text; ++it) {
+        // A few candidates at most: many equal lines must not cost each other.
+        int candidates = 0;
+        for (auto it = previous.constFind(text); it != previous.constEnd() && it.key() == text && candidates < 8;
+             ++it, ++candidates) {
             if (it.value()->formats == own) {
                 reused = it.value();
                 break;
