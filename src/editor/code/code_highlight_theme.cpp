@@ -106,6 +106,10 @@ private:
             text_.text += piece;
             return;
         }
+        // Another chain that looks the same ("params" in the text colour)
+        // goes on in the same range.
+        if (open_ && currentChain_ != chain && format == current_)
+            currentChain_ = chain;
         if (!open_ || currentChain_ != chain) {
             closeRange();
             open_ = true;
