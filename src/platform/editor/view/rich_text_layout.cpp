@@ -16,6 +16,7 @@ struct RichTextLayout::Paragraph {
     QString text;
     QList<QTextLayout::FormatRange> formats;
     QTextLayout layout;
+    QFont font;
     qreal width = -1;
     QList<QPointF> boxes;
     qreal height = 0;
@@ -158,6 +159,9 @@ void RichTextLayout::rebuildContent()
     }
     // Each range goes to the paragraphs it covers, from their starts.
     std::vector<QList<QTextLayout::FormatRange>> paragraphFormats(placed.size());
+    // An empty line takes the font of the line break before it, as it would
+    // in one layout, so that blank lines of code are as high as the others.
+    std::vector<QFont> paragraphFonts(placed.size(), baseFont_);
     for (const QTextLayout::FormatRange& range : formats) {
         const int rangeEnd = range.start + range.length;
         auto it = std::upper_bound(placed.begin(), placed.end(), range.start,
@@ -169,6 +173,10 @@ void RichTextLayout::rebuildContent()
             const int to = std::min(rangeEnd, it->start + it->length);
             if (to > from)
                 paragraphFormats[it - placed.begin()].push_back({from - it->start, to - from, range.format});
+            const int separator = it->start + it->length;
+            const auto next = std::next(it);
+            if (next != placed.end() && next->length == 0 && separator >= range.start && separator < rangeEnd)
+                paragraphFonts[next - placed.begin()] = range.format.font().resolve(baseFont_);
         }
     }
 
@@ -189,7 +197,7 @@ void RichTextLayout::rebuildContent()
         int candidates = 0;
         for (auto it = previous.constFind(text); it != previous.constEnd() && it.key() == text && candidates < 8;
              ++it, ++candidates) {
-            if (it.value()->formats == own) {
+            if (it.value()->formats == own && it.value()->font == paragraphFonts[i]) {
                 reused = it.value();
                 break;
             }
@@ -199,7 +207,8 @@ void RichTextLayout::rebuildContent()
             reused->text = text;
             reused->formats = std::move(own);
             reused->layout.setText(text);
-            reused->layout.setFont(baseFont_);
+            reused->font = paragraphFonts[i];
+            reused->layout.setFont(reused->font);
             reused->layout.setTextOption(option);
             reused->layout.setFormats(reused->formats);
             reused->layout.setCacheEnabled(true);

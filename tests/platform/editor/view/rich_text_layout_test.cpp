@@ -70,6 +70,23 @@ TEST(RichTextLayoutLines, EachSeparatedLineIsALine)
     EXPECT_EQ(rects.at(1).top(), layout.lineRect(1).top());
 }
 
+TEST(RichTextLayoutLines, AnEmptyLineIsAsHighAsTheTextAroundIt)
+{
+    // Large text throughout: the empty line between takes its size too.
+    QTextCharFormat large;
+    large.setProperty(QTextFormat::FontPixelSize, 30);
+    const QString text = richTextLines({"one", "", "two"});
+    RichTextLayout layout;
+    QFont font;
+    font.setPixelSize(15);
+    layout.setBaseFont(font);
+    layout.setText(StyledText{text, {QTextLayout::FormatRange{0, static_cast<int>(text.size()), large}}});
+    layout.layout(kRichTextTestWidth);
+    ASSERT_EQ(layout.lineCount(), 3);
+    EXPECT_EQ(layout.lineRect(1).height(), layout.lineRect(0).height());
+    EXPECT_EQ(layout.lineRect(2).height(), layout.lineRect(0).height());
+}
+
 TEST(RichTextLayoutLines, AnEditedLineLaysOutLikeAFreshLayout)
 {
     const QString before = richTextLines({"alpha beta", "gamma delta", "epsilon zeta eta theta iota kappa lambda mu",
