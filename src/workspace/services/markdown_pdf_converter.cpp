@@ -1,6 +1,7 @@
 #include "workspace/services/markdown_pdf_converter.h"
 
 #include "core/cloud/file_download.h"
+#include "platform/editor/convert/md4c_tables.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -432,34 +433,6 @@ void collectPictures(std::vector<PdfElement>& elements, std::vector<PdfImage*>& 
     }
 }
 
-// md4c takes a table's delimiter row only with three dashes or more a cell,
-// and a table only where a block begins; the document's markdown form writes
-// one dash a cell ("|-|-|") and no blank line before a table. For drawing
-// only (the markdown text itself is left alone), such a row right under a
-// row of cells gets its dashes widened, and that row of cells a blank line
-// before it when text stands right above it.
-QString tablesReadableByMd4c(const QString& markdown)
-{
-    static const QRegularExpression delimiterRow(QStringLiteral(R"(^[ \t]*\|(?:[ \t]*:?-+:?[ \t]*\|)+[ \t]*$)"));
-    static const QRegularExpression shortDashes(QStringLiteral("(?<!-)-{1,2}(?!-)"));
-    const QStringList lines = markdown.split(QLatin1Char('\n'));
-    QStringList out;
-    out.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const bool headerRow = lines[i].trimmed().startsWith(QLatin1Char('|')) && i + 1 < lines.size()
-            && delimiterRow.match(lines[i + 1]).hasMatch();
-        if (headerRow) {
-            if (!out.isEmpty() && !out.last().trimmed().isEmpty())
-                out << QString();
-            out << lines[i] << QString(lines[i + 1]).replace(shortDashes, QStringLiteral("---"));
-            ++i;
-            continue;
-        }
-        out << lines[i];
-    }
-    return out.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 MarkdownPdfConverter::MarkdownPdfConverter(QString defaultFont, QStringList fontFallback)
@@ -476,6 +449,7 @@ PdfTextStyle MarkdownPdfConverter::defaultStyle() const
 
 QString MarkdownPdfConverter::markdownToHtml(const QString& markdown)
 {
+    // Tables as the document's markdown form writes them, for md4c's eyes only.
     const QByteArray utf8 = tablesReadableByMd4c(markdown).toUtf8();
     QByteArray html;
     const auto sink = [](const MD_CHAR* text, MD_SIZE size, void* out) {
