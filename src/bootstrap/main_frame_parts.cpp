@@ -5,16 +5,19 @@
 #include "bootstrap/task_execution_wiring.h"
 #include "core/clock/clock.h"
 #include "core/registry/service_registry.h"
-#include "scheduled_tasks/views/task_runner_panel.h"
-#include "shell/main_frame/main_frame.h"
-#include "shell/router/navigation.h"
-#include "workspace/state/view_list_bloc.h"
 #include "scheduled_tasks/task_runner_controller.h"
 #include "scheduled_tasks/views/runner_indicator.h"
+#include "scheduled_tasks/views/task_runner_panel.h"
 #include "shell/composition/app_composition.h"
+#include "shell/main_frame/main_frame.h"
+#include "shell/router/navigation.h"
 #include "virtual_humans/models/virtual_human.h"
 #include "virtual_humans/state/virtual_human_list_bloc.h"
+#include "workspace/state/view_list_bloc.h"
 
+#include <QPointer>
+
+#include <exception>
 #include <memory>
 
 namespace mofan {

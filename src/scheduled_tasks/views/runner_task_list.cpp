@@ -46,17 +46,17 @@ constexpr int kRunnerMenuWidth = 140;
 constexpr int kRunnerMenuEntryHeight = spaceStep::k3xl;
 const QString kRunnerBusyText = QStringLiteral("当前有任务正在执行，请等待完成后再试");
 
-QColor runnerTeal()
+QColor runnerCardTeal()
 {
     return QColor(0x00, 0x96, 0x88);
 }
 
-QColor runnerGreen()
+QColor runnerCardGreen()
 {
     return QColor(0x4C, 0xAF, 0x50);
 }
 
-QColor runnerRed()
+QColor runnerCardRed()
 {
     return QColor(0xF4, 0x43, 0x36);
 }
@@ -139,7 +139,8 @@ public:
         if (!glyph.isEmpty())
             row->addWidget(taskGlyphIcon(glyph, kRunnerCardIcon, color, this));
         text->setParent(this);
-        row->addWidget(text);
+        row->addWidget(text, 0, Qt::AlignVCenter);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
 protected:
@@ -272,9 +273,9 @@ QColor runnerStatusColor(TaskStatus status)
     case TaskStatus::inProgress:
         return QColor(0xFF, 0x98, 0x00);
     case TaskStatus::completed:
-        return runnerGreen();
+        return runnerCardGreen();
     case TaskStatus::failed:
-        return runnerRed();
+        return runnerCardRed();
     case TaskStatus::paused:
     case TaskStatus::cancelled:
         return QColor(0x9E, 0x9E, 0x9E);
@@ -322,7 +323,7 @@ RunnerTaskCard::RunnerTaskCard(ScheduledTask task, std::shared_ptr<TaskRunnerCon
     if (running_)
         accent_ = taskCountdownBlue();
     else if (previewed_)
-        accent_ = runnerTeal();
+        accent_ = runnerCardTeal();
     else if (overdue_)
         accent_ = taskOverdueYellow();
     if (task_.virtualHumanId) {
@@ -343,12 +344,12 @@ RunnerTaskCard::RunnerTaskCard(ScheduledTask task, std::shared_ptr<TaskRunnerCon
     const QColor timeColor = overdue_ ? taskOverdueYellow() : QColor(0x9E, 0x9E, 0x9E);
     time_ = runnerCardText(task_.scheduledTime.toLocalTime().toString(QStringLiteral("HH:mm")), typeStep::kMicro,
                            QFont::Normal, timeColor, this);
-    first->addWidget(new RunnerCardChip(taskGlyph::clock(), time_, timeColor, this));
+    first->addWidget(new RunnerCardChip(taskGlyph::clock(), time_, timeColor, this), 0, Qt::AlignVCenter);
     status_ = runnerCardText(controller_->statusTextOf(task_), typeStep::kMicro, QFont::DemiBold, statusColor_, this);
-    first->addWidget(new RunnerCardChip({}, status_, statusColor_, this));
+    first->addWidget(new RunnerCardChip({}, status_, statusColor_, this), 0, Qt::AlignVCenter);
     first->addStretch(1);
     if (runnable && !running_) {
-        auto* quick = new RunnerRoundButton(taskGlyph::play(), runnerGreen(), true, [this] { runQuickly(); }, this);
+        auto* quick = new RunnerRoundButton(taskGlyph::play(), runnerCardGreen(), true, [this] { runQuickly(); }, this);
         quick->setObjectName(QStringLiteral("runnerQuickRun"));
         quickRun_ = quick;
         first->addWidget(quick);
@@ -450,13 +451,13 @@ AnchoredPanelEntry* RunnerTaskCard::openMenu()
     const AppThemeColors& colors = themeColorsOf(this);
     for (RunnerTaskAction action : actions) {
         const bool danger = action == RunnerTaskAction::remove;
-        const QColor color = danger ? runnerRed() : colors.text;
+        const QColor color = danger ? runnerCardRed() : colors.text;
         GeneralButton::Params row;
         row.type = ButtonType::none;
         row.height = kRunnerMenuEntryHeight;
         if (action != RunnerTaskAction::cancel)
             row.icon = SvgIcon::fromData(danger ? runnerDeleteGlyph() : taskGlyph::play(),
-                                         QSize(kRunnerCardIcon, kRunnerCardIcon), danger ? runnerRed() : runnerGreen());
+                                         QSize(kRunnerCardIcon, kRunnerCardIcon), danger ? runnerCardRed() : runnerCardGreen());
         row.label = new GeneralText(
             {.text = runnerTaskActionText(action), .fontSize = typeStep::kBodySmall, .color = color, .maxLines = 1});
         row.gap = spaceStep::kSm;

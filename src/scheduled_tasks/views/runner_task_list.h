@@ -8,6 +8,7 @@
 #include "scheduled_tasks/views/task_view_sources.h"
 
 #include "kit/hover/tap_area.h"
+#include "kit/overlay/anchored_panel_entry.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -23,7 +24,6 @@ class QVBoxLayout;
 
 namespace mofan {
 
-class AnchoredPanelEntry;
 class GeneralText;
 class TaskRunnerController;
 

@@ -22,6 +22,7 @@
 
 #include <QDebug>
 #include <QEasingCurve>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -131,7 +132,8 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(spaceStep::kSm, spaceStep::kXs - 1, spaceStep::kSm, spaceStep::kXs - 1);
         text->setParent(this);
-        row->addWidget(text);
+        row->addWidget(text, 0, Qt::AlignVCenter);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
 protected:
@@ -246,7 +248,7 @@ RunnerMessageBanner::RunnerMessageBanner(QWidget* parent) : QWidget(parent)
     row->setContentsMargins(spaceStep::kLg, 0, spaceStep::kLg, 0);
     row->setSpacing(spaceStep::kSm);
     text_ = new GeneralText({.text = {}, .fontSize = typeStep::kBody, .color = Qt::white, .maxLines = 1});
-    row->addWidget(text_);
+    row->addWidget(text_, 0, Qt::AlignVCenter);
 }
 
 void RunnerMessageBanner::setMessage(const QString& text)
@@ -255,8 +257,12 @@ void RunnerMessageBanner::setMessage(const QString& text)
     delete icon_;
     icon_ = taskGlyphIcon(failure_ ? runnerPanelErrorGlyph() : runnerPanelSuccessGlyph(), kRunnerPanelIcon, Qt::white,
                           this);
-    static_cast<QHBoxLayout*>(layout())->insertWidget(0, icon_);
+    static_cast<QHBoxLayout*>(layout())->insertWidget(0, icon_, 0, Qt::AlignVCenter);
     text_->setText(text);
+    // One line, as wide as the message needs.
+    QFont font = text_->font();
+    font.setPixelSize(typeStep::kBody);
+    text_->setFixedWidth(QFontMetrics(font).horizontalAdvance(text) + spaceStep::kSm);
     adjustSize();
     update();
 }
@@ -298,18 +304,18 @@ TaskRunnerPanel::TaskRunnerPanel(std::shared_ptr<TaskRunnerController> controlle
     header->setSpacing(spaceStep::kSm);
     title_ = taskThemedText(QStringLiteral("今日任务"), typeStep::kTitle, true, &AppThemeColors::text, surface,
                             Qt::AlignLeft);
-    header->addWidget(title_);
-    count_ = taskThemedText(QString(), typeStep::kSmall, false, &AppThemeColors::hint, nullptr, Qt::AlignLeft);
-    header->addWidget(new RunnerPanelChip(count_, {}, surface));
+    header->addWidget(title_, 0, Qt::AlignVCenter);
+    count_ = taskThemedText(QString(), typeStep::kCaption, false, &AppThemeColors::hint, nullptr, Qt::AlignLeft);
+    header->addWidget(new RunnerPanelChip(count_, {}, surface), 0, Qt::AlignVCenter);
     executingChip_ = new RunnerPanelChip(
-        new GeneralText({.text = QStringLiteral("执行中"), .fontSize = typeStep::kSmall, .fontWeight = QFont::DemiBold,
+        new GeneralText({.text = QStringLiteral("执行中"), .fontSize = typeStep::kCaption, .fontWeight = QFont::DemiBold,
                          .color = runnerPanelOrange()}),
         runnerPanelOrange(), surface);
-    header->addWidget(executingChip_);
+    header->addWidget(executingChip_, 0, Qt::AlignVCenter);
     header->addStretch(1);
-    pending_ = new GeneralText({.text = {}, .fontSize = typeStep::kSmall, .color = runnerPanelBlue()});
+    pending_ = new GeneralText({.text = {}, .fontSize = typeStep::kCaption, .color = runnerPanelBlue()});
     pendingChip_ = new RunnerPanelChip(pending_, runnerPanelBlue(), surface);
-    header->addWidget(pendingChip_);
+    header->addWidget(pendingChip_, 0, Qt::AlignVCenter);
     header->addWidget(new TaskFilledButton(taskGlyph::play(), QStringLiteral("新建任务"), runnerPanelBlue(),
                                            [this] { createTask(); }, surface));
     header->addWidget(new RunnerPanelIconButton(runnerPanelRefreshGlyph(), QStringLiteral("runnerPanelRefresh"),
@@ -344,7 +350,7 @@ TaskRunnerPanel::TaskRunnerPanel(std::shared_ptr<TaskRunnerController> controlle
         infoRow->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
         infoRow->addWidget(taskGlyphIcon(runnerPanelInfoGlyph(), kRunnerPanelIcon, runnerPanelBlue(), info));
         infoRow->addWidget(taskThemedText(QStringLiteral("任务将按照计划时间自动执行，您也可以手动触发执行"),
-                                          typeStep::kSmall, false, &AppThemeColors::text, info, Qt::AlignLeft));
+                                          typeStep::kCaption, false, &AppThemeColors::text, info, Qt::AlignLeft));
         rows->addWidget(info, 0, Qt::AlignHCenter);
         rows->addStretch(1);
     }
@@ -557,7 +563,7 @@ void TaskRunnerPanel::showDetail(Detail detail, const std::optional<ScheduledTas
         rows->addStretch(1);
         rows->addWidget(taskThemedText(QStringLiteral("选择一个任务查看详情"), typeStep::kBody, true,
                                        &AppThemeColors::text, hint));
-        rows->addWidget(taskThemedText(QStringLiteral("或者创建新任务开始执行"), typeStep::kSmall, false,
+        rows->addWidget(taskThemedText(QStringLiteral("或者创建新任务开始执行"), typeStep::kCaption, false,
                                        &AppThemeColors::hint, hint));
         rows->addStretch(1);
         detailView_ = hint;
