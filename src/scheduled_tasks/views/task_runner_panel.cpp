@@ -199,7 +199,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override
     {
-        area_->setGeometry(rect());
+        area_->setGeometry(rect().adjusted(kRunnerPanelPadding, kRunnerPanelPadding / 2, -kRunnerPanelPadding,
+                                           -kRunnerPanelPadding / 2));
         veil_->setGeometry(rect());
     }
 
