@@ -27,7 +27,7 @@ QString escapedTextOf(const Node& block)
     return escapeHtml(block.plainText());
 }
 
-QString richText(const Node& block)
+QString richBlockText(const Node& block)
 {
     return applyRichMarks(block, escapedTextOf(block));
 }
@@ -37,7 +37,7 @@ QString plainMarkedText(const Node& block)
     return applyPlainMarks(block, escapedTextOf(block));
 }
 
-QString listItems(const std::vector<const Node*>& items, QString (*marked)(const Node&))
+QString htmlListItems(const std::vector<const Node*>& items, QString (*marked)(const Node&))
 {
     QString out;
     for (const Node* item : items) {
@@ -143,7 +143,7 @@ QString bjhHeadingIdentifier()
 
 QString RichHtmlConverter::renderParagraph(const Node& block)
 {
-    return QLatin1String("<p>") + richText(block) + QLatin1String("</p>");
+    return QLatin1String("<p>") + richBlockText(block) + QLatin1String("</p>");
 }
 
 QString RichHtmlConverter::renderTodoList()
@@ -201,17 +201,17 @@ QString RichHtmlConverter::renderTable(const Node& block)
 
 QString RichHtmlConverter::renderNumberedList(const std::vector<const Node*>& items)
 {
-    return QLatin1String("<ol start=\"1\">") + listItems(items, richText) + QLatin1String("</ol>");
+    return QLatin1String("<ol start=\"1\">") + htmlListItems(items, richBlockText) + QLatin1String("</ol>");
 }
 
 QString RichHtmlConverter::renderBulletedList(const std::vector<const Node*>& items)
 {
-    return QLatin1String("<ul>") + listItems(items, richText) + QLatin1String("</ul>");
+    return QLatin1String("<ul>") + htmlListItems(items, richBlockText) + QLatin1String("</ul>");
 }
 
 QString BjhHtmlConverter::renderHeading(const Node& block)
 {
-    return QLatin1String("<h3 data-diagnose-id=\"") + bjhHeadingIdentifier() + QLatin1String("\" >") + richText(block)
+    return QLatin1String("<h3 data-diagnose-id=\"") + bjhHeadingIdentifier() + QLatin1String("\" >") + richBlockText(block)
         + QLatin1String("</h3>");
 }
 
@@ -246,7 +246,7 @@ ToutiaoHtmlConverter::ToutiaoHtmlConverter(std::shared_ptr<ImageCacheService> im
 
 QString ToutiaoHtmlConverter::renderHeading(const Node& block)
 {
-    return QLatin1String("<h1 spellcheck=\"false\" class=\"pgc-h-arrow-right\" >") + richText(block)
+    return QLatin1String("<h1 spellcheck=\"false\" class=\"pgc-h-arrow-right\" >") + richBlockText(block)
         + QLatin1String("</h1>");
 }
 
@@ -372,12 +372,12 @@ QString ZhihuHtmlConverter::renderCode(const Node& block)
 
 QString ZhihuHtmlConverter::renderNumberedList(const std::vector<const Node*>& items)
 {
-    return QLatin1String("<ol>") + listItems(items, plainMarkedText) + QLatin1String("</ol>");
+    return QLatin1String("<ol>") + htmlListItems(items, plainMarkedText) + QLatin1String("</ol>");
 }
 
 QString ZhihuHtmlConverter::renderBulletedList(const std::vector<const Node*>& items)
 {
-    return QLatin1String("<ul>") + listItems(items, plainMarkedText) + QLatin1String("</ul>");
+    return QLatin1String("<ul>") + htmlListItems(items, plainMarkedText) + QLatin1String("</ul>");
 }
 
 QCoro::Task<QString> bjhHtmlFromDocument(Nullable<QString> content, OutsideHeaders headers)

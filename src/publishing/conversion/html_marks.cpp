@@ -25,7 +25,7 @@ bool firstRunMarkIsTrue(const Node& block, const char* mark)
     return it != attributes.end() && it->is_boolean() && it->get<bool>();
 }
 
-QString wrapped(const char* open, const QString& inner, const char* close)
+QString wrappedInMark(const char* open, const QString& inner, const char* close)
 {
     return QLatin1String(open) + inner + QLatin1String(close);
 }
@@ -128,13 +128,13 @@ QString applyRichMarks(const Node& block, const QString& escapedText)
             + escapeHtmlAttribute(href) + QLatin1String("\">") + out + QLatin1String("</a>");
     }
     if (firstRunIsBold(block))
-        out = wrapped("<strong>", out, "</strong>");
+        out = wrappedInMark("<strong>", out, "</strong>");
     if (firstRunIsItalic(block))
-        out = wrapped("<em>", out, "</em>");
+        out = wrappedInMark("<em>", out, "</em>");
     if (firstRunHasUnderline(block))
-        out = wrapped("<u>", out, "</u>");
+        out = wrappedInMark("<u>", out, "</u>");
     if (firstRunHasStrikethrough(block))
-        out = wrapped("<s>", out, "</s>");
+        out = wrappedInMark("<s>", out, "</s>");
     return out;
 }
 
@@ -144,9 +144,9 @@ QString applyPlainMarks(const Node& block, const QString& escapedText)
     if (const QString href = firstRunHref(block); !href.isEmpty())
         out = QLatin1String("<a href=\"") + escapeHtmlAttribute(href) + QLatin1String("\">") + out + QLatin1String("</a>");
     if (firstRunIsBold(block))
-        out = wrapped("<b>", out, "</b>");
+        out = wrappedInMark("<b>", out, "</b>");
     if (firstRunIsItalic(block))
-        out = wrapped("<i>", out, "</i>");
+        out = wrappedInMark("<i>", out, "</i>");
     return out;
 }
 

@@ -34,7 +34,7 @@ Json toutiaoImageReply(const std::string& url)
                 {"message", "success"}};
 }
 
-std::string toutiaoImageHtml(const std::string& url)
+std::string expectedToutiaoImage(const std::string& url)
 {
     return "<div class=\"pgc-img\"><img src=\"" + url + "\" class=\"\" image_type=\"\" mime_type=\"\" web_uri=\"tos-cn/"
         + url + "\" img_width=\"800\" img_height=\"600\"><p class=\"pgc-img-caption\"></p></div>";
@@ -113,7 +113,7 @@ TEST_F(HtmlImagesTest, ToutiaoUploadsTheCachedImageWithTheRequestHeaders)
     const QString html = toutiaoHtml(
         pageContent({textBlock("paragraph", "a"), imageBlock("https://cdn.example.com/u1/a.png")}), headers);
 
-    EXPECT_EQ(html.toStdString(), "<p>a</p>" + toutiaoImageHtml("https://p3.toutiao/a.png"));
+    EXPECT_EQ(html.toStdString(), "<p>a</p>" + expectedToutiaoImage("https://p3.toutiao/a.png"));
     const auto uploads = server.requestsTo("/spice/image");
     ASSERT_EQ(uploads.size(), 1u);
     const auto& upload = uploads[0];
@@ -180,7 +180,7 @@ TEST_F(HtmlImagesTest, UploadsGoOneAtATimeInDocumentOrder)
                                          imageBlock("u1/long.png")});
 
     EXPECT_EQ(toutiaoHtml(content).toStdString(),
-              toutiaoImageHtml("https://p3/13") + "<p>between</p>" + toutiaoImageHtml("https://p3/16"));
+              expectedToutiaoImage("https://p3/13") + "<p>between</p>" + expectedToutiaoImage("https://p3/16"));
     std::vector<std::string> order;
     for (const auto& request : imageRequests())
         order.push_back(request.method + " " + request.path);

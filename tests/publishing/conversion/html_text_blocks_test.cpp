@@ -62,7 +62,7 @@ TEST(HtmlTextBlocks, ParagraphsCarryTheFirstRunsMarks)
     };
     const Case cases[] = {
         {"escaped text", HtmlPlatform::toutiao, textBlock("paragraph", "a<b"), "<p>a&lt;b</p>"},
-        {"empty paragraph", HtmlPlatform::toutiao, textBlock("paragraph", ""), "<p></p>"},
+        {"empty paragraph", HtmlPlatform::toutiao, textBlock("paragraph", ""), "<p></p><p>x</p>"},
         {"bold, italic and a link", HtmlPlatform::toutiao, textBlock("paragraph", "t", allRich),
          "<p><em><strong><a class='pgc-link' data-content='mp'  data-source='outerLink' rel='noopener noreferrer' "
          "target='_blank' href=\"https://a.b/c\">t</a></strong></em></p>"},
@@ -86,13 +86,19 @@ TEST(HtmlTextBlocks, ParagraphsCarryTheFirstRunsMarks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(htmlOfBlocks(c.platform, {c.block}), QString::fromUtf8(c.html));
+        // A second block keeps a document of one empty block from counting as empty.
+        const bool empty = c.block["data"]["delta"][0]["insert"] == "";
+        std::vector<Json> blocks{c.block};
+        if (empty)
+            blocks.push_back(textBlock("paragraph", "x"));
+        EXPECT_EQ(htmlOfBlocks(c.platform, blocks), QString::fromUtf8(c.html));
     }
 }
 
 TEST(HtmlTextBlocks, HeadingsListsQuotesCodeAndDividersPerPlatform)
 {
     const Json sql = Json{{"type", "code"}, {"data", Json{{"language", "sql"}, {"delta", Json::array({Json{{"insert", "x"}}})}}}};
+    const Json divider = Json{{"type", "divider"}};
     const Json numbered[] = {textBlock("numbered_list", "a"), textBlock("numbered_list", "b")};
     struct Case {
         const char* name;
@@ -131,9 +137,9 @@ TEST(HtmlTextBlocks, HeadingsListsQuotesCodeAndDividersPerPlatform)
         {"Baijiahao quote", HtmlPlatform::baijiahao, {textBlock("quote", "q")}, "<blockquote>q</blockquote>"},
         {"Toutiao quote without marks", HtmlPlatform::toutiao, {textBlock("quote", "q", Json{{"bold", true}})},
          "<blockquote class=\"pgc-blockquote-abstract\"><p>q</p></blockquote>"},
-        {"dividers", HtmlPlatform::zhihu, {textBlock("divider", "")}, "<hr />"},
-        {"Toutiao divider", HtmlPlatform::toutiao, {textBlock("divider", "")}, "<hr>"},
-        {"Baijiahao divider", HtmlPlatform::baijiahao, {textBlock("divider", "")}, "<hr>"},
+        {"dividers", HtmlPlatform::zhihu, {divider}, "<hr />"},
+        {"Toutiao divider", HtmlPlatform::toutiao, {divider}, "<hr>"},
+        {"Baijiahao divider", HtmlPlatform::baijiahao, {divider}, "<hr>"},
         {"to-do, toggle and other blocks give nothing", HtmlPlatform::zhihu,
          {textBlock("todo_list", "t"), textBlock("toggle_list", "g"), textBlock("callout", "c")}, ""},
     };

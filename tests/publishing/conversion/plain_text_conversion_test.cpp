@@ -45,7 +45,8 @@ TEST(PlainTextConversion, BothConvertersGiveTheSameTextsForEachKindOfBlock)
                                         tableCell(1, 1, 100, "")})}),
          "a b \nc  \n"},
         {"cells placed by position, not by order",
-         pageContent({tableBlock(1, 3, {tableCell(0, 2, 1, "z"), tableCell(0, 0, 1, "x")})}), "x  z \n"},
+         pageContent({tableBlock(1, 3, {tableCell(0, 2, 1, "z"), tableCell(0, 0, 1, "x"), tableCell(0, 1, 1, "")})}),
+         "x  z \n"},
         {"numbered items without numbers",
          pageContent({textBlock("numbered_list", "a"), textBlock("numbered_list", "b"), textBlock("numbered_list", "c")}),
          "a\nb\nc\n"},
@@ -126,6 +127,7 @@ TEST(PlainTextConversion, ATableThatDoesNotFitEndsTheConversion)
         EXPECT_THROW(videoDescriptionOf(content), DocumentConversionError);
         EXPECT_THROW(xhsNoteOf(content), DocumentConversionError);
     }
-    EXPECT_EQ(videoDescriptionOf(pageContent({tableBlock(2.0, 1, {tableCell(1, 0, 1, "x")})})), " \nx \n")
+    EXPECT_EQ(videoDescriptionOf(pageContent({tableBlock(2.0, 1, {tableCell(1, 0, 1, "x"), tableCell(0, 0, 1, "")})})),
+              " \nx \n")
         << "a whole number written as a real counts";
 }

@@ -67,8 +67,9 @@ TEST(PlatformApiClient, PostMultipartSendsTheFileAsTheOnlyPartWithTheHeadersInOr
     for (const auto& [name, value] : ordered.requests()[0].headers) {
         if (name == "Referer" || name == "Cookie" || name == "Accept")
             names.push_back(name);
-        if (name == "Content-Type")
+        if (name == "Content-Type") {
             EXPECT_TRUE(value.starts_with("multipart/form-data; boundary=")) << value;
+        }
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Referer", "Cookie", "Accept"}));
 
