@@ -6,6 +6,7 @@
 #include "platform/editor/model/node.h"
 #include "publishing/conversion/html_marks.h"
 #include "publishing/conversion/table_grid.h"
+#include "workspace/models/document_walk.h"
 #include "publishing/services/platform_api_client.h"
 #include "records/json_parse.h"
 
@@ -24,7 +25,7 @@ const char* const kToutiaoImageFailure = "头条内容区图片上传失败：";
 
 QString escapedTextOf(const Node& block)
 {
-    return escapeHtml(block.plainText());
+    return escapeHtml(blockPlainText(block));
 }
 
 QString richBlockText(const Node& block)

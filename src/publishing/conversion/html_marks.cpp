@@ -2,27 +2,70 @@
 
 #include "platform/editor/model/node.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace mofan {
 
 namespace {
 
-// The attributes of the block's first text operation; null without one.
+// A "retain" or "delete" count the editor's text takes.
+bool isTextOperationCount(const Json& value)
+{
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= std::uint64_t(INT_MAX);
+    return value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= INT_MAX;
+}
+
+// The attributes of the block's first text operation, read straight from the
+// stored "delta" as the editor reads it (entries that are no operation do not
+// count; a delete has none); null without one.
 const Json& firstRunAttributes(const Node& block)
 {
     static const Json kNoRunAttributes;
-    const auto delta = block.delta();
-    if (!delta || delta->operations().empty())
+    const Json& delta = block.attribute("delta");
+    if (!delta.is_array())
         return kNoRunAttributes;
-    return delta->operations().front().attributes;
+    for (const Json& entry : delta) {
+        if (!entry.is_object())
+            continue;
+        const auto insert = entry.find("insert");
+        const auto retain = entry.find("retain");
+        const bool counts = (insert != entry.end() && insert->is_string())
+            || (retain != entry.end() && isTextOperationCount(*retain));
+        if (counts) {
+            const auto attributes = entry.find("attributes");
+            return attributes == entry.end() ? kNoRunAttributes : *attributes;
+        }
+        const auto del = entry.find("delete");
+        if (del != entry.end() && isTextOperationCount(*del))
+            return kNoRunAttributes;
+    }
+    return kNoRunAttributes;
 }
 
-bool firstRunMarkIsTrue(const Node& block, const char* mark)
+bool markIsTrue(const Json& attributes, const char* mark)
 {
-    const Json& attributes = firstRunAttributes(block);
     if (!attributes.is_object())
         return false;
     const auto it = attributes.find(mark);
     return it != attributes.end() && it->is_boolean() && it->get<bool>();
+}
+
+bool firstRunMarkIsTrue(const Node& block, const char* mark)
+{
+    return markIsTrue(firstRunAttributes(block), mark);
+}
+
+QString hrefIn(const Json& attributes)
+{
+    if (!attributes.is_object())
+        return {};
+    const auto it = attributes.find("href");
+    if (it == attributes.end() || !it->is_string())
+        return {};
+    return QString::fromStdString(it->get_ref<const std::string&>());
 }
 
 QString wrappedInMark(const char* open, const QString& inner, const char* close)
@@ -34,6 +77,13 @@ QString wrappedInMark(const char* open, const QString& inner, const char* close)
 
 QString escapeHtml(const QString& text)
 {
+    // Most texts hold nothing to escape: they are given back unchanged.
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == '&' || u == '<' || u == '>' || u == '"' || u == '\'' || u == '/';
+    });
+    if (plain)
+        return text;
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
@@ -65,6 +115,12 @@ QString escapeHtml(const QString& text)
 
 QString escapeHtmlAttribute(const QString& value)
 {
+    const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == '&' || u == '<' || u == '>' || u == '"';
+    });
+    if (plain)
+        return value;
     QString out;
     out.reserve(value.size());
     for (const QChar c : value) {
@@ -110,42 +166,42 @@ bool firstRunHasStrikethrough(const Node& block)
 
 QString firstRunHref(const Node& block)
 {
-    const Json& attributes = firstRunAttributes(block);
-    if (!attributes.is_object())
-        return {};
-    const auto it = attributes.find("href");
-    if (it == attributes.end() || !it->is_string())
-        return {};
-    return QString::fromStdString(it->get_ref<const std::string&>());
+    return hrefIn(firstRunAttributes(block));
 }
 
 QString applyRichMarks(const Node& block, const QString& escapedText)
 {
+    const Json& run = firstRunAttributes(block);
+    if (!run.is_object())
+        return escapedText;
     QString out = escapedText;
-    if (const QString href = firstRunHref(block); !href.isEmpty()) {
+    if (const QString href = hrefIn(run); !href.isEmpty()) {
         out = QLatin1String("<a class='pgc-link' data-content='mp'  data-source='outerLink' rel='noopener noreferrer' "
                             "target='_blank' href=\"")
             + escapeHtmlAttribute(href) + QLatin1String("\">") + out + QLatin1String("</a>");
     }
-    if (firstRunIsBold(block))
+    if (markIsTrue(run, "bold"))
         out = wrappedInMark("<strong>", out, "</strong>");
-    if (firstRunIsItalic(block))
+    if (markIsTrue(run, "italic"))
         out = wrappedInMark("<em>", out, "</em>");
-    if (firstRunHasUnderline(block))
+    if (markIsTrue(run, "underline"))
         out = wrappedInMark("<u>", out, "</u>");
-    if (firstRunHasStrikethrough(block))
+    if (markIsTrue(run, "strikethrough"))
         out = wrappedInMark("<s>", out, "</s>");
     return out;
 }
 
 QString applyPlainMarks(const Node& block, const QString& escapedText)
 {
+    const Json& run = firstRunAttributes(block);
+    if (!run.is_object())
+        return escapedText;
     QString out = escapedText;
-    if (const QString href = firstRunHref(block); !href.isEmpty())
+    if (const QString href = hrefIn(run); !href.isEmpty())
         out = QLatin1String("<a href=\"") + escapeHtmlAttribute(href) + QLatin1String("\">") + out + QLatin1String("</a>");
-    if (firstRunIsBold(block))
+    if (markIsTrue(run, "bold"))
         out = wrappedInMark("<b>", out, "</b>");
-    if (firstRunIsItalic(block))
+    if (markIsTrue(run, "italic"))
         out = wrappedInMark("<i>", out, "</i>");
     return out;
 }

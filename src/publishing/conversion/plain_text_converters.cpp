@@ -2,6 +2,7 @@
 
 #include "platform/editor/model/node.h"
 #include "publishing/conversion/table_grid.h"
+#include "workspace/models/document_walk.h"
 
 #include <utility>
 
@@ -11,7 +12,7 @@ namespace {
 
 QString plainTextLine(const Node& block)
 {
-    return block.plainText() + QLatin1Char('\n');
+    return blockPlainText(block) + QLatin1Char('\n');
 }
 
 } // namespace
@@ -46,7 +47,7 @@ QString PlainTextConverter::renderTable(const Node& block)
     const TableGrid grid = readTableGrid(block);
     std::vector<QString> texts(std::size_t(grid.rows * grid.columns));
     for (const PlacedTableCell& cell : grid.cells)
-        texts[grid.indexOf(cell.row, cell.column)] = cell.text->plainText();
+        texts[grid.indexOf(cell.row, cell.column)] = blockPlainText(*cell.text);
     QString out;
     for (qint64 row = 0; row < grid.rows; ++row) {
         for (qint64 column = 0; column < grid.columns; ++column) {
@@ -77,7 +78,7 @@ QString PlainTextConverter::renderBulletedList(const std::vector<const Node*>& i
 {
     QString out;
     for (const Node* item : items) {
-        out += item->plainText();
+        out += blockPlainText(*item);
         out += QLatin1Char('\n');
     }
     return out;

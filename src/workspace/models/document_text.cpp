@@ -23,10 +23,10 @@ QString rewrittenDocumentText(const QString& content)
 QString documentPlainText(const Nullable<QString>& content)
 {
     const PublishDocument document = parseDocumentJson(content);
-    QString text;
+    std::string text;
     for (const Node* node : flattenDocumentNodes(document))
-        text += node->plainText();
-    return text;
+        appendBlockPlainTextUtf8(*node, text);
+    return QString::fromStdString(text);
 }
 
 } // namespace mofan

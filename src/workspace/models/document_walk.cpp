@@ -48,6 +48,27 @@ std::optional<qint64> wholeNumberIn(const Json& value)
     return std::nullopt;
 }
 
+void appendBlockPlainTextUtf8(const Node& block, std::string& utf8)
+{
+    const Json& delta = block.attribute("delta");
+    if (!delta.is_array())
+        return;
+    for (const Json& entry : delta) {
+        if (!entry.is_object())
+            continue;
+        const auto insert = entry.find("insert");
+        if (insert != entry.end() && insert->is_string())
+            utf8 += insert->get_ref<const std::string&>();
+    }
+}
+
+QString blockPlainText(const Node& block)
+{
+    std::string utf8;
+    appendBlockPlainTextUtf8(block, utf8);
+    return QString::fromStdString(utf8);
+}
+
 PublishDocument parseDocumentJson(const Nullable<QString>& content)
 {
     if (!content)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,13 @@ PublishDocument parseDocumentJson(const Nullable<QString>& content);
 // leaves every table's cells in; a range that runs past the end of the list
 // stops the taking out there. An empty document gives no blocks.
 std::vector<const Node*> flattenDocumentNodes(const PublishDocument& document);
+
+// The plain text of a block: the inserted texts of its stored "delta" joined,
+// as the editor's Node::plainText gives it, read straight from the stored
+// operations; "" when "delta" is no list.
+QString blockPlainText(const Node& block);
+// The same, appended as UTF-8.
+void appendBlockPlainTextUtf8(const Node& block, std::string& utf8);
 
 // A whole number in a JSON value: an integer, or a real without a fraction;
 // nothing for anything else.

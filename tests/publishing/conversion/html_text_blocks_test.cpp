@@ -75,6 +75,11 @@ TEST(HtmlTextBlocks, ParagraphsCarryTheFirstRunsMarks)
          "<p><i><b><a href=\"https://a.b/c\">t</a></b></i></p>"},
         {"only the first run counts", HtmlPlatform::zhihu,
          runsBlock("paragraph", {{"a", nullptr}, {"b", Json{{"bold", true}}}}), "<p>ab</p>"},
+        {"entries that are no text operation do not count", HtmlPlatform::zhihu,
+         Json{{"type", "paragraph"},
+              {"data", Json{{"delta", Json::array({Json(3), Json{{"insert", 5}, {"attributes", Json{{"italic", true}}}},
+                                                   Json{{"insert", "a"}, {"attributes", Json{{"bold", true}}}}})}}}},
+         "<p><b>a</b></p>"},
         {"a mark is exactly true", HtmlPlatform::zhihu, textBlock("paragraph", "a", Json{{"bold", "true"}}), "<p>a</p>"},
         {"an empty link is none", HtmlPlatform::zhihu, textBlock("paragraph", "a", Json{{"href", ""}}), "<p>a</p>"},
         {"a link with quotes cannot end the attribute", HtmlPlatform::zhihu,
@@ -87,7 +92,8 @@ TEST(HtmlTextBlocks, ParagraphsCarryTheFirstRunsMarks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A second block keeps a document of one empty block from counting as empty.
-        const bool empty = c.block["data"]["delta"][0]["insert"] == "";
+        const Json& firstRun = c.block["data"]["delta"][0];
+        const bool empty = firstRun.is_object() && firstRun.value("insert", Json()) == "";
         std::vector<Json> blocks{c.block};
         if (empty)
             blocks.push_back(textBlock("paragraph", "x"));

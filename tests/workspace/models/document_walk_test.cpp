@@ -147,3 +147,22 @@ TEST(WholeNumberIn, IntegersAndRealsWithoutAFraction)
     EXPECT_EQ(wholeNumberIn(Json(1e300)), std::nullopt);
     EXPECT_EQ(wholeNumberIn(Json(std::uint64_t(-1))), std::nullopt);
 }
+
+TEST(BlockPlainText, ReadsTheStoredTextAsTheEditorDoes)
+{
+    const char* const deltas[] = {
+        R"([{"insert":"a"},{"insert":"中😀","attributes":{"bold":true}}])",
+        R"([3,{"insert":5},{"retain":2},{"insert":"b"},{"delete":1},{"insert":""}])",
+        R"([])",
+    };
+    for (const char* delta : deltas) {
+        SCOPED_TRACE(delta);
+        const QString content = QStringLiteral(R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":)")
+            + QString::fromUtf8(delta) + QStringLiteral("}}]}}");
+        const EditorDocument document = readEditorDocumentText(content.toStdString());
+        const Node& block = *document.root().firstChild();
+        EXPECT_EQ(blockPlainText(block), block.plainText());
+    }
+    const Node noText(QStringLiteral("image"), Json{{"delta", "text"}});
+    EXPECT_EQ(blockPlainText(noText), QString());
+}
