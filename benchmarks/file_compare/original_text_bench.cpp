@@ -11,6 +11,7 @@
 #include "kit/theme/themed_frame.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
@@ -133,16 +134,35 @@ ThemedFrame& originalTextBenchFrame()
     return *frame;
 }
 
-// From no view to the two rendered files painted in the window; the view is
-// closed again after the timing.
+// Counts the paints of the widgets it watches.
+class OriginalTextPaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// From no view to the two rendered files painted in the window (both text
+// viewports have had a paint); the view is closed again after the timing.
 double showOriginalText()
 {
     ThemedFrame& frame = originalTextBenchFrame();
+    OriginalTextPaintCounter leftPaints;
+    OriginalTextPaintCounter rightPaints;
     const auto start = OriginalTextBenchClock::now();
     auto* view = new OriginalTextView(originalTextBenchPair().left, originalTextBenchPair().right, &frame);
+    view->leftPane()->view()->viewport()->installEventFilter(&leftPaints);
+    view->rightPane()->view()->viewport()->installEventFilter(&rightPaints);
     frame.layout()->addWidget(view);
     frame.repaint();
-    QApplication::processEvents();
+    while (leftPaints.paints == 0 || rightPaints.paints == 0)
+        QApplication::processEvents();
     const double seconds = originalTextSecondsSince(start);
     delete view;
     QApplication::processEvents();

@@ -108,7 +108,10 @@ MarkdownPane::MarkdownPane(const QString& content, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     styledFor_ = themeOf(this).brightness;
-    view_ = new MarkdownView(content, originalTextStyleSheet(styledFor_), this);
+    const QString styleSheet = originalTextStyleSheet(styledFor_);
+    // Margins, palette and font go in before the text: each change of them
+    // lays the whole document out again.
+    view_ = new MarkdownView(QString(), styleSheet, this);
     view_->setFrameShape(QFrame::NoFrame);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -118,6 +121,7 @@ MarkdownPane::MarkdownPane(const QString& content, QWidget* parent)
     view_->document()->setIndentWidth(kOriginalListIndent);
     layout->addWidget(view_);
     restyle();
+    view_->setContent(content, styleSheet);
 }
 
 void MarkdownPane::restyle()

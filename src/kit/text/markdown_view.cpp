@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QUrl>
@@ -438,11 +439,27 @@ void MarkdownView::setContent(const QString& markdown, const QString& styleSheet
     if (!references_.isEmpty())
         first += u'\n' + references_;
     setHtml(markdownToViewHtml(first));
+    // Setting the text keeps the caret in sight, which in a view not yet
+    // sized scrolls it down a little: a new text starts at its top.
+    verticalScrollBar()->setValue(0);
     keepStyleSheetHeadingSizes(0);
+    partsWaitForPaint_ = false;
     if (isComplete())
         Q_EMIT completed();
+    else if (window()->isVisible())
+        // Queued now, the parts would run before the start is painted.
+        partsWaitForPaint_ = true;
     else
         scheduleNextPart();
+}
+
+void MarkdownView::paintEvent(QPaintEvent* event)
+{
+    QTextBrowser::paintEvent(event);
+    if (partsWaitForPaint_) {
+        partsWaitForPaint_ = false;
+        scheduleNextPart();
+    }
 }
 
 void MarkdownView::scheduleNextPart()

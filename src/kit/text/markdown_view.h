@@ -8,7 +8,8 @@
 //
 // A long text is shown from its start at once and the rest is added part by
 // part (whole blocks, cut at blank lines outside code) on the following turns
-// of the event loop, so a megabyte opens as fast as a page.
+// of the event loop, so a megabyte opens as fast as a page. In a shown window
+// the parts start after the view's first paint, so they never hold it back.
 #include <QTextBrowser>
 
 class QUrl;
@@ -53,6 +54,7 @@ Q_SIGNALS:
 protected:
     // Nothing is loaded, whatever the text names.
     QVariant loadResource(int type, const QUrl& name) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void openClickedLink(const QUrl& link);
@@ -66,6 +68,8 @@ private:
     qsizetype nextOffset_ = 0;
     // Counts the texts set, so a part scheduled for an older text is dropped.
     quint64 contentCount_ = 0;
+    // The next part waits for a paint of the start.
+    bool partsWaitForPaint_ = false;
 };
 
 } // namespace mofan

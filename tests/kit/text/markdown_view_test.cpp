@@ -7,6 +7,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,6 +199,47 @@ TEST(MarkdownViewTest, ALongTextShowsItsStartAtOnceAndTheRestFollowsAsIfRendered
     // A reference defined at the end resolves in every part.
     const QTextCursor link = view.document()->find(QStringLiteral("链接"), view.document()->characterCount() / 2);
     EXPECT_EQ(link.charFormat().anchorHref(), QStringLiteral("https://example.com/ref"));
+}
+
+// Notes the document's length at each paint of the view.
+class MarkdownViewPaintWatch : public QObject {
+public:
+    explicit MarkdownViewPaintWatch(const QTextDocument* document)
+        : document_(document)
+    {
+    }
+    QList<int> lengthsAtPaint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            lengthsAtPaint.append(document_->characterCount());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QTextDocument* document_;
+};
+
+TEST(MarkdownViewTest, InAShownWindowTheStartIsPaintedBeforeAnyLaterPart)
+{
+    QString text;
+    for (int i = 1; i <= 600; ++i)
+        text += QStringLiteral("段落 %1 的正文。\n\n").arg(i);
+    QWidget window;
+    window.resize(500, 400);
+    test::showActive(&window);
+    auto* view = new MarkdownView(text, QString(), &window);
+    const int startLength = view->document()->characterCount();
+    MarkdownViewPaintWatch watch(view->document());
+    view->viewport()->installEventFilter(&watch);
+    view->resize(500, 400);
+    view->show();
+    ASSERT_TRUE(test::pumpUntil([view] { return view->isComplete(); }, 60000));
+    ASSERT_FALSE(watch.lengthsAtPaint.isEmpty());
+    EXPECT_EQ(watch.lengthsAtPaint.first(), startLength);
+    EXPECT_GT(view->document()->characterCount(), startLength);
 }
 
 TEST(MarkdownViewTest, NewContentDropsThePartsOfTheOldOne)
