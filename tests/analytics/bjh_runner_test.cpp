@@ -186,12 +186,24 @@ TEST_F(BjhRunnerTest, PagesOnUntilTheLastPage)
     EXPECT_EQ((*contentReport())["contents"].size(), 3u);
 }
 
-TEST_F(BjhRunnerTest, StopsAfterAHundredPagesOfARepeatingPlatform)
+TEST_F(BjhRunnerTest, StopsWhenThePlatformRepeatsItsPage)
 {
     server_.replyJson("GET", "/pcui/article/lists", bjhPage(Json::array({bjhArticle("1", kBjhRecent)}), 1, 1000));
     runContents();
-    EXPECT_EQ(server_.requestCount("/pcui/article/lists"), 100u);
+    EXPECT_EQ(server_.requestCount("/pcui/article/lists"), 2u);
     EXPECT_TRUE(contentReport());
+}
+
+TEST_F(BjhRunnerTest, StopsAfterAHundredPages)
+{
+    server_.handle("GET", "/pcui/article/lists", [](const RecordedRequest& request) {
+        const int page = std::stoi(request.param("currentPage"));
+        return Reply::json(bjhPage(Json::array({bjhArticle(std::to_string(page), kBjhRecent)}), page, 1000));
+    });
+    runContents();
+    EXPECT_EQ(server_.requestCount("/pcui/article/lists"), 100u);
+    ASSERT_TRUE(contentReport());
+    EXPECT_EQ((*contentReport())["contents"].size(), 100u);
 }
 
 TEST_F(BjhRunnerTest, NoRecentArticleSendsNothing)

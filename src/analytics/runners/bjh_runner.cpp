@@ -12,7 +12,8 @@
 namespace mofan {
 namespace {
 
-// Paging ends after this many pages whatever the platform answers.
+// Paging ends after this many pages whatever the platform answers, and when
+// a page repeats the page number of the one before.
 constexpr int kBjhMaxPages = 100;
 
 enum class BjhFieldKind { text, integer, boolean, any };
@@ -338,6 +339,7 @@ QCoro::Task<> BjhRunner::reportedContentList(QString cookieHeader, std::int64_t 
     const QString timeKey = QStringLiteral("publish_at");
     try {
         Json collected = Json::array();
+        std::optional<std::int64_t> previousPage;
         for (int page = 1; page <= kBjhMaxPages; ++page) {
             const PlatformResult<Json> outcome = co_await getContentListAsync(cookieHeader, page);
             if (!outcome.succeeded() || !outcome.data)
@@ -350,8 +352,11 @@ QCoro::Task<> BjhRunner::reportedContentList(QString cookieHeader, std::int64_t 
             const Json& pageInfo = requireObject(*outcome.data, "page");
             const std::int64_t current = requireWholeNumber(pageInfo, "currentPage");
             const std::int64_t total = requireWholeNumber(pageInfo, "totalPage");
-            if (current >= total || hasItemBeforeWindow(collected, timeKey, clock()))
+            // A page that names the page before it again is a platform
+            // repeating its answer: asking on would never end.
+            if (current >= total || previousPage == current || hasItemBeforeWindow(collected, timeKey, clock()))
                 break;
+            previousPage = current;
         }
         const Json kept = keepItemsInWindow(collected, timeKey, clock());
         if (kept.empty())
