@@ -22,6 +22,7 @@
 #include "core/register_core.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
+#include "files/views/cloud_image_library_picker.h"
 #include "kit/i18n/localization.h"
 #include "scheduled_tasks/task_runner_service.h"
 #include "settings/state/notification_settings_cubit.h"
@@ -238,4 +239,14 @@ TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
     logDebug(after);
     ASSERT_TRUE(pumpUntil([&] { return !logs.lines().filter(after).isEmpty(); }));
     EXPECT_EQ(analyticsLines(), 3) << "one hourly tick";
+}
+
+TEST_F(AppLaunchTest, TheImagePickersFindTheFilesFeaturesCloudImageLibrary)
+{
+    runTask(launchApp());
+    auto& registry = *registry_;
+    ASSERT_TRUE(registry.isRegistered<CloudImageLibrary>());
+    const auto library = registry.get<CloudImageLibrary>();
+    EXPECT_NE(std::dynamic_pointer_cast<UserCloudImageLibrary>(library), nullptr);
+    EXPECT_EQ(registry.get<CloudImageLibrary>(), library) << "one per run";
 }
