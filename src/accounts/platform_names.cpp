@@ -41,7 +41,7 @@ QString formatAccountExpiry(const Nullable<QString>& expireAt)
     const std::optional<QDateTime> time = parseIsoDateTime(*expireAt);
     if (!time)
         return QStringLiteral("--");
-    // A time with a zone is read as UTC, one without as written.
+    // The date the text gives, in its own zone: nothing is converted.
     return time->date().toString(QStringLiteral("yyyy/MM/dd"));
 }
 

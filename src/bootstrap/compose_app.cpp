@@ -4,6 +4,7 @@
 #include "agents_market/register_agents_market.h"
 #include "ai_editing/register_ai_editing.h"
 #include "analytics/register_analytics.h"
+#include "bootstrap/main_frame_parts.h"
 #include "bootstrap/task_execution_wiring.h"
 #include "core/register_core.h"
 #include "feedback/register_feedback.h"
@@ -31,12 +32,14 @@ void composeApp(AppComposition& app)
     // made), and the eager singletons are made in this order: the
     // expired-login bloc, the notification settings, then the planned-task
     // store. Where several parts add to one place (frame holders, header
-    // items, overlays) they appear in this order. The launch steps run in
-    // their own fixed order whatever the order here.
+    // items, overlays) they appear in this order, so the runner's button
+    // leads the header's items. The launch steps run in their own fixed
+    // order whatever the order here.
     registerCore(app);
     registerShell(app);
     registerSignin(app);
     registerSettings(app);
+    registerMainFrameParts(app);
     registerNotifications(app);
     registerScheduledTasks(app);
     registerWorkspace(app);

@@ -4,6 +4,7 @@
 #include "core/registry/service_registry.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/page/document_editor_ai_entries.h"
+#include "publishing/views/history/publish_history_page.h"
 #include "publishing/views/publish_page.h"
 #include "shell/composition/app_composition.h"
 #include "shell/router/app_routes.h"
@@ -27,6 +28,12 @@ void registerPublishing(AppComposition& app)
         if (r->isRegistered<DocumentEditorAiEntries>())
             services.editorAiEntries = r->get<DocumentEditorAiEntries>();
         return new PublishPage(page.root.appearanceSettings(), std::move(services));
+    });
+    app.setPage(routes::history, [r](const PageContext&) -> QWidget* {
+        PublishHistoryServices services;
+        if (r->isRegistered<ImageCacheService>())
+            services.images = r->get<ImageCacheService>();
+        return new PublishHistoryPage(std::move(services));
     });
 }
 

@@ -36,17 +36,34 @@ std::optional<QDateTime> parseIsoDateTime(QStringView text)
         if (hours > 23 || minutes > 59)
             return std::nullopt;
         const int sign = m.capturedView(9) == u"-" ? -1 : 1;
-        const QDateTime offset(date, time, QTimeZone(sign * (hours * 3600 + minutes * 60)));
-        return offset.toUTC();
+        const int offset = sign * (hours * 3600 + minutes * 60);
+        // A zone of the offset itself (not Qt::OffsetFromUTC, which turns +00:00 into
+        // UTC), so that the date, the wall-clock time and the written form stay the text's.
+        const QTimeZone zone(offset);
+        if (!zone.isValid()) // beyond the ±14 hours of real zones
+            return QDateTime(date, time, Qt::OffsetFromUTC, offset);
+        return QDateTime(date, time, zone);
     }
     return QDateTime(date, time, Qt::LocalTime);
 }
 
 QString isoDateTimeText(const QDateTime& time)
 {
-    if (time.timeSpec() == Qt::LocalTime)
-        return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+    const QString wallClock = time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    switch (time.timeSpec()) {
+    case Qt::LocalTime:
+        return wallClock;
+    case Qt::UTC:
+        return wallClock + QLatin1Char('Z');
+    case Qt::OffsetFromUTC:
+    case Qt::TimeZone:
+        break;
+    }
+    const int offset = time.offsetFromUtc();
+    const int magnitude = offset < 0 ? -offset : offset;
+    // Offsets are whole minutes in ISO-8601; seconds of historic zones are dropped.
+    return wallClock + QLatin1Char(offset < 0 ? '-' : '+')
+        + QStringLiteral("%1:%2").arg(magnitude / 3600, 2, 10, QLatin1Char('0')).arg(magnitude / 60 % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace mofan

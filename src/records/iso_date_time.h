@@ -4,11 +4,15 @@
 // Reading accepts a date (yyyy-MM-dd), optionally followed by "T" or one blank
 // and a time (HH:mm, HH:mm:ss, with an optional fraction after '.' or ','),
 // optionally followed by a zone: "Z" or a signed offset (+hh, +hhmm, +hh:mm).
-// A text without a zone is local time; one with a zone is kept in UTC.
+// The value keeps the zone the text gives: "Z" is UTC, an offset stays that
+// offset (its date and wall-clock time are the text's), and a text without a
+// zone is local time. Views that show local time convert when they show it.
 // Impossible dates and times ("2024-02-30", "25:00") do not parse.
 //
-// Writing gives "yyyy-MM-ddTHH:mm:ss.zzz", with "Z" for UTC values and
-// without a zone for local ones.
+// Writing gives "yyyy-MM-ddTHH:mm:ss.zzz" followed by the value's zone: "Z"
+// for UTC, "+hh:mm"/"-hh:mm" for a fixed offset or a named zone (its offset at
+// that moment), nothing for local time. A text in that form reads back to the
+// same text.
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringView>

@@ -60,6 +60,9 @@ TEST(AccountExpiryTest, PrintsTheWrittenDate)
     EXPECT_EQ(formatAccountExpiry(QStringLiteral("2025-03-08T14:30:00")), QStringLiteral("2025/03/08"));
     EXPECT_EQ(formatAccountExpiry(QStringLiteral("2025-03-08T23:30:00")), QStringLiteral("2025/03/08"));
     EXPECT_EQ(formatAccountExpiry(QStringLiteral("2025-12-01T00:00:00Z")), QStringLiteral("2025/12/01"));
+    EXPECT_EQ(formatAccountExpiry(QStringLiteral("2025-03-08T01:00:00+08:00")), QStringLiteral("2025/03/08"))
+        << "the 7th in UTC, the 8th where the text says";
+    EXPECT_EQ(formatAccountExpiry(QStringLiteral("2025-03-08T23:00:00-05:00")), QStringLiteral("2025/03/08"));
     EXPECT_EQ(formatAccountExpiry(QStringLiteral("not a date")), QStringLiteral("--"));
 }
 

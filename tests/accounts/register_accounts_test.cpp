@@ -5,11 +5,12 @@
 #include "accounts/services/cookie_store.h"
 #include "accounts/state/platform_bloc.h"
 #include "core/config/environment_file.h"
-#include "core/launch/launch_composition.h"
 #include "core/launch/launch_options.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
+#include "shell/composition/app_composition.h"
+#include "shell/router/app_routes.h"
 #include "support/async.h"
 
 #include <QTemporaryDir>
@@ -28,7 +29,7 @@ TEST(RegisterAccounts, TheCookieStoreTakesItsKeySuffixFromTheEnvironmentFile)
 
     ServiceRegistry registry;
     registry.registerFactory<KeyValueStore>([prefs] { return prefs; });
-    LaunchComposition composition(registry, Environment::unitTest, std::make_shared<LaunchOptions>());
+    AppComposition composition(registry, Environment::unitTest, std::make_shared<LaunchOptions>());
     registerAccounts(composition);
 
     auto store = registry.get<CookieStore>();
@@ -41,4 +42,5 @@ TEST(RegisterAccounts, TheCookieStoreTakesItsKeySuffixFromTheEnvironmentFile)
     auto accounts = registry.get<PlatformBloc>();
     EXPECT_NE(registry.get<PlatformBloc>(), accounts) << "each view of bound accounts makes its own";
     EXPECT_EQ(accounts->initialPageSize(), 50);
+    EXPECT_TRUE(composition.contributions().pages.contains(routes::platform)) << "the accounts page";
 }

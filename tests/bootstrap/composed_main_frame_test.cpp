@@ -1,7 +1,8 @@
 // The main frame as the application composes it: the view list of the opened
 // workspace and the notification centre as frame-wide holders, the header's
-// notification button and delete of the selected document, the hot topics
+// runner and notification buttons and delete of the selected document, the hot topics
 // reloaded before "/my" opens, and the settings dialog behind the user menu.
+#include "bootstrap/main_frame_parts.h"
 #include "core/account/points_bloc.h"
 #include "core/account/user_repository.h"
 #include "core/api/auth_bloc.h"
@@ -13,6 +14,8 @@
 #include "notifications/register_notifications.h"
 #include "notifications/state/notification_cubit.h"
 #include "notifications/views/notification_header_item.h"
+#include "scheduled_tasks/task_runner_controller.h"
+#include "scheduled_tasks/views/runner_indicator.h"
 #include "settings/register_settings.h"
 #include "settings/state/settings_dialog_bloc.h"
 #include "settings/views/appearance_settings_page.h"
@@ -89,6 +92,7 @@ protected:
         // The parts that fill the frame, as the application registers them.
         registerShell(*app_);
         registerSettings(*app_);
+        registerMainFrameParts(*app_);
         registerNotifications(*app_);
         registerWorkspace(*app_);
         registerTopics(*app_);
@@ -104,6 +108,7 @@ protected:
     {
         root_.reset();
         processPendingEvents();
+        TaskRunnerController::instance()->destroy();
     }
 
     // The app's main frame composed from the parts, on the files page, once it
@@ -179,8 +184,8 @@ TEST_F(ComposedMainFrame, TheHeaderShowsTheNotificationButtonWhichPollsWhileTheF
 {
     MainFrame* frame = openFrame();
     ASSERT_TRUE(frame);
-    ASSERT_EQ(frame->header()->items().size(), 1);
-    auto* item = qobject_cast<NotificationHeaderItem*>(frame->header()->items().front());
+    ASSERT_EQ(frame->header()->items().size(), 2);
+    auto* item = qobject_cast<NotificationHeaderItem*>(frame->header()->items().back());
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->isVisible());
     EXPECT_LT(item->geometry().right(), frame->header()->userArea()->geometry().left()) << "left of the user area";
@@ -200,6 +205,26 @@ TEST_F(ComposedMainFrame, TheHeaderShowsTheNotificationButtonWhichPollsWhileTheF
     advance(3 * NotificationHeaderItem::kPollMs);
     processPendingEvents();
     EXPECT_EQ(server_.requestCount("/api/v1/notifications/unread-count"), 2u) << "no polling after the frame went";
+}
+
+TEST_F(ComposedMainFrame, TheRunnerButtonLeadsTheHeadersRightHandItems)
+{
+    MainFrame* frame = openFrame();
+    ASSERT_TRUE(frame);
+    const QList<QWidget*> items = frame->header()->items();
+    ASSERT_EQ(items.size(), 2);
+    auto* runner = qobject_cast<RunnerIndicator*>(items.front());
+    ASSERT_TRUE(runner);
+    EXPECT_TRUE(runner->isVisible());
+    EXPECT_LT(runner->geometry().right(), items.back()->geometry().left()) << "before the notification button";
+    EXPECT_LT(items.back()->geometry().right(), frame->header()->userArea()->geometry().left());
+
+    // A click opens the runner panel through the one controller.
+    auto controller = TaskRunnerController::instance();
+    ASSERT_FALSE(controller->panelVisible());
+    QTest::mouseClick(runner, Qt::LeftButton);
+    EXPECT_TRUE(controller->panelVisible());
+    controller->hidePanel();
 }
 
 TEST_F(ComposedMainFrame, TheUserMenusSettingsEntryOpensTheSettingsOnAppearance)

@@ -233,7 +233,9 @@ TEST(JsonRead, DateTimesAreIsoTexts)
     const Nullable<QDateTime> utc = optionalDateTime(obj, "utc");
     ASSERT_TRUE(utc.hasValue());
     EXPECT_EQ(jsonDateTime(*utc), "2024-05-01T00:00:00.500Z");
-    EXPECT_EQ(jsonDateTime(*optionalDateTime(obj, "offset")), "2024-05-01T00:00:00.000Z");
+    EXPECT_EQ(jsonDateTime(*optionalDateTime(obj, "offset")), "2024-05-01T08:00:00.000+08:00")
+        << "an offset is kept, not turned into UTC";
+    EXPECT_EQ(*optionalDateTime(obj, "offset"), QDateTime(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(jsonDateTime(*optionalDateTime(obj, "day")), "2024-05-01T00:00:00.000");
 
     EXPECT_TRUE(optionalDateTime(obj, "nothing").isNull());

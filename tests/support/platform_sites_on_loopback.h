@@ -25,6 +25,7 @@ public:
         PlatformSite::bilibiliApi,        PlatformSite::bilibiliMember,          PlatformSite::acfunMember,
         PlatformSite::miaopaiCreator,     PlatformSite::yidianMediaPlatform,     PlatformSite::weibo,
         PlatformSite::neteaseMediaPlatform, PlatformSite::pinduoduoLive,        PlatformSite::sohuMediaPlatform,
+        PlatformSite::bilibiliPassport,   PlatformSite::acfunMain,
     };
 };
 

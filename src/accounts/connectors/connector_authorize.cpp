@@ -9,7 +9,8 @@
 
 namespace mofan {
 
-QCoro::Task<bool> connectorAuthorize(QString platformKey, QList<BrowserCookie> cookies)
+QCoro::Task<bool> connectorAuthorize(QString platformKey, QList<BrowserCookie> cookies,
+                                     std::shared_ptr<CookieStore> store)
 {
     const std::shared_ptr<const PlatformConnector> connector = connectorFor(platformKey);
     if (!connector)
@@ -42,7 +43,7 @@ QCoro::Task<bool> connectorAuthorize(QString platformKey, QList<BrowserCookie> c
         co_return true;
     }
     logDebug(QStringLiteral("【开始同步 Cookie】"));
-    co_await syncCookies(std::move(record));
+    co_await syncCookies(std::move(record), std::move(store));
     co_return true;
 }
 

@@ -4,11 +4,19 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 namespace mofan {
 
-// The save request itself belongs with the login dialog and the accounts
-// page, which are not built yet; until they are, this sends nothing, so a
-// login is recognised without being bound.
-QCoro::Task<> syncCookies(CookieSyncRecord record);
+class CookieStore;
+
+// POST "/api/v1/update-or-save-cookie" with "expire_at", "platform_uuid",
+// "platform", "platform_username", "platform_avatar", "cookie" (the cookie
+// list sealed by `cookies`), "user_agent", "is_invalid" false and "extra", in
+// this order. A success logs "【同步 Cookie 成功】"; a refusal of the server is
+// not logged; an error while sending logs "【同步 Cookie 失败】" with the error
+// and ends there. A cookie list that cannot be sealed (nobody signed in, a
+// key of the wrong length) throws before anything is sent.
+QCoro::Task<> syncCookies(CookieSyncRecord record, std::shared_ptr<CookieStore> cookies);
 
 } // namespace mofan

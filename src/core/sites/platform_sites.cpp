@@ -45,6 +45,10 @@ QString publicPlatformSiteAddress(PlatformSite site)
         return QStringLiteral("https://live.pinduoduo.com");
     case PlatformSite::sohuMediaPlatform:
         return QStringLiteral("https://mp.sohu.com");
+    case PlatformSite::bilibiliPassport:
+        return QStringLiteral("https://passport.bilibili.com");
+    case PlatformSite::acfunMain:
+        return QStringLiteral("https://www.acfun.cn");
     }
     return {};
 }

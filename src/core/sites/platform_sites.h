@@ -26,6 +26,9 @@ enum class PlatformSite {
     neteaseMediaPlatform,
     pinduoduoLive,
     sohuMediaPlatform,
+    // Where the login dialog opens for Bilibili and AcFun.
+    bilibiliPassport,
+    acfunMain,
 };
 
 class PlatformSites {

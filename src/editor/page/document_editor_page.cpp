@@ -5,6 +5,7 @@
 #include "editor/actions/block_actions_bar.h"
 #include "editor/callout/callout_block.h"
 #include "editor/clipboard/clipboard_with_formatting.h"
+#include "editor/code/code_block.h"
 #include "editor/commands/document_editor_shortcuts.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/find/find_replace_panel.h"
@@ -65,6 +66,7 @@ DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOpt
         options_.imageCache = std::make_shared<ImageCacheService>();
     BlockComponentBuilders builders = documentEditorBlockBuilders();
     addCalloutBlockBuilder(builders, options_.emojiStore);
+    addCodeBlockBuilder(builders);
     builders[QStringLiteral("image")] = std::make_shared<ImageBlockBuilder>(options_.imageCache);
     if (options_.aiEntries) {
         for (auto& [type, builder] : options_.aiEntries->blockBuilders(state_))

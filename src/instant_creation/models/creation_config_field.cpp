@@ -122,6 +122,18 @@ FeeRateRule feeRateRuleFromJson(const Json& json)
     return rule;
 }
 
+CreationConfig creationConfigFromJson(const Json& data)
+{
+    if (!data.is_object())
+        throw JsonReadError("data", "is not an object");
+    CreationConfig config;
+    for (const Json& item : requireList(data, "config"))
+        config.fields.append(creationConfigFieldFromJson(item));
+    for (const Json& item : requireList(data, "fee_rate_rules"))
+        config.feeRules.append(feeRateRuleFromJson(item));
+    return config;
+}
+
 void applyConfigDefaults(const QList<CreationConfigField>& fields, Json& selectedOptions,
                          CreationCategories& selectedCategories)
 {

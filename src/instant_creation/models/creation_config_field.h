@@ -51,6 +51,18 @@ struct FeeRateRule {
 };
 MOFAN_RECORD(FeeRateRule, id, model, mode, unitChars)
 
+// Where the configuration comes from: GET with "card_id" naming the
+// instant-creation card on the server.
+inline constexpr char kCreationConfigPath[] = "/api/v1/rag/get-config";
+inline constexpr char kCreationConfigCardId[] = "1888081167047983104";
+
+// The data of the configuration's reply.
+struct CreationConfig {
+    QList<CreationConfigField> fields;
+    QList<FeeRateRule> feeRules;
+};
+MOFAN_RECORD(CreationConfig, fields, feeRules)
+
 // "options" is the JSON text of a list of texts and "multi_options" the JSON
 // text of an object of lists (keys kept in order); both give none when
 // missing or empty. Throws JsonReadError (or JsonParseError for a bad inner
@@ -65,6 +77,11 @@ FeeRateRule feeRateRuleFromJson(const Json& json);
 // default and that choice, else the first category and its first choice (the
 // category into `selectedCategories`). Fields that cannot have a value get
 // none.
+// The reply's data: an object whose "config" and "fee_rate_rules" must both be
+// lists, read in reply order. Throws JsonReadError (JsonParseError) when it or
+// one of its members has the wrong form.
+CreationConfig creationConfigFromJson(const Json& data);
+
 void applyConfigDefaults(const QList<CreationConfigField>& fields, Json& selectedOptions,
                          CreationCategories& selectedCategories);
 

@@ -32,6 +32,7 @@ const char* outline(int codePoint)
                "3-3-1.34-3-3-3z";
     case material::kClose:
     case material::kCloseRounded:
+    case material::kHistoryPanelClose:
         return "M19 6.41 17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 13.41 "
                "12z";
     case material::kPlayArrow:
@@ -118,6 +119,7 @@ const char* outline(int codePoint)
                "c1.1 0 2-.9 2-2V5c0-1.1-.9-2-2-2zm-7 0c.55 0 1 .45 1 1s-.45 1-1 1-1-.45-1-1 .45-1 1-1zm0 4"
                "c1.66 0 3 1.34 3 3s-1.34 3-3 3-3-1.34-3-3 1.34-3 3-3zm6 12H6v-1.4c0-2 4-3.1 6-3.1s6 1.1 6 3.1V19z";
     case material::kError:
+    case material::kHistoryResultError:
         return "M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm1 15h-2v-2h2v2zm0-4h-2V7h2v6z";
     case material::kAlarm:
         return "M22 5.72l-4.6-3.86-1.29 1.53 4.6 3.86L22 5.72zM7.88 3.39 6.6 1.86 2 5.71l1.29 1.53 4.59-3.85z"
@@ -199,6 +201,7 @@ const char* outline(int codePoint)
     case material::kStyleTag:
         return "M20 10V8h-4V4h-2v4h-4V4H8v4H4v2h4v4H4v2h4v4h2v-4h4v4h2v-4h4v-2h-4v-4h4zm-6 4h-4v-4h4v4z";
     case material::kEmojiSearch:
+    case material::kSearch:
         return "M15.5 14h-.79l-.28-.27A6.47 6.47 0 0 0 16 9.5 6.5 6.5 0 1 0 9.5 16c1.61 0 3.09-.59 4.23-1.57l.27.28"
                "v.79l5 4.99L20.49 19l-4.99-5zm-6 0C7.01 14 5 11.99 5 9.5S7.01 5 9.5 5 14 7.01 14 9.5 11.99 14 9.5 14z";
     case material::kEmojiRecent:
@@ -251,7 +254,9 @@ SvgIcon* materialIcon(int codePoint, int size, QColor color, QWidget* parent)
     if (const char* d = outline(codePoint))
         svg += QByteArray("<path d=\"") + d + "\"/>";
     svg += "</svg>";
-    return SvgIcon::fromData(svg, QSize(size, size), color, parent);
+    SvgIcon* icon = SvgIcon::fromData(svg, QSize(size, size), color, parent);
+    icon->setProperty("materialCodePoint", codePoint);
+    return icon;
 }
 
 } // namespace mofan

@@ -98,10 +98,15 @@ inline constexpr int kEmojiTravel = 0xE3A8;
 inline constexpr int kEmojiObjects = 0xE37C;
 inline constexpr int kEmojiSymbols = 0xE232;
 inline constexpr int kEmojiFlags = 0xE28E;
+// The publish history: its search field, and the close and failure marks of
+// its detail panel under their older code points.
+inline constexpr int kSearch = 0xE8B6;
+inline constexpr int kHistoryPanelClose = 0xE16A;
+inline constexpr int kHistoryResultError = 0xE237;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it
-// when invalid).
+// when invalid). Its code point is kept as the property "materialCodePoint".
 SvgIcon* materialIcon(int codePoint, int size, QColor color = {}, QWidget* parent = nullptr);
 
 } // namespace mofan

@@ -1,6 +1,7 @@
 #include "workspace/services/markdown_pdf_converter.h"
 
 #include "core/cloud/file_download.h"
+#include "platform/editor/convert/md4c_tables.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -449,7 +450,8 @@ PdfTextStyle MarkdownPdfConverter::defaultStyle() const
 
 QString MarkdownPdfConverter::markdownToHtml(const QString& markdown)
 {
-    const QByteArray utf8 = markdown.toUtf8();
+    // Tables as the document's markdown form writes them, for md4c's eyes only.
+    const QByteArray utf8 = tablesReadableByMd4c(markdown).toUtf8();
     QByteArray html;
     const auto sink = [](const MD_CHAR* text, MD_SIZE size, void* out) {
         static_cast<QByteArray*>(out)->append(text, qsizetype(size));

@@ -2,11 +2,13 @@
 // the user lookup against the loopback server, and what is logged.
 #include "accounts/connectors/connector_authorize.h"
 
+#include "accounts/services/cookie_store.h"
 #include "core/logging/log.h"
+#include "core/storage/key_value_store.h"
+#include "support/api_env.h"
 #include "support/async.h"
 #include "support/platform_sites_on_loopback.h"
 #include "support/strip_ansi.h"
-#include "support/test_server.h"
 #include "support/udp_log_listener.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +28,22 @@ BrowserCookie authorizeTestCookie(const char* name, const char* value)
     return cookie;
 }
 
-class ConnectorAuthorizeTest : public ::testing::Test {
+// The loopback server is the API and every platform site.
+class ConnectorAuthorizeTest : public ::testing::Test, protected test::ApiEnv {
 protected:
+    ConnectorAuthorizeTest()
+    {
+        signIn(Json{{"uuid", "1888081167047983104"}, {"token", "tok-1"}});
+        server_.replyJson("POST", "/api/v1/update-or-save-cookie", ok(nullptr));
+    }
+
     // The result ("true", "false" or the error's text) and the lines logged.
     std::pair<std::string, QStringList> authorize(const QString& key, const QList<BrowserCookie>& cookies)
     {
         logs_.clear();
         std::string result;
         try {
-            result = runTask(connectorAuthorize(key, cookies)) ? "true" : "false";
+            result = runTask(connectorAuthorize(key, cookies, store_)) ? "true" : "false";
         } catch (const std::exception& e) {
             result = std::string("error: ") + e.what();
         }
@@ -50,7 +59,8 @@ protected:
         return {result, lines};
     }
 
-    test::TestServer server_;
+    std::shared_ptr<CookieStore> store_ =
+        std::make_shared<CookieStore>(registry_->get<KeyValueStore>(), QByteArray("0123456789abc"));
     test::PlatformSitesOnLoopback sites_{server_};
     test::UdpLogListener logs_;
 };
@@ -79,7 +89,8 @@ TEST_F(ConnectorAuthorizeTest, EachOutcomeGivesItsResultAndLogLines)
          {fetchFailure, QStringLiteral("【douyin Connector 授权失败】")}},
         {"a user", "douyin", loggedIn,
          R"({"status_code":0,"user":{"nickname":"n","avatar_thumb":{"url_list":["https://a/1.png"]},"uid":"42"}})", "true",
-         {QStringLiteral("【douyin Connector 授权通过,ID:42, 用户名称:n】"), QStringLiteral("【开始同步 Cookie】")}},
+         {QStringLiteral("【douyin Connector 授权通过,ID:42, 用户名称:n】"), QStringLiteral("【开始同步 Cookie】"),
+          QStringLiteral("【同步 Cookie 成功】")}},
         {"a user without uid", "douyin", loggedIn,
          R"({"status_code":0,"user":{"nickname":"n","avatar_thumb":{"url_list":["https://a/1.png"]},"uid":""}})", "true",
          {QStringLiteral("【douyin Connector 授权通过,ID:, 用户名称:n】"), QStringLiteral("【同步 Cookie 失败】平台用户为空")}},
@@ -93,6 +104,14 @@ TEST_F(ConnectorAuthorizeTest, EachOutcomeGivesItsResultAndLogLines)
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(lines, c.logs);
         EXPECT_EQ(server_.requestCount("/web/api/media/user/info"), c.reply ? 1u : 0u);
+        const bool synced = c.logs.contains(QStringLiteral("【开始同步 Cookie】"));
+        ASSERT_EQ(server_.requestCount("/api/v1/update-or-save-cookie"), synced ? 1u : 0u);
+        if (synced) {
+            const Json body = server_.requestsTo("/api/v1/update-or-save-cookie").front().json();
+            EXPECT_EQ(body["platform_uuid"], "42");
+            EXPECT_EQ(body["platform_username"], "n");
+            EXPECT_EQ(body["expire_at"], 1800000000);
+        }
     }
 }
 

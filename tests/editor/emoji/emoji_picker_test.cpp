@@ -28,7 +28,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override { ++keys; }
 };
 
-class EmojiPickerTest : public WithFakeClock {
+class EmojiPickerTest : public test::WithFakeClock {
 protected:
     EmojiPickerTest() { test::loadEditorTranslations(); }
 

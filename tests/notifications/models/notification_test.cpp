@@ -13,6 +13,7 @@
 #include "records/value.h"
 #include "records/json_read.h"
 #include "support/console_capture.h"
+#include "support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -99,16 +100,31 @@ TEST_F(NotificationReadingTest, ChannelsFollowTheirRuleAndWarnAboutOddKinds)
     }
 }
 
-TEST_F(NotificationReadingTest, TimesKeepTheirInstantAndMissingOnesAreTheTimeOfReading)
+TEST_F(NotificationReadingTest, TimesKeepTheZoneTheirTextGivesAndMissingOnesAreTheTimeOfReading)
 {
-    const Notification n = read(R"({"created_at":"2024-03-07T09:30:00+08:00","read_at":"2024-03-08T01:00:00Z"})");
-    EXPECT_EQ(n.createdAt, QDateTime(QDate(2024, 3, 7), QTime(1, 30), Qt::UTC));
-    EXPECT_EQ(n.readAt->timeSpec(), Qt::UTC) << "a time ending in Z stays in UTC";
-    EXPECT_EQ(n.updatedAt, clock_->now()) << "missing: the time it was read";
-    EXPECT_FALSE(n.expiresAt);
+    for (const char* machineZone : {"Asia/Shanghai", "America/Los_Angeles"}) {
+        test::ScopedTimeZone zone(machineZone);
+        SCOPED_TRACE(machineZone);
+        const Notification n = read(R"({"created_at":"2024-03-07T09:30:00+08:00","read_at":"2025-03-08T01:02:03+08:00",
+                                         "expires_at":"2024-03-08T01:00:00Z"})");
+        EXPECT_EQ(n.createdAt, QDateTime(QDate(2024, 3, 7), QTime(1, 30), Qt::UTC)) << "the same instant";
+        EXPECT_EQ(n.createdAt.date(), QDate(2024, 3, 7));
+        EXPECT_EQ(n.createdAt.time(), QTime(9, 30)) << "the wall-clock time of the text";
+        ASSERT_TRUE(n.readAt);
+        EXPECT_EQ(n.readAt->offsetFromUtc(), 8 * 3600);
+        EXPECT_EQ(n.readAt->date(), QDate(2025, 3, 8));
+        ASSERT_TRUE(n.expiresAt);
+        EXPECT_EQ(n.expiresAt->timeSpec(), Qt::UTC) << "a time ending in Z stays in UTC";
+        EXPECT_EQ(n.updatedAt, clock_->now()) << "missing: the time it was read";
 
-    const Notification again = Notification::fromJson(n.toJson());
-    EXPECT_EQ(again, n) << "written back in the form it reads";
+        const Json written = n.toJson();
+        EXPECT_EQ(written["created_at"], "2024-03-07T09:30:00.000+08:00");
+        EXPECT_EQ(written["read_at"], "2025-03-08T01:02:03.000+08:00");
+        EXPECT_EQ(written["expires_at"], "2024-03-08T01:00:00.000Z");
+        const Notification again = Notification::fromJson(written);
+        EXPECT_EQ(again, n) << "written back in the form it reads";
+        EXPECT_EQ(again.toJson(), written);
+    }
 }
 
 TEST_F(NotificationReadingTest, MembersOfTheWrongKindFailTheReading)

@@ -4,6 +4,7 @@
 #include "notifications/models/notification.h"
 
 #include "core/clock/fake_clock.h"
+#include "records/json.h"
 #include "support/kit_test_util.h"
 #include "support/scoped_time_zone.h"
 
@@ -58,6 +59,29 @@ TEST_F(FormatNotificationTimeTest, TheDateIsTakenInTheZoneTheTimeWasGivenIn)
     EXPECT_EQ(ageOf(utcEvening), "3/7");
     const QDateTime localMorning(QDate(2023, 3, 8), QTime(1, 0), Qt::LocalTime); // 3/7 in UTC
     EXPECT_EQ(ageOf(localMorning), "3/8");
+}
+
+TEST_F(FormatNotificationTimeTest, ATimeReadWithAnOffsetShowsTheDateOfThatOffsetOnAnyMachine)
+{
+    clock->setNow(QDateTime(QDate(2025, 3, 20), QTime(8, 0), Qt::UTC)); // twelve days on
+    struct Case {
+        const char* createdAt;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"2025-03-08T07:30:00+08:00", "3/8"}, // the 7th in UTC
+        {"2025-03-07T23:30:00Z", "3/7"}, // the 8th in Shanghai
+        {"2025-03-07T20:00:00-05:30", "3/7"}, // the 8th in UTC
+        {"2025-03-08T00:30:00+00:00", "3/8"}, // the 7th in Los Angeles
+    };
+    for (const char* machineZone : {"Asia/Shanghai", "America/Los_Angeles"}) {
+        test::ScopedTimeZone zone(machineZone);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(machineZone) + " " + c.createdAt);
+            const std::string json = std::string(R"({"created_at":")") + c.createdAt + "\"}";
+            EXPECT_EQ(formatNotificationTime(Notification::fromJson(Json::parse(json))), c.text);
+        }
+    }
 }
 
 } // namespace

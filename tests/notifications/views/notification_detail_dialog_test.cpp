@@ -7,6 +7,7 @@
 #include "kit/text/general_text.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
+#include "support/scoped_time_zone.h"
 
 #include <QLabel>
 #include <QTest>
@@ -43,7 +44,7 @@ TEST_F(NotificationDetailDialogTest, ANotificationNamingTaskStudioAndAssignmentS
 
     EXPECT_EQ(dialog.sectionHeadings(), QStringList({"通知内容", "详细信息", "更多信息"}));
     EXPECT_EQ(dialog.detailRows(), QStringList({"任务标题: 写周报", "工作室名称: 晨光工作室", "分配: 分配ID: a7"}));
-    EXPECT_EQ(dialog.timeRows(), QStringList({"创建时间: 2024-03-07 01:05:03", "更新时间: 2024-03-07 10:00:00",
+    EXPECT_EQ(dialog.timeRows(), QStringList({"创建时间: 2024-03-07 09:05:03", "更新时间: 2024-03-07 10:00:00",
                                               "过期时间: 2024-04-01 00:00:00"}));
     const QStringList shown = texts(&dialog);
     EXPECT_TRUE(shown.contains("任务已完成"));
@@ -51,6 +52,23 @@ TEST_F(NotificationDetailDialogTest, ANotificationNamingTaskStudioAndAssignmentS
     EXPECT_TRUE(shown.contains("任务完成")) << "the kind's label";
     EXPECT_TRUE(shown.contains("刚刚")) << "the age (made after the clock's now)";
     EXPECT_EQ(dialog.size(), QSize(NotificationDetailDialog::kWidth, NotificationDetailDialog::kHeight));
+}
+
+TEST_F(NotificationDetailDialogTest, TimesShowInTheZoneTheirTextGaveOnAnyMachine)
+{
+    // Twelve days on, the age is the date: that of the text's zone, not UTC's 3/7.
+    clock->setNow(QDateTime(QDate(2025, 3, 20), QTime(8, 0), Qt::UTC));
+    for (const char* machineZone : {"Asia/Shanghai", "America/Los_Angeles"}) {
+        test::ScopedTimeZone zone(machineZone);
+        SCOPED_TRACE(machineZone);
+        const Notification n = named(R"({"id": "n2", "title": "早间提醒",
+            "created_at": "2025-03-08T07:30:00+08:00", "updated_at": "2025-03-08T23:30:00-05:30",
+            "expires_at": "2025-03-09T00:15:00Z"})");
+        NotificationDetailDialog dialog(n, nullptr);
+        EXPECT_EQ(dialog.timeRows(), QStringList({"创建时间: 2025-03-08 07:30:00", "更新时间: 2025-03-08 23:30:00",
+                                                  "过期时间: 2025-03-09 00:15:00"}));
+        EXPECT_TRUE(texts(&dialog).contains("3/8")) << texts(&dialog).join(" | ").toStdString();
+    }
 }
 
 TEST_F(NotificationDetailDialogTest, APlainNotificationLeavesOutDetailsAndExpiry)

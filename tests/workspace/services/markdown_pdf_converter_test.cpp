@@ -127,6 +127,14 @@ TEST_F(MarkdownPdfConverterTest, MarkdownBecomesTheLayoutElementsOfItsBlocks)
         {"1. one\n2. two\n", "•[one] •[two]"},
         {"| H1 | H2 |\n|---|---|\n| a | **b** |\n", "Table[T[H1]|T[H2];T[a]|T[b{b}]]"},
         {"| x | y |\n|---|---|\n| only |  |\n", "Table[T[x]|T[y];T[only]|]"},
+        // The document's own markdown form: one dash a column.
+        {"|H1|H2|\n|-|-|\n|a|**b**|\n", "Table[T[H1]|T[H2];T[a]|T[b{b}]]"},
+        {"|x|\n|-|\n|only|\n", "Table[T[x];T[only]]"},
+        {"|l|c|r|\n|:-|:-:|-:|\n|a|b|c|\n", "Table[T[l]|T[c]|T[r];T[a]|T[b]|T[c]]"},
+        // A table right under text still begins a block of its own.
+        {"**lead**\n|a|b|\n|-|-|\n|c|d|\n", "P(T[lead{b}]) Table[T[a]|T[b];T[c]|T[d]]"},
+        // A dash row that follows no row of cells stays text.
+        {"text\n|-|-|\n", "P(T[text\\n|-|-|])"},
         {"```cpp\nint main() {}\n```\n", "Box[int main() {}]"},
         {"> quoted\n", "P(P(T[quoted]))"},
         // The text after a hard break keeps its leading line feed.

@@ -56,6 +56,26 @@ protected:
             + R"(,{"type":"image","data":{"url":"https://other.example/x.png"}})");
     }
 
+    // A paragraph and a table under it.
+    static EditorDocument tableDocument()
+    {
+        return test::documentWith(
+            blockJson("paragraph", insertJson("Stock")) + R"(,{"type":"table","children":[)"
+            + test::tableCellJson(0, 0, insertJson("Kind")) + "," + test::tableCellJson(1, 0, insertJson("Count")) + ","
+            + test::tableCellJson(0, 1, insertJson("apples")) + "," + test::tableCellJson(1, 1, insertJson("3"))
+            + R"(],"data":{"colsLen":2,"rowsLen":2}})");
+    }
+
+    void serveExportFonts()
+    {
+        server.reply("GET", std::string("/fonts/") + kRegularFontFile,
+                     test::Reply::text(systemFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").toStdString(), 200,
+                                       "font/ttf"));
+        server.reply("GET", std::string("/fonts/") + kEmojiFontFile,
+                     test::Reply::text(systemFont("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc").toStdString(),
+                                       200, "font/ttf"));
+    }
+
     std::vector<std::string> imageUrls(const EditorDocument& document) const
     {
         std::vector<std::string> urls;
@@ -150,6 +170,23 @@ TEST_F(ExportDocumentTest, WordFileIsWrittenFromTheServersReplyAndTheScreenKeeps
     EXPECT_NE(markdown.find(")**粗体**\n![](https://other.example/x.png)"), std::string::npos) << markdown;
 }
 
+TEST_F(ExportDocumentTest, ATableGoesOutInItsMarkdownFormAndIsDrawnAsATable)
+{
+    server.replyJson("POST", kExportWordPath,
+                     {{"code", 0}, {"data", QByteArray("DOCX").toBase64().toStdString()}, {"msg", "ok"}});
+    runTask(exportDocument(&window, tableDocument(), ExportFileType::word, "表", chooser(dir.filePath("t.docx"))));
+    EXPECT_EQ(server.requestsTo(kExportWordPath).at(0).json()["content"].get<std::string>(),
+              "Stock\n|Kind|Count|\n|-|-|\n|apples|3|");
+
+    serveExportFonts();
+    const QString path = dir.filePath("t.pdf");
+    runTask(exportDocument(&window, tableDocument(), ExportFileType::pdf, "表", chooser(path)), 30000);
+    const QString text = test::pdfText(test::readFile(path));
+    for (const char* cell : {"Stock", "Kind", "Count", "apples", "3"})
+        EXPECT_TRUE(text.contains(QLatin1String(cell))) << cell << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('|'))) << "cells, not the markdown: " << text.toStdString();
+}
+
 TEST_F(ExportDocumentTest, RefusedOrCancelledWordExportWritesNothing)
 {
     const QString path = dir.filePath("out.docx");
@@ -171,12 +208,7 @@ TEST_F(ExportDocumentTest, RefusedOrCancelledWordExportWritesNothing)
 
 TEST_F(ExportDocumentTest, PdfIsDrawnWithTheDownloadedFontsAndKeptForReview)
 {
-    server.reply("GET", std::string("/fonts/") + kRegularFontFile,
-                 test::Reply::text(systemFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").toStdString(), 200,
-                                   "font/ttf"));
-    server.reply("GET", std::string("/fonts/") + kEmojiFontFile,
-                 test::Reply::text(systemFont("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc").toStdString(),
-                                   200, "font/ttf"));
+    serveExportFonts();
     const QString path = dir.filePath("out.pdf");
 
     runTask(exportDocument(&window, sampleDocument(), ExportFileType::pdf, "报告", chooser(path)), 30000);
@@ -188,6 +220,7 @@ TEST_F(ExportDocumentTest, PdfIsDrawnWithTheDownloadedFontsAndKeptForReview)
     const QString text = test::pdfText(pdf).normalized(QString::NormalizationForm_KC);
     EXPECT_TRUE(text.contains("Export title")) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("粗体").normalized(QString::NormalizationForm_KC)));
+
     const QImage page = test::pdfPage(pdf, 1);
     ASSERT_FALSE(page.isNull());
     page.save(QDir::current().filePath("export_pdf_review.png"));

@@ -207,15 +207,8 @@ QCoro::Task<void> CreationInputSettings::loadCreationConfig()
         logError(kConfigFailedPrefix + message);
         co_return;
     }
-    const Json data = reply.value().data.valueOr(Json());
-    if (!data.is_object())
-        throw JsonReadError("data", "is not an object");
-    QList<CreationConfigField> fields;
-    for (const Json& item : requireList(data, "config"))
-        fields.append(creationConfigFieldFromJson(item));
-    QList<FeeRateRule> rules;
-    for (const Json& item : requireList(data, "fee_rate_rules"))
-        rules.append(feeRateRuleFromJson(item));
+    const CreationConfig config = creationConfigFromJson(reply.value().data.valueOr(Json()));
+    const QList<CreationConfigField>& fields = config.fields;
 
     CreationInputSettingsState next = state();
     Json kept = Json::object();
@@ -230,7 +223,7 @@ QCoro::Task<void> CreationInputSettings::loadCreationConfig()
     }
     next.selectedOptions = std::move(kept);
     next.fields = fields;
-    next.feeRules = rules;
+    next.feeRules = config.feeRules;
     emit(next);
     applyConfigDefaults(next.fields, next.selectedOptions, next.selectedCategories);
     emit(next);

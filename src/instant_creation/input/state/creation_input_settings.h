@@ -56,9 +56,8 @@ public:
     static inline const QString kImageGenerationKey = QStringLiteral("rag_generation_image_enabled");
     static inline const QString kImageSettingsKey = QStringLiteral("image_generation_settings");
     static inline const QString kListCollapsedKey = QStringLiteral("virtual_human_list_collapsed");
-    static inline const QString kConfigPath = QStringLiteral("/api/v1/rag/get-config");
-    // The instant-creation card on the server.
-    static inline const QString kCreationCardId = QStringLiteral("1888081167047983104");
+    static inline const QString kConfigPath = QString::fromLatin1(kCreationConfigPath);
+    static inline const QString kCreationCardId = QString::fromLatin1(kCreationConfigCardId);
     static inline const QString kConfigFailedPrefix = QStringLiteral("获取配置失败: ");
 
     CreationInputSettings(std::shared_ptr<KeyValueStore> store, std::shared_ptr<CreationInputController> controller);

@@ -139,11 +139,9 @@ private:
                 line += QLatin1Char('|') + (cell.isEmpty() ? QStringLiteral(" ") : cell);
             }
             lines << line + QLatin1Char('|');
-            // Three dashes a column: md4c, which reads this text back and
-            // renders it for PDF export, takes a delimiter row of single
-            // dashes for paragraph text.
+            // One dash a column; the PDF export widens it for md4c itself.
             if (r == 0)
-                lines << QStringLiteral("|---").repeated(columns) + QLatin1Char('|');
+                lines << QStringLiteral("|-").repeated(columns) + QLatin1Char('|');
         }
         return lines.join(QLatin1Char('\n'));
     }

@@ -1,6 +1,7 @@
 #include "platform/editor/convert/markdown_element.h"
 
 #include "platform/editor/convert/conversion_error.h"
+#include "platform/editor/convert/md4c_tables.h"
 
 #include <QtCore/QHash>
 
@@ -335,7 +336,7 @@ QString MarkdownElement::textContent() const
 
 MarkdownElement MarkdownElement::parse(const QString& markdown)
 {
-    const QByteArray utf8 = markdown.toUtf8();
+    const QByteArray utf8 = tablesReadableByMd4c(markdown).toUtf8();
     TreeBuilder builder;
     MD_PARSER parser{};
     parser.abi_version = 0;

@@ -1,6 +1,7 @@
 #include "platform/editor/view/rich_text_layout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextLine>
 
@@ -8,6 +9,18 @@
 #include <cmath>
 
 namespace mofan {
+
+// A paragraph's text, its formats (from its start) and its layout at the
+// width it was last laid out for; the tops and heights of its lines' boxes.
+struct RichTextLayout::Paragraph {
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    QTextLayout layout;
+    QFont font;
+    qreal width = -1;
+    QList<QPointF> boxes;
+    qreal height = 0;
+};
 
 RichTextLayout::RichTextLayout() = default;
 
@@ -26,6 +39,7 @@ void RichTextLayout::setBaseFont(const QFont& font)
         return;
     baseFont_ = font;
     contentDirty_ = true;
+    invalidateParagraphs();
 }
 
 void RichTextLayout::setDirection(Qt::LayoutDirection direction)
@@ -34,6 +48,7 @@ void RichTextLayout::setDirection(Qt::LayoutDirection direction)
         return;
     direction_ = direction;
     contentDirty_ = true;
+    invalidateParagraphs();
 }
 
 void RichTextLayout::setAlignment(std::optional<Qt::Alignment> alignment)
@@ -42,6 +57,7 @@ void RichTextLayout::setAlignment(std::optional<Qt::Alignment> alignment)
         return;
     alignment_ = alignment;
     contentDirty_ = true;
+    invalidateParagraphs();
 }
 
 void RichTextLayout::setLineHeight(qreal factor)
@@ -50,6 +66,7 @@ void RichTextLayout::setLineHeight(qreal factor)
         return;
     lineHeight_ = factor;
     contentDirty_ = true;
+    invalidateParagraphs();
 }
 
 void RichTextLayout::setComposition(int offset, const QString& text, int cursor)
@@ -84,6 +101,13 @@ int RichTextLayout::fromLayout(int position) const
     return position - length;
 }
 
+void RichTextLayout::invalidateParagraphs()
+{
+    // Font, direction, alignment and line height shape every line: the next
+    // layout makes every paragraph anew.
+    paragraphsStale_ = true;
+}
+
 void RichTextLayout::rebuildContent()
 {
     QString shown = text_.text;
@@ -113,7 +137,49 @@ void RichTextLayout::rebuildContent()
         formats.push_back({compositionOffset_, inserted, compositionFormat});
     }
 
-    layout_ = std::make_unique<QTextLayout>(shown, baseFont_);
+    // The paragraphs before, by text, so that unchanged ones keep their layout.
+    QMultiHash<QString, std::shared_ptr<Paragraph>> previous;
+    if (!paragraphsStale_) {
+        for (PlacedParagraph& placed : paragraphs_)
+            previous.insert(placed.layout->text, std::move(placed.layout));
+    }
+    paragraphs_.clear();
+    paragraphsStale_ = false;
+
+    std::vector<PlacedParagraph> placed;
+    const QChar separator(QChar::LineSeparator);
+    int start = 0;
+    while (true) {
+        const qsizetype found = shown.indexOf(separator, start);
+        const int end = found < 0 ? static_cast<int>(shown.size()) : static_cast<int>(found);
+        placed.push_back(PlacedParagraph{start, end - start, nullptr, 0, 0});
+        if (found < 0)
+            break;
+        start = end + 1;
+    }
+    // Each range goes to the paragraphs it covers, from their starts.
+    std::vector<QList<QTextLayout::FormatRange>> paragraphFormats(placed.size());
+    // An empty line takes the font of the line break before it, as it would
+    // in one layout, so that blank lines of code are as high as the others.
+    std::vector<QFont> paragraphFonts(placed.size(), baseFont_);
+    for (const QTextLayout::FormatRange& range : formats) {
+        const int rangeEnd = range.start + range.length;
+        auto it = std::upper_bound(placed.begin(), placed.end(), range.start,
+                                   [](int position, const PlacedParagraph& p) { return position < p.start; });
+        if (it != placed.begin())
+            --it;
+        for (; it != placed.end() && it->start < rangeEnd; ++it) {
+            const int from = std::max(range.start, it->start);
+            const int to = std::min(rangeEnd, it->start + it->length);
+            if (to > from)
+                paragraphFormats[it - placed.begin()].push_back({from - it->start, to - from, range.format});
+            const int separator = it->start + it->length;
+            const auto next = std::next(it);
+            if (next != placed.end() && next->length == 0 && separator >= range.start && separator < rangeEnd)
+                paragraphFonts[next - placed.begin()] = range.format.font().resolve(baseFont_);
+        }
+    }
+
     QTextOption option;
     option.setTextDirection(direction_);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -122,23 +188,48 @@ void RichTextLayout::rebuildContent()
         option.setAlignment(*alignment_ == Qt::AlignHCenter ? Qt::AlignHCenter : (*alignment_ | Qt::AlignAbsolute));
     else // QTextLayout does not mirror alignment itself: the start side is ours to pick.
         option.setAlignment(direction_ == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-    layout_->setTextOption(option);
-    layout_->setFormats(formats);
-    layout_->setCacheEnabled(true);
+
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const QString text = shown.mid(placed[i].start, placed[i].length);
+        QList<QTextLayout::FormatRange>& own = paragraphFormats[i];
+        std::shared_ptr<Paragraph> reused;
+        // A few candidates at most: many equal lines must not cost each other.
+        int candidates = 0;
+        for (auto it = previous.constFind(text); it != previous.constEnd() && it.key() == text && candidates < 8;
+             ++it, ++candidates) {
+            if (it.value()->formats == own && it.value()->font == paragraphFonts[i]) {
+                reused = it.value();
+                break;
+            }
+        }
+        if (!reused) {
+            reused = std::make_shared<Paragraph>();
+            reused->text = text;
+            reused->formats = std::move(own);
+            reused->layout.setText(text);
+            reused->font = paragraphFonts[i];
+            reused->layout.setFont(reused->font);
+            reused->layout.setTextOption(option);
+            reused->layout.setFormats(reused->formats);
+            reused->layout.setCacheEnabled(true);
+        }
+        placed[i].layout = std::move(reused);
+    }
+    paragraphs_ = std::move(placed);
     contentDirty_ = false;
     width_ = -1;
 }
 
 bool RichTextLayout::needsLayout(qreal width) const
 {
-    return contentDirty_ || !layout_ || !qFuzzyCompare(width + 1, width_ + 1);
+    return contentDirty_ || paragraphs_.empty() || !qFuzzyCompare(width + 1, width_ + 1);
 }
 
 bool RichTextLayout::layout(qreal width)
 {
     if (!needsLayout(width))
         return false;
-    if (contentDirty_ || !layout_)
+    if (contentDirty_ || paragraphs_.empty())
         rebuildContent();
     width_ = width;
     lineBoxes_.clear();
@@ -150,70 +241,116 @@ bool RichTextLayout::layout(qreal width)
     const qreal scale = natural > 0 ? lineHeight_ * baseFont_.pixelSize() / natural : 1;
 
     qreal y = 0;
-    layout_->beginLayout();
-    while (true) {
-        QTextLine line = layout_->createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max<qreal>(1, width));
-        const qreal lineNatural = line.ascent() + line.descent();
-        const qreal box = std::ceil(std::max(lineNatural, lineNatural * scale));
-        line.setPosition(QPointF(0, y + (box - lineNatural) / 2));
-        lineBoxes_.push_back(QPointF(y, box));
-        y += box;
+    int lines = 0;
+    for (PlacedParagraph& placed : paragraphs_) {
+        Paragraph& paragraph = *placed.layout;
+        if (!qFuzzyCompare(paragraph.width + 1, width + 1)) {
+            paragraph.boxes.clear();
+            qreal top = 0;
+            paragraph.layout.beginLayout();
+            while (true) {
+                QTextLine line = paragraph.layout.createLine();
+                if (!line.isValid())
+                    break;
+                line.setLineWidth(std::max<qreal>(1, width));
+                const qreal lineNatural = line.ascent() + line.descent();
+                const qreal box = std::ceil(std::max(lineNatural, lineNatural * scale));
+                line.setPosition(QPointF(0, top + (box - lineNatural) / 2));
+                paragraph.boxes.push_back(QPointF(top, box));
+                top += box;
+            }
+            paragraph.layout.endLayout();
+            paragraph.height = top;
+            paragraph.width = width;
+        }
+        placed.top = y;
+        placed.firstLine = lines;
+        for (const QPointF& box : paragraph.boxes)
+            lineBoxes_.push_back(QPointF(y + box.x(), box.y()));
+        y += paragraph.height;
+        lines += static_cast<int>(paragraph.boxes.size());
     }
-    layout_->endLayout();
     height_ = y;
     return true;
 }
 
+int RichTextLayout::shownLength() const
+{
+    return static_cast<int>(text_.text.size() + compositionText_.size());
+}
+
+const RichTextLayout::PlacedParagraph* RichTextLayout::paragraphAt(int position) const
+{
+    if (paragraphs_.empty())
+        return nullptr;
+    auto it = std::upper_bound(paragraphs_.begin(), paragraphs_.end(), position,
+                               [](int at, const PlacedParagraph& p) { return at < p.start; });
+    return it == paragraphs_.begin() ? &paragraphs_.front() : &*std::prev(it);
+}
+
+const RichTextLayout::PlacedParagraph* RichTextLayout::paragraphOfLine(int line) const
+{
+    if (paragraphs_.empty())
+        return nullptr;
+    auto it = std::upper_bound(paragraphs_.begin(), paragraphs_.end(), line,
+                               [](int at, const PlacedParagraph& p) { return at < p.firstLine; });
+    return it == paragraphs_.begin() ? &paragraphs_.front() : &*std::prev(it);
+}
+
 int RichTextLayout::lineCount() const
 {
-    return layout_ ? layout_->lineCount() : 0;
+    return static_cast<int>(lineBoxes_.size());
 }
 
 int RichTextLayout::lineOf(int offset) const
 {
-    if (!layout_ || layout_->lineCount() == 0)
+    if (lineBoxes_.isEmpty())
         return 0;
-    const int position = std::clamp(toLayout(offset), 0, static_cast<int>(layout_->text().size()));
-    const int line = layout_->lineForTextPosition(position).lineNumber();
-    return line < 0 ? layout_->lineCount() - 1 : line;
+    const int position = std::clamp(toLayout(offset), 0, shownLength());
+    const PlacedParagraph* placed = paragraphAt(position);
+    const QTextLayout& layout = placed->layout->layout;
+    const int line = layout.lineForTextPosition(position - placed->start).lineNumber();
+    return placed->firstLine + (line < 0 ? layout.lineCount() - 1 : line);
 }
 
 QRectF RichTextLayout::lineRect(int line) const
 {
-    if (!layout_ || line < 0 || line >= layout_->lineCount())
+    if (line < 0 || line >= lineBoxes_.size())
         return {};
-    const QTextLine textLine = layout_->lineAt(line);
+    const PlacedParagraph* placed = paragraphOfLine(line);
+    const QTextLine textLine = placed->layout->layout.lineAt(line - placed->firstLine);
     const QPointF box = lineBoxes_[line];
     return QRectF(textLine.x(), box.x(), std::max<qreal>(textLine.naturalTextWidth(), 1), box.y());
 }
 
 int RichTextLayout::offsetOnLine(int line, qreal x) const
 {
-    if (!layout_ || layout_->lineCount() == 0)
+    if (lineBoxes_.isEmpty())
         return 0;
-    line = std::clamp(line, 0, layout_->lineCount() - 1);
-    const QTextLine textLine = layout_->lineAt(line);
+    line = std::clamp(line, 0, static_cast<int>(lineBoxes_.size()) - 1);
+    const PlacedParagraph* placed = paragraphOfLine(line);
+    const QTextLayout& layout = placed->layout->layout;
+    const int local = line - placed->firstLine;
+    const QTextLine textLine = layout.lineAt(local);
     int position = textLine.xToCursor(x, QTextLine::CursorBetweenCharacters);
     // The end of a wrapped line is the start of the next one: stay on this
     // line, before its trailing space.
     const int lineEnd = textLine.textStart() + textLine.textLength();
-    if (line + 1 < layout_->lineCount() && position >= lineEnd && lineEnd > textLine.textStart())
+    if (local + 1 < layout.lineCount() && position >= lineEnd && lineEnd > textLine.textStart())
         position = lineEnd - 1;
-    while (position > 0 && !layout_->isValidCursorPosition(position))
+    while (position > 0 && !layout.isValidCursorPosition(position))
         --position;
-    return fromLayout(position);
+    return fromLayout(placed->start + position);
 }
 
 int RichTextLayout::offsetAt(const QPointF& point) const
 {
-    if (!layout_ || layout_->lineCount() == 0)
+    if (lineBoxes_.isEmpty())
         return 0;
-    int line = 0;
-    while (line + 1 < lineBoxes_.size() && point.y() >= lineBoxes_[line].x() + lineBoxes_[line].y())
-        ++line;
+    // The last line whose box starts at or above the point.
+    auto it = std::upper_bound(lineBoxes_.begin(), lineBoxes_.end(), point.y(),
+                               [](qreal y, const QPointF& box) { return y < box.x() + box.y(); });
+    const int line = std::min(static_cast<int>(it - lineBoxes_.begin()), static_cast<int>(lineBoxes_.size()) - 1);
     return offsetOnLine(line, point.x());
 }
 
@@ -228,69 +365,85 @@ bool RichTextLayout::isValidCaretOffset(int offset) const
 
 QRectF RichTextLayout::caretRect(int offset) const
 {
-    if (!layout_ || layout_->lineCount() == 0)
+    if (lineBoxes_.isEmpty())
         return {};
-    const int position = std::clamp(toLayout(offset), 0, static_cast<int>(layout_->text().size()));
+    const int position = std::clamp(toLayout(offset), 0, shownLength());
     const int lineNumber = lineOf(offset);
-    const QTextLine line = layout_->lineAt(lineNumber);
-    const qreal x = line.cursorToX(position);
-    return QRectF(x, line.y(), 0, line.ascent() + line.descent());
+    const PlacedParagraph* placed = paragraphOfLine(lineNumber);
+    const QTextLine line = placed->layout->layout.lineAt(lineNumber - placed->firstLine);
+    const qreal x = line.cursorToX(position - placed->start);
+    return QRectF(x, placed->top + line.y(), 0, line.ascent() + line.descent());
 }
 
 QRectF RichTextLayout::compositionCaretRect() const
 {
-    if (!layout_ || layout_->lineCount() == 0)
+    if (lineBoxes_.isEmpty())
         return {};
     const int position = compositionOffset_ + compositionCursor_;
-    const QTextLine line = layout_->lineForTextPosition(position);
+    const PlacedParagraph* placed = paragraphAt(position);
+    const QTextLine line = placed->layout->layout.lineForTextPosition(position - placed->start);
     if (!line.isValid())
         return caretRect(compositionOffset_);
-    return QRectF(line.cursorToX(position), line.y(), 0, line.ascent() + line.descent());
+    return QRectF(line.cursorToX(position - placed->start), placed->top + line.y(), 0, line.ascent() + line.descent());
 }
 
 QList<QRectF> RichTextLayout::selectionRects(int start, int end, bool toEnd) const
 {
     QList<QRectF> rects;
-    if (!layout_ || layout_->lineCount() == 0)
+    if (lineBoxes_.isEmpty())
         return rects;
     const int from = toLayout(std::min(start, end));
     const int to = toLayout(std::max(start, end));
     const bool rightToLeft = direction_ == Qt::RightToLeft;
-    for (int i = 0; i < layout_->lineCount(); ++i) {
-        const QTextLine line = layout_->lineAt(i);
-        const int lineStart = line.textStart();
-        const int lineEnd = lineStart + line.textLength();
-        const bool last = i + 1 == layout_->lineCount();
-        if (to < lineStart || from > lineEnd || (from == lineEnd && !last && from != to))
+    const int total = static_cast<int>(lineBoxes_.size());
+    for (const PlacedParagraph& placed : paragraphs_) {
+        // Paragraphs wholly outside the selection have nothing to show.
+        if (placed.start > to || placed.start + placed.length < from)
             continue;
-        const int a = std::max(from, lineStart);
-        const int b = std::min(to, lineEnd);
-        qreal x1 = line.cursorToX(a);
-        qreal x2 = line.cursorToX(b);
-        if (x1 > x2)
-            std::swap(x1, x2);
-        // A selection that goes on past the line covers its end too, so an
-        // empty line inside a selection shows as selected.
-        if (to > lineEnd || (last && toEnd)) {
-            constexpr qreal kPastEnd = 6;
-            if (rightToLeft)
-                x1 -= kPastEnd;
-            else
-                x2 += kPastEnd;
+        const QTextLayout& layout = placed.layout->layout;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const int lineStart = placed.start + line.textStart();
+            const int lineEnd = lineStart + line.textLength();
+            const bool lastOfParagraph = i + 1 == layout.lineCount();
+            const bool last = placed.firstLine + i + 1 == total;
+            if (to < lineStart || from > lineEnd || (from == lineEnd && !lastOfParagraph && from != to))
+                continue;
+            const int a = std::max(from, lineStart);
+            const int b = std::min(to, lineEnd);
+            qreal x1 = line.cursorToX(a - placed.start);
+            qreal x2 = line.cursorToX(b - placed.start);
+            if (x1 > x2)
+                std::swap(x1, x2);
+            // A selection that goes on past the line covers its end too, so an
+            // empty line inside a selection shows as selected.
+            if (to > lineEnd || (last && toEnd)) {
+                constexpr qreal kPastEnd = 6;
+                if (rightToLeft)
+                    x1 -= kPastEnd;
+                else
+                    x2 += kPastEnd;
+            }
+            if (x2 - x1 < 0.5)
+                continue;
+            const QPointF box = lineBoxes_[placed.firstLine + i];
+            rects.push_back(QRectF(x1, box.x(), x2 - x1, box.y()));
         }
-        if (x2 - x1 < 0.5)
-            continue;
-        const QPointF box = lineBoxes_[i];
-        rects.push_back(QRectF(x1, box.x(), x2 - x1, box.y()));
     }
     return rects;
 }
 
 void RichTextLayout::draw(QPainter* painter, const QPointF& origin, const QRectF& clip) const
 {
-    if (!layout_)
-        return;
-    layout_->draw(painter, origin, {}, clip);
+    for (const PlacedParagraph& placed : paragraphs_) {
+        const Paragraph& paragraph = *placed.layout;
+        if (clip.isValid()) {
+            const qreal top = origin.y() + placed.top;
+            if (top > clip.bottom() || top + paragraph.height < clip.top())
+                continue;
+        }
+        paragraph.layout.draw(painter, origin + QPointF(0, placed.top), {}, clip);
+    }
 }
 
 } // namespace mofan

@@ -7,7 +7,10 @@
 // the top left corner of the text area.
 //
 // The layout is cached: it is made again only after the content, the width
-// or a setting changed.
+// or a setting changed. Text broken by line separators (U+2028) is laid out
+// one paragraph per QTextLayout, and a paragraph whose text and formats did
+// not change keeps its layout, so an edit in a long multi-line text (a code
+// block) lays out only the lines it touched.
 #include "platform/editor/view/styled_text.h"
 
 #include <QFont>
@@ -16,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -67,9 +71,25 @@ public:
     void draw(QPainter* painter, const QPointF& origin, const QRectF& clip) const;
 
 private:
+    // One line-separated piece of the shown text, laid out on its own.
+    struct Paragraph;
+    struct PlacedParagraph {
+        int start = 0;  // in the shown text (the composition included)
+        int length = 0; // without the separator after it
+        std::shared_ptr<Paragraph> layout;
+        qreal top = 0;
+        int firstLine = 0;
+    };
+
     int toLayout(int offset) const;
     int fromLayout(int position) const;
     void rebuildContent();
+    void invalidateParagraphs();
+    // The paragraph holding a position of the shown text, and the one
+    // holding a line.
+    const PlacedParagraph* paragraphAt(int position) const;
+    const PlacedParagraph* paragraphOfLine(int line) const;
+    int shownLength() const;
 
     StyledText text_;
     QFont baseFont_;
@@ -80,7 +100,8 @@ private:
     QString compositionText_;
     int compositionCursor_ = 0;
 
-    std::unique_ptr<QTextLayout> layout_;
+    std::vector<PlacedParagraph> paragraphs_;
+    bool paragraphsStale_ = false;
     bool contentDirty_ = true;
     qreal width_ = -1;
     qreal height_ = 0;

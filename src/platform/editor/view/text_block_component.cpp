@@ -288,6 +288,11 @@ void TextBlockComponent::paintBackground(QPainter& painter, const QRectF& row) c
     painter.fillPath(shape, *fill);
 }
 
+QColor TextBlockComponent::textSelectionColor() const
+{
+    return editor().style().selectionColor;
+}
+
 void TextBlockComponent::paintMarker(QPainter& painter, const QRectF& area) const
 {
     const EditorStyle& style = editor().style();
@@ -352,8 +357,9 @@ void TextBlockComponent::paintEvent(QPaintEvent* event)
     paintBackground(painter, rowRect_);
     paintWholeSelection(painter);
 
+    const QColor selectionColor = textSelectionColor();
     for (const QRectF& rect : TextBlockComponent::selectionRects())
-        painter.fillRect(rect, style.selectionColor);
+        painter.fillRect(rect, selectionColor);
     text_.draw(&painter, textRect_.topLeft(), QRectF(event->rect()));
 
     const auto& selection = editor().state().selection();

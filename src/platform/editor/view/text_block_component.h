@@ -6,8 +6,8 @@
 // side.
 //
 // Subclasses (the application's callout, code block) reuse the text part:
-// they may override the marker area, the styled text and the text's inner
-// padding.
+// they may override the marker area, the styled text, the text's inner
+// padding, the row's background and the selection colour.
 #include "platform/editor/view/block_component.h"
 #include "platform/editor/view/rich_text_layout.h"
 
@@ -64,6 +64,8 @@ protected:
     virtual QMargins textPadding() const { return {}; }
     // Fills the background of the row (the block's "bgColor").
     virtual void paintBackground(QPainter& painter, const QRectF& row) const;
+    // The colour of selected text (by default the editor style's).
+    virtual QColor textSelectionColor() const;
 
     // Reads the node again: text, styles, direction, marker.
     void reload();

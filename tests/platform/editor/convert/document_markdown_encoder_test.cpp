@@ -46,7 +46,7 @@ TEST(DocumentMarkdownEncoder, WritesEachBlockForm)
          R"({"type":"table","children":[)" + tableCellJson(0, 0, insertJson("a")) + "," + tableCellJson(1, 0, "") + "," + tableCellJson(0, 1, insertJson("c"))
              + "," + tableCellJson(1, 1, insertJson("d", R"({"bold":true})"))
              + R"(],"data":{"colsLen":2,"rowsLen":2}},)" + blockJson("paragraph", insertJson("p")),
-         "|a| |\n|---|---|\n|c|**d**|\n\np\n"},
+         "|a| |\n|-|-|\n|c|**d**|\n\np\n"},
         {"blocks without encoder are left out",
          R"({"type":"callout","data":{"delta":[{"insert":"c"}],"icon":"x"}},{"type":"ai_assistant","data":{"title":"AI"}})", ""},
     };

@@ -82,6 +82,17 @@ TEST(MarkdownDocumentDecoder, ReadsTables)
     EXPECT_EQ(TableNode::cellAt(table, 0, 2)->firstChild()->plainText(), QStringLiteral("e"));
 }
 
+TEST(MarkdownDocumentDecoder, ReadsTablesInTheDocumentsOwnFormRightUnderText)
+{
+    const Document document = decodeMarkdownDocument(QStringLiteral("lead\n|a|b|\n|-|-|\n|c|d|"));
+    ASSERT_EQ(document.root().childCount(), 2);
+    EXPECT_EQ(document.root().firstChild()->plainText(), QStringLiteral("lead"));
+    const Node& table = *document.root().lastChild();
+    EXPECT_EQ(TableNode::rowCount(table), 2);
+    EXPECT_EQ(TableNode::columnCount(table), 2);
+    EXPECT_EQ(TableNode::cellAt(table, 1, 1)->firstChild()->plainText(), QStringLiteral("d"));
+}
+
 TEST(MarkdownDocumentDecoder, ExtraParsersComeFirst)
 {
     const std::string fenced = "```python\nprint(1)\n```\n~~~\nplain\n~~~\n    indented\n";

@@ -1,0 +1,213 @@
+// Code blocks, each figure next to its anchor measured in the same run:
+// - highlighting a 2,000-line python block and laying it out (the
+//   highlighter, the theme's spans, the layout at the editor's width),
+//   against laying out the same lines as unhighlighted text (target: within
+//   5 times, and under 50 ms);
+// - a keystroke at the end of that block to the painted frame in the
+//   article editor, against the same keystroke at the end of a paragraph
+//   holding the same text (target: within 2 times, and under 16 ms).
+// Figures are medians; "ratio" is the median over the anchor's.
+#include "editor/code/code_block.h"
+#include "editor/code/code_highlight_theme.h"
+#include "editor/page/document_editor_page.h"
+#include "kit/theme/themed_frame.h"
+#include "platform/editor/model/editor_document.h"
+#include "platform/editor/state/editor_state.h"
+#include "platform/editor/view/editor_widget.h"
+#include "platform/editor/view/rich_text_layout.h"
+#include "platform/highlight/syntax_highlighter.h"
+#include "records/json.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+using namespace mofan;
+
+namespace {
+
+constexpr int kCodeBenchLines = 2000;
+constexpr qreal kCodeBenchWidth = 700;
+constexpr QSize kCodeBenchWindow(1000, 800);
+
+// 2,000 lines of ordinary python: functions, comments, strings, numbers.
+const QString& codeBenchPython()
+{
+    static const QString code = [] {
+        QString text;
+        for (int i = 0; text.count(u'\n') < kCodeBenchLines; ++i) {
+            text += QStringLiteral("def handler_%1(request, retries=3):\n"
+                                   "    # look the order up and answer\n"
+                                   "    order = request.get(\"order_%1\", None)\n"
+                                   "    if order is None:\n"
+                                   "        return {\"status\": 404, \"id\": %1}\n"
+                                   "    total = sum(item.price * 1.08 for item in order.items)\n"
+                                   "    print(f\"order {order.id}: {total:.2f}\")\n"
+                                   "    return {\"status\": 200, \"total\": total}\n"
+                                   "\n")
+                        .arg(i);
+        }
+        return text;
+    }();
+    return code;
+}
+
+double codeBenchMs(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double codeBenchMedian(std::vector<double> samples)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+QString codeBenchLines(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+}
+
+void BM_HighlightPythonBlock(benchmark::State& state)
+{
+    const QString& code = codeBenchPython();
+    QFont font;
+    font.setPixelSize(15);
+    QTextCharFormat base;
+    base.setForeground(kCodeBlockTextColor);
+    base.setFontFamilies({QStringLiteral("monospace")});
+    std::vector<double> anchor;
+    std::vector<double> measured;
+    // Where the highlighted figure goes: the highlighter, then the spans.
+    std::vector<double> highlighting;
+    std::vector<double> spans;
+    for (auto _ : state) {
+        {
+            QElapsedTimer timer;
+            timer.start();
+            RichTextLayout plain;
+            plain.setBaseFont(font);
+            plain.setText(StyledText{codeBenchLines(code), {QTextLayout::FormatRange{0, static_cast<int>(code.size()), base}}});
+            plain.layout(kCodeBenchWidth);
+            benchmark::DoNotOptimize(plain.height());
+            anchor.push_back(codeBenchMs(timer));
+        }
+        {
+            QElapsedTimer timer;
+            timer.start();
+            const HighlightResult result = codeBlockHighlighter().highlight(code, QStringLiteral("python"));
+            highlighting.push_back(codeBenchMs(timer));
+            StyledText styled = codeBlockTextSpans(result, base);
+            styled.text = codeBenchLines(std::move(styled.text));
+            spans.push_back(codeBenchMs(timer) - highlighting.back());
+            RichTextLayout highlighted;
+            highlighted.setBaseFont(font);
+            highlighted.setText(std::move(styled));
+            highlighted.layout(kCodeBenchWidth);
+            benchmark::DoNotOptimize(highlighted.height());
+            measured.push_back(codeBenchMs(timer));
+        }
+    }
+    state.counters["plain_layout_median_ms"] = codeBenchMedian(anchor);
+    state.counters["highlighted_median_ms"] = codeBenchMedian(measured);
+    state.counters["of_which_highlighter_ms"] = codeBenchMedian(highlighting);
+    state.counters["of_which_spans_ms"] = codeBenchMedian(spans);
+    state.counters["ratio"] = codeBenchMedian(measured) / std::max(1e-9, codeBenchMedian(anchor));
+}
+BENCHMARK(BM_HighlightPythonBlock)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The page with one block holding the code, shown and painted.
+struct CodeBenchPage {
+    explicit CodeBenchPage(bool code)
+        : state(readEditorDocumentText(
+              Json{{"document",
+                    Json{{"type", "page"},
+                         {"children", Json::array({code ? Json{{"type", "code"},
+                                                                {"data",
+                                                                 {{"language", "python"},
+                                                                  {"delta", Json::array({Json{
+                                                                                {"insert", codeBenchPython().toStdString()}}})}}}}
+                                                        : Json{{"type", "paragraph"},
+                                                               {"data",
+                                                                {{"delta", Json::array({Json{
+                                                                               {"insert", codeBenchPython().toStdString()}}})}}}}})}}}}
+                  .dump()))
+    {
+        frame.resize(kCodeBenchWindow);
+        auto* layout = new QVBoxLayout(&frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        DocumentEditorPageOptions options;
+        options.autoFocus = false;
+        page = new DocumentEditorPage(state, std::move(options));
+        layout->addWidget(page, 1);
+        frame.show();
+        QCoreApplication::processEvents();
+        state.setSelection(Selection::collapsed({{0}, static_cast<int>(codeBenchPython().size())}));
+        page->editor()->setFocus();
+        frame.repaint();
+    }
+    EditorState state;
+    ThemedFrame frame;
+    DocumentEditorPage* page = nullptr;
+};
+
+void sendCodeBenchKey(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// "a" then Backspace by turns at the end of the block, from the key event to
+// the painted frame, in each page in turn.
+void BM_KeystrokeAtTheEndOfACodeBlock(benchmark::State& state)
+{
+    CodeBenchPage plain(false);
+    CodeBenchPage code(true);
+    std::vector<double> anchor;
+    std::vector<double> measured;
+    int keystrokes = 0;
+    for (auto _ : state) {
+        for (CodeBenchPage* open : {&plain, &code}) {
+            QElapsedTimer timer;
+            timer.start();
+            if (keystrokes % 2 == 0)
+                sendCodeBenchKey(open->page->editor(), Qt::Key_A, QStringLiteral("a"));
+            else
+                sendCodeBenchKey(open->page->editor(), Qt::Key_Backspace, QString());
+            open->frame.repaint();
+            (open == &plain ? anchor : measured).push_back(codeBenchMs(timer));
+        }
+        ++keystrokes;
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["paragraph_median_ms"] = codeBenchMedian(anchor);
+    state.counters["code_block_median_ms"] = codeBenchMedian(measured);
+    state.counters["ratio"] = codeBenchMedian(measured) / std::max(1e-9, codeBenchMedian(anchor));
+}
+BENCHMARK(BM_KeystrokeAtTheEndOfACodeBlock)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,136 @@
+#include "editor/code/code_block_component.h"
+
+#include "core/logging/log.h"
+#include "editor/code/code_block.h"
+#include "editor/code/code_highlight_theme.h"
+#include "editor/code/code_language_menu.h"
+#include "platform/editor/model/delta.h"
+#include "platform/editor/model/node.h"
+#include "platform/editor/view/editor_style.h"
+#include "platform/editor/view/editor_widget.h"
+#include "platform/highlight/syntax_highlighter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace mofan {
+
+namespace {
+
+// The layout breaks lines at the line separator, not at "\n"; one code unit
+// for another, so offsets stay those of the code.
+StyledText withCodeLineBreaks(StyledText styled)
+{
+    styled.text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+    return styled;
+}
+
+// The selector's label starts where the code does.
+constexpr int kCodeSelectorInset =
+    CodeBlockBuilder::kTextPadding.left() - CodeLanguageSelector::kButtonPadding.left();
+constexpr int kCodeSelectorTop = 4;
+
+} // namespace
+
+CodeBlockComponent::CodeBlockComponent(const BlockComponentContext& context, QWidget* parent)
+    : TextBlockComponent(context, parent)
+{
+    setObjectName(QStringLiteral("codeBlock"));
+    QPointer<CodeBlockComponent> self(this);
+    selector_ = new CodeLanguageSelector(
+        supportedCodeLanguages(), [self] { return self ? codeBlockLanguage(self->node()) : QString(); },
+        [self](const QString& language, PopoverHandle& handle) {
+            if (self)
+                setCodeLanguage(self->editor().state(), self->node(), language);
+            closePopover(handle);
+        },
+        this);
+    selector_->show();
+    syncSelector();
+    // The text was made before the selector existed; its room is known now.
+    reload();
+}
+
+CodeBlockComponent::~CodeBlockComponent() = default;
+
+void CodeBlockComponent::nodeChanged()
+{
+    TextBlockComponent::nodeChanged();
+    syncSelector();
+}
+
+void CodeBlockComponent::syncSelector()
+{
+    if (!selector_)
+        return;
+    const QString label = codeLanguageLabel(node());
+    selector_->setLabel(label);
+    invalidateLayout();
+}
+
+QMargins CodeBlockComponent::textPadding() const
+{
+    const int selectorHeight = selector_ ? selector_->buttonSize().height() : 0;
+    const QMargins padding = CodeBlockBuilder::kTextPadding;
+    return QMargins(padding.left(), kCodeSelectorTop + selectorHeight + padding.top(), padding.right(),
+                    padding.bottom());
+}
+
+int CodeBlockComponent::layoutFor(int width)
+{
+    const int height = TextBlockComponent::layoutFor(width);
+    if (selector_) {
+        const QSize size = selector_->buttonSize();
+        const QRectF box = rowRect();
+        const bool rightToLeft = textDirection() == Qt::RightToLeft;
+        const qreal x = rightToLeft ? box.right() - kCodeSelectorInset - size.width() : box.left() + kCodeSelectorInset;
+        selector_->setGeometry(QRect(QPoint(qRound(x), qRound(box.top()) + kCodeSelectorTop), size));
+    }
+    return height;
+}
+
+StyledText CodeBlockComponent::styledText(const QTextCharFormat& base) const
+{
+    QTextCharFormat code = base;
+    code.setForeground(kCodeBlockTextColor);
+    code.setFontFamilies({editor().style().codeFontFamily});
+    const auto delta = node().delta();
+    const QString text = delta ? delta->toPlainText() : QString();
+    highlightedLanguage_.clear();
+    shownPlain_ = false;
+    if (text.isEmpty())
+        return StyledText{};
+    const QString language = codeBlockLanguage(node());
+    try {
+        const SyntaxHighlighter& highlighter = codeBlockHighlighter();
+        const HighlightResult result =
+            language.isEmpty() ? highlighter.highlightAuto(text) : highlighter.highlight(text, language);
+        StyledText styled = codeBlockTextSpans(result, code);
+        highlightedLanguage_ = result.language;
+        return withCodeLineBreaks(std::move(styled));
+    } catch (const std::exception& error) {
+        // Shown plain and kept as it is; said once per block, not per key.
+        if (!parseErrorLogged_) {
+            parseErrorLogged_ = true;
+            logError(QStringLiteral("Code block parse error."), QString::fromUtf8(error.what()));
+        }
+        shownPlain_ = true;
+        return withCodeLineBreaks(
+            StyledText{text, {QTextLayout::FormatRange{0, static_cast<int>(text.size()), code}}});
+    }
+}
+
+void CodeBlockComponent::paintBackground(QPainter& painter, const QRectF& row) const
+{
+    QPainterPath box;
+    box.addRoundedRect(row, kBoxRadius, kBoxRadius);
+    painter.fillPath(box, kCodeBlockBoxColor);
+}
+
+QColor CodeBlockComponent::textSelectionColor() const
+{
+    return kCodeBlockSelectionColor;
+}
+
+} // namespace mofan

@@ -1,0 +1,165 @@
+#include "editor/code/code_highlight_theme.h"
+
+#include "platform/highlight/syntax_highlighter.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace mofan {
+
+namespace {
+
+const QHash<QString, CodeHighlightStyle>& codeHighlightStyles()
+{
+    static const QHash<QString, CodeHighlightStyle> styles = [] {
+        const QColor blue(0x56, 0x9C, 0xD6);
+        const QColor green(0xB5, 0xCE, 0xA8);
+        const QColor yellow(0xDC, 0xDC, 0xAA);
+        const QColor lightBlue(0x9C, 0xDC, 0xFE);
+        QHash<QString, CodeHighlightStyle> table;
+        table.insert(QStringLiteral("root"), {kCodeBlockTextColor});
+        table.insert(QStringLiteral("subst"), {kCodeBlockTextColor});
+        table.insert(QStringLiteral("keyword"), {blue, true});
+        table.insert(QStringLiteral("selector-tag"), {blue});
+        table.insert(QStringLiteral("built_in"), {blue});
+        table.insert(QStringLiteral("type"), {QColor(0x4E, 0xC9, 0xB0)});
+        table.insert(QStringLiteral("string"), {QColor(0xCE, 0x91, 0x78)});
+        table.insert(QStringLiteral("number"), {green});
+        table.insert(QStringLiteral("literal"), {green});
+        table.insert(QStringLiteral("symbol"), {green});
+        table.insert(QStringLiteral("boolean"), {blue, true});
+        table.insert(QStringLiteral("null"), {blue, true});
+        table.insert(QStringLiteral("comment"), {QColor(0x6A, 0x99, 0x55), false, true});
+        table.insert(QStringLiteral("function"), {yellow});
+        // Classes the grammars give beyond the table above.
+        table.insert(QStringLiteral("title.function"), {yellow});
+        table.insert(QStringLiteral("title.class"), {QColor(0x4E, 0xC9, 0xB0)});
+        table.insert(QStringLiteral("attr"), {lightBlue});
+        table.insert(QStringLiteral("variable"), {lightBlue});
+        table.insert(QStringLiteral("params"), {kCodeBlockTextColor});
+        table.insert(QStringLiteral("meta"), {QColor(0x9B, 0x9B, 0x9B)});
+        return table;
+    }();
+    return styles;
+}
+
+QTextCharFormat codeHighlightFormat(const CodeHighlightStyle& style, const QTextCharFormat& under)
+{
+    QTextCharFormat format = under;
+    format.setForeground(style.color);
+    if (style.bold)
+        format.setFontWeight(QFont::Bold);
+    if (style.italic)
+        format.setFontItalic(true);
+    return format;
+}
+
+// Builds the ranges, keeping one format per chain of classes so that a
+// long text makes a handful of formats, not one per token.
+class CodeSpanBuilder {
+public:
+    explicit CodeSpanBuilder(const QTextCharFormat& base) { formats_.insert(QString(), base); }
+
+    void add(const std::vector<HighlightNode>& nodes, const QString& chain)
+    {
+        for (const HighlightNode& node : nodes) {
+            const QString nodeChain = node.className.isEmpty() ? chain : chain + u'/' + node.className;
+            if (node.isGroup()) {
+                if (node.className.isEmpty())
+                    throw CodeBlockParseError();
+                formatFor(nodeChain, node.className, chain);
+                add(node.children, nodeChain);
+                continue;
+            }
+            append(node.text, nodeChain, formatFor(nodeChain, node.className, chain));
+        }
+    }
+
+    StyledText take()
+    {
+        closeRange();
+        return std::move(text_);
+    }
+
+private:
+    const QTextCharFormat& formatFor(const QString& chain, const QString& className, const QString& parentChain)
+    {
+        if (const auto found = formats_.constFind(chain); found != formats_.constEnd())
+            return found.value();
+        const QTextCharFormat& under = formats_.contains(parentChain) ? formats_[parentChain] : formats_[QString()];
+        QTextCharFormat format = under;
+        if (const auto style = codeHighlightStyle(className))
+            format = codeHighlightFormat(*style, under);
+        return formats_.insert(chain, format).value();
+    }
+
+    // Pieces of one chain of classes share a format and join one range.
+    void append(const QString& piece, const QString& chain, const QTextCharFormat& format)
+    {
+        if (piece.isEmpty())
+            return;
+        // Spaces look alike in any colour: they join the range before them,
+        // which keeps the ranges, and the layout's work, fewer.
+        const bool blank = std::ranges::all_of(piece, [](QChar c) { return c == u' ' || c == u'\t'; });
+        if (open_ && blank) {
+            text_.text += piece;
+            return;
+        }
+        // Another chain that looks the same ("params" in the text colour)
+        // goes on in the same range.
+        if (open_ && currentChain_ != chain && format == current_)
+            currentChain_ = chain;
+        if (!open_ || currentChain_ != chain) {
+            closeRange();
+            open_ = true;
+            start_ = static_cast<int>(text_.text.size());
+            current_ = format;
+            currentChain_ = chain;
+        }
+        text_.text += piece;
+    }
+
+    void closeRange()
+    {
+        if (!open_)
+            return;
+        const int end = static_cast<int>(text_.text.size());
+        if (end > start_)
+            text_.formats.append(QTextLayout::FormatRange{start_, end - start_, current_});
+        open_ = false;
+    }
+
+    QHash<QString, QTextCharFormat> formats_;
+    StyledText text_;
+    bool open_ = false;
+    int start_ = 0;
+    QTextCharFormat current_;
+    QString currentChain_;
+};
+
+} // namespace
+
+std::optional<CodeHighlightStyle> codeHighlightStyle(const QString& className)
+{
+    const auto& styles = codeHighlightStyles();
+    if (const auto found = styles.constFind(className); found != styles.constEnd())
+        return found.value();
+    const qsizetype dot = className.indexOf(u'.');
+    if (dot > 0) {
+        if (const auto found = styles.constFind(className.left(dot)); found != styles.constEnd())
+            return found.value();
+    }
+    return std::nullopt;
+}
+
+StyledText codeBlockTextSpans(const HighlightResult& result, const QTextCharFormat& base)
+{
+    if (result.nodes.empty())
+        throw CodeBlockParseError();
+    CodeSpanBuilder builder(base);
+    builder.add(result.nodes, QString());
+    return builder.take();
+}
+
+} // namespace mofan

@@ -1,0 +1,407 @@
+#include "publishing/views/history/date_range_field.h"
+
+#include "core/clock/clock.h"
+#include "core/logging/log.h"
+#include "core/state/run_detached.h"
+#include "kit/buttons/general_button.h"
+#include "kit/dialogs/show_modal_dialog.h"
+#include "kit/hover/tap_area.h"
+#include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/app_theme_colors.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
+#include "kit/theme/with_opacity.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTableView>
+#include <QToolButton>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace mofan {
+
+namespace {
+constexpr int kDateRangeFieldHeight = 40;
+constexpr double kDateRangeFieldRadius = 8;
+constexpr int kDateRangeFieldPadding = spaceStep::kMd;
+constexpr int kDateRangeFieldGap = spaceStep::kSm;
+constexpr double kDateRangeFieldFontSize = typeStep::kBody;
+constexpr int kDateRangeFieldIconSize = 20;
+constexpr int kDateRangeTitleSideWidth = 150;
+constexpr int kDateRangeTitleMiddleWidth = 50;
+constexpr double kDateRangeTitleFontSize = typeStep::kSubtitle;
+constexpr int kDateRangeDialogPadding = spaceStep::kXl;
+constexpr int kDateRangeDialogGap = spaceStep::kLg;
+constexpr double kDateRangeDialogRadius = 12;
+constexpr int kDateRangeDaysShownBefore = 30; // the calendar opens on the month of this many days ago
+constexpr double kDateRangeInRangeOpacity = 0.2;
+constexpr int kDateRangeArrowSize = 20;
+const QString kDateRangeCalendarIcon = QStringLiteral("assets/icons/24x/calendar.svg");
+
+QDate dateRangeToday()
+{
+    return Clock::instance().now().date();
+}
+
+QString dateRangeText(const std::optional<QDate>& date)
+{
+    return date ? date->toString(QString::fromLatin1(kDateRangeFormat)) : QStringLiteral("null");
+}
+
+// The field's outlined box; a press on it (not on the clear button) opens the dialog.
+class DateRangeBox : public TapArea {
+public:
+    explicit DateRangeBox(std::function<void()> onTap) : TapArea(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("dateRangeBox"));
+        setFixedHeight(kDateRangeFieldHeight);
+    }
+
+protected:
+    void hoverChanged(bool hovered) override
+    {
+        TapArea::hoverChanged(hovered);
+        update();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTheme& theme = themeOf(this);
+        const ColorScheme scheme = theme.colorScheme();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(isHovered() ? scheme.primary : scheme.outline, 1));
+        p.setBrush(theme.colors.input);
+        p.drawRoundedRect(box, kDateRangeFieldRadius, kDateRangeFieldRadius);
+    }
+};
+
+} // namespace
+
+QString dateRangeStartText(const std::optional<QDate>& date)
+{
+    return date ? date->toString(QString::fromLatin1(kDateRangeFormat)) : QStringLiteral("开始日期");
+}
+
+QString dateRangeEndText(const std::optional<QDate>& date)
+{
+    return date ? date->toString(QString::fromLatin1(kDateRangeFormat)) : QStringLiteral("结束日期");
+}
+
+// ---- DateRangeCalendar ----
+
+DateRangeCalendar::DateRangeCalendar(DateRange initial, std::function<void(const DateRange&)> onChanged,
+                                     QWidget* parent)
+    : QCalendarWidget(parent), range_(std::move(initial)), onChanged_(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("dateRangeCalendar"));
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    setFirstDayOfWeek(Qt::Monday);
+    setGridVisible(false);
+    const QDate today = dateRangeToday();
+    setMaximumDate(today);
+    // Weekends look like the other days; the range painting marks what matters.
+    QTextCharFormat plain;
+    setWeekdayTextFormat(Qt::Saturday, plain);
+    setWeekdayTextFormat(Qt::Sunday, plain);
+    const QDate opening = today.addDays(-kDateRangeDaysShownBefore);
+    setCurrentPage(opening.year(), opening.month());
+    connect(this, &QCalendarWidget::clicked, this, [this](QDate day) { pick(day); });
+    applyTheme();
+}
+
+void DateRangeCalendar::applyTheme()
+{
+    // The month bar on the dialog's surface instead of the highlight colour,
+    // with the app's chevrons.
+    const AppTheme& theme = themeOf(this);
+    // The calendar sets the bar's colours itself; only a style sheet outweighs them.
+    setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: %1; }"
+                                 "QWidget#qt_calendar_navigationbar QToolButton"
+                                 " { color: %2; background: transparent; border: none; padding: 2px 6px; }"
+                                 "QAbstractItemView { alternate-background-color: %3; color: %2; }")
+                      .arg(theme.colors.surface.name(QColor::HexArgb), theme.colors.text.name(QColor::HexArgb),
+                           theme.colors.hoverBG3.name(QColor::HexArgb)));
+    const std::pair<const char*, const char*> arrows[] = {{"qt_calendar_prevmonth", "assets/icons/24x/chevron_left.svg"},
+                                                         {"qt_calendar_nextmonth", "assets/icons/24x/chevron_right.svg"}};
+    for (const auto& [name, asset] : arrows) {
+        if (auto* button = findChild<QToolButton*>(QLatin1String(name))) {
+            SvgIcon picture(QString::fromLatin1(asset), QSize(kDateRangeArrowSize, kDateRangeArrowSize), theme.colors.icon);
+            QPixmap pixmap(picture.size());
+            pixmap.fill(Qt::transparent);
+            picture.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+            button->setIcon(QIcon(pixmap));
+            button->setIconSize(QSize(kDateRangeArrowSize, kDateRangeArrowSize));
+        }
+    }
+}
+
+void DateRangeCalendar::showEvent(QShowEvent* event)
+{
+    // The theme is the window's only once the calendar is in it.
+    QCalendarWidget::showEvent(event);
+    applyTheme();
+}
+
+void DateRangeCalendar::changeEvent(QEvent* event)
+{
+    QCalendarWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !applyingTheme_) {
+        applyingTheme_ = true;
+        applyTheme();
+        applyingTheme_ = false;
+    }
+}
+
+void DateRangeCalendar::pick(QDate day)
+{
+    if (!day.isValid() || day > maximumDate() || day < minimumDate())
+        return;
+    if (!range_.start || range_.end) {
+        range_ = {day, std::nullopt};
+    } else if (day < *range_.start) {
+        range_ = {day, range_.start};
+    } else {
+        range_.end = day;
+    }
+    logDebug(QStringLiteral("选择的日期范围: ") + dateRangeText(range_.start) + QStringLiteral(" ~ ")
+             + dateRangeText(range_.end));
+    if (auto* view = findChild<QTableView*>())
+        view->viewport()->update();
+    if (onChanged_)
+        onChanged_(range_);
+}
+
+void DateRangeCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const
+{
+    const AppTheme& theme = themeOf(this);
+    const ColorScheme scheme = theme.colorScheme();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillRect(rect, theme.colors.surface);
+    const bool isEnd = (range_.start && date == *range_.start) || (range_.end && date == *range_.end);
+    const bool inside = range_.start && range_.end && date > *range_.start && date < *range_.end;
+    if (inside)
+        painter->fillRect(rect, withOpacity(scheme.primary, kDateRangeInRangeOpacity));
+    const int side = qMin(rect.width(), rect.height()) - 4;
+    const QRectF mark(rect.center().x() - side / 2.0 + 1, rect.center().y() - side / 2.0 + 1, side, side);
+    if (isEnd) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(scheme.primary);
+        painter->drawEllipse(mark);
+    } else if (date == dateRangeToday()) {
+        painter->setPen(QPen(scheme.primary, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(mark);
+    }
+    const bool shownMonth = date.month() == monthShown() && date.year() == yearShown();
+    const bool pickable = date <= maximumDate() && date >= minimumDate();
+    QColor text = isEnd ? scheme.onPrimary : theme.colors.text;
+    if (!isEnd && (!shownMonth || !pickable))
+        text = theme.colors.hint;
+    if (!isEnd && !pickable)
+        text = withOpacity(text, 0.5);
+    painter->setPen(text);
+    QFont font = painter->font();
+    font.setPixelSize(int(typeStep::kBody));
+    painter->setFont(font);
+    painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+    painter->restore();
+}
+
+// ---- DateRangeDialog ----
+
+DateRangeDialog::DateRangeDialog(DateRange initial, std::function<void(const DateRange&)> onConfirm,
+                                 QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dateRangeDialog"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kDateRangeDialogPadding, kDateRangeDialogPadding, kDateRangeDialogPadding,
+                               kDateRangeDialogPadding);
+    column->setSpacing(kDateRangeDialogGap);
+
+    auto* title = new QHBoxLayout;
+    title->setSpacing(0);
+    auto titleBox = [](GeneralText* text, int width) {
+        text->setFixedWidth(width);
+        return text;
+    };
+    start_ = titleBox(new GeneralText({.fontSize = kDateRangeTitleFontSize, .textAlign = Qt::AlignCenter,
+                                       .maxLines = 1}),
+                      kDateRangeTitleSideWidth);
+    end_ = titleBox(new GeneralText({.fontSize = kDateRangeTitleFontSize, .textAlign = Qt::AlignCenter,
+                                     .maxLines = 1}),
+                    kDateRangeTitleSideWidth);
+    title->addStretch(1);
+    title->addWidget(start_);
+    title->addWidget(titleBox(new GeneralText({.text = QStringLiteral("~"), .fontSize = kDateRangeTitleFontSize,
+                                               .textAlign = Qt::AlignCenter, .maxLines = 1}),
+                              kDateRangeTitleMiddleWidth));
+    title->addWidget(end_);
+    title->addStretch(1);
+    column->addLayout(title);
+
+    QPointer<DateRangeDialog> self(this);
+    calendar_ = new DateRangeCalendar(initial, [self](const DateRange& range) {
+        if (self)
+            self->showRange(range);
+    });
+    calendar_->setFixedSize(kCalendarWidth, kCalendarHeight);
+    column->addWidget(calendar_);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(spaceStep::kSm);
+    actions->addStretch(1);
+    GeneralButton::Params cancel;
+    cancel.type = ButtonType::outline;
+    cancel.text = QStringLiteral("取消");
+    cancel.onPressed = [self] {
+        if (self)
+            closeModalDialog(self);
+    };
+    cancel_ = new GeneralButton(std::move(cancel));
+    actions->addWidget(cancel_);
+    GeneralButton::Params confirm;
+    confirm.type = ButtonType::primary;
+    confirm.text = QStringLiteral("确定");
+    confirm.onPressed = [self, onConfirm = std::move(onConfirm)] {
+        if (!self)
+            return;
+        if (onConfirm)
+            onConfirm(self->calendar_->range());
+        closeModalDialog(self);
+    };
+    confirm_ = new GeneralButton(std::move(confirm));
+    actions->addWidget(confirm_);
+    column->addLayout(actions);
+    showRange(initial);
+}
+
+void DateRangeDialog::showRange(const DateRange& range)
+{
+    start_->setText(dateRangeStartText(range.start));
+    end_->setText(dateRangeEndText(range.end));
+}
+
+void DateRangeDialog::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(themeColorsOf(this).surface);
+    p.drawRoundedRect(QRectF(rect()), kDateRangeDialogRadius, kDateRangeDialogRadius);
+}
+
+QCoro::Task<std::optional<DateRange>> showDateRangeDialog(QWidget* context, DateRange initial)
+{
+    auto confirmed = std::make_shared<std::optional<DateRange>>();
+    std::function<void(const DateRange&)> onConfirm = [confirmed](const DateRange& range) { *confirmed = range; };
+    auto* dialog = new DateRangeDialog(initial, std::move(onConfirm));
+    co_await showModalDialog(dialog, context);
+    const std::optional<DateRange> result = *confirmed;
+    co_return result;
+}
+
+// ---- DateRangeField ----
+
+DateRangeField::DateRangeField(OnChanged onChanged, QWidget* parent) : QWidget(parent), onChanged_(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("dateRangeField"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QPointer<DateRangeField> self(this);
+    box_ = new DateRangeBox([self] {
+        if (self)
+            runDetached(self->openDialog());
+    });
+    outer->addWidget(box_);
+    auto* row = new QHBoxLayout(box_);
+    row->setContentsMargins(kDateRangeFieldPadding, 0, kDateRangeFieldPadding, 0);
+    row->setSpacing(kDateRangeFieldGap);
+    const auto text = [](const QString& shown) {
+        return new GeneralText({.text = shown, .fontSize = kDateRangeFieldFontSize, .textAlign = Qt::AlignCenter,
+                                .maxLines = 1});
+    };
+    start_ = text(QString());
+    end_ = text(QString());
+    row->addWidget(start_, 1, Qt::AlignVCenter);
+    row->addWidget(text(QStringLiteral("~")), 0, Qt::AlignVCenter);
+    row->addWidget(end_, 1, Qt::AlignVCenter);
+
+    icon_ = new SvgIcon(kDateRangeCalendarIcon, QSize(kDateRangeFieldIconSize, kDateRangeFieldIconSize));
+    icon_->setObjectName(QStringLiteral("dateRangeCalendarIcon"));
+    row->addWidget(icon_, 0, Qt::AlignVCenter);
+    GeneralButton::Params clear;
+    clear.size = ButtonSize::small;
+    clear.type = ButtonType::none;
+    clear.width = kDateRangeFieldIconSize + spaceStep::kSm;
+    clear.icon = materialIcon(material::kClose, kDateRangeFieldIconSize);
+    clear.onPressed = [self] {
+        if (self)
+            self->clear();
+    };
+    clear_ = new GeneralButton(std::move(clear));
+    clear_->setObjectName(QStringLiteral("dateRangeClear"));
+    clear_->setToolTip(QString());
+    row->addWidget(clear_, 0, Qt::AlignVCenter);
+    redraw();
+}
+
+QAbstractButton* DateRangeField::clearButton() const
+{
+    return clear_->isVisibleTo(const_cast<DateRangeField*>(this)) ? clear_ : nullptr;
+}
+
+void DateRangeField::redraw()
+{
+    start_->setText(dateRangeStartText(range_.start));
+    end_->setText(dateRangeEndText(range_.end));
+    const bool empty = !range_.start && !range_.end;
+    icon_->setVisible(empty);
+    clear_->setVisible(!empty);
+}
+
+void DateRangeField::clear()
+{
+    range_ = {};
+    redraw();
+    if (onChanged_)
+        onChanged_(std::nullopt, std::nullopt);
+}
+
+QCoro::Task<> DateRangeField::openDialog()
+{
+    const QPointer<DateRangeField> self(this);
+    const DateRange current = range_;
+    const std::optional<DateRange> picked = co_await showDateRangeDialog(this, current);
+    if (!self || !picked)
+        co_return;
+    range_ = *picked;
+    redraw();
+    if (onChanged_)
+        onChanged_(range_.start, range_.end);
+}
+
+void DateRangeField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        update();
+}
+
+} // namespace mofan

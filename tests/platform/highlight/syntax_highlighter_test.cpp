@@ -1,0 +1,282 @@
+// The highlighter's grammars: classes on the tokens of small snippets per
+// language, nesting, detection, and the texts it refuses.
+#include "platform/highlight/syntax_highlighter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace mofan;
+
+namespace {
+
+QString highlightedText(const HighlightNode& node)
+{
+    if (!node.isGroup())
+        return node.text;
+    QString text;
+    for (const HighlightNode& child : node.children)
+        text += highlightedText(child);
+    return text;
+}
+
+QString highlightedText(const HighlightResult& result)
+{
+    QString text;
+    for (const HighlightNode& node : result.nodes)
+        text += highlightedText(node);
+    return text;
+}
+
+// Every piece (leaf or group) with its text, depth first.
+void forEachHighlightPiece(const std::vector<HighlightNode>& nodes,
+                           const std::function<void(const HighlightNode&, const QString&)>& visit)
+{
+    for (const HighlightNode& node : nodes) {
+        visit(node, highlightedText(node));
+        forEachHighlightPiece(node.children, visit);
+    }
+}
+
+bool hasHighlightPiece(const HighlightResult& result, const QString& className, const QString& text)
+{
+    bool found = false;
+    forEachHighlightPiece(result.nodes, [&](const HighlightNode& node, const QString& pieceText) {
+        found = found || (node.className == className && pieceText == text);
+    });
+    return found;
+}
+
+QString describeHighlight(const std::vector<HighlightNode>& nodes)
+{
+    QString out;
+    for (const HighlightNode& node : nodes) {
+        if (node.isGroup())
+            out += QStringLiteral("%1{%2}").arg(node.className, describeHighlight(node.children));
+        else
+            out += QStringLiteral("%1[%2]").arg(node.className, node.text);
+    }
+    return out;
+}
+
+struct HighlightSnippet {
+    const char* language;
+    const char* code;
+    std::vector<std::pair<const char*, const char*>> expected; // class, token
+};
+
+const std::vector<HighlightSnippet>& highlightSnippets()
+{
+    static const std::vector<HighlightSnippet> snippets = {
+        {"python",
+         "def greet(name):\n    # c\n    return \"x\" + str(1)\n",
+         {{"keyword", "def"}, {"title.function", "greet"}, {"params", "(name)"}, {"function", "def greet(name)"},
+          {"string", "\"x\""}, {"comment", "# c"}, {"number", "1"}, {"built_in", "str"}, {"keyword", "return"}}},
+        {"python",
+         "@dataclass\nclass Point:\n    x: int = None\n    s = f'{x}!' if True else r'\\d'\n",
+         {{"meta", "@dataclass"}, {"class", "class Point"}, {"title.class", "Point"}, {"literal", "None"},
+          {"literal", "True"}, {"string", "f'{x}!'"}, {"subst", "{x}"}, {"string", "r'\\d'"}, {"built_in", "int"}}},
+        {"python", "s = \"\"\"one\ntwo\"\"\"\n", {{"string", "\"\"\"one\ntwo\"\"\""}}},
+        {"json",
+         "{\"name\": \"x\", \"n\": -1.5e3, \"ok\": true, \"none\": null}",
+         {{"attr", "\"name\""}, {"string", "\"x\""}, {"attr", "\"n\""}, {"number", "-1.5e3"}, {"literal", "true"},
+          {"literal", "null"}}},
+        {"go",
+         "package main\n\nimport \"fmt\"\n\nfunc main() {\n\tx := 42 // c\n\tfmt.Println(`raw\nline`, x)\n}\n",
+         {{"keyword", "func"}, {"title.function", "main"}, {"keyword", "package"}, {"keyword", "import"},
+          {"string", "\"fmt\""}, {"number", "42"}, {"comment", "// c"}, {"string", "`raw\nline`"}}},
+        {"go", "func (s *Server) Start() error { return nil }", {{"keyword", "func"}, {"params", "(s *Server)"},
+                                                                 {"title.function", "Start"}, {"type", "error"},
+                                                                 {"literal", "nil"}}},
+        {"javascript",
+         "const add = (a, b) => a + b;\nfunction hi(n) { console.log(`hi ${n + 1}`); }\n/* c */",
+         {{"keyword", "const"}, {"keyword", "function"}, {"title.function", "hi"}, {"string", "`hi ${n + 1}`"},
+          {"subst", "${n + 1}"}, {"number", "1"}, {"built_in", "console"}, {"comment", "/* c */"}}},
+        {"typescript",
+         "interface User { name: string; age?: number }\nlet u: User | null = null;",
+         {{"keyword", "interface"}, {"title.class", "User"}, {"type", "string"}, {"type", "number"},
+          {"keyword", "let"}, {"literal", "null"}}},
+        {"java",
+         "@Override\npublic static void main(String[] args) {\n    int n = 0x1F; // c\n    char c = 'a';\n}",
+         {{"meta", "@Override"}, {"keyword", "public"}, {"keyword", "static"}, {"type", "void"}, {"type", "int"},
+          {"number", "0x1F"}, {"comment", "// c"}, {"string", "'a'"}, {"built_in", "String"}}},
+        {"kotlin",
+         "fun main() {\n    val name = \"Kotlin\"\n    println(\"Hi $name ${name.length}\")\n}",
+         {{"keyword", "fun"}, {"title.function", "main"}, {"keyword", "val"}, {"string", "\"Kotlin\""},
+          {"variable", "$name"}, {"subst", "${name.length}"}, {"built_in", "println"}}},
+        {"swift",
+         "struct Box {\n    let value: Int = 3\n    func show() { print(\"v \\(value)\") }\n}",
+         {{"class", "struct Box"}, {"keyword", "let"}, {"type", "Int"}, {"number", "3"}, {"keyword", "func"},
+          {"title.function", "show"}, {"subst", "\\(value)"}, {"built_in", "print"}}},
+        {"php",
+         "<?php\nfunction hello($who) {\n    echo \"Hi $who\"; # c\n    return null;\n}",
+         {{"meta", "<?php"}, {"keyword", "function"}, {"title.function", "hello"}, {"variable", "$who"},
+          {"keyword", "echo"}, {"string", "\"Hi $who\""}, {"comment", "# c"}, {"literal", "null"}}},
+        {"cpp",
+         "#include <vector>\nint main() {\n    std::vector<int> v{1, 2};\n    return v.empty() ? 0 : 1; // c\n}",
+         {{"meta", "#include <vector>"}, {"keyword", "#include"}, {"string", "<vector>"}, {"type", "int"},
+          {"built_in", "std"}, {"number", "2"}, {"comment", "// c"}, {"keyword", "return"}}},
+        {"c", "/* c */\nstatic const char *s = \"x\\n\";\nunsigned long n = 10UL;",
+         {{"comment", "/* c */"}, {"keyword", "static"}, {"keyword", "const"}, {"type", "char"},
+          {"string", "\"x\\n\""}, {"type", "unsigned"}, {"number", "10UL"}}},
+        {"bash",
+         "#!/bin/bash\n# c\nfor f in *.txt; do\n  echo \"file: $f ${HOME}\"\ndone\nexit 0",
+         {{"meta", "#!/bin/bash"}, {"comment", "# c"}, {"keyword", "for"}, {"keyword", "do"}, {"keyword", "done"},
+          {"built_in", "echo"}, {"variable", "$f"}, {"variable", "${HOME}"}, {"number", "0"}}},
+    };
+    return snippets;
+}
+
+TEST(SyntaxHighlighter, SnippetsGiveTheirClassesOnTheirTokens)
+{
+    const SyntaxHighlighter highlighter;
+    for (const HighlightSnippet& snippet : highlightSnippets()) {
+        const QString code = QString::fromUtf8(snippet.code);
+        SCOPED_TRACE(std::string(snippet.language) + ": " + snippet.code);
+        const HighlightResult result = highlighter.highlight(code, QString::fromLatin1(snippet.language));
+        EXPECT_EQ(highlightedText(result), code);
+        for (const auto& [className, token] : snippet.expected) {
+            EXPECT_TRUE(hasHighlightPiece(result, QString::fromLatin1(className), QString::fromUtf8(token)))
+                << className << " on " << token << "\n  got: " << describeHighlight(result.nodes).toStdString();
+        }
+    }
+}
+
+TEST(SyntaxHighlighter, GroupsNestTheirPiecesAndAlwaysHaveAClass)
+{
+    const SyntaxHighlighter highlighter;
+    const HighlightResult result = highlighter.highlight(QStringLiteral("let s = `a ${`b ${c}`}`;"),
+                                                         QStringLiteral("javascript"));
+    // The inner template and its substitution sit inside the outer one.
+    EXPECT_TRUE(hasHighlightPiece(result, QStringLiteral("string"), QStringLiteral("`a ${`b ${c}`}`")));
+    EXPECT_TRUE(hasHighlightPiece(result, QStringLiteral("subst"), QStringLiteral("${c}")));
+    for (const HighlightSnippet& snippet : highlightSnippets()) {
+        const HighlightResult each =
+            highlighter.highlight(QString::fromUtf8(snippet.code), QString::fromLatin1(snippet.language));
+        forEachHighlightPiece(each.nodes, [&](const HighlightNode& node, const QString&) {
+            if (node.isGroup())
+                EXPECT_FALSE(node.className.isEmpty()) << snippet.code;
+            else
+                EXPECT_FALSE(node.text.isEmpty()) << snippet.code;
+        });
+    }
+}
+
+TEST(SyntaxHighlighter, AliasesTakeTheGrammarOfTheirLanguage)
+{
+    const SyntaxHighlighter highlighter;
+    for (const auto& [alias, name] : {std::pair{"c", "cpp"}, std::pair{"py", "python"}, std::pair{"js", "javascript"},
+                                      std::pair{"ts", "typescript"}, std::pair{"sh", "bash"}, std::pair{"kt", "kotlin"},
+                                      std::pair{"golang", "go"}}) {
+        EXPECT_TRUE(highlighter.knows(QString::fromLatin1(alias))) << alias;
+        EXPECT_EQ(highlighter.highlight(QStringLiteral("x"), QString::fromLatin1(alias)).language,
+                  QString::fromLatin1(name));
+    }
+    // C# and Objective-C have no grammar under those names.
+    for (const char* unknown : {"c#", "objective-c", "rust", "Python", ""})
+        EXPECT_FALSE(highlighter.knows(QString::fromLatin1(unknown))) << unknown;
+    EXPECT_EQ(SyntaxHighlighter::grammarNames(),
+              QStringList({"bash", "cpp", "go", "java", "javascript", "json", "kotlin", "php", "python", "swift",
+                           "typescript"}));
+}
+
+TEST(SyntaxHighlighter, AHighlighterKnowsOnlyTheLanguagesItWasGiven)
+{
+    const SyntaxHighlighter highlighter({QStringLiteral("python"), QStringLiteral("c"), QStringLiteral("rust")});
+    EXPECT_EQ(highlighter.languages(), QStringList({"python", "cpp"}));
+    EXPECT_TRUE(highlighter.knows(QStringLiteral("cpp")));
+    EXPECT_FALSE(highlighter.knows(QStringLiteral("go")));
+    EXPECT_THROW(highlighter.highlight(QStringLiteral("package main"), QStringLiteral("go")), HighlightError);
+}
+
+TEST(SyntaxHighlighter, UnknownLanguagesAndIllFormedTextAreRefused)
+{
+    const SyntaxHighlighter highlighter;
+    EXPECT_THROW(highlighter.highlight(QStringLiteral("fn main() {}"), QStringLiteral("rust")), HighlightError);
+    const QString loneHalf = QStringLiteral("x = ") + QChar(0xD800) + QStringLiteral("\n");
+    EXPECT_THROW(highlighter.highlight(loneHalf, QStringLiteral("python")), HighlightError);
+    EXPECT_THROW(highlighter.highlightAuto(loneHalf), HighlightError);
+    // A whole pair is text like any other.
+    const QString emoji = QStringLiteral("s = \"😀\"");
+    EXPECT_EQ(highlightedText(highlighter.highlight(emoji, QStringLiteral("python"))), emoji);
+}
+
+TEST(SyntaxHighlighter, DetectionFindsTheLanguageOfASnippet)
+{
+    const SyntaxHighlighter highlighter;
+    struct Case {
+        const char* code;
+        const char* language;
+    };
+    for (const Case& c : {
+             Case{"def greet(name):\n    # c\n    return \"x\" + str(1)\n", "python"},
+             Case{"import os\n\nfor path in os.listdir('.'):\n    if path.endswith('.py'):\n        print(path)\n",
+                  "python"},
+             Case{"{\"name\": \"x\", \"n\": 1, \"ok\": true}", "json"},
+             Case{"[\n  {\"id\": 1},\n  {\"id\": 2}\n]", "json"},
+             Case{"package main\n\nimport \"fmt\"\n\nfunc main() {\n\tfmt.Println(\"hi\")\n}\n", "go"},
+             Case{"func add(a int, b int) int {\n\tsum := a + b\n\treturn sum\n}\n", "go"},
+         }) {
+        SCOPED_TRACE(c.code);
+        const HighlightResult result = highlighter.highlightAuto(QString::fromUtf8(c.code));
+        EXPECT_EQ(result.language, QString::fromLatin1(c.language));
+        EXPECT_EQ(highlightedText(result), QString::fromUtf8(c.code));
+    }
+}
+
+TEST(SyntaxHighlighter, DetectionWithoutAnyMarkLeavesTheTextPlain)
+{
+    const SyntaxHighlighter highlighter;
+    const HighlightResult prose = highlighter.highlightAuto(QStringLiteral("今天天气很好"));
+    EXPECT_TRUE(prose.language.isEmpty());
+    ASSERT_EQ(prose.nodes.size(), 1u);
+    EXPECT_EQ(prose.nodes.front(), (HighlightNode{{}, QStringLiteral("今天天气很好"), {}}));
+    EXPECT_TRUE(highlighter.highlightAuto(QString()).nodes.empty());
+}
+
+TEST(SyntaxHighlighter, DetectionReadsAPrefixOfALongText)
+{
+    const SyntaxHighlighter highlighter;
+    QString code;
+    for (int i = 0; i < 2000; ++i)
+        code += QStringLiteral("def f%1(x):\n    return x + %1\n").arg(i);
+    const HighlightResult result = highlighter.highlightAuto(code);
+    EXPECT_EQ(result.language, QStringLiteral("python"));
+    EXPECT_EQ(highlightedText(result), code);
+    // The whole text is highlighted, past the prefix too.
+    EXPECT_TRUE(hasHighlightPiece(result, QStringLiteral("title.function"), QStringLiteral("f1999")));
+}
+
+TEST(SyntaxHighlighter, UnterminatedStringsAndCommentsEndWithTheirLineOrText)
+{
+    const SyntaxHighlighter highlighter;
+    const HighlightResult python = highlighter.highlight(QStringLiteral("s = 'open\nt = 1"), QStringLiteral("python"));
+    EXPECT_TRUE(hasHighlightPiece(python, QStringLiteral("string"), QStringLiteral("'open")));
+    EXPECT_TRUE(hasHighlightPiece(python, QStringLiteral("number"), QStringLiteral("1")));
+    const HighlightResult cpp = highlighter.highlight(QStringLiteral("int x; /* open"), QStringLiteral("cpp"));
+    EXPECT_TRUE(hasHighlightPiece(cpp, QStringLiteral("comment"), QStringLiteral("/* open")));
+    const HighlightResult params = highlighter.highlight(QStringLiteral("def f(a,\n  b"), QStringLiteral("python"));
+    EXPECT_EQ(highlightedText(params), QStringLiteral("def f(a,\n  b"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SyntaxHighlighter, DeepNestingEndsAsPlainTextWithNothingLost)
+{
+    const SyntaxHighlighter highlighter;
+    QString templates;
+    for (int i = 0; i < 5000; ++i)
+        templates += QStringLiteral("`${");
+    QString headers;
+    for (int i = 0; i < 2000; ++i)
+        headers += QStringLiteral("def f(def g(\n");
+    for (const QString& code : {templates, headers}) {
+        for (const QString& language : SyntaxHighlighter::grammarNames())
+            EXPECT_EQ(highlightedText(highlighter.highlight(code, language)), code) << language.toStdString();
+        EXPECT_EQ(highlightedText(highlighter.highlightAuto(code)), code);
+    }
+}
+
+} // namespace
