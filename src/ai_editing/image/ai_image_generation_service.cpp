@@ -61,13 +61,6 @@ const Json& aiImageReplyData(const Result<ApiResult>& reply)
     return data.hasValue() ? *data : kNoData;
 }
 
-// The block with that id in the editor, when both still exist.
-Node* aiImageNodeIn(const std::weak_ptr<EditorState>& editor, const QString& nodeId)
-{
-    const std::shared_ptr<EditorState> state = editor.lock();
-    return state ? findNodeById(*state, nodeId) : nullptr;
-}
-
 // A transaction on the block without announcing it (the view rebuilds from
 // the edit itself).
 void writeAiImageNodeQuietly(const Node& node, const Json& changes, EditorState& editor)

@@ -215,10 +215,12 @@ TEST_F(AiImageServiceTest, PollingWritesOnlyADecision)
         poll();
         EXPECT_EQ(status(), c.status) << c.name;
         EXPECT_EQ(transactions_, c.transactions) << c.name;
-        if (std::string(c.status) == "completed")
+        if (std::string(c.status) == "completed") {
             EXPECT_EQ(attribute(aiImageNode::kResultImageUrl), c.detail) << c.name;
-        if (std::string(c.status) == "error")
+        }
+        if (std::string(c.status) == "error") {
             EXPECT_EQ(errorMessage(), c.detail) << c.name;
+        }
     }
     EXPECT_EQ(server_.requestsTo(kAiImagePollPath).front().body, R"({"id":"r1"})");
 }

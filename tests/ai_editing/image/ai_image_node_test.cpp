@@ -72,7 +72,7 @@ TEST(AiImageNodeTest, TheRequestOfANode)
 TEST(AiImageNodeTest, TheGeneratedImageRecordReadsAndWritesItsKeys)
 {
     const TDWIMAiRagCreationImage image = ragCreationImageFromJson(
-        parseJsonText(R"({"id":"a","image_id":"b","prompt":"p","status":"success","width":512.0})"));
+        parseJsonText(std::string_view(R"({"id":"a","image_id":"b","prompt":"p","status":"success","width":512.0})")));
     EXPECT_EQ(image.width, Nullable<std::int64_t>(512));
     EXPECT_TRUE(image.height.isNull());
     EXPECT_TRUE(image.imageUrl.isNull());
@@ -90,7 +90,7 @@ TEST(AiImageNodeTest, TheGeneratedImageRecordReadsAndWritesItsKeys)
     EXPECT_NE(full, image);
 
     for (const char* missing : {"id", "image_id", "prompt", "status"}) {
-        Json json = parseJsonText(R"({"id":"a","image_id":"b","prompt":"p","status":"s"})");
+        Json json = parseJsonText(std::string_view(R"({"id":"a","image_id":"b","prompt":"p","status":"s"})"));
         json.erase(missing);
         EXPECT_THROW(ragCreationImageFromJson(json), JsonReadError) << missing;
     }
