@@ -3,6 +3,7 @@
 // engine offers, and the rules that keep engine, size and super resolution
 // consistent when a block opens or the user changes one of them.
 #include "records/enum.h"
+#include "records/record.h"
 #include <optional>
 
 #include <QString>
@@ -42,9 +43,8 @@ struct ImageResolutionOption {
     int height = 0;
     bool recommended = false;
     std::vector<AIImageEngineType> engines;
-
-    bool operator==(const ImageResolutionOption&) const = default;
 };
+MOFAN_RECORD(ImageResolutionOption, id, label, width, height, recommended, engines)
 
 // The 13 rows, in order.
 std::span<const ImageResolutionOption> imageResolutionTable();
@@ -70,9 +70,8 @@ struct AiImageChoice {
     // Super resolution has been off with huoshan; picking huoshan again
     // then leaves it off.
     bool srTurnedOff = false;
-
-    bool operator==(const AiImageChoice&) const = default;
 };
+MOFAN_RECORD(AiImageChoice, engine, resolution, useSuperResolution, srTurnedOff)
 
 // The choice a block opens with, read from its node (nothing written back).
 // An engineType that names no offered engine prints "无法识别引擎类型: ".

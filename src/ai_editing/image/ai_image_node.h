@@ -7,6 +7,7 @@
 #include "records/enum.h"
 #include "records/json_fwd.h"
 #include "records/maybe.h"
+#include "records/record.h"
 
 #include <QString>
 
@@ -63,12 +64,11 @@ struct ImageGenerationRequest {
     ImageResolutionOption resolution;
     bool useSuperResolution = false;
 
-    bool operator==(const ImageGenerationRequest&) const = default;
-
     // {prompt, image_generation_resolution, image_generation_engine,
     // image_generation_use_sr}, in that order.
     Json toJson() const;
 };
+MOFAN_RECORD(ImageGenerationRequest, prompt, engine, resolution, useSuperResolution)
 
 // The request the node's attributes make: stepfun without an engineType
 // (also, after "无法识别引擎类型: ", for a name that is no engine),
@@ -82,8 +82,7 @@ struct ImageTaskResult {
     Nullable<QString> taskId;
     Nullable<std::int64_t> progress;
     Nullable<QString> message;
-
-    bool operator==(const ImageTaskResult&) const = default;
 };
+MOFAN_RECORD(ImageTaskResult, status, imageUrl, taskId, progress, message)
 
 } // namespace mofan

@@ -159,3 +159,13 @@ TEST(AiImageEngineTest, PickingHuoshanAgainKeepsSuperResolutionOffOnceTurnedOff)
     chooseImageEngine(other, AIImageEngineType::huoshan);
     EXPECT_FALSE(other.useSuperResolution);
 }
+
+TEST(AiImageEngineTest, SizeRowsAndChoicesAreValues)
+{
+    const ImageResolutionOption row = imageSizeRow("volc_1_1");
+    EXPECT_EQ(row, defaultResolutionForEngine(AIImageEngineType::huoshan));
+    EXPECT_NE(row, imageSizeRow("square_512"));
+    EXPECT_EQ(std::hash<ImageResolutionOption>{}(row),
+              std::hash<ImageResolutionOption>{}(defaultResolutionForEngine(AIImageEngineType::huoshan)));
+    EXPECT_TRUE(toString(row).startsWith("ImageResolutionOption(id: volc_1_1")) << toString(row).toStdString();
+}
