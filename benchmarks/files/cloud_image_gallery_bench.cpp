@@ -11,6 +11,8 @@
 #include "files/views/cloud_image_grid.h"
 #include "kit/theme/themed_frame.h"
 #include "records/json.h"
+#include "support/bench_timing.h"
+#include "support/widget_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,14 +97,6 @@ struct GalleryBenchGrid {
     int direction = 1;
 };
 
-double galleryBenchMedian(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void BM_CloudGalleryScrollFrame(benchmark::State& state)
 {
     GalleryBenchGrid small(30);
@@ -118,9 +112,9 @@ void BM_CloudGalleryScrollFrame(benchmark::State& state)
     const int rowsOnScreen = (large.grid->viewport()->height() + large.grid->rowHeight() - 1) / large.grid->rowHeight() + 1;
     state.counters["tiles_built_most"] = static_cast<double>(mostTiles);
     state.counters["tiles_on_screen_plus_a_row"] = (rowsOnScreen + 1) * CloudImageGrid::kColumns;
-    state.counters["grid_of_30_median_ms"] = galleryBenchMedian(anchor);
-    state.counters["grid_of_2000_median_ms"] = galleryBenchMedian(measured);
-    state.counters["ratio"] = galleryBenchMedian(measured) / std::max(1e-9, galleryBenchMedian(anchor));
+    state.counters["grid_of_30_median_ms"] = bench::median(anchor);
+    state.counters["grid_of_2000_median_ms"] = bench::median(measured);
+    state.counters["ratio"] = bench::median(measured) / std::max(1e-9, bench::median(anchor));
 }
 BENCHMARK(BM_CloudGalleryScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -128,13 +122,5 @@ BENCHMARK(BM_CloudGalleryScrollFrame)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWidgetBenchmarks(argc, argv);
 }
