@@ -13,6 +13,7 @@
 
 #include "platform/editor/model/editor_document.h"
 #include "workspace/models/document_text.h"
+#include "support/bench_timing.h"
 
 #include <QCoreApplication>
 
@@ -135,12 +136,6 @@ double conversionBenchMs(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-double conversionBenchMedian(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? 0.0 : samples[samples.size() / 2];
-}
-
 void BM_ConversionAgainstReader(benchmark::State& state)
 {
     const QString& text = conversionBenchText();
@@ -170,8 +165,8 @@ void BM_ConversionAgainstReader(benchmark::State& state)
         benchmark::DoNotOptimize(converted.size());
         conversions.push_back(conversionBenchMs(started));
     }
-    const double reading = conversionBenchMedian(readings);
-    const double conversion = conversionBenchMedian(conversions);
+    const double reading = bench::median(readings);
+    const double conversion = bench::median(conversions);
     state.counters["reader_ms"] = reading;
     state.counters["conversion_ms"] = conversion;
     state.counters["ratio"] = reading > 0 ? conversion / reading : 0.0;

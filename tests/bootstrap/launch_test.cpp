@@ -209,8 +209,11 @@ TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
     const auto sync = runningTask<ArticleSyncTask>();
     ASSERT_TRUE(sync);
     ASSERT_NE(sync, firstSync.lock());
+    // The opening line of each sync (its failure line, the server here having
+    // no work list, says "数据上报失败").
     const auto analyticsLines = [&] {
-        return logs.lines().filter(QStringLiteral("syncAllData() -- 数据上报")).size();
+        const QStringList opened = logs.lines().filter(QStringLiteral("syncAllData() -- 数据上报"));
+        return opened.size() - opened.filter(QStringLiteral("数据上报失败")).size();
     };
     ASSERT_TRUE(pumpUntil([&] { return analyticsLines() == 2; })) << "one report at each launch";
 
