@@ -257,6 +257,23 @@ TEST_F(SelectionMenuTest, TheMenuClosesWithoutChoosing)
     }
 }
 
+TEST_F(SelectionMenuTest, AnEditorDestroyedWithItsMenuOpenClosesTheMenuFirst)
+{
+    openMenuEditor(test::paragraphJson(""), Selection::collapsed({{0}, 0}));
+    type("/");
+    QPointer<SelectionMenu> open = menu();
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(state->keyboardSuspended());
+    // The menu lies in the window, not in the editor: it closes while the
+    // editor is still whole and gives the state its keys back.
+    delete editor;
+    editor = nullptr;
+    EXPECT_TRUE(open == nullptr || open->isClosing());
+    EXPECT_FALSE(state->keyboardSuspended());
+    processPendingEvents();
+    EXPECT_EQ(open, nullptr);
+}
+
 TEST_F(SelectionMenuTest, OpenedWithoutASlashRemovesOnlyTheFilterText)
 {
     openMenuEditor(test::paragraphJson("a/b"), Selection::collapsed({{0}, 3}));
