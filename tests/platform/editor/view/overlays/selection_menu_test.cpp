@@ -6,6 +6,7 @@
 #include "platform/editor/view/overlays/editor_overlays.h"
 #include "platform/editor/view/overlays/selection_menu.h"
 #include "platform/editor/view/overlays/selection_menu_row.h"
+#include "support/async.h"
 
 namespace mofan {
 namespace {
@@ -270,7 +271,7 @@ TEST_F(SelectionMenuTest, AnEditorDestroyedWithItsMenuOpenClosesTheMenuFirst)
     editor = nullptr;
     EXPECT_TRUE(open == nullptr || open->isClosing());
     EXPECT_FALSE(state->keyboardSuspended());
-    processPendingEvents();
+    test::processPendingEvents();
     EXPECT_EQ(open, nullptr);
 }
 
