@@ -22,8 +22,6 @@ public:
 
     explicit Cubit(S initial) : state_(std::move(initial)), changes_(std::make_unique<Broadcast<S>>()) {}
 
-    // The current state. The reference lasts until the next emit, which frees
-    // it: copy what is iterated while emitting (lists share their data).
     const S& state() const { return state_; }
 
     // Called with every new state until the subscription dies or the holder closes.
