@@ -420,6 +420,8 @@ function(mofan_benchmarks name)
     get_filename_component(base ${src} NAME_WE)
     add_executable(bench_${name}_${base} ${src})
     target_link_libraries(bench_${name}_${base} PRIVATE mofan_${name} benchmark::benchmark ${MB_LIBS})
+    # The helpers the benchmarks share (benchmarks/support) by "support/...".
+    target_include_directories(bench_${name}_${base} PRIVATE ${PROJECT_SOURCE_DIR}/benchmarks)
   endforeach()
 endfunction()
 

@@ -7,6 +7,7 @@
 // (0.45).
 #include "accounts/connectors/page_scans.h"
 #include "core/api/http_reply.h"
+#include "support/bench_timing.h"
 
 #include <QElapsedTimer>
 
@@ -43,17 +44,6 @@ QByteArray scanBenchPage(const QByteArray& tail)
     return page;
 }
 
-double scanBenchMs(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double scanBenchMedian(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 void runPageScan(benchmark::State& state, const QByteArray& tail, const std::function<qsizetype(QStringView)>& scan)
 {
     HttpReply reply;
@@ -67,15 +57,15 @@ void runPageScan(benchmark::State& state, const QByteArray& tail, const std::fun
         QElapsedTimer timer;
         timer.start();
         const QString text = reply.bodyText();
-        anchor.push_back(scanBenchMs(timer));
+        anchor.push_back(bench::elapsedMs(timer));
         timer.restart();
         found = scan(text);
-        scans.push_back(scanBenchMs(timer));
+        scans.push_back(bench::elapsedMs(timer));
         benchmark::DoNotOptimize(found);
     }
-    state.counters["decode_median_ms"] = scanBenchMedian(anchor);
-    state.counters["scan_median_ms"] = scanBenchMedian(scans);
-    state.counters["ratio"] = scanBenchMedian(scans) / std::max(1e-9, scanBenchMedian(anchor));
+    state.counters["decode_median_ms"] = bench::median(anchor);
+    state.counters["scan_median_ms"] = bench::median(scans);
+    state.counters["ratio"] = bench::median(scans) / std::max(1e-9, bench::median(anchor));
     state.counters["found"] = double(found);
 }
 

@@ -17,6 +17,8 @@
 #include "platform/editor/view/rich_text_layout.h"
 #include "platform/highlight/syntax_highlighter.h"
 #include "records/json.h"
+#include "support/bench_timing.h"
+#include "support/widget_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,19 +59,6 @@ const QString& codeBenchPython()
     return code;
 }
 
-double codeBenchMs(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double codeBenchMedian(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 QString codeBenchLines(QString text)
 {
     return text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
@@ -97,29 +86,29 @@ void BM_HighlightPythonBlock(benchmark::State& state)
             plain.setText(StyledText{codeBenchLines(code), {QTextLayout::FormatRange{0, static_cast<int>(code.size()), base}}});
             plain.layout(kCodeBenchWidth);
             benchmark::DoNotOptimize(plain.height());
-            anchor.push_back(codeBenchMs(timer));
+            anchor.push_back(bench::elapsedMs(timer));
         }
         {
             QElapsedTimer timer;
             timer.start();
             const HighlightResult result = codeBlockHighlighter().highlight(code, QStringLiteral("python"));
-            highlighting.push_back(codeBenchMs(timer));
+            highlighting.push_back(bench::elapsedMs(timer));
             StyledText styled = codeBlockTextSpans(result, base);
             styled.text = codeBenchLines(std::move(styled.text));
-            spans.push_back(codeBenchMs(timer) - highlighting.back());
+            spans.push_back(bench::elapsedMs(timer) - highlighting.back());
             RichTextLayout highlighted;
             highlighted.setBaseFont(font);
             highlighted.setText(std::move(styled));
             highlighted.layout(kCodeBenchWidth);
             benchmark::DoNotOptimize(highlighted.height());
-            measured.push_back(codeBenchMs(timer));
+            measured.push_back(bench::elapsedMs(timer));
         }
     }
-    state.counters["plain_layout_median_ms"] = codeBenchMedian(anchor);
-    state.counters["highlighted_median_ms"] = codeBenchMedian(measured);
-    state.counters["of_which_highlighter_ms"] = codeBenchMedian(highlighting);
-    state.counters["of_which_spans_ms"] = codeBenchMedian(spans);
-    state.counters["ratio"] = codeBenchMedian(measured) / std::max(1e-9, codeBenchMedian(anchor));
+    state.counters["plain_layout_median_ms"] = bench::median(anchor);
+    state.counters["highlighted_median_ms"] = bench::median(measured);
+    state.counters["of_which_highlighter_ms"] = bench::median(highlighting);
+    state.counters["of_which_spans_ms"] = bench::median(spans);
+    state.counters["ratio"] = bench::median(measured) / std::max(1e-9, bench::median(anchor));
 }
 BENCHMARK(BM_HighlightPythonBlock)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -158,14 +147,6 @@ struct CodeBenchPage {
     DocumentEditorPage* page = nullptr;
 };
 
-void sendCodeBenchKey(QWidget* target, int key, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
-
 // "a" then Backspace by turns at the end of the block, from the key event to
 // the painted frame, in each page in turn.
 void BM_KeystrokeAtTheEndOfACodeBlock(benchmark::State& state)
@@ -180,20 +161,20 @@ void BM_KeystrokeAtTheEndOfACodeBlock(benchmark::State& state)
             QElapsedTimer timer;
             timer.start();
             if (keystrokes % 2 == 0)
-                sendCodeBenchKey(open->page->editor(), Qt::Key_A, QStringLiteral("a"));
+                bench::sendKey(open->page->editor(), Qt::Key_A, QStringLiteral("a"));
             else
-                sendCodeBenchKey(open->page->editor(), Qt::Key_Backspace, QString());
+                bench::sendKey(open->page->editor(), Qt::Key_Backspace, QString());
             open->frame.repaint();
-            (open == &plain ? anchor : measured).push_back(codeBenchMs(timer));
+            (open == &plain ? anchor : measured).push_back(bench::elapsedMs(timer));
         }
         ++keystrokes;
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.counters["paragraph_median_ms"] = codeBenchMedian(anchor);
-    state.counters["code_block_median_ms"] = codeBenchMedian(measured);
-    state.counters["ratio"] = codeBenchMedian(measured) / std::max(1e-9, codeBenchMedian(anchor));
+    state.counters["paragraph_median_ms"] = bench::median(anchor);
+    state.counters["code_block_median_ms"] = bench::median(measured);
+    state.counters["ratio"] = bench::median(measured) / std::max(1e-9, bench::median(anchor));
 }
 BENCHMARK(BM_KeystrokeAtTheEndOfACodeBlock)->Unit(benchmark::kMillisecond)->Iterations(100);
 
@@ -201,13 +182,5 @@ BENCHMARK(BM_KeystrokeAtTheEndOfACodeBlock)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWidgetBenchmarks(argc, argv);
 }

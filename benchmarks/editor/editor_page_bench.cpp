@@ -16,6 +16,8 @@
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
+#include "support/bench_timing.h"
+#include "support/widget_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,19 +84,6 @@ const std::string& pageBenchText()
     return text;
 }
 
-double pageBenchMs(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 // One open article editor in a window, with the statistics beside it when asked.
 struct OpenPage {
     explicit OpenPage(bool withStatistics) : state(readEditorDocumentText(pageBenchText()))
@@ -121,14 +110,6 @@ struct OpenPage {
     DocumentEditorPage* page = nullptr;
 };
 
-void sendPageBenchKey(QWidget* target, int key, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
-
 // "a" then Backspace by turns in a block in the middle, from the key event
 // to the painted frame, on the page without and with the statistics in turn.
 void BM_KeystrokeWithStatistics(benchmark::State& state)
@@ -150,20 +131,20 @@ void BM_KeystrokeWithStatistics(benchmark::State& state)
             QElapsedTimer timer;
             timer.start();
             if (keystrokes % 2 == 0)
-                sendPageBenchKey(open->page->editor(), Qt::Key_A, QStringLiteral("a"));
+                bench::sendKey(open->page->editor(), Qt::Key_A, QStringLiteral("a"));
             else
-                sendPageBenchKey(open->page->editor(), Qt::Key_Backspace, QString());
+                bench::sendKey(open->page->editor(), Qt::Key_Backspace, QString());
             open->frame.repaint();
-            (open == &plain ? without : with).push_back(pageBenchMs(timer));
+            (open == &plain ? without : with).push_back(bench::elapsedMs(timer));
         }
         ++keystrokes;
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.counters["without_statistics_median_ms"] = median(without);
-    state.counters["with_statistics_median_ms"] = median(with);
-    state.counters["ratio"] = median(with) / std::max(1e-9, median(without));
+    state.counters["without_statistics_median_ms"] = bench::median(without);
+    state.counters["with_statistics_median_ms"] = bench::median(with);
+    state.counters["ratio"] = bench::median(with) / std::max(1e-9, bench::median(without));
 }
 BENCHMARK(BM_KeystrokeWithStatistics)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -190,22 +171,22 @@ void BM_FindE(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         length = readPlainText(open.state.document().root());
-        anchor.push_back(pageBenchMs(timer));
+        anchor.push_back(bench::elapsedMs(timer));
         benchmark::DoNotOptimize(length);
 
         DocumentSearchService search(open.state);
         timer.restart();
         search.searchDocument(QStringLiteral("e"));
-        find.push_back(pageBenchMs(timer));
+        find.push_back(bench::elapsedMs(timer));
         matches = static_cast<std::size_t>(search.matchCount());
         state.PauseTiming();
         open.state.setSelection(std::nullopt);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.counters["read_text_median_ms"] = median(anchor);
-    state.counters["find_median_ms"] = median(find);
-    state.counters["ratio"] = median(find) / std::max(1e-9, median(anchor));
+    state.counters["read_text_median_ms"] = bench::median(anchor);
+    state.counters["find_median_ms"] = bench::median(find);
+    state.counters["ratio"] = bench::median(find) / std::max(1e-9, bench::median(anchor));
     state.counters["matches"] = static_cast<double>(matches);
 }
 BENCHMARK(BM_FindE)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -235,7 +216,7 @@ void BM_ReplaceAllThousand(benchmark::State& state)
                                         QStringLiteral("replaced"));
             direct.state.apply(std::move(transaction));
             direct.frame.repaint();
-            anchor.push_back(pageBenchMs(timer));
+            anchor.push_back(bench::elapsedMs(timer));
             state.PauseTiming();
         }
         {
@@ -247,15 +228,15 @@ void BM_ReplaceAllThousand(benchmark::State& state)
             timer.start();
             search.replaceEveryMatch(QStringLiteral("replaced"));
             open.frame.repaint();
-            replaceAll.push_back(pageBenchMs(timer));
+            replaceAll.push_back(bench::elapsedMs(timer));
             state.PauseTiming();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.counters["one_transaction_median_ms"] = median(anchor);
-    state.counters["replace_all_median_ms"] = median(replaceAll);
-    state.counters["ratio"] = median(replaceAll) / std::max(1e-9, median(anchor));
+    state.counters["one_transaction_median_ms"] = bench::median(anchor);
+    state.counters["replace_all_median_ms"] = bench::median(replaceAll);
+    state.counters["ratio"] = bench::median(replaceAll) / std::max(1e-9, bench::median(anchor));
 }
 BENCHMARK(BM_ReplaceAllThousand)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -263,13 +244,5 @@ BENCHMARK(BM_ReplaceAllThousand)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWidgetBenchmarks(argc, argv);
 }

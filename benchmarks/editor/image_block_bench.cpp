@@ -19,6 +19,8 @@
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
+#include "support/bench_timing.h"
+#include "support/widget_bench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,19 +105,6 @@ const std::string& imageBenchText(bool images)
     return images ? pictures : paragraphs;
 }
 
-double imageBenchMs(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double imageBenchMedian(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 // The page opened and its first frame painted.
 struct ImageBenchPage {
     explicit ImageBenchPage(bool images) : state(readEditorDocumentText(imageBenchText(images)))
@@ -170,36 +159,28 @@ void BM_ImageDocumentFirstScreen(benchmark::State& state)
             QElapsedTimer timer;
             timer.start();
             ImageBenchPage open(false);
-            paragraphs.push_back(imageBenchMs(timer));
+            paragraphs.push_back(bench::elapsedMs(timer));
         }
         {
             QElapsedTimer timer;
             timer.start();
             ImageBenchPage open(true);
-            images.push_back(imageBenchMs(timer));
+            images.push_back(bench::elapsedMs(timer));
             state.PauseTiming();
             imageBenchSettle(state, open);
-            pictures.push_back(imageBenchMs(timer));
+            pictures.push_back(bench::elapsedMs(timer));
             state.ResumeTiming();
         }
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.counters["paragraphs_first_screen_median_ms"] = imageBenchMedian(paragraphs);
-    state.counters["images_first_screen_median_ms"] = imageBenchMedian(images);
-    state.counters["ratio"] = imageBenchMedian(images) / std::max(1e-9, imageBenchMedian(paragraphs));
-    state.counters["visible_pictures_drawn_median_ms"] = imageBenchMedian(pictures);
+    state.counters["paragraphs_first_screen_median_ms"] = bench::median(paragraphs);
+    state.counters["images_first_screen_median_ms"] = bench::median(images);
+    state.counters["ratio"] = bench::median(images) / std::max(1e-9, bench::median(paragraphs));
+    state.counters["visible_pictures_drawn_median_ms"] = bench::median(pictures);
 }
 BENCHMARK(BM_ImageDocumentFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void sendImageBenchKey(QWidget* target, int key, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
 
 // "a" then Backspace by turns in the first paragraph, from the key event to
 // the painted frame, in each document in turn.
@@ -221,20 +202,20 @@ void BM_KeystrokeAmongImages(benchmark::State& state)
             QElapsedTimer timer;
             timer.start();
             if (keystrokes % 2 == 0)
-                sendImageBenchKey(open->page->editor(), Qt::Key_A, QStringLiteral("a"));
+                bench::sendKey(open->page->editor(), Qt::Key_A, QStringLiteral("a"));
             else
-                sendImageBenchKey(open->page->editor(), Qt::Key_Backspace, QString());
+                bench::sendKey(open->page->editor(), Qt::Key_Backspace, QString());
             open->frame.repaint();
-            (open == &plain ? anchor : measured).push_back(imageBenchMs(timer));
+            (open == &plain ? anchor : measured).push_back(bench::elapsedMs(timer));
         }
         ++keystrokes;
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.counters["paragraphs_median_ms"] = imageBenchMedian(anchor);
-    state.counters["images_median_ms"] = imageBenchMedian(measured);
-    state.counters["ratio"] = imageBenchMedian(measured) / std::max(1e-9, imageBenchMedian(anchor));
+    state.counters["paragraphs_median_ms"] = bench::median(anchor);
+    state.counters["images_median_ms"] = bench::median(measured);
+    state.counters["ratio"] = bench::median(measured) / std::max(1e-9, bench::median(anchor));
 }
 BENCHMARK(BM_KeystrokeAmongImages)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
@@ -242,13 +223,5 @@ BENCHMARK(BM_KeystrokeAmongImages)->Unit(benchmark::kMicrosecond)->Iterations(10
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWidgetBenchmarks(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
 #include "records/json.h"
+#include "support/core_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -276,16 +277,5 @@ BENCHMARK(BM_TopicParser3000Against300)->UseManualTime()->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    // The service's console lines (one per request) would drown the table.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runQuietCoreBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/view/block_component.h"
 #include "platform/editor/view/editor_widget.h"
+#include "support/widget_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -231,13 +232,5 @@ BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWidgetBenchmarks(argc, argv);
 }

@@ -10,6 +10,8 @@
 #include "topics/templates/views/template_strip.h"
 
 #include "kit/theme/themed_frame.h"
+#include "support/bench_timing.h"
+#include "support/widget_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,19 +62,6 @@ AIArticleTemplateState pickerBenchState(int users, int systems, int generation)
     state.totalCount = users + generation;
     state.hasMore = false;
     return state;
-}
-
-double pickerBenchMs(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double pickerBenchMedian(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 
 // A creation form with the expanded picker in it.
@@ -135,27 +124,27 @@ void BM_TemplatePickerRebuild(benchmark::State& state)
             QElapsedTimer timer;
             timer.start();
             form.show(std::move(few));
-            anchor.push_back(pickerBenchMs(timer));
+            anchor.push_back(bench::elapsedMs(timer));
         }
         {
             QElapsedTimer timer;
             timer.start();
             form.show(std::move(many));
-            large.push_back(pickerBenchMs(timer));
+            large.push_back(bench::elapsedMs(timer));
         }
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["items_in_view"] = inView;
-    state.counters["anchor_median_ms"] = pickerBenchMedian(anchor);
-    state.counters["templates_300_20_median_ms"] = pickerBenchMedian(large);
-    state.counters["ratio"] = pickerBenchMedian(large) / std::max(1e-9, pickerBenchMedian(anchor));
+    state.counters["anchor_median_ms"] = bench::median(anchor);
+    state.counters["templates_300_20_median_ms"] = bench::median(large);
+    state.counters["ratio"] = bench::median(large) / std::max(1e-9, bench::median(anchor));
     std::printf("template picker rebuild: %.2f ms with %d + %d templates, %.2f ms with %d + %d (ratio %.2f; "
                 "target within 2 and under 50 ms)\n",
-                pickerBenchMedian(large), kPickerBenchUserTemplates, kPickerBenchSystemTemplates,
-                pickerBenchMedian(anchor), inView - 1, inView,
-                pickerBenchMedian(large) / std::max(1e-9, pickerBenchMedian(anchor)));
+                bench::median(large), kPickerBenchUserTemplates, kPickerBenchSystemTemplates,
+                bench::median(anchor), inView - 1, inView,
+                bench::median(large) / std::max(1e-9, bench::median(anchor)));
 }
 BENCHMARK(BM_TemplatePickerRebuild)->Unit(benchmark::kMillisecond)->Iterations(40);
 
@@ -163,13 +152,5 @@ BENCHMARK(BM_TemplatePickerRebuild)->Unit(benchmark::kMillisecond)->Iterations(4
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWidgetBenchmarks(argc, argv);
 }

@@ -5,9 +5,13 @@
 
 namespace mofan {
 
-AnalyticsSyncTask::AnalyticsSyncTask(Clock& clock, Sync sync)
-    : clock_(clock), sync_(sync ? std::move(sync) : Sync([] { return syncAllData(); }))
+AnalyticsSyncTask::AnalyticsSyncTask(Clock& clock, Sync sync, std::shared_ptr<CookieStore> cookies)
+    : clock_(clock), sync_(std::move(sync))
 {
+    if (!sync_) {
+        AnalyticsRunnerContext context {std::move(cookies), &clock_, stop_};
+        sync_ = [context] { return syncAllData(context); };
+    }
 }
 
 QCoro::Task<> AnalyticsSyncTask::run(LaunchContext&)
@@ -22,6 +26,7 @@ QCoro::Task<> AnalyticsSyncTask::run(LaunchContext&)
 
 QCoro::Task<> AnalyticsSyncTask::dispose()
 {
+    stop_->disposed = true;
     if (job_)
         job_->cancel();
     co_return;

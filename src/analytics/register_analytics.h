@@ -1,10 +1,10 @@
 #pragma once
 // The analytics' part of every run: the step that reports the statistics of
-// published content at once and every hour.
+// published content at once and every hour, and the data page.
 namespace mofan {
 
-class LaunchComposition;
+class AppComposition;
 
-void registerAnalytics(LaunchComposition& launch);
+void registerAnalytics(AppComposition& app);
 
 } // namespace mofan

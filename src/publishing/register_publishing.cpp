@@ -4,6 +4,8 @@
 #include "core/registry/service_registry.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/page/document_editor_ai_entries.h"
+#include "kit/images/cloud_image_library.h"
+#include "platform/files/file_picker_service.h"
 #include "publishing/views/history/publish_history_page.h"
 #include "publishing/views/publish_page.h"
 #include "shell/composition/app_composition.h"
@@ -24,6 +26,11 @@ void registerPublishing(AppComposition& app)
         services.documentAppearance = page.root.documentAppearance();
         if (r->isRegistered<ImageCacheService>())
             services.editorImages = r->get<ImageCacheService>();
+        if (r->isRegistered<FilePickerService>())
+            services.editorImageFiles = r->get<FilePickerService>();
+        // Registered by the files feature when it is part of the app.
+        if (r->isRegistered<CloudImageLibrary>())
+            services.editorCloudImages = r->get<CloudImageLibrary>();
         // Registered by the AI features when they are part of the app.
         if (r->isRegistered<DocumentEditorAiEntries>())
             services.editorAiEntries = r->get<DocumentEditorAiEntries>();

@@ -234,6 +234,97 @@ QCoro::Task<bool> TaskRunnerController::stopCurrentTask()
     co_return cancelled;
 }
 
+QCoro::Task<bool> TaskRunnerController::cancelTask(QString taskId)
+{
+    auto self = shared_from_this();
+    if (runsTask(taskId)) {
+        const bool stopped = co_await stopCurrentTask();
+        co_return stopped;
+    }
+    bool cancelled = false;
+    std::optional<QString> failure;
+    try {
+        const std::optional<ScheduledTask> found = todayTaskOf(taskId);
+        if (!found) {
+            // Gone from today's list meanwhile: nothing to tell.
+        } else if (found->status != TaskStatus::scheduled) {
+            showRunnerMessage(QStringLiteral("只有待执行的任务可以取消"));
+        } else {
+            const QString title = found->title;
+            bool updated = false;
+            if (service_)
+                updated = co_await service_->updateTaskStatus(taskId, TaskStatus::cancelled);
+            if (!updated) {
+                showRunnerMessage(QStringLiteral("取消任务失败，请稍后再试"));
+            } else {
+                showRunnerMessage(QStringLiteral("已取消任务: ") + title);
+                co_await refreshTaskList(true);
+                cancelled = true;
+            }
+        }
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failure) {
+        showRunnerMessage(QStringLiteral("取消任务时出错: ") + *failure);
+        cancelled = false;
+    }
+    refreshPlannedCalendarAfterRun();
+    co_return cancelled;
+}
+
+QCoro::Task<bool> TaskRunnerController::deleteTask(QString taskId)
+{
+    auto self = shared_from_this();
+    if (runsTask(taskId)) {
+        showRunnerMessage(QStringLiteral("正在执行的任务不能删除"));
+        co_return false;
+    }
+    bool deleted = false;
+    std::optional<QString> failure;
+    try {
+        const std::optional<ScheduledTask> found = todayTaskOf(taskId);
+        if (found) {
+            const QString title = found->title;
+            bool removed = false;
+            if (service_)
+                removed = co_await service_->deleteRunnerTask(taskId);
+            if (!removed) {
+                showRunnerMessage(QStringLiteral("删除任务失败"));
+            } else {
+                showRunnerMessage(QStringLiteral("已删除任务: ") + title);
+                co_await refreshTaskList(true);
+                if (isPreviewed(taskId))
+                    clearPreviewTask();
+                deleted = true;
+            }
+        }
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failure) {
+        qDebug().noquote() << QStringLiteral("删除任务出错: ") + *failure;
+        showRunnerMessage(QStringLiteral("删除任务时发生错误: ") + *failure);
+        deleted = false;
+    }
+    refreshPlannedCalendarAfterRun();
+    co_return deleted;
+}
+
+bool TaskRunnerController::runsTask(const QString& taskId) const
+{
+    const TaskRunnerState state = runnerState();
+    return state.isExecuting && state.currentTask && state.currentTask->id == taskId;
+}
+
+std::optional<ScheduledTask> TaskRunnerController::todayTaskOf(const QString& taskId) const
+{
+    for (const ScheduledTask& task : runnerState().tasks)
+        if (task.id == taskId)
+            return task;
+    return std::nullopt;
+}
+
 QCoro::Task<> TaskRunnerController::finishTaskWithResult(Json result)
 {
     if (!service_ || !service_->state().currentTask)

@@ -70,6 +70,13 @@ public:
     QCoro::Task<bool> executeTaskNow(QString taskId);
     QCoro::Task<bool> startTask(ScheduledTask task);
     QCoro::Task<bool> stopCurrentTask();
+    // Cancels one of today's scheduled tasks on the server, or stops it when
+    // it is the one running; true when it was cancelled or stopped. Every
+    // outcome shows as a message.
+    QCoro::Task<bool> cancelTask(QString taskId);
+    // Deletes one of today's tasks on the server; the running one is refused.
+    // A deleted task that was previewed stops being previewed.
+    QCoro::Task<bool> deleteTask(QString taskId);
     // Ends the run as completed with its result object.
     QCoro::Task<> finishTaskWithResult(Json result);
     // Ends the run as failed: the server is told, today's tasks reload, the
@@ -108,6 +115,9 @@ private:
     void announceTaskStart(const ScheduledTask& task);
     void onServiceStateChanged(const TaskRunnerState& state);
     void tellPanel(bool visible);
+    // The runner executes and its current task has this id.
+    bool runsTask(const QString& taskId) const;
+    std::optional<ScheduledTask> todayTaskOf(const QString& taskId) const;
     Clock& clock() const;
 
     std::shared_ptr<TaskRunnerService> service_;

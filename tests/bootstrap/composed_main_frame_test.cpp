@@ -16,6 +16,7 @@
 #include "notifications/views/notification_header_item.h"
 #include "scheduled_tasks/task_runner_controller.h"
 #include "scheduled_tasks/views/runner_indicator.h"
+#include "scheduled_tasks/views/task_runner_panel.h"
 #include "settings/register_settings.h"
 #include "settings/state/settings_dialog_bloc.h"
 #include "settings/views/appearance_settings_page.h"
@@ -219,12 +220,24 @@ TEST_F(ComposedMainFrame, TheRunnerButtonLeadsTheHeadersRightHandItems)
     EXPECT_LT(runner->geometry().right(), items.back()->geometry().left()) << "before the notification button";
     EXPECT_LT(items.back()->geometry().right(), frame->header()->userArea()->geometry().left());
 
+    // The runner panel lies over the whole frame as its topmost layer and
+    // takes the pointer only while it is open.
+    auto* panelRoot = frame->findChild<TaskRunnerRoot*>();
+    ASSERT_TRUE(panelRoot);
+    EXPECT_EQ(panelRoot->geometry(), frame->rect());
+    EXPECT_EQ(frame->children().last(), panelRoot) << "stacked above the content";
+    const QPoint middle = frame->rect().center();
+    EXPECT_FALSE(panelRoot->isAncestorOf(frame->childAt(middle)));
+
     // A click opens the runner panel through the one controller.
     auto controller = TaskRunnerController::instance();
     ASSERT_FALSE(controller->panelVisible());
     QTest::mouseClick(runner, Qt::LeftButton);
     EXPECT_TRUE(controller->panelVisible());
+    EXPECT_TRUE(panelRoot->panel()->isVisible());
+    EXPECT_TRUE(panelRoot->isAncestorOf(frame->childAt(middle)));
     controller->hidePanel();
+    EXPECT_FALSE(panelRoot->isAncestorOf(frame->childAt(middle)));
 }
 
 TEST_F(ComposedMainFrame, TheUserMenusSettingsEntryOpensTheSettingsOnAppearance)

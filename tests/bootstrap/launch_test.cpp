@@ -22,6 +22,7 @@
 #include "core/register_core.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
+#include "files/views/cloud_image_library_picker.h"
 #include "kit/i18n/localization.h"
 #include "scheduled_tasks/task_runner_service.h"
 #include "settings/state/notification_settings_cubit.h"
@@ -208,8 +209,11 @@ TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
     const auto sync = runningTask<ArticleSyncTask>();
     ASSERT_TRUE(sync);
     ASSERT_NE(sync, firstSync.lock());
+    // The opening line of each sync (its failure line, the server here having
+    // no work list, says "数据上报失败").
     const auto analyticsLines = [&] {
-        return logs.lines().filter(QStringLiteral("syncAllData() -- 数据上报")).size();
+        const QStringList opened = logs.lines().filter(QStringLiteral("syncAllData() -- 数据上报"));
+        return opened.size() - opened.filter(QStringLiteral("数据上报失败")).size();
     };
     ASSERT_TRUE(pumpUntil([&] { return analyticsLines() == 2; })) << "one report at each launch";
 
@@ -235,4 +239,14 @@ TEST_F(AppLaunchTest, TwoRunsInARowLeaveOneArticleSyncTimerAndOneAnalyticsTimer)
     logDebug(after);
     ASSERT_TRUE(pumpUntil([&] { return !logs.lines().filter(after).isEmpty(); }));
     EXPECT_EQ(analyticsLines(), 3) << "one hourly tick";
+}
+
+TEST_F(AppLaunchTest, TheImagePickersFindTheFilesFeaturesCloudImageLibrary)
+{
+    runTask(launchApp());
+    auto& registry = *registry_;
+    ASSERT_TRUE(registry.isRegistered<CloudImageLibrary>());
+    const auto library = registry.get<CloudImageLibrary>();
+    EXPECT_NE(std::dynamic_pointer_cast<UserCloudImageLibrary>(library), nullptr);
+    EXPECT_EQ(registry.get<CloudImageLibrary>(), library) << "one per run";
 }

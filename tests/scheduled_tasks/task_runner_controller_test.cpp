@@ -16,6 +16,7 @@
 #include "scheduled_tasks/task_runner_start_task.h"
 #include "support/console_capture.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -336,3 +337,119 @@ TEST_F(TaskRunnerControllerTest, ARelaunchDestroysTheControllerThenDisposesTheRu
 }
 
 } // namespace
+
+namespace {
+
+// Whether the action reloaded the planned calendar: the sentinel load drains
+// the store, and a reload shows as this month asked before it.
+bool runnerActionReloadedCalendar(const std::vector<std::string>& months)
+{
+    return std::find(months.begin(), months.end(), "2025-03") != months.end();
+}
+
+} // namespace
+
+TEST_F(TaskRunnerControllerTest, CancelStopsTheRunningTaskOrCancelsAScheduledOne)
+{
+    replyMonths({});
+    serverTasks_->put(todayTask("t1", "09:00"));
+    serverTasks_->put(todayTask("t2", "11:00"));
+    serverTasks_->put(todayTask("t3", "12:00", "inProgress"));
+    serverTasks_->put(todayTask("t4", "13:00", "completed"));
+    auto controller = startController();
+    waitForRun(controller);
+
+    // The running task is stopped through the stop of the run, and nothing else follows.
+    server_.clearRequests();
+    EXPECT_TRUE(runTask(controller->cancelTask(QStringLiteral("t1"))));
+    EXPECT_FALSE(controller->isExecuting());
+    EXPECT_EQ(serverTasks_->statusOf("t1"), "cancelled");
+    drainStore();
+    EXPECT_FALSE(runnerActionReloadedCalendar(monthsAsked()));
+
+    struct CancelCase {
+        const char* id;
+        bool refuse;
+        bool result;
+        const char* message; // "" for none
+        const char* serverStatus;
+    };
+    const std::vector<CancelCase> cases = {
+        {"t3", false, false, "只有待执行的任务可以取消", "inProgress"},
+        {"t2", true, false, "取消任务失败，请稍后再试", "scheduled"},
+        {"t4", false, false, "只有待执行的任务可以取消", "completed"},
+        {"gone", false, false, "", ""},
+        {"t2", false, true, "已取消任务: 标题t2", "cancelled"},
+    };
+    for (const CancelCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        if (c.refuse)
+            serverTasks_->refuseStatus("cancelled");
+        const qsizetype before = shown_.size();
+        server_.clearRequests();
+        EXPECT_EQ(runTask(controller->cancelTask(QString::fromLatin1(c.id))), c.result);
+        drainStore();
+        EXPECT_TRUE(runnerActionReloadedCalendar(monthsAsked())) << "every path after the running check reloads the month";
+        if (*c.message)
+            EXPECT_TRUE(shown_.mid(before).contains(QString::fromUtf8(c.message))) << shown_.mid(before).join("|").toStdString();
+        else
+            EXPECT_EQ(shown_.size(), before);
+        EXPECT_EQ(serverTasks_->statusOf(c.id), c.serverStatus);
+        serverTasks_->allowStatus("cancelled");
+    }
+}
+
+TEST_F(TaskRunnerControllerTest, DeleteRefusesTheRunningTaskAndClearsTheDeletedPreview)
+{
+    replyMonths({});
+    serverTasks_->put(todayTask("t1", "09:00"));
+    serverTasks_->put(todayTask("t2", "11:00"));
+    serverTasks_->put(todayTask("t3", "12:00", "failed"));
+    auto controller = startController();
+    waitForRun(controller);
+
+    server_.clearRequests();
+    EXPECT_FALSE(runTask(controller->deleteTask(QStringLiteral("t1"))));
+    EXPECT_EQ(shown_.last(), "正在执行的任务不能删除");
+    EXPECT_TRUE(controller->isExecuting());
+    drainStore();
+    EXPECT_FALSE(runnerActionReloadedCalendar(monthsAsked()));
+    EXPECT_TRUE(server_.requestsTo(taskPathOf("t1", "/delete")).empty());
+
+    // Refused by the server: the task stays, the month still reloads.
+    serverTasks_->refuseDeletes(true);
+    server_.clearRequests();
+    EXPECT_FALSE(runTask(controller->deleteTask(QStringLiteral("t2"))));
+    EXPECT_EQ(shown_.last(), "删除任务失败");
+    drainStore();
+    EXPECT_TRUE(runnerActionReloadedCalendar(monthsAsked()));
+    serverTasks_->refuseDeletes(false);
+
+    // An id no longer listed: nothing shown, the month reloads, no call.
+    const qsizetype before = shown_.size();
+    server_.clearRequests();
+    EXPECT_FALSE(runTask(controller->deleteTask(QStringLiteral("gone"))));
+    EXPECT_EQ(shown_.size(), before);
+    drainStore();
+    EXPECT_TRUE(runnerActionReloadedCalendar(monthsAsked()));
+    EXPECT_TRUE(server_.requestsTo(taskPathOf("gone", "/delete")).empty());
+
+    // Deleting the previewed task clears the preview once the list is fresh.
+    controller->previewTask(controller->runnerState().tasks.at(2));
+    ASSERT_TRUE(controller->isPreviewed(QStringLiteral("t3")));
+    bool previewGoneBeforeRefresh = false;
+    auto watch = controller->listen([&] {
+        if (!controller->previewedTask() && server_.requestCount(kTodayTasksPath) == 0)
+            previewGoneBeforeRefresh = true;
+    });
+    server_.clearRequests();
+    EXPECT_TRUE(runTask(controller->deleteTask(QStringLiteral("t3"))));
+    EXPECT_TRUE(shown_.contains(QStringLiteral("已删除任务: 标题t3")));
+    EXPECT_FALSE(controller->previewedTask());
+    EXPECT_FALSE(previewGoneBeforeRefresh);
+    EXPECT_GE(server_.requestCount(kTodayTasksPath), 1);
+    for (const ScheduledTask& task : controller->runnerState().tasks)
+        EXPECT_NE(task.id, "t3");
+    drainStore();
+    EXPECT_TRUE(runnerActionReloadedCalendar(monthsAsked()));
+}

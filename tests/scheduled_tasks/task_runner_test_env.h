@@ -51,6 +51,25 @@ public:
         std::lock_guard lock(mutex_);
         refusedStatuses_.insert(status);
     }
+    void allowStatus(const std::string& status)
+    {
+        std::lock_guard lock(mutex_);
+        refusedStatuses_.erase(status);
+    }
+    // Removes the task unless deletes are refused; whether it was deleted.
+    bool remove(const std::string& id)
+    {
+        std::lock_guard lock(mutex_);
+        if (refuseDelete_)
+            return false;
+        std::erase_if(tasks_, [&](const Json& t) { return t.at("id") == id; });
+        return true;
+    }
+    void refuseDeletes(bool refuse)
+    {
+        std::lock_guard lock(mutex_);
+        refuseDelete_ = refuse;
+    }
     void failTodayList(bool fail)
     {
         std::lock_guard lock(mutex_);
@@ -102,6 +121,7 @@ private:
     std::vector<Json> tasks_;
     std::set<std::string> refusedStatuses_;
     bool failToday_ = false;
+    bool refuseDelete_ = false;
     bool failCheck_ = false;
 };
 
@@ -123,6 +143,11 @@ protected:
         server_.handle("POST", kTaskPrefix + "*", [tasks](const RecordedRequest& request) {
             const std::string rest = request.path.substr(kTaskPrefix.size());
             const std::string action = "/update-status";
+            const std::string removal = "/delete";
+            if (rest.ends_with(removal)) {
+                const bool deleted = tasks->remove(rest.substr(0, rest.size() - removal.size()));
+                return Reply::json(deleted ? ok(nullptr) : refused("删除失败"));
+            }
             if (!rest.ends_with(action))
                 return Reply::json(ok(nullptr));
             const bool accepted = tasks->applyStatus(rest.substr(0, rest.size() - action.size()), request.json());

@@ -1,5 +1,6 @@
 #include "core/cloud/image_cache_service.h"
 
+#include "core/api/http_status_error.h"
 #include "core/api/token_api_client.h"
 #include "core/api/transport_error.h"
 #include "core/cloud/cloud_file.h"
@@ -134,12 +135,28 @@ QCoro::Task<std::optional<CloudUploadResult>> ImageCacheService::uploadLocalFile
 
 QCoro::Task<QString> ImageCacheService::downloadImageToCache(QString address, bool signUrl)
 {
+    return download(std::move(address), signUrl, false);
+}
+
+QCoro::Task<QString> ImageCacheService::downloadRequiredImageToCache(QString address, bool signUrl)
+{
+    return download(std::move(address), signUrl, true);
+}
+
+QCoro::Task<QString> ImageCacheService::download(QString address, bool signUrl, bool required)
+{
     const QString folder = co_await cacheFolder();
     if (!QDir().mkpath(folder))
         throw std::runtime_error(("Cannot create the image cache folder " + folder).toStdString());
     const QString path = QDir(folder).absoluteFilePath(imageCacheFileName(address));
-    if (QFile::exists(path))
+    if (QFile::exists(path)) {
+        if (required) {
+            QFile stored(path);
+            if (stored.open(QIODevice::ReadOnly) && stored.readAll() == missingImageBytes())
+                throw HttpStatusError(404, ("No picture at " + addressWithoutQuery(address)).toStdString());
+        }
         co_return path;
+    }
 
     QString target = address;
     if (signUrl) {
@@ -155,6 +172,10 @@ QCoro::Task<QString> ImageCacheService::downloadImageToCache(QString address, bo
     if (reply.status == 200) {
         writeFileAtomically(path, reply.body);
         co_return path;
+    }
+    if (required) {
+        throw HttpStatusError(reply.status, ("The download of " + addressWithoutQuery(address) + " answered "
+                                             + QString::number(reply.status)).toStdString());
     }
     if (reply.status == 404) {
         // The storage has no such object: later calls get the picture at once.

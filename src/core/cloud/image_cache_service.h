@@ -47,10 +47,17 @@ public:
     // later call tries again. Throws on transport and signing errors and when
     // the body broke off; nothing is stored then.
     QCoro::Task<QString> downloadImageToCache(QString address, bool signUrl = true);
+    // The same for a picture the user asked for by address: only a reply of
+    // status 200 gives a file; any other status throws HttpStatusError and
+    // stores nothing (a copy of the missing-image picture stored earlier for
+    // the address counts as such a failure).
+    QCoro::Task<QString> downloadRequiredImageToCache(QString address, bool signUrl = true);
 
     QCoro::Task<QString> cacheFolder() const;
 
 private:
+    QCoro::Task<QString> download(QString address, bool signUrl, bool required);
+
     QString cacheFolder_;
 };
 

@@ -3,12 +3,14 @@
 #include "core/api/network_access.h"
 #include "core/api/receive_http_reply.h"
 
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 #include <zlib.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace mofan {
@@ -37,6 +39,31 @@ bool isGzipped(const HttpReply& reply)
 {
     return reply.contentEncoding.trimmed().compare("gzip", Qt::CaseInsensitive) == 0
         || reply.contentEncoding.trimmed().compare("x-gzip", Qt::CaseInsensitive) == 0;
+}
+
+// The request with the headers as given, in their order; throws on a header
+// that would end early.
+QNetworkRequest outsideNetworkRequest(const QUrl& url, const OutsideHeaders& headers)
+{
+    QNetworkRequest networkRequest = NetworkAccess::credentialFreeRequest(url);
+    for (const auto& [name, value] : headers) {
+        // A line break would end the header early and start another one.
+        if (hasLineBreak(name) || hasLineBreak(value))
+            throw std::invalid_argument("outside request: header \"" + name.toStdString() + "\" holds a line break");
+        networkRequest.setRawHeader(name, value);
+    }
+    return networkRequest;
+}
+
+// The reply, unpacked when the request asked for gzip itself.
+QCoro::Task<HttpReply> receiveOutsideReply(QNetworkReply* reply, bool ownGzip)
+{
+    HttpReply http = co_await receiveHttpReply(reply);
+    if (ownGzip && isGzipped(http)) {
+        http.body = gunzip(http.body);
+        http.contentEncoding.clear();
+    }
+    co_return http;
 }
 
 } // namespace
@@ -76,24 +103,32 @@ QByteArray gunzip(const QByteArray& packed)
 
 QCoro::Task<HttpReply> sendOutsideRequest(OutsideRequest request)
 {
-    QNetworkRequest networkRequest = NetworkAccess::credentialFreeRequest(request.url);
-    for (const auto& [name, value] : request.headers) {
-        // A line break would end the header early and start another one.
-        if (hasLineBreak(name) || hasLineBreak(value))
-            throw std::invalid_argument("outside request: header \"" + name.toStdString() + "\" holds a line break");
-        networkRequest.setRawHeader(name, value);
-    }
+    const QNetworkRequest networkRequest = outsideNetworkRequest(request.url, request.headers);
     const bool ownGzip = askedForGzip(request.headers);
 
     QNetworkAccessManager& manager = NetworkAccess::manager();
     QNetworkReply* reply = request.method == "GET"
         ? manager.get(networkRequest)
         : manager.sendCustomRequest(networkRequest, request.method, request.body);
-    HttpReply http = co_await receiveHttpReply(reply);
-    if (ownGzip && isGzipped(http)) {
-        http.body = gunzip(http.body);
-        http.contentEncoding.clear();
+    HttpReply http = co_await receiveOutsideReply(reply, ownGzip);
+    co_return http;
+}
+
+QCoro::Task<HttpReply> sendOutsideMultipart(QUrl url, OutsideHeaders headers, QHttpMultiPart* parts)
+{
+    std::unique_ptr<QHttpMultiPart> owned(parts);
+    OutsideHeaders kept;
+    for (const auto& header : headers) {
+        if (header.first.compare("Content-Type", Qt::CaseInsensitive) != 0
+            && header.first.compare("Content-Length", Qt::CaseInsensitive) != 0)
+            kept.append(header);
     }
+    const QNetworkRequest networkRequest = outsideNetworkRequest(url, kept);
+    const bool ownGzip = askedForGzip(kept);
+
+    QNetworkReply* reply = NetworkAccess::manager().post(networkRequest, owned.get());
+    owned.release()->setParent(reply);
+    HttpReply http = co_await receiveOutsideReply(reply, ownGzip);
     co_return http;
 }
 

@@ -17,6 +17,8 @@
 
 #include <utility>
 
+class QHttpMultiPart;
+
 namespace mofan {
 
 // Header name and value, in sending order.
@@ -34,6 +36,12 @@ struct OutsideRequest {
 // Throws TransportError when no HTTP reply arrived, std::runtime_error when a
 // gzip body is damaged.
 QCoro::Task<HttpReply> sendOutsideRequest(OutsideRequest request);
+
+// A multipart/form-data POST of `parts` (taken over: it lives until the reply
+// is done) with the headers as above; the parts' own Content-Type with its
+// boundary and their length replace any "Content-Type" or "Content-Length"
+// among the headers. Throws as sendOutsideRequest does.
+QCoro::Task<HttpReply> sendOutsideMultipart(QUrl url, OutsideHeaders headers, QHttpMultiPart* parts);
 
 // "name=value" pairs joined with "; ", in the order given.
 QByteArray joinCookieHeader(const QList<std::pair<QString, QString>>& nameValues);

@@ -7,7 +7,7 @@
 #include "core/cloud/object_key.h"
 #include "core/logging/log.h"
 #include "editor/clipboard/clipboard_paste.h"
-#include "editor/clipboard/storage_image_url.h"
+#include "core/cloud/storage_image_url.h"
 #include "platform/clipboard/editor_clipboard.h"
 #include "platform/editor/commands/clipboard_commands.h"
 #include "platform/editor/convert/document_html_encoder.h"

@@ -19,13 +19,12 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace mofan {
 
 namespace {
 
-constexpr qreal kImageBlockPlaceholderRadius = 4;
-constexpr int kImageBlockPlaceholderHeight = 30;
 constexpr qreal kUnsupportedImageRadius = 6;
 constexpr int kUnsupportedImageIconSize = 24;
 constexpr int kUnsupportedImageGap = spaceStep::kSm;
@@ -118,9 +117,12 @@ void UnsupportedImageBox::paintEvent(QPaintEvent*)
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
 }
 
-ImageBlockBuilder::ImageBlockBuilder(std::shared_ptr<ImageCacheService> cache)
-    : images_(std::make_shared<ImageBlockImages>(std::move(cache)))
+ImageBlockBuilder::ImageBlockBuilder(std::shared_ptr<ImageCacheService> cache, ImageSources sources)
+    : images_(std::make_shared<ImageBlockImages>(cache)), sources_(std::move(sources)),
+      menus_(std::make_shared<ImagePlaceholderMenus>())
 {
+    if (!sources_.images)
+        sources_.images = std::move(cache);
     menuBuilder = [](ImageBlockComponent& block, QWidget* parent) -> QWidget* {
         return new ImageBlockMenu(block, parent);
     };
@@ -128,12 +130,14 @@ ImageBlockBuilder::ImageBlockBuilder(std::shared_ptr<ImageCacheService> cache)
 
 BlockComponent* ImageBlockBuilder::build(const BlockComponentContext& context, QWidget* parent) const
 {
-    return new ImageBlockComponent(context, images_, menuBuilder, parent);
+    return new ImageBlockComponent(context, images_, menuBuilder, parent, sources_, menus_);
 }
 
 ImageBlockComponent::ImageBlockComponent(const BlockComponentContext& context, std::shared_ptr<ImageBlockImages> images,
-                                         ImageBlockMenuBuilder menuBuilder, QWidget* parent)
-    : BlockComponent(context, parent), images_(std::move(images)), menuBuilder_(std::move(menuBuilder))
+                                         ImageBlockMenuBuilder menuBuilder, QWidget* parent, ImageSources sources,
+                                         std::shared_ptr<ImagePlaceholderMenus> menus)
+    : BlockComponent(context, parent), images_(std::move(images)), menuBuilder_(std::move(menuBuilder)),
+      sources_(std::move(sources)), menus_(std::move(menus))
 {
     setObjectName(QStringLiteral("imageBlock"));
     selectionOverlay_ = new ImageSelectionOverlay(this);
@@ -143,6 +147,8 @@ ImageBlockComponent::ImageBlockComponent(const BlockComponentContext& context, s
 
 ImageBlockComponent::~ImageBlockComponent()
 {
+    if (menus_ && placeholder_)
+        menus_->detach(placeholderKey_, placeholder_);
     // The menu's end (an open popover closing) still reaches this block.
     delete menu_.data();
 }
@@ -163,6 +169,10 @@ void ImageBlockComponent::rebuild()
         image_ = nullptr;
         delete unsupported_;
         unsupported_ = nullptr;
+        if (placeholder_ && menus_)
+            menus_->detach(placeholderKey_, placeholder_);
+        delete placeholder_;
+        placeholder_ = nullptr;
         content_ = next;
     }
     const qreal width = imageNumberAttribute(node(), "width").value_or(window()->width());
@@ -199,9 +209,36 @@ void ImageBlockComponent::rebuild()
     } else if (content_ == Content::unsupported && !unsupported_) {
         unsupported_ = new UnsupportedImageBox(this);
         unsupported_->show();
+    } else if (content_ == Content::placeholder) {
+        if (!placeholder_)
+            buildPlaceholder();
+        else
+            placeholder_->setNodeId(node().id());
     }
     selectionOverlay_->raise();
     refreshMenu();
+}
+
+void ImageBlockComponent::buildPlaceholder()
+{
+    ImagePlaceholder::Params params;
+    params.state = &editor().state();
+    params.owner = &editor();
+    params.nodeId = node().id();
+    params.sources = sources_;
+    placeholder_ = new ImagePlaceholder(std::move(params), this);
+    placeholder_->show();
+    placeholderKey_ = node().extraInfo().value(QString::fromLatin1(kImagePlaceholderKey)).toString();
+    if (menus_ && !placeholderKey_.isEmpty()) {
+        menus_->attach(placeholderKey_, placeholder_);
+        if (menus_->takePendingOpen(placeholderKey_)) {
+            QPointer<ImagePlaceholder> shown(placeholder_);
+            QTimer::singleShot(0, [shown] {
+                if (shown)
+                    openPopover(shown->handle());
+            });
+        }
+    }
 }
 
 void ImageBlockComponent::nodeChanged()
@@ -242,7 +279,7 @@ int ImageBlockComponent::layoutFor(int width)
 {
     const QMarginsF pad = padding();
     const int inner = std::max(1, qFloor(width - pad.left() - pad.right()));
-    int height = kImageBlockPlaceholderHeight;
+    int height = ImagePlaceholder::kHeight;
     if (image_)
         height = image_->heightAt(inner);
     else if (unsupported_)
@@ -258,22 +295,10 @@ void ImageBlockComponent::placeChildren()
         image_->setGeometry(box);
     if (unsupported_ && unsupported_->geometry() != box)
         unsupported_->setGeometry(box);
+    if (placeholder_ && placeholder_->geometry() != box)
+        placeholder_->setGeometry(box);
     selectionOverlay_->setGeometry(rect());
     refreshMenu();
-}
-
-void ImageBlockComponent::paintEvent(QPaintEvent*)
-{
-    if (content_ != Content::placeholder)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(contentRect_, kImageBlockPlaceholderRadius, kImageBlockPlaceholderRadius);
-    const EditorStyle& style = editor().style();
-    painter.fillPath(shape, style.dividerColor);
-    painter.setPen(style.placeholderColor);
-    painter.drawText(contentRect_, Qt::AlignCenter, QStringLiteral("placeholder"));
 }
 
 void ImageBlockComponent::enterEvent(QEnterEvent* event)

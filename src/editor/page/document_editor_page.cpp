@@ -14,6 +14,7 @@
 #include "editor/page/editor_auto_focus.h"
 #include "editor/page/editor_localizations.h"
 #include "kit/theme/theme_colors_of.h"
+#include "platform/files/file_picker_service.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
 #include "platform/editor/view/overlays/editor_overlays.h"
@@ -67,7 +68,11 @@ DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOpt
     BlockComponentBuilders builders = documentEditorBlockBuilders();
     addCalloutBlockBuilder(builders, options_.emojiStore);
     addCodeBlockBuilder(builders);
-    builders[QStringLiteral("image")] = std::make_shared<ImageBlockBuilder>(options_.imageCache);
+    if (!options_.imageFiles)
+        options_.imageFiles = std::make_shared<FilePickerService>();
+    const auto imageBuilder = std::make_shared<ImageBlockBuilder>(
+        options_.imageCache, ImageSources{options_.imageCache, options_.imageFiles, options_.cloudImages});
+    builders[QStringLiteral("image")] = imageBuilder;
     if (options_.aiEntries) {
         for (auto& [type, builder] : options_.aiEntries->blockBuilders(state_))
             builders[type] = std::move(builder);
@@ -105,7 +110,10 @@ DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOpt
     overlayOptions.texts = editorLocalizations();
     if (options_.aiEntries)
         overlayOptions.selectionMenuItems = options_.aiEntries->slashMenuItems();
-    for (SelectionMenuItem& item : standardSelectionMenuItems(overlayOptions.texts))
+    const auto insertImage = [menus = imageBuilder->placeholderMenus()](EditorState& editorState) {
+        insertImagePlaceholderAndOpenMenu(editorState, menus);
+    };
+    for (SelectionMenuItem& item : standardSelectionMenuItems(overlayOptions.texts, insertImage))
         overlayOptions.selectionMenuItems.push_back(std::move(item));
     toolbarDirection_ = layoutDirection();
     overlayOptions.floatingToolbarItems = floatingToolbarItems(options_.aiEntries.get(), toolbarDirection_);

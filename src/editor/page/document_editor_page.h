@@ -17,12 +17,14 @@
 
 namespace mofan {
 
+class CloudImageLibrary;
 class DocumentAppearanceCubit;
 class DocumentEditorAiEntries;
 class EditorCommandShortcuts;
 class EditorOverlays;
 class EditorState;
 class EditorWidget;
+class FilePickerService;
 class ImageCacheService;
 class KeyValueStore;
 struct DocumentEditorHooks;
@@ -44,6 +46,11 @@ struct DocumentEditorPageOptions {
     // Where pasted pictures are uploaded from; one over the environment's
     // image cache folder without it.
     std::shared_ptr<ImageCacheService> imageCache;
+    // Where the image menu's local files are picked (the system's dialog
+    // without it) and its cloud tab's library (the tab is left out without
+    // one).
+    std::shared_ptr<FilePickerService> imageFiles;
+    std::shared_ptr<CloudImageLibrary> cloudImages;
     // The emoji picker's tables and usage list; the app's preferences store
     // without it.
     std::shared_ptr<KeyValueStore> emojiStore;

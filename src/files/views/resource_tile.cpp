@@ -29,7 +29,7 @@ constexpr int kTextGap = spaceStep::kXs;
 constexpr int kNameFontSize = typeStep::kBodySmall;
 constexpr int kDateFontSize = typeStep::kCaptionSmall;
 constexpr int kSpinnerSize = 24;
-constexpr int kBrokenIconSize = 32;
+constexpr int kResourceTileBrokenIconSize = 32;
 
 } // namespace
 
@@ -76,7 +76,7 @@ QCoro::Task<> ResourceTile::loadPicture()
         co_return;
     image_ = image;
     if (image.isNull()) {
-        icon_ = new SvgIcon(QStringLiteral("assets/icons/24x/broken_image.svg"), QSize(kBrokenIconSize, kBrokenIconSize),
+        icon_ = new SvgIcon(QStringLiteral("assets/icons/24x/broken_image.svg"), QSize(kResourceTileBrokenIconSize, kResourceTileBrokenIconSize),
                             themeColorsOf(this).hint, this);
         icon_->show();
         setPicture(Picture::failed);

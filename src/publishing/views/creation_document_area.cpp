@@ -91,6 +91,8 @@ void CreationDocumentArea::render(const CreationDocumentState& state)
     options.shortcuts = shortcuts_;
     options.aiEntries = services_.aiEntries;
     options.imageCache = services_.images;
+    options.imageFiles = services_.imageFiles;
+    options.cloudImages = services_.cloudImages;
     page_ = new DocumentEditorPage(*editorState_, std::move(options), this);
     page_->setGeometry(rect());
     page_->show();

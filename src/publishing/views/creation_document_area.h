@@ -14,6 +14,7 @@
 
 namespace mofan {
 
+class CloudImageLibrary;
 class CreationDocumentCubit;
 class DocumentAppearanceCubit;
 class DocumentEditorAiEntries;
@@ -21,6 +22,7 @@ class DocumentEditorPage;
 class EditorState;
 class EditorCommandShortcuts;
 class EditorWidget;
+class FilePickerService;
 class ImageCacheService;
 struct CreationDocumentState;
 
@@ -32,6 +34,9 @@ struct CreationEditorServices {
     std::shared_ptr<const DocumentEditorAiEntries> aiEntries;
     // Where pasted pictures are uploaded from.
     std::shared_ptr<ImageCacheService> images;
+    // Where the image menu picks local files and its cloud library.
+    std::shared_ptr<FilePickerService> imageFiles;
+    std::shared_ptr<CloudImageLibrary> cloudImages;
 };
 
 class CreationDocumentArea : public QWidget {

@@ -124,7 +124,8 @@ void PublishPage::rebuild()
             document = CreationDocumentCubit::create(views, services_.documents, Clock::instance());
         auto* area = new CreationDocumentArea(
             appearance, std::move(document),
-            CreationEditorServices{services_.documentAppearance, services_.editorAiEntries, services_.editorImages}, this);
+            CreationEditorServices{services_.documentAppearance, services_.editorAiEntries, services_.editorImages,
+                                   services_.editorImageFiles, services_.editorCloudImages}, this);
         area->followShortcuts(services_.editorShortcuts);
         area_ = area;
         shown_ = area_;

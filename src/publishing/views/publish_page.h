@@ -21,7 +21,9 @@ class PublishIIBloc;
 class ViewListBloc;
 struct ViewEntity;
 
+class CloudImageLibrary;
 class EditorCommandShortcuts;
+class FilePickerService;
 class ImageCacheService;
 
 struct PublishPageServices {
@@ -37,6 +39,9 @@ struct PublishPageServices {
     std::shared_ptr<const DocumentEditorAiEntries> editorAiEntries;
     // Where pictures pasted into the editor are uploaded from.
     std::shared_ptr<ImageCacheService> editorImages;
+    // Where the editor's image menu picks local files and its cloud library.
+    std::shared_ptr<FilePickerService> editorImageFiles;
+    std::shared_ptr<CloudImageLibrary> editorCloudImages;
 };
 
 class PublishPage : public QWidget {

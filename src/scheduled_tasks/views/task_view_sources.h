@@ -35,4 +35,10 @@ struct TaskPublishAccount {
 using TaskVirtualHumanLoader =
     std::function<Subscription(std::function<void(const QList<TaskVirtualHuman>&)> loaded)>;
 
+// Loads the first page of the user's platform accounts once with an account
+// holder of its own: `loaded` hears the accounts of its first state that has
+// a page. The holder closes then, or when the subscription goes.
+using TaskPublishAccountLoader =
+    std::function<Subscription(std::function<void(const QList<TaskPublishAccount>&)> loaded)>;
+
 } // namespace mofan

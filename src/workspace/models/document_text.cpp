@@ -1,21 +1,9 @@
 #include "workspace/models/document_text.h"
 
 #include "records/json_read.h"
+#include "workspace/models/document_walk.h"
 
 namespace mofan {
-
-namespace {
-
-void appendPlainText(const Node& node, QString& out)
-{
-    out += node.plainText();
-    if (node.type() == QLatin1String("table"))
-        return;
-    for (const auto& child : node.children())
-        appendPlainText(*child, out);
-}
-
-} // namespace
 
 QString documentText(const EditorDocument& document)
 {
@@ -32,18 +20,13 @@ QString rewrittenDocumentText(const QString& content)
     return documentText(readEditorDocumentText(content.toStdString()));
 }
 
-QString documentPlainText(const QString& content)
+QString documentPlainText(const Nullable<QString>& content)
 {
-    if (content.isEmpty())
-        return {};
-    try {
-        const EditorDocument document = readEditorDocumentText(content.toStdString());
-        QString text;
-        appendPlainText(document.root(), text);
-        return text;
-    } catch (...) {
-        return {};
-    }
+    const PublishDocument document = parseDocumentJson(content);
+    std::string text;
+    for (const Node* node : flattenDocumentNodes(document))
+        appendBlockPlainTextUtf8(*node, text);
+    return QString::fromStdString(text);
 }
 
 } // namespace mofan

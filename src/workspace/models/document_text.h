@@ -2,6 +2,7 @@
 // The stored JSON text of editor documents, as the local table and the server
 // keep it.
 #include "platform/editor/model/editor_document.h"
+#include "records/maybe.h"
 
 #include <QString>
 
@@ -17,9 +18,9 @@ QString blankDocumentText();
 // document's own shape. Throws DocumentFormatError when it is no document.
 QString rewrittenDocumentText(const QString& content);
 
-// The plain texts of the document's blocks from first to last, without the
-// cells of tables, joined without separators; "" for a text that is no
-// document.
-QString documentPlainText(const QString& content);
+// The plain texts of the document's blocks from first to last, as
+// flattenDocumentNodes lists them (without the cells of tables), joined
+// without separators; "" for no content or a text that is no document.
+QString documentPlainText(const Nullable<QString>& content);
 
 } // namespace mofan

@@ -1,7 +1,7 @@
 #include "editor/clipboard/clipboard_with_formatting.h"
 
 #include "core/cloud/image_cache_service.h"
-#include "editor/clipboard/storage_image_url.h"
+#include "core/cloud/storage_image_url.h"
 #include "platform/clipboard/editor_clipboard.h"
 #include "platform/editor/state/editor_state.h"
 #include "support/async.h"

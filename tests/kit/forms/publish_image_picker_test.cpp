@@ -51,6 +51,7 @@ public:
 class ChosenLibraryImages : public CloudImageLibrary {
 public:
     QCoro::Task<CloudImageChoice> choose(QWidget*) override { co_return CloudImageChoice(choice); }
+    QWidget* makeGallery(OnPicked, QWidget* parent) override { return new QWidget(parent); }
     CloudImageChoice choice;
 };
 

@@ -131,11 +131,13 @@ TEST_F(RunnerIndicatorTest, TheBadgeCountsWaitingTasksUpToNinePlus)
 
 TEST_F(RunnerIndicatorTest, ARunFillsTheButtonWithTheStepColour)
 {
-    serverTasks_->put(todayTask("t1", "09:00"));
+    // Due a minute after the start, so nothing runs before the clock gets there.
+    serverTasks_->put(todayTask("t1", "09:31"));
     auto controller = startController();
     RunnerIndicator* button = indicator(controller);
     EXPECT_FALSE(button->showsExecuting());
     const int idleHeight = button->sizeHint().height();
+    clock_->setNow(today(QStringLiteral("09:31:00")));
     runDueTask(controller);
     controller->setExecutionStep(TaskExecutionStep::executing, 30);
     EXPECT_TRUE(button->showsExecuting());

@@ -35,7 +35,9 @@ using Strip = TemplatePickerPanel::Strip;
 
 class TemplatePickerPanelTest : public TemplatePickerViewEnv {
 protected:
-    // The parameters of every list request, in order, as "path?key=value&...".
+    // The parameters of every list request as "user|system key=value ...",
+    // user lists first: the two lists load at the same time, so the server
+    // may see them in either order.
     std::vector<std::string> listRequests() const
     {
         std::vector<std::string> seen;
@@ -48,6 +50,9 @@ protected:
                     line += std::string(" ") + key + "=" + r.param(key);
             seen.push_back(line);
         }
+        std::stable_sort(seen.begin(), seen.end(), [](const std::string& a, const std::string& b) {
+            return a.starts_with("user") > b.starts_with("user");
+        });
         return seen;
     }
 
@@ -105,11 +110,7 @@ TEST_F(TemplatePickerPanelTest, StartLoadsTheUserListAndTheSystemListForTheForms
         params.subDomain = c.subDomain ? Nullable<CreationSubDomain>(pickerSubDomain("s1")) : Nullable<CreationSubDomain>();
         params.track = c.track ? Nullable<CreationTrack>(pickerTrack("t1")) : Nullable<CreationTrack>();
         place(params);
-        std::vector<std::string> seen = listRequests();
-        std::sort(seen.begin(), seen.end(), [](const std::string& a, const std::string& b) {
-            return a.starts_with("user") > b.starts_with("user");
-        });
-        EXPECT_EQ(seen, c.requests) << c.what;
+        EXPECT_EQ(listRequests(), c.requests) << c.what;
         EXPECT_EQ(state().userTemplates.size(), 2) << c.what;
         EXPECT_EQ(state().systemTemplates.size(), c.subDomain || c.track ? 3 : 0)
             << c.what << ": without either the system list is emptied";

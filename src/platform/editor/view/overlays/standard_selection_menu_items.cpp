@@ -41,16 +41,20 @@ std::function<QWidget*(EditorState&, bool, const SelectionMenuStyle&, QWidget*)>
     };
 }
 
-std::vector<SelectionMenuItem> standardSelectionMenuItems(const EditorTextLookup& texts)
+std::vector<SelectionMenuItem> standardSelectionMenuItems(const EditorTextLookup& texts,
+                                                          std::function<void(EditorState&)> insertImage)
 {
+    if (!insertImage) {
+        insertImage = [](EditorState& state) {
+            insertBlocksAtCaret(state, one(Node::create(QStringLiteral("image"), {{"url", ""}})));
+        };
+    }
     std::vector<SelectionMenuItem> items;
     items.push_back(item(texts, "text", "Text", "T", {"text"}, textBlock("paragraph")));
     items.push_back(item(texts, "heading1", "H1", "H1", {"heading 1, h1"}, textBlock("heading", {{"level", 1}})));
     items.push_back(item(texts, "heading2", "H2", "H2", {"heading 2, h2"}, textBlock("heading", {{"level", 2}})));
     items.push_back(item(texts, "heading3", "H3", "H3", {"heading 3, h3"}, textBlock("heading", {{"level", 3}})));
-    items.push_back(item(texts, "image", "Image", "\u25a3", {"image", "photo", "picture", "img"}, [](EditorState& state) {
-        insertBlocksAtCaret(state, one(Node::create(QStringLiteral("image"), {{"url", ""}})));
-    }));
+    items.push_back(item(texts, "image", "Image", "\u25a3", {"image", "photo", "picture", "img"}, std::move(insertImage)));
     items.push_back(item(texts, "bulletedList", "Bulleted List", "\u2022", {"bulleted list", "list", "unordered list"},
                          textBlock("bulleted_list")));
     items.push_back(item(texts, "numberedList", "Numbered List", "1.", {"numbered list", "list", "ordered list"},

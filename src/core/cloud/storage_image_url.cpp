@@ -1,4 +1,4 @@
-#include "editor/clipboard/storage_image_url.h"
+#include "core/cloud/storage_image_url.h"
 
 #include "core/cloud/image_cache_service.h"
 #include "core/user/current_user.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures the editor takes in (pasted, picked, made by AI) are uploaded to
+// Pictures the app takes in (pasted, picked, made by AI) are uploaded to
 // the user's cloud space and referred to by their public address on the
 // user's storage domain.
 #include <QString>

@@ -1,0 +1,371 @@
+#include "analytics/runners/bjh_runner.h"
+
+#include "accounts/browser_identity.h"
+#include "analytics/services/content_mapper.h"
+#include "analytics/services/content_window.h"
+#include "core/logging/log.h"
+#include "core/sites/outside_request.h"
+#include "core/sites/platform_http_exception.h"
+#include "core/sites/platform_sites.h"
+#include "records/json_read.h"
+
+namespace mofan {
+namespace {
+
+// Paging ends after this many pages whatever the platform answers, and when
+// a page repeats the page number of the one before.
+constexpr int kBjhMaxPages = 100;
+
+enum class BjhFieldKind { text, integer, boolean, any };
+
+// Copies the named fields of `from` in the order given, checking each kind;
+// absent and null fields are left out, numbers are cut to integers.
+Json bjhRecordForm(const Json& from, std::initializer_list<std::pair<const char*, BjhFieldKind>> fields)
+{
+    if (!from.is_object())
+        throw JsonReadError("", "not an object");
+    Json out = Json::object();
+    for (const auto& [key, kind] : fields) {
+        const Json* value = findMember(from, key);
+        if (!value || value->is_null())
+            continue;
+        switch (kind) {
+        case BjhFieldKind::text:
+            out[key] = jsonText(optionalText(from, key).value());
+            break;
+        case BjhFieldKind::integer:
+            out[key] = optionalWholeNumber(from, key).value();
+            break;
+        case BjhFieldKind::boolean:
+            out[key] = optionalBool(from, key).value();
+            break;
+        case BjhFieldKind::any:
+            out[key] = *value;
+            break;
+        }
+    }
+    return out;
+}
+
+Json bjhEnvelope(const Json& answer, Json data)
+{
+    Json out = bjhRecordForm(answer, {{"errno", BjhFieldKind::integer}, {"errmsg", BjhFieldKind::text}});
+    if (!data.is_null())
+        out["data"] = std::move(data);
+    return out;
+}
+
+Json bjhHomeData(const Json& data)
+{
+    if (data.is_null())
+        return nullptr;
+    Json out = Json::object();
+    if (const Json* core = optionalObject(data, "coreData")) {
+        out["coreData"] = bjhRecordForm(*core, {{"yesterdayIncome", BjhFieldKind::any},
+                                                {"viewCount", BjhFieldKind::any},
+                                                {"fansCount", BjhFieldKind::any},
+                                                {"monthIncome", BjhFieldKind::any}});
+    }
+    return out;
+}
+
+Json bjhArticleList(const Json& data)
+{
+    if (data.is_null())
+        return nullptr;
+    if (!data.is_object())
+        throw JsonReadError("data", "not an object");
+    Json out = Json::object();
+    if (const Json* list = optionalList(data, "list")) {
+        Json articles = Json::array();
+        for (const Json& item : *list)
+            articles.push_back(BjhRunner::readArticle(item));
+        out["list"] = std::move(articles);
+    }
+    if (const auto count = optionalWholeNumber(data, "message_num"))
+        out["message_num"] = count.value();
+    if (const Json* ability = optionalObject(data, "ability")) {
+        out["ability"] = bjhRecordForm(*ability, {{"dynamic_tab_show", BjhFieldKind::integer},
+                                                  {"can_show_training_user_info", BjhFieldKind::boolean},
+                                                  {"can_use_se_keyword", BjhFieldKind::integer}});
+    }
+    if (const Json* page = optionalObject(data, "page")) {
+        out["page"] = bjhRecordForm(*page, {{"currentPage", BjhFieldKind::integer},
+                                            {"pageSize", BjhFieldKind::integer},
+                                            {"totalCount", BjhFieldKind::integer},
+                                            {"totalPage", BjhFieldKind::integer}});
+    }
+    return out;
+}
+
+struct BjhAnswer {
+    QString text;
+    Json json;
+};
+
+QCoro::Task<BjhAnswer> bjhGet(QString pathAndQuery, OutsideHeaders headers)
+{
+    OutsideRequest request;
+    request.url = PlatformSites::url(PlatformSite::baijiahao, pathAndQuery);
+    request.headers = std::move(headers);
+    const HttpReply reply = co_await sendOutsideRequest(request);
+    BjhAnswer answer;
+    answer.text = reply.bodyText();
+    answer.json = parseJsonText(answer.text.toUtf8());
+    co_return answer;
+}
+
+OutsideHeaders bjhHomeHeaders(const QString& cookieHeader)
+{
+    return OutsideHeaders {
+        {"cookie", cookieHeader.toUtf8()},
+        {"referer", PlatformSites::url(PlatformSite::baijiahao, QStringLiteral("/builder/rc/home")).toString().toUtf8()},
+        {"host", PlatformSites::hostName(PlatformSite::baijiahao).toUtf8()},
+        {"User-Agent", BrowserIdentity::userAgent().toUtf8()},
+    };
+}
+
+// Raises the platform's error unless errno is the number 0.
+void requireBjhSuccess(const BjhAnswer& answer)
+{
+    const Json* errnoValue = findMember(answer.json, "errno");
+    if (errnoValue && errnoValue->is_number() && errnoValue->get<double>() == 0)
+        return;
+    const qint64 code = errnoValue && errnoValue->is_number() ? errnoValue->get<qint64>() : -1;
+    throw PlatformHttpException(readText(answer.json, "errmsg"), code, answer.text);
+}
+
+QString bjhErrorText(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+QString bjhCover(const Json& article)
+{
+    const QString text = contentText(article, "cover_images");
+    if (text.isEmpty())
+        return QString();
+    const Json images = parseJsonText(text.toUtf8());
+    if (!images.is_array() || images.empty())
+        return QString();
+    return contentText(images.front(), "src");
+}
+
+} // namespace
+
+Json BjhRunner::readArticle(const Json& json)
+{
+    return bjhRecordForm(json, {{"article_id", BjhFieldKind::text},
+                                {"cover_images", BjhFieldKind::text},
+                                {"feed_id", BjhFieldKind::text},
+                                {"nid", BjhFieldKind::text},
+                                {"is_published", BjhFieldKind::integer},
+                                {"publish_at", BjhFieldKind::text},
+                                {"rec_count", BjhFieldKind::integer},
+                                {"status", BjhFieldKind::text},
+                                {"title", BjhFieldKind::text},
+                                {"type", BjhFieldKind::text},
+                                {"url", BjhFieldKind::text},
+                                {"read_amount", BjhFieldKind::integer},
+                                {"comment_amount", BjhFieldKind::integer},
+                                {"share_amount", BjhFieldKind::integer},
+                                {"like_amount", BjhFieldKind::integer},
+                                {"collection_amount", BjhFieldKind::integer},
+                                {"share_url", BjhFieldKind::text}});
+}
+
+const ContentMapper& BjhRunner::contentMapper()
+{
+    static const ContentMapper mapper = [] {
+        const QList<std::pair<QString, QString>> types {
+            {QStringLiteral("moment"), QStringLiteral("microArticle")},
+            {QStringLiteral("news"), QStringLiteral("article")},
+            {QStringLiteral("video"), QStringLiteral("video")},
+            {QStringLiteral("ugc_video"), QStringLiteral("miniVideo")},
+        };
+        const QList<std::pair<QString, QString>> statuses {
+            {QStringLiteral("draft"), QStringLiteral("draft")},
+            {QStringLiteral("publish"), QStringLiteral("published")},
+            {QStringLiteral("pre_publish"), QStringLiteral("pending")},
+            {QStringLiteral("rejected"), QStringLiteral("rejected")},
+            {QStringLiteral("bad"), QStringLiteral("rejected")},
+            {QStringLiteral("withdraw"), QStringLiteral("revoke")},
+            {QStringLiteral("forbidden"), QStringLiteral("offline")},
+        };
+        ContentMapper m;
+        m.scopes = {
+            {QStringLiteral("title"), [](const Json& a) { return contentText(a, "title"); }},
+            {QStringLiteral("cover"), [](const Json& a) { return bjhCover(a); }},
+            {QStringLiteral("pubtime"), [](const Json& a) { return contentText(a, "publish_at"); }},
+            {QStringLiteral("views"), [](const Json& a) { return contentCount(a, "read_amount"); }},
+            {QStringLiteral("comments"), [](const Json& a) { return contentCount(a, "comment_amount"); }},
+            {QStringLiteral("collections"), [](const Json& a) { return contentCount(a, "collection_amount"); }},
+            {QStringLiteral("shares"), [](const Json& a) { return contentCount(a, "share_amount"); }},
+            {QStringLiteral("diggs"), [](const Json& a) { return contentCount(a, "like_amount"); }},
+            {QStringLiteral("ctype"), [types](const Json& a) { return contentWord(a, "type", types); }},
+            {QStringLiteral("cstatus"), [statuses](const Json& a) { return contentWord(a, "status", statuses); }},
+            {QStringLiteral("openurl"), [](const Json& a) { return contentText(a, "url"); }},
+        };
+        m.docId = [](const Json& a) -> std::optional<QString> {
+            if (findMember(a, "feed_id"))
+                return contentText(a, "feed_id");
+            if (findMember(a, "nid"))
+                return contentText(a, "nid");
+            return std::nullopt;
+        };
+        return m;
+    }();
+    return mapper;
+}
+
+QCoro::Task<Json> BjhRunner::fetchBjhHomeIndex(QString cookieHeader)
+{
+    const QString path = QStringLiteral("/pcui/home/index");
+    const OutsideHeaders headers = bjhHomeHeaders(cookieHeader);
+    const BjhAnswer answer = co_await bjhGet(path, headers);
+    requireBjhSuccess(answer);
+    const Json* data = findMember(answer.json, "data");
+    Json record = bjhEnvelope(answer.json, data ? bjhHomeData(*data) : Json());
+    co_return record;
+}
+
+QCoro::Task<UserInfoResult> BjhRunner::getUserInfo(QString cookieHeader)
+{
+    UserInfoResult result;
+    result.msg = QStringLiteral("ok");
+    try {
+        const Json answer = co_await fetchBjhHomeIndex(cookieHeader);
+        result.code = readInt(answer, "errno");
+        if (const Json* data = findMember(answer, "data"))
+            result.data = *data;
+    } catch (const std::exception& error) {
+        result.code = -1;
+        result.msg = bjhErrorText(error);
+    }
+    co_return result;
+}
+
+QCoro::Task<PlatformResult<Json>> BjhRunner::getBaijiahaoUserIncome(QString cookieHeader)
+{
+    PlatformResult<Json> result;
+    result.msg = QStringLiteral("ok");
+    try {
+        const QString path = QStringLiteral("/author/eco/income2/newtotalincome");
+        const OutsideHeaders headers = bjhHomeHeaders(cookieHeader);
+        const BjhAnswer answer = co_await bjhGet(path, headers);
+        requireBjhSuccess(answer);
+        const Json* data = findMember(answer.json, "data");
+        Json raw = bjhEnvelope(answer.json, data ? *data : Json());
+        result.code = readInt(raw, "errno");
+        Json income = Json::object();
+        if (data && !data->is_null())
+            income = bjhRecordForm(*data, {{"total_income", BjhFieldKind::text}, {"yesterday_income", BjhFieldKind::text}});
+        result.data = income;
+        result.raw = raw;
+    } catch (const std::exception& error) {
+        result.code = -1;
+        result.msg = bjhErrorText(error);
+    }
+    co_return result;
+}
+
+QCoro::Task<PlatformResult<Json>> BjhRunner::getContentListAsync(QString cookieHeader, int page)
+{
+    PlatformResult<Json> result;
+    result.msg = QStringLiteral("ok");
+    try {
+        // Empty values keep their "=", as the platform's own page sends them.
+        const QString path = QStringLiteral("/pcui/article/lists?currentPage=%1&pageSize=10&type=&collection=publish"
+                                            "&search=&dynamic=1")
+                                 .arg(page);
+        const OutsideHeaders headers {
+            {"cookie", cookieHeader.toUtf8()},
+            {"referer",
+             PlatformSites::url(PlatformSite::baijiahao, QStringLiteral("/builder/rc/content")).toString().toUtf8()},
+        };
+        const BjhAnswer answer = co_await bjhGet(path, headers);
+        logDebug(QStringLiteral("getContentListAsync: ") + answer.text);
+        const Json* data = findMember(answer.json, "data");
+        const Json list = data ? bjhArticleList(*data) : Json();
+        Json raw = bjhEnvelope(answer.json, list);
+        result.code = readInt(raw, "errno");
+        if (!list.is_null())
+            result.data = list;
+        result.raw = raw;
+    } catch (const std::exception& error) {
+        result.code = -1;
+        result.msg = bjhErrorText(error);
+        result.data.reset();
+    }
+    co_return result;
+}
+
+QCoro::Task<> BjhRunner::reportedUserHomeData(QString cookieHeader, Json params)
+{
+    auto self = shared_from_this();
+    const QString prefix = linePrefix();
+    try {
+        const Json* info = findMember(params, "infoData");
+        if (!info || info->is_null())
+            co_return;
+        QString fans = QStringLiteral("0");
+        if (const auto fansCount = valueAtPath(*info, QStringLiteral("coreData.fansCount"))) {
+            fans = fansCount->is_string() ? QString::fromStdString(fansCount->get<std::string>())
+                                          : QString::fromStdString(fansCount->dump());
+            if (fans == QLatin1String("--"))
+                fans = QStringLiteral("0");
+        }
+        const PlatformResult<Json> income = co_await getBaijiahaoUserIncome(cookieHeader);
+        if (!income.succeeded()) {
+            logDebug(prefix + QStringLiteral(" getBaijiahaoUserIncome failed: ") + income.msg);
+            co_return;
+        }
+        QString earnings = QStringLiteral("0");
+        if (income.data && findMember(*income.data, "total_income"))
+            earnings = readText(*income.data, "total_income");
+        PlatformDataReport report;
+        report.scopes = QStringList {QStringLiteral("fans"), QStringLiteral("earnings")};
+        report.values = QStringList {fans, earnings};
+        co_await reportPlatformData(account().platformId, report);
+    } catch (const std::exception& error) {
+        logError(prefix + QStringLiteral(": reportedUserHomeData failed: ") + bjhErrorText(error));
+    }
+}
+
+QCoro::Task<> BjhRunner::reportedContentList(QString cookieHeader, std::int64_t platformId)
+{
+    auto self = shared_from_this();
+    const QString prefix = linePrefix();
+    const QString timeKey = QStringLiteral("publish_at");
+    try {
+        Json collected = Json::array();
+        std::optional<std::int64_t> previousPage;
+        for (int page = 1; page <= kBjhMaxPages; ++page) {
+            const PlatformResult<Json> outcome = co_await getContentListAsync(cookieHeader, page);
+            if (!outcome.succeeded() || !outcome.data)
+                break;
+            const Json* list = findMember(*outcome.data, "list");
+            if (!list || list->empty())
+                break;
+            for (const Json& article : *list)
+                collected.push_back(article);
+            const Json& pageInfo = requireObject(*outcome.data, "page");
+            const std::int64_t current = requireWholeNumber(pageInfo, "currentPage");
+            const std::int64_t total = requireWholeNumber(pageInfo, "totalPage");
+            // A page that names the page before it again is a platform
+            // repeating its answer: asking on would never end.
+            if (current >= total || previousPage == current || hasItemBeforeWindow(collected, timeKey, clock()))
+                break;
+            previousPage = current;
+        }
+        const Json kept = keepItemsInWindow(collected, timeKey, clock());
+        if (kept.empty())
+            co_return;
+        ContentReport report = contentMapper().report(kept);
+        co_await reportContents(platformId, report);
+    } catch (const std::exception& error) {
+        logError(prefix + QStringLiteral(": reportedContentList failed: ") + bjhErrorText(error));
+    }
+}
+
+} // namespace mofan

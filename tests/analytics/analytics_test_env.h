@@ -1,0 +1,81 @@
+#pragma once
+// What the analytics tests share: a signed-in user whose API is a loopback
+// server that also stands in for every outside platform, a UDP listener as the
+// log server, a FakeClock as the app clock, Shanghai as the local zone, and
+// the cookie store of the signed-in user.
+#include "accounts/services/cookie_store.h"
+#include "analytics/runners/task_runner.h"
+#include "core/clock/fake_clock.h"
+#include "core/storage/key_value_store.h"
+#include "support/api_env.h"
+#include "support/platform_sites_on_loopback.h"
+#include "support/scoped_time_zone.h"
+#include "support/strip_ansi.h"
+#include "support/udp_log_listener.h"
+
+#include <QDateTime>
+
+namespace mofan::test {
+
+class AnalyticsEnv : protected ApiEnv {
+protected:
+    // Friday 2025-03-07 12:00 in Shanghai.
+    static constexpr qint64 kAnalyticsNowMs = 1741320000000;
+
+    AnalyticsEnv()
+    {
+        Clock::setInstance(clock_);
+        signIn(Json {{"uuid", "u-analytics"}, {"token", "tok-analytics"}, {"username", "u"}});
+    }
+    ~AnalyticsEnv() { Clock::setInstance(nullptr); }
+
+    AnalyticsRunnerContext runnerContext() const
+    {
+        AnalyticsRunnerContext context;
+        context.cookies = cookies_;
+        context.clock = clock_.get();
+        context.stop = stop_;
+        return context;
+    }
+
+    // The stored cookie text of name=value cookies.
+    QString storedCookies(const QList<std::pair<QString, QString>>& cookies)
+    {
+        Json list = Json::array();
+        for (const auto& [name, value] : cookies)
+            list.push_back(Json {{"name", jsonText(name)}, {"value", jsonText(value)}, {"domain", ".baidu.com"}, {"path", "/"}});
+        const auto sealed = runTask(cookies_->encryptCookies(jsonToText(list)));
+        return sealed.isRight() ? sealed.value() : QString();
+    }
+
+    // Runs the task to its end, moving the fake clock on whenever the task
+    // waits for one of its timers.
+    void runWithFakeTime(QCoro::Task<> task)
+    {
+        auto done = std::make_shared<bool>(false);
+        auto driver = [](QCoro::Task<> inner, std::shared_ptr<bool> flag) -> QCoro::Task<> {
+            co_await inner;
+            *flag = true;
+        };
+        auto running = driver(std::move(task), done);
+        for (int round = 0; round < 200 && !*done; ++round) {
+            (void)pumpUntil([&] { return *done || clock_->activeTimerCount() > 0; }, 5000);
+            if (!*done && clock_->msUntilNextTimer())
+                clock_->advance(*clock_->msUntilNextTimer());
+        }
+        ASSERT_TRUE(*done);
+    }
+
+    // The lines the log server received, without colours.
+    QStringList logLines(int atLeast = 0) { return stripAnsi(log_.lines(atLeast)); }
+
+    std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>(kAnalyticsNowMs);
+    ScopedTimeZone zone_ {"Asia/Shanghai"};
+    UdpLogListener log_;
+    PlatformSitesOnLoopback sites_ {server_};
+    std::shared_ptr<CookieStore> cookies_ =
+        std::make_shared<CookieStore>(registry_->get<KeyValueStore>(), QByteArray("0123456789abc"));
+    std::shared_ptr<AnalyticsSyncStop> stop_ = std::make_shared<AnalyticsSyncStop>();
+};
+
+} // namespace mofan::test
