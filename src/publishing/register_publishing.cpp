@@ -1,6 +1,7 @@
 #include "publishing/register_publishing.h"
 
 #include "core/cloud/image_cache_service.h"
+#include "core/database/database_manager.h"
 #include "core/registry/service_registry.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/page/document_editor_ai_entries.h"
@@ -21,6 +22,8 @@ void registerPublishing(AppComposition& app)
     app.setPage(routes::creationII, [r](const PageContext& page) -> QWidget* {
         PublishPageServices services;
         services.documents = r->get<DocumentService>();
+        if (r->isRegistered<DatabaseManager>())
+            services.database = r->get<DatabaseManager>();
         if (r->isRegistered<EditorCommandShortcuts>())
             services.editorShortcuts = r->get<EditorCommandShortcuts>();
         services.documentAppearance = page.root.documentAppearance();

@@ -19,7 +19,25 @@
 #include <stdexcept>
 #include <vector>
 
+namespace QCoro {
+template <typename T>
+class Task;
+}
+
 namespace mofan {
+
+struct ViewEntity;
+
+// The document texts a new record of some platforms starts with, made by the
+// conversion above this layer.
+class PublishDocumentTexts {
+public:
+    virtual ~PublishDocumentTexts() = default;
+    // "video_desc" of Douyin, Kuaishou and WeChat Channels.
+    virtual QCoro::Task<QString> videoDescription(Nullable<QString> content) const = 0;
+    // "publish_content" of Xiaohongshu.
+    virtual QCoro::Task<QString> xhsContent(Nullable<QString> content) const = 0;
+};
 
 // The result of one successful publish, as far as the platform tells it.
 struct PublishResultData {
@@ -56,6 +74,15 @@ public:
     virtual QString platform() const = 0;
     // The record worked on; none for a publisher made only to create records.
     virtual Nullable<PublishRecord> publishRecord() const = 0;
+
+    // Creates the document's records of this platform for the accounts: true
+    // when the server took them. Never raises; a failure is logged.
+    QCoro::Task<bool> createView(ViewEntity document, QList<QString> accountIds,
+                                 std::shared_ptr<const PublishDocumentTexts> texts) const;
+    // Saves the changed form values of the held record: the record as the
+    // server now holds it, or none when that failed (a broken reply is
+    // logged, a refusal is not).
+    QCoro::Task<Nullable<PublishRecord>> updateView(OrderedMap<QString, Json> data) const;
 
     // Error code to message, filled by validation.
     const OrderedMap<QString, QString>& errors() const { return errors_; }

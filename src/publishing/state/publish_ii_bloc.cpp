@@ -1,8 +1,18 @@
 #include "publishing/state/publish_ii_bloc.h"
 
+#include "core/api/api_client.h"
 #include "core/api/token_api_client.h"
+#include "core/logging/log.h"
+#include "publishing/conversion/plain_text_converters.h"
+#include "publishing/services/platform_publisher.h"
+#include "publishing/services/publish_record_requests.h"
+#include "publishing/state/publish_platform_keys.h"
 #include "records/json_read.h"
+#include "workspace/services/article_sync.h"
 
+#include <QCoro/QCoroTask>
+
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -21,17 +31,172 @@ QList<PlatformEntity> publishAccountsOf(const Json& data)
     return accounts;
 }
 
+// One platform's records of a view_data reply, in list order under their ids;
+// a missing list is an empty one.
+template <class R>
+OrderedMap<QString, R> publishBlocRecordsOf(const Json& viewData, const char* key)
+{
+    OrderedMap<QString, R> records;
+    if (!viewData.is_object())
+        throw JsonReadError("data", "is no map");
+    const auto found = viewData.find(key);
+    if (found == viewData.end() || found->is_null())
+        return records;
+    if (!found->is_array())
+        throw JsonReadError(key, "is no list");
+    for (const Json& item : *found) {
+        if (!item.is_object())
+            throw JsonReadError(key, "element is no map");
+        R record = R::fromJson(item);
+        const QString id = record.id;
+        records.insert(id, std::move(record));
+    }
+    return records;
+}
+
+// The state with the records of all seven platforms replaced by the reply's.
+PublishIIState publishBlocRecordsFromViewData(const PublishIIState& state, const Json& viewData)
+{
+    PublishIIState next = state;
+    next.zhihuViews = publishBlocRecordsOf<ViewZhihuEntity>(viewData, "zhihu_views");
+    next.xhsViews = publishBlocRecordsOf<ViewXhsEntity>(viewData, "xhs_views");
+    next.toutiaoViews = publishBlocRecordsOf<ViewToutiaoEntity>(viewData, "toutiao_views");
+    next.shipinhaoViews = publishBlocRecordsOf<ViewShipinhaoEntity>(viewData, "shipinhao_views");
+    next.douyinViews = publishBlocRecordsOf<ViewDouyinEntity>(viewData, "douyin_views");
+    next.kuaishouViews = publishBlocRecordsOf<ViewKuaishouEntity>(viewData, "kuaishou_views");
+    next.bjhViews = publishBlocRecordsOf<ViewBjhEntity>(viewData, "bjh_views");
+    return next;
+}
+
+// Calls `change` with the state's record map of the platform; false for a key
+// that is no platform.
+template <class F>
+bool publishBlocChangeRecordsOf(PublishIIState& state, const QString& platform, F&& change)
+{
+    if (platform == QLatin1String("zhihu"))
+        change(state.zhihuViews);
+    else if (platform == QLatin1String("xiaohongshu"))
+        change(state.xhsViews);
+    else if (platform == QLatin1String("toutiao"))
+        change(state.toutiaoViews);
+    else if (platform == QLatin1String("shipinhao"))
+        change(state.shipinhaoViews);
+    else if (platform == QLatin1String("douyin"))
+        change(state.douyinViews);
+    else if (platform == QLatin1String("kuaishou"))
+        change(state.kuaishouViews);
+    else if (platform == QLatin1String("baijiahao"))
+        change(state.bjhViews);
+    else
+        return false;
+    return true;
+}
+
+// The platforms the user has accounts on that suit the view, in order.
+std::vector<QString> publishBlocCandidatePlatforms(const PublishIIState& state, const Nullable<ViewEntity>& view)
+{
+    return accountsForViewType(groupAccountsByPlatform(state.platforms), view).keys();
+}
+
+Json publishBlocViewDataBody(const QString& viewId)
+{
+    Json body = Json::object();
+    body["view_id"] = jsonText(viewId);
+    return body;
+}
+
+// The document's view_data map, or the failure with the server's message or
+// the error's text.
+QCoro::Task<Result<Json>> loadPublishViewData(QString viewId)
+{
+    const Json body = publishBlocViewDataBody(viewId);
+    QString failure;
+    try {
+        const ApiClient client = co_await createApiClient();
+        const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(PublishIIBloc::kViewDataPath), body);
+        if (reply.isRight() && reply.value().success) {
+            const Json data = reply.value().data.valueOr(Json::object());
+            co_return Result<Json>::right(data);
+        }
+        failure = reply.isRight() ? reply.value().msg : reply.failure().msg;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    co_return Result<Json>::left(ApiFailure(failure));
+}
+
+// The texts of new records, through the conversion of the document.
+class PublishBlocDocumentTexts : public PublishDocumentTexts {
+public:
+    QCoro::Task<QString> videoDescription(Nullable<QString> content) const override
+    {
+        return videoDescriptionFromDocument(std::move(content), OutsideHeaders{});
+    }
+    QCoro::Task<QString> xhsContent(Nullable<QString> content) const override
+    {
+        return xhsContentFromDocument(std::move(content), OutsideHeaders{});
+    }
+};
+
+// A publisher of the platform without a record; none for another key.
+std::unique_ptr<PlatformPublisher> publishBlocCreatingPublisher(const QString& platform)
+{
+    if (platform == QLatin1String("zhihu"))
+        return std::make_unique<ZhihuPublisher>();
+    if (platform == QLatin1String("xiaohongshu"))
+        return std::make_unique<XhsPublisher>();
+    if (platform == QLatin1String("toutiao"))
+        return std::make_unique<ToutiaoPublisher>();
+    if (platform == QLatin1String("shipinhao"))
+        return std::make_unique<ShipinhaoPublisher>();
+    if (platform == QLatin1String("douyin"))
+        return std::make_unique<DouyinPublisher>();
+    if (platform == QLatin1String("kuaishou"))
+        return std::make_unique<KuaishouPublisher>();
+    if (platform == QLatin1String("baijiahao"))
+        return std::make_unique<BjhPublisher>();
+    return {};
+}
+
+QCoro::Task<bool> createPlatformRecords(QString platform, ViewEntity document, QList<QString> accountIds,
+                                        std::shared_ptr<const PublishDocumentTexts> texts)
+{
+    const std::unique_ptr<PlatformPublisher> publisher = publishBlocCreatingPublisher(platform);
+    const bool created = co_await publisher->createView(std::move(document), std::move(accountIds), std::move(texts));
+    co_return created;
+}
+
+Json publishBlocDocumentBody(const QString& viewId)
+{
+    Json body = Json::object();
+    body["view_id"] = jsonText(viewId);
+    return body;
+}
+
 } // namespace
 
-PublishIIBloc::PublishIIBloc() : Bloc(PublishIIState{})
+PublishIIBloc::PublishIIBloc(std::shared_ptr<DatabaseManager> database)
+    : Bloc(PublishIIState{}), database_(std::move(database))
 {
     on<PublishIIEventInitial>([this](const PublishIIEventInitial&) { return loadUserAccounts(); });
     on<PublishIIEventResetValidateTime>([this](const PublishIIEventResetValidateTime&) { resetValidateTime(); });
+    on<PublishIIEventSelectView>([this](const PublishIIEventSelectView& e) { return selectView(e.view); });
+    on<PublishIIEventRefreshViewData>([this](const PublishIIEventRefreshViewData& e) { return refreshViewData(e.view); });
+    on<PublishIIEventOpenPlatform>([this](const PublishIIEventOpenPlatform& e) { openPlatform(e.openPlatform); });
+    on<PublishIIEventDeleteAccount>(
+        [this](const PublishIIEventDeleteAccount& e) { return deleteAccount(e.platform, e.viewID); });
+    on<PublishIIEventUpdateSelectedAccounts>([this](const PublishIIEventUpdateSelectedAccounts& e) {
+        return updateSelectedAccounts(e.selectedAccounts);
+    });
+    on<PublishIIEventUpdateViewGeneric>(
+        [this](const PublishIIEventUpdateViewGeneric& e) { return updateViewGeneric(e.view, e.data); });
+    on<PublishIIEventSelectViewByIndex>(
+        [this](const PublishIIEventSelectViewByIndex& e) { selectViewByIndex(e.platform, e.index); });
 }
 
-std::shared_ptr<PublishIIBloc> initPublishIIBloc()
+std::shared_ptr<PublishIIBloc> initPublishIIBloc(std::shared_ptr<DatabaseManager> database)
 {
-    return std::make_shared<PublishIIBloc>();
+    return std::make_shared<PublishIIBloc>(std::move(database));
 }
 
 void PublishIIBloc::emitChanged(const std::function<void(PublishIIState&)>& change)
@@ -72,6 +237,209 @@ QCoro::Task<> PublishIIBloc::loadUserAccounts()
 void PublishIIBloc::resetValidateTime()
 {
     emitChanged([](PublishIIState& s) { s.validateTime = 0; });
+}
+
+QCoro::Task<> PublishIIBloc::selectView(ViewEntity view)
+{
+    auto self = keepAlive();
+    const Result<Json> loaded = co_await loadPublishViewData(view.id);
+    if (isClosed())
+        co_return;
+    QString firstWithRecords;
+    if (loaded.isLeft()) {
+        logError(QStringLiteral("刷新视图数据失败"), loaded.failure().msg);
+    } else {
+        emitChanged([](PublishIIState& s) {
+            s.openPlatform.clear();
+            s.openIndexPerPlatform = {};
+        });
+        // An element that is no map ends here, before the document is set.
+        const PublishIIState withRecords = publishBlocRecordsFromViewData(state(), loaded.value());
+        emitChanged([&withRecords](PublishIIState& s) { s = withRecords; });
+        for (const QString& key : publishBlocCandidatePlatforms(state(), view)) {
+            if (!boundAccountsOf(state(), key).isEmpty()) {
+                firstWithRecords = key;
+                break;
+            }
+        }
+    }
+    emitChanged([&view](PublishIIState& s) { s.selectView = view; });
+    if (!firstWithRecords.isEmpty())
+        add(PublishIIEventOpenPlatform{firstWithRecords});
+}
+
+QCoro::Task<> PublishIIBloc::refreshViewData(ViewEntity view)
+{
+    auto self = keepAlive();
+    const Result<Json> loaded = co_await loadPublishViewData(view.id);
+    if (isClosed())
+        co_return;
+    if (loaded.isLeft()) {
+        logError(QStringLiteral("刷新视图数据失败"), loaded.failure().msg);
+        co_return;
+    }
+    const QList<PublishRecord> oldList = boundAccountsOf(state(), state().openPlatform);
+    const PublishIIState withRecords = publishBlocRecordsFromViewData(state(), loaded.value());
+    emitChanged([&withRecords](PublishIIState& s) { s = withRecords; });
+
+    const PublishIIState now = state();
+    const QString open = now.openPlatform;
+    const std::int64_t index = now.openIndexPerPlatform.value(open, 0);
+    const QList<PublishRecord> newList = boundAccountsOf(now, open);
+    const std::vector<QString> keys = publishBlocCandidatePlatforms(now, now.selectView);
+    Nullable<QString> rememberedId;
+    if (index >= 0 && index < oldList.size())
+        rememberedId = oldList[qsizetype(index)].id();
+
+    if (!open.isEmpty() && std::find(keys.begin(), keys.end(), open) != keys.end()) {
+        std::int64_t position = 0;
+        for (qsizetype i = 0; rememberedId && i < newList.size(); ++i) {
+            if (newList[i].id() == *rememberedId) {
+                position = i;
+                break;
+            }
+        }
+        emitChanged([&open, position](PublishIIState& s) {
+            s.openPlatform = open;
+            s.openIndexPerPlatform.insert(open, position);
+        });
+    } else {
+        for (const QString& key : keys) {
+            if (!boundAccountsOf(now, key).isEmpty()) {
+                add(PublishIIEventOpenPlatform{key});
+                break;
+            }
+        }
+    }
+    if (newList.isEmpty())
+        openNearestPlatformWithRecords(open);
+}
+
+void PublishIIBloc::openPlatform(const QString& platform)
+{
+    const qsizetype count = boundAccountsOf(state(), platform).size();
+    const std::int64_t* stored = state().openIndexPerPlatform.find(platform);
+    // A stored index past the records (one was deleted elsewhere) opens the first.
+    const std::int64_t index = stored && *stored >= 0 && *stored < count ? *stored : 0;
+    emitChanged([&platform, index](PublishIIState& s) {
+        s.openPlatform = platform;
+        s.openIndexPerPlatform.insert(platform, index);
+    });
+}
+
+void PublishIIBloc::selectViewByIndex(const QString& platform, std::int64_t index)
+{
+    emitChanged([&platform, index](PublishIIState& s) { s.openIndexPerPlatform.insert(platform, index); });
+}
+
+QCoro::Task<> PublishIIBloc::deleteAccount(QString platform, QString recordId)
+{
+    auto self = keepAlive();
+    qsizetype position = -1;
+    const QList<PublishRecord> before = boundAccountsOf(state(), platform);
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i].id() == recordId) {
+            position = i;
+            break;
+        }
+    }
+    if (!publishRecordPathsOf(platform))
+        co_return;
+    const bool deleted = co_await deletePlatformRecord(platform, recordId);
+    if (isClosed() || !deleted)
+        co_return;
+    emitChanged([&platform, &recordId](PublishIIState& s) {
+        publishBlocChangeRecordsOf(s, platform, [&recordId](auto& records) { records.remove(recordId); });
+    });
+    // The open record stays open: a deletion at or before it moves it one up.
+    // A record that was not in the list moves nothing.
+    std::int64_t openIndex = state().openIndexPerPlatform.value(platform, 0);
+    if (position >= 0 && position <= openIndex && openIndex > 0)
+        --openIndex;
+    if (openIndex < 1)
+        openIndex = 0;
+    if (!boundAccountsOf(state(), platform).isEmpty()) {
+        emitChanged([&platform, openIndex](PublishIIState& s) {
+            s.openPlatform = platform;
+            s.openIndexPerPlatform.insert(platform, openIndex);
+        });
+    } else {
+        openNearestPlatformWithRecords(platform);
+    }
+}
+
+QCoro::Task<> PublishIIBloc::updateSelectedAccounts(OrderedMap<QString, QList<QString>> selectedAccounts)
+{
+    auto self = keepAlive();
+    const Nullable<ViewEntity> selected = state().selectView;
+    if (!selected)
+        co_return;
+    const ViewEntity view = *selected;
+    // The server makes the records from its copy of the document, so local
+    // edits go up first.
+    co_await syncLocalDocuments(database_);
+    const Json body = publishBlocDocumentBody(view.id);
+    const ApiClient client = co_await createApiClient();
+    const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(kDocumentPath), body);
+    if (isClosed())
+        co_return;
+    const Json documentJson = reply.isRight() ? reply.value().data.valueOr(Json()) : Json();
+    const ViewEntity document = ViewEntity::fromJson(documentJson);
+
+    const auto texts = std::make_shared<const PublishBlocDocumentTexts>();
+    std::vector<QCoro::Task<bool>> creations;
+    for (const auto& [platform, accountIds] : selectedAccounts) {
+        if (!publishRecordPathsOf(platform))
+            continue;
+        creations.push_back(createPlatformRecords(platform, document, accountIds, texts));
+    }
+    // Started together above; each result is only logged by its publisher.
+    for (QCoro::Task<bool>& creation : creations)
+        (void)co_await std::move(creation);
+    if (isClosed())
+        co_return;
+    add(PublishIIEventRefreshViewData{view});
+}
+
+QCoro::Task<> PublishIIBloc::updateViewGeneric(PublishRecord view, OrderedMap<QString, Json> data)
+{
+    auto self = keepAlive();
+    const std::unique_ptr<PlatformPublisher> publisher = createPublisher(view);
+    const Nullable<PublishRecord> updated = co_await publisher->updateView(std::move(data));
+    if (isClosed() || !updated)
+        co_return;
+    const PublishRecord record = *updated;
+    emitChanged([&record](PublishIIState& s) {
+        const QString platform = createPublisher(record)->platform();
+        publishBlocChangeRecordsOf(s, platform, [&record](auto& records) {
+            using R = typename std::decay_t<decltype(records)>::mapped_type;
+            if (const R* typed = record.template as<R>())
+                records.insert(typed->id, *typed);
+        });
+    });
+}
+
+void PublishIIBloc::openNearestPlatformWithRecords(const QString& platform)
+{
+    const PublishIIState now = state();
+    const std::vector<QString> keys = publishBlocCandidatePlatforms(now, now.selectView);
+    const auto at = std::find(keys.begin(), keys.end(), platform);
+    if (at == keys.end())
+        return;
+    const std::ptrdiff_t j = at - keys.begin();
+    QString found;
+    for (std::ptrdiff_t i = j - 1; i >= 0 && found.isEmpty(); --i)
+        if (!boundAccountsOf(now, keys[std::size_t(i)]).isEmpty())
+            found = keys[std::size_t(i)];
+    for (std::size_t i = std::size_t(j) + 1; i < keys.size() && found.isEmpty(); ++i)
+        if (!boundAccountsOf(now, keys[i]).isEmpty())
+            found = keys[i];
+    if (found.isEmpty())
+        return;
+    emitChanged([&found](PublishIIState& s) {
+        s.openPlatform = found;
+        s.openIndexPerPlatform.insert(found, 0);
+    });
 }
 
 } // namespace mofan

@@ -14,6 +14,7 @@
 namespace mofan {
 
 class AppearanceSettingsCubit;
+class DatabaseManager;
 class DocumentAppearanceCubit;
 class DocumentEditorAiEntries;
 class DocumentService;
@@ -29,6 +30,9 @@ class ImageCacheService;
 struct PublishPageServices {
     // The main frame's view list unless given.
     std::function<std::shared_ptr<ViewListBloc>()> viewList;
+    // The local documents, uploaded before publish records are made; without
+    // it choosing accounts makes no records.
+    std::shared_ptr<DatabaseManager> database;
     // Opens and saves documents; without it the document area stays empty.
     std::shared_ptr<DocumentService> documents;
     // The user's editor key bindings; the editor's built-in ones without it.

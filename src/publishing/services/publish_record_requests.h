@@ -1,0 +1,26 @@
+#pragma once
+// The server paths of each platform's pending-publish records, and removing
+// one record.
+#include <QString>
+
+namespace QCoro {
+template <typename T>
+class Task;
+}
+
+namespace mofan {
+
+struct PublishRecordPaths {
+    const char* create;
+    const char* remove;
+    const char* update;
+};
+
+// The paths of a platform key; none for any other key.
+const PublishRecordPaths* publishRecordPathsOf(const QString& platform);
+
+// Removes the record on the server: the reply's success flag. A transport
+// error is raised to the caller.
+QCoro::Task<bool> deletePlatformRecord(QString platform, QString recordId);
+
+} // namespace mofan

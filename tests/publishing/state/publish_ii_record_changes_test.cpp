@@ -1,0 +1,218 @@
+// PublishIIBloc making the publish records of the chosen accounts and saving
+// form edits, against the loopback server and the user's real database.
+#include "publishing/state/publish_ii_bloc.h"
+
+#include "core/logging/log.h"
+#include "core/state/bloc_observer.h"
+#include "publishing/conversion/plain_text_converters.h"
+#include "support/udp_log_listener.h"
+#include "workspace/workspace_test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+namespace mofan {
+namespace {
+
+class RecordChangesTest : public test::WorkspaceTestEnv {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTestEnv::SetUp();
+        bloc_ = initPublishIIBloc(manager_);
+        PublishIIState start;
+        ViewEntity view;
+        view.id = QStringLiteral("doc1");
+        view.viewType = QStringLiteral("article");
+        start.selectView = view;
+        bloc_->emit(start);
+        server_.replyJson("POST", PublishIIBloc::kDocumentPath,
+                          ok(viewJson("doc1", "3", documentJson("正文内容"))));
+        server_.replyJson("POST", PublishIIBloc::kViewDataPath, ok(Json::object()));
+    }
+    void TearDown() override { bloc_->close(); }
+
+    static std::string changesDocumentText() { return documentJson("正文内容"); }
+    std::size_t viewDataRequests() const { return server_.requestsTo(PublishIIBloc::kViewDataPath).size(); }
+    void settle() { (void)test::pumpUntil([] { return false; }, 50); }
+
+    test::UdpLogListener logs_;
+    std::shared_ptr<PublishIIBloc> bloc_;
+};
+
+TEST_F(RecordChangesTest, ChosenAccountsSyncTheDocumentsThenCreateEachPlatformsRecordsThenRefreshOnce)
+{
+    // A locally edited document waits for upload.
+    {
+        DocumentEntityColumns row;
+        row.id = QStringLiteral("local");
+        row.version = QStringLiteral("1");
+        row.doc = QString::fromStdString(documentJson("本地"));
+        row.name = QStringLiteral("本地");
+        row.syncRemote = 1;
+        (void)test::runTask(DocumentEntityDao(*database_).upsertDocumentRow(row));
+    }
+    server_.replyJson("POST", kUpdate, ok(nullptr));
+    server_.replyJson("POST", "/api/v1/create-bjh-view", ok(nullptr));
+    server_.replyJson("POST", "/api/v1/create-xhs-view", ok(nullptr));
+    // Douyin answers only once all three creations were sent.
+    auto douyinReply = server_.openStream("POST", "/api/v1/create-douyin-view", "application/json");
+
+    PublishIIEventUpdateSelectedAccounts chosen;
+    chosen.selectedAccounts.insert(QStringLiteral("baijiahao"), {QStringLiteral("a1"), QStringLiteral("a2")});
+    chosen.selectedAccounts.insert(QStringLiteral("weibo"), {QStringLiteral("w1")});
+    chosen.selectedAccounts.insert(QStringLiteral("douyin"), {QStringLiteral("a3")});
+    chosen.selectedAccounts.insert(QStringLiteral("xiaohongshu"), {QStringLiteral("a4")});
+    bloc_->add(chosen);
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return server_.requestCount("/api/v1/create-bjh-view") == 1 && server_.requestCount("/api/v1/create-xhs-view") == 1
+               && server_.requestCount("/api/v1/create-douyin-view") == 1;
+    }));
+    settle();
+    EXPECT_EQ(viewDataRequests(), 0u) << "the refresh waits for every creation";
+    douyinReply->push(ok(nullptr).dump());
+    douyinReply->close();
+    ASSERT_TRUE(test::pumpUntil([&] { return viewDataRequests() == 1; }));
+    settle();
+    EXPECT_EQ(viewDataRequests(), 1u);
+
+    std::vector<std::string> order;
+    for (const test::RecordedRequest& request : server_.requests())
+        order.push_back(request.path);
+    const auto at = [&order](const std::string& path) { return std::find(order.begin(), order.end(), path) - order.begin(); };
+    EXPECT_LT(at(kUpdate), at(PublishIIBloc::kDocumentPath));
+    EXPECT_LT(at(PublishIIBloc::kDocumentPath), at("/api/v1/create-bjh-view"));
+    EXPECT_EQ(server_.requestsTo(PublishIIBloc::kDocumentPath)[0].json(), (Json{{"view_id", "doc1"}}));
+    EXPECT_EQ(server_.requestsTo(PublishIIBloc::kViewDataPath)[0].json(), (Json{{"view_id", "doc1"}}));
+
+    const auto content = QString::fromStdString(changesDocumentText());
+    const QString description = test::runTask(videoDescriptionFromDocument(content, OutsideHeaders{}));
+    const QString xhs = test::runTask(xhsContentFromDocument(content, OutsideHeaders{}));
+    EXPECT_EQ(server_.requestsTo("/api/v1/create-bjh-view")[0].json().dump(),
+              (Json{{"view_id", "doc1"}, {"cookie_ids", Json::array({"a1", "a2"})}}).dump());
+    EXPECT_EQ(server_.requestsTo("/api/v1/create-douyin-view")[0].json().dump(),
+              (Json{{"view_id", "doc1"}, {"video_desc", description.toStdString()}, {"cookie_ids", Json::array({"a3"})}}).dump());
+    EXPECT_EQ(server_.requestsTo("/api/v1/create-xhs-view")[0].json().dump(),
+              (Json{{"view_id", "doc1"}, {"publish_content", xhs.toStdString()}, {"cookie_ids", Json::array({"a4"})}}).dump());
+    EXPECT_FALSE(description.isEmpty());
+}
+
+TEST_F(RecordChangesTest, NoAccountsStillRefreshesAndAFailedCreationOnlyLeavesItsPlatformOut)
+{
+    bloc_->add(PublishIIEventUpdateSelectedAccounts{});
+    ASSERT_TRUE(test::pumpUntil([&] { return viewDataRequests() == 1; }));
+    EXPECT_EQ(server_.requestCount(PublishIIBloc::kDocumentPath), 1u);
+
+    server_.replyJson("POST", "/api/v1/create-douyin-view", refused("账号失效"));
+    server_.replyJson("POST", "/api/v1/create-bjh-view", ok(nullptr));
+    ViewBjhEntity created;
+    created.id = QStringLiteral("b1");
+    server_.replyJson("POST", PublishIIBloc::kViewDataPath, ok(Json{{"bjh_views", Json::array({created.toJson()})}}));
+    PublishIIEventUpdateSelectedAccounts chosen;
+    chosen.selectedAccounts.insert(QStringLiteral("douyin"), {QStringLiteral("a3")});
+    chosen.selectedAccounts.insert(QStringLiteral("baijiahao"), {QStringLiteral("a1")});
+    bloc_->add(chosen);
+    ASSERT_TRUE(test::pumpUntil([&] { return viewDataRequests() == 2; }));
+    settle();
+    EXPECT_EQ(bloc_->state().bjhViews.size(), 1u);
+    EXPECT_TRUE(bloc_->state().douyinViews.isEmpty());
+    const QString lines = logs_.lines(1).join(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("【douyin:创建待发布数据异常】"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("【baijiahao:创建待发布数据异常】"))) << lines.toStdString();
+}
+
+TEST_F(RecordChangesTest, WithoutADocumentNothingIsCreated)
+{
+    bloc_->emit(PublishIIState{});
+    PublishIIEventUpdateSelectedAccounts chosen;
+    chosen.selectedAccounts.insert(QStringLiteral("baijiahao"), {QStringLiteral("a1")});
+    bloc_->add(chosen);
+    settle();
+    EXPECT_EQ(server_.requestCount(), 0u);
+}
+
+PublishIIState changesWithDouyin(PublishIIState s)
+{
+    for (const char* id : {"d1", "d2"}) {
+        ViewDouyinEntity record;
+        record.id = QString::fromLatin1(id);
+        s.douyinViews.insert(record.id, record);
+    }
+    s.openPlatform = QStringLiteral("douyin");
+    s.openIndexPerPlatform = {{QStringLiteral("douyin"), 1}};
+    return s;
+}
+
+TEST_F(RecordChangesTest, AnUpdateReplacesOnlyItsRecordAndANewIdGoesLast)
+{
+    bloc_->emit(changesWithDouyin(bloc_->state()));
+    const PublishIIState before = bloc_->state();
+    ViewDouyinEntity edited = before.douyinViews.value(QStringLiteral("d1"));
+    edited.name = QStringLiteral("新标题");
+    server_.replyJson("POST", "/api/v1/update-douyin-view", ok(edited.toJson()));
+    bloc_->add(PublishIIEventUpdateViewGeneric{PublishRecord(before.douyinViews.value(QStringLiteral("d1"))),
+                                               {{QStringLiteral("name"), Json("新标题")}}});
+    ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state() != before; }));
+    PublishIIState expected = before;
+    expected.douyinViews.insert(QStringLiteral("d1"), edited);
+    EXPECT_EQ(bloc_->state(), expected);
+
+    ViewDouyinEntity other;
+    other.id = QStringLiteral("d9");
+    server_.replyJson("POST", "/api/v1/update-douyin-view", ok(other.toJson()));
+    bloc_->add(PublishIIEventUpdateViewGeneric{PublishRecord(edited), {}});
+    ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().douyinViews.size() == 3; }));
+    EXPECT_EQ(bloc_->state().douyinViews.keys(),
+              (std::vector<QString>{QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("d9")}));
+}
+
+TEST_F(RecordChangesTest, AFailedUpdateEmitsNothing)
+{
+    bloc_->emit(changesWithDouyin(bloc_->state()));
+    QList<PublishIIState> states;
+    Subscription subscription = bloc_->listen([&states](const PublishIIState& s) { states.append(s); });
+    server_.replyJson("POST", "/api/v1/update-douyin-view", refused("no"));
+    bloc_->add(PublishIIEventUpdateViewGeneric{PublishRecord(bloc_->state().douyinViews.value(QStringLiteral("d1"))),
+                                               {}});
+    ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount("/api/v1/update-douyin-view") == 1; }));
+    settle();
+    EXPECT_TRUE(states.isEmpty());
+}
+
+TEST_F(RecordChangesTest, TwoQuickUpdatesEndWithTheReplyThatArrivedLast)
+{
+    bloc_->emit(changesWithDouyin(bloc_->state()));
+    const ViewDouyinEntity record = bloc_->state().douyinViews.value(QStringLiteral("d1"));
+    // The first request is answered only after the second one's reply.
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    server_.handle("POST", "/api/v1/update-douyin-view", [&](const test::RecordedRequest& request) {
+        ViewDouyinEntity answered = record;
+        answered.name = QString::fromStdString(request.json().value("name", std::string()));
+        if (answered.name == QStringLiteral("first")) {
+            std::unique_lock lock(mutex);
+            released.wait_for(lock, std::chrono::seconds(5), [&] { return release; });
+        }
+        return test::Reply::json(ok(answered.toJson()));
+    });
+    bloc_->add(PublishIIEventUpdateViewGeneric{PublishRecord(record), {{QStringLiteral("name"), Json("first")}}});
+    bloc_->add(PublishIIEventUpdateViewGeneric{PublishRecord(record), {{QStringLiteral("name"), Json("second")}}});
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return bloc_->state().douyinViews.value(QStringLiteral("d1")).name == QStringLiteral("second");
+    }));
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return bloc_->state().douyinViews.value(QStringLiteral("d1")).name == QStringLiteral("first");
+    }));
+}
+
+} // namespace
+} // namespace mofan

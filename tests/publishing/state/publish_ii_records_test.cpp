@@ -1,0 +1,377 @@
+// PublishIIBloc choosing a document and its publish records against the
+// loopback server: loading them, opening a platform and a record, and keeping
+// the open record when the records change.
+#include "publishing/state/publish_ii_bloc.h"
+#include "publishing/state/publish_platform_keys.h"
+
+#include "core/state/bloc_observer.h"
+#include "support/api_env.h"
+#include "support/async.h"
+#include "support/udp_log_listener.h"
+
+#include <gtest/gtest.h>
+
+namespace mofan {
+namespace {
+
+constexpr const char* kRecordsUserId = "1888081167047983104";
+
+class RecordsBlocErrors : public BlocObserver {
+public:
+    void onError(const QString& holderName, const QString& error) override { errors.append(holderName + u' ' + error); }
+    QStringList errors;
+};
+
+PlatformEntity recordsAccount(const std::string& id, const std::string& platform)
+{
+    return PlatformEntity::fromJson(Json{{"id", id},
+                                         {"uuid", kRecordsUserId},
+                                         {"platform_uuid", "p" + id},
+                                         {"platform", platform},
+                                         {"platform_username", "name" + id},
+                                         {"platform_avatar", ""},
+                                         {"cookie", "sealed"},
+                                         {"ip_address", ""},
+                                         {"created_at", "2025-01-01T00:00:00Z"},
+                                         {"expire_at", nullptr},
+                                         {"is_invalid", false},
+                                         {"user_agent", "ua"},
+                                         {"extra", "{}"}});
+}
+
+template <class R>
+Json recordsJson(const std::vector<std::string>& ids)
+{
+    Json list = Json::array();
+    for (const std::string& id : ids) {
+        R record;
+        record.id = QString::fromStdString(id);
+        list.push_back(record.toJson());
+    }
+    return list;
+}
+
+ViewEntity recordsArticle(const char* id)
+{
+    ViewEntity view;
+    view.id = QString::fromLatin1(id);
+    view.viewType = QStringLiteral("article");
+    return view;
+}
+
+QStringList recordIdsOf(const PublishIIState& state, const char* platform)
+{
+    QStringList ids;
+    for (const PublishRecord& record : boundAccountsOf(state, QString::fromLatin1(platform)))
+        ids.append(record.id());
+    return ids;
+}
+
+class PublishIIRecordsTest : public ::testing::Test, protected test::ApiEnv {
+protected:
+    PublishIIRecordsTest()
+    {
+        setBlocObserver(errors_);
+        signIn(Json{{"uuid", kRecordsUserId}, {"token", "tok-1"}, {"username", "u"}});
+        // Accounts on zhihu, toutiao, baijiahao and xiaohongshu, in that order,
+        // and one on douyin that an article does not go to.
+        PublishIIState start;
+        start.platforms = {recordsAccount("1", "zhihu"), recordsAccount("2", "douyin"), recordsAccount("3", "toutiao"),
+                           recordsAccount("4", "baijiahao"), recordsAccount("5", "xiaohongshu")};
+        bloc_->emit(start);
+    }
+    ~PublishIIRecordsTest() override
+    {
+        bloc_->close();
+        setBlocObserver(nullptr);
+    }
+
+    void watch()
+    {
+        subscription_ = bloc_->listen([this](const PublishIIState& s) { states_.append(s); });
+    }
+    void replyViewData(const Json& data)
+    {
+        server_.replyJson("POST", PublishIIBloc::kViewDataPath, ok(data));
+    }
+    std::size_t viewDataRequests() const { return server_.requestsTo(PublishIIBloc::kViewDataPath).size(); }
+    // Sends the event and waits until its view_data request was answered and
+    // handled.
+    void addAndSettle(const PublishIIEvent& event)
+    {
+        const std::size_t before = viewDataRequests();
+        const PublishIIState unchanged = bloc_->state();
+        bloc_->add(event);
+        ASSERT_TRUE(test::pumpUntil([&] { return viewDataRequests() > before; }));
+        // The reply is handled once the state moves; a failure leaves it.
+        (void)test::pumpUntil([&] { return bloc_->state() != unchanged; }, 1000);
+        settle();
+    }
+    void settle() { (void)test::pumpUntil([] { return false; }, 30); }
+
+    std::shared_ptr<RecordsBlocErrors> errors_ = std::make_shared<RecordsBlocErrors>();
+    test::UdpLogListener logs_;
+    std::shared_ptr<PublishIIBloc> bloc_ = initPublishIIBloc();
+    QList<PublishIIState> states_;
+    Subscription subscription_;
+};
+
+TEST_F(PublishIIRecordsTest, SelectViewClearsLoadsSetsTheDocumentThenOpensTheFirstPlatformWithRecords)
+{
+    PublishIIState opened = bloc_->state();
+    opened.openPlatform = QStringLiteral("zhihu");
+    opened.openIndexPerPlatform.insert(QStringLiteral("zhihu"), 3);
+    bloc_->emit(opened);
+    // Douyin comes first in the reply but an article does not go there;
+    // zhihu has no records, so toutiao opens.
+    replyViewData(Json{{"douyin_views", recordsJson<ViewDouyinEntity>({"d1"})},
+                       {"toutiao_views", recordsJson<ViewToutiaoEntity>({"t1", "t2"})},
+                       {"bjh_views", recordsJson<ViewBjhEntity>({"b1"})}});
+    watch();
+    addAndSettle(PublishIIEventSelectView{recordsArticle("doc1")});
+
+    const auto requests = server_.requestsTo(PublishIIBloc::kViewDataPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].json(), (Json{{"view_id", "doc1"}}));
+    ASSERT_EQ(states_.size(), 4);
+    EXPECT_TRUE(states_[0].openPlatform.isEmpty());
+    EXPECT_TRUE(states_[0].openIndexPerPlatform.isEmpty());
+    EXPECT_TRUE(states_[0].toutiaoViews.isEmpty());
+    EXPECT_EQ(recordIdsOf(states_[1], "toutiao"), (QStringList{u"t1"_qs, u"t2"_qs}));
+    EXPECT_EQ(recordIdsOf(states_[1], "douyin"), QStringList{u"d1"_qs});
+    EXPECT_EQ(recordIdsOf(states_[1], "baijiahao"), QStringList{u"b1"_qs});
+    EXPECT_FALSE(states_[1].selectView);
+    ASSERT_TRUE(states_[2].selectView);
+    EXPECT_EQ(states_[2].selectView->id, u"doc1"_qs);
+    EXPECT_TRUE(states_[2].openPlatform.isEmpty());
+    EXPECT_EQ(states_[3].openPlatform, u"toutiao"_qs);
+    EXPECT_EQ(states_[3].openIndexPerPlatform, (OrderedMap<QString, std::int64_t>{{u"toutiao"_qs, 0}}));
+    EXPECT_TRUE(errors_->errors.isEmpty()) << errors_->errors.join(u'\n').toStdString();
+}
+
+TEST_F(PublishIIRecordsTest, AFailingViewDataLogsAndStillSetsTheDocument)
+{
+    PublishIIState before = bloc_->state();
+    before.zhihuViews.insert(u"z0"_qs, ViewZhihuEntity{});
+    bloc_->emit(before);
+    server_.replyJson("POST", PublishIIBloc::kViewDataPath, refused("没有这个文档"));
+    watch();
+    addAndSettle(PublishIIEventSelectView{recordsArticle("doc2")});
+
+    ASSERT_EQ(states_.size(), 1);
+    ASSERT_TRUE(states_[0].selectView);
+    EXPECT_EQ(states_[0].selectView->id, u"doc2"_qs);
+    EXPECT_EQ(states_[0].zhihuViews.size(), 1u);
+    const QStringList lines = logs_.lines(1);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.join(u'\n').contains(u"刷新视图数据失败"_qs)) << lines.join(u'\n').toStdString();
+}
+
+TEST_F(PublishIIRecordsTest, AnElementThatIsNoObjectAppliesNoRecords)
+{
+    replyViewData(Json{{"toutiao_views", Json::array({recordsJson<ViewToutiaoEntity>({"t1"})[0], 5})}});
+    watch();
+    addAndSettle(PublishIIEventSelectView{recordsArticle("doc3")});
+
+    // Only the cleared open platform; no records, no document.
+    for (const PublishIIState& s : states_) {
+        EXPECT_TRUE(s.toutiaoViews.isEmpty());
+        EXPECT_FALSE(s.selectView);
+    }
+}
+
+TEST_F(PublishIIRecordsTest, OpenPlatformKeepsAStoredIndexOnlyWhileItPointsAtARecord)
+{
+    struct Case {
+        std::int64_t stored;
+        std::int64_t opened;
+    };
+    for (const Case c : {Case{5, 0}, Case{1, 1}, Case{2, 0}, Case{0, 0}}) {
+        PublishIIState s = bloc_->state();
+        s.openPlatform = u"zhihu"_qs;
+        s.toutiaoViews = {{u"t1"_qs, ViewToutiaoEntity{}}, {u"t2"_qs, ViewToutiaoEntity{}}};
+        s.openIndexPerPlatform = {{u"zhihu"_qs, 1}, {u"toutiao"_qs, c.stored}};
+        bloc_->emit(s);
+        bloc_->add(PublishIIEventOpenPlatform{u"toutiao"_qs});
+        settle();
+        EXPECT_EQ(bloc_->state().openPlatform, u"toutiao"_qs) << c.stored;
+        EXPECT_EQ(bloc_->state().openIndexPerPlatform,
+                  (OrderedMap<QString, std::int64_t>{{u"zhihu"_qs, 1}, {u"toutiao"_qs, c.opened}}))
+            << c.stored;
+    }
+    // A platform without a stored index opens at 0.
+    bloc_->add(PublishIIEventOpenPlatform{u"baijiahao"_qs});
+    settle();
+    EXPECT_EQ(bloc_->state().openIndexPerPlatform.value(u"baijiahao"_qs, -1), 0);
+}
+
+TEST_F(PublishIIRecordsTest, SelectViewByIndexStoresTheIndexAndKeepsTheOpenPlatform)
+{
+    PublishIIState s = bloc_->state();
+    s.openPlatform = u"zhihu"_qs;
+    bloc_->emit(s);
+    bloc_->add(PublishIIEventSelectViewByIndex{u"toutiao"_qs, 4});
+    settle();
+    EXPECT_EQ(bloc_->state().openPlatform, u"zhihu"_qs);
+    EXPECT_EQ(bloc_->state().openIndexPerPlatform, (OrderedMap<QString, std::int64_t>{{u"toutiao"_qs, 4}}));
+}
+
+TEST_F(PublishIIRecordsTest, RefreshKeepsTheOpenRecordByIdOrOpensTheFirstWhenItIsGone)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;
+        std::int64_t opened;
+    };
+    const Case cases[] = {
+        {"the one before it gone", {"t2", "t3"}, 0},
+        {"moved back", {"t0", "t1", "t3", "t2"}, 3},
+        {"gone", {"t1", "t3"}, 0},
+    };
+    for (const Case& c : cases) {
+        PublishIIState s = bloc_->state();
+        s.selectView = recordsArticle("doc1");
+        s.toutiaoViews.clear();
+        for (const char* id : {"t1", "t2", "t3"}) {
+            ViewToutiaoEntity record;
+            record.id = QString::fromLatin1(id);
+            s.toutiaoViews.insert(record.id, record);
+        }
+        s.openPlatform = u"toutiao"_qs;
+        s.openIndexPerPlatform = {{u"toutiao"_qs, 1}};
+        bloc_->emit(s);
+        replyViewData(Json{{"toutiao_views", recordsJson<ViewToutiaoEntity>(c.after)}});
+        addAndSettle(PublishIIEventRefreshViewData{recordsArticle("doc1")});
+        EXPECT_EQ(bloc_->state().openPlatform, u"toutiao"_qs) << c.name;
+        EXPECT_EQ(bloc_->state().openIndexPerPlatform.value(u"toutiao"_qs, -1), c.opened) << c.name;
+        EXPECT_EQ(recordIdsOf(bloc_->state(), "toutiao").size(), qsizetype(c.after.size())) << c.name;
+    }
+}
+
+TEST_F(PublishIIRecordsTest, RefreshWithoutRecordsOfTheOpenPlatformOpensTheNearestOne)
+{
+    PublishIIState s = bloc_->state();
+    s.selectView = recordsArticle("doc1");
+    s.openPlatform = u"baijiahao"_qs;
+    s.openIndexPerPlatform = {{u"baijiahao"_qs, 0}};
+    bloc_->emit(s);
+    // Candidates: zhihu, toutiao, baijiahao, xiaohongshu. The nearest before
+    // baijiahao with records is zhihu (toutiao has none).
+    replyViewData(Json{{"zhihu_views", recordsJson<ViewZhihuEntity>({"z1"})},
+                       {"xhs_views", recordsJson<ViewXhsEntity>({"x1"})}});
+    addAndSettle(PublishIIEventRefreshViewData{recordsArticle("doc1")});
+    EXPECT_EQ(bloc_->state().openPlatform, u"zhihu"_qs);
+    EXPECT_EQ(bloc_->state().openIndexPerPlatform.value(u"zhihu"_qs, -1), 0);
+
+    // Failing: nothing changes.
+    const PublishIIState kept = bloc_->state();
+    server_.replyJson("POST", PublishIIBloc::kViewDataPath, refused("no"));
+    addAndSettle(PublishIIEventRefreshViewData{recordsArticle("doc1")});
+    EXPECT_EQ(bloc_->state(), kept);
+}
+
+// Toutiao t0..t(n-1), the document set and toutiao open at `open`.
+PublishIIState recordsWithToutiao(PublishIIState s, int count, std::int64_t open)
+{
+    s.selectView = recordsArticle("doc1");
+    s.toutiaoViews.clear();
+    for (int i = 0; i < count; ++i) {
+        ViewToutiaoEntity record;
+        record.id = u"t"_qs + QString::number(i);
+        s.toutiaoViews.insert(record.id, record);
+    }
+    s.openPlatform = u"toutiao"_qs;
+    s.openIndexPerPlatform = {{u"toutiao"_qs, open}};
+    return s;
+}
+
+TEST_F(PublishIIRecordsTest, DeleteAccountKeepsTheOpenRecordOpen)
+{
+    struct Case {
+        const char* name;
+        std::int64_t open;
+        const char* deleted;
+        std::int64_t opened;
+        const char* openId;
+    };
+    const Case cases[] = {
+        {"the open one, last of three", 2, "t2", 1, "t1"},
+        {"the first while the first is open", 0, "t0", 0, "t1"},
+        {"after the open one", 1, "t2", 1, "t1"},
+        {"before the open one", 2, "t0", 1, "t2"},
+        {"one that is not there", 1, "t9", 1, "t1"},
+    };
+    server_.replyJson("POST", "/api/v1/delete-toutiao-view", ok(nullptr));
+    for (const Case& c : cases) {
+        bloc_->emit(recordsWithToutiao(bloc_->state(), 3, c.open));
+        const std::size_t before = server_.requestsTo("/api/v1/delete-toutiao-view").size();
+        bloc_->add(PublishIIEventDeleteAccount{u"toutiao"_qs, QString::fromLatin1(c.deleted)});
+        ASSERT_TRUE(test::pumpUntil([&] { return server_.requestsTo("/api/v1/delete-toutiao-view").size() > before; }));
+        settle();
+        EXPECT_EQ(server_.requestsTo("/api/v1/delete-toutiao-view").back().json(), (Json{{"view_id", c.deleted}}))
+            << c.name;
+        const PublishIIState& s = bloc_->state();
+        EXPECT_FALSE(recordIdsOf(s, "toutiao").contains(QString::fromLatin1(c.deleted))) << c.name;
+        EXPECT_EQ(s.openPlatform, u"toutiao"_qs) << c.name;
+        const std::int64_t opened = s.openIndexPerPlatform.value(u"toutiao"_qs, -1);
+        EXPECT_EQ(opened, c.opened) << c.name;
+        EXPECT_EQ(recordIdsOf(s, "toutiao").value(qsizetype(opened)), QString::fromLatin1(c.openId)) << c.name;
+    }
+}
+
+TEST_F(PublishIIRecordsTest, DeletingTheLastRecordOpensTheNearestPlatformWithRecords)
+{
+    // Candidates: zhihu, toutiao, baijiahao, xiaohongshu.
+    struct Case {
+        const char* name;
+        bool zhihu;
+        bool xhs;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"preceding first", true, true, "zhihu"},
+        {"else following", false, true, "xiaohongshu"},
+        {"none left", false, false, "baijiahao"},
+    };
+    server_.replyJson("POST", "/api/v1/delete-bjh-view", ok(nullptr));
+    for (const Case& c : cases) {
+        PublishIIState s = bloc_->state();
+        s.selectView = recordsArticle("doc1");
+        s.zhihuViews.clear();
+        s.xhsViews.clear();
+        s.toutiaoViews.clear();
+        if (c.zhihu)
+            s.zhihuViews.insert(u"z1"_qs, ViewZhihuEntity{});
+        if (c.xhs)
+            s.xhsViews.insert(u"x1"_qs, ViewXhsEntity{});
+        ViewBjhEntity record;
+        record.id = u"b1"_qs;
+        s.bjhViews = {{u"b1"_qs, record}};
+        s.openPlatform = u"baijiahao"_qs;
+        s.openIndexPerPlatform = {{u"baijiahao"_qs, 0}, {u"zhihu"_qs, 3}, {u"xiaohongshu"_qs, 2}};
+        bloc_->emit(s);
+        const std::size_t before = server_.requestsTo("/api/v1/delete-bjh-view").size();
+        bloc_->add(PublishIIEventDeleteAccount{u"baijiahao"_qs, u"b1"_qs});
+        ASSERT_TRUE(test::pumpUntil([&] { return server_.requestsTo("/api/v1/delete-bjh-view").size() > before; }));
+        settle();
+        EXPECT_TRUE(bloc_->state().bjhViews.isEmpty()) << c.name;
+        EXPECT_EQ(bloc_->state().openPlatform, QString::fromLatin1(c.opened)) << c.name;
+        EXPECT_EQ(bloc_->state().openIndexPerPlatform.value(QString::fromLatin1(c.opened), -1), 0) << c.name;
+    }
+}
+
+TEST_F(PublishIIRecordsTest, ARefusedDeleteChangesNothing)
+{
+    bloc_->emit(recordsWithToutiao(bloc_->state(), 3, 2));
+    const PublishIIState kept = bloc_->state();
+    server_.replyJson("POST", "/api/v1/delete-toutiao-view", refused("不能删除"));
+    watch();
+    bloc_->add(PublishIIEventDeleteAccount{u"toutiao"_qs, u"t2"_qs});
+    ASSERT_TRUE(test::pumpUntil([&] { return !server_.requestsTo("/api/v1/delete-toutiao-view").empty(); }));
+    settle();
+    EXPECT_TRUE(states_.isEmpty());
+    EXPECT_EQ(bloc_->state(), kept);
+}
+
+} // namespace
+} // namespace mofan
