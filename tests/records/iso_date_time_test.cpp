@@ -13,7 +13,7 @@ namespace {
 // Every text here is in the written form, so it must come back unchanged.
 struct IsoRoundTripCase {
     const char* text;
-    Qt::TimeSpec spec;
+    Qt::TimeSpec zoneKind;
     int offsetSeconds; // of the value itself; ignored for local time
     QDate date;
     QTime time;
@@ -40,10 +40,10 @@ TEST(IsoDateTime, ReadsInTheTextsZoneAndWritesTheSameText)
             SCOPED_TRACE(std::string(machineZone) + " " + c.text);
             const std::optional<QDateTime> read = parseIsoDateTime(QString::fromLatin1(c.text));
             ASSERT_TRUE(read.has_value());
-            EXPECT_EQ(read->timeSpec(), c.spec);
+            EXPECT_EQ(read->timeSpec(), c.zoneKind);
             EXPECT_EQ(read->date(), c.date);
             EXPECT_EQ(read->time(), c.time);
-            if (c.spec != Qt::LocalTime) {
+            if (c.zoneKind != Qt::LocalTime) {
                 EXPECT_EQ(read->offsetFromUtc(), c.offsetSeconds);
             }
             EXPECT_EQ(isoDateTimeText(*read), QString::fromLatin1(c.text));
