@@ -158,19 +158,11 @@ void BM_KeystrokeAtTheEndOfACodeBlock(benchmark::State& state)
     int keystrokes = 0;
     for (auto _ : state) {
         for (CodeBenchPage* open : {&plain, &code}) {
-            QElapsedTimer timer;
-            timer.start();
-            if (keystrokes % 2 == 0)
-                bench::sendKey(open->page->editor(), Qt::Key_A, QStringLiteral("a"));
-            else
-                bench::sendKey(open->page->editor(), Qt::Key_Backspace, QString());
-            open->frame.repaint();
-            (open == &plain ? anchor : measured).push_back(bench::elapsedMs(timer));
+            const double ms = bench::typeByTurnsAndPaint(open->page->editor(), open->frame, keystrokes);
+            (open == &plain ? anchor : measured).push_back(ms);
         }
         ++keystrokes;
-        state.PauseTiming();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
+        bench::deleteLaterUntimed(state);
     }
     state.counters["paragraph_median_ms"] = bench::median(anchor);
     state.counters["code_block_median_ms"] = bench::median(measured);

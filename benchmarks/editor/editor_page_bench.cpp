@@ -128,19 +128,11 @@ void BM_KeystrokeWithStatistics(benchmark::State& state)
     int keystrokes = 0;
     for (auto _ : state) {
         for (OpenPage* open : {&plain, &counted}) {
-            QElapsedTimer timer;
-            timer.start();
-            if (keystrokes % 2 == 0)
-                bench::sendKey(open->page->editor(), Qt::Key_A, QStringLiteral("a"));
-            else
-                bench::sendKey(open->page->editor(), Qt::Key_Backspace, QString());
-            open->frame.repaint();
-            (open == &plain ? without : with).push_back(bench::elapsedMs(timer));
+            const double ms = bench::typeByTurnsAndPaint(open->page->editor(), open->frame, keystrokes);
+            (open == &plain ? without : with).push_back(ms);
         }
         ++keystrokes;
-        state.PauseTiming();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
+        bench::deleteLaterUntimed(state);
     }
     state.counters["without_statistics_median_ms"] = bench::median(without);
     state.counters["with_statistics_median_ms"] = bench::median(with);

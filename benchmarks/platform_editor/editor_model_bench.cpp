@@ -3,6 +3,7 @@
 // must not grow with the document).
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
+#include "support/bench_documents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,41 +15,6 @@ using namespace mofan;
 
 namespace {
 
-std::string documentText(int blocks)
-{
-    Json children = Json::array();
-    for (int i = 0; i < blocks; ++i) {
-        Json block = Json::object();
-        const std::string number = std::to_string(i);
-        switch (i % 4) {
-        case 0:
-            block["type"] = "paragraph";
-            block["data"]["delta"] = Json::parse(R"([{"insert":"Plain text of block "},{"insert":"bold part","attributes":{"bold":true}},{"insert":" and the end of it."}])");
-            break;
-        case 1:
-            block["type"] = "heading";
-            block["data"]["level"] = 2;
-            block["data"]["delta"] = Json::array({Json{{"insert", "Heading " + number}}});
-            break;
-        case 2:
-            block["type"] = "bulleted_list";
-            block["data"]["delta"] = Json::array({Json{{"insert", "List item " + number}}});
-            block["data"]["bgColor"] = "them_color_tint2";
-            break;
-        default:
-            block["type"] = "paragraph";
-            block["data"]["delta"] = Json::parse(R"([{"insert":"中文段落，含有链接","attributes":{"href":"https://example.com"}},{"insert":"和表情😀。"}])");
-            block["data"]["align"] = "center";
-            break;
-        }
-        children.push_back(std::move(block));
-    }
-    Json document = Json::object();
-    document["document"]["type"] = "page";
-    document["document"]["children"] = std::move(children);
-    return document.dump();
-}
-
 constexpr int documentBlocks = 10'000;
 constexpr int keystrokes = 10'000;
 
@@ -56,7 +22,7 @@ constexpr int keystrokes = 10'000;
 // freeing the document is not part of it.
 void BM_LoadDocument(benchmark::State& state)
 {
-    const std::string text = documentText(documentBlocks);
+    const std::string text = bench::benchDocumentText(documentBlocks);
     for (auto _ : state) {
         auto document = std::make_unique<Document>(readEditorDocumentText(text));
         benchmark::DoNotOptimize(document->root().childCount());
@@ -70,7 +36,7 @@ BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 
 void BM_WriteDocument(benchmark::State& state)
 {
-    const std::string text = documentText(documentBlocks);
+    const std::string text = bench::benchDocumentText(documentBlocks);
     const auto document = readEditorDocumentText(text);
     for (auto _ : state) {
         const std::string written = writeEditorDocument(document).dump();
@@ -85,7 +51,7 @@ BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);
 void typeCharacters(benchmark::State& state, bool spread)
 {
     const int blocks = static_cast<int>(state.range(0));
-    const std::string text = documentText(blocks);
+    const std::string text = bench::benchDocumentText(blocks);
     for (auto _ : state) {
         state.PauseTiming();
         auto editor = std::make_unique<EditorState>(readEditorDocumentText(text));
@@ -124,7 +90,7 @@ BENCHMARK(BM_TypeAcrossBlocks)->Arg(documentBlocks)->Unit(benchmark::kMillisecon
 // Undoes 10,000 single-character transactions.
 void BM_UndoKeystrokes(benchmark::State& state)
 {
-    const std::string text = documentText(documentBlocks);
+    const std::string text = bench::benchDocumentText(documentBlocks);
     for (auto _ : state) {
         state.PauseTiming();
         auto editor = std::make_unique<EditorState>(readEditorDocumentText(text));
@@ -159,7 +125,7 @@ int main(int argc, char** argv)
             continue;
         }
         std::ofstream out{std::string(arg.substr(option.size())), std::ios::binary};
-        out << documentText(documentBlocks);
+        out << bench::benchDocumentText(documentBlocks);
         if (!out) {
             std::cerr << "cannot write " << arg.substr(option.size()) << '\n';
             return 1;

@@ -14,6 +14,7 @@
 #include "platform/editor/model/editor_document.h"
 #include "workspace/models/document_text.h"
 #include "support/bench_timing.h"
+#include "support/bench_documents.h"
 
 #include <QCoreApplication>
 
@@ -35,45 +36,9 @@ namespace {
 
 constexpr int kConversionBenchBlocks = 10'000;
 
-// The same document as benchmarks/platform_editor/editor_model_bench.cpp.
-std::string conversionBenchDocument()
-{
-    Json children = Json::array();
-    for (int i = 0; i < kConversionBenchBlocks; ++i) {
-        Json block = Json::object();
-        const std::string number = std::to_string(i);
-        switch (i % 4) {
-        case 0:
-            block["type"] = "paragraph";
-            block["data"]["delta"] = Json::parse(R"([{"insert":"Plain text of block "},{"insert":"bold part","attributes":{"bold":true}},{"insert":" and the end of it."}])");
-            break;
-        case 1:
-            block["type"] = "heading";
-            block["data"]["level"] = 2;
-            block["data"]["delta"] = Json::array({Json{{"insert", "Heading " + number}}});
-            break;
-        case 2:
-            block["type"] = "bulleted_list";
-            block["data"]["delta"] = Json::array({Json{{"insert", "List item " + number}}});
-            block["data"]["bgColor"] = "them_color_tint2";
-            break;
-        default:
-            block["type"] = "paragraph";
-            block["data"]["delta"] = Json::parse(R"([{"insert":"中文段落，含有链接","attributes":{"href":"https://example.com"}},{"insert":"和表情😀。"}])");
-            block["data"]["align"] = "center";
-            break;
-        }
-        children.push_back(std::move(block));
-    }
-    Json document = Json::object();
-    document["document"]["type"] = "page";
-    document["document"]["children"] = std::move(children);
-    return document.dump();
-}
-
 const QString& conversionBenchText()
 {
-    static const QString text = QString::fromStdString(conversionBenchDocument());
+    static const QString text = QString::fromStdString(bench::benchDocumentText(kConversionBenchBlocks));
     return text;
 }
 

@@ -2,6 +2,7 @@
 // What the benchmarks of widgets share: a key typed into a widget, and the
 // main that runs the benchmarks in an offscreen application.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,28 @@ inline void sendKey(QWidget* target, int key, const QString& text)
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &release);
+}
+
+// One keystroke of "a" then Backspace by turns (by the keystroke's parity)
+// into `editor`, timed from the key event to `window` painted, in ms.
+inline double typeByTurnsAndPaint(QWidget* editor, QWidget& window, int keystroke)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (keystroke % 2 == 0)
+        sendKey(editor, Qt::Key_A, QStringLiteral("a"));
+    else
+        sendKey(editor, Qt::Key_Backspace, QString());
+    window.repaint();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Deletes what the keystrokes left for later, outside the timing.
+inline void deleteLaterUntimed(benchmark::State& state)
+{
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
 }
 
 // Runs the benchmarks named on the command line in a widget application,

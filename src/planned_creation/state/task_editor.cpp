@@ -90,6 +90,34 @@ Json rememberedObject(const QString& key, const QString& text)
     return value;
 }
 
+// A choice clears every choice below it: domain, sub-domain, track, template.
+void clearTaskDraftTemplate(TaskDraft& draft)
+{
+    draft.template_ = {};
+    draft.templateId = {};
+}
+
+void clearTaskDraftTrack(TaskDraft& draft)
+{
+    draft.track = {};
+    draft.trackId = {};
+    clearTaskDraftTemplate(draft);
+}
+
+void clearTaskDraftSubDomain(TaskDraft& draft)
+{
+    draft.subDomain = {};
+    draft.subDomainId = {};
+    clearTaskDraftTrack(draft);
+}
+
+void clearTaskDraftDomain(TaskDraft& draft)
+{
+    draft.domain = {};
+    draft.domainId = {};
+    clearTaskDraftSubDomain(draft);
+}
+
 } // namespace
 
 struct TaskEditor::TemplateWait {
@@ -200,14 +228,7 @@ void TaskEditor::selectVirtualHuman(const VirtualHuman& human)
         return;
     updateDraft([&](TaskDraft& draft) {
         draft.virtualHuman = human;
-        draft.domain = {};
-        draft.domainId = {};
-        draft.subDomain = {};
-        draft.subDomainId = {};
-        draft.track = {};
-        draft.trackId = {};
-        draft.template_ = {};
-        draft.templateId = {};
+        clearTaskDraftDomain(draft);
     });
     logInteraction(QStringLiteral("切换虚拟人"));
     runDetached(restoreCreationChoices(human));
@@ -241,12 +262,7 @@ void TaskEditor::selectDomain(const Nullable<CreationDomain>& domain)
     updateDraft([&](TaskDraft& draft) {
         draft.domain = domain;
         draft.domainId = domain ? Nullable<QString>(domain->id) : Nullable<QString>();
-        draft.subDomain = {};
-        draft.subDomainId = {};
-        draft.track = {};
-        draft.trackId = {};
-        draft.template_ = {};
-        draft.templateId = {};
+        clearTaskDraftSubDomain(draft);
     });
     if (!isClosed())
         logInteraction(QStringLiteral("切换领域"));
@@ -257,10 +273,7 @@ void TaskEditor::selectSubDomain(const Nullable<CreationSubDomain>& subDomain)
     updateDraft([&](TaskDraft& draft) {
         draft.subDomain = subDomain;
         draft.subDomainId = subDomain ? Nullable<QString>(subDomain->id) : Nullable<QString>();
-        draft.track = {};
-        draft.trackId = {};
-        draft.template_ = {};
-        draft.templateId = {};
+        clearTaskDraftTrack(draft);
     });
     if (!isClosed())
         logInteraction(QStringLiteral("切换二级领域"));
@@ -271,8 +284,7 @@ void TaskEditor::selectTrack(const Nullable<CreationTrack>& track)
     updateDraft([&](TaskDraft& draft) {
         draft.track = track;
         draft.trackId = track ? Nullable<QString>(track->id) : Nullable<QString>();
-        draft.template_ = {};
-        draft.templateId = {};
+        clearTaskDraftTemplate(draft);
     });
     if (!isClosed())
         logInteraction(QStringLiteral("切换赛道"));
@@ -283,8 +295,7 @@ void TaskEditor::selectTemplate(const Ref<ArticleTemplate>& articleTemplate)
     updateDraft([&](TaskDraft& draft) {
         const bool again = articleTemplate && draft.template_ && draft.template_->id == articleTemplate->id;
         if (!articleTemplate || again) {
-            draft.template_ = {};
-            draft.templateId = {};
+            clearTaskDraftTemplate(draft);
         } else {
             draft.template_ = articleTemplate;
             draft.templateId = articleTemplate->id;

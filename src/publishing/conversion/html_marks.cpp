@@ -84,64 +84,16 @@ QString escapeHtml(const QString& text)
     });
     if (plain)
         return text;
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\'':
-            out += QLatin1String("&#x27;");
-            break;
-        case '/':
-            out += QLatin1String("&#x2F;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    // Qt's escape covers & < > "; the quote and slash follow.
+    return text.toHtmlEscaped()
+        .replace(QLatin1Char('\''), QLatin1String("&#x27;"))
+        .replace(QLatin1Char('/'), QLatin1String("&#x2F;"));
 }
 
 QString escapeHtmlAttribute(const QString& value)
 {
-    const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == '&' || u == '<' || u == '>' || u == '"';
-    });
-    if (plain)
-        return value;
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    // & < > and ", as Qt escapes them.
+    return value.toHtmlEscaped();
 }
 
 bool firstRunIsBold(const Node& block)
