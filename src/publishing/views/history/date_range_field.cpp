@@ -18,6 +18,7 @@
 #include "kit/theme/with_opacity.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,6 +28,7 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace mofan {
@@ -339,8 +341,21 @@ DateRangeField::DateRangeField(OnChanged onChanged, QWidget* parent) : QWidget(p
     };
     start_ = text(QString());
     end_ = text(QString());
+    // Each half keeps room for a whole date or its hint, so a narrow window
+    // squeezes the fields beside it rather than cutting "结束日期".
+    QFont halfFont = start_->font();
+    halfFont.setPixelSize(kDateRangeFieldFontSize);
+    const QFontMetrics halfMetrics(halfFont);
+    const int halfWidth = std::max({halfMetrics.horizontalAdvance(QStringLiteral("0000-00-00")),
+                                    halfMetrics.horizontalAdvance(QStringLiteral("开始日期")),
+                                    halfMetrics.horizontalAdvance(QStringLiteral("结束日期"))})
+                          + 2;
+    start_->setMinimumWidth(halfWidth);
+    end_->setMinimumWidth(halfWidth);
     row->addWidget(start_, 1, Qt::AlignVCenter);
-    row->addWidget(text(QStringLiteral("~")), 0, Qt::AlignVCenter);
+    GeneralText* tilde = text(QStringLiteral("~"));
+    tilde->setMinimumWidth(halfMetrics.horizontalAdvance(QStringLiteral("~")) + 2);
+    row->addWidget(tilde, 0, Qt::AlignVCenter);
     row->addWidget(end_, 1, Qt::AlignVCenter);
 
     icon_ = new SvgIcon(kDateRangeCalendarIcon, QSize(kDateRangeFieldIconSize, kDateRangeFieldIconSize));
