@@ -36,6 +36,7 @@ protected:
     void openPage(const std::string& blocks, DocumentEditorPageOptions options = {}, QSize size = {640, 420},
                   std::optional<Selection> selection = std::nullopt)
     {
+        frame.reset(); // a page opened before refers to the state replaced here
         state = std::make_unique<EditorState>(documentWith(blocks), *clock);
         state->setSelection(std::move(selection));
         frame = std::make_unique<ThemedFrame>();
