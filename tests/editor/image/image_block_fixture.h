@@ -35,6 +35,7 @@ protected:
     // The page over `blocks`; editable or read-only from the start.
     void openImagePage(const std::string& blocks, bool editable = true, QSize size = {640, 420})
     {
+        frame.reset(); // a page opened before refers to the state replaced here
         state = std::make_unique<EditorState>(documentWith(blocks), *clock);
         state->setEditable(editable);
         frame = std::make_unique<ThemedFrame>();

@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QUrlQuery>
 
 #include <atomic>
@@ -295,9 +296,11 @@ TEST_F(ImageBlockComponentTest, ThePopoverKeepsTheMenuAndTheSelectionUntilAChoic
     const auto transactions = countTransactions();
     auto* right = panel->findChild<TooltipIconButton*>("imageAlign_right");
     ASSERT_TRUE(right);
+    // A choice rebuilds the menu, which may take the button with it.
+    const QPointer<ImageAlignButton> alignAfterChoice(align);
     tapButton(right->button());
     test::processPendingEvents();
-    EXPECT_FALSE(align->popover() && align->popover()->isOpen());
+    EXPECT_FALSE(alignAfterChoice && alignAfterChoice->popover() && alignAfterChoice->popover()->isOpen());
     EXPECT_EQ(*transactions, 1);
     EXPECT_EQ(node({1}).attribute("align"), Json("right"));
     EXPECT_FALSE(block->keepMenuOpen());

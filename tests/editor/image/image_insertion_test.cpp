@@ -204,6 +204,7 @@ TEST_F(ImageInsertionTest, AReadOnlyDocumentsPlaceholderOpensNoMenu)
     DocumentEditorPageOptions options;
     options.imageCache = imageCache;
     options.imageFiles = picker;
+    frame.reset(); // the page opened before refers to the state replaced here
     state = std::make_unique<EditorState>(test::documentWith(kPlaceholderJson), *clock);
     state->setEditable(false);
     frame = std::make_unique<ThemedFrame>();

@@ -94,6 +94,7 @@ class DocumentStatisticsViewTest : public test::WithFakeClock {
 protected:
     void showFor(const std::string& blocks)
     {
+        frame.reset(); // a view shown before refers to the state replaced here
         state = std::make_unique<EditorState>(test::documentWith(blocks), *clock);
         frame = std::make_unique<ThemedFrame>();
         view = new DocumentStatistics(*state, frame.get());
