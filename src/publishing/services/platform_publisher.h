@@ -19,7 +19,15 @@
 #include <stdexcept>
 #include <vector>
 
+namespace QCoro {
+template <typename T>
+class Task;
+}
+
 namespace mofan {
+
+struct PublishValidationServices;
+struct ViewEntity;
 
 // The result of one successful publish, as far as the platform tells it.
 struct PublishResultData {
@@ -60,6 +68,11 @@ public:
     // Error code to message, filled by validation.
     const OrderedMap<QString, QString>& errors() const { return errors_; }
 
+    // Runs the platform's rules on the record in order, each broken one
+    // adding its entry to errors; only for a publisher holding a record. The
+    // publisher must outlive the await.
+    virtual QCoro::Task<void> validate(ViewEntity document, PublishValidationServices services) = 0;
+
 protected:
     OrderedMap<QString, QString> errors_;
 };
@@ -80,6 +93,8 @@ public:
             return {};
         return PublishRecord(*record_);
     }
+
+    QCoro::Task<void> validate(ViewEntity document, PublishValidationServices services) override;
 
 private:
     Nullable<R> record_;
