@@ -12,12 +12,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <memory>
 
 namespace mofan {
-
-class CookieStore;
-class ImageCacheService;
 
 enum class TitleCheckResult { valid, tooShort, tooLong, invalidCharacter };
 MOFAN_ENUM(TitleCheckResult, valid, tooShort, tooLong, invalidCharacter)
@@ -31,20 +27,14 @@ double weightedTitleLength(const QString& text);
 // (invalidCharacter, also for ""); then the weighted length must lie in 2..30.
 TitleCheckResult checkTitle(const QString& title);
 
-// The "src" of every img of the document's Baijiahao HTML, in document order
-// ("" for an image without one).
-QCoro::Task<QStringList> contentImageSources(Nullable<QString> content);
-
 // What the checks ask outside: whether a bound account is still logged in,
-// and the local copy of an image address.
+// the local copy of an image address, and the image sources of a document's
+// Baijiahao body (conversion sits above this layer, so it is handed in;
+// publishValidationServices in publishing/conversion gives the app's own).
 struct PublishValidationServices {
     std::function<QCoro::Task<bool>(PlatformEntity)> checkLogin;
     std::function<QCoro::Task<QString>(QString)> downloadImage;
+    std::function<QCoro::Task<QStringList>(Nullable<QString>)> contentImageSources;
 };
-
-// The app's own: checkAccountLogin with the cookie store and the image cache's
-// download.
-PublishValidationServices publishValidationServices(std::shared_ptr<CookieStore> cookies,
-                                                    std::shared_ptr<ImageCacheService> images);
 
 } // namespace mofan

@@ -240,7 +240,9 @@ QCoro::Task<void> validateRecord(ViewBjhEntity record, ViewEntity document, Publ
         if (record.viewBjhMedia) {
             if (!document.content)
                 throw ValidationInputError("The document has no content.");
-            const QStringList sources = co_await contentImageSources(document.content);
+            if (!services.contentImageSources)
+                throw ValidationInputError("No reader of the document's images was given.");
+            const QStringList sources = co_await services.contentImageSources(document.content);
             qsizetype images = 0;
             for (const ViewBjhMedia& item : *record.viewBjhMedia) {
                 if (item.mediaType == QLatin1String("image"))

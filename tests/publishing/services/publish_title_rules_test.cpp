@@ -1,6 +1,7 @@
 // The weighted title length, the title check and the body images a Baijiahao
 // article is counted by.
 #include "publishing/services/publish_validation.h"
+#include "publishing/conversion/publish_validation_services.h"
 
 #include "records/value.h"
 #include "support/async.h"

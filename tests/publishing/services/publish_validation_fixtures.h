@@ -1,8 +1,10 @@
 #pragma once
 // Records, accounts and collaborators for the publish checks: the login check
 // answers as told, an image "download" gives the local file named by the
-// address (or fails), and files of any size are made sparse in a folder.
+// address (or fails), the body images are the app's own reading, and files of
+// any size are made sparse in a folder.
 #include "kit/i18n/localization.h"
+#include "publishing/conversion/publish_validation_services.h"
 #include "publishing/services/platform_publisher.h"
 #include "publishing/services/publish_validation.h"
 #include "records/maybe.h"
@@ -40,6 +42,9 @@ inline PublishValidationServices validationServices(LoginAnswer login)
         if (address.startsWith(QLatin1String("broken:")))
             throw std::runtime_error("image fetch failed");
         co_return address;
+    };
+    services.contentImageSources = [](Nullable<QString> content) -> QCoro::Task<QStringList> {
+        return contentImageSources(std::move(content));
     };
     return services;
 }
