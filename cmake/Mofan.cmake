@@ -58,13 +58,17 @@ set(MOFAN_PCH_CORE
 set(MOFAN_PCH_DEPS Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json Boost::headers)
 set(MOFAN_PCH_WIDGETS ${MOFAN_PCH_CORE} <QtWidgets/QWidget> <QtGui/QPainter> <QtWidgets/QLabel>)
 
-# Whether units take the precompiled headers. GCC maps the whole image (some
-# 170 MB) into every compiler: with two compilers at a time that saves about
-# a quarter of the CPU a unity unit costs, with eight it costs a quarter more
-# than parsing the headers (measured on this code base), so the default
-# follows the number of processors the build runs on.
+# Whether units take the precompiled headers. clang reads only what a unit
+# uses of its header, which costs a unit a third to a half of parsing the
+# headers. GCC maps the whole image (some 170 MB) into every compiler: with
+# two compilers at a time that saves about a quarter of the CPU a unity unit
+# costs, with eight it costs a quarter more than parsing the headers
+# (measured on this code base), so with GCC the default follows the number
+# of processors the build runs on.
 cmake_host_system_information(RESULT mofan_cores QUERY NUMBER_OF_LOGICAL_CORES)
-if(mofan_cores GREATER 4)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(mofan_pch_default ON)
+elseif(mofan_cores GREATER 4)
   set(mofan_pch_default OFF)
 else()
   set(mofan_pch_default ON)
@@ -85,6 +89,11 @@ function(mofan_pch_donor name)
   target_link_libraries(${name} PRIVATE ${PD_LIBS})
   target_compile_options(${name} PRIVATE ${MOFAN_PIC_FLAG})
   target_precompile_headers(${name} PRIVATE ${PD_HEADERS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without the sources' times inside, a header ccache restores in another
+    # clone is still accepted.
+    target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
 
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir)
   set(args ${PROJECT_BINARY_DIR}/pch/${name}.args)
@@ -92,16 +101,17 @@ function(mofan_pch_donor name)
 "-D$<JOIN:$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>,\n-D>
 -I$<JOIN:$<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>,\n-I>
 $<JOIN:$<TARGET_PROPERTY:${name},COMPILE_OPTIONS>,\n>
--std=c++${CMAKE_CXX_STANDARD}
+${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION}
 ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${mofan_config}}
 ")
-  add_custom_command(OUTPUT ${dir}/cmake_pch.hxx.gch.sum
+  set(pch ${dir}/cmake_pch.hxx${CMAKE_PCH_EXTENSION})
+  add_custom_command(OUTPUT ${pch}.sum
     COMMAND ${CMAKE_COMMAND} -D COMPILER=${CMAKE_CXX_COMPILER} -D ARGS=${args} -D HEADER=${dir}/cmake_pch.hxx
-      -D GCH=${dir}/cmake_pch.hxx.gch -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D BINARY_DIR=${PROJECT_BINARY_DIR}
+      -D PCH=${pch} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D BINARY_DIR=${PROJECT_BINARY_DIR}
       -P ${PROJECT_SOURCE_DIR}/cmake/pch_checksum.cmake
-    DEPENDS ${dir}/cmake_pch.hxx.gch ${args} ${PROJECT_SOURCE_DIR}/cmake/pch_checksum.cmake
+    DEPENDS ${pch} ${args} ${PROJECT_SOURCE_DIR}/cmake/pch_checksum.cmake
     COMMENT "Checksum of the precompiled header of ${name}")
-  add_custom_target(${name}_sum DEPENDS ${dir}/cmake_pch.hxx.gch.sum)
+  add_custom_target(${name}_sum DEPENDS ${pch}.sum)
 endfunction()
 
 # Reuses a donor's precompiled header (and waits for its checksum).
@@ -315,7 +325,8 @@ function(mofan_module name)
   target_compile_options(${target} PRIVATE ${MOFAN_PIC_FLAG})
   target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  mofan_use_pch(${target} mofan_pch_widgets)
+  # No shared precompiled header: it is made with default visibility, which
+  # clang refuses in a hidden-visibility unit (and the module is a few files).
   mofan_companion(${target})
 endfunction()
 

@@ -102,7 +102,8 @@ TEST(JsonDomRead, ElementReadersAgreeWithTheJsonReaders)
     };
     const std::vector<std::string_view> keys = {"text", "int",  "real", "whole", "flag",    "nothing", "list",
                                                 "obj",  "neg",  "huge", "date",  "badDate", "dup",     "absent"};
-    for (const auto& [name, pair] : readers) {
+    for (const auto& [name, readerPair] : readers) {
+        const auto& pair = readerPair; // lambdas capture variables, not bindings
         for (const std::string_view key : keys) {
             SCOPED_TRACE(std::string(name) + " of \"" + std::string(key) + "\"");
             EXPECT_EQ(domReadOutcome([&] { return pair.second(key); }),

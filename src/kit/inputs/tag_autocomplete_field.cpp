@@ -289,7 +289,7 @@ void TagAutocompleteField::rebuildChips()
     chips_.clear();
     int index = 0;
     for (const auto& [key, value] : selection_) {
-        auto* chip = new TagChip(value, [this, key] { removeTag(key); });
+        auto* chip = new TagChip(value, [this, chipKey = key] { removeTag(chipKey); });
         chipLayout_->insertWidget(index++, chip, 0, Qt::AlignVCenter);
         chips_.append(chip);
     }

@@ -574,7 +574,7 @@ void NotificationPanel::render(const NotificationCenterState& state)
         const std::pair<NotificationFilter, QString> tabs[] = {{NotificationFilter::all, QStringLiteral("全部")},
                                                                {NotificationFilter::unread, QStringLiteral("未读")}};
         for (const auto& [value, text] : tabs) {
-            auto* tab = new FilterTab(text, value == filter_, [self, value] {
+            auto* tab = new FilterTab(text, value == filter_, [self, value = value] {
                 if (!self)
                     return;
                 if (value == NotificationFilter::unread)

@@ -139,9 +139,10 @@ bool isBlank(const QString& text)
 }
 
 // rgba(r, g, b, a) with integers only; anything else is no colour.
+// CSS allows spaces inside the parentheses, the first one included.
 std::optional<QColor> rgbaColor(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(rgba\((\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\))"));
+    static const QRegularExpression pattern(QStringLiteral(R"(rgba\(\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\))"));
     const auto match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;

@@ -182,7 +182,7 @@ TEST(ControlsMenu, FindFieldKeepsItsTextOnEscapeAndHandsOverItsFocusNode)
 
 TEST_F(ControlsTooltip, AnimatedSurfaceFadesToANewColourIn350Ms)
 {
-    AnimatedSurface surface(QColor(Qt::white));
+    AnimatedSurface surface {QColor(Qt::white)};
     surface.resize(20, 20);
     EXPECT_EQ(surface.currentColor(), QColor(Qt::white));
     surface.setColor(QColor(Qt::black));

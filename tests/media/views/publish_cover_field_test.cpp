@@ -211,7 +211,8 @@ TEST_F(CoverFieldTest, ConfirmingWithACoverReplacesItAndKeepsTheId)
     EXPECT_TRUE(close);
     EXPECT_TRUE(calls->added.isEmpty());
     ASSERT_EQ(calls->replaced.size(), 1);
-    const auto& [index, media, current] = calls->replaced.first();
+    const auto& [index, replacement, current] = calls->replaced.first();
+    const UploadedMedia& media = replacement; // the log check below captures it
     EXPECT_EQ(index, 0);
     EXPECT_EQ(current, initial);
     EXPECT_NE(media.url, initial.url);

@@ -169,7 +169,9 @@ TEST_F(MarkdownPdfConverterTest, InlineStylesCombineAndStyleAttributesAreRead)
     const auto both = style("text-decoration: underline line-through; font-style: italic");
     EXPECT_TRUE(both.style.underline && both.style.lineThrough && both.style.italic);
     EXPECT_EQ(style("color: rgba(300, 20, 5, 1)").style.color, QColor(255, 20, 5));
-    EXPECT_EQ(style("background-color: rgba( 1 ,2, 3 , 0 )").style.background->alpha(), 0);
+    const auto spaced = style("background-color: rgba( 1 ,2, 3 , 0 )").style.background;
+    ASSERT_TRUE(spaced.has_value());
+    EXPECT_EQ(*spaced, QColor(1, 2, 3, 0));
     EXPECT_FALSE(style("color: #ff0000; background-color: rgb(1,2,3)").style.color.has_value());
     EXPECT_EQ(style("text-align: center").align, PdfAlign::center);
     EXPECT_EQ(style("text-align: start").align, PdfAlign::left);

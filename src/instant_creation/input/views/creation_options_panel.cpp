@@ -369,7 +369,7 @@ QWidget* CreationOptionsPanel::buildMultiTags(const CreationConfigField& field)
     for (const auto& [category, choices] : categories) {
         const Json first = choices.isEmpty() ? Json() : choices.first();
         QPointer<CreationOptionsPanel> panel(this);
-        auto* chip = new CreationChoiceChip(category, category == current, [panel, key, category, first] {
+        auto* chip = new CreationChoiceChip(category, category == current, [panel, key, category = category, first] {
             if (!panel)
                 return;
             panel->reportCategory(key, category);

@@ -1,13 +1,13 @@
 #include "topics/templates/views/template_icon_choices.h"
 
-#include <array>
+#include <iterator>
 
 namespace mofan {
 
 namespace {
 // Writing first, then nature, animals, hearts, hands, faces, devices, sports
 // and shapes; the last row of coloured squares, trophies and charts is ours.
-constexpr std::array kTemplateIconChoiceTexts = {
+constexpr const char* kTemplateIconChoiceTexts[] = {
     "📝", "📚", "📖", "📰", "✍️", "📑", "📋", "📌",
     "📎", "📏", "📐", "✏️", "✒️", "🖋️", "📕", "📗",
     "📘", "📙", "📓", "📔", "📒", "📄", "💭", "🗯️",
@@ -42,14 +42,14 @@ constexpr std::array kTemplateIconChoiceTexts = {
     "🟦", "🟪", "🟫", "⬛️", "⬜️", "🔶", "🔷", "🔸",
     "🔹", "◼️", "◻️", "🏆", "🎓", "🎬", "🎤", "🎧",
     "🎵", "🧭", "🗂️", "📊", "📈", "💬", "🔖",};
-static_assert(kTemplateIconChoiceTexts.size() == 271);
+static_assert(std::size(kTemplateIconChoiceTexts) == 271);
 } // namespace
 
 const QStringList& templateIconChoices()
 {
     static const QStringList choices = [] {
         QStringList list;
-        list.reserve(qsizetype(kTemplateIconChoiceTexts.size()));
+        list.reserve(qsizetype(std::size(kTemplateIconChoiceTexts)));
         for (const char* text : kTemplateIconChoiceTexts)
             list.append(QString::fromUtf8(text));
         return list;
