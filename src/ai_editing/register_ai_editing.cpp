@@ -2,8 +2,11 @@
 
 #include "ai_editing/assistant/ai_node_service.h"
 #include "ai_editing/assistant/ai_node_service_registry.h"
+#include "ai_editing/image/ai_image_generation_service.h"
+#include "core/clock/clock.h"
 #include "core/feedback/toast_presenter.h"
 #include "core/registry/service_registry.h"
+#include "platform/files/file_picker_service.h"
 #include "shell/composition/app_composition.h"
 
 namespace mofan {
@@ -18,6 +21,13 @@ void registerAiEditing(AppComposition& app)
                 [toasts] { return std::make_shared<AiNodeService>(toasts); });
         },
         [](std::shared_ptr<AiNodeServiceRegistry> registry) { registry->dispose(); });
+    r->registerLazySingleton<AiImageServiceRegistry>([r] {
+        auto toasts = r->get<ToastPresenter>();
+        auto files = r->get<FilePickerService>();
+        return std::make_shared<AiImageServiceRegistry>([toasts, files] {
+            return std::make_shared<AiImageGenerationService>(toasts, files, Clock::sharedInstance());
+        });
+    });
 }
 
 } // namespace mofan

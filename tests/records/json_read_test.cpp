@@ -116,11 +116,13 @@ TEST(JsonRead, OptionalReadersGiveNullForAbsentOrNullAndThrowForAWrongKind)
     const auto list = [](const Json& o, const char* k) { return readOutcome(JSON_MEMBER_READER(optionalList), o, k); };
     const auto object = [](const Json& o, const char* k) { return readOutcome(JSON_MEMBER_READER(optionalObject), o, k); };
     const auto texts = [](const Json& o, const char* k) { return readOutcome(JSON_MEMBER_READER(optionalTextList), o, k); };
+    // Named: a case keeps a reference, which a temporary would not outlive.
+    const Json notAnObject = Json::array();
     const std::vector<Case> cases = {
         {"text", text, kObj, "text", "墨帆"},
         {"text", text, kObj, "missing", "null"},
         {"text", text, kObj, "nothing", "null"},
-        {"text", text, Json::array(), "text", "null"},
+        {"text", text, notAnObject, "text", "null"},
         {"text", text, kObj, "int", "JSON member \"int\" is not a text"},
         {"int", integer, kNumbers, "int", "7"},
         {"int", integer, kNumbers, "int64Max", "9223372036854775807"},

@@ -17,10 +17,12 @@ public:
     void showErrorToast(const QString& message) override { errors << message; }
     void showSuccessToast(const QString& message) override { successes << message; }
     void showWarningToast(const QString& message) override { warnings << message; }
+    void showInfoToast(const QString& message) override { infos << message; }
 
     QStringList errors;
     QStringList successes;
     QStringList warnings;
+    QStringList infos;
 };
 
 } // namespace mofan::test

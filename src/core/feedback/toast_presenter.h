@@ -13,6 +13,8 @@ public:
     virtual void showSuccessToast(const QString& message) = 0;
     // A refusal or a note that nothing needs doing.
     virtual void showWarningToast(const QString& message) = 0;
+    // A neutral note; presenters without one of their own show a warning.
+    virtual void showInfoToast(const QString& message) { showWarningToast(message); }
 };
 
 // Shows the error toast through the registered presenter. Without one (before

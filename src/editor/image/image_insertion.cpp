@@ -238,16 +238,22 @@ QCoro::Task<> insertLocalImages(ImageInsertTarget target, QString placeholderId,
 QCoro::Task<bool> insertImageNode(ImageInsertTarget target, QString nodeId, QString objectKey)
 {
     try {
-        const std::optional<QString> domain = co_await currentStorageDomain();
-        if (!domain)
-            throw std::runtime_error("没有可用的存储域名");
+        // A full address is the picture itself; only a storage key needs the domain.
+        const bool isAddress = objectKey.startsWith(u"http://") || objectKey.startsWith(u"https://");
+        std::optional<QString> domain;
+        if (!isAddress) {
+            domain = co_await currentStorageDomain();
+            if (!domain)
+                throw std::runtime_error("没有可用的存储域名");
+        }
         if (!target.alive())
             co_return false;
         Node* node = findNodeById(*target.state, nodeId);
         if (!node)
             throw std::runtime_error("要替换的块已不在文档中");
         Json attributes = Json::object();
-        attributes["url"] = jsonText(*domain + QLatin1Char('/') + objectKey);
+        const QString url = isAddress ? objectKey : *domain + QLatin1Char('/') + objectKey;
+        attributes["url"] = jsonText(url);
         Transaction transaction;
         transaction.insertNode(pathNext(node->path()), Node::create(QStringLiteral("image"), std::move(attributes)));
         transaction.deleteNode(*node);

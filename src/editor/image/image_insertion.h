@@ -77,8 +77,9 @@ QCoro::Task<> insertNetworkImage(ImageInsertTarget target, QString placeholderId
 QCoro::Task<> insertLocalImages(ImageInsertTarget target, QString placeholderId, QStringList paths);
 
 // Puts an image block {url: storage domain + "/" + objectKey} in the place
-// of `node` in one transaction; on any failure (no storage domain known
-// either) a warning toast and the node stays. False then.
+// of `node` in one transaction; an objectKey that already is an http(s)
+// address is used as it is. On any failure (no storage domain known either)
+// a warning toast and the node stays. False then.
 QCoro::Task<bool> insertImageNode(ImageInsertTarget target, QString nodeId, QString objectKey);
 // The same for a state the caller keeps alive until the task ends.
 QCoro::Task<bool> insertImageNode(const Node& node, QString objectKey, EditorState& state);

@@ -19,4 +19,9 @@ void WindowToastPresenter::showWarningToast(const QString& message)
     mofan::showWarningToast(nullptr, message);
 }
 
+void WindowToastPresenter::showInfoToast(const QString& message)
+{
+    mofan::showInfoToast(nullptr, message);
+}
+
 } // namespace mofan

@@ -9,6 +9,7 @@ public:
     void showErrorToast(const QString& message) override;
     void showSuccessToast(const QString& message) override;
     void showWarningToast(const QString& message) override;
+    void showInfoToast(const QString& message) override;
 };
 
 } // namespace mofan

@@ -34,6 +34,13 @@ FocusCard::FocusCard(Params params, QWidget* parent) : TapArea(params.onTap, par
     connect(focusNode_, &FocusNode::focusChanged, this, [this](bool) { setCardFocus(focusNode_->hasFocus()); });
 }
 
+// QWidget's destructor takes the focus away after this one: the card must not
+// hear of it then.
+FocusCard::~FocusCard()
+{
+    disconnect(focusNode_, nullptr, this, nullptr);
+}
+
 void FocusCard::setCardColors(const QColor& background, const QColor& hover, const QColor& border)
 {
     params_.backgroundColor = background;

@@ -27,6 +27,7 @@ public:
     };
 
     explicit FocusCard(Params params, QWidget* parent = nullptr);
+    ~FocusCard() override;
 
     bool hasCardFocus() const { return hasFocus_; }
     FocusNode* focusNode() const { return focusNode_; }

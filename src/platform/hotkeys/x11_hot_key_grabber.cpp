@@ -50,7 +50,9 @@ std::uint16_t modifierMask(Qt::KeyboardModifiers modifiers)
 
 std::unique_ptr<X11HotKeyGrabber> X11HotKeyGrabber::create(HotKeyService& service)
 {
-    auto* app = qGuiApp;
+    // qGuiApp is a plain cast: under a QCoreApplication there is no window
+    // system to grab from.
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app)
         return nullptr;
     auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();

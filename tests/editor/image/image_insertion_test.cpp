@@ -403,6 +403,18 @@ TEST_F(ImageInsertionTest, InsertImageNodeReplacesTheBlockByTheStoredPicture)
     EXPECT_TRUE(console.texts().back().startsWith("插入图片节点失败: "));
 }
 
+TEST_F(ImageInsertionTest, InsertImageNodeTakesAFullAddressAsItIs)
+{
+    // No storage domain is needed for an address that is complete already.
+    storage.storeUser(R"({"uuid":"u1","token":"tok-1","configs":{"aliyun_bucket":"bk"}})");
+    openInsertionPage(paragraphJson("ai") + "," + paragraphJson("b"));
+    EXPECT_TRUE(test::runTask(insertImageNode(*state->getNodeAtPath({0}), "http://img.example.com/g.png", *state)));
+    EXPECT_TRUE(test::runTask(insertImageNode(*state->getNodeAtPath({1}), "https://img.example.com/h.png", *state)));
+    EXPECT_EQ(blocks(), imageBlockJson(R"({"url":"http://img.example.com/g.png"})") + ","
+                            + imageBlockJson(R"({"url":"https://img.example.com/h.png"})"));
+    EXPECT_TRUE(storage.toasts->warnings.isEmpty());
+}
+
 TEST_F(ImageInsertionTest, AFileResolutionIsReadFromItsPicture)
 {
     EXPECT_EQ(readImageFileResolution(pictureFile("p.png", {31, 17})), (ImageResolution{31, 17}));

@@ -39,7 +39,7 @@ protected:
     }
     void select(const QString& id)
     {
-        for (const ViewEntity& view : bloc_->state().views)
+        for (const ViewEntity& view : QList(bloc_->state().views)) // add() replaces the state
             if (view.id == id)
                 bloc_->add(selectViewEvent(view));
     }

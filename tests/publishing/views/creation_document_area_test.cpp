@@ -75,7 +75,7 @@ protected:
 
     void select(const QString& id)
     {
-        for (const ViewEntity& view : bloc_->state().views)
+        for (const ViewEntity& view : QList(bloc_->state().views)) // add() replaces the state
             if (view.id == id)
                 bloc_->add(ViewsEventUpdateView{view, ViewUpdateData{{QStringLiteral("isSelected"), true}}});
         waitForDocument(id);
@@ -203,7 +203,7 @@ TEST_F(CreationDocumentAreaTest, AViewThatCannotOpenLeavesThePageAsItWasAndADele
     list({viewJson("1"), viewJson("x2"), viewJson("3")});
     openArea("1");
     EditorWidget* editor = area_->editor();
-    for (const ViewEntity& view : bloc_->state().views)
+    for (const ViewEntity& view : QList(bloc_->state().views)) // add() replaces the state
         if (view.id == "x2")
             bloc_->add(ViewsEventUpdateView{view, ViewUpdateData{{QStringLiteral("isSelected"), true}}});
     ASSERT_TRUE(server_.waitForRequestsTo(kView, 2));

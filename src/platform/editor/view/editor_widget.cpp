@@ -17,8 +17,10 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 
@@ -104,6 +106,16 @@ EditorWidget::EditorWidget(EditorState& state, BlockComponentBuilders builders, 
 
 EditorWidget::~EditorWidget()
 {
+    Q_EMIT aboutToBeDestroyed();
+    // Helpers that watch the editor (overlays, the find panel's host) go
+    // while it is still an EditorWidget: QObject would delete them after
+    // this body, from where they could only reach a plain QWidget.
+    QList<QPointer<QObject>> helpers;
+    for (QObject* child : children())
+        if (!child->isWidgetType() && !qobject_cast<QLayout*>(child))
+            helpers.append(child);
+    for (const QPointer<QObject>& helper : helpers)
+        delete helper.data();
     transactions_.cancel();
     selections_.cancel();
     if (state_.scrollService() == this)

@@ -101,6 +101,10 @@ Q_SIGNALS:
     // The pointer moved onto another top-level block (null: onto none), for
     // the block action bar.
     void hoveredBlockChanged(const mofan::Node* node);
+    // First thing in the destructor, while the editor is still whole: what
+    // lies over it closes here, not from QObject::destroyed, which comes when
+    // only a QWidget is left.
+    void aboutToBeDestroyed();
 
 protected:
     bool event(QEvent* event) override;

@@ -24,6 +24,9 @@ protected:
     void open(const std::string& blocks, std::optional<Selection> selection = std::nullopt, QSize size = {600, 400},
               BlockComponentBuilders builders = {})
     {
+        // A second open: the old editor goes before the state it refers to.
+        editor = nullptr;
+        frame.reset();
         // Pauses between keys are the fake clock's.
         state = std::make_unique<EditorState>(documentWith(blocks), *clock);
         state->setSelection(std::move(selection));

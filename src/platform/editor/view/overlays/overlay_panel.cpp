@@ -28,7 +28,12 @@ bool inside(const QWidget* widget, const QPointF& global)
 
 OverlayPanel::OverlayPanel(QWidget* owner) : QFrame(owner->window())
 {
-    connect(owner, &QObject::destroyed, this, &OverlayPanel::close);
+    // An editor says so while it is whole; by QObject::destroyed only a
+    // QWidget is left of it.
+    if (auto* editor = qobject_cast<EditorWidget*>(owner))
+        connect(editor, &EditorWidget::aboutToBeDestroyed, this, &OverlayPanel::close);
+    else
+        connect(owner, &QObject::destroyed, this, &OverlayPanel::close);
     setAttribute(Qt::WA_StyledBackground, false);
     setAutoFillBackground(false);
     setFrameShape(QFrame::NoFrame);
@@ -66,6 +71,7 @@ void OverlayPanel::holdEditorKeys(EditorWidget& editor, bool keepFocus)
     if (heldEditor_ || closing_)
         return;
     heldEditor_ = &editor;
+    connect(&editor, &EditorWidget::aboutToBeDestroyed, this, &OverlayPanel::close, Qt::UniqueConnection);
     keepsEditorFocus_ = keepFocus;
     editor.state().suspendKeyboard();
     if (keepFocus)

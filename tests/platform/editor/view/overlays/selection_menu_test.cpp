@@ -6,6 +6,7 @@
 #include "platform/editor/view/overlays/editor_overlays.h"
 #include "platform/editor/view/overlays/selection_menu.h"
 #include "platform/editor/view/overlays/selection_menu_row.h"
+#include "support/async.h"
 
 namespace mofan {
 namespace {
@@ -255,6 +256,23 @@ TEST_F(SelectionMenuTest, TheMenuClosesWithoutChoosing)
         EXPECT_FALSE(state->keyboardSuspended());
         EXPECT_EQ(text({0}), c.text);
     }
+}
+
+TEST_F(SelectionMenuTest, AnEditorDestroyedWithItsMenuOpenClosesTheMenuFirst)
+{
+    openMenuEditor(test::paragraphJson(""), Selection::collapsed({{0}, 0}));
+    type("/");
+    QPointer<SelectionMenu> open = menu();
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(state->keyboardSuspended());
+    // The menu lies in the window, not in the editor: it closes while the
+    // editor is still whole and gives the state its keys back.
+    delete editor;
+    editor = nullptr;
+    EXPECT_TRUE(open == nullptr || open->isClosing());
+    EXPECT_FALSE(state->keyboardSuspended());
+    test::processPendingEvents();
+    EXPECT_EQ(open, nullptr);
 }
 
 TEST_F(SelectionMenuTest, OpenedWithoutASlashRemovesOnlyTheFilterText)
