@@ -26,6 +26,7 @@ class Task;
 
 namespace mofan {
 
+struct PublishValidationServices;
 struct ViewEntity;
 
 // The document texts a new record of some platforms starts with, made by the
@@ -87,6 +88,11 @@ public:
     // Error code to message, filled by validation.
     const OrderedMap<QString, QString>& errors() const { return errors_; }
 
+    // Runs the platform's rules on the record in order, each broken one
+    // adding its entry to errors; only for a publisher holding a record. The
+    // publisher must outlive the await.
+    virtual QCoro::Task<void> validate(ViewEntity document, PublishValidationServices services) = 0;
+
 protected:
     OrderedMap<QString, QString> errors_;
 };
@@ -107,6 +113,8 @@ public:
             return {};
         return PublishRecord(*record_);
     }
+
+    QCoro::Task<void> validate(ViewEntity document, PublishValidationServices services) override;
 
 private:
     Nullable<R> record_;
