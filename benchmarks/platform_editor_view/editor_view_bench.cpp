@@ -1,11 +1,13 @@
 // The editor widget on a 10,000-block document: opening it (JSON text to the
 // first painted screen), one keystroke from the key event to the painted
 // frame, and scrolling by a page. Each reports how many blocks it laid out;
-// per-event figures are medians over the events sent.
+// per-event figures are medians over the events sent, with their tails (95th
+// and 99th percentile, slowest).
 #include "kit/theme/themed_frame.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/view/block_component.h"
 #include "platform/editor/view/editor_widget.h"
+#include "support/bench_timing.h"
 #include "support/widget_bench.h"
 
 #include <QApplication>
@@ -104,18 +106,17 @@ struct OpenEditor {
     EditorWidget* editor = nullptr;
 };
 
+// The median and the tail: a keystroke's target is its 99th percentile
+// (under 4 ms), the slowest one shows what the tail is made of.
 void reportMedian(benchmark::State& state, std::vector<double> samples, const char* name)
 {
     if (samples.empty())
         return;
     std::sort(samples.begin(), samples.end());
     state.counters[std::string(name) + "_median_ms"] = samples[samples.size() / 2];
-    state.counters[std::string(name) + "_p95_ms"] = samples[samples.size() * 95 / 100];
-}
-
-double elapsedMs(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    state.counters[std::string(name) + "_p95_ms"] = bench::percentile(samples, 0.95);
+    state.counters[std::string(name) + "_p99_ms"] = bench::percentile(samples, 0.99);
+    state.counters[std::string(name) + "_max_ms"] = samples.back();
 }
 
 // From the JSON text to the first painted screen.
@@ -128,9 +129,9 @@ void BM_OpenDocument(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         Document document = readEditorDocumentText(documentText());
-        parsing.push_back(elapsedMs(timer));
+        parsing.push_back(bench::elapsedMs(timer));
         auto open = std::make_unique<OpenEditor>(std::move(document));
-        samples.push_back(elapsedMs(timer));
+        samples.push_back(bench::elapsedMs(timer));
         laidOut = open->editor->blockLayoutCount();
         state.PauseTiming();
         open.reset();
@@ -175,7 +176,7 @@ void pressAndUndoByBackspace(benchmark::State& state, int key, const QString& te
         else
             sendKey(open.editor, Qt::Key_Backspace, QString());
         open.frame.repaint();
-        samples.push_back(elapsedMs(timer));
+        samples.push_back(bench::elapsedMs(timer));
         layouts += open.editor->blockLayoutCount() - before;
         ++keystrokes;
         state.PauseTiming();
@@ -216,7 +217,7 @@ void BM_ScrollPage(benchmark::State& state)
         timer.start();
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
         open.frame.repaint();
-        samples.push_back(elapsedMs(timer));
+        samples.push_back(bench::elapsedMs(timer));
         layouts += open.editor->blockLayoutCount() - before;
         ++pages;
         state.PauseTiming();
