@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+#include <time.h>
+
 using namespace mofan;
 
 namespace {
@@ -106,6 +108,13 @@ struct OpenEditor {
     EditorWidget* editor = nullptr;
 };
 
+double editorViewThreadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // The median and the tail: a keystroke's target is its 99th percentile
 // (under 4 ms), the slowest one shows what the tail is made of.
 void reportMedian(benchmark::State& state, std::vector<double> samples, const char* name)
@@ -164,11 +173,13 @@ void pressAndUndoByBackspace(benchmark::State& state, int key, const QString& te
     open.editor->setFocus();
     open.frame.repaint();
     std::vector<double> samples;
+    std::vector<double> cpuSamples;
     long long layouts = 0;
     int keystrokes = 0;
     PaintCounter painted;
     for (auto _ : state) {
         const long long before = open.editor->blockLayoutCount();
+        const double cpuStarted = editorViewThreadCpuMs();
         QElapsedTimer timer;
         timer.start();
         if (keystrokes % 2 == 0)
@@ -177,6 +188,7 @@ void pressAndUndoByBackspace(benchmark::State& state, int key, const QString& te
             sendKey(open.editor, Qt::Key_Backspace, QString());
         open.frame.repaint();
         samples.push_back(bench::elapsedMs(timer));
+        cpuSamples.push_back(editorViewThreadCpuMs() - cpuStarted);
         layouts += open.editor->blockLayoutCount() - before;
         ++keystrokes;
         state.PauseTiming();
@@ -184,6 +196,9 @@ void pressAndUndoByBackspace(benchmark::State& state, int key, const QString& te
         state.ResumeTiming();
     }
     reportMedian(state, samples, "key");
+    // The same keystrokes in CPU time of this thread: on a busy machine the
+    // wall-clock tail is mostly time the thread waited for a processor.
+    reportMedian(state, cpuSamples, "key_cpu");
     state.counters["blocks_laid_out_per_key"] = static_cast<double>(layouts) / std::max(1, keystrokes);
     state.counters["widgets_painted_per_key"] = static_cast<double>(painted.paints) / std::max(1, keystrokes);
 }
