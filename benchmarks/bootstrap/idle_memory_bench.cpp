@@ -1,8 +1,9 @@
 // Memory over time of the app idle on its main frame: the app as bootstrap
 // composes it (every launch step, the window offscreen), a user signed in
 // against a stand-in of the server API, then 30 minutes of its pollings
-// (points, notifications, the update check, the header's refreshes) on a fake
-// clock, one second at a time, each poll answered over loopback HTTP. The
+// (the points every minute, the notifications every 30 s, the article sync,
+// the header's clocks) on a fake clock, one second at a time, each poll
+// answered over loopback HTTP. The
 // first two minutes fill what is made once; the growth over the 30 minutes
 // after them is what counts (target: under 2 MiB). Resident memory of the
 // process and everything below it, and the heap in use once the allocator
@@ -241,8 +242,7 @@ void BM_IdleMainFrameThirtyMinutes(benchmark::State& state)
         idleFor(*clock, kIdleWarmUpMs);
         const IdleMemory before = idleMemoryNow();
         const std::size_t notificationPolls = api.requestCount("/api/v1/notifications/unread-count");
-        const std::size_t versionChecks = api.requestCount("/api/v1/check-version");
-        const std::size_t profileReads = api.requestCount("/api/v1/get-user");
+        const std::size_t pointsPolls = api.requestCount("/api/v1/llm/ai-check-power");
         idleFor(*clock, kIdleMeasuredMs);
         const IdleMemory after = idleMemoryNow();
 
@@ -253,8 +253,8 @@ void BM_IdleMainFrameThirtyMinutes(benchmark::State& state)
         // That the pollings ran: requests during the 30 minutes.
         state.counters["notification_polls"] =
             static_cast<double>(api.requestCount("/api/v1/notifications/unread-count") - notificationPolls);
-        state.counters["version_checks"] = static_cast<double>(api.requestCount("/api/v1/check-version") - versionChecks);
-        state.counters["profile_reads"] = static_cast<double>(api.requestCount("/api/v1/get-user") - profileReads);
+        state.counters["points_polls"] =
+            static_cast<double>(api.requestCount("/api/v1/llm/ai-check-power") - pointsPolls);
 
         delete MainWindow::instance();
         settle(*clock);
