@@ -11,7 +11,9 @@
 
 #include "kit/hover/tap_area.h"
 
+#include <QColor>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <memory>
