@@ -41,7 +41,8 @@ TEST(ImageGenerationSettingsTest, ToJsonWritesTheSixKeysInOrder)
 
 TEST(ImageGenerationSettingsTest, EnginesPrintAndMatchByTheirPrintedForm)
 {
-    EXPECT_EQ((std::vector<ImageEngine>{enumValues<ImageEngine>().begin(), enumValues<ImageEngine>().end()}),
+    const auto engines = enumValues<ImageEngine>();
+    EXPECT_EQ((std::vector<ImageEngine>(engines.begin(), engines.end())),
               (std::vector<ImageEngine>{ImageEngine::stepsCipher, ImageEngine::volcEngine}));
     EXPECT_EQ(imageEnginePrintedForm(ImageEngine::volcEngine), "ImageEngine.volcEngine");
     EXPECT_EQ(toString(ImageEngine::stepsCipher), "ImageEngine.stepsCipher");
