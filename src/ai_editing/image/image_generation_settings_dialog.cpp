@@ -93,12 +93,18 @@ protected:
     {
         if (scale_ <= 0)
             return;
-        const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
+        // A widget source draws straight onto the device, past the painter's
+        // transform: scale a picture of it instead.
+        QPoint offset;
+        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset);
+        const QRectF area(QPointF(offset), QSizeF(picture.deviceIndependentSize()));
+        const QPointF centre = area.center();
         painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->translate(centre);
         painter->scale(scale_, scale_);
         painter->translate(-centre);
-        drawSource(painter);
+        painter->drawPixmap(offset, picture);
         painter->restore();
     }
 
@@ -186,6 +192,21 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            restyle();
+        QWidget::changeEvent(event);
+    }
+
+public:
+    void restyle()
+    {
+        if (icon)
+            icon->setColor(themeColorsOf(this).hint);
+    }
+
+    SvgIcon* icon = nullptr;
 };
 
 // A thin line between the two columns, as high as the body.
@@ -343,7 +364,9 @@ QSize ImageSettingsTile::sizeHint() const
         titleWidth += spaceStep::kXs + QFontMetrics(badgeFont()).horizontalAdvance(params_.badge)
                       + 2 * kImageTileBadgePaddingX;
     const int subtitleWidth = QFontMetrics(subtitleFont()).horizontalAdvance(params_.subtitle);
-    const int width = textLeft() + std::max(titleWidth, subtitleWidth) + spaceStep::kSm + kImageTileCheckSize + padding;
+    // A little room beyond the measured text, which is rounded to whole pixels.
+    const int textWidth = std::max(titleWidth, subtitleWidth) + spaceStep::kXs;
+    const int width = textLeft() + textWidth + spaceStep::kSm + kImageTileCheckSize + padding;
     return {width, params_.compact ? kImageTileCompactHeight : kImageTileRowHeight};
 }
 
@@ -368,6 +391,9 @@ void ImageSettingsTile::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
         restyle();
+    // The window's font arrives once the dialog is inserted: measure again.
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
     TapArea::changeEvent(event);
 }
 
@@ -640,8 +666,9 @@ QWidget* ImageGenerationSettingsDialog::buildCover()
     auto* layout = new QVBoxLayout(cover);
     layout->setAlignment(Qt::AlignCenter);
     layout->setSpacing(kImageSettingsCoverGap);
-    auto* icon = materialIcon(material::kImage, kImageSettingsCoverIconSize, {}, cover);
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    cover->icon = materialIcon(material::kImage, kImageSettingsCoverIconSize, {}, cover);
+    cover->restyle();
+    layout->addWidget(cover->icon, 0, Qt::AlignHCenter);
     auto* notice = new GeneralText(GeneralText::Params{.text = QStringLiteral("图片生成已关闭"),
                                                        .fontSize = typeStep::kSubtitle,
                                                        .fontWeight = QFont::DemiBold,

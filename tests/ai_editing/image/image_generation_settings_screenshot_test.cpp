@@ -7,6 +7,8 @@
 #include "support/screenshots.h"
 
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -47,6 +49,10 @@ TEST_P(ImageSettingsScreenshots, CustomCount)
 {
     open(imageDialogValues(true, "custom_count", 4, false, ImageEngine::volcEngine, "volc_4_3"));
     save("image-settings-custom-count");
+    auto* scroll = shown<QScrollArea>("imageSettingsScroll");
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    save("image-settings-custom-count-scrolled");
 }
 
 TEST_P(ImageSettingsScreenshots, SwitchedOff)
