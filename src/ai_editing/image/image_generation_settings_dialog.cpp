@@ -51,7 +51,9 @@ constexpr int kImageSettingsSectionTitleSize = typeStep::kSubtitle;
 constexpr int kImageSettingsTileGap = spaceStep::kSm;
 constexpr int kImageSettingsLeftStretch = 3;
 constexpr int kImageSettingsRightStretch = 2;
-constexpr int kImageSettingsCountButtonSize = 32;
+constexpr int kImageSettingsCountButtonHeight = 32;
+// The small button's padding on both sides and its icon between them.
+constexpr int kImageSettingsCountButtonWidth = 2 * buttonMetrics(ButtonSize::small).horizontalPadding + spaceStep::kLgXl + 2;
 constexpr int kImageSettingsCountTextWidth = spaceStep::k4xl;
 constexpr int kImageSettingsCountTextSize = typeStep::kTitle;
 constexpr double kImageSettingsCoverOpacity = 0.7;
@@ -627,8 +629,8 @@ QWidget* ImageGenerationSettingsDialog::buildCountSection()
         button.size = ButtonSize::small;
         button.type = ButtonType::outline;
         button.icon = materialIcon(icon, spaceStep::kLgXl);
-        button.width = kImageSettingsCountButtonSize;
-        button.height = kImageSettingsCountButtonSize;
+        button.width = kImageSettingsCountButtonWidth;
+        button.height = kImageSettingsCountButtonHeight;
         button.onPressed = std::move(onPressed);
         return new GeneralButton(button, row);
     };
