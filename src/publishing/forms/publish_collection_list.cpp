@@ -14,6 +14,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QEvent>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,6 +31,7 @@ constexpr double kCollectionListSpinnerStroke = 2;
 constexpr double kCollectionListFontSize = typeStep::kBody;
 constexpr double kCollectionListBottomRadius = 6;
 constexpr int kCollectionListShadowBlur = 8;
+constexpr int kCollectionListRowsAround = 2; // rows made beyond the view on each side
 
 QWidget* collectionSpinnerRow(int height)
 {
@@ -100,6 +102,7 @@ PublishCollectionList::PublishCollectionList(int listHeight, int rowHeight,
     // The input keeps the focus while the list is used.
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildVisibleRows(); });
     layout->addWidget(scroll_);
 
     auto* shadow = new QGraphicsDropShadowEffect(this);
@@ -111,63 +114,43 @@ PublishCollectionList::PublishCollectionList(int listHeight, int rowHeight,
 
 void PublishCollectionList::showState(const Shown& shown)
 {
-    const int offset = scroll_->widget() ? scroll_->verticalScrollBar()->value() : 0;
-    items_.clear();
+    const int offset = rows_ ? scroll_->verticalScrollBar()->value() : 0;
+    shown_ = shown;
+    built_.clear();
     loadingRow_ = nullptr;
     noResults_ = nullptr;
-    extraRow_ = nullptr;
-    extraSpinner_ = false;
 
-    auto* rows = new QWidget;
-    auto* rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(0);
+    rows_ = new QWidget;
+    rows_->setObjectName(QStringLiteral("collectionRows"));
+    rows_->installEventFilter(this);
     int contentHeight = rowHeight_;
-    if (shown.loading && shown.items.isEmpty()) {
+    if (shown_.loading && shown_.items.isEmpty()) {
         loadingRow_ = collectionSpinnerRow(rowHeight_);
-        rowsLayout->addWidget(loadingRow_);
-    } else if (shown.items.isEmpty()) {
+        loadingRow_->setParent(rows_);
+    } else if (shown_.items.isEmpty()) {
         noResults_ = collectionTextRow(QStringLiteral("无结果"), rowHeight_);
         noResults_->setObjectName(QStringLiteral("noResults"));
-        rowsLayout->addWidget(noResults_);
+        noResults_->setParent(rows_);
     } else {
-        contentHeight = 0;
-        for (const DropdownItemModel& item : shown.items) {
-            const bool selected = shown.selectedId && jsonEqual(*shown.selectedId, item.id);
-            auto* row = new SearchSelectItem(item, shown.searchText, selected, [this, item] {
-                if (onChoose_)
-                    onChoose_(item);
-            });
-            row->setFixedHeight(rowHeight_);
-            rowsLayout->addWidget(row);
-            items_.append(row);
-            contentHeight += rowHeight_;
-        }
-        if (shown.extraRow) {
-            extraSpinner_ = shown.loadingMore;
-            extraRow_ = shown.loadingMore ? collectionSpinnerRow(rowHeight_)
-                                          : collectionTextRow(loadMoreText, rowHeight_);
-            extraRow_->setObjectName(QStringLiteral("collectionExtraRow"));
-            rowsLayout->addWidget(extraRow_);
-            contentHeight += rowHeight_;
-        }
+        contentHeight = rowCount() * rowHeight_;
     }
-    rows->setFixedHeight(contentHeight);
+    rows_->setFixedHeight(contentHeight);
     const int listHeight = std::min(contentHeight, listHeight_);
     scroll_->setFixedHeight(listHeight);
-    scroll_->setWidget(rows); // deletes the previous rows
-    rows->setAutoFillBackground(false);
+    scroll_->setWidget(rows_); // deletes the previous rows
+    rows_->setAutoFillBackground(false);
     {
         // Putting the list back where it was is no scrolling of the user's.
         const QSignalBlocker quiet(scroll_->verticalScrollBar());
         scroll_->verticalScrollBar()->setValue(offset);
     }
+    buildVisibleRows();
 
-    if (refreshBar_ && !shown.refreshBar) {
+    if (refreshBar_ && !shown_.refreshBar) {
         refreshBar_->hide();
         refreshBar_->deleteLater(); // it may be in its own tap
         refreshBar_ = nullptr;
-    } else if (!refreshBar_ && shown.refreshBar) {
+    } else if (!refreshBar_ && shown_.refreshBar) {
         refreshBar_ = new CollectionRefreshBar(rowHeight_, [this] {
             if (onRefresh_)
                 onRefresh_();
@@ -175,6 +158,87 @@ void PublishCollectionList::showState(const Shown& shown)
         layout()->addWidget(refreshBar_);
     }
     setFixedHeight(listHeight + (refreshBar_ ? rowHeight_ : 0) + kBorderWidth);
+}
+
+int PublishCollectionList::rowCount() const
+{
+    return int(shown_.items.size()) + (showsExtraRow() ? 1 : 0);
+}
+
+QWidget* PublishCollectionList::makeRow(int index)
+{
+    if (index < shown_.items.size()) {
+        const DropdownItemModel& item = shown_.items[index];
+        const bool selected = shown_.selectedId && jsonEqual(*shown_.selectedId, item.id);
+        auto* row = new SearchSelectItem(item, shown_.searchText, selected, [this, item] {
+            if (onChoose_)
+                onChoose_(item);
+        });
+        row->setFixedHeight(rowHeight_);
+        return row;
+    }
+    QWidget* extra = shown_.loadingMore ? collectionSpinnerRow(rowHeight_)
+                                        : collectionTextRow(loadMoreText, rowHeight_);
+    extra->setObjectName(QStringLiteral("collectionExtraRow"));
+    return extra;
+}
+
+void PublishCollectionList::buildVisibleRows()
+{
+    if (!rows_)
+        return;
+    const int width = rows_->width();
+    for (QWidget* status : {static_cast<QWidget*>(loadingRow_), static_cast<QWidget*>(noResults_)})
+        if (status)
+            status->setGeometry(0, 0, width, rowHeight_);
+    const int count = rowCount();
+    if (count == 0)
+        return;
+    const int top = scroll_->verticalScrollBar()->value();
+    const int seen = std::max(scroll_->viewport()->height(), scroll_->height());
+    const int first = std::max(0, top / rowHeight_ - kCollectionListRowsAround);
+    const int last = std::min(count - 1, (top + seen) / rowHeight_ + kCollectionListRowsAround);
+    for (auto at = built_.begin(); at != built_.end();) {
+        if (at->first < first || at->first > last) {
+            delete at->second;
+            at = built_.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    for (int index = first; index <= last; ++index) {
+        QWidget*& row = built_[index];
+        if (!row) {
+            row = makeRow(index);
+            row->setParent(rows_);
+            row->show();
+        }
+        row->setGeometry(0, index * rowHeight_, width, rowHeight_);
+    }
+}
+
+QList<SearchSelectItem*> PublishCollectionList::items() const
+{
+    QList<SearchSelectItem*> made;
+    for (const auto& [index, row] : built_)
+        if (auto* item = qobject_cast<SearchSelectItem*>(row))
+            made.append(item);
+    return made;
+}
+
+QWidget* PublishCollectionList::extraRow() const
+{
+    if (!showsExtraRow())
+        return nullptr;
+    const auto at = built_.find(rowCount() - 1);
+    return at == built_.end() ? nullptr : at->second;
+}
+
+bool PublishCollectionList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == rows_ && event->type() == QEvent::Resize)
+        buildVisibleRows();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PublishCollectionList::paintEvent(QPaintEvent*)

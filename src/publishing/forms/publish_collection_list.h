@@ -4,11 +4,14 @@
 // last row "加载更多" (a spinner while the next page loads) that is reached
 // by scrolling, and a "刷新" bar under the list; "无结果" when nothing is
 // shown. Its top corners are square so that it joins the focused input.
+// Rows are made only while they are in view (and a few around it), so a
+// long list costs no more than a short one.
 #include "kit/dropdown/dropdown_item_model.h"
 
 #include <QList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <optional>
 
 class QScrollArea;
@@ -44,28 +47,37 @@ public:
 
     bool showsLoading() const { return loadingRow_ != nullptr; }
     bool showsNoResults() const { return noResults_ != nullptr; }
-    QList<SearchSelectItem*> items() const { return items_; }
-    // The last row while shown ("加载更多" or its spinner), else nullptr.
-    QWidget* extraRow() const { return extraRow_; }
-    bool extraRowShowsSpinner() const { return extraSpinner_; }
+    // The item rows made now (those in view and a few around), in order.
+    QList<SearchSelectItem*> items() const;
+    // Whether the list ends with the paging row ("加载更多" or its spinner).
+    bool showsExtraRow() const { return !shown_.items.isEmpty() && shown_.extraRow; }
+    bool extraRowShowsSpinner() const { return showsExtraRow() && shown_.loadingMore; }
+    // The paging row while it is made (in view), else nullptr.
+    QWidget* extraRow() const;
     // The "刷新" bar while shown, else nullptr.
     TapArea* refreshBar() const { return refreshBar_; }
     QScrollArea* scrollArea() const { return scroll_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Makes the rows in view and drops those far from it.
+    void buildVisibleRows();
+    int rowCount() const;
+    QWidget* makeRow(int index);
+
     int listHeight_;
     int rowHeight_;
     std::function<void(const DropdownItemModel&)> onChoose_;
     std::function<void()> onRefresh_;
+    Shown shown_;
     QScrollArea* scroll_ = nullptr;
-    QList<SearchSelectItem*> items_;
+    QWidget* rows_ = nullptr;       // as high as every row together
+    std::map<int, QWidget*> built_; // row index -> the row made for it
     QWidget* loadingRow_ = nullptr;
     GeneralText* noResults_ = nullptr;
-    QWidget* extraRow_ = nullptr;
-    bool extraSpinner_ = false;
     TapArea* refreshBar_ = nullptr;
 };
 

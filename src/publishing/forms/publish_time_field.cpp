@@ -79,10 +79,10 @@ QCoro::Task<> PublishDelayTimeInput::pickTime()
     const QDate first = firstDay();
     const QDate last = lastDay();
     const QDate today = std::clamp(now.date(), first, last);
+    const QTime timeOfDay(now.time().hour(), now.time().minute());
     const std::optional<QDate> day = co_await showDatePickerDialog(this, first, last, today);
     if (!self || !day)
         co_return;
-    const QTime timeOfDay(now.time().hour(), now.time().minute());
     const std::optional<QTime> time = co_await showTimePickerDialog(this, timeOfDay);
     if (!self || !time)
         co_return;

@@ -1,5 +1,6 @@
 #include "publishing/forms/publish_title_field.h"
 
+#include "kit/hover/hover_tooltip.h"
 #include "kit/i18n/localization.h"
 #include "kit/icons/material_icon.h"
 #include "kit/inputs/app_text_field.h"

@@ -95,11 +95,12 @@ protected:
     {
         return qobject_cast<QLineEdit*>(field->box()->field()->editorWidget());
     }
+    // The labels of the rows the list shows (made or not yet in view).
     static QStringList shownLabels(PublishCollectionField* field)
     {
         QStringList labels;
-        for (SearchSelectItem* item : field->list()->items())
-            labels << item->item().label;
+        for (const DropdownItemModel& item : field->shownItems())
+            labels << item.label;
         return labels;
     }
     static QScrollBar* barOf(PublishCollectionField* field)
@@ -144,8 +145,11 @@ TEST_F(PublishCollectionFieldTest, AFullFirstPageMayHaveMoreAndAShortOneShowsNoP
     PublishCollectionField* full = loaded(collectionPage(1, 10));
     EXPECT_TRUE(full->hasMore());
     open(full);
+    EXPECT_TRUE(full->list()->showsExtraRow());
+    barOf(full)->setValue(barOf(full)->maximum() - 51); // the last row in view, short of paging
     ASSERT_NE(full->list()->extraRow(), nullptr);
     EXPECT_EQ(qobject_cast<GeneralText*>(full->list()->extraRow())->text(), "加载更多");
+    EXPECT_TRUE(next->queries.isEmpty());
     ASSERT_NE(full->list()->refreshBar(), nullptr);
     EXPECT_EQ(full->list()->refreshBar()->findChild<GeneralText*>()->text(), "刷新");
     delete full;
@@ -156,6 +160,9 @@ TEST_F(PublishCollectionFieldTest, AFullFirstPageMayHaveMoreAndAShortOneShowsNoP
     EXPECT_FALSE(shortPage->hasMore());
     open(shortPage);
     EXPECT_EQ(shownLabels(shortPage).size(), 9);
+    barOf(shortPage)->setValue(barOf(shortPage)->maximum());
+    EXPECT_EQ(shortPage->list()->items().last()->item().label, "合集 9");
+    EXPECT_FALSE(shortPage->list()->showsExtraRow());
     EXPECT_EQ(shortPage->list()->extraRow(), nullptr);
     EXPECT_EQ(shortPage->list()->refreshBar(), nullptr);
 }
@@ -196,6 +203,26 @@ TEST_F(PublishCollectionFieldTest, TheNextPageLoadsWithinFiftyPixelsOfTheEndAndA
     barOf(field)->setValue(0);
     barOf(field)->setValue(barOf(field)->maximum());
     EXPECT_EQ(next->queries.size(), 2) << "no paging once it ended";
+}
+
+TEST_F(PublishCollectionFieldTest, OnlyTheRowsInViewAndAFewAroundAreMade)
+{
+    PublishCollectionField* field = loaded(collectionPage(1, 12));
+    open(field);
+    QStringList made;
+    for (SearchSelectItem* row : field->list()->items())
+        made << row->item().label;
+    EXPECT_EQ(made, (QStringList{"合集 1", "合集 2", "合集 3", "合集 4", "合集 5", "合集 6", "合集 7", "合集 8"}))
+        << "five in view, two below";
+    barOf(field)->setValue(barOf(field)->maximum() - 60); // rows 7 to 12 in view, paging not yet
+    made.clear();
+    for (SearchSelectItem* row : field->list()->items())
+        made << row->item().label;
+    EXPECT_EQ(made.first(), "合集 5");
+    EXPECT_EQ(made.last(), "合集 12");
+    ASSERT_NE(field->list()->extraRow(), nullptr);
+    EXPECT_EQ(field->list()->extraRow()->y(), 12 * 40);
+    EXPECT_TRUE(next->queries.isEmpty());
 }
 
 TEST_F(PublishCollectionFieldTest, AShortNextPageEndsPaging)
@@ -338,6 +365,8 @@ TEST_F(PublishCollectionFieldTest, TheListIsOpenExactlyWhileTheInputHasTheFocusA
     EXPECT_EQ(field->list()->scrollArea()->height(), 200);
     for (SearchSelectItem* row : field->list()->items())
         EXPECT_EQ(row->height(), 40);
+    barOf(field)->setValue(barOf(field)->maximum() - 51);
+    ASSERT_NE(field->list()->extraRow(), nullptr);
     EXPECT_EQ(field->list()->extraRow()->height(), 40);
     const QPoint boxAt = field->box()->mapTo(&window, QPoint(0, 0));
     EXPECT_EQ(field->list()->mapTo(&window, QPoint(0, 0)), boxAt + QPoint(0, 44));
