@@ -8,6 +8,8 @@
 // load falls back to no items, a refresh or next page keeps the items. A
 // loader that answers after the field went changes nothing.
 #include "kit/dropdown/dropdown_item_model.h"
+#include "kit/overlay/anchored_panel_entry.h"
+#include "publishing/forms/publish_collection_list.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -17,10 +19,8 @@
 
 namespace mofan {
 
-class AnchoredPanelEntry;
 class FocusNode;
 class GeneralText;
-class PublishCollectionList;
 class SearchSelectBox;
 class TextController;
 

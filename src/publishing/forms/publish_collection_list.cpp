@@ -127,10 +127,12 @@ void PublishCollectionList::showState(const Shown& shown)
     if (shown_.loading && shown_.items.isEmpty()) {
         loadingRow_ = collectionSpinnerRow(rowHeight_);
         loadingRow_->setParent(rows_);
+        loadingRow_->show();
     } else if (shown_.items.isEmpty()) {
         noResults_ = collectionTextRow(QStringLiteral("无结果"), rowHeight_);
         noResults_->setObjectName(QStringLiteral("noResults"));
         noResults_->setParent(rows_);
+        noResults_->show();
     } else {
         contentHeight = rowCount() * rowHeight_;
     }

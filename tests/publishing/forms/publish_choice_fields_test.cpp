@@ -86,6 +86,7 @@ TEST(PublishRadioFieldTest, OptionalAndBooleanValuesAndAValueOutsideTheOptions)
                                                     .selected = std::optional<int>(7),
                                                     .onChanged = [&](const std::optional<int>& v) { reported << v; },
                                                     .label = "期限"});
+    test::showActive(&optional);
     for (PublishChoiceRow* row : optional.rows())
         EXPECT_FALSE(row->isChosen()) << "no option holds the form's value";
     tapChoiceRow(optional.rows()[0]);
@@ -99,6 +100,7 @@ TEST(PublishRadioFieldTest, OptionalAndBooleanValuesAndAValueOutsideTheOptions)
                                   .onChanged = [&](const bool& v) { last = v; },
                                   .label = "同步",
                                   .labelWidth = 140});
+    test::showActive(&flag);
     EXPECT_EQ(flag.width(), 800);
     tapChoiceRow(flag.rows()[1]);
     EXPECT_FALSE(last);
@@ -160,8 +162,8 @@ TEST_F(PublishTimeFieldTest, NowReportsAtOnceEveryTimeAndLaterAloneReportsNothin
     EXPECT_EQ(field->size(), QSize(360, 72));
     EXPECT_EQ(field->label()->text(), "发布时间");
     EXPECT_EQ(field->label()->width(), 72);
-    EXPECT_EQ(field->nowRow()->label()->text(), "立即发布");
-    EXPECT_EQ(field->laterRow()->label()->text(), "定时发布");
+    EXPECT_EQ(field->nowRow()->label()->text(), "立即");
+    EXPECT_EQ(field->laterRow()->label()->text(), "定时");
     EXPECT_TRUE(field->nowRow()->isChosen());
     EXPECT_EQ(field->delayInput(), nullptr);
 

@@ -15,6 +15,7 @@
 #include "support/kit_test_util.h"
 #include "support/scripted_searches.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,6 +26,18 @@
 
 namespace mofan {
 namespace {
+
+// Types the text as key presses that carry it, as a keyboard (or an input
+// method's commit) does; QTest's own typing knows only ASCII.
+void collectionTypeInto(QWidget* input, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(input, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(input, &release);
+    }
+}
 
 using CollectionItems = QList<DropdownItemModel>;
 
@@ -263,7 +276,7 @@ TEST_F(PublishCollectionFieldTest, ChoosingReportsTheItemAndClearingKeepsTheSear
 {
     PublishCollectionField* field = loaded(collectionPage(1, 5));
     open(field);
-    QTest::keyClicks(lineOf(field), "合集");
+    collectionTypeInto(lineOf(field), "合集");
     SearchSelectItem* row = field->list()->items()[2];
     QTest::mouseClick(row, Qt::LeftButton);
     EXPECT_EQ(chosen, QStringList{jsonToText(Json{{"id", 3}, {"title", "合集 3"}})});
@@ -330,7 +343,7 @@ TEST_F(PublishCollectionFieldTest, ARefreshReplacesTheItemsAndKeepsTheFilter)
     refresh->pending[0].complete(fresh);
     EXPECT_EQ(field->allItems(), fresh);
     EXPECT_TRUE(field->hasMore());
-    QTest::keyClicks(lineOf(field), "新");
+    collectionTypeInto(lineOf(field), "新");
     EXPECT_EQ(shownLabels(field), QStringList{"新合集"});
 }
 
@@ -339,6 +352,8 @@ TEST_F(PublishCollectionFieldTest, ALoaderThatAnswersAfterTheFieldWentChangesNot
     PublishCollectionField* early = add();
     delete early;
     first->pending[0].complete(collectionPage(1, 10));
+    first->pending.clear();
+    first->queries.clear();
 
     PublishCollectionField* field = loaded(collectionPage(1, 10));
     open(field);

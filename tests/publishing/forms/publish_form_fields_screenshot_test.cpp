@@ -84,7 +84,8 @@ TEST_P(PublishFormFieldsScreenshots, EveryFieldInOneColumn)
     ASSERT_TRUE(collection->isListOpen());
     advance(300);
     QCoreApplication::sendPostedEvents();
-    ASSERT_EQ(collection->list()->items().size(), 10);
+    ASSERT_EQ(collection->shownItems().size(), 10);
+    ASSERT_FALSE(collection->list()->items().isEmpty());
 
     const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
     EXPECT_TRUE(frame.grab().toImage().save(QDir(test::screenshotDir()).filePath("publish-form-fields-" + mode + ".png")));
