@@ -273,6 +273,18 @@ TEST_F(ToutiaoRunnerTest, AFailedPageStopsPagingAndReportsWhatCame)
     EXPECT_EQ((*contentReport())["contents"].size(), 1u);
 }
 
+TEST_F(ToutiaoRunnerTest, StopsAfterAHundredPages)
+{
+    server_.handle("GET", "/mp/agw/creator_center/list", [](const RecordedRequest& request) {
+        const int index = toutiaoPageIndex(request);
+        return toutiaoReply(toutiaoPage(Json::array({toutiaoItem(std::to_string(index), 2, 2)}), true, 1000000));
+    });
+    runContents();
+    EXPECT_EQ(pageRequests(), 100u);
+    ASSERT_TRUE(contentReport());
+    EXPECT_EQ((*contentReport())["contents"].size(), 100u);
+}
+
 TEST_F(ToutiaoRunnerTest, PubtimeIsLocalTimeWithTheCalendarMonth)
 {
     // 1 December 02:00 in Shanghai is still 30 November in UTC.

@@ -156,15 +156,19 @@ TEST_F(XhsRunnerTest, PagesByThePageNumbersThePlatformHandsOut)
     EXPECT_FALSE(logLines().contains("TaskRunner: run AccountContents task"));
 }
 
-TEST_F(XhsRunnerTest, AnEmptyFirstPageReportsEveryScopeWithoutContents)
+TEST_F(XhsRunnerTest, NothingRecentReportsEveryScopeWithoutContents)
 {
-    replyNotes(xhsPage(Json::array(), 1));
-    runContents();
-    EXPECT_EQ(noteRequests().size(), 1u);
-    ASSERT_TRUE(contentReport());
-    EXPECT_EQ(contentReport()->dump(),
-              R"({"platform_id":7,"scopes":["title","cover","pubtime","openurl","collections","comments","diggs",)"
-              R"("views","shares","cvisibility","ctype"],"contents":[]})");
+    // An empty first page, and a first page of old notes only.
+    for (const Json& notes : {Json::array(), Json::array({xhsNote("old", kXhsOld)})}) {
+        replyNotes(xhsPage(notes, 1));
+        server_.clearRequests();
+        runContents();
+        EXPECT_EQ(noteRequests().size(), 1u) << notes.dump();
+        ASSERT_TRUE(contentReport()) << notes.dump();
+        EXPECT_EQ(contentReport()->dump(),
+                  R"({"platform_id":7,"scopes":["title","cover","pubtime","openurl","collections","comments","diggs",)"
+                  R"("views","shares","cvisibility","ctype"],"contents":[]})");
+    }
 }
 
 TEST_F(XhsRunnerTest, AnExpiredLoginOnALaterPageStillReportsWhatCameBefore)

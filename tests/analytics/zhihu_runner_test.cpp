@@ -225,15 +225,30 @@ TEST_F(ZhihuRunnerTest, AnArticleOfSevenDaysAgoEndsThePagingAndIsNotReported)
     EXPECT_EQ(reportedWorkOf(*contentReport())["doc_id"], "new");
 }
 
-TEST_F(ZhihuRunnerTest, AnEmptyFirstPageReportsEveryScopeWithoutContents)
+TEST_F(ZhihuRunnerTest, NothingRecentReportsEveryScopeWithoutContents)
 {
-    replyCreations(zhihuPage(Json::array(), 0));
+    // An empty first page, and a first page of old articles only.
+    for (const Json& items : {Json::array(), Json::array({zhihuCreation("old", "article", kZhihuOld)})}) {
+        replyCreations(zhihuPage(items, 30));
+        server_.clearRequests();
+        runContents();
+        EXPECT_EQ(creationRequests().size(), 1u) << items.dump();
+        ASSERT_TRUE(contentReport()) << items.dump();
+        EXPECT_EQ(contentReport()->dump(),
+                  R"({"platform_id":7,"scopes":["title","cover","pubtime","views","comments","collections","diggs",)"
+                  R"("ctype","openurl"],"contents":[]})");
+    }
+}
+
+TEST_F(ZhihuRunnerTest, StopsAfterAHundredPages)
+{
+    server_.handle("GET", "/api/v4/creators/creations/v2/article", [](const RecordedRequest& request) {
+        return zhihuReply(zhihuPage(Json::array({zhihuCreation("o" + request.param("offset"))}), 1000000));
+    });
     runContents();
-    EXPECT_EQ(creationRequests().size(), 1u);
+    EXPECT_EQ(creationRequests().size(), 100u);
     ASSERT_TRUE(contentReport());
-    EXPECT_EQ(contentReport()->dump(),
-              R"({"platform_id":7,"scopes":["title","cover","pubtime","views","comments","collections","diggs",)"
-              R"("ctype","openurl"],"contents":[]})");
+    EXPECT_EQ((*contentReport())["contents"].size(), 100u);
 }
 
 TEST_F(ZhihuRunnerTest, APageWithoutTotalsDropsTheReportWithItsLine)

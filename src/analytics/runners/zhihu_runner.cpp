@@ -13,6 +13,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace mofan {
 namespace {
@@ -247,6 +248,11 @@ std::optional<std::int64_t> zhihuNumber(const Json& form, const char* key)
     return value->is_number_integer() ? value->get<std::int64_t>() : std::int64_t(value->get<double>());
 }
 
+// The home figures summed over the video and article aggregates: scope and
+// the aggregate's count.
+constexpr std::pair<const char*, const char*> kZhihuHomeSums[] = {
+    {"diggs", "upvote"}, {"comments", "comment"}, {"collections", "collect"}, {"shares", "share"}};
+
 QString zhihuOptionalNumberText(const std::optional<std::int64_t>& value)
 {
     return value ? QString::number(*value) : QStringLiteral("null");
@@ -472,9 +478,7 @@ QCoro::Task<> ZhihuRunner::reportedUserHomeData(QString cookieHeader, Json /*par
         if (!video.succeeded() || !video.data || !article.succeeded() || !article.data)
             co_return;
         PlatformDataReport report;
-        const std::pair<const char*, const char*> sums[] = {
-            {"diggs", "upvote"}, {"comments", "comment"}, {"collections", "collect"}, {"shares", "share"}};
-        for (const auto& [scope, key] : sums) {
+        for (const auto& [scope, key] : kZhihuHomeSums) {
             report.scopes << QString::fromLatin1(scope);
             report.values << QString::number(zhihuNumber(*video.data, key).value_or(0)
                                              + zhihuNumber(*article.data, key).value_or(0));
