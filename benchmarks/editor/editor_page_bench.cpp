@@ -2,7 +2,7 @@
 // anchor measured in the same run:
 // - a keystroke to the painted frame with the document statistics shown,
 //   against the same keystroke without them (target: within 1.2 times, and
-//   under 8 ms);
+//   under 4 ms at the 99th percentile);
 // - finding "e" (the search, its thousands of matches and selecting the
 //   first), against reading the document's plain text once (target: within
 //   3 times, and under 20 ms);
@@ -136,6 +136,9 @@ void BM_KeystrokeWithStatistics(benchmark::State& state)
     }
     state.counters["without_statistics_median_ms"] = bench::median(without);
     state.counters["with_statistics_median_ms"] = bench::median(with);
+    // The tail is what a user feels (target: under 4 ms at the 99th percentile).
+    state.counters["without_statistics_p99_ms"] = bench::percentile(without, 0.99);
+    state.counters["with_statistics_p99_ms"] = bench::percentile(with, 0.99);
     state.counters["ratio"] = bench::median(with) / std::max(1e-9, bench::median(without));
 }
 BENCHMARK(BM_KeystrokeWithStatistics)->Unit(benchmark::kMicrosecond)->Iterations(2000);

@@ -1,15 +1,26 @@
-// Loading and writing a 10,000-block document, and 10,000 single-character
-// transactions, in documents of different sizes (the cost of one transaction
-// must not grow with the document).
+// Loading and writing a 10,000-block document (loading next to node's
+// JSON.parse of the same text), and 10,000 single-character transactions, in
+// documents of different sizes (the cost of one transaction must not grow
+// with the document).
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
 #include "support/bench_documents.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string_view>
+#include <vector>
+
+#include <time.h>
+#include <unistd.h>
 
 using namespace mofan;
 
@@ -18,19 +29,97 @@ namespace {
 constexpr int documentBlocks = 10'000;
 constexpr int keystrokes = 10'000;
 
+// The medians of node's JSON.parse of the same text, in wall-clock and in
+// CPU milliseconds (after a warm-up, so that its compiled parser is timed).
+struct NodeParseTimes {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// Nothing where node is missing.
+std::optional<NodeParseTimes> nodeJsonParseTimes(const std::string& text)
+{
+    const auto file = std::filesystem::temp_directory_path()
+                      / ("mofan-bench-document-" + std::to_string(::getpid()) + ".json");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+    }
+    static constexpr const char* script =
+        "const t=require('fs').readFileSync(process.argv[1],'utf8');"
+        "for(let i=0;i<5;i++)JSON.parse(t);"
+        "const w=[],c=[];for(let i=0;i<30;i++){const u=process.cpuUsage();const a=process.hrtime.bigint();"
+        "JSON.parse(t);w.push(Number(process.hrtime.bigint()-a)/1e6);const d=process.cpuUsage(u);"
+        "c.push((d.user+d.system)/1e3);}"
+        "const m=v=>v.sort((a,b)=>a-b)[v.length>>1];console.log(m(w)+' '+m(c));";
+    const std::string command = std::string("node -e \"") + script + "\" '" + file.string() + "' 2>/dev/null";
+    std::optional<NodeParseTimes> times;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char line[128] = {};
+        if (std::fgets(line, sizeof line, pipe)) {
+            char* end = nullptr;
+            NodeParseTimes read;
+            read.wallMs = std::strtod(line, &end);
+            read.cpuMs = std::strtod(end, nullptr);
+            if (read.wallMs > 0 && read.cpuMs > 0)
+                times = read;
+        }
+        if (::pclose(pipe) != 0)
+            times.reset();
+    }
+    std::filesystem::remove(file);
+    return times;
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double medianOf(std::vector<double> samples)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
 // Text to document, as a browser's JSON.parse turns text into objects:
-// freeing the document is not part of it.
+// freeing the document is not part of it. Next to node's JSON.parse of the
+// same text on the same machine (target: at most half its time). On a busy
+// machine the CPU-time ratio is the steadier one.
 void BM_LoadDocument(benchmark::State& state)
 {
     const std::string text = bench::benchDocumentText(documentBlocks);
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        const double cpuStarted = threadCpuMs();
         auto document = std::make_unique<Document>(readEditorDocumentText(text));
         benchmark::DoNotOptimize(document->root().childCount());
+        cpu.push_back(threadCpuMs() - cpuStarted);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
         state.PauseTiming();
         document.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    const double loadWall = medianOf(wall);
+    const double loadCpu = medianOf(cpu);
+    state.counters["load_median_ms"] = loadWall;
+    state.counters["load_cpu_median_ms"] = loadCpu;
+    static const std::optional<NodeParseTimes> node = nodeJsonParseTimes(text);
+    if (node) {
+        state.counters["node_json_parse_ms"] = node->wallMs;
+        state.counters["node_json_parse_cpu_ms"] = node->cpuMs;
+        state.counters["ratio_to_node"] = loadWall / node->wallMs;
+        state.counters["cpu_ratio_to_node"] = loadCpu / node->cpuMs;
+    } else {
+        state.SetLabel("node not found: no JSON.parse to compare with");
+    }
 }
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,13 @@
 // The editor widget on a 10,000-block document: opening it (JSON text to the
 // first painted screen), one keystroke from the key event to the painted
 // frame, and scrolling by a page. Each reports how many blocks it laid out;
-// per-event figures are medians over the events sent.
+// per-event figures are medians over the events sent, with their tails (95th
+// and 99th percentile, slowest).
 #include "kit/theme/themed_frame.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/view/block_component.h"
 #include "platform/editor/view/editor_widget.h"
+#include "support/bench_timing.h"
 #include "support/widget_bench.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+
+#include <time.h>
 
 using namespace mofan;
 
@@ -104,18 +108,24 @@ struct OpenEditor {
     EditorWidget* editor = nullptr;
 };
 
+double editorViewThreadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The median and the tail: a keystroke's target is its 99th percentile
+// (under 4 ms), the slowest one shows what the tail is made of.
 void reportMedian(benchmark::State& state, std::vector<double> samples, const char* name)
 {
     if (samples.empty())
         return;
     std::sort(samples.begin(), samples.end());
     state.counters[std::string(name) + "_median_ms"] = samples[samples.size() / 2];
-    state.counters[std::string(name) + "_p95_ms"] = samples[samples.size() * 95 / 100];
-}
-
-double elapsedMs(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    state.counters[std::string(name) + "_p95_ms"] = bench::percentile(samples, 0.95);
+    state.counters[std::string(name) + "_p99_ms"] = bench::percentile(samples, 0.99);
+    state.counters[std::string(name) + "_max_ms"] = samples.back();
 }
 
 // From the JSON text to the first painted screen.
@@ -128,9 +138,9 @@ void BM_OpenDocument(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         Document document = readEditorDocumentText(documentText());
-        parsing.push_back(elapsedMs(timer));
+        parsing.push_back(bench::elapsedMs(timer));
         auto open = std::make_unique<OpenEditor>(std::move(document));
-        samples.push_back(elapsedMs(timer));
+        samples.push_back(bench::elapsedMs(timer));
         laidOut = open->editor->blockLayoutCount();
         state.PauseTiming();
         open.reset();
@@ -163,11 +173,13 @@ void pressAndUndoByBackspace(benchmark::State& state, int key, const QString& te
     open.editor->setFocus();
     open.frame.repaint();
     std::vector<double> samples;
+    std::vector<double> cpuSamples;
     long long layouts = 0;
     int keystrokes = 0;
     PaintCounter painted;
     for (auto _ : state) {
         const long long before = open.editor->blockLayoutCount();
+        const double cpuStarted = editorViewThreadCpuMs();
         QElapsedTimer timer;
         timer.start();
         if (keystrokes % 2 == 0)
@@ -175,7 +187,8 @@ void pressAndUndoByBackspace(benchmark::State& state, int key, const QString& te
         else
             sendKey(open.editor, Qt::Key_Backspace, QString());
         open.frame.repaint();
-        samples.push_back(elapsedMs(timer));
+        samples.push_back(bench::elapsedMs(timer));
+        cpuSamples.push_back(editorViewThreadCpuMs() - cpuStarted);
         layouts += open.editor->blockLayoutCount() - before;
         ++keystrokes;
         state.PauseTiming();
@@ -183,6 +196,9 @@ void pressAndUndoByBackspace(benchmark::State& state, int key, const QString& te
         state.ResumeTiming();
     }
     reportMedian(state, samples, "key");
+    // The same keystrokes in CPU time of this thread: on a busy machine the
+    // wall-clock tail is mostly time the thread waited for a processor.
+    reportMedian(state, cpuSamples, "key_cpu");
     state.counters["blocks_laid_out_per_key"] = static_cast<double>(layouts) / std::max(1, keystrokes);
     state.counters["widgets_painted_per_key"] = static_cast<double>(painted.paints) / std::max(1, keystrokes);
 }
@@ -216,7 +232,7 @@ void BM_ScrollPage(benchmark::State& state)
         timer.start();
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
         open.frame.repaint();
-        samples.push_back(elapsedMs(timer));
+        samples.push_back(bench::elapsedMs(timer));
         layouts += open.editor->blockLayoutCount() - before;
         ++pages;
         state.PauseTiming();
