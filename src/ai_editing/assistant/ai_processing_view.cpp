@@ -320,7 +320,7 @@ void AiProcessingView::applyTheme()
 void AiProcessingView::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && answer_)
+    if (event->type() == QEvent::PaletteChange && footer_)
         applyTheme();
 }
 

@@ -154,8 +154,14 @@ void AiResultView::rebuild(const Node& node)
     replacePopover_ = nullptr;
     buttons_.clear();
     answerScroll_ = nullptr;
-    if (content_)
+    if (content_) {
+        // Out of the view at once; deleted later, since a click inside it may
+        // be what rebuilds.
+        layout()->removeWidget(content_);
+        content_->hide();
+        content_->setParent(nullptr);
         content_->deleteLater();
+    }
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("aiResultContent"));
     auto* column = new QVBoxLayout(content_);

@@ -42,7 +42,7 @@ protected:
     int cancels = 0;
 };
 
-const std::string kThinkingOpen = R"(<details><summary>Thinking...</summary>)";
+const std::string kProcessingThinkingOpen = R"(<details><summary>Thinking...</summary>)";
 
 } // namespace
 
@@ -66,14 +66,14 @@ TEST_F(AiProcessingViewTest, TheTitleNamesTheOperationAndThePrompt)
 
 TEST_F(AiProcessingViewTest, StreamingReasoningIsShownApartFromTheAnswerBeforeIt)
 {
-    show(R"("isProcessing":true,"resultText":"开头。)" + kThinkingOpen + R"(先想")");
+    show(R"("isProcessing":true,"resultText":"开头。)" + kProcessingThinkingOpen + R"(先想")");
     EXPECT_EQ(view->reasoningText(), "先想");
     EXPECT_EQ(view->answerText(), "开头。");
 
     // More of the reasoning, its end, then the answer: each piece adds on.
-    update(Json{{aiNode::kResultText, "开头。" + kThinkingOpen + "先想一想"}});
+    update(Json{{aiNode::kResultText, "开头。" + kProcessingThinkingOpen + "先想一想"}});
     EXPECT_EQ(view->reasoningText(), "先想一想");
-    update(Json{{aiNode::kResultText, "开头。" + kThinkingOpen + "先想一想</details>\n\n\n\n正文"}});
+    update(Json{{aiNode::kResultText, "开头。" + kProcessingThinkingOpen + "先想一想</details>\n\n\n\n正文"}});
     EXPECT_EQ(view->reasoningText(), "先想一想");
     EXPECT_EQ(view->answerText(), "开头。\n\n正文");
 
@@ -85,7 +85,7 @@ TEST_F(AiProcessingViewTest, StreamingReasoningIsShownApartFromTheAnswerBeforeIt
 
 TEST_F(AiProcessingViewTest, AStoredReasoningWins)
 {
-    show(R"("isProcessing":true,"thinkingText":"存下的推理","resultText":"答)" + kThinkingOpen + R"(流里的")");
+    show(R"("isProcessing":true,"thinkingText":"存下的推理","resultText":"答)" + kProcessingThinkingOpen + R"(流里的")");
     EXPECT_EQ(view->reasoningText(), "存下的推理");
     EXPECT_EQ(view->answerText(), "答");
 }

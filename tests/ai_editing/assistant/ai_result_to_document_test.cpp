@@ -36,9 +36,9 @@ class AiResultToDocumentTest : public ::testing::Test {
 protected:
     AiResultToDocumentTest() { storage.storeUser(QString::fromUtf8(kAnswerImageUser)); }
 
-    QString expand(const QString& text, AiAnswerImages images, bool expand = true)
+    QString expand(const QString& text, AiAnswerImages images, bool expanding = true)
     {
-        return runTask(expandImagePlaceholders(text, std::move(images), expand));
+        return runTask(expandImagePlaceholders(text, std::move(images), expanding));
     }
 
     test::TestServer server;

@@ -73,7 +73,7 @@ protected:
     QStringList copied;
 };
 
-const std::string kDone = R"("isProcessing":false,"isCompleted":true,"hasError":false)";
+const std::string kAiResultDone = R"("isProcessing":false,"isCompleted":true,"hasError":false)";
 
 } // namespace
 
@@ -92,7 +92,7 @@ TEST_F(AiResultViewTest, TheCostShowsCharactersAndRoundedPoints)
         {R"("finalDeductionPower":2.5)", "", ""},
     };
     for (const Case& c : cases) {
-        show(kDone + R"(,"resultText":"答",)" + c.attributes);
+        show(kAiResultDone + R"(,"resultText":"答",)" + c.attributes);
         EXPECT_EQ(textOf("aiResultChars"), c.chars) << c.attributes;
         EXPECT_EQ(textOf("aiResultPoints"), c.points) << c.attributes;
         if (!c.chars.isEmpty())
@@ -109,23 +109,23 @@ TEST_F(AiResultViewTest, AFailedRunSaysWhatWentWrong)
     EXPECT_TRUE(texts.contains("您可以尝试重试或调整提示内容"));
 
     // An old message is not shown once the run went well.
-    show(kDone + R"(,"errorMessage":"网络超时","resultText":"答")");
+    show(kAiResultDone + R"(,"errorMessage":"网络超时","resultText":"答")");
     EXPECT_FALSE(shownTexts().contains("网络超时"));
     EXPECT_EQ(view->findChild<QWidget*>("aiResultFailure"), nullptr);
 }
 
 TEST_F(AiResultViewTest, ReasoningIsShownApartAndAStoredOneWins)
 {
-    show(kDone + R"(,"resultText":"前)" + kResultThinking + R"(后")");
+    show(kAiResultDone + R"(,"resultText":"前)" + kResultThinking + R"(后")");
     EXPECT_EQ(view->thinking(), "想过了");
     EXPECT_EQ(view->answer(), "前后");
     EXPECT_TRUE(shownTexts().contains("推理思考:"));
 
-    show(kDone + R"(,"thinkingText":"存的","resultText":"只有答案")");
+    show(kAiResultDone + R"(,"thinkingText":"存的","resultText":"只有答案")");
     EXPECT_EQ(view->thinking(), "存的");
     EXPECT_EQ(view->answer(), "只有答案");
 
-    show(kDone + R"(,"resultText":"只有答案")");
+    show(kAiResultDone + R"(,"resultText":"只有答案")");
     EXPECT_FALSE(shownTexts().contains("推理思考:"));
 }
 
@@ -137,17 +137,17 @@ TEST_F(AiResultViewTest, TheActionsOfferedFollowTheRunAndTheScenario)
         QStringList buttons;
     };
     const std::vector<Case> cases = {
-        {kDone + R"(,"resultText":"答")", "selectedText", {"重试", "追加", "替换", "复制", "丢弃"}},
-        {kDone + R"(,"resultText":"答")", "documentWithoutSelection", {"重试", "追加", "复制", "丢弃"}},
-        {kDone + R"(,"resultText":"答")", "emptyDocument", {"重试", "追加", "复制", "丢弃"}},
-        {kDone + R"(,"resultText":"  ")", "selectedText", {"重试", "丢弃"}},
+        {kAiResultDone + R"(,"resultText":"答")", "selectedText", {"重试", "追加", "替换", "复制", "丢弃"}},
+        {kAiResultDone + R"(,"resultText":"答")", "documentWithoutSelection", {"重试", "追加", "复制", "丢弃"}},
+        {kAiResultDone + R"(,"resultText":"答")", "emptyDocument", {"重试", "追加", "复制", "丢弃"}},
+        {kAiResultDone + R"(,"resultText":"  ")", "selectedText", {"重试", "丢弃"}},
         {R"("isProcessing":true,"resultText":"答")", "selectedText", {"复制", "丢弃"}},
     };
     for (const Case& c : cases) {
         show(c.attributes, c.scenario);
         EXPECT_EQ(view->buttonLabels(), c.buttons) << c.attributes << " " << c.scenario;
     }
-    show(kDone + R"(,"resultText":"答")");
+    show(kAiResultDone + R"(,"resultText":"答")");
     EXPECT_EQ(view->button("追加")->toolTip(), "追加到当前位置");
     EXPECT_EQ(view->button("替换")->toolTip(), "替换选中节点");
     EXPECT_EQ(view->button("复制")->toolTip(), "复制内容");
@@ -155,7 +155,7 @@ TEST_F(AiResultViewTest, TheActionsOfferedFollowTheRunAndTheScenario)
 
 TEST_F(AiResultViewTest, RetryCopyAndDiscardGoToTheBlock)
 {
-    show(kDone + R"(,"resultText":"前)" + kResultThinking + R"(后")");
+    show(kAiResultDone + R"(,"resultText":"前)" + kResultThinking + R"(后")");
     QTest::mouseClick(view->button("重试"), Qt::LeftButton);
     QTest::mouseClick(view->button("复制"), Qt::LeftButton);
     QTest::mouseClick(view->button("丢弃"), Qt::LeftButton);
@@ -166,11 +166,11 @@ TEST_F(AiResultViewTest, RetryCopyAndDiscardGoToTheBlock)
 
 TEST_F(AiResultViewTest, TheDropDownOffersReasoningOnlyWhenThereIsSome)
 {
-    show(kDone + R"(,"resultText":"答案")");
+    show(kAiResultDone + R"(,"resultText":"答案")");
     EXPECT_FALSE(view->hasDropDownArrow());
     EXPECT_EQ(menuEntries("追加"), QStringList{"仅内容"});
 
-    show(kDone + R"(,"resultText":")" + kResultThinking + R"(答案")");
+    show(kAiResultDone + R"(,"resultText":")" + kResultThinking + R"(答案")");
     EXPECT_TRUE(view->hasDropDownArrow());
     EXPECT_EQ(menuEntries("追加"), (QStringList{"仅内容", "包含推理"}));
 }
@@ -186,7 +186,7 @@ TEST_F(AiResultViewTest, ChoosingAnEntryAppliesTheAnswerOrTheReasoningWithIt)
         {"包含推理", test::paragraphJson("想过了") + "," + test::paragraphJson("答案")},
     };
     for (const Case& c : cases) {
-        show(kDone + R"(,"resultText":")" + kResultThinking + R"(答案")", "documentWithoutSelection");
+        show(kAiResultDone + R"(,"resultText":")" + kResultThinking + R"(答案")", "documentWithoutSelection");
         ASSERT_FALSE(menuEntries("追加").isEmpty());
         choose(QString::fromUtf8(c.entry));
         ASSERT_TRUE(test::pumpUntil([&] { return editor->document().root().childCount() != 2; })) << c.entry;
