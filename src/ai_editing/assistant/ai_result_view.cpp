@@ -319,7 +319,7 @@ QWidget* AiResultView::buildActions(const Json& attributes)
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(kAiResultHeaderGap);
     QPointer<AiResultView> self(this);
-    const bool hasAnswer = !answer_.isEmpty();
+    const bool hasAnswer = !answer_.trimmed().isEmpty();
     const bool arrow = !thinking_.isEmpty();
     if (!processing_) {
         buttons->addWidget(addButton(row, QStringLiteral("重试"), QStringLiteral("重试"),

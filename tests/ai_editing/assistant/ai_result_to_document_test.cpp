@@ -145,6 +145,6 @@ TEST_F(AiResultToDocumentTest, TheAnswerBecomesBlocksWithCodeInItsLanguage)
     ASSERT_EQ(document.root().childCount(), 3);
     EXPECT_EQ(document.root().childAt(0)->type(), "heading");
     EXPECT_EQ(document.root().childAt(1)->toJson().dump(),
-              R"({"type":"code","data":{"delta":[{"insert":"fmt.Println(1)"}],"language":"go"}})");
+              R"x({"type":"code","data":{"delta":[{"insert":"fmt.Println(1)"}],"language":"go"}})x");
     EXPECT_EQ(document.root().childAt(2)->toJson().dump(), test::paragraphJson("段落"));
 }

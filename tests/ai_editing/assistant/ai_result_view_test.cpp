@@ -64,6 +64,9 @@ protected:
         ASSERT_NE(panel, nullptr);
         auto* row = panel->findChild<IconTextButton*>(entry);
         ASSERT_NE(row, nullptr);
+        clock->advance(400); // the panel has come in
+        settle();
+        ASSERT_FALSE(row->size().isEmpty()) << row->size().width() << "x" << row->size().height();
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
     }
 
@@ -189,7 +192,7 @@ TEST_F(AiResultViewTest, ChoosingAnEntryAppliesTheAnswerOrTheReasoningWithIt)
         show(kAiResultDone + R"(,"resultText":")" + kResultThinking + R"(答案")", "documentWithoutSelection");
         ASSERT_FALSE(menuEntries("追加").isEmpty());
         choose(QString::fromUtf8(c.entry));
-        ASSERT_TRUE(test::pumpUntil([&] { return editor->document().root().childCount() != 2; })) << c.entry;
+        ASSERT_TRUE(test::pumpUntil([&] { return block().type() != QStringLiteral("ai_assistant"); })) << c.entry;
         EXPECT_EQ(test::blocksOf(*editor), test::paragraphJson("Hello world") + "," + c.blocks) << c.entry;
         view = nullptr; // its block is gone; the host still owns it
     }

@@ -20,7 +20,7 @@ namespace {
 const std::string kShotThinking = R"(<details><summary>Thinking...</summary>)";
 
 class AiViewScreenshots : public test::AiBlockViewTest, public testing::WithParamInterface<Brightness> {
-protected:
+public:
     QString mode() const { return GetParam() == Brightness::dark ? "dark" : "light"; }
     void shoot(const QString& name, QWidget* (AiViewScreenshots::*make)(QWidget*), QSize size)
     {
