@@ -42,8 +42,11 @@ QWidget* buildAiAnswerText(const QString& answer, bool processing, QWidget* pare
 {
     const QString trimmed = answer.trimmed();
     try {
-        if (!trimmed.isEmpty())
-            return aiAnswerColumn(kAiAnswerHeading, new SelectableText({.text = trimmed}), parent);
+        if (!trimmed.isEmpty()) {
+            auto* text = new SelectableText({.text = trimmed});
+            text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return aiAnswerColumn(kAiAnswerHeading, text, parent);
+        }
         if (!processing)
             return nullptr;
         auto* box = new QWidget(parent);

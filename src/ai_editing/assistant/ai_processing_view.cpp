@@ -135,14 +135,7 @@ void AiProcessingView::build(const Node& node)
     answer_->setFont(answerFont);
     column->addWidget(reasoning_);
     column->addWidget(answer_);
-    column->addStretch(1);
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidget(content);
-    scroll_->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    scroll_ = new AiFittedScrollArea(content, this);
     layout->addWidget(scroll_, 1);
 
     footer_ = new QWidget(this);

@@ -176,15 +176,8 @@ void AiResultView::rebuild(const Node& node)
         column->addWidget(reasoning);
     }
     if (QWidget* answerArea = buildAiAnswerText(answer_, processing_, content_)) {
-        answerScroll_ = new QScrollArea(content_);
-        answerScroll_->setFrameShape(QFrame::NoFrame);
-        answerScroll_->setWidgetResizable(true);
-        answerScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        answerScroll_->setWidget(answerArea);
-        answerScroll_->viewport()->setAutoFillBackground(false);
-        answerArea->setAutoFillBackground(false);
+        answerScroll_ = new AiFittedScrollArea(answerArea, content_);
         answerScroll_->setMaximumHeight(kAiResultAnswerMaxHeight);
-        answerScroll_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         column->addWidget(answerScroll_, 1);
     }
     column->addWidget(buildActions(attributes));

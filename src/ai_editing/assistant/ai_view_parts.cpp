@@ -110,6 +110,7 @@ AiReasoningSection::AiReasoningSection(const QString& label, bool selectable, QW
     body_ = new QLabel(this);
     body_->setWordWrap(true);
     body_->setTextFormat(Qt::PlainText);
+    body_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     body_->setContentsMargins(kAiReasoningIndent, kAiReasoningPadding, kAiReasoningPadding, kAiReasoningPadding);
     if (selectable)
         body_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -327,7 +328,11 @@ QSize AiStreamedText::minimumSizeHint() const
 void AiStreamedText::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    const int before = totalHeight_;
     layoutTo(width());
+    // Another width wraps into another height: the layout asks again.
+    if (totalHeight_ != before)
+        updateGeometry();
 }
 
 void AiStreamedText::changeEvent(QEvent* event)
@@ -337,6 +342,49 @@ void AiStreamedText::changeEvent(QEvent* event)
         laidWidth_ = -1;
         updateGeometry();
     }
+}
+
+AiFittedScrollArea::AiFittedScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setWidget(content);
+    viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    content->installEventFilter(this);
+}
+
+int AiFittedScrollArea::heightForWidth(int width) const
+{
+    const QWidget* content = widget();
+    if (!content)
+        return 0;
+    const int inner = std::max(1, width - 2 * frameWidth());
+    const int needed = content->hasHeightForWidth() ? content->heightForWidth(inner) : content->sizeHint().height();
+    return std::min(needed + 2 * frameWidth(), maximumHeight());
+}
+
+QSize AiFittedScrollArea::sizeHint() const
+{
+    const int width = this->width() > 0 ? this->width() : QScrollArea::sizeHint().width();
+    return {QScrollArea::sizeHint().width(), heightForWidth(width)};
+}
+
+QSize AiFittedScrollArea::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+bool AiFittedScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    // The content's text changed its height: so does the area's.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void AiStreamedText::paintEvent(QPaintEvent* event)

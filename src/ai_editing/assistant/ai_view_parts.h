@@ -6,6 +6,7 @@
 #include "records/json_fwd.h"
 
 #include <QColor>
+#include <QScrollArea>
 #include <QString>
 #include <QStringView>
 #include <QWidget>
@@ -121,6 +122,23 @@ private:
     mutable int totalHeight_ = 0;
     qsizetype length_ = 0;
     QColor color_;
+};
+
+// A scroll area as tall as its content at its width, up to its maximum
+// height, scrolling beyond it: the views' text areas take the room their
+// text needs and no more.
+class AiFittedScrollArea : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit AiFittedScrollArea(QWidget* content, QWidget* parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace mofan
