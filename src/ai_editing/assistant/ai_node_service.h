@@ -44,6 +44,9 @@ public:
     AiNodeService(const AiNodeService&) = delete;
     AiNodeService& operator=(const AiNodeService&) = delete;
 
+    // Where the block's notices go (warnings of a refused stop or apply).
+    const std::shared_ptr<ToastPresenter>& toasts() const { return toasts_; }
+
     // Every attribute update made through the service announces the updated
     // node here; read it while it is delivered.
     Broadcast<Node>& changes() { return changes_; }

@@ -1,0 +1,404 @@
+#include "ai_editing/assistant/ai_view_parts.h"
+
+#include "ai_editing/assistant/ai_node_attributes.h"
+#include "ai_editing/assistant/ai_operation_type.h"
+#include "ai_editing/shared/ai_block_palette.h"
+#include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
+#include "records/json_read.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kAiBadgeSize = 24;
+constexpr int kAiBadgeIconSize = 14;
+constexpr double kAiBadgeRadius = 6;
+constexpr double kAiBadgeOpacity = 0.8;
+constexpr int kAiReasoningIconSize = 16;
+constexpr int kAiReasoningBarWidth = 3; // a thin rule, no step
+constexpr int kAiReasoningGap = spaceStep::kXs;
+constexpr int kAiReasoningIndent = spaceStep::kSmMd;
+constexpr int kAiReasoningPadding = spaceStep::kSm;
+
+std::optional<AIOperationType> namedAiOperation(const Json& attributes)
+{
+    const QString name = readText(attributes, aiNode::kOperationType);
+    if (name.isEmpty())
+        return std::nullopt;
+    return aiOperationTypeNamed(name);
+}
+
+} // namespace
+
+QString aiNodeViewTitle(const Json& attributes)
+{
+    QString title;
+    if (const auto operation = namedAiOperation(attributes))
+        title = aiOperationLabel(*operation);
+    if (title.isEmpty())
+        title = readText(attributes, aiNode::kTitle);
+    if (title.isEmpty())
+        title = QStringLiteral("AI助手");
+    const QString input = readText(attributes, aiNode::kInputText);
+    if (!input.isEmpty())
+        title += QStringLiteral(" - ") + input;
+    return title;
+}
+
+AiOperationBadge::AiOperationBadge(const Json& attributes, QColor fallback, QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(kAiBadgeSize, kAiBadgeSize);
+    const auto operation = namedAiOperation(attributes);
+    named_ = operation.has_value();
+    fill_ = named_ ? aiOperationIconColor(*operation) : fallback;
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(materialIcon(named_ ? aiOperationIcon(*operation) : material::kStars, kAiBadgeIconSize,
+                                   Qt::white, this),
+                      0, Qt::AlignCenter);
+}
+
+void AiOperationBadge::setFallback(QColor fallback)
+{
+    if (named_)
+        return;
+    fill_ = fallback;
+    update();
+}
+
+void AiOperationBadge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor fill = fill_;
+    fill.setAlphaF(fill.alphaF() * kAiBadgeOpacity);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()), kAiBadgeRadius, kAiBadgeRadius);
+}
+
+AiReasoningSection::AiReasoningSection(const QString& label, bool selectable, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kAiReasoningGap);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->setSpacing(kAiReasoningGap);
+    icon_ = materialIcon(material::kLightbulbOutline, kAiReasoningIconSize, {}, this);
+    label_ = new GeneralText({.text = label, .fontSize = typeStep::kCaption, .fontWeight = QFont::DemiBold}, this);
+    head->addWidget(icon_);
+    head->addWidget(label_);
+    head->addStretch(1);
+    layout->addLayout(head);
+    body_ = new QLabel(this);
+    body_->setWordWrap(true);
+    body_->setTextFormat(Qt::PlainText);
+    body_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    body_->setContentsMargins(kAiReasoningIndent, kAiReasoningPadding, kAiReasoningPadding, kAiReasoningPadding);
+    if (selectable)
+        body_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont font = body_->font();
+    font.setPixelSize(typeStep::kBodySmall);
+    body_->setFont(font);
+    layout->addWidget(body_);
+    applyTheme();
+}
+
+QString AiReasoningSection::label() const
+{
+    return label_->text();
+}
+
+void AiReasoningSection::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    body_->setText(text);
+}
+
+void AiReasoningSection::applyTheme()
+{
+    const AiBlockPalette& palette = AiBlockPalette::of(this);
+    icon_->setColor(palette.accent);
+    label_->setColor(palette.accent);
+    QPalette colours = body_->palette();
+    colours.setColor(QPalette::WindowText, palette.secondaryText);
+    colours.setColor(QPalette::Text, palette.secondaryText);
+    body_->setPalette(colours);
+}
+
+void AiReasoningSection::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
+}
+
+void AiReasoningSection::paintEvent(QPaintEvent*)
+{
+    // The reasoning sits on the highlight with a bar on its left.
+    const AiBlockPalette& palette = AiBlockPalette::of(this);
+    QPainter painter(this);
+    const QRect box = body_->geometry();
+    painter.fillRect(box, palette.reasoningHighlight);
+    painter.fillRect(QRect(box.left(), box.top(), kAiReasoningBarWidth, box.height()), palette.accent);
+}
+
+QString AiAnswerTrimmer::feed(QStringView piece)
+{
+    QString out;
+    for (const QChar c : piece) {
+        if (c.isSpace()) {
+            if (!started_)
+                continue;
+            // A third line feed in a row adds nothing.
+            if (c == u'\n' && held_.endsWith(QStringLiteral("\n\n")))
+                continue;
+            held_ += c;
+            continue;
+        }
+        started_ = true;
+        if (!held_.isEmpty()) {
+            out += held_;
+            held_.clear();
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString AiAnswerTrimmer::preview(QStringView piece) const
+{
+    AiAnswerTrimmer copy = *this;
+    return copy.feed(piece);
+}
+
+struct AiStreamedText::Paragraph {
+    QString text;
+    QTextLayout layout;
+    int top = 0;
+    int height = 0;
+};
+
+AiStreamedText::AiStreamedText(QWidget* parent) : QWidget(parent)
+{
+    paragraphs_.push_back(std::make_unique<Paragraph>());
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+AiStreamedText::~AiStreamedText() = default;
+
+void AiStreamedText::markDirty(std::size_t index)
+{
+    firstDirty_ = std::min(firstDirty_, index);
+}
+
+void AiStreamedText::append(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    markDirty(paragraphs_.size() - 1);
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        const qsizetype lineEnd = text.indexOf(u'\n', from);
+        const qsizetype end = lineEnd < 0 ? text.size() : lineEnd;
+        paragraphs_.back()->text += text.mid(from, end - from);
+        if (lineEnd < 0)
+            break;
+        paragraphs_.push_back(std::make_unique<Paragraph>());
+        from = lineEnd + 1;
+    }
+    length_ += text.size();
+    updateGeometry();
+    update();
+}
+
+void AiStreamedText::truncate(qsizetype length)
+{
+    length = std::max<qsizetype>(0, length);
+    if (length >= length_)
+        return;
+    // Drop whole paragraphs from the end, then shorten the last one.
+    while (paragraphs_.size() > 1 && length_ - paragraphs_.back()->text.size() - 1 >= length) {
+        length_ -= paragraphs_.back()->text.size() + 1;
+        paragraphs_.pop_back();
+    }
+    Paragraph& last = *paragraphs_.back();
+    last.text.chop(length_ - length);
+    length_ = length;
+    markDirty(paragraphs_.size() - 1);
+    updateGeometry();
+    update();
+}
+
+QString AiStreamedText::text() const
+{
+    QString all;
+    all.reserve(length_);
+    for (std::size_t i = 0; i < paragraphs_.size(); ++i) {
+        if (i > 0)
+            all += u'\n';
+        all += paragraphs_[i]->text;
+    }
+    return all;
+}
+
+void AiStreamedText::setTextColor(const QColor& color)
+{
+    color_ = color;
+    update();
+}
+
+void AiStreamedText::layoutTo(int width) const
+{
+    width = std::max(1, width);
+    if (width != laidWidth_) {
+        firstDirty_ = 0;
+        laidWidth_ = width;
+    }
+    if (firstDirty_ >= paragraphs_.size())
+        return;
+    const QFont textFont = font();
+    const QFontMetricsF metrics(textFont);
+    int top = firstDirty_ == 0 ? 0 : paragraphs_[firstDirty_ - 1]->top + paragraphs_[firstDirty_ - 1]->height;
+    for (std::size_t i = firstDirty_; i < paragraphs_.size(); ++i) {
+        Paragraph& paragraph = *paragraphs_[i];
+        paragraph.layout.clearLayout();
+        paragraph.layout.setText(paragraph.text);
+        paragraph.layout.setFont(textFont);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        paragraph.layout.setTextOption(option);
+        paragraph.layout.beginLayout();
+        double y = 0;
+        while (true) {
+            QTextLine line = paragraph.layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        paragraph.layout.endLayout();
+        paragraph.top = top;
+        paragraph.height = std::max(static_cast<int>(std::ceil(y)), static_cast<int>(std::ceil(metrics.height())));
+        top += paragraph.height;
+    }
+    totalHeight_ = top;
+    firstDirty_ = paragraphs_.size();
+}
+
+int AiStreamedText::heightForWidth(int width) const
+{
+    layoutTo(width);
+    return totalHeight_;
+}
+
+QSize AiStreamedText::sizeHint() const
+{
+    const int width = laidWidth_ > 0 ? laidWidth_ : 200;
+    return {width, heightForWidth(width)};
+}
+
+QSize AiStreamedText::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+void AiStreamedText::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int before = totalHeight_;
+    layoutTo(width());
+    // Another width wraps into another height: the layout asks again.
+    if (totalHeight_ != before)
+        updateGeometry();
+}
+
+void AiStreamedText::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        laidWidth_ = -1;
+        updateGeometry();
+    }
+}
+
+AiFittedScrollArea::AiFittedScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setWidget(content);
+    viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    content->installEventFilter(this);
+}
+
+int AiFittedScrollArea::heightForWidth(int width) const
+{
+    const QWidget* content = widget();
+    if (!content)
+        return 0;
+    const int inner = std::max(1, width - 2 * frameWidth());
+    const int needed = content->hasHeightForWidth() ? content->heightForWidth(inner) : content->sizeHint().height();
+    return std::min(needed + 2 * frameWidth(), maximumHeight());
+}
+
+QSize AiFittedScrollArea::sizeHint() const
+{
+    const int width = this->width() > 0 ? this->width() : QScrollArea::sizeHint().width();
+    return {QScrollArea::sizeHint().width(), heightForWidth(width)};
+}
+
+QSize AiFittedScrollArea::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+bool AiFittedScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    // The content's text changed its height: so does the area's.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void AiStreamedText::paintEvent(QPaintEvent* event)
+{
+    layoutTo(width());
+    QPainter painter(this);
+    painter.setPen(color_.isValid() ? color_ : palette().color(QPalette::WindowText));
+    const QRect exposed = event->rect();
+    // The first paragraph that reaches into the exposed area.
+    const auto first = std::partition_point(paragraphs_.begin(), paragraphs_.end(), [&](const auto& paragraph) {
+        return paragraph->top + paragraph->height <= exposed.top();
+    });
+    for (auto it = first; it != paragraphs_.end() && (*it)->top < exposed.bottom() + 1; ++it)
+        (*it)->layout.draw(&painter, QPointF(0, (*it)->top));
+}
+
+} // namespace mofan

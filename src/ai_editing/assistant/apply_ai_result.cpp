@@ -1,0 +1,159 @@
+#include "ai_editing/assistant/apply_ai_result.h"
+
+#include "ai_editing/assistant/ai_node_attributes.h"
+#include "ai_editing/assistant/ai_node_service.h"
+#include "ai_editing/assistant/ai_result_to_document.h"
+#include "core/feedback/toast_presenter.h"
+#include "editor/clipboard/clipboard_paste.h"
+#include "editor/image/image_insertion.h"
+#include "platform/editor/commands/text_navigation.h"
+#include "platform/editor/model/editor_document.h"
+#include "platform/editor/model/path.h"
+#include "platform/editor/model/selection.h"
+#include "platform/editor/state/editor_state.h"
+#include "records/json_read.h"
+
+#include <QDebug>
+
+#include <climits>
+#include <exception>
+#include <stdexcept>
+
+namespace mofan {
+
+namespace {
+
+void printAiApplyLine(const QString& line)
+{
+    qDebug().noquote() << line;
+}
+
+void warnAiApply(const AiNodeService& service, const QString& message)
+{
+    if (service.toasts())
+        service.toasts()->showWarningToast(message);
+}
+
+std::optional<int> storedSelectionIndex(const Json& value)
+{
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= std::uint64_t(INT_MAX) ? std::optional<int>(value.get<int>())
+                                                                     : std::nullopt;
+    if (!value.is_number_integer())
+        return std::nullopt;
+    const auto number = value.get<std::int64_t>();
+    if (number < INT_MIN || number > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+// One end of a stored selection, when it still lies inside a block's text.
+std::optional<Position> storedSelectionEnd(const Json& end, const EditorState& editor)
+{
+    if (!end.is_object())
+        return std::nullopt;
+    const auto path = end.find("path");
+    if (path == end.end() || !path->is_array() || path->empty())
+        return std::nullopt;
+    Position position;
+    for (const Json& index : *path) {
+        const std::optional<int> at = storedSelectionIndex(index);
+        if (!at || *at < 0)
+            return std::nullopt;
+        position.path.push_back(*at);
+    }
+    if (const auto offset = end.find("offset"); offset != end.end() && !offset->is_null()) {
+        const std::optional<int> at = storedSelectionIndex(*offset);
+        if (!at)
+            return std::nullopt;
+        position.offset = *at;
+    }
+    const Node* node = editor.getNodeAtPath(position.path);
+    if (!node || !node->hasDelta() || position.offset < 0 || position.offset > textLength(*node))
+        return std::nullopt;
+    return position;
+}
+
+} // namespace
+
+std::optional<Selection> storedAiSelection(const Node& node, const EditorState& editor)
+{
+    const Json& backup = node.attribute(aiNode::kSelectionBackup);
+    if (!backup.is_object())
+        return std::nullopt;
+    const auto selection = backup.find("selection");
+    if (selection == backup.end() || !selection->is_object())
+        return std::nullopt;
+    const auto start = selection->find("start");
+    const auto end = selection->find("end");
+    if (start == selection->end() || end == selection->end())
+        return std::nullopt;
+    const std::optional<Position> from = storedSelectionEnd(*start, editor);
+    const std::optional<Position> to = storedSelectionEnd(*end, editor);
+    if (!from || !to)
+        return std::nullopt;
+    return Selection{*from, *to};
+}
+
+QCoro::Task<> applyAiResult(std::shared_ptr<AiNodeService> service, const Node& node, AiApplyMode mode, QString text,
+                            std::shared_ptr<EditorState> editor)
+{
+    if (!service || !editor)
+        co_return;
+    if (text.isEmpty()) {
+        printAiApplyLine(QStringLiteral("无法应用结果：提供的文本为空"));
+        warnAiApply(*service, kAiApplyEmptyText);
+        co_return;
+    }
+    // Everything needed from the node is read before the first wait.
+    const QString nodeId = node.id();
+    if (mode == AiApplyMode::replace && !storedAiSelection(node, *editor)) {
+        warnAiApply(*service, kAiApplySelectionLost);
+        co_return;
+    }
+    const std::weak_ptr<EditorState> weakEditor = editor;
+    editor.reset(); // a conversion that waits does not keep a closed document alive
+
+    AiAnswerImages noCreation; // named: a temporary in an awaited call may be freed early
+    std::optional<QString> failure;
+    try {
+        Document document = co_await aiResultToDocument(text, noCreation);
+        const std::shared_ptr<EditorState> state = weakEditor.lock();
+        Node* block = state ? findNodeById(*state, nodeId) : nullptr;
+        if (!block)
+            co_return;
+        if (mode == AiApplyMode::replace) {
+            // The document may have changed while the answer was converted.
+            const std::optional<Selection> selection = storedAiSelection(*block, *state);
+            if (!selection) {
+                warnAiApply(*service, kAiApplySelectionLost);
+                co_return;
+            }
+            state->updateSelectionWithReason(*selection, SelectionUpdateReason::transaction);
+            if (!pasteInAppJson(*state, jsonToText(writeEditorDocument(document))))
+                throw std::runtime_error("nothing was pasted");
+        } else {
+            Node::Children blocks;
+            while (document.root().childCount() > 0)
+                blocks.push_back(document.root().takeChild(0));
+            if (!blocks.empty()) {
+                Transaction insert;
+                insert.insertNodes(pathNext(block->path()), std::move(blocks));
+                state->apply(std::move(insert));
+            }
+        }
+        // Pasting over the selection may have moved (or taken) the block.
+        if (Node* applied = findNodeById(*state, nodeId)) {
+            Transaction remove;
+            remove.deleteNode(*applied);
+            state->apply(std::move(remove));
+        }
+        service->releaseNode(nodeId);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failure)
+        printAiApplyLine(QStringLiteral("应用AI结果失败: ") + *failure);
+}
+
+} // namespace mofan

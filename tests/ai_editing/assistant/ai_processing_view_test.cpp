@@ -1,0 +1,199 @@
+// The AI assistant block while its run is under way: title, reasoning apart
+// from the answer as it streams, the stop, scrolling, and the resumed poll of
+// a block left processing.
+#include "ai_editing/assistant/ai_processing_view.h"
+
+#include "ai_editing/assistant/ai_task_poller.h"
+#include "ai_editing/assistant/ai_views_fixture.h"
+#include "kit/hover/hover_tooltip.h"
+#include "kit/menu/tooltip_icon_button.h"
+#include "support/console_capture.h"
+#include "support/kit_test_util.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace mofan;
+
+namespace {
+
+const std::string kAiViewRecordPath = AiTaskPoller::kTaskRecordPath.toStdString();
+
+class AiProcessingViewTest : public test::AiBlockViewTest {
+protected:
+    AiProcessingView* show(const std::string& attributes, const std::string& scenario = "selectedText")
+    {
+        open(attributes, scenario);
+        return make();
+    }
+    AiProcessingView* make()
+    {
+        delete view;
+        view = new AiProcessingView(block(), {editor, service, [this] { ++cancels; }}, host.get());
+        view->resize(600, 400);
+        test::showActive(host.get());
+        settle();
+        return view;
+    }
+
+    AiProcessingView* view = nullptr;
+    int cancels = 0;
+};
+
+const std::string kProcessingThinkingOpen = R"(<details><summary>Thinking...</summary>)";
+
+} // namespace
+
+TEST_F(AiProcessingViewTest, TheTitleNamesTheOperationAndThePrompt)
+{
+    struct Case {
+        std::string attributes;
+        QString title;
+    };
+    const std::vector<Case> cases = {
+        {R"("title":"AI改文","operationType":"contentPolish","inputText":"更正式")", "内容润色 - 更正式"},
+        {R"("title":"AI改文","operationType":"nothing","inputText":"")", "AI改文"},
+        {R"("title":"","inputText":"写诗")", "AI助手 - 写诗"},
+        {"", "AI助手"},
+    };
+    for (const Case& c : cases) {
+        show(R"("isProcessing":true,)" + (c.attributes.empty() ? std::string(R"("x":1)") : c.attributes));
+        EXPECT_EQ(view->title(), c.title);
+    }
+}
+
+TEST_F(AiProcessingViewTest, StreamingReasoningIsShownApartFromTheAnswerBeforeIt)
+{
+    show(R"("isProcessing":true,"resultText":"开头。)" + kProcessingThinkingOpen + R"(先想")");
+    EXPECT_EQ(view->reasoningText(), "先想");
+    EXPECT_EQ(view->answerText(), "开头。");
+
+    // More of the reasoning, its end, then the answer: each piece adds on.
+    update(Json{{aiNode::kResultText, "开头。" + kProcessingThinkingOpen + "先想一想"}});
+    EXPECT_EQ(view->reasoningText(), "先想一想");
+    update(Json{{aiNode::kResultText, "开头。" + kProcessingThinkingOpen + "先想一想</details>\n\n\n\n正文"}});
+    EXPECT_EQ(view->reasoningText(), "先想一想");
+    EXPECT_EQ(view->answerText(), "开头。\n\n正文");
+
+    // A text that is not a continuation (undone, restarted) is taken in anew.
+    update(Json{{aiNode::kResultText, "  另一个答案  "}});
+    EXPECT_EQ(view->answerText(), "另一个答案");
+    EXPECT_FALSE(view->isReasoningShown());
+}
+
+TEST_F(AiProcessingViewTest, AStoredReasoningWins)
+{
+    show(R"("isProcessing":true,"thinkingText":"存下的推理","resultText":"答)" + kProcessingThinkingOpen + R"(流里的")");
+    EXPECT_EQ(view->reasoningText(), "存下的推理");
+    EXPECT_EQ(view->answerText(), "答");
+}
+
+TEST_F(AiProcessingViewTest, TheStopButtonAndEscapeStopOnlyARunWithATask)
+{
+    show(R"("isProcessing":true,"taskId":"t1","resultText":"a")");
+    ASSERT_TRUE(view->isFooterShown());
+    EXPECT_EQ(view->stopButton()->tooltip()->message(), "停止生成 (ESC)");
+    QTest::mouseClick(view->stopButton()->button(), Qt::LeftButton);
+    EXPECT_EQ(cancels, 1);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 2);
+
+    show(R"("isProcessing":true,"resultText":"a")");
+    QTest::mouseClick(view->stopButton()->button(), Qt::LeftButton);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 2) << "no task id: nothing to stop";
+
+    show(R"("isProcessing":false,"isCompleted":true,"taskId":"t1","resultText":"a")");
+    EXPECT_FALSE(view->isFooterShown());
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 2) << "Escape after the run does nothing";
+}
+
+TEST_F(AiProcessingViewTest, EachChangeGlidesToTheEnd)
+{
+    show(R"("isProcessing":true,"resultText":"")");
+    QString text;
+    for (int i = 0; i < 80; ++i)
+        text += QStringLiteral("第%1行\n").arg(i);
+    update(Json{{aiNode::kResultText, text.toStdString()}});
+    settle();
+    QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    clock->advance(100);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_LT(bar->value(), bar->maximum());
+    clock->advance(AiProcessingView::kScrollMs);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(AiProcessingViewTest, ABlockLeftProcessingIsResumedAndWrittenWithoutAnnouncing)
+{
+    std::mutex replyMutex;
+    std::string status = "running";
+    server_.handle("POST", kAiViewRecordPath, [&](const test::RecordedRequest&) {
+        std::lock_guard lock(replyMutex);
+        Json record{{"id", "c1"}, {"user_id", "u1"}, {"card_id", ""}, {"status", status}, {"theme", ""}, {"like", 0},
+                    {"valid_generate_chars", 12}, {"final_deduction_power", 2.5}, {"raw_request", ""},
+                    {"raw_response", R"([{"event":"text_chunk","data":{"text":"A"}},{"event":"message"},{"event":"text_chunk","data":{"text":"B"}}])"},
+                    {"created_at", "2025-01-01T00:00:00Z"}};
+        return test::Reply::json(ok(record));
+    });
+    int announced = 0;
+    Subscription changes = service->changes().listen([&](const Node&) { ++announced; });
+    show(R"("isProcessing":true,"taskId":"t1","resultText":"")");
+    const auto answered = [&](std::size_t n) {
+        return test::pumpUntil(
+            [&] { return server_.requestCount(kAiViewRecordPath) >= n && !view->poller()->isAsking(); });
+    };
+    ASSERT_TRUE(answered(1)) << "asked at once";
+    EXPECT_EQ(server_.requestsTo(kAiViewRecordPath).front().body, R"({"task_id":"t1"})");
+    {
+        std::lock_guard lock(replyMutex);
+        status = "succeeded";
+    }
+    clock->advance(AiTaskPoller::kPollIntervalMs);
+    ASSERT_TRUE(answered(2));
+    settle();
+    EXPECT_EQ(view->answerText(), "AB");
+    EXPECT_FALSE(view->isFooterShown());
+    EXPECT_EQ(announced, 0) << "no points refresh for a resumed run";
+    clock->advance(20000);
+    EXPECT_EQ(server_.requestCount(kAiViewRecordPath), 2u);
+}
+
+TEST_F(AiProcessingViewTest, TheViewGoingStopsThePollAndAnEmptyTaskIdStartsNone)
+{
+    server_.replyJson("POST", kAiViewRecordPath, ok(nullptr));
+    show(R"("isProcessing":true,"taskId":"t1")");
+    ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(kAiViewRecordPath) == 1; }));
+    delete view;
+    view = nullptr;
+    clock->advance(20000);
+    test::processPendingEvents();
+    EXPECT_EQ(server_.requestCount(kAiViewRecordPath), 1u);
+
+    test::ConsoleCapture console;
+    show(R"("isProcessing":true,"taskId":"")");
+    EXPECT_TRUE(console.texts().contains(AiTaskPoller::kEmptyTaskId));
+    EXPECT_FALSE(view->poller()->isPolling());
+    clock->advance(20000);
+    EXPECT_EQ(server_.requestCount(kAiViewRecordPath), 1u);
+}
+
+TEST_F(AiProcessingViewTest, ARunThisSessionReadsIsNotPolledWithAnOldTaskId)
+{
+    // A retried block still carries the task id of its last run.
+    open(R"("isProcessing":false,"isCompleted":true,"taskId":"old","resultText":"旧")");
+    auto stream = server_.openStream("POST", AiNodeService::kWorkflowPath.toStdString());
+    test::runTask(service->runAiNode(editor, block()));
+    ASSERT_TRUE(service->hasSubscription(block().id()));
+    make();
+    clock->advance(20000);
+    test::processPendingEvents();
+    EXPECT_EQ(server_.requestCount(kAiViewRecordPath), 0u);
+    EXPECT_FALSE(view->poller()->isPolling());
+    stream->close();
+}
