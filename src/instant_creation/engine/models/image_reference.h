@@ -1,7 +1,8 @@
 #pragma once
 // One picture with the page it belongs to: from an "ImageData:" line of the
 // stream, from a Pixabay image hit, or from a search context's pictures. The
-// media cards of a creation show these.
+// media cards of a creation show these (they need no sourced-image type of
+// their own).
 #include "instant_creation/engine/models/search_context.h"
 
 #include "records/json_fwd.h"

@@ -3,6 +3,7 @@
 #include "core/api/token_api_client.h"
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
+#include "records/one_shot.h"
 #include "records/json_read.h"
 
 #include <QDebug>
@@ -187,21 +188,17 @@ QCoro::Task<bool> pollImageStatusOnce(ImageInfoMap map, QString creationId, Imag
 
 QCoro::Task<ImageInfoMap> pollCreationImages(ImageInfoMap map, QString creationId, std::shared_ptr<Clock> clock)
 {
-    struct Wait {
-        ImageInfoMap map;
-        bool done = false;
-    };
-    auto wait = std::make_shared<Wait>();
-    wait->map = std::move(map);
-    ImageStatusPoller poller(clock);
-    const ImageInfoMapUpdate update = [wait](const ImageInfoMap& next) { wait->map = next; };
-    const std::function<void()> done = [wait] { wait->done = true; };
-    startImageStatusPolling(poller, wait->map, creationId, update, done);
-    // The clock's own delays, so a test clock drives the wait too.
-    while (!wait->done)
-        co_await clock->delay(100);
+    auto current = std::make_shared<ImageInfoMap>(std::move(map));
+    // Resumed from the event loop: the poller's own timer ends the wait, and
+    // the poller goes with this frame.
+    OneShot<> ended = OneShot<>::resumingFromEventLoop();
+    ImageStatusPoller poller(std::move(clock));
+    const ImageInfoMapUpdate update = [current](const ImageInfoMap& next) { *current = next; };
+    const std::function<void()> done = [ended]() mutable { ended.complete(); };
+    startImageStatusPolling(poller, *current, creationId, update, done);
+    co_await ended;
     stopImageStatusPolling(poller);
-    const ImageInfoMap result = wait->map;
+    const ImageInfoMap result = *current;
     co_return result;
 }
 

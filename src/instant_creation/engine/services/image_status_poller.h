@@ -61,7 +61,8 @@ void stopImageStatusPolling(ImageStatusPoller& poller);
 // check prints "Poll image status error: ..." (failures only) and gives true.
 QCoro::Task<bool> pollImageStatusOnce(ImageInfoMap map, QString creationId, ImageInfoMapUpdate onUpdate);
 
-// Polls until the poller is done and gives the map as it then stands.
+// Polls until the poller is done (its first done call) and gives the map as
+// it then stands.
 QCoro::Task<ImageInfoMap> pollCreationImages(ImageInfoMap map, QString creationId, std::shared_ptr<Clock> clock);
 
 } // namespace mofan

@@ -193,10 +193,9 @@ TEST_F(ImageStatusPollerTest, PollingACreationGivesTheMapAsItEnds)
     map.insert("b2", pollerImage("b2", ImageStatus::processing));
     auto result = std::make_shared<std::optional<ImageInfoMap>>();
     auto waiting = pollerWaitInto(pollCreationImages(map, "1027", clock_), result);
-    ASSERT_TRUE(test::pumpUntil([&] {
-        clock_->advance(100);
-        return result->has_value();
-    }));
+    clock_->advance(3000);
+    ASSERT_TRUE(server_.waitForRequestsTo(kImageStatusPath, 1));
+    ASSERT_TRUE(test::pumpUntil([&] { return result->has_value(); }));
     ImageInfoMap expected;
     expected.insert("a1", pollerImage("a1", ImageStatus::success, QStringLiteral("k1")));
     expected.insert("b2", ImageInfo{"b2", "prompt b2", {}, QStringLiteral("坏"), ImageStatus::failed});
