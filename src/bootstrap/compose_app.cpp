@@ -12,6 +12,7 @@
 #include "files/register_files.h"
 #include "instant_creation/register_instant_creation.h"
 #include "notifications/register_notifications.h"
+#include "publishers/register_publishers.h"
 #include "publishing/register_publishing.h"
 #include "scheduled_tasks/register_scheduled_tasks.h"
 #include "settings/register_settings.h"
@@ -48,6 +49,7 @@ void composeApp(AppComposition& app)
     registerInstantCreation(app);
     registerAccounts(app);
     registerAnalytics(app);
+    registerPublishers(app);
     registerPublishing(app);
     registerTaskExecution(app);
     registerFiles(app);

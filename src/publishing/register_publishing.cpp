@@ -1,5 +1,6 @@
 #include "publishing/register_publishing.h"
 
+#include "accounts/services/cookie_store.h"
 #include "core/cloud/image_cache_service.h"
 #include "core/database/database_manager.h"
 #include "core/registry/service_registry.h"
@@ -7,6 +8,9 @@
 #include "editor/page/document_editor_ai_entries.h"
 #include "kit/images/cloud_image_library.h"
 #include "platform/files/file_picker_service.h"
+#include "publishing/conversion/publish_validation_services.h"
+#include "publishing/services/publish_engine.h"
+#include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/history/publish_history_page.h"
 #include "publishing/views/publish_page.h"
 #include "shell/composition/app_composition.h"
@@ -15,6 +19,22 @@
 #include "workspace/services/document_service.h"
 
 namespace mofan {
+
+namespace {
+
+// The checks' answers and the engines, as far as the run's parts are there.
+std::shared_ptr<const PublishRunServices> publishPageRunServices(ServiceRegistry& r)
+{
+    auto run = std::make_shared<PublishRunServices>();
+    // Registered by the publishers when they are part of the app.
+    if (r.isRegistered<PublishEngines>())
+        run->engines = r.get<PublishEngines>();
+    if (r.isRegistered<CookieStore>() && r.isRegistered<ImageCacheService>())
+        run->validation = publishValidationServices(r.get<CookieStore>(), r.get<ImageCacheService>());
+    return run;
+}
+
+} // namespace
 
 void registerPublishing(AppComposition& app)
 {
@@ -37,6 +57,7 @@ void registerPublishing(AppComposition& app)
         // Registered by the AI features when they are part of the app.
         if (r->isRegistered<DocumentEditorAiEntries>())
             services.editorAiEntries = r->get<DocumentEditorAiEntries>();
+        services.run = publishPageRunServices(*r);
         return new PublishPage(page.root.appearanceSettings(), std::move(services));
     });
     app.setPage(routes::history, [r](const PageContext&) -> QWidget* {

@@ -5,6 +5,7 @@
 // the cookie store of the signed-in user.
 #include "accounts/services/cookie_store.h"
 #include "analytics/runners/task_runner.h"
+#include "core/api/network_access.h"
 #include "core/clock/fake_clock.h"
 #include "core/storage/key_value_store.h"
 #include "support/api_env.h"
@@ -14,6 +15,12 @@
 #include "support/udp_log_listener.h"
 
 #include <QDateTime>
+#include <QNetworkReply>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace mofan::test {
 
@@ -68,6 +75,48 @@ protected:
 
     // The lines the log server received, without colours.
     QStringList logLines(int atLeast = 0) { return stripAnsi(log_.lines(atLeast)); }
+
+    // The body of the last request to the path, read as JSON.
+    std::optional<Json> lastJsonTo(const std::string& path) const
+    {
+        const auto requests = server_.requestsTo(path);
+        return requests.empty() ? std::nullopt : std::optional<Json>(requests.back().json());
+    }
+    std::optional<Json> homeReport() const { return lastJsonTo("/api/v1/data-analytics/platform/report"); }
+    std::optional<Json> contentReport() const { return lastJsonTo("/api/v1/data-analytics/contents/report"); }
+
+    // One reported work's values by scope, with its "doc_id".
+    static std::map<std::string, std::string> reportedWorkOf(const Json& report, std::size_t index = 0)
+    {
+        std::map<std::string, std::string> values;
+        const Json& work = report.at("contents").at(index);
+        for (std::size_t i = 0; i < report.at("scopes").size(); ++i)
+            values[report["scopes"][i].get<std::string>()] = work.at("values").at(i).get<std::string>();
+        values["doc_id"] = work.at("doc_id").get<std::string>();
+        return values;
+    }
+
+    // The names of the headers a request carried, in order, without the ones
+    // the network layer adds by itself (Qt's stand-in "User-Agent: Mozilla/5.0"
+    // included, which goes out when a request names no user agent).
+    static std::vector<std::string> ownHeaderNames(const RecordedRequest& request)
+    {
+        std::vector<std::string> names;
+        for (const auto& [name, value] : request.headers) {
+            const QByteArray lower = QByteArray::fromStdString(name).toLower();
+            if (lower == "host" || lower == "connection" || lower == "accept-encoding" || lower == "accept-language"
+                || (lower == "user-agent" && value == "Mozilla/5.0"))
+                continue;
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    // Lets requests nobody awaits come to their end before the test goes.
+    static void waitForUnawaitedRequests()
+    {
+        (void)pumpUntil([] { return NetworkAccess::manager().findChildren<QNetworkReply*>().isEmpty(); });
+    }
 
     std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>(kAnalyticsNowMs);
     ScopedTimeZone zone_ {"Asia/Shanghai"};

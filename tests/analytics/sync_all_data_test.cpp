@@ -6,6 +6,9 @@
 #include "analytics/analytics_test_env.h"
 #include "analytics/models/analytics_work_list.h"
 #include "analytics/runners/create_runner.h"
+#include "analytics/runners/toutiao_runner.h"
+#include "analytics/runners/xhs_runner.h"
+#include "analytics/runners/zhihu_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +143,21 @@ TEST(CreateRunnerTest, KnowsBaijiahaoByItsExactKey)
     AnalyticsAccount account {7, "n", "baijiahao", ""};
     EXPECT_NE(createRunner(account, context), nullptr);
     for (const char* key : {"Baijiahao", "weixin", "", "douyin "}) {
+        account.platform = QString::fromLatin1(key);
+        EXPECT_EQ(createRunner(account, context), nullptr) << key;
+    }
+}
+
+TEST(CreateRunnerTest, KnowsToutiaoXiaohongshuAndZhihu)
+{
+    const AnalyticsRunnerContext context;
+    AnalyticsAccount account {7, "n", "toutiao", ""};
+    EXPECT_NE(std::dynamic_pointer_cast<ToutiaoRunner>(createRunner(account, context)), nullptr);
+    account.platform = QStringLiteral("xiaohongshu");
+    EXPECT_NE(std::dynamic_pointer_cast<XhsRunner>(createRunner(account, context)), nullptr);
+    account.platform = QStringLiteral("zhihu");
+    EXPECT_NE(std::dynamic_pointer_cast<ZhihuRunner>(createRunner(account, context)), nullptr);
+    for (const char* key : {"Toutiao", "xhs", "zhihu "}) {
         account.platform = QString::fromLatin1(key);
         EXPECT_EQ(createRunner(account, context), nullptr) << key;
     }

@@ -25,7 +25,8 @@ public:
         PlatformSite::bilibiliApi,        PlatformSite::bilibiliMember,          PlatformSite::acfunMember,
         PlatformSite::miaopaiCreator,     PlatformSite::yidianMediaPlatform,     PlatformSite::weibo,
         PlatformSite::neteaseMediaPlatform, PlatformSite::pinduoduoLive,        PlatformSite::sohuMediaPlatform,
-        PlatformSite::bilibiliPassport,   PlatformSite::acfunMain,
+        PlatformSite::bilibiliPassport,   PlatformSite::acfunMain,               PlatformSite::toutiaoMain,
+        PlatformSite::toutiaoVideo,       PlatformSite::xiaohongshuMain,
     };
 };
 

@@ -1,6 +1,7 @@
 #include "analytics/runners/bjh_runner.h"
 
 #include "accounts/browser_identity.h"
+#include "analytics/runners/record_form.h"
 #include "analytics/services/content_mapper.h"
 #include "analytics/services/content_window.h"
 #include "core/logging/log.h"
@@ -16,40 +17,20 @@ namespace {
 // a page repeats the page number of the one before.
 constexpr int kBjhMaxPages = 100;
 
-enum class BjhFieldKind { text, integer, boolean, any };
+constexpr auto kBjhText = RecordFieldKind::text;
+constexpr auto kBjhInt = RecordFieldKind::integer;
+constexpr auto kBjhBool = RecordFieldKind::boolean;
+constexpr auto kBjhAny = RecordFieldKind::any;
 
-// Copies the named fields of `from` in the order given, checking each kind;
-// absent and null fields are left out, numbers are cut to integers.
-Json bjhRecordForm(const Json& from, std::initializer_list<std::pair<const char*, BjhFieldKind>> fields)
+// Absent and null fields are left out of Baijiahao's forms.
+Json bjhRecordForm(const Json& from, std::initializer_list<RecordField> fields)
 {
-    if (!from.is_object())
-        throw JsonReadError("", "not an object");
-    Json out = Json::object();
-    for (const auto& [key, kind] : fields) {
-        const Json* value = findMember(from, key);
-        if (!value || value->is_null())
-            continue;
-        switch (kind) {
-        case BjhFieldKind::text:
-            out[key] = jsonText(optionalText(from, key).value());
-            break;
-        case BjhFieldKind::integer:
-            out[key] = optionalWholeNumber(from, key).value();
-            break;
-        case BjhFieldKind::boolean:
-            out[key] = optionalBool(from, key).value();
-            break;
-        case BjhFieldKind::any:
-            out[key] = *value;
-            break;
-        }
-    }
-    return out;
+    return readRecordForm(from, fields, AbsentRecordFields::leftOut);
 }
 
 Json bjhEnvelope(const Json& answer, Json data)
 {
-    Json out = bjhRecordForm(answer, {{"errno", BjhFieldKind::integer}, {"errmsg", BjhFieldKind::text}});
+    Json out = bjhRecordForm(answer, {{"errno", kBjhInt}, {"errmsg", kBjhText}});
     if (!data.is_null())
         out["data"] = std::move(data);
     return out;
@@ -61,10 +42,10 @@ Json bjhHomeData(const Json& data)
         return nullptr;
     Json out = Json::object();
     if (const Json* core = optionalObject(data, "coreData")) {
-        out["coreData"] = bjhRecordForm(*core, {{"yesterdayIncome", BjhFieldKind::any},
-                                                {"viewCount", BjhFieldKind::any},
-                                                {"fansCount", BjhFieldKind::any},
-                                                {"monthIncome", BjhFieldKind::any}});
+        out["coreData"] = bjhRecordForm(*core, {{"yesterdayIncome", kBjhAny},
+                                                {"viewCount", kBjhAny},
+                                                {"fansCount", kBjhAny},
+                                                {"monthIncome", kBjhAny}});
     }
     return out;
 }
@@ -85,15 +66,15 @@ Json bjhArticleList(const Json& data)
     if (const auto count = optionalWholeNumber(data, "message_num"))
         out["message_num"] = count.value();
     if (const Json* ability = optionalObject(data, "ability")) {
-        out["ability"] = bjhRecordForm(*ability, {{"dynamic_tab_show", BjhFieldKind::integer},
-                                                  {"can_show_training_user_info", BjhFieldKind::boolean},
-                                                  {"can_use_se_keyword", BjhFieldKind::integer}});
+        out["ability"] = bjhRecordForm(*ability, {{"dynamic_tab_show", kBjhInt},
+                                                  {"can_show_training_user_info", kBjhBool},
+                                                  {"can_use_se_keyword", kBjhInt}});
     }
     if (const Json* page = optionalObject(data, "page")) {
-        out["page"] = bjhRecordForm(*page, {{"currentPage", BjhFieldKind::integer},
-                                            {"pageSize", BjhFieldKind::integer},
-                                            {"totalCount", BjhFieldKind::integer},
-                                            {"totalPage", BjhFieldKind::integer}});
+        out["page"] = bjhRecordForm(*page, {{"currentPage", kBjhInt},
+                                            {"pageSize", kBjhInt},
+                                            {"totalCount", kBjhInt},
+                                            {"totalPage", kBjhInt}});
     }
     return out;
 }
@@ -155,23 +136,23 @@ QString bjhCover(const Json& article)
 
 Json BjhRunner::readArticle(const Json& json)
 {
-    return bjhRecordForm(json, {{"article_id", BjhFieldKind::text},
-                                {"cover_images", BjhFieldKind::text},
-                                {"feed_id", BjhFieldKind::text},
-                                {"nid", BjhFieldKind::text},
-                                {"is_published", BjhFieldKind::integer},
-                                {"publish_at", BjhFieldKind::text},
-                                {"rec_count", BjhFieldKind::integer},
-                                {"status", BjhFieldKind::text},
-                                {"title", BjhFieldKind::text},
-                                {"type", BjhFieldKind::text},
-                                {"url", BjhFieldKind::text},
-                                {"read_amount", BjhFieldKind::integer},
-                                {"comment_amount", BjhFieldKind::integer},
-                                {"share_amount", BjhFieldKind::integer},
-                                {"like_amount", BjhFieldKind::integer},
-                                {"collection_amount", BjhFieldKind::integer},
-                                {"share_url", BjhFieldKind::text}});
+    return bjhRecordForm(json, {{"article_id", kBjhText},
+                                {"cover_images", kBjhText},
+                                {"feed_id", kBjhText},
+                                {"nid", kBjhText},
+                                {"is_published", kBjhInt},
+                                {"publish_at", kBjhText},
+                                {"rec_count", kBjhInt},
+                                {"status", kBjhText},
+                                {"title", kBjhText},
+                                {"type", kBjhText},
+                                {"url", kBjhText},
+                                {"read_amount", kBjhInt},
+                                {"comment_amount", kBjhInt},
+                                {"share_amount", kBjhInt},
+                                {"like_amount", kBjhInt},
+                                {"collection_amount", kBjhInt},
+                                {"share_url", kBjhText}});
 }
 
 const ContentMapper& BjhRunner::contentMapper()
@@ -259,7 +240,7 @@ QCoro::Task<PlatformResult<Json>> BjhRunner::getBaijiahaoUserIncome(QString cook
         result.code = readInt(raw, "errno");
         Json income = Json::object();
         if (data && !data->is_null())
-            income = bjhRecordForm(*data, {{"total_income", BjhFieldKind::text}, {"yesterday_income", BjhFieldKind::text}});
+            income = bjhRecordForm(*data, {{"total_income", kBjhText}, {"yesterday_income", kBjhText}});
         result.data = income;
         result.raw = raw;
     } catch (const std::exception& error) {

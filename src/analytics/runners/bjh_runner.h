@@ -7,6 +7,8 @@
 
 namespace mofan {
 
+struct ContentMapper;
+
 class BjhRunner : public TaskRunner {
 public:
     using TaskRunner::TaskRunner;
@@ -23,7 +25,7 @@ public:
     // left out); raises on a field of another kind.
     static Json readArticle(const Json& json);
     // The content entries' rules of Baijiahao.
-    static const class ContentMapper& contentMapper();
+    static const ContentMapper& contentMapper();
 
 protected:
     QString logPrefix() const override { return QStringLiteral("BjhRunner"); }

@@ -3,6 +3,7 @@
 #include "accounts/services/cookie_store.h"
 #include "analytics/services/analytics_reports.h"
 #include "core/logging/log.h"
+#include "core/state/run_detached.h"
 
 namespace mofan {
 
@@ -18,6 +19,11 @@ QString TaskRunner::linePrefix() const
     return logPrefix() + QStringLiteral("【") + QString::number(account_.platformId) + QStringLiteral("】");
 }
 
+TaskRunner::RunLineTexts TaskRunner::runLineTexts() const
+{
+    return RunLineTexts {QStringLiteral("run"), QStringLiteral("】 task"), QStringLiteral("run end")};
+}
+
 void sendDebugLogLine(const QString& line)
 {
     sendLogDatagram(colorizeLogLine(QStringLiteral("debug"), line));
@@ -27,20 +33,24 @@ QCoro::Task<> TaskRunner::run(QList<AnalyticsTask> tasks)
 {
     auto self = shared_from_this();
     const QString prefix = linePrefix();
-    logDebug(prefix + QStringLiteral("run"));
+    const RunLineTexts texts = runLineTexts();
+    logDebug(prefix + texts.start);
     QString cookieHeader;
     if (context_.cookies)
         cookieHeader = co_await context_.cookies->buildCookieHeader(account_.cookie);
     const UserInfoResult info = co_await getUserInfo(cookieHeader);
     if (info.code != 0) {
         logDebug(prefix + QStringLiteral(": getUserInfo failed: ") + info.msg);
-        co_await markCookieInvalid(account_.platformId);
+        if (awaitsCookieInvalidation())
+            co_await markCookieInvalid(account_.platformId);
+        else if (!stopped())
+            runDetached(mofan::markCookieInvalid(account_.platformId));
         co_return;
     }
     for (const AnalyticsTask& task : tasks) {
         if (stopped())
             co_return;
-        sendDebugLogLine(prefix + QStringLiteral(": run 【") + task.type + QStringLiteral("】 task"));
+        sendDebugLogLine(prefix + QStringLiteral(": run 【") + task.type + texts.taskEnd);
         if (task.type == QLatin1String("account")) {
             Json params = Json::object();
             params["infoData"] = info.data;
@@ -52,7 +62,8 @@ QCoro::Task<> TaskRunner::run(QList<AnalyticsTask> tasks)
             co_await reportedContentList(cookieHeader, task.platformId);
         }
     }
-    logDebug(prefix + QStringLiteral("run end"));
+    if (texts.end)
+        logDebug(prefix + *texts.end);
 }
 
 QCoro::Task<> TaskRunner::reportContents(std::int64_t platformId, ContentReport report)

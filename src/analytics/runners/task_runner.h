@@ -16,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 namespace mofan {
 
@@ -54,6 +55,18 @@ protected:
     virtual QCoro::Task<> reportedContentList(QString cookieHeader, std::int64_t platformId) = 0;
     // Whether the contents task first sends the fixed AccountContents line.
     virtual bool announcesContentsTask() const { return true; }
+
+    // What the run's own lines say after the prefix ("BjhRunner【7】").
+    struct RunLineTexts {
+        QString start;   // "run"
+        QString taskEnd; // after the task's type: "】 task"
+        // The line after the last task; nothing writes none.
+        std::optional<QString> end;
+    };
+    virtual RunLineTexts runLineTexts() const;
+    // Whether the run waits for the cookie invalidation after a failed login
+    // check, or lets it go on by itself.
+    virtual bool awaitsCookieInvalidation() const { return true; }
 
     // "BjhRunner【7】"
     QString linePrefix() const;

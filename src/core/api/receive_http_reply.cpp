@@ -2,6 +2,7 @@
 
 #include "core/api/transport_error.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 #include <QCoroNetworkReply>
@@ -15,6 +16,30 @@ namespace {
 struct DeleteLater {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
+
+// Whether the reply carries a body (HEAD, 1xx, 204 and 304 replies do not).
+bool httpReplyHasBody(const QNetworkReply& reply, int status)
+{
+    if (status < 200 || status == 204 || status == 304)
+        return false;
+    if (reply.operation() == QNetworkAccessManager::HeadOperation)
+        return false;
+    return reply.operation() != QNetworkAccessManager::CustomOperation
+        || reply.request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray().toUpper() != "HEAD";
+}
+
+// A body shorter than the Content-Length the server announced was cut off,
+// even when Qt reports no error: its HTTP/1 channel, having read an answer
+// that was already waiting as the request went out, takes the server's close
+// for the end of the body. Qt drops the header when it decompresses the body
+// itself, so a header still there counts the bytes that were read.
+bool httpBodyCutShort(const QNetworkReply& reply, int status, qint64 received)
+{
+    if (!httpReplyHasBody(reply, status))
+        return false;
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    return announced.isValid() && received < announced.toLongLong();
+}
 
 } // namespace
 
@@ -35,7 +60,8 @@ QCoro::Task<HttpReply> receiveHttpReply(QNetworkReply* raw)
     // Network-layer errors (1 to 99) and proxy errors (101 to 199) after a
     // status mean the body was cut short; the others are the HTTP status's own.
     const int error = reply->error();
-    http.complete = error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied;
+    http.complete = (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied)
+        && !httpBodyCutShort(*reply, http.status, http.body.size());
     co_return http;
 }
 

@@ -49,6 +49,12 @@ QString publicPlatformSiteAddress(PlatformSite site)
         return QStringLiteral("https://passport.bilibili.com");
     case PlatformSite::acfunMain:
         return QStringLiteral("https://www.acfun.cn");
+    case PlatformSite::toutiaoMain:
+        return QStringLiteral("https://www.toutiao.com");
+    case PlatformSite::toutiaoVideo:
+        return QStringLiteral("https://www.ixigua.com");
+    case PlatformSite::xiaohongshuMain:
+        return QStringLiteral("https://www.xiaohongshu.com");
     }
     return {};
 }

@@ -29,6 +29,10 @@ enum class PlatformSite {
     // Where the login dialog opens for Bilibili and AcFun.
     bilibiliPassport,
     acfunMain,
+    // Public pages of published works, which the content reports link to.
+    toutiaoMain,
+    toutiaoVideo,
+    xiaohongshuMain,
 };
 
 class PlatformSites {

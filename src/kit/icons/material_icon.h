@@ -103,6 +103,14 @@ inline constexpr int kEmojiFlags = 0xE28E;
 inline constexpr int kSearch = 0xE8B6;
 inline constexpr int kHistoryPanelClose = 0xE16A;
 inline constexpr int kHistoryResultError = 0xE237;
+// The image-generation settings: its header, modes, engine, check marks and
+// count buttons.
+inline constexpr int kSettings = 0xE8B8;
+inline constexpr int kViewAgenda = 0xE8E9;
+inline constexpr int kPhotoLibrary = 0xE413;
+inline constexpr int kWhatshot = 0xE80E;
+inline constexpr int kCheck = 0xE5CA;
+inline constexpr int kRemove = 0xE15B;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

@@ -1,7 +1,12 @@
 #include "publishing/services/platform_publisher.h"
 
+#include "core/logging/log.h"
+#include "publishing/services/publish_engine.h"
 #include "records/json.h"
 #include "records/json_read.h"
+#include "workspace/models/view_entity.h"
+
+#include <QCoro/QCoroTask>
 
 namespace mofan {
 
@@ -44,6 +49,21 @@ Json PublishResultData::toJson() const
     json["title"] = publishResultText(title);
     json["cover"] = publishResultText(cover);
     return json;
+}
+
+QCoro::Task<void> PlatformPublisher::publish(ViewEntity document, PublishProgressCallback progress,
+                                             std::shared_ptr<const PublishEngines> engines) const
+{
+    const Nullable<PublishRecord> held = publishRecord();
+    const QString key = platform();
+    const std::shared_ptr<PublishEngine> engine = engines ? engines->find(key) : nullptr;
+    if (!held || !engine) {
+        logDebug(QStringLiteral("没有可用的发布引擎: ") + key);
+        co_return;
+    }
+    const PublishRecord record = *held;
+    QCoro::Task<void> publishing = engine->publish(record, std::move(document), std::move(progress));
+    co_await std::move(publishing);
 }
 
 UnknownPublisherType::UnknownPublisherType() : std::runtime_error("Unknown publisher type.") {}

@@ -26,6 +26,7 @@ class Task;
 
 namespace mofan {
 
+class PublishEngines;
 struct PublishValidationServices;
 struct ViewEntity;
 
@@ -92,6 +93,12 @@ public:
     // adding its entry to errors; only for a publisher holding a record. The
     // publisher must outlive the await.
     virtual QCoro::Task<void> validate(ViewEntity document, PublishValidationServices services) = 0;
+
+    // Publishes the held record through its platform's engine, which reports
+    // through `progress` (publish_engine.h). Without a record or an engine
+    // for the platform it completes without a report.
+    QCoro::Task<void> publish(ViewEntity document, PublishProgressCallback progress,
+                              std::shared_ptr<const PublishEngines> engines) const;
 
 protected:
     OrderedMap<QString, QString> errors_;

@@ -175,8 +175,8 @@ Json publishBlocDocumentBody(const QString& viewId)
 
 } // namespace
 
-PublishIIBloc::PublishIIBloc(std::shared_ptr<DatabaseManager> database)
-    : Bloc(PublishIIState{}), database_(std::move(database))
+PublishIIBloc::PublishIIBloc(std::shared_ptr<DatabaseManager> database, PublishRunServices run)
+    : Bloc(PublishIIState{}), database_(std::move(database)), run_(std::move(run))
 {
     on<PublishIIEventInitial>([this](const PublishIIEventInitial&) { return loadUserAccounts(); });
     on<PublishIIEventResetValidateTime>([this](const PublishIIEventResetValidateTime&) { resetValidateTime(); });
@@ -192,11 +192,12 @@ PublishIIBloc::PublishIIBloc(std::shared_ptr<DatabaseManager> database)
         [this](const PublishIIEventUpdateViewGeneric& e) { return updateViewGeneric(e.view, e.data); });
     on<PublishIIEventSelectViewByIndex>(
         [this](const PublishIIEventSelectViewByIndex& e) { selectViewByIndex(e.platform, e.index); });
+    on<PublishIIEventClickPublish>([this](const PublishIIEventClickPublish& e) { return clickPublish(e.publishJob); });
 }
 
-std::shared_ptr<PublishIIBloc> initPublishIIBloc(std::shared_ptr<DatabaseManager> database)
+std::shared_ptr<PublishIIBloc> initPublishIIBloc(std::shared_ptr<DatabaseManager> database, PublishRunServices run)
 {
-    return std::make_shared<PublishIIBloc>(std::move(database));
+    return std::make_shared<PublishIIBloc>(std::move(database), std::move(run));
 }
 
 void PublishIIBloc::emitChanged(const std::function<void(PublishIIState&)>& change)
@@ -377,7 +378,7 @@ QCoro::Task<> PublishIIBloc::updateSelectedAccounts(OrderedMap<QString, QList<QS
     const ViewEntity view = *selected;
     // The server makes the records from its copy of the document, so local
     // edits go up first.
-    co_await syncLocalDocuments(database_);
+    co_await syncLocalEdits();
     const Json body = publishBlocDocumentBody(view.id);
     const ApiClient client = co_await createApiClient();
     const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(kDocumentPath), body);

@@ -9,7 +9,15 @@
 // of the last failed validation. Choosing a document loads its records of
 // every platform and keeps the open platform and record pointing at one that
 // exists.
+//
+// `clickPublish` runs a publish of the selected document: the locally edited
+// documents go up, the document is read, every record is checked by its
+// platform's rules and, when none fails, published through its platform's
+// engine, all at the same time, with each account's progress in
+// `publishCallbackData`; the job is then reported and the document marked
+// published. A press while a run goes on is ignored until it has ended.
 #include "core/state/bloc.h"
+#include "publishing/services/publish_validation.h"
 #include "publishing/state/publish_ii_event.h"
 #include "publishing/state/publish_ii_state.h"
 
@@ -18,7 +26,21 @@
 
 namespace mofan {
 
+class Clock;
 class DatabaseManager;
+class PublishEngines;
+
+// What a publish run takes besides the server.
+struct PublishRunServices {
+    // The outside answers of the checks before publishing.
+    PublishValidationServices validation;
+    // The platform engines; without one for a platform its records are
+    // checked but report no progress.
+    std::shared_ptr<const PublishEngines> engines;
+    // The time of a failed check and of each progress report; the
+    // process-wide clock when none.
+    std::shared_ptr<Clock> clock;
+};
 
 class PublishIIBloc : public Bloc<PublishIIEvent, PublishIIState> {
 public:
@@ -26,10 +48,12 @@ public:
     static constexpr const char* kViewDataPath = "/api/v1/view_data";
 
     static constexpr const char* kDocumentPath = "/api/v1/user-workspace-view";
+    static constexpr const char* kUpdateJobPath = "/api/v1/update-publish-job";
+    static constexpr const char* kMarkDocumentPath = "/api/v1/update-workspace-view";
 
     // `database` holds the locally edited documents, uploaded before records
-    // are made from a document.
-    explicit PublishIIBloc(std::shared_ptr<DatabaseManager> database = {});
+    // are made from a document and before a run reads it.
+    explicit PublishIIBloc(std::shared_ptr<DatabaseManager> database = {}, PublishRunServices run = {});
 
 private:
     QCoro::Task<> loadUserAccounts();
@@ -41,6 +65,14 @@ private:
     QCoro::Task<> deleteAccount(QString platform, QString recordId);
     QCoro::Task<> updateSelectedAccounts(OrderedMap<QString, QList<QString>> selectedAccounts);
     QCoro::Task<> updateViewGeneric(PublishRecord view, OrderedMap<QString, Json> data);
+    QCoro::Task<> clickPublish(Ref<PublishJob> job);
+    // The steps of a run after the lock; raises on a run error.
+    QCoro::Task<> runPublish(Ref<PublishJob> job);
+    // Uploads the locally edited documents, when there is a database.
+    QCoro::Task<> syncLocalEdits();
+    // A time for updateTimestamp later than the state's.
+    std::int64_t nextUpdateTimestamp() const;
+    Clock& clock() const;
     // Opens the platform nearest before `platform` among the document's
     // platforms that has records, else the nearest after it, at index 0.
     void openNearestPlatformWithRecords(const QString& platform);
@@ -49,9 +81,13 @@ private:
     void emitChanged(const std::function<void(PublishIIState&)>& change);
 
     std::shared_ptr<DatabaseManager> database_;
+    PublishRunServices run_;
+    // From a press that is taken until its run has ended.
+    bool running_ = false;
 };
 
 // A new bloc in the initial state, with its handlers.
-std::shared_ptr<PublishIIBloc> initPublishIIBloc(std::shared_ptr<DatabaseManager> database = {});
+std::shared_ptr<PublishIIBloc> initPublishIIBloc(std::shared_ptr<DatabaseManager> database = {},
+                                                 PublishRunServices run = {});
 
 } // namespace mofan

@@ -40,7 +40,7 @@ protected:
 PublishPage::PublishPage(std::shared_ptr<AppearanceSettingsCubit> appearance, PublishPageServices services,
                          QWidget* parent)
     : QWidget(parent), appearance_(std::move(appearance)), services_(std::move(services)),
-      publish_(initPublishIIBloc(services_.database))
+      publish_(initPublishIIBloc(services_.database, services_.run ? *services_.run : PublishRunServices{}))
 {
     publish_->add(PublishIIEventInitial{});
     QPointer<PublishPage> self(this);

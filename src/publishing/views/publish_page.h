@@ -20,6 +20,7 @@ class DocumentEditorAiEntries;
 class DocumentService;
 class PublishIIBloc;
 class ViewListBloc;
+struct PublishRunServices;
 struct ViewEntity;
 
 class CloudImageLibrary;
@@ -46,6 +47,8 @@ struct PublishPageServices {
     // Where the editor's image menu picks local files and its cloud library.
     std::shared_ptr<FilePickerService> editorImageFiles;
     std::shared_ptr<CloudImageLibrary> editorCloudImages;
+    // The checks' answers and the platform engines of a publish run.
+    std::shared_ptr<const PublishRunServices> run;
 };
 
 class PublishPage : public QWidget {

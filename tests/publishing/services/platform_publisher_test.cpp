@@ -1,8 +1,11 @@
 // The publisher factories pick the class by the record's type; the result of
-// a publish has one JSON form.
+// a publish has one JSON form; a publisher publishes through the engine of
+// its platform.
 #include "publishing/services/platform_publisher.h"
 
+#include "publishing/services/publish_engine.h"
 #include "records/json.h"
+#include "support/async.h"
 #include "workspace/models/view_entity.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +85,58 @@ TEST(PublishResultDataJson, FourKeysInOrderWithAbsentValuesAsNull)
 
     const PublishResultData full{QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("标题"), QStringLiteral("c")};
     EXPECT_EQ(full.toJson().dump(), R"({"publish_id":"p","doc_id":"d","title":"标题","cover":"c"})");
+}
+
+// Remembers the records it was given and reports nothing.
+class RecordingPublishEngine final : public PublishEngine {
+public:
+    explicit RecordingPublishEngine(QString platform) : platform_(std::move(platform)) {}
+    QString platform() const override { return platform_; }
+    QCoro::Task<void> publish(PublishRecord record, ViewEntity, PublishProgressCallback) override
+    {
+        received.append(record.id());
+        co_return;
+    }
+    QStringList received;
+
+private:
+    QString platform_;
+};
+
+TEST(PlatformPublisherPublish, GoesToTheEngineOfItsPlatformOnly)
+{
+    auto zhihu = std::make_shared<RecordingPublishEngine>(QStringLiteral("zhihu"));
+    auto douyin = std::make_shared<RecordingPublishEngine>(QStringLiteral("douyin"));
+    auto engines = std::make_shared<PublishEngines>();
+    engines->add(zhihu);
+    engines->add(douyin);
+    int reports = 0;
+    const PublishProgressCallback count = [&reports](const QString&, double, const PublishProgressReport&) { ++reports; };
+
+    const ZhihuPublisher publisher(publisherRecord<ViewZhihuEntity>("z1"));
+    test::runTask(publisher.publish(ViewEntity{}, count, engines));
+    EXPECT_EQ(zhihu->received, QStringList{u"z1"_qs});
+    EXPECT_TRUE(douyin->received.isEmpty());
+
+    // Without an engine of the platform, or without a record, nothing is
+    // published and nothing reported.
+    test::runTask(KuaishouPublisher(publisherRecord<ViewKuaishouEntity>("k1")).publish(ViewEntity{}, count, engines));
+    test::runTask(publisher.publish(ViewEntity{}, count, nullptr));
+    test::runTask(ZhihuPublisher().publish(ViewEntity{}, count, engines));
+    EXPECT_EQ(zhihu->received.size(), 1);
+    EXPECT_EQ(reports, 0);
+}
+
+TEST(PublishEnginesTable, ALaterEngineOfAPlatformReplacesTheEarlier)
+{
+    auto first = std::make_shared<RecordingPublishEngine>(QStringLiteral("zhihu"));
+    auto second = std::make_shared<RecordingPublishEngine>(QStringLiteral("zhihu"));
+    PublishEngines engines;
+    engines.add(first);
+    engines.add(second);
+    engines.add(nullptr);
+    EXPECT_EQ(engines.find(QStringLiteral("zhihu")), second);
+    EXPECT_FALSE(engines.find(QStringLiteral("douyin")));
 }
 
 } // namespace

@@ -1,0 +1,313 @@
+// The publish run of PublishIIBloc: lock, upload local edits, read the
+// document, check every record at once, publish every record at once,
+// report the job and mark the document published.
+#include "publishing/state/publish_ii_bloc.h"
+
+#include "core/api/api_client.h"
+#include "core/clock/clock.h"
+#include "core/logging/log.h"
+#include "core/state/run_detached.h"
+#include "publishing/services/platform_publisher.h"
+#include "publishing/state/publish_platform_keys.h"
+#include "records/json_read.h"
+#include "workspace/services/article_sync.h"
+
+#include <QCoro/QCoroTask>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+namespace mofan {
+
+namespace {
+
+// The progress map of one run, shared by the callback of every engine.
+using PublishRunProgress = OrderedMap<QString, Json>;
+
+// Clears the running flag however the run ends.
+class PublishRunFlag {
+public:
+    explicit PublishRunFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~PublishRunFlag() { flag_ = false; }
+    PublishRunFlag(const PublishRunFlag&) = delete;
+    PublishRunFlag& operator=(const PublishRunFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// Awaits the task and gives the text of what it raised, none when it
+// completed; so every task of a group is awaited before one's error ends the
+// run.
+QCoro::Task<std::optional<QString>> publishRunFailureOf(QCoro::Task<void> task)
+{
+    std::optional<QString> failure;
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    co_return failure;
+}
+
+// Awaits every task, in order, then raises the first failure among them.
+QCoro::Task<void> awaitEveryPublishRunTask(std::vector<QCoro::Task<std::optional<QString>>> tasks)
+{
+    std::optional<QString> first;
+    for (QCoro::Task<std::optional<QString>>& task : tasks) {
+        const std::optional<QString> failure = co_await std::move(task);
+        if (failure && !first)
+            first = failure;
+    }
+    if (first)
+        throw std::runtime_error(first->toStdString());
+}
+
+Json publishRunViewIdBody(const QString& viewId)
+{
+    Json body = Json::object();
+    body["view_id"] = jsonText(viewId);
+    return body;
+}
+
+Json publishRunMarkBody(const QString& viewId)
+{
+    Json body = Json::object();
+    body["view_id"] = jsonText(viewId);
+    body["status"] = "published";
+    return body;
+}
+
+// {"status": "pending", the account's platform, avatar and name, progress 0,
+// error code 0, no response}.
+Json publishRunPendingEntry(const BoundPublishAccount& account)
+{
+    Json entry = Json::object();
+    entry["status"] = "pending";
+    entry["platform"] = jsonText(account.platform);
+    entry["platform_avatar"] = jsonText(account.platformAvatar);
+    entry["platform_username"] = jsonText(account.platformUsername);
+    entry["progress"] = jsonReal(0.0);
+    entry["error_code"] = 0;
+    entry["response"] = "";
+    return entry;
+}
+
+template <class Records>
+void addPublishRunViewIds(Json& body, const std::string& path, const Records& records)
+{
+    Json ids = Json::array();
+    for (const auto& [id, record] : records)
+        ids.push_back(jsonText(record.id));
+    if (!ids.empty())
+        body[path + "_view_id"] = ids.front();
+    body[path + "_view_ids"] = std::move(ids);
+}
+
+// The job's report: its id, "complete", the progress as JSON text, then per
+// platform the first and every record id the state holds.
+Json publishRunJobBody(const PublishJob& job, const PublishRunProgress& progress, const PublishIIState& state)
+{
+    Json data = Json::object();
+    for (const auto& [account, entry] : progress)
+        data[account.toStdString()] = entry;
+    Json body = Json::object();
+    body["id"] = jsonText(job.id);
+    body["status"] = "complete";
+    body["publish_data"] = jsonText(jsonToText(data));
+    addPublishRunViewIds(body, "zhihu", state.zhihuViews);
+    addPublishRunViewIds(body, "xhs", state.xhsViews);
+    addPublishRunViewIds(body, "toutiao", state.toutiaoViews);
+    addPublishRunViewIds(body, "shipinhao", state.shipinhaoViews);
+    addPublishRunViewIds(body, "douyin", state.douyinViews);
+    addPublishRunViewIds(body, "kuaishou", state.kuaishouViews);
+    addPublishRunViewIds(body, "bjh", state.bjhViews);
+    return body;
+}
+
+// Sent without anyone waiting: the reply is not looked at, a failure only
+// logged.
+QCoro::Task<void> reportPublishJob(Json body)
+{
+    try {
+        const ApiClient client = co_await createApiClient();
+        const Result<ApiResult> reply =
+            co_await client.postJson(QString::fromLatin1(PublishIIBloc::kUpdateJobPath), body);
+        if (reply.isLeft())
+            logDebug(QStringLiteral("发布任务上报失败: ") + reply.failure().msg);
+    } catch (const std::exception& error) {
+        logDebug(QStringLiteral("发布任务上报失败: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+// The document as the server holds it; raises when it cannot be read.
+QCoro::Task<ViewEntity> readPublishRunDocument(QString viewId)
+{
+    const Json body = publishRunViewIdBody(viewId);
+    const ApiClient client = co_await createApiClient();
+    const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(PublishIIBloc::kDocumentPath), body);
+    if (reply.isLeft())
+        throw std::runtime_error((QStringLiteral("读取文档失败: ") + reply.failure().msg).toStdString());
+    if (!reply.value().success)
+        throw std::runtime_error((QStringLiteral("读取文档失败: ") + reply.value().msg).toStdString());
+    const Json data = reply.value().data.valueOr(Json());
+    ViewEntity document = ViewEntity::fromJson(data);
+    co_return document;
+}
+
+} // namespace
+
+Clock& PublishIIBloc::clock() const
+{
+    return run_.clock ? *run_.clock : Clock::instance();
+}
+
+std::int64_t PublishIIBloc::nextUpdateTimestamp() const
+{
+    // Two reports within one millisecond still make two states.
+    return std::max<std::int64_t>(clock().nowMs(), state().updateTimestamp + 1);
+}
+
+QCoro::Task<> PublishIIBloc::syncLocalEdits()
+{
+    if (!database_)
+        co_return;
+    co_await syncLocalDocuments(database_);
+}
+
+QCoro::Task<> PublishIIBloc::clickPublish(Ref<PublishJob> job)
+{
+    auto self = keepAlive();
+    // The lock of the state ends with the checks; the run goes on until the
+    // job is reported, and a second press meanwhile would publish it all again.
+    if (running_ || state().isLocked)
+        co_return;
+    const PublishRunFlag flag(running_);
+    emitChanged([](PublishIIState& s) { s.isLocked = true; });
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<> running = runPublish(std::move(job));
+        co_await std::move(running);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    if (!failure)
+        co_return;
+    logDebug(*failure);
+    emitChanged([](PublishIIState& s) {
+        s.isLocked = false;
+        s.validatePass = false;
+    });
+}
+
+QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job)
+{
+    auto self = keepAlive();
+    if (!job)
+        throw std::runtime_error("没有发布任务");
+    const auto progress = std::make_shared<PublishRunProgress>();
+    co_await syncLocalEdits();
+    if (isClosed())
+        co_return;
+    const Nullable<ViewEntity> selected = state().selectView;
+    if (!selected)
+        throw std::runtime_error("没有选中的文档");
+    const QString viewId = selected->id;
+    const ViewEntity document = co_await readPublishRunDocument(viewId);
+    if (isClosed())
+        co_return;
+
+    QList<PublishRecord> records;
+    for (const auto& [platform, list] : boundAccountsByPlatform(state(), document))
+        records.append(list);
+    // Nothing to publish is no published document.
+    if (records.isEmpty())
+        throw std::runtime_error("没有要发布的账号");
+    const std::vector<std::unique_ptr<PlatformPublisher>> publishers = createPublishers(records);
+
+    std::vector<QCoro::Task<std::optional<QString>>> checks;
+    for (const std::unique_ptr<PlatformPublisher>& publisher : publishers)
+        checks.push_back(publishRunFailureOf(publisher->validate(document, run_.validation)));
+    // Named before the await: GCC 12 can free an awaited call's argument twice.
+    QCoro::Task<void> checking = awaitEveryPublishRunTask(std::move(checks));
+    co_await std::move(checking);
+    if (isClosed())
+        co_return;
+
+    OrderedMap<QString, OrderedMap<QString, QString>> errors;
+    for (const std::unique_ptr<PlatformPublisher>& publisher : publishers)
+        if (!publisher->errors().isEmpty())
+            errors.insert(publisher->publishRecord()->id(), publisher->errors());
+    if (!errors.isEmpty()) {
+        const std::int64_t now = clock().nowMs();
+        emitChanged([&errors, now](PublishIIState& s) {
+            s.isLocked = false;
+            s.validateErrors = errors;
+            s.validateTime = now;
+        });
+        co_return;
+    }
+
+    // Every account's entry is made before the page turns to the progress, so
+    // a record without an account fails the run before anything shows.
+    for (const std::unique_ptr<PlatformPublisher>& publisher : publishers) {
+        const PublishRecord record = *publisher->publishRecord();
+        const Nullable<BoundPublishAccount> account = firstBoundAccountOf(record, publisher->platform());
+        if (!account || !account->platformEntity)
+            throw std::runtime_error(
+                (QStringLiteral("发布记录没有绑定账号: ") + record.id()).toStdString());
+        progress->insert(account->platformEntity->id, publishRunPendingEntry(*account));
+    }
+    emitChanged([](PublishIIState& s) {
+        s.isLocked = false;
+        s.validatePass = true;
+        s.isPublishing = true;
+    });
+
+    PublishIIBloc* bloc = this;
+    const PublishProgressCallback report = [bloc, progress](const QString& accountId, double percent,
+                                                            const PublishProgressReport& r) {
+        Json* entry = progress->find(accountId);
+        if (!entry)
+            throw std::runtime_error((QStringLiteral("没有这个账号的发布进度: ") + accountId).toStdString());
+        (*entry)["progress"] = jsonReal(percent);
+        if (r.status)
+            (*entry)["status"] = jsonText(*r.status);
+        if (r.errorCode)
+            (*entry)["error_code"] = *r.errorCode;
+        if (r.response)
+            (*entry)["response"] = jsonText(*r.response);
+        if (r.result)
+            (*entry)["publish_data"] = r.result->toJson();
+        const PublishRunProgress now = *progress;
+        const std::int64_t stamp = bloc->nextUpdateTimestamp();
+        bloc->emitChanged([&now, stamp](PublishIIState& s) {
+            s.publishCallbackData = now;
+            s.updateTimestamp = stamp;
+        });
+    };
+    std::vector<QCoro::Task<std::optional<QString>>> publishes;
+    for (const std::unique_ptr<PlatformPublisher>& publisher : publishers)
+        publishes.push_back(publishRunFailureOf(publisher->publish(document, report, run_.engines)));
+    QCoro::Task<void> publishing = awaitEveryPublishRunTask(std::move(publishes));
+    co_await std::move(publishing);
+    if (isClosed())
+        co_return;
+
+    runDetached(reportPublishJob(publishRunJobBody(*job, *progress, state())));
+
+    const Json mark = publishRunMarkBody(viewId);
+    const ApiClient client = co_await createApiClient();
+    (void)co_await client.postJson(QString::fromLatin1(kMarkDocumentPath), mark);
+    if (isClosed())
+        co_return;
+    emitChanged([](PublishIIState& s) { s.publishSuccess = true; });
+}
+
+} // namespace mofan

@@ -1,0 +1,380 @@
+// A publish run of PublishIIBloc against the loopback server and the user's
+// real database, with the platforms' real checks and small engines that
+// report as told: the lock, the stop at a failed check, the states of a
+// passing run, the job report and the document's mark, run errors, a second
+// press during a run, and form edits while engines run.
+#include "publishing/state/publish_ii_bloc.h"
+
+#include "core/clock/fake_clock.h"
+#include "publishing/services/publish_engine.h"
+#include "publishing/services/publish_validation_fixtures.h"
+#include "support/strip_ansi.h"
+#include "support/udp_log_listener.h"
+#include "workspace/workspace_test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace mofan {
+namespace {
+
+constexpr const char* kRunDocumentText = "今天的正文有足够多的文字";
+
+// Reports 50 for the record's first account, waits `waitMs` on the clock
+// when asked, then reports 100 as failed with code 3 and "engine says no".
+class RunTestEngine final : public PublishEngine {
+public:
+    RunTestEngine(QString platform, std::shared_ptr<FakeClock> clock) : platform_(std::move(platform)), clock_(clock) {}
+
+    QString platform() const override { return platform_; }
+    QCoro::Task<void> publish(PublishRecord record, ViewEntity, PublishProgressCallback progress) override
+    {
+        received.append(record);
+        const Nullable<PlatformEntity> account = publishingAccountOf(record);
+        if (!account)
+            co_return;
+        const QString id = account->id;
+        progress(id, 50.0, PublishProgressReport{});
+        if (waitMs > 0)
+            co_await clock_->delay(waitMs);
+        PublishProgressReport last;
+        last.status = QStringLiteral("failed");
+        last.errorCode = 3;
+        last.response = QStringLiteral("engine says no");
+        progress(id, 100.0, last);
+    }
+
+    QList<PublishRecord> received;
+    qint64 waitMs = 0;
+
+private:
+    QString platform_;
+    std::shared_ptr<FakeClock> clock_;
+};
+
+PlatformEntity runAccount(const QString& id, const QString& platform)
+{
+    PlatformEntity account;
+    account.id = id;
+    account.platform = platform;
+    account.platformUsername = QStringLiteral("作者") + id;
+    return account;
+}
+
+ViewZhihuEntity runZhihuRecord(const QString& id, const QString& accountId, const QString& title = QStringLiteral("标题"))
+{
+    ViewZhihuEntity record;
+    record.id = id;
+    record.name = title;
+    record.bindTopics = QStringLiteral("[\"a\"]");
+    ViewZhihuCookieEntity cookie;
+    cookie.platform = QStringLiteral("zhihu");
+    cookie.platformUsername = QStringLiteral("作者") + accountId;
+    cookie.platformAvatar = QStringLiteral("https://avatar.example/") + accountId;
+    cookie.platformEntity = runAccount(accountId, QStringLiteral("zhihu"));
+    record.viewZhihuCookies = QList<ViewZhihuCookieEntity>{cookie};
+    return record;
+}
+
+Ref<PublishJob> runJob(const char* id)
+{
+    PublishJob job;
+    job.id = QString::fromLatin1(id);
+    job.status = QStringLiteral("pending");
+    return makeRef<PublishJob>(job);
+}
+
+class PublishRunTest : public test::WorkspaceTestEnv {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTestEnv::SetUp();
+        engines_->add(zhihu_);
+        PublishRunServices run;
+        run.validation = test::validationServices(test::LoginAnswer::loggedIn);
+        run.engines = engines_;
+        run.clock = clock_;
+        bloc_ = initPublishIIBloc(manager_, run);
+        server_.replyJson("POST", PublishIIBloc::kDocumentPath,
+                          ok(viewJson("doc1", "3", documentJson(kRunDocumentText))));
+        server_.replyJson("POST", PublishIIBloc::kUpdateJobPath, ok(nullptr));
+        server_.replyJson("POST", PublishIIBloc::kMarkDocumentPath, ok(nullptr));
+    }
+    void TearDown() override
+    {
+        subscription_.cancel();
+        bloc_->close();
+    }
+
+    // The document doc1 with Zhihu records and the accounts behind them.
+    void start(const QList<ViewZhihuEntity>& records, bool validatePass = false)
+    {
+        PublishIIState state;
+        ViewEntity view;
+        view.id = QStringLiteral("doc1");
+        view.viewType = QStringLiteral("article");
+        state.selectView = view;
+        state.validatePass = validatePass;
+        for (const ViewZhihuEntity& record : records) {
+            state.zhihuViews.insert(record.id, record);
+            state.platforms.append(*record.viewZhihuCookies->first().platformEntity);
+        }
+        bloc_->emit(state);
+        subscription_ = bloc_->listen([this](const PublishIIState& s) { states_.append(s); });
+    }
+    // Presses publish and waits until the run has ended by `ended`.
+    void publishUntil(const std::function<bool(const PublishIIState&)>& ended, const char* job = "J")
+    {
+        bloc_->add(PublishIIEventClickPublish{runJob(job)});
+        ASSERT_TRUE(test::pumpUntil([&] { return !states_.isEmpty() && ended(states_.last()); }));
+        settle();
+    }
+    void settle() { (void)test::pumpUntil([] { return false; }, 50); }
+    std::vector<test::RecordedRequest> markRequests() const
+    {
+        std::vector<test::RecordedRequest> marks;
+        for (const test::RecordedRequest& request : server_.requestsTo(PublishIIBloc::kMarkDocumentPath))
+            if (request.json().contains("status"))
+                marks.push_back(request);
+        return marks;
+    }
+
+    std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
+    std::shared_ptr<RunTestEngine> zhihu_ = std::make_shared<RunTestEngine>(QStringLiteral("zhihu"), clock_);
+    std::shared_ptr<PublishEngines> engines_ = std::make_shared<PublishEngines>();
+    std::shared_ptr<PublishIIBloc> bloc_;
+    QList<PublishIIState> states_;
+    Subscription subscription_;
+    test::UdpLogListener logs_;
+};
+
+TEST_F(PublishRunTest, OneInvalidRecordOfFiveStopsTheRunBeforeAnythingIsPublished)
+{
+    QList<ViewZhihuEntity> records;
+    for (int i = 1; i <= 5; ++i) {
+        const QString n = QString::number(i);
+        records.append(runZhihuRecord(u"z"_qs + n, u"a"_qs + n, i == 3 ? QString() : QStringLiteral("标题")));
+    }
+    start(records, true);
+    publishUntil([](const PublishIIState& s) { return !s.isLocked; });
+
+    ASSERT_EQ(states_.size(), 2);
+    EXPECT_TRUE(states_[0].isLocked);
+    const PublishIIState& stopped = states_[1];
+    EXPECT_FALSE(stopped.isLocked);
+    ASSERT_EQ(stopped.validateErrors.size(), 1u);
+    ASSERT_TRUE(stopped.validateErrors.find(u"z3"_qs));
+    EXPECT_FALSE(stopped.validateErrors.find(u"z3"_qs)->isEmpty());
+    EXPECT_EQ(stopped.validateTime, clock_->nowMs());
+    EXPECT_TRUE(stopped.validatePass) << "left as it was";
+    EXPECT_FALSE(stopped.isPublishing);
+    EXPECT_TRUE(zhihu_->received.isEmpty());
+    EXPECT_EQ(server_.requestCount(PublishIIBloc::kUpdateJobPath), 0u);
+    EXPECT_TRUE(markRequests().empty());
+}
+
+TEST_F(PublishRunTest, APassingRunLocksOpensPublishingReportsEachProgressThenSucceeds)
+{
+    // A locally edited document waits for upload: the run sends it before it
+    // reads the document.
+    DocumentEntity local;
+    local.id = QStringLiteral("local");
+    local.version = QStringLiteral("1");
+    local.doc = QString::fromStdString(documentJson("本地"));
+    local.name = QStringLiteral("本地");
+    local.syncRemote = 1;
+    storeRow(local);
+    // z1 and z2 share account a1; z3 has a2.
+    start({runZhihuRecord(u"z1"_qs, u"a1"_qs), runZhihuRecord(u"z2"_qs, u"a1"_qs), runZhihuRecord(u"z3"_qs, u"a2"_qs)});
+    publishUntil([](const PublishIIState& s) { return s.publishSuccess; });
+
+    // Locked, publishing, one state per report (two per record), success.
+    ASSERT_EQ(states_.size(), 9);
+    EXPECT_TRUE(states_[0].isLocked);
+    EXPECT_FALSE(states_[0].isPublishing);
+    EXPECT_FALSE(states_[1].isLocked);
+    EXPECT_TRUE(states_[1].validatePass);
+    EXPECT_TRUE(states_[1].isPublishing);
+    EXPECT_TRUE(states_[1].publishCallbackData.isEmpty()) << "the previous run's map until the first report";
+    std::int64_t stamp = states_[1].updateTimestamp;
+    for (int i = 2; i <= 7; ++i) {
+        EXPECT_GT(states_[i].updateTimestamp, stamp) << i;
+        stamp = states_[i].updateTimestamp;
+        EXPECT_FALSE(states_[i].publishSuccess) << i;
+        EXPECT_EQ(states_[i].publishCallbackData.keys(), (std::vector<QString>{u"a1"_qs, u"a2"_qs})) << i;
+    }
+    EXPECT_TRUE(states_[8].publishSuccess);
+
+    // The first report is a1's; a2's entry is still the one every entry
+    // starts with.
+    EXPECT_EQ(jsonToText(*states_[2].publishCallbackData.find(u"a2"_qs)),
+              uR"({"status":"pending","platform":"zhihu","platform_avatar":"https://avatar.example/a2","platform_username":"作者a2","progress":0.0,"error_code":0,"response":""})"_qs);
+    EXPECT_EQ((*states_[2].publishCallbackData.find(u"a1"_qs))["progress"], 50.0);
+    EXPECT_EQ(jsonToText(*states_[8].publishCallbackData.find(u"a1"_qs)),
+              uR"({"status":"failed","platform":"zhihu","platform_avatar":"https://avatar.example/a1","platform_username":"作者a1","progress":100.0,"error_code":3,"response":"engine says no"})"_qs);
+    EXPECT_EQ(zhihu_->received.size(), 3);
+
+    // Upload of the local edit, then the read, then the mark.
+    std::vector<std::string> order;
+    for (const test::RecordedRequest& request : server_.requests())
+        if (request.path == PublishIIBloc::kDocumentPath || request.path == PublishIIBloc::kMarkDocumentPath)
+            order.push_back(request.path + (request.json().contains("status") ? " mark" : ""));
+    EXPECT_EQ(order, (std::vector<std::string>{kUpdate, PublishIIBloc::kDocumentPath,
+                                               std::string(PublishIIBloc::kMarkDocumentPath) + " mark"}));
+    EXPECT_EQ(server_.requestsTo(PublishIIBloc::kDocumentPath)[0].json(), (Json{{"view_id", "doc1"}}));
+    EXPECT_EQ(markRequests()[0].json().dump(), (Json{{"view_id", "doc1"}, {"status", "published"}}).dump());
+}
+
+TEST_F(PublishRunTest, TheJobIsReportedWithoutWaitingAndTheMarkIsAwaited)
+{
+    auto jobReply = server_.openStream("POST", PublishIIBloc::kUpdateJobPath, "application/json");
+    auto markReply = server_.openStream("POST", PublishIIBloc::kMarkDocumentPath, "application/json");
+    start({runZhihuRecord(u"z1"_qs, u"a1"_qs), runZhihuRecord(u"z2"_qs, u"a2"_qs)});
+    bloc_->add(PublishIIEventClickPublish{runJob("J")});
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kMarkDocumentPath, 1));
+    settle();
+    EXPECT_FALSE(bloc_->state().publishSuccess) << "the mark is awaited";
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));
+    markReply->push(ok(nullptr).dump());
+    markReply->close();
+    // The job's reply has not come yet: the run did not wait for it.
+    ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().publishSuccess; }));
+
+    const std::string entry1 =
+        R"({"status":"failed","platform":"zhihu","platform_avatar":"https://avatar.example/a1","platform_username":"作者a1","progress":100.0,"error_code":3,"response":"engine says no"})";
+    const std::string entry2 =
+        R"({"status":"failed","platform":"zhihu","platform_avatar":"https://avatar.example/a2","platform_username":"作者a2","progress":100.0,"error_code":3,"response":"engine says no"})";
+    const Json expected = Json{{"id", "J"},
+                               {"status", "complete"},
+                               {"publish_data", "{\"a1\":" + entry1 + ",\"a2\":" + entry2 + "}"},
+                               {"zhihu_view_id", "z1"},
+                               {"zhihu_view_ids", Json::array({"z1", "z2"})},
+                               {"xhs_view_ids", Json::array()},
+                               {"toutiao_view_ids", Json::array()},
+                               {"shipinhao_view_ids", Json::array()},
+                               {"douyin_view_ids", Json::array()},
+                               {"kuaishou_view_ids", Json::array()},
+                               {"bjh_view_ids", Json::array()}};
+    EXPECT_EQ(server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json().dump(), expected.dump());
+    jobReply->push(ok(nullptr).dump());
+    jobReply->close();
+}
+
+TEST_F(PublishRunTest, RunErrorsUnlockFailTheCheckLogAndReportNothing)
+{
+    struct Case {
+        const char* what;
+        bool selected;
+        Json documentReply;
+        bool withRecord;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no selected document", false, ok(viewJson("doc1")), true, "没有选中的文档"},
+        {"the document cannot be read", true, refused("没有这个文档"), true, "读取文档失败: 没有这个文档"},
+        {"no records to publish", true, ok(viewJson("doc1")), false, "没有要发布的账号"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.replyJson("POST", PublishIIBloc::kDocumentPath, c.documentReply);
+        subscription_.cancel();
+        states_.clear();
+        logs_.clear();
+        start(c.withRecord ? QList<ViewZhihuEntity>{runZhihuRecord(u"z1"_qs, u"a1"_qs)} : QList<ViewZhihuEntity>{}, true);
+        if (!c.selected) {
+            PublishIIState unselected = bloc_->state();
+            unselected.selectView = Nullable<ViewEntity>();
+            bloc_->emit(unselected);
+        }
+        states_.clear();
+        publishUntil([](const PublishIIState& s) { return !s.isLocked && !s.validatePass; });
+
+        ASSERT_EQ(states_.size(), 2);
+        EXPECT_TRUE(states_[0].isLocked);
+        EXPECT_FALSE(states_[1].isLocked);
+        EXPECT_FALSE(states_[1].validatePass);
+        EXPECT_FALSE(states_[1].isPublishing);
+        EXPECT_TRUE(states_[1].validateErrors.isEmpty());
+        EXPECT_TRUE(test::stripAnsi(logs_.lines(1)).contains(QString::fromUtf8(c.logged)))
+            << test::stripAnsi(logs_.lines()).join(u'\n').toStdString();
+        EXPECT_EQ(server_.requestCount(PublishIIBloc::kUpdateJobPath), 0u);
+        EXPECT_TRUE(markRequests().empty());
+        EXPECT_TRUE(zhihu_->received.isEmpty());
+    }
+}
+
+TEST_F(PublishRunTest, ARecordWhoseAccountHasNoPlatformEntryStopsAtItsLoginCheck)
+{
+    ViewZhihuEntity record = runZhihuRecord(u"z1"_qs, u"a1"_qs);
+    start({record});
+    PublishIIState withoutEntity = bloc_->state();
+    withoutEntity.zhihuViews.find(u"z1"_qs)->viewZhihuCookies->first().platformEntity = Nullable<PlatformEntity>();
+    bloc_->emit(withoutEntity);
+    states_.clear();
+    publishUntil([](const PublishIIState& s) { return !s.isLocked; });
+
+    ASSERT_TRUE(bloc_->state().validateErrors.find(u"z1"_qs));
+    EXPECT_TRUE(bloc_->state().validateErrors.find(u"z1"_qs)->contains(u"login_status_error"_qs));
+    EXPECT_FALSE(bloc_->state().isPublishing);
+    EXPECT_EQ(server_.requestCount(PublishIIBloc::kUpdateJobPath), 0u);
+    EXPECT_TRUE(markRequests().empty());
+}
+
+TEST_F(PublishRunTest, APressWhileARunGoesOnIsIgnoredUntilItHasEnded)
+{
+    zhihu_->waitMs = 1000;
+    start({runZhihuRecord(u"z1"_qs, u"a1"_qs)});
+    bloc_->add(PublishIIEventClickPublish{runJob("J1")});
+    // A press during the checks and one during publishing.
+    bloc_->add(PublishIIEventClickPublish{runJob("J2")});
+    ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().isPublishing; }));
+    settle();
+    EXPECT_FALSE(bloc_->state().isLocked);
+    bloc_->add(PublishIIEventClickPublish{runJob("J3")});
+    settle();
+    EXPECT_EQ(server_.requestCount(PublishIIBloc::kDocumentPath), 1u);
+
+    clock_->advance(1000);
+    ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().publishSuccess; }));
+    settle();
+    ASSERT_EQ(server_.requestCount(PublishIIBloc::kUpdateJobPath), 1u);
+    EXPECT_EQ(server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json()["id"], "J1");
+    EXPECT_EQ(zhihu_->received.size(), 1);
+
+    // Once it has ended, the next press runs again.
+    bloc_->add(PublishIIEventClickPublish{runJob("J4")});
+    ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(PublishIIBloc::kDocumentPath) == 2; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return zhihu_->received.size() == 2; }));
+    clock_->advance(1000);
+    ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(PublishIIBloc::kUpdateJobPath) == 2; }));
+}
+
+TEST_F(PublishRunTest, FormEditsDuringARunChangeTheStateNotTheRunningPublishers)
+{
+    zhihu_->waitMs = 1000;
+    start({runZhihuRecord(u"z1"_qs, u"a1"_qs)});
+    bloc_->add(PublishIIEventClickPublish{runJob("J")});
+    ASSERT_TRUE(test::pumpUntil([&] { return zhihu_->received.size() == 1; }));
+
+    ViewZhihuEntity edited = runZhihuRecord(u"z1"_qs, u"a1"_qs, QStringLiteral("新的标题"));
+    server_.replyJson("POST", "/api/v1/update-zhihu-view", ok(edited.toJson()));
+    const ViewZhihuEntity current = *bloc_->state().zhihuViews.find(u"z1"_qs);
+    PublishIIEventUpdateViewGeneric edit{PublishRecord(current), {}};
+    edit.data.insert(u"name"_qs, Json("新的标题"));
+    bloc_->add(edit);
+    ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().zhihuViews.find(u"z1"_qs)->name == u"新的标题"_qs; }));
+    EXPECT_TRUE(bloc_->state().isPublishing);
+    EXPECT_FALSE(bloc_->state().publishSuccess);
+
+    clock_->advance(1000);
+    ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().publishSuccess; }));
+    ASSERT_EQ(zhihu_->received.size(), 1);
+    EXPECT_EQ(zhihu_->received[0].as<ViewZhihuEntity>()->name, u"标题"_qs);
+    const PublishIIState& end = bloc_->state();
+    EXPECT_EQ(end.zhihuViews.find(u"z1"_qs)->name, u"新的标题"_qs);
+    EXPECT_EQ((*end.publishCallbackData.find(u"a1"_qs))["progress"], 100.0);
+}
+
+} // namespace
+} // namespace mofan
