@@ -3,6 +3,7 @@
 #include "records/iso_date_time.h"
 #include "records/text.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -88,6 +89,34 @@ Nullable<std::int64_t> optionalInt(simdjson::dom::element obj, std::string_view 
     if (value->type() == DomType::UINT64 && value->get_uint64().value_unsafe() <= std::uint64_t(INT64_MAX))
         return std::int64_t(value->get_uint64().value_unsafe());
     wrongDomKind(key, "an integer");
+}
+
+Nullable<std::int64_t> optionalWholeNumber(simdjson::dom::element obj, std::string_view key)
+{
+    const std::optional<simdjson::dom::element> value = presentMember(obj, key);
+    if (!value)
+        return {};
+    switch (value->type()) {
+    case DomType::INT64:
+        return value->get_int64().value_unsafe();
+    case DomType::UINT64: {
+        const std::uint64_t n = value->get_uint64().value_unsafe();
+        return n > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(n);
+    }
+    case DomType::DOUBLE: {
+        // The integer part, held at the ends of the 64-bit range, as the Json reader does.
+        const double d = value->get_double().value_unsafe();
+        if (std::isnan(d))
+            return std::int64_t{0};
+        if (d >= 9223372036854775807.0)
+            return INT64_MAX;
+        if (d <= -9223372036854775808.0)
+            return INT64_MIN;
+        return static_cast<std::int64_t>(d);
+    }
+    default:
+        wrongDomKind(key, "a number");
+    }
 }
 
 Nullable<bool> optionalBool(simdjson::dom::element obj, std::string_view key)

@@ -20,6 +20,7 @@ simdjson::dom::array requireList(simdjson::dom::element obj, std::string_view ke
 
 Nullable<QString> optionalText(simdjson::dom::element obj, std::string_view key);
 Nullable<std::int64_t> optionalInt(simdjson::dom::element obj, std::string_view key);
+Nullable<std::int64_t> optionalWholeNumber(simdjson::dom::element obj, std::string_view key);
 Nullable<bool> optionalBool(simdjson::dom::element obj, std::string_view key);
 Nullable<QDateTime> optionalDateTime(simdjson::dom::element obj, std::string_view key);
 // The array or object itself; nothing when absent or null.

@@ -21,4 +21,21 @@ TDWIMAiCardCallRecord callRecordFromJson(const Json& o)
     return r;
 }
 
+Json callRecordToJson(const TDWIMAiCardCallRecord& r)
+{
+    Json o = Json::object();
+    o["id"] = jsonText(r.id);
+    o["user_id"] = jsonText(r.userId);
+    o["card_id"] = jsonText(r.cardId);
+    o["status"] = jsonText(r.status);
+    o["theme"] = jsonText(r.theme);
+    o["like"] = r.like;
+    o["valid_generate_chars"] = r.validGenerateChars;
+    o["final_deduction_power"] = jsonReal(r.finalDeductionPower);
+    o["raw_request"] = jsonText(r.rawRequest);
+    o["raw_response"] = jsonText(r.rawResponse);
+    o["created_at"] = jsonText(r.createdAt);
+    return o;
+}
+
 } // namespace mofan

@@ -27,5 +27,7 @@ MOFAN_RECORD(TDWIMAiCardCallRecord, id, userId, cardId, status, theme, like, val
 // Every member must be present; "like" and "valid_generate_chars" accept any
 // number and keep its integer part. Throws JsonReadError.
 TDWIMAiCardCallRecord callRecordFromJson(const Json& object);
+// The eleven keys in the order above, as the reader takes them back.
+Json callRecordToJson(const TDWIMAiCardCallRecord& record);
 
 } // namespace mofan

@@ -73,3 +73,15 @@ TEST(CallRecord, ZeroAndNegativeZeroPowerAreEqual)
 }
 
 } // namespace
+
+TEST(CallRecord, WritesItsKeysInOrderAndReadsThemBack)
+{
+    const TDWIMAiCardCallRecord record = callRecordFromJson(fullRecord());
+    const Json written = callRecordToJson(record);
+    EXPECT_EQ(jsonToText(written),
+              QStringLiteral(R"json({"id":"r1","user_id":"u1","card_id":"c1","status":"success","theme":"春天",)json"
+                             R"json("like":1,"valid_generate_chars":120,"final_deduction_power":5.0,)json"
+                             R"json("raw_request":"{\"q\":1}","raw_response":"答, 案: (x)",)json"
+                             R"json("created_at":"2024-05-01T08:00:00Z"})json"));
+    EXPECT_EQ(callRecordFromJson(written), record);
+}
