@@ -2,7 +2,8 @@
 // A dialog that picks one day between a first and a last day: a month
 // calendar opened on the initial day, "取消" and "确定". Days outside the
 // bounds cannot be picked.
-#include <QCalendarWidget>
+#include "kit/dialogs/themed_calendar.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -15,20 +16,13 @@ namespace mofan {
 
 class GeneralButton;
 
-class DatePickerCalendar : public QCalendarWidget {
+class DatePickerCalendar : public ThemedCalendar {
     Q_OBJECT
 public:
     explicit DatePickerCalendar(QWidget* parent = nullptr);
 
 protected:
     void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void applyTheme();
-
-    bool applyingTheme_ = false;
 };
 
 class DatePickerDialog : public QWidget {

@@ -24,8 +24,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QTableView>
-#include <QToolButton>
-#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,8 +45,6 @@ constexpr int kDateRangeDialogPadding = spaceStep::kXl;
 constexpr int kDateRangeDialogGap = spaceStep::kLg;
 constexpr double kDateRangeDialogRadius = 12;
 constexpr int kDateRangeDaysShownBefore = 30; // the calendar opens on the month of this many days ago
-constexpr double kDateRangeInRangeOpacity = 0.2;
-constexpr int kDateRangeArrowSize = 20;
 const QString kDateRangeCalendarIcon = QStringLiteral("assets/icons/24x/calendar.svg");
 
 QDate dateRangeToday()
@@ -105,67 +101,14 @@ QString dateRangeEndText(const std::optional<QDate>& date)
 
 DateRangeCalendar::DateRangeCalendar(DateRange initial, std::function<void(const DateRange&)> onChanged,
                                      QWidget* parent)
-    : QCalendarWidget(parent), range_(std::move(initial)), onChanged_(std::move(onChanged))
+    : ThemedCalendar(parent), range_(std::move(initial)), onChanged_(std::move(onChanged))
 {
     setObjectName(QStringLiteral("dateRangeCalendar"));
-    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-    setLocale(QLocale(QLocale::Chinese, QLocale::China));
-    setFirstDayOfWeek(Qt::Monday);
-    setGridVisible(false);
     const QDate today = dateRangeToday();
     setMaximumDate(today);
-    // Weekends look like the other days; the range painting marks what matters.
-    QTextCharFormat plain;
-    setWeekdayTextFormat(Qt::Saturday, plain);
-    setWeekdayTextFormat(Qt::Sunday, plain);
     const QDate opening = today.addDays(-kDateRangeDaysShownBefore);
     setCurrentPage(opening.year(), opening.month());
     connect(this, &QCalendarWidget::clicked, this, [this](QDate day) { pick(day); });
-    applyTheme();
-}
-
-void DateRangeCalendar::applyTheme()
-{
-    // The month bar on the dialog's surface instead of the highlight colour,
-    // with the app's chevrons.
-    const AppTheme& theme = themeOf(this);
-    // The calendar sets the bar's colours itself; only a style sheet outweighs them.
-    setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background-color: %1; }"
-                                 "QWidget#qt_calendar_navigationbar QToolButton"
-                                 " { color: %2; background: transparent; border: none; padding: 2px 6px; }"
-                                 "QAbstractItemView { alternate-background-color: %3; color: %2; }")
-                      .arg(theme.colors.surface.name(QColor::HexArgb), theme.colors.text.name(QColor::HexArgb),
-                           theme.colors.hoverBG3.name(QColor::HexArgb)));
-    const std::pair<const char*, const char*> arrows[] = {{"qt_calendar_prevmonth", "assets/icons/24x/chevron_left.svg"},
-                                                         {"qt_calendar_nextmonth", "assets/icons/24x/chevron_right.svg"}};
-    for (const auto& [name, asset] : arrows) {
-        if (auto* button = findChild<QToolButton*>(QLatin1String(name))) {
-            SvgIcon picture(QString::fromLatin1(asset), QSize(kDateRangeArrowSize, kDateRangeArrowSize), theme.colors.icon);
-            QPixmap pixmap(picture.size());
-            pixmap.fill(Qt::transparent);
-            picture.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
-            button->setIcon(QIcon(pixmap));
-            button->setIconSize(QSize(kDateRangeArrowSize, kDateRangeArrowSize));
-        }
-    }
-}
-
-void DateRangeCalendar::showEvent(QShowEvent* event)
-{
-    // The theme is the window's only once the calendar is in it.
-    QCalendarWidget::showEvent(event);
-    applyTheme();
-}
-
-void DateRangeCalendar::changeEvent(QEvent* event)
-{
-    QCalendarWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && !applyingTheme_) {
-        applyingTheme_ = true;
-        applyTheme();
-        applyingTheme_ = false;
-    }
 }
 
 void DateRangeCalendar::pick(QDate day)
@@ -189,39 +132,9 @@ void DateRangeCalendar::pick(QDate day)
 
 void DateRangeCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const
 {
-    const AppTheme& theme = themeOf(this);
-    const ColorScheme scheme = theme.colorScheme();
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillRect(rect, theme.colors.surface);
     const bool isEnd = (range_.start && date == *range_.start) || (range_.end && date == *range_.end);
     const bool inside = range_.start && range_.end && date > *range_.start && date < *range_.end;
-    if (inside)
-        painter->fillRect(rect, withOpacity(scheme.primary, kDateRangeInRangeOpacity));
-    const int side = qMin(rect.width(), rect.height()) - 4;
-    const QRectF mark(rect.center().x() - side / 2.0 + 1, rect.center().y() - side / 2.0 + 1, side, side);
-    if (isEnd) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(scheme.primary);
-        painter->drawEllipse(mark);
-    } else if (date == dateRangeToday()) {
-        painter->setPen(QPen(scheme.primary, 1));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawEllipse(mark);
-    }
-    const bool shownMonth = date.month() == monthShown() && date.year() == yearShown();
-    const bool pickable = date <= maximumDate() && date >= minimumDate();
-    QColor text = isEnd ? scheme.onPrimary : theme.colors.text;
-    if (!isEnd && (!shownMonth || !pickable))
-        text = theme.colors.hint;
-    if (!isEnd && !pickable)
-        text = withOpacity(text, 0.5);
-    painter->setPen(text);
-    QFont font = painter->font();
-    font.setPixelSize(int(typeStep::kBody));
-    painter->setFont(font);
-    painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
-    painter->restore();
+    paintDayCell(painter, rect, date, isEnd, inside);
 }
 
 // ---- DateRangeDialog ----

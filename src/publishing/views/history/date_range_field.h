@@ -4,7 +4,8 @@
 // tells its owner only of a confirmed range (either date may be missing) and
 // of clearing (none, none). Cancelling or dismissing the dialog keeps the
 // dates the field had.
-#include <QCalendarWidget>
+#include "kit/dialogs/themed_calendar.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -37,7 +38,7 @@ QString dateRangeEndText(const std::optional<QDate>& date);
 // A month calendar that picks one range of days up to today: the first pick
 // starts a range, the second ends it (two picks in reverse order are
 // swapped), a third starts anew. Days after today cannot be picked.
-class DateRangeCalendar : public QCalendarWidget {
+class DateRangeCalendar : public ThemedCalendar {
     Q_OBJECT
 public:
     DateRangeCalendar(DateRange initial, std::function<void(const DateRange&)> onChanged,
@@ -49,13 +50,8 @@ public:
 
 protected:
     void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void applyTheme();
-
-    bool applyingTheme_ = false;
     DateRange range_;
     std::function<void(const DateRange&)> onChanged_;
 };
