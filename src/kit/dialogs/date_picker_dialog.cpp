@@ -1,6 +1,7 @@
 #include "kit/dialogs/date_picker_dialog.h"
 
 #include "kit/buttons/general_button.h"
+#include "kit/dialogs/dialog_rows.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
@@ -51,32 +52,17 @@ DatePickerDialog::DatePickerDialog(QDate first, QDate last, QDate initial, std::
     calendar_->setFixedSize(kCalendarWidth, kCalendarHeight);
     column->addWidget(calendar_);
 
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(spaceStep::kSm);
-    actions->addStretch(1);
     QPointer<DatePickerDialog> self(this);
-    GeneralButton::Params cancel;
-    cancel.type = ButtonType::outline;
-    cancel.text = QStringLiteral("取消");
-    cancel.onPressed = [self] {
-        if (self)
-            closeModalDialog(self);
-    };
-    cancel_ = new GeneralButton(std::move(cancel));
-    actions->addWidget(cancel_);
-    GeneralButton::Params confirm;
-    confirm.type = ButtonType::primary;
-    confirm.text = QStringLiteral("确定");
-    confirm.onPressed = [self, onConfirm = std::move(onConfirm)] {
+    DialogActions actions = dialogActions(this, QStringLiteral("确定"), [self, onConfirm = std::move(onConfirm)] {
         if (!self)
             return;
         if (onConfirm)
             onConfirm(self->calendar_->selectedDate());
         closeModalDialog(self);
-    };
-    confirm_ = new GeneralButton(std::move(confirm));
-    actions->addWidget(confirm_);
-    column->addLayout(actions);
+    });
+    cancel_ = actions.cancel;
+    confirm_ = actions.confirm;
+    column->addLayout(actions.row);
 }
 
 void DatePickerDialog::paintEvent(QPaintEvent*)

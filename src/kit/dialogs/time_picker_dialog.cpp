@@ -1,6 +1,7 @@
 #include "kit/dialogs/time_picker_dialog.h"
 
 #include "kit/buttons/general_button.h"
+#include "kit/dialogs/dialog_rows.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
@@ -52,23 +53,8 @@ TimePickerDialog::TimePickerDialog(QTime initial, std::function<void(QTime)> onC
     input_->setTime(QTime(initial.hour(), initial.minute()));
     column->addWidget(input_);
 
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(spaceStep::kSm);
-    actions->addStretch(1);
     QPointer<TimePickerDialog> self(this);
-    GeneralButton::Params cancel;
-    cancel.type = ButtonType::outline;
-    cancel.text = QStringLiteral("取消");
-    cancel.onPressed = [self] {
-        if (self)
-            closeModalDialog(self);
-    };
-    cancel_ = new GeneralButton(std::move(cancel));
-    actions->addWidget(cancel_);
-    GeneralButton::Params confirm;
-    confirm.type = ButtonType::primary;
-    confirm.text = QStringLiteral("确定");
-    confirm.onPressed = [self, onConfirm = std::move(onConfirm)] {
+    DialogActions actions = dialogActions(this, QStringLiteral("确定"), [self, onConfirm = std::move(onConfirm)] {
         if (!self)
             return;
         self->input_->interpretText(); // a typed but unfinished entry counts
@@ -76,10 +62,10 @@ TimePickerDialog::TimePickerDialog(QTime initial, std::function<void(QTime)> onC
         if (onConfirm)
             onConfirm(QTime(typed.hour(), typed.minute()));
         closeModalDialog(self);
-    };
-    confirm_ = new GeneralButton(std::move(confirm));
-    actions->addWidget(confirm_);
-    column->addLayout(actions);
+    });
+    cancel_ = actions.cancel;
+    confirm_ = actions.confirm;
+    column->addLayout(actions.row);
     applyTheme();
 }
 

@@ -4,6 +4,7 @@
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
+#include "kit/dialogs/dialog_rows.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
@@ -179,31 +180,16 @@ DateRangeDialog::DateRangeDialog(DateRange initial, std::function<void(const Dat
     calendar_->setFixedSize(kCalendarWidth, kCalendarHeight);
     column->addWidget(calendar_);
 
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(spaceStep::kSm);
-    actions->addStretch(1);
-    GeneralButton::Params cancel;
-    cancel.type = ButtonType::outline;
-    cancel.text = QStringLiteral("取消");
-    cancel.onPressed = [self] {
-        if (self)
-            closeModalDialog(self);
-    };
-    cancel_ = new GeneralButton(std::move(cancel));
-    actions->addWidget(cancel_);
-    GeneralButton::Params confirm;
-    confirm.type = ButtonType::primary;
-    confirm.text = QStringLiteral("确定");
-    confirm.onPressed = [self, onConfirm = std::move(onConfirm)] {
+    DialogActions actions = dialogActions(this, QStringLiteral("确定"), [self, onConfirm = std::move(onConfirm)] {
         if (!self)
             return;
         if (onConfirm)
             onConfirm(self->calendar_->range());
         closeModalDialog(self);
-    };
-    confirm_ = new GeneralButton(std::move(confirm));
-    actions->addWidget(confirm_);
-    column->addLayout(actions);
+    });
+    cancel_ = actions.cancel;
+    confirm_ = actions.confirm;
+    column->addLayout(actions.row);
     showRange(initial);
 }
 
