@@ -352,6 +352,13 @@ AiFittedScrollArea::AiFittedScrollArea(QWidget* content, QWidget* parent) : QScr
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The content is sized by its height at the viewport's width. Its minimum
+    // height is what its wrapped labels need at their narrowest: held to it,
+    // the content would be taller than its text, leaving blank below the end
+    // and scrolling what is above out of view.
+    QSizePolicy contentPolicy = content->sizePolicy();
+    contentPolicy.setVerticalPolicy(QSizePolicy::Ignored);
+    content->setSizePolicy(contentPolicy);
     setWidget(content);
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);

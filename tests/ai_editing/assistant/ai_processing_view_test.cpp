@@ -4,6 +4,7 @@
 #include "ai_editing/assistant/ai_processing_view.h"
 
 #include "ai_editing/assistant/ai_task_poller.h"
+#include "ai_editing/assistant/ai_view_parts.h"
 #include "ai_editing/assistant/ai_views_fixture.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/menu/tooltip_icon_button.h"
@@ -127,6 +128,46 @@ TEST_F(AiProcessingViewTest, EachChangeGlidesToTheEnd)
     EXPECT_LT(bar->value(), bar->maximum());
     clock->advance(AiProcessingView::kScrollMs);
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(AiProcessingViewTest, TheTextAreaIsAsTallAsItsTextSoTheReasoningStaysInViewAtTheEnd)
+{
+    open(R"("isProcessing":true,"resultText":")" + kProcessingThinkingOpen
+         + R"(先看原文的语气：口语化，句子短。\n需要换成书面表达，保留原意。</details>\n\n尊敬的各位读者：\n\n)"
+           R"(本次更新带来了三项改进，分别涉及发布流程、数据统计与编辑体验。")");
+    // Hosted as a block is: as tall as it asks to be.
+    auto* column = new QVBoxLayout(host.get());
+    view = new AiProcessingView(block(), {editor, service, [] {}}, host.get());
+    column->addWidget(view);
+    column->addStretch(1);
+    test::showActive(host.get());
+    settle();
+    clock->advance(AiProcessingView::kScrollMs);
+    QApplication::processEvents();
+
+    QScrollArea* area = view->scrollArea();
+    QWidget* content = area->widget();
+    const int needed = content->heightForWidth(area->viewport()->width());
+    EXPECT_LE(area->height(), needed + 2 * area->frameWidth());
+    EXPECT_LE(content->height(), area->viewport()->height()) << "nothing to scroll: no blank below the answer";
+    auto* reasoning = content->findChild<AiReasoningSection*>();
+    ASSERT_NE(reasoning, nullptr);
+    ASSERT_TRUE(view->isReasoningShown());
+    const QRect shown(reasoning->mapTo(area->viewport(), QPoint(0, 0)), reasoning->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "the reasoning stays in view after scrolling to the end";
+
+    // Longer than the view allows, the area scrolls and the view keeps its limit.
+    QString more;
+    for (int i = 0; i < 80; ++i)
+        more += QStringLiteral("第%1行\n").arg(i);
+    update(Json{{aiNode::kResultText, block().attribute(aiNode::kResultText).get<std::string>() + more.toStdString()}});
+    settle();
+    clock->advance(AiProcessingView::kScrollMs);
+    QApplication::processEvents();
+    EXPECT_LE(view->height(), AiProcessingView::kMaxHeight);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+    EXPECT_EQ(content->height(), content->heightForWidth(area->viewport()->width())) << "no blank below the answer";
 }
 
 TEST_F(AiProcessingViewTest, ABlockLeftProcessingIsResumedAndWrittenWithoutAnnouncing)
