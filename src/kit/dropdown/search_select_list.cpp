@@ -116,13 +116,12 @@ void SearchSelectList::showState(bool loading, const QList<DropdownItemModel>& r
     setFixedHeight(std::min(contentHeight, maxListHeight_) + kBorderWidth);
 }
 
-void SearchSelectList::paintEvent(QPaintEvent*)
+void SearchSelectList::paintFrame(QWidget* list)
 {
-    const AppTheme& theme = themeOf(this);
-    QPainter p(this);
+    const AppTheme& theme = themeOf(list);
+    QPainter p(list);
     p.setRenderHint(QPainter::Antialiasing);
-    // Square top corners, rounded bottom ones; the border on three sides.
-    const QRectF box = QRectF(rect()).adjusted(0.5, -1, -0.5, -0.5);
+    const QRectF box = QRectF(list->rect()).adjusted(0.5, -1, -0.5, -0.5);
     QPainterPath path;
     path.moveTo(box.topLeft());
     path.lineTo(box.left(), box.bottom() - kBottomRadius);
@@ -133,6 +132,11 @@ void SearchSelectList::paintEvent(QPaintEvent*)
     p.fillPath(path, theme.colorScheme().surface);
     p.setPen(QPen(theme.colorScheme().primary, kBorderWidth));
     p.drawPath(path);
+}
+
+void SearchSelectList::paintEvent(QPaintEvent*)
+{
+    paintFrame(this);
 }
 
 } // namespace mofan

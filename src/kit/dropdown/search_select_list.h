@@ -24,6 +24,10 @@ public:
     static constexpr int kBorderWidth = 1;
     static const QString noResultsText; // "无结果"
 
+    // The frame under a field: square top corners, rounded bottom ones, the
+    // border on three sides. Lists that drop from a field paint it too.
+    static void paintFrame(QWidget* list);
+
     SearchSelectList(int maxListHeight, std::function<void(const DropdownItemModel&)> onChoose,
                      QWidget* parent = nullptr);
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace mofan {
 
@@ -31,6 +32,19 @@ constexpr double kCollectionFieldSpinnerStroke = 2;
 constexpr int kCollectionFieldShadowRoom = 10;
 const char* const kCollectionFieldLabelKey = "platform.publish.general.collection";
 const char* const kCollectionFieldHintKey = "platform.publish.general.collectionSelect";
+
+// The page a loader gives, or none when there is no loader or it failed.
+QCoro::Task<std::optional<QList<DropdownItemModel>>> loadCollectionPage(PublishCollectionField::Loader loader)
+{
+    if (!loader)
+        co_return std::nullopt;
+    try {
+        QList<DropdownItemModel> page = co_await loader();
+        co_return page;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
 } // namespace
 
 PublishCollectionField::PublishCollectionField(Params params, QWidget* parent)
@@ -120,19 +134,12 @@ QCoro::Task<> PublishCollectionField::loadFirst()
     refreshDropdownOverlay();
     // A copy of the loader lives in this frame, whatever happens to the field.
     const Loader loader = params_.loadFirstPage;
-    QList<DropdownItemModel> page;
-    bool loaded = true;
-    try {
-        if (loader)
-            page = co_await loader();
-    } catch (...) {
-        loaded = false;
-    }
+    const std::optional<QList<DropdownItemModel>> page = co_await loadCollectionPage(loader);
     if (!self)
         co_return;
-    allItems_ = loaded ? page : QList<DropdownItemModel>();
+    allItems_ = page.value_or(QList<DropdownItemModel>());
     shownItems_ = allItems_;
-    hasMore_ = loaded && page.size() >= params_.pageSize;
+    hasMore_ = page && page->size() >= params_.pageSize;
     isLoaded_ = true;
     isLoading_ = false;
     showLoaded();
@@ -147,22 +154,13 @@ QCoro::Task<> PublishCollectionField::loadDropdownOptions()
     isLoading_ = true;
     refreshDropdownOverlay();
     const Loader loader = params_.refresh;
-    QList<DropdownItemModel> page;
-    bool loaded = true;
-    try {
-        if (loader)
-            page = co_await loader();
-        else
-            loaded = false;
-    } catch (...) {
-        loaded = false; // the items stay
-    }
+    const std::optional<QList<DropdownItemModel>> page = co_await loadCollectionPage(loader);
     if (!self)
         co_return;
-    if (loaded) {
-        allItems_ = page;
+    if (page) { // a failed refresh keeps the items
+        allItems_ = *page;
         shownItems_ = filtered();
-        hasMore_ = page.size() >= params_.pageSize;
+        hasMore_ = page->size() >= params_.pageSize;
     }
     isLoading_ = false;
     refreshDropdownOverlay();
@@ -176,23 +174,14 @@ QCoro::Task<> PublishCollectionField::loadMore()
     isLoadingMore_ = true;
     refreshDropdownOverlay();
     const Loader loader = params_.loadNextPage;
-    QList<DropdownItemModel> page;
-    bool loaded = true;
-    try {
-        if (loader)
-            page = co_await loader();
-        else
-            loaded = false;
-    } catch (...) {
-        loaded = false;
-    }
+    const std::optional<QList<DropdownItemModel>> page = co_await loadCollectionPage(loader);
     if (!self)
         co_return;
-    if (loaded) {
-        if (page.size() < params_.pageSize)
+    if (page) {
+        if (page->size() < params_.pageSize)
             hasMore_ = false;
         QList<DropdownItemModel> added;
-        for (const DropdownItemModel& item : page) {
+        for (const DropdownItemModel& item : *page) {
             const auto known = [&item](const DropdownItemModel& other) { return jsonEqual(other.id, item.id); };
             if (std::none_of(allItems_.cbegin(), allItems_.cend(), known)
                 && std::none_of(added.cbegin(), added.cend(), known))

@@ -1,6 +1,7 @@
 #include "publishing/forms/publish_collection_list.h"
 
 #include "kit/dropdown/search_select_item.h"
+#include "kit/dropdown/search_select_list.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/hover/tap_area.h"
 #include "kit/scroll/plain_scroll_area.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr int kCollectionListSpinnerSize = 20;
 constexpr double kCollectionListSpinnerStroke = 2;
 constexpr double kCollectionListFontSize = typeStep::kBody;
-constexpr double kCollectionListBottomRadius = 6;
 constexpr int kCollectionListShadowBlur = 8;
 constexpr int kCollectionListRowsAround = 2; // rows made beyond the view on each side
 
@@ -245,21 +245,7 @@ bool PublishCollectionList::eventFilter(QObject* watched, QEvent* event)
 
 void PublishCollectionList::paintEvent(QPaintEvent*)
 {
-    const AppTheme& theme = themeOf(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Square top corners, rounded bottom ones; the border on three sides.
-    const QRectF box = QRectF(rect()).adjusted(0.5, -1, -0.5, -0.5);
-    QPainterPath path;
-    path.moveTo(box.topLeft());
-    path.lineTo(box.left(), box.bottom() - kCollectionListBottomRadius);
-    path.quadTo(box.bottomLeft(), QPointF(box.left() + kCollectionListBottomRadius, box.bottom()));
-    path.lineTo(box.right() - kCollectionListBottomRadius, box.bottom());
-    path.quadTo(box.bottomRight(), QPointF(box.right(), box.bottom() - kCollectionListBottomRadius));
-    path.lineTo(box.topRight());
-    p.fillPath(path, theme.colorScheme().surface);
-    p.setPen(QPen(theme.colorScheme().primary, kBorderWidth));
-    p.drawPath(path);
+    SearchSelectList::paintFrame(this);
 }
 
 } // namespace mofan
