@@ -112,7 +112,7 @@ void requireBjhSuccess(const BjhAnswer& answer)
     const Json* errnoValue = findMember(answer.json, "errno");
     if (errnoValue && errnoValue->is_number() && errnoValue->get<double>() == 0)
         return;
-    const qint64 code = errnoValue && errnoValue->is_number() ? errnoValue->get<qint64>() : -1;
+    const qint64 code = readNullableInt(answer.json, "errno").optional().value_or(-1);
     throw PlatformHttpException(readText(answer.json, "errmsg"), code, answer.text);
 }
 

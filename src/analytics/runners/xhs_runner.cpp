@@ -72,14 +72,6 @@ QCoro::Task<HttpReply> xhsGet(QString pathAndQuery, OutsideHeaders headers)
 
 QString xhsErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
-std::optional<std::int64_t> xhsNumber(const Json& form, const char* key)
-{
-    const Json* value = findMember(form, key);
-    if (!value || !value->is_number())
-        return std::nullopt;
-    return value->is_number_integer() ? value->get<std::int64_t>() : std::int64_t(value->get<double>());
-}
-
 QString xhsCover(const Json& note)
 {
     const Json* images = findMember(note, "images_list");
@@ -180,9 +172,9 @@ QCoro::Task<PlatformResult<Json>> XhsRunner::getPersonalInfoAsync(QString cookie
             const Json answer = parseJsonText(text.toUtf8());
             if (!answer.is_object())
                 throw JsonReadError("", "not an object");
-            if (xhsNumber(answer, "result") == 0) {
+            if (readNullableInt(answer, "result").optional() == 0) {
                 const Json info = xhsPersonalInfo(answer);
-                result.code = xhsNumber(info, "result");
+                result.code = readNullableInt(info, "result").optional();
                 result.msg = contentText(info, "msg");
                 if (const Json* data = findMember(info, "data"); data && !data->is_null())
                     result.data = *data;
@@ -229,7 +221,7 @@ QCoro::Task<PlatformResult<Json>> XhsRunner::getContentListAsync(QString cookieH
         const QString text = reply.bodyText();
         logDebug(QStringLiteral("getContentListAsync: ") + text);
         const Json answer = xhsNotePage(parseJsonText(text.toUtf8()));
-        result.code = xhsNumber(answer, "result");
+        result.code = readNullableInt(answer, "result").optional();
         result.msg = result.code == kXhsLoginExpired ? QStringLiteral("登录失效") : contentText(answer, "msg");
         if (const Json* data = findMember(answer, "data"); data && !data->is_null())
             result.data = *data;

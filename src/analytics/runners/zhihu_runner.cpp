@@ -240,14 +240,6 @@ QCoro::Task<HttpReply> zhihuGet(QString pathAndQuery, OutsideHeaders headers)
 
 QString zhihuErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
-std::optional<std::int64_t> zhihuNumber(const Json& form, const char* key)
-{
-    const Json* value = findMember(form, key);
-    if (!value || !value->is_number())
-        return std::nullopt;
-    return value->is_number_integer() ? value->get<std::int64_t>() : std::int64_t(value->get<double>());
-}
-
 // The home figures summed over the video and article aggregates: scope and
 // the aggregate's count.
 constexpr std::pair<const char*, const char*> kZhihuHomeSums[] = {
@@ -316,7 +308,7 @@ const ContentMapper& ZhihuRunner::contentMapper()
             {QStringLiteral("cover"), [data](const Json& item) { return contentText(data(item), "thumbnail"); }},
             {QStringLiteral("pubtime"),
              [data](const Json& item) {
-                 const auto created = zhihuNumber(data(item), "created_time");
+                 const auto created = readNullableInt(data(item), "created_time").optional();
                  return created ? formatTimestamp(*created) : QString();
              }},
             {QStringLiteral("views"), [reaction](const Json& item) { return contentCount(reaction(item), "read_count"); }},
@@ -358,7 +350,7 @@ QCoro::Task<UserInfoResult> ZhihuRunner::getUserInfo(QString cookieHeader)
         const Json me = zhihuMe(zhihuObject(zhihuUtf8Text(reply.body)));
         if (const Json* error = findMember(me, "error"); error && error->is_object()) {
             // An error without a code still refuses the login.
-            result.code = zhihuNumber(*error, "code").value_or(-1);
+            result.code = readNullableInt(*error, "code").optional().value_or(-1);
             result.msg = contentText(*error, "message");
         }
         logDebug(QStringLiteral("TaskRunner: getUserInfo: ") + jsonToText(me));
@@ -428,7 +420,7 @@ QCoro::Task<std::optional<std::int64_t>> ZhihuRunner::getMoneyCardTotal(QString 
             cookieHeader, QStringLiteral("/creator/income-analysis?pageSource=creator_center_index_sidebar"), "User-Agent");
         const HttpReply reply = co_await zhihuGet(path, headers);
         if (reply.status == 200)
-            total = zhihuNumber(zhihuMoneyCard(zhihuObject(reply.bodyText())), "total");
+            total = readNullableInt(zhihuMoneyCard(zhihuObject(reply.bodyText())), "total").optional();
     } catch (const std::exception&) {
         total.reset();
     }
@@ -480,8 +472,8 @@ QCoro::Task<> ZhihuRunner::reportedUserHomeData(QString cookieHeader, Json /*par
         PlatformDataReport report;
         for (const auto& [scope, key] : kZhihuHomeSums) {
             report.scopes << QString::fromLatin1(scope);
-            report.values << QString::number(zhihuNumber(*video.data, key).value_or(0)
-                                             + zhihuNumber(*article.data, key).value_or(0));
+            report.values << QString::number(readNullableInt(*video.data, key).optional().value_or(0)
+                                             + readNullableInt(*article.data, key).optional().value_or(0));
         }
         report.scopes << QStringLiteral("earnings") << QStringLiteral("fans");
         report.values << zhihuOptionalNumberText(earnings) << zhihuOptionalNumberText(fans);
