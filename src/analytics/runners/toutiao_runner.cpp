@@ -1,5 +1,6 @@
 #include "analytics/runners/toutiao_runner.h"
 
+#include "analytics/runners/platform_get.h"
 #include "analytics/runners/record_form.h"
 #include "analytics/services/content_mapper.h"
 #include "analytics/services/content_window.h"
@@ -130,17 +131,6 @@ OutsideHeaders toutiaoHeaders(const QString& cookieHeader, const QString& refere
     };
 }
 
-QCoro::Task<HttpReply> toutiaoGet(QString pathAndQuery, OutsideHeaders headers)
-{
-    OutsideRequest request;
-    request.url = PlatformSites::url(PlatformSite::toutiaoMediaPlatform, pathAndQuery);
-    request.headers = std::move(headers);
-    HttpReply reply = co_await sendOutsideRequest(request);
-    co_return reply;
-}
-
-QString toutiaoErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
-
 QString toutiaoOpenUrl(const Json& attr)
 {
     const QString id = contentText(attr, "item_id");
@@ -243,7 +233,7 @@ QCoro::Task<UserInfoResult> ToutiaoRunner::getUserInfo(QString cookieHeader)
     try {
         const QString path = QStringLiteral("/mp/fe_api/home/merge_v2");
         const OutsideHeaders headers = toutiaoHeaders(cookieHeader, QStringLiteral("/profile_v4/index"));
-        const HttpReply reply = co_await toutiaoGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::toutiaoMediaPlatform, path, headers);
         if (reply.status != 200)
             throw ToutiaoHomeRefused();
         const Json answer = toutiaoHomeAnswer(parseJsonText(reply.bodyText().toUtf8()));
@@ -255,7 +245,7 @@ QCoro::Task<UserInfoResult> ToutiaoRunner::getUserInfo(QString cookieHeader)
             result.data = *data;
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = toutiaoErrorText(error);
+        result.msg = runnerErrorText(error);
         result.data = nullptr;
     }
     logDebug(QStringLiteral("ToutiaoRunner: getUserInfo: ") + jsonToText(result.toJson()));
@@ -269,7 +259,7 @@ QCoro::Task<PlatformResult<Json>> ToutiaoRunner::getContentListAsync(QString coo
         const QString path = QStringLiteral("/mp/agw/creator_center/list") + contentListQuery(page);
         OutsideHeaders headers = toutiaoHeaders(cookieHeader, QStringLiteral("/profile_v4/manage/content/all"));
         headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/json"));
-        const HttpReply reply = co_await toutiaoGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::toutiaoMediaPlatform, path, headers);
         const QString text = reply.bodyText();
         logDebug(QStringLiteral("getContentListAsync: ") + text);
         const Json answer = toutiaoContentPage(parseJsonText(text.toUtf8()));
@@ -280,7 +270,7 @@ QCoro::Task<PlatformResult<Json>> ToutiaoRunner::getContentListAsync(QString coo
         result.raw = answer;
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = toutiaoErrorText(error);
+        result.msg = runnerErrorText(error);
         result.data.reset();
         result.raw.reset();
     }
@@ -305,7 +295,7 @@ QCoro::Task<> ToutiaoRunner::reportedUserHomeData(QString /*cookieHeader*/, Json
         report.values = QStringList {fans, earnings};
         co_await reportPlatformData(account().platformId, report);
     } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + toutiaoErrorText(error));
+        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + runnerErrorText(error));
     }
 }
 
@@ -335,7 +325,7 @@ QCoro::Task<> ToutiaoRunner::reportedContentList(QString cookieHeader, std::int6
         ContentReport report = contentMapper().report(kept);
         co_await reportContents(platformId, report);
     } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedContentList error: ") + toutiaoErrorText(error));
+        logError(prefix + QStringLiteral(": reportedContentList error: ") + runnerErrorText(error));
     }
 }
 

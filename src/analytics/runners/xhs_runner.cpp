@@ -1,6 +1,7 @@
 #include "analytics/runners/xhs_runner.h"
 
 #include "accounts/browser_identity.h"
+#include "analytics/runners/platform_get.h"
 #include "analytics/runners/record_form.h"
 #include "analytics/services/content_mapper.h"
 #include "analytics/services/content_window.h"
@@ -60,17 +61,6 @@ Json xhsNotePage(const Json& answer)
                            {"msg", kXhsText}},
                           kXhsAbsent);
 }
-
-QCoro::Task<HttpReply> xhsGet(QString pathAndQuery, OutsideHeaders headers)
-{
-    OutsideRequest request;
-    request.url = PlatformSites::url(PlatformSite::xiaohongshuCreator, pathAndQuery);
-    request.headers = std::move(headers);
-    HttpReply reply = co_await sendOutsideRequest(request);
-    co_return reply;
-}
-
-QString xhsErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
 QString xhsCover(const Json& note)
 {
@@ -165,7 +155,7 @@ QCoro::Task<PlatformResult<Json>> XhsRunner::getPersonalInfoAsync(QString cookie
             {"Authorization", QByteArray("")},
             {"User-Agent", BrowserIdentity::userAgent().toUtf8()},
         };
-        const HttpReply reply = co_await xhsGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::xiaohongshuCreator, path, headers);
         const QString text = reply.bodyText();
         QString message = text;
         if (reply.status == 200) {
@@ -187,7 +177,7 @@ QCoro::Task<PlatformResult<Json>> XhsRunner::getPersonalInfoAsync(QString cookie
         throw std::runtime_error(("Failed to get data overview: " + message).toStdString());
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = xhsErrorText(error);
+        result.msg = runnerErrorText(error);
         result.data.reset();
         result.raw.reset();
     }
@@ -217,7 +207,7 @@ QCoro::Task<PlatformResult<Json>> XhsRunner::getContentListAsync(QString cookieH
             {"authority", PlatformSites::hostName(PlatformSite::xiaohongshuCreator).toUtf8()},
             {"user-agent", BrowserIdentity::userAgent().toUtf8()},
         };
-        const HttpReply reply = co_await xhsGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::xiaohongshuCreator, path, headers);
         const QString text = reply.bodyText();
         logDebug(QStringLiteral("getContentListAsync: ") + text);
         const Json answer = xhsNotePage(parseJsonText(text.toUtf8()));
@@ -228,7 +218,7 @@ QCoro::Task<PlatformResult<Json>> XhsRunner::getContentListAsync(QString cookieH
         result.raw = answer;
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = xhsErrorText(error);
+        result.msg = runnerErrorText(error);
         result.data.reset();
         result.raw.reset();
     }
@@ -251,7 +241,7 @@ QCoro::Task<> XhsRunner::reportedUserHomeData(QString cookieHeader, Json /*param
         report.values = QStringList {contentCount(*info.data, "fans_count")};
         co_await reportPlatformData(account().platformId, report);
     } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + xhsErrorText(error));
+        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + runnerErrorText(error));
     }
 }
 
@@ -285,7 +275,7 @@ QCoro::Task<> XhsRunner::reportedContentList(QString cookieHeader, std::int64_t 
         ContentReport report = contentMapper().report(kept);
         co_await reportContents(platformId, report);
     } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedContentList failed: ") + xhsErrorText(error));
+        logError(prefix + QStringLiteral(": reportedContentList failed: ") + runnerErrorText(error));
     }
 }
 
