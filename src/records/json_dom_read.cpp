@@ -2,8 +2,8 @@
 
 #include "records/iso_date_time.h"
 #include "records/text.h"
+#include "records/whole_number.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -99,21 +99,10 @@ Nullable<std::int64_t> optionalWholeNumber(simdjson::dom::element obj, std::stri
     switch (value->type()) {
     case DomType::INT64:
         return value->get_int64().value_unsafe();
-    case DomType::UINT64: {
-        const std::uint64_t n = value->get_uint64().value_unsafe();
-        return n > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(n);
-    }
-    case DomType::DOUBLE: {
-        // The integer part, held at the ends of the 64-bit range, as the Json reader does.
-        const double d = value->get_double().value_unsafe();
-        if (std::isnan(d))
-            return std::int64_t{0};
-        if (d >= 9223372036854775807.0)
-            return INT64_MAX;
-        if (d <= -9223372036854775808.0)
-            return INT64_MIN;
-        return static_cast<std::int64_t>(d);
-    }
+    case DomType::UINT64:
+        return wholeNumberOfUnsigned(value->get_uint64().value_unsafe());
+    case DomType::DOUBLE:
+        return wholeNumberOfReal(value->get_double().value_unsafe());
     default:
         wrongDomKind(key, "a number");
     }

@@ -3,8 +3,8 @@
 #include "records/iso_date_time.h"
 #include "records/text.h"
 #include "records/value.h"
+#include "records/whole_number.h"
 
-#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -51,20 +51,11 @@ bool fitsInt(const Json& v)
 // The integer part of any number, held at the ends of the 64-bit range.
 std::int64_t wholeNumberOf(const Json& v)
 {
-    if (v.is_number_unsigned()) {
-        const auto n = v.get<std::uint64_t>();
-        return n > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(n);
-    }
+    if (v.is_number_unsigned())
+        return wholeNumberOfUnsigned(v.get<std::uint64_t>());
     if (v.is_number_integer())
         return v.get<std::int64_t>();
-    const double d = v.get<double>();
-    if (std::isnan(d))
-        return 0;
-    if (d >= 9223372036854775807.0)
-        return INT64_MAX;
-    if (d <= -9223372036854775808.0)
-        return INT64_MIN;
-    return static_cast<std::int64_t>(d);
+    return wholeNumberOfReal(v.get<double>());
 }
 
 const Json& required(const Json& obj, std::string_view key)

@@ -106,6 +106,8 @@ TEST_F(XhsRunnerTest, AFailedLoginCheckSaysWhyAndInvalidatesWithoutWaiting)
         {Reply::text("server busy", 500), "XhsRunner【7】: getUserInfo failed: Failed to get data overview: server busy"},
         {xhsReply(Json {{"result", -1}, {"msg", "未登录"}}), "XhsRunner【7】: getUserInfo failed: Failed to get data overview: 未登录"},
         {xhsReply(Json {{"result", -1}}), "XhsRunner【7】: getUserInfo failed: Failed to get data overview: null"},
+        // A real beyond the 64-bit range is held at its end, not cast blindly.
+        {xhsReply(Json {{"result", 1e300}, {"msg", "溢出"}}), "XhsRunner【7】: getUserInfo failed: Failed to get data overview: 溢出"},
     };
     for (const Case& c : cases) {
         server_.reply("GET", "/api/galaxy/creator/home/personal_info", c.reply);

@@ -1,6 +1,7 @@
 #include "analytics/runners/bjh_runner.h"
 
 #include "accounts/browser_identity.h"
+#include "analytics/runners/platform_get.h"
 #include "analytics/runners/record_form.h"
 #include "analytics/services/content_mapper.h"
 #include "analytics/services/content_window.h"
@@ -86,10 +87,7 @@ struct BjhAnswer {
 
 QCoro::Task<BjhAnswer> bjhGet(QString pathAndQuery, OutsideHeaders headers)
 {
-    OutsideRequest request;
-    request.url = PlatformSites::url(PlatformSite::baijiahao, pathAndQuery);
-    request.headers = std::move(headers);
-    const HttpReply reply = co_await sendOutsideRequest(request);
+    const HttpReply reply = co_await platformGet(PlatformSite::baijiahao, pathAndQuery, headers);
     BjhAnswer answer;
     answer.text = reply.bodyText();
     answer.json = parseJsonText(answer.text.toUtf8());
@@ -112,13 +110,8 @@ void requireBjhSuccess(const BjhAnswer& answer)
     const Json* errnoValue = findMember(answer.json, "errno");
     if (errnoValue && errnoValue->is_number() && errnoValue->get<double>() == 0)
         return;
-    const qint64 code = errnoValue && errnoValue->is_number() ? errnoValue->get<qint64>() : -1;
+    const qint64 code = readNullableInt(answer.json, "errno").optional().value_or(-1);
     throw PlatformHttpException(readText(answer.json, "errmsg"), code, answer.text);
-}
-
-QString bjhErrorText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
 }
 
 QString bjhCover(const Json& article)
@@ -221,7 +214,7 @@ QCoro::Task<UserInfoResult> BjhRunner::getUserInfo(QString cookieHeader)
             result.data = *data;
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = bjhErrorText(error);
+        result.msg = runnerErrorText(error);
     }
     co_return result;
 }
@@ -245,7 +238,7 @@ QCoro::Task<PlatformResult<Json>> BjhRunner::getBaijiahaoUserIncome(QString cook
         result.raw = raw;
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = bjhErrorText(error);
+        result.msg = runnerErrorText(error);
     }
     co_return result;
 }
@@ -275,7 +268,7 @@ QCoro::Task<PlatformResult<Json>> BjhRunner::getContentListAsync(QString cookieH
         result.raw = raw;
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = bjhErrorText(error);
+        result.msg = runnerErrorText(error);
         result.data.reset();
     }
     co_return result;
@@ -309,7 +302,7 @@ QCoro::Task<> BjhRunner::reportedUserHomeData(QString cookieHeader, Json params)
         report.values = QStringList {fans, earnings};
         co_await reportPlatformData(account().platformId, report);
     } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedUserHomeData failed: ") + bjhErrorText(error));
+        logError(prefix + QStringLiteral(": reportedUserHomeData failed: ") + runnerErrorText(error));
     }
 }
 
@@ -345,7 +338,7 @@ QCoro::Task<> BjhRunner::reportedContentList(QString cookieHeader, std::int64_t 
         ContentReport report = contentMapper().report(kept);
         co_await reportContents(platformId, report);
     } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedContentList failed: ") + bjhErrorText(error));
+        logError(prefix + QStringLiteral(": reportedContentList failed: ") + runnerErrorText(error));
     }
 }
 

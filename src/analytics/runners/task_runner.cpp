@@ -43,8 +43,8 @@ QCoro::Task<> TaskRunner::run(QList<AnalyticsTask> tasks)
         logDebug(prefix + QStringLiteral(": getUserInfo failed: ") + info.msg);
         if (awaitsCookieInvalidation())
             co_await markCookieInvalid(account_.platformId);
-        else if (!stopped())
-            runDetached(mofan::markCookieInvalid(account_.platformId));
+        else
+            runDetached(markCookieInvalid(account_.platformId));
         co_return;
     }
     for (const AnalyticsTask& task : tasks) {

@@ -1,5 +1,6 @@
 #include "analytics/runners/toutiao_runner.h"
 
+#include "analytics/runners/platform_get.h"
 #include "analytics/runners/record_form.h"
 #include "analytics/services/content_mapper.h"
 #include "analytics/services/content_window.h"
@@ -130,30 +131,10 @@ OutsideHeaders toutiaoHeaders(const QString& cookieHeader, const QString& refere
     };
 }
 
-QCoro::Task<HttpReply> toutiaoGet(QString pathAndQuery, OutsideHeaders headers)
-{
-    OutsideRequest request;
-    request.url = PlatformSites::url(PlatformSite::toutiaoMediaPlatform, pathAndQuery);
-    request.headers = std::move(headers);
-    HttpReply reply = co_await sendOutsideRequest(request);
-    co_return reply;
-}
-
-QString toutiaoErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
-
-// The number at the key of a record form; nothing when absent.
-std::optional<std::int64_t> toutiaoNumber(const Json& form, const char* key)
-{
-    const Json* value = findMember(form, key);
-    if (!value || !value->is_number())
-        return std::nullopt;
-    return value->is_number_integer() ? value->get<std::int64_t>() : std::int64_t(value->get<double>());
-}
-
 QString toutiaoOpenUrl(const Json& attr)
 {
     const QString id = contentText(attr, "item_id");
-    switch (toutiaoNumber(attr, "type").value_or(0)) {
+    switch (readNullableInt(attr, "type").optional().value_or(0)) {
     case 1:
         return PlatformSites::origin(PlatformSite::toutiaoMain) + QStringLiteral("/w/") + id + QLatin1Char('/');
     case 2:
@@ -213,7 +194,7 @@ const ContentMapper& ToutiaoRunner::contentMapper()
              [attr](const Json& item) { return contentText(readObject(attr(item), "cover_image"), "imageUrl"); }},
             {QStringLiteral("pubtime"),
              [attr](const Json& item) {
-                 const auto created = toutiaoNumber(attr(item), "create_time");
+                 const auto created = readNullableInt(attr(item), "create_time").optional();
                  return created ? formatTimestamp(*created) : QString();
              }},
             {QStringLiteral("ctype"), [attr, types](const Json& item) { return contentWord(attr(item), "type", types); }},
@@ -223,7 +204,7 @@ const ContentMapper& ToutiaoRunner::contentMapper()
             {QStringLiteral("diggs"), [stat](const Json& item) { return contentCount(stat(item), "digg_count"); }},
             {QStringLiteral("views"),
              [attr, stat](const Json& item) {
-                 const bool video = toutiaoNumber(attr(item), "type") == 3;
+                 const bool video = readNullableInt(attr(item), "type").optional() == 3;
                  return contentCount(stat(item), video ? "play_count" : "go_detail_count");
              }},
             {QStringLiteral("cvisibility"),
@@ -252,11 +233,11 @@ QCoro::Task<UserInfoResult> ToutiaoRunner::getUserInfo(QString cookieHeader)
     try {
         const QString path = QStringLiteral("/mp/fe_api/home/merge_v2");
         const OutsideHeaders headers = toutiaoHeaders(cookieHeader, QStringLiteral("/profile_v4/index"));
-        const HttpReply reply = co_await toutiaoGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::toutiaoMediaPlatform, path, headers);
         if (reply.status != 200)
             throw ToutiaoHomeRefused();
         const Json answer = toutiaoHomeAnswer(parseJsonText(reply.bodyText().toUtf8()));
-        if (toutiaoNumber(answer, "code") != 0)
+        if (readNullableInt(answer, "code").optional() != 0)
             throw ToutiaoHomeRefused();
         result.code = 0;
         result.msg = QStringLiteral("success");
@@ -264,7 +245,7 @@ QCoro::Task<UserInfoResult> ToutiaoRunner::getUserInfo(QString cookieHeader)
             result.data = *data;
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = toutiaoErrorText(error);
+        result.msg = runnerErrorText(error);
         result.data = nullptr;
     }
     logDebug(QStringLiteral("ToutiaoRunner: getUserInfo: ") + jsonToText(result.toJson()));
@@ -278,18 +259,18 @@ QCoro::Task<PlatformResult<Json>> ToutiaoRunner::getContentListAsync(QString coo
         const QString path = QStringLiteral("/mp/agw/creator_center/list") + contentListQuery(page);
         OutsideHeaders headers = toutiaoHeaders(cookieHeader, QStringLiteral("/profile_v4/manage/content/all"));
         headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/json"));
-        const HttpReply reply = co_await toutiaoGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::toutiaoMediaPlatform, path, headers);
         const QString text = reply.bodyText();
         logDebug(QStringLiteral("getContentListAsync: ") + text);
         const Json answer = toutiaoContentPage(parseJsonText(text.toUtf8()));
-        result.code = toutiaoNumber(answer, "code");
+        result.code = readNullableInt(answer, "code").optional();
         result.msg = contentText(answer, "message");
         if (const Json* contents = findMember(answer, "contents"); contents && !contents->is_null())
             result.data = *contents;
         result.raw = answer;
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = toutiaoErrorText(error);
+        result.msg = runnerErrorText(error);
         result.data.reset();
         result.raw.reset();
     }
@@ -308,13 +289,13 @@ QCoro::Task<> ToutiaoRunner::reportedUserHomeData(QString /*cookieHeader*/, Json
         const Json* subscribers = findMember(figures, "total_subscribe_count");
         const QString fans = subscribers && subscribers->is_string() ? contentText(figures, "total_subscribe_count")
                                                                      : QStringLiteral("0");
-        const QString earnings = QString::number(toutiaoNumber(figures, "total_income").value_or(0));
+        const QString earnings = QString::number(readNullableInt(figures, "total_income").optional().value_or(0));
         PlatformDataReport report;
         report.scopes = QStringList {QStringLiteral("fans"), QStringLiteral("earnings")};
         report.values = QStringList {fans, earnings};
         co_await reportPlatformData(account().platformId, report);
     } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + toutiaoErrorText(error));
+        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + runnerErrorText(error));
     }
 }
 
@@ -344,7 +325,7 @@ QCoro::Task<> ToutiaoRunner::reportedContentList(QString cookieHeader, std::int6
         ContentReport report = contentMapper().report(kept);
         co_await reportContents(platformId, report);
     } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedContentList error: ") + toutiaoErrorText(error));
+        logError(prefix + QStringLiteral(": reportedContentList error: ") + runnerErrorText(error));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "analytics/runners/xhs_runner.h"
 
 #include "accounts/browser_identity.h"
+#include "analytics/runners/platform_get.h"
 #include "analytics/runners/record_form.h"
 #include "analytics/services/content_mapper.h"
 #include "analytics/services/content_window.h"
@@ -59,25 +60,6 @@ Json xhsNotePage(const Json& answer)
                           {{"data", kXhsNested, xhsNoteList}, {"result", kXhsInt}, {"success", kXhsBool},
                            {"msg", kXhsText}},
                           kXhsAbsent);
-}
-
-QCoro::Task<HttpReply> xhsGet(QString pathAndQuery, OutsideHeaders headers)
-{
-    OutsideRequest request;
-    request.url = PlatformSites::url(PlatformSite::xiaohongshuCreator, pathAndQuery);
-    request.headers = std::move(headers);
-    HttpReply reply = co_await sendOutsideRequest(request);
-    co_return reply;
-}
-
-QString xhsErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
-
-std::optional<std::int64_t> xhsNumber(const Json& form, const char* key)
-{
-    const Json* value = findMember(form, key);
-    if (!value || !value->is_number())
-        return std::nullopt;
-    return value->is_number_integer() ? value->get<std::int64_t>() : std::int64_t(value->get<double>());
 }
 
 QString xhsCover(const Json& note)
@@ -173,16 +155,16 @@ QCoro::Task<PlatformResult<Json>> XhsRunner::getPersonalInfoAsync(QString cookie
             {"Authorization", QByteArray("")},
             {"User-Agent", BrowserIdentity::userAgent().toUtf8()},
         };
-        const HttpReply reply = co_await xhsGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::xiaohongshuCreator, path, headers);
         const QString text = reply.bodyText();
         QString message = text;
         if (reply.status == 200) {
             const Json answer = parseJsonText(text.toUtf8());
             if (!answer.is_object())
                 throw JsonReadError("", "not an object");
-            if (xhsNumber(answer, "result") == 0) {
+            if (readNullableInt(answer, "result").optional() == 0) {
                 const Json info = xhsPersonalInfo(answer);
-                result.code = xhsNumber(info, "result");
+                result.code = readNullableInt(info, "result").optional();
                 result.msg = contentText(info, "msg");
                 if (const Json* data = findMember(info, "data"); data && !data->is_null())
                     result.data = *data;
@@ -195,7 +177,7 @@ QCoro::Task<PlatformResult<Json>> XhsRunner::getPersonalInfoAsync(QString cookie
         throw std::runtime_error(("Failed to get data overview: " + message).toStdString());
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = xhsErrorText(error);
+        result.msg = runnerErrorText(error);
         result.data.reset();
         result.raw.reset();
     }
@@ -225,18 +207,18 @@ QCoro::Task<PlatformResult<Json>> XhsRunner::getContentListAsync(QString cookieH
             {"authority", PlatformSites::hostName(PlatformSite::xiaohongshuCreator).toUtf8()},
             {"user-agent", BrowserIdentity::userAgent().toUtf8()},
         };
-        const HttpReply reply = co_await xhsGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::xiaohongshuCreator, path, headers);
         const QString text = reply.bodyText();
         logDebug(QStringLiteral("getContentListAsync: ") + text);
         const Json answer = xhsNotePage(parseJsonText(text.toUtf8()));
-        result.code = xhsNumber(answer, "result");
+        result.code = readNullableInt(answer, "result").optional();
         result.msg = result.code == kXhsLoginExpired ? QStringLiteral("登录失效") : contentText(answer, "msg");
         if (const Json* data = findMember(answer, "data"); data && !data->is_null())
             result.data = *data;
         result.raw = answer;
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = xhsErrorText(error);
+        result.msg = runnerErrorText(error);
         result.data.reset();
         result.raw.reset();
     }
@@ -259,7 +241,7 @@ QCoro::Task<> XhsRunner::reportedUserHomeData(QString cookieHeader, Json /*param
         report.values = QStringList {contentCount(*info.data, "fans_count")};
         co_await reportPlatformData(account().platformId, report);
     } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + xhsErrorText(error));
+        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + runnerErrorText(error));
     }
 }
 
@@ -293,7 +275,7 @@ QCoro::Task<> XhsRunner::reportedContentList(QString cookieHeader, std::int64_t 
         ContentReport report = contentMapper().report(kept);
         co_await reportContents(platformId, report);
     } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedContentList failed: ") + xhsErrorText(error));
+        logError(prefix + QStringLiteral(": reportedContentList failed: ") + runnerErrorText(error));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "analytics/runners/zhihu_runner.h"
 
 #include "accounts/browser_identity.h"
+#include "analytics/runners/platform_get.h"
 #include "analytics/runners/record_form.h"
 #include "analytics/services/content_mapper.h"
 #include "analytics/services/content_window.h"
@@ -229,25 +230,6 @@ OutsideHeaders zhihuHeaders(const QString& cookieHeader, const QString& refererP
     };
 }
 
-QCoro::Task<HttpReply> zhihuGet(QString pathAndQuery, OutsideHeaders headers)
-{
-    OutsideRequest request;
-    request.url = PlatformSites::url(PlatformSite::zhihuMain, pathAndQuery);
-    request.headers = std::move(headers);
-    HttpReply reply = co_await sendOutsideRequest(request);
-    co_return reply;
-}
-
-QString zhihuErrorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
-
-std::optional<std::int64_t> zhihuNumber(const Json& form, const char* key)
-{
-    const Json* value = findMember(form, key);
-    if (!value || !value->is_number())
-        return std::nullopt;
-    return value->is_number_integer() ? value->get<std::int64_t>() : std::int64_t(value->get<double>());
-}
-
 // The home figures summed over the video and article aggregates: scope and
 // the aggregate's count.
 constexpr std::pair<const char*, const char*> kZhihuHomeSums[] = {
@@ -316,7 +298,7 @@ const ContentMapper& ZhihuRunner::contentMapper()
             {QStringLiteral("cover"), [data](const Json& item) { return contentText(data(item), "thumbnail"); }},
             {QStringLiteral("pubtime"),
              [data](const Json& item) {
-                 const auto created = zhihuNumber(data(item), "created_time");
+                 const auto created = readNullableInt(data(item), "created_time").optional();
                  return created ? formatTimestamp(*created) : QString();
              }},
             {QStringLiteral("views"), [reaction](const Json& item) { return contentCount(reaction(item), "read_count"); }},
@@ -352,19 +334,19 @@ QCoro::Task<UserInfoResult> ZhihuRunner::getUserInfo(QString cookieHeader)
     try {
         const QString path = QStringLiteral("/api/v4/me");
         const OutsideHeaders headers = zhihuHeaders(cookieHeader, QStringLiteral("/creator"), "User-Agent");
-        const HttpReply reply = co_await zhihuGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::zhihuMain, path, headers);
         if (reply.status != 200)
             throw ZhihuStatusError(reply.status);
         const Json me = zhihuMe(zhihuObject(zhihuUtf8Text(reply.body)));
         if (const Json* error = findMember(me, "error"); error && error->is_object()) {
             // An error without a code still refuses the login.
-            result.code = zhihuNumber(*error, "code").value_or(-1);
+            result.code = readNullableInt(*error, "code").optional().value_or(-1);
             result.msg = contentText(*error, "message");
         }
         logDebug(QStringLiteral("TaskRunner: getUserInfo: ") + jsonToText(me));
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = zhihuErrorText(error);
+        result.msg = runnerErrorText(error);
     }
     co_return result;
 }
@@ -379,7 +361,7 @@ QCoro::Task<PlatformResult<Json>> ZhihuRunner::getContentListAsync(QString cooki
             + QStringLiteral("&need_co_creation=1&sort_type=created");
         const OutsideHeaders headers =
             zhihuHeaders(cookieHeader, QStringLiteral("/creator/manage/creation/") + tab, "user-agent");
-        const HttpReply reply = co_await zhihuGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::zhihuMain, path, headers);
         const QString text = zhihuUtf8Text(reply.body);
         logDebug(QStringLiteral("getContentListAsync: ") + text);
         const Json page = zhihuCreationPage(zhihuObject(text));
@@ -389,7 +371,7 @@ QCoro::Task<PlatformResult<Json>> ZhihuRunner::getContentListAsync(QString cooki
         result.raw = page;
     } catch (const std::exception& error) {
         result.code = -1;
-        result.msg = zhihuErrorText(error);
+        result.msg = runnerErrorText(error);
         result.data.reset();
         result.raw.reset();
     }
@@ -406,14 +388,14 @@ QCoro::Task<PlatformResult<Json>> ZhihuRunner::getRealtimeAggrAsync(QString cook
             + QStringLiteral("&end=") + date + QStringLiteral("&start=");
         const OutsideHeaders headers =
             zhihuHeaders(cookieHeader, QStringLiteral("/creator/analytics/work/") + tab, "User-Agent");
-        const HttpReply reply = co_await zhihuGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::zhihuMain, path, headers);
         if (reply.status != 200)
             throw ZhihuStatusError(reply.status);
         result.data = zhihuRealtimeStats(zhihuObject(reply.bodyText()));
         result.code = 0;
     } catch (const std::exception& error) {
         result.code = kZhihuStatsFailed;
-        result.msg = zhihuErrorText(error);
+        result.msg = runnerErrorText(error);
         result.data.reset();
     }
     co_return result;
@@ -426,9 +408,9 @@ QCoro::Task<std::optional<std::int64_t>> ZhihuRunner::getMoneyCardTotal(QString 
         const QString path = QStringLiteral("/api/v4/creators/money/card");
         const OutsideHeaders headers = zhihuHeaders(
             cookieHeader, QStringLiteral("/creator/income-analysis?pageSource=creator_center_index_sidebar"), "User-Agent");
-        const HttpReply reply = co_await zhihuGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::zhihuMain, path, headers);
         if (reply.status == 200)
-            total = zhihuNumber(zhihuMoneyCard(zhihuObject(reply.bodyText())), "total");
+            total = readNullableInt(zhihuMoneyCard(zhihuObject(reply.bodyText())), "total").optional();
     } catch (const std::exception&) {
         total.reset();
     }
@@ -441,7 +423,7 @@ QCoro::Task<std::optional<std::int64_t>> ZhihuRunner::getFollowerCount(QString c
     try {
         const QString path = QStringLiteral("/api/v4/creators/new_task/homepage_card");
         const OutsideHeaders headers = zhihuHeaders(cookieHeader, QStringLiteral("/creator"), "User-Agent");
-        const HttpReply reply = co_await zhihuGet(path, headers);
+        const HttpReply reply = co_await platformGet(PlatformSite::zhihuMain, path, headers);
         if (reply.status == 200) {
             const Json answer = zhihuObject(reply.bodyText());
             // An answer with a "code" is the platform's refusal.
@@ -480,14 +462,14 @@ QCoro::Task<> ZhihuRunner::reportedUserHomeData(QString cookieHeader, Json /*par
         PlatformDataReport report;
         for (const auto& [scope, key] : kZhihuHomeSums) {
             report.scopes << QString::fromLatin1(scope);
-            report.values << QString::number(zhihuNumber(*video.data, key).value_or(0)
-                                             + zhihuNumber(*article.data, key).value_or(0));
+            report.values << QString::number(readNullableInt(*video.data, key).optional().value_or(0)
+                                             + readNullableInt(*article.data, key).optional().value_or(0));
         }
         report.scopes << QStringLiteral("earnings") << QStringLiteral("fans");
         report.values << zhihuOptionalNumberText(earnings) << zhihuOptionalNumberText(fans);
         co_await reportPlatformData(account().platformId, report);
     } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + zhihuErrorText(error));
+        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + runnerErrorText(error));
     }
 }
 
@@ -517,7 +499,7 @@ QCoro::Task<> ZhihuRunner::reportedContentList(QString cookieHeader, std::int64_
         ContentReport report = contentMapper().report(kept);
         co_await reportContents(account().platformId, report);
     } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedContentList error: ") + zhihuErrorText(error));
+        logError(prefix + QStringLiteral(": reportedContentList error: ") + runnerErrorText(error));
     }
 }
 

@@ -41,11 +41,9 @@ const Json* chartMember(const Json& object, std::string_view key)
 std::vector<const Json*> chartObjectList(const Json& object, std::string_view key)
 {
     std::vector<const Json*> items;
-    const Json* list = chartMember(object, key);
+    const Json* list = optionalList(object, key);
     if (!list)
         return items;
-    if (!list->is_array())
-        chartUnreadable(key, "is not a list");
     items.reserve(list->size());
     for (const Json& item : *list) {
         if (!item.is_object())
@@ -58,12 +56,8 @@ std::vector<const Json*> chartObjectList(const Json& object, std::string_view ke
 // A colour member: the default when absent, unreadable when it is no text.
 ChartColor chartColorMember(const Json& object)
 {
-    const Json* color = chartMember(object, "color");
-    if (!color)
-        return kDefaultChartColor;
-    if (!color->is_string())
-        chartUnreadable("color", "is not a text");
-    return parseChartColor(fromUtf8(color->get_ref<const std::string&>()));
+    const Nullable<QString> color = optionalText(object, "color");
+    return color ? parseChartColor(*color) : kDefaultChartColor;
 }
 
 // The points of a list member; one point that does not read empties the
@@ -71,11 +65,9 @@ ChartColor chartColorMember(const Json& object)
 QList<DataPoint> chartDataPoints(const Json& object)
 {
     QList<DataPoint> points;
-    const Json* list = chartMember(object, "dataPoints");
+    const Json* list = optionalList(object, "dataPoints");
     if (!list)
         return points;
-    if (!list->is_array())
-        chartUnreadable("dataPoints", "is not a list");
     points.reserve(qsizetype(list->size()));
     for (const Json& item : *list) {
         const Json* y = item.is_object() ? findMember(item, "y") : nullptr;
@@ -93,8 +85,7 @@ QList<Dataset> chartAxisDatasets(const Json& object)
     QList<Dataset> datasets;
     for (const Json* item : chartObjectList(object, "datasets")) {
         // Line and bar charts draw no legend: a label is checked, not kept.
-        if (const Json* label = chartMember(*item, "label"); label && !label->is_string())
-            chartUnreadable("label", "is not a text");
+        static_cast<void>(optionalText(*item, "label"));
         Dataset dataset;
         dataset.color = chartColorMember(*item);
         dataset.dataPoints = chartDataPoints(*item);
@@ -105,12 +96,10 @@ QList<Dataset> chartAxisDatasets(const Json& object)
 
 PieSection chartPieSection(const Json& item)
 {
-    const Json* label = chartMember(item, "label");
-    if (label && !label->is_string())
-        chartUnreadable("label", "is not a text");
+    const Nullable<QString> label = optionalText(item, "label");
     const Json* value = chartMember(item, "value");
     const Json* color = chartMember(item, "color");
-    const QString labelText = label ? fromUtf8(label->get_ref<const std::string&>()) : QString();
+    const QString labelText = label.valueOr(QString());
     if (!value || !value->is_number() || !label || (color && !color->is_string()))
         return PieSection{0.0, labelText, kChartFallbackSectionColor};
     const ChartColor parsed =
@@ -223,18 +212,14 @@ RadarChartModel radarChartModelFromJson(const Json& object)
 {
     RadarChartModel model;
     model.title = optionalText(object, "title");
-    if (const Json* categories = chartMember(object, "categories")) {
-        if (!categories->is_array())
-            chartUnreadable("categories", "is not a list");
+    if (const Json* categories = optionalList(object, "categories")) {
         for (const Json& category : *categories)
             model.categories.append(category);
     }
     for (const Json* item : chartObjectList(object, "dataSets")) {
         RadarDataset dataset;
         dataset.label = requireText(*item, "label");
-        if (const Json* values = chartMember(*item, "values")) {
-            if (!values->is_array())
-                chartUnreadable("values", "is not a list");
+        if (const Json* values = optionalList(*item, "values")) {
             for (const Json& value : *values) {
                 if (!value.is_number())
                     chartUnreadable("values", "holds an element that is not a number");

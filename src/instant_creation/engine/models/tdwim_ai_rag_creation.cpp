@@ -8,20 +8,23 @@ namespace mofan {
 
 namespace {
 
-// An element of "attachments" or "generation_images", which must be an object.
-const Json& ragCreationListObject(const Json& item, const char* key)
+// The value, which must be an object; otherwise the problem is raised under
+// the key.
+template <class Value>
+const Value& ragCreationObject(const Value& o, const char* key, const char* problem)
 {
-    if (!item.is_object())
-        throw JsonReadError(key, "holds an element that is not an object");
-    return item;
+    bool object = false;
+    if constexpr (std::is_same_v<Value, Json>)
+        object = o.is_object();
+    else
+        object = o.type() == simdjson::dom::element_type::OBJECT;
+    if (!object)
+        throw JsonReadError(key, problem);
+    return o;
 }
 
-simdjson::dom::element ragCreationListObject(simdjson::dom::element item, const char* key)
-{
-    if (item.type() != simdjson::dom::element_type::OBJECT)
-        throw JsonReadError(key, "holds an element that is not an object");
-    return item;
-}
+// An element of "attachments" or "generation_images" must be an object.
+constexpr const char* kRagCreationListElementProblem = "holds an element that is not an object";
 
 TDWIMAiCardCallRecord ragCreationCallRecord(const Json& object)
 {
@@ -90,42 +93,29 @@ TDWIMAiRagCreation readRagCreation(const Value& o)
         QList<TDWIMAiRagCreationAttachment> list;
         list.reserve(qsizetype(attachments->size()));
         for (const auto& item : *attachments)
-            list.append(readRagCreationAttachment(ragCreationListObject(item, "attachments")));
+            list.append(readRagCreationAttachment(ragCreationObject(item, "attachments", kRagCreationListElementProblem)));
         r.attachments = std::move(list);
     }
     if (const auto images = optionalList(o, "generation_images")) {
         QList<TDWIMAiRagCreationImage> list;
         list.reserve(qsizetype(images->size()));
         for (const auto& item : *images)
-            list.append(ragCreationImage(ragCreationListObject(item, "generation_images")));
+            list.append(ragCreationImage(ragCreationObject(item, "generation_images", kRagCreationListElementProblem)));
         r.images = std::move(list);
     }
     return r;
-}
-
-template <class Value>
-const Value& ragCreationObject(const Value& o, const char* what)
-{
-    if constexpr (std::is_same_v<Value, Json>) {
-        if (!o.is_object())
-            throw JsonReadError(what, "is not an object");
-    } else {
-        if (o.type() != simdjson::dom::element_type::OBJECT)
-            throw JsonReadError(what, "is not an object");
-    }
-    return o;
 }
 
 } // namespace
 
 TDWIMAiRagCreation ragCreationFromJson(const Json& object)
 {
-    return readRagCreation(ragCreationObject(object, "creation"));
+    return readRagCreation(ragCreationObject(object, "creation", "is not an object"));
 }
 
 TDWIMAiRagCreation ragCreationFromDom(const simdjson::dom::element& object)
 {
-    return readRagCreation(ragCreationObject(object, "creation"));
+    return readRagCreation(ragCreationObject(object, "creation", "is not an object"));
 }
 
 Json ragCreationToJson(const TDWIMAiRagCreation& r)
@@ -175,12 +165,7 @@ Json ragCreationToJson(const TDWIMAiRagCreation& r)
 
 TDWIMAiRagCreationAttachment ragCreationAttachmentFromJson(const Json& object)
 {
-    return readRagCreationAttachment(ragCreationObject(object, "attachment"));
-}
-
-TDWIMAiRagCreationAttachment ragCreationAttachmentFromDom(const simdjson::dom::element& object)
-{
-    return readRagCreationAttachment(ragCreationObject(object, "attachment"));
+    return readRagCreationAttachment(ragCreationObject(object, "attachment", "is not an object"));
 }
 
 Json ragCreationAttachmentToJson(const TDWIMAiRagCreationAttachment& r)

@@ -82,7 +82,6 @@ Json ragCreationToJson(const TDWIMAiRagCreation& creation);
 
 // "id", "media_type" and "media_url" must be texts; the others texts or null.
 TDWIMAiRagCreationAttachment ragCreationAttachmentFromJson(const Json& object);
-TDWIMAiRagCreationAttachment ragCreationAttachmentFromDom(const simdjson::dom::element& object);
 // The six keys in order, absent ones as null.
 Json ragCreationAttachmentToJson(const TDWIMAiRagCreationAttachment& attachment);
 

@@ -60,7 +60,6 @@ void AIAgentBloc::emitChanged(const std::function<void(AIAgentState&)>& change)
 {
     AIAgentState next = state();
     change(next);
-    next.searchContexts.clear();
     emit(std::move(next));
 }
 
