@@ -28,6 +28,7 @@
 #include "shell/composition/app_composition.h"
 #include "shell/launch/interface_scale.h"
 #include "shell/window/main_window.h"
+#include "support/process_memory.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -43,15 +44,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <malloc.h>
 #include <unistd.h>
 
 using namespace mofan;
@@ -121,51 +119,6 @@ QCoro::Task<Json> idleBenchNavigator(QString)
     co_return Json(R"js({"userAgent":"Mozilla/5.0 AppleWebKit/605.1.15 (KHTML, like Gecko)","platform":"Win32"})js");
 }
 
-std::vector<int> idleBenchDescendants(int pid)
-{
-    std::vector<int> all;
-    std::vector<int> queue{pid};
-    while (!queue.empty()) {
-        const int parent = queue.back();
-        queue.pop_back();
-        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-            const std::string name = entry.path().filename();
-            if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit))
-                continue;
-            std::ifstream stat(entry.path() / "stat");
-            std::string text;
-            std::getline(stat, text);
-            const auto close = text.rfind(')');
-            if (close == std::string::npos)
-                continue;
-            std::istringstream rest(text.substr(close + 2));
-            char state = 0;
-            int ppid = 0;
-            rest >> state >> ppid;
-            if (ppid == parent && state != 'Z') {
-                all.push_back(std::stoi(name));
-                queue.push_back(std::stoi(name));
-            }
-        }
-    }
-    return all;
-}
-
-double residentKiBOf(int pid)
-{
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string key;
-    long kib = 0;
-    std::string line;
-    while (std::getline(rollup, line)) {
-        std::istringstream fields(line);
-        fields >> key >> kib;
-        if (key == "Rss:")
-            return static_cast<double>(kib);
-    }
-    return 0;
-}
-
 struct IdleMemory {
     double residentMiB = 0; // the process and every process below it
     double heapMiB = 0;     // the allocator's heap in use
@@ -174,13 +127,12 @@ struct IdleMemory {
 
 IdleMemory idleMemoryNow()
 {
-    ::malloc_trim(0);
     IdleMemory memory;
-    memory.heapMiB = static_cast<double>(::mallinfo2().uordblks) / (1024.0 * 1024.0);
-    double kib = residentKiBOf(::getpid());
-    const auto below = idleBenchDescendants(::getpid());
+    memory.heapMiB = bench::heapInUseMiB();
+    double kib = static_cast<double>(bench::memoryOf(::getpid()).first);
+    const auto below = bench::descendantsOf(::getpid());
     for (int pid : below)
-        kib += residentKiBOf(pid);
+        kib += static_cast<double>(bench::memoryOf(pid).first);
     memory.residentMiB = kib / 1024.0;
     memory.helpers = static_cast<int>(below.size());
     return memory;

@@ -10,6 +10,7 @@
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
 #include "support/bench_documents.h"
+#include "support/process_memory.h"
 #include "support/widget_bench.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,6 @@
 #include <fstream>
 #include <memory>
 
-#include <malloc.h>
 #include <unistd.h>
 
 using namespace mofan;
@@ -40,13 +40,6 @@ double residentMiB()
     long resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / kMiB;
-}
-
-// Heap in use, in MiB, once the allocator has given back what it could.
-double heapInUseMiB()
-{
-    ::malloc_trim(0);
-    return static_cast<double>(::mallinfo2().uordblks) / kMiB;
 }
 
 // One opening: the page on a freshly read document, shown, a few keys typed,
@@ -83,11 +76,11 @@ void BM_OpenAndCloseDocumentHundredTimes(benchmark::State& state)
     for (auto _ : state) {
         openTypeAndClose(text);
         // Both figures after the trim, before and after alike.
-        const double heapBefore = heapInUseMiB();
+        const double heapBefore = bench::heapInUseMiB();
         const double residentBefore = residentMiB();
         for (int i = 1; i < kDocumentMemoryOpenings; ++i)
             openTypeAndClose(text);
-        const double heapAfter = heapInUseMiB();
+        const double heapAfter = bench::heapInUseMiB();
         const double residentAfter = residentMiB();
         state.counters["resident_growth_mib"] = residentAfter - residentBefore;
         state.counters["heap_growth_mib"] = heapAfter - heapBefore;

@@ -5,6 +5,7 @@
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
 #include "support/bench_documents.h"
+#include "support/bench_timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,6 @@
 #include <string_view>
 #include <vector>
 
-#include <time.h>
 #include <unistd.h>
 
 using namespace mofan;
@@ -71,21 +71,6 @@ std::optional<NodeParseTimes> nodeJsonParseTimes(const std::string& text)
     return times;
 }
 
-double threadCpuMs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double medianOf(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 // Text to document, as a browser's JSON.parse turns text into objects:
 // freeing the document is not part of it. Next to node's JSON.parse of the
 // same text on the same machine (target: at most half its time). On a busy
@@ -97,18 +82,18 @@ void BM_LoadDocument(benchmark::State& state)
     std::vector<double> cpu;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
-        const double cpuStarted = threadCpuMs();
+        const double cpuStarted = bench::threadCpuMs();
         auto document = std::make_unique<Document>(readEditorDocumentText(text));
         benchmark::DoNotOptimize(document->root().childCount());
-        cpu.push_back(threadCpuMs() - cpuStarted);
+        cpu.push_back(bench::threadCpuMs() - cpuStarted);
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
         state.PauseTiming();
         document.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    const double loadWall = medianOf(wall);
-    const double loadCpu = medianOf(cpu);
+    const double loadWall = bench::median(wall);
+    const double loadCpu = bench::median(cpu);
     state.counters["load_median_ms"] = loadWall;
     state.counters["load_cpu_median_ms"] = loadCpu;
     static const std::optional<NodeParseTimes> node = nodeJsonParseTimes(text);

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 
-#include <time.h>
 
 using namespace mofan;
 
@@ -108,13 +107,6 @@ struct OpenEditor {
     EditorWidget* editor = nullptr;
 };
 
-double editorViewThreadCpuMs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 // The median and the tail: a keystroke's target is its 99th percentile
 // (under 4 ms), the slowest one shows what the tail is made of.
 void reportMedian(benchmark::State& state, std::vector<double> samples, const char* name)
@@ -123,8 +115,8 @@ void reportMedian(benchmark::State& state, std::vector<double> samples, const ch
         return;
     std::sort(samples.begin(), samples.end());
     state.counters[std::string(name) + "_median_ms"] = samples[samples.size() / 2];
-    state.counters[std::string(name) + "_p95_ms"] = bench::percentile(samples, 0.95);
-    state.counters[std::string(name) + "_p99_ms"] = bench::percentile(samples, 0.99);
+    state.counters[std::string(name) + "_p95_ms"] = bench::percentileOfSorted(samples, 0.95);
+    state.counters[std::string(name) + "_p99_ms"] = bench::percentileOfSorted(samples, 0.99);
     state.counters[std::string(name) + "_max_ms"] = samples.back();
 }
 
@@ -179,7 +171,7 @@ void pressAndUndoByBackspace(benchmark::State& state, int key, const QString& te
     PaintCounter painted;
     for (auto _ : state) {
         const long long before = open.editor->blockLayoutCount();
-        const double cpuStarted = editorViewThreadCpuMs();
+        const double cpuStarted = bench::threadCpuMs();
         QElapsedTimer timer;
         timer.start();
         if (keystrokes % 2 == 0)
@@ -188,12 +180,10 @@ void pressAndUndoByBackspace(benchmark::State& state, int key, const QString& te
             sendKey(open.editor, Qt::Key_Backspace, QString());
         open.frame.repaint();
         samples.push_back(bench::elapsedMs(timer));
-        cpuSamples.push_back(editorViewThreadCpuMs() - cpuStarted);
+        cpuSamples.push_back(bench::threadCpuMs() - cpuStarted);
         layouts += open.editor->blockLayoutCount() - before;
         ++keystrokes;
-        state.PauseTiming();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
+        bench::deleteLaterUntimed(state);
     }
     reportMedian(state, samples, "key");
     // The same keystrokes in CPU time of this thread: on a busy machine the
@@ -235,9 +225,7 @@ void BM_ScrollPage(benchmark::State& state)
         samples.push_back(bench::elapsedMs(timer));
         layouts += open.editor->blockLayoutCount() - before;
         ++pages;
-        state.PauseTiming();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
+        bench::deleteLaterUntimed(state);
     }
     reportMedian(state, samples, "page");
     state.counters["blocks_laid_out_per_page"] = static_cast<double>(layouts) / std::max(1, pages);

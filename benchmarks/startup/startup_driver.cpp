@@ -15,6 +15,7 @@
 // launch checks that every typed text reached the server. Linux only (it
 // reads /proc).
 #include "api_stand_in.h"
+#include "support/process_memory.h"
 #include "x11_input.h"
 
 #include <algorithm>
@@ -30,7 +31,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,63 +84,9 @@ struct Run {
     std::exit(1);
 }
 
-std::vector<int> childrenOf(int pid)
-{
-    std::vector<int> children;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit))
-            continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string text;
-        std::getline(stat, text);
-        // "pid (comm) state ppid ...": the name may hold spaces and brackets.
-        const auto close = text.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(text.substr(close + 2));
-        char state = 0;
-        int parent = 0;
-        rest >> state >> parent;
-        if (parent == pid && state != 'Z')
-            children.push_back(std::stoi(name));
-    }
-    return children;
-}
-
-std::vector<int> descendantsOf(int pid)
-{
-    std::vector<int> all;
-    std::vector<int> queue{pid};
-    while (!queue.empty()) {
-        const int next = queue.back();
-        queue.pop_back();
-        for (int child : childrenOf(next)) {
-            all.push_back(child);
-            queue.push_back(child);
-        }
-    }
-    return all;
-}
-
-// Rss and Pss of one process in KiB.
-std::pair<long, long> memoryOf(int pid)
-{
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    long rss = 0, pss = 0;
-    std::string line;
-    while (std::getline(rollup, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        long kib = 0;
-        fields >> key >> kib;
-        if (key == "Rss:")
-            rss = kib;
-        else if (key == "Pss:")
-            pss = kib;
-    }
-    return {rss, pss};
-}
+using mofan::bench::childrenOf;
+using mofan::bench::descendantsOf;
+using mofan::bench::memoryOf;
 
 bool mapsWebEngine(int pid)
 {

@@ -1,6 +1,7 @@
 #include "editor/image/image_insertion.h"
 
 #include "core/cloud/image_cache_service.h"
+#include "core/cloud/object_key.h"
 #include "core/cloud/storage_image_url.h"
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log.h"
@@ -239,7 +240,7 @@ QCoro::Task<bool> insertImageNode(ImageInsertTarget target, QString nodeId, QStr
 {
     try {
         // A full address is the picture itself; only a storage key needs the domain.
-        const bool isAddress = objectKey.startsWith(u"http://") || objectKey.startsWith(u"https://");
+        const bool isAddress = isWebAddress(objectKey);
         std::optional<QString> domain;
         if (!isAddress) {
             domain = co_await currentStorageDomain();

@@ -3,12 +3,9 @@
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/dialog_rows.h"
 #include "kit/dialogs/show_modal_dialog.h"
-#include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
-#include "kit/theme/theme_colors_of.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -19,7 +16,6 @@ namespace mofan {
 namespace {
 constexpr int kDatePickerPadding = spaceStep::kXl;
 constexpr int kDatePickerGap = spaceStep::kLg;
-constexpr double kDatePickerRadius = 12;
 } // namespace
 
 // ---- DatePickerCalendar ----
@@ -38,10 +34,9 @@ void DatePickerCalendar::paintCell(QPainter* painter, const QRect& rect, QDate d
 
 DatePickerDialog::DatePickerDialog(QDate first, QDate last, QDate initial, std::function<void(QDate)> onConfirm,
                                    QWidget* parent)
-    : QWidget(parent)
+    : DialogCard(parent)
 {
     setObjectName(QStringLiteral("datePickerDialog"));
-    setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kDatePickerPadding, kDatePickerPadding, kDatePickerPadding, kDatePickerPadding);
     column->setSpacing(kDatePickerGap);
@@ -63,15 +58,6 @@ DatePickerDialog::DatePickerDialog(QDate first, QDate last, QDate initial, std::
     cancel_ = actions.cancel;
     confirm_ = actions.confirm;
     column->addLayout(actions.row);
-}
-
-void DatePickerDialog::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(themeColorsOf(this).surface);
-    p.drawRoundedRect(QRectF(rect()), kDatePickerRadius, kDatePickerRadius);
 }
 
 QCoro::Task<std::optional<QDate>> showDatePickerDialog(QWidget* context, QDate first, QDate last, QDate initial)

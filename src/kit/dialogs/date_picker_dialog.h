@@ -2,10 +2,10 @@
 // A dialog that picks one day between a first and a last day: a month
 // calendar opened on the initial day, "取消" and "确定". Days outside the
 // bounds cannot be picked.
+#include "kit/dialogs/dialog_card.h"
 #include "kit/dialogs/themed_calendar.h"
 
 #include <QDate>
-#include <QWidget>
 
 #include <QCoro/QCoroTask>
 
@@ -25,7 +25,7 @@ protected:
     void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
 };
 
-class DatePickerDialog : public QWidget {
+class DatePickerDialog : public DialogCard {
     Q_OBJECT
 public:
     static constexpr int kCalendarWidth = 360;
@@ -37,9 +37,6 @@ public:
     DatePickerCalendar* calendar() const { return calendar_; }
     GeneralButton* cancelButton() const { return cancel_; }
     GeneralButton* confirmButton() const { return confirm_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     DatePickerCalendar* calendar_ = nullptr;

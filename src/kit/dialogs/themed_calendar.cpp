@@ -37,7 +37,7 @@ ThemedCalendar::ThemedCalendar(QWidget* parent) : QCalendarWidget(parent)
     QTextCharFormat plain;
     setWeekdayTextFormat(Qt::Saturday, plain);
     setWeekdayTextFormat(Qt::Sunday, plain);
-    applyTheme();
+    // The look comes in showEvent, when the window's theme is known.
 }
 
 void ThemedCalendar::applyTheme()

@@ -12,7 +12,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -24,7 +23,6 @@ namespace mofan {
 namespace {
 constexpr int kTimePickerPadding = spaceStep::kXl;
 constexpr int kTimePickerGap = spaceStep::kLg;
-constexpr double kTimePickerRadius = 12;
 constexpr int kTimePickerWidth = 280;
 constexpr int kTimePickerInputHeight = 64;
 constexpr int kTimePickerInputFontSize = typeStep::kDisplay;
@@ -32,10 +30,9 @@ constexpr double kTimePickerTitleFontSize = typeStep::kBody;
 } // namespace
 
 TimePickerDialog::TimePickerDialog(QTime initial, std::function<void(QTime)> onConfirm, QWidget* parent)
-    : QWidget(parent)
+    : DialogCard(parent)
 {
     setObjectName(QStringLiteral("timePickerDialog"));
-    setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(kTimePickerWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kTimePickerPadding, kTimePickerPadding, kTimePickerPadding, kTimePickerPadding);
@@ -85,18 +82,9 @@ void TimePickerDialog::applyTheme()
 
 void TimePickerDialog::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    DialogCard::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyTheme();
-}
-
-void TimePickerDialog::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(themeColorsOf(this).surface);
-    p.drawRoundedRect(QRectF(rect()), kTimePickerRadius, kTimePickerRadius);
 }
 
 QCoro::Task<std::optional<QTime>> showTimePickerDialog(QWidget* context, QTime initial)

@@ -1,8 +1,9 @@
 #pragma once
 // A dialog that asks for a time of day by typing it: hours and minutes in
 // 24-hour form ("HH:mm"), "取消" and "确定".
+#include "kit/dialogs/dialog_card.h"
+
 #include <QTime>
-#include <QWidget>
 
 #include <QCoro/QCoroTask>
 
@@ -16,7 +17,7 @@ namespace mofan {
 class GeneralButton;
 class GeneralText;
 
-class TimePickerDialog : public QWidget {
+class TimePickerDialog : public DialogCard {
     Q_OBJECT
 public:
     static constexpr const char* kDisplayFormat = "HH:mm";
@@ -29,7 +30,6 @@ public:
     GeneralButton* confirmButton() const { return confirm_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -11,7 +11,6 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/app_theme_colors.h"
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
@@ -44,7 +43,6 @@ constexpr int kDateRangeTitleMiddleWidth = 50;
 constexpr double kDateRangeTitleFontSize = typeStep::kSubtitle;
 constexpr int kDateRangeDialogPadding = spaceStep::kXl;
 constexpr int kDateRangeDialogGap = spaceStep::kLg;
-constexpr double kDateRangeDialogRadius = 12;
 constexpr int kDateRangeDaysShownBefore = 30; // the calendar opens on the month of this many days ago
 const QString kDateRangeCalendarIcon = QStringLiteral("assets/icons/24x/calendar.svg");
 
@@ -142,10 +140,9 @@ void DateRangeCalendar::paintCell(QPainter* painter, const QRect& rect, QDate da
 
 DateRangeDialog::DateRangeDialog(DateRange initial, std::function<void(const DateRange&)> onConfirm,
                                  QWidget* parent)
-    : QWidget(parent)
+    : DialogCard(parent)
 {
     setObjectName(QStringLiteral("dateRangeDialog"));
-    setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kDateRangeDialogPadding, kDateRangeDialogPadding, kDateRangeDialogPadding,
                                kDateRangeDialogPadding);
@@ -197,15 +194,6 @@ void DateRangeDialog::showRange(const DateRange& range)
 {
     start_->setText(dateRangeStartText(range.start));
     end_->setText(dateRangeEndText(range.end));
-}
-
-void DateRangeDialog::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(themeColorsOf(this).surface);
-    p.drawRoundedRect(QRectF(rect()), kDateRangeDialogRadius, kDateRangeDialogRadius);
 }
 
 QCoro::Task<std::optional<DateRange>> showDateRangeDialog(QWidget* context, DateRange initial)

@@ -4,6 +4,7 @@
 // tells its owner only of a confirmed range (either date may be missing) and
 // of clearing (none, none). Cancelling or dismissing the dialog keeps the
 // dates the field had.
+#include "kit/dialogs/dialog_card.h"
 #include "kit/dialogs/themed_calendar.h"
 
 #include <QDate>
@@ -58,7 +59,7 @@ private:
 
 // The range dialog: the picked dates in its title, the calendar, "取消" and
 // "确定".
-class DateRangeDialog : public QWidget {
+class DateRangeDialog : public DialogCard {
     Q_OBJECT
 public:
     static constexpr int kCalendarWidth = 600;
@@ -71,9 +72,6 @@ public:
     GeneralText* endText() const { return end_; }
     GeneralButton* cancelButton() const { return cancel_; }
     GeneralButton* confirmButton() const { return confirm_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showRange(const DateRange& range);

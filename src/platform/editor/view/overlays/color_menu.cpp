@@ -58,7 +58,7 @@ ColorMenu* ColorMenu::show(EditorWidget& editor, const Selection& selection, std
 
 ColorMenu::ColorMenu(EditorWidget& editor, Selection selection, std::optional<QString> currentColor, bool isTextColor,
                      bool showReset, const EditorTextLookup& texts)
-    : OverlayPanel(&editor),
+    : OverlayPanel(editor),
       editor_(&editor),
       selection_(std::move(selection)),
       attribute_(isTextColor ? "font_color" : "bg_color")
@@ -130,7 +130,7 @@ ColorMenu::ColorMenu(EditorWidget& editor, Selection selection, std::optional<QS
     }
     layout->addStretch(1);
 
-    holdEditorKeys(editor, true);
+    holdEditorKeys(true);
     setClosesOnOutsidePress(true);
     setClosesOnEscape(true);
     place();

@@ -75,7 +75,7 @@ ContextMenu* ContextMenu::open(EditorWidget& editor, const ContextMenuGroups& gr
 }
 
 ContextMenu::ContextMenu(EditorWidget& editor, const ContextMenuGroups& groups)
-    : OverlayPanel(&editor), editor_(&editor)
+    : OverlayPanel(editor), editor_(&editor)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kContextMenuPadding, kContextMenuPadding, kContextMenuPadding, kContextMenuPadding);
@@ -101,7 +101,7 @@ ContextMenu::ContextMenu(EditorWidget& editor, const ContextMenuGroups& groups)
     setFixedWidth(kContextMenuWidth);
     adjustSize();
     // The editor keeps its focus and selection while the menu is open.
-    holdEditorKeys(editor, true);
+    holdEditorKeys(true);
     setClosesOnOutsidePress(true);
     setClosesOnEscape(true);
 }

@@ -23,7 +23,7 @@ constexpr int kFloatingToolbarGapToSelection = spaceStep::kSm;
 } // namespace
 
 FloatingToolbar::FloatingToolbar(EditorWidget& editor, std::vector<FloatingToolbarItem> items)
-    : OverlayPanel(&editor), editor_(&editor), items_(std::move(items))
+    : OverlayPanel(editor), editor_(&editor), items_(std::move(items))
 {
     setFocusPolicy(Qt::NoFocus);
     layout_ = new QHBoxLayout(this);

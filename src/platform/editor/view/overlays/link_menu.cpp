@@ -42,7 +42,7 @@ LinkMenu* LinkMenu::show(EditorWidget& editor, const Selection& selection, bool 
 }
 
 LinkMenu::LinkMenu(EditorWidget& editor, Selection selection, bool isLink, const EditorTextLookup& texts)
-    : OverlayPanel(&editor), editor_(&editor), selection_(std::move(selection))
+    : OverlayPanel(editor), editor_(&editor), selection_(std::move(selection))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kLinkMenuPadding, kLinkMenuPadding, kLinkMenuPadding, kLinkMenuPadding);
@@ -61,7 +61,7 @@ LinkMenu::LinkMenu(EditorWidget& editor, Selection selection, bool isLink, const
     setFixedWidth(kWidth);
     adjustSize();
 
-    holdEditorKeys(editor, true);
+    holdEditorKeys(true);
     setClosesOnOutsidePress(true);
     setClosesOnEscape(true);
     const QRectF bounds = editor.selectionBounds().value_or(QRectF());

@@ -26,14 +26,11 @@ bool inside(const QWidget* widget, const QPointF& global)
 
 } // namespace
 
-OverlayPanel::OverlayPanel(QWidget* owner) : QFrame(owner->window())
+OverlayPanel::OverlayPanel(EditorWidget& editor) : QFrame(editor.window()), ownerEditor_(&editor)
 {
-    // An editor says so while it is whole; by QObject::destroyed only a
-    // QWidget is left of it.
-    if (auto* editor = qobject_cast<EditorWidget*>(owner))
-        connect(editor, &EditorWidget::aboutToBeDestroyed, this, &OverlayPanel::close);
-    else
-        connect(owner, &QObject::destroyed, this, &OverlayPanel::close);
+    // Closed while the editor is whole (by QObject::destroyed only a QWidget
+    // is left of it), so giving back its keys still reaches its state.
+    connect(&editor, &EditorWidget::aboutToBeDestroyed, this, &OverlayPanel::close);
     setAttribute(Qt::WA_StyledBackground, false);
     setAutoFillBackground(false);
     setFrameShape(QFrame::NoFrame);
@@ -66,16 +63,15 @@ void OverlayPanel::watchApplication()
         qApp->installEventFilter(this);
 }
 
-void OverlayPanel::holdEditorKeys(EditorWidget& editor, bool keepFocus)
+void OverlayPanel::holdEditorKeys(bool keepFocus)
 {
-    if (heldEditor_ || closing_)
+    if (heldEditor_ || closing_ || !ownerEditor_)
         return;
-    heldEditor_ = &editor;
-    connect(&editor, &EditorWidget::aboutToBeDestroyed, this, &OverlayPanel::close, Qt::UniqueConnection);
+    heldEditor_ = ownerEditor_;
     keepsEditorFocus_ = keepFocus;
-    editor.state().suspendKeyboard();
+    heldEditor_->state().suspendKeyboard();
     if (keepFocus)
-        editor.state().increaseKeepFocus();
+        heldEditor_->state().increaseKeepFocus();
 }
 
 void OverlayPanel::setPanelColors(QColor background, QColor outline)

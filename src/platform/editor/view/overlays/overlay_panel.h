@@ -15,9 +15,9 @@ class OverlayPanel : public QFrame {
     Q_OBJECT
 
 public:
-    // The panel lies in the window of `owner` (an editor), above its
-    // children, and closes when the owner goes.
-    explicit OverlayPanel(QWidget* owner);
+    // The panel lies in the window of `editor`, above its children, and
+    // closes when the editor goes.
+    explicit OverlayPanel(EditorWidget& editor);
     ~OverlayPanel() override;
 
     // A mouse press outside the panel (and outside `alsoInside`, when given)
@@ -25,10 +25,10 @@ public:
     void setClosesOnOutsidePress(bool closes, QWidget* alsoInside = nullptr);
     // Escape, wherever it is pressed, closes the panel.
     void setClosesOnEscape(bool closes);
-    // While the panel is open the editor's own key handling is suspended;
+    // While the panel is open its editor's own key handling is suspended;
     // with `keepFocus` the editor also keeps showing its focus and gets the
     // keys back when the panel closes.
-    void holdEditorKeys(EditorWidget& editor, bool keepFocus);
+    void holdEditorKeys(bool keepFocus);
     // Runs `run` with the editor's keys given back for its length (an event
     // the editor is to handle itself).
     void lendEditorKeys(const std::function<void()>& run);
@@ -57,7 +57,8 @@ private:
 
     bool closesOnOutsidePress_ = false;
     bool closesOnEscape_ = false;
-    QPointer<EditorWidget> heldEditor_;
+    QPointer<EditorWidget> ownerEditor_;
+    QPointer<EditorWidget> heldEditor_; // the editor while its keys are held
     bool keepsEditorFocus_ = false;
     bool keysLent_ = false;
     QPointer<QWidget> alsoInside_;

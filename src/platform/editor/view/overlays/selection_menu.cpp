@@ -46,7 +46,7 @@ SelectionMenu* SelectionMenu::open(EditorWidget& editor, std::vector<SelectionMe
 
 SelectionMenu::SelectionMenu(EditorWidget& editor, std::vector<SelectionMenuItem> items, SelectionMenuStyle style,
                              Position anchor, bool slashTyped)
-    : OverlayPanel(&editor),
+    : OverlayPanel(editor),
       editor_(&editor),
       items_(std::move(items)),
       unresolvedStyle_(style),
@@ -73,7 +73,7 @@ SelectionMenu::SelectionMenu(EditorWidget& editor, std::vector<SelectionMenuItem
     layout->addWidget(scroll_);
 
     EditorState& state = editor.state();
-    holdEditorKeys(editor, false);
+    holdEditorKeys(false);
     editor.installEventFilter(this);
     // A selection set by a transaction comes before the editor has followed
     // the transaction: the menu waits for the transaction's own event.
