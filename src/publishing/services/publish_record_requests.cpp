@@ -1,6 +1,6 @@
 #include "publishing/services/publish_record_requests.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "core/logging/log.h"
 #include "publishing/services/platform_publisher.h"
 #include "workspace/models/view_entity.h"
@@ -151,7 +151,7 @@ QCoro::Task<bool> deletePlatformRecord(QString platform, QString recordId)
         co_return false;
     const QString path = QString::fromLatin1(paths->remove);
     const Json body = publishRecordDeleteBody(recordId);
-    const ApiClient client = co_await createApiClient();
+    const TokenApiClient client = co_await createSignedInTokenClient();
     const Result<ApiResult> reply = co_await client.postJson(path, body);
     const bool success = reply.isRight() && reply.value().success;
     co_return success;
@@ -177,7 +177,7 @@ QCoro::Task<bool> PlatformPublisher::createView(ViewEntity document, QList<QStri
         }
         body["cookie_ids"] = jsonTextList(QStringList(accountIds));
         const QString path = QString::fromLatin1(paths->create);
-        const ApiClient client = co_await createApiClient();
+        const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply = co_await client.postJson(path, body);
         created = reply.isRight() && reply.value().success;
         if (!created)
@@ -201,11 +201,11 @@ QCoro::Task<Nullable<PublishRecord>> PlatformPublisher::updateView(OrderedMap<QS
     const QString path = QString::fromLatin1(paths->update);
     const Json body = publishUpdateBodyOf(platform, record.id(), data);
     logDebug(QStringLiteral("【") + platform + QStringLiteral(":待发布数据更新】 ") + QString::fromStdString(body.dump()));
-    const ApiClient client = co_await createApiClient();
     Nullable<PublishRecord> updated;
     QString failure;
     bool broken = false;
     try {
+        const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply = co_await client.postJson(path, body);
         if (reply.isRight() && reply.value().success) {
             const Json replyData = reply.value().data.valueOr(Json());

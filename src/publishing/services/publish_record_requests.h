@@ -19,8 +19,9 @@ struct PublishRecordPaths {
 // The paths of a platform key; none for any other key.
 const PublishRecordPaths* publishRecordPathsOf(const QString& platform);
 
-// Removes the record on the server: the reply's success flag. A transport
-// error is raised to the caller.
+// Removes the record on the server for the signed-in user: the reply's
+// success flag. A transport error, or nobody signed in, is raised to the
+// caller.
 QCoro::Task<bool> deletePlatformRecord(QString platform, QString recordId);
 
 } // namespace mofan

@@ -1,6 +1,5 @@
 #include "publishing/state/publish_ii_bloc.h"
 
-#include "core/api/api_client.h"
 #include "core/api/token_api_client.h"
 #include "core/logging/log.h"
 #include "publishing/conversion/plain_text_converters.h"
@@ -112,7 +111,7 @@ QCoro::Task<Result<Json>> loadPublishViewData(QString viewId)
     const Json body = publishBlocViewDataBody(viewId);
     QString failure;
     try {
-        const ApiClient client = co_await createApiClient();
+        const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(PublishIIBloc::kViewDataPath), body);
         if (reply.isRight() && reply.value().success) {
             const Json data = reply.value().data.valueOr(Json::object());
@@ -380,7 +379,7 @@ QCoro::Task<> PublishIIBloc::updateSelectedAccounts(OrderedMap<QString, QList<QS
     // edits go up first.
     co_await syncLocalEdits();
     const Json body = publishBlocDocumentBody(view.id);
-    const ApiClient client = co_await createApiClient();
+    const TokenApiClient client = co_await createSignedInTokenClient();
     const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(kDocumentPath), body);
     if (isClosed())
         co_return;

@@ -3,7 +3,7 @@
 // report the job and mark the document published.
 #include "publishing/state/publish_ii_bloc.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "core/clock/clock.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
@@ -134,7 +134,7 @@ Json publishRunJobBody(const PublishJob& job, const PublishRunProgress& progress
 QCoro::Task<void> reportPublishJob(Json body)
 {
     try {
-        const ApiClient client = co_await createApiClient();
+        const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply =
             co_await client.postJson(QString::fromLatin1(PublishIIBloc::kUpdateJobPath), body);
         if (reply.isLeft())
@@ -148,7 +148,7 @@ QCoro::Task<void> reportPublishJob(Json body)
 QCoro::Task<ViewEntity> readPublishRunDocument(QString viewId)
 {
     const Json body = publishRunViewIdBody(viewId);
-    const ApiClient client = co_await createApiClient();
+    const TokenApiClient client = co_await createSignedInTokenClient();
     const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(PublishIIBloc::kDocumentPath), body);
     if (reply.isLeft())
         throw std::runtime_error((QStringLiteral("读取文档失败: ") + reply.failure().msg).toStdString());
@@ -303,7 +303,7 @@ QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job)
     runDetached(reportPublishJob(publishRunJobBody(*job, *progress, state())));
 
     const Json mark = publishRunMarkBody(viewId);
-    const ApiClient client = co_await createApiClient();
+    const TokenApiClient client = co_await createSignedInTokenClient();
     (void)co_await client.postJson(QString::fromLatin1(kMarkDocumentPath), mark);
     if (isClosed())
         co_return;
