@@ -35,13 +35,6 @@ constexpr std::array<PublishRecordPathsEntry, 7> kPublishRecordPathsTable{{
     {"xiaohongshu", {"/api/v1/create-xhs-view", "/api/v1/delete-xhs-view", "/api/v1/update-xhs-view"}},
 }};
 
-Json publishRecordDeleteBody(const QString& recordId)
-{
-    Json body = Json::object();
-    body["view_id"] = jsonText(recordId);
-    return body;
-}
-
 // One key of an update body: its JSON key, the form key it is read from, and
 // whether it is written even when the form leaves it out.
 struct PublishUpdateKey {
@@ -121,13 +114,6 @@ PublishRecord publishRecordFromReply(const PublishRecord& held, const Json& data
     return held.match([&data](const auto& record) { return PublishRecord(std::decay_t<decltype(record)>::fromJson(data)); });
 }
 
-Json publishCreateBodyStart(const QString& documentId)
-{
-    Json body = Json::object();
-    body["view_id"] = jsonText(documentId);
-    return body;
-}
-
 bool publishCreatesWithVideoDescription(const QString& platform)
 {
     return platform == QLatin1String("douyin") || platform == QLatin1String("kuaishou")
@@ -135,6 +121,13 @@ bool publishCreatesWithVideoDescription(const QString& platform)
 }
 
 } // namespace
+
+Json publishViewIdBody(const QString& viewId)
+{
+    Json body = Json::object();
+    body["view_id"] = jsonText(viewId);
+    return body;
+}
 
 const PublishRecordPaths* publishRecordPathsOf(const QString& platform)
 {
@@ -150,7 +143,7 @@ QCoro::Task<bool> deletePlatformRecord(QString platform, QString recordId)
     if (!paths)
         co_return false;
     const QString path = QString::fromLatin1(paths->remove);
-    const Json body = publishRecordDeleteBody(recordId);
+    const Json body = publishViewIdBody(recordId);
     const TokenApiClient client = co_await createSignedInTokenClient();
     const Result<ApiResult> reply = co_await client.postJson(path, body);
     const bool success = reply.isRight() && reply.value().success;
@@ -167,7 +160,7 @@ QCoro::Task<bool> PlatformPublisher::createView(ViewEntity document, QList<QStri
     try {
         if (!paths)
             throw std::runtime_error("no create path");
-        Json body = publishCreateBodyStart(document.id);
+        Json body = publishViewIdBody(document.id);
         if (publishCreatesWithVideoDescription(platform)) {
             const QString description = co_await texts->videoDescription(document.content);
             body["video_desc"] = jsonText(description);

@@ -1,6 +1,8 @@
 #pragma once
 // The server paths of each platform's pending-publish records, and removing
 // one record.
+#include "records/json_fwd.h"
+
 #include <QString>
 
 namespace QCoro {
@@ -15,6 +17,9 @@ struct PublishRecordPaths {
     const char* remove;
     const char* update;
 };
+
+// {"view_id": id}: the body of a request about one document or record.
+Json publishViewIdBody(const QString& viewId);
 
 // The paths of a platform key; none for any other key.
 const PublishRecordPaths* publishRecordPathsOf(const QString& platform);

@@ -97,18 +97,11 @@ std::vector<QString> publishBlocCandidatePlatforms(const PublishIIState& state, 
     return accountsForViewType(groupAccountsByPlatform(state.platforms), view).keys();
 }
 
-Json publishBlocViewDataBody(const QString& viewId)
-{
-    Json body = Json::object();
-    body["view_id"] = jsonText(viewId);
-    return body;
-}
-
 // The document's view_data map, or the failure with the server's message or
 // the error's text.
 QCoro::Task<Result<Json>> loadPublishViewData(QString viewId)
 {
-    const Json body = publishBlocViewDataBody(viewId);
+    const Json body = publishViewIdBody(viewId);
     QString failure;
     try {
         const TokenApiClient client = co_await createSignedInTokenClient();
@@ -163,13 +156,6 @@ QCoro::Task<bool> createPlatformRecords(QString platform, ViewEntity document, Q
     const std::unique_ptr<PlatformPublisher> publisher = publishBlocCreatingPublisher(platform);
     const bool created = co_await publisher->createView(std::move(document), std::move(accountIds), std::move(texts));
     co_return created;
-}
-
-Json publishBlocDocumentBody(const QString& viewId)
-{
-    Json body = Json::object();
-    body["view_id"] = jsonText(viewId);
-    return body;
 }
 
 } // namespace
@@ -378,13 +364,9 @@ QCoro::Task<> PublishIIBloc::updateSelectedAccounts(OrderedMap<QString, QList<QS
     // The server makes the records from its copy of the document, so local
     // edits go up first.
     co_await syncLocalEdits();
-    const Json body = publishBlocDocumentBody(view.id);
-    const TokenApiClient client = co_await createSignedInTokenClient();
-    const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(kDocumentPath), body);
+    const ViewEntity document = co_await readServerDocument(view.id);
     if (isClosed())
         co_return;
-    const Json documentJson = reply.isRight() ? reply.value().data.valueOr(Json()) : Json();
-    const ViewEntity document = ViewEntity::fromJson(documentJson);
 
     const auto texts = std::make_shared<const PublishBlocDocumentTexts>();
     std::vector<QCoro::Task<bool>> creations;
