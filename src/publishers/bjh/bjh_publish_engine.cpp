@@ -15,18 +15,14 @@ namespace mofan {
 namespace {
 
 // Seconds since the epoch of a delayed publish: the form writes local
-// "yyyy-MM-dd HH:mm:ss", the server may send ISO-8601.
+// "yyyy-MM-dd HH:mm:ss", the server may send ISO-8601; the ISO reader takes
+// both, the first as local time.
 std::int64_t bjhDelaySeconds(const QString& delayAt)
 {
-    QDateTime time = QDateTime::fromString(delayAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!time.isValid()) {
-        const std::optional<QDateTime> iso = parseIsoDateTime(delayAt);
-        if (iso)
-            time = *iso;
-    }
-    if (!time.isValid())
+    const std::optional<QDateTime> time = parseIsoDateTime(delayAt);
+    if (!time)
         throw std::runtime_error((QStringLiteral("定时发布时间无法识别: ") + delayAt).toStdString());
-    return time.toSecsSinceEpoch();
+    return time->toSecsSinceEpoch();
 }
 
 } // namespace

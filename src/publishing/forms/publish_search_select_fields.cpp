@@ -10,37 +10,18 @@ const char* const kPublishEventHintKey = "platform.publish.general.eventSelect";
 const char* const kPublishLocationLabelKey = "platform.publish.general.location";
 const char* const kPublishLocationHintKey = "platform.publish.general.locationSelect";
 
-QCoro::Task<QList<DropdownItemModel>> copyFoundItems(PublishItemSearch search, QString text)
-{
-    QList<DropdownItemModel> copies;
-    if (!search)
-        co_return copies;
-    const QList<DropdownItemModel> found = co_await search(text);
-    for (const DropdownItemModel& item : found)
-        copies.append(DropdownItemModel {item.id, item.label, item.data});
-    co_return copies;
-}
-
-QList<DropdownItemModel> copiedSelection(const QList<DropdownItemModel>& selected)
-{
-    QList<DropdownItemModel> copies;
-    for (const DropdownItemModel& item : selected)
-        copies.append(DropdownItemModel {item.id, item.label, item.data});
-    return copies;
-}
-
 SearchSelectField::Params publishSearchSelectParams(const QList<DropdownItemModel>& selected, QString label,
                                                     QString hint, int listHeight, int labelWidth, int width,
                                                     std::function<void()> onClear, PublishItemSelected onSelected,
                                                     PublishItemSearch search)
 {
-    return {.initialSelection = copiedSelection(selected),
+    return {.initialSelection = selected,
             .label = std::move(label),
             .labelWidth = labelWidth,
             .hint = std::move(hint),
             .fieldWidth = width,
             .maxListHeight = listHeight,
-            .onSearch = publishItemSearchAdapter(std::move(search)),
+            .onSearch = std::move(search),
             .onSelected = std::move(onSelected),
             .onClear = std::move(onClear)};
 }
@@ -48,7 +29,7 @@ SearchSelectField::Params publishSearchSelectParams(const QList<DropdownItemMode
 
 SearchSelectField::Search publishItemSearchAdapter(PublishItemSearch search)
 {
-    return [search = std::move(search)](QString text) { return copyFoundItems(search, std::move(text)); };
+    return search;
 }
 
 PublishSearchSelectField::PublishSearchSelectField(Params params, QWidget* parent)

@@ -49,8 +49,8 @@ public:
     explicit PublishLocationField(Params params, QWidget* parent = nullptr);
 };
 
-// The search as the fields hand it on: a copy of every found item, in order.
-// A failing search fails the same way.
+// The search as the fields hand it on: the form's own, which gives the found
+// items in order and fails as it fails.
 SearchSelectField::Search publishItemSearchAdapter(PublishItemSearch search);
 
 } // namespace mofan

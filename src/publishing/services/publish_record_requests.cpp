@@ -1,6 +1,6 @@
 #include "publishing/services/publish_record_requests.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "core/logging/log.h"
 #include "publishing/services/platform_publisher.h"
 #include "workspace/models/view_entity.h"
@@ -34,13 +34,6 @@ constexpr std::array<PublishRecordPathsEntry, 7> kPublishRecordPathsTable{{
      {"/api/v1/create-shipinhao-view", "/api/v1/delete-shipinhao-view", "/api/v1/update-shipinhao-view"}},
     {"xiaohongshu", {"/api/v1/create-xhs-view", "/api/v1/delete-xhs-view", "/api/v1/update-xhs-view"}},
 }};
-
-Json publishRecordDeleteBody(const QString& recordId)
-{
-    Json body = Json::object();
-    body["view_id"] = jsonText(recordId);
-    return body;
-}
 
 // One key of an update body: its JSON key, the form key it is read from, and
 // whether it is written even when the form leaves it out.
@@ -121,13 +114,6 @@ PublishRecord publishRecordFromReply(const PublishRecord& held, const Json& data
     return held.match([&data](const auto& record) { return PublishRecord(std::decay_t<decltype(record)>::fromJson(data)); });
 }
 
-Json publishCreateBodyStart(const QString& documentId)
-{
-    Json body = Json::object();
-    body["view_id"] = jsonText(documentId);
-    return body;
-}
-
 bool publishCreatesWithVideoDescription(const QString& platform)
 {
     return platform == QLatin1String("douyin") || platform == QLatin1String("kuaishou")
@@ -135,6 +121,13 @@ bool publishCreatesWithVideoDescription(const QString& platform)
 }
 
 } // namespace
+
+Json publishViewIdBody(const QString& viewId)
+{
+    Json body = Json::object();
+    body["view_id"] = jsonText(viewId);
+    return body;
+}
 
 const PublishRecordPaths* publishRecordPathsOf(const QString& platform)
 {
@@ -150,8 +143,8 @@ QCoro::Task<bool> deletePlatformRecord(QString platform, QString recordId)
     if (!paths)
         co_return false;
     const QString path = QString::fromLatin1(paths->remove);
-    const Json body = publishRecordDeleteBody(recordId);
-    const ApiClient client = co_await createApiClient();
+    const Json body = publishViewIdBody(recordId);
+    const TokenApiClient client = co_await createSignedInTokenClient();
     const Result<ApiResult> reply = co_await client.postJson(path, body);
     const bool success = reply.isRight() && reply.value().success;
     co_return success;
@@ -167,7 +160,7 @@ QCoro::Task<bool> PlatformPublisher::createView(ViewEntity document, QList<QStri
     try {
         if (!paths)
             throw std::runtime_error("no create path");
-        Json body = publishCreateBodyStart(document.id);
+        Json body = publishViewIdBody(document.id);
         if (publishCreatesWithVideoDescription(platform)) {
             const QString description = co_await texts->videoDescription(document.content);
             body["video_desc"] = jsonText(description);
@@ -177,7 +170,7 @@ QCoro::Task<bool> PlatformPublisher::createView(ViewEntity document, QList<QStri
         }
         body["cookie_ids"] = jsonTextList(QStringList(accountIds));
         const QString path = QString::fromLatin1(paths->create);
-        const ApiClient client = co_await createApiClient();
+        const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply = co_await client.postJson(path, body);
         created = reply.isRight() && reply.value().success;
         if (!created)
@@ -201,11 +194,11 @@ QCoro::Task<Nullable<PublishRecord>> PlatformPublisher::updateView(OrderedMap<QS
     const QString path = QString::fromLatin1(paths->update);
     const Json body = publishUpdateBodyOf(platform, record.id(), data);
     logDebug(QStringLiteral("【") + platform + QStringLiteral(":待发布数据更新】 ") + QString::fromStdString(body.dump()));
-    const ApiClient client = co_await createApiClient();
     Nullable<PublishRecord> updated;
     QString failure;
     bool broken = false;
     try {
+        const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply = co_await client.postJson(path, body);
         if (reply.isRight() && reply.value().success) {
             const Json replyData = reply.value().data.valueOr(Json());

@@ -1,6 +1,8 @@
 #pragma once
 // The server paths of each platform's pending-publish records, and removing
 // one record.
+#include "records/json_fwd.h"
+
 #include <QString>
 
 namespace QCoro {
@@ -16,11 +18,15 @@ struct PublishRecordPaths {
     const char* update;
 };
 
+// {"view_id": id}: the body of a request about one document or record.
+Json publishViewIdBody(const QString& viewId);
+
 // The paths of a platform key; none for any other key.
 const PublishRecordPaths* publishRecordPathsOf(const QString& platform);
 
-// Removes the record on the server: the reply's success flag. A transport
-// error is raised to the caller.
+// Removes the record on the server for the signed-in user: the reply's
+// success flag. A transport error, or nobody signed in, is raised to the
+// caller.
 QCoro::Task<bool> deletePlatformRecord(QString platform, QString recordId);
 
 } // namespace mofan

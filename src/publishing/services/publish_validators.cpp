@@ -9,6 +9,7 @@
 #include "core/images/cover_type.h"
 #include "core/logging/log.h"
 #include "kit/i18n/localization.h"
+#include "publishing/services/publish_engine.h"
 #include "records/json.h"
 #include "records/json_parse.h"
 #include "workspace/models/document_text.h"
@@ -53,14 +54,6 @@ const List& presentMediaList(const Nullable<List>& media)
     if (!media)
         throw ValidationInputError("The publish record has no media list.");
     return *media;
-}
-
-template <class Cookie>
-Nullable<PlatformEntity> firstBoundAccount(const Nullable<QList<Cookie>>& cookies)
-{
-    if (!cookies || cookies->isEmpty())
-        return {};
-    return cookies->first().platformEntity;
 }
 
 // Only the first bound account is asked; any failure of the check counts as
@@ -221,7 +214,6 @@ namespace {
 QCoro::Task<void> validateRecord(ViewBjhEntity record, ViewEntity document, PublishValidationServices services,
                                  ValidationErrors* errors)
 {
-    co_await runLoginRule(firstBoundAccount(record.viewBjhCookies), services, errors);
     QString ruleCode = QStringLiteral("image_size_error");
     try {
         const CoverType coverType = coverTypeFromNumber(record.coverType);
@@ -261,7 +253,6 @@ QCoro::Task<void> validateRecord(ViewBjhEntity record, ViewEntity document, Publ
 QCoro::Task<void> validateRecord(ViewToutiaoEntity record, ViewEntity document, PublishValidationServices services,
                                  ValidationErrors* errors)
 {
-    co_await runLoginRule(firstBoundAccount(record.viewToutiaoCookies), services, errors);
     try {
         const QString coverCode = QStringLiteral("image_count_error");
         switch (coverTypeFromNumber(record.coverType)) {
@@ -298,7 +289,6 @@ QCoro::Task<void> validateRecord(ViewToutiaoEntity record, ViewEntity document, 
 QCoro::Task<void> validateRecord(ViewXhsEntity record, ViewEntity, PublishValidationServices services,
                                  ValidationErrors* errors)
 {
-    co_await runLoginRule(firstBoundAccount(record.viewXhsCookies), services, errors);
     const QString sizeCode = QStringLiteral("image_size_error");
     if (!record.viewXhsMedia || record.viewXhsMedia->isEmpty())
         errors->insert(sizeCode, i18n("platform.publish.xhs.uploadImageErrorAtLeastOne"));
@@ -331,7 +321,6 @@ QCoro::Task<void> validateRecord(ViewXhsEntity record, ViewEntity, PublishValida
 QCoro::Task<void> validateRecord(ViewZhihuEntity record, ViewEntity document, PublishValidationServices services,
                                  ValidationErrors* errors)
 {
-    co_await runLoginRule(firstBoundAccount(record.viewZhihuCookies), services, errors);
     const QString plainText = documentPlainText(document.content);
     logDebug(QStringLiteral("【zhihu:待发布数据】 explainContent: ") + plainText);
     if (validationCodePoints(plainText) < 9)
@@ -390,7 +379,6 @@ VideoPlatformRules douyinVideoRules()
 QCoro::Task<void> validateRecord(ViewDouyinEntity record, ViewEntity, PublishValidationServices services,
                                  ValidationErrors* errors)
 {
-    co_await runLoginRule(firstBoundAccount(record.viewDouyinCookies), services, errors);
     if (record.videoDesc.size() > 1000)
         errors->insert(QStringLiteral("video_desc_error"), QStringLiteral("视频描述不能超过1000字"));
     // The platform's bound is 30 although its message names 20.
@@ -435,7 +423,6 @@ VideoPlatformRules kuaishouVideoRules()
 QCoro::Task<void> validateRecord(ViewKuaishouEntity record, ViewEntity, PublishValidationServices services,
                                  ValidationErrors* errors)
 {
-    co_await runLoginRule(firstBoundAccount(record.viewKuaishouCookies), services, errors);
     if (record.videoDesc.size() > 500)
         errors->insert(QStringLiteral("video_desc_error"), QStringLiteral("视频描述字数不能超过500"));
     if (record.collection && !record.collection->isEmpty() && !(record.visibilityType && *record.visibilityType == 1))
@@ -490,7 +477,6 @@ bool shortTitleCharacterAllowed(QChar c)
 QCoro::Task<void> validateRecord(ViewShipinhaoEntity record, ViewEntity, PublishValidationServices services,
                                  ValidationErrors* errors)
 {
-    co_await runLoginRule(firstBoundAccount(record.viewShipinhaoCookies), services, errors);
     if (record.videoDesc.size() > 1000)
         errors->insert(QStringLiteral("video_desc_error"), QStringLiteral("视频描述不能超过1000字"));
     const QString nameCode = QStringLiteral("name_error");
@@ -521,6 +507,9 @@ QCoro::Task<void> PlatformPublisherOf<R>::validate(ViewEntity document, PublishV
     if (!record_)
         co_return;
     const R record = *record_;
+    // Every platform's check starts with the login of the account it publishes with.
+    const Nullable<PlatformEntity> account = publishingAccountOf(PublishRecord(record));
+    co_await runLoginRule(account, services, &errors_);
     co_await validateRecord(record, std::move(document), std::move(services), &errors_);
 }
 

@@ -1,6 +1,5 @@
 #include "publishing/state/publish_ii_bloc.h"
 
-#include "core/api/api_client.h"
 #include "core/api/token_api_client.h"
 #include "core/logging/log.h"
 #include "publishing/conversion/plain_text_converters.h"
@@ -31,20 +30,16 @@ QList<PlatformEntity> publishAccountsOf(const Json& data)
     return accounts;
 }
 
-// One platform's records of a view_data reply, in list order under their ids;
+// One platform's records of a view_data map, in list order under their ids;
 // a missing list is an empty one.
 template <class R>
 OrderedMap<QString, R> publishBlocRecordsOf(const Json& viewData, const char* key)
 {
     OrderedMap<QString, R> records;
-    if (!viewData.is_object())
-        throw JsonReadError("data", "is no map");
-    const auto found = viewData.find(key);
-    if (found == viewData.end() || found->is_null())
+    const Json* list = optionalList(viewData, key);
+    if (!list)
         return records;
-    if (!found->is_array())
-        throw JsonReadError(key, "is no list");
-    for (const Json& item : *found) {
+    for (const Json& item : *list) {
         if (!item.is_object())
             throw JsonReadError(key, "element is no map");
         R record = R::fromJson(item);
@@ -57,6 +52,8 @@ OrderedMap<QString, R> publishBlocRecordsOf(const Json& viewData, const char* ke
 // The state with the records of all seven platforms replaced by the reply's.
 PublishIIState publishBlocRecordsFromViewData(const PublishIIState& state, const Json& viewData)
 {
+    if (!viewData.is_object())
+        throw JsonReadError("data", "is no map");
     PublishIIState next = state;
     next.zhihuViews = publishBlocRecordsOf<ViewZhihuEntity>(viewData, "zhihu_views");
     next.xhsViews = publishBlocRecordsOf<ViewXhsEntity>(viewData, "xhs_views");
@@ -98,21 +95,14 @@ std::vector<QString> publishBlocCandidatePlatforms(const PublishIIState& state, 
     return accountsForViewType(groupAccountsByPlatform(state.platforms), view).keys();
 }
 
-Json publishBlocViewDataBody(const QString& viewId)
-{
-    Json body = Json::object();
-    body["view_id"] = jsonText(viewId);
-    return body;
-}
-
 // The document's view_data map, or the failure with the server's message or
 // the error's text.
 QCoro::Task<Result<Json>> loadPublishViewData(QString viewId)
 {
-    const Json body = publishBlocViewDataBody(viewId);
+    const Json body = publishViewIdBody(viewId);
     QString failure;
     try {
-        const ApiClient client = co_await createApiClient();
+        const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(PublishIIBloc::kViewDataPath), body);
         if (reply.isRight() && reply.value().success) {
             const Json data = reply.value().data.valueOr(Json::object());
@@ -137,6 +127,15 @@ public:
         return xhsContentFromDocument(std::move(content), OutsideHeaders{});
     }
 };
+
+// The first of the view's platforms that holds records; none when none does.
+QString publishBlocFirstPlatformWithRecords(const PublishIIState& state, const Nullable<ViewEntity>& view)
+{
+    for (const QString& key : publishBlocCandidatePlatforms(state, view))
+        if (!boundAccountsOf(state, key).isEmpty())
+            return key;
+    return {};
+}
 
 // A publisher of the platform without a record; none for another key.
 std::unique_ptr<PlatformPublisher> publishBlocCreatingPublisher(const QString& platform)
@@ -164,13 +163,6 @@ QCoro::Task<bool> createPlatformRecords(QString platform, ViewEntity document, Q
     const std::unique_ptr<PlatformPublisher> publisher = publishBlocCreatingPublisher(platform);
     const bool created = co_await publisher->createView(std::move(document), std::move(accountIds), std::move(texts));
     co_return created;
-}
-
-Json publishBlocDocumentBody(const QString& viewId)
-{
-    Json body = Json::object();
-    body["view_id"] = jsonText(viewId);
-    return body;
 }
 
 } // namespace
@@ -257,12 +249,7 @@ QCoro::Task<> PublishIIBloc::selectView(ViewEntity view)
         // An element that is no map ends here, before the document is set.
         const PublishIIState withRecords = publishBlocRecordsFromViewData(state(), loaded.value());
         emitChanged([&withRecords](PublishIIState& s) { s = withRecords; });
-        for (const QString& key : publishBlocCandidatePlatforms(state(), view)) {
-            if (!boundAccountsOf(state(), key).isEmpty()) {
-                firstWithRecords = key;
-                break;
-            }
-        }
+        firstWithRecords = publishBlocFirstPlatformWithRecords(state(), view);
     }
     emitChanged([&view](PublishIIState& s) { s.selectView = view; });
     if (!firstWithRecords.isEmpty())
@@ -304,13 +291,8 @@ QCoro::Task<> PublishIIBloc::refreshViewData(ViewEntity view)
             s.openPlatform = open;
             s.openIndexPerPlatform.insert(open, position);
         });
-    } else {
-        for (const QString& key : keys) {
-            if (!boundAccountsOf(now, key).isEmpty()) {
-                add(PublishIIEventOpenPlatform{key});
-                break;
-            }
-        }
+    } else if (const QString first = publishBlocFirstPlatformWithRecords(now, now.selectView); !first.isEmpty()) {
+        add(PublishIIEventOpenPlatform{first});
     }
     if (newList.isEmpty())
         openNearestPlatformWithRecords(open);
@@ -379,13 +361,9 @@ QCoro::Task<> PublishIIBloc::updateSelectedAccounts(OrderedMap<QString, QList<QS
     // The server makes the records from its copy of the document, so local
     // edits go up first.
     co_await syncLocalEdits();
-    const Json body = publishBlocDocumentBody(view.id);
-    const ApiClient client = co_await createApiClient();
-    const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(kDocumentPath), body);
+    const ViewEntity document = co_await readServerDocument(view.id);
     if (isClosed())
         co_return;
-    const Json documentJson = reply.isRight() ? reply.value().data.valueOr(Json()) : Json();
-    const ViewEntity document = ViewEntity::fromJson(documentJson);
 
     const auto texts = std::make_shared<const PublishBlocDocumentTexts>();
     std::vector<QCoro::Task<bool>> creations;
@@ -409,9 +387,10 @@ QCoro::Task<> PublishIIBloc::updateViewGeneric(PublishRecord view, OrderedMap<QS
     const Nullable<PublishRecord> updated = co_await publisher->updateView(std::move(data));
     if (isClosed() || !updated)
         co_return;
+    // The reply is read as the held record's type, so its platform is the publisher's.
+    const QString platform = publisher->platform();
     const PublishRecord record = *updated;
-    emitChanged([&record](PublishIIState& s) {
-        const QString platform = createPublisher(record)->platform();
+    emitChanged([&record, &platform](PublishIIState& s) {
         publishBlocChangeRecordsOf(s, platform, [&record](auto& records) {
             using R = typename std::decay_t<decltype(records)>::mapped_type;
             if (const R* typed = record.template as<R>())

@@ -20,6 +20,7 @@
 #include "publishing/services/publish_validation.h"
 #include "publishing/state/publish_ii_event.h"
 #include "publishing/state/publish_ii_state.h"
+#include "workspace/services/workspace_view_api.h"
 
 #include <functional>
 #include <memory>
@@ -46,10 +47,10 @@ class PublishIIBloc : public Bloc<PublishIIEvent, PublishIIState> {
 public:
     static constexpr const char* kUserPlatformsPath = "/api/v1/user-all-platforms";
     static constexpr const char* kViewDataPath = "/api/v1/view_data";
-
-    static constexpr const char* kDocumentPath = "/api/v1/user-workspace-view";
     static constexpr const char* kUpdateJobPath = "/api/v1/update-publish-job";
-    static constexpr const char* kMarkDocumentPath = "/api/v1/update-workspace-view";
+    // Read and marked published through WorkspaceViewApi.
+    static constexpr const char* kDocumentPath = WorkspaceViewApi::kViewPath;
+    static constexpr const char* kMarkDocumentPath = WorkspaceViewApi::kUpdatePath;
 
     // `database` holds the locally edited documents, uploaded before records
     // are made from a document and before a run reads it.
@@ -68,6 +69,8 @@ private:
     QCoro::Task<> clickPublish(Ref<PublishJob> job);
     // The steps of a run after the lock; raises on a run error.
     QCoro::Task<> runPublish(Ref<PublishJob> job);
+    // The document as the server holds it; raises when it cannot be read.
+    static QCoro::Task<ViewEntity> readServerDocument(QString viewId);
     // Uploads the locally edited documents, when there is a database.
     QCoro::Task<> syncLocalEdits();
     // A time for updateTimestamp later than the state's.

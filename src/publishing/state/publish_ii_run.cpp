@@ -3,11 +3,12 @@
 // report the job and mark the document published.
 #include "publishing/state/publish_ii_bloc.h"
 
-#include "core/api/api_client.h"
+#include "core/api/token_api_client.h"
 #include "core/clock/clock.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
 #include "publishing/services/platform_publisher.h"
+#include "publishing/services/publish_record_requests.h"
 #include "publishing/state/publish_platform_keys.h"
 #include "records/json_read.h"
 #include "workspace/services/article_sync.h"
@@ -67,17 +68,9 @@ QCoro::Task<void> awaitEveryPublishRunTask(std::vector<QCoro::Task<std::optional
         throw std::runtime_error(first->toStdString());
 }
 
-Json publishRunViewIdBody(const QString& viewId)
-{
-    Json body = Json::object();
-    body["view_id"] = jsonText(viewId);
-    return body;
-}
-
 Json publishRunMarkBody(const QString& viewId)
 {
-    Json body = Json::object();
-    body["view_id"] = jsonText(viewId);
+    Json body = publishViewIdBody(viewId);
     body["status"] = "published";
     return body;
 }
@@ -134,7 +127,7 @@ Json publishRunJobBody(const PublishJob& job, const PublishRunProgress& progress
 QCoro::Task<void> reportPublishJob(Json body)
 {
     try {
-        const ApiClient client = co_await createApiClient();
+        const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply =
             co_await client.postJson(QString::fromLatin1(PublishIIBloc::kUpdateJobPath), body);
         if (reply.isLeft())
@@ -144,12 +137,12 @@ QCoro::Task<void> reportPublishJob(Json body)
     }
 }
 
-// The document as the server holds it; raises when it cannot be read.
-QCoro::Task<ViewEntity> readPublishRunDocument(QString viewId)
+} // namespace
+
+QCoro::Task<ViewEntity> PublishIIBloc::readServerDocument(QString viewId)
 {
-    const Json body = publishRunViewIdBody(viewId);
-    const ApiClient client = co_await createApiClient();
-    const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(PublishIIBloc::kDocumentPath), body);
+    const WorkspaceViewApi api;
+    const Result<ApiResult> reply = co_await api.fetchView(viewId);
     if (reply.isLeft())
         throw std::runtime_error((QStringLiteral("读取文档失败: ") + reply.failure().msg).toStdString());
     if (!reply.value().success)
@@ -158,8 +151,6 @@ QCoro::Task<ViewEntity> readPublishRunDocument(QString viewId)
     ViewEntity document = ViewEntity::fromJson(data);
     co_return document;
 }
-
-} // namespace
 
 Clock& PublishIIBloc::clock() const
 {
@@ -219,7 +210,7 @@ QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job)
     if (!selected)
         throw std::runtime_error("没有选中的文档");
     const QString viewId = selected->id;
-    const ViewEntity document = co_await readPublishRunDocument(viewId);
+    const ViewEntity document = co_await readServerDocument(viewId);
     if (isClosed())
         co_return;
 
@@ -302,9 +293,10 @@ QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job)
 
     runDetached(reportPublishJob(publishRunJobBody(*job, *progress, state())));
 
+    const QString markPath = QString::fromLatin1(WorkspaceViewApi::kUpdatePath);
     const Json mark = publishRunMarkBody(viewId);
-    const ApiClient client = co_await createApiClient();
-    (void)co_await client.postJson(QString::fromLatin1(kMarkDocumentPath), mark);
+    QCoro::Task<Result<ApiResult>> marking = WorkspaceViewApi::post(markPath, mark);
+    (void)co_await std::move(marking);
     if (isClosed())
         co_return;
     emitChanged([](PublishIIState& s) { s.publishSuccess = true; });

@@ -14,8 +14,8 @@
 #include "records/json_read.h"
 #include "support/kit_test_util.h"
 #include "support/scripted_searches.h"
+#include "support/typed_keys.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,18 +26,6 @@
 
 namespace mofan {
 namespace {
-
-// Types the text as key presses that carry it, as a keyboard (or an input
-// method's commit) does; QTest's own typing knows only ASCII.
-void collectionTypeInto(QWidget* input, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(input, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(input, &release);
-    }
-}
 
 using CollectionItems = QList<DropdownItemModel>;
 
@@ -276,7 +264,7 @@ TEST_F(PublishCollectionFieldTest, ChoosingReportsTheItemAndClearingKeepsTheSear
 {
     PublishCollectionField* field = loaded(collectionPage(1, 5));
     open(field);
-    collectionTypeInto(lineOf(field), "合集");
+    test::typeKeysInto(lineOf(field), "合集");
     SearchSelectItem* row = field->list()->items()[2];
     QTest::mouseClick(row, Qt::LeftButton);
     EXPECT_EQ(chosen, QStringList{jsonToText(Json{{"id", 3}, {"title", "合集 3"}})});
@@ -343,7 +331,7 @@ TEST_F(PublishCollectionFieldTest, ARefreshReplacesTheItemsAndKeepsTheFilter)
     refresh->pending[0].complete(fresh);
     EXPECT_EQ(field->allItems(), fresh);
     EXPECT_TRUE(field->hasMore());
-    collectionTypeInto(lineOf(field), "新");
+    test::typeKeysInto(lineOf(field), "新");
     EXPECT_EQ(shownLabels(field), QStringList{"新合集"});
 }
 

@@ -13,8 +13,8 @@
 #include "support/async.h"
 #include "support/kit_test_util.h"
 #include "support/scripted_searches.h"
+#include "support/typed_keys.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,18 +23,6 @@
 
 namespace mofan {
 namespace {
-
-// Types the text as key presses that carry it, as a keyboard (or an input
-// method's commit) does; QTest's own typing knows only ASCII.
-void placeTypeInto(QWidget* input, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(input, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(input, &release);
-    }
-}
 
 using PlaceItems = QList<DropdownItemModel>;
 
@@ -115,7 +103,7 @@ TEST_F(PublishSearchSelectFieldsTest, ChoosingAResultReportsItsDataAndTheNewSele
     auto* place = show(new PublishLocationField(
         {.onClear = onClear(), .onSelected = onSelected(), .search = script->function()}));
     place->box()->field()->focusNode()->requestFocus();
-    placeTypeInto(lineOf(place), "湖");
+    test::typeKeysInto(lineOf(place), "湖");
     ASSERT_EQ(script->queries, (QStringList{"", "湖"}));
     script->pending[0].complete({});
     const PlaceItems found{placeItem("p1", "西湖"), placeItem("p2", "太湖")};

@@ -4,6 +4,7 @@
 #include "publishing/services/platform_publisher.h"
 #include "publishing/services/publish_record_requests.h"
 
+#include "core/api/service_error.h"
 #include "records/json.h"
 #include "support/api_env.h"
 #include "support/async.h"
@@ -167,6 +168,22 @@ TEST_F(PublishRecordRequestsTest, ARefusedUpdateGivesNoneAndLogsNoException)
     const QString lines = logs_.lines().join(u'\n');
     EXPECT_FALSE(lines.contains(QStringLiteral("异常"))) << lines.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("不行"))) << lines.toStdString();
+}
+
+TEST_F(PublishRecordRequestsTest, WithoutASignedInUserNothingIsSent)
+{
+    signIn(Json{{"uuid", "u1"}, {"token", ""}, {"username", "u"}});
+    const PublishRecord bjh = requestsRecord<ViewBjhEntity>();
+    server_.replyJson("POST", "/api/v1/update-bjh-view", ok(requestsReplyOf(bjh)));
+    server_.replyJson("POST", "/api/v1/create-bjh-view", ok(nullptr));
+    server_.replyJson("POST", "/api/v1/delete-bjh-view", ok(nullptr));
+
+    EXPECT_FALSE(update(bjh, Json{{"name", "标题"}}));
+    ViewEntity document;
+    document.id = QStringLiteral("doc1");
+    EXPECT_FALSE(test::runTask(createPublisher(bjh)->createView(document, {QStringLiteral("a1")}, nullptr)));
+    EXPECT_THROW(test::runTask(deletePlatformRecord(QStringLiteral("baijiahao"), QStringLiteral("R"))), ServiceError);
+    EXPECT_EQ(server_.requestCount(), 0u);
 }
 
 } // namespace
