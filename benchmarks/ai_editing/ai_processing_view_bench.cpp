@@ -6,10 +6,10 @@
 #include "ai_editing/assistant/ai_node_attributes.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "ai_editing/assistant/ai_processing_view.h"
-#include "core/feedback/toast_presenter.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
 #include "support/bench_timing.h"
+#include "support/silent_toasts.h"
 #include "support/widget_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -49,16 +49,9 @@ std::string viewPiece(int i)
     return text.substr(0, kViewPieceBytes);
 }
 
-class QuietViewToasts : public ToastPresenter {
-public:
-    void showErrorToast(const QString&) override {}
-    void showSuccessToast(const QString&) override {}
-    void showWarningToast(const QString&) override {}
-};
-
 void BM_StreamedAnswerOnScreen(benchmark::State& state)
 {
-    auto service = std::make_shared<AiNodeService>(std::make_shared<QuietViewToasts>());
+    auto service = std::make_shared<AiNodeService>(std::make_shared<bench::SilentToasts>());
     std::vector<double> firsts;
     std::vector<double> lasts;
     double slowest = 0;

@@ -10,7 +10,6 @@
 #include "core/api/stream/workflow_event.h"
 #include "core/api/token_api_client.h"
 #include "core/config/app_settings.h"
-#include "core/feedback/toast_presenter.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
@@ -18,6 +17,7 @@
 #include "platform/editor/state/editor_state.h"
 #include "records/json_read.h"
 #include "support/core_bench.h"
+#include "support/silent_toasts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,13 +123,6 @@ private:
     QTcpServer server_;
 };
 
-class SilentToasts : public ToastPresenter {
-public:
-    void showErrorToast(const QString&) override {}
-    void showSuccessToast(const QString&) override {}
-    void showWarningToast(const QString&) override {}
-};
-
 struct AiStreamEnvironment {
     AiStreamEnvironment() : server(replyBody())
     {
@@ -202,7 +195,7 @@ std::size_t heapInUse()
 void BM_StreamedAnswerIntoBlock(benchmark::State& state)
 {
     environment();
-    auto service = std::make_shared<AiNodeService>(std::make_shared<SilentToasts>());
+    auto service = std::make_shared<AiNodeService>(std::make_shared<bench::SilentToasts>());
     double readMs = 0;
     double nodeMs = 0;
     double growth = 0;

@@ -3,6 +3,7 @@
 #include "ai_editing/shared/markdown_to_document.h"
 #include "ai_editing/shared/thinking_text.h"
 #include "core/cloud/image_cache_service.h"
+#include "core/cloud/object_key.h"
 #include "core/cloud/storage_image_url.h"
 #include "platform/editor/convert/code_block_parser.h"
 
@@ -23,11 +24,6 @@ const QRegularExpression& aiImagePlaceholderPattern()
 {
     static const QRegularExpression pattern(QStringLiteral(R"(\[type:image,id:(.*?),prompt:(.*?)\])"));
     return pattern;
-}
-
-bool isWebImageAddress(const QString& address)
-{
-    return address.startsWith(u"http://", Qt::CaseInsensitive) || address.startsWith(u"https://", Qt::CaseInsensitive);
 }
 
 QString markdownImage(const QString& address)
@@ -58,7 +54,7 @@ QCoro::Task<QString> expandImagePlaceholders(QString text, AiAnswerImages images
         AiPlaceholderMatch found{match.capturedStart(0), match.capturedLength(0), match.captured(1)};
         if (expand) {
             const auto address = addresses.find(found.imageId);
-            needsDomain = needsDomain || (address != addresses.end() && !isWebImageAddress(address->second));
+            needsDomain = needsDomain || (address != addresses.end() && !isWebAddress(address->second));
         }
         matches.push_back(std::move(found));
     }
@@ -70,7 +66,7 @@ QCoro::Task<QString> expandImagePlaceholders(QString text, AiAnswerImages images
         const auto address = expand ? addresses.find(match->imageId) : addresses.end();
         QString replacement;
         if (address != addresses.end()) {
-            if (isWebImageAddress(address->second))
+            if (isWebAddress(address->second))
                 replacement = markdownImage(address->second);
             else if (domain)
                 replacement = markdownImage(*domain + QLatin1Char('/') + address->second);

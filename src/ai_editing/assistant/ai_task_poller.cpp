@@ -193,7 +193,7 @@ QCoro::Task<> pollUnfinishedAiNode(std::shared_ptr<AiTaskPoller> poller, QString
     }
     if (record.status == u"succeeded" || record.status == u"stopped") {
         stopAiTaskPolling(*poller);
-        if (applyAiTaskRecord(*poller, *current, record, *state))
+        if (applyAiTaskRecord(*current, record, *state))
             poller->notifyNodeWritten();
         co_return;
     }
@@ -213,10 +213,8 @@ QCoro::Task<> pollUnfinishedAiNode(std::shared_ptr<AiTaskPoller> poller, QString
     printAiPollLine(QStringLiteral("【轮询】任务仍在进行: ") + record.status);
 }
 
-bool applyAiTaskRecord(AiTaskPoller& poller, const Node& node, const TDWIMAiCardCallRecord& record,
-                       EditorState& editor)
+bool applyAiTaskRecord(const Node& node, const TDWIMAiCardCallRecord& record, EditorState& editor)
 {
-    (void)poller;
     if (readBool(node.attributes(), aiNode::kIsCompleted))
         return false;
     try {

@@ -84,7 +84,6 @@ QCoro::Task<> pollUnfinishedAiNode(std::shared_ptr<AiTaskPoller> poller, QString
 // record's counts; thinkingText, hasError and errorMessage stay. A record
 // whose raw_response is no JSON list ends the block failed instead. Returns
 // whether the block was written.
-bool applyAiTaskRecord(AiTaskPoller& poller, const Node& node, const TDWIMAiCardCallRecord& record,
-                       EditorState& editor);
+bool applyAiTaskRecord(const Node& node, const TDWIMAiCardCallRecord& record, EditorState& editor);
 
 } // namespace mofan

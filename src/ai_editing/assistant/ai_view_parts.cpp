@@ -16,10 +16,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace mofan {
@@ -196,7 +198,38 @@ struct AiStreamedText::Paragraph {
     QTextLayout layout;
     int top = 0;
     int height = 0;
+    // Heights at other widths than the one laid out, as layouts ask when
+    // weighing sizes (the narrowest width, the width beside a scroll bar).
+    std::array<std::pair<int, int>, 4> heightsAt{};
+    std::size_t nextHeightAt = 0;
 };
+
+namespace {
+
+// Lays a paragraph out at a width; its height, at least one line's.
+int layOutStreamedParagraph(QTextLayout& layout, const QString& text, const QFont& font, int width)
+{
+    layout.clearLayout();
+    layout.setText(text);
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return std::max(static_cast<int>(std::ceil(y)), static_cast<int>(std::ceil(QFontMetricsF(font).height())));
+}
+
+} // namespace
 
 AiStreamedText::AiStreamedText(QWidget* parent) : QWidget(parent)
 {
@@ -211,6 +244,8 @@ AiStreamedText::~AiStreamedText() = default;
 void AiStreamedText::markDirty(std::size_t index)
 {
     firstDirty_ = std::min(firstDirty_, index);
+    for (std::size_t i = index; i < paragraphs_.size(); ++i)
+        paragraphs_[i]->heightsAt = {};
 }
 
 void AiStreamedText::append(QStringView text)
@@ -279,29 +314,12 @@ void AiStreamedText::layoutTo(int width) const
     if (firstDirty_ >= paragraphs_.size())
         return;
     const QFont textFont = font();
-    const QFontMetricsF metrics(textFont);
     int top = firstDirty_ == 0 ? 0 : paragraphs_[firstDirty_ - 1]->top + paragraphs_[firstDirty_ - 1]->height;
     for (std::size_t i = firstDirty_; i < paragraphs_.size(); ++i) {
         Paragraph& paragraph = *paragraphs_[i];
-        paragraph.layout.clearLayout();
-        paragraph.layout.setText(paragraph.text);
-        paragraph.layout.setFont(textFont);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        paragraph.layout.setTextOption(option);
-        paragraph.layout.beginLayout();
-        double y = 0;
-        while (true) {
-            QTextLine line = paragraph.layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        paragraph.layout.endLayout();
+        ++paragraphsLaidOut_;
         paragraph.top = top;
-        paragraph.height = std::max(static_cast<int>(std::ceil(y)), static_cast<int>(std::ceil(metrics.height())));
+        paragraph.height = layOutStreamedParagraph(paragraph.layout, paragraph.text, textFont, width);
         top += paragraph.height;
     }
     totalHeight_ = top;
@@ -310,8 +328,29 @@ void AiStreamedText::layoutTo(int width) const
 
 int AiStreamedText::heightForWidth(int width) const
 {
-    layoutTo(width);
-    return totalHeight_;
+    width = std::max(1, width);
+    if (laidWidth_ < 0 || width == laidWidth_) {
+        layoutTo(width);
+        return totalHeight_;
+    }
+    // Another width is measured apart, paragraph by paragraph as they change,
+    // so the layout at the shown width is not laid out again in full.
+    const QFont textFont = font();
+    int total = 0;
+    for (const std::unique_ptr<Paragraph>& paragraph : paragraphs_) {
+        const auto known = std::ranges::find(paragraph->heightsAt, width, &std::pair<int, int>::first);
+        if (known != paragraph->heightsAt.end()) {
+            total += known->second;
+            continue;
+        }
+        QTextLayout scratch;
+        ++paragraphsLaidOut_;
+        const int height = layOutStreamedParagraph(scratch, paragraph->text, textFont, width);
+        paragraph->heightsAt[paragraph->nextHeightAt] = {width, height};
+        paragraph->nextHeightAt = (paragraph->nextHeightAt + 1) % paragraph->heightsAt.size();
+        total += height;
+    }
+    return total;
 }
 
 QSize AiStreamedText::sizeHint() const
@@ -340,6 +379,7 @@ void AiStreamedText::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         laidWidth_ = -1;
+        markDirty(0);
         updateGeometry();
     }
 }
@@ -370,7 +410,11 @@ int AiFittedScrollArea::heightForWidth(int width) const
     const QWidget* content = widget();
     if (!content)
         return 0;
-    const int inner = std::max(1, width - 2 * frameWidth());
+    // The content is asked at the width it is given: beside the scroll bar
+    // while that shows. Asked at another width too, a streamed answer would
+    // be laid out again in full for each piece.
+    const int chrome = verticalScrollBar()->isVisible() ? this->width() - viewport()->width() : 2 * frameWidth();
+    const int inner = std::max(1, width - chrome);
     const int needed = content->hasHeightForWidth() ? content->heightForWidth(inner) : content->sizeHint().height();
     return std::min(needed + 2 * frameWidth(), maximumHeight());
 }

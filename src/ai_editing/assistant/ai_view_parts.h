@@ -100,6 +100,8 @@ public:
     qsizetype length() const { return length_; }
     QString text() const;
     void setTextColor(const QColor& color);
+    // Paragraphs laid out since creation: what the changes cost.
+    qsizetype paragraphsLaidOut() const { return paragraphsLaidOut_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -120,6 +122,7 @@ private:
     mutable int laidWidth_ = -1;
     mutable std::size_t firstDirty_ = 0;
     mutable int totalHeight_ = 0;
+    mutable qsizetype paragraphsLaidOut_ = 0;
     qsizetype length_ = 0;
     QColor color_;
 };

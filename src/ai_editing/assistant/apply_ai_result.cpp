@@ -15,7 +15,7 @@
 
 #include <QDebug>
 
-#include <climits>
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -34,44 +34,14 @@ void warnAiApply(const AiNodeService& service, const QString& message)
         service.toasts()->showWarningToast(message);
 }
 
-std::optional<int> storedSelectionIndex(const Json& value)
+// One end of a stored selection still lies inside a block's text.
+bool liesInStoredText(const Position& position, const EditorState& editor)
 {
-    if (value.is_number_unsigned())
-        return value.get<std::uint64_t>() <= std::uint64_t(INT_MAX) ? std::optional<int>(value.get<int>())
-                                                                     : std::nullopt;
-    if (!value.is_number_integer())
-        return std::nullopt;
-    const auto number = value.get<std::int64_t>();
-    if (number < INT_MIN || number > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(number);
-}
-
-// One end of a stored selection, when it still lies inside a block's text.
-std::optional<Position> storedSelectionEnd(const Json& end, const EditorState& editor)
-{
-    if (!end.is_object())
-        return std::nullopt;
-    const auto path = end.find("path");
-    if (path == end.end() || !path->is_array() || path->empty())
-        return std::nullopt;
-    Position position;
-    for (const Json& index : *path) {
-        const std::optional<int> at = storedSelectionIndex(index);
-        if (!at || *at < 0)
-            return std::nullopt;
-        position.path.push_back(*at);
-    }
-    if (const auto offset = end.find("offset"); offset != end.end() && !offset->is_null()) {
-        const std::optional<int> at = storedSelectionIndex(*offset);
-        if (!at)
-            return std::nullopt;
-        position.offset = *at;
-    }
+    if (position.path.empty() || position.offset < 0
+        || std::ranges::any_of(position.path, [](int index) { return index < 0; }))
+        return false;
     const Node* node = editor.getNodeAtPath(position.path);
-    if (!node || !node->hasDelta() || position.offset < 0 || position.offset > textLength(*node))
-        return std::nullopt;
-    return position;
+    return node && node->hasDelta() && position.offset <= textLength(*node);
 }
 
 } // namespace
@@ -81,18 +51,21 @@ std::optional<Selection> storedAiSelection(const Node& node, const EditorState& 
     const Json& backup = node.attribute(aiNode::kSelectionBackup);
     if (!backup.is_object())
         return std::nullopt;
-    const auto selection = backup.find("selection");
-    if (selection == backup.end() || !selection->is_object())
+    const auto stored = backup.find("selection");
+    if (stored == backup.end() || !stored->is_object())
         return std::nullopt;
-    const auto start = selection->find("start");
-    const auto end = selection->find("end");
-    if (start == selection->end() || end == selection->end())
+    // An end stored without an offset is at its block's start.
+    Json selection = *stored;
+    for (const char* key : {"start", "end"}) {
+        if (const auto end = selection.find(key); end != selection.end() && end->is_object()) {
+            if (const auto offset = end->find("offset"); offset == end->end() || offset->is_null())
+                (*end)["offset"] = 0;
+        }
+    }
+    std::optional<Selection> read = Selection::fromJson(selection);
+    if (!read || !liesInStoredText(read->start, editor) || !liesInStoredText(read->end, editor))
         return std::nullopt;
-    const std::optional<Position> from = storedSelectionEnd(*start, editor);
-    const std::optional<Position> to = storedSelectionEnd(*end, editor);
-    if (!from || !to)
-        return std::nullopt;
-    return Selection{*from, *to};
+    return read;
 }
 
 QCoro::Task<> applyAiResult(std::shared_ptr<AiNodeService> service, const Node& node, AiApplyMode mode, QString text,

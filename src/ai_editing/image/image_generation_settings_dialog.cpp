@@ -1,5 +1,6 @@
 #include "ai_editing/image/image_generation_settings_dialog.h"
 
+#include "ai_editing/image/ai_image_engine.h"
 #include "ai_editing/image/image_preview_panel.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/buttons/general_button.h"
@@ -60,7 +61,6 @@ constexpr double kImageSettingsCoverOpacity = 0.7;
 constexpr int kImageSettingsCoverIconSize = spaceStep::k5xl;
 constexpr int kImageSettingsCoverGap = spaceStep::kMd;
 constexpr int kImageSettingsSrRowHeight = 56;
-constexpr int kImageSettingsPoints = 25;
 
 constexpr int kImageTilePaddingX = spaceStep::kMdLg;
 constexpr int kImageTileRowHeight = 64;
@@ -589,8 +589,9 @@ QWidget* ImageGenerationSettingsDialog::buildEngineSection()
     layout->setSpacing(kImageSettingsTileGap);
     ImageSettingsTile::Params tile;
     tile.icon = material::kWhatshot;
-    tile.title = QStringLiteral("火山引擎");
-    tile.subtitle = QStringLiteral("每张图片消耗 %1 积分").arg(kImageSettingsPoints);
+    const AIImageEngineInfo& volcEngine = engineInfo(AIImageEngineType::huoshan);
+    tile.title = volcEngine.label;
+    tile.subtitle = QStringLiteral("每张图片消耗 %1 积分").arg(volcEngine.pointsPerImage);
     engineTile_ = new ImageSettingsTile(tile,
                                         [this] {
                                             change([this] {

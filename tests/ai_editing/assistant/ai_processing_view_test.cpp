@@ -170,6 +170,41 @@ TEST_F(AiProcessingViewTest, TheTextAreaIsAsTallAsItsTextSoTheReasoningStaysInVi
     EXPECT_EQ(content->height(), content->heightForWidth(area->viewport()->width())) << "no blank below the answer";
 }
 
+TEST_F(AiProcessingViewTest, OnceTheAreaScrollsAStreamedPieceLaysOutOnlyTheLastParagraphAgain)
+{
+    open(R"("isProcessing":true,"resultText":"")");
+    auto* column = new QVBoxLayout(host.get());
+    view = new AiProcessingView(block(), {editor, service, [] {}}, host.get());
+    column->addWidget(view);
+    column->addStretch(1);
+    test::showActive(host.get());
+    settle();
+
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "第" + std::to_string(i) + "段：回答一段一段地写出来。\n\n";
+    update(Json{{aiNode::kResultText, text}});
+    settle();
+    clock->advance(AiProcessingView::kScrollMs);
+    QApplication::processEvents();
+    QScrollArea* area = view->scrollArea();
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+    auto* answer = area->widget()->findChild<AiStreamedText*>();
+    ASSERT_NE(answer, nullptr);
+
+    for (int piece = 0; piece < 3; ++piece) {
+        const qsizetype before = answer->paragraphsLaidOut();
+        text += "又写了一句。";
+        update(Json{{aiNode::kResultText, text}});
+        settle();
+        clock->advance(AiProcessingView::kScrollMs);
+        QApplication::processEvents();
+        EXPECT_LE(answer->paragraphsLaidOut() - before, 8) << "piece " << piece << ": not the whole answer again";
+    }
+    EXPECT_EQ(area->widget()->height(), area->widget()->heightForWidth(area->viewport()->width()))
+        << "no blank below the answer";
+}
+
 TEST_F(AiProcessingViewTest, ABlockLeftProcessingIsResumedAndWrittenWithoutAnnouncing)
 {
     std::mutex replyMutex;
