@@ -301,7 +301,8 @@ void PublishAccountPicker::rebuildBody()
     if (!inputs_.shouldPublish)
         return;
     const AppTheme& theme = themeOf(this);
-    auto* body = new QWidget;
+    // Built inside the section, so every part takes the window's theme.
+    auto* body = new QWidget(this);
     body_ = body;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -343,18 +344,18 @@ void PublishAccountPicker::rebuildBody()
         row->addWidget(text, 1);
         column->addWidget(note);
     }
+    auto* grid = new TaskTileGrid(body);
     QList<QWidget*> tiles;
     for (const PlatformAccountGroup& group : groups) {
         for (const PlatformEntity& account : group.accounts) {
             const bool selected = inputs_.targetAccountIds.contains(account.id);
             const bool warn = selected && account.platform == QLatin1String("xiaohongshu") && !inputs_.imageGenerationEnabled;
             const QString id = account.id;
-            auto* tile = new AccountTile(account, selected, warn, [this, id] { toggle(id); });
+            auto* tile = new AccountTile(account, selected, warn, [this, id] { toggle(id); }, grid);
             tile->setEnabled(!inputs_.isBusy);
             tiles << tile;
         }
     }
-    auto* grid = new TaskTileGrid;
     grid->setTiles(tiles);
     grid_ = grid;
     column->addWidget(grid);

@@ -64,8 +64,8 @@ bool sameScheduleMinute(const QDateTime& a, const QDateTime& b)
 // The date or time box: a rounded field with an icon and a text.
 class ScheduleFieldBox : public TapArea {
 public:
-    ScheduleFieldBox(TaskEditorIcon icon, const QString& text, std::function<void()> onTap)
-        : TapArea(std::move(onTap))
+    ScheduleFieldBox(TaskEditorIcon icon, const QString& text, std::function<void()> onTap, QWidget* parent)
+        : TapArea(std::move(onTap), parent)
     {
         setFixedHeight(kScheduleBoxHeight);
         setCursor(Qt::PointingHandCursor);
@@ -77,7 +77,7 @@ public:
                                         .fontSize = typeStep::kBody,
                                         .maxLines = 1,
                                         .overflow = GeneralText::Overflow::ellipsis}),
-                       1);
+                       1, Qt::AlignVCenter);
     }
 
 protected:
@@ -94,8 +94,8 @@ protected:
 
 class QuickPickChip : public TapArea {
 public:
-    QuickPickChip(const QuickTimePick& pick, bool highlighted, std::function<void()> onTap)
-        : TapArea(std::move(onTap)), highlighted_(highlighted)
+    QuickPickChip(const QuickTimePick& pick, bool highlighted, std::function<void()> onTap, QWidget* parent)
+        : TapArea(std::move(onTap), parent), highlighted_(highlighted)
     {
         setObjectName(QStringLiteral("quickTimePick"));
         setCursor(Qt::PointingHandCursor);
@@ -137,6 +137,9 @@ private:
 };
 
 class QuickPicksBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -242,7 +245,8 @@ void ScheduleTimePicker::rebuild()
     highlighted_.clear();
     const AppTheme& theme = themeOf(this);
 
-    auto* content = new QWidget;
+    // Built inside the section, so every part takes the window's theme.
+    auto* content = new QWidget(this);
     content_ = content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -265,9 +269,9 @@ void ScheduleTimePicker::rebuild()
         box->setEnabled(!busy_);
         fields->addLayout(part, 1);
     };
-    dateBox_ = new ScheduleFieldBox(TaskEditorIcon::calendar, dateText_, [this] { pickScheduleDate(); });
+    dateBox_ = new ScheduleFieldBox(TaskEditorIcon::calendar, dateText_, [this] { pickScheduleDate(); }, content);
     fieldColumn(QStringLiteral("日期"), dateBox_);
-    timeBox_ = new ScheduleFieldBox(TaskEditorIcon::clock, timeText_, [this] { pickScheduleTime(); });
+    timeBox_ = new ScheduleFieldBox(TaskEditorIcon::clock, timeText_, [this] { pickScheduleTime(); }, content);
     fieldColumn(QStringLiteral("时间"), timeBox_);
     column->addLayout(fields);
 
@@ -284,14 +288,14 @@ void ScheduleTimePicker::rebuild()
     picksTitle->addWidget(line, 1, Qt::AlignVCenter);
     column->addLayout(picksTitle);
 
-    auto* picksBox = new QuickPicksBox;
+    auto* picksBox = new QuickPicksBox(content);
     auto* wrap = new WrapLayout(kScheduleChipGap, kScheduleChipGap, picksBox);
     wrap->setContentsMargins(kSchedulePicksPadding, kSchedulePicksPadding, kSchedulePicksPadding,
                              kSchedulePicksPadding);
     for (const QuickTimePick& pick : quickTimePicks(scheduled_, now)) {
         const bool highlighted = isQuickPickHighlighted(pick, scheduled_);
         const QDateTime value = pick.value;
-        auto* chip = new QuickPickChip(pick, highlighted, [this, value] { choose(value); });
+        auto* chip = new QuickPickChip(pick, highlighted, [this, value] { choose(value); }, picksBox);
         chip->setEnabled(!busy_);
         wrap->addWidget(chip);
         chips_ << chip;

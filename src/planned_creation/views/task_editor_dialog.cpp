@@ -88,7 +88,8 @@ TaskEditorHeader::TaskEditorHeader(std::function<void()> onDelete, std::function
     delete_ = taskHeaderButton(material::kDelete, theme.colors.red, QStringLiteral("taskEditorDelete"),
                                std::move(onDelete));
     row->addWidget(delete_);
-    close_ = taskHeaderButton(material::kClose, theme.colors.icon, QStringLiteral("taskEditorClose"),
+    // No colour of its own: the icon follows the theme's icon colour.
+    close_ = taskHeaderButton(material::kClose, QColor(), QStringLiteral("taskEditorClose"),
                               std::move(onClose));
     row->addWidget(close_);
 }
@@ -226,7 +227,7 @@ void TaskEditorDialog::render(const TaskEditorState& state)
         return;
     }
     if (!form_) {
-        form_ = new TaskEditorForm({editor_, templates_, params_.points, params_.store});
+        form_ = new TaskEditorForm({editor_, templates_, params_.points, params_.store}, body_->parentWidget());
         body_->addWidget(form_);
     }
     body_->setCurrentWidget(form_);

@@ -54,7 +54,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(themeOf(this).colors.hoverBG1);
+        p.setBrush(themeOf(this).colors.divider);
         p.drawEllipse(rect());
     }
 };
@@ -71,8 +71,8 @@ void paintHumanCheckBadge(QPainter& p, const QRectF& badge, const QColor& colour
 
 class VirtualHumanTile : public TapArea {
 public:
-    VirtualHumanTile(const VirtualHuman& human, bool chosen, std::function<void()> onTap)
-        : TapArea(std::move(onTap)), chosen_(chosen)
+    VirtualHumanTile(const VirtualHuman& human, bool chosen, std::function<void()> onTap, QWidget* parent)
+        : TapArea(std::move(onTap), parent), chosen_(chosen)
     {
         setObjectName(QStringLiteral("virtualHumanTile"));
         setCursor(Qt::PointingHandCursor);
@@ -154,7 +154,7 @@ protected:
 
 class HumanChosenBadge : public QWidget {
 public:
-    HumanChosenBadge()
+    explicit HumanChosenBadge(QWidget* parent) : QWidget(parent)
     {
         const QColor primary = themeOf(this).colorScheme().primary;
         auto* row = new QHBoxLayout(this);
@@ -253,7 +253,7 @@ void VirtualHumanPicker::rebuild()
     summary_ = nullptr;
     const AppTheme& theme = themeOf(this);
     if (!listExpanded_ && chosen_) {
-        auto* card = new HumanSummaryCard([this] { toggleVirtualHumanList(); });
+        auto* card = new HumanSummaryCard([this] { toggleVirtualHumanList(); }, this);
         card->setObjectName(QStringLiteral("virtualHumanSummary"));
         card->setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(card);
@@ -275,22 +275,22 @@ void VirtualHumanPicker::rebuild()
                                               .maxLines = 1,
                                               .overflow = GeneralText::Overflow::ellipsis}));
         row->addLayout(names, 1);
-        row->addWidget(new HumanChosenBadge, 0, Qt::AlignVCenter);
+        row->addWidget(new HumanChosenBadge(card), 0, Qt::AlignVCenter);
         summary_ = card;
         layout_->insertWidget(1, card);
     }
 
+    if (!grid_) {
+        grid_ = new TaskTileGrid(listHost_);
+        listHost_->layout()->addWidget(grid_);
+    }
     QList<QWidget*> tiles;
     for (const VirtualHuman& human : std::as_const(humans_)) {
         const bool chosen = chosen_ && chosen_->id == human.id;
         const VirtualHuman copy = human;
-        auto* tile = new VirtualHumanTile(human, chosen, [this, copy] { tapVirtualHuman(copy); });
+        auto* tile = new VirtualHumanTile(human, chosen, [this, copy] { tapVirtualHuman(copy); }, grid_);
         tile->setEnabled(!busy_);
         tiles << tile;
-    }
-    if (!grid_) {
-        grid_ = new TaskTileGrid;
-        listHost_->layout()->addWidget(grid_);
     }
     grid_->setTiles(tiles);
     applyListHeight();

@@ -43,6 +43,19 @@ protected:
                                   {"page", 1},
                                   {"page_size", 20}}));
     }
+    // Until the template lists have loaded and nothing more is on its way:
+    // the form asks after the frame, the replies come over the network.
+    void settleTemplates()
+    {
+        for (int round = 0; round < 3; ++round) {
+            settle();
+            ASSERT_TRUE(test::pumpUntil([this] {
+                const AIArticleTemplateState& state = dialog()->templates()->state();
+                return !state.isLoadingSystem && !state.isLoadingUser;
+            }));
+        }
+        settle();
+    }
     std::size_t systemRequests() const { return server_.requestCount(ArticleTemplateRepository::kSystemTemplatesPath); }
     std::size_t userRequests() const { return server_.requestCount(ArticleTemplateRepository::kUserTemplatesPath); }
 };
@@ -265,27 +278,29 @@ TEST_F(TaskEditorDialogTest, ATaxonomyChangeAsksForEachTemplateListOnce)
     open(newDraft(), {plannedHuman("vh1")});
     const VirtualHuman human = plannedHuman("vh1");
     dialog()->editor()->selectDomain(human.domains[0]);
-    settle();
+    settleTemplates();
     ASSERT_NE(form()->templatePanel(), nullptr);
     EXPECT_EQ(systemRequests(), 1u);
     EXPECT_EQ(userRequests(), 1u);
 
-    const std::size_t systemBefore = systemRequests();
-    const std::size_t userBefore = userRequests();
     dialog()->editor()->selectSubDomain(human.domains[0].subDomains[0]);
-    settle();
-    EXPECT_EQ(systemRequests() - systemBefore, 1u);
-    EXPECT_EQ(userRequests() - userBefore, 1u);
+    settleTemplates();
+    EXPECT_EQ(systemRequests(), 2u);
+    EXPECT_EQ(userRequests(), 2u);
+    dialog()->editor()->selectTrack(human.domains[0].subDomains[0].tracks[1]);
+    settleTemplates();
+    EXPECT_EQ(systemRequests(), 3u);
+    EXPECT_EQ(userRequests(), 3u);
+    const test::RecordedRequest last = server_.requestsTo(ArticleTemplateRepository::kSystemTemplatesPath).back();
+    EXPECT_NE(last.target.find("t2"), std::string::npos) << last.target;
 
     // Rebuilding without a change asks for nothing.
-    const std::size_t systemAfter = systemRequests();
-    const std::size_t userAfter = userRequests();
     dialog()->editor()->setWebSearchEnabled(true);
-    settle();
+    settleTemplates();
     dialog()->editor()->setWebSearchEnabled(false);
-    settle();
-    EXPECT_EQ(systemRequests(), systemAfter);
-    EXPECT_EQ(userRequests(), userAfter);
+    settleTemplates();
+    EXPECT_EQ(systemRequests(), 3u);
+    EXPECT_EQ(userRequests(), 3u);
 }
 
 TEST_F(TaskEditorDialogTest, CancelAndCloseAnswerNothing)
