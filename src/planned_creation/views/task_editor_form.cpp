@@ -96,7 +96,8 @@ protected:
 QCoro::Task<> loadCachedImageSettings(QPointer<TaskEditorForm> form, std::shared_ptr<KeyValueStore> store,
                                       std::function<void(TaskEditorForm*, const QString&)> apply)
 {
-    const Result<QString> stored = co_await store->read(kImageGenerationSettingsKey);
+    const QString key = kImageGenerationSettingsKey;
+    const Result<QString> stored = co_await store->read(key);
     if (!form || stored.isLeft() || stored.value().isEmpty())
         co_return;
     apply(form, stored.value());

@@ -5,6 +5,9 @@
 // settings and the date and time pickers.
 #include "planned_creation/views/task_editor_view_env.h"
 
+#include "topics/templates/services/article_template_repository.h"
+#include "topics/templates/state/ai_article_template_bloc.h"
+
 #include "ai_editing/image/image_generation_settings_dialog.h"
 #include "kit/dialogs/date_picker_dialog.h"
 #include "kit/dialogs/time_picker_dialog.h"
@@ -55,7 +58,23 @@ protected:
 TEST_P(TaskEditorScreenshots, NewTaskWithAVirtualHuman)
 {
     store(QStringLiteral("lastChooseVirtualHuman"), QStringLiteral("vh1"));
+    store(QStringLiteral("tdwtopicvh_vh1_lastDomain"), QStringLiteral("d1"));
+    store(QStringLiteral("tdwtopicvh_vh1_lastSubDomain"), QStringLiteral("s1"));
+    Json system = Json::array();
+    for (const char* id : {"sys1", "sys2", "sys3"})
+        system.push_back(test::plannedTemplateJson(id));
+    server_.replyJson("GET", ArticleTemplateRepository::kSystemTemplatesPath,
+                      ok(Json{{"total", 3}, {"templates", system}}));
+    server_.replyJson("GET", ArticleTemplateRepository::kUserTemplatesPath,
+                      ok(Json{{"total", 1}, {"templates", Json::array({test::plannedTemplateJson("own1")})}}));
     open(newDraft("周末数码新品盘点"), humans());
+    for (int round = 0; round < 3; ++round) {
+        settle();
+        test::pumpUntil([this] {
+            const AIArticleTemplateState& state = dialog()->templates()->state();
+            return !state.isLoadingSystem && !state.isLoadingUser;
+        });
+    }
     save("task-editor-new");
     form()->scrollArea()->verticalScrollBar()->setValue(form()->scrollArea()->verticalScrollBar()->maximum());
     save("task-editor-new-lower");
