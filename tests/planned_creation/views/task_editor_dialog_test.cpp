@@ -10,8 +10,11 @@
 #include "kit/forms/toggle_switch.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/text_controller.h"
+#include "support/console_capture.h"
 #include "topics/templates/views/template_picker_panel.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace mofan;
@@ -328,4 +331,32 @@ TEST_F(TaskEditorDialogTest, DeletingAskFirstAndClosesWithNothing)
     EXPECT_FALSE(result_->value().hasValue());
     ASSERT_EQ(deletedDrafts_.size(), 1u);
     EXPECT_EQ(deletedDrafts_[0].id, "task-1");
+}
+
+TEST_F(TaskEditorDialogTest, BackToTopScrollsTheFormUpOverAShortWhile)
+{
+    open(newDraft(), {plannedHuman("vh1")});
+    QScrollBar* bar = form()->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(test::pumpUntil([bar] { return bar->maximum() > 0; }));
+    bar->setValue(bar->maximum());
+    const int bottom = bar->value();
+    test::ConsoleCapture console;
+    click(dialog()->footer()->toTopButton());
+    EXPECT_TRUE(console.texts().contains("[TaskEditor] 滚动到顶部"));
+    clock_->advance(TaskEditorForm::kScrollToTopMs / 2);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_LT(bar->value(), bottom);
+    clock_->advance(TaskEditorForm::kScrollToTopMs);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(TaskEditorDialogTest, EscapeClosesWithNothing)
+{
+    open(newDraft("早报"), {plannedHuman("vh1")});
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Escape);
+    ASSERT_TRUE(test::pumpUntil([this] { return result_->has_value(); }));
+    EXPECT_FALSE(result_->value().hasValue());
+    EXPECT_TRUE(savedDrafts_.empty());
 }
