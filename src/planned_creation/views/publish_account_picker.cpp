@@ -283,6 +283,11 @@ void PublishAccountPicker::restyleHeader()
     headerTitle_->setFontWeight(inputs_.shouldPublish ? 500 : 400);
 }
 
+TaskTileGrid* PublishAccountPicker::grid() const
+{
+    return grid_;
+}
+
 QList<AccountTile*> PublishAccountPicker::tiles() const
 {
     QList<AccountTile*> list;

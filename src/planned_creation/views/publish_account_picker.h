@@ -123,7 +123,7 @@ public:
     ToggleSwitch* publishSwitch() const { return switch_; }
     QWidget* headerRow() const { return header_; }
     // The account grid while it is shown.
-    TaskTileGrid* grid() const { return grid_; }
+    TaskTileGrid* grid() const;
     QList<AccountTile*> tiles() const;
 
 protected:

@@ -211,6 +211,16 @@ void ScheduleTimePicker::setInputs(const QDateTime& scheduled, bool busy)
     rebuild();
 }
 
+TapArea* ScheduleTimePicker::dateBox() const
+{
+    return dateBox_;
+}
+
+TapArea* ScheduleTimePicker::timeBox() const
+{
+    return timeBox_;
+}
+
 QString ScheduleTimePicker::dateText() const
 {
     return dateText_;

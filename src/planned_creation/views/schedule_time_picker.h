@@ -55,8 +55,8 @@ public:
     void pickScheduleTime();
 
     QWidget* warningRow() const { return warning_; }
-    TapArea* dateBox() const { return dateBox_; }
-    TapArea* timeBox() const { return timeBox_; }
+    TapArea* dateBox() const;
+    TapArea* timeBox() const;
     QString dateText() const;
     QString timeText() const;
     // The chips in display order.

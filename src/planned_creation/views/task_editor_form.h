@@ -81,7 +81,6 @@ public:
     static inline const QString kNoticeHint = QStringLiteral("点击展开各项配置可进行修改");
     static inline const QString kWebSearch = QStringLiteral("联网搜索");
     static inline const QString kImageGeneration = QStringLiteral("图片生成");
-    static inline const QString kChooseDomainFirst = QStringLiteral("请先选择创作领域");
     static constexpr qint64 kScrollToTopMs = 300;
 
     struct Params {
@@ -171,7 +170,6 @@ private:
     QPointer<TaxonomyPicker> taxonomy_;
     QPointer<QWidget> templateSection_;
     QPointer<TemplatePickerPanel> templatePanel_;
-    QPointer<GeneralText> noDomainText_;
 };
 
 } // namespace mofan

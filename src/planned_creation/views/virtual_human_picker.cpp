@@ -209,6 +209,11 @@ VirtualHumanPicker::VirtualHumanPicker(std::function<void(const VirtualHuman&)> 
 
 VirtualHumanPicker::~VirtualHumanPicker() = default;
 
+TaskTileGrid* VirtualHumanPicker::grid() const
+{
+    return grid_;
+}
+
 double VirtualHumanPicker::listOpening() const
 {
     return listAnimation_->value();

@@ -43,7 +43,7 @@ public:
     TapArea* chevron() const { return chevron_; }
     // The chosen virtual human's card while the list is closed.
     QWidget* summaryCard() const { return summary_; }
-    TaskTileGrid* grid() const { return grid_; }
+    TaskTileGrid* grid() const;
     // How far the list is open: 0 closed, 1 open.
     double listOpening() const;
 
