@@ -78,7 +78,7 @@ const QStringList& editorPlatformKeys()
     return keys;
 }
 
-QString platformDisplayName(const QString& key)
+QString editorPlatformDisplayName(const QString& key)
 {
     const EditorPlatformRow* row = editorPlatformRow(key);
     return row ? QString::fromUtf16(row->name) : key;
@@ -90,7 +90,7 @@ QString platformLogoAsset(const QString& key)
     return QStringLiteral("assets/images/platform_logos/") + file + QStringLiteral(".png");
 }
 
-QList<PlatformAccountGroup> groupAccountsByPlatform(const QList<PlatformEntity>& accounts)
+QList<PlatformAccountGroup> groupEditorAccountsByPlatform(const QList<PlatformEntity>& accounts)
 {
     QList<PlatformAccountGroup> groups;
     for (const PlatformEntity& account : accounts) {
@@ -156,7 +156,7 @@ void PlatformLogo::paintEvent(QPaintEvent*)
     font.setWeight(QFont::Bold);
     p.setFont(font);
     p.setPen(Qt::white);
-    const QString name = platformDisplayName(platform_);
+    const QString name = editorPlatformDisplayName(platform_);
     p.drawText(box, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper());
 }
 
@@ -179,7 +179,7 @@ AccountTile::AccountTile(PlatformEntity account, bool selected, bool warn, std::
     column->setContentsMargins(spaceStep::kXs, spaceStep::kSm, spaceStep::kXs, spaceStep::kSm);
     column->setSpacing(kAccountTileTextGap);
     column->addWidget(new PlatformLogo(account_.platform, kAccountTileLogoSize, plate), 0, Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = platformDisplayName(account_.platform),
+    column->addWidget(new GeneralText({.text = editorPlatformDisplayName(account_.platform),
                                        .fontSize = typeStep::kCaption,
                                        .fontWeight = selected_ ? 500 : 400,
                                        .color = selected_ ? accent() : QColor(),
@@ -321,7 +321,7 @@ void PublishAccountPicker::rebuildBody()
                       1);
     column->addLayout(choose);
 
-    const QList<PlatformAccountGroup> groups = groupAccountsByPlatform(inputs_.accounts);
+    const QList<PlatformAccountGroup> groups = groupEditorAccountsByPlatform(inputs_.accounts);
     if (groups.isEmpty()) {
         column->addWidget(new GeneralText({.text = kNoAccounts,
                                            .fontSize = typeStep::kBody,

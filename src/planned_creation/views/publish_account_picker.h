@@ -29,7 +29,7 @@ class ToggleSwitch;
 // toutiao, xiaohongshu, zhihu, baijiahao, douyin, kuaishou, shipinhao, weibo.
 const QStringList& editorPlatformKeys();
 // "今日头条" ...; the key itself for any other key.
-QString platformDisplayName(const QString& key);
+QString editorPlatformDisplayName(const QString& key);
 // "assets/images/platform_logos/<key>.png"; "default.png" for any other key.
 QString platformLogoAsset(const QString& key);
 
@@ -41,7 +41,7 @@ MOFAN_RECORD(PlatformAccountGroup, platform, accounts)
 
 // The valid accounts of the editor's platforms, grouped by platform in the
 // order each platform first occurs.
-QList<PlatformAccountGroup> groupAccountsByPlatform(const QList<PlatformEntity>& accounts);
+QList<PlatformAccountGroup> groupEditorAccountsByPlatform(const QList<PlatformEntity>& accounts);
 
 struct ChosenPlatforms {
     bool hasXiaohongshu = false;

@@ -46,7 +46,7 @@ TEST(PublishAccountGroups, PlatformsGroupInTheOrderTheyFirstOccur)
                                          plannedAccount("x2", "xiaohongshu"), plannedAccount("w1", "wechat"),
                                          plannedAccount("t2", "toutiao", true), plannedAccount("z1", "zhihu"),
                                          plannedAccount("t3", "toutiao"),       plannedAccount("T1", "Toutiao")};
-    EXPECT_EQ(accountIdsOf(groupAccountsByPlatform(accounts)),
+    EXPECT_EQ(accountIdsOf(groupEditorAccountsByPlatform(accounts)),
               (QStringList{"xiaohongshu:x1", "xiaohongshu:x2", "toutiao:t1", "toutiao:t3", "zhihu:z1"}));
 }
 
@@ -54,9 +54,9 @@ TEST(PublishAccountGroups, NamesAndLogosOfThePlatforms)
 {
     EXPECT_EQ(editorPlatformKeys(), (QStringList{"toutiao", "xiaohongshu", "zhihu", "baijiahao", "douyin", "kuaishou",
                                                  "shipinhao", "weibo"}));
-    EXPECT_EQ(platformDisplayName("xiaohongshu"), "小红书");
-    EXPECT_EQ(platformDisplayName("shipinhao"), "视频号");
-    EXPECT_EQ(platformDisplayName("wechat"), "wechat");
+    EXPECT_EQ(editorPlatformDisplayName("xiaohongshu"), "小红书");
+    EXPECT_EQ(editorPlatformDisplayName("shipinhao"), "视频号");
+    EXPECT_EQ(editorPlatformDisplayName("wechat"), "wechat");
     EXPECT_EQ(platformLogoAsset("douyin"), "assets/images/platform_logos/douyin.png");
     EXPECT_EQ(platformLogoAsset("Douyin"), "assets/images/platform_logos/default.png");
 }
