@@ -81,8 +81,8 @@ protected:
         host_->callRecord.theme = QStringLiteral("春天的主题");
         host_->changed = [this] { ++rebuilds_; };
         host_->onExit = [this] { ++exits_; };
-        auto list = viewList_;
-        host_->services.newArticle.viewList = [list] { return list; };
+        std::weak_ptr<ViewListBloc> list = viewList_;
+        host_->services.newArticle.viewList = [list] { return list.lock(); };
         host_->services.newArticle.appearance = appearance_;
         host_->services.agentBloc = agentBloc_;
         host_->services.imageCache = std::make_shared<ImageCacheService>(dir_.filePath("cache"));
@@ -113,11 +113,11 @@ protected:
         return view;
     }
 
-    // A running handler holds the bloc: back to the env's two owners (the
-    // member and the host's getter), every handler has finished.
+    // A running handler holds the bloc: back to its one owner, every handler
+    // has finished.
     void settleViewList()
     {
-        ASSERT_TRUE(pumpUntil([&] { return viewList_.use_count() <= 2 && !viewList_->state().views.isEmpty(); }));
+        ASSERT_TRUE(pumpUntil([&] { return viewList_.use_count() == 1 && !viewList_->state().views.isEmpty(); }));
     }
 
     // The listed ids in order, the selected one marked "*".

@@ -144,7 +144,8 @@ void InsertArticleButton::tap()
 
 void InsertArticleButton::applyColors()
 {
-    const QColor foreground = themeColorsOf(this).hint;
+    // The secondary text of both modes: the body text, softened.
+    const QColor foreground = withOpacity(themeColorsOf(this).text, 0.7);
     icon_->setColor(foreground);
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, foreground);

@@ -4,9 +4,11 @@
 #include "instant_creation/actions/views/output_actions.h"
 
 #include "instant_creation/actions/output_actions_env.h"
+#include "instant_creation/actions/services/output_action_api.h"
 #include "instant_creation/engine/models/tdwim_ai_rag_creation.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/decision_dialog.h"
+#include "kit/text/general_text.h"
 #include "core/state/run_detached.h"
 #include "platform/editor/state/editor_state.h"
 #include "support/console_capture.h"
@@ -174,6 +176,7 @@ TEST_F(ReEditorActionsTest, CtrlSSavesOnlyWhileModified)
     QTest::keyClick(view_, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(pumpUntil([&] { return toastTexts().contains(QStringLiteral("内容已保存")); }));
     EXPECT_EQ(server_.requestCount(kReEditorPath), 1u);
+    ASSERT_TRUE(pumpUntil([&] { return openReEditorText().has_value(); })) << "the open creation reloaded";
 }
 
 TEST_F(ReEditorActionsTest, RestoringWithNothingEditedOnlyLeaves)
@@ -198,8 +201,8 @@ TEST_F(ReEditorActionsTest, RestoringAsksFirstAndANoChangesNothing)
     DecisionDialog* question = restoreQuestion();
     EXPECT_EQ(question->titleLabel()->text(), QStringLiteral("确认还原修改"));
     EXPECT_EQ(question->messageLabel()->text(), QStringLiteral("还原后将恢复到原始内容，已编辑的内容将丢失，确定要还原吗？"));
-    EXPECT_EQ(question->cancelButton()->text(), QStringLiteral("取消"));
-    EXPECT_EQ(question->confirmButton()->text(), QStringLiteral("还原修改"));
+    EXPECT_EQ(question->cancelButton()->labelText()->text(), QStringLiteral("取消"));
+    EXPECT_EQ(question->confirmButton()->labelText()->text(), QStringLiteral("还原修改"));
     QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return *done; }));
 
@@ -269,7 +272,8 @@ TEST_F(ReEditorActionsTest, TheExportMenuWritesPdfOrWordUnderTheTheme)
     auto chosenPath = std::make_shared<QString>();
     host_->services.chooseExportTarget = [proposedNames, chosenPath](QString name) -> QCoro::Task<QString> {
         *proposedNames << name;
-        co_return *chosenPath;
+        QString path = *chosenPath; // a copy: co_return moves from what it is given
+        co_return path;
     };
     const QStringList& proposed = *proposedNames;
     // The PDF is asked for under the theme (cancelled in the dialog here).

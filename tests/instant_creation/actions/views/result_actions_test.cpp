@@ -5,6 +5,7 @@
 #include "instant_creation/actions/views/output_actions.h"
 
 #include "instant_creation/actions/output_actions_env.h"
+#include "instant_creation/actions/services/output_action_api.h"
 #include "support/console_capture.h"
 #include "support/images.h"
 
