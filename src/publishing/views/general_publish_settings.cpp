@@ -7,6 +7,7 @@
 #include "kit/forms/publish_image_picker.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"

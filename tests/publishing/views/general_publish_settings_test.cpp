@@ -9,7 +9,6 @@
 #include "core/database/database_manager.h"
 #include "core/images/image_slot.h"
 #include "core/state/run_detached.h"
-#include "core/user/current_user.h"
 #include "editor/page/video_description_editor.h"
 #include "kit/forms/cover_type_radio_group.h"
 #include "kit/forms/publish_image_picker.h"
@@ -54,6 +53,12 @@ const std::string kSettingsFetchView = WorkspaceViewApi::kViewPath;
 const std::string kSettingsAddMedia = ViewMediaService::kAddPath;
 const std::string kSettingsUpdateMedia = ViewMediaService::kUpdatePath;
 const std::string kSettingsDeleteMedia = ViewMediaService::kDeletePath;
+
+// The signed-in user "u1" of the storage fixture owns the local database.
+QCoro::Task<std::optional<QString>> settingsUserId()
+{
+    co_return QStringLiteral("u1");
+}
 
 Json settingsOk(Json data)
 {
@@ -136,7 +141,7 @@ protected:
     QTemporaryDir databaseDir;
     QTemporaryDir cache;
     std::shared_ptr<DatabaseManager> manager = DatabaseManager::create(
-        {databaseDir.path(), QByteArray("0123456789abcdef0123456789ABCDEF01234567"), [] { return signedInUser(); }});
+        {databaseDir.path(), QByteArray("0123456789abcdef0123456789ABCDEF01234567"), [] { return settingsUserId(); }});
     std::shared_ptr<EditorState> editorState = std::make_shared<EditorState>(test::documentWith(
         R"({"type":"paragraph","data":{"delta":[{"insert":"沿着海边骑行的一天"}]}})"));
     std::shared_ptr<ViewListBloc> bloc;
