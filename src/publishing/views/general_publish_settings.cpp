@@ -170,7 +170,8 @@ ArticleCoverSettings::ArticleCoverSettings(std::shared_ptr<EditorState> editorSt
         params.images.append(ImageEntry {image.id, image.mediaURL});
     params.width = kFieldWidth;
     params.labelRowWidth = 40;
-    params.slotSize = kSlotSize;
+    params.slotSize = QSize(kSlotSize.width() - kSlotGap, kSlotSize.height());
+    params.gap = kSlotGap;
     params.maximum = kMaximum;
     params.baseHeight = kBaseHeight;
     const std::shared_ptr<const ViewMediaActions> actions = actions_;

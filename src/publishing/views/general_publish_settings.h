@@ -48,7 +48,9 @@ class ArticleCoverSettings : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kFieldWidth = 400;
+    // Each slot takes 133 × 100 with the gap after it, so three fit the field.
     static constexpr QSize kSlotSize {133, 100};
+    static constexpr int kSlotGap = 10;
     static constexpr int kMaximum = 5;
     static constexpr int kBaseHeight = 48;
 

@@ -116,6 +116,7 @@ protected:
         services.images = {std::make_shared<ImageCacheService>(cache.path()), nullptr, nullptr};
         settings = new GeneralPublishSettings(editorState, bloc->state().views.first(), services, &frame);
         settings->setGeometry(20, 20, 480, 860);
+        settings->show();
         test::showActive(&frame);
         server.clearRequests();
         return settings;
@@ -182,7 +183,9 @@ TEST_F(GeneralPublishSettingsTest, AnArticleOffersOneThreeOrNoCoversAndReadsAnUn
     EXPECT_EQ(field->width(), 400);
     EXPECT_EQ(field->height(), 48 + 100);
     ASSERT_EQ(field->slotRow()->slotViews().size(), 1);
-    EXPECT_EQ(field->slotRow()->slotViews()[0]->size(), QSize(133, 100));
+    EXPECT_EQ(field->slotRow()->slotViews()[0]->height(), 100);
+    EXPECT_EQ(field->slotRow()->slotViews()[0]->width() + ArticleCoverSettings::kSlotGap, 133)
+        << "133 with the gap after it";
     EXPECT_FALSE(field->controller()->slots()[0]->image) << "no image items, an empty field";
 }
 
@@ -199,6 +202,8 @@ TEST_F(GeneralPublishSettingsTest, ChoosingThreeCoversPostsTheLayoutAndShowsThre
     EXPECT_EQ(server.requestsTo(kSettingsFetchView).front().json()["view_id"], "5");
     EXPECT_EQ(bloc->state().views.first().coverType, 3);
     ASSERT_EQ(field->slotRow()->slotViews().size(), 3);
+    EXPECT_EQ(field->slotRow()->slotViews()[2]->geometry().right() + 1, 3 * 133 - ArticleCoverSettings::kSlotGap)
+        << "three slots fit the field of 400";
     for (const auto& slot : field->controller()->slots())
         EXPECT_FALSE(slot->image);
     EXPECT_EQ(field->height(), 48 + 100);

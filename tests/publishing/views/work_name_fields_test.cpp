@@ -53,6 +53,8 @@ protected:
         auto* other = new QLineEdit(&window_);
         other->setGeometry(0, 70, 200, 30);
         other_ = other;
+        field->show();
+        other->show();
         mofan::test::showActive(&window_);
         return field;
     }
@@ -64,8 +66,9 @@ protected:
         ASSERT_TRUE(field->input()->hasFocus());
         field->input()->selectAll();
         QTest::keyClick(field->input(), Qt::Key_Backspace);
+        // Chinese text arrives as the input method commits it.
         if (!text.isEmpty())
-            QTest::keyClicks(field->input(), text);
+            field->input()->insert(text);
         other_->setFocus(Qt::MouseFocusReason);
         processPendingEvents();
     }
@@ -132,8 +135,10 @@ TEST_F(WorkNameFieldsTest, TheArticleTitleRefusesBlankNamesAndTheVideoTitleTakes
                                        : open<DocumentTitleField>(listed());
         QSignalSpy saved(field, &WorkNameField::nameSaved);
         typeAndLeave(field, c.typed);
-        if (!c.sent.empty())
+        if (!c.sent.empty()) {
             ASSERT_TRUE(pumpUntil([&] { return saved.size() == 1; })) << c.name;
+            ASSERT_TRUE(server_.waitForRequestsTo(kUpdate, c.sent.size())) << c.name;
+        }
         processPendingEvents();
         EXPECT_EQ(field->input()->text(), c.shownAfter) << c.name;
         EXPECT_EQ(renames(), c.sent) << c.name;
