@@ -491,13 +491,20 @@ QCoro::Task<> CreationPageState::crawlSearchContexts(int count, QString requestI
 
 void CreationPageState::applyOpenCreation(const Nullable<TDWIMAiRagCreation>& open)
 {
-    if (open && !(record_ && *record_ == *open)) {
+    // Compared with the open creation as last loaded, not with record: the
+    // shown record counts its charts one higher, and every other change of
+    // the history (a page of it loading) would load it again and again.
+    if (open && !(followedOpenCreation_ && *followedOpenCreation_ == *open)) {
         const TDWIMAiRagCreation shown = *open;
+        followedOpenCreation_ = shown;
         change([&] { record_ = shown; });
         loadSavedCreation(shown);
     }
-    if (!open && record_)
-        clearCreationView();
+    if (!open) {
+        followedOpenCreation_.reset();
+        if (record_)
+            clearCreationView();
+    }
 }
 
 void CreationPageState::loadSavedCreation(const TDWIMAiRagCreation& creation)

@@ -189,6 +189,8 @@ private:
     PageReader pageReader_;
     Broadcast<std::monostate> changes_;
     Subscription agentSubscription_;
+    // The history's open creation as the page last loaded it.
+    Nullable<TDWIMAiRagCreation> followedOpenCreation_;
     std::shared_ptr<Run> run_;
     std::shared_ptr<WebView> detectorWebView_;
 

@@ -111,6 +111,26 @@ TEST_F(CreationPageSavedTest, AStoredCreationShowsItsPartsAndChartsCountOneHighe
     EXPECT_TRUE(toasts_->errors.isEmpty());
 }
 
+TEST_F(CreationPageSavedTest, OtherChangesOfTheHistoryDoNotLoadTheShownCreationAgain)
+{
+    openCreation(savedCreation("550", savedEvents()));
+    int changes = 0;
+    Subscription counting = page_->listen([&changes] { ++changes; });
+    const qsizetype before = agentBloc_->state().ragCreations.size();
+    agentBloc_->add(AIAgentEventInsertRagCreationAtStart{ragCreationFromJson(Json{{"id", "551"}})});
+    ASSERT_TRUE(test::pumpUntil([&] { return agentBloc_->state().ragCreations.size() == before + 1; }));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(page_->record()->chartsCreateCount, Nullable<std::int64_t>(3));
+
+    // The same creation changed on the server is loaded again.
+    Json changed = savedCreation("550", savedEvents());
+    changed["ai_score"] = 12;
+    server_.replyJson("POST", test::kPageDetailPath, ok(changed));
+    agentBloc_->add(AIAgentEventFetchAndUpdateOpenRagCreation{"550"});
+    ASSERT_TRUE(test::pumpUntil([&] { return page_->record()->aiScore == Nullable<std::int64_t>(12); }));
+    EXPECT_EQ(page_->record()->chartsCreateCount, Nullable<std::int64_t>(3));
+}
+
 TEST_F(CreationPageSavedTest, AnUnreadableTextShowsItsNoticeWhileSourcesAndMediaStillShow)
 {
     struct Case {
