@@ -304,3 +304,37 @@ TEST_F(AiProcessingViewTest, EveryOperationsBadgeShowsItsIconInWhiteOnItsColour)
         EXPECT_GT(white, 6);
     }
 }
+
+TEST_F(AiProcessingViewTest, TheStreamedTextRepaintsInItsNewColourAndWithItsNewText)
+{
+    // Paragraphs are kept as pictures between repaints: a new colour, a new
+    // piece or a shortened text must not show what was drawn before.
+    AiStreamedText text;
+    text.resize(200, 60);
+    text.setAttribute(Qt::WA_DontShowOnScreen);
+    text.show();
+    const auto pixelsNear = [&](QColor colour) {
+        const QImage image = text.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel(image.pixel(x, y));
+                count += std::abs(pixel.red() - colour.red()) < 40 && std::abs(pixel.green() - colour.green()) < 40
+                        && std::abs(pixel.blue() - colour.blue()) < 40
+                    ? 1
+                    : 0;
+            }
+        return count;
+    };
+    text.append(u"回答");
+    text.setTextColor(Qt::red);
+    const int red = pixelsNear(Qt::red);
+    EXPECT_GT(red, 10);
+    text.setTextColor(Qt::blue);
+    EXPECT_EQ(pixelsNear(Qt::red), 0);
+    EXPECT_GT(pixelsNear(Qt::blue), 10);
+    text.append(u"更长的回答");
+    EXPECT_GT(pixelsNear(Qt::blue), pixelsNear(Qt::red) + red);
+    text.truncate(0);
+    EXPECT_EQ(pixelsNear(Qt::blue), 0);
+}
