@@ -86,6 +86,9 @@ void chooseAiOperationWay(AiAssistantBlockView& view, AIOperationType operation,
             attributes[aiNode::kIsCompleted] = false;
             attributes[aiNode::kOperationType] = name;
             attributes[aiNode::kIsProcessing] = true;
+            // A task of an earlier run (an undone result) is not this run's:
+            // the processing view would ask the server for it.
+            attributes[aiNode::kTaskId] = nullptr;
             view.service()->updateAiNodeAttributes(*node, attributes, view.editor());
             runAiBlock(view);
             return;
@@ -141,7 +144,8 @@ void submitAiPrompt(AiAssistantBlockView& view, const QString& text)
                                                     {aiNode::kResultText, ""},
                                                     {aiNode::kThinkingText, nullptr},
                                                     {aiNode::kIsCompleted, false},
-                                                    {aiNode::kIsProcessing, true}},
+                                                    {aiNode::kIsProcessing, true},
+                                                    {aiNode::kTaskId, nullptr}},
                                                view.editor());
         runAiBlock(view);
     } catch (const std::exception& e) {

@@ -6,12 +6,15 @@
 #include "ai_editing/ai_editor_entries.h"
 #include "ai_editing/assistant/ai_assistant_block_view.h"
 #include "ai_editing/assistant/ai_node_service_registry.h"
+#include "ai_editing/assistant/ai_prompt_box.h"
 #include "ai_editing/assistant/ai_views_fixture.h"
 #include "platform/editor/view/editor_widget.h"
 #include "platform/editor/view/standard_block_builders.h"
 #include "records/json.h"
 #include "support/kit_test_util.h"
 
+#include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace mofan;
@@ -53,6 +56,21 @@ TEST_F(AiAssistantBlockBuilderTest, TheAiEntriesDrawTheBlockWithRoomAboveAndBelo
     EXPECT_EQ(view->y(), AiAssistantBlockBuilder::kVerticalSpace);
     EXPECT_EQ(component->height(), view->height() + 2 * AiAssistantBlockBuilder::kVerticalSpace);
     EXPECT_GT(view->height(), AiAssistantBlockView::kLoadingHeight);
+
+    // Keys typed into the prompt stay in the prompt: the editor's keys do
+    // not take them.
+    const std::string document = editor->document().root().firstChild()->attributes().dump();
+    QLineEdit* field = view->promptBox()->field();
+    field->setFocus();
+    QTest::keyClicks(field, "ab");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(field->text(), "");
+    QTest::keyClicks(field, "xy");
+    EXPECT_EQ(field->text(), "xy");
+    EXPECT_EQ(view->promptBox()->counterText(), "2/1000");
+    EXPECT_EQ(editor->document().root().firstChild()->attributes().dump(), document);
 
     // A run starts: the block takes the processing view's height.
     update(Json{{aiNode::kIsProcessing, true}, {aiNode::kResultText, "写作中"}});

@@ -486,3 +486,14 @@ TEST_F(AiAssistantBlockViewTest, EachAnnouncedCompletedChangeRefreshesThePoints)
     host.reset();
     view = nullptr;
 }
+
+TEST_F(AiAssistantBlockViewTest, ARunStartedFromTheMenuDropsTheTaskOfAnEarlierRun)
+{
+    // Undone back to its input state, the block still names its old task.
+    show(R"("taskId":"old-task")", "documentWithoutSelection");
+    tapRow(AIOperationType::summarize);
+    requestsSent(1);
+    settle();
+    EXPECT_TRUE(server_.requestsTo("/api/v1/llm/ai-get-task-record").empty());
+    EXPECT_NE(attribute(aiNode::kTaskId), "old-task");
+}
