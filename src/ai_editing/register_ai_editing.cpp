@@ -1,5 +1,6 @@
 #include "ai_editing/register_ai_editing.h"
 
+#include "ai_editing/ai_editor_entries.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "ai_editing/assistant/ai_node_service_registry.h"
 #include "ai_editing/image/ai_image_generation_service.h"
@@ -21,6 +22,10 @@ void registerAiEditing(AppComposition& app)
                 [toasts] { return std::make_shared<AiNodeService>(toasts); });
         },
         [](std::shared_ptr<AiNodeServiceRegistry> registry) { registry->dispose(); });
+    // The article editor's AI blocks, for the screens that open one.
+    r->registerLazySingleton<DocumentEditorAiEntries>([r] {
+        return std::make_shared<AiEditorEntries>(r->get<AiNodeServiceRegistry>());
+    });
     r->registerLazySingleton<AiImageServiceRegistry>([r] {
         auto toasts = r->get<ToastPresenter>();
         auto files = r->get<FilePickerService>();

@@ -1,5 +1,7 @@
 #include "ai_editing/assistant/ai_operation_type.h"
 
+#include "kit/icons/material_icon.h"
+
 #include <array>
 
 namespace mofan {
@@ -8,36 +10,36 @@ namespace {
 
 struct AiOperationLook {
     const char16_t* label;
-    int icon;       // Material Icons code point
+    int icon; // Material Icons code point
     QRgb iconColor;
 };
 
 // In declaration order.
 constexpr std::array<AiOperationLook, 24> kAiOperationLooks = {{
-    {u"内容润色", 0xE663, 0xFF7C4DFF},       // auto_fix_high
-    {u"修复拼写和语法", 0xE8CE, 0xFF7C4DFF}, // spellcheck
-    {u"内容简化", 0xE261, 0xFF7C4DFF},       // short_text
-    {u"内容扩写", 0xE26C, 0xFF7C4DFF},       // notes
-    {u"切换风格", 0xE41D, 0xFFFF7A45},       // style
-    {u"内容续写", 0xE745, 0xFF00B7EA},       // edit_note
-    {u"总结摘要", 0xF071, 0xFF13C2A3},       // summarize
-    {u"翻译", 0xE8E2, 0xFFEB2F96},           // translate
-    {u"解释内容", 0xE90F, 0xFFEB2F96},       // lightbulb_outline
-    {u"自定义", 0xE3C9, 0xFF828282},         // edit
-    {u"头脑风暴", 0xEA4A, 0xFF00B7EA},       // psychology
-    {u"写文章", 0xEF42, 0xFF00B7EA},         // article
-    {u"提纲", 0xE241, 0xFF00B7EA},           // format_list_bulleted
-    {u"小红书", 0xEA19, 0xFFFF2442},         // menu_book
-    {u"演讲稿", 0xE91F, 0xFFFAAD14},         // record_voice_over
-    {u"通知公告", 0xEF49, 0xFFFAAD14},       // campaign
-    {u"写作文", 0xEA3E, 0xFFEB2F96},         // history_edu
-    {u"现代诗", 0xE666, 0xFFEB2F96},         // auto_stories
-    {u"创意故事", 0xEA66, 0xFFEB2F96},       // theater_comedy
-    {u"会议议程", 0xF233, 0xFFFAAD14},       // groups
-    {u"待办事项列表", 0xE6B1, 0xFFFAAD14},   // checklist
-    {u"表情符号转换", 0xEA22, 0xFFEB2F96},   // emoji_emotions
-    {u"请假理由", 0xE615, 0xFFEB2F96},       // event_busy
-    {u"随心写", 0xE746, 0xFF828282},         // draw
+    {u"内容润色", material::kAutoFixHigh, 0xFF7C4DFF},
+    {u"修复拼写和语法", material::kSpellcheck, 0xFF7C4DFF},
+    {u"内容简化", material::kShortText, 0xFF7C4DFF},
+    {u"内容扩写", material::kNotes, 0xFF7C4DFF},
+    {u"切换风格", material::kStyle, 0xFFFF7A45},
+    {u"内容续写", material::kEditNote, 0xFF00B7EA},
+    {u"总结摘要", material::kSummarize, 0xFF13C2A3},
+    {u"翻译", material::kTranslate, 0xFFEB2F96},
+    {u"解释内容", material::kLightbulbOutlineLegacy, 0xFFEB2F96},
+    {u"自定义", material::kEditLegacy, 0xFF828282},
+    {u"头脑风暴", material::kPsychology, 0xFF00B7EA},
+    {u"写文章", material::kArticle, 0xFF00B7EA},
+    {u"提纲", material::kFormatListBulleted, 0xFF00B7EA},
+    {u"小红书", material::kMenuBook, 0xFFFF2442},
+    {u"演讲稿", material::kRecordVoiceOver, 0xFFFAAD14},
+    {u"通知公告", material::kCampaign, 0xFFFAAD14},
+    {u"写作文", material::kHistoryEdu, 0xFFEB2F96},
+    {u"现代诗", material::kAutoStories, 0xFFEB2F96},
+    {u"创意故事", material::kTheaterComedy, 0xFFEB2F96},
+    {u"会议议程", material::kGroups, 0xFFFAAD14},
+    {u"待办事项列表", material::kChecklist, 0xFFFAAD14},
+    {u"表情符号转换", material::kEmojiEmotions, 0xFFEB2F96},
+    {u"请假理由", material::kEventBusy, 0xFFEB2F96},
+    {u"随心写", material::kDraw, 0xFF828282},
 }};
 
 const AiOperationLook& lookOf(AIOperationType type)

@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -198,6 +199,12 @@ struct AiStreamedText::Paragraph {
     QTextLayout layout;
     int top = 0;
     int height = 0;
+    // The paragraph as drawn, while it is in or near the view: a repaint
+    // (a scroll frame, the next piece) copies it instead of drawing each
+    // glyph again, so it costs the same with one line in view as with a
+    // full view.
+    QPixmap picture;
+    bool pictureListed = false;
     // Heights at other widths than the one laid out, as layouts ask when
     // weighing sizes (the narrowest width, the width beside a scroll bar).
     std::array<std::pair<int, int>, 4> heightsAt{};
@@ -300,8 +307,22 @@ QString AiStreamedText::text() const
 
 void AiStreamedText::setTextColor(const QColor& color)
 {
+    if (color == color_)
+        return;
     color_ = color;
+    dropPictures();
     update();
+}
+
+void AiStreamedText::dropPictures()
+{
+    for (const std::size_t index : pictured_) {
+        if (index < paragraphs_.size()) {
+            paragraphs_[index]->picture = QPixmap();
+            paragraphs_[index]->pictureListed = false;
+        }
+    }
+    pictured_.clear();
 }
 
 void AiStreamedText::layoutTo(int width) const
@@ -320,6 +341,7 @@ void AiStreamedText::layoutTo(int width) const
         ++paragraphsLaidOut_;
         paragraph.top = top;
         paragraph.height = layOutStreamedParagraph(paragraph.layout, paragraph.text, textFont, width);
+        paragraph.picture = QPixmap();
         top += paragraph.height;
     }
     totalHeight_ = top;
@@ -377,6 +399,10 @@ void AiStreamedText::resizeEvent(QResizeEvent* event)
 void AiStreamedText::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        dropPictures();
+        update();
+    }
     if (event->type() == QEvent::FontChange) {
         laidWidth_ = -1;
         markDirty(0);
@@ -442,14 +468,46 @@ void AiStreamedText::paintEvent(QPaintEvent* event)
 {
     layoutTo(width());
     QPainter painter(this);
-    painter.setPen(color_.isValid() ? color_ : palette().color(QPalette::WindowText));
+    const QColor pen = color_.isValid() ? color_ : palette().color(QPalette::WindowText);
+    const qreal ratio = devicePixelRatioF();
     const QRect exposed = event->rect();
     // The first paragraph that reaches into the exposed area.
     const auto first = std::partition_point(paragraphs_.begin(), paragraphs_.end(), [&](const auto& paragraph) {
         return paragraph->top + paragraph->height <= exposed.top();
     });
-    for (auto it = first; it != paragraphs_.end() && (*it)->top < exposed.bottom() + 1; ++it)
-        (*it)->layout.draw(&painter, QPointF(0, (*it)->top));
+    for (auto it = first; it != paragraphs_.end() && (*it)->top < exposed.bottom() + 1; ++it) {
+        Paragraph& paragraph = **it;
+        if (paragraph.text.isEmpty())
+            continue;
+        if (paragraph.picture.isNull() || paragraph.picture.devicePixelRatio() != ratio) {
+            const QSize size(std::max(1, width()), std::max(1, paragraph.height));
+            paragraph.picture = QPixmap(size * ratio);
+            paragraph.picture.setDevicePixelRatio(ratio);
+            paragraph.picture.fill(Qt::transparent);
+            QPainter picture(&paragraph.picture);
+            picture.setPen(pen);
+            paragraph.layout.draw(&picture, QPointF(0, 0));
+            if (!paragraph.pictureListed) {
+                paragraph.pictureListed = true;
+                pictured_.push_back(static_cast<std::size_t>(it - paragraphs_.begin()));
+            }
+        }
+        painter.drawPixmap(QPoint(0, paragraph.top), paragraph.picture);
+    }
+    // Only the pictures in and near the view are kept.
+    const QRect seen = visibleRegion().boundingRect();
+    const int keepTop = seen.top() - seen.height();
+    const int keepBottom = seen.bottom() + seen.height();
+    std::erase_if(pictured_, [&](std::size_t index) {
+        if (index >= paragraphs_.size())
+            return true;
+        Paragraph& paragraph = *paragraphs_[index];
+        if (!paragraph.picture.isNull() && paragraph.top + paragraph.height >= keepTop && paragraph.top <= keepBottom)
+            return false;
+        paragraph.picture = QPixmap();
+        paragraph.pictureListed = false;
+        return true;
+    });
 }
 
 } // namespace mofan

@@ -86,7 +86,8 @@ private:
 
 // Plain text laid out one paragraph (line) at a time: appending lays out only
 // the last paragraph again and painting draws only the paragraphs in view,
-// so a long answer that grows by pieces costs each piece its own size.
+// each kept as a picture while it is near the view, so a long answer that
+// grows by pieces costs each piece its own size.
 class AiStreamedText : public QWidget {
     Q_OBJECT
 public:
@@ -117,12 +118,15 @@ private:
     struct Paragraph;
     void markDirty(std::size_t index);
     void layoutTo(int width) const;
+    void dropPictures();
 
     mutable std::vector<std::unique_ptr<Paragraph>> paragraphs_;
     mutable int laidWidth_ = -1;
     mutable std::size_t firstDirty_ = 0;
     mutable int totalHeight_ = 0;
     mutable qsizetype paragraphsLaidOut_ = 0;
+    // The paragraphs holding a picture.
+    std::vector<std::size_t> pictured_;
     qsizetype length_ = 0;
     QColor color_;
 };

@@ -111,6 +111,33 @@ inline constexpr int kPhotoLibrary = 0xE413;
 inline constexpr int kWhatshot = 0xE80E;
 inline constexpr int kCheck = 0xE5CA;
 inline constexpr int kRemove = 0xE15B;
+// The AI assistant's operations (the menus and the block's badge); edit and
+// lightbulb_outline under their older code points.
+inline constexpr int kAutoFixHigh = 0xE663;
+inline constexpr int kSpellcheck = 0xE8CE;
+inline constexpr int kShortText = 0xE261;
+inline constexpr int kNotes = 0xE26C;
+inline constexpr int kStyle = 0xE41D;
+inline constexpr int kEditNote = 0xE745;
+inline constexpr int kSummarize = 0xF071;
+inline constexpr int kTranslate = 0xE8E2;
+inline constexpr int kLightbulbOutlineLegacy = 0xE90F;
+inline constexpr int kEditLegacy = 0xE3C9;
+inline constexpr int kPsychology = 0xEA4A;
+inline constexpr int kFormatListBulleted = 0xE241;
+inline constexpr int kMenuBook = 0xEA19;
+inline constexpr int kRecordVoiceOver = 0xE91F;
+inline constexpr int kCampaign = 0xEF49;
+inline constexpr int kHistoryEdu = 0xEA3E;
+inline constexpr int kAutoStories = 0xE666;
+inline constexpr int kTheaterComedy = 0xEA66;
+inline constexpr int kGroups = 0xF233;
+inline constexpr int kChecklist = 0xE6B1;
+inline constexpr int kEmojiEmotions = 0xEA22;
+inline constexpr int kEventBusy = 0xE615;
+inline constexpr int kDraw = 0xE746;
+// The AI prompt's send button.
+inline constexpr int kArrowForward = 0xE5C8;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

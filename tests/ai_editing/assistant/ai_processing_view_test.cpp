@@ -3,11 +3,13 @@
 // a block left processing.
 #include "ai_editing/assistant/ai_processing_view.h"
 
+#include "ai_editing/assistant/ai_operation_type.h"
 #include "ai_editing/assistant/ai_task_poller.h"
 #include "ai_editing/assistant/ai_view_parts.h"
 #include "ai_editing/assistant/ai_views_fixture.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/menu/tooltip_icon_button.h"
+#include "records/json.h"
 #include "support/console_capture.h"
 #include "support/kit_test_util.h"
 
@@ -15,6 +17,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace mofan;
 
@@ -272,4 +276,65 @@ TEST_F(AiProcessingViewTest, ARunThisSessionReadsIsNotPolledWithAnOldTaskId)
     EXPECT_EQ(server_.requestCount(kAiViewRecordPath), 0u);
     EXPECT_FALSE(view->poller()->isPolling());
     stream->close();
+}
+
+TEST_F(AiProcessingViewTest, EveryOperationsBadgeShowsItsIconInWhiteOnItsColour)
+{
+    // The icon is the only white on the badge (drawn over black here): a badge
+    // without it is a plain coloured square. Thin strokes blend with the fill
+    // at their edges, so whitish counts.
+    for (const AIOperationType type : enumValues<AIOperationType>()) {
+        SCOPED_TRACE(enumName(type).toStdString());
+        const Json attributes{{"operationType", enumName(type).toStdString()}};
+        AiOperationBadge badge(attributes, Qt::blue);
+        QPalette black = badge.palette();
+        black.setColor(QPalette::Window, Qt::black);
+        badge.setPalette(black);
+        badge.setAutoFillBackground(true);
+        badge.setAttribute(Qt::WA_DontShowOnScreen);
+        badge.show();
+        const QImage image = badge.grab().toImage();
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel(image.pixel(x, y));
+                white += std::min({pixel.red(), pixel.green(), pixel.blue()}) > 180 ? 1 : 0;
+            }
+        EXPECT_EQ(badge.fill(), aiOperationIconColor(type));
+        EXPECT_GT(white, 6);
+    }
+}
+
+TEST_F(AiProcessingViewTest, TheStreamedTextRepaintsInItsNewColourAndWithItsNewText)
+{
+    // Paragraphs are kept as pictures between repaints: a new colour, a new
+    // piece or a shortened text must not show what was drawn before.
+    AiStreamedText text;
+    text.resize(200, 60);
+    text.setAttribute(Qt::WA_DontShowOnScreen);
+    text.show();
+    const auto pixelsNear = [&](QColor colour) {
+        const QImage image = text.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel(image.pixel(x, y));
+                count += std::abs(pixel.red() - colour.red()) < 40 && std::abs(pixel.green() - colour.green()) < 40
+                        && std::abs(pixel.blue() - colour.blue()) < 40
+                    ? 1
+                    : 0;
+            }
+        return count;
+    };
+    text.append(u"回答");
+    text.setTextColor(Qt::red);
+    const int red = pixelsNear(Qt::red);
+    EXPECT_GT(red, 10);
+    text.setTextColor(Qt::blue);
+    EXPECT_EQ(pixelsNear(Qt::red), 0);
+    EXPECT_GT(pixelsNear(Qt::blue), 10);
+    text.append(u"更长的回答");
+    EXPECT_GT(pixelsNear(Qt::blue), pixelsNear(Qt::red) + red);
+    text.truncate(0);
+    EXPECT_EQ(pixelsNear(Qt::blue), 0);
 }

@@ -1,6 +1,9 @@
 // Renders the AI assistant block's views for a person to look at, light and
 // dark: a run streaming with its reasoning, a result with reasoning and cost,
-// and a failed run.
+// and a failed run; the block waiting for input in its three scenarios, with
+// a tag, and with the style submenu open.
+#include "ai_editing/assistant/ai_assistant_block_view.h"
+#include "ai_editing/assistant/ai_node_service_registry.h"
 #include "ai_editing/assistant/ai_processing_view.h"
 #include "ai_editing/assistant/ai_result_view.h"
 #include "ai_editing/assistant/ai_views_fixture.h"
@@ -11,6 +14,7 @@
 #include "support/screenshots.h"
 
 #include <QDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace mofan;
@@ -37,6 +41,36 @@ public:
         QApplication::processEvents();
         EXPECT_TRUE(frame.grab().toImage().save(QDir(test::screenshotDir()).filePath(name + "-" + mode() + ".png")));
     }
+
+    // The block waiting for input, after "Hello world" unless the document
+    // is empty; `style` opens the style submenu.
+    void shootBlock(const QString& name, const std::string& attributes, const std::string& scenario, bool style = false)
+    {
+        const std::string block = R"({"type":"ai_assistant","data":{"nodeScenario":")" + scenario + "\""
+            + (attributes.empty() ? "" : "," + attributes) + "}}";
+        editor = std::make_shared<EditorState>(test::documentWith(
+            scenario == "emptyDocument" ? block : test::paragraphJson("Hello world") + "," + block));
+        ThemedFrame frame;
+        frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
+        frame.resize(680, 620);
+        auto* layout = new QVBoxLayout(&frame);
+        layout->setContentsMargins(24, 24, 24, 24);
+        auto* view = new AiAssistantBlockView(this->block(), *editor, registry, &frame);
+        layout->addWidget(view);
+        layout->addStretch(1);
+        test::showActive(&frame);
+        settle();
+        if (style) {
+            QTest::mouseClick(view->anchorOf(AIOperationType::switchStyle), Qt::LeftButton);
+            settle();
+        }
+        clock->advance(400);
+        QApplication::processEvents();
+        EXPECT_TRUE(frame.grab().toImage().save(QDir(test::screenshotDir()).filePath(name + "-" + mode() + ".png")));
+    }
+
+    std::shared_ptr<AiNodeServiceRegistry> registry =
+        std::make_shared<AiNodeServiceRegistry>([this] { return service; });
 
     QWidget* streamingView(QWidget* parent)
     {
@@ -82,6 +116,32 @@ TEST_P(AiViewScreenshots, ResultWithReasoningAndCost)
 TEST_P(AiViewScreenshots, FailedRun)
 {
     shoot("ai-result-failed", &AiViewScreenshots::failedView, {680, 300});
+}
+
+TEST_P(AiViewScreenshots, InputInAnEmptyDocument)
+{
+    shootBlock("ai-input-empty-document", "", "emptyDocument");
+}
+
+TEST_P(AiViewScreenshots, InputInAPage)
+{
+    shootBlock("ai-input-page", "", "documentWithoutSelection");
+}
+
+TEST_P(AiViewScreenshots, InputForASelection)
+{
+    shootBlock("ai-input-selection", R"("selectedText":"原来的句子")", "selectedText");
+}
+
+TEST_P(AiViewScreenshots, InputWithATag)
+{
+    shootBlock("ai-input-tag", R"("title":"写文章","operationType":"writeArticle","promptPrefix":"写文章")",
+               "emptyDocument");
+}
+
+TEST_P(AiViewScreenshots, InputWithTheStyleSubmenuOpen)
+{
+    shootBlock("ai-input-style-submenu", R"("selectedText":"原来的句子")", "selectedText", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AiViewScreenshots, testing::Values(Brightness::light, Brightness::dark));

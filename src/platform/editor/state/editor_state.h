@@ -62,7 +62,9 @@ struct SelectionGestureInterceptor {
     std::function<bool(const QPointF&)> canTap;
 };
 
-class EditorState {
+// Made with std::make_shared by the screens that open a document, so that
+// what runs past a view (an AI run) can hold the state weakly.
+class EditorState : public std::enable_shared_from_this<EditorState> {
 public:
     // Pauses in typing are measured on the process-wide clock ...
     explicit EditorState(Document document = Document::blank(true));
