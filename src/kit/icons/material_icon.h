@@ -111,6 +111,8 @@ inline constexpr int kPhotoLibrary = 0xE413;
 inline constexpr int kWhatshot = 0xE80E;
 inline constexpr int kCheck = 0xE5CA;
 inline constexpr int kRemove = 0xE15B;
+// The chart panels of a creation.
+inline constexpr int kBarChart = 0xE0CC;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it
