@@ -28,7 +28,8 @@ constexpr int kChartPanelHeaderGap = spaceStep::kSm;
 constexpr int kChartPanelThumbnailPadding = spaceStep::kXs;
 constexpr double kChartPanelThumbnailRadius = 16;
 constexpr int kChartPanelThumbnailHeight = 200 + 2 * kChartPanelThumbnailPadding; // the thumbnail card's height
-constexpr int kChartPanelDialogMargin = 10; // from the window's edges
+// From the window's edges: the room every modal dialog of the kit keeps.
+constexpr int kChartPanelDialogMargin = spaceStep::kLg;
 
 // The header's line under the icon and title.
 class ChartPanelHeader : public QWidget {
@@ -43,10 +44,21 @@ protected:
     }
 };
 
-// The dialog's surface: the theme's background, 10 from the window's edges.
+// The dialog's surface: the theme's background, filling the window but for
+// the modal barrier's room at its edges.
 class ChartDialogSurface : public QWidget {
 public:
     using QWidget::QWidget;
+
+    // The modal barrier keeps only a minimum width of its own choosing, so
+    // the size is asked for as the hint too.
+    void setWantedSize(QSize size)
+    {
+        wanted_ = size;
+        setFixedSize(size);
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return wanted_; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -54,6 +66,9 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), themeColorsOf(this).surface);
     }
+
+private:
+    QSize wanted_;
 };
 
 } // namespace
@@ -157,8 +172,8 @@ void ChartPanel::openChart(const Ref<ChartItem>& item)
                                     .waitForImageCache = params_.waitForImageCache},
                                    surface);
     surfaceLayout->addWidget(dialog);
-    ParentSizeFollower::attach(surface, [](QWidget* shown, QSize parentSize) {
-        shown->setFixedSize(parentSize - QSize(2 * kChartPanelDialogMargin, 2 * kChartPanelDialogMargin));
+    ParentSizeFollower::attach(surface, [surface](QWidget*, QSize parentSize) {
+        surface->setWantedSize(parentSize - QSize(2 * kChartPanelDialogMargin, 2 * kChartPanelDialogMargin));
     });
     dialog_ = dialog;
     runDetached(showModalDialog(surface, this));
