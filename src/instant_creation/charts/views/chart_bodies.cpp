@@ -32,6 +32,8 @@ constexpr double kRadarLegendGap = 8;
 constexpr double kRadarLegendRowPadding = 4;
 constexpr double kRadarBodyFontSize = 14;
 constexpr double kRadarTitleMargin = 6;
+constexpr double kAxisLabelGap = 4;
+constexpr double kAxisEndRoom = 12;
 // Rounding slack when stepping along an axis by its tick spacing.
 constexpr double kAxisStepSlack = 1e-9;
 
@@ -84,8 +86,25 @@ void AxisChartBody::setUp()
 
 QRectF AxisChartBody::plotArea() const
 {
-    const auto band = [](const AxisTitles& titles) { return titles.shown ? titles.reserved : 0.0; };
-    return QRectF(rect()).adjusted(band(frame_.left), band(frame_.top), -band(frame_.right), -band(frame_.bottom));
+    // A band at least as wide as its widest label, so no value is cut off.
+    const auto band = [this](const AxisTitles& titles, bool valueSide, double from, double to) {
+        if (!titles.shown)
+            return 0.0;
+        if (!valueSide || !titles.label)
+            return titles.reserved;
+        const QFontMetricsF metrics(chartFont(this, titles.fontSize));
+        double widest = 0;
+        forEachAxisStep(from, to, titles.interval,
+                        [&](double value) { widest = std::max(widest, metrics.horizontalAdvance(titles.label(value))); });
+        return std::max(titles.reserved, widest + kAxisLabelGap);
+    };
+    // Room for half a label beyond the last ticks where no band is kept.
+    const double topRoom = frame_.top.shown ? 0.0 : frame_.left.fontSize;
+    const double rightRoom = frame_.right.shown ? 0.0 : kAxisEndRoom;
+    return QRectF(rect()).adjusted(band(frame_.left, true, frame_.minY, frame_.maxY),
+                                   std::max(band(frame_.top, false, 0, 0), topRoom),
+                                   -std::max(band(frame_.right, true, frame_.minY, frame_.maxY), rightRoom),
+                                   -band(frame_.bottom, false, 0, 0));
 }
 
 void AxisChartBody::paintEvent(QPaintEvent*)
@@ -122,8 +141,9 @@ void AxisChartBody::paintEvent(QPaintEvent*)
             return;
         const double lineHeight = titles.fontSize * 1.5;
         forEachAxisStep(frame_.minY, frame_.maxY, titles.interval, [&](double y) {
-            const QRectF box = leftSide ? QRectF(0, toY(y) - lineHeight / 2, titles.reserved - 4, lineHeight)
-                                        : QRectF(area.right() + 4, toY(y) - lineHeight / 2, titles.reserved - 4, lineHeight);
+            const QRectF box = leftSide ? QRectF(0, toY(y) - lineHeight / 2, area.left() - kAxisLabelGap, lineHeight)
+                                        : QRectF(area.right() + kAxisLabelGap, toY(y) - lineHeight / 2,
+                                                 width() - area.right() - kAxisLabelGap, lineHeight);
             drawTitle(box, titles.label(y), titles.fontSize, (leftSide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         });
     };
@@ -150,6 +170,7 @@ void AxisChartBody::paintEvent(QPaintEvent*)
             double x = centre - total / 2;
             for (const BarRod& rod : group.rods) {
                 const double top = toY(rod.y);
+                painter.setPen(Qt::NoPen);
                 painter.setBrush(chartQColor(rod.color));
                 painter.drawRect(QRectF(QPointF(x, std::min(top, base)), QPointF(x + bars_->rodWidth, std::max(top, base))));
                 x += bars_->rodWidth + bars_->rodsSpace;
@@ -203,10 +224,14 @@ PieChartBody::PieChartBody(PieChartModel model, ChartConfig config, QWidget* par
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+double PieChartBody::legendHeight() const
+{
+    return QFontMetricsF(chartFont(this, kPieLegendFontSize, 700)).height();
+}
+
 QPointF PieChartBody::pieCentre() const
 {
-    const double legendHeight = kPieLegendGap + kPieLegendFontSize * 1.4 * 2;
-    return QPointF(width() / 2.0, std::max(0.0, height() - legendHeight) / 2.0);
+    return QPointF(width() / 2.0, std::max(0.0, height() - legendHeight() - kPieLegendGap) / 2.0);
 }
 
 int PieChartBody::sectionAt(const QPointF& point) const
@@ -301,7 +326,7 @@ void PieChartBody::paintEvent(QPaintEvent*)
     double rowWidth = 0;
     for (const PieSlice& slice : plot_.slices)
         rowWidth += config_.legendSpacing * 2 + kPieLegendSquare + kPieLegendSquareGap + metrics.horizontalAdvance(slice.label);
-    const double top = std::max(0.0, height() - (kPieLegendFontSize * 1.4 * 2));
+    const double top = std::max(0.0, height() - legendHeight());
     double x = std::max(0.0, (width() - rowWidth) / 2);
     painter.setFont(legendFont);
     for (const PieSlice& slice : plot_.slices) {
@@ -312,8 +337,7 @@ void PieChartBody::paintEvent(QPaintEvent*)
         x += kPieLegendSquare + kPieLegendSquareGap;
         const double textWidth = metrics.horizontalAdvance(slice.label);
         painter.setPen(themeColorsOf(this).text);
-        painter.drawText(QRectF(x, top, textWidth + 1, lineHeight * 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         slice.label);
+        painter.drawText(QRectF(x, top, textWidth + 1, lineHeight), Qt::AlignLeft | Qt::AlignTop, slice.label);
         x += textWidth + config_.legendSpacing;
     }
 }

@@ -50,6 +50,8 @@ public:
     // The section under a point of the body, -1 for none.
     int sectionAt(const QPointF& point) const;
     QPointF pieCentre() const;
+    // The legend row's height under the pie.
+    double legendHeight() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

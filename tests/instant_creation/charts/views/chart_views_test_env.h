@@ -20,8 +20,8 @@
 namespace mofan::test {
 
 inline constexpr const char kSalesLineChart[] = R"({"chart_type":"line","title":"月度销量","datasets":[
-    {"label":"线上","color":"#2196F3","dataPoints":[{"x":"一月","y":120},{"x":"二月","y":180},{"x":"三月","y":150},{"x":"四月","y":240}]},
-    {"label":"门店","color":"#FF9800","dataPoints":[{"x":"一月","y":80},{"x":"二月","y":95},{"x":"三月","y":130},{"x":"四月","y":110}]}]})";
+    {"label":"线上","color":"#2196F3","dataPoints":[{"x":"1月","y":120},{"x":"2月","y":180},{"x":"3月","y":150},{"x":"4月","y":240}]},
+    {"label":"门店","color":"#FF9800","dataPoints":[{"x":"1月","y":80},{"x":"2月","y":95},{"x":"3月","y":130},{"x":"4月","y":110}]}]})";
 inline constexpr const char kSalesBarChart[] = R"({"chart_type":"bar","title":"季度营收（万元）","datasets":[
     {"label":"2023","color":"#4CAF50","dataPoints":[{"x":"Q1","y":320},{"x":"Q2","y":410},{"x":"Q3","y":380},{"x":"Q4","y":520}]},
     {"label":"2024","color":"#E91E63","dataPoints":[{"x":"Q1","y":360},{"x":"Q2","y":450},{"x":"Q4","y":610}]}]})";
