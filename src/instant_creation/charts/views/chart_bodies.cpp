@@ -4,6 +4,7 @@
 #include "kit/theme/theme_colors_of.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,6 +60,56 @@ void forEachAxisStep(double from, double to, double interval, Fn fn)
     const double count = std::floor((to - from) / interval + kAxisStepSlack);
     for (double k = 0; k <= count && k < 1000; ++k)
         fn(from + k * interval);
+}
+
+// A round dot of a colour and diameter, antialiased, at a pixel ratio.
+QImage chartDotImage(const QColor& color, double diameter, double pixelRatio)
+{
+    const int side = static_cast<int>(std::ceil(diameter * pixelRatio));
+    QImage dot(side, side, QImage::Format_ARGB32_Premultiplied);
+    dot.setDevicePixelRatio(pixelRatio);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, diameter, diameter));
+    return dot;
+}
+
+// The polyline as it shows on screen: of consecutive points in one pixel
+// column only the first, the lowest, the highest and the last are kept, in
+// their order, which draws the same pixels with far fewer segments.
+QPolygonF thinnedPolyline(const QPolygonF& points)
+{
+    if (points.size() < 5)
+        return points;
+    QPolygonF out;
+    out.reserve(points.size());
+    qsizetype start = 0;
+    while (start < points.size()) {
+        const double column = std::floor(points.at(start).x());
+        qsizetype end = start + 1;
+        qsizetype low = start;
+        qsizetype high = start;
+        while (end < points.size() && std::floor(points.at(end).x()) == column) {
+            if (points.at(end).y() < points.at(low).y())
+                low = end;
+            if (points.at(end).y() > points.at(high).y())
+                high = end;
+            ++end;
+        }
+        const qsizetype last = end - 1;
+        qsizetype kept[] = {start, std::min(low, high), std::max(low, high), last};
+        qsizetype previous = -1;
+        for (const qsizetype index : kept) {
+            if (index != previous)
+                out.append(points.at(index));
+            previous = index;
+        }
+        start = end;
+    }
+    return out;
 }
 
 } // namespace
@@ -199,11 +250,25 @@ void AxisChartBody::paintEvent(QPaintEvent*)
                 polyline.append(QPointF(toX(spot.x()), toY(spot.y())));
             const QColor color = chartQColor(line.color);
             painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(color, kLineChartWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.drawPolyline(polyline);
-            // The dots in one call: round points as wide as a dot.
-            painter.setPen(QPen(color, kLineChartDotDiameter, Qt::SolidLine, Qt::RoundCap));
-            painter.drawPoints(polyline);
+            const QPolygonF thinned = thinnedPolyline(polyline);
+            if (thinned.size() > area.width()) {
+                // More corners than pixels across: the line is a band of
+                // strokes anyway. Two 1-wide strokes half a pixel apart draw
+                // the 2-wide line through the fast hairline path instead of
+                // outlining thousands of joins.
+                painter.setPen(QPen(color, 1));
+                painter.drawPolyline(thinned.translated(-0.5, -0.5));
+                painter.drawPolyline(thinned.translated(0.5, 0.5));
+            } else {
+                painter.setPen(QPen(color, kLineChartWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.drawPolyline(thinned);
+            }
+            // Every dot is one picture of a dot drawn once: thousands of
+            // stroked circles cost far more than the line itself.
+            const QImage dot = chartDotImage(color, kLineChartDotDiameter, painter.device()->devicePixelRatioF());
+            const QPointF toCorner(kLineChartDotDiameter / 2, kLineChartDotDiameter / 2);
+            for (const QPointF& spot : polyline)
+                painter.drawImage(spot - toCorner, dot);
         }
     }
     if (scatter_) {
@@ -211,8 +276,11 @@ void AxisChartBody::paintEvent(QPaintEvent*)
         points.reserve(scatter_->spots.size());
         for (const QPointF& spot : scatter_->spots)
             points.append(QPointF(toX(spot.x()), toY(spot.y())));
-        painter.setPen(QPen(chartQColor(kDefaultChartColor), kScatterSpotDiameter, Qt::SolidLine, Qt::RoundCap));
-        painter.drawPoints(points);
+        const QImage spot = chartDotImage(chartQColor(kDefaultChartColor), kScatterSpotDiameter,
+                                          painter.device()->devicePixelRatioF());
+        const QPointF toCorner(kScatterSpotDiameter / 2, kScatterSpotDiameter / 2);
+        for (const QPointF& point : points)
+            painter.drawImage(point - toCorner, spot);
     }
 }
 

@@ -7,11 +7,15 @@
 
 #include "chart_views_test_env.h"
 
+#include "records/json.h"
+
 #include <QDir>
 #include <QHBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace mofan {
 namespace {
@@ -51,6 +55,20 @@ TEST_P(ChartScreenshots, FiveKindsThumbnailAndLarge)
     }
     window.host(rows, Qt::AlignLeft | Qt::AlignTop);
     save(&window.frame, "chart-kinds");
+}
+
+// A line of 5,000 points, drawn as a dense band.
+TEST_P(ChartScreenshots, DenseLine)
+{
+    Json points = Json::array();
+    for (int i = 0; i < 5000; ++i)
+        points.push_back(Json {{"x", i}, {"y", 500 + 300 * std::sin(i / 90.0) + (i * 37 % 101)}});
+    Json dataset = Json {{"color", "#2196F3"}, {"dataPoints", points}};
+    const Ref<ChartItem> item =
+        ChartItem::fromJson(Json {{"chart_type", "line"}, {"title", "五千个点"}, {"datasets", Json::array({dataset})}});
+    test::ChartHostWindow window(QSize(1000, 600), GetParam());
+    window.host(buildChart(*item, ChartConfig::large()));
+    save(&window.frame, "chart-dense-line");
 }
 
 TEST_P(ChartScreenshots, PanelAndDialog)
