@@ -3,6 +3,7 @@
 #include "core/cloud/app_cache_manager.h"
 #include "core/state/run_detached.h"
 #include "instant_creation/charts/views/chart_thumbnail.h"
+#include "instant_creation/charts/views/chart_zoom_view.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/icons/material_icon.h"
@@ -35,7 +36,6 @@ constexpr int kChartDialogTileSpacing = spaceStep::kSm;
 constexpr int kChartDialogTileRadius = 4;
 constexpr int kChartDialogTileBorder = 3;
 constexpr int kChartDialogSpinner = 40;
-constexpr int kChartDialogLargeMaxHeight = 800;
 
 // Keeps its tiles 16:9 at the width the list gives them.
 class ChartDialogTileList : public QWidget {
@@ -167,17 +167,17 @@ void ChartDialog::showContent()
 
 void ChartDialog::showLarge()
 {
-    if (large_) {
-        largeLayout_->removeWidget(large_);
-        large_->deleteLater();
+    if (zoom_) {
+        largeLayout_->removeWidget(zoom_);
+        zoom_->deleteLater();
+        zoom_ = nullptr;
         large_ = nullptr;
     }
     if (!selected_)
         return;
-    large_ = buildChart(*selected_, ChartConfig::large(), params_.services, largeHost_);
-    large_->setMaximumHeight(kChartDialogLargeMaxHeight);
-    large_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    largeLayout_->addWidget(large_, 0, Qt::AlignVCenter);
+    large_ = buildChart(*selected_, ChartConfig::large(), params_.services);
+    zoom_ = new ChartZoomView(large_, largeHost_);
+    largeLayout_->addWidget(zoom_);
 }
 
 void ChartDialog::markSelectedTile()

@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace mofan {
 
 class ChartThumbnail;
+class ChartZoomView;
 class LoadingSpinner;
 
 // Completes when the image cache can serve pictures.
@@ -47,6 +48,8 @@ public:
     const Ref<ChartItem>& selected() const { return selected_; }
     // The large card of the selected chart; null until ready.
     ChartView* largeView() const { return large_; }
+    // The zoomable view around it.
+    ChartZoomView* zoomView() const { return zoom_; }
     QList<ChartThumbnail*> tiles() const { return tiles_; }
     LoadingSpinner* spinner() const { return spinner_; }
     // As a press of that chart's tile.
@@ -73,6 +76,7 @@ private:
     QWidget* largeHost_ = nullptr;
     QVBoxLayout* largeLayout_ = nullptr;
     ChartView* large_ = nullptr;
+    ChartZoomView* zoom_ = nullptr;
     QList<ChartThumbnail*> tiles_;
 };
 

@@ -182,6 +182,11 @@ QString ChartView::titleText() const
     return config_.title;
 }
 
+QWidget* ChartView::feedbackWidget()
+{
+    return feedbackHost_ ? feedbackHost_.data() : this;
+}
+
 bool ChartView::showsFailure() const
 {
     return qobject_cast<ChartFailureNotice*>(body_) != nullptr;
@@ -207,7 +212,7 @@ QCoro::Task<> ChartView::saveChartImage()
     QPointer<ChartView> self(this);
     const std::optional<QByteArray> bytes = captureChartImage();
     if (!bytes) {
-        showErrorToast(this, QStringLiteral("图像捕获失败"));
+        showErrorToast(feedbackWidget(), QStringLiteral("图像捕获失败"));
         co_return;
     }
     const QString proposed = chartImageFileName(config_.title);
@@ -226,16 +231,16 @@ QCoro::Task<> ChartView::saveChartImage()
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(*bytes) == bytes->size();
     file.close();
     if (written && file.error() == QFileDevice::NoError)
-        showSuccessToast(self, QStringLiteral("图片已保存"));
+        showSuccessToast(self->feedbackWidget(), QStringLiteral("图片已保存"));
     else
-        showErrorToast(self, QStringLiteral("图片保存失败"));
+        showErrorToast(self->feedbackWidget(), QStringLiteral("图片保存失败"));
 }
 
 QCoro::Task<> ChartView::copyChartImage()
 {
     const std::optional<QByteArray> bytes = captureChartImage();
     if (!bytes) {
-        showErrorToast(this, QStringLiteral("图像捕获失败"));
+        showErrorToast(feedbackWidget(), QStringLiteral("图像捕获失败"));
         co_return;
     }
     EditorClipboardData data;
@@ -246,10 +251,10 @@ QCoro::Task<> ChartView::copyChartImage()
         else
             writeEditorClipboard(data);
     } catch (const std::exception&) {
-        showErrorToast(this, QStringLiteral("图片复制失败"));
+        showErrorToast(feedbackWidget(), QStringLiteral("图片复制失败"));
         co_return;
     }
-    showSuccessToast(this, QStringLiteral("复制成功"));
+    showSuccessToast(feedbackWidget(), QStringLiteral("复制成功"));
 }
 
 QCoro::Task<> ChartView::syncChartToCloud()
@@ -257,7 +262,7 @@ QCoro::Task<> ChartView::syncChartToCloud()
     QPointer<ChartView> self(this);
     // The dialog belongs to the window: it is closed through it even when
     // the card is gone by then.
-    QPointer<QWidget> window(this->window());
+    QPointer<QWidget> window(feedbackWidget()->window());
     showLoadingDialog(window);
     try {
         const std::optional<QByteArray> bytes = captureChartImage();
@@ -272,9 +277,9 @@ QCoro::Task<> ChartView::syncChartToCloud()
         const std::optional<CloudUploadResult> uploaded = co_await cloud->uploadToCloudSpace(name, payload, ignoreProgress);
         if (self) {
             if (uploaded)
-                showSuccessToast(self, QStringLiteral("同步成功"));
+                showSuccessToast(self->feedbackWidget(), QStringLiteral("同步成功"));
             else
-                showErrorToast(self, QStringLiteral("同步失败"));
+                showErrorToast(self->feedbackWidget(), QStringLiteral("同步失败"));
         }
     } catch (const std::exception&) {
         // Nothing more to tell: the upload reports its own failures.

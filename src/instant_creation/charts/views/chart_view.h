@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -70,6 +71,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // Where the actions' toasts and progress dialog go: the card's own
+    // window unless a host is given (a card drawn inside a zoomable view
+    // lives in a window of its own that is never on screen).
+    void setFeedbackHost(QWidget* host) { feedbackHost_ = host; }
+    QWidget* feedbackWidget();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -84,6 +91,7 @@ private:
     QWidget* body_ = nullptr;
     QWidget* toolbar_ = nullptr;
     QList<QWidget*> buttons_;
+    QPointer<QWidget> feedbackHost_;
 };
 
 // The five kinds of card; each draws its model's body inside the frame.

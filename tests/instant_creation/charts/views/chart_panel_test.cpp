@@ -8,9 +8,13 @@
 
 #include "chart_views_test_env.h"
 #include "instant_creation/charts/views/chart_thumbnail.h"
+#include "instant_creation/charts/views/chart_zoom_view.h"
 #include "instant_creation/charts/views/empty_chart_notice.h"
 #include "instant_creation/charts/views/shimmer_placeholder.h"
 #include "kit/feedback/loading_spinner.h"
+#include "platform/clipboard/editor_clipboard.h"
+
+#include <QWheelEvent>
 
 #include <QTest>
 
@@ -173,6 +177,55 @@ TEST_F(ChartPanelTest, PressOpensTheDialogOnThatChartAfterTheImageCache)
     EXPECT_EQ(again->selected(), charts.at(1));
     EXPECT_EQ(again->largeView()->titleText(), QStringLiteral("季度营收（万元）"));
     EXPECT_EQ(again->tiles().at(1)->borderColor(), blue);
+}
+
+TEST_F(ChartPanelTest, LargeViewZoomsWithinLimitsAndKeepsItsToolbarLive)
+{
+    int copies = 0;
+    complete_ = true;
+    ChartPanel::Params params;
+    params.topic = QStringLiteral("话题");
+    params.charts = threeCharts();
+    params.isComplete = [] { return true; };
+    params.services.writeClipboard = [&](const EditorClipboardData&) { ++copies; };
+    params.waitForImageCache = [this] { return test::waitForChartShot(cacheReady_); };
+    auto* panel = new ChartPanel(params);
+    window.host(panel, Qt::AlignLeft | Qt::AlignTop);
+    cacheReady_.complete();
+    press(panel->thumbnails().at(0));
+    ChartDialog* dialog = dialogOf(panel);
+    ASSERT_TRUE(test::pumpUntil([&] { return dialog->isReady(); }));
+    test::processPendingEvents();
+
+    ChartZoomView* zoom = dialog->zoomView();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->card(), dialog->largeView());
+    EXPECT_EQ(zoom->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(dialog->largeView()->size(), zoom->viewport()->size().boundedTo(QSize(100000, 800)));
+    for (QWidget* button : dialog->largeView()->toolbarButtons()) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(dialog->largeView()->rect().contains(button->mapTo(dialog->largeView(), button->rect().bottomRight())))
+            << button->mapTo(dialog->largeView(), QPoint()).x() << "," << button->mapTo(dialog->largeView(), QPoint()).y()
+            << " in " << dialog->largeView()->width() << "x" << dialog->largeView()->height();
+    }
+    const auto wheel = [&](int notches) {
+        const QPointF at = QRectF(zoom->viewport()->rect()).center();
+        QWheelEvent event(at, zoom->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(zoom->viewport(), &event);
+    };
+    wheel(1);
+    EXPECT_NEAR(zoom->zoom(), 1.1, 1e-9);
+    wheel(30);
+    EXPECT_DOUBLE_EQ(zoom->zoom(), 2.5);
+    wheel(-60);
+    EXPECT_DOUBLE_EQ(zoom->zoom(), 0.8);
+
+    // The copy button of the card inside the view works, and its toast
+    // shows over the app's window.
+    dialog->largeView()->copyChartImage();
+    EXPECT_EQ(copies, 1);
+    EXPECT_TRUE(test::visibleToasts(&window.frame).contains(QStringLiteral("复制成功")));
 }
 
 TEST_F(ChartPanelTest, UnreadableChartKeepsThePanelUsable)
