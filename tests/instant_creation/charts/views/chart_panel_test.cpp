@@ -16,6 +16,7 @@
 
 #include <QWheelEvent>
 
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
