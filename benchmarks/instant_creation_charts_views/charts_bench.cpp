@@ -7,7 +7,8 @@
 // - a panel of 20 thumbnails built and painted, against building and
 //   painting one thumbnail 20 times (target: within 1.5 times, and under
 //   300 ms).
-// Figures are medians; "ratio" is the median over the anchor's.
+// Figures are medians of the thread's CPU time (on a busy machine steadier
+// than the wall clock); "ratio" is the median over the anchor's.
 #include "instant_creation/charts/models/chart_item.h"
 #include "instant_creation/charts/views/chart_panel.h"
 #include "instant_creation/charts/views/chart_thumbnail.h"
@@ -63,15 +64,14 @@ Ref<ChartItem> chartsBenchSmall(int i)
 // The card built and painted on a picture of its size, in ms.
 double chartsBenchCardMs(const ChartItem& item)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const double startMs = bench::threadCpuMs();
     ChartView* card = buildChart(item, ChartConfig::large());
     card->resize(kChartsBenchCard);
     card->layout()->activate();
     QImage picture(kChartsBenchCard, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
     card->render(&picture);
-    const double ms = bench::elapsedMs(timer);
+    const double ms = (bench::threadCpuMs() - startMs);
     delete card;
     return ms;
 }
@@ -79,8 +79,7 @@ double chartsBenchCardMs(const ChartItem& item)
 // The same points as one antialiased polyline path, in ms.
 double chartsBenchPolylineMs()
 {
-    QElapsedTimer timer;
-    timer.start();
+    const double startMs = bench::threadCpuMs();
     QImage picture(kChartsBenchCard, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
     QPainter painter(&picture);
@@ -96,7 +95,7 @@ double chartsBenchPolylineMs()
     painter.setPen(QPen(QColor(0x21, 0x96, 0xF3), 2));
     painter.drawPath(path);
     painter.end();
-    return bench::elapsedMs(timer);
+    return (bench::threadCpuMs() - startMs);
 }
 
 void BM_LineChartOf5000Points(benchmark::State& state)
@@ -116,8 +115,7 @@ BENCHMARK(BM_LineChartOf5000Points)->Unit(benchmark::kMillisecond)->Iterations(4
 
 double chartsBenchPanelMs(const QList<Ref<ChartItem>>& items)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const double startMs = bench::threadCpuMs();
     ThemedFrame frame;
     auto* panel = new ChartPanel({.charts = items, .isComplete = [] { return true; }, .title = QStringLiteral("图表")}, &frame);
     panel->adjustSize();
@@ -126,13 +124,12 @@ double chartsBenchPanelMs(const QList<Ref<ChartItem>>& items)
     QImage picture(panel->size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
     panel->render(&picture);
-    return bench::elapsedMs(timer);
+    return (bench::threadCpuMs() - startMs);
 }
 
 double chartsBenchThumbnailsMs(const QList<Ref<ChartItem>>& items)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const double startMs = bench::threadCpuMs();
     for (const Ref<ChartItem>& item : items) {
         ChartThumbnail thumbnail(buildChart(*item), {});
         thumbnail.resize(ChartPanel::kWidth, 208);
@@ -140,7 +137,7 @@ double chartsBenchThumbnailsMs(const QList<Ref<ChartItem>>& items)
         picture.fill(Qt::white);
         thumbnail.render(&picture);
     }
-    return bench::elapsedMs(timer);
+    return (bench::threadCpuMs() - startMs);
 }
 
 void BM_PanelOf20Thumbnails(benchmark::State& state)
