@@ -202,4 +202,15 @@ QCoro::Task<std::shared_ptr<AppCacheManager>> getAppCacheManager()
     co_return std::shared_ptr<AppCacheManager>(manager);
 }
 
+QCoro::Task<std::shared_ptr<AppCacheManager>> awaitImageCacheReady()
+{
+    std::shared_ptr<AppCacheManager> manager;
+    try {
+        manager = co_await getAppCacheManager();
+    } catch (const std::exception& e) {
+        logWarning(QStringLiteral("image cache unavailable: ") + QString::fromUtf8(e.what()));
+    }
+    co_return std::shared_ptr<AppCacheManager>(manager);
+}
+
 } // namespace mofan

@@ -67,4 +67,9 @@ private:
 // folder, the index in the application-support folder.
 QCoro::Task<std::shared_ptr<AppCacheManager>> getAppCacheManager();
 
+// The one wait of a view for the image cache before it shows pictures: the
+// process's cache manager once it is there, or null when it cannot be made
+// (pictures then load without it). Never throws.
+QCoro::Task<std::shared_ptr<AppCacheManager>> awaitImageCacheReady();
+
 } // namespace mofan

@@ -212,12 +212,8 @@ QCoro::Task<> CloudImageGallery::loadDomain()
 QCoro::Task<> CloudImageGallery::loadCacheManager()
 {
     QPointer<CloudImageGallery> self(this);
-    std::shared_ptr<AppCacheManager> manager;
-    try {
-        manager = co_await getAppCacheManager();
-    } catch (const std::exception&) {
-        // Tiles then fetch through the plain loader.
-    }
+    // Without a manager the tiles fetch through the plain loader.
+    std::shared_ptr<AppCacheManager> manager = co_await awaitImageCacheReady();
     if (!self)
         co_return;
     self->cacheManager_ = std::move(manager);

@@ -36,6 +36,8 @@ const char* outline(int codePoint)
     case material::kHistoryPanelClose:
         return "M19 6.41 17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 13.41 "
                "12z";
+    case material::kBarChart:
+        return "M4 9h4v11H4zm12 4h4v7h-4zm-6-9h4v16h-4z";
     case material::kPlayArrow:
         return "M8 5v14l11-7z";
     case material::kPause:

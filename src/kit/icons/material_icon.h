@@ -138,6 +138,8 @@ inline constexpr int kEventBusy = 0xE615;
 inline constexpr int kDraw = 0xE746;
 // The AI prompt's send button.
 inline constexpr int kArrowForward = 0xE5C8;
+// The chart panels of a creation.
+inline constexpr int kBarChart = 0xE0CC;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

@@ -5,9 +5,16 @@
 
 namespace mofan {
 
-QCoro::Task<QString> chooseSaveFile(QString fileName)
+QCoro::Task<QString> chooseSaveFile(QString fileName, QString title, QStringList extensions)
 {
-    co_return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), fileName);
+    QString filter;
+    if (!extensions.isEmpty()) {
+        QStringList patterns;
+        for (const QString& extension : extensions)
+            patterns << QStringLiteral("*.") + extension;
+        filter = patterns.join(QLatin1Char(' '));
+    }
+    co_return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, fileName, filter);
 }
 
 } // namespace mofan

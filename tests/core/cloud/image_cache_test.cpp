@@ -232,6 +232,8 @@ TEST_F(AppCacheManagerTest, TheProcessHasOneManagerInTheImageCacheFolder)
     EXPECT_EQ(first->options().fileFolder, runTask(imageCacheDirectoryPath()));
     EXPECT_TRUE(first->options().fileFolder.endsWith("/.sandbox/tidewell_image_cache"));
     EXPECT_EQ(first->options().cacheKey, "customCacheKey");
+    // The views' one wait for the cache gives that same manager.
+    EXPECT_EQ(runTask(awaitImageCacheReady()), first);
 }
 
 TEST_F(AppCacheManagerTest, FailedFetchCachesNothingAndSaysWhy)

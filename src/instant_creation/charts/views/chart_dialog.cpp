@@ -1,0 +1,214 @@
+#include "instant_creation/charts/views/chart_dialog.h"
+
+#include "core/cloud/app_cache_manager.h"
+#include "core/state/run_detached.h"
+#include "instant_creation/charts/views/chart_thumbnail.h"
+#include "instant_creation/charts/views/chart_zoom_view.h"
+#include "kit/dialogs/show_modal_dialog.h"
+#include "kit/feedback/loading_spinner.h"
+#include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/theme/app_theme_colors.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kChartDialogSide = spaceStep::kMd;
+constexpr int kChartDialogTop = 36; // the heading's room above, no step
+constexpr int kChartDialogHeadingBelow = spaceStep::kXs;
+constexpr int kChartDialogIcon = 36;
+constexpr int kChartDialogGap = spaceStep::kSm;
+constexpr int kChartDialogSectionGap = spaceStep::kMd;
+constexpr int kChartDialogTileSpacing = spaceStep::kSm;
+constexpr int kChartDialogTileRadius = 4;
+constexpr int kChartDialogTileBorder = 3;
+constexpr int kChartDialogSpinner = 40;
+
+// Keeps its tiles 16:9 at the width the list gives them.
+class ChartDialogTileList : public QWidget {
+public:
+    explicit ChartDialogTileList(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        layout_ = new QVBoxLayout(this);
+        layout_->setContentsMargins(0, 0, 0, 0);
+        layout_->setSpacing(kChartDialogTileSpacing);
+        layout_->addStretch(1);
+    }
+    void addTile(QWidget* tile) { layout_->insertWidget(layout_->count() - 1, tile); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        for (int i = 0; i < layout_->count(); ++i) {
+            if (QWidget* tile = layout_->itemAt(i)->widget())
+                tile->setFixedHeight(width() * 9 / 16);
+        }
+    }
+
+private:
+    QVBoxLayout* layout_ = nullptr;
+};
+
+} // namespace
+
+ChartDialog::ChartDialog(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
+{
+    selected_ = params_.initial;
+    stack_ = new QStackedLayout(this);
+    auto* waiting = new QWidget(this);
+    auto* waitingLayout = new QVBoxLayout(waiting);
+    spinner_ = new LoadingSpinner(kChartDialogSpinner, themeColorsOf(this).main1, 3, waiting);
+    waitingLayout->addWidget(spinner_, 0, Qt::AlignCenter);
+    stack_->addWidget(waiting);
+    runDetached(waitUntilReady());
+}
+
+QCoro::Task<> ChartDialog::waitUntilReady()
+{
+    QPointer<ChartDialog> self(this);
+    const ImageCacheWait wait = params_.waitForImageCache;
+    if (wait)
+        co_await wait();
+    else
+        co_await awaitImageCacheReady();
+    if (!self)
+        co_return;
+    self->ready_ = true;
+    self->showContent();
+}
+
+void ChartDialog::showContent()
+{
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* heading = new QWidget(content);
+    auto* headingRow = new QHBoxLayout(heading);
+    headingRow->setContentsMargins(kChartDialogSide, kChartDialogTop, kChartDialogSide, kChartDialogHeadingBelow);
+    headingRow->setSpacing(kChartDialogGap);
+    auto* icon = new SvgIcon(QStringLiteral("assets/icons/24x/ai_generate_text.svg"), QSize(kChartDialogIcon, kChartDialogIcon));
+    headingRow->addWidget(icon);
+    auto* topic = new QLabel(heading);
+    topic->setObjectName(QStringLiteral("chartDialogTopic"));
+    QFont font = topic->font();
+    font.setPixelSize(typeStep::kDisplay);
+    font.setWeight(QFont::Bold);
+    topic->setFont(font);
+    topic->setText(QFontMetrics(font).elidedText(params_.topic, Qt::ElideRight, 2000));
+    topic->setToolTip(params_.topic);
+    topic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    headingRow->addWidget(topic, 1);
+    auto* close = materialIcon(material::kHistoryPanelClose, kChartDialogIcon, QColor(), heading);
+    close->setObjectName(QStringLiteral("chartDialogClose"));
+    close->setCursor(Qt::PointingHandCursor);
+    close->installEventFilter(this);
+    close_ = close;
+    headingRow->addWidget(close);
+    column->addWidget(heading);
+
+    auto* divider = new QFrame(content);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #9E9E9E; border: none;"));
+    column->addWidget(divider);
+    column->addSpacing(kChartDialogSectionGap);
+
+    auto* row = new QHBoxLayout();
+    row->setSpacing(kChartDialogSectionGap);
+    row->setContentsMargins(0, 0, 0, 0);
+    largeHost_ = new QWidget(content);
+    largeHost_->setCursor(Qt::PointingHandCursor);
+    largeLayout_ = new QVBoxLayout(largeHost_);
+    largeLayout_->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(largeHost_, 2);
+
+    auto* scroll = new QScrollArea(content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new ChartDialogTileList();
+    QPointer<ChartDialog> self(this);
+    for (const Ref<ChartItem>& item : params_.charts) {
+        auto* tile = new ChartThumbnail(buildChart(*item, ChartConfig::thumbnail(), params_.services),
+                                        {.cornerRadius = kChartDialogTileRadius,
+                                         .borderWidth = kChartDialogTileBorder,
+                                         .onPressed = [self, item] {
+                                             if (self)
+                                                 self->select(item);
+                                         }});
+        list->addTile(tile);
+        tiles_.append(tile);
+    }
+    scroll->setWidget(list);
+    row->addWidget(scroll, 1);
+    column->addLayout(row, 1);
+
+    stack_->addWidget(content);
+    stack_->setCurrentWidget(content);
+    showLarge();
+    markSelectedTile();
+}
+
+void ChartDialog::showLarge()
+{
+    if (zoom_) {
+        largeLayout_->removeWidget(zoom_);
+        zoom_->deleteLater();
+        zoom_ = nullptr;
+        large_ = nullptr;
+    }
+    if (!selected_)
+        return;
+    large_ = buildChart(*selected_, ChartConfig::large(), params_.services);
+    zoom_ = new ChartZoomView(large_, largeHost_);
+    largeLayout_->addWidget(zoom_);
+}
+
+void ChartDialog::markSelectedTile()
+{
+    for (qsizetype i = 0; i < tiles_.size() && i < params_.charts.size(); ++i)
+        tiles_.at(i)->setBorderColor(params_.charts.at(i) == selected_ ? QColor::fromRgba(kSelectedBorder) : QColor(Qt::transparent));
+}
+
+bool ChartDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == close_ && event->type() == QEvent::MouseButtonRelease) {
+        closeDialog();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChartDialog::closeDialog()
+{
+    closeModalDialog(this);
+}
+
+void ChartDialog::select(const Ref<ChartItem>& item)
+{
+    selected_ = item;
+    if (ready_) {
+        showLarge();
+        markSelectedTile();
+    }
+    if (params_.onSelected)
+        params_.onSelected(item);
+}
+
+} // namespace mofan
