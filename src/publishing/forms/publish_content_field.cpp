@@ -74,7 +74,8 @@ QCoro::Task<std::optional<QList<Json>>> kuaishouTopicSearch(QString query, QStri
 {
     Q_UNUSED(text)
     const QString header = co_await account.cookieHeader();
-    const QString apiPh = co_await account.cookieValue(QString::fromLatin1(kKuaishouApiPhCookie));
+    const QString apiPhName = QString::fromLatin1(kKuaishouApiPhCookie);
+    const QString apiPh = co_await account.cookieValue(apiPhName);
     try {
         const QList<KuaishouTagResult> tags = co_await searchKuaishouTopics(header, apiPh, query);
         QList<Json> candidates;
@@ -92,7 +93,8 @@ QCoro::Task<std::optional<QList<Json>>> kuaishouFriendSearch(QString query, QStr
     Q_UNUSED(query)
     Q_UNUSED(text)
     const QString header = co_await account.cookieHeader();
-    const QString apiPh = co_await account.cookieValue(QString::fromLatin1(kKuaishouApiPhCookie));
+    const QString apiPhName = QString::fromLatin1(kKuaishouApiPhCookie);
+    const QString apiPh = co_await account.cookieValue(apiPhName);
     try {
         const QList<KuaishouUser> friends = co_await loadKuaishouFriends(header, apiPh);
         if (friends.isEmpty())

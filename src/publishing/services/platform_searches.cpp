@@ -144,7 +144,8 @@ Json douyinTopicCandidate(const DouyinChallenge& challenge, const CountUnits& un
 QCoro::Task<QList<KuaishouTagResult>> searchKuaishouTopics(QString cookieHeader, QString apiPh, QString keyword)
 {
     Json body{{"count", 15}, {"keyword", jsonText(keyword)}, {"page", "0"}, {kKuaishouApiPhCookie, jsonText(apiPh)}};
-    const HttpReply reply = co_await kuaishouPost(QLatin1String(kKuaishouTagSearchPath), std::move(body), cookieHeader);
+    const QString path = QLatin1String(kKuaishouTagSearchPath);
+    const HttpReply reply = co_await kuaishouPost(path, std::move(body), cookieHeader);
     if (reply.status != 200)
         failTopicStatus(reply.status);
     const Json answer = parseJsonText(reply.body);
@@ -163,7 +164,8 @@ QCoro::Task<QList<KuaishouTagResult>> searchKuaishouTopics(QString cookieHeader,
 QCoro::Task<QList<KuaishouUser>> loadKuaishouFriends(QString cookieHeader, QString apiPh)
 {
     Json body{{"atType", 4}, {"pageCount", 1}, {"pageSize", 20}, {kKuaishouApiPhCookie, jsonText(apiPh)}};
-    const HttpReply reply = co_await kuaishouPost(QLatin1String(kKuaishouFriendListPath), std::move(body), cookieHeader);
+    const QString path = QLatin1String(kKuaishouFriendListPath);
+    const HttpReply reply = co_await kuaishouPost(path, std::move(body), cookieHeader);
     if (reply.status != 200)
         throw std::runtime_error("Failed to load friends. Status code: " + std::to_string(reply.status));
     const KuaishouListAnswer answer = parseKuaishouList(parseJsonText(reply.body));
@@ -206,8 +208,9 @@ QCoro::Task<Json> searchChannelsAccounts(ChannelsApiClient client, QString cooki
             {"Cookie", cookieHeader.toUtf8()},
             {"User-Agent", BrowserIdentity::userAgent().toUtf8()},
         };
-        const HttpReply reply =
-            co_await client.post(QLatin1String(kChannelsAccountSearchPath), jsonToUtf8(body), std::move(headers));
+        const QString path = QLatin1String(kChannelsAccountSearchPath);
+        QByteArray bodyBytes = jsonToUtf8(body);
+        const HttpReply reply = co_await client.post(path, std::move(bodyBytes), std::move(headers));
         logDebug(QLatin1Char('[') + tag + QStringLiteral("] 请求用户列表信息, 响应数据: ") + reply.bodyText());
         Json answer = parseJsonText(reply.body);
         if (!answer.is_object())
@@ -222,12 +225,15 @@ QCoro::Task<Json> searchChannelsAccounts(ChannelsApiClient client, QString cooki
 QCoro::Task<Json> loadChannelsPersonCandidates(ViewEntity document, ViewShipinhaoEntity record, QString cookieHeader,
                                                QString keyword)
 {
+    Json noSuccess{{"list", Json::array()}};
     ChannelsApiClient client = createChannelsClient(std::move(document), std::move(record));
     const Json answer = co_await searchChannelsAccounts(std::move(client), cookieHeader, keyword);
     const Json* code = findMember(answer, "errCode");
-    if (code && code->is_number_integer() && code->get<std::int64_t>() == 0)
-        co_return readObject(answer, "data");
-    co_return Json{{"list", Json::array()}};
+    if (code && code->is_number_integer() && code->get<std::int64_t>() == 0) {
+        Json data = readObject(answer, "data");
+        co_return data;
+    }
+    co_return noSuccess;
 }
 
 QList<Json> channelsPersonCandidates(const Json& data)
@@ -279,8 +285,10 @@ QCoro::Task<HttpReply> searchXhsUsers(ViewEntity document, ViewXhsEntity record,
 {
     const XhsApiClient client = createXhsClient(std::move(document), std::move(record));
     const Json body{{"keyword", jsonText(keyword)}, {"search_id", ""}, {"page", xhsPage()}};
-    HttpReply reply =
-        co_await client.post(QLatin1String(kXhsUserSearchPath), jsonToUtf8(body), xhsSearchHeaders(client, cookieHeader));
+    const QString path = QLatin1String(kXhsUserSearchPath);
+    QByteArray bodyBytes = jsonToUtf8(body);
+    OutsideHeaders headers = xhsSearchHeaders(client, cookieHeader);
+    HttpReply reply = co_await client.post(path, std::move(bodyBytes), std::move(headers));
     co_return reply;
 }
 
@@ -290,8 +298,10 @@ QCoro::Task<HttpReply> searchXhsTopics(ViewEntity document, ViewXhsEntity record
     const XhsApiClient client = createXhsClient(std::move(document), std::move(record));
     const Json request{{"title", jsonText(client.record().name)}, {"desc", jsonText(text)}};
     const Json body{{"keyword", jsonText(keyword)}, {"suggest_topic_request", request}, {"page", xhsPage()}};
-    HttpReply reply = co_await client.post(QLatin1String(kXhsTopicSearchPath), jsonToUtf8(body),
-                                           xhsSearchHeaders(client, cookieHeader));
+    const QString path = QLatin1String(kXhsTopicSearchPath);
+    QByteArray bodyBytes = jsonToUtf8(body);
+    OutsideHeaders headers = xhsSearchHeaders(client, cookieHeader);
+    HttpReply reply = co_await client.post(path, std::move(bodyBytes), std::move(headers));
     co_return reply;
 }
 

@@ -38,13 +38,15 @@ std::optional<Config> readPublishFormConfig(const std::optional<Json>& data)
 
 QCoro::Task<std::optional<ToutiaoConfig>> loadToutiaoConfig()
 {
-    const std::optional<Json> data = co_await publishFormConfigData(QString::fromLatin1(kToutiaoConfigPath));
+    const QString path = QString::fromLatin1(kToutiaoConfigPath);
+    const std::optional<Json> data = co_await publishFormConfigData(path);
     co_return readPublishFormConfig<ToutiaoConfig>(data);
 }
 
 QCoro::Task<std::optional<ZhihuConfig>> loadZhihuConfig()
 {
-    const std::optional<Json> data = co_await publishFormConfigData(QString::fromLatin1(kZhihuConfigPath));
+    const QString path = QString::fromLatin1(kZhihuConfigPath);
+    const std::optional<Json> data = co_await publishFormConfigData(path);
     co_return readPublishFormConfig<ZhihuConfig>(data);
 }
 
