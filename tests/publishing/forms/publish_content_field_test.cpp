@@ -234,11 +234,16 @@ TEST_F(PublishContentFieldTest, XhsTopicsComeOnlyFromA200AndAFieldGoneBeforeTheA
     EXPECT_EQ(jsonToText(server_.lastRequest().json()["suggest_topic_request"]), R"({"title":"标题","desc":"#旅"})");
 
     server_.replyJson("POST", kContentFieldXhsTopicPath, Json::object(), 403);
-    type(field, QStringLiteral("#旅行"));
-    clock->advance(1000);
-    ASSERT_TRUE(server_.waitForRequestsTo(kContentFieldXhsTopicPath, 2));
-    settle();
-    EXPECT_EQ(field->topicCandidates().size(), 1) << "a refusal changes nothing";
+    {
+        test::ConsoleCapture console;
+        type(field, QStringLiteral("#旅行"));
+        clock->advance(1000);
+        ASSERT_TRUE(server_.waitForRequestsTo(kContentFieldXhsTopicPath, 2));
+        settle();
+        EXPECT_EQ(field->topicCandidates().size(), 1) << "a refusal changes nothing";
+        EXPECT_FALSE(console.texts().join('\n').contains(QStringLiteral("话题检索"))) << "and logs nothing";
+        EXPECT_TRUE(console.texts().join('\n').contains(QStringLiteral("PublishContentIIState: #旅行")));
+    }
 
     server_.replyJson("POST", kContentFieldXhsTopicPath, topics);
     type(field, QStringLiteral("#旅行家"));

@@ -172,7 +172,7 @@ TEST_F(PlatformSearchesTest, TheAnswerReadersFailOnMissingOrMistypedRequiredKeys
 TEST_F(PlatformSearchesTest, AKuaishouAnswerWithoutDataHasNoListAndItsJsonKeepsTheNullHostName)
 {
     const KuaishouListAnswer none = parseKuaishouList(Json{{"result", 1}, {"currentTime", 17}, {"message", "ok"}});
-    EXPECT_FALSE(none.list.has_value());
+    EXPECT_FALSE(none.list.hasValue());
     EXPECT_EQ(jsonToText(none.toJson()),
               R"({"result":1,"currentTime":17,"hostName":null,"message":"ok","list":null})");
 
@@ -181,7 +181,7 @@ TEST_F(PlatformSearchesTest, AKuaishouAnswerWithoutDataHasNoListAndItsJsonKeepsT
              {"currentTime", 17},
              {"message", "ok"},
              {"data", Json{{"list", Json::array({Json{{"userName", "好友"}, {"userId", 42}, {"fansCount", 5}, {"headUrl", "h"}}})}}}});
-    ASSERT_TRUE(some.list.has_value());
+    ASSERT_TRUE(some.list.hasValue());
     EXPECT_EQ(some.list->at(0).toJson(), (Json{{"userName", "好友"}, {"userId", 42}, {"fansCount", 5}, {"headUrl", "h"}}));
 
     const KuaishouCollection collection = KuaishouCollection::fromJson(Json{{"collectionId", 7}, {"photoSize", 3}, {"title", "合集"}});
