@@ -5,7 +5,9 @@
 #include "publishing/forms/kuaishou_individualize_field.h"
 #include "publishing/forms/publish_components.h"
 #include "support/api_env.h"
-#include "support/console_capture.h"
+#include "core/logging/log.h"
+#include "support/strip_ansi.h"
+#include "support/udp_log_listener.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +35,19 @@ protected:
         server_.replyJson("GET", kComponentsToutiaoConfigPath, refused("no"));
         server_.replyJson("GET", kComponentsZhihuConfigPath, refused("no"));
     }
-    int linesWith(const QString& text) const
+    // The lines logged so far, read up to a marker logged last.
+    QStringList loggedLines()
     {
-        int count = 0;
-        for (const QString& line : console.texts())
-            count += line.contains(text) ? 1 : 0;
-        return count;
+        logDebug(QStringLiteral("components logged"));
+        QStringList lines;
+        EXPECT_TRUE(test::pumpUntil([&] {
+            lines = test::stripAnsi(logs.lines());
+            return lines.contains(QStringLiteral("components logged"));
+        }));
+        return lines;
     }
 
-    test::ConsoleCapture console;
+    test::UdpLogListener logs;
 };
 
 TEST_F(PublishComponentsTest, EachComponentLogsItsOpeningWithTheRecordOnceAndNotOnANewRecord)
@@ -68,10 +74,11 @@ TEST_F(PublishComponentsTest, EachComponentLogsItsOpeningWithTheRecordOnceAndNot
         {"【初始化头条发布组件】【头条ViewID: t1】"},     {"【初始化小红书发布组件】【小红书ViewID: x1】"},
         {"【初始化知乎发布组件】【知乎ViewID: z1】"},
     };
+    const QStringList lines = loggedLines();
     for (const auto& e : expected)
-        EXPECT_EQ(linesWith(QString::fromUtf8(e.line)), 1) << e.line;
-    EXPECT_EQ(linesWith(QStringLiteral("ViewID: b2")), 0);
-    EXPECT_EQ(linesWith(QStringLiteral("ViewID: d2")), 0);
+        EXPECT_EQ(lines.count(QString::fromUtf8(e.line)), 1) << e.line;
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("ViewID: b2")));
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("ViewID: d2")));
     ASSERT_TRUE(server_.waitForRequestsTo(kComponentsToutiaoConfigPath, 1));
     ASSERT_TRUE(server_.waitForRequestsTo(kComponentsZhihuConfigPath, 1));
 }

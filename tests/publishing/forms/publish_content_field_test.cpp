@@ -13,7 +13,10 @@
 #include "publishing/state/publish_ii_bloc.h"
 #include "records/json_read.h"
 #include "support/api_env.h"
+#include "core/logging/log.h"
 #include "support/console_capture.h"
+#include "support/strip_ansi.h"
+#include "support/udp_log_listener.h"
 #include "support/kit_test_util.h"
 #include "support/platform_sites_on_loopback.h"
 
@@ -71,7 +74,7 @@ protected:
     PublishContentFieldTest()
     {
         Localization::instance().setLocale(AppLocale::zhCN());
-        signIn(Json{{"uuid", "u-content"}, {"username", "作者"}, {"token", "tok-content"}});
+        signIn(Json{{"uuid", "1888081167047983104"}, {"username", "作者"}, {"token", "tok-content"}});
         cookies = std::make_shared<CookieStore>(registry_->get<KeyValueStore>(), QByteArray("0123456789abc"));
         const Result<QString> sealed = test::runTask(cookies->encryptCookies(
             QStringLiteral(R"([{"name":"sessionid","value":"s-1"},{"name":"kuaishou.web.cp.api_ph","value":"ph-1"}])")));
@@ -235,14 +238,20 @@ TEST_F(PublishContentFieldTest, XhsTopicsComeOnlyFromA200AndAFieldGoneBeforeTheA
 
     server_.replyJson("POST", kContentFieldXhsTopicPath, Json::object(), 403);
     {
-        test::ConsoleCapture console;
+        test::UdpLogListener logs;
         type(field, QStringLiteral("#旅行"));
         clock->advance(1000);
         ASSERT_TRUE(server_.waitForRequestsTo(kContentFieldXhsTopicPath, 2));
         settle();
         EXPECT_EQ(field->topicCandidates().size(), 1) << "a refusal changes nothing";
-        EXPECT_FALSE(console.texts().join('\n').contains(QStringLiteral("话题检索"))) << "and logs nothing";
-        EXPECT_TRUE(console.texts().join('\n').contains(QStringLiteral("PublishContentIIState: #旅行")));
+        logDebug(QStringLiteral("xhs logged"));
+        QStringList lines;
+        ASSERT_TRUE(test::pumpUntil([&] {
+            lines = test::stripAnsi(logs.lines());
+            return lines.contains(QStringLiteral("xhs logged"));
+        }));
+        EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("话题检索"))) << "and logs nothing";
+        EXPECT_TRUE(lines.contains(QStringLiteral("PublishContentIIState: #旅行")));
     }
 
     server_.replyJson("POST", kContentFieldXhsTopicPath, topics);

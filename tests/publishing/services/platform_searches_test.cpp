@@ -9,7 +9,9 @@
 #include "publishing/services/platform_site_clients.h"
 #include "records/json_read.h"
 #include "support/async.h"
-#include "support/console_capture.h"
+#include "core/logging/log.h"
+#include "support/strip_ansi.h"
+#include "support/udp_log_listener.h"
 #include "support/platform_sites_on_loopback.h"
 #include "support/test_server.h"
 
@@ -86,7 +88,7 @@ TEST_F(PlatformSearchesTest, DouyinPeopleSearchSendsTheKeywordEncodedWithTheBrow
     EXPECT_EQ(request.target, std::string(kSearchesDouyinPath)
                                   + "?keyword=%E6%97%85%20a&cursor=0&scene=1&search_source=publish_web&count=30&"
                                   + browserQuery());
-    EXPECT_EQ(request.headers[0], (std::pair<std::string, std::string>{"user-agent", "Mozilla/5.0 (Win; x64) Chrome/1.0"}));
+    EXPECT_EQ(request.header("user-agent"), "Mozilla/5.0 (Win; x64) Chrome/1.0");
     EXPECT_EQ(request.header("cookie"), "sid=1; a=2");
     EXPECT_EQ(request.header("referer"),
               server.baseUrl().toStdString() + "/creator-micro/content/publish?enter_from=publish_page");
@@ -240,11 +242,18 @@ TEST_F(PlatformSearchesTest, ChannelsSearchSendsItsKeysInOrderAndKeepsOnlySucces
     EXPECT_EQ(runTask(loadChannelsPersonCandidates(ViewEntity(), record, QString(), QStringLiteral("甲"))),
               (Json{{"list", Json::array()}}));
 
-    test::ConsoleCapture console;
+    test::UdpLogListener logs;
     server.reply("POST", kSearchesChannelsPath, test::Reply::text("not json"));
     EXPECT_EQ(runTask(searchChannelsAccounts(createChannelsClient(ViewEntity(), record), QString(), QStringLiteral("x"))),
               Json::object());
-    EXPECT_TRUE(console.texts().join('\n').contains(QStringLiteral("[视频号] 获取用户列表信息异常: "))) << console.texts().join('\n').toStdString();
+    logDebug(QStringLiteral("channels logged"));
+    QStringList lines;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        lines = test::stripAnsi(logs.lines());
+        return lines.contains(QStringLiteral("channels logged"));
+    }));
+    EXPECT_TRUE(lines.contains(QStringLiteral("[视频号] 请求用户列表信息, 响应数据: not json"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("[视频号] 获取用户列表信息异常: "))) << lines.join('\n').toStdString();
 }
 
 TEST_F(PlatformSearchesTest, XhsTopicSearchSendsTheRecordsNameAndTheTextAndReadsTheTopics)
@@ -259,9 +268,10 @@ TEST_F(PlatformSearchesTest, XhsTopicSearchSendsTheRecordsNameAndTheTextAndReads
     const test::RecordedRequest request = server.lastRequest();
     EXPECT_EQ(jsonToText(request.json()),
               R"({"keyword":"旅","suggest_topic_request":{"title":"笔记标题","desc":"去 #旅"},"page":{"page_size":20,"page":1}})");
-    ASSERT_GE(request.headers.size(), 2u);
-    EXPECT_EQ(request.headers[0], (std::pair<std::string, std::string>{"Cookie", "a=1"}));
-    EXPECT_EQ(request.headers[1].first, "Accept");
+    EXPECT_EQ(request.header("Cookie"), "a=1");
+    EXPECT_EQ(request.header("Accept"), "application/json, text/plain, */*");
+    EXPECT_EQ(request.header("Content-Type"), "application/json;charset=UTF-8");
+    EXPECT_EQ(request.header("Referer"), server.baseUrl().toStdString() + "/");
     EXPECT_EQ(request.header("Origin"), server.baseUrl().toStdString());
     EXPECT_EQ(request.header("User-Agent"), "Mozilla/5.0 (Win; x64) Chrome/1.0");
 
