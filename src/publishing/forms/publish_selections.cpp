@@ -43,14 +43,14 @@ std::optional<Json> selectionId(const Json& map, std::string_view key)
     return *value;
 }
 
-PublishSelection oneItem(Json id, QString label, Json data)
+PublishSelection oneSelectedItem(Json id, QString label, Json data)
 {
     return {DropdownItemModel{std::move(id), std::move(label), std::make_shared<const Json>(std::move(data))}};
 }
 
 // The usual shape: an id and a label member of the decoded map. With
 // `idRequired` a map without the id gives nothing; otherwise its id is "".
-PublishSelection mapSelection(const Nullable<QString>& stored, std::string_view idKey, std::string_view labelKey,
+PublishSelection storedMapSelection(const Nullable<QString>& stored, std::string_view idKey, std::string_view labelKey,
                               bool idRequired, bool idAsText = false)
 {
     std::optional<Json> map = storedSelectionMap(stored);
@@ -67,7 +67,7 @@ PublishSelection mapSelection(const Nullable<QString>& stored, std::string_view 
     const std::optional<QString> label = selectionLabel(*map, labelKey);
     if (!label)
         return {};
-    return oneItem(std::move(*id), *label, std::move(*map));
+    return oneSelectedItem(std::move(*id), *label, std::move(*map));
 }
 
 } // namespace
@@ -79,7 +79,7 @@ PublishSelection kuaishouCollectionSelection(const Nullable<QString>& stored)
         return {};
     try {
         const KuaishouCollection collection = KuaishouCollection::fromJson(*map);
-        return oneItem(jsonText(QString::number(collection.collectionId)), collection.title, collection.toJson());
+        return oneSelectedItem(jsonText(QString::number(collection.collectionId)), collection.title, collection.toJson());
     } catch (const JsonReadError&) {
         return {};
     }
@@ -87,17 +87,17 @@ PublishSelection kuaishouCollectionSelection(const Nullable<QString>& stored)
 
 PublishSelection kuaishouLocationSelection(const Nullable<QString>& stored)
 {
-    return mapSelection(stored, "id", "title", true, true);
+    return storedMapSelection(stored, "id", "title", true, true);
 }
 
 PublishSelection channelsCollectionSelection(const Nullable<QString>& stored)
 {
-    return mapSelection(stored, "id", "name", true);
+    return storedMapSelection(stored, "id", "name", true);
 }
 
 PublishSelection channelsLocationSelection(const Nullable<QString>& stored)
 {
-    return mapSelection(stored, "uid", "name", true);
+    return storedMapSelection(stored, "uid", "name", true);
 }
 
 PublishSelection channelsEventSelection(const Nullable<QString>& stored)
@@ -110,12 +110,12 @@ PublishSelection channelsEventSelection(const Nullable<QString>& stored)
     const std::optional<QString> name = selectionLabel(*map, "eventName");
     if (!id || !creator || !name)
         return {};
-    return oneItem(std::move(*id), *creator + QStringLiteral(" · ") + *name, std::move(*map));
+    return oneSelectedItem(std::move(*id), *creator + QStringLiteral(" · ") + *name, std::move(*map));
 }
 
 PublishSelection toutiaoLocationSelection(const Nullable<QString>& stored)
 {
-    return mapSelection(stored, "city_code", "city", true);
+    return storedMapSelection(stored, "city_code", "city", true);
 }
 
 PublishSelection xhsLocationSelection(const Nullable<QString>& stored)
@@ -129,7 +129,7 @@ PublishSelection xhsLocationSelection(const Nullable<QString>& stored)
     const std::optional<QString> label = selectionLabel(*map, "name");
     if (!label)
         return {};
-    return oneItem(id ? std::move(*id) : Json(""), *label, std::move(*map));
+    return oneSelectedItem(id ? std::move(*id) : Json(""), *label, std::move(*map));
 }
 
 PublishSelection zhihuQuestionSelection(const Nullable<QString>& stored)
@@ -140,17 +140,17 @@ PublishSelection zhihuQuestionSelection(const Nullable<QString>& stored)
     const Json& question = readObject(*map, "question");
     std::optional<Json> id = selectionId(question, "id");
     const std::optional<QString> title = selectionLabel(question, "title");
-    return oneItem(id ? std::move(*id) : Json(""), title.value_or(QString()), std::move(*map));
+    return oneSelectedItem(id ? std::move(*id) : Json(""), title.value_or(QString()), std::move(*map));
 }
 
 PublishSelection douyinCollectionSelection(const Nullable<QString>& stored)
 {
-    return mapSelection(stored, "mix_id", "mix_name", true);
+    return storedMapSelection(stored, "mix_id", "mix_name", true);
 }
 
 PublishSelection douyinLocationSelection(const Nullable<QString>& stored)
 {
-    return mapSelection(stored, "poi_id", "poi_name", true);
+    return storedMapSelection(stored, "poi_id", "poi_name", true);
 }
 
 DouyinSelections restoreDouyinSelections(const ViewDouyinEntity& record)

@@ -7,7 +7,7 @@ namespace mofan {
 namespace {
 
 // A text member that some answers send as a number.
-QString requireTextOrNumber(const Json& json, std::string_view key)
+QString requireDouyinTextOrNumber(const Json& json, std::string_view key)
 {
     const Json* value = findMember(json, key);
     if (value && value->is_number())
@@ -15,7 +15,7 @@ QString requireTextOrNumber(const Json& json, std::string_view key)
     return requireText(json, key);
 }
 
-Json listOrNull(const Nullable<QList<KuaishouUser>>& users)
+Json kuaishouUsersOrNull(const Nullable<QList<KuaishouUser>>& users)
 {
     if (!users)
         return nullptr;
@@ -44,9 +44,9 @@ DouyinUser DouyinUser::fromJson(const Json& json)
     user.nickname = requireText(json, "nickname");
     user.region = requireText(json, "region");
     user.secUid = requireText(json, "sec_uid");
-    user.shortId = requireTextOrNumber(json, "short_id");
-    user.totalFavorited = requireTextOrNumber(json, "total_favorited");
-    user.uid = requireTextOrNumber(json, "uid");
+    user.shortId = requireDouyinTextOrNumber(json, "short_id");
+    user.totalFavorited = requireDouyinTextOrNumber(json, "total_favorited");
+    user.uid = requireDouyinTextOrNumber(json, "uid");
     user.uniqueId = requireText(json, "unique_id");
     return user;
 }
@@ -80,7 +80,7 @@ Json KuaishouListAnswer::toJson() const
                 {"currentTime", currentTime},
                 {"hostName", jsonNullableText(hostName)},
                 {"message", jsonText(message)},
-                {"list", listOrNull(list)}};
+                {"list", kuaishouUsersOrNull(list)}};
 }
 
 KuaishouCollection KuaishouCollection::fromJson(const Json& json)

@@ -27,7 +27,7 @@ constexpr const char* kXhsUserSearchPath = "/web_api/sns/v1/search/user_info";
 constexpr const char* kXhsTopicSearchPath = "/web_api/sns/v1/search/topic";
 constexpr int kXhsSearchPageSize = 20;
 
-QString urlComponent(const QString& text)
+QString searchUrlComponent(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
@@ -68,12 +68,12 @@ QCoro::Task<HttpReply> kuaishouPost(QString path, Json body, QString cookieHeade
     co_return reply;
 }
 
-[[noreturn]] void failTopicStatus(int status)
+[[noreturn]] void failTopicSearchStatus(int status)
 {
     throw std::runtime_error("Failed to load topics. Status code: " + std::to_string(status));
 }
 
-Json textOrEmpty(const Json& map, std::string_view key)
+Json searchTextOrEmpty(const Json& map, std::string_view key)
 {
     return jsonText(readText(map, key));
 }
@@ -84,13 +84,13 @@ QString douyinBrowserQuery()
 {
     return QStringLiteral("cookie_enabled=true&screen_width=1920&screen_height=1080&browser_language=")
         + BrowserIdentity::language() + QStringLiteral("&browser_platform=") + BrowserIdentity::platform()
-        + QStringLiteral("&browser_name=Mozilla&browser_version=") + urlComponent(BrowserIdentity::userAgent())
+        + QStringLiteral("&browser_name=Mozilla&browser_version=") + searchUrlComponent(BrowserIdentity::userAgent())
         + QStringLiteral("&browser_online=true&timezone_name=Asia%2FShanghai&aid=1128");
 }
 
 QCoro::Task<DouyinUserSearchResult> searchDouyinUsers(QString cookieHeader, QString keyword)
 {
-    const QString pathAndQuery = QLatin1String(kDouyinSearchPath) + QStringLiteral("?keyword=") + urlComponent(keyword)
+    const QString pathAndQuery = QLatin1String(kDouyinSearchPath) + QStringLiteral("?keyword=") + searchUrlComponent(keyword)
         + QStringLiteral("&cursor=0&scene=1&search_source=publish_web&count=30&") + douyinBrowserQuery();
     const HttpReply reply = co_await douyinGet(pathAndQuery, cookieHeader);
     const std::optional<Json> answer = reply.status == 200 ? parseJson(reply.body) : std::nullopt;
@@ -103,11 +103,11 @@ QCoro::Task<DouyinUserSearchResult> searchDouyinUsers(QString cookieHeader, QStr
 
 QCoro::Task<DouyinChallengeSearchResult> searchDouyinTopics(QString cookieHeader, QString keyword)
 {
-    const QString pathAndQuery = QLatin1String(kDouyinSearchPath) + QStringLiteral("?keyword=") + urlComponent(keyword)
+    const QString pathAndQuery = QLatin1String(kDouyinSearchPath) + QStringLiteral("?keyword=") + searchUrlComponent(keyword)
         + QStringLiteral("&cursor=0&hasMore=true&scene=2&search_source=publish_web&count=10&") + douyinBrowserQuery();
     const HttpReply reply = co_await douyinGet(pathAndQuery, cookieHeader);
     if (reply.status != 200)
-        failTopicStatus(reply.status);
+        failTopicSearchStatus(reply.status);
     co_return parseDouyinChallengeSearch(parseJsonText(reply.body));
 }
 
@@ -147,7 +147,7 @@ QCoro::Task<QList<KuaishouTagResult>> searchKuaishouTopics(QString cookieHeader,
     const QString path = QLatin1String(kKuaishouTagSearchPath);
     const HttpReply reply = co_await kuaishouPost(path, std::move(body), cookieHeader);
     if (reply.status != 200)
-        failTopicStatus(reply.status);
+        failTopicSearchStatus(reply.status);
     const Json answer = parseJsonText(reply.body);
     QList<KuaishouTagResult> tags;
     if (requireInt(answer, "result") != 1)
@@ -266,13 +266,13 @@ Json xhsUserBase(const Json& entry)
     const Json* found = findMember(entry, "user_base_dto");
     const Json& base = found && found->is_object() ? *found : none;
     return Json{
-        {"red_id", textOrEmpty(base, "red_id")},
-        {"user_id", textOrEmpty(base, "user_id")},
-        {"user_nickname", textOrEmpty(base, "user_nickname")},
-        {"desc", textOrEmpty(base, "desc")},
+        {"red_id", searchTextOrEmpty(base, "red_id")},
+        {"user_id", searchTextOrEmpty(base, "user_id")},
+        {"user_nickname", searchTextOrEmpty(base, "user_nickname")},
+        {"desc", searchTextOrEmpty(base, "desc")},
         {"followed", readBool(base, "followed")},
-        {"image", textOrEmpty(base, "image")},
-        {"image_size_large", textOrEmpty(base, "image_size_large")},
+        {"image", searchTextOrEmpty(base, "image")},
+        {"image_size_large", searchTextOrEmpty(base, "image_size_large")},
         {"red_official_verified", readBool(base, "red_official_verified")},
         {"red_official_verify_type", readInt(base, "red_official_verify_type")},
         {"show_red_official_verify_icon", readBool(base, "show_red_official_verify_icon")},
@@ -348,10 +348,10 @@ QList<Json> readXhsTopicCandidates(const QString& keyword, const QByteArray& bod
             {"view_num_format", jsonText(readText(entry, "view_num_format", formatCount(views, units)))},
             {"type", "topic"},
             {"smart", readBool(entry, "smart")},
-            {"recommend_info", textOrEmpty(entry, "recommend_info")},
+            {"recommend_info", searchTextOrEmpty(entry, "recommend_info")},
             {"style", readInt(entry, "style")},
-            {"track_id", textOrEmpty(entry, "track_id")},
-            {"track_type", textOrEmpty(entry, "track_type")},
+            {"track_id", searchTextOrEmpty(entry, "track_id")},
+            {"track_type", searchTextOrEmpty(entry, "track_type")},
         };
     }
     return candidates;
