@@ -82,8 +82,11 @@ Json searchTextOrEmpty(const Json& map, std::string_view key)
 
 QString douyinBrowserQuery()
 {
+    // The language and platform ("zh-CN", "Win32") need no encoding; encoded
+    // all the same, a value with "&" or a space cannot add keys or break the query.
     return QStringLiteral("cookie_enabled=true&screen_width=1920&screen_height=1080&browser_language=")
-        + BrowserIdentity::language() + QStringLiteral("&browser_platform=") + BrowserIdentity::platform()
+        + searchUrlComponent(BrowserIdentity::language()) + QStringLiteral("&browser_platform=")
+        + searchUrlComponent(BrowserIdentity::platform())
         + QStringLiteral("&browser_name=Mozilla&browser_version=") + searchUrlComponent(BrowserIdentity::userAgent())
         + QStringLiteral("&browser_online=true&timezone_name=Asia%2FShanghai&aid=1128");
 }

@@ -24,8 +24,8 @@ class ChannelsApiClient;
 inline constexpr const char* kKuaishouApiPhCookie = "kuaishou.web.cp.api_ph";
 
 // The query keys every Douyin creator request carries, from "cookie_enabled"
-// to "aid": the identity's language and platform as they are, its user agent
-// URL-encoded.
+// to "aid", each value URL-encoded (the usual language and platform, "zh-CN"
+// and "Win32", stay as they are).
 QString douyinBrowserQuery();
 
 // Douyin people matching the keyword (30 at most). Throws std::runtime_error

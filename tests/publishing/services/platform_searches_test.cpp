@@ -110,6 +110,14 @@ TEST_F(PlatformSearchesTest, DouyinPeopleSearchSendsTheKeywordEncodedWithTheBrow
                     {"awemeCount", 3}}));
 }
 
+TEST_F(PlatformSearchesTest, IdentityValuesCannotAddKeysToTheDouyinQuery)
+{
+    BrowserIdentity::fromMap(Json{{"platform", "Linux x86_64&aid=1"}, {"language", "zh-CN"}});
+    EXPECT_TRUE(douyinBrowserQuery().contains(QStringLiteral("&browser_platform=Linux%20x86_64%26aid%3D1&")))
+        << douyinBrowserQuery().toStdString();
+    EXPECT_TRUE(douyinBrowserQuery().endsWith(QStringLiteral("&aid=1128")));
+}
+
 TEST_F(PlatformSearchesTest, DouyinPeopleSearchFailsWithThePlatformsMessageOrPlainly)
 {
     struct Case {
