@@ -8,13 +8,19 @@
 
 namespace mofan {
 
+// The values of a call record's "like", one table for every screen that
+// shows or sends likes.
+inline constexpr qint64 kCallRecordLikeNone = 0;
+inline constexpr qint64 kCallRecordLiked = 1;
+inline constexpr qint64 kCallRecordDisliked = 2;
+
 struct TDWIMAiCardCallRecord {
     QString id;
     QString userId;
     QString cardId;
     QString status;
     QString theme;
-    qint64 like = 0;
+    qint64 like = kCallRecordLikeNone;
     qint64 validGenerateChars = 0;
     double finalDeductionPower = 0.0;
     QString rawRequest;
