@@ -44,7 +44,8 @@ QList<SuggestionListRow*> SuggestionListOverlay::rows() const
 void SuggestionListOverlay::setItems(const QList<Json>& items)
 {
     params_.items = items;
-    if (isOpen())
+    // A list closed for want of items opens again once it has some.
+    if (isOpen() || (emptyClosed_ && !items.isEmpty() && isVisible()))
         openAnchoredOverlay();
 }
 
@@ -87,6 +88,10 @@ QWidget* SuggestionListOverlay::buildList()
 void SuggestionListOverlay::openAnchoredOverlay()
 {
     removeDropdownOverlay();
+    // An empty list is not shown at all.
+    emptyClosed_ = params_.items.isEmpty();
+    if (emptyClosed_)
+        return;
     const int shadow = AnchoredPopover::kShadowBlur;
     entry_ = AnchoredPanelEntry::show({.anchor = this,
                                        .panel = buildList(),

@@ -2,7 +2,7 @@
 // Suggestions (people to mention, topics) under a form's input: the view
 // itself is an empty area marking where the list goes; right after it is
 // first shown it opens the list directly below itself, as wide as itself and
-// 200 px high. A row's tap hands its JSON record to the caller and closes
+// 200 px high, while it has items: without items nothing is shown. A row's tap hands its JSON record to the caller and closes
 // the list; a tap beside the list closes it, a tap on the area opens it again.
 #include "core/clock/timer_handle.h"
 #include "kit/dropdown/suggestion_list_row.h"
@@ -55,6 +55,7 @@ private:
     QList<QPointer<SuggestionListRow>> rows_;
     TimerHandle firstOpen_;
     bool shownOnce_ = false;
+    bool emptyClosed_ = false;
 };
 
 } // namespace mofan

@@ -8,14 +8,24 @@
 #include "kit/forms/publish_image_slot_row.h"
 #include "kit/images/cloud_image_library.h"
 #include "kit/images/image_preview_dialog.h"
+#include "kit/text/general_text.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "platform/files/file_picker_service.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mofan {
 
 namespace {
+
+constexpr double kImagePickerLabelSize = typeStep::kBody;
+constexpr double kImagePickerSubtitleSize = typeStep::kCaption;
+constexpr int kImagePickerSubtitleGap = spaceStep::kXs;
 
 UploadedImageInfo uploaded(const QString& key, const QString& address)
 {
@@ -33,6 +43,7 @@ ImageSlotsController::Options controllerOptions(const PublishImagePicker::Params
     options.mode = params.mode;
     options.images = params.images;
     options.maximum = params.maximum;
+    options.readOnly = params.disabled;
     if (params.onAdded) {
         options.onAdded = [added = params.onAdded](int index, ImageSlotsController::SlotRef, QString key,
                                                    QString address) {
@@ -65,6 +76,25 @@ PublishImagePicker::PublishImagePicker(Params params, PublishImageSources source
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    if (params_.width > 0)
+        setFixedWidth(params_.width);
+    if (!params_.label.isEmpty()) {
+        titleRow_ = new QWidget(this);
+        titleRow_->setObjectName(QStringLiteral("imagePickerTitleRow"));
+        titleRow_->setFixedSize(params_.labelRowWidth, kTitleRowHeight);
+        auto* titleLine = new QHBoxLayout(titleRow_);
+        titleLine->setContentsMargins(0, 0, 0, 0);
+        titleLine->setSpacing(kImagePickerSubtitleGap);
+        label_ = new GeneralText({.text = params_.label, .fontSize = kImagePickerLabelSize, .maxLines = 2}, titleRow_);
+        titleLine->addWidget(label_, 0, Qt::AlignVCenter);
+        if (!params_.subtitle.isEmpty()) {
+            subtitle_ = new GeneralText(
+                {.text = params_.subtitle, .fontSize = kImagePickerSubtitleSize, .maxLines = 1}, titleRow_);
+            titleLine->addWidget(subtitle_, 0, Qt::AlignVCenter);
+        }
+        titleLine->addStretch(1);
+        column->addWidget(titleRow_, 0, Qt::AlignLeft);
+    }
     if (!params_.coverTypeOptions.isEmpty()) {
         coverTypes_ = new CoverTypeRadioGroup(params_.coverTypeOptions, params_.mode,
                                               [this](CoverType mode) { changeMode(mode); }, this);
@@ -83,11 +113,12 @@ PublishImagePicker::PublishImagePicker(Params params, PublishImageSources source
     };
     row.onZoom = [this](SlotRef slot) {
         if (slot->localFile)
-            runDetached(showImagePreview(*slot->localFile, this));
+            runDetached(showImagePreview(*slot->localFile, this, kZoomSize));
     };
     row.onDelete = [this](SlotRef slot) { runDetached(controller_->removeSlotImage(std::move(slot))); };
     row_ = new PublishImageSlotRow(controller_, std::move(row), this);
     column->addWidget(row_);
+    column->addStretch(1);
     relayout();
 }
 
@@ -107,9 +138,24 @@ void PublishImagePicker::changeMode(CoverType mode)
     relayout();
 }
 
+int PublishImagePicker::fieldHeight(const Params& params, CoverType mode)
+{
+    if (params.baseHeight < 0)
+        return -1;
+    int height = params.baseHeight;
+    if (mode != CoverType::None)
+        height += params.slotSize.height();
+    if (params.coverTypeOptions.isEmpty())
+        height -= kChoiceRowHeight;
+    return std::max(0, height);
+}
+
 void PublishImagePicker::relayout()
 {
     row_->setVisible(controller_->mode() != CoverType::None);
+    const int height = fieldHeight(params_, controller_->mode());
+    if (height >= 0)
+        setFixedHeight(height);
     updateGeometry();
 }
 

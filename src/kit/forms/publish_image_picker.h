@@ -1,6 +1,9 @@
 #pragma once
 // The image picker of the publish forms and the feedback form: an optional
-// row of cover-type choices above a row of image slots. A click on an empty
+// title row (the label, at most two lines, and a smaller subtitle), an
+// optional row of cover-type choices, and a row of image slots. Given a base
+// height it keeps a fixed height: the base, plus the slot height unless the
+// cover type is None, less the choice row's 40 when there are no choices. A click on an empty
 // slot, or on a slot's replace button, asks where the image comes from (local
 // files, uploaded to the user's cloud space, or the cloud image library, as
 // `sources` offers them); the flows of ImageSlotsController fill the slot and
@@ -25,6 +28,7 @@
 namespace mofan {
 
 class CoverTypeRadioGroup;
+class GeneralText;
 class ImageCacheService;
 class PublishImageSlotRow;
 
@@ -39,6 +43,11 @@ public:
     // (always 0, the removed image)
     using Removed = std::function<void(int, ImageEntry)>;
 
+    static constexpr int kTitleRowHeight = 40;
+    static constexpr int kChoiceRowHeight = 40;
+    // The zoomed picture's dialog, at most.
+    static constexpr QSize kZoomSize {800, 800};
+
     struct Params {
         CoverType mode = CoverType::Custom;
         QList<ImageEntry> images {};
@@ -47,6 +56,13 @@ public:
         QSize slotSize {120, 120};
         int gap = 10;
         bool hideReplace = false;
+        // No image can be added and no empty slot is offered.
+        bool disabled = false;
+        int width = 0; // a fixed width when positive
+        QString label {}; // no title row when empty
+        int labelRowWidth = 40;
+        QString subtitle {}; // after the label, smaller; none when empty
+        int baseHeight = -1; // a fixed height when not negative (see above)
         Added onAdded {};
         Replaced onReplaced {};
         Removed onRemoved {};
@@ -60,6 +76,12 @@ public:
     PublishImageSlotRow* slotRow() const { return row_; }
     CoverTypeRadioGroup* coverTypes() const { return coverTypes_; }
     CoverType mode() const { return controller_->mode(); }
+    // The title row's texts; null without a label.
+    QWidget* titleRow() const { return titleRow_; }
+    GeneralText* labelText() const { return label_; }
+    GeneralText* subtitleText() const { return subtitle_; }
+    // The fixed height the params give in `mode`; -1 without a base height.
+    static int fieldHeight(const Params& params, CoverType mode);
 
     // Asks for the source of an image for the slot and runs the flow chosen:
     // adding, or replacing the image of slot `replaceIndex`.
@@ -72,6 +94,9 @@ private:
     Params params_;
     PublishImageSources sources_;
     std::shared_ptr<ImageSlotsController> controller_;
+    QWidget* titleRow_ = nullptr;
+    GeneralText* label_ = nullptr;
+    GeneralText* subtitle_ = nullptr;
     CoverTypeRadioGroup* coverTypes_ = nullptr;
     PublishImageSlotRow* row_ = nullptr;
     Subscription subscription_;

@@ -30,7 +30,7 @@ constexpr double kWheelStep = 1.15; // per notch of the wheel
 const QString kCloseIcon = QStringLiteral("assets/icons/24x/clear");
 } // namespace
 
-ImagePreviewDialog::ImagePreviewDialog(const QString& file, QWidget* parent) : QFrame(parent)
+ImagePreviewDialog::ImagePreviewDialog(const QString& file, QSize size, QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("imagePreview"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -45,9 +45,9 @@ ImagePreviewDialog::ImagePreviewDialog(const QString& file, QWidget* parent) : Q
     close_ = new TooltipIconButton(std::move(close), this);
     close_->setObjectName(QStringLiteral("imagePreviewClose"));
 
-    ParentSizeFollower::attach(this, [](QWidget* dialog, QSize area) {
-        dialog->setFixedSize(std::max(0, area.width() - 2 * kWindowMargin),
-                             std::max(0, area.height() - 2 * kWindowMargin));
+    ParentSizeFollower::attach(this, [size](QWidget* dialog, QSize area) {
+        QSize room(std::max(0, area.width() - 2 * kWindowMargin), std::max(0, area.height() - 2 * kWindowMargin));
+        dialog->setFixedSize(size.isEmpty() ? room : size.boundedTo(room));
     });
 }
 
@@ -158,9 +158,9 @@ void ImagePreviewDialog::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-QCoro::Task<> showImagePreview(QString file, QWidget* context)
+QCoro::Task<> showImagePreview(QString file, QWidget* context, QSize size)
 {
-    auto* dialog = new ImagePreviewDialog(file);
+    auto* dialog = new ImagePreviewDialog(file, size);
     co_await showModalDialog(dialog, context, nullptr, ModalDismissal::byEscape);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // A picture from a local file, large: it opens fitted inside the view and
 // zooms with the wheel (around the pointer) from there up to twice the size
-// that covers the view; dragging moves a picture larger than the view. Shown
-// modal with showImagePreview: only its close button and Escape close it, a
-// click beside it does not.
+// that covers the view; dragging moves a picture larger than the view. It
+// fills the window but for a margin, or takes a size of its own (never more
+// than that). Shown modal with showImagePreview: only its close button and
+// Escape close it, a click beside it does not.
 #include "kit/theme/spacing_steps.h"
 
 #include <QCoro/QCoroTask>
@@ -24,7 +25,8 @@ public:
     static constexpr int kWindowMargin = spaceStep::k4xl; // room left around it in the window
     static constexpr double kMaxCoverFactor = 2.0;
 
-    explicit ImagePreviewDialog(const QString& file, QWidget* parent = nullptr);
+    // An empty `size` fills the window but for kWindowMargin.
+    explicit ImagePreviewDialog(const QString& file, QSize size = {}, QWidget* parent = nullptr);
 
     bool hasPicture() const { return !image_.isNull(); }
     double scale() const { return scale_; }
@@ -58,7 +60,8 @@ private:
     TooltipIconButton* close_ = nullptr;
 };
 
-// Shows the file over the window of `context`; completes when it is closed.
-QCoro::Task<> showImagePreview(QString file, QWidget* context);
+// Shows the file over the window of `context`, at `size` when one is given;
+// completes when it is closed.
+QCoro::Task<> showImagePreview(QString file, QWidget* context, QSize size = {});
 
 } // namespace mofan

@@ -102,5 +102,29 @@ TEST_F(ControlsSuggestionList, NewItemsReplaceTheOpenListAndTheListGoesWithTheAr
     EXPECT_FALSE(list);
 }
 
+TEST_F(ControlsSuggestionList, ShownOnlyWhileItHasItemsAsWideAsItsField)
+{
+    // The list sits under a content field of the form, in the field's width.
+    auto* field = new QWidget(&window);
+    field->setGeometry(40, 20, 360, 80);
+    SuggestionListOverlay* area = add({.titleKey = "name"});
+    area->setGeometry(40, 100, field->width(), 0);
+    EXPECT_FALSE(area->isOpen()) << "no items, no list";
+    EXPECT_EQ(area->listPanel(), nullptr);
+
+    area->setItems({Json {{"name", "甲"}}});
+    ASSERT_TRUE(area->isOpen());
+    EXPECT_EQ(area->listPanel()->size(), QSize(field->width(), SuggestionListOverlay::kListHeight));
+    EXPECT_EQ(area->listPanel()->width(), 360);
+    EXPECT_EQ(area->listPanel()->height(), 200);
+
+    area->setItems({});
+    EXPECT_FALSE(area->isOpen()) << "the list goes with its last item";
+    EXPECT_EQ(area->listPanel(), nullptr);
+    area->setItems({Json {{"name", "乙"}}, Json {{"name", "丙"}}});
+    ASSERT_TRUE(area->isOpen());
+    EXPECT_EQ(area->rows().size(), 2);
+}
+
 } // namespace
 } // namespace mofan

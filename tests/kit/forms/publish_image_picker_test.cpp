@@ -17,6 +17,8 @@
 #include "kit/i18n/app_locale.h"
 #include "kit/i18n/localization.h"
 #include "kit/images/cloud_image_library.h"
+#include "kit/images/image_preview_dialog.h"
+#include "kit/text/general_text.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
@@ -239,6 +241,120 @@ TEST_F(PublishImagePickerTest, ChoosingACoverTypeReshapesTheRowAndKeepsTheImages
     ASSERT_EQ(picker->slotRow()->slotViews().size(), 3);
     EXPECT_EQ(picker->slotRow()->slotViews()[1]->slot().image.valueOr(ImageEntry()).id, "b") << "the images stayed";
     EXPECT_EQ(told, QList<CoverType>({CoverType::Single, CoverType::None, CoverType::Triple}));
+}
+
+TEST_F(PublishImagePickerTest, TheFieldsHeightFollowsItsBaseTheSlotsAndTheChoices)
+{
+    const QList<CoverTypeOption> options = {{CoverType::Single, "单图"}, {CoverType::Triple, "三图"}, {CoverType::None, "无"}};
+    const struct {
+        const char* name;
+        CoverType mode;
+        bool withOptions;
+        int height;
+    } cases[] = {
+        {"Single with options", CoverType::Single, true, 170},
+        {"Single without options", CoverType::Single, false, 130},
+        {"None with options", CoverType::None, true, 80},
+    };
+    for (const auto& c : cases) {
+        PublishImagePicker::Params p;
+        p.mode = c.mode;
+        p.coverTypeOptions = c.withOptions ? options : QList<CoverTypeOption>();
+        p.baseHeight = 80;
+        p.slotSize = {120, 90};
+        p.width = 360;
+        EXPECT_EQ(PublishImagePicker::fieldHeight(p, c.mode), c.height) << c.name;
+        auto* picker = new PublishImagePicker(p, {std::make_shared<ImageCacheService>(cache.path()), files, library}, &frame);
+        test::showActive(&frame);
+        EXPECT_EQ(picker->height(), c.height) << c.name;
+        EXPECT_EQ(picker->width(), 360) << c.name;
+        delete picker;
+    }
+    // Choosing None takes the slots' height away, choosing one image gives it back.
+    PublishImagePicker::Params p;
+    p.mode = CoverType::Single;
+    p.coverTypeOptions = options;
+    p.baseHeight = 80;
+    p.slotSize = {120, 90};
+    auto* picker = new PublishImagePicker(p, {std::make_shared<ImageCacheService>(cache.path()), files, library}, &frame);
+    test::showActive(&frame);
+    QTest::mouseClick(picker->coverTypes()->choices()[2], Qt::LeftButton);
+    EXPECT_EQ(picker->height(), 80);
+    QTest::mouseClick(picker->coverTypes()->choices()[0], Qt::LeftButton);
+    EXPECT_EQ(picker->height(), 170);
+    PublishImagePicker::Params natural;
+    EXPECT_EQ(PublishImagePicker::fieldHeight(natural, CoverType::Single), -1) << "no base, no fixed height";
+}
+
+TEST_F(PublishImagePickerTest, TheTitleRowShowsTheLabelAndItsSubtitle)
+{
+    PublishImagePicker::Params p;
+    p.mode = CoverType::Custom;
+    p.maximum = 18;
+    p.label = "图片";
+    p.labelRowWidth = 360;
+    p.subtitle = "(自动从正文中读取，不超过18张)";
+    auto* picker = new PublishImagePicker(p, {std::make_shared<ImageCacheService>(cache.path()), files, library}, &frame);
+    test::showActive(&frame);
+    ASSERT_TRUE(picker->titleRow());
+    EXPECT_EQ(picker->titleRow()->size(), QSize(360, 40));
+    EXPECT_EQ(picker->labelText()->text(), "图片");
+    EXPECT_EQ(picker->labelText()->params().maxLines, 2);
+    ASSERT_TRUE(picker->subtitleText());
+    EXPECT_EQ(picker->subtitleText()->text(), "(自动从正文中读取，不超过18张)");
+    EXPECT_LT(picker->subtitleText()->textFont().pixelSize(), picker->labelText()->textFont().pixelSize())
+        << "the subtitle in smaller type";
+    EXPECT_GT(picker->subtitleText()->geometry().left(), picker->labelText()->geometry().right()) << "after the title";
+
+    p.subtitle.clear();
+    auto* plain = new PublishImagePicker(p, {std::make_shared<ImageCacheService>(cache.path()), files, library}, &frame);
+    EXPECT_TRUE(plain->titleRow());
+    EXPECT_EQ(plain->subtitleText(), nullptr);
+    p.label.clear();
+    auto* none = new PublishImagePicker(p, {std::make_shared<ImageCacheService>(cache.path()), files, library}, &frame);
+    EXPECT_EQ(none->titleRow(), nullptr) << "no title row without a label";
+}
+
+TEST_F(PublishImagePickerTest, ADisabledFieldOffersNoEmptySlot)
+{
+    const QList<ImageEntry> three = {{"a", "u1/a.png"}, {"b", "u1/b.png"}, {"c", "u1/c.png"}};
+    for (const bool disabled : {false, true}) {
+        PublishImagePicker::Params p;
+        p.mode = CoverType::Custom;
+        p.maximum = 5;
+        p.images = three;
+        p.disabled = disabled;
+        auto* picker = new PublishImagePicker(p, {std::make_shared<ImageCacheService>(cache.path()), files, library}, &frame);
+        test::showActive(&frame);
+        ASSERT_TRUE(test::pumpUntil([&] { return picker->slotRow()->slotViews().size() == (disabled ? 3 : 4); }))
+            << disabled;
+        EXPECT_EQ(picker->controller()->canAddImage(), !disabled);
+        delete picker;
+    }
+}
+
+TEST_F(PublishImagePickerTest, ZoomShowsThePictureIn800By800)
+{
+    frame.resize(1100, 1000);
+    PublishImagePicker* picker = makePicker();
+    ImageSlotView* first = picker->slotRow()->slotViews()[0];
+    ImageSlot shown = first->slot();
+    shown.localFile = localFiles(1).first();
+    first->setSlot(shown);
+    picker->controller()->slots()[0]->localFile = shown.localFile;
+    test::pointerEnters(first);
+    ASSERT_TRUE(first->zoomButton()->isVisibleTo(first));
+    QTest::mouseClick(first->zoomButton(), Qt::LeftButton);
+    ImagePreviewDialog* zoom = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const auto found = frame.findChildren<ImagePreviewDialog*>();
+        zoom = found.isEmpty() ? nullptr : found.front();
+        return zoom && zoom->isVisible();
+    }));
+    EXPECT_EQ(zoom->size(), PublishImagePicker::kZoomSize);
+    EXPECT_EQ(zoom->size(), QSize(800, 800));
+    EXPECT_TRUE(zoom->hasPicture());
+    QTest::keyClick(zoom, Qt::Key_Escape);
 }
 
 class PickerScreenshots : public PublishImagePickerTest, public testing::WithParamInterface<Brightness> {};
