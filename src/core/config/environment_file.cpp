@@ -87,4 +87,9 @@ std::optional<QString> EnvironmentFile::helpUrl() const
     return find(QStringLiteral("HELP_URL"));
 }
 
+std::optional<QString> EnvironmentFile::pageReaderBaseUrl() const
+{
+    return find(QStringLiteral("PAGE_READER_BASE_URL"));
+}
+
 } // namespace mofan

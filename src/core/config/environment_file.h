@@ -40,6 +40,11 @@ public:
     // The online help document ("HELP_URL"), opened from the user menu;
     // nothing when the file names none.
     std::optional<QString> helpUrl() const;
+    // The outside page-reading service ("PAGE_READER_BASE_URL") that reads
+    // the pages a creation's server asks for: a GET of this address followed
+    // by a page's full address answers with the page's text; nothing when
+    // the file names none.
+    std::optional<QString> pageReaderBaseUrl() const;
 
 private:
     QHash<QString, QString> values_;

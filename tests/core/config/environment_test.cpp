@@ -71,6 +71,16 @@ TEST(EnvironmentFileTest, BaseUrlIsReadWhenFirstUsedAndAMissingKeyFailsThere)
     EXPECT_EQ(settings->baseUrl(), QStringLiteral("http://override"));
 }
 
+TEST(EnvironmentFileTest, ThePageReaderServiceIsReadFromItsKeyAndMayBeMissing)
+{
+    QTemporaryDir dir;
+    EnvironmentFile env;
+    env.load(writeEnv(dir, "BASE_URL=https://api.example\n"));
+    EXPECT_FALSE(env.pageReaderBaseUrl());
+    env.load(writeEnv(dir, "PAGE_READER_BASE_URL=https://reader.example/\n"));
+    EXPECT_EQ(env.pageReaderBaseUrl(), std::optional<QString>(QStringLiteral("https://reader.example/")));
+}
+
 TEST(EnvironmentTest, TheTestRunnersMarkerMakesTheUnitTestEnvironment)
 {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty(kUnitTestMarkerVariable));
