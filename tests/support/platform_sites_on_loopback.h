@@ -26,7 +26,7 @@ public:
         PlatformSite::miaopaiCreator,     PlatformSite::yidianMediaPlatform,     PlatformSite::weibo,
         PlatformSite::neteaseMediaPlatform, PlatformSite::pinduoduoLive,        PlatformSite::sohuMediaPlatform,
         PlatformSite::bilibiliPassport,   PlatformSite::acfunMain,               PlatformSite::toutiaoMain,
-        PlatformSite::toutiaoVideo,       PlatformSite::xiaohongshuMain,
+        PlatformSite::toutiaoVideo,       PlatformSite::xiaohongshuMain,       PlatformSite::xiaohongshuCreatorApi,
     };
 };
 

@@ -55,6 +55,8 @@ QString publicPlatformSiteAddress(PlatformSite site)
         return QStringLiteral("https://www.ixigua.com");
     case PlatformSite::xiaohongshuMain:
         return QStringLiteral("https://www.xiaohongshu.com");
+    case PlatformSite::xiaohongshuCreatorApi:
+        return QStringLiteral("https://edith.xiaohongshu.com");
     }
     return {};
 }

@@ -33,6 +33,8 @@ enum class PlatformSite {
     toutiaoMain,
     toutiaoVideo,
     xiaohongshuMain,
+    // The web interface the Xiaohongshu creator site's pages call.
+    xiaohongshuCreatorApi,
 };
 
 class PlatformSites {

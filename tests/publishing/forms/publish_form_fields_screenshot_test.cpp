@@ -1,6 +1,6 @@
-// Renders one column of every generic publish-form field (the time field on
-// "later", the collection list open) in light and dark, to PNG files for a
-// person to look at (MOFAN_SCREENSHOT_DIR).
+// Renders one column of every generic publish-form field and a description
+// field (the time field on "later", the collection list open) in light and
+// dark, to PNG files for a person to look at (MOFAN_SCREENSHOT_DIR).
 #include "core/config/asset_path.h"
 #include "kit/i18n/localization.h"
 #include "kit/inputs/focus_node.h"
@@ -9,6 +9,7 @@
 #include "kit/theme/themed_frame.h"
 #include "publishing/forms/publish_collection_field.h"
 #include "publishing/forms/publish_collection_list.h"
+#include "publishing/forms/publish_content_field.h"
 #include "publishing/forms/publish_radio_field.h"
 #include "publishing/forms/publish_search_select_fields.h"
 #include "publishing/forms/publish_time_field.h"
@@ -50,7 +51,7 @@ TEST_P(PublishFormFieldsScreenshots, EveryFieldInOneColumn)
 
     ThemedFrame frame;
     frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
-    frame.resize(520, 900);
+    frame.resize(520, 1100);
     auto* column = new QVBoxLayout(&frame);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
@@ -66,6 +67,10 @@ TEST_P(PublishFormFieldsScreenshots, EveryFieldInOneColumn)
                                              .maxCount = 30,
                                              .required = true},
                                             bloc));
+    ViewDouyinEntity described = record;
+    described.videoDesc = QStringLiteral("湖边的柳树都绿了 #春日出游 @小明");
+    column->addWidget(new DouyinContentField(described, {.key = QStringLiteral("desc-d1"), .document = document},
+                                             {bloc, nullptr, clock}));
     column->addWidget(new PublishRadioField<int>({.options = {{0, "公开"}, {1, "好友可见"}, {2, "私密", QString("（仅自己）")}},
                                                   .selected = 0,
                                                   .label = "谁可以看"}));

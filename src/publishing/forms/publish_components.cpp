@@ -1,0 +1,167 @@
+#include "publishing/forms/publish_components.h"
+
+#include "core/logging/log.h"
+#include "core/state/run_detached.h"
+#include "publishing/services/publish_form_config_api.h"
+
+#include <QPointer>
+
+#include <utility>
+
+namespace mofan {
+
+PublishComponent::PublishComponent(ViewEntity document, QWidget* parent)
+    : QWidget(parent), document_(std::move(document))
+{
+}
+
+void PublishComponent::logCreated(const QString& opening, const QString& recordId)
+{
+    logDebug(opening + recordId + QStringLiteral("】"));
+}
+
+BjhPublishComponent::BjhPublishComponent(ViewBjhEntity record, ViewEntity document, QWidget* parent)
+    : PublishComponent(std::move(document), parent), record_(std::move(record))
+{
+    setObjectName(QStringLiteral("bjhPublishComponent"));
+    logCreated(QStringLiteral("【初始化百家号发布组件】【百家号ViewID: "), record_.id);
+}
+
+void BjhPublishComponent::setRecord(ViewBjhEntity record)
+{
+    record_ = std::move(record);
+    refresh();
+}
+
+DouyinPublishComponent::DouyinPublishComponent(ViewDouyinEntity record, ViewEntity document, QWidget* parent)
+    : PublishComponent(std::move(document), parent), record_(std::move(record))
+{
+    setObjectName(QStringLiteral("douyinPublishComponent"));
+    restoreSelections();
+    logCreated(QStringLiteral("【初始化抖音发布组件】【抖音ViewID: "), record_.id);
+}
+
+void DouyinPublishComponent::setRecord(ViewDouyinEntity record)
+{
+    record_ = std::move(record);
+    restoreSelections();
+    refresh();
+}
+
+void DouyinPublishComponent::restoreSelections()
+{
+    DouyinSelections restored = restoreDouyinSelections(record_);
+    selectedCollection_ = std::move(restored.collection);
+    selectedLocation_ = std::move(restored.location);
+}
+
+KuaishouPublishComponent::KuaishouPublishComponent(ViewKuaishouEntity record, ViewEntity document, QWidget* parent)
+    : PublishComponent(std::move(document), parent), record_(std::move(record))
+{
+    setObjectName(QStringLiteral("kuaishouPublishComponent"));
+    logCreated(QStringLiteral("【初始化快手发布组件】【快手ViewID: "), record_.id);
+}
+
+void KuaishouPublishComponent::setRecord(ViewKuaishouEntity record)
+{
+    record_ = std::move(record);
+    selectedCollection_ = kuaishouCollectionSelection(record_.collection);
+    selectedLocation_ = kuaishouLocationSelection(record_.location);
+    refresh();
+}
+
+ShipinhaoPublishComponent::ShipinhaoPublishComponent(ViewShipinhaoEntity record, ViewEntity document, QWidget* parent)
+    : PublishComponent(std::move(document), parent), record_(std::move(record))
+{
+    setObjectName(QStringLiteral("shipinhaoPublishComponent"));
+    logCreated(QStringLiteral("【初始化视频号发布组件】【视频号ViewID: "), record_.id);
+}
+
+void ShipinhaoPublishComponent::setRecord(ViewShipinhaoEntity record)
+{
+    record_ = std::move(record);
+    selectedCollection_ = channelsCollectionSelection(record_.collection);
+    selectedLocation_ = channelsLocationSelection(record_.location);
+    selectedEvent_ = channelsEventSelection(record_.event);
+    refresh();
+}
+
+namespace {
+
+// Loads a form's configuration into the component while it lives.
+template <class Component, class Config>
+QCoro::Task<void> loadComponentConfig(QPointer<Component> component,
+                                      QCoro::Task<std::optional<Config>> (*load)(),
+                                      void (*apply)(Component&, Config))
+{
+    std::optional<Config> config = co_await load();
+    if (component && config)
+        apply(*component, std::move(*config));
+}
+
+} // namespace
+
+ToutiaoPublishComponent::ToutiaoPublishComponent(ViewToutiaoEntity record, ViewEntity document, QWidget* parent)
+    : PublishComponent(std::move(document), parent), record_(std::move(record))
+{
+    setObjectName(QStringLiteral("toutiaoPublishComponent"));
+    logCreated(QStringLiteral("【初始化头条发布组件】【头条ViewID: "), record_.id);
+    runDetached(loadComponentConfig<ToutiaoPublishComponent, ToutiaoConfig>(
+        QPointer<ToutiaoPublishComponent>(this), &loadToutiaoConfig, [](ToutiaoPublishComponent& self, ToutiaoConfig config) {
+            self.config_ = std::move(config);
+            self.refresh();
+        }));
+}
+
+void ToutiaoPublishComponent::setRecord(ViewToutiaoEntity record)
+{
+    record_ = std::move(record);
+    selectedLocation_ = toutiaoLocationSelection(record_.location);
+    refresh();
+}
+
+OrderedMap<QString, QString> ToutiaoPublishComponent::statementLabels() const
+{
+    OrderedMap<QString, QString> labels;
+    const auto text = [](const Nullable<QString>& label) { return label ? *label : QString(); };
+    labels.insert(QString::fromLatin1(kStatementKeys[0]), config_ ? text(config_->network) : QString());
+    labels.insert(QString::fromLatin1(kStatementKeys[1]), config_ ? text(config_->personalCreation) : QString());
+    labels.insert(QString::fromLatin1(kStatementKeys[2]), config_ ? text(config_->aiCreation) : QString());
+    labels.insert(QString::fromLatin1(kStatementKeys[3]), config_ ? text(config_->no) : QString());
+    return labels;
+}
+
+XhsPublishComponent::XhsPublishComponent(ViewXhsEntity record, ViewEntity document, QWidget* parent)
+    : PublishComponent(std::move(document), parent), record_(std::move(record))
+{
+    setObjectName(QStringLiteral("xhsPublishComponent"));
+    logCreated(QStringLiteral("【初始化小红书发布组件】【小红书ViewID: "), record_.id);
+}
+
+void XhsPublishComponent::setRecord(ViewXhsEntity record)
+{
+    record_ = std::move(record);
+    selectedLocation_ = xhsLocationSelection(record_.location);
+    refresh();
+}
+
+ZhihuPublishComponent::ZhihuPublishComponent(ViewZhihuEntity record, ViewEntity document, QWidget* parent)
+    : PublishComponent(std::move(document), parent), record_(std::move(record))
+{
+    setObjectName(QStringLiteral("zhihuPublishComponent"));
+    logCreated(QStringLiteral("【初始化知乎发布组件】【知乎ViewID: "), record_.id);
+    runDetached(loadComponentConfig<ZhihuPublishComponent, ZhihuConfig>(
+        QPointer<ZhihuPublishComponent>(this), &loadZhihuConfig, [](ZhihuPublishComponent& self, ZhihuConfig config) {
+            self.config_ = std::move(config);
+            self.refresh();
+        }));
+}
+
+void ZhihuPublishComponent::setRecord(ViewZhihuEntity record)
+{
+    record_ = std::move(record);
+    selectedQuestion_ = zhihuQuestionSelection(record_.event);
+    refresh();
+}
+
+} // namespace mofan
