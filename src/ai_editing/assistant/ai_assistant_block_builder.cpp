@@ -3,12 +3,11 @@
 #include "ai_editing/assistant/ai_assistant_block_view.h"
 #include "ai_editing/assistant/ai_node_attributes.h"
 #include "platform/editor/model/node.h"
+#include "platform/editor/view/block_selection_overlay.h"
 #include "platform/editor/view/editor_style.h"
 #include "platform/editor/view/editor_widget.h"
 
 #include <QEvent>
-#include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -17,31 +16,6 @@ namespace mofan {
 namespace {
 
 constexpr double kAiBlockSelectionRadius = 8;
-
-// The editor's selection colour over the whole block while it is selected.
-class AiBlockSelectionOverlay : public QWidget {
-public:
-    explicit AiBlockSelectionOverlay(AiAssistantBlockComponent* block) : QWidget(block), block_(block)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!block_->selectionPart().whole)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(block_->selectionBox(), kAiBlockSelectionRadius, kAiBlockSelectionRadius);
-        painter.fillPath(shape, block_->editor().style().selectionColor);
-    }
-
-private:
-    AiAssistantBlockComponent* block_;
-};
 
 } // namespace
 
@@ -68,7 +42,7 @@ AiAssistantBlockComponent::AiAssistantBlockComponent(const BlockComponentContext
     view_ = new AiAssistantBlockView(node(), editor().state(), std::move(registry), this);
     view_->installEventFilter(this);
     view_->show();
-    selectionOverlay_ = new AiBlockSelectionOverlay(this);
+    selectionOverlay_ = new BlockSelectionOverlay(this, kAiBlockSelectionRadius);
     selectionOverlay_->raise();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/editor/model/node.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/state/transaction.h"
+#include "platform/editor/view/block_selection_overlay.h"
 #include "platform/editor/view/editor_widget.h"
 #include "records/json.h"
 
@@ -53,31 +54,6 @@ Qt::Alignment imageAlignment(const QString& align)
         return Qt::AlignRight;
     return Qt::AlignHCenter;
 }
-
-// Paints the highlight of a block selected as a whole over the picture.
-class ImageSelectionOverlay : public QWidget {
-public:
-    explicit ImageSelectionOverlay(ImageBlockComponent* block) : QWidget(block), block_(block)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!block_->selectionPart().whole)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(block_->selectionBox(), kImageBlockSelectionRadius, kImageBlockSelectionRadius);
-        painter.fillPath(shape, block_->editor().style().selectionColor);
-    }
-
-private:
-    ImageBlockComponent* block_;
-};
 
 } // namespace
 
@@ -140,7 +116,7 @@ ImageBlockComponent::ImageBlockComponent(const BlockComponentContext& context, s
       sources_(std::move(sources)), menus_(std::move(menus))
 {
     setObjectName(QStringLiteral("imageBlock"));
-    selectionOverlay_ = new ImageSelectionOverlay(this);
+    selectionOverlay_ = new BlockSelectionOverlay(this, kImageBlockSelectionRadius);
     rebuild();
     building_ = false;
 }
