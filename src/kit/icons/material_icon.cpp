@@ -8,7 +8,8 @@ namespace mofan {
 
 namespace {
 
-// Outlines on the icons' 24 x 24 grid.
+// Outlines on the icons' 24 x 24 grid, from Google's Material icons (Apache
+// License 2.0).
 const char* outline(int codePoint)
 {
     switch (codePoint) {
