@@ -68,6 +68,11 @@ TEST_F(AiProcessingViewTest, TheTitleNamesTheOperationAndThePrompt)
     for (const Case& c : cases) {
         show(R"("isProcessing":true,)" + (c.attributes.empty() ? std::string(R"("x":1)") : c.attributes));
         EXPECT_EQ(view->title(), c.title);
+        // Cut with an ellipsis when narrow, so the whole title is the tooltip.
+        bool tooltipped = false;
+        for (const GeneralText* text : view->findChildren<GeneralText*>())
+            tooltipped = tooltipped || (text->text() == c.title && text->toolTip() == c.title);
+        EXPECT_TRUE(tooltipped) << c.title.toStdString();
     }
 }
 
