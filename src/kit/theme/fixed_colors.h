@@ -156,6 +156,11 @@ struct FixedColors {
     QColor notificationBarrier; // under the open notification panel
     QColor notificationDetailBarrier; // under a notification's detail dialog
 
+    // The topic assistant: the note of what a request costs, and the
+    // model's reasoning (its title, icon and the line beside the text).
+    QColor topicCostNote;
+    QColor topicReasoning;
+
     static FixedColors forBrightness(Brightness brightness);
 
     bool operator==(const FixedColors&) const = default;
