@@ -3,7 +3,7 @@
 #include "instant_creation/topics/state/creation_input_controller.h"
 
 #include "kit/feedback/loading_spinner.h"
-#include "kit/hover/tap_area.h"
+#include "kit/hover/circle_icon_button.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/painters/rounded_corners_path.h"
@@ -27,33 +27,6 @@ constexpr int kAssistantHeaderIconSize = 20;
 constexpr int kAssistantHeaderCloseSize = 28;
 constexpr int kAssistantHeaderCloseIconSize = 18;
 constexpr double kAssistantHeaderFill = 0.1;
-
-// The close mark, on a faint circle under the pointer.
-class AssistantHeaderClose : public TapArea {
-public:
-    AssistantHeaderClose(std::function<void()> onTap, QWidget* parent) : TapArea(std::move(onTap), parent)
-    {
-        setObjectName(QStringLiteral("topicAssistantClose"));
-        setAccessibleName(QStringLiteral("关闭"));
-        setFixedSize(kAssistantHeaderCloseSize, kAssistantHeaderCloseSize);
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(materialIcon(material::kClose, kAssistantHeaderCloseIconSize, {}, this), 0,
-                          Qt::AlignCenter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!isHovered())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(themeOf(this).colors.hoverBG3);
-        painter.drawEllipse(QRectF(rect()));
-    }
-};
 
 } // namespace
 
@@ -99,7 +72,10 @@ TopicAssistantHeader::TopicAssistantHeader(std::shared_ptr<CreationInputControll
     spinner_ = new LoadingSpinner(kSpinnerSize, {}, 2, this);
     row->addWidget(spinner_);
     row->addStretch(1);
-    close_ = new AssistantHeaderClose(std::move(onClose), this);
+    close_ = new CircleIconButton(materialIcon(material::kClose, kAssistantHeaderCloseIconSize),
+                                  kAssistantHeaderCloseSize, std::move(onClose), this);
+    close_->setObjectName(QStringLiteral("topicAssistantClose"));
+    close_->setAccessibleName(QStringLiteral("关闭"));
     row->addWidget(close_);
     subscription_ = controller_->listen([this] { refresh(); });
     refresh();

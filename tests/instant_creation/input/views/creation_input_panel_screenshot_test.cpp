@@ -7,9 +7,7 @@
 #include "instant_creation/topics/topic_recommendation_test_env.h"
 
 #include "core/state/run_detached.h"
-#include "support/screenshots.h"
-
-#include <QDir>
+#include "support/mode_screenshot.h"
 
 using namespace mofan;
 using namespace mofan::test;
@@ -38,8 +36,7 @@ protected:
     void save(const QString& name)
     {
         settle();
-        const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
-        EXPECT_TRUE(window_->grab().save(QDir(screenshotDir()).filePath(name + "-" + mode + ".png")));
+        EXPECT_TRUE(saveModeScreenshot(window_.get(), name, GetParam()));
     }
 };
 

@@ -4,9 +4,7 @@
 // "screenshots" under the working folder).
 #include "topics/recommendation/topic_assistant_env.h"
 
-#include "support/screenshots.h"
-
-#include <QDir>
+#include "support/mode_screenshot.h"
 
 using namespace mofan;
 using namespace mofan::test;
@@ -40,8 +38,7 @@ protected:
     void save(const QString& name)
     {
         settle();
-        const QString mode = GetParam() == Brightness::dark ? "dark" : "light";
-        EXPECT_TRUE(panel_->parentWidget()->grab().save(QDir(screenshotDir()).filePath(name + "-" + mode + ".png")));
+        EXPECT_TRUE(saveModeScreenshot(panel_->parentWidget(), name, GetParam()));
     }
 
     static QList<RecommendedTopic> someTopics()
