@@ -1,0 +1,35 @@
+#pragma once
+// The entrance of a floating panel: over one run it fades the widget in and
+// grows it from a share of its size to the full size about its centre. The
+// widget stays where it is and takes the pointer throughout; the effect
+// leaves it when the run ends, so it then paints as it always does. Owned by
+// the widget and gone with it, so a panel closed early stops its run.
+#include <QObject>
+
+#include <memory>
+
+class QWidget;
+
+namespace mofan {
+
+class ClockAnimation;
+
+class ScaleFadeIn : public QObject {
+    Q_OBJECT
+public:
+    // Starts at once on the clock's frames.
+    ScaleFadeIn(QWidget* target, qint64 durationMs, double fromScale);
+    ~ScaleFadeIn() override;
+
+    // 0 at the start, 1 once the widget stands at full size and opacity.
+    double progress() const;
+    bool isRunning() const;
+    double opacity() const { return progress(); }
+    double scale() const;
+
+private:
+    double fromScale_;
+    std::unique_ptr<ClockAnimation> run_;
+};
+
+} // namespace mofan
