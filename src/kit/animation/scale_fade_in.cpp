@@ -2,57 +2,41 @@
 
 #include "kit/animation/clock_animation.h"
 
-#include <QGraphicsEffect>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
 namespace mofan {
 
-namespace {
+void ScaleAboutCentreEffect::setLook(double scale, double opacity)
+{
+    scale_ = scale;
+    opacity_ = opacity;
+    update();
+}
 
-// Paints the widget's own picture scaled about its centre at an opacity.
-class ScaleFadeEffect : public QGraphicsEffect {
-public:
-    explicit ScaleFadeEffect(QObject* parent) : QGraphicsEffect(parent) {}
-    void setLook(double scale, double opacity)
-    {
-        scale_ = scale;
-        opacity_ = opacity;
-        update();
-    }
-
-protected:
-    void draw(QPainter* painter) override
-    {
-        QPoint offset;
-        const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
-        if (picture.isNull())
-            return;
-        painter->save();
-        painter->setWorldTransform(QTransform());
-        painter->setOpacity(opacity_);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF size = QSizeF(picture.size()) / picture.devicePixelRatio();
-        const QPointF centre = QPointF(offset) + QPointF(size.width() / 2, size.height() / 2);
-        painter->translate(centre);
-        painter->scale(scale_, scale_);
-        painter->translate(-centre);
-        painter->drawPixmap(offset, picture);
-        painter->restore();
-    }
-
-private:
-    double scale_ = 1;
-    double opacity_ = 1;
-};
-
-} // namespace
+void ScaleAboutCentreEffect::draw(QPainter* painter)
+{
+    if (scale_ <= 0)
+        return;
+    QPoint offset;
+    const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset);
+    const QRectF area(QPointF(offset), QSizeF(picture.deviceIndependentSize()));
+    const QPointF centre = area.center();
+    painter->save();
+    painter->setOpacity(opacity_);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->translate(centre);
+    painter->scale(scale_, scale_);
+    painter->translate(-centre);
+    painter->drawPixmap(offset, picture);
+    painter->restore();
+}
 
 ScaleFadeIn::ScaleFadeIn(QWidget* target, qint64 durationMs, double fromScale)
     : QObject(target), fromScale_(fromScale), run_(std::make_unique<ClockAnimation>(durationMs))
 {
-    auto* effect = new ScaleFadeEffect(target);
+    auto* effect = new ScaleAboutCentreEffect(target);
     effect->setLook(fromScale_, 0);
     target->setGraphicsEffect(effect);
     const QPointer<QWidget> widget(target);

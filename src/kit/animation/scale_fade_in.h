@@ -1,9 +1,11 @@
 #pragma once
-// The entrance of a floating panel: over one run it fades the widget in and
-// grows it from a share of its size to the full size about its centre. The
-// widget stays where it is and takes the pointer throughout; the effect
-// leaves it when the run ends, so it then paints as it always does. Owned by
-// the widget and gone with it, so a panel closed early stops its run.
+// A widget drawn scaled about its centre (a box that grows open), and the
+// entrance of a floating panel built on it: over one run it fades the widget
+// in and grows it from a share of its size to the full size about its
+// centre. The widget stays where it is and takes the pointer throughout; the
+// effect leaves it when the run ends, so it then paints as it always does.
+// Owned by the widget and gone with it, so a panel closed early stops its run.
+#include <QGraphicsEffect>
 #include <QObject>
 
 #include <memory>
@@ -13,6 +15,24 @@ class QWidget;
 namespace mofan {
 
 class ClockAnimation;
+
+// Paints its widget scaled about the widget's centre at an opacity; nothing
+// at a scale of 0. A widget source paints straight onto the device, past the
+// painter's transform, so a picture of it is scaled instead.
+class ScaleAboutCentreEffect : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+    void setLook(double scale, double opacity = 1.0);
+    double scale() const { return scale_; }
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    double scale_ = 1;
+    double opacity_ = 1;
+};
 
 class ScaleFadeIn : public QObject {
     Q_OBJECT

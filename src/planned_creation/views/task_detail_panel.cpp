@@ -263,7 +263,7 @@ QWidget* TaskDetailPanel::buildHeader()
     row->addSpacing(spaceStep::kSm);
     row->addWidget(taskThemedText(QStringLiteral("任务详情"), typeStep::kSubtitle, true, &AppThemeColors::text, header,
                                   Qt::AlignLeft),
-                   1);
+                   1, Qt::AlignVCenter);
     if (isEditableTask(task.status)) {
         edit_ = taskHeaderIconButton(material::kEdit, kEditTip, QColor(), [this] { editTask(); }, header);
         row->addWidget(edit_);
@@ -310,11 +310,13 @@ QWidget* TaskDetailPanel::buildBody()
     statusRow->setSpacing(spaceStep::kXs);
     statusRow->addWidget(new TaskPanelStatusChip(task.status, statusBox));
     statusRow->addStretch(1);
-    statusRow->addWidget(taskThemedGlyphIcon(taskGlyph::clock(), kTaskPanelStatusIcon, &AppThemeColors::hint, statusBox));
+    statusRow->addWidget(taskThemedGlyphIcon(taskGlyph::clock(), kTaskPanelStatusIcon, &AppThemeColors::hint, statusBox),
+                         0, Qt::AlignVCenter);
     const QDateTime time = task.scheduledTime.toLocalTime();
     statusRow->addWidget(taskThemedText(time.toString(QStringLiteral("yyyy年MM月dd日")) + QLatin1Char(' ')
                                             + time.toString(QStringLiteral("HH:mm")),
-                                        typeStep::kCaption, false, &AppThemeColors::text, statusBox, Qt::AlignRight));
+                                        typeStep::kCaption, false, &AppThemeColors::text, statusBox, Qt::AlignRight),
+                         0, Qt::AlignVCenter);
     statusColumn->addLayout(statusRow);
     if (task.status == TaskStatus::inProgress && task.progress > 0) {
         // To the nearest whole number, halves away from zero.

@@ -290,7 +290,8 @@ TaskListSidePanel::TaskListSidePanel(Actions actions, Inputs inputs, QWidget* pa
     headerRow->setSpacing(spaceStep::kSm);
     headerRow->addWidget(materialIcon(material::kFormatListBulleted, kSideListIcon, QColor(), listHeader));
     headerRow->addWidget(taskThemedText(QStringLiteral("任务列表"), typeStep::kBody, true, &AppThemeColors::text,
-                                        listHeader, Qt::AlignLeft));
+                                        listHeader, Qt::AlignLeft),
+                         0, Qt::AlignVCenter);
     headerRow->addWidget(new HorizontalDivider(0, listHeader), 1, Qt::AlignVCenter);
     listPill_ = new TaskListPill(typeStep::kCaptionSmall, listHeader);
     headerRow->addWidget(listPill_);
@@ -333,7 +334,7 @@ QWidget* TaskListSidePanel::buildOverview()
     header->addWidget(materialIcon(material::kBarChart, kSideListIcon, themeColorsOf(this).primary, block));
     header->addWidget(
         taskThemedText(QStringLiteral("计划概览"), typeStep::kSubtitle, true, &AppThemeColors::text, block, Qt::AlignLeft),
-        1);
+        1, Qt::AlignVCenter);
     countPill_ = new TaskListPill(typeStep::kCaption, block);
     header->addWidget(countPill_);
     column->addLayout(header);
@@ -367,7 +368,7 @@ QWidget* TaskListSidePanel::buildOverview()
         tile->icon = materialIcon(look.icon, kSideListSmallIcon + 2, look.color, tile->row);
         row->addWidget(tile->icon);
         tile->label = new GeneralText({.text = look.label, .fontSize = typeStep::kBodySmall, .fontWeight = 500}, tile->row);
-        row->addWidget(tile->label, 1);
+        row->addWidget(tile->label, 1, Qt::AlignVCenter);
         tile->pill = new TaskListPill(typeStep::kCaption, tile->row);
         row->addWidget(tile->pill);
         tileColumn->addWidget(tile->row);
@@ -393,7 +394,7 @@ QWidget* TaskListSidePanel::buildFilter()
     header->addWidget(materialIcon(material::kChecklist, kSideListSmallIcon + 2, QColor(), filterHeader_));
     header->addWidget(taskThemedText(QStringLiteral("筛选任务"), typeStep::kBodySmall, true, &AppThemeColors::text,
                                      filterHeader_, Qt::AlignLeft),
-                      1);
+                      1, Qt::AlignVCenter);
     auto* pill = new TaskListPill(typeStep::kCaption, filterHeader_);
     filterPillBox_ = pill;
     auto* chevron = materialIcon(material::kExpandMore, kSideListSmallIcon, themeColorsOf(this).primary, pill);
@@ -426,7 +427,7 @@ QWidget* TaskListSidePanel::buildFilter()
         row->addWidget(option->check);
         option->name = new GeneralText({.text = taskListFilterName(filter), .fontSize = typeStep::kBodySmall},
                                        option->row);
-        row->addWidget(option->name, 1);
+        row->addWidget(option->name, 1, Qt::AlignVCenter);
         option->lock = materialIcon(material::kEventBusy, kSideListSmallIcon, QColor(), option->row);
         row->addWidget(option->lock);
         options->addWidget(option->row);

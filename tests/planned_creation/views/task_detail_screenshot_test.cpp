@@ -11,6 +11,8 @@
 #include "kit/text/markdown_view.h"
 
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -126,6 +128,10 @@ TEST_P(TaskDetailScreenshots, FullDetailDialog)
     runDetached(showTaskDetailDialog(window_.get(), completedTask(), humans_, accounts_));
     settleMarkdown();
     save("task-detail-dialog");
+    auto* dialog = window_->findChild<TaskDetailDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->body()->verticalScrollBar()->setValue(dialog->body()->verticalScrollBar()->maximum());
+    save("task-detail-dialog-lower");
 }
 
 TEST_P(TaskDetailScreenshots, TaskListOnTheCurrentMonth)
