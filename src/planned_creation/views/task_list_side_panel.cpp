@@ -8,6 +8,7 @@
 
 #include "core/clock/clock.h"
 #include "kit/animation/clock_animation.h"
+#include "kit/forms/choice_indicator.h"
 #include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
@@ -25,7 +26,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -77,7 +77,6 @@ constexpr int kSideListPadding = spaceStep::kLg;
 constexpr int kSideListGap = spaceStep::kMd;
 constexpr int kSideListIcon = spaceStep::kLgXl;
 constexpr int kSideListSmallIcon = spaceStep::kMdLg;
-constexpr int kSideListCheck = spaceStep::kLg;
 constexpr int kSideListRowGap = spaceStep::kSm;
 constexpr int kSideListDot = spaceStep::kSm;
 constexpr int kSideListGroupBar = spaceStep::kXsMinus;
@@ -100,45 +99,6 @@ QColor sideListGreen()
 {
     return QColor(0x4C, 0xAF, 0x50);
 }
-
-// The check box of a filter option: filled with a tick when chosen.
-class SideListCheck : public QWidget {
-public:
-    explicit SideListCheck(QWidget* parent) : QWidget(parent) { setFixedSize(kSideListCheck, kSideListCheck); }
-    void setChecked(bool checked)
-    {
-        checked_ = checked;
-        update();
-    }
-    bool isChecked() const { return checked_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const AppThemeColors& colors = themeColorsOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        if (!checked_) {
-            painter.setPen(QPen(colors.shader4, 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(box, 3, 3);
-            return;
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colors.primary);
-        painter.drawRoundedRect(box, 3, 3);
-        QPainterPath tick;
-        tick.moveTo(box.left() + box.width() * 0.25, box.center().y());
-        tick.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.7);
-        tick.lineTo(box.left() + box.width() * 0.77, box.top() + box.height() * 0.32);
-        painter.setPen(QPen(colors.onPrimary, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(tick);
-    }
-
-private:
-    bool checked_ = false;
-};
 
 // A tappable row that paints a tint of its accent while highlighted or hovered.
 class SideListTapRow : public TapArea {
@@ -256,7 +216,7 @@ QHBoxLayout* sideListRow(int gap)
 struct TaskListSidePanel::Option {
     TaskListFilter filter;
     SideListTapRow* row = nullptr;
-    SideListCheck* check = nullptr;
+    ChoiceIndicator* check = nullptr;
     GeneralText* name = nullptr;
     SvgIcon* lock = nullptr;
 };
@@ -423,7 +383,9 @@ QWidget* TaskListSidePanel::buildFilter()
         auto* row = new QHBoxLayout(option->row);
         row->setContentsMargins(spaceStep::kSm, spaceStep::kSm, spaceStep::kSm, spaceStep::kSm);
         row->setSpacing(spaceStep::kSm);
-        option->check = new SideListCheck(option->row);
+        option->check = new ChoiceIndicator(ChoiceIndicator::Kind::checkBox, option->row);
+        // The row takes the tap.
+        option->check->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(option->check);
         option->name = new GeneralText({.text = taskListFilterName(filter), .fontSize = typeStep::kBodySmall},
                                        option->row);
