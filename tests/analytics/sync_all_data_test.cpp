@@ -6,6 +6,9 @@
 #include "analytics/analytics_test_env.h"
 #include "analytics/models/analytics_work_list.h"
 #include "analytics/runners/create_runner.h"
+#include "analytics/runners/douyin_runner.h"
+#include "analytics/runners/kuaishou_runner.h"
+#include "analytics/runners/shipinhao_runner.h"
 #include "analytics/runners/toutiao_runner.h"
 #include "analytics/runners/xhs_runner.h"
 #include "analytics/runners/zhihu_runner.h"
@@ -158,6 +161,21 @@ TEST(CreateRunnerTest, KnowsToutiaoXiaohongshuAndZhihu)
     account.platform = QStringLiteral("zhihu");
     EXPECT_NE(std::dynamic_pointer_cast<ZhihuRunner>(createRunner(account, context)), nullptr);
     for (const char* key : {"Toutiao", "xhs", "zhihu "}) {
+        account.platform = QString::fromLatin1(key);
+        EXPECT_EQ(createRunner(account, context), nullptr) << key;
+    }
+}
+
+TEST(CreateRunnerTest, KnowsDouyinKuaishouAndWechatChannels)
+{
+    const AnalyticsRunnerContext context;
+    AnalyticsAccount account {7, "n", "douyin", ""};
+    EXPECT_NE(std::dynamic_pointer_cast<DouyinRunner>(createRunner(account, context)), nullptr);
+    account.platform = QStringLiteral("kuaishou");
+    EXPECT_NE(std::dynamic_pointer_cast<KuaishouRunner>(createRunner(account, context)), nullptr);
+    account.platform = QStringLiteral("shipinhao");
+    EXPECT_NE(std::dynamic_pointer_cast<ShipinhaoRunner>(createRunner(account, context)), nullptr);
+    for (const char* key : {"Douyin", "Kuaishou", "channels", "weixin", "shipinhao "}) {
         account.platform = QString::fromLatin1(key);
         EXPECT_EQ(createRunner(account, context), nullptr) << key;
     }
