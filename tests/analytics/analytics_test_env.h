@@ -98,6 +98,32 @@ protected:
     std::optional<Json> homeReport() const { return lastJsonTo("/api/v1/data-analytics/platform/report"); }
     std::optional<Json> contentReport() const { return lastJsonTo("/api/v1/data-analytics/contents/report"); }
 
+    // The last home report's text; "<none>" without one.
+    std::string homeReportText() const
+    {
+        const auto report = homeReport();
+        return report ? report->dump() : std::string("<none>");
+    }
+    // Whether the last content report names these scopes (a JSON list's
+    // text) and no work.
+    ::testing::AssertionResult reportsNoWorks(const std::string& scopes) const
+    {
+        const auto report = contentReport();
+        if (!report)
+            return ::testing::AssertionFailure() << "no content report";
+        const std::string expected = R"({"platform_id":7,"scopes":)" + scopes + R"(,"contents":[]})";
+        if (report->dump() != expected)
+            return ::testing::AssertionFailure() << "the report was " << report->dump();
+        return ::testing::AssertionSuccess();
+    }
+    // How long the work took on the fake clock.
+    qint64 msTakenBy(const std::function<void()>& work)
+    {
+        const qint64 start = clock_->nowMs();
+        work();
+        return clock_->nowMs() - start;
+    }
+
     // The works of the last content report, each as reportedWorkOf gives
     // it; none without a report.
     std::vector<std::map<std::string, std::string>> reportedWorks() const

@@ -98,12 +98,9 @@ TEST_F(DouyinRunnerTest, ReportsTheUsersFiguresWithTheLikesAsWrittenThenPauses)
         server_.reply("GET", kDouyinUserPath, douyinReply(douyinUserAnswer(douyinUser(favorited))));
         server_.clearRequests();
         log_.clear();
-        const qint64 start = clock_->nowMs();
-        run({AnalyticsTask {7, "account"}});
-        ASSERT_TRUE(homeReport()) << expected;
-        EXPECT_EQ(homeReport()->dump(), std::string(R"({"platform_id":7,"scopes":["fans","diggs","contents"],"values":["1200",")")
-                                            + expected + R"(","15"]})");
-        EXPECT_EQ(clock_->nowMs() - start, TaskRunner::kHomeReportPauseMs);
+        EXPECT_EQ(msTakenBy([this] { run({AnalyticsTask {7, "account"}}); }), TaskRunner::kHomeReportPauseMs);
+        EXPECT_EQ(homeReportText(), std::string(R"({"platform_id":7,"scopes":["fans","diggs","contents"],"values":["1200",")")
+                                        + expected + R"(","15"]})");
     }
     const auto user = server_.requestsTo(kDouyinUserPath).at(0);
     EXPECT_EQ(user.header("cookie"), "sessionid=abc; ttwid=x");
@@ -205,10 +202,9 @@ TEST_F(DouyinRunnerTest, NothingRecentStillReportsTheTwelveScopes)
         replyWorks(douyinPage(works, false, 0));
         server_.clearRequests();
         runContents();
-        ASSERT_TRUE(contentReport()) << works.dump();
-        EXPECT_EQ(contentReport()->dump(),
-                  R"({"platform_id":7,"scopes":["title","cover","pubtime","openurl","collections","comments","diggs",)"
-                  R"("views","shares","cvisibility","ctype","cstatus"],"contents":[]})");
+        EXPECT_TRUE(reportsNoWorks(R"(["title","cover","pubtime","openurl","collections","comments","diggs","views",)"
+                                   R"("shares","cvisibility","ctype","cstatus"])"))
+            << works.dump();
     }
 }
 

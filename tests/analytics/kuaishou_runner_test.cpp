@@ -92,11 +92,8 @@ protected:
 
 TEST_F(KuaishouRunnerTest, ReportsFansIncomeAndLikesFromTheTwoHomeAnswers)
 {
-    const qint64 start = clock_->nowMs();
-    runAccount();
-    ASSERT_TRUE(homeReport());
-    EXPECT_EQ(homeReport()->dump(), R"({"platform_id":7,"scopes":["fans","earnings","diggs"],"values":["321","12.5","88"]})");
-    EXPECT_EQ(clock_->nowMs() - start, TaskRunner::kHomeReportPauseMs);
+    EXPECT_EQ(msTakenBy([this] { runAccount(); }), TaskRunner::kHomeReportPauseMs);
+    EXPECT_EQ(homeReportText(), R"({"platform_id":7,"scopes":["fans","earnings","diggs"],"values":["321","12.5","88"]})");
     const auto user = server_.requestsTo(kKuaishouUserPath).at(0);
     EXPECT_EQ(user.body, R"({"kuaishou.web.cp.api_ph":"abc123"})");
     EXPECT_EQ(user.header("cookie"), "userId=42; kuaishou.web.cp.api_ph=abc123");
@@ -277,10 +274,9 @@ TEST_F(KuaishouRunnerTest, NothingRecentStillReportsEveryScope)
         server_.clearRequests();
         runContents();
         EXPECT_EQ(worksRequests().size(), 1u) << works.dump();
-        ASSERT_TRUE(contentReport()) << works.dump();
-        EXPECT_EQ(contentReport()->dump(),
-                  R"({"platform_id":7,"scopes":["title","cover","pubtime","comments","diggs","views","cvisibility",)"
-                  R"("ctype","openurl"],"contents":[]})");
+        EXPECT_TRUE(reportsNoWorks(R"(["title","cover","pubtime","comments","diggs","views","cvisibility","ctype",)"
+                                   R"("openurl"])"))
+            << works.dump();
     }
 }
 

@@ -90,11 +90,8 @@ protected:
 
 TEST_F(ShipinhaoRunnerTest, ReportsFansAndPostsOfTheFinderAccountThenPauses)
 {
-    const qint64 start = clock_->nowMs();
-    run({AnalyticsTask {7, "account"}});
-    ASSERT_TRUE(homeReport());
-    EXPECT_EQ(homeReport()->dump(), R"({"platform_id":7,"scopes":["fans","contents"],"values":["345","12"]})");
-    EXPECT_EQ(clock_->nowMs() - start, TaskRunner::kHomeReportPauseMs);
+    EXPECT_EQ(msTakenBy([this] { run({AnalyticsTask {7, "account"}}); }), TaskRunner::kHomeReportPauseMs);
+    EXPECT_EQ(homeReportText(), R"({"platform_id":7,"scopes":["fans","contents"],"values":["345","12"]})");
     const auto auth = server_.requestsTo(kChannelsAuthPath).at(0);
     EXPECT_EQ(auth.body, R"({"timestamp":1741320000000,"_log_finder_uin":"","_log_finder_id":"","rawKeyBuff":null,)"
                          R"("pluginSessionId":null,"scene":7,"reqScene":7})");
@@ -203,10 +200,9 @@ TEST_F(ShipinhaoRunnerTest, NothingRecentStillReportsEveryScope)
         replyPosts(channelsPage(posts, 1));
         server_.clearRequests();
         runContents();
-        ASSERT_TRUE(contentReport()) << posts.dump();
-        EXPECT_EQ(contentReport()->dump(),
-                  R"({"platform_id":7,"scopes":["title","cover","pubtime","comments","collections","diggs","views",)"
-                  R"("ctype","cvisibility"],"contents":[]})");
+        EXPECT_TRUE(reportsNoWorks(R"(["title","cover","pubtime","comments","collections","diggs","views","ctype",)"
+                                   R"("cvisibility"])"))
+            << posts.dump();
     }
 }
 

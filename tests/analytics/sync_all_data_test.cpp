@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace mofan;
 using namespace mofan::test;
 
@@ -151,31 +153,24 @@ TEST(CreateRunnerTest, KnowsBaijiahaoByItsExactKey)
     }
 }
 
-TEST(CreateRunnerTest, KnowsToutiaoXiaohongshuAndZhihu)
+TEST(CreateRunnerTest, KnowsEachOtherPlatformByItsExactKey)
 {
     const AnalyticsRunnerContext context;
-    AnalyticsAccount account {7, "n", "toutiao", ""};
-    EXPECT_NE(std::dynamic_pointer_cast<ToutiaoRunner>(createRunner(account, context)), nullptr);
-    account.platform = QStringLiteral("xiaohongshu");
-    EXPECT_NE(std::dynamic_pointer_cast<XhsRunner>(createRunner(account, context)), nullptr);
-    account.platform = QStringLiteral("zhihu");
-    EXPECT_NE(std::dynamic_pointer_cast<ZhihuRunner>(createRunner(account, context)), nullptr);
-    for (const char* key : {"Toutiao", "xhs", "zhihu "}) {
+    using Made = std::shared_ptr<TaskRunner>;
+    const std::pair<const char*, std::function<bool(const Made&)>> known[] = {
+        {"toutiao", [](const Made& r) { return std::dynamic_pointer_cast<ToutiaoRunner>(r) != nullptr; }},
+        {"kuaishou", [](const Made& r) { return std::dynamic_pointer_cast<KuaishouRunner>(r) != nullptr; }},
+        {"zhihu", [](const Made& r) { return std::dynamic_pointer_cast<ZhihuRunner>(r) != nullptr; }},
+        {"shipinhao", [](const Made& r) { return std::dynamic_pointer_cast<ShipinhaoRunner>(r) != nullptr; }},
+        {"douyin", [](const Made& r) { return std::dynamic_pointer_cast<DouyinRunner>(r) != nullptr; }},
+        {"xiaohongshu", [](const Made& r) { return std::dynamic_pointer_cast<XhsRunner>(r) != nullptr; }},
+    };
+    AnalyticsAccount account {7, "n", "", ""};
+    for (const auto& [key, isItsRunner] : known) {
         account.platform = QString::fromLatin1(key);
-        EXPECT_EQ(createRunner(account, context), nullptr) << key;
+        EXPECT_TRUE(isItsRunner(createRunner(account, context))) << key;
     }
-}
-
-TEST(CreateRunnerTest, KnowsDouyinKuaishouAndWechatChannels)
-{
-    const AnalyticsRunnerContext context;
-    AnalyticsAccount account {7, "n", "douyin", ""};
-    EXPECT_NE(std::dynamic_pointer_cast<DouyinRunner>(createRunner(account, context)), nullptr);
-    account.platform = QStringLiteral("kuaishou");
-    EXPECT_NE(std::dynamic_pointer_cast<KuaishouRunner>(createRunner(account, context)), nullptr);
-    account.platform = QStringLiteral("shipinhao");
-    EXPECT_NE(std::dynamic_pointer_cast<ShipinhaoRunner>(createRunner(account, context)), nullptr);
-    for (const char* key : {"Douyin", "Kuaishou", "channels", "weixin", "shipinhao "}) {
+    for (const char* key : {"Toutiao", "xhs", "zhihu ", "Douyin", "Kuaishou", "channels", "shipinhao "}) {
         account.platform = QString::fromLatin1(key);
         EXPECT_EQ(createRunner(account, context), nullptr) << key;
     }

@@ -270,12 +270,12 @@ QCoro::Task<PlatformResult<Json>> BjhRunner::getContentListAsync(QString cookieH
     co_return result;
 }
 
-QCoro::Task<std::optional<PlatformDataReport>> BjhRunner::readHomeFigures(QString cookieHeader, Json userData)
+QCoro::Task<std::optional<PlatformDataReport>> BjhRunner::readHomeFigures(QString cookieHeader, Json homeData)
 {
-    if (userData.is_null())
+    if (homeData.is_null())
         co_return std::nullopt;
     QString fans = QStringLiteral("0");
-    if (const auto fansCount = valueAtPath(userData, QStringLiteral("coreData.fansCount"))) {
+    if (const auto fansCount = valueAtPath(homeData, QStringLiteral("coreData.fansCount"))) {
         fans = fansCount->is_string() ? QString::fromStdString(fansCount->get<std::string>())
                                       : QString::fromStdString(fansCount->dump());
         if (fans == QLatin1String("--"))
@@ -293,7 +293,7 @@ QCoro::Task<std::optional<PlatformDataReport>> BjhRunner::readHomeFigures(QStrin
     co_return report;
 }
 
-QCoro::Task<std::optional<WorkPage>> BjhRunner::contentPage(QString cookieHeader, int index, Json from,
+QCoro::Task<std::optional<WorkPage>> BjhRunner::contentPage(QString cookieHeader, int index, Json previousPage,
                                                              Json /*context*/)
 {
     const PlatformResult<Json> outcome = co_await getContentListAsync(cookieHeader, index + 1);
@@ -309,7 +309,7 @@ QCoro::Task<std::optional<WorkPage>> BjhRunner::contentPage(QString cookieHeader
     const std::int64_t total = requireWholeNumber(pageInfo, "totalPage");
     // A page that names the page before it again is a platform repeating its
     // answer: asking on would never end.
-    const bool repeated = from.is_number() && from.get<std::int64_t>() == current;
+    const bool repeated = previousPage.is_number() && previousPage.get<std::int64_t>() == current;
     page.more = current < total && !repeated;
     page.next = current;
     co_return page;

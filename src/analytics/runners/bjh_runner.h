@@ -32,9 +32,10 @@ protected:
     // The home index proves the login.
     QCoro::Task<UserInfoResult> getUserInfo(QString cookieHeader) override;
     // Fans of the home index and the total income.
-    QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json userData) override;
+    QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json homeData) override;
     // By page number from 1, while the page is before the last.
-    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json from, Json context) override;
+    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json previousPage,
+                                                     Json context) override;
 };
 
 } // namespace mofan

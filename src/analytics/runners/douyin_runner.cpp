@@ -47,8 +47,8 @@ OutsideHeaders douyinWorksHeaders(const QString& cookieHeader)
 {
     return OutsideHeaders {
         {"cookie", cookieHeader.toUtf8()},
-        {"referer", (PlatformSites::origin(PlatformSite::douyinCreator) + QStringLiteral("/creator-micro/content/manage"))
-                        .toUtf8()},
+        {"referer",
+         (PlatformSites::origin(PlatformSite::douyinCreator) + QStringLiteral("/creator-micro/content/manage")).toUtf8()},
         {"authority", PlatformSites::hostName(PlatformSite::douyinCreator).toUtf8()},
         {"user-agent", BrowserIdentity::userAgent().toUtf8()},
     };
@@ -176,7 +176,9 @@ const ContentMapper& DouyinRunner::contentMapper()
             {QStringLiteral("views"), [stat](const Json& a) { return contentCount(stat(a), "play_count"); }},
             {QStringLiteral("shares"), [](const Json& a) { return douyinShares(a); }},
             {QStringLiteral("cvisibility"),
-             [visibilities](const Json& a) { return contentWord(readObject(a, "status"), "private_status", visibilities); }},
+             [visibilities](const Json& a) {
+                 return contentWord(readObject(a, "status"), "private_status", visibilities);
+             }},
             {QStringLiteral("ctype"), [types](const Json& a) { return contentWord(a, "aweme_type", types); }},
             {QStringLiteral("cstatus"), [statuses](const Json& a) { return contentWord(a, "status_value", statuses); }},
         };
@@ -236,22 +238,22 @@ QCoro::Task<PlatformResult<Json>> DouyinRunner::fetchDouyinAwemePage(QString coo
     co_return result;
 }
 
-QCoro::Task<std::optional<PlatformDataReport>> DouyinRunner::readHomeFigures(QString /*cookieHeader*/, Json userData)
+QCoro::Task<std::optional<PlatformDataReport>> DouyinRunner::readHomeFigures(QString /*cookieHeader*/, Json mediaUser)
 {
-    if (userData.is_null())
+    if (mediaUser.is_null())
         co_return std::nullopt;
     const PlatformDataReport report = platformDataReport({
-        {"fans", QString::number(requireWholeNumber(userData, "follower_count"))},
-        {"diggs", requireText(userData, "total_favorited")},
-        {"contents", QString::number(requireWholeNumber(userData, "aweme_count"))},
+        {"fans", QString::number(requireWholeNumber(mediaUser, "follower_count"))},
+        {"diggs", requireText(mediaUser, "total_favorited")},
+        {"contents", QString::number(requireWholeNumber(mediaUser, "aweme_count"))},
     });
     co_return report;
 }
 
-QCoro::Task<std::optional<WorkPage>> DouyinRunner::contentPage(QString cookieHeader, int /*index*/, Json from,
+QCoro::Task<std::optional<WorkPage>> DouyinRunner::contentPage(QString cookieHeader, int /*index*/, Json maxCursor,
                                                                 Json /*context*/)
 {
-    const std::int64_t cursor = from.is_number() ? from.get<std::int64_t>() : 0;
+    const std::int64_t cursor = maxCursor.is_number() ? maxCursor.get<std::int64_t>() : 0;
     const PlatformResult<Json> outcome = co_await fetchDouyinAwemePage(cookieHeader, cursor);
     if (!outcome.succeeded() || !outcome.data)
         co_return std::nullopt;

@@ -40,9 +40,10 @@ protected:
     // The media user proves the login; data is its JSON form.
     QCoro::Task<UserInfoResult> getUserInfo(QString cookieHeader) override;
     // Fans, likes received (as written) and works of the media user.
-    QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json userData) override;
+    QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json mediaUser) override;
     // By each answer's max_cursor from 0, while has_more.
-    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json from, Json context) override;
+    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json maxCursor,
+                                                     Json context) override;
 };
 
 } // namespace mofan

@@ -168,6 +168,16 @@ PlatformDataReport kuaishouHomeFigures(const Json& data)
 
 } // namespace
 
+TaskRunner::RunnerRules KuaishouRunner::rules() const
+{
+    RunnerRules rules(QStringLiteral("KuaishouRunner"), QStringLiteral("uploadTime"), &contentMapper());
+    rules.endLine = QStringLiteral(": run end");
+    rules.contentFailure = QStringLiteral("TaskRunner: reportedContentList error: ");
+    rules.contentFailureAfterPrefix = false;
+    rules.logsContentFailureAsDebug = true;
+    return rules;
+}
+
 qint64 KuaishouRunner::kuaishouWorksStartTime(const Clock& clock)
 {
     const QDate today = clock.now().toLocalTime().date();
@@ -210,51 +220,6 @@ Json KuaishouRunner::readWork(const Json& json)
                            {"publishTime", kKuaishouInt},
                            {"unPublishCoverKey", kKuaishouText}},
                           kKuaishouAbsent);
-}
-
-const ContentMapper& KuaishouRunner::contentMapper()
-{
-    static const ContentMapper mapper = [] {
-        const ContentWords visibilities = contentWords({{"0", "public"}, {"1", "oneself"}, {"3", "friendly"}});
-        ContentMapper m;
-        m.scopes = {
-            {QStringLiteral("title"), [](const Json& w) { return contentText(w, "title"); }},
-            {QStringLiteral("cover"), [](const Json& w) { return contentText(w, "publishCoverUrl"); }},
-            {QStringLiteral("pubtime"),
-             [](const Json& w) {
-                 const auto uploaded = readNullableInt(w, "uploadTime").optional();
-                 return uploaded ? formatTimestamp(*uploaded, false) : QString();
-             }},
-            {QStringLiteral("comments"), [](const Json& w) { return contentCount(w, "commentCount"); }},
-            {QStringLiteral("diggs"), [](const Json& w) { return contentCount(w, "likeCount"); }},
-            {QStringLiteral("views"), [](const Json& w) { return contentCount(w, "playCount"); }},
-            {QStringLiteral("cvisibility"),
-             [visibilities](const Json& w) { return contentWord(w, "photoStatus", visibilities); }},
-            {QStringLiteral("ctype"),
-             [](const Json& w) {
-                 const Json* duration = findMember(w, "durationSecond");
-                 return duration && !duration->is_null() ? QStringLiteral("video") : QStringLiteral("article");
-             }},
-            {QStringLiteral("openurl"),
-             [](const Json& w) {
-                 return PlatformSites::origin(PlatformSite::kuaishouMain) + QStringLiteral("/short-video/")
-                     + contentText(w, "workId") + QStringLiteral("?utm_source=video&utm_medium=video&utm_campaign=video");
-             }},
-        };
-        m.docId = [](const Json& w) { return contentIdAt(w, QStringLiteral("workId")); };
-        return m;
-    }();
-    return mapper;
-}
-
-TaskRunner::RunnerRules KuaishouRunner::rules() const
-{
-    RunnerRules rules(QStringLiteral("KuaishouRunner"), QStringLiteral("uploadTime"), &contentMapper());
-    rules.endLine = QStringLiteral(": run end");
-    rules.contentFailure = QStringLiteral("TaskRunner: reportedContentList error: ");
-    rules.contentFailureAfterPrefix = false;
-    rules.logsContentFailureAsDebug = true;
-    return rules;
 }
 
 QCoro::Task<UserInfoResult> KuaishouRunner::getUserInfo(QString cookieHeader)
@@ -314,7 +279,8 @@ QCoro::Task<PlatformResult<Json>> KuaishouRunner::fetchKuaishouWorksPage(QString
         const QString bodyText = QString::fromUtf8(body);
         const std::optional<QString> signature = co_await requestKuaishouSignature(bodyText);
         const OutsideHeaders headers = kuaishouWorksHeaders(cookieHeader);
-        const HttpReply reply = co_await kuaishouPost("/rest/cp/works/v2/video/pc/photo/list", signature, body, headers);
+        const HttpReply reply =
+            co_await kuaishouPost("/rest/cp/works/v2/video/pc/photo/list", signature, body, headers);
         const QString text = reply.bodyText();
         logDebug(QStringLiteral("ContentList: ") + text);
         if (reply.status != 200)
@@ -347,11 +313,12 @@ Json KuaishouRunner::contentContext(const Json& /*userData*/) const
     return kuaishouWorksStartTime(clock());
 }
 
-QCoro::Task<std::optional<WorkPage>> KuaishouRunner::contentPage(QString cookieHeader, int /*index*/, Json from,
-                                                                  Json context)
+QCoro::Task<std::optional<WorkPage>> KuaishouRunner::contentPage(QString cookieHeader, int /*index*/, Json nextCursor,
+                                                                  Json startTimeMs)
 {
-    const qint64 startTime = context.get<qint64>();
-    const QString cursor = from.is_string() ? QString::fromStdString(from.get<std::string>()) : QStringLiteral("0");
+    const qint64 startTime = startTimeMs.get<qint64>();
+    const QString cursor =
+        nextCursor.is_string() ? QString::fromStdString(nextCursor.get<std::string>()) : QStringLiteral("0");
     const PlatformResult<Json> outcome = co_await fetchKuaishouWorksPage(cookieHeader, startTime, cursor);
     if (!outcome.succeeded())
         co_return std::nullopt;
@@ -366,6 +333,42 @@ QCoro::Task<std::optional<WorkPage>> KuaishouRunner::contentPage(QString cookieH
     page.more = next != QLatin1String("no_more");
     page.next = jsonText(next);
     co_return page;
+}
+
+const ContentMapper& KuaishouRunner::contentMapper()
+{
+    static const ContentMapper mapper = [] {
+        const ContentWords visibilities = contentWords({{"0", "public"}, {"1", "oneself"}, {"3", "friendly"}});
+        ContentMapper m;
+        m.scopes = {
+            {QStringLiteral("title"), [](const Json& w) { return contentText(w, "title"); }},
+            {QStringLiteral("cover"), [](const Json& w) { return contentText(w, "publishCoverUrl"); }},
+            {QStringLiteral("pubtime"),
+             [](const Json& w) {
+                 const auto uploaded = readNullableInt(w, "uploadTime").optional();
+                 return uploaded ? formatTimestamp(*uploaded, false) : QString();
+             }},
+            {QStringLiteral("comments"), [](const Json& w) { return contentCount(w, "commentCount"); }},
+            {QStringLiteral("diggs"), [](const Json& w) { return contentCount(w, "likeCount"); }},
+            {QStringLiteral("views"), [](const Json& w) { return contentCount(w, "playCount"); }},
+            {QStringLiteral("cvisibility"),
+             [visibilities](const Json& w) { return contentWord(w, "photoStatus", visibilities); }},
+            {QStringLiteral("ctype"),
+             [](const Json& w) {
+                 const Json* duration = findMember(w, "durationSecond");
+                 return duration && !duration->is_null() ? QStringLiteral("video") : QStringLiteral("article");
+             }},
+            {QStringLiteral("openurl"),
+             [](const Json& w) {
+                 return PlatformSites::origin(PlatformSite::kuaishouMain) + QStringLiteral("/short-video/")
+                     + contentText(w, "workId")
+                     + QStringLiteral("?utm_source=video&utm_medium=video&utm_campaign=video");
+             }},
+        };
+        m.docId = [](const Json& w) { return contentIdAt(w, QStringLiteral("workId")); };
+        return m;
+    }();
+    return mapper;
 }
 
 } // namespace mofan

@@ -45,7 +45,8 @@ protected:
     // The works' start time in milliseconds.
     Json contentContext(const Json& userData) const override;
     // By nextCursor from the first cursor, until "no_more".
-    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json from, Json context) override;
+    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json nextCursor,
+                                                     Json startTimeMs) override;
 };
 
 } // namespace mofan

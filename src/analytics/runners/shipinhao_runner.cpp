@@ -32,7 +32,9 @@ constexpr auto kChannelsAbsent = AbsentRecordFields::asNull;
 Json channelsEnvelope(const Json& answer, std::function<Json(const Json&)> readData)
 {
     return readRecordForm(answer,
-                          {{"errCode", kChannelsInt}, {"errMsg", kChannelsText}, {"data", kChannelsNested, std::move(readData)}},
+                          {{"errCode", kChannelsInt},
+                           {"errMsg", kChannelsText},
+                           {"data", kChannelsNested, std::move(readData)}},
                           kChannelsAbsent);
 }
 
@@ -151,6 +153,15 @@ QString channelsCover(const Json& post)
 
 } // namespace
 
+TaskRunner::RunnerRules ShipinhaoRunner::rules() const
+{
+    RunnerRules rules(QStringLiteral("ShipinhaoRunner"), QStringLiteral("createTime"), &contentMapper());
+    rules.endLine = QStringLiteral(": run end");
+    rules.announcesContentsTask = false;
+    rules.reportsForAccount = true;
+    return rules;
+}
+
 Json ShipinhaoRunner::readPost(const Json& json)
 {
     const auto desc = [](const Json& value) { return ChannelsPostMedia::fromJson(value).toJson(); };
@@ -193,44 +204,6 @@ Json ShipinhaoRunner::readPost(const Json& json)
                            {"followCount", kChannelsInt},
                            {"fastFlipRate", kChannelsReal}},
                           kChannelsAbsent);
-}
-
-const ContentMapper& ShipinhaoRunner::contentMapper()
-{
-    static const ContentMapper mapper = [] {
-        const ContentWords visibilities = contentWords({{"1", "public"}, {"3", "oneself"}});
-        ContentMapper m;
-        m.scopes = {
-            {QStringLiteral("title"), [](const Json& p) { return contentText(readObject(p, "desc"), "description"); }},
-            {QStringLiteral("cover"), [](const Json& p) { return channelsCover(p); }},
-            {QStringLiteral("pubtime"),
-             [](const Json& p) {
-                 const auto created = readNullableInt(p, "createTime").optional();
-                 return created ? formatTimestamp(*created) : QString();
-             }},
-            {QStringLiteral("comments"), [](const Json& p) { return contentCount(p, "commentCount"); }},
-            // The assistant's like and favourite counts stand for collections
-            // and likes the other way round.
-            {QStringLiteral("collections"), [](const Json& p) { return contentCount(p, "likeCount"); }},
-            {QStringLiteral("diggs"), [](const Json& p) { return contentCount(p, "favCount"); }},
-            {QStringLiteral("views"), [](const Json& p) { return contentCount(p, "readCount"); }},
-            {QStringLiteral("ctype"), [](const Json&) { return QStringLiteral("video"); }},
-            {QStringLiteral("cvisibility"),
-             [visibilities](const Json& p) { return contentWord(p, "visibleType", visibilities); }},
-        };
-        m.docId = [](const Json& p) { return contentIdAt(p, QStringLiteral("exportId")); };
-        return m;
-    }();
-    return mapper;
-}
-
-TaskRunner::RunnerRules ShipinhaoRunner::rules() const
-{
-    RunnerRules rules(QStringLiteral("ShipinhaoRunner"), QStringLiteral("createTime"), &contentMapper());
-    rules.endLine = QStringLiteral(": run end");
-    rules.announcesContentsTask = false;
-    rules.reportsForAccount = true;
-    return rules;
 }
 
 QCoro::Task<UserInfoResult> ShipinhaoRunner::getUserInfo(QString cookieHeader)
@@ -312,11 +285,11 @@ QCoro::Task<PlatformResult<Json>> ShipinhaoRunner::fetchChannelsPostPage(QString
     co_return result;
 }
 
-QCoro::Task<std::optional<PlatformDataReport>> ShipinhaoRunner::readHomeFigures(QString /*cookieHeader*/, Json userData)
+QCoro::Task<std::optional<PlatformDataReport>> ShipinhaoRunner::readHomeFigures(QString /*cookieHeader*/, Json authData)
 {
-    if (userData.is_null())
+    if (authData.is_null())
         co_return std::nullopt;
-    const Json& user = readObject(userData, "finderUser");
+    const Json& user = readObject(authData, "finderUser");
     const QString null = QStringLiteral("null");
     logDebug(linePrefix() + QStringLiteral(": reportedUserHomeData: ")
              + readNullableTextForm(user, "finderUsername").valueOr(null) + QLatin1Char(' ')
@@ -329,9 +302,9 @@ QCoro::Task<std::optional<PlatformDataReport>> ShipinhaoRunner::readHomeFigures(
 }
 
 QCoro::Task<std::optional<WorkPage>> ShipinhaoRunner::contentPage(QString cookieHeader, int index, Json /*from*/,
-                                                                   Json userData)
+                                                                   Json authData)
 {
-    const Json& user = requireObject(userData, "finderUser");
+    const Json& user = requireObject(authData, "finderUser");
     const QString finderUsername = contentText(user, "finderUsername");
     const QString uinText = QString::number(requireWholeNumber(user, "uin"));
     const int page = index + 1;
@@ -345,6 +318,35 @@ QCoro::Task<std::optional<WorkPage>> ShipinhaoRunner::contentPage(QString cookie
     works.works = posts;
     works.more = std::int64_t(page) * kChannelsPageSize < requireWholeNumber(*outcome.data, "totalCount");
     co_return works;
+}
+
+const ContentMapper& ShipinhaoRunner::contentMapper()
+{
+    static const ContentMapper mapper = [] {
+        const ContentWords visibilities = contentWords({{"1", "public"}, {"3", "oneself"}});
+        ContentMapper m;
+        m.scopes = {
+            {QStringLiteral("title"), [](const Json& p) { return contentText(readObject(p, "desc"), "description"); }},
+            {QStringLiteral("cover"), [](const Json& p) { return channelsCover(p); }},
+            {QStringLiteral("pubtime"),
+             [](const Json& p) {
+                 const auto created = readNullableInt(p, "createTime").optional();
+                 return created ? formatTimestamp(*created) : QString();
+             }},
+            {QStringLiteral("comments"), [](const Json& p) { return contentCount(p, "commentCount"); }},
+            // The assistant's like and favourite counts stand for collections
+            // and likes the other way round.
+            {QStringLiteral("collections"), [](const Json& p) { return contentCount(p, "likeCount"); }},
+            {QStringLiteral("diggs"), [](const Json& p) { return contentCount(p, "favCount"); }},
+            {QStringLiteral("views"), [](const Json& p) { return contentCount(p, "readCount"); }},
+            {QStringLiteral("ctype"), [](const Json&) { return QStringLiteral("video"); }},
+            {QStringLiteral("cvisibility"),
+             [visibilities](const Json& p) { return contentWord(p, "visibleType", visibilities); }},
+        };
+        m.docId = [](const Json& p) { return contentIdAt(p, QStringLiteral("exportId")); };
+        return m;
+    }();
+    return mapper;
 }
 
 } // namespace mofan

@@ -35,10 +35,11 @@ protected:
     // The auth data and the upload parameters' uin prove the login.
     QCoro::Task<UserInfoResult> getUserInfo(QString cookieHeader) override;
     // Fans and posts of the finder account.
-    QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json userData) override;
+    QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json authData) override;
     // By page number from 1 as far as the total count; the context is the user data: the finder account and
     // its uin.
-    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json from, Json context) override;
+    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json from,
+                                                     Json authData) override;
 };
 
 } // namespace mofan

@@ -259,11 +259,11 @@ QCoro::Task<PlatformResult<Json>> ToutiaoRunner::getContentListAsync(QString coo
     co_return result;
 }
 
-QCoro::Task<std::optional<PlatformDataReport>> ToutiaoRunner::readHomeFigures(QString /*cookieHeader*/, Json userData)
+QCoro::Task<std::optional<PlatformDataReport>> ToutiaoRunner::readHomeFigures(QString /*cookieHeader*/, Json home)
 {
-    if (userData.is_null())
+    if (home.is_null())
         co_return std::nullopt;
-    const Json& figures = readObject(readObject(userData, "statistic"), "data");
+    const Json& figures = readObject(readObject(home, "statistic"), "data");
     const Json* subscribers = findMember(figures, "total_subscribe_count");
     const QString fans = subscribers && subscribers->is_string() ? contentText(figures, "total_subscribe_count")
                                                                  : QStringLiteral("0");

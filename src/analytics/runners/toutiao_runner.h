@@ -29,7 +29,7 @@ protected:
     // The home figures prove the login.
     QCoro::Task<UserInfoResult> getUserInfo(QString cookieHeader) override;
     // Subscribers and the whole income of the home figures.
-    QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json userData) override;
+    QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json home) override;
     // By page number from 1, while has_more and the total count say so.
     QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json from, Json context) override;
 };

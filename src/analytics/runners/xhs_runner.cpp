@@ -228,10 +228,10 @@ QCoro::Task<std::optional<PlatformDataReport>> XhsRunner::readHomeFigures(QStrin
     co_return report;
 }
 
-QCoro::Task<std::optional<WorkPage>> XhsRunner::contentPage(QString cookieHeader, int /*index*/, Json from,
+QCoro::Task<std::optional<WorkPage>> XhsRunner::contentPage(QString cookieHeader, int /*index*/, Json handedOut,
                                                              Json /*context*/)
 {
-    const std::int64_t page = from.is_number() ? from.get<std::int64_t>() : 0;
+    const std::int64_t page = handedOut.is_number() ? handedOut.get<std::int64_t>() : 0;
     const PlatformResult<Json> outcome = co_await getContentListAsync(cookieHeader, page);
     if (!outcome.succeeded() || !outcome.data)
         co_return std::nullopt;

@@ -32,7 +32,8 @@ protected:
     // Fans of a second look at the personal information.
     QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json userData) override;
     // By the page number each answer hands out, from none.
-    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json from, Json context) override;
+    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json handedOut,
+                                                     Json context) override;
 };
 
 } // namespace mofan
