@@ -46,7 +46,7 @@ AnimatedLikeButton::~AnimatedLikeButton() = default;
 
 void AnimatedLikeButton::setLiked(bool liked)
 {
-    show(liked, false);
+    displayState(liked, false);
 }
 
 void AnimatedLikeButton::setColors(QColor liked, QColor unliked)
@@ -69,11 +69,11 @@ bool AnimatedLikeButton::isBursting() const
     return burst_->isAnimating();
 }
 
-void AnimatedLikeButton::show(bool liked, bool burst)
+void AnimatedLikeButton::displayState(bool liked, bool burst)
 {
     const bool changed = liked != liked_;
     liked_ = liked;
-    if (burst && changed && liked) {
+    if (burst && liked) {
         burst_->setValue(0);
         burst_->forward();
     } else if (!liked) {
@@ -106,7 +106,9 @@ QCoro::Task<> AnimatedLikeButton::runTap()
     if (!self)
         co_return;
     waiting_ = false;
-    show(after, true);
+    // The owner may have shown the answer already; a tap that turned the
+    // button on bursts all the same.
+    displayState(after, after && !before);
 }
 
 void AnimatedLikeButton::mousePressEvent(QMouseEvent* event)

@@ -60,7 +60,7 @@ protected:
 
 private:
     QCoro::Task<> runTap();
-    void show(bool liked, bool burst);
+    void displayState(bool liked, bool burst);
 
     Params params_;
     bool liked_ = false;

@@ -258,13 +258,14 @@ void AIResponseView::setRecord(const TDWIMAiCardCallRecord& record)
     const bool newId = record.id != params_.record.id;
     const bool newRaw = record.rawResponse != params_.record.rawResponse;
     params_.record = record;
-    if (newId) {
+    // A new raw_response drops the old content too: kept, it would stand
+    // for the new text, which then never showed.
+    if (newId || newRaw) {
         parsedRaw_.reset();
         events_.reset();
         placeContent(nullptr);
-    }
-    if (newId || newRaw)
         buildResponseContent();
+    }
 }
 
 void AIResponseView::parseResponseRecord()
