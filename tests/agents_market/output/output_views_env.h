@@ -68,7 +68,8 @@ protected:
         record.theme = QStringLiteral("春天的主题");
         record.like = like;
         record.rawResponse = QString::fromStdString(rawResponse);
-        record.rawRequest = QStringLiteral(R"({"card_id":"c1","inputs":{"model":"DeepSeek-V3"}})");
+        record.rawRequest = QStringLiteral(
+            R"({"card_id":"c1","raw_text":"","inputs":{"model":"DeepSeek-V3"},"response_mode":"streaming","user":"u1"})");
         return record;
     }
 
