@@ -53,8 +53,12 @@ void paintResponseCard(QWidget* widget)
     QPainter p(widget);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(widget->rect()), kResponseCardRadius, kResponseCardRadius);
-    p.fillPath(path, themeOf(widget).colorScheme().surface);
+    path.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), kResponseCardRadius, kResponseCardRadius);
+    const AppTheme& theme = themeOf(widget);
+    p.fillPath(path, theme.colorScheme().surface);
+    // A hairline sets the card off from a page of the same colour.
+    p.setPen(QPen(theme.colors.divider, 1));
+    p.drawPath(path);
 }
 
 std::shared_ptr<OutputActionHost> responseHost(QWidget* view, const TDWIMAiCardCallRecord& record,

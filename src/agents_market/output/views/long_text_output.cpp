@@ -178,8 +178,12 @@ void LongTextOutput::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(card_->geometry()), kLongTextCardRadius, kLongTextCardRadius);
-    p.fillPath(path, themeOf(this).colorScheme().surface);
+    path.addRoundedRect(QRectF(card_->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), kLongTextCardRadius,
+                        kLongTextCardRadius);
+    const AppTheme& theme = themeOf(this);
+    p.fillPath(path, theme.colorScheme().surface);
+    p.setPen(QPen(theme.colors.divider, 1));
+    p.drawPath(path);
 }
 
 void LongTextOutput::changeEvent(QEvent* event)
