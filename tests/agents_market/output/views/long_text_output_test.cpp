@@ -13,7 +13,11 @@
 #include "instant_creation/engine/services/image_status_poller.h"
 
 #include "kit/menu/tooltip_icon_button.h"
+#include "support/console_capture.h"
 #include "support/images.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 #include <QTest>
 
@@ -209,3 +213,40 @@ TEST_F(LongTextOutputTest, TheMarkdownSwitchTurnsTextsAndReasoningToPlainText)
     EXPECT_TRUE(view->findChildren<MarkdownTextView*>().isEmpty());
     EXPECT_EQ(view->partsList()->findChildren<PlainTextView*>().front()->text(), QStringLiteral("# 标题"));
 }
+
+namespace {
+
+// Records the addresses handed to the system's opener.
+class OutputOpenedLinks : public QObject {
+    Q_OBJECT
+public:
+    OutputOpenedLinks()
+    {
+        for (const char* scheme : {"https", "http", "javascript"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OutputOpenedLinks() override
+    {
+        for (const char* scheme : {"https", "http", "javascript"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
+
+} // namespace
+
+TEST_F(LongTextOutputTest, AMarkdownLinkOpensInTheBrowserOnlyWhenItIsAWebAddress)
+{
+    OutputOpenedLinks links;
+    ConsoleCapture console;
+    auto* view = shown(new MarkdownTextView(QStringLiteral("[官网](https://example.com/a)\n\n[脚本](javascript:alert)\n")));
+    Q_EMIT view->anchorClicked(QUrl(QStringLiteral("https://example.com/a")));
+    Q_EMIT view->anchorClicked(QUrl(QStringLiteral("javascript:alert")));
+    ASSERT_TRUE(pumpUntil([&] { return console.texts().contains(QStringLiteral("无法打开链接: javascript:alert")); }));
+    EXPECT_EQ(links.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/a"))});
+}
+
+#include "long_text_output_test.moc"
