@@ -10,11 +10,14 @@
 // A stored run whose raw_response is 1 MB of events, shown as its response
 // view ("longtext" and "completion") in the themed window and painted once,
 // against reading the same text with QJsonDocument alone, from the same run:
-// within three times that, and within 100 ms.
+// within three times that, and within 100 ms. The markdown view shows the
+// start of a long text at once and adds the rest in parts on the following
+// turns of the event loop; the time those take is given beside.
 #include "agents_market/output/views/ai_response_view.h"
 #include "agents_market/output/views/streaming_output_views.h"
 
 #include "core/clock/clock.h"
+#include "kit/text/markdown_view.h"
 #include "core/clock/fake_clock.h"
 #include "core/cloud/app_cache_manager.h"
 #include "kit/theme/themed_frame.h"
@@ -159,6 +162,7 @@ void responseViewOf1MB(benchmark::State& state, const char* mode)
         co_return std::shared_ptr<AppCacheManager>();
     };
     std::vector<double> parses, builds;
+    double lastParts = 0;
     for (auto _ : state) {
         QElapsedTimer parseTimer;
         parseTimer.start();
@@ -166,19 +170,37 @@ void responseViewOf1MB(benchmark::State& state, const char* mode)
         parses.push_back(bench::elapsedMs(parseTimer));
         benchmark::DoNotOptimize(document.isArray());
 
+        // In a scrolled page, as the run page lists its records.
         ThemedFrame window;
         window.resize(760, 640);
-        auto* layout = new QVBoxLayout(&window);
+        auto* outer = new QVBoxLayout(&window);
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        scroll->setWidget(page);
+        outer->addWidget(scroll);
         window.show();
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         auto* view = new AIResponseView({.record = record, .renderMode = QString::fromLatin1(mode), .services = services});
         layout->addWidget(view);
-        QApplication::processEvents();
+        // Laid out as far as it goes (the page and the scroll area too), then
+        // painted; the markdown's later parts wait for their turns.
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.repaint();
         builds.push_back(bench::elapsedMs(timer));
         state.SetIterationTime(builds.back() / 1000);
+        // The rest of a long markdown text is added part by part on the
+        // following turns of the event loop, after the first paint.
+        const QList<MarkdownView*> texts = view->findChildren<MarkdownView*>();
+        QElapsedTimer rest;
+        rest.start();
+        while (std::any_of(texts.begin(), texts.end(), [](const MarkdownView* text) { return !text->isComplete(); }))
+            QApplication::processEvents();
+        lastParts = bench::elapsedMs(rest);
         if (!view->content() || !view->contentText().isEmpty())
             state.SkipWithError("no content view");
     }
@@ -188,6 +210,7 @@ void responseViewOf1MB(benchmark::State& state, const char* mode)
     state.counters["qjsondocument_ms"] = parse;
     state.counters["response_view_ms"] = build; // target: at most 100
     state.counters["view_to_parse"] = build / parse; // target: at most 3
+    state.counters["later_parts_ms"] = lastParts;   // spread over later turns of the event loop
 }
 
 void BM_ResponseViewOf1MBLongText(benchmark::State& state)
