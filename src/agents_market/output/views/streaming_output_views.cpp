@@ -53,7 +53,7 @@ LiveStream<TextChunkEvent> liveStreamOf(std::shared_ptr<TextChunkStream> stream)
 StreamingTextView::StreamingTextView(qint64 pauseMs, std::shared_ptr<CompletedFlag> completed,
                                      std::shared_ptr<Clock> clock, QWidget* parent)
     : QFrame(parent), pauseMs_(pauseMs), completed_(std::move(completed)),
-      clock_(clock ? std::move(clock) : Clock::sharedInstance()), trimmer_(std::make_unique<AiAnswerTrimmer>())
+      clock_(clock ? std::move(clock) : Clock::sharedInstance()), feed_(std::make_unique<AiAnswerFeed>())
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kLiveCardPadding, kLiveCardPadding, kLiveCardPadding, kLiveCardPadding);
@@ -124,7 +124,6 @@ void StreamingTextView::step()
     if (!queue_.empty()) {
         currentChunk_ = std::move(queue_.front());
         queue_.pop_front();
-        splitter_.append(currentChunk_);
         showAccumulated();
         const qint64 pause = currentChunk_.size() * pauseMs_;
         timer_ = clock_->singleShot(pause, [this] { endPause(); });
@@ -148,19 +147,11 @@ void StreamingTextView::endPause()
 
 void StreamingTextView::showAccumulated()
 {
-    // Only what the new piece settled is trimmed and laid out again; what
-    // may still turn into a reasoning opening is shown provisionally.
-    const QStringView settled = QStringView(splitter_.settledAnswer()).mid(settledFed_);
-    settledFed_ = splitter_.settledAnswer().size();
-    const QString committed = trimmer_->feed(settled);
-    answer_->truncate(shownSettled_);
-    answer_->append(committed);
-    shownSettled_ += committed.size();
-    answer_->append(trimmer_->preview(splitter_.pendingAnswer()));
+    feed_->append(currentChunk_, *answer_);
     answerLength_ = answer_->length();
     answer_->append(kTypingMark);
 
-    const QString thinking = splitter_.thinking().valueOr(QString());
+    const QString thinking = feed_->thinking().valueOr(QString());
     if (thinking != shownThinking_) {
         shownThinking_ = thinking;
         thinkingText_->setText(thinking);

@@ -7,7 +7,6 @@
 // everything is shown. The reasoning inside the text shows apart while it
 // streams. StreamingOutputFrame puts a live view in a card with a turning
 // multicoloured border.
-#include "ai_editing/shared/thinking_text.h"
 #include "core/api/stream/workflow_event.h"
 #include "core/clock/timer_handle.h"
 #include "records/broadcast.h"
@@ -23,7 +22,7 @@ class QLabel;
 
 namespace mofan {
 
-class AiAnswerTrimmer;
+class AiAnswerFeed;
 class AiStreamedText;
 class ClockAnimation;
 class Clock;
@@ -178,10 +177,7 @@ private:
     QString currentChunk_;
     QString shownThinking_;
     bool streamDone_ = false;
-    StreamingThinkingSplitter splitter_;
-    std::unique_ptr<AiAnswerTrimmer> trimmer_;
-    qsizetype settledFed_ = 0;
-    qsizetype shownSettled_ = 0;
+    std::unique_ptr<AiAnswerFeed> feed_;
     qsizetype answerLength_ = 0;
     TimerHandle timer_;
     QWidget* thinkingBlock_ = nullptr;
