@@ -52,6 +52,31 @@ constexpr std::size_t kRawResponseBytes = 1024 * 1024;
 
 // 50 bytes of answer: 15 Chinese characters, a sentence end and, every
 // fifth piece, the end of a paragraph.
+// The app's themed window with a page that scrolls, as the pages that show
+// AI output list it.
+struct ScrolledOutputPage {
+    ScrolledOutputPage()
+    {
+        window.resize(760, 640);
+        auto* outer = new QVBoxLayout(&window);
+        scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto* page = new QWidget;
+        column = new QVBoxLayout(page);
+        scroll->setWidget(page);
+        outer->addWidget(scroll);
+    }
+    void show()
+    {
+        window.show();
+        QApplication::processEvents();
+    }
+
+    ThemedFrame window;
+    QScrollArea* scroll = nullptr;
+    QVBoxLayout* column = nullptr;
+};
+
 QString livePiece(int i)
 {
     std::string text;
@@ -72,20 +97,12 @@ void BM_LiveLongTextPerPiece(benchmark::State& state)
     for (auto _ : state) {
         auto stream = std::make_shared<LiveEventStream<TextChunkEvent>>();
         auto flag = std::make_shared<CompletedFlag>();
-        ThemedFrame window;
-        window.resize(760, 640);
-        auto* layout = new QVBoxLayout(&window);
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        auto* page = new QWidget;
-        auto* column = new QVBoxLayout(page);
+        ScrolledOutputPage page;
         auto* live = new LongTextStreamView(stream->source(), flag, clock);
-        column->addWidget(new StreamingOutputFrame(live, false));
-        column->addStretch(1);
-        scroll->setWidget(page);
-        layout->addWidget(scroll);
-        window.show();
-        QApplication::processEvents();
+        page.column->addWidget(new StreamingOutputFrame(live, false));
+        page.column->addStretch(1);
+        page.show();
+        QScrollBar* scroll = page.scroll->verticalScrollBar();
 
         std::vector<double> times, cpuTimes;
         times.reserve(kLivePieces);
@@ -101,8 +118,8 @@ void BM_LiveLongTextPerPiece(benchmark::State& state)
             while (live->queuedPieces() > 0 || !live->currentChunk().isEmpty())
                 clock->advance(clock->msUntilNextTimer().value_or(1));
             QApplication::processEvents();
-            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-            window.repaint();
+            scroll->setValue(scroll->maximum());
+            page.window.repaint();
             times.push_back(bench::elapsedMs(timer));
             cpuTimes.push_back(bench::threadCpuMs() - cpuStart);
         }
@@ -170,27 +187,17 @@ void responseViewOf1MB(benchmark::State& state, const char* mode)
         parses.push_back(bench::elapsedMs(parseTimer));
         benchmark::DoNotOptimize(document.isArray());
 
-        // In a scrolled page, as the run page lists its records.
-        ThemedFrame window;
-        window.resize(760, 640);
-        auto* outer = new QVBoxLayout(&window);
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        auto* page = new QWidget;
-        auto* layout = new QVBoxLayout(page);
-        scroll->setWidget(page);
-        outer->addWidget(scroll);
-        window.show();
-        QApplication::processEvents();
+        ScrolledOutputPage page;
+        page.show();
         QElapsedTimer timer;
         timer.start();
         auto* view = new AIResponseView({.record = record, .renderMode = QString::fromLatin1(mode), .services = services});
-        layout->addWidget(view);
+        page.column->addWidget(view);
         // Laid out as far as it goes (the page and the scroll area too), then
         // painted; the markdown's later parts wait for their turns.
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        window.repaint();
+        page.window.repaint();
         builds.push_back(bench::elapsedMs(timer));
         state.SetIterationTime(builds.back() / 1000);
         // The rest of a long markdown text is added part by part on the
