@@ -92,17 +92,23 @@ void BjhPublishForm::placeCategory()
         params.width = kBjhCategoryWidth;
         params.loadOptions = [tree = lookups().categories, record = record()] { return lookUpOptions(tree, record); };
         params.loadInitialSelection = [stored] { return bjhStoredCategory(stored); };
-        params.onChanged = [this, path](const SelectOption& option, int level) {
-            const QString before = bjhCategorysText(*path);
+        // The field shows the stored levels again one after the other first:
+        // those choices change nothing.
+        auto restoring = std::make_shared<int>(int(path->size()));
+        params.onChanged = [this, path, restoring](const SelectOption& option, int level) {
+            const int again = int(path->size()) - *restoring;
+            if (*restoring > 0 && level == again && path->value(level).value == option.value) {
+                --*restoring;
+                return;
+            }
+            *restoring = 0;
             path->insert(level, option);
             while (path->lastKey() > level)
                 path->remove(path->lastKey());
-            // Showing the stored path again is no change.
-            const QString after = bjhCategorysText(*path);
-            if (after != before)
-                send(QStringLiteral("categorys"), jsonText(after));
+            send(QStringLiteral("categorys"), jsonText(bjhCategorysText(*path)));
         };
-        params.onCleared = [this, path](int level) {
+        params.onCleared = [this, path, restoring](int level) {
+            *restoring = 0;
             while (!path->isEmpty() && path->lastKey() >= level)
                 path->remove(path->lastKey());
             send(QStringLiteral("categorys"), jsonText(bjhCategorysText(*path)));
