@@ -134,7 +134,7 @@ public:
         server.replyJson("POST", path, okReply(record.visit([](const auto& r) { return r.toJson(); })));
         shown = platformPublishForms(lookups)->make(record, document, services(), &frame);
         EXPECT_NE(shown, nullptr);
-        shown->setGeometry(0, 0, 440, 880);
+        shown->setGeometry(16, 16, 440, 880);
         shown->show();
         showActive(&frame);
         return shown ? shown->findChild<PlatformPublishForm*>() : nullptr;
