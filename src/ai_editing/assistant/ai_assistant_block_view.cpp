@@ -10,13 +10,14 @@
 #include "ai_editing/assistant/ai_prompt_box.h"
 #include "ai_editing/assistant/ai_result_view.h"
 #include "ai_editing/assistant/ai_scenario_submenu.h"
+#include "ai_editing/shared/ai_block_loading_box.h"
 #include "ai_editing/shared/ai_block_palette.h"
+#include "ai_editing/shared/ai_points_refresh.h"
 #include "ai_editing/shared/thinking_text.h"
 #include "core/clock/clock.h"
 #include "core/feedback/toast_presenter.h"
 #include "core/state/run_detached.h"
 #include "editor/image/image_insertion.h"
-#include "kit/feedback/loading_spinner.h"
 #include "kit/feedback/toast.h"
 #include "kit/theme/spacing_steps.h"
 #include "platform/editor/model/node.h"
@@ -24,7 +25,6 @@
 #include "platform/editor/state/transaction.h"
 #include "records/json.h"
 #include "records/json_read.h"
-#include "shell/main_frame/refresh_points.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -45,8 +45,6 @@ namespace {
 constexpr int kAiInputPadding = spaceStep::kSm;
 constexpr int kAiInputGap = spaceStep::kSm;
 constexpr double kAiInputRadius = 8;
-constexpr int kAiLoadingSpinnerSize = 24;
-constexpr double kAiLoadingSpinnerStroke = 2;
 
 void printAiBlockLine(const QString& line)
 {
@@ -68,31 +66,6 @@ protected:
         painter.setBrush(palette.background);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kAiInputRadius, kAiInputRadius);
     }
-};
-
-// The box shown while the block has no service.
-class AiLoadingBox : public QWidget {
-public:
-    explicit AiLoadingBox(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("aiLoadingBox"));
-        setFixedHeight(AiAssistantBlockView::kLoadingHeight);
-        auto* layout = new QHBoxLayout(this);
-        spinner_ = new LoadingSpinner(kAiLoadingSpinnerSize, AiBlockPalette::of(this).accent, kAiLoadingSpinnerStroke,
-                                      this);
-        layout->addWidget(spinner_, 0, Qt::AlignCenter);
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange && spinner_)
-            spinner_->setColor(AiBlockPalette::of(this).accent);
-    }
-
-private:
-    LoadingSpinner* spinner_ = nullptr;
 };
 
 } // namespace
@@ -181,14 +154,7 @@ void AiAssistantBlockView::listenToAiNodeService()
 
 void AiAssistantBlockView::refreshPointsAfterRun()
 {
-    try {
-        if (refreshPoints(this))
-            printAiBlockLine(QStringLiteral("✅ 已刷新用户积分"));
-        else
-            printAiBlockLine(QStringLiteral("❌ 刷新用户积分失败: 找不到积分余额"));
-    } catch (const std::exception& e) {
-        printAiBlockLine(QStringLiteral("❌ 刷新用户积分失败: ") + QString::fromUtf8(e.what()));
-    }
+    refreshPointsAfterAiRun(this);
 }
 
 AiAssistantBlockView::Content AiAssistantBlockView::chooseContent(const Node* current) const
@@ -239,7 +205,7 @@ void AiAssistantBlockView::showContent(Content content, const Node& node)
     QPointer<AiAssistantBlockView> self(this);
     switch (content) {
     case Content::loading:
-        current_ = new AiLoadingBox(this);
+        current_ = new AiBlockLoadingBox(kLoadingHeight, this);
         break;
     case Content::processing:
         processing_ = new AiProcessingView(node,
