@@ -110,6 +110,24 @@ protected:
     }
 };
 
+// The prompt field's box: filled, a thin border, the engine's colour at 1.5
+// while focused.
+InputDecoration aiImagePromptDecoration(const QWidget* widget, AIImageEngineType engine)
+{
+    const AiBlockPalette& palette = AiBlockPalette::of(widget);
+    InputDecoration decoration;
+    decoration.hintText = AiImageInputView::kPromptHint;
+    decoration.hintColor = palette.hint;
+    decoration.filled = true;
+    decoration.fillColor = palette.buttonFill;
+    decoration.contentPadding = QMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
+    decoration.enabledBorder = InputBorder::outline(palette.border, kAiImageInputRadius);
+    decoration.disabledBorder = InputBorder::outline(palette.border, kAiImageInputRadius);
+    decoration.focusedBorder =
+        InputBorder::outline(aiImageEngineColor(engine), kAiImageInputRadius, kAiImageInputFocusedBorder);
+    return decoration;
+}
+
 // The generation, awaited apart from the view, which may go meanwhile;
 // `done` tells the view that is still there.
 QCoro::Task<> runAiImageGeneration(std::shared_ptr<AiImageGenerationService> service,
@@ -468,7 +486,8 @@ QWidget* AiImageInputView::buildPromptSection()
                                     },
                                 .focusNode = promptFocus_,
                                 .minLines = kAiImageInputFieldLines,
-                                .maxLines = kAiImageInputFieldLines},
+                                .maxLines = kAiImageInputFieldLines,
+                                .decoration = aiImagePromptDecoration(this, choice_.engine)},
                                section);
     prompt_->setObjectName(QStringLiteral("aiImagePrompt"));
     column->addWidget(prompt_);
@@ -640,17 +659,11 @@ void AiImageInputView::showChoice()
     costIcon_->setColor(aiImageEngineColor(engine));
     generate_->setGradient(aiImageEngineGradient(engine));
 
-    const AiBlockPalette& palette = AiBlockPalette::of(this);
-    InputDecoration decoration;
-    decoration.hintText = kPromptHint;
-    decoration.hintColor = palette.hint;
-    decoration.filled = true;
-    decoration.fillColor = palette.buttonFill;
-    decoration.contentPadding = QMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
-    decoration.enabledBorder = InputBorder::outline(palette.border, kAiImageInputRadius);
-    decoration.disabledBorder = InputBorder::outline(palette.border, kAiImageInputRadius);
-    decoration.focusedBorder =
-        InputBorder::outline(aiImageEngineColor(engine), kAiImageInputRadius, kAiImageInputFocusedBorder);
+    // The field keeps the height its lines gave it.
+    InputDecoration decoration = aiImagePromptDecoration(this, engine);
+    const InputDecoration& shown = prompt_->decorator()->decoration();
+    decoration.minHeight = shown.minHeight;
+    decoration.maxHeight = shown.maxHeight;
     prompt_->decorator()->setDecoration(decoration);
     updateGeometry();
 }

@@ -169,8 +169,9 @@ void AiImageGradientButton::setDimmed(bool dimmed)
 
 QFont AiImageGradientButton::labelFont() const
 {
+    // As the plain buttons beside it.
     QFont font = this->font();
-    font.setPixelSize(typeStep::kBodySmall);
+    font.setPixelSize(typeStep::kCaption);
     font.setWeight(QFont::Medium);
     return font;
 }
