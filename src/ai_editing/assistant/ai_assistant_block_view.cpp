@@ -35,7 +35,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <exception>
 
 namespace mofan {
@@ -72,23 +71,9 @@ protected:
 
 AiAssistantBlockView::AiAssistantBlockView(const Node& node, EditorState& editor,
                                            std::shared_ptr<AiNodeServiceRegistry> registry, QWidget* parent)
-    : TapArea({}, parent), nodeId_(node.id()), editor_(editor), registry_(std::move(registry))
+    : AiBlockView(node, editor, parent), registry_(std::move(registry))
 {
     setObjectName(QStringLiteral("aiAssistantBlock"));
-    // A tap on the block (not on one of its controls) puts the caret at its start.
-    unsetCursor();
-    QPointer<AiAssistantBlockView> tapped(this);
-    setOnTap([tapped] {
-        const Node* current = tapped ? tapped->node() : nullptr;
-        if (current)
-            tapped->editor_.updateSelectionWithReason(Selection::collapsed(Position{current->path(), 0}));
-    });
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
     showContent(Content::loading, node);
     // The service comes after the first frame, while the view is still there.
     QPointer<AiAssistantBlockView> self(this);
@@ -106,16 +91,6 @@ AiAssistantBlockView::~AiAssistantBlockView()
     printAiBlockLine(QStringLiteral("清理服务实例, 服务ID: ") + nodeId_);
     if (registry_)
         registry_->removeNode(nodeId_);
-}
-
-const Node* AiAssistantBlockView::node() const
-{
-    return findNodeById(editor_, nodeId_);
-}
-
-std::shared_ptr<EditorState> AiAssistantBlockView::sharedEditor() const
-{
-    return editor_.weak_from_this().lock();
 }
 
 bool AiAssistantBlockView::ensureService()
@@ -183,14 +158,9 @@ void AiAssistantBlockView::refresh()
 
 void AiAssistantBlockView::clearContent()
 {
-    // Taken out now and deleted later: the change may come from inside one
-    // of its own handlers (a menu row's tap).
-    if (current_) {
-        layout_->removeWidget(current_);
-        current_->hide();
-        current_->deleteLater();
-    }
-    current_ = nullptr;
+    // Deleted later: the change may come from inside one of its own
+    // handlers (a menu row's tap).
+    clearBlockContent();
     promptBox_ = nullptr;
     menu_ = nullptr;
     processing_ = nullptr;
@@ -203,9 +173,10 @@ void AiAssistantBlockView::showContent(Content content, const Node& node)
     content_ = content;
     contentShown_ = true;
     QPointer<AiAssistantBlockView> self(this);
+    QWidget* shown = nullptr;
     switch (content) {
     case Content::loading:
-        current_ = new AiBlockLoadingBox(kLoadingHeight, this);
+        shown = new AiBlockLoadingBox(kLoadingHeight, this);
         break;
     case Content::processing:
         processing_ = new AiProcessingView(node,
@@ -215,7 +186,7 @@ void AiAssistantBlockView::showContent(Content content, const Node& node)
                                                     self->cancel();
                                             }},
                                            this);
-        current_ = processing_;
+        shown = processing_;
         break;
     case Content::result:
         result_ = new AiResultView(node,
@@ -237,18 +208,16 @@ void AiAssistantBlockView::showContent(Content content, const Node& node)
                                                 self->discard();
                                         }},
                                    this);
-        current_ = result_;
+        shown = result_;
         break;
     case Content::input:
-        buildInput(node);
+        shown = buildInput(node);
         break;
     }
-    layout_->addWidget(current_);
-    current_->show();
-    updateGeometry();
+    placeBlockContent(shown);
 }
 
-void AiAssistantBlockView::buildInput(const Node& node)
+QWidget* AiAssistantBlockView::buildInput(const Node& node)
 {
     auto* card = new AiInputCard(this);
     auto* column = new QVBoxLayout(card);
@@ -287,8 +256,8 @@ void AiAssistantBlockView::buildInput(const Node& node)
         },
         card);
     column->addWidget(menu_);
-    current_ = card;
     refreshInput(node);
+    return card;
 }
 
 void AiAssistantBlockView::refreshInput(const Node& node)
@@ -402,20 +371,6 @@ void AiAssistantBlockView::cancel()
     if (!service_ || !current)
         return;
     runDetached(service_->stopAiGeneration(*current));
-}
-
-int AiAssistantBlockView::heightForWidth(int width) const
-{
-    if (!current_)
-        return 0;
-    const int wanted = current_->hasHeightForWidth() ? current_->heightForWidth(width) : current_->sizeHint().height();
-    return std::clamp(wanted, current_->minimumHeight(), current_->maximumHeight());
-}
-
-QSize AiAssistantBlockView::sizeHint() const
-{
-    const int width = this->width() > 0 ? this->width() : QWidget::sizeHint().width();
-    return {width, heightForWidth(width)};
 }
 
 } // namespace mofan

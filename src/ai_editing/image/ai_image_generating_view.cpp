@@ -72,13 +72,9 @@ bool followsAiImageTask(const Node& node)
 
 AiImageGeneratingView::AiImageGeneratingView(const Node& node, std::shared_ptr<EditorState> editor,
                                              std::shared_ptr<AiImageGenerationService> service, QWidget* parent)
-    : AiImageCard(parent), nodeId_(node.id()), editor_(editor), service_(std::move(service))
+    : AiImageBlockPart(node, std::move(editor), std::move(service), kMinHeight, parent)
 {
     setObjectName(QStringLiteral("aiImageGeneratingView"));
-    setMinimumHeight(kMinHeight);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
     const AiBlockPalette& palette = AiBlockPalette::of(this);
 
     auto* column = new QVBoxLayout(this);
@@ -136,12 +132,6 @@ AiImageGeneratingView::~AiImageGeneratingView()
 {
     stopImageTaskPolling();
     updates_.cancel();
-}
-
-const Node* AiImageGeneratingView::node() const
-{
-    const std::shared_ptr<EditorState> editor = editor_.lock();
-    return editor ? findNodeById(*editor, nodeId_) : nullptr;
 }
 
 void AiImageGeneratingView::startIfGenerating()
@@ -234,11 +224,6 @@ void AiImageGeneratingView::refreshPointsAfterImage()
     refreshPointsAfterAiRun(this);
 }
 
-int AiImageGeneratingView::heightForWidth(int width) const
-{
-    return std::max(kMinHeight, layout()->totalHeightForWidth(width));
-}
-
 void AiImageGeneratingView::applyTheme()
 {
     const AiBlockPalette& palette = AiBlockPalette::of(this);
@@ -249,7 +234,7 @@ void AiImageGeneratingView::applyTheme()
 
 void AiImageGeneratingView::changeEvent(QEvent* event)
 {
-    AiImageCard::changeEvent(event);
+    AiImageBlockPart::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && prompt_)
         applyTheme();
 }

@@ -21,7 +21,7 @@ class GeneralText;
 class LoadingSpinner;
 class Node;
 
-class AiImageGeneratingView : public AiImageCard {
+class AiImageGeneratingView : public AiImageBlockPart {
     Q_OBJECT
 public:
     static constexpr int kMinHeight = 150;
@@ -47,14 +47,10 @@ public:
     QString shownPrompt() const;
     QString progressText() const;
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    const Node* node() const;
     void startIfGenerating();
     void pollImageTaskOnce();
     void nodeUpdated(const Node& node);
@@ -62,9 +58,6 @@ private:
     void refreshPointsAfterImage();
     void applyTheme();
 
-    QString nodeId_;
-    std::weak_ptr<EditorState> editor_;
-    std::shared_ptr<AiImageGenerationService> service_;
     Subscription updates_;
     TimerHandle startCheck_;
     TimerHandle timer_;

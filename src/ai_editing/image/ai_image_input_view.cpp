@@ -388,19 +388,12 @@ void AiImageSuperResolutionRow::paintEvent(QPaintEvent*)
 }
 
 AiImageInputView::AiImageInputView(const Node& node, Params params, QWidget* parent)
-    : AiImageCard(parent),
-      nodeId_(node.id()),
-      editor_(params.editor),
-      service_(std::move(params.service)),
+    : AiImageBlockPart(node, std::move(params.editor), std::move(params.service), kMinHeight, parent),
       choice_(imageChoiceFromNode(node)),
       hasError_(params.hasError),
       errorMessage_(std::move(params.errorMessage))
 {
     setObjectName(QStringLiteral("aiImageInputView"));
-    setMinimumHeight(kMinHeight);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kAiImageInputPadding, kAiImageInputPadding, kAiImageInputPadding,
@@ -432,12 +425,6 @@ AiImageInputView::AiImageInputView(const Node& node, Params params, QWidget* par
 }
 
 AiImageInputView::~AiImageInputView() = default;
-
-const Node* AiImageInputView::node() const
-{
-    const std::shared_ptr<EditorState> editor = editor_.lock();
-    return editor ? findNodeById(*editor, nodeId_) : nullptr;
-}
 
 QWidget* AiImageInputView::buildPromptSection()
 {
@@ -494,19 +481,26 @@ QWidget* AiImageInputView::buildPromptSection()
     return section;
 }
 
-QWidget* AiImageInputView::buildEngineSection()
+QWidget* AiImageInputView::buildSection(const QString& label, QVBoxLayout*& column)
 {
     auto* section = new QWidget(this);
-    auto* column = new QVBoxLayout(section);
+    column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kAiImageInputLabelGap);
-    auto* label = new GeneralText({.text = kEngineLabel,
+    auto* title = new GeneralText({.text = label,
                                    .fontSize = typeStep::kBodySmall,
                                    .fontWeight = QFont::DemiBold,
                                    .color = AiBlockPalette::of(this).bodyText},
                                   section);
-    sectionLabels_.push_back(label);
-    column->addWidget(label);
+    sectionLabels_.push_back(title);
+    column->addWidget(title);
+    return section;
+}
+
+QWidget* AiImageInputView::buildEngineSection()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* section = buildSection(kEngineLabel, column);
     auto* row = new QHBoxLayout;
     row->setSpacing(kAiImageSizeGap);
     QPointer<AiImageInputView> self(this);
@@ -528,17 +522,8 @@ QWidget* AiImageInputView::buildEngineSection()
 
 QWidget* AiImageInputView::buildSizeSection()
 {
-    auto* section = new QWidget(this);
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kAiImageInputLabelGap);
-    auto* label = new GeneralText({.text = kSizeLabel,
-                                   .fontSize = typeStep::kBodySmall,
-                                   .fontWeight = QFont::DemiBold,
-                                   .color = AiBlockPalette::of(this).bodyText},
-                                  section);
-    sectionLabels_.push_back(label);
-    column->addWidget(label);
+    QVBoxLayout* column = nullptr;
+    QWidget* section = buildSection(kSizeLabel, column);
     sizeHost_ = new QWidget(section);
     sizeRow_ = new WrapLayout(kAiImageSizeGap, kAiImageSizeGap, sizeHost_);
     sizeRow_->setContentsMargins(0, 0, 0, 0);
@@ -776,11 +761,6 @@ void AiImageInputView::clearSelectionLater()
     });
 }
 
-int AiImageInputView::heightForWidth(int width) const
-{
-    return std::max(kMinHeight, layout()->totalHeightForWidth(width));
-}
-
 void AiImageInputView::applyTheme()
 {
     const AiBlockPalette& palette = AiBlockPalette::of(this);
@@ -809,7 +789,7 @@ void AiImageInputView::applyTheme()
 
 void AiImageInputView::changeEvent(QEvent* event)
 {
-    AiImageCard::changeEvent(event);
+    AiImageBlockPart::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         applyTheme();
         if (prompt_)

@@ -119,7 +119,7 @@ private:
     bool on_ = false;
 };
 
-class AiImageInputView : public AiImageCard {
+class AiImageInputView : public AiImageBlockPart {
     Q_OBJECT
 public:
     static constexpr int kMinHeight = 120;
@@ -166,14 +166,12 @@ public:
     // created; the view is marked generating until that ends.
     void generate();
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    const Node* node() const;
+    // A section of its own under `label`; `column` is where its content goes.
+    QWidget* buildSection(const QString& label, QVBoxLayout*& column);
     QWidget* buildPromptSection();
     QWidget* buildEngineSection();
     QWidget* buildSizeSection();
@@ -192,9 +190,6 @@ private:
     void clearSelectionLater();
     void applyTheme();
 
-    QString nodeId_;
-    std::weak_ptr<EditorState> editor_;
-    std::shared_ptr<AiImageGenerationService> service_;
     AiImageChoice choice_;
     bool generating_ = false;
     bool hasError_ = false;

@@ -190,13 +190,9 @@ QCoro::Task<> loadAiImageForCard(QString address, std::function<void(const AiIma
 
 AiImageResultCard::AiImageResultCard(const Node& node, std::shared_ptr<EditorState> editor,
                                      std::shared_ptr<AiImageGenerationService> service, QWidget* parent)
-    : AiImageCard(parent), nodeId_(node.id()), editor_(editor), service_(std::move(service))
+    : AiImageBlockPart(node, std::move(editor), std::move(service), kMinHeight, parent)
 {
     setObjectName(QStringLiteral("aiImageResultCard"));
-    setMinimumHeight(kMinHeight);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
     const Json& attributes = node.attributes();
     address_ = readText(attributes, aiImageNode::kResultImageUrl);
     engineType_ = readText(attributes, aiImageNode::kEngineType);
@@ -241,12 +237,6 @@ AiImageResultCard::AiImageResultCard(const Node& node, std::shared_ptr<EditorSta
 }
 
 AiImageResultCard::~AiImageResultCard() = default;
-
-const Node* AiImageResultCard::node() const
-{
-    const std::shared_ptr<EditorState> editor = editor_.lock();
-    return editor ? findNodeById(*editor, nodeId_) : nullptr;
-}
 
 void AiImageResultCard::loaded(const Load& load)
 {
@@ -472,21 +462,16 @@ void AiImageResultCard::closeBlock()
         deleteAiImageBlock(nodeId_, *editor);
 }
 
-int AiImageResultCard::heightForWidth(int width) const
-{
-    return std::max(kMinHeight, layout()->totalHeightForWidth(width));
-}
-
 void AiImageResultCard::paintEvent(QPaintEvent* event)
 {
     // No frame while the cache is still on its way.
     if (cacheReady_)
-        AiImageCard::paintEvent(event);
+        AiImageBlockPart::paintEvent(event);
 }
 
 void AiImageResultCard::changeEvent(QEvent* event)
 {
-    AiImageCard::changeEvent(event);
+    AiImageBlockPart::changeEvent(event);
     if (event->type() != QEvent::PaletteChange || !body_)
         return;
     // The colours of the body and the buttons are the theme's.

@@ -23,7 +23,7 @@ class AiImageGenerationService;
 class EditorState;
 class Node;
 
-class AiImageResultCard : public AiImageCard {
+class AiImageResultCard : public AiImageBlockPart {
     Q_OBJECT
 public:
     static constexpr int kMinHeight = 150;
@@ -76,15 +76,11 @@ public:
     // The close button: the block goes in one transaction.
     void closeBlock();
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    const Node* node() const;
     void loaded(const Load& load);
     void showBody();
     QWidget* buildWaiting(QWidget* parent);
@@ -92,9 +88,6 @@ private:
     QWidget* buildPicture(QWidget* parent);
     QWidget* buildActions();
 
-    QString nodeId_;
-    std::weak_ptr<EditorState> editor_;
-    std::shared_ptr<AiImageGenerationService> service_;
     QString address_;
     QString engineType_;
     QString prompt_;

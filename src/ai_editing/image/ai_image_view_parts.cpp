@@ -1,18 +1,24 @@
 #include "ai_editing/image/ai_image_view_parts.h"
 
 #include "ai_editing/shared/ai_block_palette.h"
+#include "editor/image/image_insertion.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
+#include "platform/editor/model/node.h"
+#include "platform/editor/state/editor_state.h"
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QLayout>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace mofan {
 
@@ -68,6 +74,27 @@ void AiImageCard::paintEvent(QPaintEvent*)
     painter.setPen(QPen(palette.border, 1));
     painter.setBrush(palette.background);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kAiImageCardRadius, kAiImageCardRadius);
+}
+
+AiImageBlockPart::AiImageBlockPart(const Node& node, std::shared_ptr<EditorState> editor,
+                                   std::shared_ptr<AiImageGenerationService> service, int minHeight, QWidget* parent)
+    : AiImageCard(parent), nodeId_(node.id()), editor_(std::move(editor)), service_(std::move(service))
+{
+    setMinimumHeight(minHeight);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int AiImageBlockPart::heightForWidth(int width) const
+{
+    return std::max(minimumHeight(), layout() ? layout()->totalHeightForWidth(width) : 0);
+}
+
+const Node* AiImageBlockPart::node() const
+{
+    const std::shared_ptr<EditorState> editor = editor_.lock();
+    return editor ? findNodeById(*editor, nodeId_) : nullptr;
 }
 
 AiImageTitleIcon::AiImageTitleIcon(QWidget* parent) : QWidget(parent)

@@ -11,10 +11,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace mofan {
 
+class AiImageGenerationService;
+class EditorState;
 class GeneralText;
+class Node;
 class TooltipIconButton;
 
 // A gradient from the top left to the bottom right.
@@ -40,6 +44,28 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// The base of the views a block shows: the block found by id in the editor
+// it was given (held weakly: a view never keeps a closed document), the
+// block's service, and a card at least `minHeight` high that is as tall as
+// its layout at a width.
+class AiImageBlockPart : public AiImageCard {
+    Q_OBJECT
+public:
+    AiImageBlockPart(const Node& node, std::shared_ptr<EditorState> editor,
+                     std::shared_ptr<AiImageGenerationService> service, int minHeight, QWidget* parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    // The block's node now; null once it or its editor is gone.
+    const Node* node() const;
+
+    const QString nodeId_;
+    const std::weak_ptr<EditorState> editor_;
+    const std::shared_ptr<AiImageGenerationService> service_;
 };
 
 // The gradient square holding the white picture icon.

@@ -43,20 +43,15 @@ public:
     QString folder;
 };
 
-class AiImageViewTest : public ::testing::Test, protected ApiEnv {
+class AiImageViewTest : public WithFakeClock, protected ApiEnv {
 protected:
-    AiImageViewTest()
-    {
-        Clock::setInstance(clock);
-        signIn(Json{{"uuid", "u1"}, {"token", "tok-1"}});
-        host->resize(760, 900);
-    }
+    AiImageViewTest() { signIn(Json{{"uuid", "u1"}, {"token", "tok-1"}}); }
     ~AiImageViewTest() override
     {
+        // The views go before the clock and the server they use.
         gate->open();
         host.reset();
         processPendingEvents();
-        Clock::setInstance(nullptr);
     }
 
     // "a", the AI image block holding `attributes`, "b".
@@ -108,7 +103,6 @@ protected:
         QApplication::processEvents();
     }
 
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<RecordingToastPresenter> toasts = std::make_shared<RecordingToastPresenter>();
     std::shared_ptr<AiImageViewsFolderPicker> picker = std::make_shared<AiImageViewsFolderPicker>();
     std::shared_ptr<AiImageGenerationService> service =
