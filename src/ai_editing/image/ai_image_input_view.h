@@ -132,11 +132,11 @@ public:
     static inline const QString kGenerateText = QStringLiteral("生成图片");
 
     struct Params {
-        std::shared_ptr<EditorState> editor;
-        std::shared_ptr<AiImageGenerationService> service;
+        std::shared_ptr<EditorState> editor {};
+        std::shared_ptr<AiImageGenerationService> service {};
         // The node's status is error; the box shows errorMessage.
         bool hasError = false;
-        QString errorMessage;
+        QString errorMessage {};
     };
 
     AiImageInputView(const Node& node, Params params, QWidget* parent = nullptr);

@@ -63,8 +63,9 @@ public:
         layout->addStretch(1);
         test::showActive(&frame);
         settle();
-        if (ready)
+        if (ready) {
             EXPECT_TRUE(test::pumpUntil(ready));
+        }
         settle();
         frame.resize(720, view->heightForWidth(672) + 48);
         QApplication::processEvents();
