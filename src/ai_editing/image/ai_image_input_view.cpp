@@ -580,9 +580,7 @@ QWidget* AiImageInputView::buildFooter()
                                          if (self)
                                              self->deleteBlock();
                                      },
-                                 .text = kCancelText,
-                                 .backgroundColor = Qt::transparent,
-                                 .textColor = palette.secondaryText},
+                                 .text = kCancelText},
                                 footer);
     cancel_->setObjectName(QStringLiteral("aiImageCancel"));
     row->addWidget(cancel_);
