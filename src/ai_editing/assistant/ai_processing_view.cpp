@@ -121,7 +121,8 @@ void AiProcessingView::build(const Node& node)
                               .overflow = GeneralText::Overflow::ellipsis},
                              this);
     header->addWidget(badge_);
-    header->addWidget(title_, 1);
+    // Texts are centred on the row's icons, not drawn at the top of its height.
+    header->addWidget(title_, 1, Qt::AlignVCenter);
     layout->addLayout(header);
 
     auto* content = new QWidget;
@@ -142,10 +143,13 @@ void AiProcessingView::build(const Node& node)
     auto* footer = new QHBoxLayout(footer_);
     footer->setContentsMargins(0, 0, 0, 0);
     footer->setSpacing(kAiProcessingFooterGap);
-    footer->addWidget(new LoadingSpinner(kAiProcessingSpinnerSize, palette.accent, kAiProcessingSpinnerStroke, footer_));
-    footer->addWidget(new GeneralText({.text = kWritingText, .fontSize = typeStep::kCaption}, footer_));
+    footer->addWidget(new LoadingSpinner(kAiProcessingSpinnerSize, palette.accent, kAiProcessingSpinnerStroke, footer_),
+                      0, Qt::AlignVCenter);
+    footer->addWidget(new GeneralText({.text = kWritingText, .fontSize = typeStep::kCaption}, footer_), 0,
+                      Qt::AlignVCenter);
     footer->addStretch(1);
-    footer->addWidget(new GeneralText({.text = QStringLiteral("ESC"), .fontSize = typeStep::kCaption}, footer_));
+    footer->addWidget(new GeneralText({.text = QStringLiteral("ESC"), .fontSize = typeStep::kCaption}, footer_), 0,
+                      Qt::AlignVCenter);
     QPointer<AiProcessingView> self(this);
     stopButton_ = new TooltipIconButton({.width = kAiProcessingStopSize,
                                          .icon = materialIcon(material::kStop, kAiProcessingStopIconSize),
@@ -156,7 +160,7 @@ void AiProcessingView::build(const Node& node)
                                              },
                                          .tooltip = kStopTooltip},
                                         footer_);
-    footer->addWidget(stopButton_);
+    footer->addWidget(stopButton_, 0, Qt::AlignVCenter);
     layout->addWidget(footer_);
 
     applyTheme();
