@@ -196,7 +196,7 @@ void AiImageEngineChip::paintEvent(QPaintEvent*)
     painter.setFont(aiImageFont(this, typeStep::kBodySmall, QFont::Medium));
     painter.setPen(chosen_ ? QColor(Qt::white) : palette.bodyText);
     const int left = kAiImageChipPaddingX + kAiImageChipIcon + kAiImageChipGap;
-    painter.drawText(QRect(left, 0, width() - left, height()), Qt::AlignVCenter | Qt::AlignLeft,
+    painter.drawText(QRect(left, 0, width() - left, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip,
                      engineInfo(engine_).label);
 }
 
@@ -236,6 +236,8 @@ QSize AiImageSizeCard::sizeHint() const
 
 void AiImageSizeCard::paintEvent(QPaintEvent*)
 {
+    // Chinese glyphs come from a fallback font taller than the font's own
+    // line: the texts are drawn without clipping to their line boxes.
     const AiBlockPalette& palette = AiBlockPalette::of(this);
     const QColor accent = aiImageEngineAccent(engine_);
     QPainter painter(this);
@@ -263,7 +265,7 @@ void AiImageSizeCard::paintEvent(QPaintEvent*)
     const QFontMetrics labelMetrics(labelFont);
     painter.setFont(labelFont);
     painter.setPen(chosen_ ? accent : palette.bodyText);
-    painter.drawText(QRect(left, top, inner, labelMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, option_.label);
+    painter.drawText(QRect(left, top, inner, labelMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, option_.label);
     if (option_.recommended) {
         const QFont badgeFont = aiImageFont(this, typeStep::kMicro, QFont::DemiBold);
         const QString badge = QStringLiteral("推荐");
@@ -276,7 +278,7 @@ void AiImageSizeCard::paintEvent(QPaintEvent*)
         painter.fillPath(badgePath, aiImageEngineGradient(engine_).in(badgeBox));
         painter.setFont(badgeFont);
         painter.setPen(Qt::white);
-        painter.drawText(badgeBox, Qt::AlignCenter, badge);
+        painter.drawText(badgeBox, Qt::AlignCenter | Qt::TextDontClip, badge);
     }
     top += labelMetrics.height() + kAiImageSizeCardLineGap;
 
@@ -289,13 +291,13 @@ void AiImageSizeCard::paintEvent(QPaintEvent*)
     painter.fillPath(pillPath, chosen_ ? palette.background : palette.buttonFill);
     painter.setFont(sizeFont);
     painter.setPen(chosen_ ? accent : palette.secondaryText);
-    painter.drawText(pill, Qt::AlignCenter, sizeText_);
+    painter.drawText(pill, Qt::AlignCenter | Qt::TextDontClip, sizeText_);
     top += kAiImageSizePillHeight + kAiImageSizeCardLineGap;
 
     const QFont ratioFont = aiImageFont(this, typeStep::kCaptionSmall);
     painter.setFont(ratioFont);
     painter.setPen(palette.secondaryText);
-    painter.drawText(QRect(left, top, inner, QFontMetrics(ratioFont).height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(left, top, inner, QFontMetrics(ratioFont).height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                      ratioText());
 }
 
@@ -380,11 +382,11 @@ void AiImageSuperResolutionRow::paintEvent(QPaintEvent*)
     const int textWidth = switch_->x() - left - spaceStep::kSm;
     painter.setFont(titleFont);
     painter.setPen(on_ ? orange : palette.bodyText);
-    painter.drawText(QRect(left, top, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, kTitle);
+    painter.drawText(QRect(left, top, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, kTitle);
     painter.setFont(hintFont);
     painter.setPen(palette.secondaryText);
     painter.drawText(QRect(left, top + titleHeight + spaceStep::k2xs, textWidth, hintHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, kHint);
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, kHint);
 }
 
 AiImageInputView::AiImageInputView(const Node& node, Params params, QWidget* parent)

@@ -246,7 +246,7 @@ void AiImageGradientButton::paintEvent(QPaintEvent*)
     painter.setPen(Qt::white);
     const int textWidth = QFontMetrics(font).horizontalAdvance(text_);
     const int left = contentLeft() + (icon_ ? kAiImageButtonIcon + kAiImageButtonGap : 0);
-    painter.drawText(QRect(left, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+    painter.drawText(QRect(left, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, text_);
 }
 
 } // namespace mofan
