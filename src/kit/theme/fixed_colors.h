@@ -156,6 +156,11 @@ struct FixedColors {
     QColor notificationBarrier; // under the open notification panel
     QColor notificationDetailBarrier; // under a notification's detail dialog
 
+    // AI answers: the reasoning's label and side line, and a picture whose
+    // generation failed (its text, border and tint).
+    QColor reasoningAccent;
+    QColor imageFailed;
+
     static FixedColors forBrightness(Brightness brightness);
 
     bool operator==(const FixedColors&) const = default;
