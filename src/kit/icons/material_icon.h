@@ -140,6 +140,8 @@ inline constexpr int kDraw = 0xE746;
 inline constexpr int kArrowForward = 0xE5C8;
 // The chart panels of a creation.
 inline constexpr int kBarChart = 0xE0CC;
+// The AI image block's 火山引擎 chip (drawn as a landscape).
+inline constexpr int kImageEngineHuoshan = 0xE392;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it
