@@ -170,6 +170,11 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.notificationGrey = dark ? QColor(0xFF98989D) : QColor(0xFF8E8E93);
     c.notificationBarrier = withOpacity(Qt::black, 0.3);
     c.notificationDetailBarrier = withOpacity(Qt::black, 0.5);
+
+    c.historySelection = withOpacity(Qt::black, dark ? 0.3 : 0.1);
+    c.creationEditedMark = QColor(kOrange500);
+    c.actionCardCost = QColor(kOrange500);
+    c.actionCardHover = withOpacity(Qt::black, 0.1);
     return c;
 }
 
