@@ -50,7 +50,7 @@ AiProcessingView::AiProcessingView(const Node& node, Params params, QWidget* par
       nodeId_(node.id()),
       params_(std::move(params)),
       editor_(params_.editor),
-      trimmer_(std::make_unique<AiAnswerTrimmer>()),
+      feed_(std::make_unique<AiAnswerFeed>()),
       poller_(std::make_shared<AiTaskPoller>(Clock::sharedInstance())),
       scrollAnimation_(std::make_unique<ClockAnimation>(kScrollMs))
 {
@@ -121,7 +121,8 @@ void AiProcessingView::build(const Node& node)
                               .overflow = GeneralText::Overflow::ellipsis},
                              this);
     header->addWidget(badge_);
-    header->addWidget(title_, 1);
+    // Texts are centred on the row's icons, not drawn at the top of its height.
+    header->addWidget(title_, 1, Qt::AlignVCenter);
     layout->addLayout(header);
 
     auto* content = new QWidget;
@@ -142,10 +143,13 @@ void AiProcessingView::build(const Node& node)
     auto* footer = new QHBoxLayout(footer_);
     footer->setContentsMargins(0, 0, 0, 0);
     footer->setSpacing(kAiProcessingFooterGap);
-    footer->addWidget(new LoadingSpinner(kAiProcessingSpinnerSize, palette.accent, kAiProcessingSpinnerStroke, footer_));
-    footer->addWidget(new GeneralText({.text = kWritingText, .fontSize = typeStep::kCaption}, footer_));
+    footer->addWidget(new LoadingSpinner(kAiProcessingSpinnerSize, palette.accent, kAiProcessingSpinnerStroke, footer_),
+                      0, Qt::AlignVCenter);
+    footer->addWidget(new GeneralText({.text = kWritingText, .fontSize = typeStep::kCaption}, footer_), 0,
+                      Qt::AlignVCenter);
     footer->addStretch(1);
-    footer->addWidget(new GeneralText({.text = QStringLiteral("ESC"), .fontSize = typeStep::kCaption}, footer_));
+    footer->addWidget(new GeneralText({.text = QStringLiteral("ESC"), .fontSize = typeStep::kCaption}, footer_), 0,
+                      Qt::AlignVCenter);
     QPointer<AiProcessingView> self(this);
     stopButton_ = new TooltipIconButton({.width = kAiProcessingStopSize,
                                          .icon = materialIcon(material::kStop, kAiProcessingStopIconSize),
@@ -156,7 +160,7 @@ void AiProcessingView::build(const Node& node)
                                              },
                                          .tooltip = kStopTooltip},
                                         footer_);
-    footer->addWidget(stopButton_);
+    footer->addWidget(stopButton_, 0, Qt::AlignVCenter);
     layout->addWidget(footer_);
 
     applyTheme();
@@ -199,24 +203,15 @@ void AiProcessingView::showAnswerOf(const Json& attributes)
         && std::memcmp(bytes.data(), consumed_.data(), consumed_.size()) == 0;
     if (!continues) {
         consumed_.clear();
-        splitter_ = StreamingThinkingSplitter();
-        *trimmer_ = AiAnswerTrimmer();
-        settledFed_ = 0;
-        shownSettled_ = 0;
-        answer_->clear();
+        feed_->reset(*answer_);
     }
+    QString piece;
     if (bytes.size() > consumed_.size()) {
-        const std::string_view piece(bytes.data() + consumed_.size(), bytes.size() - consumed_.size());
-        consumed_.append(piece);
-        splitter_.append(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+        const std::string_view added(bytes.data() + consumed_.size(), bytes.size() - consumed_.size());
+        consumed_.append(added);
+        piece = QString::fromUtf8(added.data(), static_cast<qsizetype>(added.size()));
     }
-    const QStringView settled = QStringView(splitter_.settledAnswer()).mid(settledFed_);
-    settledFed_ = splitter_.settledAnswer().size();
-    const QString committed = trimmer_->feed(settled);
-    answer_->truncate(shownSettled_);
-    answer_->append(committed);
-    shownSettled_ += committed.size();
-    answer_->append(trimmer_->preview(splitter_.pendingAnswer()));
+    feed_->append(piece, *answer_);
     answer_->setVisible(answer_->length() > 0);
 
     // A stored reasoning wins over the one inside the answer.
@@ -225,7 +220,7 @@ void AiProcessingView::showAnswerOf(const Json& attributes)
         thinking != attributes.end() && thinking->is_string())
         reasoning = readText(attributes, aiNode::kThinkingText);
     else
-        reasoning = splitter_.thinking().valueOr(QString());
+        reasoning = feed_->thinking().valueOr(QString());
     reasoning_->setText(reasoning);
     reasoning_->setVisible(!reasoning.isEmpty());
 }

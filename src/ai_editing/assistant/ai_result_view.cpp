@@ -205,12 +205,15 @@ QWidget* AiResultView::buildHeader(const Json& attributes)
                                       header);
     titleText->setObjectName(QStringLiteral("aiResultTitle"));
     titleText->setToolTip(title);
-    row->addWidget(titleText, 1);
+    // Texts are centred on the row's icons, not drawn at the top of its height.
+    row->addWidget(titleText, 1, Qt::AlignVCenter);
 
     if (processing_) {
-        row->addWidget(new LoadingSpinner(kAiResultSpinnerSize, badge->fill(), kAiResultSpinnerStroke, header));
+        row->addWidget(new LoadingSpinner(kAiResultSpinnerSize, badge->fill(), kAiResultSpinnerStroke, header), 0,
+                       Qt::AlignVCenter);
         row->addWidget(new GeneralText({.text = kProcessingText, .fontSize = typeStep::kCaption, .color = badge->fill()},
-                                       header));
+                                       header),
+                       0, Qt::AlignVCenter);
         return header;
     }
     const qint64 chars = readInt(attributes, aiNode::kValidGenerateChars);
@@ -230,12 +233,13 @@ QWidget* AiResultView::buildHeader(const Json& attributes)
                                         .color = cost},
                                        header);
         points->setObjectName(QStringLiteral("aiResultPoints"));
-        row->addWidget(info);
-        row->addWidget(count);
+        row->addWidget(info, 0, Qt::AlignVCenter);
+        row->addWidget(count, 0, Qt::AlignVCenter);
         row->addSpacing(kAiResultSmallGap);
         row->addWidget(new SvgIcon(QStringLiteral("assets/icons/24x/ai_icon.svg"),
-                                   QSize(kAiResultIconSize, kAiResultIconSize), cost, header));
-        row->addWidget(points);
+                                   QSize(kAiResultIconSize, kAiResultIconSize), cost, header),
+                       0, Qt::AlignVCenter);
+        row->addWidget(points, 0, Qt::AlignVCenter);
     }
     return header;
 }

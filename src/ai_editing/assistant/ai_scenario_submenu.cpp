@@ -35,6 +35,7 @@ constexpr int kAiSubmenuRowPaddingX = spaceStep::kMd;
 constexpr double kAiSubmenuRadius = 8;
 constexpr int kAiSubmenuShadow = 8; // room the shadow takes around the card
 constexpr int kAiSubmenuDividerHeight = 1;
+constexpr int kAiSubmenuTitleGap = 2 * kAiSubmenuPadding;
 
 void printAiSubmenuLine(const QString& line)
 {
@@ -92,8 +93,9 @@ public:
         column->setContentsMargins(0, kAiSubmenuPadding, 0, kAiSubmenuPadding);
         column->setSpacing(0);
         auto* titleRow = new QHBoxLayout;
+        // As much room below the title as above it, then the divider.
         titleRow->setContentsMargins(kAiSubmenuRowPaddingX, kAiSubmenuPadding, kAiSubmenuRowPaddingX,
-                                     kAiSubmenuPadding);
+                                     kAiSubmenuTitleGap);
         title_ = new GeneralText({.text = title, .fontSize = typeStep::kCaption}, this);
         title_->setObjectName(QStringLiteral("aiScenarioSubmenuTitle"));
         titleRow->addWidget(title_);
@@ -102,7 +104,7 @@ public:
         rows_ = column;
     }
     void addRow(QWidget* row) { rows_->addWidget(row); }
-    int dividerY() const { return title_->geometry().bottom() + kAiSubmenuPadding; }
+    int dividerY() const { return title_->geometry().bottom() + kAiSubmenuTitleGap; }
 
 protected:
     void showEvent(QShowEvent* event) override

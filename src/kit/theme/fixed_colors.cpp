@@ -22,6 +22,7 @@ constexpr QRgb kOrange500 = 0xFFFF9800;
 constexpr QRgb kYellow500 = 0xFFFFEB3B;
 constexpr QRgb kDeepOrange500 = 0xFFFF5722;
 constexpr QRgb kBlueGrey200 = 0xFFBBC3CD;
+constexpr QRgb kAmber700 = 0xFFFFA000;
 
 std::array<QColor, 8> borderGradient(bool dark)
 {
@@ -170,6 +171,9 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.notificationGrey = dark ? QColor(0xFF98989D) : QColor(0xFF8E8E93);
     c.notificationBarrier = withOpacity(Qt::black, 0.3);
     c.notificationDetailBarrier = withOpacity(Qt::black, 0.5);
+
+    c.reasoningAccent = QColor(kAmber700);
+    c.imageFailed = dark ? QColor(kRed300) : QColor(kRed600);
 
     c.historySelection = withOpacity(Qt::black, dark ? 0.3 : 0.1);
     c.creationEditedMark = QColor(kOrange500);

@@ -7,8 +7,10 @@
 #include "ai_editing/assistant/ai_task_poller.h"
 #include "ai_editing/assistant/ai_view_parts.h"
 #include "ai_editing/assistant/ai_views_fixture.h"
+#include "kit/feedback/loading_spinner.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/menu/tooltip_icon_button.h"
+#include "kit/text/general_text.h"
 #include "records/json.h"
 #include "support/console_capture.h"
 #include "support/kit_test_util.h"
@@ -66,6 +68,11 @@ TEST_F(AiProcessingViewTest, TheTitleNamesTheOperationAndThePrompt)
     for (const Case& c : cases) {
         show(R"("isProcessing":true,)" + (c.attributes.empty() ? std::string(R"("x":1)") : c.attributes));
         EXPECT_EQ(view->title(), c.title);
+        // Cut with an ellipsis when narrow, so the whole title is the tooltip.
+        bool tooltipped = false;
+        for (const GeneralText* text : view->findChildren<GeneralText*>())
+            tooltipped = tooltipped || (text->text() == c.title && text->toolTip() == c.title);
+        EXPECT_TRUE(tooltipped) << c.title.toStdString();
     }
 }
 
@@ -115,6 +122,20 @@ TEST_F(AiProcessingViewTest, TheStopButtonAndEscapeStopOnlyARunWithATask)
     EXPECT_FALSE(view->isFooterShown());
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(cancels, 2) << "Escape after the run does nothing";
+}
+
+TEST_F(AiProcessingViewTest, TheHeaderAndFooterTextsSitOnTheMiddleOfTheirIcons)
+{
+    show(R"("isProcessing":true,"taskId":"t1","operationType":"contentPolish","inputText":"更正式","resultText":"a")");
+    const auto shownText = [&](const QString& text) -> GeneralText* {
+        for (GeneralText* candidate : view->findChildren<GeneralText*>())
+            if (candidate->text() == text && candidate->isVisibleTo(view))
+                return candidate;
+        return nullptr;
+    };
+    test::expectCentredOn(shownText("内容润色 - 更正式"), view->findChild<AiOperationBadge*>());
+    test::expectCentredOn(shownText(AiProcessingView::kWritingText), view->findChild<LoadingSpinner*>());
+    test::expectCentredOn(shownText("ESC"), view->stopButton());
 }
 
 TEST_F(AiProcessingViewTest, EachChangeGlidesToTheEnd)

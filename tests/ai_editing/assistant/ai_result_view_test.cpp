@@ -3,9 +3,11 @@
 #include "ai_editing/assistant/ai_result_view.h"
 
 #include "ai_editing/assistant/ai_answer_text.h"
+#include "ai_editing/assistant/ai_view_parts.h"
 #include "ai_editing/assistant/ai_views_fixture.h"
 #include "kit/buttons/general_button.h"
 #include "kit/feedback/loading_spinner.h"
+#include "kit/icons/svg_icon.h"
 #include "kit/menu/icon_text_button.h"
 #include "kit/text/general_text.h"
 #include "kit/text/selectable_text.h"
@@ -30,6 +32,7 @@ protected:
                                  [this](const QString& text) { copied << text; }, [this] { ++discards; }},
                                 host.get());
         view->resize(600, 420);
+        view->show(); // a later view in an already shown host
         test::showActive(host.get());
         settle();
         return view;
@@ -101,6 +104,26 @@ TEST_F(AiResultViewTest, TheCostShowsCharactersAndRoundedPoints)
         if (!c.chars.isEmpty())
             EXPECT_EQ(view->findChild<GeneralText*>("aiResultChars")->toolTip(), AiResultView::kCharRules);
     }
+}
+
+TEST_F(AiResultViewTest, TheHeadersTextsSitOnTheMiddleOfTheirIcons)
+{
+    show(kAiResultDone + R"(,"operationType":"summarize","resultText":"答","validGenerateChars":12,"finalDeductionPower":2.5)");
+    auto* header = view->findChild<QWidget*>("aiResultHeader");
+    ASSERT_NE(header, nullptr);
+    // The info icon, then the points icon.
+    const QList<SvgIcon*> icons = header->findChildren<SvgIcon*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(icons.size(), 2);
+    test::expectCentredOn(view->findChild<GeneralText*>("aiResultChars"), icons[0]);
+    test::expectCentredOn(view->findChild<GeneralText*>("aiResultPoints"), icons[1]);
+    test::expectCentredOn(view->findChild<GeneralText*>("aiResultTitle"), view->findChild<AiOperationBadge*>());
+
+    show(R"("isProcessing":true,"operationType":"summarize","resultText":"答")");
+    GeneralText* processing = nullptr;
+    for (GeneralText* text : view->findChildren<GeneralText*>())
+        if (text->text() == AiResultView::kProcessingText)
+            processing = text;
+    test::expectCentredOn(processing, view->findChild<QWidget*>("aiResultHeader")->findChild<LoadingSpinner*>());
 }
 
 TEST_F(AiResultViewTest, AFailedRunSaysWhatWentWrong)

@@ -164,6 +164,21 @@ TEST_F(AiTaskPollerTest, AFailedOrUnreadableTaskEndsTheBlockFailed)
     }
 }
 
+TEST_F(AiTaskPollerTest, APieceThatDoesNotReadIsSkippedAndTheRestOfTheAnswerKept)
+{
+    answer(taskRecord("succeeded",
+                      R"([{"event":"text_chunk","task_id":"t1","workflow_run_id":"r1","data":{"text":"A"}},)"
+                      R"({"event":"text_chunk","task_id":"t1","workflow_run_id":"r1","data":{"text":5}},)"
+                      R"({"event":"text_chunk","task_id":"t1","workflow_run_id":"r1","data":{"text":"B"}}])"));
+    test::ConsoleCapture console;
+    start();
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(attribute(aiNode::kResultText), "AB");
+    EXPECT_EQ(attribute(aiNode::kIsCompleted), true);
+    EXPECT_EQ(attribute(aiNode::kHasError), false);
+    EXPECT_TRUE(console.texts().join('\n').contains(QStringLiteral("解析数据错误: ")));
+}
+
 TEST_F(AiTaskPollerTest, RefusedOrEmptyAnswersAskAgainLater)
 {
     const std::vector<test::Reply> replies = {

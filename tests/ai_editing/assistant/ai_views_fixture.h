@@ -12,11 +12,26 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace mofan::test {
+
+// A text in a row of icons sits on their middle: its box is as tall as its
+// text (a taller box draws the text at its top) and centred on the icon's.
+inline void expectCentredOn(const QWidget* text, const QWidget* icon)
+{
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(text->height(), text->heightForWidth(text->width())) << "a box taller than its text";
+    const QWidget* window = text->window();
+    const int textMiddle = text->mapTo(window, QPoint(0, text->height() / 2)).y();
+    const int iconMiddle = icon->mapTo(window, QPoint(0, icon->height() / 2)).y();
+    EXPECT_LE(std::abs(textMiddle - iconMiddle), 1) << "text middle " << textMiddle << ", icon middle " << iconMiddle;
+}
 
 class AiBlockViewTest : public ::testing::Test, protected ApiEnv {
 protected:

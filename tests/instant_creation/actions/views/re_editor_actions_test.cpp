@@ -18,6 +18,10 @@
 #include <QLabel>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace mofan;
 using namespace mofan::test;
 
@@ -137,6 +141,45 @@ TEST_F(ReEditorActionsTest, AChangedDocumentIsStoredTheOpenCreationReloadedAndAS
     runTask(saveReEditedText(host_));
     EXPECT_EQ(server_.requestCount(kReEditorPath), 1u);
     EXPECT_EQ(toastTexts(), (QStringList{QStringLiteral("内容已保存"), QStringLiteral("内容未变更，无需保存")}));
+}
+
+QCoro::Task<> saveAndNote(std::shared_ptr<OutputActionHost> host, std::shared_ptr<bool> done)
+{
+    co_await saveReEditedText(std::move(host));
+    *done = true;
+}
+
+TEST_F(ReEditorActionsTest, TypingWhileTheSaveIsOnItsWayLeavesTheNewerTextUnsaved)
+{
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    server_.handle("POST", kReEditorPath, [released](const RecordedRequest&) {
+        // Held until the test has typed (at most 10 s).
+        for (int i = 0; i < 2000 && !released->load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return Reply::json(Json{{"code", 0}, {"data", nullptr}, {"msg", ""}});
+    });
+    host_->editor.isModified = true;
+    const QString sent = editorText();
+    auto done = std::make_shared<bool>(false);
+    runDetached(saveAndNote(host_, done));
+    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kReEditorPath) == 1; }));
+    EXPECT_TRUE(host_->editor.isSaving);
+    // A second save while the first is on its way sends nothing.
+    runTask(saveReEditedText(host_));
+
+    Transaction typing;
+    typing.insertText(*host_->editorState->document().root().childAt(0), 0, QStringLiteral("又"));
+    host_->editorState->apply(std::move(typing));
+    released->store(true);
+    ASSERT_TRUE(pumpUntil([&] { return *done; }));
+
+    EXPECT_EQ(server_.requestCount(kReEditorPath), 1u);
+    EXPECT_EQ(QString::fromStdString(server_.requestsTo(kReEditorPath).front().json()["re_editor_text"].get<std::string>()),
+              sent);
+    EXPECT_EQ(host_->editor.savedContent, sent);
+    EXPECT_TRUE(host_->editor.isModified) << "the text typed meanwhile is not saved yet";
+    EXPECT_FALSE(host_->editor.isSaving);
+    EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("内容已保存")});
 }
 
 TEST_F(ReEditorActionsTest, ARefusedOrFailedSaveKeepsTheEditAndSaysSo)
