@@ -415,6 +415,9 @@ function(mofan_benchmarks name)
     return()
   endif()
   cmake_parse_arguments(MB "" "" "LIBS" ${ARGN})
+  # Code finds its assets beside the executable (icons, pictures), as the
+  # tests and the app do; without them a benchmark times a view missing them.
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/assets ${CMAKE_CURRENT_BINARY_DIR}/assets SYMBOLIC)
   file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
   foreach(src ${benches})
     get_filename_component(base ${src} NAME_WE)

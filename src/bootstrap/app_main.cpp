@@ -10,6 +10,7 @@
 #include "core/launch/first_frame_watch.h"
 #include "core/launch/launch_app.h"
 #include "core/logging/log.h"
+#include "core/sites/signing_service.h"
 #include "core/state/run_detached.h"
 #include "kit/images/cached_network_image.h"
 #include "kit/images/network_image.h"
@@ -71,6 +72,9 @@ void loadEnvironmentFile()
     downloads.storageBaseUrl = env.find(QStringLiteral("DOWNLOAD_BASE_URL")).value_or(QString());
     downloads.ffmpegUrl = env.find(QStringLiteral("FFMPEG_DOWNLOAD_URL")).value_or(QString());
     downloads.ffmpegSha256 = env.find(QStringLiteral("FFMPEG_SHA256")).value_or(QString());
+
+    SigningService::set(env.find(QStringLiteral("SIGN_SERVICE_ADDRESS")).value_or(QString()),
+                        SigningService::parsePorts(env.find(QStringLiteral("SIGN_SERVICE_PORTS")).value_or(QString())));
 }
 
 int runApplication(int argc, char** argv)

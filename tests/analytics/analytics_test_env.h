@@ -17,17 +17,30 @@
 #include <QDateTime>
 #include <QNetworkReply>
 
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace mofan::test {
 
+// Seconds since the epoch of a recent work (2025-03-06 12:00) and of one of
+// seven days before the env's now (2025-02-28 12:00).
+inline constexpr std::int64_t kRecentWorkSecs = 1741233600;
+inline constexpr std::int64_t kOldWorkSecs = 1740715200;
+
 class AnalyticsEnv : protected ApiEnv {
 protected:
     // Friday 2025-03-07 12:00 in Shanghai.
     static constexpr qint64 kAnalyticsNowMs = 1741320000000;
+
 
     AnalyticsEnv()
     {
@@ -85,6 +98,109 @@ protected:
     std::optional<Json> homeReport() const { return lastJsonTo("/api/v1/data-analytics/platform/report"); }
     std::optional<Json> contentReport() const { return lastJsonTo("/api/v1/data-analytics/contents/report"); }
 
+    // The last home report's text; "<none>" without one.
+    std::string homeReportText() const
+    {
+        const auto report = homeReport();
+        return report ? report->dump() : std::string("<none>");
+    }
+    // Whether the last content report names these scopes (a JSON list's
+    // text) and no work.
+    ::testing::AssertionResult reportsNoWorks(const std::string& scopes) const
+    {
+        const auto report = contentReport();
+        if (!report)
+            return ::testing::AssertionFailure() << "no content report";
+        const std::string expected = R"({"platform_id":7,"scopes":)" + scopes + R"(,"contents":[]})";
+        if (report->dump() != expected)
+            return ::testing::AssertionFailure() << "the report was " << report->dump();
+        return ::testing::AssertionSuccess();
+    }
+    // How long the work took on the fake clock.
+    qint64 msTakenBy(const std::function<void()>& work)
+    {
+        const qint64 start = clock_->nowMs();
+        work();
+        return clock_->nowMs() - start;
+    }
+
+    // The works of the last content report, each as reportedWorkOf gives
+    // it; none without a report.
+    std::vector<std::map<std::string, std::string>> reportedWorks() const
+    {
+        std::vector<std::map<std::string, std::string>> works;
+        if (const auto report = contentReport()) {
+            for (std::size_t i = 0; i < report->at("contents").size(); ++i)
+                works.push_back(reportedWorkOf(*report, i));
+        }
+        return works;
+    }
+    // The doc_ids of the last content report, in order.
+    std::vector<std::string> reportedIds() const
+    {
+        std::vector<std::string> ids;
+        for (const auto& work : reportedWorks())
+            ids.push_back(work.at("doc_id"));
+        return ids;
+    }
+
+    // The report and invalidation calls of the API answer with success.
+    void answerAnalyticsCalls()
+    {
+        for (const char* path : {"/api/v1/update-cookie", "/api/v1/data-analytics/contents/report",
+                                 "/api/v1/data-analytics/platform/report"})
+            server_.replyJson("POST", path, ok(nullptr));
+    }
+
+    // The invalidation's answer held back until release(), so a test sees
+    // whether the run waited for it.
+    struct HeldInvalidation {
+        std::shared_ptr<std::promise<void>> released = std::make_shared<std::promise<void>>();
+        std::shared_ptr<std::atomic<bool>> answered = std::make_shared<std::atomic<bool>>(false);
+        void release() const { released->set_value(); }
+    };
+    HeldInvalidation holdCookieInvalidation()
+    {
+        HeldInvalidation held;
+        std::shared_future<void> released = held.released->get_future().share();
+        server_.handle("POST", "/api/v1/update-cookie", [released, answered = held.answered](const RecordedRequest&) {
+            released.wait_for(std::chrono::seconds(5));
+            answered->store(true);
+            return Reply::json(Json {{"code", 0}, {"data", nullptr}, {"msg", ""}});
+        });
+        return held;
+    }
+
+    // Whether account 7's cookies were marked invalid exactly once, in the
+    // batch form.
+    ::testing::AssertionResult invalidatedOnce() const
+    {
+        const auto requests = server_.requestsTo("/api/v1/update-cookie");
+        if (requests.size() != 1)
+            return ::testing::AssertionFailure() << requests.size() << " invalidations";
+        const std::string expected = R"({"user_cookie_update_batch":[{"id":"7","is_invalid":true}]})";
+        if (requests[0].body != expected)
+            return ::testing::AssertionFailure() << "the invalidation sent " << requests[0].body;
+        return ::testing::AssertionSuccess();
+    }
+    // Runs `runTasks` with the invalidation's answer held back until it is
+    // over, then lets the invalidation end: whether the run ended without
+    // waiting for it, having sent it once.
+    ::testing::AssertionResult invalidatesWithoutWaiting(const std::function<void()>& runTasks)
+    {
+        const HeldInvalidation held = holdCookieInvalidation();
+        runTasks();
+        const bool waited = held.answered->load();
+        held.release();
+        (void)server_.waitForRequestsTo("/api/v1/update-cookie", 1);
+        waitForUnawaitedRequests();
+        if (waited)
+            return ::testing::AssertionFailure() << "the run waited for the invalidation";
+        if (!held.answered->load())
+            return ::testing::AssertionFailure() << "the invalidation never ended";
+        return invalidatedOnce();
+    }
+
     // One reported work's values by scope, with its "doc_id".
     static std::map<std::string, std::string> reportedWorkOf(const Json& report, std::size_t index = 0)
     {
@@ -97,15 +213,16 @@ protected:
     }
 
     // The names of the headers a request carried, in order, without the ones
-    // the network layer adds by itself (Qt's stand-in "User-Agent: Mozilla/5.0"
-    // included, which goes out when a request names no user agent).
+    // the network layer adds by itself (a body's length, and Qt's stand-in
+    // "User-Agent: Mozilla/5.0", which goes out when a request names no user
+    // agent).
     static std::vector<std::string> ownHeaderNames(const RecordedRequest& request)
     {
         std::vector<std::string> names;
         for (const auto& [name, value] : request.headers) {
             const QByteArray lower = QByteArray::fromStdString(name).toLower();
             if (lower == "host" || lower == "connection" || lower == "accept-encoding" || lower == "accept-language"
-                || (lower == "user-agent" && value == "Mozilla/5.0"))
+                || lower == "content-length" || (lower == "user-agent" && value == "Mozilla/5.0"))
                 continue;
             names.push_back(name);
         }

@@ -1,4 +1,4 @@
-// The Toutiao, Xiaohongshu and Zhihu data runners send their header names in
+// The data runners send their header names in
 // exactly the letter case and order each platform's own pages use; a
 // listener that keeps the header lines as they arrived stands in for the
 // platforms.
@@ -93,6 +93,46 @@ TEST_F(RunnerHeaderOrderTest, ZhihuSendsTheCreationListsUserAgentInLowerCase)
     EXPECT_EQ(namesTo("/api/v4/creators/analysis/realtime/member/aggr"), upper);
     EXPECT_EQ(namesTo("/api/v4/creators/creations/v2/article"),
               (HeaderNames {"cookie", "referer", "authority", "user-agent"}));
+}
+
+TEST_F(RunnerHeaderOrderTest, DouyinSendsItsCreatorHeadersInLowerCase)
+{
+    platform_.setBody("/web/api/media/user/info",
+                      R"({"status_code":0,"user":{"avatar_thumb":{"url_list":[]},"aweme_count":1,"follower_count":2,)"
+                      R"("following_count":3,"nickname":"n","region":"CN","sec_uid":"s","short_id":"1",)"
+                      R"("total_favorited":"4","uid":"u","unique_id":"q"}})");
+    runPlatform("douyin", PlatformSite::douyinCreator);
+    EXPECT_EQ(namesTo("/web/api/media/user/info"), (HeaderNames {"cookie", "user-agent"}));
+    EXPECT_EQ(namesTo("/web/api/media/aweme/post/"), (HeaderNames {"cookie", "referer", "authority", "user-agent"}));
+}
+
+TEST_F(RunnerHeaderOrderTest, KuaishouNamesTheCreatorHostItself)
+{
+    platform_.setBody("/rest/v2/creator/pc/authority/account/current", R"({"result":1,"data":{}})");
+    runPlatform("kuaishou", PlatformSite::kuaishouCreatorPlatform);
+    EXPECT_EQ(namesTo("/rest/v2/creator/pc/authority/account/current"),
+              (HeaderNames {"cookie", "X-Requested-With", "Referer", "Content-Type", "User-Agent"}));
+    const HeaderNames home {"cookie", "referer", "Origin", "Content-Type", "X-Requested-With", "User-Agent"};
+    EXPECT_EQ(namesTo("/rest/cp/creator/pc/home/infoV2"), home);
+    EXPECT_EQ(namesTo("/rest/cp/creator/pc/home/account/overviewV2"), home);
+    EXPECT_EQ(namesTo("/rest/cp/works/v2/video/pc/photo/list"),
+              (HeaderNames {"cookie", "referer", "Origin", "Content-Type", "User-Agent"}));
+    EXPECT_EQ(requestTo("/rest/cp/creator/pc/home/infoV2").header("Host"), "127.0.0.1");
+}
+
+TEST_F(RunnerHeaderOrderTest, WechatChannelsSendsEachRequestsHeadersInItsOwnOrder)
+{
+    platform_.setBody("/cgi-bin/mmfinderassistant-bin/auth/auth_data",
+                      R"({"errCode":0,"data":{"finderUser":{"finderUsername":"v2_x"}}})");
+    platform_.setBody("/cgi-bin/mmfinderassistant-bin/helper/helper_upload_params", R"({"errCode":0,"data":{"uin":9}})");
+    runPlatform("shipinhao", PlatformSite::shipinhaoAssistant);
+    EXPECT_EQ(namesTo("/cgi-bin/mmfinderassistant-bin/auth/auth_data"),
+              (HeaderNames {"Content-Type", "cookie", "referer", "User-Agent"}));
+    EXPECT_EQ(namesTo("/cgi-bin/mmfinderassistant-bin/helper/helper_upload_params"),
+              (HeaderNames {"Content-Type", "cookie", "referer", "Accept", "User-Agent"}));
+    EXPECT_EQ(namesTo("/cgi-bin/mmfinderassistant-bin/post/post_list"),
+              (HeaderNames {"cookie", "referer", "Origin", "Content-Type", "X-WECHAT-UIN", "finger-print-device-id",
+                            "User-Agent"}));
 }
 
 } // namespace

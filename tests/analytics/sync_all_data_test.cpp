@@ -6,11 +6,16 @@
 #include "analytics/analytics_test_env.h"
 #include "analytics/models/analytics_work_list.h"
 #include "analytics/runners/create_runner.h"
+#include "analytics/runners/douyin_runner.h"
+#include "analytics/runners/kuaishou_runner.h"
+#include "analytics/runners/shipinhao_runner.h"
 #include "analytics/runners/toutiao_runner.h"
 #include "analytics/runners/xhs_runner.h"
 #include "analytics/runners/zhihu_runner.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -148,16 +153,24 @@ TEST(CreateRunnerTest, KnowsBaijiahaoByItsExactKey)
     }
 }
 
-TEST(CreateRunnerTest, KnowsToutiaoXiaohongshuAndZhihu)
+TEST(CreateRunnerTest, KnowsEachOtherPlatformByItsExactKey)
 {
     const AnalyticsRunnerContext context;
-    AnalyticsAccount account {7, "n", "toutiao", ""};
-    EXPECT_NE(std::dynamic_pointer_cast<ToutiaoRunner>(createRunner(account, context)), nullptr);
-    account.platform = QStringLiteral("xiaohongshu");
-    EXPECT_NE(std::dynamic_pointer_cast<XhsRunner>(createRunner(account, context)), nullptr);
-    account.platform = QStringLiteral("zhihu");
-    EXPECT_NE(std::dynamic_pointer_cast<ZhihuRunner>(createRunner(account, context)), nullptr);
-    for (const char* key : {"Toutiao", "xhs", "zhihu "}) {
+    using Made = std::shared_ptr<TaskRunner>;
+    const std::pair<const char*, std::function<bool(const Made&)>> known[] = {
+        {"toutiao", [](const Made& r) { return std::dynamic_pointer_cast<ToutiaoRunner>(r) != nullptr; }},
+        {"kuaishou", [](const Made& r) { return std::dynamic_pointer_cast<KuaishouRunner>(r) != nullptr; }},
+        {"zhihu", [](const Made& r) { return std::dynamic_pointer_cast<ZhihuRunner>(r) != nullptr; }},
+        {"shipinhao", [](const Made& r) { return std::dynamic_pointer_cast<ShipinhaoRunner>(r) != nullptr; }},
+        {"douyin", [](const Made& r) { return std::dynamic_pointer_cast<DouyinRunner>(r) != nullptr; }},
+        {"xiaohongshu", [](const Made& r) { return std::dynamic_pointer_cast<XhsRunner>(r) != nullptr; }},
+    };
+    AnalyticsAccount account {7, "n", "", ""};
+    for (const auto& [key, isItsRunner] : known) {
+        account.platform = QString::fromLatin1(key);
+        EXPECT_TRUE(isItsRunner(createRunner(account, context))) << key;
+    }
+    for (const char* key : {"Toutiao", "xhs", "zhihu ", "Douyin", "Kuaishou", "channels", "shipinhao "}) {
         account.platform = QString::fromLatin1(key);
         EXPECT_EQ(createRunner(account, context), nullptr) << key;
     }

@@ -113,23 +113,8 @@ TEST_F(XhsRunnerTest, AFailedLoginCheckSaysWhyAndInvalidatesWithoutWaiting)
         server_.reply("GET", "/api/galaxy/creator/home/personal_info", c.reply);
         server_.clearRequests();
         log_.clear();
-        // The invalidation's answer is held back until the run is over.
-        auto release = std::make_shared<std::promise<void>>();
-        std::shared_future<void> released = release->get_future().share();
-        auto answered = std::make_shared<std::atomic<bool>>(false);
-        server_.handle("POST", "/api/v1/update-cookie", [released, answered](const RecordedRequest&) {
-            released.wait_for(std::chrono::seconds(5));
-            answered->store(true);
-            return Reply::json(Json {{"code", 0}, {"data", nullptr}, {"msg", ""}});
-        });
-        run({AnalyticsTask {7, "account"}, AnalyticsTask {7, "contents"}});
-        EXPECT_FALSE(answered->load()) << c.line;
-        release->set_value();
-        ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-cookie", 1)) << c.line;
-        EXPECT_EQ(server_.requestsTo("/api/v1/update-cookie")[0].body,
-                  R"({"user_cookie_update_batch":[{"id":"7","is_invalid":true}]})");
-        waitForUnawaitedRequests();
-        EXPECT_TRUE(answered->load());
+        EXPECT_TRUE(invalidatesWithoutWaiting([this] { run({AnalyticsTask {7, "account"}, AnalyticsTask {7, "contents"}}); }))
+            << c.line;
         const QStringList lines = logLines();
         EXPECT_TRUE(lines.contains(QString::fromUtf8(c.line))) << lines.join('\n').toStdString();
         EXPECT_FALSE(lines.join('\n').contains("run 【")) << c.line;

@@ -1,7 +1,9 @@
 #pragma once
-// Every outside platform site pointed at a loopback test server for one test;
-// back to the public addresses when it goes.
+// Every outside platform site, and the outside signing service, pointed at a
+// loopback test server for one test; back to the public addresses (and no
+// signing service) when it goes.
 #include "core/sites/platform_sites.h"
+#include "core/sites/signing_service.h"
 #include "support/test_server.h"
 
 namespace mofan::test {
@@ -13,8 +15,13 @@ public:
     {
         for (PlatformSite site : kAll)
             PlatformSites::setAddress(site, baseUrl);
+        SigningService::set(baseUrl);
     }
-    ~PlatformSitesOnLoopback() { PlatformSites::resetAll(); }
+    ~PlatformSitesOnLoopback()
+    {
+        PlatformSites::resetAll();
+        SigningService::reset();
+    }
     PlatformSitesOnLoopback(const PlatformSitesOnLoopback&) = delete;
     PlatformSitesOnLoopback& operator=(const PlatformSitesOnLoopback&) = delete;
 

@@ -50,7 +50,7 @@ AiProcessingView::AiProcessingView(const Node& node, Params params, QWidget* par
       nodeId_(node.id()),
       params_(std::move(params)),
       editor_(params_.editor),
-      trimmer_(std::make_unique<AiAnswerTrimmer>()),
+      feed_(std::make_unique<AiAnswerFeed>()),
       poller_(std::make_shared<AiTaskPoller>(Clock::sharedInstance())),
       scrollAnimation_(std::make_unique<ClockAnimation>(kScrollMs))
 {
@@ -203,24 +203,15 @@ void AiProcessingView::showAnswerOf(const Json& attributes)
         && std::memcmp(bytes.data(), consumed_.data(), consumed_.size()) == 0;
     if (!continues) {
         consumed_.clear();
-        splitter_ = StreamingThinkingSplitter();
-        *trimmer_ = AiAnswerTrimmer();
-        settledFed_ = 0;
-        shownSettled_ = 0;
-        answer_->clear();
+        feed_->reset(*answer_);
     }
+    QString piece;
     if (bytes.size() > consumed_.size()) {
-        const std::string_view piece(bytes.data() + consumed_.size(), bytes.size() - consumed_.size());
-        consumed_.append(piece);
-        splitter_.append(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+        const std::string_view added(bytes.data() + consumed_.size(), bytes.size() - consumed_.size());
+        consumed_.append(added);
+        piece = QString::fromUtf8(added.data(), static_cast<qsizetype>(added.size()));
     }
-    const QStringView settled = QStringView(splitter_.settledAnswer()).mid(settledFed_);
-    settledFed_ = splitter_.settledAnswer().size();
-    const QString committed = trimmer_->feed(settled);
-    answer_->truncate(shownSettled_);
-    answer_->append(committed);
-    shownSettled_ += committed.size();
-    answer_->append(trimmer_->preview(splitter_.pendingAnswer()));
+    feed_->append(piece, *answer_);
     answer_->setVisible(answer_->length() > 0);
 
     // A stored reasoning wins over the one inside the answer.
@@ -229,7 +220,7 @@ void AiProcessingView::showAnswerOf(const Json& attributes)
         thinking != attributes.end() && thinking->is_string())
         reasoning = readText(attributes, aiNode::kThinkingText);
     else
-        reasoning = splitter_.thinking().valueOr(QString());
+        reasoning = feed_->thinking().valueOr(QString());
     reasoning_->setText(reasoning);
     reasoning_->setVisible(!reasoning.isEmpty());
 }

@@ -19,7 +19,7 @@ class QScrollArea;
 
 namespace mofan {
 
-class AiAnswerTrimmer;
+class AiAnswerFeed;
 class AiNodeService;
 class AiOperationBadge;
 class AiReasoningSection;
@@ -97,10 +97,7 @@ private:
     // What of the block's answer has been taken in: its UTF-8 text, split as
     // it came, and how much of the answer is shown for good.
     std::string consumed_;
-    StreamingThinkingSplitter splitter_;
-    std::unique_ptr<AiAnswerTrimmer> trimmer_;
-    qsizetype settledFed_ = 0;
-    qsizetype shownSettled_ = 0;
+    std::unique_ptr<AiAnswerFeed> feed_;
 
     std::shared_ptr<AiTaskPoller> poller_;
     Subscription changes_;

@@ -4,6 +4,7 @@
 // the answer into the document (append, replace), copy it, run it again or
 // discard the block.
 #include "ai_editing/assistant/apply_ai_result.h"
+#include "ai_editing/shared/char_count_rules.h"
 #include "core/clock/timer_handle.h"
 #include "records/broadcast.h"
 
@@ -39,9 +40,7 @@ public:
     static inline const QString kProcessingText = QStringLiteral("处理中...");
     static inline const QString kContentOnly = QStringLiteral("仅内容");
     static inline const QString kWithReasoning = QStringLiteral("包含推理");
-    static inline const QString kCharRules = QStringLiteral(
-        "字数计算的具体规则如下：\n 1、中文、特殊符号、表情等算 1 个字符。\n2、英文，数字，符号算 0.5 个字符。\n"
-        "3、空白字符不计入。\n4、推理内容不计入字数。");
+    static inline const QString kCharRules = kAiCharCountRules;
 
     struct Params {
         std::shared_ptr<EditorState> editor;

@@ -510,4 +510,30 @@ void AiStreamedText::paintEvent(QPaintEvent* event)
     });
 }
 
+AiAnswerFeed::AiAnswerFeed() : trimmer_(std::make_unique<AiAnswerTrimmer>()) {}
+
+AiAnswerFeed::~AiAnswerFeed() = default;
+
+void AiAnswerFeed::append(QStringView piece, AiStreamedText& view)
+{
+    if (!piece.isEmpty())
+        splitter_.append(piece);
+    const QStringView settled = QStringView(splitter_.settledAnswer()).mid(settledFed_);
+    settledFed_ = splitter_.settledAnswer().size();
+    const QString committed = trimmer_->feed(settled);
+    view.truncate(shownSettled_);
+    view.append(committed);
+    shownSettled_ += committed.size();
+    view.append(trimmer_->preview(splitter_.pendingAnswer()));
+}
+
+void AiAnswerFeed::reset(AiStreamedText& view)
+{
+    splitter_ = StreamingThinkingSplitter();
+    *trimmer_ = AiAnswerTrimmer();
+    settledFed_ = 0;
+    shownSettled_ = 0;
+    view.clear();
+}
+
 } // namespace mofan

@@ -3,6 +3,7 @@
 // header's title and operation badge, the reasoning section with its bar, an
 // answer text that grows piece by piece at a cost per piece that does not
 // grow with the answer, and the trimming of an answer that is still arriving.
+#include "ai_editing/shared/thinking_text.h"
 #include "records/json_fwd.h"
 
 #include <QColor>
@@ -129,6 +130,29 @@ private:
     std::vector<std::size_t> pictured_;
     qsizetype length_ = 0;
     QColor color_;
+};
+
+// The answer of a streaming run as it arrives, on an AiStreamedText: each
+// piece is split from the reasoning and trimmed, and only what the piece
+// settled is laid out again; what may still become a reasoning opening is
+// shown provisionally until the next piece.
+class AiAnswerFeed {
+public:
+    AiAnswerFeed();
+    ~AiAnswerFeed();
+
+    // Adds the piece (it may be empty) and shows the answer on `view`, which
+    // holds nothing else.
+    void append(QStringView piece, AiStreamedText& view);
+    // Starts over with an empty answer.
+    void reset(AiStreamedText& view);
+    Nullable<QString> thinking() const { return splitter_.thinking(); }
+
+private:
+    StreamingThinkingSplitter splitter_;
+    std::unique_ptr<AiAnswerTrimmer> trimmer_;
+    qsizetype settledFed_ = 0;
+    qsizetype shownSettled_ = 0;
 };
 
 // A scroll area as tall as its content at its width, up to its maximum

@@ -3,6 +3,7 @@
 #include "ai_editing/image/ai_image_engine.h"
 #include "ai_editing/image/image_preview_panel.h"
 #include "kit/animation/clock_animation.h"
+#include "kit/animation/scale_fade_in.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/dialog_surface.h"
 #include "kit/forms/toggle_switch.h"
@@ -23,7 +24,6 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -79,41 +79,6 @@ constexpr int kImageTileBadgeHeight = 16;
 constexpr double kImageTileRadius = 10;
 constexpr double kImageTileSelectedFill = 0.1;
 constexpr double kImageTileSelectedBorder = 1.5;
-
-// Draws the box scaled about its centre while it grows or shrinks.
-class ImageSettingsBoxScale : public QGraphicsEffect {
-public:
-    using QGraphicsEffect::QGraphicsEffect;
-
-    void setScale(double scale)
-    {
-        scale_ = scale;
-        update();
-    }
-
-protected:
-    void draw(QPainter* painter) override
-    {
-        if (scale_ <= 0)
-            return;
-        // A widget source draws straight onto the device, past the painter's
-        // transform: scale a picture of it instead.
-        QPoint offset;
-        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset);
-        const QRectF area(QPointF(offset), QSizeF(picture.deviceIndependentSize()));
-        const QPointF centre = area.center();
-        painter->save();
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->translate(centre);
-        painter->scale(scale_, scale_);
-        painter->translate(-centre);
-        painter->drawPixmap(offset, picture);
-        painter->restore();
-    }
-
-private:
-    double scale_ = 0;
-};
 
 // The header on the primary colour, its top corners rounded like the box.
 class ImageSettingsHeader : public QWidget {
@@ -781,17 +746,18 @@ double ImageGenerationSettingsDialog::boxScale() const
 void ImageGenerationSettingsDialog::applyScale()
 {
     const double scale = boxScale();
-    auto* effect = dynamic_cast<ImageSettingsBoxScale*>(box_->graphicsEffect());
+    auto* effect = dynamic_cast<ScaleAboutCentreEffect*>(box_->graphicsEffect());
     if (scale >= 1.0) {
         if (effect)
             box_->setGraphicsEffect(nullptr);
         return;
     }
     if (!effect) {
-        effect = new ImageSettingsBoxScale(box_);
+        // Grows and shrinks the box about its centre.
+        effect = new ScaleAboutCentreEffect(box_);
         box_->setGraphicsEffect(effect);
     }
-    effect->setScale(scale);
+    effect->setLook(scale);
 }
 
 bool ImageGenerationSettingsDialog::startsTap(const QPoint& pos) const

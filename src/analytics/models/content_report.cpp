@@ -47,4 +47,14 @@ Json UserInfoResult::toJson() const
     return Json {{"code", code}, {"msg", jsonText(msg)}, {"data", data}};
 }
 
+PlatformDataReport platformDataReport(std::initializer_list<std::pair<const char*, QString>> figures)
+{
+    PlatformDataReport report;
+    for (const auto& [scope, value] : figures) {
+        report.scopes << QString::fromLatin1(scope);
+        report.values << value;
+    }
+    return report;
+}
+
 } // namespace mofan

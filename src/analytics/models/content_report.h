@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <optional>
 
 namespace mofan {
@@ -42,6 +44,9 @@ struct PlatformDataReport {
     Json toJson() const;
 };
 MOFAN_RECORD(PlatformDataReport, scopes, values)
+
+// The home figures as (scope, value) pairs, in order.
+PlatformDataReport platformDataReport(std::initializer_list<std::pair<const char*, QString>> figures);
 
 // What a runner's login check found: code 0 and the platform's user or home
 // record (in its JSON form), or a failure code with its text.

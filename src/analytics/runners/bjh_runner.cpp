@@ -14,10 +14,6 @@
 namespace mofan {
 namespace {
 
-// Paging ends after this many pages whatever the platform answers, and when
-// a page repeats the page number of the one before.
-constexpr int kBjhMaxPages = 100;
-
 constexpr auto kBjhText = RecordFieldKind::text;
 constexpr auto kBjhInt = RecordFieldKind::integer;
 constexpr auto kBjhBool = RecordFieldKind::boolean;
@@ -125,6 +121,12 @@ QString bjhCover(const Json& article)
     return contentText(images.front(), "src");
 }
 
+// Built outside the coroutine, which has awaited by then.
+PlatformDataReport bjhHomeFigures(const QString& fans, const QString& earnings)
+{
+    return platformDataReport({{"fans", fans}, {"earnings", earnings}});
+}
+
 } // namespace
 
 Json BjhRunner::readArticle(const Json& json)
@@ -151,21 +153,12 @@ Json BjhRunner::readArticle(const Json& json)
 const ContentMapper& BjhRunner::contentMapper()
 {
     static const ContentMapper mapper = [] {
-        const QList<std::pair<QString, QString>> types {
-            {QStringLiteral("moment"), QStringLiteral("microArticle")},
-            {QStringLiteral("news"), QStringLiteral("article")},
-            {QStringLiteral("video"), QStringLiteral("video")},
-            {QStringLiteral("ugc_video"), QStringLiteral("miniVideo")},
-        };
-        const QList<std::pair<QString, QString>> statuses {
-            {QStringLiteral("draft"), QStringLiteral("draft")},
-            {QStringLiteral("publish"), QStringLiteral("published")},
-            {QStringLiteral("pre_publish"), QStringLiteral("pending")},
-            {QStringLiteral("rejected"), QStringLiteral("rejected")},
-            {QStringLiteral("bad"), QStringLiteral("rejected")},
-            {QStringLiteral("withdraw"), QStringLiteral("revoke")},
-            {QStringLiteral("forbidden"), QStringLiteral("offline")},
-        };
+        const ContentWords types = contentWords({{"moment", "microArticle"}, {"news", "article"}, {"video", "video"},
+                                                {"ugc_video", "miniVideo"}});
+        const ContentWords statuses = contentWords({{"draft", "draft"}, {"publish", "published"},
+                                                   {"pre_publish", "pending"}, {"rejected", "rejected"},
+                                                   {"bad", "rejected"}, {"withdraw", "revoke"},
+                                                   {"forbidden", "offline"}});
         ContentMapper m;
         m.scopes = {
             {QStringLiteral("title"), [](const Json& a) { return contentText(a, "title"); }},
@@ -203,6 +196,13 @@ QCoro::Task<Json> BjhRunner::fetchBjhHomeIndex(QString cookieHeader)
     co_return record;
 }
 
+TaskRunner::RunnerRules BjhRunner::rules() const
+{
+    RunnerRules rules(QStringLiteral("BjhRunner"), QStringLiteral("publish_at"), &contentMapper());
+    rules.reportsWithoutRecentWorks = false;
+    return rules;
+}
+
 QCoro::Task<UserInfoResult> BjhRunner::getUserInfo(QString cookieHeader)
 {
     UserInfoResult result;
@@ -213,8 +213,7 @@ QCoro::Task<UserInfoResult> BjhRunner::getUserInfo(QString cookieHeader)
         if (const Json* data = findMember(answer, "data"))
             result.data = *data;
     } catch (const std::exception& error) {
-        result.code = -1;
-        result.msg = runnerErrorText(error);
+        failOutcome(result, error);
     }
     co_return result;
 }
@@ -237,8 +236,7 @@ QCoro::Task<PlatformResult<Json>> BjhRunner::getBaijiahaoUserIncome(QString cook
         result.data = income;
         result.raw = raw;
     } catch (const std::exception& error) {
-        result.code = -1;
-        result.msg = runnerErrorText(error);
+        failOutcome(result, error);
     }
     co_return result;
 }
@@ -267,79 +265,54 @@ QCoro::Task<PlatformResult<Json>> BjhRunner::getContentListAsync(QString cookieH
             result.data = list;
         result.raw = raw;
     } catch (const std::exception& error) {
-        result.code = -1;
-        result.msg = runnerErrorText(error);
-        result.data.reset();
+        failOutcome(result, error);
     }
     co_return result;
 }
 
-QCoro::Task<> BjhRunner::reportedUserHomeData(QString cookieHeader, Json params)
+QCoro::Task<std::optional<PlatformDataReport>> BjhRunner::readHomeFigures(QString cookieHeader, Json homeData)
 {
-    auto self = shared_from_this();
-    const QString prefix = linePrefix();
-    try {
-        const Json* info = findMember(params, "infoData");
-        if (!info || info->is_null())
-            co_return;
-        QString fans = QStringLiteral("0");
-        if (const auto fansCount = valueAtPath(*info, QStringLiteral("coreData.fansCount"))) {
-            fans = fansCount->is_string() ? QString::fromStdString(fansCount->get<std::string>())
-                                          : QString::fromStdString(fansCount->dump());
-            if (fans == QLatin1String("--"))
-                fans = QStringLiteral("0");
-        }
-        const PlatformResult<Json> income = co_await getBaijiahaoUserIncome(cookieHeader);
-        if (!income.succeeded()) {
-            logDebug(prefix + QStringLiteral(" getBaijiahaoUserIncome failed: ") + income.msg);
-            co_return;
-        }
-        QString earnings = QStringLiteral("0");
-        if (income.data && findMember(*income.data, "total_income"))
-            earnings = readText(*income.data, "total_income");
-        PlatformDataReport report;
-        report.scopes = QStringList {QStringLiteral("fans"), QStringLiteral("earnings")};
-        report.values = QStringList {fans, earnings};
-        co_await reportPlatformData(account().platformId, report);
-    } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedUserHomeData failed: ") + runnerErrorText(error));
+    if (homeData.is_null())
+        co_return std::nullopt;
+    QString fans = QStringLiteral("0");
+    if (const auto fansCount = valueAtPath(homeData, QStringLiteral("coreData.fansCount"))) {
+        fans = fansCount->is_string() ? QString::fromStdString(fansCount->get<std::string>())
+                                      : QString::fromStdString(fansCount->dump());
+        if (fans == QLatin1String("--"))
+            fans = QStringLiteral("0");
     }
+    const PlatformResult<Json> income = co_await getBaijiahaoUserIncome(cookieHeader);
+    if (!income.succeeded()) {
+        logDebug(linePrefix() + QStringLiteral(" getBaijiahaoUserIncome failed: ") + income.msg);
+        co_return std::nullopt;
+    }
+    QString earnings = QStringLiteral("0");
+    if (income.data && findMember(*income.data, "total_income"))
+        earnings = readText(*income.data, "total_income");
+    const PlatformDataReport report = bjhHomeFigures(fans, earnings);
+    co_return report;
 }
 
-QCoro::Task<> BjhRunner::reportedContentList(QString cookieHeader, std::int64_t platformId)
+QCoro::Task<std::optional<WorkPage>> BjhRunner::contentPage(QString cookieHeader, int index, Json previousPage,
+                                                             Json /*context*/)
 {
-    auto self = shared_from_this();
-    const QString prefix = linePrefix();
-    const QString timeKey = QStringLiteral("publish_at");
-    try {
-        Json collected = Json::array();
-        std::optional<std::int64_t> previousPage;
-        for (int page = 1; page <= kBjhMaxPages; ++page) {
-            const PlatformResult<Json> outcome = co_await getContentListAsync(cookieHeader, page);
-            if (!outcome.succeeded() || !outcome.data)
-                break;
-            const Json* list = findMember(*outcome.data, "list");
-            if (!list || list->empty())
-                break;
-            for (const Json& article : *list)
-                collected.push_back(article);
-            const Json& pageInfo = requireObject(*outcome.data, "page");
-            const std::int64_t current = requireWholeNumber(pageInfo, "currentPage");
-            const std::int64_t total = requireWholeNumber(pageInfo, "totalPage");
-            // A page that names the page before it again is a platform
-            // repeating its answer: asking on would never end.
-            if (current >= total || previousPage == current || hasItemBeforeWindow(collected, timeKey, clock()))
-                break;
-            previousPage = current;
-        }
-        const Json kept = keepItemsInWindow(collected, timeKey, clock());
-        if (kept.empty())
-            co_return;
-        ContentReport report = contentMapper().report(kept);
-        co_await reportContents(platformId, report);
-    } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedContentList failed: ") + runnerErrorText(error));
-    }
+    const PlatformResult<Json> outcome = co_await getContentListAsync(cookieHeader, index + 1);
+    if (!outcome.succeeded() || !outcome.data)
+        co_return std::nullopt;
+    const Json* list = findMember(*outcome.data, "list");
+    if (!list || list->empty())
+        co_return std::nullopt;
+    WorkPage page;
+    page.works = *list;
+    const Json& pageInfo = requireObject(*outcome.data, "page");
+    const std::int64_t current = requireWholeNumber(pageInfo, "currentPage");
+    const std::int64_t total = requireWholeNumber(pageInfo, "totalPage");
+    // A page that names the page before it again is a platform repeating its
+    // answer: asking on would never end.
+    const bool repeated = previousPage.is_number() && previousPage.get<std::int64_t>() == current;
+    page.more = current < total && !repeated;
+    page.next = current;
+    co_return page;
 }
 
 } // namespace mofan

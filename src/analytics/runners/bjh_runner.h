@@ -28,10 +28,14 @@ public:
     static const ContentMapper& contentMapper();
 
 protected:
-    QString logPrefix() const override { return QStringLiteral("BjhRunner"); }
+    RunnerRules rules() const override;
+    // The home index proves the login.
     QCoro::Task<UserInfoResult> getUserInfo(QString cookieHeader) override;
-    QCoro::Task<> reportedUserHomeData(QString cookieHeader, Json params) override;
-    QCoro::Task<> reportedContentList(QString cookieHeader, std::int64_t platformId) override;
+    // Fans of the home index and the total income.
+    QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json homeData) override;
+    // By page number from 1, while the page is before the last.
+    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json previousPage,
+                                                     Json context) override;
 };
 
 } // namespace mofan

@@ -14,6 +14,13 @@ QCoro::Task<HttpReply> platformGet(PlatformSite site, const QString& pathAndQuer
     return sendOutsideRequest(std::move(request));
 }
 
+void failOutcome(UserInfoResult& outcome, const std::exception& error)
+{
+    outcome.code = -1;
+    outcome.msg = runnerErrorText(error);
+    outcome.data = nullptr;
+}
+
 QString runnerErrorText(const std::exception& error)
 {
     return QString::fromUtf8(error.what());

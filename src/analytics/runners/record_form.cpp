@@ -26,6 +26,9 @@ Json readRecordFormOf(const Json& from, const Fields& fields, AbsentRecordFields
         case RecordFieldKind::integer:
             out[field.key] = optionalWholeNumber(from, field.key).value();
             break;
+        case RecordFieldKind::real:
+            out[field.key] = optionalDouble(from, field.key).value();
+            break;
         case RecordFieldKind::boolean:
             out[field.key] = optionalBool(from, field.key).value();
             break;

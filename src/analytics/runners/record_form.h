@@ -15,6 +15,8 @@ namespace mofan {
 enum class RecordFieldKind {
     text,
     integer,
+    // A number kept with its fraction.
+    real,
     boolean,
     any,
     // A list whose every element is a text.

@@ -14,8 +14,6 @@
 namespace mofan {
 namespace {
 
-// Paging ends after this many pages whatever the platform answers.
-constexpr int kToutiaoMaxPages = 100;
 constexpr int kToutiaoPageSize = 10;
 
 // The home answer's refusal (status or code): the error carries neither, as
@@ -169,22 +167,11 @@ Json ToutiaoRunner::readContentItem(const Json& json)
 const ContentMapper& ToutiaoRunner::contentMapper()
 {
     static const ContentMapper mapper = [] {
-        const QList<std::pair<QString, QString>> types {
-            {QStringLiteral("1"), QStringLiteral("microArticle")},
-            {QStringLiteral("2"), QStringLiteral("article")},
-            {QStringLiteral("3"), QStringLiteral("video")},
-            {QStringLiteral("4"), QStringLiteral("miniVideo")},
-        };
-        const QList<std::pair<QString, QString>> statuses {
-            {QStringLiteral("1"), QStringLiteral("reviewing")},
-            {QStringLiteral("2"), QStringLiteral("published")},
-            {QStringLiteral("3"), QStringLiteral("rejected")},
-            {QStringLiteral("4"), QStringLiteral("published")},
-        };
-        const QList<std::pair<QString, QString>> visibilities {
-            {QStringLiteral("2"), QStringLiteral("public")},
-            {QStringLiteral("4"), QStringLiteral("oneself")},
-        };
+        const ContentWords types = contentWords({{"1", "microArticle"}, {"2", "article"}, {"3", "video"},
+                                                {"4", "miniVideo"}});
+        const ContentWords statuses = contentWords({{"1", "reviewing"}, {"2", "published"}, {"3", "rejected"},
+                                                   {"4", "published"}});
+        const ContentWords visibilities = contentWords({{"2", "public"}, {"4", "oneself"}});
         const auto attr = [](const Json& item) -> const Json& { return readObject(item, "article_attr"); };
         const auto stat = [](const Json& item) -> const Json& { return readObject(item, "article_stat"); };
         ContentMapper m;
@@ -211,20 +198,20 @@ const ContentMapper& ToutiaoRunner::contentMapper()
              [attr, visibilities](const Json& item) { return contentWord(attr(item), "status", visibilities); }},
             {QStringLiteral("openurl"), [attr](const Json& item) { return toutiaoOpenUrl(attr(item)); }},
         };
-        m.docId = [](const Json& item) -> std::optional<QString> {
-            const auto id = valueAtPath(item, QStringLiteral("article_attr.item_id"));
-            if (!id || !id->is_string())
-                return std::nullopt;
-            return QString::fromStdString(id->get<std::string>());
-        };
+        m.docId = [](const Json& item) { return contentIdAt(item, QStringLiteral("article_attr.item_id")); };
         return m;
     }();
     return mapper;
 }
 
-TaskRunner::RunLineTexts ToutiaoRunner::runLineTexts() const
+TaskRunner::RunnerRules ToutiaoRunner::rules() const
 {
-    return RunLineTexts {QStringLiteral("run"), QStringLiteral("】 task"), QStringLiteral(": run end")};
+    RunnerRules rules(QStringLiteral("ToutiaoRunner"), QStringLiteral("article_attr.create_time"), &contentMapper());
+    rules.endLine = QStringLiteral(": run end");
+    rules.announcesContentsTask = false;
+    rules.homeFailure = QStringLiteral(": reportedUserHomeData error: ");
+    rules.contentFailure = QStringLiteral(": reportedContentList error: ");
+    return rules;
 }
 
 QCoro::Task<UserInfoResult> ToutiaoRunner::getUserInfo(QString cookieHeader)
@@ -244,9 +231,7 @@ QCoro::Task<UserInfoResult> ToutiaoRunner::getUserInfo(QString cookieHeader)
         if (const Json* data = findMember(answer, "data"))
             result.data = *data;
     } catch (const std::exception& error) {
-        result.code = -1;
-        result.msg = runnerErrorText(error);
-        result.data = nullptr;
+        failOutcome(result, error);
     }
     logDebug(QStringLiteral("ToutiaoRunner: getUserInfo: ") + jsonToText(result.toJson()));
     co_return result;
@@ -269,64 +254,40 @@ QCoro::Task<PlatformResult<Json>> ToutiaoRunner::getContentListAsync(QString coo
             result.data = *contents;
         result.raw = answer;
     } catch (const std::exception& error) {
-        result.code = -1;
-        result.msg = runnerErrorText(error);
-        result.data.reset();
-        result.raw.reset();
+        failOutcome(result, error);
     }
     co_return result;
 }
 
-QCoro::Task<> ToutiaoRunner::reportedUserHomeData(QString /*cookieHeader*/, Json params)
+QCoro::Task<std::optional<PlatformDataReport>> ToutiaoRunner::readHomeFigures(QString /*cookieHeader*/, Json home)
 {
-    auto self = shared_from_this();
-    const QString prefix = linePrefix();
-    try {
-        const Json* info = findMember(params, "infoData");
-        if (!info || info->is_null())
-            co_return;
-        const Json& figures = readObject(readObject(*info, "statistic"), "data");
-        const Json* subscribers = findMember(figures, "total_subscribe_count");
-        const QString fans = subscribers && subscribers->is_string() ? contentText(figures, "total_subscribe_count")
-                                                                     : QStringLiteral("0");
-        const QString earnings = QString::number(readNullableInt(figures, "total_income").optional().value_or(0));
-        PlatformDataReport report;
-        report.scopes = QStringList {QStringLiteral("fans"), QStringLiteral("earnings")};
-        report.values = QStringList {fans, earnings};
-        co_await reportPlatformData(account().platformId, report);
-    } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + runnerErrorText(error));
-    }
+    if (home.is_null())
+        co_return std::nullopt;
+    const Json& figures = readObject(readObject(home, "statistic"), "data");
+    const Json* subscribers = findMember(figures, "total_subscribe_count");
+    const QString fans = subscribers && subscribers->is_string() ? contentText(figures, "total_subscribe_count")
+                                                                 : QStringLiteral("0");
+    const QString earnings = QString::number(readNullableInt(figures, "total_income").optional().value_or(0));
+    const PlatformDataReport report = platformDataReport({
+        {"fans", fans},
+        {"earnings", earnings},
+    });
+    co_return report;
 }
 
-QCoro::Task<> ToutiaoRunner::reportedContentList(QString cookieHeader, std::int64_t platformId)
+QCoro::Task<std::optional<WorkPage>> ToutiaoRunner::contentPage(QString cookieHeader, int index, Json /*from*/,
+                                                                 Json /*context*/)
 {
-    auto self = shared_from_this();
-    const QString prefix = linePrefix();
-    const QString timeKey = QStringLiteral("article_attr.create_time");
-    try {
-        Json collected = Json::array();
-        bool more = true;
-        for (int page = 1; more && page <= kToutiaoMaxPages; ++page) {
-            const PlatformResult<Json> outcome = co_await getContentListAsync(cookieHeader, page);
-            if (!outcome.succeeded() || !outcome.data || !outcome.data->is_array() || outcome.data->empty())
-                break;
-            for (const Json& item : *outcome.data)
-                collected.push_back(item);
-            const Json& answer = outcome.raw.value();
-            if (requireBool(answer, "has_more"))
-                more = std::int64_t(page) * kToutiaoPageSize < requireWholeNumber(answer, "total_count");
-            else
-                more = false;
-            if (hasItemBeforeWindow(collected, timeKey, clock()))
-                break;
-        }
-        const Json kept = keepItemsInWindow(collected, timeKey, clock());
-        ContentReport report = contentMapper().report(kept);
-        co_await reportContents(platformId, report);
-    } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedContentList error: ") + runnerErrorText(error));
-    }
+    const int page = index + 1;
+    const PlatformResult<Json> outcome = co_await getContentListAsync(cookieHeader, page);
+    if (!outcome.succeeded() || !outcome.data || !outcome.data->is_array() || outcome.data->empty())
+        co_return std::nullopt;
+    WorkPage works;
+    works.works = *outcome.data;
+    const Json& answer = outcome.raw.value();
+    works.more = requireBool(answer, "has_more")
+        && std::int64_t(page) * kToutiaoPageSize < requireWholeNumber(answer, "total_count");
+    co_return works;
 }
 
 } // namespace mofan

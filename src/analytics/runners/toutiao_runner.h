@@ -25,12 +25,13 @@ public:
     static const ContentMapper& contentMapper();
 
 protected:
-    QString logPrefix() const override { return QStringLiteral("ToutiaoRunner"); }
-    RunLineTexts runLineTexts() const override;
-    bool announcesContentsTask() const override { return false; }
+    RunnerRules rules() const override;
+    // The home figures prove the login.
     QCoro::Task<UserInfoResult> getUserInfo(QString cookieHeader) override;
-    QCoro::Task<> reportedUserHomeData(QString cookieHeader, Json params) override;
-    QCoro::Task<> reportedContentList(QString cookieHeader, std::int64_t platformId) override;
+    // Subscribers and the whole income of the home figures.
+    QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json home) override;
+    // By page number from 1, while has_more and the total count say so.
+    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json from, Json context) override;
 };
 
 } // namespace mofan

@@ -15,9 +15,6 @@
 namespace mofan {
 namespace {
 
-// Paging ends after this many pages whatever the platform answers, and when
-// the platform hands out the page just asked for again.
-constexpr int kXhsMaxPages = 100;
 // The platform's "result" for an expired login.
 constexpr std::int64_t kXhsLoginExpired = -100;
 
@@ -70,6 +67,12 @@ QString xhsCover(const Json& note)
     return contentText(images->front(), "url");
 }
 
+// Built outside the coroutine, which has awaited by then.
+PlatformDataReport xhsHomeFigures(const Json& profile)
+{
+    return platformDataReport({{"fans", contentCount(profile, "fans_count")}});
+}
+
 } // namespace
 
 Json XhsRunner::readNote(const Json& json)
@@ -101,14 +104,8 @@ Json XhsRunner::readNote(const Json& json)
 const ContentMapper& XhsRunner::contentMapper()
 {
     static const ContentMapper mapper = [] {
-        const QList<std::pair<QString, QString>> visibilities {
-            {QStringLiteral("0"), QStringLiteral("public")},
-            {QStringLiteral("1"), QStringLiteral("oneself")},
-        };
-        const QList<std::pair<QString, QString>> types {
-            {QStringLiteral("normal"), QStringLiteral("article")},
-            {QStringLiteral("video"), QStringLiteral("video")},
-        };
+        const ContentWords visibilities = contentWords({{"0", "public"}, {"1", "oneself"}});
+        const ContentWords types = contentWords({{"normal", "article"}, {"video", "video"}});
         ContentMapper m;
         m.scopes = {
             {QStringLiteral("title"), [](const Json& n) { return contentText(n, "display_title"); }},
@@ -128,20 +125,10 @@ const ContentMapper& XhsRunner::contentMapper()
              [visibilities](const Json& n) { return contentWord(n, "permission_code", visibilities); }},
             {QStringLiteral("ctype"), [types](const Json& n) { return contentWord(n, "type", types); }},
         };
-        m.docId = [](const Json& n) -> std::optional<QString> {
-            const Json* id = findMember(n, "id");
-            if (!id || !id->is_string())
-                return std::nullopt;
-            return QString::fromStdString(id->get<std::string>());
-        };
+        m.docId = [](const Json& n) { return contentIdAt(n, QStringLiteral("id")); };
         return m;
     }();
     return mapper;
-}
-
-TaskRunner::RunLineTexts XhsRunner::runLineTexts() const
-{
-    return RunLineTexts {QStringLiteral("run"), QStringLiteral("】 task"), QStringLiteral(": run end")};
 }
 
 QCoro::Task<PlatformResult<Json>> XhsRunner::getPersonalInfoAsync(QString cookieHeader)
@@ -176,12 +163,19 @@ QCoro::Task<PlatformResult<Json>> XhsRunner::getPersonalInfoAsync(QString cookie
         }
         throw std::runtime_error(("Failed to get data overview: " + message).toStdString());
     } catch (const std::exception& error) {
-        result.code = -1;
-        result.msg = runnerErrorText(error);
-        result.data.reset();
-        result.raw.reset();
+        failOutcome(result, error);
     }
     co_return result;
+}
+
+TaskRunner::RunnerRules XhsRunner::rules() const
+{
+    RunnerRules rules(QStringLiteral("XhsRunner"), QStringLiteral("time"), &contentMapper());
+    rules.endLine = QStringLiteral(": run end");
+    rules.announcesContentsTask = false;
+    rules.awaitsCookieInvalidation = false;
+    rules.homeFailure = QStringLiteral(": reportedUserHomeData error: ");
+    return rules;
 }
 
 QCoro::Task<UserInfoResult> XhsRunner::getUserInfo(QString cookieHeader)
@@ -217,66 +211,41 @@ QCoro::Task<PlatformResult<Json>> XhsRunner::getContentListAsync(QString cookieH
             result.data = *data;
         result.raw = answer;
     } catch (const std::exception& error) {
-        result.code = -1;
-        result.msg = runnerErrorText(error);
-        result.data.reset();
-        result.raw.reset();
+        failOutcome(result, error);
     }
     co_return result;
 }
 
-QCoro::Task<> XhsRunner::reportedUserHomeData(QString cookieHeader, Json /*params*/)
+QCoro::Task<std::optional<PlatformDataReport>> XhsRunner::readHomeFigures(QString cookieHeader, Json /*userData*/)
 {
-    auto self = shared_from_this();
-    const QString prefix = linePrefix();
-    try {
-        // The login check's answer is not reused: the figures are asked afresh.
-        const PlatformResult<Json> info = co_await getPersonalInfoAsync(cookieHeader);
-        if (!info.succeeded())
-            co_return;
-        if (!info.data)
-            throw std::runtime_error("the personal information carries no profile");
-        PlatformDataReport report;
-        report.scopes = QStringList {QStringLiteral("fans")};
-        report.values = QStringList {contentCount(*info.data, "fans_count")};
-        co_await reportPlatformData(account().platformId, report);
-    } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + runnerErrorText(error));
-    }
+    // The login check's answer is not reused: the figures are asked afresh.
+    const PlatformResult<Json> info = co_await getPersonalInfoAsync(cookieHeader);
+    if (!info.succeeded())
+        co_return std::nullopt;
+    if (!info.data)
+        throw std::runtime_error("the personal information carries no profile");
+    const PlatformDataReport report = xhsHomeFigures(*info.data);
+    co_return report;
 }
 
-QCoro::Task<> XhsRunner::reportedContentList(QString cookieHeader, std::int64_t platformId)
+QCoro::Task<std::optional<WorkPage>> XhsRunner::contentPage(QString cookieHeader, int /*index*/, Json handedOut,
+                                                             Json /*context*/)
 {
-    auto self = shared_from_this();
-    const QString prefix = linePrefix();
-    const QString timeKey = QStringLiteral("time");
-    try {
-        Json collected = Json::array();
-        std::int64_t page = 0;
-        bool more = true;
-        for (int asked = 0; more && asked < kXhsMaxPages; ++asked) {
-            const PlatformResult<Json> outcome = co_await getContentListAsync(cookieHeader, page);
-            if (!outcome.succeeded() || !outcome.data)
-                break;
-            const Json* notes = findMember(*outcome.data, "notes");
-            if (!notes || !notes->is_array() || notes->empty())
-                break;
-            for (const Json& note : *notes)
-                collected.push_back(note);
-            const std::int64_t next = requireWholeNumber(*outcome.data, "page");
-            more = next > -1;
-            // A platform that hands out the page just read again would be
-            // asked forever.
-            if (hasItemBeforeWindow(collected, timeKey, clock()) || next == page)
-                break;
-            page = next;
-        }
-        const Json kept = keepItemsInWindow(collected, timeKey, clock());
-        ContentReport report = contentMapper().report(kept);
-        co_await reportContents(platformId, report);
-    } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedContentList failed: ") + runnerErrorText(error));
-    }
+    const std::int64_t page = handedOut.is_number() ? handedOut.get<std::int64_t>() : 0;
+    const PlatformResult<Json> outcome = co_await getContentListAsync(cookieHeader, page);
+    if (!outcome.succeeded() || !outcome.data)
+        co_return std::nullopt;
+    const Json* notes = findMember(*outcome.data, "notes");
+    if (!notes || !notes->is_array() || notes->empty())
+        co_return std::nullopt;
+    WorkPage works;
+    works.works = *notes;
+    const std::int64_t next = requireWholeNumber(*outcome.data, "page");
+    // A platform that hands out the page just read again would be asked
+    // forever.
+    works.more = next > -1 && next != page;
+    works.next = next;
+    co_return works;
 }
 
 } // namespace mofan

@@ -26,13 +26,14 @@ public:
     static const ContentMapper& contentMapper();
 
 protected:
-    QString logPrefix() const override { return QStringLiteral("XhsRunner"); }
-    RunLineTexts runLineTexts() const override;
-    bool announcesContentsTask() const override { return false; }
-    bool awaitsCookieInvalidation() const override { return false; }
+    RunnerRules rules() const override;
+    // The personal information proves the login.
     QCoro::Task<UserInfoResult> getUserInfo(QString cookieHeader) override;
-    QCoro::Task<> reportedUserHomeData(QString cookieHeader, Json params) override;
-    QCoro::Task<> reportedContentList(QString cookieHeader, std::int64_t platformId) override;
+    // Fans of a second look at the personal information.
+    QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json userData) override;
+    // By the page number each answer hands out, from none.
+    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json handedOut,
+                                                     Json context) override;
 };
 
 } // namespace mofan

@@ -19,8 +19,6 @@
 namespace mofan {
 namespace {
 
-// Paging ends after this many pages whatever the platform answers.
-constexpr int kZhihuMaxPages = 100;
 constexpr std::int64_t kZhihuPageSize = 10;
 // The code of a failed realtime aggregate.
 constexpr std::int64_t kZhihuStatsFailed = 3;
@@ -286,10 +284,7 @@ Json ZhihuRunner::readCreation(const Json& json)
 const ContentMapper& ZhihuRunner::contentMapper()
 {
     static const ContentMapper mapper = [] {
-        const QList<std::pair<QString, QString>> types {
-            {QStringLiteral("zvideo"), QStringLiteral("video")},
-            {QStringLiteral("article"), QStringLiteral("article")},
-        };
+        const ContentWords types = contentWords({{"zvideo", "video"}, {"article", "article"}});
         const auto data = [](const Json& item) -> const Json& { return readObject(item, "data"); };
         const auto reaction = [](const Json& item) -> const Json& { return readObject(item, "reaction"); };
         ContentMapper m;
@@ -310,20 +305,23 @@ const ContentMapper& ZhihuRunner::contentMapper()
             {QStringLiteral("ctype"), [types](const Json& item) { return contentWord(item, "type", types); }},
             {QStringLiteral("openurl"), [](const Json&) { return QString(); }},
         };
-        m.docId = [](const Json& item) -> std::optional<QString> {
-            const auto id = valueAtPath(item, QStringLiteral("data.id"));
-            if (!id || !id->is_string())
-                return std::nullopt;
-            return QString::fromStdString(id->get<std::string>());
-        };
+        m.docId = [](const Json& item) { return contentIdAt(item, QStringLiteral("data.id")); };
         return m;
     }();
     return mapper;
 }
 
-TaskRunner::RunLineTexts ZhihuRunner::runLineTexts() const
+TaskRunner::RunnerRules ZhihuRunner::rules() const
 {
-    return RunLineTexts {QStringLiteral(" run"), QStringLiteral("】task"), std::nullopt};
+    RunnerRules rules(QStringLiteral("ZhihuRunner"), QStringLiteral("data.created_time"), &contentMapper());
+    rules.startLine = QStringLiteral(" run");
+    rules.taskLineEnd = QStringLiteral("】task");
+    rules.endLine.reset();
+    rules.announcesContentsTask = false;
+    rules.homeFailure = QStringLiteral(": reportedUserHomeData error: ");
+    rules.reportsForAccount = true;
+    rules.contentFailure = QStringLiteral(": reportedContentList error: ");
+    return rules;
 }
 
 QCoro::Task<UserInfoResult> ZhihuRunner::getUserInfo(QString cookieHeader)
@@ -345,8 +343,7 @@ QCoro::Task<UserInfoResult> ZhihuRunner::getUserInfo(QString cookieHeader)
         }
         logDebug(QStringLiteral("TaskRunner: getUserInfo: ") + jsonToText(me));
     } catch (const std::exception& error) {
-        result.code = -1;
-        result.msg = runnerErrorText(error);
+        failOutcome(result, error);
     }
     co_return result;
 }
@@ -370,10 +367,7 @@ QCoro::Task<PlatformResult<Json>> ZhihuRunner::getContentListAsync(QString cooki
             result.data = *items;
         result.raw = page;
     } catch (const std::exception& error) {
-        result.code = -1;
-        result.msg = runnerErrorText(error);
-        result.data.reset();
-        result.raw.reset();
+        failOutcome(result, error);
     }
     co_return result;
 }
@@ -445,62 +439,40 @@ QCoro::Task<std::optional<std::int64_t>> ZhihuRunner::getFollowerCount(QString c
     co_return followers;
 }
 
-QCoro::Task<> ZhihuRunner::reportedUserHomeData(QString cookieHeader, Json /*params*/)
+QCoro::Task<std::optional<PlatformDataReport>> ZhihuRunner::readHomeFigures(QString cookieHeader, Json /*userData*/)
 {
-    auto self = shared_from_this();
-    const QString prefix = linePrefix();
-    try {
-        const std::optional<std::int64_t> earnings = co_await getMoneyCardTotal(cookieHeader);
-        const std::optional<std::int64_t> fans = co_await getFollowerCount(cookieHeader);
-        const QDateTime now = clock().now();
-        const QString videoTab = QStringLiteral("zvideo");
-        const QString articleTab = QStringLiteral("article");
-        const PlatformResult<Json> video = co_await getRealtimeAggrAsync(cookieHeader, videoTab, now);
-        const PlatformResult<Json> article = co_await getRealtimeAggrAsync(cookieHeader, articleTab, now);
-        if (!video.succeeded() || !video.data || !article.succeeded() || !article.data)
-            co_return;
-        PlatformDataReport report;
-        for (const auto& [scope, key] : kZhihuHomeSums) {
-            report.scopes << QString::fromLatin1(scope);
-            report.values << QString::number(readNullableInt(*video.data, key).optional().value_or(0)
-                                             + readNullableInt(*article.data, key).optional().value_or(0));
-        }
-        report.scopes << QStringLiteral("earnings") << QStringLiteral("fans");
-        report.values << zhihuOptionalNumberText(earnings) << zhihuOptionalNumberText(fans);
-        co_await reportPlatformData(account().platformId, report);
-    } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedUserHomeData error: ") + runnerErrorText(error));
+    const std::optional<std::int64_t> earnings = co_await getMoneyCardTotal(cookieHeader);
+    const std::optional<std::int64_t> fans = co_await getFollowerCount(cookieHeader);
+    const QDateTime now = clock().now();
+    const QString videoTab = QStringLiteral("zvideo");
+    const QString articleTab = QStringLiteral("article");
+    const PlatformResult<Json> video = co_await getRealtimeAggrAsync(cookieHeader, videoTab, now);
+    const PlatformResult<Json> article = co_await getRealtimeAggrAsync(cookieHeader, articleTab, now);
+    if (!video.succeeded() || !video.data || !article.succeeded() || !article.data)
+        co_return std::nullopt;
+    PlatformDataReport report;
+    for (const auto& [scope, key] : kZhihuHomeSums) {
+        report.scopes << QString::fromLatin1(scope);
+        report.values << QString::number(readNullableInt(*video.data, key).optional().value_or(0)
+                                         + readNullableInt(*article.data, key).optional().value_or(0));
     }
+    report.scopes << QStringLiteral("earnings") << QStringLiteral("fans");
+    report.values << zhihuOptionalNumberText(earnings) << zhihuOptionalNumberText(fans);
+    co_return report;
 }
 
-QCoro::Task<> ZhihuRunner::reportedContentList(QString cookieHeader, std::int64_t /*platformId*/)
+QCoro::Task<std::optional<WorkPage>> ZhihuRunner::contentPage(QString cookieHeader, int index, Json /*from*/,
+                                                               Json /*context*/)
 {
-    auto self = shared_from_this();
-    const QString prefix = linePrefix();
-    const QString timeKey = QStringLiteral("data.created_time");
     const QString tab = QStringLiteral("article");
-    try {
-        Json collected = Json::array();
-        std::int64_t offset = 0;
-        bool more = true;
-        for (int page = 1; more && page <= kZhihuMaxPages; ++page) {
-            const PlatformResult<Json> outcome = co_await getContentListAsync(cookieHeader, offset, tab);
-            if (!outcome.succeeded() || !outcome.data || !outcome.data->is_array() || outcome.data->empty())
-                break;
-            for (const Json& item : *outcome.data)
-                collected.push_back(item);
-            const Json& paging = requireObject(outcome.raw.value(), "paging");
-            more = std::int64_t(page) * kZhihuPageSize < requireWholeNumber(paging, "totals");
-            if (hasItemBeforeWindow(collected, timeKey, clock()))
-                break;
-            offset += kZhihuPageSize;
-        }
-        const Json kept = keepItemsInWindow(collected, timeKey, clock());
-        ContentReport report = contentMapper().report(kept);
-        co_await reportContents(account().platformId, report);
-    } catch (const std::exception& error) {
-        logError(prefix + QStringLiteral(": reportedContentList error: ") + runnerErrorText(error));
-    }
+    const PlatformResult<Json> outcome = co_await getContentListAsync(cookieHeader, index * kZhihuPageSize, tab);
+    if (!outcome.succeeded() || !outcome.data || !outcome.data->is_array() || outcome.data->empty())
+        co_return std::nullopt;
+    WorkPage works;
+    works.works = *outcome.data;
+    const Json& paging = requireObject(outcome.raw.value(), "paging");
+    works.more = std::int64_t(index + 1) * kZhihuPageSize < requireWholeNumber(paging, "totals");
+    co_return works;
 }
 
 } // namespace mofan

@@ -35,12 +35,13 @@ public:
     static const ContentMapper& contentMapper();
 
 protected:
-    QString logPrefix() const override { return QStringLiteral("ZhihuRunner"); }
-    RunLineTexts runLineTexts() const override;
-    bool announcesContentsTask() const override { return false; }
+    RunnerRules rules() const override;
+    // The current user proves the login.
     QCoro::Task<UserInfoResult> getUserInfo(QString cookieHeader) override;
-    QCoro::Task<> reportedUserHomeData(QString cookieHeader, Json params) override;
-    QCoro::Task<> reportedContentList(QString cookieHeader, std::int64_t platformId) override;
+    // Sums of the video and article aggregates, earnings and followers.
+    QCoro::Task<std::optional<PlatformDataReport>> readHomeFigures(QString cookieHeader, Json userData) override;
+    // By offset, ten at a time, as far as the totals say.
+    QCoro::Task<std::optional<WorkPage>> contentPage(QString cookieHeader, int index, Json from, Json context) override;
 };
 
 } // namespace mofan

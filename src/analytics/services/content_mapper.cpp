@@ -1,5 +1,6 @@
 #include "analytics/services/content_mapper.h"
 
+#include "analytics/services/content_window.h"
 #include "records/json_read.h"
 
 namespace mofan {
@@ -42,6 +43,14 @@ QString contentText(const Json& item, const char* key)
     return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
 }
 
+std::optional<QString> contentIdAt(const Json& item, const QString& path)
+{
+    const std::optional<Json> id = valueAtPath(item, path);
+    if (!id || !id->is_string())
+        return std::nullopt;
+    return QString::fromStdString(id->get<std::string>());
+}
+
 QString contentCount(const Json& item, const char* key)
 {
     const Json* value = findMember(item, key);
@@ -56,7 +65,15 @@ QString contentCount(const Json& item, const char* key)
     return QString::fromStdString(value->dump());
 }
 
-QString contentWord(const Json& item, const char* key, const QList<std::pair<QString, QString>>& words)
+ContentWords contentWords(std::initializer_list<std::pair<const char*, const char*>> words)
+{
+    ContentWords table;
+    for (const auto& [code, word] : words)
+        table.append({QString::fromUtf8(code), QString::fromUtf8(word)});
+    return table;
+}
+
+QString contentWord(const Json& item, const char* key, const ContentWords& words)
 {
     const Json* value = findMember(item, key);
     if (!value || value->is_null())

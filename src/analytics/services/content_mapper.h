@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -29,10 +30,16 @@ struct ContentMapper {
 
 // The text at the key; "" when absent or not a text.
 QString contentText(const Json& item, const char* key);
+// The text at the dotted path, for an id rule; nothing when absent or not a text.
+std::optional<QString> contentIdAt(const Json& item, const QString& path);
 // A count at the key as decimal text; "null" when absent.
 QString contentCount(const Json& item, const char* key);
+// A word table: the platform's code (as text) and its word.
+using ContentWords = QList<std::pair<QString, QString>>;
+ContentWords contentWords(std::initializer_list<std::pair<const char*, const char*>> words);
+
 // The platform's code through the word table; the code itself (a number as
 // its decimal text) when the table has no word; "" when the work has none.
-QString contentWord(const Json& item, const char* key, const QList<std::pair<QString, QString>>& words);
+QString contentWord(const Json& item, const char* key, const ContentWords& words);
 
 } // namespace mofan

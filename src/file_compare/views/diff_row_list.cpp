@@ -39,56 +39,6 @@ struct DiffRowList::BuiltRow {
     double textHeight = 0;
 };
 
-void DiffRowList::RowHeights::reset(int rows)
-{
-    heights_.assign(std::size_t(rows), kRowMinHeight);
-    tree_.assign(std::size_t(rows) + 1, 0);
-    // Linear build of the Fenwick tree.
-    for (int i = 1; i <= rows; ++i) {
-        tree_[std::size_t(i)] += kRowMinHeight;
-        const int parent = i + (i & -i);
-        if (parent <= rows)
-            tree_[std::size_t(parent)] += tree_[std::size_t(i)];
-    }
-}
-
-void DiffRowList::RowHeights::set(int row, int height)
-{
-    const int delta = height - heights_[std::size_t(row)];
-    if (delta == 0)
-        return;
-    heights_[std::size_t(row)] = height;
-    for (int i = row + 1; i < int(tree_.size()); i += i & -i)
-        tree_[std::size_t(i)] += delta;
-}
-
-long long DiffRowList::RowHeights::before(int row) const
-{
-    long long sum = 0;
-    for (int i = row; i > 0; i -= i & -i)
-        sum += tree_[std::size_t(i)];
-    return sum;
-}
-
-int DiffRowList::RowHeights::rowAt(long long position) const
-{
-    if (position < 0)
-        return 0;
-    // Descend the tree: the largest prefix whose sum stays at or below position.
-    int index = 0;
-    int step = 1;
-    while (step * 2 <= count())
-        step *= 2;
-    for (; step > 0; step /= 2) {
-        const int next = index + step;
-        if (next <= count() && tree_[std::size_t(next)] <= position) {
-            index = next;
-            position -= tree_[std::size_t(next)];
-        }
-    }
-    return index;
-}
-
 DiffRowList::DiffRowList(std::shared_ptr<const DiffLineTable> table, QWidget* parent)
     : QAbstractScrollArea(parent)
 {
@@ -111,7 +61,7 @@ void DiffRowList::setTable(std::shared_ptr<const DiffLineTable> table)
 {
     table_ = std::move(table);
     rowCount_ = table_ ? table_->lastLineNumber() : 0;
-    heights_.reset(rowCount_);
+    heights_.reset(rowCount_, kRowMinHeight);
     measured_.assign(std::size_t(rowCount_), false);
     built_.clear();
     selectionRow_ = -1;
@@ -195,7 +145,7 @@ void DiffRowList::relayout()
     if (const int width = textWidth(); width != measuredWidth_) {
         // Another width wraps differently: measure again as rows show.
         measuredWidth_ = width;
-        heights_.reset(rowCount_);
+        heights_.reset(rowCount_, kRowMinHeight);
         measured_.assign(std::size_t(rowCount_), false);
         built_.clear();
     }

@@ -7,6 +7,8 @@
 #include "file_compare/models/diff_segments.h"
 #include "file_compare/views/diff_colors.h"
 
+#include "kit/scroll/row_heights.h"
+
 #include <QAbstractScrollArea>
 #include <QFont>
 
@@ -73,25 +75,6 @@ protected:
 
 private:
     struct BuiltRow;
-    // Heights by row, with prefix sums in a Fenwick tree: a row not measured
-    // yet counts as the minimum height.
-    class RowHeights {
-    public:
-        void reset(int rows);
-        int count() const { return int(heights_.size()); }
-        int height(int row) const { return heights_[std::size_t(row)]; }
-        void set(int row, int height);
-        // Sum of the heights of rows [0, row).
-        long long before(int row) const;
-        long long total() const { return before(count()); }
-        // The row that holds the position (counted from the first row's top),
-        // count() past the end.
-        int rowAt(long long position) const;
-
-    private:
-        std::vector<int> heights_;
-        std::vector<long long> tree_;
-    };
 
     int textWidth() const;
     void relayout();

@@ -2,6 +2,8 @@
 
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/show_modal_dialog.h"
+#include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
@@ -23,6 +25,7 @@ constexpr int kGapBelowTitle = spaceStep::kLg;
 constexpr int kDecisionDialogGapAboveButtons = spaceStep::k2xl;
 constexpr int kButtonGap = spaceStep::kSm;
 constexpr ButtonSize kDecisionDialogButtonSize = ButtonSize::medium;
+constexpr int kDecisionDialogTitleIconGap = spaceStep::kSm;
 } // namespace
 
 DecisionDialog::Params DecisionDialog::Params::deletion(QString title, QString message)
@@ -50,7 +53,17 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(pare
     titleFont.setPixelSize(params.titleFontSize);
     titleFont.setWeight(QFont::DemiBold);
     title_->setFont(titleFont);
-    column->addWidget(title_);
+    if (params.titleIcon != 0) {
+        auto* titleRow = new QHBoxLayout;
+        titleRow->setContentsMargins(0, 0, 0, 0);
+        titleRow->setSpacing(kDecisionDialogTitleIconGap);
+        const QColor iconColor = params.destructive ? themeOf(parent).fixedColors.dangerButton : QColor();
+        titleRow->addWidget(materialIcon(params.titleIcon, params.titleFontSize, iconColor, this), 0, Qt::AlignVCenter);
+        titleRow->addWidget(title_, 1);
+        column->addLayout(titleRow);
+    } else {
+        column->addWidget(title_);
+    }
     column->addSpacing(kGapBelowTitle);
 
     message_ = new QLabel(params.message, this);

@@ -29,6 +29,9 @@ public:
         bool destructive = false;
         int titleFontSize = typeStep::kHeadlineSmall;
         bool barrierDismissible = true; // a click beside the box closes it
+        // A Material icon (kit/icons/material_icon.h) before the title, in
+        // the action's red for a destructive question; 0 for none.
+        int titleIcon = 0;
 
         // A question before deleting: "取消" and a red "删除".
         static Params deletion(QString title, QString message);

@@ -39,6 +39,8 @@ const char* outline(int codePoint)
                "12z";
     case material::kBarChart:
         return "M4 9h4v11H4zm12 4h4v7h-4zm-6-9h4v16h-4z";
+    case material::kImageEngineHuoshan:
+        return "M14 6l-3.75 5 2.85 3.8-1.6 1.2C9.81 13.75 7 10 7 10l-6 8h22L14 6z";
     case material::kPlayArrow:
         return "M8 5v14l11-7z";
     case material::kPause:

@@ -147,6 +147,8 @@ inline constexpr int kSend = 0xE163;
 inline constexpr int kAutoAwesome = 0xE65F;
 inline constexpr int kArrowBack = 0xE5C4;
 inline constexpr int kExpandLess = 0xE5CE;
+// The AI image block's 火山引擎 chip (drawn as a landscape).
+inline constexpr int kImageEngineHuoshan = 0xE392;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

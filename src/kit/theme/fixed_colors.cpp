@@ -18,14 +18,11 @@ constexpr QRgb kRed500 = 0xFFF44336;
 constexpr QRgb kRed600 = 0xFFE53935;
 constexpr QRgb kBlue500 = 0xFF2196F3;
 constexpr QRgb kGreen500 = 0xFF4CAF50;
-constexpr QRgb kOrange300 = 0xFFFFB74D;
 constexpr QRgb kOrange500 = 0xFFFF9800;
-constexpr QRgb kOrange700 = 0xFFF57C00;
-constexpr QRgb kAmber300 = 0xFFFFD54F;
-constexpr QRgb kAmber800 = 0xFFFF8F00;
 constexpr QRgb kYellow500 = 0xFFFFEB3B;
 constexpr QRgb kDeepOrange500 = 0xFFFF5722;
 constexpr QRgb kBlueGrey200 = 0xFFBBC3CD;
+constexpr QRgb kAmber700 = 0xFFFFA000;
 
 std::array<QColor, 8> borderGradient(bool dark)
 {
@@ -175,8 +172,13 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.notificationBarrier = withOpacity(Qt::black, 0.3);
     c.notificationDetailBarrier = withOpacity(Qt::black, 0.5);
 
-    c.topicCostNote = dark ? QColor(kOrange300) : QColor(kOrange700);
-    c.topicReasoning = dark ? QColor(kAmber300) : QColor(kAmber800);
+    c.reasoningAccent = QColor(kAmber700);
+    c.imageFailed = dark ? QColor(kRed300) : QColor(kRed600);
+
+    c.historySelection = withOpacity(Qt::black, dark ? 0.3 : 0.1);
+    c.creationEditedMark = QColor(kOrange500);
+    c.actionCardCost = QColor(kOrange500);
+    c.actionCardHover = withOpacity(Qt::black, 0.1);
     return c;
 }
 

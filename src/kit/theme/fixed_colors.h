@@ -156,10 +156,18 @@ struct FixedColors {
     QColor notificationBarrier; // under the open notification panel
     QColor notificationDetailBarrier; // under a notification's detail dialog
 
-    // The topic assistant: the note of what a request costs, and the
-    // model's reasoning (its title, icon and the line beside the text).
-    QColor topicCostNote;
-    QColor topicReasoning;
+    // AI answers: the reasoning's label and side line, and a picture whose
+    // generation failed (its text, border and tint).
+    QColor reasoningAccent;
+    QColor imageFailed;
+
+    // Instant creation: the shade of the open creation's row in the history,
+    // the mark of a creation the user edited (its badge and dot), the points
+    // cost of an action card and the hover shade over such a card.
+    QColor historySelection;
+    QColor creationEditedMark;
+    QColor actionCardCost;
+    QColor actionCardHover;
 
     static FixedColors forBrightness(Brightness brightness);
 

@@ -51,6 +51,34 @@ DouyinUser DouyinUser::fromJson(const Json& json)
     return user;
 }
 
+Json DouyinUser::toJson() const
+{
+    return Json{{"avatar_thumb", Json{{"url_list", jsonTextList(avatarThumbUrls)}}},
+                {"aweme_count", awemeCount},
+                {"favoriting_count", favoritingCount},
+                {"follower_count", followerCount},
+                {"following_count", followingCount},
+                {"nickname", jsonText(nickname)},
+                {"region", jsonText(region)},
+                {"sec_uid", jsonText(secUid)},
+                {"short_id", jsonText(shortId)},
+                {"total_favorited", jsonText(totalFavorited)},
+                {"uid", jsonText(uid)},
+                {"unique_id", jsonText(uniqueId)}};
+}
+
+DouyinMediaUserInfo DouyinMediaUserInfo::fromJson(const Json& json)
+{
+    DouyinMediaUserInfo info;
+    info.user = DouyinUser::fromJson(requireObject(json, "user"));
+    info.statusCode = requireInt(json, "status_code");
+    info.statusMsg = optionalText(json, "status_msg");
+    optionalBool(json, "is_commerce_user");
+    optionalBool(json, "is_registered");
+    optionalList(json, "roles");
+    return info;
+}
+
 DouyinChallenge DouyinChallenge::fromJson(const Json& json)
 {
     return DouyinChallenge{requireText(json, "cha_name"), requireWholeNumber(json, "view_count"),

@@ -33,9 +33,24 @@ struct DouyinUser {
     QString uniqueId;
 
     static DouyinUser fromJson(const Json& json);
+    // The platform's keys, in the order above ("avatar_thumb" → "url_list").
+    Json toJson() const;
 };
 MOFAN_RECORD(DouyinUser, avatarThumbUrls, awemeCount, favoritingCount, followerCount, followingCount, nickname, region,
              secUid, shortId, totalFavorited, uid, uniqueId)
+
+// The answer of the Douyin creator site's media user information: "user"
+// (required, a DouyinUser), "status_code" (required integer), "status_msg"
+// (optional text); "is_commerce_user" and "is_registered" must be booleans
+// and "roles" a list when present, and are not kept.
+struct DouyinMediaUserInfo {
+    DouyinUser user;
+    std::int64_t statusCode = 0;
+    Nullable<QString> statusMsg;
+
+    static DouyinMediaUserInfo fromJson(const Json& json);
+};
+MOFAN_RECORD(DouyinMediaUserInfo, user, statusCode, statusMsg)
 
 struct DouyinUserSearchResult {
     QList<DouyinUser> users;

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace mofan {
 
 namespace {
@@ -51,6 +53,9 @@ QString WorkNameField::counterText() const
 
 void WorkNameField::setFieldText(const QString& name)
 {
+    // The limit is for typing: a longer name made elsewhere is shown whole,
+    // else the input would cut it and leaving the field would save the cut.
+    input_->setMaxLength(std::max(maxLength_, static_cast<int>(name.size())));
     input_->setText(name);
     lastSavedName_ = name;
 }

@@ -42,6 +42,7 @@ constexpr int kPreviewSmallIcon = spaceStep::kMdLg;
 constexpr int kPreviewBarHeight = spaceStep::kSm;
 constexpr int kPreviewAvatar = spaceStep::k5xl;
 constexpr int kPreviewLogBadge = spaceStep::kXl;
+constexpr int kPreviewStatusSquare = spaceStep::k4xl;
 constexpr double kPreviewResultFrameOpacity = 0.5;
 
 QColor previewBlue()
@@ -86,79 +87,6 @@ QLabel* previewSelectable(const QString& text, int size, QWidget* parent)
     // The palette's window text is the theme's text colour.
     return label;
 }
-
-// The progress bar: the status colour on a grey track.
-class PreviewProgressBar : public QWidget {
-public:
-    PreviewProgressBar(double value, QColor color, QWidget* parent) : QWidget(parent), value_(value), color_(color)
-    {
-        setFixedHeight(kPreviewBarHeight);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const double radius = height() / 2.0;
-        painter.setBrush(themeColorsOf(this).hoverBG3);
-        painter.drawRoundedRect(rect(), radius, radius);
-        if (value_ <= 0)
-            return;
-        painter.setBrush(color_);
-        painter.drawRoundedRect(QRectF(0, 0, width() * value_, height()), radius, radius);
-    }
-
-private:
-    double value_;
-    QColor color_;
-};
-
-// The round avatar: the animation clipped to the circle, or the initial.
-class PreviewAvatar : public QWidget {
-public:
-    PreviewAvatar(const PreviewVirtualHuman& human, QWidget* parent) : QWidget(parent), initial_(human.initial)
-    {
-        setFixedSize(kPreviewAvatar, kPreviewAvatar);
-        if (human.animation.isEmpty())
-            return;
-        auto* lottie = new LottieView(this);
-        lottie->setPlaceholderShown(false);
-        lottie->setAsset(human.animation);
-        if (!lottie->isLoaded()) {
-            delete lottie;
-            return;
-        }
-        lottie->setGeometry(rect());
-        lottie->setMask(QRegion(rect(), QRegion::Ellipse));
-        lottie->setPlaying(true);
-        animated_ = true;
-    }
-    bool animated() const { return animated_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(previewBlue(), 0.15));
-        painter.drawEllipse(rect());
-        if (animated_)
-            return;
-        QFont font = this->font();
-        font.setPixelSize(typeStep::kTitle);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(previewBlue());
-        painter.drawText(rect(), Qt::AlignCenter, initial_);
-    }
-
-private:
-    QString initial_;
-    bool animated_ = false;
-};
 
 // An account chip: a pill with a thin grey frame.
 class PreviewAccountChip : public QWidget {
@@ -239,110 +167,23 @@ private:
     QList<QWidget*> chips_;
 };
 
-QString previewMarkdownSheet(const AppThemeColors& colors);
-
-// A markdown view as tall as its text, for a page that scrolls as a whole.
-class PreviewMarkdown : public MarkdownView {
-public:
-    PreviewMarkdown(const QString& markdown, const QString& sheet, QWidget* parent) : MarkdownView(markdown, sheet, parent)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        viewport()->setAutoFillBackground(false);
-        setAutoFillBackground(false);
-        document()->setDocumentMargin(0);
-        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                [this](const QSizeF& size) { setFixedHeight(static_cast<int>(std::ceil(size.height())) + 2); });
-        sheet_ = sheet;
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        MarkdownView::changeEvent(event);
-        if (event->type() != QEvent::PaletteChange)
-            return;
-        const QString sheet = previewMarkdownSheet(themeColorsOf(this));
-        if (sheet == sheet_)
-            return;
-        sheet_ = sheet;
-        setContent(markdown(), sheet);
-    }
-
-private:
-    QString sheet_;
-};
-
-QString previewMarkdownSheet(const AppThemeColors& colors)
-{
-    const QString text = colors.text.name(QColor::HexArgb);
-    const QString code = withOpacity(colors.shader4, 0.25).name(QColor::HexArgb);
-    QString sheet;
-    sheet += QStringLiteral("body, p, li { font-size: 13px; line-height: 160%; color: %1; }\n").arg(text);
-    const int headingSizes[] = {20, 18, 16, 14, 13, 12};
-    for (int level = 1; level <= 6; ++level)
-        sheet += QStringLiteral("h%1 { font-size: %2px; font-weight: 700; color: %3; margin-bottom: 8px; }\n")
-                     .arg(level)
-                     .arg(headingSizes[level - 1])
-                     .arg(text);
-    sheet += QStringLiteral("code { font-family: monospace; background-color: %1; }\n").arg(code);
-    sheet += QStringLiteral("td.md-code { background-color: %1; padding: 8px; }\n").arg(code);
-    return sheet;
-}
-
-QString previewPrintedJsonValue(const Json& value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_null())
-        return QStringLiteral("null");
-    if (value.is_boolean())
-        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    if (value.is_number_integer())
-        return QString::fromStdString(value.dump());
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        // Reals always print with a fraction ("5.0").
-        if (std::isfinite(number) && number == std::floor(number) && std::abs(number) < 1e21)
-            return QString::number(number, 'f', 1);
-        return QString::number(number, 'g', QLocale::FloatingPointShortest);
-    }
-    if (value.is_array()) {
-        QStringList items;
-        for (const Json& item : value)
-            items << previewPrintedJsonValue(item);
-        return QStringLiteral("[") + items.join(QStringLiteral(", ")) + QStringLiteral("]");
-    }
-    if (value.is_object())
-        return printedResultMap(value);
-    return QString::fromStdString(value.dump());
-}
-
 } // namespace
 
 QString platformLabelOf(const QString& platformKey)
 {
-    static const QHash<QString, QString> labels = {
-        {QStringLiteral("weibo"), QStringLiteral("微博")},       {QStringLiteral("wechat"), QStringLiteral("微信")},
-        {QStringLiteral("bilibili"), QStringLiteral("B站")},     {QStringLiteral("douyin"), QStringLiteral("抖音")},
-        {QStringLiteral("toutiao"), QStringLiteral("头条")},     {QStringLiteral("xiaohongshu"), QStringLiteral("小红书")},
-        {QStringLiteral("baijiahao"), QStringLiteral("百家号")}, {QStringLiteral("zhihu"), QStringLiteral("知乎")},
-        {QStringLiteral("kuaishou"), QStringLiteral("快手")},
-    };
-    return labels.value(platformKey, platformKey);
+    for (const TaskPlatformName& name : taskPlatformNames()) {
+        if (name.key == platformKey)
+            return name.label;
+    }
+    return platformKey;
 }
 
 TaskLogLineColors logLineColor(const QString& line)
 {
-    const auto has = [&line](const char16_t* word) { return line.contains(QString::fromUtf16(word)); };
-    if (has(u"错误") || has(u"失败"))
-        return {QColor(0xF4, 0x43, 0x36), QColor(0xF4, 0x43, 0x36)};
-    if (has(u"警告"))
-        return {QColor(0xFF, 0x98, 0x00), QColor(0xFF, 0x98, 0x00)};
-    if (has(u"成功") || has(u"完成"))
-        return {QColor(0x4C, 0xAF, 0x50), QColor(0x4C, 0xAF, 0x50)};
-    return {QColor(0x9E, 0x9E, 0x9E), QColor(0x60, 0x7D, 0x8B)};
+    const TaskLogTone tone = taskLogToneOf(line);
+    if (tone == TaskLogTone::plain)
+        return {QColor(0x9E, 0x9E, 0x9E), QColor(0x60, 0x7D, 0x8B)};
+    return {taskLogToneColor(tone), taskLogToneColor(tone)};
 }
 
 double previewProgressValue(const ScheduledTask& task)
@@ -359,26 +200,14 @@ QString previewPercentText(double value)
     return QString::number(static_cast<int>(value * 100)) + QLatin1Char('%');
 }
 
-QString printedResultMap(const Json& map)
-{
-    QStringList entries;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        entries << QString::fromStdString(it.key()) + QStringLiteral(": ") + previewPrintedJsonValue(it.value());
-    return QStringLiteral("{") + entries.join(QStringLiteral(", ")) + QStringLiteral("}");
-}
-
 PreviewVirtualHuman previewVirtualHumanOf(const QList<TaskVirtualHuman>& humans, const QString& id)
 {
     PreviewVirtualHuman shown;
     const auto found =
         std::find_if(humans.cbegin(), humans.cend(), [&id](const TaskVirtualHuman& human) { return human.id == id; });
-    const QString name = found != humans.cend() ? found->name : QString();
     shown.name = found != humans.cend() ? found->name : QStringLiteral("未知虚拟人");
     shown.subtitle = found != humans.cend() && !found->title.isEmpty() ? found->title : QStringLiteral("虚拟助手");
-    if (name.isEmpty())
-        shown.initial = QStringLiteral("V");
-    else
-        shown.initial = name.left(name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1);
+    shown.initial = taskAvatarInitial(found != humans.cend() ? found->name : QString());
     shown.animation = found != humans.cend() ? found->animation : QString();
     return shown;
 }
@@ -430,7 +259,12 @@ TaskPreviewHeader::TaskPreviewHeader(std::function<void()> onClose, QWidget* par
     row->addWidget(closeBox, 0, Qt::AlignVCenter);
 }
 
-TaskStatusSummary::TaskStatusSummary(const ScheduledTask& task, QWidget* parent) : QWidget(parent)
+TaskStatusSummary::TaskStatusSummary(const ScheduledTask& task, QWidget* parent)
+    : TaskStatusSummary(task, Heading::inlineLabel, parent)
+{
+}
+
+TaskStatusSummary::TaskStatusSummary(const ScheduledTask& task, Heading heading, QWidget* parent) : QWidget(parent)
 {
     const TaskStatusStyle style = taskStatusStyleOf(task.status);
     color_ = style.color;
@@ -443,9 +277,25 @@ TaskStatusSummary::TaskStatusSummary(const ScheduledTask& task, QWidget* parent)
 
     auto* statusRow = new QHBoxLayout;
     statusRow->setSpacing(kPreviewInnerGap);
-    statusRow->addWidget(taskStatusGlyph(task.status, kPreviewIcon, color_, box));
-    status_ = previewText(QStringLiteral("状态: ") + style.label, typeStep::kSubtitle, true, color_, box);
-    statusRow->addWidget(status_, 1);
+    if (heading == Heading::inlineLabel) {
+        statusRow->addWidget(taskStatusGlyph(task.status, kPreviewIcon, color_, box));
+        status_ = previewText(QStringLiteral("状态: ") + style.label, typeStep::kSubtitle, true, color_, box);
+        statusRow->addWidget(status_, 1);
+    } else {
+        // The glyph on a square tinted with the status colour, the label under a caption.
+        auto* square = new TaskFrameBox(TaskFrameBox::Look::tinted, color_, box);
+        square->setFixedSize(kPreviewStatusSquare, kPreviewStatusSquare);
+        auto* squareRow = new QHBoxLayout(square);
+        squareRow->setContentsMargins(0, 0, 0, 0);
+        squareRow->addWidget(taskStatusGlyph(task.status, kPreviewIcon, color_, square), 0, Qt::AlignCenter);
+        statusRow->addWidget(square);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(spaceStep::k2xs);
+        texts->addWidget(previewText(QStringLiteral("任务状态"), typeStep::kCaption, false, &AppThemeColors::hint, box));
+        status_ = previewText(style.label, typeStep::kSubtitle, true, color_, box);
+        texts->addWidget(status_);
+        statusRow->addLayout(texts, 1);
+    }
     column->addLayout(statusRow);
 
     auto* progressRow = new QHBoxLayout;
@@ -453,7 +303,7 @@ TaskStatusSummary::TaskStatusSummary(const ScheduledTask& task, QWidget* parent)
     percent_ = previewText(previewPercentText(value_), typeStep::kBodySmall, true, color_, box);
     progressRow->addWidget(percent_);
     column->addLayout(progressRow);
-    column->addWidget(new PreviewProgressBar(value_, color_, box));
+    column->addWidget(new TaskProgressBar(value_, color_, kPreviewBarHeight, box));
 
     auto* timeRow = new QHBoxLayout;
     timeRow->setSpacing(spaceStep::kXsSm);
@@ -508,7 +358,7 @@ TaskInfoSection::TaskInfoSection(const ScheduledTask& task, const QList<TaskVirt
         auto* row = new QHBoxLayout(humanBox);
         row->setContentsMargins(spaceStep::kMd, spaceStep::kMd, spaceStep::kMd, spaceStep::kMd);
         row->setSpacing(spaceStep::kMd);
-        auto* avatar = new PreviewAvatar(*human_, humanBox);
+        auto* avatar = new TaskAvatar(human_->initial, human_->animation, previewBlue(), kPreviewAvatar, humanBox);
         avatarAnimated_ = avatar->animated();
         row->addWidget(avatar);
         auto* texts = new QVBoxLayout;
@@ -541,7 +391,7 @@ QString TaskInfoSection::titleText() const
     return title_->text();
 }
 
-TaskResultCard::TaskResultCard(TaskStatus status, const Json& result, QWidget* parent) : QWidget(parent)
+TaskResultCard::TaskResultCard(TaskStatus status, const Json& result, int fontSize, QWidget* parent) : QWidget(parent)
 {
     const TaskStatusStyle style = taskStatusStyleOf(status);
     color_ = style.color;
@@ -549,31 +399,30 @@ TaskResultCard::TaskResultCard(TaskStatus status, const Json& result, QWidget* p
     auto* head = new QHBoxLayout;
     head->setSpacing(kPreviewInnerGap);
     head->addWidget(taskStatusGlyph(status, kPreviewIcon, color_, this));
-    head->addWidget(previewText(style.label, typeStep::kBody, true, color_, this), 1);
+    head->addWidget(previewText(style.label, fontSize + 1, true, color_, this), 1);
     column->addLayout(head);
 
     if (!result.is_object() || result.empty())
         return;
-    const auto content = result.find("content");
-    if (content != result.end() && !content->is_string())
-        qDebug().noquote() << QStringLiteral("执行结果不是有效的JSON: ")
-                                  + QStringLiteral("\"content\" is %1, not a text")
-                                        .arg(QString::fromUtf8(content->type_name()));
-    if (content != result.end() && content->is_string() && !content->get<std::string>().empty()) {
-        content_ = Content::markdown;
-        markdown_ = new PreviewMarkdown(QString::fromStdString(content->get<std::string>()),
-                                        previewMarkdownSheet(themeColorsOf(parent ? parent : this)), this);
-        column->addWidget(markdown_);
-        return;
-    }
-    content_ = Content::printed;
-    printed_ = previewSelectable(printedResultMap(result), typeStep::kBodySmall, this);
-    column->addWidget(printed_);
+    body_ = new TaskResultBody(result, fontSize, QStringLiteral("执行结果不是有效的JSON: "), this);
+    column->addWidget(body_);
+}
+
+TaskResultCard::Content TaskResultCard::content() const
+{
+    if (!body_)
+        return Content::none;
+    return body_->content() == TaskResultBody::Content::markdown ? Content::markdown : Content::printed;
+}
+
+MarkdownView* TaskResultCard::markdownView() const
+{
+    return body_ ? body_->markdownView() : nullptr;
 }
 
 QString TaskResultCard::printedText() const
 {
-    return printed_ ? printed_->text() : QString();
+    return body_ ? body_->printedText() : QString();
 }
 
 void TaskResultCard::paintEvent(QPaintEvent*)
@@ -585,42 +434,64 @@ void TaskResultCard::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), spaceStep::kSmMd, spaceStep::kSmMd);
 }
 
-TaskLogLine::TaskLogLine(int number, const QString& text, QWidget* parent)
-    : QWidget(parent), number_(number), text_(text), colors_(logLineColor(text))
+TaskLogLine::TaskLogLine(int number, const QString& text, TaskLogLineColors colors, QWidget* parent)
+    : QWidget(parent), number_(number), text_(text), colors_(std::move(colors))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kPreviewLogBadge + spaceStep::kSm, 0, 0, 0);
-    auto* label = new QLabel(text, this);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont font = label->font();
+    label_ = new QLabel(text, this);
+    label_->setTextFormat(Qt::PlainText);
+    label_->setWordWrap(true);
+    label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = label_->font();
     font.setPixelSize(typeStep::kBodySmall);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colors_.text);
-    label->setPalette(palette);
-    label->setMinimumHeight(kPreviewLogBadge);
-    row->addWidget(label);
+    label_->setFont(font);
+    label_->setMinimumHeight(kPreviewLogBadge);
+    row->addWidget(label_);
+    applyTextColor();
+}
+
+QColor TaskLogLine::shownTextColor() const
+{
+    return colors_.text.isValid() ? colors_.text : themeColorsOf(this).text;
+}
+
+void TaskLogLine::applyTextColor()
+{
+    QPalette palette = label_->palette();
+    palette.setColor(QPalette::WindowText, shownTextColor());
+    label_->setPalette(palette);
+}
+
+void TaskLogLine::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !colors_.text.isValid())
+        applyTextColor();
 }
 
 void TaskLogLine::paintEvent(QPaintEvent*)
 {
+    const QColor badge = colors_.badge.isValid() ? colors_.badge : shownTextColor();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(colors_.badge, 0.15));
-    const QRect badge(0, 0, kPreviewLogBadge, kPreviewLogBadge);
-    painter.drawEllipse(badge);
+    painter.setBrush(withOpacity(badge, 0.15));
+    const QRect circle(0, 0, kPreviewLogBadge, kPreviewLogBadge);
+    painter.drawEllipse(circle);
     QFont font = this->font();
     font.setPixelSize(typeStep::kMicro);
     font.setBold(true);
     painter.setFont(font);
-    painter.setPen(colors_.badge);
-    painter.drawText(badge, Qt::AlignCenter, QString::number(number_));
+    painter.setPen(badge);
+    painter.drawText(circle, Qt::AlignCenter, QString::number(number_));
 }
 
-TaskLogList::TaskLogList(const QStringList& logs, QWidget* parent) : QWidget(parent)
+TaskLogList::TaskLogList(const QStringList& logs, QWidget* parent) : TaskLogList(logs, &logLineColor, parent) {}
+
+TaskLogList::TaskLogList(const QStringList& logs, const std::function<TaskLogLineColors(const QString&)>& colorsOf,
+                         QWidget* parent)
+    : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -636,7 +507,7 @@ TaskLogList::TaskLogList(const QStringList& logs, QWidget* parent) : QWidget(par
         return;
     }
     for (qsizetype i = 0; i < logs.size(); ++i) {
-        auto* line = new TaskLogLine(static_cast<int>(i + 1), logs.at(i), box);
+        auto* line = new TaskLogLine(static_cast<int>(i + 1), logs.at(i), colorsOf(logs.at(i)), box);
         lines_.push_back(line);
         column->addWidget(line);
     }
@@ -647,7 +518,7 @@ TaskOutcomeSection::TaskOutcomeSection(const ScheduledTask& task, QWidget* paren
     auto* column = previewColumn(this, 0, kPreviewInnerGap);
     if (task.executionResult && task.executionResult->is_object() && !task.executionResult->empty()) {
         column->addWidget(previewText(QStringLiteral("执行结果"), typeStep::kSubtitle, true, &AppThemeColors::text, this));
-        result_ = new TaskResultCard(task.status, *task.executionResult, this);
+        result_ = new TaskResultCard(task.status, *task.executionResult, typeStep::kBodySmall, this);
         column->addWidget(result_);
         column->addSpacing(kPreviewInnerGap);
     }

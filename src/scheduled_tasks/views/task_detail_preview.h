@@ -4,6 +4,7 @@
 // accounts, the result of its last run and its execution log. Its only action
 // is closing, which clears the controller's previewed task.
 #include "scheduled_tasks/models/scheduled_task.h"
+#include "scheduled_tasks/views/task_detail_parts.h"
 #include "scheduled_tasks/views/task_view_sources.h"
 
 #include "records/json_fwd.h"
@@ -24,6 +25,7 @@ namespace mofan {
 
 class GeneralText;
 class MarkdownView;
+class TaskResultBody;
 class TapArea;
 class TaskRunnerController;
 
@@ -31,22 +33,20 @@ class TaskRunnerController;
 // does not hold, the empty one included, is shown as it is.
 QString platformLabelOf(const QString& platformKey);
 
-// The colours of a log line, by the first of its words that matches: failure,
-// warning, success, else grey text on a blue-grey badge.
+// The colours of a log line's text and number badge; an invalid one is the
+// theme's text colour.
 struct TaskLogLineColors {
     QColor text;
     QColor badge;
     bool operator==(const TaskLogLineColors&) const = default;
 };
+// The preview's: by the line's tone, else grey text on a blue-grey badge.
 TaskLogLineColors logLineColor(const QString& line);
 
 // The bar's value: 1 for a completed task, else the progress clamped to 0..1.
 double previewProgressValue(const ScheduledTask& task);
 // The value in whole per cent followed by "%".
 QString previewPercentText(double value);
-
-// A map in the standard printed form: "{key: value, other: [1, 2]}".
-QString printedResultMap(const Json& map);
 
 // The virtual human of the preview, or the stand-ins for a missing one.
 struct PreviewVirtualHuman {
@@ -71,10 +71,16 @@ private:
     TapArea* close_ = nullptr;
 };
 
+// The status, the completion bar and the planned time in a framed box.
 class TaskStatusSummary : public QWidget {
     Q_OBJECT
 public:
+    // inlineLabel: the glyph and "状态: " with the label on one line (the
+    // preview); captioned: the glyph on a tinted square beside "任务状态" over
+    // the label.
+    enum class Heading { inlineLabel, captioned };
     explicit TaskStatusSummary(const ScheduledTask& task, QWidget* parent = nullptr);
+    TaskStatusSummary(const ScheduledTask& task, Heading heading, QWidget* parent = nullptr);
     QString statusText() const;
     QString percentText() const;
     double barValue() const { return value_; }
@@ -110,14 +116,16 @@ private:
     QStringList chips_;
 };
 
+// A card framed in the status colour: the status glyph and label, then the
+// result (TaskResultBody) when the map has entries.
 class TaskResultCard : public QWidget {
     Q_OBJECT
 public:
     enum class Content { none, markdown, printed };
-    TaskResultCard(TaskStatus status, const Json& result, QWidget* parent = nullptr);
-    Content content() const { return content_; }
+    TaskResultCard(TaskStatus status, const Json& result, int fontSize, QWidget* parent = nullptr);
+    Content content() const;
     // The markdown view (markdown content) or the printed map's text.
-    MarkdownView* markdownView() const { return markdown_; }
+    MarkdownView* markdownView() const;
     QString printedText() const;
 
 protected:
@@ -125,31 +133,39 @@ protected:
 
 private:
     QColor color_;
-    Content content_ = Content::none;
-    MarkdownView* markdown_ = nullptr;
-    QLabel* printed_ = nullptr;
+    TaskResultBody* body_ = nullptr;
 };
 
 class TaskLogLine : public QWidget {
     Q_OBJECT
 public:
-    TaskLogLine(int number, const QString& text, QWidget* parent = nullptr);
+    TaskLogLine(int number, const QString& text, TaskLogLineColors colors, QWidget* parent = nullptr);
     QString text() const { return text_; }
     TaskLogLineColors colors() const { return colors_; }
+    // The text's colour as painted now.
+    QColor shownTextColor() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void applyTextColor();
+
     int number_;
     QString text_;
     TaskLogLineColors colors_;
+    QLabel* label_ = nullptr;
 };
 
+// Every line of the log, numbered, in a framed box; "暂无执行日志" without
+// lines. Coloured by `colorsOf` (the preview's logLineColor unless told).
 class TaskLogList : public QWidget {
     Q_OBJECT
 public:
     explicit TaskLogList(const QStringList& logs, QWidget* parent = nullptr);
+    TaskLogList(const QStringList& logs, const std::function<TaskLogLineColors(const QString&)>& colorsOf,
+                QWidget* parent = nullptr);
     bool isEmptyLog() const { return lines_.isEmpty(); }
     const QList<TaskLogLine*>& lines() const { return lines_; }
 

@@ -168,6 +168,27 @@ TEST_F(TaskEditorDialogTest, WhileSavingTheControlsRestAndTheButtonSpins)
     EXPECT_EQ(result_->value()->title, "早报");
 }
 
+TEST_F(TaskEditorDialogTest, AnExistingTasksDeleteRestsWhileSavingAndComesBackWhenTheSaveIsRefused)
+{
+    saveGate_ = OneShot<bool>();
+    open(existingDraft(), {plannedHuman("vh1")}, true);
+    ASSERT_NE(dialog()->header()->deleteButton(), nullptr);
+    click(mainButton());
+    ASSERT_TRUE(dialog()->editor()->state().isBusy);
+    EXPECT_FALSE(dialog()->header()->deleteButton()->isEnabled());
+    EXPECT_FALSE(dialog()->header()->closeButton()->isEnabled());
+    EXPECT_EQ(mainButton()->params().text, TaskEditorFooter::kUpdate);
+    EXPECT_TRUE(mainButton()->isLoading());
+
+    // The opener could not store it: the dialog stays, usable again.
+    saveGate_->complete(false);
+    ASSERT_TRUE(test::pumpUntil([this] { return !dialog()->editor()->state().isBusy; }));
+    EXPECT_TRUE(dialog()->header()->deleteButton()->isEnabled());
+    EXPECT_TRUE(mainButton()->isEnabled());
+    EXPECT_FALSE(mainButton()->isLoading());
+    EXPECT_FALSE(result_->has_value());
+}
+
 TEST_F(TaskEditorDialogTest, WithoutAVirtualHumanOnlyThePickerShows)
 {
     open(newDraft(), {});

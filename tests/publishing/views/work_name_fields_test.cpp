@@ -200,3 +200,32 @@ TEST_F(WorkNameFieldsTest, TheVideoTitleIs24PxInsetFourAndCountsTheRealLengthFro
     field->input()->clear();
     EXPECT_EQ(field->counterText(), "0/30");
 }
+
+TEST_F(WorkNameFieldsTest, ANameLongerThanTheLimitIsShownWholeAndLeavingItUnchangedSavesNothing)
+{
+    // Names made elsewhere (imported, renamed on another device) may be longer.
+    ViewEntity view = listed();
+    view.name = QString(40, QChar(u'长'));
+    for (const bool video : {false, true}) {
+        server_.clearRequests();
+        WorkNameField* field = video ? static_cast<WorkNameField*>(open<WorkTitleField>(view))
+                                     : open<DocumentTitleField>(view);
+        EXPECT_EQ(field->input()->text(), view.name) << video;
+        EXPECT_EQ(field->counterText(), "40/30") << video;
+        field->input()->setFocus(Qt::MouseFocusReason);
+        other_->setFocus(Qt::MouseFocusReason);
+        processPendingEvents();
+        EXPECT_TRUE(renames().empty()) << "an untouched name is not cut to the limit";
+        EXPECT_EQ(row("5")->name, "文档 5") << video;
+        delete field;
+        processPendingEvents();
+    }
+
+    // Typing stops at the limit.
+    auto* field = open<WorkTitleField>(listed());
+    field->input()->setFocus(Qt::MouseFocusReason);
+    field->input()->end(false);
+    QTest::keyClicks(field->input(), QString(40, QLatin1Char('a')));
+    EXPECT_EQ(field->input()->text().size(), 30);
+    EXPECT_EQ(field->counterText(), "30/30");
+}

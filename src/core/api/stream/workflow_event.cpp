@@ -389,6 +389,55 @@ ParsedWorkflowEvent parseWorkflowEventText(QStringView json)
     }
 }
 
+namespace {
+
+// One element of an event array: skipped, or read when wanted.
+template <typename Members>
+void readArrayElement(const Members& o, const std::function<bool(std::string_view)>& wanted,
+                      const std::function<void(WorkflowEvent&&)>& onEvent)
+{
+    const auto name = o.find("event");
+    if (name.absent() || name.isNull())
+        return;
+    if (!name.isString())
+        throw WorkflowEventReadError("an event name is not a text: " + name.json().dump());
+    if (!wanted(name.utf8()))
+        return;
+    ParsedWorkflowEvent parsed = readObject(o);
+    if (auto* event = std::get_if<WorkflowEvent>(&parsed))
+        onEvent(std::move(*event));
+}
+
+} // namespace
+
+WorkflowEventArrayRead readWorkflowEventArray(QByteArrayView utf8,
+                                              const std::function<bool(std::string_view name)>& wanted,
+                                              const std::function<void(WorkflowEvent&&)>& onEvent)
+{
+    try {
+        const JsonDom dom(std::string_view(utf8.data(), static_cast<std::size_t>(utf8.size())));
+        if (!dom.root()) {
+            const Json value = dom.slowly();
+            if (!value.is_array())
+                return WorkflowEventArrayRead::notArray;
+            for (const Json& item : value)
+                if (item.is_object())
+                    readArrayElement(JsonMembers(item), wanted, onEvent);
+            return WorkflowEventArrayRead::read;
+        }
+        const simdjson::dom::element root = *dom.root();
+        if (!root.is_array())
+            return WorkflowEventArrayRead::notArray;
+        const simdjson::dom::array items = root.get_array().value_unsafe();
+        for (const simdjson::dom::element item : items)
+            if (item.is_object())
+                readArrayElement(DomMembers(item.get_object().value_unsafe(), 1), wanted, onEvent);
+        return WorkflowEventArrayRead::read;
+    } catch (const JsonParseError& e) {
+        throw WorkflowEventReadError(e.what());
+    }
+}
+
 const char* workflowEventTypeName(const WorkflowEvent& event)
 {
     return std::visit([](const auto& e) { return std::decay_t<decltype(e)>::typeName; }, event);

@@ -8,7 +8,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <QByteArrayView>
+
 #include <cstddef>
+#include <functional>
+#include <string_view>
 #include <optional>
 #include <stdexcept>
 #include <variant>
@@ -197,6 +201,21 @@ ParsedWorkflowEvent parseWorkflowEvent(const Json& object);
 // event record (records/json_dom.h). Throws WorkflowEventReadError also when
 // the text is no JSON or goes beyond the parser's limits.
 ParsedWorkflowEvent parseWorkflowEventText(QStringView json);
+
+// What a text that should hold a JSON array of events (a call record's
+// raw_response) turned out to be.
+enum class WorkflowEventArrayRead { read, notArray };
+
+// Reads such a text straight into event records, element by element in
+// order: an element that is no object is skipped, and of the others only
+// those whose "event" is a text `wanted` accepts are read and handed to
+// onEvent (an absent or null "event" is skipped too). Gives notArray for a
+// JSON value that is no array. Throws WorkflowEventReadError when the text is
+// no JSON, an "event" is neither text nor null, or a wanted event does not
+// read.
+WorkflowEventArrayRead readWorkflowEventArray(QByteArrayView utf8,
+                                              const std::function<bool(std::string_view name)>& wanted,
+                                              const std::function<void(WorkflowEvent&&)>& onEvent);
 
 // The printed type name of the event held.
 const char* workflowEventTypeName(const WorkflowEvent& event);

@@ -245,6 +245,27 @@ QCoro::Task<> exportEditedResult(std::shared_ptr<OutputActionHost> host, int men
         showErrorToast(host->context, QString::fromUtf8(kExportFailedMessage));
 }
 
+QCoro::Task<> exportCreationResult(std::shared_ptr<OutputActionHost> host, QString text, ExportFileType type)
+{
+    if (!host->isShown())
+        co_return;
+    const QString title = host->callRecord.theme;
+    const SaveTargetChooser chooser = host->services.chooseExportTarget;
+    bool failed = false;
+    try {
+        AiAnswerImages images = creationAnswerImages(host->creation, host->services.imageCache);
+        const Document document = co_await aiResultToDocument(std::move(text), std::move(images));
+        QWidget* context = host->context;
+        if (context)
+            co_await exportDocument(context, document, type, title, chooser);
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("导出失败: ") + exceptionText(error);
+        failed = true;
+    }
+    if (failed && host->isShown())
+        showErrorToast(host->context, QString::fromUtf8(kExportFailedMessage));
+}
+
 qint64 likeValueToSend(LikeButton button, bool on)
 {
     if (on)

@@ -66,6 +66,12 @@ void createArticleFromEditedResult(std::shared_ptr<OutputActionHost> host);
 // "导出失败，请稍后重试！".
 QCoro::Task<> exportEditedResult(std::shared_ptr<OutputActionHost> host, int menuValue);
 
+// The text with the creation's finished pictures and its attachments as an
+// editor document, exported as PDF or Word titled with the call record's
+// theme (exportDocument shows its own toasts). Any other failure shows
+// "导出失败，请稍后重试！" while the view is shown.
+QCoro::Task<> exportCreationResult(std::shared_ptr<OutputActionHost> host, QString text, ExportFileType type);
+
 enum class LikeButton { like, dislike };
 
 // What a press sends: 0 when the button is on, else 1 for the like button

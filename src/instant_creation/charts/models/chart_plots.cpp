@@ -19,8 +19,6 @@ constexpr double kScatterPlotFontSize = 12;
 // top and right.
 constexpr double kScatterPlotTopReserved = 30;
 constexpr double kScatterPlotRightReserved = 44;
-constexpr double kPieDefaultRadius = 60;
-constexpr double kPieTouchedGrowth = 10;
 constexpr double kPieTitleFontSize = 14;
 constexpr double kPieTouchedTitleFontSize = 18;
 constexpr double kBarDefaultRodsSpace = 2;

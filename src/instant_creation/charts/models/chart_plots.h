@@ -19,6 +19,11 @@
 
 namespace mofan {
 
+// A pie's radius when the configuration gives none, and how much a section
+// under the pointer grows.
+inline constexpr double kPieDefaultRadius = 60;
+inline constexpr double kPieTouchedGrowth = 10;
+
 // The text shown in place of a body that cannot be drawn.
 inline constexpr const char kChartDrawFailureText[] = "抱歉~当前图表数据错误无法绘制";
 

@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <utility>
 
 namespace mofan {
 
@@ -35,6 +37,8 @@ constexpr double kRadarBodyFontSize = 14;
 constexpr double kRadarTitleMargin = 6;
 constexpr double kAxisLabelGap = 4;
 constexpr double kAxisEndRoom = 12;
+// Between the plot area and the labels above or below it.
+constexpr double kAxisPositionGap = 2;
 // Rounding slack when stepping along an axis by its tick spacing.
 constexpr double kAxisStepSlack = 1e-9;
 
@@ -49,6 +53,14 @@ QFont chartFont(const QWidget* widget, double pixelSize, int weight = 400)
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
+}
+
+// The height a line of `text` takes in `font`: Chinese glyphs come from a
+// fallback font that stands taller than the font's own line.
+double chartTextHeight(const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    return std::max(metrics.height(), text.isEmpty() ? 0.0 : metrics.boundingRect(text).height());
 }
 
 // Each value from `from` to `to` (both included) in steps of `interval`.
@@ -149,13 +161,112 @@ QRectF AxisChartBody::plotArea() const
                         [&](double value) { widest = std::max(widest, metrics.horizontalAdvance(titles.label(value))); });
         return std::max(titles.reserved, widest + kAxisLabelGap);
     };
+    // A band above or below at least as high as its labels.
+    const auto positionBand = [this, &band](const AxisTitles& titles) {
+        if (!titles.shown || !titles.label)
+            return band(titles, false, 0, 0);
+        const QFont font = chartFont(this, titles.fontSize);
+        double highest = 0;
+        for (const QString& text : positionTexts(titles))
+            highest = std::max(highest, chartTextHeight(font, text));
+        return std::max(titles.reserved, highest + kAxisPositionGap);
+    };
     // Room for half a label beyond the last ticks where no band is kept.
     const double topRoom = frame_.top.shown ? 0.0 : frame_.left.fontSize;
     const double rightRoom = frame_.right.shown ? 0.0 : kAxisEndRoom;
     return QRectF(rect()).adjusted(band(frame_.left, true, frame_.minY, frame_.maxY),
-                                   std::max(band(frame_.top, false, 0, 0), topRoom),
+                                   std::max(positionBand(frame_.top), topRoom),
                                    -std::max(band(frame_.right, true, frame_.minY, frame_.maxY), rightRoom),
-                                   -band(frame_.bottom, false, 0, 0));
+                                   -positionBand(frame_.bottom));
+}
+
+QStringList AxisChartBody::positionTexts(const AxisTitles& titles) const
+{
+    QStringList texts;
+    if (!titles.label)
+        return texts;
+    if (bars_) {
+        for (const BarGroup& group : bars_->groups)
+            texts << titles.label(group.x);
+        return texts;
+    }
+    forEachAxisStep(frame_.minX, frame_.maxX, titles.interval, [&](double x) { texts << titles.label(x); });
+    return texts;
+}
+
+QList<AxisTitleBox> AxisChartBody::titleBoxes() const
+{
+    QList<AxisTitleBox> boxes;
+    const QRectF area = plotArea();
+    if (area.width() <= 0 || area.height() <= 0)
+        return boxes;
+    const double spanX = frame_.maxX - frame_.minX;
+    const double spanY = frame_.maxY - frame_.minY;
+    const auto toX = [&](double x) { return area.left() + (x - frame_.minX) / spanX * area.width(); };
+    const auto toY = [&](double y) { return area.bottom() - (y - frame_.minY) / spanY * area.height(); };
+
+    // Titles too dense for their axis are thinned: a label that would touch
+    // the one kept before it is left out, so none run into each other.
+    const auto valueTitles = [&](const AxisTitles& titles, bool leftSide) {
+        if (!titles.shown || !titles.label)
+            return;
+        const QFont font = chartFont(this, titles.fontSize);
+        double lastTop = std::numeric_limits<double>::infinity();
+        forEachAxisStep(frame_.minY, frame_.maxY, titles.interval, [&](double y) {
+            const QString text = titles.label(y);
+            const double lineHeight = chartTextHeight(font, text);
+            // Kept inside the body: a label at an end is moved in, not cut.
+            const double top = std::clamp(toY(y) - lineHeight / 2, 0.0, std::max(0.0, height() - lineHeight));
+            if (top + lineHeight > lastTop)
+                return;
+            lastTop = top;
+            const QRectF box = leftSide ? QRectF(0, top, area.left() - kAxisLabelGap, lineHeight)
+                                        : QRectF(area.right() + kAxisLabelGap, top,
+                                                 width() - area.right() - kAxisLabelGap, lineHeight);
+            boxes.append({leftSide ? AxisSide::left : AxisSide::right, box, text, titles.fontSize,
+                          (leftSide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter});
+        });
+    };
+    valueTitles(frame_.left, true);
+    valueTitles(frame_.right, false);
+
+    // The labels along the bottom or top, each centred on its position.
+    const auto positionTitles = [&](const AxisTitles& titles, const QList<std::pair<double, double>>& at,
+                                    bool bottomSide) {
+        if (!titles.shown || !titles.label)
+            return;
+        const QFont font = chartFont(this, titles.fontSize);
+        const QFontMetricsF metrics(font);
+        double lastRight = -std::numeric_limits<double>::infinity();
+        for (const auto& [value, centre] : at) {
+            const QString text = titles.label(value);
+            const double textWidth = metrics.horizontalAdvance(text);
+            const double left = std::clamp(centre - textWidth / 2, 0.0, std::max(0.0, width() - textWidth));
+            if (text.isEmpty() || left < lastRight + kAxisLabelGap)
+                continue;
+            lastRight = left + textWidth;
+            const double lineHeight = chartTextHeight(font, text);
+            const double top = bottomSide ? area.bottom() + kAxisPositionGap : area.top() - kAxisPositionGap - lineHeight;
+            boxes.append({bottomSide ? AxisSide::bottom : AxisSide::top, QRectF(left, top, textWidth, lineHeight), text,
+                          titles.fontSize, Qt::AlignHCenter | Qt::AlignVCenter});
+        }
+    };
+    if (bars_) {
+        const qsizetype groups = bars_->groups.size();
+        const double slot = area.width() / static_cast<double>(std::max<qsizetype>(groups, 1));
+        QList<std::pair<double, double>> at;
+        for (qsizetype j = 0; j < groups; ++j)
+            at.append({bars_->groups.at(j).x, area.left() + slot * (static_cast<double>(j) + 0.5)});
+        positionTitles(frame_.bottom, at, true);
+        return boxes;
+    }
+    for (const bool bottomSide : {true, false}) {
+        const AxisTitles& titles = bottomSide ? frame_.bottom : frame_.top;
+        QList<std::pair<double, double>> at;
+        forEachAxisStep(frame_.minX, frame_.maxX, titles.interval, [&](double x) { at.append({x, toX(x)}); });
+        positionTitles(titles, at, bottomSide);
+    }
+    return boxes;
 }
 
 void AxisChartBody::paintEvent(QPaintEvent*)
@@ -182,31 +293,11 @@ void AxisChartBody::paintEvent(QPaintEvent*)
     painter.drawLine(area.bottomLeft(), area.bottomRight());
     painter.drawLine(area.bottomLeft(), area.topLeft());
 
-    const auto drawTitle = [&](const QRectF& box, const QString& text, double size, Qt::Alignment align) {
-        painter.setFont(chartFont(this, size));
+    for (const AxisTitleBox& title : titleBoxes()) {
+        painter.setFont(chartFont(this, title.fontSize));
         painter.setPen(textColor);
-        painter.drawText(box, static_cast<int>(align | Qt::TextSingleLine), text);
-    };
-    const auto valueTitles = [&](const AxisTitles& titles, bool leftSide) {
-        if (!titles.shown || !titles.label)
-            return;
-        const double lineHeight = titles.fontSize * 1.5;
-        forEachAxisStep(frame_.minY, frame_.maxY, titles.interval, [&](double y) {
-            const QRectF box = leftSide ? QRectF(0, toY(y) - lineHeight / 2, area.left() - kAxisLabelGap, lineHeight)
-                                        : QRectF(area.right() + kAxisLabelGap, toY(y) - lineHeight / 2,
-                                                 width() - area.right() - kAxisLabelGap, lineHeight);
-            drawTitle(box, titles.label(y), titles.fontSize, (leftSide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        });
-    };
-    valueTitles(frame_.left, true);
-    valueTitles(frame_.right, false);
-
-    const auto positionTitle = [&](const AxisTitles& titles, double x, double centre, bool bottomSide) {
-        const double width = std::max(40.0, titles.fontSize * 6);
-        const QRectF box = bottomSide ? QRectF(centre - width / 2, area.bottom() + 2, width, titles.reserved - 2)
-                                      : QRectF(centre - width / 2, 0, width, titles.reserved - 2);
-        drawTitle(box, titles.label(x), titles.fontSize, Qt::AlignHCenter | (bottomSide ? Qt::AlignTop : Qt::AlignBottom));
-    };
+        painter.drawText(title.box, static_cast<int>(title.align | Qt::TextSingleLine | Qt::TextDontClip), title.text);
+    }
 
     if (bars_) {
         const qsizetype groups = bars_->groups.size();
@@ -226,20 +317,9 @@ void AxisChartBody::paintEvent(QPaintEvent*)
                 painter.drawRect(QRectF(QPointF(x, std::min(top, base)), QPointF(x + bars_->rodWidth, std::max(top, base))));
                 x += bars_->rodWidth + bars_->rodsSpace;
             }
-            if (frame_.bottom.shown && frame_.bottom.label)
-                positionTitle(frame_.bottom, group.x, centre, true);
         }
         return;
     }
-
-    const auto axisTitles = [&](const AxisTitles& titles, bool bottomSide) {
-        if (!titles.shown || !titles.label)
-            return;
-        forEachAxisStep(frame_.minX, frame_.maxX, titles.interval,
-                        [&](double x) { positionTitle(titles, x, toX(x), bottomSide); });
-    };
-    axisTitles(frame_.bottom, true);
-    axisTitles(frame_.top, false);
 
     painter.setClipRect(area.adjusted(-kLineChartDotDiameter, -kLineChartDotDiameter, kLineChartDotDiameter, 0));
     if (lines_) {
@@ -292,14 +372,56 @@ PieChartBody::PieChartBody(PieChartModel model, ChartConfig config, QWidget* par
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+QList<QList<qsizetype>> PieChartBody::legendRows() const
+{
+    // One row while the entries fit across, else as many rows as they need:
+    // an entry is never cut at the body's edge.
+    const QFontMetricsF metrics(chartFont(this, kPieLegendFontSize, 700));
+    QList<QList<qsizetype>> rows;
+    double rowWidth = 0;
+    for (qsizetype j = 0; j < plot_.slices.size(); ++j) {
+        const double entry = legendEntryWidth(metrics, plot_.slices.at(j).label);
+        if (rows.isEmpty() || (rowWidth + entry > width() && !rows.back().isEmpty())) {
+            rows.append(QList<qsizetype>());
+            rowWidth = 0;
+        }
+        rows.back().append(j);
+        rowWidth += entry;
+    }
+    return rows;
+}
+
+double PieChartBody::legendEntryWidth(const QFontMetricsF& metrics, const QString& label) const
+{
+    return config_.legendSpacing * 2 + kPieLegendSquare + kPieLegendSquareGap + metrics.horizontalAdvance(label);
+}
+
+double PieChartBody::legendLineHeight() const
+{
+    const QFont font = chartFont(this, kPieLegendFontSize, 700);
+    double height = QFontMetricsF(font).height();
+    for (const PieSlice& slice : plot_.slices)
+        height = std::max(height, chartTextHeight(font, slice.label));
+    return height;
+}
+
 double PieChartBody::legendHeight() const
 {
-    return QFontMetricsF(chartFont(this, kPieLegendFontSize, 700)).height();
+    return legendLineHeight() * static_cast<double>(std::max<qsizetype>(1, legendRows().size()));
 }
 
 QPointF PieChartBody::pieCentre() const
 {
     return QPointF(width() / 2.0, std::max(0.0, height() - legendHeight() - kPieLegendGap) / 2.0);
+}
+
+double PieChartBody::radiusScale() const
+{
+    // A pie taller than its box is drawn smaller, touched section included,
+    // rather than cut at the title or the legend.
+    const double room = std::min(width() / 2.0, pieCentre().y());
+    const double largest = config_.pieRadius.value_or(kPieDefaultRadius) + kPieTouchedGrowth;
+    return largest > room && largest > 0 ? std::max(0.0, room / largest) : 1.0;
 }
 
 int PieChartBody::sectionAt(const QPointF& point) const
@@ -308,6 +430,7 @@ int PieChartBody::sectionAt(const QPointF& point) const
     for (const PieSlice& slice : plot_.slices)
         total += slice.value;
     const QPointF d = point - pieCentre();
+    const double scale = radiusScale();
     const double distance = std::hypot(d.x(), d.y());
     // Clockwise from the right, as the slices are drawn.
     double angle = std::atan2(d.y(), d.x()) * 180 / std::numbers::pi;
@@ -316,7 +439,7 @@ int PieChartBody::sectionAt(const QPointF& point) const
     double start = 0;
     for (qsizetype j = 0; j < plot_.slices.size(); ++j) {
         const double sweep = plot_.slices.at(j).value / total * 360;
-        if (angle >= start && angle < start + sweep && distance <= plot_.slices.at(j).radius)
+        if (angle >= start && angle < start + sweep && distance <= plot_.slices.at(j).radius * scale)
             return static_cast<int>(j);
         start += sweep;
     }
@@ -360,12 +483,14 @@ void PieChartBody::paintEvent(QPaintEvent*)
     for (const PieSlice& slice : plot_.slices)
         total += slice.value;
     const QPointF centre = pieCentre();
+    const double scale = radiusScale();
     const QColor background = themeColorsOf(this).surface;
 
     double start = 0;
     for (const PieSlice& slice : plot_.slices) {
         const double sweep = slice.value / total * 360;
-        const QRectF box(centre.x() - slice.radius, centre.y() - slice.radius, slice.radius * 2, slice.radius * 2);
+        const double radius = slice.radius * scale;
+        const QRectF box(centre.x() - radius, centre.y() - radius, radius * 2, radius * 2);
         QPainterPath path(centre);
         // Qt turns counter-clockwise: negative spans go clockwise from the right.
         path.arcTo(box, -start, -sweep);
@@ -380,7 +505,7 @@ void PieChartBody::paintEvent(QPaintEvent*)
         const double sweep = slice.value / total * 360;
         if (!slice.title.isEmpty()) {
             const double middle = (start + sweep / 2) * std::numbers::pi / 180;
-            const QPointF at = centre + QPointF(std::cos(middle), std::sin(middle)) * slice.radius / 2;
+            const QPointF at = centre + QPointF(std::cos(middle), std::sin(middle)) * slice.radius * scale / 2;
             painter.setFont(chartFont(this, slice.titleFontSize, 700));
             painter.setPen(Qt::white);
             painter.drawText(QRectF(at.x() - 50, at.y() - 15, 100, 30), Qt::AlignCenter, slice.title);
@@ -388,25 +513,30 @@ void PieChartBody::paintEvent(QPaintEvent*)
         start += sweep;
     }
 
-    // The legend row under the pie, centred while it fits, clipped beyond.
+    // The legend under the pie, each row centred.
     const QFont legendFont = chartFont(this, kPieLegendFontSize, 700);
     const QFontMetricsF metrics(legendFont);
-    double rowWidth = 0;
-    for (const PieSlice& slice : plot_.slices)
-        rowWidth += config_.legendSpacing * 2 + kPieLegendSquare + kPieLegendSquareGap + metrics.horizontalAdvance(slice.label);
-    const double top = std::max(0.0, height() - legendHeight());
-    double x = std::max(0.0, (width() - rowWidth) / 2);
+    const double lineHeight = legendLineHeight();
+    double top = std::max(0.0, height() - legendHeight());
     painter.setFont(legendFont);
-    for (const PieSlice& slice : plot_.slices) {
-        x += config_.legendSpacing;
-        const double lineHeight = metrics.height();
-        painter.fillRect(QRectF(x, top + (lineHeight - kPieLegendSquare) / 2, kPieLegendSquare, kPieLegendSquare),
-                         chartQColor(slice.color));
-        x += kPieLegendSquare + kPieLegendSquareGap;
-        const double textWidth = metrics.horizontalAdvance(slice.label);
-        painter.setPen(themeColorsOf(this).text);
-        painter.drawText(QRectF(x, top, textWidth + 1, lineHeight), Qt::AlignLeft | Qt::AlignTop, slice.label);
-        x += textWidth + config_.legendSpacing;
+    for (const QList<qsizetype>& row : legendRows()) {
+        double rowWidth = 0;
+        for (const qsizetype j : row)
+            rowWidth += legendEntryWidth(metrics, plot_.slices.at(j).label);
+        double x = std::max(0.0, (width() - rowWidth) / 2);
+        for (const qsizetype j : row) {
+            const PieSlice& slice = plot_.slices.at(j);
+            x += config_.legendSpacing;
+            painter.fillRect(QRectF(x, top + (lineHeight - kPieLegendSquare) / 2, kPieLegendSquare, kPieLegendSquare),
+                             chartQColor(slice.color));
+            x += kPieLegendSquare + kPieLegendSquareGap;
+            const double textWidth = metrics.horizontalAdvance(slice.label);
+            painter.setPen(themeColorsOf(this).text);
+            painter.drawText(QRectF(x, top, textWidth + 1, lineHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, slice.label);
+            x += textWidth + config_.legendSpacing;
+        }
+        top += lineHeight;
     }
 }
 
@@ -438,7 +568,7 @@ void RadarChartBody::paintEvent(QPaintEvent*)
                              chartQColor(series.borderColor));
             painter.setPen(textColor);
             painter.drawText(QRectF(area.left() + kRadarLegendSquare + kRadarLegendGap, y, legendWidth, rowHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, series.label);
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, series.label);
             y += rowHeight;
         }
         area.setLeft(area.left() + legendWidth + kRadarLegendGap);
@@ -491,8 +621,9 @@ void RadarChartBody::paintEvent(QPaintEvent*)
         const double length = std::max(1.0, std::hypot(outward.x(), outward.y()));
         const QPointF at = corner + outward / length * (metrics.height() / 2 + kRadarTitleMargin);
         const double textWidth = metrics.horizontalAdvance(plot_.titles.at(i)) + 2;
-        painter.drawText(QRectF(at.x() - textWidth / 2, at.y() - metrics.height() / 2, textWidth, metrics.height()),
-                         Qt::AlignCenter, plot_.titles.at(i));
+        const double textHeight = chartTextHeight(titleFont, plot_.titles.at(i));
+        painter.drawText(QRectF(at.x() - textWidth / 2, at.y() - textHeight / 2, textWidth, textHeight),
+                         Qt::AlignCenter | Qt::TextDontClip, plot_.titles.at(i));
     }
 }
 

@@ -11,7 +11,20 @@
 #include <functional>
 #include <optional>
 
+class QFontMetricsF;
+
 namespace mofan {
+
+enum class AxisSide { left, right, bottom, top };
+
+// One axis label as the body draws it.
+struct AxisTitleBox {
+    AxisSide side = AxisSide::left;
+    QRectF box;
+    QString text;
+    double fontSize = 12;
+    Qt::Alignment align;
+};
 
 // The bar, line and scatter bodies: one painter over an AxisFrame.
 class AxisChartBody : public QWidget {
@@ -27,12 +40,17 @@ public:
     const std::optional<ScatterChartPlot>& scatterPlot() const { return scatter_; }
     // Where the data is drawn inside the body, without the title bands.
     QRectF plotArea() const;
+    // The labels of all four sides, where they are drawn; a label that would
+    // touch its neighbour is left out.
+    QList<AxisTitleBox> titleBoxes() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void setUp();
+    // The labels one side above or below the plot shows, in order.
+    QStringList positionTexts(const AxisTitles& titles) const;
 
     AxisFrame frame_;
     std::optional<BarChartPlot> bars_;
@@ -50,8 +68,13 @@ public:
     // The section under a point of the body, -1 for none.
     int sectionAt(const QPointF& point) const;
     QPointF pieCentre() const;
-    // The legend row's height under the pie.
+    // The share of the sections' radii drawn: below 1 when the pie would not
+    // fit its box.
+    double radiusScale() const;
+    // The legend's height under the pie: one line per row of entries.
     double legendHeight() const;
+    // The legend's rows, each the indexes of its sections.
+    QList<QList<qsizetype>> legendRows() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +85,8 @@ protected:
 
 private:
     void setTouched(int index);
+    double legendEntryWidth(const QFontMetricsF& metrics, const QString& label) const;
+    double legendLineHeight() const;
 
     PieChartModel model_;
     ChartConfig config_;

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -106,8 +107,13 @@ ChartView::ChartView(ChartConfig config, QWidget* body, ChartExportServices serv
     body_->setParent(captureArea_);
     column->addWidget(body_, 1);
 
-    if (config_.hasToolbar())
+    if (config_.hasToolbar()) {
         addToolbar();
+        // The toolbar stands over the card's bottom right corner: the body
+        // ends above it, so no axis label lies under a button.
+        const int overlap = kChartToolbarInset + toolbar_->height() - static_cast<int>(std::ceil(config_.padding.bottom()));
+        column->setContentsMargins(0, 0, 0, std::max(0, overlap));
+    }
     setSizePolicy(std::isfinite(config_.width) ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 

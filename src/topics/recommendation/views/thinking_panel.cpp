@@ -37,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(QRect(0, 0, kThinkingPanelLineWidth, height()), themeOf(this).fixedColors.topicReasoning);
+        painter.fillRect(QRect(0, 0, kThinkingPanelLineWidth, height()), themeOf(this).fixedColors.reasoningAccent);
     }
 };
 
@@ -100,7 +100,7 @@ void ThinkingPanel::setText(const QString& text)
 void ThinkingPanel::restyle()
 {
     const AppTheme& theme = themeOf(this);
-    const QColor amber = theme.fixedColors.topicReasoning;
+    const QColor amber = theme.fixedColors.reasoningAccent;
     icon_->setColor(amber);
     title_->setColor(amber);
     unfoldArrow_->setColor(amber);

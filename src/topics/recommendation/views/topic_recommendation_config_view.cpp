@@ -60,7 +60,7 @@ TopicRecommendationConfigView::TopicRecommendationConfigView(std::shared_ptr<Cre
                                                 .fontSize = double(typeStep::kCaption),
                                                 .textAlign = Qt::AlignHCenter,
                                                 .colorOf = [](const AppTheme& theme) {
-                                                    return theme.fixedColors.topicCostNote;
+                                                    return theme.fixedColors.generationCost;
                                                 }},
                             content);
     cost_->setObjectName(QStringLiteral("topicCostNote"));

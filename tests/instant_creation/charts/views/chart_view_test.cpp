@@ -11,6 +11,7 @@
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/overlay/overlay_layer.h"
 #include "platform/clipboard/editor_clipboard.h"
+#include "records/json.h"
 #include "support/signed_in_storage.h"
 #include "support/test_server.h"
 
@@ -91,9 +92,20 @@ TEST_F(ChartCardTest, CaptureHoldsTitleAndChartButNotTheToolbar)
     ASSERT_FALSE(picture.isNull());
     // The capture area only: no outer padding, at pixel ratio 1.
     EXPECT_EQ(picture.size(), QSize(700 - 32, 520 - 32));
-    const auto other = withoutToolbar->captureChartImage();
+    // The same card with its buttons out of sight gives the same picture.
+    QWidget* toolbar = withToolbar->findChild<QWidget*>("chartToolbar");
+    ASSERT_NE(toolbar, nullptr);
+    toolbar->hide();
+    const auto other = withToolbar->captureChartImage();
+    toolbar->show();
     ASSERT_TRUE(other);
     EXPECT_EQ(picture, chartCardPicture(*other)) << "the toolbar is not in the picture";
+
+    // The body ends above the buttons, so no axis label lies under them; a
+    // card without buttons keeps that room for its body.
+    const QRect bodyInCard(withToolbar->body()->mapTo(withToolbar, QPoint(0, 0)), withToolbar->body()->size());
+    EXPECT_LE(bodyInCard.bottom(), toolbar->geometry().top());
+    EXPECT_GT(withoutToolbar->body()->height(), withToolbar->body()->height());
 
     // Something is drawn on the background: the title and the chart.
     const QColor background = picture.pixelColor(2, 2);
@@ -265,6 +277,83 @@ TEST_F(ChartCardTest, PieSectionGrowsUnderThePointer)
     QApplication::sendEvent(pie, &leave);
     EXPECT_EQ(pie->touchedIndex(), -1);
     EXPECT_EQ(pie->plot().slices[0].radius, 200);
+}
+
+// Dense axes keep their labels readable: labels of one side never touch,
+// none runs off the body, and the first of a thinned row stays.
+TEST_F(ChartCardTest, AxisLabelsStayApartAndInsideTheBody)
+{
+    Json points = Json::array();
+    for (int i = 0; i < 5000; ++i)
+        points.push_back(Json {{"x", i}, {"y", i % 97}});
+    const std::string dense =
+        Json {{"chart_type", "line"}, {"title", "五千个点"}, {"datasets", Json::array({Json {{"dataPoints", points}}})}}.dump();
+    struct Case {
+        const char* name;
+        std::string element;
+        ChartConfig config;
+        QSize size;
+    };
+    const std::vector<Case> cases = {
+        {"scatter thumbnail", test::kPriceScatterChart, ChartConfig::thumbnail(), {200, 200}},
+        {"scatter large", test::kPriceScatterChart, ChartConfig::large(), {820, 540}},
+        {"bar thumbnail", test::kSalesBarChart, ChartConfig::thumbnail(), {200, 200}},
+        {"line large", test::kSalesLineChart, ChartConfig::large(), {820, 540}},
+        {"dense line large", dense, ChartConfig::large(), {1000, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartView* card = buildChart(*chartItemOf(c.element.c_str()), c.config);
+        card->setFixedSize(c.size);
+        window.host(card, Qt::AlignLeft | Qt::AlignTop);
+        auto* body = qobject_cast<AxisChartBody*>(card->body());
+        ASSERT_NE(body, nullptr);
+        const QList<AxisTitleBox> boxes = body->titleBoxes();
+        ASSERT_FALSE(boxes.isEmpty());
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            EXPECT_TRUE(QRectF(body->rect()).contains(boxes[i].box)) << boxes[i].text.toStdString();
+            for (qsizetype j = i + 1; j < boxes.size(); ++j)
+                if (boxes[i].side == boxes[j].side)
+                    EXPECT_FALSE(boxes[i].box.intersects(boxes[j].box))
+                        << boxes[i].text.toStdString() << " and " << boxes[j].text.toStdString();
+        }
+        delete card;
+    }
+
+    // The scatter thumbnail has more ticks along the bottom than room: every
+    // other label goes, the first stays.
+    ChartView* scatter = buildChart(*chartItemOf(test::kPriceScatterChart));
+    scatter->setFixedSize(200, 200);
+    window.host(scatter, Qt::AlignLeft | Qt::AlignTop);
+    QStringList bottom;
+    for (const AxisTitleBox& title : qobject_cast<AxisChartBody*>(scatter->body())->titleBoxes())
+        if (title.side == AxisSide::bottom)
+            bottom << title.text;
+    ASSERT_FALSE(bottom.isEmpty());
+    EXPECT_EQ(bottom.first(), QStringLiteral("10.0"));
+    EXPECT_LT(bottom.size(), 6) << bottom.join(' ').toStdString();
+}
+
+TEST_F(ChartCardTest, PieAndLegendFitTheThumbnailWithoutCuttingAnEntry)
+{
+    const auto legendOf = [&](QSize size) {
+        ChartView* card = buildChart(*chartItemOf(test::kSharePieChart));
+        card->setFixedSize(size);
+        window.host(card, Qt::AlignLeft | Qt::AlignTop);
+        auto* pie = qobject_cast<PieChartBody*>(card->body());
+        const QList<QList<qsizetype>> rows = pie->legendRows();
+        EXPECT_LE(pie->legendHeight(), pie->height());
+        // Drawn whole, the section under the pointer too: smaller when the
+        // box is too low for the configured radius.
+        const double drawn = (54 + 10) * pie->radiusScale();
+        EXPECT_GE(pie->pieCentre().y() - drawn, 0);
+        EXPECT_LE(pie->pieCentre().y() + drawn, pie->height() - pie->legendHeight());
+        delete card;
+        return rows;
+    };
+    // 短视频, 图文 and 直播 take more than the 184 across of a 200-wide card.
+    EXPECT_EQ(legendOf({200, 200}), (QList<QList<qsizetype>> {{0, 1}, {2}}));
+    EXPECT_EQ(legendOf({300, 200}), (QList<QList<qsizetype>> {{0, 1, 2}}));
 }
 
 TEST(ChartImageFileName, KeepsOneFileNameComponent)
