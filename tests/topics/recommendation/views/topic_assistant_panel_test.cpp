@@ -20,6 +20,9 @@
 #include "support/console_capture.h"
 #include "support/typed_keys.h"
 
+#include <QApplication>
+#include <QWheelEvent>
+
 #include <gtest/gtest.h>
 
 using namespace mofan;
@@ -174,6 +177,31 @@ TEST_F(TopicAssistantPanelTest, ExtraRequirementsAreAddedOnceAndBlanksAddNothing
     EXPECT_EQ(controller_->extraRequirements(), QStringList{"面向新手"});
     EXPECT_TRUE(basis->isEditing()) << "what is being typed survives the chips' update";
     EXPECT_EQ(basis->input()->text(), "半");
+}
+
+TEST_F(TopicAssistantPanelTest, ARequirementWiderThanTheRowScrollsInsideItsChip)
+{
+    chooseEverything();
+    const QString longRequirement = QString(90, u'长');
+    controller_->addExtraRequirement(longRequirement);
+    openAssistant();
+    RecommendationBasisView* basis = config()->basisView();
+    QWidget* text = nullptr;
+    for (QWidget* w : basis->findChildren<QWidget*>(QStringLiteral("basisChipText")))
+        if (w->accessibleName() == longRequirement && w->isVisibleTo(basis))
+            text = w;
+    ASSERT_NE(text, nullptr);
+    QWidget* chip = text->parentWidget();
+    EXPECT_LE(chip->width(), basis->width()) << "no wider than the row";
+    EXPECT_LT(text->width(), text->sizeHint().width());
+    EXPECT_NE(basis->removeMark(longRequirement), nullptr);
+    EXPECT_TRUE(basis->removeMark(longRequirement)->isVisibleTo(basis)) << "the close mark stays in view";
+
+    const QImage before = test::renderWidget(text);
+    QWheelEvent wheel(QPointF(5, 5), text->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(text, &wheel);
+    EXPECT_NE(test::renderWidget(text), before) << "the wheel moved the text";
 }
 
 TEST_F(TopicAssistantPanelTest, WhileTheReplyStreamsItsReasoningAndTopicsComeIn)
