@@ -395,6 +395,7 @@ void CreationInputPanel::showEvent(QShowEvent* event)
     if (assistant_)
         assistant_->setMaxHeight(assistantPanelHeight(windowHeight()));
     startHint();
+    refreshHintBubble();
 }
 
 void CreationInputPanel::hideEvent(QHideEvent* event)
@@ -460,6 +461,9 @@ void CreationInputPanel::refreshHintBubble()
     params.panel = new TopicHintBubble;
     params.width = TopicHintBubble::kWidth;
     hintEntry_ = AnchoredPanelEntry::show(std::move(params));
+    // Only a hint: the page under it stays usable.
+    if (hintEntry_)
+        hintEntry_->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeHintBubble();
 }
 
