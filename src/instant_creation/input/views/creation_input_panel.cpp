@@ -211,7 +211,7 @@ void CreationInputPanel::buildCard()
     estimateRow->setSpacing(spaceStep::kXs);
     estimateRow->addWidget(materialIcon(material::kStars, kInputEstimateIconSize, {}, estimate_));
     estimateText_ = new GeneralText(GeneralText::Params{.fontSize = double(typeStep::kCaption),
-                                                        .colorOf = [](const AppTheme& theme) { return secondaryTextColor(theme); }},
+                                                        .colorOf = secondaryTextColor},
                                     estimate_);
     estimateText_->setObjectName(QStringLiteral("creationEstimateText"));
     estimateRow->addWidget(estimateText_, 0, Qt::AlignVCenter);

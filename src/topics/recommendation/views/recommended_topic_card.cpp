@@ -89,9 +89,7 @@ RecommendedTopicCard::RecommendedTopicCard(RecommendedTopic topic, std::function
                                                            .fontSize = double(kTopicCardDescriptionSize),
                                                            .maxLines = kTopicCardMaxLines,
                                                            .overflow = GeneralText::Overflow::ellipsis,
-                                                           .colorOf = [](const AppTheme& theme) {
-                                                               return secondaryTextColor(theme);
-                                                           }},
+                                                           .colorOf = secondaryTextColor},
                                        this);
         description_->setObjectName(QStringLiteral("recommendedTopicDescription"));
         auto* indented = new QHBoxLayout;

@@ -45,7 +45,7 @@ TopicRecommendationConfigView::TopicRecommendationConfigView(std::shared_ptr<Cre
     noBasis_ = new GeneralText(GeneralText::Params{.text = kNoBasis,
                                                    .fontSize = double(typeStep::kBodySmall),
                                                    .textAlign = Qt::AlignHCenter,
-                                                   .colorOf = [](const AppTheme& theme) { return secondaryTextColor(theme); }},
+                                                   .colorOf = secondaryTextColor},
                                content);
     noBasis_->setObjectName(QStringLiteral("topicNoBasisNote"));
     QFont italic = noBasis_->font();

@@ -159,7 +159,7 @@ TopicRecommendationErrorView::TopicRecommendationErrorView(const TopicRecommenda
     column->addWidget(new GeneralText(GeneralText::Params{.text = kHint,
                                                           .fontSize = double(typeStep::kCaption),
                                                           .textAlign = Qt::AlignHCenter,
-                                                          .colorOf = [](const AppTheme& theme) { return secondaryTextColor(theme); }},
+                                                          .colorOf = secondaryTextColor},
                                       content));
     back_ = new ErrorBackButton(std::move(onBack), content);
     column->addWidget(back_, 0, Qt::AlignHCenter);

@@ -34,7 +34,7 @@ GeneralText* progressNote(const QString& text, double size)
     return new GeneralText(GeneralText::Params{.text = text,
                                                .fontSize = size,
                                                .textAlign = Qt::AlignHCenter,
-                                               .colorOf = [](const AppTheme& theme) { return secondaryTextColor(theme); }});
+                                               .colorOf = secondaryTextColor});
 }
 
 } // namespace
