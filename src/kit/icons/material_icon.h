@@ -140,6 +140,9 @@ inline constexpr int kDraw = 0xE746;
 inline constexpr int kArrowForward = 0xE5C8;
 // The chart panels of a creation.
 inline constexpr int kBarChart = 0xE0CC;
+// The re-editor's undo and redo buttons.
+inline constexpr int kUndo = 0xE166;
+inline constexpr int kRedo = 0xE15A;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it
