@@ -632,7 +632,7 @@ int OutputEditorPage::editorHeight()
     if (!heightDirty_ && cachedWindowHeight_ == windowHeight && cachedHeight_)
         return *cachedHeight_;
     // Not laid out yet: the least height, computed again after the frame.
-    if (!isVisible() || !card_->testAttribute(Qt::WA_WState_Visible))
+    if (!laidOut_ || !isVisible())
         return kMinEditorHeight;
     const int cardTop = card_->mapTo(top, QPoint(0, 0)).y();
     // A desktop window has no system inset at its bottom.
@@ -652,13 +652,22 @@ void OutputEditorPage::updateEditorHeight()
         editorBox_->setFixedHeight(height);
     if (!heightDirty_)
         return;
-    // Once laid out, the height is computed again.
+    // After the frame the card stands where its layout puts it: the height
+    // is computed again then.
+    if (heightAfterFrame_)
+        return;
+    heightAfterFrame_ = true;
     QPointer<OutputEditorPage> self(this);
     QMetaObject::invokeMethod(
         this,
         [self] {
-            if (self && self->heightDirty_ && self->isVisible())
-                self->updateEditorHeight();
+            if (!self)
+                return;
+            self->heightAfterFrame_ = false;
+            if (!self->isVisible())
+                return;
+            self->laidOut_ = true;
+            self->updateEditorHeight();
         },
         Qt::QueuedConnection);
 }

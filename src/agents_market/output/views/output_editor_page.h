@@ -146,6 +146,9 @@ private:
     std::optional<int> cachedHeight_;
     std::optional<int> cachedWindowHeight_;
     bool heightDirty_ = true;
+    // The card has stood where its layout put it since a frame went by.
+    bool laidOut_ = false;
+    bool heightAfterFrame_ = false;
     QPointer<QWidget> watchedWindow_;
 
     QWidget* card_ = nullptr;
