@@ -290,6 +290,10 @@ void EditableLongTextOutput::showReadOnly()
 
 void EditableLongTextOutput::showEditor()
 {
+    // Open, it stays open until it is left: a reload of the creation that
+    // no longer carries the stored text (one asked for earlier, answered
+    // late) must not drop what is being edited.
+    editing_ = true;
     if (editorPage_)
         return;
     if (frame_) {

@@ -55,6 +55,8 @@ public:
 
     // The editor page is shown instead of the read-only view.
     bool showsEditor() const { return editorPage_ != nullptr; }
+    // Editing started (a double click, the badge, or a stored re-edited
+    // text opened the editor) and the editor was not left since.
     bool isEditing() const { return editing_; }
     bool isHovered() const { return hovered_; }
     double lastHeight() const { return lastHeight_; }

@@ -234,6 +234,14 @@ TEST_F(EditableLongTextOutputTest, AStoredReEditedTextOpensTheEditorAtOnceWithRe
     EXPECT_FALSE(badgeShown(page));
     EXPECT_EQ(page->editorPage()->editor()->style().padding.left(), 18);
     EXPECT_EQ(page->editorPage()->editor()->style().padding.right(), 60);
+
+    // A reload answered late, from before the text was stored, leaves the
+    // open editor and its edit alone.
+    typeAtStart(page, QStringLiteral("又"));
+    view->setCreation(creation_);
+    processPendingEvents();
+    EXPECT_EQ(view->editorPage(), page);
+    EXPECT_TRUE(documentText(page).contains(QStringLiteral("又我改过的文字")));
 }
 
 TEST_F(EditableLongTextOutputTest, TypingMarksTheDocumentModifiedAndUndoingBackToTheSavedTextClearsIt)
