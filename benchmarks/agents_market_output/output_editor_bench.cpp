@@ -1,10 +1,11 @@
 // The output editor on a 100 KB long text, each figure next to its anchor in
 // the same run, in the app's themed window (1000 x 800):
-// - opening: from making the page to its document loaded, faded in and
-//   painted, against opening the same document (its JSON text, read) in the
-//   article editor and painting it (target: within 1.5 times, and under
-//   300 ms). Both ways in: a fresh output (its markdown made into the
-//   document) and a stored re-edited text (its JSON read);
+// - opening: from making the page to its first frame with the document
+//   loaded (the fade then only clears its veil), against opening the same
+//   document (its JSON text, read) in the article editor and painting it
+//   (target: within 1.5 times, and under 300 ms). Both ways in: a fresh
+//   output (its markdown made into the document) and a stored re-edited text
+//   (its JSON read). The frames of the fade are timed beside;
 // - a keystroke ("a", then Backspace by turns, in a block in the middle),
 //   from the key to the painted window, with the check whether the document
 //   still differs from what is saved, against the same keystroke in the
@@ -79,7 +80,9 @@ struct OutputEditorWindow {
     QVBoxLayout* column = nullptr;
 };
 
-// The output editor page, made, loaded, faded in and painted.
+// The output editor page, made, loaded and painted: `opened` is the time
+// that took; then it fades in, in `fadeFrames` of work (the fake clock's
+// waits left out).
 struct OpenOutputEditor {
     OpenOutputEditor(FakeClock& clock, std::shared_ptr<FakeClock> shared, const TDWIMAiRagCreation& creation)
     {
@@ -87,16 +90,27 @@ struct OpenOutputEditor {
         QCoreApplication::processEvents();
         OutputViewServices services;
         services.clock = std::move(shared);
+        QElapsedTimer timer;
+        timer.start();
         page = new OutputEditorPage({.creation = creation, .services = services});
         window.column->addWidget(page);
         while (!page->isLoaded())
             QCoreApplication::processEvents();
-        clock.advance(OutputEditorPage::kFadeMs);
-        QCoreApplication::processEvents();
         window.frame.repaint();
+        opened = bench::elapsedMs(timer);
+        // The fade, a frame at a time.
+        timer.restart();
+        while (page->fadeOpacity() < 1) {
+            clock.advance(OutputEditorPage::kFadeMs / 10);
+            QCoreApplication::processEvents();
+            window.frame.repaint();
+        }
+        fadeFrames = bench::elapsedMs(timer);
     }
     OutputEditorWindow window;
     OutputEditorPage* page = nullptr;
+    double opened = 0;
+    double fadeFrames = 0;
 };
 
 // The article editor on the document read from its JSON text, painted.
@@ -131,7 +145,7 @@ void BM_OpenOutputEditorOn100KB(benchmark::State& state)
     const std::string document = outputEditorBenchDocument(*clock, clock);
     const TDWIMAiRagCreation fresh = outputEditorBenchCreation(false, {});
     const TDWIMAiRagCreation reEdited = outputEditorBenchCreation(true, QString::fromStdString(document));
-    std::vector<double> anchor, freshTimes, reEditedTimes;
+    std::vector<double> anchor, freshTimes, reEditedTimes, fadeTimes;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -140,16 +154,15 @@ void BM_OpenOutputEditorOn100KB(benchmark::State& state)
             anchor.push_back(bench::elapsedMs(timer));
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        timer.restart();
         {
             OpenOutputEditor output(*clock, clock, fresh);
-            freshTimes.push_back(bench::elapsedMs(timer));
+            freshTimes.push_back(output.opened);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        timer.restart();
         {
             OpenOutputEditor output(*clock, clock, reEdited);
-            reEditedTimes.push_back(bench::elapsedMs(timer));
+            reEditedTimes.push_back(output.opened);
+            fadeTimes.push_back(output.fadeFrames);
             if (output.page->savedJson().toStdString() != document)
                 state.SkipWithError("the stored text was not loaded as it is");
         }
@@ -164,6 +177,7 @@ void BM_OpenOutputEditorOn100KB(benchmark::State& state)
     state.counters["fresh_ratio"] = bench::median(freshTimes) / base; // target: at most 1.5
     state.counters["re_edited_ms"] = bench::median(reEditedTimes); // target: at most 300
     state.counters["re_edited_ratio"] = bench::median(reEditedTimes) / base; // target: at most 1.5
+    state.counters["fade_frames_ms"] = bench::median(fadeTimes); // ten frames of the fade, all told
 }
 BENCHMARK(BM_OpenOutputEditorOn100KB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 

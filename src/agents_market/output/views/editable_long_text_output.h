@@ -37,11 +37,11 @@ public:
     static constexpr double kCornerRadius = 12;
 
     struct Params {
-        QList<TextChunkEvent> textChunks;
-        TDWIMAiCardCallRecord record;
-        Nullable<TDWIMAiRagCreation> creation;
-        OutputViewServices services;
-        std::shared_ptr<const DocumentEditorPageOptions> editorOptions;
+        QList<TextChunkEvent> textChunks {};
+        TDWIMAiCardCallRecord record {};
+        Nullable<TDWIMAiRagCreation> creation {};
+        OutputViewServices services {};
+        std::shared_ptr<const DocumentEditorPageOptions> editorOptions {};
     };
 
     explicit EditableLongTextOutput(Params params, QWidget* parent = nullptr);

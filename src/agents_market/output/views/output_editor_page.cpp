@@ -25,12 +25,12 @@
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 #include "platform/editor/model/document.h"
+#include "platform/editor/model/stored_form.h"
 #include "platform/editor/state/editor_state.h"
 #include "records/json_read.h"
 
 #include <QDebug>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -176,6 +176,39 @@ private:
     GeneralText* text_ = nullptr;
 };
 
+// Laid over the card while it fades in: the card's colour, clearing.
+class OutputEditorVeil : public QWidget {
+public:
+    explicit OutputEditorVeil(QWidget* card) : QWidget(card)
+    {
+        setObjectName(QStringLiteral("outputEditorVeil"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    double cover() const { return cover_; }
+    void setCover(double cover)
+    {
+        if (cover_ == cover)
+            return;
+        cover_ = cover;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (cover_ <= 0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), kOutputEditorRadius, kOutputEditorRadius);
+        p.fillPath(path, withOpacity(themeOf(this).colorScheme().surface, cover_));
+    }
+
+private:
+    double cover_ = 1;
+};
+
 QString exceptionMessage(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
@@ -221,6 +254,7 @@ OutputEditorPage::OutputEditorPage(Params params, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     card_ = new OutputEditorCard(this);
     card_->setObjectName(QStringLiteral("outputEditorCard"));
+    card_->installEventFilter(this);
     outer->addWidget(card_);
     auto* column = new QVBoxLayout(card_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -371,7 +405,7 @@ bool OutputEditorPage::isModified() const
 
 QString OutputEditorPage::savedJson() const
 {
-    return host_->editor.savedContent;
+    return baseline_ ? jsonToText(baseline_->toJson()) : QString();
 }
 
 EditorState* OutputEditorPage::editorState() const
@@ -381,7 +415,7 @@ EditorState* OutputEditorPage::editorState() const
 
 double OutputEditorPage::fadeOpacity() const
 {
-    return fadeEffect_ ? fadeEffect_->opacity() : 1.0;
+    return veil_ ? 1 - static_cast<const OutputEditorVeil*>(veil_)->cover() : 1.0;
 }
 
 bool OutputEditorPage::hasReEditedText() const
@@ -401,7 +435,7 @@ QCoro::Task<> OutputEditorPage::loadOutputEditor()
     const bool reEdited = hasReEditedText();
 
     std::shared_ptr<EditorState> state;
-    QString saved;
+    std::unique_ptr<Document> baseline;
     std::optional<QString> failure;
     try {
         std::optional<Document> document;
@@ -416,9 +450,9 @@ QCoro::Task<> OutputEditorPage::loadOutputEditor()
             QString text = content.text;
             document.emplace(co_await aiResultToDocument(std::move(text), std::move(images)));
         }
-        // The baseline is the document's own JSON, so that undoing back to
-        // it clears the modified flag whatever spacing the stored text had.
-        saved = jsonToText(document->toJson());
+        // The baseline is the document itself: undoing back to it clears the
+        // modified flag whatever spacing the stored text had.
+        baseline = std::make_unique<Document>(document->copy());
         state = std::make_shared<EditorState>(std::move(*document), *clock);
     } catch (const std::exception& error) {
         failure = exceptionMessage(error);
@@ -430,7 +464,7 @@ QCoro::Task<> OutputEditorPage::loadOutputEditor()
         co_return;
     }
     if (self)
-        self->finishLoading(std::move(state), std::move(saved));
+        self->finishLoading(std::move(state), std::move(baseline));
 }
 
 void OutputEditorPage::failLoading(const QString&)
@@ -441,11 +475,11 @@ void OutputEditorPage::failLoading(const QString&)
     close(OutputEditorExit::loadFailed);
 }
 
-void OutputEditorPage::finishLoading(std::shared_ptr<EditorState> state, QString savedJson)
+void OutputEditorPage::finishLoading(std::shared_ptr<EditorState> state, std::unique_ptr<Document> baseline)
 {
     host_->editorState = std::move(state);
-    host_->editor = ReEditorStatus{false, false, std::move(savedJson)};
-    savedSeen_ = host_->editor.savedContent;
+    host_->editor = ReEditorStatus{};
+    baseline_ = std::move(baseline);
 
     DocumentEditorPageOptions options = params_.editorOptions ? *params_.editorOptions : DocumentEditorPageOptions{};
     options.padding = kOutputEditorPadding;
@@ -467,20 +501,26 @@ void OutputEditorPage::finishLoading(std::shared_ptr<EditorState> state, QString
     loading_ = false;
     refresh();
 
-    fadeEffect_ = new QGraphicsOpacityEffect(card_);
-    fadeEffect_->setOpacity(0);
-    card_->setGraphicsEffect(fadeEffect_);
+    // The card fades in under a veil of its own colour that clears: an
+    // opacity effect would draw the whole editor into a picture first, on
+    // every frame of the fade.
+    auto* veil = new OutputEditorVeil(card_);
+    veil_ = veil;
+    veil->setGeometry(card_->rect());
+    veil->show();
+    veil->raise();
     fade_ = std::make_unique<ClockAnimation>(kFadeMs);
+    fadeCurve_ = ClockAnimation::easeInOut();
     fade_->setOnTick([self] {
-        if (self && self->fadeEffect_)
-            self->fadeEffect_->setOpacity(ClockAnimation::easeInOut().valueForProgress(self->fade_->value()));
+        if (!self || !self->veil_)
+            return;
+        static_cast<OutputEditorVeil*>(self->veil_)->setCover(1 - self->fadeCurve_.valueForProgress(self->fade_->value()));
     });
     fade_->forward([self] {
         if (!self)
             return;
-        // Painted as it always is from now on.
-        self->card_->setGraphicsEffect(nullptr);
-        self->fadeEffect_ = nullptr;
+        delete self->veil_;
+        self->veil_ = nullptr;
     });
     focusTimer_ = clock_->singleShot(kOutputEditorFocusDelayMs, [self] {
         if (self && self->isVisible())
@@ -491,9 +531,10 @@ void OutputEditorPage::finishLoading(std::shared_ptr<EditorState> state, QString
 void OutputEditorPage::followTransaction()
 {
     const std::shared_ptr<EditorState>& state = host_->editorState;
-    if (!state)
+    if (!state || !baseline_)
         return;
-    const bool modified = jsonToText(state->document().toJson()) != host_->editor.savedContent;
+    // As if both were written out and compared, at a small part of the cost.
+    const bool modified = !writesSameJson(state->document(), *baseline_);
     if (modified != host_->editor.isModified) {
         host_->editor.isModified = modified;
         refresh();
@@ -533,9 +574,19 @@ void OutputEditorPage::close(OutputEditorExit why)
 
 void OutputEditorPage::hostChanged()
 {
-    if (editorPage_ && !host_->editor.isSaving && host_->editor.savedContent != savedSeen_) {
-        savedSeen_ = host_->editor.savedContent;
-        reEditedOnServer(savedSeen_);
+    const ReEditorStatus& editor = host_->editor;
+    if (editor.isSaving && !saving_) {
+        saving_ = true;
+        savingFrom_ = editor.savedContent;
+    } else if (!editor.isSaving && saving_) {
+        saving_ = false;
+        // A save went through: what it sent is the baseline now.
+        if (editor.savedContent != savingFrom_ && baseline_) {
+            const QByteArray sent = editor.savedContent.toUtf8();
+            baseline_ = std::make_unique<Document>(
+                Document::fromJsonText(std::string_view(sent.constData(), size_t(sent.size()))));
+            reEditedOnServer(editor.savedContent);
+        }
     }
     refresh();
 }
@@ -588,18 +639,27 @@ void OutputEditorPage::refreshLeaveButton()
 
 void OutputEditorPage::refresh()
 {
-    const bool busy = isBusy();
-    body_->setCurrentWidget(busy || !editorPage_ ? loadingBody_ : editorBox_);
-    const bool modified = isModified();
-    save_->setEnabled(modified);
-    modifiedBadge_->setVisible(modified && editorPage_);
-    if (modifiedBadge_->isVisible())
-        layoutEditorBox();
-    undo_->setEnabled(canUndo_);
-    redo_->setEnabled(canRedo_);
-    refreshColours();
-    header_->update();
-    updateEditorHeight();
+    // Runs after every keystroke: it touches only what changed.
+    QWidget* body = isBusy() || !editorPage_ ? loadingBody_ : editorBox_;
+    if (body_->currentWidget() != body)
+        body_->setCurrentWidget(body);
+    const Shown now{isModified(), canUndo_, canRedo_, editorPage_ != nullptr};
+    if (shown_ != now) {
+        const bool first = !shown_;
+        shown_ = now;
+        save_->setEnabled(now.modified);
+        modifiedBadge_->setVisible(now.modified && now.loaded);
+        if (now.modified && now.loaded)
+            layoutEditorBox();
+        undo_->setEnabled(now.canUndo);
+        redo_->setEnabled(now.canRedo);
+        refreshColours();
+        header_->update();
+        if (first)
+            updateEditorHeight();
+    }
+    if (heightDirty_ || !cachedWindowHeight_ || *cachedWindowHeight_ != window()->height())
+        updateEditorHeight();
 }
 
 void OutputEditorPage::refreshColours()
@@ -694,6 +754,8 @@ bool OutputEditorPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == editorBox_ && event->type() == QEvent::Resize)
         layoutEditorBox();
+    else if (watched == card_ && event->type() == QEvent::Resize && veil_)
+        veil_->setGeometry(card_->rect());
     else if (watched == watchedWindow_ && event->type() == QEvent::Resize && isVisible())
         updateEditorHeight();
     return QWidget::eventFilter(watched, event);

@@ -17,6 +17,7 @@
 #include "records/broadcast.h"
 #include "records/maybe.h"
 
+#include <QEasingCurve>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -27,12 +28,12 @@
 #include <memory>
 #include <optional>
 
-class QGraphicsOpacityEffect;
 class QStackedLayout;
 
 namespace mofan {
 
 class ClockAnimation;
+class Document;
 class DocumentEditorPage;
 class EditorState;
 class GeneralButton;
@@ -61,17 +62,17 @@ public:
     static constexpr qint64 kFadeMs = 300;
 
     struct Params {
-        QList<TextChunkEvent> textChunks;
-        TDWIMAiCardCallRecord record;
-        Nullable<TDWIMAiRagCreation> creation;
-        std::function<void(OutputEditorExit)> onClose;
+        QList<TextChunkEvent> textChunks {};
+        TDWIMAiCardCallRecord record {};
+        Nullable<TDWIMAiRagCreation> creation {};
+        std::function<void(OutputEditorExit)> onClose {};
         // The server took a new re-edited text: the saved document's JSON
         // text, or the empty text after a restore.
-        std::function<void(const QString&)> onReEdited;
-        OutputViewServices services;
+        std::function<void(const QString&)> onReEdited {};
+        OutputViewServices services {};
         // The article editor's collaborators (AI entries, pictures, key
         // bindings); its defaults without them. The padding is the page's own.
-        std::shared_ptr<const DocumentEditorPageOptions> editorOptions;
+        std::shared_ptr<const DocumentEditorPageOptions> editorOptions {};
     };
 
     explicit OutputEditorPage(Params params, QWidget* parent = nullptr);
@@ -88,7 +89,8 @@ public:
     bool isModified() const;
     bool canUndo() const { return canUndo_; }
     bool canRedo() const { return canRedo_; }
-    // The JSON text the modified flag compares with.
+    // The JSON text of what the modified flag compares with: the document
+    // as loaded or as last saved.
     QString savedJson() const;
     // Null until loaded.
     EditorState* editorState() const;
@@ -116,7 +118,7 @@ protected:
 
 private:
     QCoro::Task<> loadOutputEditor();
-    void finishLoading(std::shared_ptr<EditorState> state, QString savedJson);
+    void finishLoading(std::shared_ptr<EditorState> state, std::unique_ptr<Document> baseline);
     void failLoading(const QString& error);
     void followTransaction();
     void updateUndoFlags();
@@ -136,8 +138,11 @@ private:
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<OutputActionHost> host_;
     bool loading_ = false;
-    // The saved content last seen: a new one means a save went through.
-    QString savedSeen_;
+    // What the document is compared with: as loaded, or as last saved.
+    std::unique_ptr<Document> baseline_;
+    // A save is on its way, from this saved content.
+    bool saving_ = false;
+    QString savingFrom_;
     bool canUndo_ = false;
     bool canRedo_ = false;
     Subscription transactions_;
@@ -150,9 +155,19 @@ private:
     bool laidOut_ = false;
     bool heightAfterFrame_ = false;
     QPointer<QWidget> watchedWindow_;
+    // What the header, badge and footer show now.
+    struct Shown {
+        bool modified = false;
+        bool canUndo = false;
+        bool canRedo = false;
+        bool loaded = false;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown_;
 
     QWidget* card_ = nullptr;
-    QGraphicsOpacityEffect* fadeEffect_ = nullptr;
+    QWidget* veil_ = nullptr;
+    QEasingCurve fadeCurve_;
     QWidget* header_ = nullptr;
     GeneralText* title_ = nullptr;
     GeneralButton* leave_ = nullptr;

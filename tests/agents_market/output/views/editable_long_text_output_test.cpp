@@ -222,8 +222,21 @@ TEST_F(EditableLongTextOutputTest, AStoredReEditedTextOpensTheEditorAtOnceWithRe
     ASSERT_TRUE(view->showsEditor()) << "no read-only view first";
     EXPECT_TRUE(view->editorPage()->isBusy());
     EXPECT_TRUE(view->editorPage()->loadingBody()->isVisibleTo(view));
+    showActive(&window_);
     shown(view);
-    OutputEditorPage* page = loadedEditor(view);
+    ASSERT_TRUE(pumpUntil([&] { return view->editorPage()->isLoaded(); }));
+    OutputEditorPage* page = view->editorPage();
+    // It fades in over 300 ms and then takes the focus.
+    EXPECT_EQ(page->fadeOpacity(), 0.0);
+    clock().advance(150);
+    EXPECT_GT(page->fadeOpacity(), 0.2);
+    EXPECT_LT(page->fadeOpacity(), 0.8);
+    EXPECT_FALSE(page->hasFocus());
+    clock().advance(150);
+    processPendingEvents();
+    EXPECT_EQ(page->fadeOpacity(), 1.0);
+    EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("outputEditorVeil")), nullptr);
+    EXPECT_TRUE(page->hasFocus());
     EXPECT_FALSE(page->isBusy());
     EXPECT_EQ(documentText(page), stored);
     EXPECT_EQ(page->savedJson(), stored);
