@@ -243,7 +243,7 @@ OutputEditorPage::OutputEditorPage(Params params, QWidget* parent)
         if (!self)
             return;
         self->reEditedOnServer(QString());
-        self->close(OutputEditorExit::restored);
+        self->leave(OutputEditorExit::restored);
     };
     host_->changed = [self] {
         if (self)
@@ -472,7 +472,7 @@ void OutputEditorPage::failLoading(const QString&)
     loading_ = false;
     refresh();
     showErrorToast(this, kOutputEditorLoadFailed);
-    close(OutputEditorExit::loadFailed);
+    leave(OutputEditorExit::loadFailed);
 }
 
 void OutputEditorPage::finishLoading(std::shared_ptr<EditorState> state, std::unique_ptr<Document> baseline)
@@ -566,7 +566,7 @@ void OutputEditorPage::redoLastChange()
     updateUndoFlags();
 }
 
-void OutputEditorPage::close(OutputEditorExit why)
+void OutputEditorPage::leave(OutputEditorExit why)
 {
     if (params_.onClose)
         params_.onClose(why);
@@ -629,7 +629,7 @@ void OutputEditorPage::refreshLeaveButton()
         button.text = kRestoreCancelText;
         button.onPressed = [self] {
             if (self)
-                self->close(OutputEditorExit::cancelled);
+                self->leave(OutputEditorExit::cancelled);
         };
     }
     leave_ = new GeneralButton(std::move(button));

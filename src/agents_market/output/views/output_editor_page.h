@@ -130,7 +130,7 @@ private:
     int editorHeight();
     void watchWindow();
     bool hasReEditedText() const;
-    void close(OutputEditorExit why);
+    void leave(OutputEditorExit why);
     void hostChanged();
     void reEditedOnServer(const QString& text);
 
