@@ -7,6 +7,8 @@
 // and a footer with the output actions and undo and redo. The document comes
 // from the stored re-edited text when there is one, else from the output
 // text with the creation's pictures; the page fades in once it has loaded.
+// Its host scrolls: the editor's height follows the window's, so a window
+// that grew with its content would grow again.
 #include "agents_market/output/views/output_view_services.h"
 
 #include "instant_creation/engine/models/tdwim_ai_rag_creation.h"
