@@ -37,6 +37,12 @@ const char* outline(int codePoint)
     case material::kHistoryPanelClose:
         return "M19 6.41 17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 13.41 "
                "12z";
+    case material::kUndo:
+        return "M12.5 8c-2.65 0-5.05.99-6.9 2.6L2 7v9h9l-3.62-3.62c1.39-1.16 3.16-1.88 5.12-1.88 3.54 0 6.55 2.31 7.6 "
+               "5.5l2.37-.78C21.08 11.03 17.15 8 12.5 8z";
+    case material::kRedo:
+        return "M18.4 10.6C16.55 8.99 14.15 8 11.5 8c-4.65 0-8.58 3.03-9.96 7.22L3.9 16c1.05-3.19 4.05-5.5 7.6-5.5 "
+               "1.95 0 3.73.72 5.12 1.88L13 16h9V7l-3.6 3.6z";
     case material::kBarChart:
         return "M4 9h4v11H4zm12 4h4v7h-4zm-6-9h4v16h-4z";
     case material::kImageEngineHuoshan:

@@ -149,6 +149,9 @@ inline constexpr int kArrowBack = 0xE5C4;
 inline constexpr int kExpandLess = 0xE5CE;
 // The AI image block's 火山引擎 chip (drawn as a landscape).
 inline constexpr int kImageEngineHuoshan = 0xE392;
+// The re-editor's undo and redo buttons.
+inline constexpr int kUndo = 0xE166;
+inline constexpr int kRedo = 0xE15A;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it
