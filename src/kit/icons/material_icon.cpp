@@ -372,6 +372,23 @@ const char* outline(int codePoint)
                "1 12.79 3 12.06 3 11c0-1.8 1.89-2.63 3.56-3.36C7.59 7.18 9 6.56 9 6c0-.41-.78-1-2-1-1.26 0-1.8.61-1.83"
                ".64-.35.41-.98.46-1.4.12a.992.992 0 0 1-.15-1.38C3.73 4.24 4.76 3 7 3s4 1.32 4 3c0 1.87-1.93 2.72-3.64"
                " 3.47C6.42 9.88 5 10.5 5 11c0 .31.43.6 1.07.86l-1.49 1.49z";
+    case material::kToday:
+        return "M19 3h-1V1h-2v2H8V1H6v2H5c-1.11 0-1.99.9-1.99 2L3 19c0 1.1.89 2 2 2h14c1.1 0 2-.9 2-2V5c0-1.1-.9-2-2"
+               "-2zm0 16H5V8h14v11zM7 10h5v5H7z";
+    case material::kEvent:
+        return "M17 12h-5v5h5v-5zM16 1v2H8V1H6v2H5c-1.11 0-1.99.9-1.99 2L3 19c0 1.1.89 2 2 2h14c1.1 0 2-.9 2-2V5c0-1"
+               ".1-.9-2-2-2h-1V1h-2zm3 18H5V8h14v11z";
+    case material::kChevronLeft:
+        return "M15.41 7.41 14 6l-6 6 6 6 1.41-1.41L10.83 12z";
+    case material::kArrowBack:
+        return "M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z";
+    case material::kDashboard:
+        return "M3 13h8V3H3v10zm0 8h8v-6H3v6zm10 0h8V11h-8v10zm0-18v6h8V3h-8z";
+    case material::kAutoAwesome:
+        return "M19 9l1.25-2.75L23 5l-2.75-1.25L19 1l-1.25 2.75L15 5l2.75 1.25L19 9zm-7.5.5L9 4 6.5 9.5 1 12l5.5 2.5"
+               "L9 20l2.5-5.5L17 12l-5.5-2.5zM19 15l-1.25 2.75L15 19l2.75 1.25L19 23l1.25-2.75L23 19l-2.75-1.25L19 15z";
+    case material::kFlag:
+        return "M14.4 6 14 4H5v17h2v-7h5.6l.4 2h7V6z";
     default:
         return nullptr;
     }

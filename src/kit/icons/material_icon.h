@@ -140,6 +140,14 @@ inline constexpr int kDraw = 0xE746;
 inline constexpr int kArrowForward = 0xE5C8;
 // The chart panels of a creation.
 inline constexpr int kBarChart = 0xE0CC;
+// The planned-creation calendar and its guide.
+inline constexpr int kToday = 0xE8DF;
+inline constexpr int kEvent = 0xE878;
+inline constexpr int kChevronLeft = 0xE5CB;
+inline constexpr int kArrowBack = 0xE5C4;
+inline constexpr int kDashboard = 0xE871;
+inline constexpr int kAutoAwesome = 0xE65F;
+inline constexpr int kFlag = 0xE153;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it
