@@ -1006,6 +1006,13 @@ void PlannedCreationGuide::placeControls()
     dots_->raise();
 }
 
+QSize PlannedCreationGuide::sizeHint() const
+{
+    // The room the size follower gave; a barrier that lowers the least
+    // width must not shrink the guide to its content.
+    return maximumSize().boundedTo(QSize(kGuideMaxWidth, kGuideMaxHeight));
+}
+
 void PlannedCreationGuide::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -110,6 +110,9 @@ public:
     // Removes the guide's dialog.
     void closeGuide();
 
+    // As large as what it is shown on allows.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
