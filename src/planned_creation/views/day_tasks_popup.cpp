@@ -29,6 +29,8 @@ namespace mofan {
 namespace {
 
 constexpr int kDayPopupPadding = spaceStep::kMd;
+// Room inside the pop-up's box for its shadow: the layer under it is clear.
+constexpr int kDayPopupShadow = spaceStep::kXs;
 constexpr int kDayPopupRadius = spaceStep::kMd;
 constexpr int kDayPopupCloseIcon = spaceStep::kLgXl;
 
@@ -37,7 +39,8 @@ constexpr int kDayPopupCloseIcon = spaceStep::kLgXl;
 DayTasksPopup::DayTasksPopup(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kDayPopupPadding, kDayPopupPadding, kDayPopupPadding, kDayPopupPadding);
+    const int margin = kDayPopupPadding + kDayPopupShadow;
+    column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(spaceStep::kSm);
 
     auto* header = new QHBoxLayout;
@@ -102,9 +105,15 @@ void DayTasksPopup::paintEvent(QPaintEvent*)
     const AppThemeColors& colors = themeColorsOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(kDayPopupShadow, kDayPopupShadow, -kDayPopupShadow, -kDayPopupShadow);
+    painter.setPen(Qt::NoPen);
+    for (int i = kDayPopupShadow; i >= 1; --i) {
+        painter.setBrush(QColor(0, 0, 0, 10));
+        painter.drawRoundedRect(card.adjusted(-i, -i + 1, i, i + 1), kDayPopupRadius + i, kDayPopupRadius + i);
+    }
     painter.setPen(QPen(withOpacity(colors.shader4, 0.4), 1));
     painter.setBrush(colors.surface);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kDayPopupRadius, kDayPopupRadius);
+    painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kDayPopupRadius, kDayPopupRadius);
 }
 
 DayTasksPopup* showDayTasksPopup(QWidget* anchor, DayTasksPopup::Params params)

@@ -506,7 +506,11 @@ void CalendarDayCell::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    QColor fill = calendarIsWeekend(date_) ? colors.calendarWeekendBGColor : colors.surface;
+    // The dark theme's weekend ground is near black; a share of it sets the
+    // weekend apart without holes in the month.
+    QColor fill = colors.surface;
+    if (calendarIsWeekend(date_))
+        fill = dark ? lerpColor(colors.surface, colors.calendarWeekendBGColor, 0.3) : colors.calendarWeekendBGColor;
     QColor frame = withOpacity(colors.shader4, dark ? 0.25 : 0.35);
     double frameWidth = 1.0;
     if (look_.selected) {

@@ -226,13 +226,16 @@ public:
         row->setContentsMargins(look_.round ? 0 : spaceStep::kXl, 0, look_.round ? 0 : spaceStep::kXl, 0);
         row->setSpacing(spaceStep::kSm);
         if (look_.leadingIcon)
-            row->addWidget(leading_ = materialIcon(look_.leadingIcon, kGuideButtonIcon, QColor(), this));
+            row->addWidget(leading_ = materialIcon(look_.leadingIcon, kGuideButtonIcon, QColor(), this), 0,
+                           Qt::AlignVCenter);
         if (!look_.text.isEmpty())
             row->addWidget(text_ = new GeneralText({.text = look_.text, .fontSize = double(typeStep::kBody),
                                                     .fontWeight = 600, .maxLines = 1},
-                                                   this));
+                                                   this),
+                           0, Qt::AlignVCenter);
         if (look_.trailingIcon)
-            row->addWidget(trailing_ = materialIcon(look_.trailingIcon, kGuideButtonIcon, QColor(), this));
+            row->addWidget(trailing_ = materialIcon(look_.trailingIcon, kGuideButtonIcon, QColor(), this), 0,
+                           Qt::AlignVCenter);
         if (look_.round)
             row->setAlignment(Qt::AlignCenter);
         for (QWidget* child : findChildren<QWidget*>())
@@ -243,6 +246,24 @@ public:
         applyColors();
     }
     QString text() const { return look_.text; }
+    // Measured now, in the font the text has now: a cached layout hint may
+    // still hold the size from before the window's font reached it.
+    QSize sizeHint() const override
+    {
+        if (look_.round)
+            return {kGuideArrow, kGuideArrow};
+        int width = 2 * spaceStep::kXl;
+        int parts = 0;
+        for (const QWidget* part : {static_cast<const QWidget*>(leading_), static_cast<const QWidget*>(text_),
+                                    static_cast<const QWidget*>(trailing_)}) {
+            if (!part)
+                continue;
+            width += part == text_ ? text_->sizeHint().width() : kGuideButtonIcon;
+            ++parts;
+        }
+        width += std::max(0, parts - 1) * spaceStep::kSm;
+        return {width, kGuideButtonHeight};
+    }
     void setLook(const QString& text, int trailingIcon)
     {
         look_.text = text;
@@ -410,8 +431,9 @@ void GuidePager::place()
     for (int i = 0; i < count(); ++i) {
         QWidget* page = pages_.at(i);
         const double left = (i - position_) * width();
+        // Pages out of view lie beside it, clipped by the pager, so each is
+        // laid out before it slides in.
         page->setGeometry(int(std::round(left)), 0, width(), height());
-        page->setVisible(std::abs(i - position_) < 1.0);
     }
     // The page told is the one nearest the middle, as it passes halfway.
     const int nearest = std::clamp(int(std::lround(position_)), 0, std::max(0, count() - 1));
@@ -722,7 +744,7 @@ QWidget* GuidePageView::buildInfoCard(QWidget* parent)
     auto* band = new QHBoxLayout;
     band->setSpacing(spaceStep::kMd);
     band->addWidget(guideIconCircle(page_.icon, kGuideHeaderIconBox, kGuideHeaderIcon, accent, card));
-    band->addWidget(guideText(page_.title, typeStep::kHeadlineSmall, 700, accent, card), 1);
+    band->addWidget(guideText(page_.title, typeStep::kHeadlineSmall, 700, accent, card), 1, Qt::AlignVCenter);
     column->addLayout(band);
     column->addWidget(guideThemedText(page_.subtitle, typeStep::kBody, 400, &AppThemeColors::hint, card));
 
@@ -1019,6 +1041,13 @@ void PlannedCreationGuide::resizeEvent(QResizeEvent* event)
     placeControls();
 }
 
+void PlannedCreationGuide::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The buttons know their size once shown in the window's font.
+    placeControls();
+}
+
 void PlannedCreationGuide::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -1030,6 +1059,8 @@ void PlannedCreationGuide::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         update();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        placeControls();
 }
 
 } // namespace mofan
