@@ -45,9 +45,9 @@ public:
         row->setContentsMargins(spaceStep::kLg, 0, spaceStep::kLg, 0);
         row->setSpacing(spaceStep::kXl);
         icon_ = materialIcon(icon, kSheetIcon, QColor(), this);
-        row->addWidget(icon_);
+        row->addWidget(icon_, 0, Qt::AlignVCenter);
         text_ = new GeneralText({.text = text, .fontSize = double(typeStep::kBody), .maxLines = 1}, this);
-        row->addWidget(text_, 1);
+        row->addWidget(text_, 1, Qt::AlignVCenter);
         for (QWidget* child : findChildren<QWidget*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
         applyColors();
