@@ -161,23 +161,23 @@ bool DayTaskChipList::startsTap(const QPoint& pos) const
 
 void DayTaskChipList::tap()
 {
-    const int index = chipAt(pressPosition());
-    if (index < 0 || !onTap_)
-        return;
-    // The action may close what holds the list: it runs from copies.
-    const TaskAction action = onTap_;
-    const Ref<ScheduledTask> task = tasks_.at(index);
-    action(task);
+    actOnPressedChip(onTap_);
 }
 
 void DayTaskChipList::longPress()
 {
+    actOnPressedChip(onLongPress_);
+}
+
+void DayTaskChipList::actOnPressedChip(const TaskAction& action)
+{
     const int index = chipAt(pressPosition());
-    if (index < 0 || !onLongPress_)
+    if (index < 0 || !action)
         return;
-    const TaskAction action = onLongPress_;
+    // The action may close what holds the list: it runs from copies.
+    const TaskAction run = action;
     const Ref<ScheduledTask> task = tasks_.at(index);
-    action(task);
+    run(task);
 }
 
 void DayTaskChipList::clampOffset()

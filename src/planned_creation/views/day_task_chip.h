@@ -72,6 +72,7 @@ protected:
 private:
     double pitch() const;
     void clampOffset();
+    void actOnPressedChip(const TaskAction& action);
 
     PlannedTaskList tasks_;
     TaskAction onTap_;

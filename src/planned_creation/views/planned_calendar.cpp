@@ -354,26 +354,9 @@ CalendarDayCell::CalendarDayCell(const CalendarActions* actions, std::function<v
                                  QWidget* parent)
     : TapArea({}, parent), actions_(actions), onHover_(std::move(onHover))
 {
-    setOnTap([this] {
-        if (!date_.isValid())
-            return;
-        const QDate day = date_;
-        const CalendarActions* act = actions_;
-        if (act->selectDay)
-            act->selectDay(day);
-        if (act->handleDayTap)
-            act->handleDayTap(day);
-    });
-    setOnDoubleTap([this] {
-        if (!date_.isValid())
-            return;
-        const QDate day = date_;
-        const CalendarActions* act = actions_;
-        if (act->selectDay)
-            act->selectDay(day);
-        if (act->openTaskEditorForDay)
-            act->openTaskEditorForDay(day);
-    });
+    // Both select the day first; a tap then hands it on, a double tap opens the editor.
+    setOnTap([this] { selectThen(&CalendarActions::handleDayTap); });
+    setOnDoubleTap([this] { selectThen(&CalendarActions::openTaskEditorForDay); });
     chips_ = new DayTaskChipList(
         [this](const Ref<ScheduledTask>& task) {
             if (actions_->showTaskPopup)
@@ -391,6 +374,19 @@ CalendarDayCell::CalendarDayCell(const CalendarActions* actions, std::function<v
 }
 
 CalendarDayCell::~CalendarDayCell() = default;
+
+void CalendarDayCell::selectThen(std::function<void(QDate)> CalendarActions::*then)
+{
+    if (!date_.isValid())
+        return;
+    // The actions may rebuild the grid: they run with copies.
+    const QDate day = date_;
+    const CalendarActions* act = actions_;
+    if (act->selectDay)
+        act->selectDay(day);
+    if (act->*then)
+        (act->*then)(day);
+}
 
 void CalendarDayCell::setDay(QDate date, PlannedTaskList tasks, Look look)
 {

@@ -141,6 +141,7 @@ protected:
 
 private:
     class Pill;
+    void selectThen(std::function<void(QDate)> CalendarActions::*then);
     void placeChildren();
     void openDayList(DayTaskMarkers* markers);
     QRectF dayNumberBox() const;

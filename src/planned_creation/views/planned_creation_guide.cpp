@@ -1,5 +1,7 @@
 #include "planned_creation/views/planned_creation_guide.h"
 
+#include "scheduled_tasks/views/task_execution_views.h"
+
 #include "core/config/asset_path.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/dialogs/parent_size_follower.h"
@@ -86,41 +88,20 @@ bool guideDark(const QWidget* widget)
     return themeOf(widget).isDark();
 }
 
-// A text in a colour fixed by its owner (the page's accent), or in a role of
-// the theme read again when the theme changes.
-class GuideText : public GeneralText {
-public:
-    GuideText(Params params, QColor AppThemeColors::*role, QWidget* parent) : GeneralText(std::move(params), parent), role_(role)
-    {
-        if (role_)
-            setColor(themeColorsOf(this).*role_);
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        GeneralText::changeEvent(event);
-        if (role_ && event->type() == QEvent::PaletteChange)
-            setColor(themeColorsOf(this).*role_);
-    }
-
-private:
-    QColor AppThemeColors::*role_;
-};
-
-GuideText* guideText(const QString& text, int size, int weight, QColor color, QWidget* parent,
-                     Qt::Alignment align = Qt::AlignLeft)
+GeneralText* guideText(const QString& text, int size, int weight, QColor color, QWidget* parent,
+                        Qt::Alignment align = Qt::AlignLeft)
 {
-    return new GuideText({.text = text, .fontSize = double(size), .fontWeight = weight, .color = color,
-                          .textAlign = align},
-                         nullptr, parent);
+    return new GeneralText({.text = text, .fontSize = double(size), .fontWeight = weight, .color = color,
+                            .textAlign = align},
+                           parent);
 }
 
-GuideText* guideThemedText(const QString& text, int size, int weight, QColor AppThemeColors::*role, QWidget* parent,
-                           Qt::Alignment align = Qt::AlignLeft)
+// A text in a role of the theme, read again when the theme changes.
+TaskThemedText* guideThemedText(const QString& text, int size, int weight, QColor AppThemeColors::*role,
+                                QWidget* parent, Qt::Alignment align = Qt::AlignLeft)
 {
-    return new GuideText({.text = text, .fontSize = double(size), .fontWeight = weight, .textAlign = align}, role,
-                         parent);
+    return new TaskThemedText({.text = text, .fontSize = double(size), .fontWeight = weight, .textAlign = align}, role,
+                              parent);
 }
 
 // A rounded box tinted with a colour, or the theme's surface when invalid.
@@ -506,12 +487,13 @@ public:
         current_ = index;
         update();
     }
+    static constexpr double kPitch = kGuideImageDotLarge + spaceStep::kSm;
+    // Where the row of dots starts: centred in the width.
+    double rowLeft() const { return (width() - kPitch * count_) / 2; }
     QRectF dotBox(int index) const
     {
-        const double pitch = kGuideImageDotLarge + spaceStep::kSm;
-        const double left = (width() - pitch * count_) / 2 + index * pitch;
         const double size = index == current_ ? kGuideImageDotLarge : kGuideImageDot;
-        return QRectF(left + (pitch - size) / 2, (height() - size) / 2, size, size);
+        return QRectF(rowLeft() + index * kPitch + (kPitch - size) / 2, (height() - size) / 2, size, size);
     }
 
 protected:
@@ -528,9 +510,7 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        const double pitch = kGuideImageDotLarge + spaceStep::kSm;
-        const double left = (width() - pitch * count_) / 2;
-        const int index = int(std::floor((event->position().x() - left) / pitch));
+        const int index = int(std::floor((event->position().x() - rowLeft()) / kPitch));
         if (index >= 0 && index < count_ && onTap_)
             onTap_(index);
         event->accept();

@@ -455,19 +455,11 @@ void PlannedCreationBody::openTaskEditorForDay(QDate date, std::optional<QString
 {
     if (disposed_)
         return;
-    const TaskEditorServices editor = editorServices();
     if (existing) {
-        TaskDetailPanel::Params params;
-        params.task = *existing;
-        params.virtualHumans = inputs_.virtualHumans;
-        params.accounts = accounts_;
-        params.onTaskSaved = hooks_.onUpdateTask;
-        params.onDelete = hooks_.onDeleteTask;
-        params.onShowRunnerPanel = services_.showRunnerPanel;
-        params.editor = editor;
-        showTaskDetailPanel(this, std::move(params));
+        showTaskDetailPanel(this, taskPanelParams(*existing, nullptr));
         return;
     }
+    const TaskEditorServices editor = editorServices();
     TaskEditorDialog::Params params;
     params.draft = newTaskDraft(accounts_, date, nullptr, inputs_.virtualHumans, initTitle.value_or(QString()),
                                 Clock::instance().now());
@@ -487,17 +479,23 @@ void PlannedCreationBody::showTaskPopup(const Ref<ScheduledTask>& task, QWidget*
         return;
     if (hooks_.onSelectTask)
         hooks_.onSelectTask(*task);
+    showTaskDetailPanel(this, taskPanelParams(*task, anchor));
+}
+
+TaskDetailPanel::Params PlannedCreationBody::taskPanelParams(const ScheduledTask& task, QWidget* anchor) const
+{
     TaskDetailPanel::Params params;
-    params.task = *task;
+    params.task = task;
     params.virtualHumans = inputs_.virtualHumans;
     params.accounts = accounts_;
     params.onTaskSaved = hooks_.onUpdateTask;
     params.onDelete = hooks_.onDeleteTask;
+    // Beside the element when it has a box on screen, else centred.
     if (anchor && anchor->isVisible() && !anchor->size().isEmpty())
         params.anchorRect = QRect(anchor->mapTo(anchor->window(), QPoint(0, 0)), anchor->size());
     params.onShowRunnerPanel = services_.showRunnerPanel;
     params.editor = editorServices();
-    showTaskDetailPanel(this, std::move(params));
+    return params;
 }
 
 void PlannedCreationBody::showTaskActions(const Ref<ScheduledTask>& task)

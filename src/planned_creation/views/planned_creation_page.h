@@ -144,6 +144,8 @@ private:
     void groupTasksByDay();
     void render();
     TaskEditorServices editorServices() const;
+    // The task panel of a task, beside `anchor` when it has one.
+    TaskDetailPanel::Params taskPanelParams(const ScheduledTask& task, QWidget* anchor) const;
     void askToDelete(const ScheduledTask& task);
 
     Services services_;
