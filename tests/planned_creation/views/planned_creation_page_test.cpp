@@ -232,6 +232,27 @@ TEST_F(PlannedCreationPageTest, TheMonthShowsEachTaskOnceAndFollowsTheStoresChan
     ASSERT_TRUE(test::pumpUntil([&] { return chipTitles(cell(day)) == QStringLiteral("改过的标题"); }));
 }
 
+TEST_F(PlannedCreationPageTest, AMonthLeftBeforeItsListCameKeepsNoOtherMonthsList)
+{
+    replyMonth("2026-04", Json::array({test::pageTaskJson("t4", QDateTime(QDate(2026, 4, 20), QTime(8, 0)))}));
+    replyMonth("2026-05", Json::array({test::pageTaskJson("t5", QDateTime(QDate(2026, 5, 20), QTime(8, 0)))}));
+    openPage();
+    // April is left for May before its list came: the store answers May's
+    // load last, and only May's wait may take that answer.
+    body()->changeMonth(QDate(2026, 4, 1));
+    body()->changeMonth(QDate(2026, 5, 1));
+    ASSERT_TRUE(test::pumpUntil([this] {
+        return monthRequests("2026-05") == 1 && !body()->isLoadingMonth() && !bloc_->state().isLoadingTasks
+               && chipTitles(cell(QDate(2026, 5, 20))) == QStringLiteral("任务t5");
+    }));
+    for (const Ref<ScheduledTask>& task : body()->monthTasks().value(QStringLiteral("2026-04")))
+        EXPECT_EQ(task->scheduledTime.date().month(), 4) << task->id.toStdString();
+
+    body()->changeMonth(QDate(2026, 4, 1));
+    ASSERT_TRUE(test::pumpUntil([this] { return chipTitles(cell(QDate(2026, 4, 20))) == QStringLiteral("任务t4"); }));
+    EXPECT_EQ(monthRequests("2026-04"), 1) << "the store's own cache answers";
+}
+
 TEST_F(PlannedCreationPageTest, LeavingThePageClearsTheStoresMonthsAndComingBackLoadsAgain)
 {
     const QDate day(2026, 3, 16);
