@@ -193,11 +193,11 @@ private:
 class GuideButton : public TapArea {
 public:
     struct Look {
-        QString text;
+        QString text {};
         int leadingIcon = 0;
         int trailingIcon = 0;
         bool filled = false;
-        QColor color; // invalid: the theme's primary
+        QColor color {}; // invalid: the theme's primary
         bool round = false; // a circle holding only its icon
     };
 
