@@ -400,6 +400,18 @@ const char* outline(int codePoint)
         return "M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z";
     case material::kExpandLess:
         return "M12 8l-6 6 1.41 1.41L12 10.83l4.59 4.58L18 14z";
+    case material::kToday:
+        return "M19 3h-1V1h-2v2H8V1H6v2H5c-1.11 0-1.99.9-1.99 2L3 19c0 1.1.89 2 2 2h14c1.1 0 2-.9 2-2V5c0-1.1-.9-2-2"
+               "-2zm0 16H5V8h14v11zM7 10h5v5H7z";
+    case material::kEvent:
+        return "M17 12h-5v5h5v-5zM16 1v2H8V1H6v2H5c-1.11 0-1.99.9-1.99 2L3 19c0 1.1.89 2 2 2h14c1.1 0 2-.9 2-2V5c0-1"
+               ".1-.9-2-2-2h-1V1h-2zm3 18H5V8h14v11z";
+    case material::kChevronLeft:
+        return "M15.41 7.41 14 6l-6 6 6 6 1.41-1.41L10.83 12z";
+    case material::kDashboard:
+        return "M3 13h8V3H3v10zm0 8h8v-6H3v6zm10 0h8V11h-8v10zm0-18v6h8V3h-8z";
+    case material::kFlag:
+        return "M14.4 6 14 4H5v17h2v-7h5.6l.4 2h7V6z";
     default:
         return nullptr;
     }

@@ -152,6 +152,12 @@ inline constexpr int kImageEngineHuoshan = 0xE392;
 // The re-editor's undo and redo buttons.
 inline constexpr int kUndo = 0xE166;
 inline constexpr int kRedo = 0xE15A;
+// The planned-creation calendar and its guide.
+inline constexpr int kToday = 0xE8DF;
+inline constexpr int kEvent = 0xE878;
+inline constexpr int kChevronLeft = 0xE5CB;
+inline constexpr int kDashboard = 0xE871;
+inline constexpr int kFlag = 0xE153;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it
