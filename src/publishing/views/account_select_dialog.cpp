@@ -15,6 +15,7 @@
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
+#include "kit/theme/with_opacity.h"
 #include "publishing/views/rounded_asset_picture.h"
 #include "records/value.h"
 
@@ -40,6 +41,7 @@ constexpr int kAccountDialogLogoSize = spaceStep::k2xl;
 constexpr int kAccountDialogLogoRadius = spaceStep::kXs;
 constexpr int kAccountDialogAvatarSize = spaceStep::k3xl;
 constexpr int kAccountDialogListGap = spaceStep::k2xs;
+constexpr double kAccountDialogCurrentOpacity = 0.15;
 constexpr double kAccountDialogTitleSize = typeStep::kSubtitle;
 constexpr double kAccountDialogTextSize = typeStep::kBody;
 
@@ -70,7 +72,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(current_ ? colors.hoverBG2 : colors.hoverBG3);
+        p.setBrush(current_ ? withOpacity(colors.primary, kAccountDialogCurrentOpacity) : colors.hoverBG3);
         p.drawRoundedRect(QRectF(rect()), kAccountDialogTileRadius, kAccountDialogTileRadius);
     }
 
@@ -153,7 +155,7 @@ void AccountSelectDialog::showPlatforms()
         tile->setProperty("platform", platform);
         tile->row()->addWidget(
             new RoundedAssetPicture(platformLogoAsset(platform), kAccountDialogLogoSize, kAccountDialogLogoRadius));
-        tile->row()->addWidget(accountDialogLine(platformDisplayName(platform)), 1);
+        tile->row()->addWidget(accountDialogLine(platformDisplayName(platform)), 1, Qt::AlignVCenter);
         tile->setCurrent(currentPlatform_ == platform);
         platformColumn_->addWidget(tile);
         platformTiles_.append(tile);
@@ -173,6 +175,11 @@ void AccountSelectDialog::showAccounts()
     selectAllTile_ = nullptr;
     selectAllCheck_ = nullptr;
     noPlatformHint_ = nullptr;
+    const auto place = [this](QWidget* pane) {
+        accountScroll_->setWidget(pane);
+        // setWidget turns the fill on; the dialog's face shows through.
+        pane->setAutoFillBackground(false);
+    };
     auto* pane = new QWidget;
     auto* list = new QVBoxLayout(pane);
     list->setContentsMargins(0, 0, 0, 0);
@@ -184,7 +191,7 @@ void AccountSelectDialog::showAccounts()
         list->addStretch(1);
         list->addWidget(noPlatformHint_, 0, Qt::AlignCenter);
         list->addStretch(1);
-        accountScroll_->setWidget(pane);
+        place(pane);
         return;
     }
     for (const PlatformEntity& account : currentAccounts()) {
@@ -197,7 +204,7 @@ void AccountSelectDialog::showAccounts()
         tile->setProperty("accountId", id);
         ChoiceIndicator* check = accountDialogCheck([this, id](bool checked) { setAccountSelected(id, checked); });
         tile->row()->addWidget(check);
-        tile->row()->addWidget(accountDialogLine(account.platformUsername), 1);
+        tile->row()->addWidget(accountDialogLine(account.platformUsername), 1, Qt::AlignVCenter);
         tile->row()->addWidget(new GeneralImage(account.platformAvatar, nullptr, kAccountDialogAvatarSize));
         list->addWidget(tile);
         accountTiles_.append(tile);
@@ -207,11 +214,11 @@ void AccountSelectDialog::showAccounts()
     all->setObjectName(QStringLiteral("accountDialogSelectAll"));
     selectAllCheck_ = accountDialogCheck([this](bool checked) { setAllSelected(checked); });
     all->row()->addWidget(selectAllCheck_);
-    all->row()->addWidget(accountDialogLine(QStringLiteral("全选")), 1);
+    all->row()->addWidget(accountDialogLine(QStringLiteral("全选")), 1, Qt::AlignVCenter);
     list->addWidget(all);
     selectAllTile_ = all;
     list->addStretch(1);
-    accountScroll_->setWidget(pane);
+    place(pane);
     showChecks();
 }
 

@@ -195,15 +195,9 @@ void PublishAccountPanel::buildContent()
     avatarsRow_->setContentsMargins(0, 0, kAccountPanelPadding, 0);
     avatarsRow_->setSpacing(kAccountPanelItemGap);
 
-    GeneralButton::Params add;
-    add.size = ButtonSize::medium;
-    add.type = ButtonType::outline;
-    add.width = kAccountPanelAddSize;
-    add.height = kAccountPanelAddSize;
-    add.shape = ButtonShape{kAccountPanelAddSize / 2.0};
-    add.icon = materialIcon(material::kAdd, kAccountPanelAddIconSize);
-    add.onPressed = [this] { runDetached(openAccountSelectDialog(currentSelection())); };
-    add_ = new GeneralButton(std::move(add));
+    add_ = new PublishCircleButton(PublishCircleButton::Look::outline, kAccountPanelAddSize, material::kAdd,
+                                   kAccountPanelAddIconSize,
+                                   [this] { runDetached(openAccountSelectDialog(currentSelection())); });
     add_->setObjectName(QStringLiteral("addPublishAccounts"));
     avatarsRow_->addWidget(add_, 0, Qt::AlignVCenter);
 

@@ -44,6 +44,7 @@ class GoBindAccountButton;
 class GoPublishBar;
 class KeyValueStore;
 class PublishAccountAvatar;
+class PublishCircleButton;
 class PublishComponent;
 class PublishIIBloc;
 class PublishPlatformTab;
@@ -92,7 +93,7 @@ public:
     QScrollArea* tabStrip() const { return tabStrip_; }
     const QList<PublishPlatformTab*>& tabs() const { return tabs_; }
     const QList<PublishAccountAvatar*>& avatars() const { return avatars_; }
-    GeneralButton* addButton() const { return add_; }
+    PublishCircleButton* addButton() const { return add_; }
     GeneralButton* lastChoiceButton() const { return lastChoice_; }
     GeneralText* settingsTitle() const { return title_; }
     QWidget* noRecordState() const { return noRecords_; }
@@ -125,7 +126,7 @@ private:
     QList<PublishPlatformTab*> tabs_;
     QHBoxLayout* avatarsRow_ = nullptr;
     QList<PublishAccountAvatar*> avatars_;
-    GeneralButton* add_ = nullptr;
+    PublishCircleButton* add_ = nullptr;
     GeneralButton* lastChoice_ = nullptr;
     GeneralText* title_ = nullptr;
     QWidget* noRecords_ = nullptr;

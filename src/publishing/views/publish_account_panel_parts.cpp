@@ -1,6 +1,5 @@
 #include "publishing/views/publish_account_panel_parts.h"
 
-#include "kit/buttons/general_button.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/images/general_image.h"
@@ -12,6 +11,7 @@
 #include "kit/theme/with_opacity.h"
 #include "publishing/views/rounded_asset_picture.h"
 
+#include <QEvent>
 #include <QGraphicsColorizeEffect>
 #include <QPainter>
 
@@ -37,6 +37,9 @@ constexpr int kPanelAvatarRemoveIconSize = 12;
 constexpr int kPanelAvatarReloginSize = 24;
 constexpr int kPanelAvatarReloginIconSize = 16;
 constexpr int kPanelAvatarDefaultIconSize = 24;
+
+constexpr double kPanelCircleHoverOpacity = 0.12;
+constexpr double kPanelCircleDarkOpacity = 0.7;
 
 const char* const kPanelAvatarDefaultIcon = "assets/icons/24x/sidebar-accounts2.svg";
 
@@ -73,6 +76,69 @@ private:
 };
 
 } // namespace
+
+PublishCircleButton::PublishCircleButton(Look look, int size, int iconCodePoint, int iconSize,
+                                         std::function<void()> onPressed, QWidget* parent)
+    : QAbstractButton(parent), look_(look)
+{
+    setFixedSize(size, size);
+    setCursor(Qt::PointingHandCursor);
+    // Repaints as the pointer comes and goes.
+    setAttribute(Qt::WA_Hover);
+    icon_ = materialIcon(iconCodePoint, iconSize, iconColor(), this);
+    icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon_->move((size - iconSize) / 2, (size - iconSize) / 2);
+    connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] {
+        if (onPressed)
+            onPressed();
+    });
+}
+
+QSize PublishCircleButton::sizeHint() const
+{
+    return size();
+}
+
+QColor PublishCircleButton::iconColor() const
+{
+    const AppThemeColors& colors = themeColorsOf(this);
+    switch (look_) {
+    case Look::outline: return colors.primary;
+    case Look::dark: return Qt::white;
+    case Look::primary: return colors.onPrimary;
+    }
+    return colors.icon;
+}
+
+void PublishCircleButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const AppThemeColors& colors = themeColorsOf(this);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    switch (look_) {
+    case Look::outline:
+        p.setPen(QPen(colors.primary, 1));
+        p.setBrush(underMouse() ? withOpacity(colors.primary, kPanelCircleHoverOpacity) : QColor(Qt::transparent));
+        break;
+    case Look::dark:
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(colors.shader1, kPanelCircleDarkOpacity));
+        break;
+    case Look::primary:
+        p.setPen(Qt::NoPen);
+        p.setBrush(colors.primary);
+        break;
+    }
+    p.drawEllipse(box);
+}
+
+void PublishCircleButton::changeEvent(QEvent* event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        icon_->setColor(iconColor());
+}
 
 PublishErrorMark::PublishErrorMark(int size, QWidget* parent) : QWidget(parent)
 {
@@ -142,7 +208,6 @@ PublishAccountAvatar::PublishAccountAvatar(PublishAccountAvatarLook look, Publis
 {
     setObjectName(QStringLiteral("publishAccountAvatar"));
     setFixedSize(kSize, kSize);
-    const AppTheme& theme = themeOf(this);
 
     picture_ = new GeneralImage(look_.hasAccount ? look_.avatar : QString(), this);
     picture_->move(kPanelAvatarInset, kPanelAvatarInset);
@@ -168,38 +233,24 @@ PublishAccountAvatar::PublishAccountAvatar(PublishAccountAvatarLook look, Publis
         errorBadge_->move(kSize - kPanelAvatarBadgeSize, kSize - kPanelAvatarBadgeSize);
     }
 
-    GeneralButton::Params remove;
-    remove.size = ButtonSize::small;
-    remove.type = ButtonType::none;
-    remove.width = kPanelAvatarRemoveSize;
-    remove.height = kPanelAvatarRemoveSize;
-    remove.backgroundColor = withOpacity(theme.colors.shader1, 0.7);
-    remove.shape = ButtonShape{kPanelAvatarRemoveSize / 2.0};
-    remove.icon = materialIcon(material::kClose, kPanelAvatarRemoveIconSize, Qt::white);
-    remove.onPressed = [this] {
-        // The action may take this item down with the row.
-        if (auto onRemove = actions_.onRemove)
-            onRemove();
-    };
-    remove_ = new GeneralButton(std::move(remove), this);
+    remove_ = new PublishCircleButton(PublishCircleButton::Look::dark, kPanelAvatarRemoveSize, material::kClose,
+                                      kPanelAvatarRemoveIconSize, [this] {
+                                          // The action may take this item down with the row.
+                                          if (auto onRemove = actions_.onRemove)
+                                              onRemove();
+                                      },
+                                      this);
     remove_->setObjectName(QStringLiteral("removeAccount"));
     remove_->move(kSize - kPanelAvatarRemoveSize, 0);
     remove_->hide();
 
     if (look_.relogin) {
-        GeneralButton::Params relogin;
-        relogin.size = ButtonSize::small;
-        relogin.type = ButtonType::none;
-        relogin.width = kPanelAvatarReloginSize;
-        relogin.height = kPanelAvatarReloginSize;
-        relogin.backgroundColor = theme.colors.primary;
-        relogin.shape = ButtonShape{kPanelAvatarReloginSize / 2.0};
-        relogin.icon = materialIcon(material::kRefresh, kPanelAvatarReloginIconSize, theme.colors.onPrimary);
-        relogin.onPressed = [this] {
-            if (auto onRelogin = actions_.onRelogin)
-                onRelogin();
-        };
-        relogin_ = new GeneralButton(std::move(relogin), this);
+        relogin_ = new PublishCircleButton(PublishCircleButton::Look::primary, kPanelAvatarReloginSize,
+                                           material::kRefresh, kPanelAvatarReloginIconSize, [this] {
+                                               if (auto onRelogin = actions_.onRelogin)
+                                                   onRelogin();
+                                           },
+                                           this);
         relogin_->setObjectName(QStringLiteral("reloginAccount"));
         relogin_->setToolTip(QStringLiteral("重新登录"));
         relogin_->move((kSize - kPanelAvatarReloginSize) / 2, (kSize - kPanelAvatarReloginSize) / 2);

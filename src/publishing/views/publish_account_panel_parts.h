@@ -5,15 +5,39 @@
 // the panel can tell when a piece must be made again.
 #include "kit/hover/tap_area.h"
 
+#include <QAbstractButton>
+
 #include <QString>
 
 #include <functional>
 
 namespace mofan {
 
-class GeneralButton;
 class GeneralImage;
 class RoundedAssetPicture;
+class SvgIcon;
+
+// A round icon button: outlined in the primary colour, filled dark for a
+// button over a picture, or filled in the primary colour.
+class PublishCircleButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class Look { outline, dark, primary };
+
+    PublishCircleButton(Look look, int size, int iconCodePoint, int iconSize, std::function<void()> onPressed,
+                        QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QColor iconColor() const;
+
+    Look look_;
+    SvgIcon* icon_ = nullptr;
+};
 
 // A red disc with a white exclamation mark.
 class PublishErrorMark : public QWidget {
@@ -105,8 +129,9 @@ public:
     GeneralImage* picture() const { return picture_; }
     // Null when not shown.
     PublishErrorMark* errorBadge() const { return errorBadge_; }
-    GeneralButton* removeButton() const { return remove_; }
-    GeneralButton* reloginButton() const { return relogin_; }
+    PublishCircleButton* removeButton() const { return remove_; }
+    // Null when not shown.
+    PublishCircleButton* reloginButton() const { return relogin_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -117,8 +142,8 @@ private:
     PublishAccountAvatarActions actions_;
     GeneralImage* picture_ = nullptr;
     PublishErrorMark* errorBadge_ = nullptr;
-    GeneralButton* remove_ = nullptr;
-    GeneralButton* relogin_ = nullptr;
+    PublishCircleButton* remove_ = nullptr;
+    PublishCircleButton* relogin_ = nullptr;
 };
 
 } // namespace mofan

@@ -46,6 +46,13 @@ QCoro::Task<std::optional<PublishJob>> createGoPublishJob(ViewEntity view)
     co_return job;
 }
 
+// Built outside the press's coroutine (GCC 12 can lose a braced value built
+// inside one).
+void sendGoPublishJob(PublishIIBloc& bloc, const PublishJob& job)
+{
+    bloc.add(PublishIIEventClickPublish{makeRef<PublishJob>(job)});
+}
+
 GeneralButton::Params goPublishButtonParams(std::function<void()> onPressed)
 {
     GeneralButton::Params params;
@@ -87,7 +94,7 @@ QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<
             showErrorToast(context, i18n(kNoPublishTargetsKey));
         co_return;
     }
-    bloc->add(PublishIIEventClickPublish{makeRef<PublishJob>(*job)});
+    sendGoPublishJob(*bloc, *job);
 }
 
 GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, QWidget* parent)
