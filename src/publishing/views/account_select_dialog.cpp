@@ -154,7 +154,7 @@ void AccountSelectDialog::showPlatforms()
         tile->setObjectName(QStringLiteral("accountDialogPlatform"));
         tile->setProperty("platform", platform);
         tile->row()->addWidget(
-            new RoundedAssetPicture(platformLogoAsset(platform), kAccountDialogLogoSize, kAccountDialogLogoRadius));
+            new RoundedAssetPicture(publishPlatformLogo(platform), kAccountDialogLogoSize, kAccountDialogLogoRadius));
         tile->row()->addWidget(accountDialogLine(platformDisplayName(platform)), 1, Qt::AlignVCenter);
         tile->setCurrent(currentPlatform_ == platform);
         platformColumn_->addWidget(tile);

@@ -165,7 +165,7 @@ PublishPlatformTab::PublishPlatformTab(PublishPlatformTabLook look, std::functio
 {
     setObjectName(QStringLiteral("publishPlatformTab"));
     setFixedSize(kTileWidth + kPanelTabBadgeOverhang, kHeight);
-    logo_ = new RoundedAssetPicture(platformLogoAsset(look_.platform), kPanelTabLogoSize, kPanelTabLogoRadius, this);
+    logo_ = new RoundedAssetPicture(publishPlatformLogo(look_.platform), kPanelTabLogoSize, kPanelTabLogoRadius, this);
     logo_->setAttribute(Qt::WA_TransparentForMouseEvents);
     logo_->move((kTileWidth - kPanelTabLogoSize) / 2, (kHeight - kPanelTabLogoSize) / 2);
     QWidget* badge = nullptr;

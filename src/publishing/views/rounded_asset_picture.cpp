@@ -32,7 +32,7 @@ void RoundedAssetPicture::paintEvent(QPaintEvent*)
     p.drawImage(rect(), picture_);
 }
 
-QString platformLogoAsset(const QString& platform)
+QString publishPlatformLogo(const QString& platform)
 {
     return QStringLiteral("assets/images/platform_logos/") + platform + QStringLiteral(".png");
 }

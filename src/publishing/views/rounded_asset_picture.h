@@ -24,6 +24,6 @@ private:
 };
 
 // "assets/images/platform_logos/<key>.png"
-QString platformLogoAsset(const QString& platform);
+QString publishPlatformLogo(const QString& platform);
 
 } // namespace mofan
