@@ -1,12 +1,11 @@
 // The account panel over the page's publish bloc against the loopback server:
 // the state without usable accounts, the state without records, the tabs and
 // the account row with their marks, the open record's title and form, the
-// account dialog with what it sends and stores, the last choice, and the
-// re-login of an account.
+// account dialog with what it sends and stores, and the last choice. The
+// re-login is publish_account_relogin_test.cpp's.
 #include "publishing/views/publish_account_panel.h"
 
 #include "accounts/platform_names.h"
-#include "accounts/views/platform_login_browser.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/forms/choice_indicator.h"
@@ -21,7 +20,6 @@
 #include "publishing/views/rounded_asset_picture.h"
 #include "publishing/views/publish_account_panel_env.h"
 #include "shell/router/route_history.h"
-#include "support/platform_sites_on_loopback.h"
 #include "support/strip_ansi.h"
 #include "support/udp_log_listener.h"
 
@@ -399,73 +397,6 @@ TEST_F(PublishAccountPanelTest, TheLastChoiceIsReadByTheDocumentsTypeAndItsAbsen
     EXPECT_EQ(server_.requestsTo("/api/v1/create-douyin-view").front().json()["cookie_ids"], (Json{"d2", "d1"}));
     EXPECT_EQ(*stored(kLastVideoSelectAccountsKey), R"({"douyin":["d2","d1"]})") << "not stored again";
     EXPECT_EQ(server_.requestCount("/api/v1/create-zhihu-view"), 0u);
-}
-
-TEST_F(PublishAccountPanelTest, AReLoginOfARecordWithoutItsAccountOpensNothing)
-{
-    PublishIIState state = panelStateWith(accountsState(), {panelRecord("zhihu", "r1", panelAccount("z1", "zhihu", true), false),
-                                                           panelRecord("zhihu", "r2", std::nullopt)});
-    state.openPlatform = "zhihu";
-    open(panelDocument("doc1"), state);
-    ASSERT_EQ(panel_->avatars().size(), 2);
-    EXPECT_FALSE(panel_->avatars()[0]->reloginButton()) << "without the account its expiry is unknown";
-    EXPECT_FALSE(panel_->avatars()[1]->look().hasAccount);
-    EXPECT_EQ(panel_->avatars()[1]->picture()->toolTip(), "");
-
-    for (const PublishRecord& record : boundAccountsOf(bloc_->state(), "zhihu"))
-        test::runTask(panel_->reloginAccount(record));
-    test::processPendingEvents();
-    EXPECT_TRUE(host_.findChildren<PlatformLoginBrowser*>().isEmpty());
-    EXPECT_EQ(server_.requestCount(PublishIIBloc::kViewDataPath), 0u);
-}
-
-TEST_F(PublishAccountPanelTest, AnAuthorisedReLoginPresetsTheAccountsCookiesThenRefreshesTheRecords)
-{
-    try {
-        test::runTask(disposeWebViewController(defaultWebViewFactory()()));
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no web engine in this build: " << e.what();
-    }
-    test::TestServer pages;
-    test::PlatformSitesOnLoopback sites(pages);
-    test::UdpLogListener logs;
-    pages.reply("GET", "/creator/manage/creation/article", test::Reply::text("<html>zhihu</html>", 200, "text/html"));
-    pages.handle("GET", "/api/v4/me", [](const test::RecordedRequest& request) {
-        if (request.header("Cookie").find("z_c0=ok-stored") != std::string::npos)
-            return test::Reply::json(Json{{"name", "知乎用户"}, {"avatar_url", "https://z/a"}, {"uid", "zu1"}});
-        return test::Reply::json(Json{{"error", Json{{"code", 100}}}});
-    });
-    server_.replyJson("POST", "/api/v1/update-or-save-cookie", ok(nullptr));
-    const Json cookies = Json::array({Json{{"domain", "127.0.0.1"}, {"name", "z_c0"}, {"path", "/"}, {"value", "ok-stored"}}});
-    const Result<QString> sealed = test::runTask(cookies_->encryptCookies(jsonToText(cookies)));
-    ASSERT_TRUE(sealed.isRight());
-
-    const PlatformEntity expired = panelAccount("z1", "zhihu", true, sealed.value().toStdString());
-    PublishIIState state = panelStateWith(accountsState(), {panelRecord("zhihu", "r1", expired)});
-    state.openPlatform = "zhihu";
-    PublishAccountPanelServices withEngine = services();
-    withEngine.login.makeView = defaultWebViewFactory();
-    open(panelDocument("doc1"), state, withEngine);
-    ASSERT_TRUE(panel_->avatars()[0]->reloginButton());
-    QTest::mouseClick(panel_->avatars()[0]->reloginButton(), Qt::LeftButton);
-
-    ASSERT_TRUE(pages.waitForRequestsTo("/creator/manage/creation/article", 1, 60000));
-    EXPECT_EQ(pages.requestsTo("/creator/manage/creation/article").front().header("Cookie"), "z_c0=ok-stored")
-        << "the account's cookies are in the view before the page loads";
-    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kViewDataPath, 1, 60000));
-    EXPECT_EQ(server_.requestsTo(PublishIIBloc::kViewDataPath).front().json(), (Json{{"view_id", "doc1"}}));
-    ASSERT_TRUE(test::pumpUntil(
-        [&] { return test::stripAnsi(logs.lines()).contains(QStringLiteral("发布页面更新成功, 执行回调函数: true")); },
-        60000));
-
-    QList<std::weak_ptr<WebView>> views;
-    for (PlatformLoginBrowser* browser : host_.findChildren<PlatformLoginBrowser*>())
-        views.append(browser->webView());
-    for (QWidget* shown : host_.findChildren<QWidget*>(QStringLiteral("platformLoginDialog")))
-        closeModalDialog(shown);
-    EXPECT_TRUE(test::pumpUntil(
-        [&] { return std::all_of(views.begin(), views.end(), [](const auto& view) { return view.expired(); }); },
-        60000));
 }
 
 } // namespace
