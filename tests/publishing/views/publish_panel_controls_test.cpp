@@ -13,7 +13,6 @@
 #include "publishing/views/publish_account_panel_env.h"
 #include "shell/router/route_history.h"
 
-#include <QTcpServer>
 #include <QTest>
 
 namespace mofan {
@@ -174,10 +173,6 @@ TEST_F(GoPublishTest, ACreatedJobStartsTheRunAtOnce)
 
 TEST_F(GoPublishTest, ARefusedOrUnreachableJobRequestShowsOneErrorAndTellsTheBlocNothing)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString unreachable = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
-    closed.close();
     server_.replyJson("POST", kGoPublishJobPath, refused("文档不存在"));
     bloc_->emit(publishable(panelDocument("doc1")));
     const PublishIIState before = bloc_->state();
@@ -185,7 +180,7 @@ TEST_F(GoPublishTest, ARefusedOrUnreachableJobRequestShowsOneErrorAndTellsTheBlo
     for (const char* way : {"refused", "unreachable"}) {
         SCOPED_TRACE(way);
         if (QLatin1String(way) == QLatin1String("unreachable"))
-            settings_->setBaseUrl(unreachable);
+            settings_->setBaseUrl(test::refusedBaseUrl());
         press();
         Toast* shown = toast();
         ASSERT_TRUE(shown);
