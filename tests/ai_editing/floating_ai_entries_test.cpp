@@ -145,8 +145,9 @@ TEST_F(FloatingAiEntriesTest, AFailedInsertionShowsTheFailureToast)
         for (Toast* toast : frame->findChildren<Toast*>())
             toast->close();
         test::processPendingEvents();
-        if (action == insertAiImageGeneratorFromSelection)
+        if (action == insertAiImageGeneratorFromSelection) {
             EXPECT_TRUE(console.texts().join("\n").contains("error: ")) << console.texts().join("\n").toStdString();
+        }
     }
 }
 

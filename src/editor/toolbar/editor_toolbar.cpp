@@ -236,9 +236,9 @@ void EditorToolbar::buildControls()
 
 void EditorToolbar::refreshEntries()
 {
-    const QStringList textTypes = documentEditorTextTypes();
+    const ToolbarSelection selection(state_, documentEditorTextTypes());
     for (const auto& [entry, button] : entries_) {
-        const ToolbarEntryState shown = toolbarEntryState(state_, entry, textTypes);
+        const ToolbarEntryState shown = toolbarEntryState(selection, entry);
         button->setState(shown.active, shown.enabled);
     }
 }

@@ -26,10 +26,10 @@ public:
     struct Params {
         // An icon of the editor's icon set, drawn 20 x 20; without it the
         // Material glyph, drawn 16 x 16.
-        QString iconName;
+        QString iconName {};
         int glyph = 0;
-        QString label;
-        std::function<void()> onPressed;
+        QString label {};
+        std::function<void()> onPressed {};
     };
 
     explicit ToolbarIconButton(Params params, QWidget* parent = nullptr);

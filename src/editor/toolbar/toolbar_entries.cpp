@@ -31,16 +31,10 @@ const Node* startBlock(const EditorState& state)
     return state.selection() ? state.getNodeAtPath(state.selection()->normalized().start.path) : nullptr;
 }
 
-bool startBlockIs(const EditorState& state, const QString& type)
-{
-    const Node* node = startBlock(state);
-    return node && node->type() == type;
-}
-
 // The attributes of every run of the selected text, block by block; none
 // for a caret, without a block with text, or when a block with text has no
 // run inside the range.
-std::optional<std::vector<Json>> selectedRuns(const EditorState& state)
+std::optional<std::vector<Json>> selectedRuns(const EditorState& state, const std::vector<Node*>& blocks)
 {
     const auto& selection = state.selection();
     if (!selection || selection->isCollapsed())
@@ -48,7 +42,7 @@ std::optional<std::vector<Json>> selectedRuns(const EditorState& state)
     const Selection range = selection->normalized();
     std::vector<Json> runs;
     bool sawText = false;
-    for (const Node* node : state.document().nodesInSelection(range)) {
+    for (const Node* node : blocks) {
         const auto delta = node->delta();
         if (!delta)
             continue;
@@ -67,32 +61,13 @@ std::optional<std::vector<Json>> selectedRuns(const EditorState& state)
     return runs;
 }
 
-bool allRunsCarry(const EditorState& state, const char* attribute, bool mustBeTrue)
-{
-    const auto runs = selectedRuns(state);
-    return runs && std::ranges::all_of(*runs, [&](const Json& run) {
-        if (!run.is_object())
-            return false;
-        const auto it = run.find(attribute);
-        if (it == run.end() || it->is_null())
-            return false;
-        return !mustBeTrue || *it == true;
-    });
-}
-
 // The colour stored on the selected text: the last run's, when every run has one.
-std::optional<QString> currentColor(const EditorState& state, const char* attribute)
+std::optional<QString> currentColor(const ToolbarSelection& selection, const char* attribute)
 {
-    if (!allRunsCarry(state, attribute, false))
+    if (!selection.allRunsCarry(attribute, false))
         return std::nullopt;
-    const auto runs = selectedRuns(state);
-    const Json& value = runs->back()[attribute];
+    const Json& value = selection.runs->back()[attribute];
     return value.is_string() ? std::optional(QString::fromStdString(value.get<std::string>())) : std::nullopt;
-}
-
-bool singleOutsideTable(const EditorState& state, const QStringList& textTypes)
-{
-    return singleTextBlockSelected(state, textTypes) && noTableInSelection(state);
 }
 
 std::vector<Node*> selectedBlocks(const EditorState& state)
@@ -200,50 +175,81 @@ bool noTableInSelection(const EditorState& state)
     });
 }
 
-ToolbarEntryState toolbarEntryState(const EditorState& state, const ToolbarEntry& entry, const QStringList& textTypes)
+ToolbarSelection::ToolbarSelection(const EditorState& state, const QStringList& textTypes)
+    : exists(state.selection().has_value())
+{
+    if (!exists)
+        return;
+    singleText = singleTextBlockSelected(state, textTypes);
+    allText = allTextBlocksSelected(state, textTypes);
+    noTable = noTableInSelection(state);
+    start = state.getNodeAtPath(state.selection()->normalized().start.path);
+    blocks = selectedBlocks(state);
+    runs = selectedRuns(state, blocks);
+}
+
+bool ToolbarSelection::allRunsCarry(const char* attribute, bool mustBeTrue) const
+{
+    return runs && std::ranges::all_of(*runs, [&](const Json& run) {
+        if (!run.is_object())
+            return false;
+        const auto it = run.find(attribute);
+        if (it == run.end() || it->is_null())
+            return false;
+        return !mustBeTrue || *it == true;
+    });
+}
+
+ToolbarEntryState toolbarEntryState(const ToolbarSelection& selection, const ToolbarEntry& entry)
 {
     const QString& id = entry.id;
     if (id == u"divider")
         return {false, true};
-    if (!state.selection())
+    if (!selection.exists)
         return {};
-    const bool all = allTextBlocksSelected(state, textTypes);
-    const bool single = singleTextBlockSelected(state, textTypes);
+    const auto startIs = [&](const QString& type) { return selection.start && selection.start->type() == type; };
+    const bool singleOutsideTable = selection.singleText && selection.noTable;
     if (id.startsWith(QLatin1String("align_"))) {
-        const auto blocks = selectedBlocks(state);
-        const bool active = !blocks.empty() && std::ranges::all_of(blocks, [&](const Node* node) {
-            return node->attribute("align") == entry.value.toStdString();
+        const Json value = entry.value.toStdString();
+        const bool active = !selection.blocks.empty() && std::ranges::all_of(selection.blocks, [&](const Node* node) {
+            return node->attribute("align") == value;
         });
-        return {active, all};
+        return {active, selection.allText};
     }
     if (id == u"underline" || id == u"bold" || id == u"italic" || id == u"strikethrough")
-        return {allRunsCarry(state, entry.value.toLatin1().constData(), true), all};
+        return {selection.allRunsCarry(entry.value.toLatin1().constData(), true), selection.allText};
     if (id == u"bulleted_list" || id == u"numbered_list")
-        return {startBlockIs(state, entry.value), all};
+        return {startIs(entry.value), selection.allText};
     if (id.startsWith(QLatin1String("heading"))) {
-        const Node* node = startBlock(state);
-        const bool active = node && node->type() == u"heading" && readIntegral(node->attribute("level")) == entry.value.toInt();
-        return {active, single};
+        const bool active = startIs(QStringLiteral("heading"))
+            && readIntegral(selection.start->attribute("level")) == entry.value.toInt();
+        return {active, selection.singleText};
     }
     if (id == u"text_color")
-        return {allRunsCarry(state, "font_color", false), all};
+        return {selection.allRunsCarry("font_color", false), selection.allText};
     if (id == u"highlight_color")
-        return {allRunsCarry(state, "bg_color", false), all};
+        return {selection.allRunsCarry("bg_color", false), selection.allText};
     if (id == u"quote")
-        return {startBlockIs(state, QStringLiteral("quote")), singleOutsideTable(state, textTypes)};
+        return {startIs(QStringLiteral("quote")), singleOutsideTable};
     if (id == u"link")
-        return {allRunsCarry(state, "href", false), single};
+        return {selection.allRunsCarry("href", false), selection.singleText};
     if (id == u"code_block")
-        return {startBlockIs(state, QStringLiteral("code")), singleOutsideTable(state, textTypes)};
+        return {startIs(QStringLiteral("code")), singleOutsideTable};
     if (id == u"image" || id == u"table")
-        return {false, singleOutsideTable(state, textTypes)};
+        return {false, singleOutsideTable};
     return {};
+}
+
+ToolbarEntryState toolbarEntryState(const EditorState& state, const ToolbarEntry& entry, const QStringList& textTypes)
+{
+    return toolbarEntryState(ToolbarSelection(state, textTypes), entry);
 }
 
 void pressToolbarEntry(EditorState& state, const ToolbarEntry& entry, const ToolbarEntryMenus& menus,
                        const QStringList& textTypes)
 {
-    if (!toolbarEntryState(state, entry, textTypes).enabled)
+    const ToolbarSelection selection(state, textTypes);
+    if (!toolbarEntryState(selection, entry).enabled)
         return;
     const QString& id = entry.id;
     if (id.startsWith(QLatin1String("align_"))) {
@@ -259,11 +265,11 @@ void pressToolbarEntry(EditorState& state, const ToolbarEntry& entry, const Tool
     } else if (id == u"text_color" || id == u"highlight_color") {
         const bool isTextColor = id == u"text_color";
         if (menus.showColorMenu)
-            menus.showColorMenu(*state.selection(), currentColor(state, isTextColor ? "font_color" : "bg_color"),
+            menus.showColorMenu(*state.selection(), currentColor(selection, isTextColor ? "font_color" : "bg_color"),
                                 isTextColor);
     } else if (id == u"link") {
         if (menus.showLinkMenu)
-            menus.showLinkMenu(state.selection()->normalized(), allRunsCarry(state, "href", false));
+            menus.showLinkMenu(state.selection()->normalized(), selection.allRunsCarry("href", false));
     } else if (id == u"image") {
         if (menus.insertImage)
             menus.insertImage();

@@ -3,6 +3,7 @@
 // active and when it can be pressed for the editor's selection, and what
 // pressing it does.
 #include "platform/editor/model/selection.h"
+#include "records/json_fwd.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@ namespace mofan {
 
 class DocumentEditorAiEntries;
 class EditorState;
+class Node;
 
 struct ToolbarEntry {
     // What the button does: "heading1", "bold", "align_left", "table" ...
@@ -47,11 +49,30 @@ struct ToolbarEntryState {
     bool operator==(const ToolbarEntryState&) const = default;
 };
 
+// What the entries' tests read of the selection, worked out once for all
+// of them; `textTypes` are the block types counted as text.
+struct ToolbarSelection {
+    ToolbarSelection(const EditorState& state, const QStringList& textTypes);
+
+    bool exists = false;
+    bool singleText = false; // inside one text block
+    bool allText = false;    // every touched block a text block
+    bool noTable = false;    // no touched block is or lies in a table
+    const Node* start = nullptr;
+    std::vector<Node*> blocks;
+    // The attributes of every selected run; none for a caret, without text,
+    // or when a touched text block has no run inside the range.
+    std::optional<std::vector<Json>> runs;
+
+    // Every selected run has `attribute` (with the value true when asked).
+    bool allRunsCarry(const char* attribute, bool mustBeTrue) const;
+};
+
 // Every test needs a selection (without one, only "divider" can be
-// pressed, and nothing is active); `textTypes` are the block types counted
-// as text. The inline formats and the colours are active only over a range
-// whose every run carries them; "code_block" while the block at the
-// selection's start is a code block.
+// pressed, and nothing is active). The inline formats and the colours are
+// active only over a range whose every run carries them; "code_block" while
+// the block at the selection's start is a code block.
+ToolbarEntryState toolbarEntryState(const ToolbarSelection& selection, const ToolbarEntry& entry);
 ToolbarEntryState toolbarEntryState(const EditorState& state, const ToolbarEntry& entry, const QStringList& textTypes);
 
 // A selection none of whose blocks is a table or lies in one.

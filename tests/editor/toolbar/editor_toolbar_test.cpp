@@ -167,8 +167,9 @@ TEST_F(EditorToolbarEntriesTest, WithoutASelectionOnlyTheDividerCanBePressedAndD
     EXPECT_EQ(enabledEntries(), QStringList{"divider"});
     for (const QString& id : kToolbarEntryIds) {
         EXPECT_FALSE(toolbar->entryButton(id)->isActive()) << id.toStdString();
-        if (id != u"divider")
+        if (id != u"divider") {
             EXPECT_EQ(toolbar->entryButton(id)->iconColor(), themeOf(toolbar).fixedColors.editorToolbarDisabled);
+        }
     }
     // The AI entries, the export menu and the toggle stay usable.
     EXPECT_TRUE(toolbar->aiButton("ai_assistant")->isEnabled());
