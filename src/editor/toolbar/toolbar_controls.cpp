@@ -71,6 +71,7 @@ ToolbarIconButton::ToolbarIconButton(Params params, QWidget* parent) : QWidget(p
     tooltip_ = new HoverTooltip(params_.label, button_);
     layout->addWidget(tooltip_);
     setFixedSize(kBox + 2 * kSpacing, kBox + 2 * kSpacing);
+    button_->setCursor(Qt::PointingHandCursor);
     connect(button_, &QAbstractButton::clicked, this, [this] {
         if (enabled_ && params_.onPressed)
             params_.onPressed();

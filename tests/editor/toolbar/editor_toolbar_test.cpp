@@ -175,6 +175,8 @@ TEST_F(EditorToolbarEntriesTest, WithoutASelectionOnlyTheDividerCanBePressedAndD
     EXPECT_TRUE(toolbar->aiButton("ai_assistant")->isEnabled());
     EXPECT_TRUE(toolbar->exportButton()->button()->isEnabled());
     EXPECT_TRUE(toolbar->toggleButton()->isPressable());
+    EXPECT_EQ(entry("divider")->button()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(entry("bold")->button()->cursor().shape(), Qt::ArrowCursor);
 
     const std::string before = blocks();
     pressEntry("divider");
