@@ -38,6 +38,12 @@ const char* outline(int codePoint)
     case material::kHistoryPanelClose:
         return "M19 6.41 17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 13.41 "
                "12z";
+    case material::kUndo:
+        return "M12.5 8c-2.65 0-5.05.99-6.9 2.6L2 7v9h9l-3.62-3.62c1.39-1.16 3.16-1.88 5.12-1.88 3.54 0 6.55 2.31 7.6 "
+               "5.5l2.37-.78C21.08 11.03 17.15 8 12.5 8z";
+    case material::kRedo:
+        return "M18.4 10.6C16.55 8.99 14.15 8 11.5 8c-4.65 0-8.58 3.03-9.96 7.22L3.9 16c1.05-3.19 4.05-5.5 7.6-5.5 "
+               "1.95 0 3.73.72 5.12 1.88L13 16h9V7l-3.6 3.6z";
     case material::kBarChart:
         return "M4 9h4v11H4zm12 4h4v7h-4zm-6-9h4v16h-4z";
     case material::kImageEngineHuoshan:
@@ -399,8 +405,38 @@ const char* outline(int codePoint)
         return "M3 21h18v-2H3v2zm6-4h12v-2H9v2zm-6-4h18v-2H3v2zm6-4h12V7H9v2zM3 3v2h18V3H3z";
     case material::kHorizontalRule:
         return "M4 11h16v2H4z";
+    case material::kLanguage:
+        return "M11.99 2C6.47 2 2 6.48 2 12s4.47 10 9.99 10C17.52 22 22 17.52 22 12S17.52 2 11.99 2zm6.93 6h-2.95"
+               "c-.32-1.25-.78-2.45-1.38-3.56 1.84.63 3.37 1.91 4.33 3.56zM12 4.04c.83 1.2 1.48 2.53 1.91 3.96h-3.82"
+               "c.43-1.43 1.08-2.76 1.91-3.96zM4.26 14C4.1 13.36 4 12.69 4 12s.1-1.36.26-2h3.38c-.08.66-.14 1.32-.14 2"
+               " 0 .68.06 1.34.14 2H4.26zm.82 2h2.95c.32 1.25.78 2.45 1.38 3.56-1.84-.63-3.37-1.9-4.33-3.56zm2.95-8H5"
+               ".08c.96-1.66 2.49-2.93 4.33-3.56C8.81 5.55 8.35 6.75 8.03 8zM12 19.96c-.83-1.2-1.48-2.53-1.91-3.96h3"
+               ".82c-.43 1.43-1.08 2.76-1.91 3.96zM14.34 14H9.66c-.09-.66-.16-1.32-.16-2 0-.68.07-1.35.16-2h4.68c.09"
+               ".65.16 1.32.16 2 0 .68-.07 1.34-.16 2zm.25 5.56c.6-1.11 1.06-2.31 1.38-3.56h2.95c-.96 1.65-2.49 2.93"
+               "-4.33 3.56zM16.36 14c.08-.66.14-1.32.14-2 0-.68-.06-1.34-.14-2h3.38c.16.64.26 1.31.26 2s-.1 1.36-.26"
+               " 2h-3.38z";
+    case material::kSend:
+        return "M2.01 21 23 12 2.01 3 2 10l15 2-15 2z";
+    case material::kAutoAwesome:
+        return "M19 9l1.25-2.75L23 5l-2.75-1.25L19 1l-1.25 2.75L15 5l2.75 1.25L19 9zm-7.5.5L9 4 6.5 9.5 1 12l5.5 "
+               "2.5L9 20l2.5-5.5L17 12l-5.5-2.5zM19 15l-1.25 2.75L15 19l2.75 1.25L19 23l1.25-2.75L23 19l-2.75-1.25L19"
+               " 15z";
+    case material::kArrowBack:
+        return "M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z";
     case material::kExpandLess:
-        return "m12 8-6 6 1.41 1.41L12 10.83l4.59 4.58L18 14z";
+        return "M12 8l-6 6 1.41 1.41L12 10.83l4.59 4.58L18 14z";
+    case material::kToday:
+        return "M19 3h-1V1h-2v2H8V1H6v2H5c-1.11 0-1.99.9-1.99 2L3 19c0 1.1.89 2 2 2h14c1.1 0 2-.9 2-2V5c0-1.1-.9-2-2"
+               "-2zm0 16H5V8h14v11zM7 10h5v5H7z";
+    case material::kEvent:
+        return "M17 12h-5v5h5v-5zM16 1v2H8V1H6v2H5c-1.11 0-1.99.9-1.99 2L3 19c0 1.1.89 2 2 2h14c1.1 0 2-.9 2-2V5c0-1"
+               ".1-.9-2-2-2h-1V1h-2zm3 18H5V8h14v11z";
+    case material::kChevronLeft:
+        return "M15.41 7.41 14 6l-6 6 6 6 1.41-1.41L10.83 12z";
+    case material::kDashboard:
+        return "M3 13h8V3H3v10zm0 8h8v-6H3v6zm10 0h8V11h-8v10zm0-18v6h8V3h-8z";
+    case material::kFlag:
+        return "M14.4 6 14 4H5v17h2v-7h5.6l.4 2h7V6z";
     default:
         return nullptr;
     }

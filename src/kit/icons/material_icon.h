@@ -155,8 +155,24 @@ inline constexpr int kExpandLess = 0xE5CE;
 inline constexpr int kExpandMoreLegacy = 0xE5CF;
 // The chart panels of a creation.
 inline constexpr int kBarChart = 0xE0CC;
+// The creation input card and its topic assistant: web search, the send
+// button, the assistant's title and its back and fold arrows.
+inline constexpr int kLanguage = 0xE894;
+inline constexpr int kSend = 0xE163;
+inline constexpr int kAutoAwesome = 0xE65F;
+inline constexpr int kArrowBack = 0xE5C4;
+inline constexpr int kExpandLess = 0xE5CE;
 // The AI image block's 火山引擎 chip (drawn as a landscape).
 inline constexpr int kImageEngineHuoshan = 0xE392;
+// The re-editor's undo and redo buttons.
+inline constexpr int kUndo = 0xE166;
+inline constexpr int kRedo = 0xE15A;
+// The planned-creation calendar and its guide.
+inline constexpr int kToday = 0xE8DF;
+inline constexpr int kEvent = 0xE878;
+inline constexpr int kChevronLeft = 0xE5CB;
+inline constexpr int kDashboard = 0xE871;
+inline constexpr int kFlag = 0xE153;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

@@ -178,6 +178,11 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.reasoningAccent = QColor(kAmber700);
     c.imageFailed = dark ? QColor(kRed300) : QColor(kRed600);
 
+    c.historySelection = withOpacity(Qt::black, dark ? 0.3 : 0.1);
+    c.creationEditedMark = QColor(kOrange500);
+    c.actionCardCost = QColor(kOrange500);
+    c.actionCardHover = withOpacity(Qt::black, 0.1);
+
     c.editorToolbarBackground = dark ? withOpacity(QColor(kGrey800), 0.95) : withOpacity(Qt::white, 0.95);
     c.editorToolbarBorder = dark ? withOpacity(QColor(kGrey700), 0.5) : QColor(kGrey300);
     c.editorToolbarDivider = dark ? QColor(kGrey600) : QColor(kGrey300);
