@@ -139,7 +139,8 @@ inline constexpr int kDraw = 0xE746;
 // The AI prompt's send button.
 inline constexpr int kArrowForward = 0xE5C8;
 // The editor's fixed toolbar: the inline formats, the alignments, the code
-// block, divider and table entries, and its expand and collapse toggle.
+// block, divider and table entries, and its expand and collapse toggle
+// (collapse: kExpandLess below).
 inline constexpr int kFormatUnderlined = 0xE249;
 inline constexpr int kFormatBold = 0xE238;
 inline constexpr int kFormatItalic = 0xE23F;
@@ -151,7 +152,6 @@ inline constexpr int kFormatAlignCenter = 0xE234;
 inline constexpr int kAlignHorizontalRight = 0xE010;
 inline constexpr int kCodeLegacy = 0xE86F;
 inline constexpr int kHorizontalRule = 0xF108;
-inline constexpr int kExpandLess = 0xE5CE;
 inline constexpr int kExpandMoreLegacy = 0xE5CF;
 // The chart panels of a creation.
 inline constexpr int kBarChart = 0xE0CC;
