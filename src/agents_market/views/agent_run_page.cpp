@@ -43,6 +43,7 @@ namespace mofan {
 namespace {
 
 constexpr int kRunPageSideMargin = spaceStep::k2xl;
+constexpr int kRunPageTopMargin = spaceStep::k2xl;
 constexpr int kRunPageEntryGap = spaceStep::kMd;
 constexpr int kRunPageFormBottom = spaceStep::kLg;
 constexpr int kRunPageButtonGap = spaceStep::kSm;
@@ -472,7 +473,11 @@ AgentRunPage::AgentRunPage(AgentRunPageParams params, QWidget* parent)
     std::weak_ptr<AgentRunPageState> weak = state_;
 
     list_ = new KeyedLazyList(
-        {.maxColumnWidth = kColumnWidth, .sideMargin = kRunPageSideMargin, .spacing = kRunPageEntryGap}, this);
+        {.maxColumnWidth = kColumnWidth,
+         .sideMargin = kRunPageSideMargin,
+         .topMargin = kRunPageTopMargin,
+         .spacing = kRunPageEntryGap},
+        this);
     list_->setObjectName(QStringLiteral("conversationList"));
     form_ = new CardInputForm({.card = card,
                                .isGenerating = bloc->state().isConversationLoading.value(card.id, false),

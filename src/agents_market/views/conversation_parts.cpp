@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace mofan {
 
 namespace {
@@ -30,6 +32,8 @@ namespace {
 constexpr int kDateChipPaddingX = spaceStep::kSm;
 constexpr int kDateChipPaddingY = spaceStep::k2xs;
 constexpr double kDateChipRadius = 10;
+constexpr double kDateChipFillOpacity = 0.07;
+constexpr double kDateChipTextOpacity = 0.6;
 constexpr int kPromptBubblePadding = spaceStep::kMd;
 constexpr double kPromptBubbleRadius = 12;
 // The bubble leaves a quarter of the row free on its left.
@@ -42,6 +46,7 @@ constexpr int kProgressHintLines = 2;
 constexpr int kIntroPadding = spaceStep::k2xl;
 constexpr int kIntroGap = spaceStep::kMd;
 constexpr int kIntroAvatarSize = 64;
+constexpr int kIntroAvatarIconSize = 44;
 constexpr int kIntroDescriptionLines = 6;
 constexpr int kIntroGreetingPadding = spaceStep::kMd;
 constexpr double kIntroRadius = 16;
@@ -80,7 +85,7 @@ private:
 
 QColor conversationChipFill(const AppTheme& theme)
 {
-    return theme.colors.divider;
+    return withOpacity(theme.colors.text, kDateChipFillOpacity);
 }
 
 QColor conversationBubbleFill(const AppTheme& theme)
@@ -98,20 +103,41 @@ QColor conversationCardBorder(const AppTheme& theme)
     return theme.colors.divider;
 }
 
+QColor conversationAvatarFill(const AppTheme& theme)
+{
+    return theme.colors.shader6;
+}
+
 QColor conversationIntroFill(const AppTheme& theme)
 {
     return withOpacity(theme.colors.surface, kIntroFill);
 }
 
-// Keeps the grey of the owner's hint texts in the theme's hint colour.
+QColor conversationHintText(const AppTheme& theme)
+{
+    return theme.colors.hint;
+}
+
+// The chip's text: the body text subdued, readable on the chip in both modes.
+QColor conversationChipText(const AppTheme& theme)
+{
+    return withOpacity(theme.colors.text, kDateChipTextOpacity);
+}
+
+// Keeps the colour of the owner's grey texts with the theme.
 class ConversationHintKeeper : public QObject {
 public:
-    explicit ConversationHintKeeper(QWidget* owner) : QObject(owner), owner_(owner) { owner->installEventFilter(this); }
+    using Color = QColor (*)(const AppTheme&);
+    explicit ConversationHintKeeper(QWidget* owner, Color color = conversationHintText)
+        : QObject(owner), owner_(owner), color_(color)
+    {
+        owner->installEventFilter(this);
+    }
 
     GeneralText* keep(GeneralText* text)
     {
         texts_.append(text);
-        text->setColor(themeOf(owner_).colors.hint);
+        text->setColor(color_(themeOf(owner_)));
         return text;
     }
 
@@ -121,12 +147,13 @@ protected:
         if (event->type() == QEvent::PaletteChange)
             for (const QPointer<GeneralText>& text : texts_)
                 if (text)
-                    text->setColor(themeOf(owner_).colors.hint);
+                    text->setColor(color_(themeOf(owner_)));
         return false;
     }
 
 private:
     QWidget* owner_;
+    Color color_;
     QList<QPointer<GeneralText>> texts_;
 };
 
@@ -141,7 +168,7 @@ ConversationDateChip::ConversationDateChip(const Nullable<QString>& label, const
     auto* chip = new ConversationRoundedBox(kDateChipRadius, conversationChipFill);
     auto* inside = new QHBoxLayout(chip);
     inside->setContentsMargins(kDateChipPaddingX, kDateChipPaddingY, kDateChipPaddingX, kDateChipPaddingY);
-    text_ = (new ConversationHintKeeper(this))
+    text_ = (new ConversationHintKeeper(this, conversationChipText))
                 ->keep(new GeneralText({.text = label ? *label : formatDateTimeText(dateText),
                                         .fontSize = typeStep::kCaptionSmall,
                                         .textAlign = Qt::AlignCenter}));
@@ -168,16 +195,39 @@ UserPromptBubble::UserPromptBubble(const QString& text, QWidget* parent) : QWidg
     bubble_ = new ConversationRoundedBox(kPromptBubbleRadius, conversationBubbleFill);
     auto* inside = new QVBoxLayout(bubble_);
     inside->setContentsMargins(kPromptBubblePadding, kPromptBubblePadding, kPromptBubblePadding, kPromptBubblePadding);
-    inside->addWidget(new SelectableText({.text = text}));
+    auto* label = new SelectableText({.text = text});
+    label_ = label;
+    inside->addWidget(label);
     row->addStretch(1);
     row->addWidget(bubble_);
+    // As wide as its longest line, so a short request is not wrapped.
+    for (const QString& line : text.split(u'\n'))
+        textWidth_ = std::max(textWidth_, label->fontMetrics().horizontalAdvance(line));
+    textWidth_ += 2 * kPromptBubblePadding + 1;
+}
+
+int UserPromptBubble::bubbleWidth(int width) const
+{
+    return std::min(textWidth_, int(width * kPromptBubbleWidthShare));
+}
+
+bool UserPromptBubble::hasHeightForWidth() const
+{
+    return bubble_ != nullptr;
+}
+
+int UserPromptBubble::heightForWidth(int width) const
+{
+    if (!bubble_)
+        return 0;
+    return label_->heightForWidth(bubbleWidth(width) - 2 * kPromptBubblePadding) + 2 * kPromptBubblePadding;
 }
 
 void UserPromptBubble::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (bubble_)
-        bubble_->setMaximumWidth(int(width() * kPromptBubbleWidthShare));
+        bubble_->setFixedWidth(bubbleWidth(width()));
 }
 
 GeneratingView::Face GeneratingView::faceFor(bool pendingTask, const Nullable<QString>& renderMode)
@@ -316,9 +366,16 @@ AgentIntroPanel::AgentIntroPanel(Params params, QWidget* parent) : QWidget(paren
 
     const QString remoteIcon = card.remoteIcon.valueOr(QString());
     if (!card.icon.isEmpty() || !remoteIcon.isEmpty()) {
-        auto* avatar = new AgentIcon(card.icon, remoteIcon, kIntroAvatarSize);
+        // A light disc under the icon, so a dark icon reads in the dark mode too.
+        auto* disc = new ConversationRoundedBox(kIntroAvatarSize / 2.0, conversationAvatarFill);
+        disc->setFixedSize(kIntroAvatarSize, kIntroAvatarSize);
+        auto* inside = new QVBoxLayout(disc);
+        const int inset = (kIntroAvatarSize - kIntroAvatarIconSize) / 2;
+        inside->setContentsMargins(inset, inset, inset, inset);
+        auto* avatar = new AgentIcon(card.icon, remoteIcon, kIntroAvatarIconSize);
         avatar->setCircular(true);
-        column->addWidget(avatar, 0, Qt::AlignHCenter);
+        inside->addWidget(avatar);
+        column->addWidget(disc, 0, Qt::AlignHCenter);
     }
     column->addWidget(new GeneralText({.text = card.title,
                                        .fontSize = typeStep::kTitle,

@@ -52,12 +52,19 @@ public:
     explicit UserPromptBubble(const QString& text, QWidget* parent = nullptr);
     QString text() const { return text_; }
 
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int bubbleWidth(int width) const;
+
     QString text_;
     QWidget* bubble_ = nullptr;
+    QLabel* label_ = nullptr;
+    int textWidth_ = 0;
 };
 
 class GeneratingView : public QWidget {

@@ -17,6 +17,7 @@ KeyedLazyList::KeyedLazyList(Params params, QWidget* parent) : QAbstractScrollAr
 {
     params_.maxColumnWidth = std::max(0, params_.maxColumnWidth);
     params_.sideMargin = std::max(0, params_.sideMargin);
+    params_.topMargin = std::max(0, params_.topMargin);
     params_.spacing = std::max(0, params_.spacing);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -100,12 +101,12 @@ int KeyedLazyList::builtCount() const
 long long KeyedLazyList::entryTop(const QString& key) const
 {
     const auto row = rows_.constFind(key);
-    return row == rows_.cend() ? -1 : heights_.before(*row);
+    return row == rows_.cend() ? -1 : params_.topMargin + heights_.before(*row);
 }
 
 long long KeyedLazyList::contentHeight() const
 {
-    return std::max<long long>(0, heights_.total() - (slots_.empty() ? 0 : params_.spacing));
+    return params_.topMargin + std::max<long long>(0, heights_.total() - (slots_.empty() ? 0 : params_.spacing));
 }
 
 int KeyedLazyList::columnWidth() const
@@ -154,9 +155,10 @@ void KeyedLazyList::relayout()
         long long offset = bar->value();
         const int viewportHeight = viewport()->height();
         const int count = int(slots_.size());
+        const int top = params_.topMargin;
         std::set<int> visible;
-        for (int row = count == 0 ? 0 : heights_.rowAt(offset);
-             row < count && heights_.before(row) < offset + viewportHeight; ++row) {
+        for (int row = count == 0 ? 0 : heights_.rowAt(std::max<long long>(0, offset - top));
+             row < count && top + heights_.before(row) < offset + viewportHeight; ++row) {
             Slot& slot = slots_[std::size_t(row)];
             if (!slot.widget) {
                 slot.widget = slot.build ? slot.build() : nullptr;
@@ -171,7 +173,7 @@ void KeyedLazyList::relayout()
                 slot.widget->resize(width, std::max(1, slot.height));
                 setRowHeight(row, measure(slot.widget));
                 // An entry that begins above the view keeps what follows it in place.
-                if (heights_.before(row) < offset)
+                if (top + heights_.before(row) < offset)
                     offset += slot.height - before;
             }
             visible.insert(row);
@@ -190,7 +192,7 @@ void KeyedLazyList::relayout()
         const int left = (viewport()->width() - width) / 2;
         for (int row : visible) {
             QWidget* widget = slots_[std::size_t(row)].widget;
-            widget->setGeometry(left, int(heights_.before(row) - offset), width, slots_[std::size_t(row)].height);
+            widget->setGeometry(left, int(top + heights_.before(row) - offset), width, slots_[std::size_t(row)].height);
             if (widget->isHidden())
                 widget->show();
         }

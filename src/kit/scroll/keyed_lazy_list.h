@@ -35,8 +35,9 @@ public:
     struct Params {
         // 0: the whole width.
         int maxColumnWidth = 0;
-        // Kept free on each side of the column.
+        // Kept free on each side of the column, and above the first entry.
         int sideMargin = 0;
+        int topMargin = 0;
         // Between two entries.
         int spacing = 0;
     };

@@ -4,6 +4,9 @@
 #include "agents_market/views/agent_run_page_env.h"
 
 
+#include "agents_market/views/card_input_form.h"
+#include "kit/inputs/app_text_field.h"
+
 #include <QTest>
 
 using namespace mofan;
@@ -113,6 +116,42 @@ TEST_F(AgentRunTest, ACompletionRunTypesItsMessagesAndEndsWithItsRecord)
     clock_->runDue();
     for (const QString& key : listedKeys())
         EXPECT_FALSE(key.startsWith("pending-")) << key.toStdString();
+}
+
+TEST_F(AgentRunTest, TheFormStartsALongTextRunAndStopsIt)
+{
+    auto reply = server_.openStream("POST", kAgentRunPathText);
+    server_.replyJson("POST", kAgentStopWorkflowPathText, ok(Json::object()));
+    open(card("longtext"));
+    CardInputForm* form = page_->inputForm();
+    ASSERT_TRUE(form->showsForm());
+    commitText(form->mainField()->editorWidget(), QStringLiteral("春天的第一场雨"));
+    QTest::mouseClick(form->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(server_.waitForRequestsTo(kAgentRunPathText, 1));
+    EXPECT_EQ(server_.requestsTo(kAgentRunPathText).front().json().at("inputs"), (Json{{"topic", "春天的第一场雨"}}));
+    settle([&] { return loading(); });
+    EXPECT_TRUE(form->isGenerating());
+    EXPECT_EQ(form->sendButton()->iconKey(), "stop");
+
+    // A long text takes its task id from its chunks and types them out.
+    reply->push(block(textChunk("第一段。", "lt1")) + block(textChunk("第二段。", "lt1")));
+    settle([&] { return taskId() == "lt1"; });
+    clock_->advance(1000);
+    ASSERT_NE(liveView(), nullptr);
+    EXPECT_EQ(liveView()->objectName(), "longTextStreamView");
+    EXPECT_EQ(liveView()->shownAnswer(), "第一段。第二段。");
+
+    const int refreshesBefore = points_->refreshes;
+    QTest::mouseClick(form->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(server_.waitForRequestsTo(kAgentStopWorkflowPathText, 1));
+    EXPECT_EQ(server_.requestsTo(kAgentStopWorkflowPathText).front().json(),
+              (Json{{"card_id", "card-1"}, {"task_id", "lt1"}}));
+    settle([&] { return !loading(); });
+    EXPECT_FALSE(form->isGenerating());
+    EXPECT_TRUE(runState().pendingPrompt().isEmpty());
+    ASSERT_TRUE(pumpUntil([&] { return points_->refreshes == refreshesBefore + 1; }));
+    reply->close();
+    ASSERT_TRUE(pumpUntil([&] { return points_->refreshes == refreshesBefore + 2; })) << "and the run's end";
 }
 
 TEST_F(AgentRunTest, ARunThatLearnedNoTaskIdRemovesNoPendingTask)

@@ -31,8 +31,9 @@ private:
 };
 
 struct KeyedListFixture {
-    explicit KeyedListFixture(int entries, int height = 50, int estimate = 50)
-        : list(std::make_unique<KeyedLazyList>(KeyedLazyList::Params{.maxColumnWidth = 300, .sideMargin = 10}))
+    explicit KeyedListFixture(int entries, int height = 50, int estimate = 50, int topMargin = 0)
+        : list(std::make_unique<KeyedLazyList>(
+              KeyedLazyList::Params{.maxColumnWidth = 300, .sideMargin = 10, .topMargin = topMargin}))
     {
         list->resize(500, 200);
         list->show();
@@ -110,12 +111,14 @@ TEST(KeyedLazyList, NewEntriesKeepTheWidgetsOfKeysListedBefore)
 
 TEST(KeyedLazyList, MeasuresAnEntryAgainWhenItsSizeChanges)
 {
-    KeyedListFixture list(10);
+    KeyedListFixture list(10, 50, 50, 20);
+    EXPECT_EQ(list.entry("e0")->y(), 20);
     list.entry("e1")->grow(120);
     list.settle();
     EXPECT_EQ(list.entry("e1")->height(), 120);
-    EXPECT_EQ(list.entry("e2")->y(), 170);
-    EXPECT_EQ(list.list->contentHeight(), 10 * 50 + 70);
+    EXPECT_EQ(list.entry("e2")->y(), 20 + 170);
+    EXPECT_EQ(list.list->contentHeight(), 20 + 10 * 50 + 70);
+    EXPECT_EQ(list.list->entryTop("e2"), 20 + 170);
 }
 
 TEST(KeyedLazyList, KeepsTheViewInPlaceAndStaysAtItsEnd)
