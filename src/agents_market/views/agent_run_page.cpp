@@ -216,7 +216,9 @@ void AgentRunPageState::dispose()
 QCoro::Task<> AgentRunPageState::createWorkflowRun(CardFormInputs inputs)
 {
     auto self = shared_from_this();
-    const bool enoughPoints = co_await checkPointsBalance(QPointer<QObject>(page_.data()));
+    // Named: a temporary in an awaited call's arguments is freed early under GCC.
+    const QPointer<QObject> context(page_.data());
+    const bool enoughPoints = co_await checkPointsBalance(context);
     if (!enoughPoints || !isMounted())
         co_return;
     const QString cardId = params_.card.id;
