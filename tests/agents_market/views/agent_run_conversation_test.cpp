@@ -219,6 +219,25 @@ TEST_F(AgentRunConversationTest, AGeneratingWorkflowCardShowsItsProcessingHint)
     }
 }
 
+TEST_F(AgentRunConversationTest, ALiveAnswerShowsNothingOnceItIsTypedOutAndItsStreamEnded)
+{
+    auto stream = std::make_shared<LiveEventStream<MessageEvent>>();
+    GeneratingView view({.face = GeneratingView::Face::liveCompletion, .messages = stream->source(), .clock = clock_});
+    view.show();
+    MessageEvent piece;
+    piece.answer = QStringLiteral("好");
+    stream->add(piece);
+    clock_->advance(200);
+    ASSERT_TRUE(view.showsLiveView());
+    EXPECT_EQ(view.liveView()->shownAnswer(), "好");
+    EXPECT_FALSE(view.completedFlag()->value());
+    stream->close();
+    clock_->advance(200);
+    EXPECT_TRUE(view.completedFlag()->value());
+    EXPECT_FALSE(view.showsLiveView());
+    EXPECT_EQ(view.liveView(), nullptr);
+}
+
 TEST_F(AgentRunConversationTest, ACardReopenedWithAPendingTaskResumesUntilThePolledRecordArrives)
 {
     bloc_->add(AIMarketEventSetConversationLoading{kConversationCard, true});
