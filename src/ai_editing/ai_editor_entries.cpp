@@ -2,11 +2,14 @@
 
 #include "ai_editing/assistant/ai_assistant_block_builder.h"
 #include "ai_editing/assistant/ai_node_attributes.h"
+#include "ai_editing/image/ai_image_block_builder.h"
+#include "ai_editing/image/ai_image_node.h"
 
 namespace mofan {
 
-AiEditorEntries::AiEditorEntries(std::shared_ptr<AiNodeServiceRegistry> assistantServices)
-    : assistantServices_(std::move(assistantServices))
+AiEditorEntries::AiEditorEntries(std::shared_ptr<AiNodeServiceRegistry> assistantServices,
+                                 std::shared_ptr<AiImageServiceRegistry> imageServices)
+    : assistantServices_(std::move(assistantServices)), imageServices_(std::move(imageServices))
 {
 }
 
@@ -14,6 +17,9 @@ BlockComponentBuilders AiEditorEntries::blockBuilders(EditorState&) const
 {
     BlockComponentBuilders builders;
     builders[QString::fromLatin1(aiNode::kType)] = std::make_shared<AiAssistantBlockBuilder>(assistantServices_);
+    if (imageServices_)
+        builders[QString::fromLatin1(aiImageNode::kType)] =
+            std::make_shared<AiImageGeneratorBlockBuilder>(imageServices_);
     return builders;
 }
 

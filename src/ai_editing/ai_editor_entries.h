@@ -1,17 +1,21 @@
 #pragma once
-// What the AI features add to the article editor: the AI assistant block's
-// builder over the app's one service registry.
+// What the AI features add to the article editor: the builders of the AI
+// assistant block and of the AI image block, each over the app's one service
+// registry of its kind.
 #include "editor/page/document_editor_ai_entries.h"
 
 #include <memory>
 
 namespace mofan {
 
+class AiImageServiceRegistry;
 class AiNodeServiceRegistry;
 
 class AiEditorEntries : public DocumentEditorAiEntries {
 public:
-    explicit AiEditorEntries(std::shared_ptr<AiNodeServiceRegistry> assistantServices);
+    // Without image services the image blocks keep the editor's own drawing.
+    explicit AiEditorEntries(std::shared_ptr<AiNodeServiceRegistry> assistantServices,
+                             std::shared_ptr<AiImageServiceRegistry> imageServices = nullptr);
 
     BlockComponentBuilders blockBuilders(EditorState& state) const override;
     std::vector<SelectionMenuItem> slashMenuItems() const override;
@@ -19,6 +23,7 @@ public:
 
 private:
     std::shared_ptr<AiNodeServiceRegistry> assistantServices_;
+    std::shared_ptr<AiImageServiceRegistry> imageServices_;
 };
 
 } // namespace mofan

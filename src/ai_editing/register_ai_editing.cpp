@@ -22,16 +22,16 @@ void registerAiEditing(AppComposition& app)
                 [toasts] { return std::make_shared<AiNodeService>(toasts); });
         },
         [](std::shared_ptr<AiNodeServiceRegistry> registry) { registry->dispose(); });
-    // The article editor's AI blocks, for the screens that open one.
-    r->registerLazySingleton<DocumentEditorAiEntries>([r] {
-        return std::make_shared<AiEditorEntries>(r->get<AiNodeServiceRegistry>());
-    });
     r->registerLazySingleton<AiImageServiceRegistry>([r] {
         auto toasts = r->get<ToastPresenter>();
         auto files = r->get<FilePickerService>();
         return std::make_shared<AiImageServiceRegistry>([toasts, files] {
             return std::make_shared<AiImageGenerationService>(toasts, files, Clock::sharedInstance());
         });
+    });
+    // The article editor's AI blocks, for the screens that open one.
+    r->registerLazySingleton<DocumentEditorAiEntries>([r] {
+        return std::make_shared<AiEditorEntries>(r->get<AiNodeServiceRegistry>(), r->get<AiImageServiceRegistry>());
     });
 }
 

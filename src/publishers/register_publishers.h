@@ -1,6 +1,6 @@
 #pragma once
-// Registers the platform engines with publishing, which finds them in the
-// registry as its PublishEngines.
+// Registers the platform engines and forms with publishing, which finds them
+// in the registry as its PublishEngines and PublishForms.
 
 namespace mofan {
 

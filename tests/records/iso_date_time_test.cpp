@@ -1,11 +1,14 @@
 // ISO-8601 times keep the zone their text gives, and write back to that text.
 #include "records/iso_date_time.h"
+#include "records/iso_instant.h"
 
 #include "support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QHash>
+
+#include <vector>
 
 namespace mofan {
 namespace {
@@ -102,9 +105,33 @@ TEST(IsoDateTime, TheSameInstantInTwoZonesIsEqualWithTheSameHash)
 TEST(IsoDateTime, ImpossibleTextsDoNotParse)
 {
     for (const char* text : {"yesterday", "2024-02-30", "2024-05-01T25:00", "2024-05-01T24:00:00",
-                             "2024-05-01T08:00+24:00", "2024-05-01T08:00+08:60", "2024-05-01T08:00Z+08:00", ""}) {
+                             "2024-05-01T08:00+24:00", "2024-05-01T08:00+08:60", "2024-05-01T08:00Z+08:00", "",
+                             "2024-5-01", "2024-05-01T08", "2024-05-01T08:00:", "2024-05-01T08:00:00.",
+                             "2024-05-01T08:00+08:", "2024-05-01T08:00+8", "2024-05-01x", "２０２４-05-01",
+                             "2024-05-01T08:00\n\n"}) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(parseIsoDateTime(QString::fromLatin1(text)).has_value());
+        EXPECT_FALSE(parseIsoDateTime(QString::fromUtf8(text)).has_value());
+        EXPECT_FALSE(parseIsoInstantMs(QString::fromUtf8(text)).has_value());
+    }
+}
+
+TEST(IsoDateTime, TheInstantAloneIsTheSameInstant)
+{
+    for (const char* machineZone : {"Asia/Shanghai", "America/New_York"}) {
+        test::ScopedTimeZone zone(machineZone);
+        std::vector<QString> texts;
+        for (const IsoRoundTripCase& c : kIsoRoundTripCases)
+            texts.push_back(QString::fromLatin1(c.text));
+        for (const char* text : {"2025-03-08 07:30+0800", "2025-03-08T07:30+08", "2025-03-08T07:30:00,123456Z",
+                                 "2025-03-08", "2025-03-08Z", "1969-12-31T23:59:59.999Z", "2025-03-08T07:30:00Z\n",
+                                 "2025-03-08T07:30:00+14:00", "2025-03-08T07:30:00-23:59"})
+            texts.push_back(QString::fromLatin1(text));
+        for (const QString& text : texts) {
+            SCOPED_TRACE(std::string(machineZone) + " " + text.toStdString());
+            const std::optional<QDateTime> read = parseIsoDateTime(text);
+            ASSERT_TRUE(read.has_value());
+            EXPECT_EQ(parseIsoInstantMs(text), std::optional<qint64>(read->toMSecsSinceEpoch()));
+        }
     }
 }
 

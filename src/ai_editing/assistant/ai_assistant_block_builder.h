@@ -3,7 +3,7 @@
 // AiAssistantBlockView with 8 of room above and below, named
 // "ai_assistant_" + its node id, highlighted when the block is selected
 // as a whole.
-#include "platform/editor/view/block_component.h"
+#include "ai_editing/shared/ai_block_component.h"
 #include "platform/editor/view/block_component_builder.h"
 
 #include <memory>
@@ -15,7 +15,7 @@ class AiNodeServiceRegistry;
 
 class AiAssistantBlockBuilder : public BlockComponentBuilder {
 public:
-    static constexpr int kVerticalSpace = 8;
+    static constexpr int kVerticalSpace = AiBlockComponent::kVerticalSpace;
 
     explicit AiAssistantBlockBuilder(std::shared_ptr<AiNodeServiceRegistry> registry);
 
@@ -26,7 +26,7 @@ private:
     std::shared_ptr<AiNodeServiceRegistry> registry_;
 };
 
-class AiAssistantBlockComponent : public BlockComponent {
+class AiAssistantBlockComponent : public AiBlockComponent {
     Q_OBJECT
 public:
     AiAssistantBlockComponent(const BlockComponentContext& context, std::shared_ptr<AiNodeServiceRegistry> registry,
@@ -35,19 +35,9 @@ public:
     AiAssistantBlockView* view() const { return view_; }
 
     void nodeChanged() override;
-    void selectionChanged() override;
-    bool hasText() const override { return false; }
-    QRectF selectionBox() const override;
-
-protected:
-    int layoutFor(int width) override;
-    void placeChildren() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AiAssistantBlockView* view_ = nullptr;
-    QWidget* selectionOverlay_ = nullptr;
-    int viewHeight_ = 0;
 };
 
 } // namespace mofan

@@ -10,13 +10,14 @@
 #include "ai_editing/assistant/ai_prompt_box.h"
 #include "ai_editing/assistant/ai_result_view.h"
 #include "ai_editing/assistant/ai_scenario_submenu.h"
+#include "ai_editing/shared/ai_block_loading_box.h"
 #include "ai_editing/shared/ai_block_palette.h"
+#include "ai_editing/shared/ai_points_refresh.h"
 #include "ai_editing/shared/thinking_text.h"
 #include "core/clock/clock.h"
 #include "core/feedback/toast_presenter.h"
 #include "core/state/run_detached.h"
 #include "editor/image/image_insertion.h"
-#include "kit/feedback/loading_spinner.h"
 #include "kit/feedback/toast.h"
 #include "kit/theme/spacing_steps.h"
 #include "platform/editor/model/node.h"
@@ -24,7 +25,6 @@
 #include "platform/editor/state/transaction.h"
 #include "records/json.h"
 #include "records/json_read.h"
-#include "shell/main_frame/refresh_points.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -35,7 +35,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <exception>
 
 namespace mofan {
@@ -45,8 +44,6 @@ namespace {
 constexpr int kAiInputPadding = spaceStep::kSm;
 constexpr int kAiInputGap = spaceStep::kSm;
 constexpr double kAiInputRadius = 8;
-constexpr int kAiLoadingSpinnerSize = 24;
-constexpr double kAiLoadingSpinnerStroke = 2;
 
 void printAiBlockLine(const QString& line)
 {
@@ -70,52 +67,13 @@ protected:
     }
 };
 
-// The box shown while the block has no service.
-class AiLoadingBox : public QWidget {
-public:
-    explicit AiLoadingBox(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("aiLoadingBox"));
-        setFixedHeight(AiAssistantBlockView::kLoadingHeight);
-        auto* layout = new QHBoxLayout(this);
-        spinner_ = new LoadingSpinner(kAiLoadingSpinnerSize, AiBlockPalette::of(this).accent, kAiLoadingSpinnerStroke,
-                                      this);
-        layout->addWidget(spinner_, 0, Qt::AlignCenter);
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange && spinner_)
-            spinner_->setColor(AiBlockPalette::of(this).accent);
-    }
-
-private:
-    LoadingSpinner* spinner_ = nullptr;
-};
-
 } // namespace
 
 AiAssistantBlockView::AiAssistantBlockView(const Node& node, EditorState& editor,
                                            std::shared_ptr<AiNodeServiceRegistry> registry, QWidget* parent)
-    : TapArea({}, parent), nodeId_(node.id()), editor_(editor), registry_(std::move(registry))
+    : AiBlockView(node, editor, parent), registry_(std::move(registry))
 {
     setObjectName(QStringLiteral("aiAssistantBlock"));
-    // A tap on the block (not on one of its controls) puts the caret at its start.
-    unsetCursor();
-    QPointer<AiAssistantBlockView> tapped(this);
-    setOnTap([tapped] {
-        const Node* current = tapped ? tapped->node() : nullptr;
-        if (current)
-            tapped->editor_.updateSelectionWithReason(Selection::collapsed(Position{current->path(), 0}));
-    });
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
     showContent(Content::loading, node);
     // The service comes after the first frame, while the view is still there.
     QPointer<AiAssistantBlockView> self(this);
@@ -133,16 +91,6 @@ AiAssistantBlockView::~AiAssistantBlockView()
     printAiBlockLine(QStringLiteral("清理服务实例, 服务ID: ") + nodeId_);
     if (registry_)
         registry_->removeNode(nodeId_);
-}
-
-const Node* AiAssistantBlockView::node() const
-{
-    return findNodeById(editor_, nodeId_);
-}
-
-std::shared_ptr<EditorState> AiAssistantBlockView::sharedEditor() const
-{
-    return editor_.weak_from_this().lock();
 }
 
 bool AiAssistantBlockView::ensureService()
@@ -181,14 +129,7 @@ void AiAssistantBlockView::listenToAiNodeService()
 
 void AiAssistantBlockView::refreshPointsAfterRun()
 {
-    try {
-        if (refreshPoints(this))
-            printAiBlockLine(QStringLiteral("✅ 已刷新用户积分"));
-        else
-            printAiBlockLine(QStringLiteral("❌ 刷新用户积分失败: 找不到积分余额"));
-    } catch (const std::exception& e) {
-        printAiBlockLine(QStringLiteral("❌ 刷新用户积分失败: ") + QString::fromUtf8(e.what()));
-    }
+    refreshPointsAfterAiRun(this);
 }
 
 AiAssistantBlockView::Content AiAssistantBlockView::chooseContent(const Node* current) const
@@ -217,14 +158,9 @@ void AiAssistantBlockView::refresh()
 
 void AiAssistantBlockView::clearContent()
 {
-    // Taken out now and deleted later: the change may come from inside one
-    // of its own handlers (a menu row's tap).
-    if (current_) {
-        layout_->removeWidget(current_);
-        current_->hide();
-        current_->deleteLater();
-    }
-    current_ = nullptr;
+    // Deleted later: the change may come from inside one of its own
+    // handlers (a menu row's tap).
+    clearBlockContent();
     promptBox_ = nullptr;
     menu_ = nullptr;
     processing_ = nullptr;
@@ -237,9 +173,10 @@ void AiAssistantBlockView::showContent(Content content, const Node& node)
     content_ = content;
     contentShown_ = true;
     QPointer<AiAssistantBlockView> self(this);
+    QWidget* shown = nullptr;
     switch (content) {
     case Content::loading:
-        current_ = new AiLoadingBox(this);
+        shown = new AiBlockLoadingBox(kLoadingHeight, this);
         break;
     case Content::processing:
         processing_ = new AiProcessingView(node,
@@ -249,7 +186,7 @@ void AiAssistantBlockView::showContent(Content content, const Node& node)
                                                     self->cancel();
                                             }},
                                            this);
-        current_ = processing_;
+        shown = processing_;
         break;
     case Content::result:
         result_ = new AiResultView(node,
@@ -271,18 +208,16 @@ void AiAssistantBlockView::showContent(Content content, const Node& node)
                                                 self->discard();
                                         }},
                                    this);
-        current_ = result_;
+        shown = result_;
         break;
     case Content::input:
-        buildInput(node);
+        shown = buildInput(node);
         break;
     }
-    layout_->addWidget(current_);
-    current_->show();
-    updateGeometry();
+    placeBlockContent(shown);
 }
 
-void AiAssistantBlockView::buildInput(const Node& node)
+QWidget* AiAssistantBlockView::buildInput(const Node& node)
 {
     auto* card = new AiInputCard(this);
     auto* column = new QVBoxLayout(card);
@@ -321,8 +256,8 @@ void AiAssistantBlockView::buildInput(const Node& node)
         },
         card);
     column->addWidget(menu_);
-    current_ = card;
     refreshInput(node);
+    return card;
 }
 
 void AiAssistantBlockView::refreshInput(const Node& node)
@@ -436,20 +371,6 @@ void AiAssistantBlockView::cancel()
     if (!service_ || !current)
         return;
     runDetached(service_->stopAiGeneration(*current));
-}
-
-int AiAssistantBlockView::heightForWidth(int width) const
-{
-    if (!current_)
-        return 0;
-    const int wanted = current_->hasHeightForWidth() ? current_->heightForWidth(width) : current_->sizeHint().height();
-    return std::clamp(wanted, current_->minimumHeight(), current_->maximumHeight());
-}
-
-QSize AiAssistantBlockView::sizeHint() const
-{
-    const int width = this->width() > 0 ? this->width() : QWidget::sizeHint().width();
-    return {width, heightForWidth(width)};
 }
 
 } // namespace mofan

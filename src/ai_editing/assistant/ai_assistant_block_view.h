@@ -7,16 +7,14 @@
 // writes the node through its service, which announces each change. A tap
 // beside its controls puts the editor's caret at the block.
 #include "ai_editing/assistant/ai_operation_type.h"
+#include "ai_editing/shared/ai_block_view.h"
 #include "core/clock/timer_handle.h"
-#include "kit/hover/tap_area.h"
 #include "records/broadcast.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <memory>
-
-class QVBoxLayout;
 
 namespace mofan {
 
@@ -30,7 +28,7 @@ class AiScenarioSubmenu;
 class EditorState;
 class Node;
 
-class AiAssistantBlockView : public TapArea {
+class AiAssistantBlockView : public AiBlockView {
     Q_OBJECT
 public:
     enum class Content { loading, input, processing, result };
@@ -44,12 +42,6 @@ public:
                          QWidget* parent = nullptr);
     ~AiAssistantBlockView() override;
 
-    QString nodeId() const { return nodeId_; }
-    // The block's node as the document holds it now; null once it is gone.
-    const Node* node() const;
-    EditorState& editor() const { return editor_; }
-    // The editor as its owner holds it (null when it is held otherwise).
-    std::shared_ptr<EditorState> sharedEditor() const;
     const std::shared_ptr<AiNodeService>& service() const { return service_; }
     // Obtains the block's service when the view has none (and starts
     // listening to it); false when there is still none.
@@ -83,28 +75,20 @@ public:
     // choice is the same (the views follow their node themselves).
     void refresh();
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
 private:
     Content chooseContent(const Node* node) const;
     void showContent(Content content, const Node& node);
     void clearContent();
-    void buildInput(const Node& node);
+    QWidget* buildInput(const Node& node);
     void refreshInput(const Node& node);
     void tapOperation(AIOperationType operation);
     void clearSelectionLater();
 
-    QString nodeId_;
-    EditorState& editor_;
     std::shared_ptr<AiNodeServiceRegistry> registry_;
     std::shared_ptr<AiNodeService> service_;
     Subscription subscription_;
     Content content_ = Content::loading;
     bool contentShown_ = false;
-    QVBoxLayout* layout_ = nullptr;
-    QWidget* current_ = nullptr;
     AiPromptBox* promptBox_ = nullptr;
     AiOperationMenu* menu_ = nullptr;
     AiProcessingView* processing_ = nullptr;

@@ -4,7 +4,6 @@
 #include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
-#include "kit/inputs/app_text_field.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
@@ -16,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -44,6 +44,17 @@ QLinearGradient aiOperationGradientIn(const QRectF& box, OperationGradientGroup 
     gradient.setColorAt(0, colours.start);
     gradient.setColorAt(1, colours.end);
     return gradient;
+}
+
+// The longest start of `text` made of whole characters that takes at most
+// `room` UTF-16 units.
+QString aiPromptFitting(const QString& text, qsizetype room)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype next = finder.toNextBoundary(); next != -1 && next <= room; next = finder.toNextBoundary())
+        end = next;
+    return text.left(end);
 }
 
 } // namespace
@@ -173,9 +184,11 @@ AiPromptBox::AiPromptBox(Params params, QWidget* parent) : QWidget(parent), para
 
 void AiPromptBox::edited(const QString& text)
 {
-    // The limit counts characters as a reader does; what does not fit of an
-    // insertion is refused, the rest of the text stays.
-    if (AppTextField::characterCount(text) > kMaxLength) {
+    // The counter and the limit count the prompt's UTF-16 units, so an emoji
+    // beyond the basic plane counts 2 and the counter never passes the limit.
+    // What does not fit of an insertion is refused (whole characters), the
+    // rest of the text stays.
+    if (text.size() > kMaxLength) {
         qsizetype prefix = 0;
         while (prefix < text.size() && prefix < accepted_.size() && text[prefix] == accepted_[prefix])
             ++prefix;
@@ -184,10 +197,9 @@ void AiPromptBox::edited(const QString& text)
                && text[text.size() - 1 - suffix] == accepted_[accepted_.size() - 1 - suffix])
             ++suffix;
         const QString inserted = text.mid(prefix, text.size() - prefix - suffix);
-        const int room = std::max(0, kMaxLength - AppTextField::characterCount(accepted_.left(prefix))
-                                         - AppTextField::characterCount(accepted_.mid(prefix, accepted_.size() - prefix - suffix))
-                                         - AppTextField::characterCount(accepted_.right(suffix)));
-        const QString fitting = AppTextField::firstCharacters(inserted, room);
+        // What the insertion replaced goes; only the text around it stays.
+        const qsizetype room = std::max<qsizetype>(0, kMaxLength - prefix - suffix);
+        const QString fitting = aiPromptFitting(inserted, room);
         const QString kept = accepted_.left(prefix) + fitting + accepted_.right(suffix);
         const QSignalBlocker blocker(field_);
         field_->setText(kept);
@@ -196,7 +208,7 @@ void AiPromptBox::edited(const QString& text)
     } else {
         accepted_ = text;
     }
-    length_ = AppTextField::characterCount(accepted_);
+    length_ = static_cast<int>(accepted_.size());
     counter_->setText(counterText());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The prompt row of an AI assistant block waiting for input: the scenario
-// tag on its operation's gradient, a one-line field of at most 1000
-// characters with its hint, the counter and the send button. Enter or the
+// tag on its operation's gradient, a one-line field of at most 1000 UTF-16
+// units with its hint, the counter and the send button. Enter or the
 // button sends a prompt that is not empty; Backspace or Delete in the empty
 // field takes the tag away.
 #include "ai_editing/assistant/ai_operation_type.h"
@@ -48,7 +48,8 @@ public:
     QString text() const;
     void clear();
     void focusField();
-    // The characters of the prompt, as the counter shows them.
+    // The prompt's length in UTF-16 units (an emoji beyond the basic plane
+    // counts 2), as the counter shows it.
     int length() const { return length_; }
     QString counterText() const;
     QLineEdit* field() const { return field_; }

@@ -63,11 +63,26 @@ const Json& aiImageReplyData(const Result<ApiResult>& reply)
 
 // A transaction on the block without announcing it (the view rebuilds from
 // the edit itself).
-void writeAiImageNodeQuietly(const Node& node, const Json& changes, EditorState& editor)
+void writeAiImageNodeQuietly(const Node& node, const Json& changes, EditorState& editor, ApplyOptions options = {})
 {
     Transaction transaction;
     transaction.updateNode(node, changes);
-    editor.apply(std::move(transaction));
+    editor.apply(std::move(transaction), options);
+}
+
+// The same for a node that must still be the editor's; false (after
+// "更新节点属性失败: ") when it is not or the edit fails.
+bool writeAiImageNodeChecked(const Node& node, const Json& changes, EditorState& editor, ApplyOptions options = {})
+{
+    try {
+        if (findNodeById(editor, node.id()) != &node)
+            throw std::runtime_error("节点不在文档中");
+        writeAiImageNodeQuietly(node, changes, editor, options);
+    } catch (const std::exception& e) {
+        printAiImageLine(QStringLiteral("更新节点属性失败: ") + aiImageErrorText(e));
+        return false;
+    }
+    return true;
 }
 
 Json aiImageErrorChanges(const QString& message)
@@ -89,20 +104,20 @@ AiImageGenerationService::AiImageGenerationService(std::shared_ptr<ToastPresente
 
 void AiImageGenerationService::updateImageNodeAttributes(const Node& node, const Json& changes, EditorState& editor)
 {
-    try {
-        if (findNodeById(editor, node.id()) != &node)
-            throw std::runtime_error("节点不在文档中");
-        writeAiImageNodeQuietly(node, changes, editor);
-    } catch (const std::exception& e) {
-        printAiImageLine(QStringLiteral("更新节点属性失败: ") + aiImageErrorText(e));
-        return;
-    }
-    notifyNodeUpdated(node);
+    if (writeAiImageNodeChecked(node, changes, editor))
+        notifyNodeUpdated(node);
 }
 
 void AiImageGenerationService::setImageNodeError(const Node& node, const QString& message, EditorState& editor)
 {
     updateImageNodeAttributes(node, aiImageErrorChanges(message), editor);
+}
+
+void AiImageGenerationService::writeImageNodePrompt(const Node& node, const QString& prompt, EditorState& editor)
+{
+    Json changes = Json::object();
+    changes[aiImageNode::kPrompt] = jsonText(prompt);
+    writeAiImageNodeChecked(node, changes, editor, ApplyOptions{.recordUndo = false});
 }
 
 QCoro::Task<> AiImageGenerationService::startImageGeneration(std::shared_ptr<EditorState> editor, const Node& node,
@@ -267,6 +282,11 @@ QCoro::Task<> AiImageGenerationService::applyImagePollResult(std::shared_ptr<Edi
         Node* current = state ? findNodeById(*state, nodeId) : nullptr;
         if (!current)
             co_return;
+        // A late answer: the block has left this task meanwhile (completed
+        // or failed by another poll, regenerated, edited back by undo).
+        if (aiImageStatusOf(*current) != AIImageStatus::generating
+            || readText(current->attributes(), aiImageNode::kId) != taskId)
+            co_return;
         if (result.status == AIImageStatus::completed && result.imageUrl.hasValue()) {
             Json changes = Json::object();
             changes[aiImageNode::kStatus] = jsonText(enumName(AIImageStatus::completed));
@@ -356,17 +376,31 @@ QCoro::Task<> AiImageGenerationService::downloadGeneratedImage(const Node& node)
     }
 }
 
-void deleteAiImageBlock(const Node& node, EditorState& editor)
+namespace {
+
+void deleteAiImageBlockNode(const Node* node, EditorState& editor)
 {
     try {
-        if (findNodeById(editor, node.id()) != &node)
+        if (!node)
             throw std::runtime_error("节点不在文档中");
         Transaction transaction;
-        transaction.deleteNode(node);
+        transaction.deleteNode(*node);
         editor.apply(std::move(transaction));
     } catch (const std::exception& e) {
         printAiImageLine(QStringLiteral("删除节点失败: ") + aiImageErrorText(e));
     }
+}
+
+} // namespace
+
+void deleteAiImageBlock(const Node& node, EditorState& editor)
+{
+    deleteAiImageBlockNode(findNodeById(editor, node.id()) == &node ? &node : nullptr, editor);
+}
+
+void deleteAiImageBlock(const QString& nodeId, EditorState& editor)
+{
+    deleteAiImageBlockNode(findNodeById(editor, nodeId), editor);
 }
 
 QString downloadedImageFileName(const QString& address, qint64 nowMs)

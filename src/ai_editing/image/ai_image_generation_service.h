@@ -63,7 +63,8 @@ public:
     // One look at the task: completed with its address, failed, or still
     // generating (also when the server refuses the query). Never throws.
     QCoro::Task<ImageTaskResult> pollImageGenerationTask(QString taskId);
-    // Polls once and writes what was decided into the block.
+    // Polls once and writes what was decided into the block, unless the
+    // block has left that task (another status or task id) by the answer.
     QCoro::Task<> applyImagePollResult(std::shared_ptr<EditorState> editor, const Node& node, QString taskId);
 
     // Merges `changes` into the node's attributes (a null value removes a key)
@@ -71,6 +72,9 @@ public:
     // "更新节点属性失败: "; nothing is shown.
     void updateImageNodeAttributes(const Node& node, const Json& changes, EditorState& editor);
     void setImageNodeError(const Node& node, const QString& message, EditorState& editor);
+    // The prompt as the user types it: an edit kept out of the undo history
+    // (the document is still saved with it) and not announced.
+    void writeImageNodePrompt(const Node& node, const QString& prompt, EditorState& editor);
 
     // "insert", "download" or "regenerate" on a completed block; a warning
     // toast before completion or without a picture.
@@ -89,8 +93,11 @@ private:
     Broadcast<Node> nodeUpdates_;
 };
 
-// Deletes the block in one transaction; a failure prints "删除节点失败: ".
+// Deletes the block in one transaction; a failure (the node is not, or no
+// longer, the editor's) prints "删除节点失败: " and changes nothing.
 void deleteAiImageBlock(const Node& node, EditorState& editor);
+// The same for the block of that id.
+void deleteAiImageBlock(const QString& nodeId, EditorState& editor);
 
 // The file name a downloaded picture gets from its address: the last segment
 // of the path (no query or fragment), with / \ : * ? " < > | and control

@@ -12,6 +12,7 @@
 #include "kit/layout/wrap_layout.h"
 #include "kit/overlay/overlay_layer.h"
 #include "kit/painters/paint_tinted_chip.h"
+#include "kit/painters/rounded_corners_path.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
@@ -92,16 +93,7 @@ protected:
         const AppTheme& theme = themeOf(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area(rect());
-        const double r = kImageSettingsBoxRadius;
-        QPainterPath path;
-        path.moveTo(area.left(), area.bottom() + 1);
-        path.lineTo(area.left(), area.top() + r);
-        path.arcTo(QRectF(area.left(), area.top(), 2 * r, 2 * r), 180, -90);
-        path.lineTo(area.right() + 1 - r, area.top());
-        path.arcTo(QRectF(area.right() + 1 - 2 * r, area.top(), 2 * r, 2 * r), 90, -90);
-        path.lineTo(area.right() + 1, area.bottom() + 1);
-        path.closeSubpath();
+        const QPainterPath path = roundedCornersPath(QRectF(rect()), CornerRadii::top(kImageSettingsBoxRadius));
         painter.fillPath(path, theme.colorScheme().primary);
         if (switchView) {
             const QRectF ring = QRectF(switchView->geometry())

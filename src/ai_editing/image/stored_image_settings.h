@@ -14,6 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 namespace mofan {
 
@@ -47,15 +48,33 @@ bool lacksImageSettings(const ImageSettingsValues& values);
 // settings to KV: " and the error; what was already written stays.
 QCoro::Task<void> saveImageGenerationSettings(std::shared_ptr<KeyValueStore> store, Json settings);
 
+// The engine a stored map names under "image_generation_engine": its printed
+// form ("ImageEngine.volcEngine", what saving writes) or the bare value name
+// ("volcEngine"); none for anything else.
+std::optional<ImageEngine> storedImageEngineNamed(const QString& text);
+
 // Only while `current` lacks mode, count or super resolution: reads the
-// stored settings and gives `current` with mode, count, super resolution,
-// engine and size id replaced by the stored ones or their defaults (an
-// absent or unknown engine is stepsCipher). The enabled flag is never taken
-// from the stored map. A missing or empty text gives `current` unchanged; a
-// broken one too, after the console line "Error loading image settings from
-// KV: " and the error.
+// stored settings and gives `current` with mode, count, super resolution and
+// size id replaced by the stored ones or their defaults, and the engine by
+// the stored one when the map names one (stepsCipher for a name of no
+// engine; an absent engine keeps `current`'s). The enabled flag is never
+// taken from the stored map. A missing or empty text gives `current`
+// unchanged; a broken one too, after the console line "Error loading image
+// settings from KV: " and the error.
 QCoro::Task<ImageSettingsValues> loadStoredImageSettings(std::shared_ptr<KeyValueStore> store,
                                                          ImageSettingsValues current);
+
+// The map stored under "image_generation_settings" as it is: none when the
+// key is missing; a null Json for an empty text, null, or anything that is
+// no JSON object (the last logged); else the object.
+QCoro::Task<std::optional<Json>> readStoredImageSettingsMap(std::shared_ptr<KeyValueStore> store);
+
+// The values a map of settings holds, as an opener hands them to the dialog:
+// mode, count, super resolution and size id as they are (absent when the key
+// is absent or of the wrong kind), the engine the map names
+// (storedImageEngineNamed; stepsCipher when absent or unknown), and
+// `enabled`. A null map gives only `enabled`.
+ImageSettingsValues imageSettingsValuesOfMap(bool enabled, const Nullable<Json>& settings);
 
 // What the task editor's creation settings are built with, as far as
 // re-reading the task's image settings looks at it.

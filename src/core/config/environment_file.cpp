@@ -92,4 +92,9 @@ std::optional<QString> EnvironmentFile::pageReaderBaseUrl() const
     return find(QStringLiteral("PAGE_READER_BASE_URL"));
 }
 
+std::optional<QString> EnvironmentFile::aiDetectorUrl() const
+{
+    return find(QStringLiteral("AI_DETECTOR_URL"));
+}
+
 } // namespace mofan

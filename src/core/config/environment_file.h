@@ -45,6 +45,10 @@ public:
     // by a page's full address answers with the page's text; nothing when
     // the file names none.
     std::optional<QString> pageReaderBaseUrl() const;
+    // The outside AI-text detector's web page ("AI_DETECTOR_URL"), which
+    // instant creation drives in its web view and offers to open in the
+    // browser; nothing when the file names none.
+    std::optional<QString> aiDetectorUrl() const;
 
 private:
     QHash<QString, QString> values_;

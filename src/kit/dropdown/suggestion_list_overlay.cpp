@@ -79,6 +79,8 @@ QWidget* SuggestionListOverlay::buildList()
     }
     layout->addStretch(1);
     QScrollArea* scroll = plainScrollArea(column);
+    // A press on the list must not take the focus from the input it serves.
+    scroll->setFocusPolicy(Qt::NoFocus);
     const PanelConstraints size {width(), width(), kListHeight, kListHeight};
     QWidget* card = AnchoredPopover::buildCard(scroll, size, QMargins());
     card->setObjectName(QStringLiteral("suggestionList"));

@@ -37,9 +37,7 @@ PublishDeclarationField::PublishDeclarationField(Params params, QWidget* parent)
     QFont font = dropdown_->font();
     font.setPixelSize(int(kEntryFontSize));
     dropdown_->setFont(font);
-    for (const auto& [value, text] : params_.options)
-        dropdown_->addItem(text, value);
-    setValue(params_.value);
+    setOptions(params_.options);
     connect(dropdown_, &QComboBox::activated, this, [this](int index) {
         const QString chosen = dropdown_->itemData(index).toString();
         setValue(params_.value); // the caller sets the new value
@@ -47,6 +45,18 @@ PublishDeclarationField::PublishDeclarationField(Params params, QWidget* parent)
             params_.onChanged(chosen);
     });
     column->addWidget(dropdown_, 0, Qt::AlignLeft);
+}
+
+void PublishDeclarationField::setOptions(OrderedMap<QString, QString> options)
+{
+    params_.options = std::move(options);
+    {
+        const QSignalBlocker quiet(dropdown_);
+        dropdown_->clear();
+        for (const auto& [value, text] : params_.options)
+            dropdown_->addItem(text, value);
+    }
+    setValue(params_.value);
 }
 
 void PublishDeclarationField::setValue(const QString& value)

@@ -28,6 +28,9 @@ public:
     explicit PublishDeclarationField(Params params, QWidget* parent = nullptr);
 
     void setValue(const QString& value);
+    // The entries again (their texts may have changed); the value stays.
+    void setOptions(OrderedMap<QString, QString> options);
+    const OrderedMap<QString, QString>& options() const { return params_.options; }
     QComboBox* dropdown() const { return dropdown_; }
     GeneralText* label() const { return label_; }
 

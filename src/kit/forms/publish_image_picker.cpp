@@ -119,6 +119,8 @@ PublishImagePicker::PublishImagePicker(Params params, PublishImageSources source
     row_ = new PublishImageSlotRow(controller_, std::move(row), this);
     column->addWidget(row_);
     column->addStretch(1);
+    // The number of slots, and so the need of a scroll bar, follows the images.
+    slotsChanged_ = controller_->listen([this] { relayout(); });
     relayout();
 }
 
@@ -153,7 +155,9 @@ int PublishImagePicker::fieldHeight(const Params& params, CoverType mode)
 void PublishImagePicker::relayout()
 {
     row_->setVisible(controller_->mode() != CoverType::None);
-    const int height = fieldHeight(params_, controller_->mode());
+    int height = fieldHeight(params_, controller_->mode());
+    if (height >= 0 && params_.width > 0 && row_->isVisibleTo(this))
+        height += row_->scrollBarRoom(params_.width);
     if (height >= 0)
         setFixedHeight(height);
     updateGeometry();

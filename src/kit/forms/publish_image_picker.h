@@ -3,7 +3,9 @@
 // title row (the label, at most two lines, and a smaller subtitle), an
 // optional row of cover-type choices, and a row of image slots. Given a base
 // height it keeps a fixed height: the base, plus the slot height unless the
-// cover type is None, less the choice row's 40 when there are no choices. A click on an empty
+// cover type is None, less the choice row's 40 when there are no choices,
+// and, with a fixed width, the room of the slots' scroll bar while they are
+// wider than the field. A click on an empty
 // slot, or on a slot's replace button, asks where the image comes from (local
 // files, uploaded to the user's cloud space, or the cloud image library, as
 // `sources` offers them); the flows of ImageSlotsController fill the slot and
@@ -80,7 +82,8 @@ public:
     QWidget* titleRow() const { return titleRow_; }
     GeneralText* labelText() const { return label_; }
     GeneralText* subtitleText() const { return subtitle_; }
-    // The fixed height the params give in `mode`; -1 without a base height.
+    // The fixed height the params give in `mode` before any scroll bar; -1
+    // without a base height.
     static int fieldHeight(const Params& params, CoverType mode);
 
     // Asks for the source of an image for the slot and runs the flow chosen:
@@ -99,6 +102,7 @@ private:
     GeneralText* subtitle_ = nullptr;
     CoverTypeRadioGroup* coverTypes_ = nullptr;
     PublishImageSlotRow* row_ = nullptr;
+    Subscription slotsChanged_;
     Subscription subscription_;
 };
 

@@ -28,13 +28,32 @@ PublishImageSlotRow::PublishImageSlotRow(std::shared_ptr<ImageSlotsController> c
     row_->addStretch(1);
     scroll_ = plainScrollArea(content_, Qt::Horizontal);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    scroll_->setFixedHeight(params_.slotSize.height() + bar);
+    scroll_->setFixedHeight(params_.slotSize.height());
     scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(scroll_);
 
     render();
     subscription_ = controller_->listen([this] { render(); });
+}
+
+int PublishImageSlotRow::scrollBarRoom(int width) const
+{
+    const int count = int(controller_->slots().size());
+    if (count == 0)
+        return 0;
+    const int needed = count * params_.slotSize.width() + (count - 1) * params_.gap;
+    return needed > width ? scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+}
+
+void PublishImageSlotRow::fitHeight()
+{
+    scroll_->setFixedHeight(params_.slotSize.height() + scrollBarRoom(width()));
+}
+
+void PublishImageSlotRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeight();
 }
 
 void PublishImageSlotRow::render()
@@ -73,6 +92,7 @@ void PublishImageSlotRow::render()
     }
     for (qsizetype i = 0; i < slots.size(); ++i)
         views_[i]->setSlot(*slots[i]);
+    fitHeight();
 }
 
 void PublishImageSlotRow::scrollToEndLater()

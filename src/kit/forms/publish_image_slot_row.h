@@ -43,10 +43,19 @@ public:
     QScrollArea* scrollArea() const { return scroll_; }
     // Redraws from the controller's slots.
     void render();
+    // The height its scroll bar takes when the slots are wider than `width`, else 0.
+    int scrollBarRoom(int width) const;
+
     // Glides to the end of the row kScrollDelayMs from now, in kScrollMs.
     void scrollToEndLater();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // As high as a slot, and its scroll bar while the slots are wider than the row.
+    void fitHeight();
+
     std::shared_ptr<ImageSlotsController> controller_;
     Params params_;
     Subscription subscription_;

@@ -38,6 +38,12 @@ void ToggleSwitch::setOn(bool on)
     update();
 }
 
+void ToggleSwitch::setOnColor(const QColor& color)
+{
+    onColor_ = color;
+    update();
+}
+
 void ToggleSwitch::paintEvent(QPaintEvent*)
 {
     const AppTheme& theme = themeOf(this);
@@ -46,7 +52,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const QRectF track = QRectF(rect());
     QPainterPath path;
     path.addRoundedRect(track, track.height() / 2, track.height() / 2);
-    p.fillPath(path, on_ ? theme.colorScheme().primary : theme.appColors.toggleButtonBGColor);
+    const QColor onColor = onColor_.isValid() ? onColor_ : theme.colorScheme().primary;
+    p.fillPath(path, on_ ? onColor : theme.appColors.toggleButtonBGColor);
     const double knob = track.height() - 2 * kKnobInset;
     const double x = on_ ? track.right() - kKnobInset - knob : track.left() + kKnobInset;
     p.setPen(Qt::NoPen);

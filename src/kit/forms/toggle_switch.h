@@ -4,6 +4,7 @@
 // or Space flips it and reports the new state; the owner may then set the
 // state it holds (setOn does not report).
 #include <QAbstractButton>
+#include <QColor>
 
 #include <functional>
 
@@ -19,6 +20,8 @@ public:
 
     bool isOn() const { return on_; }
     void setOn(bool on);
+    // The track's colour while on; invalid: the primary colour.
+    void setOnColor(const QColor& color);
 
     QSize sizeHint() const override { return {kWidth, kHeight}; }
 
@@ -28,6 +31,7 @@ protected:
 private:
     bool on_;
     std::function<void(bool)> onChanged_;
+    QColor onColor_;
 };
 
 } // namespace mofan

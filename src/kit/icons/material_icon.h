@@ -140,6 +140,15 @@ inline constexpr int kDraw = 0xE746;
 inline constexpr int kArrowForward = 0xE5C8;
 // The chart panels of a creation.
 inline constexpr int kBarChart = 0xE0CC;
+// The creation input card and its topic assistant: web search, the send
+// button, the assistant's title and its back and fold arrows.
+inline constexpr int kLanguage = 0xE894;
+inline constexpr int kSend = 0xE163;
+inline constexpr int kAutoAwesome = 0xE65F;
+inline constexpr int kArrowBack = 0xE5C4;
+inline constexpr int kExpandLess = 0xE5CE;
+// The AI image block's 火山引擎 chip (drawn as a landscape).
+inline constexpr int kImageEngineHuoshan = 0xE392;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

@@ -13,9 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace mofan {
 
@@ -89,6 +94,9 @@ AppTextField::AppTextField(Params params, QWidget* parent) : QWidget(parent), pa
                 onEdited(multi_->toPlainText(), multi_->textCursor().position());
         });
         decorator_->setEditor(multi_);
+        if (params_.growsWithLines)
+            connect(multi_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                    [this] { fitLines(); });
     }
     focusNode_->attach(editorWidget());
     connect(controller_, &TextController::changed, this, &AppTextField::syncFromController);
@@ -171,7 +179,9 @@ InputDecoration AppTextField::defaultDecoration() const
 
 void AppTextField::applyStyle()
 {
-    const TextStyle style = params_.style.value_or(themeOf(this).textTheme.bodyLarge);
+    TextStyle style = params_.style.value_or(themeOf(this).textTheme.bodyLarge);
+    if (!params_.style && params_.fontSize)
+        style.fontSize = *params_.fontSize;
     QWidget* editor = editorWidget();
     editor->setFont(style.font(editor->font()));
     QPalette pal = editor->palette();
@@ -193,6 +203,33 @@ void AppTextField::applyStyle()
     }
     decorator_->setDecoration(decoration); // suffix follows the editor's font
     updateCounter();
+    fitLines();
+}
+
+void AppTextField::fitLines()
+{
+    if (!multi_ || !params_.growsWithLines)
+        return;
+    // The lines as the editor lays them out (a line of Chinese text stands
+    // higher than the font's line spacing), up to maxLines.
+    const int minLines = std::max(1, params_.minLines);
+    const int maxLines = std::max(minLines, params_.maxLines);
+    double height = 0;
+    int lines = 0;
+    QAbstractTextDocumentLayout* layouts = multi_->document()->documentLayout();
+    for (QTextBlock block = multi_->document()->firstBlock(); block.isValid() && lines < maxLines;
+         block = block.next()) {
+        layouts->blockBoundingRect(block); // lays the block out when it is not yet
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount() && lines < maxLines; ++i, ++lines)
+            height += layout->lineAt(i).height();
+    }
+    const int lineSpacing = QFontMetrics(multi_->font()).lineSpacing();
+    if (lines < minLines)
+        height += double(minLines - lines) * lineSpacing;
+    const QMargins pad = decorator_->decoration().contentPadding;
+    // One pixel of slack, which the editor keeps below its last line.
+    setFixedHeight(int(std::ceil(height)) + 1 + pad.top() + pad.bottom() + kExtraHeight);
 }
 
 void AppTextField::onEdited(const QString& edited, int cursor)

@@ -28,6 +28,8 @@ public:
         QString hint {};
         std::optional<QString> initialText {};
         std::optional<TextStyle> style {};
+        // Without a style: the theme's text style (following theme changes) at this size.
+        std::optional<double> fontSize {};
         std::function<void(const QString&)> onChanged {};
         std::function<void()> onEditingComplete {};
         std::function<void(const QString&)> onSubmitted {};
@@ -38,6 +40,9 @@ public:
         TextController* controller = nullptr; // stays with the caller
         int minLines = 1;
         int maxLines = 1;
+        // Several lines: as high as the text's lines, from minLines up to
+        // maxLines, then it scrolls.
+        bool growsWithLines = false;
         std::optional<InputDecoration> decoration {};
         bool readOnly = false;
         bool obscured = false;
@@ -67,6 +72,7 @@ private:
     void syncFromController();
     void updateCounter();
     void applyStyle();
+    void fitLines();
     InputDecoration defaultDecoration() const;
 
     Params params_;

@@ -14,13 +14,14 @@ WrapLayout::WrapLayout(int spacing, int runSpacing, QWidget* parent)
 
 WrapLayout::~WrapLayout()
 {
-    while (QLayoutItem* item = takeAt(0))
-        delete item;
+    qDeleteAll(items_);
 }
 
 void WrapLayout::addItem(QLayoutItem* item)
 {
     items_.append(item);
+    // Items added or taken once the row is shown are laid out again.
+    invalidate();
 }
 
 int WrapLayout::count() const
@@ -35,7 +36,11 @@ QLayoutItem* WrapLayout::itemAt(int index) const
 
 QLayoutItem* WrapLayout::takeAt(int index)
 {
-    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+    if (index < 0 || index >= items_.size())
+        return nullptr;
+    QLayoutItem* item = items_.takeAt(index);
+    invalidate();
+    return item;
 }
 
 Qt::Orientations WrapLayout::expandingDirections() const

@@ -30,6 +30,7 @@ void GeneralText::setText(const QString& text)
 void GeneralText::setColor(const QColor& color)
 {
     params_.color = color;
+    params_.colorOf = {};
     update();
 }
 
@@ -55,6 +56,8 @@ QFont GeneralText::textFont() const
 
 QColor GeneralText::textColor() const
 {
+    if (params_.colorOf)
+        return params_.colorOf(themeOf(this));
     return params_.color.isValid() ? params_.color : themeOf(this).textTheme.bodyMedium.color;
 }
 
@@ -105,6 +108,21 @@ std::vector<GeneralText::Line> GeneralText::layoutLines(double width) const
     return lines;
 }
 
+double GeneralText::lineStep(const QFontMetricsF& metrics) const
+{
+    if (!params_.lineHeight)
+        return metrics.lineSpacing();
+    const double size = textFont().pixelSize() > 0 ? textFont().pixelSize() : metrics.height();
+    return size * *params_.lineHeight;
+}
+
+double GeneralText::baselineOffset(const QFontMetricsF& metrics) const
+{
+    if (!params_.lineHeight)
+        return metrics.ascent();
+    return (lineStep(metrics) - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+}
+
 QStringList GeneralText::visibleLines(int width) const
 {
     QStringList out;
@@ -136,20 +154,20 @@ QSize GeneralText::sizeHint() const
     }
     const int lines = std::min<int>(int(params_.text.count(QLatin1Char('\n'))) + 1,
                                     params_.maxLines.value_or(std::numeric_limits<int>::max()));
-    return QSize(int(std::ceil(width)), int(std::ceil(metrics.lineSpacing() * lines)));
+    return QSize(int(std::ceil(width)), int(std::ceil(lineStep(metrics) * lines)));
 }
 
 QSize GeneralText::minimumSizeHint() const
 {
     const QFontMetricsF metrics(textFont());
-    return QSize(0, int(std::ceil(metrics.lineSpacing())));
+    return QSize(0, int(std::ceil(lineStep(metrics))));
 }
 
 int GeneralText::heightForWidth(int width) const
 {
     const QFontMetricsF metrics(textFont());
     const auto lines = layoutLines(std::max(1, width));
-    return int(std::ceil(metrics.lineSpacing() * std::max<std::size_t>(1, lines.size())));
+    return int(std::ceil(lineStep(metrics) * std::max<std::size_t>(1, lines.size())));
 }
 
 void GeneralText::paintEvent(QPaintEvent*)
@@ -161,7 +179,7 @@ void GeneralText::paintEvent(QPaintEvent*)
     p.setPen(textColor());
     const QFontMetricsF metrics(textFont());
     const auto lines = layoutLines(std::max(1, width()));
-    const double lineHeight = metrics.lineSpacing();
+    const double lineHeight = lineStep(metrics);
     const double total = lineHeight * double(lines.size());
     double y = 0;
     if (params_.textAlign & Qt::AlignVCenter)
@@ -175,7 +193,7 @@ void GeneralText::paintEvent(QPaintEvent*)
             x = (width() - w) / 2;
         else if (params_.textAlign & Qt::AlignRight)
             x = width() - w;
-        p.drawText(QPointF(x, y + metrics.ascent()), line.text.trimmed());
+        p.drawText(QPointF(x, y + baselineOffset(metrics)), line.text.trimmed());
         y += lineHeight;
     }
 }

@@ -4,9 +4,14 @@
 // the overflow (clip unless told otherwise).
 #include <QColor>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
+class QFontMetricsF;
+
 namespace mofan {
+
+struct AppTheme;
 
 class GeneralText : public QWidget {
     Q_OBJECT
@@ -21,6 +26,12 @@ public:
         Qt::Alignment textAlign = Qt::AlignLeft;
         std::optional<int> maxLines {};
         Overflow overflow = Overflow::clip;
+        // Each line's height as a multiple of the font size, the text in its
+        // middle; the font's own line spacing when absent.
+        std::optional<double> lineHeight {};
+        // The colour read from the theme at every paint, so it follows a
+        // theme change; wins over `color`.
+        std::function<QColor(const AppTheme&)> colorOf {};
     };
 
     explicit GeneralText(Params params, QWidget* parent = nullptr);
@@ -53,6 +64,9 @@ private:
         double width;
     };
     std::vector<Line> layoutLines(double width) const;
+    // From one line's top to the next's, and from a line's top to its baseline.
+    double lineStep(const QFontMetricsF& metrics) const;
+    double baselineOffset(const QFontMetricsF& metrics) const;
 
     Params params_;
 };

@@ -174,6 +174,11 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
 
     c.reasoningAccent = QColor(kAmber700);
     c.imageFailed = dark ? QColor(kRed300) : QColor(kRed600);
+
+    c.historySelection = withOpacity(Qt::black, dark ? 0.3 : 0.1);
+    c.creationEditedMark = QColor(kOrange500);
+    c.actionCardCost = QColor(kOrange500);
+    c.actionCardHover = withOpacity(Qt::black, 0.1);
     return c;
 }
 

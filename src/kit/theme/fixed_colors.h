@@ -161,6 +161,14 @@ struct FixedColors {
     QColor reasoningAccent;
     QColor imageFailed;
 
+    // Instant creation: the shade of the open creation's row in the history,
+    // the mark of a creation the user edited (its badge and dot), the points
+    // cost of an action card and the hover shade over such a card.
+    QColor historySelection;
+    QColor creationEditedMark;
+    QColor actionCardCost;
+    QColor actionCardHover;
+
     static FixedColors forBrightness(Brightness brightness);
 
     bool operator==(const FixedColors&) const = default;

@@ -10,6 +10,8 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
 
+#include <algorithm>
+
 namespace mofan {
 
 namespace {
@@ -64,7 +66,8 @@ QRect ThemeStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
     const qint64 range = qint64(bar->maximum) - bar->minimum;
     int thumb = length;
     if (range > 0)
-        thumb = qBound(kMinThumb, int(qint64(length) * bar->pageStep / (range + bar->pageStep)), length);
+        // A bar shorter than the least thumb (a field of one line) is all thumb.
+        thumb = std::min(length, std::max(kMinThumb, int(qint64(length) * bar->pageStep / (range + bar->pageStep))));
     const int start = QStyle::sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
                                                       length - thumb, bar->upsideDown);
     auto along = [&](int from, int size) {

@@ -4,7 +4,6 @@
 #include "kit/feedback/loading_spinner.h"
 #include "kit/layout/centred_box.h"
 
-#include <QDebug>
 #include <QStackedLayout>
 
 #include <exception>
@@ -15,11 +14,6 @@ namespace {
 
 constexpr int kWebPageViewSpinnerSize = 36;
 constexpr double kWebPageViewSpinnerStroke = 4;
-
-void reportWebViewError(const QString& error)
-{
-    qDebug().noquote() << QStringLiteral("Error initializing Windows WebView: ") + error;
-}
 
 } // namespace
 
@@ -58,7 +52,7 @@ void WebPageView::showEvent(QShowEvent* event)
     try {
         view_ = makeView_();
     } catch (const std::exception& e) {
-        reportWebViewError(QString::fromUtf8(e.what()));
+        printWebViewInitError(QString::fromUtf8(e.what()));
         return;
     }
     if (view_)
@@ -71,7 +65,7 @@ QCoro::Task<> WebPageView::start(QPointer<WebPageView> self, std::shared_ptr<Web
         if (!view->isInitialized())
             co_await view->initialize();
     } catch (const std::exception& e) {
-        reportWebViewError(QString::fromUtf8(e.what()));
+        printWebViewInitError(QString::fromUtf8(e.what()));
         co_return;
     }
     // Gone meanwhile: the view is being disposed, nothing to show.

@@ -2,6 +2,7 @@
 
 #include "kit/icons/material_icon.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/secondary_text.h"
 #include "kit/theme/fixed_colors.h"
 
 namespace mofan {
@@ -72,7 +73,7 @@ QColor notificationTypeColor(NotificationType type, const FixedColors& colors)
 
 QColor notificationMutedText(const AppTheme& theme)
 {
-    return theme.isDark() ? theme.colors.shader4 : theme.colors.hint;
+    return secondaryTextColor(theme);
 }
 
 } // namespace mofan

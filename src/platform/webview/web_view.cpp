@@ -4,6 +4,7 @@
 #include "records/json_read.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QHostAddress>
 
 #include <algorithm>
@@ -30,6 +31,11 @@ QCoro::Task<> disposeWebViewController(std::shared_ptr<WebView> controller)
 {
     if (controller)
         co_await controller->dispose();
+}
+
+void printWebViewInitError(const QString& error)
+{
+    qDebug().noquote() << QStringLiteral("Error initializing Windows WebView: ") + error;
 }
 
 void WebView::requireInitialized(const char* operation) const

@@ -151,6 +151,11 @@ WebViewFactory defaultWebViewFactory();
 // itself; errors of the engine and of the factory are not caught.
 QCoro::Task<std::shared_ptr<WebView>> createWebViewController(WebViewFactory factory = defaultWebViewFactory());
 
+// What a screen prints on the console when its view cannot be made or
+// initialised: "Error initializing Windows WebView: " and the error; the
+// screen goes on without the page.
+void printWebViewInitError(const QString& error);
+
 // Disposes the view (if any), keeping it alive until that is done.
 QCoro::Task<> disposeWebViewController(std::shared_ptr<WebView> controller);
 

@@ -120,15 +120,28 @@ void ToutiaoPublishComponent::setRecord(ViewToutiaoEntity record)
     refresh();
 }
 
-OrderedMap<QString, QString> ToutiaoPublishComponent::statementLabels() const
+namespace {
+
+// The choices in order, each labelled with its text ("" without one).
+template <std::size_t N>
+OrderedMap<QString, QString> statementChoices(const char* const (&keys)[N], const QList<Nullable<QString>>& texts)
 {
     OrderedMap<QString, QString> labels;
-    const auto text = [](const Nullable<QString>& label) { return label ? *label : QString(); };
-    labels.insert(QString::fromLatin1(kStatementKeys[0]), config_ ? text(config_->network) : QString());
-    labels.insert(QString::fromLatin1(kStatementKeys[1]), config_ ? text(config_->personalCreation) : QString());
-    labels.insert(QString::fromLatin1(kStatementKeys[2]), config_ ? text(config_->aiCreation) : QString());
-    labels.insert(QString::fromLatin1(kStatementKeys[3]), config_ ? text(config_->no) : QString());
+    for (std::size_t i = 0; i < N; ++i) {
+        const Nullable<QString> text = qsizetype(i) < texts.size() ? texts[qsizetype(i)] : Nullable<QString>();
+        labels.insert(QString::fromLatin1(keys[i]), text ? *text : QString());
+    }
     return labels;
+}
+
+} // namespace
+
+OrderedMap<QString, QString> ToutiaoPublishComponent::statementLabels() const
+{
+    if (!config_)
+        return statementChoices(kStatementKeys, {});
+    return statementChoices(kStatementKeys,
+                            {config_->network, config_->personalCreation, config_->aiCreation, config_->no});
 }
 
 XhsPublishComponent::XhsPublishComponent(ViewXhsEntity record, ViewEntity document, QWidget* parent)
@@ -155,6 +168,14 @@ ZhihuPublishComponent::ZhihuPublishComponent(ViewZhihuEntity record, ViewEntity 
             self.config_ = std::move(config);
             self.refresh();
         }));
+}
+
+OrderedMap<QString, QString> ZhihuPublishComponent::statementLabels() const
+{
+    if (!config_)
+        return statementChoices(kStatementKeys, {});
+    return statementChoices(kStatementKeys, {config_->spoiler, config_->medicalAdvice, config_->fictionalCreation,
+                                             config_->containFinance, config_->aiCreation, config_->no});
 }
 
 void ZhihuPublishComponent::setRecord(ViewZhihuEntity record)

@@ -141,12 +141,18 @@ private:
 class ZhihuPublishComponent : public PublishComponent {
     Q_OBJECT
 public:
+    // The creation-statement choices, in the order the form shows them.
+    static constexpr const char* kStatementKeys[] = {"spoiler",         "medical_advice", "fictional_creation",
+                                                     "contain_finance", "ai_creation",    "no"};
+
     // Starts loading the configuration without waiting for it.
     ZhihuPublishComponent(ViewZhihuEntity record, ViewEntity document, QWidget* parent = nullptr);
     void setRecord(ViewZhihuEntity record);
     const ViewZhihuEntity& record() const { return record_; }
 
     const std::optional<ZhihuConfig>& config() const { return config_; }
+    // Choice key to its label: the configuration's texts, "" while none is loaded.
+    OrderedMap<QString, QString> statementLabels() const;
     const PublishSelection& selectedQuestion() const { return selectedQuestion_; }
 
 private:

@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace mofan {
@@ -301,11 +302,35 @@ void PublishContentField::onFocusChanged(bool focused)
     const QString current = controller_->text();
     if (current == lastSavedText_)
         return;
-    lastSavedText_ = current;
+    sendText(current);
+}
+
+void PublishContentField::insertSuggestion(SuggestionKind kind, const QString& word)
+{
+    const QChar trigger = kind == SuggestionKind::topic ? QLatin1Char('#') : QLatin1Char('@');
+    const QString current = controller_->text();
+    const int caret = std::clamp(controller_->cursorPosition(), 0, int(current.size()));
+    const QString query = topicQueryBeforeCaret(caret, current, trigger);
+    // " " stands for a trigger right before the caret.
+    const int typed = query.isEmpty() || query == QLatin1String(" ") ? 0 : int(query.size());
+    const int start = query.isEmpty() ? caret : caret - typed - 1;
+    const QString inserted = trigger + word + QLatin1Char(' ');
+    const QString next = current.left(start) + inserted + current.mid(caret);
+    // Saved before the text changes, so the searches it restarts find nothing to do.
+    lastSavedText_ = next;
+    controller_->setText(next);
+    controller_->setCursorPosition(start + int(inserted.size()));
+    setCandidates(kind, {});
+    sendText(next);
+}
+
+void PublishContentField::sendText(const QString& text)
+{
+    lastSavedText_ = text;
     if (!services_.bloc)
         return;
     PublishIIEventUpdateViewGeneric update{record_, {}};
-    update.data.insert(formKey_, jsonText(current));
+    update.data.insert(formKey_, jsonText(text));
     services_.bloc->add(update);
 }
 

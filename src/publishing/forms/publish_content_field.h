@@ -92,6 +92,13 @@ public:
     const QList<Json>& personCandidates() const { return personCandidates_; }
     bool suggests(SuggestionKind kind) const;
 
+    // A chosen suggestion: the word typed after the kind's trigger ("#" for
+    // topics, "@" for people) before the caret becomes the trigger, `word`
+    // and a space (at the caret when no such word is there), with the caret
+    // after it; the kind's candidates are emptied and the record's update
+    // with the new text is sent at once.
+    void insertSuggestion(SuggestionKind kind, const QString& word);
+
     TextController* controller() const { return controller_; }
     FocusNode* focusNode() const { return focusNode_; }
     AppTextField* input() const { return input_; }
@@ -130,6 +137,7 @@ private:
     void searchNow(SuggestionKind kind);
     void setCandidates(SuggestionKind kind, QList<Json> candidates);
     void onFocusChanged(bool focused);
+    void sendText(const QString& text);
     void applyTexts();
     static QCoro::Task<void> runSearch(QPointer<PublishContentField> self, SuggestionKind kind, CandidateSearch search,
                                        QString query, QString text, PublishSearchAccount account);

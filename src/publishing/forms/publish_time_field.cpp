@@ -121,6 +121,8 @@ PublishTimeField::PublishTimeField(Params params, QWidget* parent)
     later_ = new PublishChoiceRow(QString(), [this] { chooseLater(); });
     row_->addWidget(now_, 0, Qt::AlignVCenter);
     row_->addWidget(later_, 0, Qt::AlignVCenter);
+    // Keeps the two choices together while no delay input fills the row.
+    row_->addStretch(1);
     column->addWidget(rowBox);
     column->addStretch(1);
     applyTexts();
@@ -163,8 +165,9 @@ void PublishTimeField::showOption()
     }
     if (later) {
         delayInput_ = new PublishDelayTimeInput(params_.onChanged, params_.delayAt);
-        row_->addWidget(delayInput_, 1, Qt::AlignVCenter);
+        row_->insertWidget(row_->count() - 1, delayInput_, 1, Qt::AlignVCenter);
     }
+    row_->setStretch(row_->count() - 1, delayInput_ ? 0 : 1);
 }
 
 void PublishTimeField::applyTexts()

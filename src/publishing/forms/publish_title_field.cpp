@@ -3,6 +3,7 @@
 #include "kit/hover/hover_tooltip.h"
 #include "kit/i18n/localization.h"
 #include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/focus_node.h"
 #include "kit/inputs/text_controller.h"

@@ -4,6 +4,7 @@
 #include "core/state/run_detached.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/feedback/loading_spinner.h"
+#include "kit/hover/circle_icon_button.h"
 #include "kit/hover/tap_area.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
@@ -99,27 +100,13 @@ void printRunnerPanelLine(const QString& text)
 }
 
 // A round button of the header holding one glyph in the theme's hint colour.
-class RunnerPanelIconButton : public TapArea {
+class RunnerPanelIconButton : public CircleIconButton {
 public:
     RunnerPanelIconButton(const QByteArray& glyph, const QString& name, std::function<void()> onTap, QWidget* parent)
-        : TapArea(std::move(onTap), parent)
+        : CircleIconButton(kRunnerPanelRoundButton, std::move(onTap), parent)
     {
         setObjectName(name);
-        setFixedSize(kRunnerPanelRoundButton, kRunnerPanelRoundButton);
-        auto* icon = taskThemedGlyphIcon(glyph, kRunnerPanelIcon, &AppThemeColors::hint, this);
-        icon->move((kRunnerPanelRoundButton - kRunnerPanelIcon) / 2, (kRunnerPanelRoundButton - kRunnerPanelIcon) / 2);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!isHovered())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(themeColorsOf(this).hoverBG3);
-        painter.drawEllipse(QRectF(rect()));
+        setIcon(taskThemedGlyphIcon(glyph, kRunnerPanelIcon, &AppThemeColors::hint, this));
     }
 };
 

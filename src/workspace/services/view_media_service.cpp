@@ -36,7 +36,8 @@ QCoro::Task<std::optional<ApiResult>> sendViewMedia(QString path, Json body)
     }
 }
 
-// The id of the first entry of an add reply's list.
+} // namespace
+
 std::optional<QString> firstAddedMediaId(const Json& data)
 {
     if (!data.is_array() || data.empty() || !data.front().is_object())
@@ -46,8 +47,6 @@ std::optional<QString> firstAddedMediaId(const Json& data)
         return std::nullopt;
     return id->is_string() ? QString::fromStdString(id->get<std::string>()) : QString::number(id->get<std::int64_t>());
 }
-
-} // namespace
 
 QCoro::Task<bool> ViewMediaService::updateViewCoverType(ViewEntity view, CoverType type) const
 {

@@ -7,6 +7,7 @@
 // (ViewMediaActions).
 #include "core/images/cover_type.h"
 #include "core/result/result.h"
+#include "records/json_fwd.h"
 #include "workspace/models/view_entity.h"
 
 #include <QString>
@@ -23,6 +24,10 @@ struct ViewMediaAddReply {
     bool accepted = false;
     std::optional<QString> id;
 };
+
+// The id of the first entry of an add-media reply's list of new items (a
+// text or a whole number), none when the data holds no such entry.
+std::optional<QString> firstAddedMediaId(const Json& data);
 
 class ViewMediaService {
 public:

@@ -1,9 +1,8 @@
 #include "workspace/views/view_list_panel.h"
 
 #include "kit/buttons/general_button.h"
-#include "kit/hover/tap_area.h"
+#include "kit/buttons/load_more_button.h"
 #include "kit/i18n/localization.h"
-#include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "workspace/state/view_list_bloc.h"
@@ -11,39 +10,12 @@
 #include "workspace/views/view_list_item.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace mofan {
-
-namespace {
-
-const QString kLoadMoreText = QStringLiteral("加载更多");
-const QString kLoadMoreIcon = QStringLiteral("assets/icons/24x/ai_find_more.svg");
-
-// "加载更多" with its icon; a click loads the next page.
-class LoadMoreButton : public TapArea {
-public:
-    explicit LoadMoreButton(std::function<void()> onClick) : TapArea(std::move(onClick))
-    {
-        setObjectName(QStringLiteral("loadMoreButton"));
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, ViewListPanel::kLoadMoreVertical, 0, ViewListPanel::kLoadMoreVertical);
-        row->setSpacing(ViewListPanel::kLoadMoreGap);
-        row->addStretch();
-        row->addWidget(new SvgIcon(kLoadMoreIcon,
-                                   QSize(ViewListPanel::kLoadMoreIconSize, ViewListPanel::kLoadMoreIconSize)));
-        auto* label = new QLabel(kLoadMoreText);
-        label->setObjectName(QStringLiteral("loadMoreText"));
-        row->addWidget(label);
-        row->addStretch();
-    }
-};
-
-} // namespace
 
 ViewListPanel::ViewListPanel(std::shared_ptr<ViewListBloc> viewList, QWidget* parent)
     : QWidget(parent), viewList_(std::move(viewList))

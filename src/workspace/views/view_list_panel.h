@@ -26,9 +26,6 @@ struct ViewsState;
 class ViewListPanel : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kLoadMoreIconSize = 20;
-    static constexpr int kLoadMoreGap = spaceStep::kSm;
-    static constexpr int kLoadMoreVertical = spaceStep::kLg;
     static constexpr int kEmptyGap = spaceStep::kSm;
     static constexpr int kEmptyTextSize = typeStep::kCaption;
 

@@ -12,6 +12,7 @@
 #include "support/console_capture.h"
 #include "support/editor_fixtures.h"
 #include "support/recording_toast_presenter.h"
+#include "support/reply_gate.h"
 
 #include <gtest/gtest.h>
 
@@ -362,4 +363,72 @@ TEST(AiImageServiceRegistryTest, TheFirstServiceServesEveryBlock)
     registry.removeNode(one->id());
     EXPECT_EQ(registry.keys(), QStringList{"engine:stepfun"});
     EXPECT_EQ(registry.serviceForImageNode(*one), service);
+}
+
+TEST_F(AiImageServiceTest, AnAnswerForATaskTheBlockHasLeftWritesNothing)
+{
+    // The server says the task succeeded, but only once the test lets it.
+    const auto holdPolls = [this](const std::shared_ptr<test::ReplyGate>& gate) {
+        server_.handle("POST", kAiImagePollPath, [gate](const test::RecordedRequest&) {
+            gate->wait();
+            return test::Reply::json(
+                ok(Json{{"status_list", Json::array({Json{{"status", "success"}, {"image_url", "u"}}})}}));
+        });
+    };
+    struct Case {
+        const char* name;
+        Json meanwhile; // what the block became while the poll waited
+    };
+    const Case cases[] = {
+        {"failed", Json{{"status", "error"}, {"errorMessage", "超时"}}},
+        {"regenerated", Json{{"status", "idle"}, {"id", nullptr}}},
+        {"another task", Json{{"status", "generating"}, {"id", "r2"}}},
+    };
+    for (const Case& c : cases) {
+        const auto gate = std::make_shared<test::ReplyGate>();
+        holdPolls(gate);
+        open(Json{{"prompt", "猫"}, {"status", "generating"}, {"id", "r1"}});
+        const std::size_t asked = server_.requestCount(kAiImagePollPath);
+        QCoro::Task<> poll = service_->applyImagePollResult(editor_, block(), QStringLiteral("r1"));
+        ASSERT_TRUE(server_.waitForRequestsTo(kAiImagePollPath, asked + 1)) << c.name;
+        service_->updateImageNodeAttributes(block(), c.meanwhile, *editor_);
+        const std::string before = test::blocksOf(*editor_);
+        const int written = transactions_;
+        gate->open();
+        runTask(std::move(poll));
+        EXPECT_EQ(test::blocksOf(*editor_), before) << c.name;
+        EXPECT_EQ(transactions_, written) << c.name;
+    }
+}
+
+TEST_F(AiImageServiceTest, TheTypedPromptIsSavedButNotUndoneOrAnnounced)
+{
+    service_->writeImageNodePrompt(block(), QStringLiteral("一只狗"), *editor_);
+    EXPECT_EQ(attribute(aiImageNode::kPrompt), "一只狗");
+    EXPECT_EQ(transactions_, 1);
+    EXPECT_TRUE(announced_.isEmpty());
+    EXPECT_FALSE(editor_->canUndo());
+
+    // A node that is not the document's is not written.
+    test::ConsoleCapture console;
+    const auto stray = createAiImageGeneratorNode("x", initialImageResolution(), nullptr);
+    service_->writeImageNodePrompt(*stray, QStringLiteral("y"), *editor_);
+    EXPECT_EQ(transactions_, 1);
+    EXPECT_TRUE(console.texts().contains("更新节点属性失败: 节点不在文档中"));
+}
+
+TEST_F(AiImageServiceTest, DeletingABlockThatIsNotThereSaysSoAndChangesNothing)
+{
+    const std::string before = test::blocksOf(*editor_);
+    test::ConsoleCapture console;
+    deleteAiImageBlock(QStringLiteral("no-such-block"), *editor_);
+    const auto stray = createAiImageGeneratorNode("x", initialImageResolution(), nullptr);
+    deleteAiImageBlock(*stray, *editor_);
+    EXPECT_EQ(console.texts().count("删除节点失败: 节点不在文档中"), 2);
+    EXPECT_EQ(test::blocksOf(*editor_), before);
+    EXPECT_EQ(transactions_, 0);
+
+    deleteAiImageBlock(block().id(), *editor_);
+    EXPECT_EQ(test::blocksOf(*editor_), paragraphBlockJson(insertJson("a")) + "," + paragraphBlockJson(insertJson("b")));
+    EXPECT_EQ(transactions_, 1);
 }

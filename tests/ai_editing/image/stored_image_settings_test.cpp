@@ -1,6 +1,7 @@
 // The stored image-generation settings: what saving writes to the key-value
 // store, what reading gives back with its defaults, and how the task editor
-// re-reads a planned task's map.
+// re-reads a planned task's map, and the map as the creation input reads
+// it.
 #include "ai_editing/image/stored_image_settings.h"
 
 #include "core/storage/preferences_key_value_store.h"
@@ -115,20 +116,23 @@ TEST_F(StoredImageSettingsTest, ReadingFillsEveryValueWithTheStoredOneOrItsDefau
         ImageEngine engine;
         const char* resolution;
     } cases[] = {
-        {"an empty map gives the defaults", "{}", "main_image", 1, false, ImageEngine::stepsCipher, "square_512"},
+        {"an empty map gives the defaults and keeps the engine", "{}", "main_image", 1, false,
+         ImageEngine::volcEngine, "square_512"},
         {"every value stored",
          R"({"image_generation_enabled":false,"image_generation_mode":"custom_count","image_generation_count":6,)"
          R"("image_generation_engine":"ImageEngine.volcEngine","image_generation_resolution":"volc_16_9",)"
          R"("image_generation_use_sr":true})",
          "custom_count", 6, true, ImageEngine::volcEngine, "volc_16_9"},
-        {"an absent engine is stepsCipher", R"({"image_generation_mode":"per_paragraph"})", "per_paragraph", 1,
-         false, ImageEngine::stepsCipher, "square_512"},
-        {"an unknown engine is stepsCipher", R"({"image_generation_engine":"volcEngine"})", "main_image", 1, false,
+        {"an absent engine keeps the current one", R"({"image_generation_mode":"per_paragraph"})", "per_paragraph",
+         1, false, ImageEngine::volcEngine, "square_512"},
+        {"an engine by its bare name", R"({"image_generation_engine":"stepsCipher"})", "main_image", 1, false,
          ImageEngine::stepsCipher, "square_512"},
+        {"an unknown engine is stepsCipher", R"({"image_generation_engine":"ImageEngine.dalle"})", "main_image", 1,
+         false, ImageEngine::stepsCipher, "square_512"},
         {"an engine that is no text is stepsCipher", R"({"image_generation_engine":7})", "main_image", 1, false,
          ImageEngine::stepsCipher, "square_512"},
         {"an unknown size id stays for the dialog", R"({"image_generation_resolution":"huge"})", "main_image", 1,
-         false, ImageEngine::stepsCipher, "huge"},
+         false, ImageEngine::volcEngine, "huge"},
     };
     for (const auto& c : cases) {
         store("image_generation_settings", QString::fromUtf8(c.text));
@@ -165,7 +169,7 @@ TEST_F(StoredImageSettingsTest, ReadingRunsOnlyWhileModeCountOrSuperResolutionIs
     EXPECT_EQ(loaded.mode, Option<QString>(QStringLiteral("custom_count")));
     EXPECT_EQ(loaded.count, Option<int>(3));
     EXPECT_EQ(loaded.useSr, Option<bool>(false));
-    EXPECT_EQ(loaded.engine, ImageEngine::stepsCipher);
+    EXPECT_EQ(loaded.engine, ImageEngine::volcEngine) << "the map names no engine";
     EXPECT_EQ(loaded.resolutionId, Option<QString>(QStringLiteral("square_512")));
     EXPECT_TRUE(loaded.enabled);
 }
@@ -189,6 +193,53 @@ TEST_F(StoredImageSettingsTest, ABrokenStoredTextSaysSoAndChangesNothing)
         ASSERT_EQ(lines.size(), 1) << text;
         EXPECT_TRUE(lines.front().startsWith("Error loading image settings from KV: ")) << lines.front().toStdString();
     }
+}
+
+TEST(StoredImageEngineTest, APrintedFormOrABareNameNamesAnEngine)
+{
+    EXPECT_EQ(storedImageEngineNamed("ImageEngine.volcEngine"), ImageEngine::volcEngine);
+    EXPECT_EQ(storedImageEngineNamed("volcEngine"), ImageEngine::volcEngine);
+    EXPECT_EQ(storedImageEngineNamed("ImageEngine.stepsCipher"), ImageEngine::stepsCipher);
+    EXPECT_EQ(storedImageEngineNamed("stepsCipher"), ImageEngine::stepsCipher);
+    for (const char* text : {"", "volcengine", "ImageEngine.", "Engine.volcEngine", " volcEngine"})
+        EXPECT_EQ(storedImageEngineNamed(QString::fromLatin1(text)), std::nullopt) << text;
+}
+
+TEST_F(StoredImageSettingsTest, TheStoredMapIsReadAsItIsOrAsNone)
+{
+    const auto read = [this] { return test::runTask(readStoredImageSettingsMap(store_)); };
+    EXPECT_EQ(read(), std::nullopt) << "nothing stored";
+    store("image_generation_settings", R"({"image_generation_mode":"per_paragraph"})");
+    EXPECT_EQ(read(), std::optional<Json>(Json{{"image_generation_mode", "per_paragraph"}}));
+    for (const char* text : {"", "null", "{broken", "[1]", "3"}) {
+        store("image_generation_settings", QString::fromUtf8(text));
+        EXPECT_EQ(read(), std::optional<Json>(Json())) << text;
+    }
+}
+
+TEST(ImageSettingsValuesOfMapTest, AbsentKeysStayAbsentForTheDialog)
+{
+    const struct {
+        const char* name;
+        Nullable<Json> map;
+        ImageSettingsValues expected;
+    } cases[] = {
+        {"no map", Nullable<Json>(), ImageSettingsValues{true, {}, {}, {}, ImageEngine::stepsCipher, {}}},
+        {"mode and a bare engine name",
+         Json{{"image_generation_mode", "per_paragraph"}, {"image_generation_engine", "volcEngine"}},
+         ImageSettingsValues{true, QStringLiteral("per_paragraph"), {}, {}, ImageEngine::volcEngine, {}}},
+        {"what saving writes",
+         Json{{"image_generation_enabled", false}, {"image_generation_mode", "custom_count"},
+              {"image_generation_count", 3}, {"image_generation_engine", "ImageEngine.volcEngine"},
+              {"image_generation_resolution", "volc_16_9"}, {"image_generation_use_sr", true}},
+         ImageSettingsValues{true, QStringLiteral("custom_count"), 3, true, ImageEngine::volcEngine,
+                             QStringLiteral("volc_16_9")}},
+        {"wrong kinds and an unknown engine",
+         Json{{"image_generation_mode", 1}, {"image_generation_count", "3"}, {"image_generation_engine", "dalle"}},
+         ImageSettingsValues{true, {}, {}, {}, ImageEngine::stepsCipher, {}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(imageSettingsValuesOfMap(true, c.map), c.expected) << c.name;
 }
 
 TEST(ReloadTaskImageSettingsTest, TheSameFlagAndAnEqualMapChangeNothing)

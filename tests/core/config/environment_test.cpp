@@ -71,14 +71,16 @@ TEST(EnvironmentFileTest, BaseUrlIsReadWhenFirstUsedAndAMissingKeyFailsThere)
     EXPECT_EQ(settings->baseUrl(), QStringLiteral("http://override"));
 }
 
-TEST(EnvironmentFileTest, ThePageReaderServiceIsReadFromItsKeyAndMayBeMissing)
+TEST(EnvironmentFileTest, ThePageReaderAndDetectorAddressesAreReadFromTheirKeysAndMayBeMissing)
 {
     QTemporaryDir dir;
     EnvironmentFile env;
     env.load(writeEnv(dir, "BASE_URL=https://api.example\n"));
     EXPECT_FALSE(env.pageReaderBaseUrl());
-    env.load(writeEnv(dir, "PAGE_READER_BASE_URL=https://reader.example/\n"));
+    EXPECT_FALSE(env.aiDetectorUrl());
+    env.load(writeEnv(dir, "PAGE_READER_BASE_URL=https://reader.example/\nAI_DETECTOR_URL=https://detector.example/\n"));
     EXPECT_EQ(env.pageReaderBaseUrl(), std::optional<QString>(QStringLiteral("https://reader.example/")));
+    EXPECT_EQ(env.aiDetectorUrl(), std::optional<QString>(QStringLiteral("https://detector.example/")));
 }
 
 TEST(EnvironmentTest, TheTestRunnersMarkerMakesTheUnitTestEnvironment)

@@ -14,12 +14,17 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/themed_frame.h"
+#include "kit/theme/built_in_theme.h"
 #include "support/async.h"
 #include "support/test_server.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetricsF>
 #include <QTest>
+
+#include <cmath>
 
 namespace mofan {
 namespace {
@@ -193,6 +198,29 @@ TEST(ControlsText, OverflowClipsByDefaultAndEllipsisOnlyWhenAsked)
     GeneralText sized({.text = "x", .fontSize = 20, .fontWeight = 700});
     EXPECT_EQ(sized.textFont().pixelSize(), 20);
     EXPECT_EQ(sized.textFont().weight(), QFont::Bold);
+}
+
+TEST(ControlsText, ALineHeightSpacesTheLinesByTheFontSize)
+{
+    const QString text = QStringLiteral("第一行\n第二行\n第三行");
+    GeneralText spaced({.text = text, .fontSize = 14, .lineHeight = 1.5});
+    EXPECT_EQ(spaced.heightForWidth(400), 63) << "three lines of 14 x 1.5";
+    EXPECT_EQ(spaced.sizeHint().height(), 63);
+    GeneralText plain({.text = text, .fontSize = 14});
+    EXPECT_EQ(plain.heightForWidth(400), int(std::ceil(3 * QFontMetricsF(plain.textFont()).lineSpacing())));
+}
+
+TEST(ControlsText, AColourFromTheThemeFollowsItsChanges)
+{
+    ThemedFrame host;
+    auto* text = new GeneralText({.text = "说明", .colorOf = [](const AppTheme& theme) { return theme.colors.hint; }},
+                                 &host);
+    EXPECT_EQ(text->textColor(), themeOf(&host).colors.hint);
+    host.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark));
+    EXPECT_EQ(text->textColor(), themeOf(&host).colors.hint);
+    EXPECT_NE(text->textColor(), AppTheme::defaultLight().colors.hint);
+    text->setColor(Qt::red);
+    EXPECT_EQ(text->textColor(), QColor(Qt::red)) << "a colour set later wins";
 }
 
 TEST(ControlsText, ATextGivenItsHintedWidthKeepsToOneLine)

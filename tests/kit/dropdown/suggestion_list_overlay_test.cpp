@@ -6,6 +6,8 @@
 #include "kit/images/general_image.h"
 #include "records/json_read.h"
 
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -71,6 +73,22 @@ TEST_F(ControlsSuggestionList, RowsShowTitleValueWithSuffixAndAvatars)
     EXPECT_EQ(people->rows()[1]->title(), "") << "a title that is no text shows nothing";
     for (SuggestionListRow* row : people->rows())
         EXPECT_TRUE(people->listPanel()->rect().contains(QRect(row->mapTo(people->listPanel(), QPoint()), row->size())));
+}
+
+TEST_F(ControlsSuggestionList, ATapOnTheListLeavesTheFocusInTheInputItServes)
+{
+    auto* input = new QLineEdit(&window);
+    input->setGeometry(30, 20, 320, 30);
+    SuggestionListOverlay* area = add({.items = {Json {{"name", "甲"}}}, .titleKey = "name"});
+    input->setFocus();
+    ASSERT_TRUE(input->hasFocus());
+    QScrollArea* list = area->listPanel()->findChild<QScrollArea*>();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, 150));
+    EXPECT_TRUE(input->hasFocus()) << "beside the rows";
+    QTest::mouseClick(area->rows()[0], Qt::LeftButton);
+    EXPECT_TRUE(input->hasFocus()) << "on a row";
+    EXPECT_EQ(chosen.size(), 1);
 }
 
 TEST_F(ControlsSuggestionList, ARowHandsItsRecordOverAndTheAreaOpensTheListAgain)

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 namespace mofan {
@@ -284,6 +285,22 @@ TEST_F(PublishImagePickerTest, TheFieldsHeightFollowsItsBaseTheSlotsAndTheChoice
     EXPECT_EQ(picker->height(), 170);
     PublishImagePicker::Params natural;
     EXPECT_EQ(PublishImagePicker::fieldHeight(natural, CoverType::Single), -1) << "no base, no fixed height";
+    delete picker;
+
+    // Three slots of 120 and their gaps are wider than 360: the field makes
+    // room for the scroll bar under them, and gives it back with one slot.
+    p.width = 360;
+    picker = new PublishImagePicker(p, {std::make_shared<ImageCacheService>(cache.path()), files, library}, &frame);
+    test::showActive(&frame);
+    const int bar = picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QTest::mouseClick(picker->coverTypes()->choices()[1], Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return picker->slotRow()->slotViews().size() == 3; }));
+    EXPECT_EQ(picker->height(), 170 + bar);
+    EXPECT_LE(picker->slotRow()->mapTo(picker, QPoint(0, picker->slotRow()->height())).y(), picker->height())
+        << "the bar is inside the field";
+    QTest::mouseClick(picker->coverTypes()->choices()[0], Qt::LeftButton);
+    ASSERT_TRUE(test::pumpUntil([&] { return picker->slotRow()->slotViews().size() == 1; }));
+    EXPECT_EQ(picker->height(), 170);
 }
 
 TEST_F(PublishImagePickerTest, TheTitleRowShowsTheLabelAndItsSubtitle)

@@ -2,6 +2,7 @@
 // release inside after a press there, and the hand cursor.
 #include "support/kit_test_util.h"
 
+#include "kit/hover/fading_tap_area.h"
 #include "kit/hover/tap_area.h"
 
 #include <QMouseEvent>
@@ -133,6 +134,26 @@ TEST(TapArea, TheTapMayDeleteTheAreaAndAnOverrideDecidesForItself)
     entry.selected = false;
     QTest::mouseClick(&entry, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(taps, 1);
+}
+
+TEST(FadingTapAreaTest, TheHoverLookComesAndGoesOverItsFade)
+{
+    const auto clock = std::make_shared<FakeClock>();
+    Clock::setInstance(clock);
+    auto area = std::make_unique<FadingTapArea>();
+    area->resize(40, 40);
+    EXPECT_DOUBLE_EQ(area->hoverAmount(), 0);
+    pointerEnters(area.get());
+    clock->advance(FadingTapArea::kDefaultFadeMs / 2);
+    EXPECT_GT(area->hoverAmount(), 0);
+    EXPECT_LT(area->hoverAmount(), 1);
+    clock->advance(FadingTapArea::kDefaultFadeMs);
+    EXPECT_DOUBLE_EQ(area->hoverAmount(), 1);
+    pointerLeaves(area.get());
+    clock->advance(FadingTapArea::kDefaultFadeMs);
+    EXPECT_DOUBLE_EQ(area->hoverAmount(), 0);
+    area.reset();
+    Clock::setInstance(nullptr);
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/themed_frame.h"
 
+#include <QAbstractScrollArea>
 #include <QDialog>
+#include <QScrollBar>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,6 +224,40 @@ TEST(ControlsInputs, AppTextFieldOfSeveralLinesKeepsItsLineLimitsInEitherDecorat
         EXPECT_GE(field->height(), 3 * line);
         EXPECT_LE(field->height(), 6 * line + 40);
     }
+}
+
+TEST(ControlsInputs, AGrowingFieldIsAsHighAsItsLinesWithinItsLimits)
+{
+    ThemedFrame host;
+    auto* column = new QVBoxLayout(&host);
+    TextController text;
+    auto* field = new AppTextField({.fontSize = 16, .controller = &text, .minLines = 1, .maxLines = 4,
+                                    .growsWithLines = true});
+    column->addWidget(field);
+    column->addStretch(1);
+    host.resize(400, 600);
+    host.show();
+    QApplication::processEvents();
+    EXPECT_EQ(field->editorWidget()->font().pixelSize(), 16);
+    const int oneLine = field->height();
+    const auto heightWith = [&](const QString& typed) {
+        text.setText(typed);
+        QApplication::processEvents();
+        return field->height();
+    };
+    const int two = heightWith(QStringLiteral("一\n二"));
+    const int three = heightWith(QStringLiteral("一\n二\n三"));
+    EXPECT_GT(two, oneLine);
+    EXPECT_GT(three, two);
+    auto* edit = qobject_cast<QAbstractScrollArea*>(field->editorWidget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->verticalScrollBar()->isVisible()) << "the lines fit";
+    const int four = heightWith(QStringLiteral("一\n二\n三\n四"));
+    EXPECT_EQ(four - three, three - two) << "a line more, a line higher";
+    EXPECT_EQ(heightWith(QStringLiteral("一\n二\n三\n四\n五\n六")), four) << "at most four lines, then it scrolls";
+    text.clear();
+    QApplication::processEvents();
+    EXPECT_EQ(field->height(), oneLine);
 }
 
 class ControlsFormTextInput : public WithFakeClock {};

@@ -5,6 +5,7 @@
 #include "kit/painters/custom_paint_view.h"
 #include "kit/painters/dashed_rect_painter.h"
 #include "kit/painters/rotating_gradient_border_painter.h"
+#include "kit/painters/rounded_corners_path.h"
 #include "kit/painters/rounded_grid_painter.h"
 #include "kit/painters/sparkle_stars_painter.h"
 #include "support/images.h"
@@ -187,6 +188,25 @@ TEST(ControlsPainters, PaintViewDrawsTheForegroundOverChildren)
     EXPECT_TRUE(sameColor(image.pixelColor(10, 10), Qt::green, 2)) << "hole shows the child";
     const QColor corner = image.pixelColor(1, 1);
     EXPECT_LT(corner.green(), 100) << "mask darkens the child outside the hole";
+}
+
+TEST(RoundedCornersPathTest, EachCornerTakesItsOwnRadiusAtMostHalfTheBox)
+{
+    const QRectF box(0, 0, 100, 40);
+    const QPainterPath top = roundedCornersPath(box, CornerRadii::top(10));
+    EXPECT_FALSE(top.contains(QPointF(0.5, 0.5))) << "the rounded top-left corner is cut";
+    EXPECT_FALSE(top.contains(QPointF(99.5, 0.5)));
+    EXPECT_TRUE(top.contains(QPointF(0.5, 39.5))) << "the bottom corners are square";
+    EXPECT_TRUE(top.contains(QPointF(99.5, 39.5)));
+    const QPainterPath bottom = roundedCornersPath(box, CornerRadii::bottom(10));
+    EXPECT_TRUE(bottom.contains(QPointF(0.5, 0.5)));
+    EXPECT_FALSE(bottom.contains(QPointF(0.5, 39.5)));
+    EXPECT_EQ(roundedCornersPath(box, CornerRadii{}).boundingRect(), box);
+    // A radius larger than the box is held to half its shorter side.
+    const QPainterPath pill = roundedCornersPath(box, CornerRadii{90, 90, 90, 90});
+    EXPECT_EQ(pill.boundingRect(), box);
+    EXPECT_TRUE(pill.contains(QPointF(50, 0.5)));
+    EXPECT_FALSE(pill.contains(QPointF(2, 2)));
 }
 
 } // namespace

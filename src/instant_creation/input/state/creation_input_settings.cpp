@@ -2,6 +2,8 @@
 
 #include "instant_creation/topics/state/creation_input_controller.h"
 
+#include "ai_editing/image/stored_image_settings.h"
+
 #include "core/api/token_api_client.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
@@ -151,16 +153,11 @@ QCoro::Task<void> CreationInputSettings::loadInputPageSettings()
         next.imageGenerationEnabled = imageGeneration.value() == QLatin1String("true");
         emit(std::move(next));
     }
-    const Result<QString> imageSettings = co_await store_->read(kImageSettingsKey);
-    if (isClosed() || imageSettings.isLeft())
+    const std::optional<Json> imageSettings = co_await readStoredImageSettingsMap(store_);
+    if (isClosed() || !imageSettings)
         co_return;
-    // Only an object is a set of settings; anything else counts as none.
-    const std::optional<Json> decoded = parseJson(imageSettings.value().toUtf8());
-    if (decoded && !decoded->is_null() && !decoded->is_object())
-        logError(QStringLiteral("Stored image generation settings are not a JSON object, taken as none"));
     CreationInputSettingsState next = state();
-    next.imageGenerationSettings =
-        decoded && decoded->is_object() ? Nullable<Json>(*decoded) : Nullable<Json>();
+    next.imageGenerationSettings = imageSettings->is_object() ? Nullable<Json>(*imageSettings) : Nullable<Json>();
     emit(std::move(next));
 }
 

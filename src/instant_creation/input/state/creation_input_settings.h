@@ -7,6 +7,8 @@
 // options, categories or web search is saved back.
 #include "instant_creation/models/creation_config_field.h"
 
+#include "ai_editing/image/stored_image_settings.h"
+
 #include "core/state/cubit.h"
 #include "records/json.h"
 #include "records/maybe.h"
@@ -53,8 +55,9 @@ public:
     static inline const QString kSelectedCategoriesKey = QStringLiteral("rag_creation_selected_categories");
     static inline const QString kWebSearchKey = QStringLiteral("rag_web_search_enabled");
     static inline const QString kCreationModeKey = QStringLiteral("rag_creation_mode");
-    static inline const QString kImageGenerationKey = QStringLiteral("rag_generation_image_enabled");
-    static inline const QString kImageSettingsKey = QStringLiteral("image_generation_settings");
+    // The image keys are the stored image settings' (ai_editing/image).
+    static inline const QString& kImageGenerationKey = kImageGenerationEnabledKey;
+    static inline const QString& kImageSettingsKey = kImageGenerationSettingsKey;
     static inline const QString kListCollapsedKey = QStringLiteral("virtual_human_list_collapsed");
     static inline const QString kConfigPath = QString::fromLatin1(kCreationConfigPath);
     static inline const QString kCreationCardId = QString::fromLatin1(kCreationConfigCardId);

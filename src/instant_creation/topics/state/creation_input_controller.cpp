@@ -161,6 +161,8 @@ void CreationInputController::setExtraRequirements(const QStringList& requiremen
 
 void CreationInputController::addExtraRequirement(const QString& requirement)
 {
+    if (requirement.isEmpty() || extraRequirements_.contains(requirement))
+        return;
     extraRequirements_.append(requirement);
     notifyListeners();
 }

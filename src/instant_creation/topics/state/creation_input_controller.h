@@ -86,6 +86,8 @@ public:
 
     const QStringList& extraRequirements() const { return extraRequirements_; }
     void setExtraRequirements(const QStringList& requirements);
+    // Appends a text that is not empty and not listed yet; tells nobody
+    // otherwise.
     void addExtraRequirement(const QString& requirement);
     void removeExtraRequirement(qsizetype index);
     // The characters of all extra requirements together.

@@ -168,7 +168,8 @@ TEST_F(LongTextOutputTest, PicturesStillToComeArePolledAndTheirEndReloadsPointsA
               (Json{{"image_ids", Json::array({"1"})}, {"rag_creation_id", "42"}}));
     const std::vector<GeneratedImageItem*> items = view->partsList()->imageItems();
     ASSERT_TRUE(pumpUntil([&] { return items[0]->face() == GeneratedImageItem::Face::failed; }));
-    EXPECT_TRUE(shownTexts(items[0]).contains(QStringLiteral("错误信息: 超时")));
+    // A child added to a shown widget shows on a later turn of the event loop.
+    EXPECT_TRUE(pumpUntil([&] { return shownTexts(items[0]).contains(QStringLiteral("错误信息: 超时")); }));
 
     // Nothing left to come: the balance and the open creation are asked again.
     ASSERT_TRUE(pumpUntil([&] {

@@ -154,6 +154,19 @@ TEST_F(CreationInputControllerTest, ExtraRequirementsOverFiveHundredCharactersAr
               (QString(300, u'长') + ", " + QString(200, u'短')).toStdString());
 }
 
+TEST_F(CreationInputControllerTest, AnEmptyOrListedRequirementIsNotAddedAgain)
+{
+    controller_->addExtraRequirement("口语化");
+    notified_ = 0;
+    controller_->addExtraRequirement("口语化");
+    controller_->addExtraRequirement("");
+    EXPECT_EQ(controller_->extraRequirements(), QStringList{"口语化"});
+    EXPECT_EQ(notified_, 0);
+    controller_->addExtraRequirement("面向新手");
+    EXPECT_EQ(controller_->extraRequirements(), (QStringList{"口语化", "面向新手"}));
+    EXPECT_EQ(notified_, 1);
+}
+
 TEST_F(CreationInputControllerTest, RequestNeedsAVirtualHumanAndADomain)
 {
     controller_->setVirtualHuman(QString("vh1"), QString("小帆"));
