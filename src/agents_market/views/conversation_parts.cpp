@@ -10,6 +10,7 @@
 #include "kit/text/general_text.h"
 #include "kit/text/selectable_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/secondary_text.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -113,49 +113,11 @@ QColor conversationIntroFill(const AppTheme& theme)
     return withOpacity(theme.colors.surface, kIntroFill);
 }
 
-QColor conversationHintText(const AppTheme& theme)
-{
-    return theme.colors.hint;
-}
-
 // The chip's text: the body text subdued, readable on the chip in both modes.
 QColor conversationChipText(const AppTheme& theme)
 {
     return withOpacity(theme.colors.text, kDateChipTextOpacity);
 }
-
-// Keeps the colour of the owner's grey texts with the theme.
-class ConversationHintKeeper : public QObject {
-public:
-    using Color = QColor (*)(const AppTheme&);
-    explicit ConversationHintKeeper(QWidget* owner, Color color = conversationHintText)
-        : QObject(owner), owner_(owner), color_(color)
-    {
-        owner->installEventFilter(this);
-    }
-
-    GeneralText* keep(GeneralText* text)
-    {
-        texts_.append(text);
-        text->setColor(color_(themeOf(owner_)));
-        return text;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::PaletteChange)
-            for (const QPointer<GeneralText>& text : texts_)
-                if (text)
-                    text->setColor(color_(themeOf(owner_)));
-        return false;
-    }
-
-private:
-    QWidget* owner_;
-    Color color_;
-    QList<QPointer<GeneralText>> texts_;
-};
 
 } // namespace
 
@@ -168,10 +130,10 @@ ConversationDateChip::ConversationDateChip(const Nullable<QString>& label, const
     auto* chip = new ConversationRoundedBox(kDateChipRadius, conversationChipFill);
     auto* inside = new QHBoxLayout(chip);
     inside->setContentsMargins(kDateChipPaddingX, kDateChipPaddingY, kDateChipPaddingX, kDateChipPaddingY);
-    text_ = (new ConversationHintKeeper(this, conversationChipText))
-                ->keep(new GeneralText({.text = label ? *label : formatDateTimeText(dateText),
-                                        .fontSize = typeStep::kCaptionSmall,
-                                        .textAlign = Qt::AlignCenter}));
+    text_ = new GeneralText({.text = label ? *label : formatDateTimeText(dateText),
+                             .fontSize = typeStep::kCaptionSmall,
+                             .textAlign = Qt::AlignCenter,
+                             .colorOf = conversationChipText});
     inside->addWidget(text_);
     row->addStretch(1);
     row->addWidget(chip);
@@ -312,8 +274,8 @@ QWidget* GeneratingView::progressBubble(const QString& title, const QString& not
                                       .overflow = GeneralText::Overflow::ellipsis}));
     bubbleTexts_ << title;
     if (!note.isEmpty()) {
-        texts->addWidget((new ConversationHintKeeper(this))
-                             ->keep(new GeneralText({.text = note, .fontSize = typeStep::kCaption})));
+        texts->addWidget(
+            new GeneralText({.text = note, .fontSize = typeStep::kCaption, .colorOf = secondaryTextColor}));
         bubbleTexts_ << note;
     }
     inside->addLayout(texts, 1);
@@ -343,8 +305,7 @@ HistoryPagingRow::HistoryPagingRow(bool hasMore, std::function<void()> onLoadMor
                                      .icon = materialIcon(material::kRefresh, kIntroIconSize)});
         row->addWidget(button_);
     } else {
-        end_ = (new ConversationHintKeeper(this))
-                   ->keep(new GeneralText({.text = kNoMoreHistoryText, .fontSize = typeStep::kCaption}));
+        end_ = new GeneralText({.text = kNoMoreHistoryText, .fontSize = typeStep::kCaption, .colorOf = secondaryTextColor});
         row->addWidget(end_);
     }
     row->addStretch(1);
@@ -359,7 +320,6 @@ AgentIntroPanel::AgentIntroPanel(Params params, QWidget* parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("agentIntroPanel"));
     const AICard& card = params.card;
-    auto* hints = new ConversationHintKeeper(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kIntroPadding, kIntroPadding, kIntroPadding, kIntroPadding);
     column->setSpacing(kIntroGap);
@@ -382,11 +342,12 @@ AgentIntroPanel::AgentIntroPanel(Params params, QWidget* parent) : QWidget(paren
                                        .fontWeight = QFont::Bold,
                                        .textAlign = Qt::AlignCenter}));
     if (!card.description.isEmpty())
-        column->addWidget(hints->keep(new GeneralText({.text = card.description,
-                                                       .fontSize = typeStep::kBody,
-                                                       .textAlign = Qt::AlignCenter,
-                                                       .maxLines = kIntroDescriptionLines,
-                                                       .overflow = GeneralText::Overflow::ellipsis})));
+        column->addWidget(new GeneralText({.text = card.description,
+                                           .fontSize = typeStep::kBody,
+                                           .textAlign = Qt::AlignCenter,
+                                           .maxLines = kIntroDescriptionLines,
+                                           .overflow = GeneralText::Overflow::ellipsis,
+                                           .colorOf = secondaryTextColor}));
     const QString greeting = card.greeting.valueOr(QString());
     if (!greeting.isEmpty()) {
         auto* box = new ConversationRoundedBox(kPromptBubbleRadius, conversationCardFill, conversationCardBorder);
@@ -412,9 +373,10 @@ AgentIntroPanel::AgentIntroPanel(Params params, QWidget* parent) : QWidget(paren
              .text = params.historyOpened ? kContinueHistoryText : kShowHistoryText,
              .icon = materialIcon(material::kEmojiRecent, kIntroIconSize)});
         column->addWidget(historyButton_, 0, Qt::AlignHCenter);
-        count_ = hints->keep(new GeneralText({.text = QStringLiteral("已缓存 %1 条对话记录").arg(params.historyCount),
-                                              .fontSize = typeStep::kCaption,
-                                              .textAlign = Qt::AlignCenter}));
+        count_ = new GeneralText({.text = QStringLiteral("已缓存 %1 条对话记录").arg(params.historyCount),
+                                  .fontSize = typeStep::kCaption,
+                                  .textAlign = Qt::AlignCenter,
+                                  .colorOf = secondaryTextColor});
         column->addWidget(count_);
     }
 }

@@ -15,9 +15,8 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
-#include "support/screenshots.h"
+#include "support/mode_screenshot.h"
 
-#include <QDir>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -96,8 +95,7 @@ TEST_P(AgentRunPageScreenshots, AHistoryWithALiveAnswerBelowIt)
     page->conversationList()->verticalScrollBar()->setValue(page->conversationList()->verticalScrollBar()->maximum());
     processPendingEvents();
 
-    const QString mode = GetParam() == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light");
-    EXPECT_TRUE(frame.grab().toImage().save(QDir(screenshotDir()).filePath("agent-run-page-" + mode + ".png")));
+    EXPECT_TRUE(saveModeScreenshot(&frame, QStringLiteral("agent-run-page"), GetParam()));
 
     reply->close();
     ASSERT_TRUE(pumpUntil([&] { return !bloc->state().isConversationLoading.value(QStringLiteral("card-1"), true); }));
@@ -131,8 +129,7 @@ TEST_P(AgentRunPageScreenshots, TheIntroductionOverACachedHistory)
     ASSERT_TRUE(pumpUntil([&] { return bloc->state().historyCache.contains(QStringLiteral("card-1")); }));
     for (int i = 0; i < 4; ++i)
         processPendingEvents();
-    const QString mode = GetParam() == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light");
-    EXPECT_TRUE(frame.grab().toImage().save(QDir(screenshotDir()).filePath("agent-run-intro-" + mode + ".png")));
+    EXPECT_TRUE(saveModeScreenshot(&frame, QStringLiteral("agent-run-intro"), GetParam()));
     delete page;
     processPendingEvents();
     runTask(bloc->close());
