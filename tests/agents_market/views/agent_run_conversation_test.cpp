@@ -52,26 +52,23 @@ protected:
             processPendingEvents();
     }
 
-    AgentIntroPanel* intro() const
+    // The entry whose key begins with the prefix (the intro's and the
+    // generating view's keys carry their state).
+    template <typename View>
+    View* entryStartingWith(const QString& prefix) const
     {
         for (const QString& key : list()->keys())
-            if (key.startsWith("intro-"))
-                return entry<AgentIntroPanel>(key);
+            if (key.startsWith(prefix))
+                return entry<View>(key);
         return nullptr;
     }
+    AgentIntroPanel* intro() const { return entryStartingWith<AgentIntroPanel>("intro-"); }
+    GeneratingView* generating() const { return entryStartingWith<GeneratingView>("generating-"); }
 
     void setLoading(bool loading)
     {
         bloc_->add(AIMarketEventSetConversationLoading{kConversationCard, loading});
         processPendingEvents();
-    }
-
-    GeneratingView* generating() const
-    {
-        for (const QString& key : list()->keys())
-            if (key.startsWith("generating-"))
-                return entry<GeneratingView>(key);
-        return nullptr;
     }
 };
 

@@ -43,7 +43,33 @@ Json screenshotRecord(const std::string& id, const std::string& theme, const std
     return record;
 }
 
-class AgentRunPageScreenshots : public AgentsMarketTestEnv, public testing::WithParamInterface<Brightness> {};
+class AgentRunPageScreenshots : public AgentsMarketTestEnv, public testing::WithParamInterface<Brightness> {
+protected:
+    static AICard screenshotCard(const char* renderMode)
+    {
+        AICard card = AICard::fromJson(agentCardJson("card-1", "文案助手"));
+        card.renderMode = QString::fromLatin1(renderMode);
+        card.aiConfigs.append(cardField({.kind = "input", .key = "topic", .name = "主题", .required = true}));
+        return card;
+    }
+
+    // The page in a themed frame of the test's mode, shown.
+    AgentRunPage* showPage(ThemedFrame& frame, int height, AgentRunPageParams params)
+    {
+        frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
+        frame.resize(1000, height);
+        auto* column = new QVBoxLayout(&frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        params.services.imageCacheReady = []() -> QCoro::Task<std::shared_ptr<AppCacheManager>> {
+            co_return std::shared_ptr<AppCacheManager>();
+        };
+        params.services.clock = clock_;
+        auto* page = new AgentRunPage(std::move(params));
+        column->addWidget(page);
+        frame.show();
+        return page;
+    }
+};
 
 TEST_P(AgentRunPageScreenshots, AHistoryWithALiveAnswerBelowIt)
 {
@@ -59,25 +85,10 @@ TEST_P(AgentRunPageScreenshots, AHistoryWithALiveAnswerBelowIt)
     auto reply = server_.openStream("POST", kAgentRunPath);
     auto bloc = std::make_shared<AIMarketBloc>(clock_);
 
-    AICard card = AICard::fromJson(agentCardJson("card-1", "文案助手"));
-    card.renderMode = QStringLiteral("completion");
+    AICard card = screenshotCard("completion");
     card.description = QStringLiteral("为你的品牌和生活写下恰到好处的文字");
-    card.aiConfigs.append(cardField({.kind = "input", .key = "topic", .name = "主题", .required = true}));
-
     ThemedFrame frame;
-    frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
-    frame.resize(1000, 860);
-    auto* column = new QVBoxLayout(&frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    OutputViewServices services;
-    services.imageCacheReady = []() -> QCoro::Task<std::shared_ptr<AppCacheManager>> {
-        co_return std::shared_ptr<AppCacheManager>();
-    };
-    services.clock = clock_;
-    auto* page = new AgentRunPage(
-        {.card = card, .bloc = bloc, .historyOpened = {{QStringLiteral("card-1"), true}}, .services = services});
-    column->addWidget(page);
-    frame.show();
+    AgentRunPage* page = showPage(frame, 860, {.card = card, .bloc = bloc, .historyOpened = {{QStringLiteral("card-1"), true}}});
     ASSERT_TRUE(pumpUntil([&] { return bloc->state().historyCache.contains(QStringLiteral("card-1")); }));
     clock_->advance(1000);
 
@@ -111,21 +122,12 @@ TEST_P(AgentRunPageScreenshots, TheIntroductionOverACachedHistory)
                                       screenshotRecord("2", "二", "二", "2024-05-02T08:00:00Z"),
                                       screenshotRecord("1", "一", "一", "2024-05-01T08:00:00Z")})));
     auto bloc = std::make_shared<AIMarketBloc>(clock_);
-    AICard card = AICard::fromJson(agentCardJson("card-1", "文案助手"));
-    card.renderMode = QStringLiteral("workflow");
+    AICard card = screenshotCard("workflow");
     card.icon = QStringLiteral("assets/icons/24x/ai_icon.svg");
     card.description = QStringLiteral("为你的品牌和生活写下恰到好处的文字：开业文案、节日海报、朋友圈短句，一句话就够。");
     card.greeting = QStringLiteral("你好，告诉我你想写什么，我来帮你起个好头。");
-    card.aiConfigs.append(cardField({.kind = "input", .key = "topic", .name = "主题", .required = true}));
-
     ThemedFrame frame;
-    frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
-    frame.resize(1000, 700);
-    auto* column = new QVBoxLayout(&frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* page = new AgentRunPage({.card = card, .bloc = bloc});
-    column->addWidget(page);
-    frame.show();
+    AgentRunPage* page = showPage(frame, 700, {.card = card, .bloc = bloc});
     ASSERT_TRUE(pumpUntil([&] { return bloc->state().historyCache.contains(QStringLiteral("card-1")); }));
     for (int i = 0; i < 4; ++i)
         processPendingEvents();
