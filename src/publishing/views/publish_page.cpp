@@ -126,7 +126,7 @@ void PublishPage::rebuild()
         auto* area = new CreationDocumentArea(
             appearance, std::move(document),
             CreationEditorServices{services_.documentAppearance, services_.editorAiEntries, services_.editorImages,
-                                   services_.editorImageFiles, services_.editorCloudImages}, this);
+                                   services_.editorImageFiles, services_.editorCloudImages, {}}, this);
         area->followShortcuts(services_.editorShortcuts);
         area_ = area;
         shown_ = area_;
