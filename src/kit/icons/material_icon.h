@@ -149,6 +149,8 @@ inline constexpr int kArrowBack = 0xE5C4;
 inline constexpr int kExpandLess = 0xE5CE;
 // The AI image block's 火山引擎 chip (drawn as a landscape).
 inline constexpr int kImageEngineHuoshan = 0xE392;
+// The creation preview's virtual human.
+inline constexpr int kPerson = 0xE7FD;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it
