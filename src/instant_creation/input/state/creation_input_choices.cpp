@@ -218,13 +218,20 @@ QCoro::Task<> CreationInputChoices::restoreRememberedChoices(VirtualHuman virtua
     changeState([&](CreationInputChoicesState& next) { next.selectedTemplate = chosen; });
 }
 
+std::optional<QString> CreationInputChoices::beginChoice()
+{
+    if (isClosed() || !state().selectedVirtualHuman)
+        return std::nullopt;
+    endTemplateWait();
+    return state().selectedVirtualHuman->id;
+}
+
 QCoro::Task<> CreationInputChoices::chooseDomain(Nullable<CreationDomain> domain)
 {
     auto self = keepAlive();
-    if (isClosed() || !state().selectedVirtualHuman)
+    const std::optional<QString> human = beginChoice();
+    if (!human)
         co_return;
-    endTemplateWait();
-    const QString id = state().selectedVirtualHuman->id;
     changeState([&](CreationInputChoicesState& next) {
         next.selectedDomain = domain;
         next.selectedSubDomain = {};
@@ -234,22 +241,15 @@ QCoro::Task<> CreationInputChoices::chooseDomain(Nullable<CreationDomain> domain
     controller_->setDomain(choiceIdOf(domain), choiceNameOf(domain));
     controller_->setSubDomain({}, {});
     controller_->setTrack({}, {});
-    if (domain) {
-        const QString key = lastDomainKey(id);
-        const QString value = domain->id;
-        co_await store_->write(key, value);
-        co_return;
-    }
-    co_await forgetChoices(id, Level::domain);
+    co_await rememberChoice(*human, Level::domain, choiceIdOf(domain));
 }
 
 QCoro::Task<> CreationInputChoices::chooseSubDomain(Nullable<CreationSubDomain> subDomain)
 {
     auto self = keepAlive();
-    if (isClosed() || !state().selectedVirtualHuman)
+    const std::optional<QString> human = beginChoice();
+    if (!human)
         co_return;
-    endTemplateWait();
-    const QString id = state().selectedVirtualHuman->id;
     changeState([&](CreationInputChoicesState& next) {
         next.selectedSubDomain = subDomain;
         next.selectedTrack = {};
@@ -257,45 +257,31 @@ QCoro::Task<> CreationInputChoices::chooseSubDomain(Nullable<CreationSubDomain> 
     });
     controller_->setSubDomain(choiceIdOf(subDomain), choiceNameOf(subDomain));
     controller_->setTrack({}, {});
-    if (subDomain) {
-        const QString key = lastSubDomainKey(id);
-        const QString value = subDomain->id;
-        co_await store_->write(key, value);
-        co_return;
-    }
-    co_await forgetChoices(id, Level::subDomain);
+    co_await rememberChoice(*human, Level::subDomain, choiceIdOf(subDomain));
 }
 
 QCoro::Task<> CreationInputChoices::chooseTrack(Nullable<CreationTrack> track)
 {
     auto self = keepAlive();
-    if (isClosed() || !state().selectedVirtualHuman)
+    const std::optional<QString> human = beginChoice();
+    if (!human)
         co_return;
-    endTemplateWait();
-    const QString id = state().selectedVirtualHuman->id;
     changeState([&](CreationInputChoicesState& next) {
         next.selectedTrack = track;
         next.selectedTemplate = {};
     });
     controller_->setTrack(choiceIdOf(track), choiceNameOf(track));
-    if (track) {
-        const QString key = lastTrackKey(id);
-        const QString value = track->id;
-        co_await store_->write(key, value);
-        co_return;
-    }
-    co_await forgetChoices(id, Level::track);
+    co_await rememberChoice(*human, Level::track, choiceIdOf(track));
 }
 
 QCoro::Task<> CreationInputChoices::chooseTemplate(Ref<ArticleTemplate> articleTemplate)
 {
     auto self = keepAlive();
-    if (isClosed() || !state().selectedVirtualHuman || !articleTemplate)
+    const std::optional<QString> human = articleTemplate ? beginChoice() : std::nullopt;
+    if (!human)
         co_return;
-    endTemplateWait();
-    const QString id = state().selectedVirtualHuman->id;
-    const QString key = lastTemplateKey(id);
-    const Ref<ArticleTemplate>& chosen = state().selectedTemplate;
+    const QString key = lastTemplateKey(*human);
+    const Ref<ArticleTemplate> chosen = state().selectedTemplate;
     if (chosen && chosen->id == articleTemplate->id) {
         changeState([](CreationInputChoicesState& next) { next.selectedTemplate = {}; });
         const QString none;
@@ -312,16 +298,26 @@ QCoro::Task<> CreationInputChoices::chooseTemplate(Ref<ArticleTemplate> articleT
     co_await store_->write(key, value);
 }
 
-QCoro::Task<> CreationInputChoices::forgetChoices(QString virtualHumanId, Level from)
+QCoro::Task<> CreationInputChoices::rememberChoice(QString virtualHumanId, Level level, Nullable<QString> choiceId)
 {
-    // The keys of the level and of every level below it, top down.
-    QStringList keys;
-    if (from == Level::domain)
-        keys << lastDomainKey(virtualHumanId);
-    if (from == Level::domain || from == Level::subDomain)
-        keys << lastSubDomainKey(virtualHumanId);
-    keys << lastTrackKey(virtualHumanId) << lastTemplateKey(virtualHumanId);
     const std::shared_ptr<KeyValueStore> store = store_;
+    const QString domainKey = lastDomainKey(virtualHumanId);
+    const QString subDomainKey = lastSubDomainKey(virtualHumanId);
+    const QString trackKey = lastTrackKey(virtualHumanId);
+    if (choiceId) {
+        const QString key = level == Level::domain ? domainKey : level == Level::subDomain ? subDomainKey : trackKey;
+        const QString value = *choiceId;
+        co_await store->write(key, value);
+        co_return;
+    }
+    // None forgets the level and every level below it, with the template,
+    // top down.
+    QStringList keys;
+    if (level == Level::domain)
+        keys << domainKey;
+    if (level != Level::track)
+        keys << subDomainKey;
+    keys << trackKey << lastTemplateKey(virtualHumanId);
     for (const QString& key : keys)
         co_await store->remove(key);
 }

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace mofan {
 
@@ -118,10 +119,13 @@ private:
     // Whether no other virtual human was selected since that selection.
     bool isCurrentSelection(std::uint64_t selection) const;
     void endTemplateWait();
+    // The virtual human's id when a choice may be made now; ends a template
+    // wait a restore left.
+    std::optional<QString> beginChoice();
     enum class Level { domain, subDomain, track };
-    // Removes the remembered choice of `from` and of the levels below it,
-    // with the template, one after the other.
-    QCoro::Task<> forgetChoices(QString virtualHumanId, Level from);
+    // Stores the level's choice; none removes it and the levels below it with
+    // the template, one after the other.
+    QCoro::Task<> rememberChoice(QString virtualHumanId, Level level, Nullable<QString> choiceId);
     void changeState(const std::function<void(CreationInputChoicesState&)>& change);
 
     std::shared_ptr<KeyValueStore> store_;

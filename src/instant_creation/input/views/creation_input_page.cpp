@@ -4,6 +4,7 @@
 #include "instant_creation/input/views/back_to_top_button.h"
 #include "instant_creation/input/views/creation_input_panel.h"
 #include "instant_creation/input/views/creation_options_panel.h"
+#include "instant_creation/input/views/creation_panel_frame.h"
 #include "instant_creation/input/views/creation_preview_panel.h"
 #include "instant_creation/input/views/taxonomy_picker.h"
 #include "instant_creation/input/views/virtual_human_choice_list.h"
@@ -71,14 +72,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const AppTheme& theme = themeOf(this);
+        paintCreationPanelBox(this, kInputPageRowRadius);
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(theme.colors.divider, 1));
-        painter.setBrush(theme.colors.surface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kInputPageRowRadius,
-                                kInputPageRowRadius);
-        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(themeOf(this).colors.divider, 1));
         if (left_)
             painter.drawLine(left_->geometry().right() + 1, 1, left_->geometry().right() + 1, height() - 2);
         if (right_)
@@ -234,16 +230,14 @@ void CreationInputPage::fadeContentIn()
 void CreationInputPage::onVirtualHumansState(const AIVirtualHumanState& state)
 {
     scheduleRefresh();
-    if (state.virtualHumans.isEmpty() || !virtualHumans_.isEmpty() || initPending_)
+    if (state.virtualHumans.isEmpty() || !virtualHumans_.isEmpty())
         return;
     // After the frame that first shows them.
-    initPending_ = true;
-    QTimer::singleShot(0, this, [this] { initVirtualHumans(); });
+    runOnceAfterEvents(initPending_, &CreationInputPage::initVirtualHumans);
 }
 
 void CreationInputPage::initVirtualHumans()
 {
-    initPending_ = false;
     if (!virtualHumans_.isEmpty() || !params_.virtualHumans)
         return;
     const QList<VirtualHuman> humans = params_.virtualHumans->state().virtualHumans;
@@ -381,17 +375,24 @@ BackToTopButton* CreationInputPage::backToTopButton() const
     return content() && backToTop_->isVisibleTo(this) ? backToTop_ : nullptr;
 }
 
+void CreationInputPage::runOnceAfterEvents(bool& pending, void (CreationInputPage::*step)())
+{
+    if (pending)
+        return;
+    pending = true;
+    QTimer::singleShot(0, this, [this, &pending, step] {
+        pending = false;
+        (this->*step)();
+    });
+}
+
 void CreationInputPage::scheduleRefresh()
 {
-    if (refreshPending_)
-        return;
-    refreshPending_ = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
+    runOnceAfterEvents(refreshPending_, &CreationInputPage::refresh);
 }
 
 void CreationInputPage::refresh()
 {
-    refreshPending_ = false;
     const bool hasHumans = params_.virtualHumans && !params_.virtualHumans->state().virtualHumans.isEmpty();
     spinner_->setVisible(!hasHumans);
     if (!hasHumans) {
@@ -683,16 +684,12 @@ void CreationInputPage::resizeEvent(QResizeEvent* event)
 
 void CreationInputPage::scheduleNarrowLayout()
 {
-    if (narrowLayoutPending_)
-        return;
-    narrowLayoutPending_ = true;
     // Right after the layout pass that gave the column its width.
-    QTimer::singleShot(0, this, [this] { applyNarrowLayout(); });
+    runOnceAfterEvents(narrowLayoutPending_, &CreationInputPage::applyNarrowLayout);
 }
 
 void CreationInputPage::applyNarrowLayout()
 {
-    narrowLayoutPending_ = false;
     if (!middle_)
         return;
     const int columnWidth = middle_->width();

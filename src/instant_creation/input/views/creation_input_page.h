@@ -150,6 +150,9 @@ private:
     void startNormalMode();
     void onVirtualHumansState(const AIVirtualHumanState& state);
     void initVirtualHumans();
+    // Runs `step` once after the events now waiting, however often asked
+    // until then.
+    void runOnceAfterEvents(bool& pending, void (CreationInputPage::*step)());
     void scheduleRefresh();
     void refresh();
     void buildContent();

@@ -2,6 +2,7 @@
 
 #include "instant_creation/input/views/creation_choice_chip.h"
 #include "instant_creation/input/views/creation_options_panel.h"
+#include "instant_creation/input/views/creation_panel_frame.h"
 
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
@@ -138,13 +139,7 @@ CreationPreviewSection::CreationPreviewSection(int iconCodePoint, const QString&
 
 void CreationPreviewSection::paintEvent(QPaintEvent*)
 {
-    const AppTheme& theme = themeOf(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme.colors.divider, 1));
-    painter.setBrush(theme.colors.surface);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPreviewSectionRadius,
-                            kPreviewSectionRadius);
+    paintCreationPanelBox(this, kPreviewSectionRadius);
 }
 
 CreationPreviewPanel::CreationPreviewPanel(QWidget* parent) : QWidget(parent)

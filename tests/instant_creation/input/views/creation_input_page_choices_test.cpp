@@ -5,7 +5,6 @@
 #include "instant_creation/input/views/creation_input_page_env.h"
 
 #include "instant_creation/input/views/creation_choice_chip.h"
-#include "support/reply_gate.h"
 #include "topics/templates/views/template_picker_panel.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +16,11 @@ namespace {
 const QString kXiaofan = QStringLiteral("vh-1");
 const QString kXiaomo = QStringLiteral("vh-2");
 
-QString choiceId(const Nullable<CreationDomain>& d)
+// The id of a choice, "-" for none.
+template <class Choice>
+QString choiceId(const Choice& choice)
 {
-    return d ? d->id : QStringLiteral("-");
-}
-QString choiceId(const Nullable<CreationSubDomain>& s)
-{
-    return s ? s->id : QStringLiteral("-");
-}
-QString choiceId(const Nullable<CreationTrack>& t)
-{
-    return t ? t->id : QStringLiteral("-");
-}
-QString choiceId(const Ref<ArticleTemplate>& t)
-{
-    return t ? t->id : QStringLiteral("-");
+    return choice ? choice->id : QStringLiteral("-");
 }
 
 class CreationInputPageChoicesTest : public test::CreationInputPageEnv {

@@ -31,6 +31,7 @@
 #include "support/api_env.h"
 #include "support/kit_test_util.h"
 #include "support/recording_toast_presenter.h"
+#include "support/reply_gate.h"
 #include "support/strip_ansi.h"
 #include "support/udp_log_listener.h"
 #include "topics/templates/state/ai_article_template_bloc.h"
@@ -169,6 +170,17 @@ protected:
     }
 
     void servePersonas(const Json& personas) { server_.replyJson("GET", kInputPageHumansPath, ok(personas)); }
+
+    // The personas are answered only once the gate opens (open it in the test).
+    std::shared_ptr<ReplyGate> holdPersonas(const Json& personas)
+    {
+        auto gate = std::make_shared<ReplyGate>();
+        server_.handle("GET", kInputPageHumansPath, [gate, personas](const RecordedRequest&) {
+            gate->wait();
+            return Reply::json(ok(personas));
+        });
+        return gate;
+    }
 
     // The creation page's holder of the personas, loading them from now on.
     const std::shared_ptr<VirtualHumanListBloc>& humans()

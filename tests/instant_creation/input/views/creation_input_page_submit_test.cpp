@@ -7,7 +7,6 @@
 
 #include "ai_editing/image/image_generation_settings_dialog.h"
 #include "instant_creation/input/views/creation_feature_chip.h"
-#include "support/reply_gate.h"
 
 #include <gtest/gtest.h>
 
@@ -153,11 +152,7 @@ TEST_F(CreationInputPageSubmitTest, TheTaxonomyGoesAsAPathWithEmptyPartsAndAsIds
 TEST_F(CreationInputPageSubmitTest, MemoriesAreTheChosenPassagesOneALineAndAbsentWhenNoneWasEverReported)
 {
     // Sent before any persona could be chosen: no memory reported, no persona.
-    auto gate = std::make_shared<test::ReplyGate>();
-    server_.handle("GET", test::kInputPageHumansPath, [gate](const test::RecordedRequest&) {
-        gate->wait();
-        return test::Reply::json(ok(test::inputPagePersonas()));
-    });
+    const auto gate = holdPersonas(test::inputPagePersonas());
     openPage();
     logs_.clear();
     page_->submitCreation(QStringLiteral("早"));

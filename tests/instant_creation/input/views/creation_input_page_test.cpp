@@ -4,9 +4,11 @@
 // column that folds and opens the list, and the button back to its top.
 #include "instant_creation/input/views/creation_input_page_env.h"
 
+#include "instant_creation/input/views/creation_options_panel.h"
 #include "kit/hover/tap_area.h"
+#include "kit/inputs/app_text_field.h"
+#include "kit/inputs/focus_node.h"
 #include "platform/lottie/lottie_view.h"
-#include "support/reply_gate.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +37,7 @@ protected:
 TEST_F(CreationInputPageTest, WithoutAnyPersonaThePageIsOnlyACentredSpinner)
 {
     // Before the answer, and after an answer without personas.
-    auto gate = std::make_shared<test::ReplyGate>();
-    server_.handle("GET", test::kInputPageHumansPath, [gate](const test::RecordedRequest&) {
-        gate->wait();
-        return test::Reply::json(ok(Json::array()));
-    });
+    const auto gate = holdPersonas(Json::array());
     openPage();
     for (int round = 0; round < 2; ++round) {
         ASSERT_NE(page_->spinner(), nullptr) << round;
@@ -256,4 +254,44 @@ TEST_F(CreationInputPageTest, AnotherPersonaStartsTheColumnOverAsNotNearItsEnd)
     EXPECT_EQ(page_->taxonomyPicker(), nullptr);
     ASSERT_NE(page_->templatePlaceholder(), nullptr);
     EXPECT_EQ(page_->templatePlaceholder()->text(), "请先选择创作领域");
+}
+
+TEST_F(CreationInputPageTest, TheTopicFieldStartsWithTheGivenTopicAndTheCardFollowsItsTextAndFocus)
+{
+    openStartedPage(pageParams({}, QStringLiteral("春日限定")));
+    EXPECT_EQ(page_->topicTextController()->text(), "春日限定");
+    EXPECT_TRUE(page_->hasTopicText());
+    EXPECT_TRUE(page_->inputPanel()->inputs().hasTopicText);
+    EXPECT_EQ(controller_->topicTextController(), page_->topicTextController());
+    EXPECT_EQ(controller_->topicFocusNode(), page_->topicFocusNode());
+
+    page_->inputPanel()->topicField()->editorWidget()->setFocus();
+    settle();
+    EXPECT_TRUE(page_->isTopicFieldFocused());
+    EXPECT_TRUE(page_->inputPanel()->inputs().isTopicFieldFocused);
+    page_->topicTextController()->clear();
+    settle();
+    EXPECT_FALSE(page_->inputPanel()->inputs().hasTopicText);
+}
+
+TEST_F(CreationInputPageTest, TheOptionsFormsChangesAreSavedAndItsPlatformToldToTheController)
+{
+    openStartedPage();
+    CreationOptionsPanel* form = page_->optionsPanel();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->params().fields.size(), 3);
+    form->params().onOptionsChanged(Json{{"model", "DeepSeek-V3"}, {"content_length", 2000}, {"platform", "知乎"}});
+    ASSERT_TRUE(test::pumpUntil([this] { return controller_->platformId().hasValue(); }));
+    settle();
+    EXPECT_EQ(controller_->platformId(), Nullable<QString>(QStringLiteral("知乎")));
+    EXPECT_EQ(stored(CreationInputSettings::kSelectedOptionsKey),
+              R"({"model":"DeepSeek-V3","content_length":2000,"platform":"知乎"})");
+    EXPECT_EQ(page_->inputPanel()->inputs().estimatedPoints, 4) << "2000 characters at 500 a point";
+    EXPECT_EQ(page_->optionsPanel()->params().selectedOptions.value("content_length", Json()), 2000);
+
+    CreationCategories categories;
+    categories.insert(QStringLiteral("platform"), QStringLiteral("社区"));
+    form->params().onCategoriesChanged(categories);
+    settle();
+    EXPECT_EQ(stored(CreationInputSettings::kSelectedCategoriesKey), R"({"platform":"社区"})");
 }
