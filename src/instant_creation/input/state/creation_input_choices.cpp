@@ -241,7 +241,8 @@ QCoro::Task<> CreationInputChoices::chooseDomain(Nullable<CreationDomain> domain
     controller_->setDomain(choiceIdOf(domain), choiceNameOf(domain));
     controller_->setSubDomain({}, {});
     controller_->setTrack({}, {});
-    co_await rememberChoice(*human, Level::domain, choiceIdOf(domain));
+    const Nullable<QString> chosenId = choiceIdOf(domain);
+    co_await rememberChoice(*human, Level::domain, chosenId);
 }
 
 QCoro::Task<> CreationInputChoices::chooseSubDomain(Nullable<CreationSubDomain> subDomain)
@@ -257,7 +258,8 @@ QCoro::Task<> CreationInputChoices::chooseSubDomain(Nullable<CreationSubDomain> 
     });
     controller_->setSubDomain(choiceIdOf(subDomain), choiceNameOf(subDomain));
     controller_->setTrack({}, {});
-    co_await rememberChoice(*human, Level::subDomain, choiceIdOf(subDomain));
+    const Nullable<QString> chosenId = choiceIdOf(subDomain);
+    co_await rememberChoice(*human, Level::subDomain, chosenId);
 }
 
 QCoro::Task<> CreationInputChoices::chooseTrack(Nullable<CreationTrack> track)
@@ -271,7 +273,8 @@ QCoro::Task<> CreationInputChoices::chooseTrack(Nullable<CreationTrack> track)
         next.selectedTemplate = {};
     });
     controller_->setTrack(choiceIdOf(track), choiceNameOf(track));
-    co_await rememberChoice(*human, Level::track, choiceIdOf(track));
+    const Nullable<QString> chosenId = choiceIdOf(track);
+    co_await rememberChoice(*human, Level::track, chosenId);
 }
 
 QCoro::Task<> CreationInputChoices::chooseTemplate(Ref<ArticleTemplate> articleTemplate)
