@@ -138,8 +138,9 @@ TEST_F(CreationInputPageChoicesTest, TheRememberedTemplateComesFromTheFirstLists
         for (const QString& change : store_->changes)
             EXPECT_FALSE(change.startsWith(lastTemplateKey(kXiaofan))) << c.name << " " << change.toStdString();
         store_->changes.clear();
-        if (choices().selectedTemplate)
+        if (choices().selectedTemplate) {
             EXPECT_EQ(page_->templatePicker()->params().selectedTemplate, choices().selectedTemplate) << c.name;
+        }
     }
 }
 
