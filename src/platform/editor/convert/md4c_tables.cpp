@@ -25,6 +25,10 @@ QString md4cFenceOf(const QString& line)
 
 QString tablesReadableByMd4c(const QString& markdown)
 {
+    // Without a "|" there is no table row: the text stays as it is, and a
+    // long text without tables is not gone through line by line.
+    if (!markdown.contains(QLatin1Char('|')))
+        return markdown;
     static const QRegularExpression shortDashes(QStringLiteral("(?<!-)-{1,2}(?!-)"));
     const QStringList lines = markdown.split(QLatin1Char('\n'));
     QStringList out;

@@ -5,15 +5,24 @@
 #include "agents_market/output/views/ai_response_view.h"
 
 #include "agents_market/output/output_views_env.h"
+#include "agents_market/output/views/editable_long_text_output.h"
 #include "agents_market/output/views/long_text_output.h"
+#include "agents_market/output/views/output_editor_page.h"
 #include "agents_market/output/views/streaming_output_views.h"
 
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
+#include "editor/page/document_editor_page.h"
+#include "platform/editor/state/editor_state.h"
+#include "platform/editor/view/editor_widget.h"
+#include "support/kit_test_util.h"
 #include "support/screenshots.h"
+#include "support/typed_keys.h"
 
 #include <QDir>
+#include <QScrollArea>
+#include <functional>
 #include <QVBoxLayout>
 
 using namespace mofan;
@@ -25,19 +34,28 @@ class OutputViewsScreenshots : public OutputViewsEnv, public testing::WithParamI
 protected:
     QString mode() const { return GetParam() == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"); }
 
-    // A themed page holding the view; saved once it has settled.
-    void capture(QWidget* view, const QString& name, int height = 560)
+    // A themed page holding the view; saved once it has settled (and
+    // `arrange` has put it in the state to show); a view that `fills` takes
+    // the page's whole height, down to its bottom edge.
+    void capture(QWidget* view, const QString& name, int height = 560, const std::function<void()>& arrange = {},
+                 bool fills = false)
     {
         ThemedFrame frame;
         frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
         frame.resize(760, height);
         auto* column = new QVBoxLayout(&frame);
-        column->setContentsMargins(24, 24, 24, 24);
-        column->addWidget(view);
-        column->addStretch(1);
+        column->setContentsMargins(24, 24, 24, fills ? 0 : 24);
+        column->addWidget(view, fills ? 1 : 0);
+        if (!fills)
+            column->addStretch(1);
         frame.show();
         for (int i = 0; i < 5; ++i)
             processPendingEvents();
+        if (arrange) {
+            arrange();
+            for (int i = 0; i < 5; ++i)
+                processPendingEvents();
+        }
         EXPECT_TRUE(frame.grab().toImage().save(QDir(screenshotDir()).filePath(name + "-" + mode() + ".png")));
     }
 
@@ -105,6 +123,39 @@ TEST_P(OutputViewsScreenshots, ALiveViewInItsFrame)
     clock().advance(static_cast<qint64>(thinking.data.text.size()) * LongTextStreamView::kPauseMs);
     clock().advance(50); // the answer still typing, its "..." behind it
     capture(frame, QStringLiteral("live-view-frame"), 300);
+}
+
+TEST_P(OutputViewsScreenshots, AnEditableLongTextReadOnlyUnderThePointerAndInTheEditorWithAChange)
+{
+    TDWIMAiRagCreation creation;
+    creation.id = QStringLiteral("42");
+    creation.outputText = QStringLiteral("## 春天的第一场雨\n\n细雨落在窗前，**空气里满是泥土的味道**。\n\n- 早起散步\n- 听雨读书");
+    const auto editable = [&] {
+        return new EditableLongTextOutput({.textChunks = {},
+                                           .record = callRecord(QStringLiteral("rec-1"), "[]"),
+                                           .creation = creation,
+                                           .services = services()});
+    };
+    EditableLongTextOutput* readOnly = editable();
+    capture(readOnly, QStringLiteral("editable-long-text-hover"), 420, [&] {
+        pointerEnters(readOnly->readOnlyFrame());
+        clock().advance(EditableLongTextOutput::kGlowHalfPeriodMs); // the glow at its strongest
+    });
+
+    // The editor's height follows the window's: its hosts scroll.
+    EditableLongTextOutput* editing = editable();
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(editing);
+    capture(scroll, QStringLiteral("output-editor-changed"), 620, [&] {
+        editing->startEditing();
+        ASSERT_TRUE(pumpUntil([&] { return editing->editorPage() && editing->editorPage()->isLoaded(); }));
+        clock().advance(OutputEditorPage::kFadeMs);
+        OutputEditorPage* page = editing->editorPage();
+        page->editorState()->setSelection(Selection::collapsed({{1}, 0}));
+        typeKeysInto(page->editorPage()->editor(), QStringLiteral("清晨，"));
+    }, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, OutputViewsScreenshots, testing::Values(Brightness::light, Brightness::dark));
