@@ -278,6 +278,8 @@ const char* outline(int codePoint)
                "4.8-4.8 4.8z";
     case material::kCheck:
         return "M9 16.17 4.83 12l-1.42 1.41L9 19 21 7l-1.41-1.41z";
+    case material::kPerson:
+        return "M12 12c2.21 0 4-1.79 4-4s-1.79-4-4-4-4 1.79-4 4 1.79 4 4 4zm0 2c-2.67 0-8 1.34-8 4v2h16v-2c0-2.66-5.33-4-8-4z";
     case material::kArrowForward:
         return "M12 4l-1.41 1.41L16.17 11H4v2h12.17l-5.58 5.59L12 20l8-8z";
     case material::kRemove:
