@@ -64,16 +64,14 @@ TEST_F(SettingsUserBlocTest, ARenameAnsweredAfterTheBlocClosedShowsAndReloadsNot
     auto pending = server_.openStream("POST", "/api/v1/update-user", "application/json");
     server_.replyJson("GET", "/api/v1/get-user", ok(profileJson("Li", "cat")));
     auto bloc = open("Wang", "cat");
-    bloc->add(SettingsUserEventUpdateUserName{"Li"});
+    // What the rename event runs, awaited here to know when the answer was read.
+    QCoro::Task<Result<bool>> rename = bloc->updateUserName("Li");
     ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 1));
     bloc->close();
     pending->push(ok(nullptr).dump());
     pending->close();
-    ASSERT_TRUE(pumpUntil([&] { return pending->sentCount() == 1; }));
-    // A later profile request on the same connection ends after the rename's answer.
-    UserRepository repository;
-    ASSERT_TRUE(runTask(repository.getCurrentUserProfile()).isRight());
-    EXPECT_EQ(server_.requestCount("/api/v1/get-user"), 1u) << "only the test's own request";
+    EXPECT_TRUE(runTask(std::move(rename)).isRight()) << "the server stored the name";
+    EXPECT_EQ(server_.requestCount("/api/v1/get-user"), 0u) << "no reload";
     EXPECT_TRUE(states_.isEmpty());
     EXPECT_EQ(bloc->state().userProfile->username, Nullable<QString>("Wang"));
 }
@@ -165,7 +163,8 @@ TEST_F(SettingsUserBlocTest, InitialShowsTheServersProfileUnlessClosedMeanwhile)
     closed->add(SettingsUserEventInitial{});
     closed->close();
     ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/get-user", 1));
-    // A later profile request on the same connection ends after the first.
+    // The test's own request, sent later on a connection of its own, ends after the bloc's on
+    // most runs: a closed bloc that still showed its answer fails here then.
     UserRepository repository;
     ASSERT_TRUE(runTask(repository.getCurrentUserProfile()).isRight());
     EXPECT_TRUE(states_.isEmpty());
