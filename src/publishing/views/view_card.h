@@ -25,8 +25,8 @@ namespace mofan {
 class ViewCard : public TapArea {
     Q_OBJECT
 public:
-    static constexpr int kRadius = spaceStep::kSm;
-    static constexpr int kPadding = spaceStep::kMd;
+    static constexpr int kRadius = spaceStep::kSmMd;
+    static constexpr int kPadding = spaceStep::kLg;
     static constexpr int kNameSize = typeStep::kBody;
     static constexpr int kNameLineHeight = 20;
     static constexpr int kNameLines = 2;

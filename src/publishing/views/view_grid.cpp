@@ -34,6 +34,13 @@ constexpr int kViewGridHeadingTextHeight = spaceStep::k2xl;
 constexpr int kViewGridHeadingBottom = spaceStep::kSm;
 constexpr int kViewGridFooterHeight = 2 * LoadMoreButton::kVertical + LoadMoreButton::kIconSize + spaceStep::kXs;
 
+// The one scroll position of every grid of the process.
+int& viewGridSharedOffset()
+{
+    static int offset = 0;
+    return offset;
+}
+
 int viewGridRowHeight(const ViewGridColumns& columns)
 {
     return ViewGridCell::kSize + qRound(columns.rowGap());
@@ -166,6 +173,10 @@ ViewGrid::ViewGrid(std::shared_ptr<ViewListBloc> viewList, OnOpenView onOpenView
     list_ = new KeyedLazyList(params, this);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollbar_ = new AutoHideScrollbar(list_->verticalScrollBar(), Qt::Vertical, {}, this);
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!restorePending_)
+            viewGridSharedOffset() = value;
+    });
     empty_ = new ViewGridEmpty;
     empty_->setParent(this);
     empty_->hide();
@@ -329,6 +340,25 @@ QWidget* ViewGrid::emptyView() const
 QScrollBar* ViewGrid::scrollBar() const
 {
     return list_->verticalScrollBar();
+}
+
+void ViewGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!restorePending_)
+        return;
+    // After the list has taken its size and shown its entries.
+    QMetaObject::invokeMethod(this, &ViewGrid::restoreScroll, Qt::QueuedConnection);
+}
+
+void ViewGrid::restoreScroll()
+{
+    if (!restorePending_)
+        return;
+    restorePending_ = false;
+    QScrollBar* bar = list_->verticalScrollBar();
+    bar->setValue(std::min(viewGridSharedOffset(), bar->maximum()));
+    viewGridSharedOffset() = bar->value();
 }
 
 void ViewGrid::resizeEvent(QResizeEvent* event)

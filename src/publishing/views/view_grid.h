@@ -10,7 +10,9 @@
 //
 // A tap on a card selects its document (it stays in the grid); a double tap
 // hands it to `onOpenView`. After "加载更多" the next state of the list
-// scrolls the grid to its end, 200 ms later, once.
+// scrolls the grid to its end, 200 ms later, once. Every grid of the process
+// shares one scroll position: a grid made anew (back from a document opened
+// from it, or on the page again) shows where the last one was.
 #include "core/clock/timer_handle.h"
 #include "publishing/models/view_grid_layout.h"
 #include "records/broadcast.h"
@@ -70,6 +72,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Row {
@@ -81,6 +84,7 @@ private:
     QWidget* buildEntry(const QString& key);
     void loadMore();
     void scrollToEnd();
+    void restoreScroll();
 
     std::shared_ptr<ViewListBloc> viewList_;
     OnOpenView onOpenView_;
@@ -97,6 +101,9 @@ private:
     // "加载更多" was pressed and the list has not answered yet.
     bool followLoad_ = false;
     TimerHandle endScroll_;
+    // Until the grid has shown at its size, its scroll range is not yet the
+    // one the shared position was taken in.
+    bool restorePending_ = true;
 };
 
 } // namespace mofan

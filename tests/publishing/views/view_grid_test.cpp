@@ -48,6 +48,10 @@ protected:
     }
     void TearDown() override
     {
+        // Every grid of the process shares its scroll position: the next
+        // test starts at the top.
+        if (grid_)
+            grid_->scrollBar()->setValue(0);
         grid_.reset();
         processPendingEvents();
         Clock::setInstance(nullptr);
@@ -71,6 +75,10 @@ protected:
     void open(std::vector<Json> views, bool hasMore = false, QSize size = QSize(1000, 700))
     {
         bloc_ = listViews(std::move(views), hasMore);
+        openGrid(size);
+    }
+    void openGrid(QSize size = QSize(1000, 700))
+    {
         grid_ = std::make_unique<ViewGrid>(bloc_, [this](const ViewEntity& view) { opened_ << view.id; });
         grid_->resize(size);
         mofan::test::showActive(grid_.get());
@@ -348,6 +356,33 @@ TEST_F(ViewGridTest, LoadMoreAsksForTheNextPageAndGlidesToTheNewEndOnce)
     clock_->advance(2 * (ViewGrid::kLoadMoreWaitMs + ViewGrid::kLoadMoreScrollMs));
     processPendingEvents();
     EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(ViewGridTest, AGridMadeAnewShowsWhereTheLastOneWas)
+{
+    open(today(1, 40));
+    QScrollBar* bar = grid_->scrollBar();
+    ASSERT_GT(bar->maximum(), 1000);
+    bar->setValue(1000);
+    processPendingEvents();
+    grid_.reset();
+    processPendingEvents();
+
+    openGrid();
+    bar = grid_->scrollBar();
+    EXPECT_EQ(bar->value(), 1000);
+    // The fourth row (documents 13 to 16) is in view, the first is not.
+    ASSERT_TRUE(grid_->cell("13"));
+    EXPECT_TRUE(grid_->cell("13")->isVisible());
+    EXPECT_FALSE(grid_->cell("1") && grid_->cell("1")->isVisible());
+
+    // Scrolled in the new grid, the next one follows that.
+    bar->setValue(300);
+    processPendingEvents();
+    grid_.reset();
+    processPendingEvents();
+    openGrid(QSize(1000, 400));
+    EXPECT_EQ(grid_->scrollBar()->value(), 300);
 }
 
 TEST_F(ViewGridTest, ThePointerHoversOneCardAtATimeAndTheLookFollowsHoverAndSelection)
