@@ -59,6 +59,11 @@ QString viewCardText(const ViewEntity& view)
 
 } // namespace
 
+QColor viewCardFill(const AppTheme& theme)
+{
+    return theme.fixedColors.viewGridFill.isValid() ? theme.fixedColors.viewGridFill : theme.appColors.hoverBG3;
+}
+
 ViewCard::ViewCard(Params params, QWidget* parent)
     : TapArea(std::move(params.onTap), parent), view_(std::move(params.view)), text_(viewCardText(view_))
 {
@@ -141,7 +146,7 @@ void ViewCard::paintEvent(QPaintEvent*)
     if (selected) {
         p.setPen(QPen(theme.appColors.primary, kSelectedBorder));
     } else {
-        QColor fill = theme.appColors.hoverBG3;
+        QColor fill = viewCardFill(theme);
         if (!isHovered())
             fill.setAlphaF(fill.alphaF() / 2);
         p.fillPath(box, fill);

@@ -22,6 +22,11 @@
 
 namespace mofan {
 
+struct AppTheme;
+
+// What an unselected card is filled with, at full strength.
+QColor viewCardFill(const AppTheme& theme);
+
 class ViewCard : public TapArea {
     Q_OBJECT
 public:

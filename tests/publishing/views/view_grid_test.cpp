@@ -400,7 +400,7 @@ TEST_F(ViewGridTest, ThePointerHoversOneCardAtATimeAndTheLookFollowsHoverAndSele
     EXPECT_TRUE(second->isHovered());
 
     const AppTheme& theme = themeOf(grid_.get());
-    const QColor fill = theme.appColors.hoverBG3;
+    const QColor fill = viewCardFill(theme);
     const QPoint inside(106, ViewGridCell::kCardHeight - 6);
     const auto pixel = [](ViewCard* card, QPoint at) { return mofan::test::renderWidget(card).pixelColor(at); };
     // Unselected: filled, fully under the pointer and half elsewhere.
@@ -428,6 +428,21 @@ TEST_F(ViewGridTest, ThePointerHoversOneCardAtATimeAndTheLookFollowsHoverAndSele
         EXPECT_EQ(pixel(second, QPoint(x, 80)).alpha(), 255) << x;
     }
     EXPECT_EQ(pixel(second, QPoint(2, 80)).alpha(), 0);
+
+    // In both themes the hover shows: on the page, the full fill and the half
+    // one stand visibly apart.
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        const AppTheme shades = AppTheme::build(BuiltInTheme::defaultTheme(), brightness);
+        const QColor page = shades.appColors.surface;
+        const QColor card = viewCardFill(shades);
+        const auto onPage = [&](double strength) {
+            const double a = card.alphaF() * strength;
+            const auto mix = [&](double over, double under) { return over * a + under * (1 - a); };
+            return 0.299 * mix(card.red(), page.red()) + 0.587 * mix(card.green(), page.green())
+                + 0.114 * mix(card.blue(), page.blue());
+        };
+        EXPECT_GE(std::abs(onPage(1) - onPage(0.5)), 6) << (brightness == Brightness::dark ? "dark" : "light");
+    }
 }
 
 TEST_F(ViewGridTest, OnlyTheRowsInViewAreBuiltAndANewStateUpdatesThemInPlace)
