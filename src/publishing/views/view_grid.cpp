@@ -195,6 +195,21 @@ ViewGrid::~ViewGrid()
     subscription_.cancel();
 }
 
+namespace {
+
+// The same documents in the same order, made on the same days: the rows stay.
+bool viewGridSameRows(const QList<ViewEntity>& before, const QList<ViewEntity>& now)
+{
+    if (before.size() != now.size())
+        return false;
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (before[i].id != now[i].id || before[i].createTime != now[i].createTime)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void ViewGrid::showState(const ViewsState& state)
 {
     if (followLoad_ && !endScroll_.isActive()) {
@@ -209,28 +224,54 @@ void ViewGrid::showState(const ViewsState& state)
     list_->setVisible(!none);
     scrollbar_->setVisible(!none);
 
+    // A selection or an edit leaves every document where it was: only the
+    // built cards take the new state, whatever the grid's length.
+    const bool sameRows = !rowKeys_.isEmpty() && viewGridColumns(width()) == columns_ && state.hasMore == hasMore_
+        && Clock::instance().now().date() == groupedOn_ && viewGridSameRows(views_, state.views);
+    views_ = state.views;
+    if (!sameRows)
+        layOut(state);
+    // Rows built before keep their cells: they take the documents as they are now.
+    for (const QString& key : std::as_const(rowKeys_))
+        if (auto* row = static_cast<ViewGridRow*>(list_->entryWidget(key)))
+            row->setViews(viewsOf(*rows_.constFind(key)));
+}
+
+void ViewGrid::layOut(const ViewsState& state)
+{
     columns_ = viewGridColumns(width());
+    hasMore_ = state.hasMore;
+    const QDateTime now = Clock::instance().now();
+    groupedOn_ = now.date();
     const int perRow = std::max(1, columns_.count);
     const int rowHeight = viewGridRowHeight(columns_);
     headings_.clear();
     rowKeys_.clear();
     rows_.clear();
     rowOfView_.clear();
+    // Where each document stands in the list; an id listed twice, each time.
+    QHash<QString, QList<qsizetype>> positions;
+    for (qsizetype i = 0; i < views_.size(); ++i)
+        positions[views_[i].id].append(i);
+    QHash<QString, qsizetype> taken;
     std::vector<KeyedLazyList::Entry> entries;
     QPointer<ViewGrid> self(this);
     const auto builder = [self](QString key) {
         return [self, key = std::move(key)]() -> QWidget* { return self ? self->buildEntry(key) : nullptr; };
     };
-    const ViewDateGroups groups = groupViewsByDate(state.views, Clock::instance().now());
+    const ViewDateGroups groups = groupViewsByDate(views_, now);
     for (const auto& [heading, views] : groups) {
         headings_ << heading;
         const QString headingKey = kViewGridHeadingKey + heading;
         entries.push_back({headingKey, builder(headingKey), kHeadingHeight});
         for (qsizetype first = 0; first < views.size(); first += perRow) {
-            Row row{heading, views.mid(first, perRow)};
+            Row row{heading, {}};
             QStringList ids;
-            for (const ViewEntity& view : row.views)
-                ids << view.id;
+            for (qsizetype i = first; i < std::min(views.size(), first + perRow); ++i) {
+                const QString& id = views[i].id;
+                row.indices << positions.value(id).value(taken[id]++);
+                ids << id;
+            }
             const QString key = kViewGridRowKey + ids.join(QLatin1Char(','));
             for (const QString& id : ids)
                 rowOfView_.insert(id, key);
@@ -239,13 +280,18 @@ void ViewGrid::showState(const ViewsState& state)
             entries.push_back({key, builder(key), rowHeight});
         }
     }
-    if (state.hasMore && !none)
+    if (state.hasMore && !views_.isEmpty())
         entries.push_back({kViewGridMoreKey, builder(kViewGridMoreKey), kViewGridFooterHeight});
     list_->setEntries(std::move(entries));
-    // Rows built before keep their cells: they take the documents as they are now.
-    for (const QString& key : std::as_const(rowKeys_))
-        if (auto* row = static_cast<ViewGridRow*>(list_->entryWidget(key)))
-            row->setViews(rows_.value(key).views);
+}
+
+QList<ViewEntity> ViewGrid::viewsOf(const Row& row) const
+{
+    QList<ViewEntity> views;
+    views.reserve(row.indices.size());
+    for (const qsizetype i : row.indices)
+        views << views_.at(i);
+    return views;
 }
 
 QWidget* ViewGrid::buildEntry(const QString& key)
@@ -274,7 +320,7 @@ QWidget* ViewGrid::buildEntry(const QString& key)
         if (auto open = self->onOpenView_)
             open(view);
     };
-    return new ViewGridRow(rows_.value(key).views, onTap, onDoubleTap);
+    return new ViewGridRow(viewsOf(rows_.value(key)), onTap, onDoubleTap);
 }
 
 void ViewGrid::loadMore()
@@ -303,8 +349,8 @@ QStringList ViewGrid::idsUnder(const QString& heading) const
     for (const QString& key : rowKeys_) {
         const Row& row = *rows_.constFind(key);
         if (row.heading == heading)
-            for (const ViewEntity& view : row.views)
-                ids << view.id;
+            for (const qsizetype i : row.indices)
+                ids << views_.at(i).id;
     }
     return ids;
 }

@@ -21,6 +21,7 @@
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -77,10 +78,14 @@ protected:
 private:
     struct Row {
         QString heading;
-        QList<ViewEntity> views;
+        // Where its documents stand in views_.
+        QList<qsizetype> indices;
     };
 
     void showState(const ViewsState& state);
+    // Groups the documents and makes the rows anew.
+    void layOut(const ViewsState& state);
+    QList<ViewEntity> viewsOf(const Row& row) const;
     QWidget* buildEntry(const QString& key);
     void loadMore();
     void scrollToEnd();
@@ -94,6 +99,11 @@ private:
     QWidget* empty_ = nullptr;
     ViewGridColumns columns_;
     QStringList headings_;
+    // The documents as the list has them now, and what the rows were made
+    // from: the day they were grouped on and whether "加载更多" shows.
+    QList<ViewEntity> views_;
+    QDate groupedOn_;
+    bool hasMore_ = false;
     // The card rows by key, in order, and the row of each document.
     QStringList rowKeys_;
     QHash<QString, Row> rows_;

@@ -474,6 +474,44 @@ TEST_F(ViewGridTest, OnlyTheRowsInViewAreBuiltAndANewStateUpdatesThemInPlace)
     EXPECT_TRUE(grid_->cell("501")->isVisible());
 }
 
+TEST_F(ViewGridTest, TheRowsStayWhileTheDocumentsAndTheirDaysDoAndAreMadeAnewWhenThoseChange)
+{
+    open(today(1, 6));
+    QPointer<ViewGridCell> first = grid_->cell("1");
+    ASSERT_TRUE(first);
+    QList<ViewEntity> views = bloc_->state().views;
+
+    // Renamed and selected: the same cell shows the new name.
+    views[0].name = QStringLiteral("改过的名字");
+    views = ViewListBloc::selectViewInList(views, "1");
+    bloc_->emit(ViewsState{views, false});
+    processPendingEvents();
+    EXPECT_EQ(grid_->cell("1"), first.data());
+    EXPECT_EQ(first->card()->nameLines(), QStringList{"改过的名字"});
+    EXPECT_TRUE(first->card()->isSelected());
+
+    // Another day of making moves the document to its group.
+    views[0].createTime = "2023/01/01 09:00";
+    bloc_->emit(ViewsState{views, false});
+    processPendingEvents();
+    EXPECT_EQ(grid_->headings(), (QStringList{"今天", "2023"}));
+    EXPECT_EQ(grid_->idsUnder("2023"), QStringList{"1"});
+    EXPECT_EQ(grid_->idsUnder("今天"), (QStringList{"2", "3", "4", "5", "6"}));
+
+    // The next morning the same documents are yesterday's.
+    clock_->advance(24 * 3600 * 1000);
+    bloc_->emit(ViewsState{ViewListBloc::selectViewInList(views, "2"), false});
+    processPendingEvents();
+    EXPECT_EQ(grid_->headings(), (QStringList{"过去7天", "2023"}));
+
+    // More on the server: "加载更多" comes under the same documents.
+    bloc_->emit(ViewsState{views, true});
+    processPendingEvents();
+    grid_->scrollBar()->setValue(grid_->scrollBar()->maximum());
+    processPendingEvents();
+    EXPECT_TRUE(grid_->loadMoreButton());
+}
+
 TEST_F(ViewGridTest, WithoutDocumentsTheGridShowsItsEmptyText)
 {
     open({}, true);
