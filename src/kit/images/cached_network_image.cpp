@@ -6,11 +6,12 @@
 
 namespace mofan {
 
-QCoro::Task<QImage> loadImageThroughCache(std::shared_ptr<AppCacheManager> manager, QString url)
+QCoro::Task<QImage> loadImageThroughCache(std::shared_ptr<AppCacheManager> manager, QString url,
+                                          RequestHeaders headers)
 {
     QString file;
     try {
-        file = co_await manager->getSingleFile(url);
+        file = co_await manager->getSingleFile(url, std::move(headers));
     } catch (const std::exception& e) {
         // The view shows its failure state; the reason is for the console.
         qDebug().noquote() << QStringLiteral("图片加载失败: ") + QString::fromUtf8(e.what());

@@ -179,6 +179,11 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.creationEditedMark = QColor(kOrange500);
     c.actionCardCost = QColor(kOrange500);
     c.actionCardHover = withOpacity(Qt::black, 0.1);
+    c.mediaViewerText = QColor(Qt::white);
+    c.sourceChip = QColor(kGrey800);
+    c.sourceChipHover = QColor(kGrey600);
+    c.mediaTileSelected = QColor(kBlue500);
+    c.mediaPlayMark = withOpacity(Qt::white, 0.7);
     return c;
 }
 

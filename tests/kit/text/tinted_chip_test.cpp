@@ -7,6 +7,7 @@
 #include "kit/text/tinted_chip.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/themed_frame.h"
 
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include "kit/dialogs/parent_size_follower.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
