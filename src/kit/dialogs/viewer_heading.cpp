@@ -7,6 +7,7 @@
 #include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 
 namespace mofan {
@@ -17,8 +18,31 @@ constexpr int kViewerHeadingSide = spaceStep::kMd;
 constexpr int kViewerHeadingTop = 36; // the heading's room above, no step
 constexpr int kViewerHeadingBelow = spaceStep::kXs;
 constexpr int kViewerHeadingGap = spaceStep::kSm;
-// Elided to this many pixels at most; the label itself is cut to its width.
-constexpr int kViewerHeadingLongest = 2000;
+// A title on one line, cut with an ellipsis at whatever width it is given.
+class ViewerHeadingTitle : public QLabel {
+public:
+    ViewerHeadingTitle(QString title, QWidget* parent) : QLabel(parent), full_(std::move(title))
+    {
+        setToolTip(full_);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
+    }
+
+private:
+    QString full_;
+};
 
 } // namespace
 
@@ -30,14 +54,11 @@ ViewerHeading::ViewerHeading(Params params, QWidget* parent) : QWidget(parent)
     row_->addWidget(new SvgIcon(QStringLiteral("assets/icons/24x/ai_generate_text.svg"), QSize(kIconSize, kIconSize),
                                 params.textColor));
 
-    title_ = new QLabel(this);
+    title_ = new ViewerHeadingTitle(params.title, this);
     QFont font = title_->font();
     font.setPixelSize(typeStep::kDisplay);
     font.setWeight(QFont::Bold);
     title_->setFont(font);
-    title_->setText(QFontMetrics(font).elidedText(params.title, Qt::ElideRight, kViewerHeadingLongest));
-    title_->setToolTip(params.title);
-    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (params.textColor.isValid()) {
         QPalette palette = title_->palette();
         palette.setColor(QPalette::WindowText, params.textColor);

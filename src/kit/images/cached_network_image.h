@@ -21,6 +21,11 @@ class AppCacheManager;
 QCoro::Task<QImage> loadImageThroughCache(std::shared_ptr<AppCacheManager> manager, QString url,
                                           RequestHeaders headers = {});
 
+// The same, the file read and decoded on a worker thread: for views that show
+// many pictures at once (a viewer's grid), so the window is not held up.
+QCoro::Task<QImage> loadImageThroughCacheOffThread(std::shared_ptr<AppCacheManager> manager, QString url,
+                                                   RequestHeaders headers = {});
+
 // The same through the process's cache manager.
 QCoro::Task<QImage> loadCachedNetworkImage(QString url);
 

@@ -3,6 +3,7 @@
 #include "core/api/transport_error.h"
 #include "core/clock/clock.h"
 #include "core/cloud/file_download.h"
+#include "core/logging/log_text.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -25,17 +26,6 @@ QString mediaTargetPath(const QString& folder, const QString& extension)
     return folder + QLatin1Char('/') + QString::number(Clock::instance().nowMs()) + QLatin1Char('.') + extension;
 }
 
-QString errorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // The folder the user chose, "" when cancelled; a failing chooser is
 // reported with `errorPrefix` and counts as cancelled.
 QCoro::Task<QString> chooseDownloadFolder(const MediaDownloadHost& host, const QString& errorPrefix)
@@ -46,7 +36,7 @@ QCoro::Task<QString> chooseDownloadFolder(const MediaDownloadHost& host, const Q
     } catch (...) {
         error = std::current_exception();
     }
-    host.showError(errorPrefix + errorText(error));
+    host.showError(errorPrefix + describeException(error));
     co_return QString();
 }
 
@@ -106,7 +96,7 @@ QCoro::Task<> downloadImageToFolder(MediaDownloadHost host, QString address)
         error = std::current_exception();
     }
     if (error)
-        host.showError(kImageDownloadErrorPrefix + errorText(error));
+        host.showError(kImageDownloadErrorPrefix + describeException(error));
     host.hideProgress();
 }
 
@@ -131,7 +121,7 @@ QCoro::Task<> downloadVideoToFolder(MediaDownloadHost host, QString address)
         error = std::current_exception();
     }
     if (error)
-        host.showError(kVideoDownloadErrorPrefix + errorText(error));
+        host.showError(kVideoDownloadErrorPrefix + describeException(error));
     host.hideProgress();
 }
 

@@ -7,8 +7,8 @@
 #include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
-#include "kit/layout/horizontal_divider.h"
 #include "kit/layout/wrap_layout.h"
+#include "kit/text/card_heading.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
@@ -27,8 +27,6 @@ namespace mofan {
 namespace {
 
 constexpr int kMediaCardPadding = spaceStep::kSm;
-constexpr int kMediaCardHeaderIcon = 20;
-constexpr int kMediaCardHeaderGap = spaceStep::kSm;
 constexpr int kMediaCardSectionGap = spaceStep::kSm;
 constexpr int kMediaCardTileGap = spaceStep::kSm;
 // Two tiles a row reach both edges of the card, as the large picture does.
@@ -157,22 +155,12 @@ QWidget* MediaPickerCard::buildItems()
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(kMediaCardSectionGap);
 
-    auto* header = new QWidget(column);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(kMediaCardPadding, kMediaCardPadding, kMediaCardPadding, 0);
-    headerRow->setSpacing(kMediaCardHeaderGap);
-    headerRow->addWidget(materialIcon(look_.headerIcon, kMediaCardHeaderIcon, themeColorsOf(this).hint), 0,
-                         Qt::AlignTop);
-    auto* title = new QLabel(look_.title, header);
-    title->setObjectName(QStringLiteral("mediaCardTitle"));
-    title->setWordWrap(true);
-    QFont font = title->font();
-    font.setPixelSize(typeStep::kBody);
-    title->setFont(font);
-    title->setMaximumHeight(QFontMetrics(font).lineSpacing() * 2);
-    headerRow->addWidget(title, 1);
+    auto* header = new CardHeading(materialIcon(look_.headerIcon, CardHeading::kIconSize, themeColorsOf(this).hint),
+                                   look_.title,
+                                   QMargins(kMediaCardPadding, kMediaCardPadding, kMediaCardPadding, kMediaCardPadding),
+                                   column);
+    header->titleLabel()->setObjectName(QStringLiteral("mediaCardTitle"));
     box->addWidget(header);
-    box->addWidget(new HorizontalDivider(0, column));
 
     QPointer<MediaPickerCard> self(this);
     const auto opener = [self](int index) {
@@ -223,7 +211,7 @@ QWidget* MediaPickerCard::buildItems()
 
 QWidget* MediaPickerCard::buildNotice()
 {
-    return new EmptyChartNotice(materialIcon(look_.noticeIcon, kMediaCardHeaderIcon, themeColorsOf(this).hint),
+    return new EmptyChartNotice(materialIcon(look_.noticeIcon, CardHeading::kIconSize, themeColorsOf(this).hint),
                                 look_.noticeText, kNoticeWidth, kNoticeHeight, this);
 }
 

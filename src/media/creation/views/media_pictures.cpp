@@ -21,7 +21,7 @@ namespace {
 QCoro::Task<QImage> loadMediaPicture(std::shared_ptr<AppCacheManager> manager, QString url, RequestHeaders headers)
 {
     if (manager)
-        co_return co_await loadImageThroughCache(std::move(manager), std::move(url), std::move(headers));
+        co_return co_await loadImageThroughCacheOffThread(std::move(manager), std::move(url), std::move(headers));
     QImage image;
     try {
         const HttpReply reply = co_await httpGet(QUrl(url), std::move(headers));

@@ -1,9 +1,9 @@
 #include "media/creation/views/media_viewer_dialog.h"
 
 #include "core/state/run_detached.h"
-#include "kit/dialogs/parent_size_follower.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/dialogs/viewer_heading.h"
+#include "kit/dialogs/window_filling_surface.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/hover/hover_box.h"
 #include "kit/icons/svg_icon.h"
@@ -37,26 +37,6 @@ constexpr int kMediaViewerButtonInset = spaceStep::kLg;
 // The large view takes two shares of the row, the grid one.
 constexpr int kMediaViewerLargeShare = 2;
 constexpr int kMediaViewerGridShare = 1;
-
-// The viewer's dialog: no face of its own, filling the window but for the
-// barrier's room at its edges.
-class MediaViewerSurface : public QWidget {
-public:
-    using QWidget::QWidget;
-
-    // The modal barrier keeps only a minimum width of its own choosing, so
-    // the size is asked for as the hint too.
-    void setWantedSize(QSize size)
-    {
-        wanted_ = size;
-        setFixedSize(size);
-        updateGeometry();
-    }
-    QSize sizeHint() const override { return wanted_; }
-
-private:
-    QSize wanted_;
-};
 
 NetworkPicture* pictureInTile(QWidget* tile)
 {
@@ -246,14 +226,11 @@ QWidget* MediaViewerDialog::actionButton(const QString& icon, const QString& too
 
 QCoro::Task<> showMediaViewer(MediaViewerDialog* viewer, QWidget* context)
 {
-    auto* surface = new MediaViewerSurface();
+    // No face of its own: the viewer lies on the black barrier.
+    auto* surface = new WindowFillingSurface(MediaViewerDialog::kWindowInset, false);
     auto* surfaceLayout = new QVBoxLayout(surface);
     surfaceLayout->setContentsMargins(0, 0, 0, 0);
     surfaceLayout->addWidget(viewer);
-    ParentSizeFollower::attach(surface, [surface](QWidget*, QSize parentSize) {
-        const int inset = MediaViewerDialog::kWindowInset;
-        surface->setWantedSize((parentSize - QSize(2 * inset, 2 * inset)).expandedTo(QSize(0, 0)));
-    });
     // Named before the await: GCC 12 can free temporaries of an awaited call early.
     const std::function<void()> onClosed;
     const QColor barrier(Qt::black);

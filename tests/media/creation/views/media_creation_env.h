@@ -15,9 +15,9 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
-#include "platform/files/file_picker_service.h"
 #include "records/one_shot.h"
 #include "support/async.h"
+#include "support/chosen_folder.h"
 #include "support/files.h"
 #include "support/images.h"
 #include "support/kit_test_util.h"
@@ -33,18 +33,6 @@ namespace mofan::test {
 
 inline constexpr char kMediaCreationUser[] =
     R"({"uuid":"u1","token":"tok-1","configs":{"aliyun_bucket":"bk","aliyun_endpoint":"oss-test.example.com","aliyun_domain":"https://d.example"}})";
-
-// The folder the user picks; "" is a cancel.
-class ChosenFolder : public FilePickerService {
-public:
-    QCoro::Task<QString> pickFolder() override
-    {
-        ++asked;
-        co_return QString(folder);
-    }
-    QString folder;
-    int asked = 0;
-};
 
 inline QCoro::Task<std::shared_ptr<AppCacheManager>> mediaCacheAfter(OneShot<> gate,
                                                                      std::shared_ptr<AppCacheManager> manager)
