@@ -5,7 +5,6 @@
 //
 // The reply comes from a small HTTP server in this process, over loopback,
 // through the app's own client.
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "core/api/stream/workflow_event.h"
 #include "core/api/token_api_client.h"
@@ -13,10 +12,12 @@
 #include "core/registry/service_registry.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
+#include "editor/page/ai_assistant_node.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
 #include "records/json_read.h"
 #include "support/core_bench.h"
+#include "support/loopback_reply_server.h"
 #include "support/silent_toasts.h"
 
 #include <benchmark/benchmark.h>
@@ -24,9 +25,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -73,58 +71,9 @@ QByteArray replyBody()
     return body;
 }
 
-// Answers every request, once its head and body have arrived, with the reply
-// body in chunks of one event each.
-class ChunkedReplyServer {
-public:
-    explicit ChunkedReplyServer(QByteArray body) : body_(std::move(body))
-    {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                auto received = std::make_shared<QByteArray>();
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
-                    *received += socket->readAll();
-                    const qsizetype headEnd = received->indexOf("\r\n\r\n");
-                    if (headEnd < 0)
-                        return;
-                    const qsizetype lengthAt = received->toLower().indexOf("content-length:");
-                    const qsizetype length =
-                        lengthAt < 0 ? 0 : received->mid(lengthAt + 15, received->indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toLongLong();
-                    if (received->size() < headEnd + 4 + length)
-                        return;
-                    received->clear();
-                    answer(socket);
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
-
-private:
-    void answer(QTcpSocket* socket) const
-    {
-        QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nTransfer-Encoding: chunked\r\n"
-                         "Connection: close\r\n\r\n";
-        qsizetype at = 0;
-        while (at < body_.size()) {
-            const qsizetype end = body_.indexOf("\n\n", at) + 2;
-            out += QByteArray::number(end - at, 16) + "\r\n" + body_.mid(at, end - at) + "\r\n";
-            at = end;
-        }
-        out += "0\r\n\r\n";
-        socket->write(out);
-        socket->disconnectFromHost();
-    }
-
-    QByteArray body_;
-    QTcpServer server_;
-};
-
 struct AiStreamEnvironment {
-    AiStreamEnvironment() : server(replyBody())
+    AiStreamEnvironment()
+        : server([body = replyBody()](const QByteArray&) { return bench::LoopbackReplyServer::eventStreamReply(body); })
     {
         AppSettings::instance().setSupportFolder(folder.path());
         AppSettings::instance().setBaseUrl(server.baseUrl());
@@ -148,7 +97,7 @@ struct AiStreamEnvironment {
     }
 
     QTemporaryDir folder;
-    ChunkedReplyServer server;
+    bench::LoopbackReplyServer server;
 };
 
 AiStreamEnvironment& environment()

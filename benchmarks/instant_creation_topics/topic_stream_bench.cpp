@@ -20,15 +20,13 @@
 #include "core/user/current_user.h"
 #include "records/json.h"
 #include "support/core_bench.h"
+#include "support/loopback_reply_server.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
@@ -94,63 +92,26 @@ QByteArray topicReplyBody(int blocks)
     return body;
 }
 
-// Answers a request, once its head and body have arrived, with the body of
-// the block count the path names ("/<blocks>" at its end), one chunk per
-// block.
+// Answers each request with the body of the block count set last, one
+// chunk per block.
 class TopicReplyServer {
 public:
     TopicReplyServer()
+        : server_([this](const QByteArray&) {
+              return bench::LoopbackReplyServer::eventStreamReply(bodies_.at(replyBlocks_));
+          })
     {
         bodies_[kLongReplyBlocks] = topicReplyBody(kLongReplyBlocks);
         bodies_[kShortReplyBlocks] = topicReplyBody(kShortReplyBlocks);
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                auto received = std::make_shared<QByteArray>();
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
-                    *received += socket->readAll();
-                    const qsizetype headEnd = received->indexOf("\r\n\r\n");
-                    if (headEnd < 0)
-                        return;
-                    const qsizetype lengthAt = received->toLower().indexOf("content-length:");
-                    const qsizetype length =
-                        lengthAt < 0 ? 0
-                                     : received->mid(lengthAt + 15, received->indexOf("\r\n", lengthAt) - lengthAt - 15)
-                                           .trimmed()
-                                           .toLongLong();
-                    if (received->size() < headEnd + 4 + length)
-                        return;
-                    received->clear();
-                    answer(socket, replyBlocks_);
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
     }
 
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+    QString baseUrl() const { return server_.baseUrl(); }
     void setReplyBlocks(int blocks) { replyBlocks_ = blocks; }
 
 private:
-    void answer(QTcpSocket* socket, int blocks) const
-    {
-        const QByteArray& body = bodies_.at(blocks);
-        QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nTransfer-Encoding: chunked\r\n"
-                         "Connection: close\r\n\r\n";
-        qsizetype at = 0;
-        while (at < body.size()) {
-            const qsizetype end = body.indexOf("\n\n", at) + 2;
-            out += QByteArray::number(end - at, 16) + "\r\n" + body.mid(at, end - at) + "\r\n";
-            at = end;
-        }
-        out += "0\r\n\r\n";
-        socket->write(out);
-        socket->disconnectFromHost();
-    }
-
     std::map<int, QByteArray> bodies_;
     int replyBlocks_ = kShortReplyBlocks;
-    QTcpServer server_;
+    bench::LoopbackReplyServer server_;
 };
 
 struct TopicStreamEnvironment {

@@ -1,6 +1,7 @@
 // A streamed reply as the features read it: the block splitter fed in chunks,
 // then each block dispatched by its prefix to the event reader, the agents
-// market's handlers and the call record reader. Each lets out only its own
+// market's handlers (each block, and each event of a "data:" block in every
+// render mode) and the call record reader. Each lets out only its own
 // error; the blocks do not depend on where the reply was cut.
 #include "core/api/stream/ai_market_event_handler.h"
 #include "core/api/stream/ai_market_event_sink.h"
@@ -13,6 +14,7 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -25,6 +27,8 @@ public:
     void setTaskId(const QString&, const QString&) override {}
     void setConversationLoading(const QString&, bool) override {}
     void setConversationCompleted(const QString&, bool) override {}
+    void addCurrentConversation(const QString&, const TDWIMAiCardCallRecord&) override { ++records; }
+    int records = 0;
 };
 
 // The blocks of the reply fed in pieces of `chunk` bytes; nothing when the
@@ -79,13 +83,16 @@ void readData(QStringView json)
     }
 }
 
-void readCallRecord(QStringView json)
+// Whether the text is a call record.
+bool readCallRecord(QStringView json)
 {
     try {
         (void)callRecordFromJson(parseJsonText(json.toUtf8()));
+        return true;
     } catch (const JsonParseError&) {
     } catch (const JsonReadError&) {
     }
+    return false;
 }
 
 } // namespace
@@ -105,10 +112,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(*whole == *pieces);
     for (const QString& block : *whole) {
         const QString line = block.trimmed();
+        bool isRecord = false;
         if (line.startsWith(u"data:"))
             readData(QStringView(line).mid(5).trimmed());
         else if (line.startsWith(u"CallRecord:"))
-            readCallRecord(QStringView(line).mid(11).trimmed());
+            isRecord = readCallRecord(QStringView(line).mid(11).trimmed());
+        // The market's handler reads every block without letting an error
+        // out, and tells the market a record exactly when the block holds one.
+        Market market;
+        AIMarketEventHandler handler(AIMarketRenderMode::completion, QStringLiteral("card"));
+        const std::optional<QString> message = handler.dispatchBlock(line, market);
+        FUZZ_CHECK(message.has_value() == line.startsWith(u"Err:"));
+        FUZZ_CHECK(market.records == (isRecord ? 1 : 0));
     }
     return 0;
 }

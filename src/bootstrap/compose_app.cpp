@@ -12,6 +12,7 @@
 #include "files/register_files.h"
 #include "instant_creation/register_instant_creation.h"
 #include "notifications/register_notifications.h"
+#include "planned_creation/register_planned_creation.h"
 #include "publishers/register_publishers.h"
 #include "publishing/register_publishing.h"
 #include "scheduled_tasks/register_scheduled_tasks.h"
@@ -52,6 +53,7 @@ void composeApp(AppComposition& app)
     registerPublishers(app);
     registerPublishing(app);
     registerTaskExecution(app);
+    registerPlannedCreation(app);
     registerFiles(app);
     registerFileCompare(app);
     registerTopics(app);

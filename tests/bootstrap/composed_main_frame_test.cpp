@@ -1,19 +1,25 @@
 // The main frame as the application composes it: the view list of the opened
 // workspace and the notification centre as frame-wide holders, the header's
 // runner and notification buttons and delete of the selected document, the hot topics
-// reloaded before "/my" opens, and the settings dialog behind the user menu.
+// reloaded before "/my" opens, the settings dialog behind the user menu, and
+// the planned-creation page, which takes new extras itself.
+#include "accounts/register_accounts.h"
 #include "bootstrap/main_frame_parts.h"
 #include "core/account/points_bloc.h"
 #include "core/account/user_repository.h"
 #include "core/api/auth_bloc.h"
 #include "core/config/asset_path.h"
 #include "core/database/database_manager.h"
+#include "core/storage/key_value_store.h"
 #include "core/launch/launch_options.h"
 #include "core/launch/test_data_path_config.h"
 #include "kit/i18n/localization.h"
 #include "notifications/register_notifications.h"
 #include "notifications/state/notification_cubit.h"
 #include "notifications/views/notification_header_item.h"
+#include "planned_creation/register_planned_creation.h"
+#include "planned_creation/views/planned_creation_page.h"
+#include "scheduled_tasks/register_scheduled_tasks.h"
 #include "scheduled_tasks/task_runner_controller.h"
 #include "scheduled_tasks/views/runner_indicator.h"
 #include "scheduled_tasks/views/task_runner_panel.h"
@@ -43,6 +49,8 @@
 #include "support/recording_toast_presenter.h"
 #include "topics/register_topics.h"
 #include "topics/state/index_bloc.h"
+#include "virtual_humans/register_virtual_humans.h"
+#include "virtual_humans/services/virtual_human_api.h"
 #include "workspace/register_workspace.h"
 #include "workspace/state/view_list_bloc.h"
 
@@ -254,4 +262,28 @@ TEST_F(ComposedMainFrame, TheUserMenusSettingsEntryOpensTheSettingsOnAppearance)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(qobject_cast<AppearanceSettingsPage*>(dialog->page()));
     EXPECT_TRUE(dialog->menu()->isHighlighted(SettingsPage::appearance));
+}
+
+TEST_F(ComposedMainFrame, ThePlannedCreationRouteShowsItsPageWhichTakesNewExtrasItself)
+{
+    registerScheduledTasks(*app_);
+    registerVirtualHumans(*app_);
+    registerAccounts(*app_);
+    registerPlannedCreation(*app_);
+    runTask(registry_->get<KeyValueStore>()->write(PlannedCreationPage::kTutorialKey, QStringLiteral("true")));
+    server_.replyJson("GET", VirtualHumanApi::kListPath, ok(Json::array()));
+    server_.replyJson("GET", "/api/v1/ai/tasks", ok(Json::array()));
+    ASSERT_NE(openFrame(), nullptr);
+
+    RouteHistory::instance().pushRoute(routes::plannedCreation, QVariantMap{{QStringLiteral("initTitle"), "甲"}});
+    processPendingEvents();
+    auto* page = qobject_cast<PlannedCreationPage*>(root_->routerView()->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->routeParams().initTitle, QStringLiteral("甲"));
+    ASSERT_TRUE(pumpUntil([page] { return page->body() != nullptr; }));
+
+    RouteHistory::instance().pushRoute(routes::plannedCreation, QVariantMap{{QStringLiteral("initTitle"), "乙"}});
+    processPendingEvents();
+    EXPECT_EQ(root_->routerView()->currentPage(), page) << "the page stays";
+    EXPECT_EQ(page->routeParams().initTitle, QStringLiteral("乙"));
 }

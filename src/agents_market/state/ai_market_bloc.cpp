@@ -96,6 +96,11 @@ void AIMarketBloc::setTaskId(const QString& cardId, const QString& taskId)
     add(AIMarketEventSetTaskId{cardId, taskId});
 }
 
+void AIMarketBloc::addCurrentConversation(const QString& cardId, const TDWIMAiCardCallRecord& record)
+{
+    add(AIMarketEventAddCurrentConversation{cardId, record});
+}
+
 bool AIMarketBloc::isPollingTimerActive(const QString& cardId) const
 {
     const auto timer = pendingTaskTimers_.find(cardId);

@@ -43,6 +43,7 @@ public:
     void setConversationCompleted(const QString& cardId, bool isCompleted) override;
     void setConversationLoading(const QString& cardId, bool isLoading) override;
     void setTaskId(const QString& cardId, const QString& taskId) override;
+    void addCurrentConversation(const QString& cardId, const TDWIMAiCardCallRecord& record) override;
 
     // Whether the card's background poll runs.
     bool isPollingTimerActive(const QString& cardId) const;

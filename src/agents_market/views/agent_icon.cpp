@@ -64,6 +64,12 @@ void AgentIcon::show(Source source, QImage image)
     update();
 }
 
+void AgentIcon::setCircular(bool circular)
+{
+    circular_ = circular;
+    update();
+}
+
 void AgentIcon::paintEvent(QPaintEvent*)
 {
     if (image_.isNull())
@@ -71,7 +77,7 @@ void AgentIcon::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double radius = width() * kAgentIconCornerRatio;
+    const double radius = circular_ ? width() / 2.0 : width() * kAgentIconCornerRatio;
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), radius, radius);
     p.setClipPath(clip);

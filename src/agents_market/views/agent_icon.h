@@ -23,6 +23,9 @@ public:
 
     AgentIcon(const QString& icon, const QString& remoteIcon, int size, QWidget* parent = nullptr);
 
+    // Clips the icon to a circle, as an avatar.
+    void setCircular(bool circular);
+
     Source source() const { return source_; }
     const QImage& image() const { return image_; }
 
@@ -33,6 +36,7 @@ private:
     static QCoro::Task<> load(QPointer<AgentIcon> self, QString url);
     void show(Source source, QImage image);
 
+    bool circular_ = false;
     Source source_ = Source::empty;
     QImage image_;
     LoadingSpinner* spinner_ = nullptr;

@@ -6,6 +6,7 @@
 // hands the values, in the order of the card's field definitions, to
 // onSubmit. A card without any text field shows no form at all.
 #include "agents_market/models/ai_card.h"
+#include "agents_market/models/card_form_inputs.h"
 #include "kit/hover/tap_area.h"
 
 #include <QHash>
@@ -31,9 +32,6 @@ class ClockAnimation;
 class FormFieldControl;
 class FormFieldFrame;
 class TextController;
-
-// Field key → value text, in the order of the card's definitions.
-using CardFormInputs = QList<std::pair<QString, QString>>;
 
 class FormSendButton : public TapArea {
     Q_OBJECT

@@ -61,6 +61,9 @@ constexpr int kImageSettingsCountTextSize = typeStep::kTitle;
 constexpr double kImageSettingsCoverOpacity = 0.7;
 constexpr int kImageSettingsCoverIconSize = spaceStep::k5xl;
 constexpr int kImageSettingsCoverGap = spaceStep::kMd;
+constexpr int kImageSettingsOffPanelPaddingX = spaceStep::k2xl;
+constexpr int kImageSettingsOffPanelPaddingY = spaceStep::kXl;
+constexpr double kImageSettingsOffPanelRadius = 12;
 constexpr int kImageSettingsSrRowHeight = 56;
 
 constexpr int kImageTilePaddingX = spaceStep::kMdLg;
@@ -168,6 +171,32 @@ public:
     SvgIcon* icon = nullptr;
 };
 
+// A box of the dialog's own: rounded, in `fill`, with the tiles' thin border.
+void paintImageSettingsBox(QPainter& painter, const QWidget& box, const QColor& fill, double radius)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(themeOf(&box).appColors.shader5, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(box.rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+// The notice on the cover, on a card of its own: the cover lets the body show
+// through, and the tiles' lines and texts must not run through the notice.
+class ImageSettingsOffPanel : public QWidget {
+public:
+    explicit ImageSettingsOffPanel(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("imageSettingsOffPanel"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintImageSettingsBox(painter, *this, themeOf(this).colorScheme().surface, kImageSettingsOffPanelRadius);
+    }
+};
+
 // A thin line between the two columns, as high as the body.
 class ImageSettingsColumnDivider : public QWidget {
 public:
@@ -205,10 +234,8 @@ protected:
     {
         const AppTheme& theme = themeOf(this);
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(theme.appColors.shader5, 1));
-        painter.setBrush(isHovered() ? theme.appColors.hoverBG3 : theme.colorScheme().surface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kImageTileRadius, kImageTileRadius);
+        paintImageSettingsBox(painter, *this, isHovered() ? theme.appColors.hoverBG3 : theme.colorScheme().surface,
+                              kImageTileRadius);
         QFont titleFont = font();
         titleFont.setPixelSize(kImageTileTitleSize);
         titleFont.setWeight(QFont::DemiBold);
@@ -623,23 +650,28 @@ QWidget* ImageGenerationSettingsDialog::buildCountSection()
 QWidget* ImageGenerationSettingsDialog::buildCover()
 {
     auto* cover = new ImageSettingsCover(bodyHost_);
-    auto* layout = new QVBoxLayout(cover);
-    layout->setAlignment(Qt::AlignCenter);
+    auto* coverLayout = new QVBoxLayout(cover);
+    coverLayout->setAlignment(Qt::AlignCenter);
+    auto* panel = new ImageSettingsOffPanel(cover);
+    coverLayout->addWidget(panel);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(kImageSettingsOffPanelPaddingX, kImageSettingsOffPanelPaddingY,
+                               kImageSettingsOffPanelPaddingX, kImageSettingsOffPanelPaddingY);
     layout->setSpacing(kImageSettingsCoverGap);
-    cover->icon = materialIcon(material::kImage, kImageSettingsCoverIconSize, {}, cover);
+    cover->icon = materialIcon(material::kImage, kImageSettingsCoverIconSize, {}, panel);
     cover->restyle();
     layout->addWidget(cover->icon, 0, Qt::AlignHCenter);
     auto* notice = new GeneralText(GeneralText::Params{.text = QStringLiteral("图片生成已关闭"),
                                                        .fontSize = typeStep::kSubtitle,
                                                        .fontWeight = QFont::DemiBold,
                                                        .textAlign = Qt::AlignCenter},
-                                   cover);
+                                   panel);
     notice->setObjectName(QStringLiteral("imageSettingsOffNotice"));
     layout->addWidget(notice, 0, Qt::AlignHCenter);
     GeneralButton::Params button;
     button.text = QStringLiteral("开启图片生成");
     button.onPressed = [this] { setGenerationEnabled(true); };
-    auto* enable = new GeneralButton(button, cover);
+    auto* enable = new GeneralButton(button, panel);
     enable->setObjectName(QStringLiteral("imageSettingsEnableButton"));
     layout->addWidget(enable, 0, Qt::AlignHCenter);
     return cover;

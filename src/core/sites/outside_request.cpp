@@ -2,6 +2,7 @@
 
 #include "core/api/network_access.h"
 #include "core/api/receive_http_reply.h"
+#include "core/api/transport_error.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -10,6 +11,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -43,9 +45,11 @@ bool isGzipped(const HttpReply& reply)
 
 // The request with the headers as given, in their order; throws on a header
 // that would end early.
-QNetworkRequest outsideNetworkRequest(const QUrl& url, const OutsideHeaders& headers)
+QNetworkRequest outsideNetworkRequest(const QUrl& url, const OutsideHeaders& headers, int idleTimeoutMs)
 {
     QNetworkRequest networkRequest = NetworkAccess::credentialFreeRequest(url);
+    // Qt aborts the transfer once no byte has moved either way for this long.
+    networkRequest.setTransferTimeout(std::max(1, idleTimeoutMs));
     for (const auto& [name, value] : headers) {
         // A line break would end the header early and start another one.
         if (hasLineBreak(name) || hasLineBreak(value))
@@ -56,9 +60,25 @@ QNetworkRequest outsideNetworkRequest(const QUrl& url, const OutsideHeaders& hea
 }
 
 // The reply, unpacked when the request asked for gzip itself.
-QCoro::Task<HttpReply> receiveOutsideReply(QNetworkReply* reply, bool ownGzip)
+QCoro::Task<HttpReply> receiveOutsideReply(QNetworkReply* reply, bool ownGzip, int idleTimeoutMs)
 {
-    HttpReply http = co_await receiveHttpReply(reply);
+    // Nothing else aborts an outside request: a cancelled one ran out of time.
+    const auto cancelled = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [cancelled](QNetworkReply::NetworkError error) {
+        if (error == QNetworkReply::OperationCanceledError)
+            *cancelled = true;
+    });
+    const QString host = reply->request().url().host();
+    HttpReply http;
+    try {
+        http = co_await receiveHttpReply(reply);
+    } catch (const TransportError&) {
+        if (!*cancelled)
+            throw;
+        throw TransportError(QStringLiteral("no answer from %1 within %2 s")
+                                 .arg(host, QString::number(idleTimeoutMs / 1000.0))
+                                 .toStdString());
+    }
     if (ownGzip && isGzipped(http)) {
         http.body = gunzip(http.body);
         http.contentEncoding.clear();
@@ -103,18 +123,19 @@ QByteArray gunzip(const QByteArray& packed)
 
 QCoro::Task<HttpReply> sendOutsideRequest(OutsideRequest request)
 {
-    const QNetworkRequest networkRequest = outsideNetworkRequest(request.url, request.headers);
+    const QNetworkRequest networkRequest = outsideNetworkRequest(request.url, request.headers, request.idleTimeoutMs);
     const bool ownGzip = askedForGzip(request.headers);
 
     QNetworkAccessManager& manager = NetworkAccess::manager();
     QNetworkReply* reply = request.method == "GET"
         ? manager.get(networkRequest)
         : manager.sendCustomRequest(networkRequest, request.method, request.body);
-    HttpReply http = co_await receiveOutsideReply(reply, ownGzip);
+    HttpReply http = co_await receiveOutsideReply(reply, ownGzip, request.idleTimeoutMs);
     co_return http;
 }
 
-QCoro::Task<HttpReply> sendOutsideMultipart(QUrl url, OutsideHeaders headers, QHttpMultiPart* parts)
+QCoro::Task<HttpReply> sendOutsideMultipart(QUrl url, OutsideHeaders headers, QHttpMultiPart* parts,
+                                            int idleTimeoutMs)
 {
     std::unique_ptr<QHttpMultiPart> owned(parts);
     OutsideHeaders kept;
@@ -123,12 +144,12 @@ QCoro::Task<HttpReply> sendOutsideMultipart(QUrl url, OutsideHeaders headers, QH
             && header.first.compare("Content-Length", Qt::CaseInsensitive) != 0)
             kept.append(header);
     }
-    const QNetworkRequest networkRequest = outsideNetworkRequest(url, kept);
+    const QNetworkRequest networkRequest = outsideNetworkRequest(url, kept, idleTimeoutMs);
     const bool ownGzip = askedForGzip(kept);
 
     QNetworkReply* reply = NetworkAccess::manager().post(networkRequest, owned.get());
     owned.release()->setParent(reply);
-    HttpReply http = co_await receiveOutsideReply(reply, ownGzip);
+    HttpReply http = co_await receiveOutsideReply(reply, ownGzip, idleTimeoutMs);
     co_return http;
 }
 

@@ -91,6 +91,14 @@ void GeneralButton::setButtonText(const QString& text)
     updateGeometry();
 }
 
+void GeneralButton::setTextColor(const QColor& color)
+{
+    if (params_.textColor == color)
+        return;
+    params_.textColor = color;
+    restyle();
+}
+
 int GeneralButton::currentGap() const
 {
     const bool leading = params_.loading || params_.icon;

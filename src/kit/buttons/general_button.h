@@ -51,6 +51,8 @@ public:
     void setLoading(bool loading);
     bool isLoading() const { return params_.loading; }
     void setButtonText(const QString& text);
+    // The label's colour from now on (the type's own when invalid).
+    void setTextColor(const QColor& color);
 
     // Colours as drawn now (after the loading dimming).
     QColor resolvedBackground() const;

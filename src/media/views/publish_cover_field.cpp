@@ -11,11 +11,14 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "media/services/cover_upload.h"
 #include "media/views/cover_editor_dialog.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -30,6 +33,14 @@ constexpr QSize kCoverFieldSlotSize {120, 160};
 constexpr int kCoverFieldSlotGap = spaceStep::kSmMd;
 constexpr int kCoverFieldButtonBoxWidth = 120;
 constexpr int kCoverFieldButtonIconSize = 12;
+
+// The capture button's label and icon on the primary fill: the light cyan
+// leaves white text at 1.7 to 1, the theme's darkest text shade reads at 7 or
+// more in both modes.
+QColor coverFieldCaptureInk(const QWidget* field)
+{
+    return themeColorsOf(field).shader1;
+}
 
 const QString kCoverNotCutYet = QStringLiteral("封面还未截取好，请稍后再试");
 
@@ -94,6 +105,7 @@ PublishCoverField::PublishCoverField(Params params, PublishImageSources sources,
                                         .text = QStringLiteral("截取封面"),
                                         .icon = materialIcon(material::kEdit, kCoverFieldButtonIconSize)},
                                        buttonBox);
+    applyCaptureInk();
     buttonRow->addWidget(captureButton_, 0, Qt::AlignCenter);
     column_->addWidget(buttonBox, 0, Qt::AlignLeft);
     column_->addStretch(1);
@@ -111,6 +123,21 @@ PublishCoverField::PublishCoverField(Params params, PublishImageSources sources,
 }
 
 PublishCoverField::~PublishCoverField() = default;
+
+void PublishCoverField::applyCaptureInk()
+{
+    const QColor ink = coverFieldCaptureInk(this);
+    captureButton_->setTextColor(ink);
+    if (auto* icon = qobject_cast<SvgIcon*>(captureButton_->params().icon))
+        icon->setColor(ink);
+}
+
+void PublishCoverField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyCaptureInk();
+}
 
 void PublishCoverField::setCover(std::optional<ViewMediaItem> cover)
 {

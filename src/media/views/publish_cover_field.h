@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+class QEvent;
 class QVBoxLayout;
 
 namespace mofan {
@@ -68,7 +69,11 @@ Q_SIGNALS:
     // The cover value changed (first frame, confirm, removal).
     void coverChanged();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyCaptureInk();
     void setCover(std::optional<ViewMediaItem> cover);
     void rebuildImageField();
     QCoro::Task<> removeShownCover(ViewMediaItem removed);

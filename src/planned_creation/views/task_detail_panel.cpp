@@ -11,7 +11,6 @@
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "kit/animation/scale_fade_in.h"
-#include "kit/dialogs/decision_dialog.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
@@ -185,11 +184,9 @@ QCoro::Task<> confirmTaskPanelDeletion(QPointer<TaskDetailPanel> panel)
 {
     if (!panel)
         co_return;
-    DecisionDialog::Params question = DecisionDialog::Params::deletion(
-        QStringLiteral("确认删除"), QStringLiteral("确定要删除任务\"") + panel->task().title + QStringLiteral("\"吗？"));
-    question.titleIcon = material::kDelete;
     QWidget* context = panel.data();
-    const bool confirmed = co_await showDecisionDialog(std::move(question), context);
+    const QString title = panel->task().title;
+    const bool confirmed = co_await confirmTaskDeletion(context, title);
     if (!confirmed || !panel)
         co_return;
     panel->deleteConfirmed();

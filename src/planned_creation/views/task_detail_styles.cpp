@@ -6,6 +6,7 @@
 
 #include "virtual_humans/models/virtual_human.h"
 
+#include "kit/dialogs/decision_dialog.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/layout/wrap_layout.h"
@@ -93,6 +94,15 @@ void TaskPlatformChip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintTintedChip(painter, QRectF(rect()), color_, kTaskPlatformChipRadius);
+}
+
+QCoro::Task<bool> confirmTaskDeletion(QWidget* context, QString title)
+{
+    DecisionDialog::Params question = DecisionDialog::Params::deletion(
+        QStringLiteral("确认删除"), QStringLiteral("确定要删除任务\"") + title + QStringLiteral("\"吗？"));
+    question.titleIcon = material::kDelete;
+    const bool confirmed = co_await showDecisionDialog(std::move(question), context);
+    co_return confirmed;
 }
 
 TooltipIconButton* taskHeaderIconButton(int icon, const QString& tooltip, QColor color, std::function<void()> onPressed,

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 
 namespace mofan {
@@ -61,6 +63,10 @@ private:
 // when invalid.
 TooltipIconButton* taskHeaderIconButton(int icon, const QString& tooltip, QColor color, std::function<void()> onPressed,
                                         QWidget* parent = nullptr);
+
+// Asks before a task is deleted: "确认删除" with 确定要删除任务"<title>"吗？,
+// "取消" and a red "删除"; true once "删除" was chosen.
+QCoro::Task<bool> confirmTaskDeletion(QWidget* context, QString title);
 
 // A caption in small grey type, laid above the box it names.
 GeneralText* taskDetailCaption(const QString& text, int fontSize, QWidget* parent);

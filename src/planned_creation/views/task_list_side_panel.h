@@ -58,6 +58,8 @@ public:
     // month for another turns today's and this week's filter into this
     // month's.
     void setInputs(Inputs inputs);
+    // What the task editor opened from the list takes, once the page knows.
+    void setEditorServices(TaskEditorServices editor) { actions_.editor = std::move(editor); }
 
     TaskListFilter filter() const { return filter_; }
     bool isFilterListOpen() const { return filterOpen_; }

@@ -2,6 +2,7 @@
 
 #include "kit/animation/clock_animation.h"
 #include "shell/router/placeholder_page.h"
+#include "shell/router/route_extra_taker.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QStackedWidget>
@@ -69,6 +70,14 @@ QWidget* RouterView::buildPage(const RouteDefinition* route, const QString& path
 
 void RouterView::onLocationChanged(const QString& path, const QVariant& extra, NavigationKind kind)
 {
+    // The page on show, opened again, may take the new extra itself.
+    if (kind == NavigationKind::replace && !pages_.empty() && pages_.back() && pages_.back()->objectName() == path) {
+        if (auto* taker = dynamic_cast<RouteExtraTaker*>(pages_.back().data())) {
+            lastTransition_ = RouteTransition::none();
+            taker->takeRouteExtra(extra);
+            return;
+        }
+    }
     if (kind == NavigationKind::replace || kind == NavigationKind::pop) {
         if (!pages_.empty()) {
             if (QWidget* old = pages_.back())

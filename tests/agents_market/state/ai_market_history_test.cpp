@@ -147,6 +147,13 @@ TEST_F(AIMarketHistoryTest, TheStreamedRunReportsThroughTheSink)
     settle();
     EXPECT_TRUE(state().isConversationCompleted.value(card));
     EXPECT_FALSE(state().isConversationLoading.value(card, true));
+    sink.addCurrentConversation(card, callRecordFromJson(callRecordJson("31")));
+    sink.addCurrentConversation(card, callRecordFromJson(callRecordJson("32")));
+    settle();
+    const QList<TDWIMAiCardCallRecord> current = state().currentConversation.value(card);
+    ASSERT_EQ(current.size(), 2);
+    EXPECT_EQ(current[0].id, QStringLiteral("31"));
+    EXPECT_EQ(current[1].id, QStringLiteral("32"));
 }
 
 } // namespace

@@ -320,6 +320,30 @@ TEST_F(ImageSettingsDialogTest, OffCoversTheBodyWhileTheHeaderSwitchStillWorks)
     EXPECT_EQ(shown("imageSettingsCover"), nullptr);
 }
 
+TEST_F(ImageSettingsDialogTest, TheOffNoticeReadsTheSameWhateverTheCoverLiesOver)
+{
+    // The notice sits over the engine tile; a tile drawn otherwise beneath it
+    // (highlighted, with the super-resolution row) must not show through.
+    const auto noticeArea = [this] {
+        QRect area;
+        for (const char* name : {"imageSettingsOffNotice", "imageSettingsEnableButton"}) {
+            QWidget* part = shown(name);
+            EXPECT_NE(part, nullptr) << name;
+            if (part)
+                area |= QRect(part->mapTo(window_.get(), QPoint(0, 0)), part->size());
+        }
+        return window_->grab(area.adjusted(-4, -4, 4, 4)).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    open(imageDialogValues(false, "main_image", 1, false, ImageEngine::stepsCipher, "square_512"));
+    const QImage overPlainTile = noticeArea();
+    slot_->close();
+    settle();
+    open(imageDialogValues(false, "per_paragraph", 1, true, ImageEngine::volcEngine, "volc_16_9"));
+    const QImage overChosenTile = noticeArea();
+    ASSERT_EQ(overPlainTile.size(), overChosenTile.size());
+    EXPECT_TRUE(overPlainTile == overChosenTile) << "what lies beneath shows through the notice";
+}
+
 TEST_F(ImageSettingsDialogTest, AModeOutsideTheThreeIsKeptWithoutATileOrSketch)
 {
     open(imageDialogValues(true, "four_images", 2, false, ImageEngine::stepsCipher, "square_512"));

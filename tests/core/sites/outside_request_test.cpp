@@ -6,11 +6,17 @@
 #include "core/sites/platform_sites.h"
 #include "support/async.h"
 #include "support/header_order_server.h"
+#include "support/reply_gate.h"
 #include "support/test_server.h"
 
 #include <gtest/gtest.h>
 
+#include <QHttpMultiPart>
+
 #include <zlib.h>
+
+#include <functional>
+#include <memory>
 
 #include <stdexcept>
 
@@ -133,6 +139,81 @@ TEST(OutsideRequest, AHeaderWithALineBreakIsRefusedBeforeAnythingIsSent)
         EXPECT_THROW(runTask(sendOutsideRequest(request)), std::invalid_argument);
     }
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST(OutsideRequest, APeerThatNeverAnswersEndsAsATransportErrorOnceNothingMovedForTheIdleTime)
+{
+    TestServer server;
+    auto gate = std::make_shared<test::ReplyGate>();
+    const auto held = [gate](const test::RecordedRequest&) {
+        gate->wait();
+        return Reply::text("late");
+    };
+    server.handle("GET", "/held", held);
+    server.handle("POST", "/held", held);
+    constexpr int kShortIdleMs = 200;
+    struct Case {
+        const char* what;
+        std::function<QCoro::Task<HttpReply>()> send;
+    };
+    const std::vector<Case> cases{
+        {"a GET",
+         [&] {
+             OutsideRequest request;
+             request.url = server.url(QStringLiteral("/held"));
+             request.idleTimeoutMs = kShortIdleMs;
+             return sendOutsideRequest(request);
+         }},
+        {"a POST",
+         [&] {
+             OutsideRequest request;
+             request.method = "POST";
+             request.url = server.url(QStringLiteral("/held"));
+             request.body = "a=1";
+             request.idleTimeoutMs = kShortIdleMs;
+             return sendOutsideRequest(request);
+         }},
+        {"an upload",
+         [&] {
+             auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+             QHttpPart part;
+             part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"file\""));
+             part.setBody(QByteArray(64 * 1024, 'x'));
+             parts->append(part);
+             return sendOutsideMultipart(server.url(QStringLiteral("/held")), {}, parts, kShortIdleMs);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            // Well before the gate's own ten seconds.
+            runTask(c.send(), 5000);
+            ADD_FAILURE() << "an answer came";
+        } catch (const TransportError& error) {
+            EXPECT_NE(std::string(error.what()).find("no answer from 127.0.0.1 within 0.2 s"), std::string::npos)
+                << error.what();
+        }
+    }
+    gate->open();
+}
+
+TEST(OutsideRequest, AReplyThatKeepsStreamingOutlastsTheIdleTime)
+{
+    TestServer server;
+    std::vector<std::string> chunks;
+    std::string whole;
+    for (int i = 0; i < 10; ++i) {
+        chunks.push_back("part" + std::to_string(i) + ";");
+        whole += chunks.back();
+    }
+    // Half a second in all, never more than 50 ms without a byte.
+    server.streamChunks("GET", "/trickle", chunks, "text/plain", std::chrono::milliseconds(50));
+    OutsideRequest request;
+    request.url = server.url(QStringLiteral("/trickle"));
+    request.idleTimeoutMs = 250;
+    const HttpReply reply = runTask(sendOutsideRequest(request));
+    EXPECT_TRUE(reply.complete);
+    EXPECT_EQ(reply.body.toStdString(), whole);
 }
 
 TEST(PlatformSitesSetting, EachSiteHasItsPublicAddressUntilChanged)

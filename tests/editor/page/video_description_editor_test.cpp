@@ -10,6 +10,8 @@
 #include "platform/editor/view/placeholder_block_component.h"
 #include "platform/editor/view/text_block_component.h"
 
+#include <QScrollBar>
+
 namespace mofan {
 namespace {
 
@@ -125,6 +127,33 @@ TEST_F(VideoDescriptionEditorTest, TheUsersBindingsApplyAndTheLayoutStaysLeftToR
     // Only the standard commands: no find panel.
     for (const CommandShortcut& command : editor()->keyboard().commandShortcuts())
         EXPECT_NE(command.key(), "show the find dialog");
+}
+
+TEST_F(VideoDescriptionEditorTest, TheTapAreaBelowAddsAScrollBarOnlyWhenTheTextOverflows)
+{
+    struct Case {
+        const char* what;
+        int paragraphs;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"one line", 1, false}, Case{"a few lines", 4, false}, Case{"more than fit", 20, true}}) {
+        SCOPED_TRACE(c.what);
+        std::string blocks;
+        for (int i = 0; i < c.paragraphs; ++i)
+            blocks += (i ? "," : "") + paragraphJson("第" + std::to_string(i + 1) + "行");
+        openDescription(blocks);
+        test::processPendingEvents();
+        QScrollBar* bar = editor()->verticalScrollBar();
+        EXPECT_EQ(bar->isVisible(), c.scrolls);
+        if (c.scrolls) {
+            // Scrolled to the end, the tap area still lies below the last line.
+            bar->setValue(bar->maximum());
+            bar->setValue(bar->maximum());
+            EXPECT_EQ(bar->maximum(), editor()->contentHeight() - editor()->viewport()->height());
+        } else {
+            EXPECT_EQ(bar->maximum(), 0);
+        }
+    }
 }
 
 } // namespace

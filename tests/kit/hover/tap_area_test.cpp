@@ -1,11 +1,17 @@
 // The tap base of cards and rows: pointer over, pressed state, a tap on a
-// release inside after a press there, and the hand cursor.
+// release inside after a press there, the hand cursor, and the double tap and
+// long press of the areas that ask for them.
 #include "support/kit_test_util.h"
 
 #include "kit/hover/fading_tap_area.h"
 #include "kit/hover/tap_area.h"
 
+#include "core/clock/fake_clock.h"
+
+#include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QPointer>
 #include <QTest>
 
@@ -154,6 +160,100 @@ TEST(FadingTapAreaTest, TheHoverLookComesAndGoesOverItsFade)
     EXPECT_DOUBLE_EQ(area->hoverAmount(), 0);
     area.reset();
     Clock::setInstance(nullptr);
+}
+
+// A card with a double tap and a long press besides its tap, on a fake clock.
+class TapAreaGestureClock : public testing::Test {
+protected:
+    TapAreaGestureClock()
+    {
+        Clock::setInstance(clock_);
+        area_.setOnTap([this] { heard_ << "tap"; });
+        area_.setOnDoubleTap([this] { heard_ << "double"; });
+        area_.setOnLongPress([this] { heard_ << "long"; });
+        area_.resize(120, 40);
+        test::showActive(&area_);
+    }
+    ~TapAreaGestureClock() override { Clock::setInstance(nullptr); }
+
+    static int doubleClickMs() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+
+    std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
+    TapArea area_;
+    QStringList heard_;
+};
+
+TEST_F(TapAreaGestureClock, ATapWaitsOutTheDoubleClickIntervalAndADoubleTapNeverTapsFirst)
+{
+    QTest::mouseClick(&area_, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(heard_.isEmpty()) << "the tap waits for a possible second press";
+    EXPECT_TRUE(area_.isTapHeld());
+    clock_->advance(doubleClickMs() - 1);
+    EXPECT_TRUE(heard_.isEmpty());
+    clock_->advance(1);
+    EXPECT_EQ(heard_, QStringList{"tap"});
+
+    // The second click as the system reports it: press, release, double click, release.
+    heard_.clear();
+    QTest::mouseClick(&area_, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseDClick(&area_, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&area_, Qt::LeftButton, {}, QPoint(10, 10));
+    clock_->advance(doubleClickMs() * 2);
+    EXPECT_EQ(heard_, QStringList{"double"});
+
+    // A second plain press within the interval is a double tap too.
+    heard_.clear();
+    QTest::mouseClick(&area_, Qt::LeftButton, {}, QPoint(10, 10));
+    clock_->advance(doubleClickMs() / 2);
+    QTest::mouseClick(&area_, Qt::LeftButton, {}, QPoint(12, 10));
+    clock_->advance(doubleClickMs() * 2);
+    EXPECT_EQ(heard_, QStringList{"double"});
+}
+
+TEST_F(TapAreaGestureClock, AHeldPressIsALongPressWhoseReleaseDoesNotTap)
+{
+    QTest::mousePress(&area_, Qt::LeftButton, {}, QPoint(10, 10));
+    clock_->advance(TapArea::kLongPressMs - 1);
+    EXPECT_TRUE(heard_.isEmpty());
+    clock_->advance(1);
+    EXPECT_EQ(heard_, QStringList{"long"});
+    EXPECT_FALSE(area_.isPressed());
+    QTest::mouseRelease(&area_, Qt::LeftButton, {}, QPoint(10, 10));
+    clock_->advance(doubleClickMs() * 2);
+    EXPECT_EQ(heard_, QStringList{"long"});
+
+    // Leaving the area while held gives the long press up; the release outside taps nothing.
+    heard_.clear();
+    QTest::mousePress(&area_, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent away(QEvent::MouseMove, QPointF(300, 10), area_.mapToGlobal(QPointF(300, 10)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&area_, &away);
+    clock_->advance(TapArea::kLongPressMs * 2);
+    QTest::mouseRelease(&area_, Qt::LeftButton, {}, QPoint(300, 10));
+    clock_->advance(doubleClickMs() * 2);
+    EXPECT_TRUE(heard_.isEmpty());
+}
+
+TEST_F(TapAreaGestureClock, WithoutADoubleTapEveryClickTapsAtOnceAndTheAreaMayGoWhileATapWaits)
+{
+    int taps = 0;
+    TapArea plain([&] { ++taps; });
+    plain.resize(120, 40);
+    test::showActive(&plain);
+    QTest::mouseClick(&plain, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(taps, 1);
+    QTest::mouseDClick(&plain, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&plain, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(taps, 2) << "the system's double click is a second press";
+
+    auto* going = new TapArea([&] { ++taps; });
+    going->setOnDoubleTap([] {});
+    going->resize(120, 40);
+    test::showActive(going);
+    QTest::mouseClick(going, Qt::LeftButton, {}, QPoint(10, 10));
+    delete going;
+    clock_->advance(doubleClickMs() * 2);
+    EXPECT_EQ(taps, 2) << "a waiting tap goes with its area";
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 #include "kit/forms/publish_image_picker.h"
 #include "kit/forms/publish_image_slot_row.h"
 #include "kit/menu/tooltip_icon_button.h"
+#include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/color_scheme.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/themed_frame.h"
 #include "media/media_test_env.h"
@@ -29,6 +32,8 @@
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+
+#include <cmath>
 
 namespace mofan {
 namespace {
@@ -315,6 +320,36 @@ TEST_F(CoverFieldTest, AFieldForAnotherRecordStartsAnew)
     EXPECT_EQ(field->cover()->id, "m-2") << "the first record's late cover does not land here";
     EXPECT_EQ(second->added.size(), 1);
     EXPECT_EQ(ffmpeg.runs().size(), 2);
+}
+
+// The contrast ratio of two opaque colours, from their relative luminance.
+double coverFieldContrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(CoverFieldTest, TheCaptureButtonsLabelAndIconReadOnItsFillInLightAndDark)
+{
+    PublishCoverField* field = open(QString(), std::nullopt);
+    GeneralButton* capture = field->captureButton();
+    auto* icon = qobject_cast<SvgIcon*>(capture->params().icon);
+    ASSERT_NE(icon, nullptr);
+    // Its 12-pixel label is normal-size text: AA asks 4.5 to 1.
+    for (Brightness brightness : {Brightness::light, Brightness::dark, Brightness::light}) {
+        frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), brightness));
+        test::processPendingEvents();
+        const QColor fill = capture->resolvedBackground();
+        EXPECT_EQ(fill, themeOf(capture).colorScheme().primary) << "still the primary button";
+        EXPECT_GE(coverFieldContrast(capture->resolvedForeground(), fill), 4.5) << int(brightness);
+        EXPECT_EQ(capture->labelText()->textColor(), capture->resolvedForeground());
+        EXPECT_GE(coverFieldContrast(icon->tint(), fill), 4.5) << int(brightness);
+    }
 }
 
 class CoverFieldScreenshots : public CoverFieldTest, public testing::WithParamInterface<Brightness> {};

@@ -4,23 +4,35 @@
 #include "shell/router/navigation.h"
 
 #include "shell/router/app_routes.h"
+#include "shell/router/route_extra_taker.h"
 #include "shell/router/route_history.h"
 #include "shell/router/router_view.h"
+#include "support/async.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace mofan;
 
 namespace {
 
+// A page that keeps itself when opened again and notes the extras it takes.
+class ExtraTakingLabel : public QLabel, public RouteExtraTaker {
+public:
+    explicit ExtraTakingLabel(const RouteExtra& extra) { taken << extra; }
+    void takeRouteExtra(const RouteExtra& extra) override { taken << extra; }
+    QVariantList taken;
+};
+
 // The process's history, attached to a router of its own for one test.
 class NavigationTest : public ::testing::Test {
 protected:
     NavigationTest()
     {
-        for (const QString& path : {routes::signIn, routes::signUp, routes::workspaceError})
+        for (const QString& path : {routes::signIn, routes::signUp, routes::workspaceError, routes::files})
             options_.pages.insert(path, [path](const RouteExtra&) { return new QLabel(path); });
+        options_.pages.insert(routes::plannedCreation, [](const RouteExtra& extra) { return new ExtraTakingLabel(extra); });
         router_.reset(createAppRouter(options_));
         view_ = std::make_unique<RouterView>(router_.get());
         RouteHistory::instance().attach(router_.get());
@@ -78,4 +90,35 @@ TEST_F(NavigationTest, TopLevelMovesActOnTheRouterThatShowsThePage)
     replaceTopLevelPage(&loose, routes::signIn);
     stackTopLevelPage(&loose, routes::signIn);
     EXPECT_EQ(shownText(), routes::signUp);
+}
+
+TEST_F(NavigationTest, APageThatTakesExtrasStaysWhenItsLocationOpensAgain)
+{
+    const QVariantMap first{{QStringLiteral("timestamp"), 1}};
+    const QVariantMap second{{QStringLiteral("timestamp"), 2}};
+    goToPage(routes::plannedCreation, first);
+    QPointer<QWidget> page = view_->currentPage();
+    ASSERT_NE(dynamic_cast<ExtraTakingLabel*>(page.data()), nullptr);
+    goToPage(routes::plannedCreation, second);
+    mofan::test::processPendingEvents();
+    ASSERT_FALSE(page.isNull()) << "the page stays";
+    EXPECT_EQ(view_->currentPage(), page.data());
+    EXPECT_EQ(dynamic_cast<ExtraTakingLabel*>(page.data())->taken, (QVariantList{first, second}));
+    EXPECT_EQ(router_->extra().toMap(), second);
+
+    // Another page between: the page is built anew with the extra it comes back with.
+    goToPage(routes::files);
+    goToPreviousPage();
+    mofan::test::processPendingEvents();
+    EXPECT_TRUE(page.isNull());
+    auto* again = dynamic_cast<ExtraTakingLabel*>(view_->currentPage());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->taken, QVariantList{second});
+
+    // Pages that take no extras are built again as before.
+    goToPage(routes::files);
+    QPointer<QWidget> files = view_->currentPage();
+    goToPage(routes::files, first);
+    mofan::test::processPendingEvents();
+    EXPECT_TRUE(files.isNull());
 }

@@ -1,6 +1,7 @@
 #include "core/api/stream/ai_market_event_handler.h"
 
 #include "core/api/stream/ai_market_event_sink.h"
+#include "core/api/stream/tdwim_ai_card_call_record.h"
 #include "records/json_parse.h"
 
 #include <QDebug>
@@ -82,6 +83,40 @@ void AIMarketEventHandler::handleData(QStringView json, AIMarketEventSink& marke
         qDebug().noquote() << QStringLiteral("解析流数据失败: ") + QString::fromUtf8(e.what());
         finish(market);
     }
+}
+
+std::optional<QString> AIMarketEventHandler::dispatchBlock(QStringView block, AIMarketEventSink& market)
+{
+    if (block.startsWith(u"Err:")) {
+        market.setConversationLoading(cardId_, false);
+        return block.mid(4).trimmed().toString();
+    }
+    if (block.startsWith(u"data:"))
+        handleData(block.mid(5).trimmed(), market);
+    else if (block.startsWith(u"CallRecord:"))
+        handleCallRecord(block.mid(11).trimmed(), market);
+    return std::nullopt;
+}
+
+void AIMarketEventHandler::handleCallRecord(QStringView json, AIMarketEventSink& market)
+{
+    Json object;
+    try {
+        object = parseJsonText(json.toUtf8());
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("解析CallRecord失败: ") + QString::fromUtf8(e.what());
+        return;
+    }
+    TDWIMAiCardCallRecord record;
+    try {
+        record = callRecordFromJson(object);
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("处理CallRecord事件失败: ") + QString::fromUtf8(e.what());
+        return;
+    }
+    qDebug().noquote() << QStringLiteral("任务结束，返回 Record ") + record.id
+            + QStringLiteral(", 更新 CurrentConversation 会话对象");
+    market.addCurrentConversation(cardId_, record);
 }
 
 void AIMarketEventHandler::streamEnded(AIMarketEventSink& market)

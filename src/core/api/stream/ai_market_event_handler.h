@@ -1,9 +1,9 @@
 #pragma once
-// Handles the workflow events of one run of an agent card. The card's render
+// Handles the reply blocks of one run of an agent card. The card's render
 // mode decides which events count: a "completion" card shows "message"
 // events, "longtext" and "workflow" cards show "text_chunk" events. Shown events
-// are kept in a list and broadcast to the run page; the task id and the end of
-// the run are told to the market.
+// are kept in a list and broadcast to the run page; the task id, the end of
+// the run and its finished record are told to the market.
 #include "core/api/stream/workflow_event.h"
 #include "records/broadcast.h"
 #include "records/json.h"
@@ -37,6 +37,17 @@ public:
     // Handles the JSON text of a "data:" block. When it cannot be decoded or
     // read, the console shows "解析流数据失败: " and the run ends.
     void handleData(QStringView json, AIMarketEventSink& market);
+
+    // One trimmed block of the reply, read by its prefix: "Err:" turns the
+    // card's loading off and gives the message for the user; "data:" is an
+    // event (handleData); "CallRecord:" the finished record (handleCallRecord).
+    // Any other block is ignored.
+    std::optional<QString> dispatchBlock(QStringView block, AIMarketEventSink& market);
+
+    // The JSON text of a "CallRecord:" block: the record joins the card's
+    // current conversation. Text that is no JSON prints "解析CallRecord失败: ",
+    // JSON that is no record "处理CallRecord事件失败: ", and nothing is told.
+    void handleCallRecord(QStringView json, AIMarketEventSink& market);
 
     // The reply stream has ended, normally or not. A run whose finishing event
     // never came is finished here, so the card does not stay loading.

@@ -449,7 +449,11 @@ void EditorWidget::updateScrollRange()
     const int viewHeight = viewport()->height();
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewHeight);
-    const int maximum = std::max(0, contentHeight() - viewHeight);
+    // While the blocks fit, the room below them is the tap area already: the
+    // footer adds scroll room (and a scroll bar) only once they overflow.
+    refreshTops();
+    const bool blocksFit = tops_.back() + qRound(resolvedStyle_.padding.bottom()) <= viewHeight;
+    const int maximum = blocksFit ? 0 : std::max(0, contentHeight() - viewHeight);
     if (bar->maximum() != maximum)
         bar->setRange(0, maximum);
 }

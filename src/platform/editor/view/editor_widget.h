@@ -61,7 +61,9 @@ public:
 
     // The tap area below the last block: its height, and what a tap in it
     // does (by default the caret goes to an empty paragraph at the end,
-    // made when the last block is not one).
+    // made when the last block is not one). It is scroll room only once the
+    // blocks overflow the viewport: below blocks that fit, the viewport's
+    // free room takes the taps.
     void setFooterHeight(int height);
     int footerHeight() const { return footerHeight_; }
     void setFooterTap(std::function<void(EditorState&)> tap) { footerTap_ = std::move(tap); }

@@ -21,11 +21,14 @@ namespace mofan {
 namespace {
 
 constexpr int kTemplateStripArrowIcon = 18;
-constexpr double kTemplateStripArrowRadius = 12;
 constexpr double kTemplateStripArrowOpacity = 0.92;
+// The round button in the middle of the arrow's edge column; the rest of the
+// column stays the cards', so no icon or button under it is hidden.
+constexpr int kTemplateStripArrowButton = 36;
 
-// An arrow over the strip's edge: the surface, slightly see-through, with a
-// chevron pointing where the strip goes.
+// An arrow over the strip's edge: a round button of the surface, slightly
+// see-through, with a chevron pointing where the strip goes. Only the button
+// is drawn and takes the pointer.
 class TemplateStripArrow : public TapArea {
 public:
     TemplateStripArrow(bool forward, std::function<void()> onTap, QWidget* parent) : TapArea(std::move(onTap), parent)
@@ -41,6 +44,13 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        TapArea::resizeEvent(event);
+        // A square mask around the button keeps its rounded edge smooth.
+        setMask(QRegion(buttonSquare()));
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         const AppTheme& theme = themeOf(this);
@@ -48,10 +58,20 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QColor fill = isHovered() ? theme.colors.hoverBG3 : theme.colorScheme().surface;
         fill.setAlphaF(kTemplateStripArrowOpacity);
-        p.setPen(QPen(theme.colors.divider, 1));
+        p.setPen(QPen(theme.colors.shader5, 1));
         p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kTemplateStripArrowRadius,
-                          kTemplateStripArrowRadius);
+        const QRectF square(buttonSquare());
+        const QRectF button(square.center().x() - kTemplateStripArrowButton / 2.0,
+                            square.center().y() - kTemplateStripArrowButton / 2.0, kTemplateStripArrowButton,
+                            kTemplateStripArrowButton);
+        p.drawEllipse(button.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+
+private:
+    QRect buttonSquare() const
+    {
+        const int side = std::min(width(), height());
+        return QRect((width() - side) / 2, (height() - side) / 2, side, side);
     }
 };
 

@@ -2,8 +2,10 @@
 // One horizontal strip of the template picker: `count` items of 280 px with a
 // 16 px gap after each, of which only those that come into view are built, so
 // a strip of hundreds of templates costs what the visible ones cost. Arrow
-// buttons over its edges show only towards where it can scroll; a press moves
-// it by one item (280 + 16) within its range over 300 ms.
+// buttons over its edges show only towards where it can scroll, each a round
+// button in the middle of its edge column that leaves the rest of the column
+// to the cards; a press moves it by one item (280 + 16) within its range over
+// 300 ms.
 #include <QPointer>
 #include <QWidget>
 

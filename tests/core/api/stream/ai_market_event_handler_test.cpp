@@ -1,5 +1,6 @@
 #include "core/api/stream/ai_market_event_handler.h"
 #include "core/api/stream/ai_market_event_sink.h"
+#include "core/api/stream/tdwim_ai_card_call_record.h"
 
 #include "support/console_capture.h"
 
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,10 @@ public:
     void setTaskId(const QString& cardId, const QString& taskId) override
     {
         events << QStringLiteral("setTaskId(%1, %2)").arg(cardId, taskId);
+    }
+    void addCurrentConversation(const QString& cardId, const TDWIMAiCardCallRecord& record) override
+    {
+        events << QStringLiteral("addCurrentConversation(%1, %2)").arg(cardId, record.id);
     }
 };
 
@@ -171,6 +177,42 @@ TEST(AIMarketEventHandler, StreamEndFinishesOnlyARunThatDidNotFinish)
         handler.handleData(QString::fromUtf8(end), market);
         handler.streamEnded(market);
         EXPECT_EQ(market.events, finished);
+    }
+}
+
+TEST(AIMarketEventHandler, BlocksAreReadByTheirPrefix)
+{
+    const std::string record =
+        R"({"id":"r7","user_id":"u","card_id":"c1","status":"ok","theme":"t","like":0,"valid_generate_chars":3,)"
+        R"("final_deduction_power":1.0,"raw_request":"{}","raw_response":"[]","created_at":"2024-05-01T08:00:00Z"})";
+    struct BlockCase {
+        std::string block;
+        std::optional<QString> userMessage;
+        QStringList marketEvents;
+        QStringList printed; // the start of each console line
+    };
+    const std::vector<BlockCase> cases = {
+        {"Err:  boom ", QStringLiteral("boom"), {"setConversationLoading(c1, false)"}, {}},
+        {R"(data: {"event":"message","task_id":"t1","answer":"a"})", {}, {"setTaskId(c1, t1)"}, {}},
+        {"data:{", {}, finished, {"解析流数据失败: "}},
+        {"CallRecord: " + record, {}, {"addCurrentConversation(c1, r7)"},
+         {"任务结束，返回 Record r7, 更新 CurrentConversation 会话对象"}},
+        {R"(CallRecord:{"id":"r8"})", {}, {}, {"处理CallRecord事件失败: "}},
+        {"CallRecord:[1]", {}, {}, {"处理CallRecord事件失败: "}},
+        {"CallRecord:{oops", {}, {}, {"解析CallRecord失败: "}},
+        {"", {}, {}, {}},
+        {"event: message", {}, {}, {}},
+    };
+    for (const BlockCase& c : cases) {
+        ConsoleCapture console;
+        RecordingMarket market;
+        AIMarketEventHandler handler(AIMarketRenderMode::completion, "c1");
+        EXPECT_EQ(handler.dispatchBlock(QString::fromStdString(c.block), market), c.userMessage) << c.block;
+        EXPECT_EQ(market.events, c.marketEvents) << c.block;
+        const QStringList printed = console.texts();
+        ASSERT_EQ(printed.size(), c.printed.size()) << c.block << ": " << printed.join('|').toStdString();
+        for (qsizetype i = 0; i < printed.size(); ++i)
+            EXPECT_TRUE(printed[i].startsWith(c.printed[i])) << printed[i].toStdString();
     }
 }
 

@@ -355,6 +355,44 @@ TEST_F(TemplatePickerPanelTest, ArrowsShowOnlyTowardsWhereTheStripCanScroll)
     EXPECT_EQ(strip->rightArrow()->geometry(), QRect(strip->width() - 40, 0, 40, 230));
 }
 
+TEST_F(TemplatePickerPanelTest, TheArrowsLeaveTheCardsControlsUnderThemToTheCards)
+{
+    serveTemplates(12, 0);
+    place();
+    // Three whole cards, the last one ending at the strip's right edge.
+    setStripWidth(3 * TemplateStrip::kItemExtent - TemplateStrip::kItemGap);
+    TemplateStrip* strip = panel_->strip(Strip::user);
+    strip->scrollBar()->setValue(TemplateStrip::kItemExtent);
+    layOut();
+    ASSERT_TRUE(strip->leftArrow()->isVisible());
+    ASSERT_TRUE(strip->rightArrow()->isVisible());
+    TemplateCard* first = card(Strip::user, "u2");
+    TemplateCard* last = card(Strip::user, "u4");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(first->mapTo(strip, QPoint(0, 0)).x(), 0) << "the first card starts under the left arrow";
+    struct Case {
+        const char* what;
+        QWidget* control;
+        TemplateCard* owner;
+    };
+    const std::vector<Case> cases{
+        {"the first card's icon", first->findChild<QWidget*>("templateIcon"), first},
+        {"the last card's details button", last->detailsButton(), last},
+        {"the last card's edit button", last->editButton(), last},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.control, nullptr) << c.what;
+        const QPoint centre = c.control->mapTo(window_.get(), c.control->rect().center());
+        QWidget* hit = window_->childAt(centre);
+        EXPECT_TRUE(hit && (hit == c.owner || c.owner->isAncestorOf(hit))) << c.what << " lies under an arrow";
+    }
+    // Each arrow still answers at its middle.
+    for (TapArea* arrow : {strip->leftArrow(), strip->rightArrow()})
+        EXPECT_EQ(window_->childAt(arrow->mapTo(window_.get(), arrow->rect().center())), arrow)
+            << arrow->objectName().toStdString();
+}
+
 TEST_F(TemplatePickerPanelTest, AnArrowMovesTheStripByOneCardWithinItsRangeOver300Ms)
 {
     serveTemplates(12, 0);

@@ -97,6 +97,9 @@ TEST_P(TemplatePickerScreenshots, PickerDetailsCopyAndDelete)
     choose(userTemplate(0));
     layOut();
     save("template-picker-expanded");
+    // One card on: both arrows over the system strip, beside the cards' icons and buttons.
+    panel_->scrollTemplateList(Strip::system, true);
+    save("template-picker-scrolled");
 
     TemplateDetailsDialog* details = nullptr;
     click(card(Strip::user, "u1")->detailsButton()->button());
