@@ -446,6 +446,10 @@ const char* outline(int codePoint)
         return "M3 13h8V3H3v10zm0 8h8v-6H3v6zm10 0h8V11h-8v10zm0-18v6h8V3h-8z";
     case material::kFlag:
         return "M14.4 6 14 4H5v17h2v-7h5.6l.4 2h7V6z";
+    case material::kLink:
+        return "M3.9 12c0-1.71 1.39-3.1 3.1-3.1h4V7H7c-2.76 0-5 2.24-5 5s2.24 5 5 5h4v-1.9H7c-1.71 0-3.1-1.39-3.1-3.1z"
+               "M8 13h8v-2H8v2zm9-6h-4v1.9h4c1.71 0 3.1 1.39 3.1 3.1s-1.39 3.1-3.1 3.1h-4V17h4c2.76 0 5-2.24 5-5s-2.24"
+               "-5-5-5z";
     default:
         return nullptr;
     }
