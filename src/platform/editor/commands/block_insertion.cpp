@@ -1,5 +1,6 @@
 #include "platform/editor/commands/block_insertion.h"
 
+#include "platform/editor/model/table_node.h"
 #include "platform/editor/state/editor_state.h"
 
 namespace mofan {
@@ -35,6 +36,14 @@ bool insertBlocksAtCaret(EditorState& state, Node::Children blocks, const Path& 
     transaction.setAfterSelection(Selection::collapsed({target, 0}));
     state.apply(std::move(transaction));
     return true;
+}
+
+bool insertTableAtCaret(EditorState& state, int columns, int rows)
+{
+    Node::Children blocks;
+    blocks.push_back(TableNode::empty(columns, rows));
+    // The first cell's paragraph.
+    return insertBlocksAtCaret(state, std::move(blocks), {0, 0, 0});
 }
 
 std::unique_ptr<Node> emptyBlockLikeCaret(const EditorState& state, const QString& type, Json attributes)

@@ -15,6 +15,10 @@ class EditorState;
 // transaction; false without a collapsed selection in a block with text.
 bool insertBlocksAtCaret(EditorState& state, Node::Children blocks, const Path& caret = {0});
 
+// A table of `columns` x `rows` empty cells by the same rule, the caret in
+// its first cell.
+bool insertTableAtCaret(EditorState& state, int columns = 2, int rows = 2);
+
 // An empty text block of `type` (with `attributes`) carrying the text
 // direction of the caret's block, when it has one.
 std::unique_ptr<Node> emptyBlockLikeCaret(const EditorState& state, const QString& type, Json attributes = Json::object());

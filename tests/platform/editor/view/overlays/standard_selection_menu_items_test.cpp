@@ -35,6 +35,12 @@ TEST_F(StandardSelectionMenuItemsTest, ListsItsItemsInOrderWithTheApplicationsTe
     EXPECT_EQ(overlays->selectionMenu()->shownNames(),
               (QStringList{"Text", "一级标题", "H2", "H3", "Image", "Bulleted List", "Numbered List", "Checkbox", "Quote",
                            "Divider", "Table"}));
+    // An application finds them by the names of their texts.
+    QStringList ids;
+    for (const SelectionMenuItem& item : standardSelectionMenuItems())
+        ids << item.id;
+    EXPECT_EQ(ids, (QStringList{"text", "heading1", "heading2", "heading3", "image", "bulletedList", "numberedList",
+                                "checkbox", "quote", "divider", "table"}));
 }
 
 TEST_F(StandardSelectionMenuItemsTest, ChosenItemsInsertTheirBlocks)
