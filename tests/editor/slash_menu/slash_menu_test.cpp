@@ -107,6 +107,31 @@ TEST_F(SlashMenuTest, TheFilterKeepsTheItemsWhoseNameOrKeywordHoldsIt)
     }
 }
 
+TEST_F(SlashMenuTest, TheSlashIsAPlainCharacterInCellsCalloutsAndCode)
+{
+    const std::string word = test::insertJson("word");
+    const std::string table = R"({"type":"table","data":{"colsLen":1,"rowsLen":1},"children":[
+        {"type":"table/cell","data":{"colPosition":0,"rowPosition":0},"children":[)"
+        + paragraphJson("word") + "]}]}";
+    const struct {
+        const char* what;
+        std::string blocks;
+        Path path;
+    } cases[] = {
+        {"table cell", table, {0, 0, 0}},
+        {"callout", test::blockJson("callout", word), {0}},
+        {"code block", test::blockJson("code", word), {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openSlash(c.blocks, Selection::collapsed({c.path, 4}));
+        typeKeys("/a");
+        EXPECT_EQ(menu(), nullptr);
+        EXPECT_FALSE(state->keyboardSuspended());
+        EXPECT_EQ(node(c.path).plainText(), "word/a");
+    }
+}
+
 TEST_F(SlashMenuTest, TheCodeBlockTakesTheEmptyParagraphsPlaceElseGoesAfterIt)
 {
     const std::string code = R"({"type":"code","data":{"delta":[]}})";
@@ -187,10 +212,19 @@ TEST_F(SlashMenuTest, TheImageItemPutsThePlaceholderInAndOpensItsSourceMenu)
 
 TEST_F(SlashMenuTest, DividerAndTableInsertAsTheirOwnEntriesDo)
 {
-    openSlash(kSlashEmptyParagraph, caretAt({0}, 0));
+    // At an emptied paragraph's place, that paragraph after them; else after
+    // the paragraph with text. The caret in the new paragraph either way.
+    openSlash(paragraphJson("one") + "," + kSlashEmptyParagraph, caretAt({1}, 0));
     choose("/divider");
-    EXPECT_EQ(blocks(), R"({"type":"divider"},)" + kSlashEmptyParagraph);
-    EXPECT_EQ(selection(), caretAt({1}, 0)) << "the caret in the new paragraph";
+    EXPECT_EQ(blocks(), paragraphJson("one") + R"(,{"type":"divider"},)" + kSlashEmptyParagraph + ","
+                            + kSlashEmptyParagraph);
+    EXPECT_EQ(selection(), caretAt({2}, 0));
+    openSlash(paragraphJson("one"), caretAt({0}, 3));
+    choose("/divider");
+    EXPECT_EQ(blocks(), paragraphJson("one") + R"(,{"type":"divider"},)" + kSlashEmptyParagraph);
+    EXPECT_EQ(selection(), caretAt({2}, 0));
+    typeKeys("x");
+    EXPECT_EQ(node({2}).plainText(), "x") << "the caret is live in the new paragraph";
 
     // The same 2 x 2 table, with the caret in its first cell, as the
     // toolbar's entry inserts.

@@ -18,14 +18,15 @@ Node* caretBlock(const EditorState& state)
 
 } // namespace
 
-bool insertBlocksAtCaret(EditorState& state, Node::Children blocks, const Path& caret)
+bool insertBlocksAtCaret(EditorState& state, Node::Children blocks, const Path& caret, EmptyCaretBlock empty)
 {
     Node* current = caretBlock(state);
     if (!current || blocks.empty() || caret.empty() || caret.front() < 0
         || caret.front() >= static_cast<int>(blocks.size()))
         return false;
-    const bool replace = current->plainText().isEmpty();
-    const Path path = replace ? current->path() : pathNext(current->path());
+    const bool atItsPlace = current->plainText().isEmpty();
+    const bool replace = atItsPlace && empty == EmptyCaretBlock::replaced;
+    const Path path = atItsPlace ? current->path() : pathNext(current->path());
     Path target = path;
     target.back() += caret.front();
     target.insert(target.end(), caret.begin() + 1, caret.end());

@@ -63,7 +63,8 @@ std::vector<SelectionMenuItem> standardSelectionMenuItems(const EditorTextLookup
         Node::Children blocks;
         blocks.push_back(Node::create(QStringLiteral("divider")));
         blocks.push_back(emptyBlockLikeCaret(state, QStringLiteral("paragraph")));
-        insertBlocksAtCaret(state, std::move(blocks), {1});
+        // An empty caret block stays, after the new paragraph.
+        insertBlocksAtCaret(state, std::move(blocks), {1}, EmptyCaretBlock::kept);
     }));
     items.push_back(item(texts, "table", "Table", "\u25a6", {"table"}, [](EditorState& state) { insertTableAtCaret(state); }));
     return items;

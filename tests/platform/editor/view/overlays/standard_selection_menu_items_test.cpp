@@ -64,7 +64,10 @@ TEST_F(StandardSelectionMenuItemsTest, ChosenItemsInsertTheirBlocks)
         {"/quote", test::paragraphJson(""), 0, R"({"type":"quote","data":{"delta":[]}})", {{0}, 0}},
         {"/check", rtl, 1, rtl + R"(,{"type":"todo_list","data":{"checked":false,"textDirection":"rtl","delta":[]}})",
          {{1}, 0}},
-        {"/divider", test::paragraphJson(""), 0, R"({"type":"divider"},)" + emptyCell, {{1}, 0}},
+        // The emptied block stays, after the divider's paragraph.
+        {"/divider", test::paragraphJson(""), 0, R"({"type":"divider"},)" + emptyCell + "," + emptyCell, {{1}, 0}},
+        {"/divider", test::paragraphJson("ab"), 2,
+         test::paragraphJson("ab") + R"(,{"type":"divider"},)" + emptyCell, {{2}, 0}},
         {"/table", test::paragraphJson("x"), 1,
          test::paragraphJson("x") + R"(,{"type":"table","children":[)" + cell(0, 0) + "," + cell(0, 1) + ","
              + cell(1, 0) + "," + cell(1, 1)
