@@ -19,6 +19,7 @@
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "platform/editor/view/overlays/selection_menu.h"
+#include "platform/editor/view/overlays/selection_menu_row.h"
 #include "records/json.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -307,6 +308,44 @@ TEST_F(SlashMenuTest, TheMenuHasColoursOfItsOwnInLightAndDark)
             EXPECT_EQ(style.selectedBackground.rgb(), colors.primary.rgb());
         else
             EXPECT_EQ(style.selectedBackground, colors.hoverBG2);
+    }
+}
+
+TEST_F(SlashMenuTest, TheOpenMenuRedrawsInTheNewModesColours)
+{
+    openSlash(kSlashEmptyParagraph, caretAt({0}, 0));
+    setTheme(Brightness::light);
+    typeKeys("/");
+    ASSERT_TRUE(menu());
+    // Right of the names: the first row on its highlight, the second on the
+    // menu's background.
+    const auto drawn = [this] {
+        const QList<SelectionMenuRow*> rows = menu()->findChildren<SelectionMenuRow*>();
+        const QImage shot = menu()->grab().toImage();
+        const auto at = [&](const SelectionMenuRow* row) {
+            return shot.pixelColor(row->mapTo(menu(), QPoint(row->width() - 16, row->height() / 2)));
+        };
+        return std::pair{at(rows.at(0)), at(rows.at(1))};
+    };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 6 && std::abs(a.green() - b.green()) < 6
+            && std::abs(a.blue() - b.blue()) < 6;
+    };
+    const auto over = [](QColor top, QColor below) {
+        const qreal a = top.alphaF();
+        return QColor::fromRgbF(top.redF() * a + below.redF() * (1 - a), top.greenF() * a + below.greenF() * (1 - a),
+                                top.blueF() * a + below.blueF() * (1 - a));
+    };
+    for (const Brightness mode : {Brightness::light, Brightness::dark, Brightness::light}) {
+        SCOPED_TRACE(mode == Brightness::dark ? "dark" : "light");
+        setTheme(mode);
+        QApplication::processEvents();
+        ASSERT_TRUE(menu()) << "the menu stays open across the change";
+        const SelectionMenuStyle style = slashMenuStyle().resolved(editor());
+        const auto [highlight, plain] = drawn();
+        EXPECT_TRUE(near(plain, style.background)) << plain.name().toStdString();
+        EXPECT_TRUE(near(highlight, over(style.selectedBackground, style.background)))
+            << highlight.name().toStdString();
     }
 }
 
