@@ -91,7 +91,6 @@ AgentCardTile::AgentCardTile(AICard card, std::function<void()> onTap, QWidget* 
     liked_ = tileText(QString::number(card_.likeCount), typeStep::kBodySmall, face_);
     costIcon_ = new SvgIcon(QStringLiteral("assets/icons/24x/ai_icon.svg"), QSize(kTileCostIcon, kTileCostIcon),
                             QColor(), face_);
-    costIcon_->setTinted(false);
     cost_ = tileText(agentCostLine(card_), typeStep::kBodySmall, face_, false, 1, std::nullopt,
                      [](const AppTheme& theme) { return theme.fixedColors.actionCardCost; });
     hover_->setOnTick([this] {

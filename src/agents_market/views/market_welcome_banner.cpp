@@ -33,6 +33,7 @@ constexpr int kBannerStarsGap = spaceStep::kLg;
 // The slogan's gradient ends in the design's purple.
 constexpr QRgb kBannerSloganPurple = 0xFF9C27B0;
 constexpr double kBannerQuoteOpacity = 0.45;
+constexpr double kBannerLineBox = 1.25;
 
 const QString& bannerSecondLead()
 {
@@ -63,12 +64,11 @@ QFont bannerFont(const QFont& base, int size, bool bold)
     return font;
 }
 
-// A line's height: Chinese glyphs from a fallback font stand taller than the
-// font's own metrics say.
-double bannerLineHeight(const QFont& font, const QString& sample)
+// A line's box: a quarter above the type size. Chinese glyphs from a
+// fallback font stand taller than that, so lines are drawn unclipped.
+double bannerLineHeight(const QFont& font)
 {
-    const QFontMetricsF metrics(font);
-    return std::max(metrics.height(), metrics.boundingRect(sample).height());
+    return std::ceil(font.pixelSize() * kBannerLineBox);
 }
 
 double bannerTextWidth(const QFont& font, const QString& text)
@@ -136,8 +136,8 @@ QSize MarketWelcomeBanner::sizeHint() const
     const QFont line = bannerFont(font(), kBannerLineSize, false);
     const double textWidth = std::max({bannerTextWidth(slogan, kSlogan + QLatin1Char('|')),
                                        bannerTextWidth(line, scenesLine()), bannerTextWidth(line, secondLine())});
-    const double textHeight = bannerLineHeight(slogan, kSlogan) + kBannerGapBelowSlogan
-                              + 2 * bannerLineHeight(line, scenesLine()) + kBannerGapBetweenLines
+    const double textHeight = bannerLineHeight(slogan) + kBannerGapBelowSlogan
+                              + 2 * bannerLineHeight(line) + kBannerGapBetweenLines
                               + kBannerGapBelowLines;
     return {int(std::ceil(textWidth)) + kBannerStarsGap + kStarsSize + 2 * kBannerPadding,
             int(std::ceil(textHeight)) + 2 * kBannerPadding};
@@ -177,7 +177,7 @@ void MarketWelcomeBanner::paintEvent(QPaintEvent*)
     const Qt::Alignment flags = Qt::AlignLeft | Qt::AlignVCenter;
     const int noClip = Qt::TextDontClip | Qt::TextSingleLine;
 
-    const double sloganHeight = bannerLineHeight(sloganFont, kSlogan);
+    const double sloganHeight = bannerLineHeight(sloganFont);
     const double sloganWidth = bannerTextWidth(sloganFont, kSlogan);
     QLinearGradient ink(left, 0, left + sloganWidth, 0);
     ink.setColorAt(0, theme.colors.primary);
@@ -187,7 +187,7 @@ void MarketWelcomeBanner::paintEvent(QPaintEvent*)
     p.drawText(QRectF(left, top, width(), sloganHeight), int(flags) | noClip, shownSlogan());
     top += sloganHeight + kBannerGapBelowSlogan;
 
-    const double lineHeight = bannerLineHeight(lineFont, scenesLine());
+    const double lineHeight = bannerLineHeight(lineFont);
     p.setFont(lineFont);
     p.setPen(colors.text);
     p.drawText(QRectF(left, top, width(), lineHeight), int(flags) | noClip, scenesLine());

@@ -30,6 +30,7 @@ constexpr int kSwitchDialogIconGap = spaceStep::kSm;
 constexpr int kSwitchDialogGapBelowTitle = spaceStep::kLg;
 constexpr int kSwitchDialogGapBelowText = spaceStep::kLg;
 constexpr int kSwitchDialogGapAboveButtons = spaceStep::k2xl;
+constexpr double kSwitchDialogLineHeight = 1.5;
 
 } // namespace
 
@@ -52,7 +53,8 @@ SwitchAgentDialog::SwitchAgentDialog(const QWidget* context) : DialogCard(nullpt
     column->addLayout(titleRow);
     column->addSpacing(kSwitchDialogGapBelowTitle);
 
-    column->addWidget(new GeneralText({.text = kMessage, .fontSize = typeStep::kBody}, this));
+    column->addWidget(new GeneralText({.text = kMessage, .fontSize = typeStep::kBody, .lineHeight = kSwitchDialogLineHeight},
+                                      this));
     column->addSpacing(kSwitchDialogGapBelowText);
 
     dontAskAgain_ = new TappableChoice(

@@ -7,6 +7,7 @@
 #include "agents_market/models/card_cost_line.h"
 #include "agents_market/state/card_search.h"
 
+#include "kit/icons/svg_icon.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/text/general_text.h"
 #include "shell/sidebar/navigation_list.h"
@@ -182,9 +183,19 @@ TEST_F(MarketHomeTest, ACategoryChosenWhileTheFieldHoldsTextSearchesInsideItAndA
     processPendingEvents();
     EXPECT_EQ(tileTitles(), (QStringList{"小红书文案", "公众号文案", "广告文案"}));
 
+    const auto shownGlyph = [this] {
+        SvgIcon* shown = nullptr;
+        for (SvgIcon* icon : bar()->chooser()->findChildren<SvgIcon*>())
+            if (icon->isVisible())
+                shown = icon;
+        return shown;
+    };
+    SvgIcon* closedGlyph = shownGlyph();
+    ASSERT_NE(closedGlyph, nullptr);
     click(bar()->chooser());
     ASSERT_TRUE(bar()->isListOpen());
     EXPECT_EQ(listRowNames(), (QStringList{"全部", "写作", "营销"}));
+    EXPECT_NE(shownGlyph(), closedGlyph) << "another glyph while the list is open";
     // Under the bar, as wide as it.
     QWidget* listPanel = bar()->listEntry()->panel();
     const QRect barRect(bar()->bar()->mapTo(root_.get(), QPoint(0, 0)), bar()->bar()->size());
@@ -401,4 +412,32 @@ TEST_F(MarketHomeTest, TheSloganTypesAt150MsACharacterAndTheBarFadesInLate)
     EXPECT_LT(bar()->opacity(), 0.5);
     clock_->advance(250);
     EXPECT_DOUBLE_EQ(bar()->opacity(), 1.0);
+}
+
+TEST_F(MarketHomeTest, TheOpenCategoryListGoesWithTheHome)
+{
+    openMarket();
+    click(bar()->chooser());
+    ASSERT_EQ(root_->findChildren<AnchoredPanelEntry*>().size(), 1);
+    RouteHistory::instance().pushRoute(routes::my);
+    processPendingEvents();
+    EXPECT_TRUE(root_->findChildren<AnchoredPanelEntry*>().isEmpty()) << "nothing left over the window";
+}
+
+TEST_F(MarketHomeTest, SearchResultsWithoutACategoryInViewWaitBehindASpinner)
+{
+    openMarket();
+    typeInSearch("wenan");
+    processPendingEvents();
+    ASSERT_EQ(tileTitles().size(), 3);
+    // A category the market does not hold leaves no category in view.
+    AICategory unknown;
+    unknown.id = QStringLiteral("cat-x");
+    unknown.name = QStringLiteral("其他");
+    market().add(AIMarketEventFilterByCategory{unknown});
+    processPendingEvents();
+    EXPECT_TRUE(market().state().categories.isEmpty());
+    EXPECT_TRUE(body()->showsGridSpinner());
+    EXPECT_FALSE(grid()->isVisible());
+    EXPECT_FALSE(body()->showsEmpty());
 }
