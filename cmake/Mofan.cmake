@@ -29,6 +29,11 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(MOFAN_PIC_FLAG -fPIC)
 
 string(TOUPPER "${CMAKE_BUILD_TYPE}" mofan_config)
+if(mofan_config STREQUAL "RELEASE")
+  # A section per function, so that the app's link can put the functions a
+  # start runs next to each other (src/app/startup_symbols.txt).
+  add_compile_options(-ffunction-sections)
+endif()
 if(NOT MOFAN_FULL_DEBUG_INFO)
   # File and line of every frame (gdb backtraces, sanitizers, valgrind) at a
   # fraction of the size of full information.

@@ -5,9 +5,9 @@
 // with the answer's length), and every piece within a frame (16 ms). On a
 // busy machine the thread's CPU time per piece is the steadier figure, so it
 // is given beside the wall time.
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "ai_editing/assistant/ai_processing_view.h"
+#include "editor/page/ai_assistant_node.h"
 #include "kit/theme/themed_frame.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"

@@ -5,7 +5,6 @@
 //
 // The reply comes from a small HTTP server in this process, over loopback,
 // through the app's own client.
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "core/api/stream/workflow_event.h"
 #include "core/api/token_api_client.h"
@@ -13,6 +12,7 @@
 #include "core/registry/service_registry.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
+#include "editor/page/ai_assistant_node.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
 #include "records/json_read.h"

@@ -60,6 +60,7 @@ constexpr qint64 kIdleStepMs = 1000;
 constexpr qint64 kIdleWarmUpMs = 2 * 60 * 1000;
 constexpr qint64 kIdleMeasuredMs = 30 * 60 * 1000;
 constexpr int kIdleLongestWaitMs = 20000;
+constexpr std::size_t kIdleStandInWorkers = 4;
 // The stand-in's user (benchmarks/startup/api_stand_in.cpp answers its token).
 constexpr const char* kIdleBenchUser =
     R"({"uuid":"u-bench","username":"测速作者","email":"bench@example.invalid","token":"tok-bench",)"
@@ -151,7 +152,11 @@ void idleFor(FakeClock& clock, qint64 ms)
 void BM_IdleMainFrameThirtyMinutes(benchmark::State& state)
 {
     for (auto _ : state) {
-        ApiStandIn api;
+        // A few workers whatever the machine: this process's memory counts the
+        // stand-in too, and httplib's default pool (a worker per processor) woke
+        // another thread with its own stack and heap arena now and then over
+        // the 30 minutes: up to 3.5 MiB of "growth" on 15 processors.
+        ApiStandIn api(kIdleStandInWorkers);
         EnvironmentFile::instance().setValues(
             {{QStringLiteral("BASE_URL"), QString::fromStdString(api.baseUrl())},
              {QStringLiteral("WEBSITE_URL"), QStringLiteral("https://www.example.invalid")},

@@ -143,7 +143,7 @@ struct ApiStandIn::State {
     }
 };
 
-ApiStandIn::ApiStandIn() : state_(std::make_unique<State>())
+ApiStandIn::ApiStandIn(std::size_t workers) : state_(std::make_unique<State>())
 {
     State* state = state_.get();
     auto counted = [state](auto answer) {
@@ -153,6 +153,8 @@ ApiStandIn::ApiStandIn() : state_(std::make_unique<State>())
             (state->*answer)(request, response);
         };
     };
+    if (workers > 0)
+        state->server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     state->server.Get(".*", counted(&State::answerGet));
     state->server.Post(".*", counted(&State::answerPost));
     state->port = state->server.bind_to_any_port("127.0.0.1");

@@ -11,7 +11,8 @@
 
 class ApiStandIn {
 public:
-    ApiStandIn();
+    // `workers` threads answer (httplib's default, one per processor, for 0).
+    explicit ApiStandIn(std::size_t workers = 0);
     ~ApiStandIn();
     ApiStandIn(const ApiStandIn&) = delete;
     ApiStandIn& operator=(const ApiStandIn&) = delete;

@@ -1,7 +1,12 @@
 // The reference of the start-up comparison: the least a Qt Widgets program
 // does to show a window with some content. It reports its first frame the
-// way the app does ("first-frame <steady clock in ns>" on standard error).
+// way the app does ("first-frame <steady clock in ns>" on standard error, at
+// the first paint of a label). The app's first screen is Chinese, so this
+// window shows Chinese text too, in the regular and the bold weight, which
+// brings in the same CJK fonts; minimal_window_latin shows one Latin line
+// only (built with MOFAN_MINIMAL_LATIN_ONLY).
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,7 +21,7 @@ class FramePaintFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!reported_ && event->type() == QEvent::Paint && watched->isWidgetType() && watched->parent()) {
+        if (!reported_ && event->type() == QEvent::Paint && watched->inherits("QLabel")) {
             reported_ = true;
             QTimer::singleShot(0, [] {
                 const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -43,6 +48,15 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle(QStringLiteral("minimal"));
     auto* layout = new QVBoxLayout(&window);
+#ifndef MOFAN_MINIMAL_LATIN_ONLY
+    auto* title = new QLabel(QStringLiteral("欢迎使用最小窗口"), &window);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPixelSize(20);
+    title->setFont(bold);
+    layout->addWidget(title);
+    layout->addWidget(new QLabel(QStringLiteral("一个最小的 Qt Widgets 窗口"), &window));
+#endif
     layout->addWidget(new QLabel(QStringLiteral("A minimal Qt Widgets window"), &window));
     window.resize(400, 640);
     window.show();

@@ -1,7 +1,8 @@
 // Start-up and memory of the app side by side with a minimal Qt Widgets
 // window. Each round starts, one after another, the minimal window, the app
-// in a fresh home folder (a first launch) and the app again in the same
-// folder (a later launch). A program reports its first frame on standard
+// in a fresh home folder (a first launch), the app again in the same folder
+// (a later launch) and, when given, the Latin-only minimal window (the floor
+// without a CJK font). A program reports its first frame on standard
 // error ("first-frame <steady clock in ns>"); the time counts from just before
 // it was started. In memory rounds each program is left alone for a while
 // after its first frame, then the resident and proportional memory of it and
@@ -51,6 +52,7 @@ namespace fs = std::filesystem;
 struct Options {
     std::string app;
     std::string reference;
+    std::string latinReference; // optional
     std::string label = "this platform";
     int rounds = 10;
     int memoryRounds = 3;
@@ -316,6 +318,8 @@ Options parse(int argc, char** argv)
             options.app = value();
         else if (arg == "--reference")
             options.reference = value();
+        else if (arg == "--latin-reference")
+            options.latinReference = value();
         else if (arg == "--label")
             options.label = value();
         else if (arg == "--rounds")
@@ -328,7 +332,7 @@ Options parse(int argc, char** argv)
             options.closeRounds = std::stoi(value());
         else
             fail("unknown option " + arg
-                 + " (--app PATH --reference PATH [--label TEXT] [--rounds N] [--memory-rounds N] [--settle SECONDS]"
+                 + " (--app PATH --reference PATH [--latin-reference PATH] [--label TEXT] [--rounds N] [--memory-rounds N] [--settle SECONDS]"
                    " [--close-rounds N])");
     }
     if (options.app.empty() || options.reference.empty())
@@ -336,6 +340,8 @@ Options parse(int argc, char** argv)
     // The programs start in their home folders.
     options.app = fs::absolute(options.app).string();
     options.reference = fs::absolute(options.reference).string();
+    if (!options.latinReference.empty())
+        options.latinReference = fs::absolute(options.latinReference).string();
     options.memoryRounds = std::min(options.memoryRounds, options.rounds);
     return options;
 }
@@ -533,23 +539,28 @@ int main(int argc, char** argv)
                 program.waitUntilAlone(options.quietSeconds, kLongestFirstLaunchSeconds);
             runs[key].push_back(run);
         };
-        auto reference = [&] {
+        auto reference = [&](const std::string& executable, const char* key) {
+            if (executable.empty())
+                return;
             const fs::path home = freshHome();
-            launch(options.reference, home, "reference", false);
+            launch(executable, home, key, false);
             fs::remove_all(home);
         };
-        // The minimal window goes first in even rounds and last in odd ones.
-        if (round % 2 == 0)
-            reference();
+        // The minimal windows go one before and one after the app, swapping
+        // places every round.
+        const bool even = round % 2 == 0;
+        reference(even ? options.reference : options.latinReference, even ? "reference" : "latin");
         const fs::path home = freshHome();
         launch(options.app, home, "first", true);
         launch(options.app, home, "later", false);
         fs::remove_all(home);
-        if (round % 2 == 1)
-            reference();
-        std::fprintf(stderr, "  round %d/%d: first frame %.1f ms (minimal), %.1f ms (app, first launch), %.1f ms (app, later launch)\n",
+        reference(even ? options.latinReference : options.reference, even ? "latin" : "reference");
+        std::fprintf(stderr, "  round %d/%d: first frame %.1f ms (minimal), %.1f ms (app, first launch), %.1f ms (app, later launch)",
                      round + 1, options.rounds, runs["reference"].back().firstFrameMs,
                      runs["first"].back().firstFrameMs, runs["later"].back().firstFrameMs);
+        if (!options.latinReference.empty())
+            std::fprintf(stderr, ", %.1f ms (minimal, Latin only)", runs["latin"].back().firstFrameMs);
+        std::fprintf(stderr, "\n");
     }
 
     auto frames = [&](const std::string& key) {
@@ -576,16 +587,26 @@ int main(int argc, char** argv)
         std::printf("%-46s %7.1f %-2s %7.1f %-2s %7.2fx\n", name, app, unit, reference, unit,
                     reference > 0 ? app / reference : 0.0);
     };
-    const double referenceFrame = frames("reference");
-    row("first frame with content, first launch", frames("first"), referenceFrame, "ms");
-    row("first frame with content, later launch", frames("later"), referenceFrame, "ms");
-    if (options.memoryRounds > 0) {
-        const double referenceRss = memoryMedian("reference", rss);
-        const double referencePss = memoryMedian("reference", pss);
+    // The rows against one of the minimal windows.
+    auto against = [&](const char* key) {
+        const double referenceFrame = frames(key);
+        row("first frame with content, first launch", frames("first"), referenceFrame, "ms");
+        row("first frame with content, later launch", frames("later"), referenceFrame, "ms");
+        if (options.memoryRounds == 0)
+            return;
+        const double referenceRss = memoryMedian(key, rss);
+        const double referencePss = memoryMedian(key, pss);
         row("memory, first launch: resident, all processes", memoryMedian("first", rss), referenceRss, "MiB");
         row("memory, first launch: proportional, all", memoryMedian("first", pss), referencePss, "MiB");
         row("memory, later launch: resident, all processes", memoryMedian("later", rss), referenceRss, "MiB");
         row("memory, later launch: proportional, all", memoryMedian("later", pss), referencePss, "MiB");
+    };
+    against("reference");
+    if (!options.latinReference.empty()) {
+        std::printf("against the minimal window showing Latin text only (no CJK font):\n");
+        against("latin");
+    }
+    if (options.memoryRounds > 0) {
         const bool engineLoaded = std::any_of(runs["later"].begin(), runs["later"].end(),
                                               [](const Run& r) { return r.memory && r.memory->webEngine; });
         std::printf("processes below the app at idle: %.0f (first launch), %.0f (later launch); "

@@ -1,11 +1,11 @@
 #include "accounts/fetch_browser_info_task.h"
 
 #include "accounts/browser_identity.h"
+#include "core/launch/first_frame_wait.h"
 #include "core/launch/launch_context.h"
 #include "core/logging/log.h"
 #include "core/logging/log_text.h"
 #include "core/registry/service_registry.h"
-#include "core/state/run_detached.h"
 #include "core/storage/key_value_store.h"
 #include "platform/webview/script_process.h"
 #include "platform/webview/web_engine_module.h"
@@ -22,12 +22,6 @@ namespace {
 QCoro::Task<Json> probeInChildProcess(QString script)
 {
     co_return co_await runScriptInChildProcess(std::move(script));
-}
-
-QCoro::Task<> completeAfter(OneShot<> first, OneShot<> then)
-{
-    co_await first;
-    then.complete();
 }
 
 } // namespace
@@ -92,14 +86,9 @@ std::optional<Json> FetchBrowserInfoTask::keptIdentity(const std::optional<QStri
 
 QCoro::Task<Json> FetchBrowserInfoTask::probe()
 {
-    if (startAfter_ && !startAfter_->isCompleted()) {
-        // The child process does not compete with the first frame; a frame
-        // that never comes holds it back only so long.
-        auto ready = OneShot<>::resumingFromEventLoop();
-        const TimerHandle limit = clock_.singleShot(kFirstFrameWaitLimitMs, [ready]() mutable { ready.complete(); });
-        runDetached(completeAfter(*startAfter_, ready));
-        co_await ready;
-    }
+    // The child process does not compete with the first frame; a frame that
+    // never comes holds it back only so long.
+    co_await afterFirstFrame(startAfter_, clock_, kFirstFrameWaitLimitMs);
     co_return co_await probe_(QString::fromLatin1(kProbeScript));
 }
 

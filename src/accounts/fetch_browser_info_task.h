@@ -11,6 +11,7 @@
 // the identity stays as it was (the default one at first), so the launch goes
 // on. Either way the identity is set when the task's run returns.
 #include "core/clock/clock.h"
+#include "core/launch/first_frame_wait.h"
 #include "core/launch/launch_task.h"
 #include "records/json.h"
 #include "records/one_shot.h"
@@ -28,7 +29,7 @@ public:
     // The kept identity: {"engineVersion": text, "identity": {...}}.
     static constexpr const char* kStoreKey = "browserIdentity";
     // The probe waits this long at most for the first frame.
-    static constexpr qint64 kFirstFrameWaitLimitMs = 3000;
+    static constexpr qint64 kFirstFrameWaitLimitMs = mofan::kFirstFrameWaitLimitMs;
 
     // Runs the script in a browser engine and gives its completion value.
     using BrowserProbe = std::function<QCoro::Task<Json>(QString script)>;

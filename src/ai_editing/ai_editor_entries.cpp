@@ -1,9 +1,12 @@
 #include "ai_editing/ai_editor_entries.h"
 
 #include "ai_editing/assistant/ai_assistant_block_builder.h"
-#include "ai_editing/assistant/ai_node_attributes.h"
+#include "ai_editing/floating_ai_entries.h"
 #include "ai_editing/image/ai_image_block_builder.h"
+#include "ai_editing/image/ai_image_engine.h"
 #include "ai_editing/image/ai_image_node.h"
+#include "editor/page/ai_assistant_node.h"
+#include "platform/editor/model/node.h"
 
 namespace mofan {
 
@@ -30,7 +33,12 @@ std::vector<SelectionMenuItem> AiEditorEntries::slashMenuItems() const
 
 std::vector<FloatingToolbarItem> AiEditorEntries::floatingToolbarItems() const
 {
-    return {};
+    return floatingAiToolbarItems();
+}
+
+std::unique_ptr<Node> AiEditorEntries::createAiImageBlock(const QString& prompt, const Json* selectionBackup) const
+{
+    return createAiImageGeneratorNode(prompt, initialImageResolution(), selectionBackup);
 }
 
 } // namespace mofan

@@ -1,7 +1,8 @@
 #pragma once
 // What the AI features add to the article editor: the builders of the AI
 // assistant block and of the AI image block, each over the app's one service
-// registry of its kind.
+// registry of its kind, the AI items of the floating toolbar, and the image
+// blocks the editor's own entries insert.
 #include "editor/page/document_editor_ai_entries.h"
 
 #include <memory>
@@ -20,6 +21,7 @@ public:
     BlockComponentBuilders blockBuilders(EditorState& state) const override;
     std::vector<SelectionMenuItem> slashMenuItems() const override;
     std::vector<FloatingToolbarItem> floatingToolbarItems() const override;
+    std::unique_ptr<Node> createAiImageBlock(const QString& prompt, const Json* selectionBackup) const override;
 
 private:
     std::shared_ptr<AiNodeServiceRegistry> assistantServices_;

@@ -1,6 +1,8 @@
 #include "bootstrap/app_launch_plan.h"
 
 #include "bootstrap/compose_app.h"
+#include "core/clock/clock.h"
+#include "core/clock/timer_handle.h"
 #include "core/launch/composed_launch_plan.h"
 #include "core/launch/ffmpeg_setup.h"
 #include "core/launch/font_setup.h"
@@ -8,7 +10,36 @@
 #include "kit/text/application_font.h"
 #include "shell/composition/app_composition.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace mofan {
+
+namespace {
+
+// Long enough for the first screen to settle after a launch.
+constexpr qint64 kHeapTrimAfterLaunchMs = 2000;
+
+// What a launch holds for a moment (the translation files and font lists read,
+// the first replies, the first screen's layout) leaves free pages inside the
+// heap that the allocator keeps for later; they go back to the system once
+// the first screen has settled (about 2 MiB at the idle sign-in window).
+void trimHeapAfterLaunch()
+{
+#if defined(__GLIBC__)
+    static TimerHandle trim;
+    trim = Clock::instance().singleShot(kHeapTrimAfterLaunchMs, [] { malloc_trim(0); });
+#endif
+}
+
+void startBackgroundWork()
+{
+    startBackgroundDownloads();
+    trimHeapAfterLaunch();
+}
+
+} // namespace
 
 void startBackgroundDownloads()
 {
@@ -27,7 +58,7 @@ LaunchPlan makeAppLaunchPlan(LaunchComposition::Options options, AdjustCompositi
             adjust(*app);
         return app;
     };
-    return composedLaunchPlan(std::move(compose), &startBackgroundDownloads);
+    return composedLaunchPlan(std::move(compose), &startBackgroundWork);
 }
 
 } // namespace mofan

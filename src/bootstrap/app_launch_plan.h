@@ -1,7 +1,8 @@
 #pragma once
 // The application's launch plan: every run composes the application anew
 // (composeApp) on the reset registry, runs its launch steps and then starts
-// the downloads (FFmpeg, then the fonts, not awaited).
+// the downloads (FFmpeg, then the fonts, not awaited); two seconds later the
+// heap's free pages go back to the system.
 #include "core/launch/launch_composition.h"
 #include "core/launch/launch_plan.h"
 

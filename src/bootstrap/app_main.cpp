@@ -18,10 +18,12 @@
 #include "shell/window/main_window.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace mofan {
 
@@ -55,6 +57,18 @@ void reportStartFailure(const QString& message)
     std::_Exit(code);
 }
 
+// The first text measured makes fontconfig read its configuration and caches
+// and Qt list every installed font: some 15 ms that the first screen waited
+// for after the server's answer to who is signed in. Done on a thread of its
+// own from the start instead (the font database is thread-safe; text measured
+// meanwhile waits for it). The application font is settled here first, on
+// this thread.
+std::jthread warmUpFontDatabase()
+{
+    (void)QGuiApplication::font();
+    return std::jthread([] { (void)QFontDatabase::families(); });
+}
+
 } // namespace
 
 void loadEnvironmentFile()
@@ -80,6 +94,8 @@ void loadEnvironmentFile()
 int runApplication(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Joined before the application object goes (declared after it).
+    const std::jthread fonts = warmUpFontDatabase();
     auto* firstFrame = new FirstFrameWatch(&app);
 
     InterfaceScale::instance().install([] { return 1.0; });

@@ -67,8 +67,13 @@ void registerCore(LaunchComposition& launch)
     });
     launch.setLaunchTask(LaunchStep::platformInfo,
                          [](const LaunchTaskInputs&) { return std::make_shared<PlatformInfoTask>(); });
-    launch.setLaunchTask(LaunchStep::connectivity,
-                         [](const LaunchTaskInputs&) { return std::make_shared<ConnectivityTask>(); });
+    LaunchComposition* composition = &launch;
+    launch.setLaunchTask(LaunchStep::connectivity, [composition](const LaunchTaskInputs&) {
+        ConnectivityTask::Options options;
+        options.startAfter = composition->firstFrame();
+        options.clock = &composition->clock();
+        return std::make_shared<ConnectivityTask>(std::move(options));
+    });
     launch.setLaunchTask(LaunchStep::updateFeed,
                          [](const LaunchTaskInputs&) { return std::make_shared<UpdateFeedTask>(); });
 }

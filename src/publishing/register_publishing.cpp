@@ -4,11 +4,13 @@
 #include "core/cloud/image_cache_service.h"
 #include "core/database/database_manager.h"
 #include "core/registry/service_registry.h"
+#include "core/storage/key_value_store.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/page/document_editor_ai_entries.h"
 #include "kit/images/cloud_image_library.h"
 #include "platform/files/file_picker_service.h"
 #include "publishing/conversion/publish_validation_services.h"
+#include "publishing/forms/publish_forms.h"
 #include "publishing/services/publish_engine.h"
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/history/publish_history_page.h"
@@ -58,6 +60,14 @@ void registerPublishing(AppComposition& app)
         if (r->isRegistered<DocumentEditorAiEntries>())
             services.editorAiEntries = r->get<DocumentEditorAiEntries>();
         services.run = publishPageRunServices(*r);
+        if (r->isRegistered<KeyValueStore>())
+            services.settings = r->get<KeyValueStore>();
+        // Registered by the publishers and the accounts feature when they are
+        // part of the app.
+        if (r->isRegistered<PublishForms>())
+            services.forms = r->get<PublishForms>();
+        if (r->isRegistered<CookieStore>())
+            services.cookies = r->get<CookieStore>();
         return new PublishPage(page.root.appearanceSettings(), std::move(services));
     });
     app.setPage(routes::history, [r](const PageContext&) -> QWidget* {

@@ -1,6 +1,5 @@
 #include "ai_editing/assistant/ai_assistant_block_view.h"
 
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "ai_editing/assistant/ai_node_scenario.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "ai_editing/assistant/ai_node_service_registry.h"
@@ -18,6 +17,7 @@
 #include "core/feedback/toast_presenter.h"
 #include "core/state/run_detached.h"
 #include "editor/image/image_insertion.h"
+#include "editor/page/ai_assistant_node.h"
 #include "kit/feedback/toast.h"
 #include "kit/theme/spacing_steps.h"
 #include "platform/editor/model/node.h"

@@ -1,8 +1,7 @@
 #pragma once
-// The editor situation an AI assistant block was inserted in; it decides
-// which operation menus the block offers and the request type of a typed
-// prompt. Stored by value name under "nodeScenario"; it never changes.
-#include "records/enum.h"
+// Reading the editor situation an AI assistant block was inserted in
+// (AINodeScenario, which the editor names as it makes the block).
+#include "editor/page/ai_assistant_node.h"
 #include "records/maybe.h"
 
 #include <QString>
@@ -11,14 +10,7 @@ namespace mofan {
 
 class Node;
 
-enum class AINodeScenario {
-    emptyDocument,            // no top-level block of the document had text
-    selectedText,             // the document had text and a non-empty selection with text
-    documentWithoutSelection, // the document had text and nothing with text was selected
-};
-MOFAN_ENUM(AINodeScenario, emptyDocument, selectedText, documentWithoutSelection)
-
-// The value of that name. None gives emptyDocument; an unknown name too,
+// The scenario of that name. None gives emptyDocument; an unknown name too,
 // after the console line "无法识别节点场景类型: " and the name.
 AINodeScenario parseAiNodeScenario(const Nullable<QString>& name);
 

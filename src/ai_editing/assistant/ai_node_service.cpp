@@ -1,7 +1,6 @@
 #include "ai_editing/assistant/ai_node_service.h"
 
 #include "ai_editing/assistant/ai_edit_request.h"
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "ai_editing/assistant/ai_node_scenario.h"
 #include "ai_editing/shared/thinking_text.h"
 #include "core/api/stream/streamed_post.h"
@@ -10,6 +9,7 @@
 #include "core/api/token_api_client.h"
 #include "core/feedback/toast_presenter.h"
 #include "core/state/run_detached.h"
+#include "editor/page/ai_assistant_node.h"
 #include "platform/editor/state/editor_state.h"
 #include "records/json_parse.h"
 #include "records/json_read.h"

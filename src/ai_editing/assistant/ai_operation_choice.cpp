@@ -2,10 +2,10 @@
 
 #include "ai_editing/assistant/ai_assistant_block_view.h"
 #include "ai_editing/assistant/ai_edit_request.h"
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "ai_editing/assistant/ai_node_scenario.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "core/state/run_detached.h"
+#include "editor/page/ai_assistant_node.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/state/editor_state.h"
 #include "records/json.h"

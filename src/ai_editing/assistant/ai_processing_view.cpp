@@ -1,12 +1,12 @@
 #include "ai_editing/assistant/ai_processing_view.h"
 
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "ai_editing/assistant/ai_task_poller.h"
 #include "ai_editing/assistant/ai_view_parts.h"
 #include "ai_editing/shared/ai_block_palette.h"
 #include "core/clock/clock.h"
 #include "editor/image/image_insertion.h"
+#include "editor/page/ai_assistant_node.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/icons/material_icon.h"

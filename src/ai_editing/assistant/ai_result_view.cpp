@@ -1,7 +1,6 @@
 #include "ai_editing/assistant/ai_result_view.h"
 
 #include "ai_editing/assistant/ai_answer_text.h"
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "ai_editing/assistant/ai_node_scenario.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "ai_editing/assistant/ai_view_parts.h"
@@ -10,6 +9,7 @@
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "editor/image/image_insertion.h"
+#include "editor/page/ai_assistant_node.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/buttons/general_button.h"
 #include "kit/feedback/loading_spinner.h"

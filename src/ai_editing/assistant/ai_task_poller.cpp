@@ -1,12 +1,12 @@
 #include "ai_editing/assistant/ai_task_poller.h"
 
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "core/api/stream/tdwim_ai_card_call_record.h"
 #include "core/api/stream/workflow_event.h"
 #include "core/api/token_api_client.h"
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "editor/image/image_insertion.h"
+#include "editor/page/ai_assistant_node.h"
 #include "platform/editor/state/editor_state.h"
 #include "records/json_parse.h"
 #include "records/json_read.h"

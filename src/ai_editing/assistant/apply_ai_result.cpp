@@ -1,11 +1,11 @@
 #include "ai_editing/assistant/apply_ai_result.h"
 
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "ai_editing/assistant/ai_result_to_document.h"
 #include "core/feedback/toast_presenter.h"
 #include "editor/clipboard/clipboard_paste.h"
 #include "editor/image/image_insertion.h"
+#include "editor/page/ai_assistant_node.h"
 #include "platform/editor/commands/text_navigation.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/model/path.h"

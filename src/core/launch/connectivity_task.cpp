@@ -1,5 +1,7 @@
 #include "core/launch/connectivity_task.h"
 
+#include "core/clock/clock.h"
+#include "core/launch/first_frame_wait.h"
 #include "core/launch/launch_context.h"
 #include "core/logging/log.h"
 #include "core/logging/log_text.h"
@@ -8,9 +10,21 @@
 
 namespace mofan {
 
+ConnectivityTask::ConnectivityTask() : ConnectivityTask(Options{}) {}
+
+ConnectivityTask::ConnectivityTask(Options options)
+    : startAfter_(std::move(options.startAfter)), clock_(options.clock ? *options.clock : Clock::instance())
+{
+}
+
 QCoro::Task<> ConnectivityTask::run(LaunchContext& context)
 {
-    monitor_ = context.registry->get<ConnectivityMonitor>();
+    ServiceRegistry* registry = context.registry;
+    co_await afterFirstFrame(startAfter_, clock_);
+    // A task disposed while it waited (a relaunch) makes nothing.
+    if (disposed_)
+        co_return;
+    monitor_ = registry->get<ConnectivityMonitor>();
     try {
         co_await ConnectivityMonitor::checkConnectivityOnce();
     } catch (...) {
@@ -20,6 +34,7 @@ QCoro::Task<> ConnectivityTask::run(LaunchContext& context)
 
 QCoro::Task<> ConnectivityTask::dispose()
 {
+    disposed_ = true;
     if (monitor_)
         monitor_->cancel();
     monitor_.reset();

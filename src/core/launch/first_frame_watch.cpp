@@ -15,9 +15,9 @@ FirstFrameWatch::FirstFrameWatch(QCoreApplication* application) : QObject(applic
 
 bool FirstFrameWatch::eventFilter(QObject* watched, QEvent* event)
 {
-    // A widget with a parent lies inside a window; the paint of the whole
+    // Named by class, as this library has no widgets; the paint of the whole
     // frame runs in this call, so the next turn of the event loop finds it done.
-    if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() && watched->parent()) {
+    if (!seen_ && event->type() == QEvent::Paint && watched->inherits("QLabel")) {
         seen_ = true;
         QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
     }

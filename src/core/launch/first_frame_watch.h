@@ -1,6 +1,7 @@
 #pragma once
 // Notices the application's first frame with content: the first paint of a
-// widget inside a window (a window's bare background does not count), done
+// label, that is of text on screen (a window's bare background, an empty
+// frame or a loading spinner before the first screen does not count), done
 // once the event loop comes back from painting it. Work that must not compete
 // with the first frame awaits it. With MOFAN_REPORT_FIRST_FRAME set in the
 // environment, the moment is written to standard error as

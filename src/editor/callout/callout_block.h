@@ -14,7 +14,7 @@ namespace mofan {
 
 struct AppThemeColors;
 class EditorState;
-class EditorStyle;
+struct EditorStyle;
 class KeyValueStore;
 class Node;
 

@@ -1,18 +1,22 @@
 #pragma once
 // What the AI features add to the article editor: the builders of their
-// blocks and their entries at the head of the slash menu and of the floating
-// toolbar. The AI layer implements it and registers one instance at start-up;
-// the screens that make a DocumentEditorPage hand it in. The editor itself
-// knows nothing of AI.
+// blocks, their entries at the head of the slash menu and of the floating
+// toolbar, and the AI image block the editor's own entries insert. The AI
+// layer implements it and registers one instance at start-up; the screens
+// that make a DocumentEditorPage hand it in. The editor itself knows nothing
+// of AI beyond the assistant block's stored form (ai_assistant_node.h).
 #include "platform/editor/view/block_component_builder.h"
 #include "platform/editor/view/overlays/floating_toolbar_item.h"
 #include "platform/editor/view/overlays/selection_menu_item.h"
+#include "records/json_fwd.h"
 
+#include <memory>
 #include <vector>
 
 namespace mofan {
 
 class EditorState;
+class Node;
 
 class DocumentEditorAiEntries {
 public:
@@ -25,6 +29,9 @@ public:
     virtual std::vector<SelectionMenuItem> slashMenuItems() const = 0;
     // Listed before the page's own floating toolbar items.
     virtual std::vector<FloatingToolbarItem> floatingToolbarItems() const = 0;
+    // A new AI image block with `prompt`, the first size of new blocks, and
+    // the selection it was made for ("selectionBackup", when given).
+    virtual std::unique_ptr<Node> createAiImageBlock(const QString& prompt, const Json* selectionBackup) const = 0;
 };
 
 } // namespace mofan

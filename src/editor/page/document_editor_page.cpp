@@ -17,6 +17,7 @@
 #include "platform/files/file_picker_service.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
+#include "platform/editor/commands/toolbar_selection.h"
 #include "platform/editor/view/overlays/editor_overlays.h"
 #include "platform/editor/view/overlays/standard_floating_toolbar_items.h"
 #include "platform/editor/view/overlays/standard_selection_menu_items.h"
@@ -36,21 +37,43 @@ bool isTextDirectionItem(const FloatingToolbarItem& item)
     return item.id.startsWith(QStringLiteral("editor.text_direction_"));
 }
 
+// The component's items the page shows, in the order it shows them.
+const char* const kPageFloatingItems[] = {
+    "editor.h1",           "editor.h2",         "editor.h3",        "editor.underline",
+    "editor.bold",         "editor.italic",     "editor.strikethrough", "editor.bulleted_list",
+    "editor.numbered_list", "editor.textColor", "editor.highlightColor", "editor.link",
+    "editor.quote",
+};
+
+bool isFormatItem(const QString& id)
+{
+    return id == u"editor.underline" || id == u"editor.bold" || id == u"editor.italic" || id == u"editor.strikethrough";
+}
+
 } // namespace
 
 std::vector<FloatingToolbarItem> DocumentEditorPage::floatingToolbarItems(const DocumentEditorAiEntries* ai,
                                                                           Qt::LayoutDirection direction)
 {
     std::vector<FloatingToolbarItem> items = ai ? ai->floatingToolbarItems() : std::vector<FloatingToolbarItem>{};
-    std::vector<FloatingToolbarItem> directions;
-    for (FloatingToolbarItem& item : standardFloatingToolbarItems(editorLocalizations(), documentEditorTextTypes())) {
-        if (isTextDirectionItem(item))
-            directions.push_back(std::move(item));
-        else
-            items.push_back(std::move(item));
+    const QStringList textTypes = documentEditorTextTypes();
+    std::vector<FloatingToolbarItem> standard = standardFloatingToolbarItems(editorLocalizations(), textTypes);
+    for (const char* id : kPageFloatingItems) {
+        const auto found = std::ranges::find(standard, QString::fromLatin1(id), &FloatingToolbarItem::id);
+        if (found == standard.end())
+            continue;
+        FloatingToolbarItem item = *found;
+        // A selection over a text and an image keeps the formats.
+        if (isFormatItem(item.id))
+            item.isShown = [textTypes](EditorState& state) { return anyTextBlockSelected(state, textTypes); };
+        items.push_back(std::move(item));
     }
-    if (direction == Qt::RightToLeft)
-        std::ranges::move(directions, std::back_inserter(items));
+    if (direction == Qt::RightToLeft) {
+        for (FloatingToolbarItem& item : standard) {
+            if (isTextDirectionItem(item))
+                items.push_back(std::move(item));
+        }
+    }
     return items;
 }
 
@@ -110,7 +133,8 @@ DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOpt
     overlayOptions.texts = editorLocalizations();
     if (options_.aiEntries)
         overlayOptions.selectionMenuItems = options_.aiEntries->slashMenuItems();
-    const auto insertImage = [menus = imageBuilder->placeholderMenus()](EditorState& editorState) {
+    imageMenus_ = imageBuilder->placeholderMenus();
+    const auto insertImage = [menus = imageMenus_](EditorState& editorState) {
         insertImagePlaceholderAndOpenMenu(editorState, menus);
     };
     for (SelectionMenuItem& item : standardSelectionMenuItems(overlayOptions.texts, insertImage))
@@ -139,6 +163,11 @@ DocumentEditorPage::~DocumentEditorPage()
     appearanceChanges_.cancel();
     // The editor refers to the state and goes before the page's members.
     delete editor_;
+}
+
+void DocumentEditorPage::insertImageAndOpenMenu()
+{
+    insertImagePlaceholderAndOpenMenu(state_, imageMenus_);
 }
 
 void DocumentEditorPage::followShortcuts(std::shared_ptr<EditorCommandShortcuts> shortcuts)

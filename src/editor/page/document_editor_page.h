@@ -26,6 +26,7 @@ class EditorState;
 class EditorWidget;
 class FilePickerService;
 class ImageCacheService;
+class ImagePlaceholderMenus;
 class KeyValueStore;
 struct DocumentEditorHooks;
 struct FloatingToolbarItem;
@@ -71,13 +72,19 @@ public:
     EditorOverlays& overlays() const { return *overlays_; }
     // Whether the editor took (or takes, once shown) the focus as it opened.
     bool autoFocus() const { return autoFocus_; }
+    // The AI blocks and entries the page was given; null without them.
+    const DocumentEditorAiEntries* aiEntries() const { return options_.aiEntries.get(); }
+    // The toolbar's image entry: an empty image block at the caret, then its
+    // source menu.
+    void insertImageAndOpenMenu();
     // The editor takes the user's bindings of `shortcuts` now and every
     // rebinding at once (none: the bindings stay as they are).
     void followShortcuts(std::shared_ptr<EditorCommandShortcuts> shortcuts);
 
     // The floating toolbar's items for a layout direction: the AI entries,
-    // then the standard items, the text directions only for right to left
-    // (at the end).
+    // then the headings, the formats (shown while any selected block is a
+    // text block), the lists, the colours, the link and the quote, and the
+    // text directions only for right to left (at the end). No inline code.
     static std::vector<FloatingToolbarItem> floatingToolbarItems(const DocumentEditorAiEntries* ai,
                                                                  Qt::LayoutDirection direction);
 
@@ -93,6 +100,7 @@ private:
     EditorState& state_;
     DocumentEditorPageOptions options_;
     std::shared_ptr<DocumentEditorHooks> hooks_;
+    std::shared_ptr<ImagePlaceholderMenus> imageMenus_;
     EditorWidget* editor_ = nullptr;
     EditorOverlays* overlays_ = nullptr;
     Qt::LayoutDirection toolbarDirection_ = Qt::LeftToRight;

@@ -19,6 +19,7 @@ const char* outline(int codePoint)
     case material::kMenuChevron:
         return "M6.23 20.23 8 22l10-10L8 2 6.23 3.77 14.46 12z";
     case material::kExpandMore:
+    case material::kExpandMoreLegacy:
         return "M16.59 8.59 12 13.17 7.41 8.59 6 10l6 6 6-6z";
     case material::kChevronRight:
         return "M10 6 8.59 7.41 13.17 12l-4.58 4.59L10 18l6-6z";
@@ -199,6 +200,7 @@ const char* outline(int codePoint)
         return "M20 6h-8l-2-2H4c-1.1 0-1.99.9-1.99 2L2 18c0 1.1.9 2 2 2h16c1.1 0 2-.9 2-2V8c0-1.1-.9-2-2-2zm0 12H4"
                "V8h16v10z";
     case material::kCode:
+    case material::kCodeLegacy:
         return "M9.4 16.6 4.8 12l4.6-4.6L8 6l-6 6 6 6 1.4-1.4zm5.2 0 4.6-4.6-4.6-4.6L16 6l6 6-6 6-1.4-1.4z";
     case material::kScriptFile:
         return "M20 4H4c-1.11 0-2 .9-2 2v12c0 1.1.89 2 2 2h16c1.1 0 2-.9 2-2V6c0-1.1-.89-2-2-2zm0 14H4V8h16v10z"
@@ -276,6 +278,8 @@ const char* outline(int codePoint)
                "4.8-4.8 4.8z";
     case material::kCheck:
         return "M9 16.17 4.83 12l-1.42 1.41L9 19 21 7l-1.41-1.41z";
+    case material::kPerson:
+        return "M12 12c2.21 0 4-1.79 4-4s-1.79-4-4-4-4 1.79-4 4 1.79 4 4 4zm0 2c-2.67 0-8 1.34-8 4v2h16v-2c0-2.66-5.33-4-8-4z";
     case material::kArrowForward:
         return "M12 4l-1.41 1.41L16.17 11H4v2h12.17l-5.58 5.59L12 20l8-8z";
     case material::kRemove:
@@ -380,6 +384,29 @@ const char* outline(int codePoint)
                "1 12.79 3 12.06 3 11c0-1.8 1.89-2.63 3.56-3.36C7.59 7.18 9 6.56 9 6c0-.41-.78-1-2-1-1.26 0-1.8.61-1.83"
                ".64-.35.41-.98.46-1.4.12a.992.992 0 0 1-.15-1.38C3.73 4.24 4.76 3 7 3s4 1.32 4 3c0 1.87-1.93 2.72-3.64"
                " 3.47C6.42 9.88 5 10.5 5 11c0 .31.43.6 1.07.86l-1.49 1.49z";
+    case material::kFormatUnderlined:
+        return "M12 17c3.31 0 6-2.69 6-6V3h-2.5v8c0 1.93-1.57 3.5-3.5 3.5S8.5 12.93 8.5 11V3H6v8c0 3.31 2.69 6 6 6zm"
+               "-7 2v2h14v-2H5z";
+    case material::kFormatBold:
+        return "M15.6 10.79c.97-.67 1.65-1.77 1.65-2.79 0-2.26-1.75-4-4-4H7v14h7.04c2.09 0 3.71-1.7 3.71-3.79 0-1.5"
+               "2-.86-2.82-2.15-3.42zM10 6.5h3c.83 0 1.5.67 1.5 1.5s-.67 1.5-1.5 1.5h-3v-3zm3.5 9H10v-3h3.5c.83 0 1.5"
+               ".67 1.5 1.5s-.67 1.5-1.5 1.5z";
+    case material::kFormatItalic:
+        return "M10 4v3h2.21l-3.42 8H6v3h8v-3h-2.21l3.42-8H18V4z";
+    case material::kStrikethroughS:
+        return "M6.85 7.08C6.85 4.37 9.45 3 12.24 3c1.64 0 3 .49 3.9 1.28.77.65 1.46 1.73 1.46 3.24h-3.01c0-.31-.05"
+               "-.59-.15-.85-.29-.86-1.2-1.28-2.25-1.28-1.86 0-2.34 1.02-2.34 1.7 0 .48.25.88.74 1.21.38.25.77.48 1.41"
+               ".7H7.39c-.21-.34-.54-.89-.54-1.92zM21 12v-2H3v2h9.62c1.15.45 1.96.75 1.96 1.97 0 1-.81 1.67-2.28 1.67"
+               "-1.54 0-2.93-.54-2.93-2.51H6.4c0 .55.08 1.13.24 1.58.81 2.29 3.29 3.3 5.67 3.3 2.27 0 5.3-.89 5.3-4.05"
+               " 0-.3-.01-1.16-.48-1.94H21z";
+    case material::kFormatAlignLeft:
+        return "M15 15H3v2h12v-2zm0-8H3v2h12V7zM3 13h18v-2H3v2zm0 8h18v-2H3v2zM3 3v2h18V3H3z";
+    case material::kFormatAlignCenter:
+        return "M7 15v2h10v-2H7zm-4 6h18v-2H3v2zm0-8h18v-2H3v2zm4-6v2h10V7H7zM3 3v2h18V3H3z";
+    case material::kAlignHorizontalRight:
+        return "M3 21h18v-2H3v2zm6-4h12v-2H9v2zm-6-4h18v-2H3v2zm6-4h12V7H9v2zM3 3v2h18V3H3z";
+    case material::kHorizontalRule:
+        return "M4 11h16v2H4z";
     case material::kLanguage:
         return "M11.99 2C6.47 2 2 6.48 2 12s4.47 10 9.99 10C17.52 22 22 17.52 22 12S17.52 2 11.99 2zm6.93 6h-2.95"
                "c-.32-1.25-.78-2.45-1.38-3.56 1.84.63 3.37 1.91 4.33 3.56zM12 4.04c.83 1.2 1.48 2.53 1.91 3.96h-3.82"
@@ -412,6 +439,10 @@ const char* outline(int codePoint)
         return "M3 13h8V3H3v10zm0 8h8v-6H3v6zm10 0h8V11h-8v10zm0-18v6h8V3h-8z";
     case material::kFlag:
         return "M14.4 6 14 4H5v17h2v-7h5.6l.4 2h7V6z";
+    case material::kLink:
+        return "M3.9 12c0-1.71 1.39-3.1 3.1-3.1h4V7H7c-2.76 0-5 2.24-5 5s2.24 5 5 5h4v-1.9H7c-1.71 0-3.1-1.39-3.1-3.1z"
+               "M8 13h8v-2H8v2zm9-6h-4v1.9h4c1.71 0 3.1 1.39 3.1 3.1s-1.39 3.1-3.1 3.1h-4V17h4c2.76 0 5-2.24 5-5s-2.24"
+               "-5-5-5z";
     default:
         return nullptr;
     }

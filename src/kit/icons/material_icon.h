@@ -138,6 +138,21 @@ inline constexpr int kEventBusy = 0xE615;
 inline constexpr int kDraw = 0xE746;
 // The AI prompt's send button.
 inline constexpr int kArrowForward = 0xE5C8;
+// The editor's fixed toolbar: the inline formats, the alignments, the code
+// block, divider and table entries, and its expand and collapse toggle
+// (collapse: kExpandLess below).
+inline constexpr int kFormatUnderlined = 0xE249;
+inline constexpr int kFormatBold = 0xE238;
+inline constexpr int kFormatItalic = 0xE23F;
+inline constexpr int kStrikethroughS = 0xE257;
+inline constexpr int kFormatAlignLeft = 0xE236;
+inline constexpr int kFormatAlignCenter = 0xE234;
+// align_horizontal_right: format_align_right shares its code point with the
+// history's older error mark.
+inline constexpr int kAlignHorizontalRight = 0xE010;
+inline constexpr int kCodeLegacy = 0xE86F;
+inline constexpr int kHorizontalRule = 0xF108;
+inline constexpr int kExpandMoreLegacy = 0xE5CF;
 // The chart panels of a creation.
 inline constexpr int kBarChart = 0xE0CC;
 // The creation input card and its topic assistant: web search, the send
@@ -158,6 +173,10 @@ inline constexpr int kEvent = 0xE878;
 inline constexpr int kChevronLeft = 0xE5CB;
 inline constexpr int kDashboard = 0xE871;
 inline constexpr int kFlag = 0xE153;
+// A creation's source cards.
+inline constexpr int kLink = 0xE157;
+// The creation preview's virtual human.
+inline constexpr int kPerson = 0xE7FD;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

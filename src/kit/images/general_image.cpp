@@ -24,9 +24,9 @@ QPainterPath circle(const QSizeF& size)
 
 } // namespace
 
-GeneralImage::GeneralImage(const QString& url, QWidget* parent) : QWidget(parent), url_(url)
+GeneralImage::GeneralImage(const QString& url, QWidget* parent, int size) : QWidget(parent), url_(url)
 {
-    setFixedSize(kSize, kSize);
+    setFixedSize(size, size);
     if (url_.isEmpty())
         return;
     setPhase(Phase::loading);

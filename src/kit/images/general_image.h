@@ -1,5 +1,5 @@
 #pragma once
-// The round 48 x 48 avatar. An empty address shows the fallback (a grey
+// The round avatar, 48 x 48 unless given another size. An empty address shows the fallback (a grey
 // circle at 40 %); otherwise the image is fetched through the image loader,
 // a shimmer shows while it loads, and a failure shows the fallback.
 #include <QImage>
@@ -17,7 +17,7 @@ public:
     static constexpr int kSize = 48;
     enum class Phase { fallback, loading, loaded };
 
-    explicit GeneralImage(const QString& url, QWidget* parent = nullptr);
+    explicit GeneralImage(const QString& url, QWidget* parent = nullptr, int size = kSize);
     ~GeneralImage() override;
 
     QString url() const { return url_; }

@@ -10,13 +10,16 @@ namespace {
 constexpr QRgb kGrey100 = 0xFFF5F5F5;
 constexpr QRgb kGrey200 = 0xFFEEEEEE;
 constexpr QRgb kGrey300 = 0xFFE0E0E0;
+constexpr QRgb kGrey400 = 0xFFBDBDBD;
 constexpr QRgb kGrey500 = 0xFF9E9E9E;
 constexpr QRgb kGrey600 = 0xFF757575;
+constexpr QRgb kGrey700 = 0xFF616161;
 constexpr QRgb kGrey800 = 0xFF424242;
 constexpr QRgb kRed300 = 0xFFE57373;
 constexpr QRgb kRed500 = 0xFFF44336;
 constexpr QRgb kRed600 = 0xFFE53935;
 constexpr QRgb kBlue500 = 0xFF2196F3;
+constexpr QRgb kPurple500 = 0xFF9C27B0;
 constexpr QRgb kGreen500 = 0xFF4CAF50;
 constexpr QRgb kOrange500 = 0xFFFF9800;
 constexpr QRgb kYellow500 = 0xFFFFEB3B;
@@ -179,6 +182,15 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.creationEditedMark = QColor(kOrange500);
     c.actionCardCost = QColor(kOrange500);
     c.actionCardHover = withOpacity(Qt::black, 0.1);
+
+    c.editorToolbarBackground = dark ? withOpacity(QColor(kGrey800), 0.95) : withOpacity(Qt::white, 0.95);
+    c.editorToolbarBorder = dark ? withOpacity(QColor(kGrey700), 0.5) : QColor(kGrey300);
+    c.editorToolbarDivider = dark ? QColor(kGrey600) : QColor(kGrey300);
+    c.editorToolbarDisabled = dark ? QColor(kGrey600) : QColor(kGrey400);
+    c.editorToolbarHover = dark ? QColor(kGrey700) : QColor(kGrey200);
+    c.aiBadgeStart = QColor(kBlue500);
+    c.aiBadgeEnd = QColor(kPurple500);
+    c.aiButtonHover = dark ? withOpacity(Qt::white, 0.1) : withOpacity(Qt::black, 0.1);
     return c;
 }
 

@@ -169,6 +169,19 @@ struct FixedColors {
     QColor actionCardCost;
     QColor actionCardHover;
 
+    // The editor's fixed toolbar: the bar and its second row, that row's top
+    // border, the separators, disabled icons and a button under the pointer;
+    // and the AI buttons of both toolbars: the badge's gradient (left to
+    // right) and the background under the pointer.
+    QColor editorToolbarBackground;
+    QColor editorToolbarBorder;
+    QColor editorToolbarDivider;
+    QColor editorToolbarDisabled;
+    QColor editorToolbarHover;
+    QColor aiBadgeStart;
+    QColor aiBadgeEnd;
+    QColor aiButtonHover;
+
     static FixedColors forBrightness(Brightness brightness);
 
     bool operator==(const FixedColors&) const = default;

@@ -1,5 +1,7 @@
 #include "platform/video/mpv_player.h"
 
+#include "platform/video/mpv_library.h"
+
 #include <QFuture>
 #include <QMetaObject>
 #include <QPointer>
@@ -8,9 +10,6 @@
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
-
-#include <mpv/client.h>
-#include <mpv/render.h>
 
 #include <clocale>
 #include <mutex>
@@ -45,43 +44,46 @@ void MpvPlayer::initialiseOnce()
 MpvPlayer::MpvPlayer(QObject* parent) : QObject(parent)
 {
     initialiseOnce();
-    mpv_ = mpv_create();
+    api_ = mpvLibrary();
+    if (!api_)
+        return;
+    mpv_ = api_->create();
     if (!mpv_)
         return;
-    mpv_set_option_string(mpv_, "vo", "libmpv");
-    mpv_set_option_string(mpv_, "hwdec", "no");
-    mpv_set_option_string(mpv_, "keep-open", "yes");
-    mpv_set_option_string(mpv_, "idle", "yes");
-    mpv_set_option_string(mpv_, "terminal", "no");
-    mpv_set_option_string(mpv_, "input-default-bindings", "no");
-    mpv_set_option_string(mpv_, "sw-fast", "yes");
+    api_->setOptionString(mpv_, "vo", "libmpv");
+    api_->setOptionString(mpv_, "hwdec", "no");
+    api_->setOptionString(mpv_, "keep-open", "yes");
+    api_->setOptionString(mpv_, "idle", "yes");
+    api_->setOptionString(mpv_, "terminal", "no");
+    api_->setOptionString(mpv_, "input-default-bindings", "no");
+    api_->setOptionString(mpv_, "sw-fast", "yes");
     // The software renderer crops a quarter-turned picture out of bounds and
     // aborts; the turn is applied to the rendered image instead.
-    mpv_set_option_string(mpv_, "video-rotate", "no");
-    if (mpv_initialize(mpv_) < 0) {
-        mpv_terminate_destroy(mpv_);
+    api_->setOptionString(mpv_, "video-rotate", "no");
+    if (api_->initialize(mpv_) < 0) {
+        api_->terminateDestroy(mpv_);
         mpv_ = nullptr;
         return;
     }
-    mpv_observe_property(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv_, kWidth, "width", MPV_FORMAT_INT64);
-    mpv_observe_property(mpv_, kHeight, "height", MPV_FORMAT_INT64);
-    mpv_observe_property(mpv_, kPixelFormat, "video-params/pixelformat", MPV_FORMAT_STRING);
+    api_->observeProperty(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
+    api_->observeProperty(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    api_->observeProperty(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
+    api_->observeProperty(mpv_, kWidth, "width", MPV_FORMAT_INT64);
+    api_->observeProperty(mpv_, kHeight, "height", MPV_FORMAT_INT64);
+    api_->observeProperty(mpv_, kPixelFormat, "video-params/pixelformat", MPV_FORMAT_STRING);
 
     char swType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, swType}, {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_create(&render_, mpv_, params) < 0)
+    if (api_->renderContextCreate(&render_, mpv_, params) < 0)
         render_ = nullptr;
 
     // Both callbacks come from mpv's threads: they hop to ours through a
     // queued call, and only while the player still exists.
     link_ = new Link{{}, this};
-    mpv_set_wakeup_callback(
+    api_->setWakeupCallback(
         mpv_, [](void* data) { static_cast<Link*>(data)->post(&MpvPlayer::processEvents); }, link_);
     if (render_) {
-        mpv_render_context_set_update_callback(
+        api_->renderContextSetUpdateCallback(
             render_, [](void* data) { static_cast<Link*>(data)->post(&MpvPlayer::onFrame); }, link_);
     }
 }
@@ -99,17 +101,17 @@ MpvPlayer::~MpvPlayer()
         link_->player = nullptr;
     }
     if (render_) {
-        mpv_render_context_set_update_callback(render_, nullptr, nullptr);
-        mpv_render_context_free(render_);
+        api_->renderContextSetUpdateCallback(render_, nullptr, nullptr);
+        api_->renderContextFree(render_);
     }
     if (!mpv_) {
         delete link_;
         return;
     }
-    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    api_->setWakeupCallback(mpv_, nullptr, nullptr);
     // Shutting the core down may take a moment; the view does not wait for it.
-    std::thread([mpv = mpv_, link = link_] {
-        mpv_terminate_destroy(mpv);
+    std::thread([api = api_, mpv = mpv_, link = link_] {
+        api->terminateDestroy(mpv);
         delete link;
     }).detach();
 }
@@ -118,7 +120,7 @@ void MpvPlayer::onFrame()
 {
     if (!render_)
         return;
-    if (!(mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME))
+    if (!(api_->renderContextUpdate(render_) & MPV_RENDER_UPDATE_FRAME))
         return;
     hasFrame_ = true;
     Q_EMIT frameReady();
@@ -130,7 +132,7 @@ void MpvPlayer::open(const QString& url)
         return;
     const QByteArray address = url.toUtf8();
     const char* command[] = {"loadfile", address.constData(), nullptr};
-    mpv_command_async(mpv_, 0, command);
+    api_->commandAsync(mpv_, 0, command);
 }
 
 void MpvPlayer::setFlag(const char* name, bool value)
@@ -138,7 +140,7 @@ void MpvPlayer::setFlag(const char* name, bool value)
     if (!mpv_)
         return;
     int flag = value ? 1 : 0;
-    mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag);
+    api_->setPropertyAsync(mpv_, 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayer::play()
@@ -162,7 +164,7 @@ void MpvPlayer::seek(double seconds)
         return;
     const QByteArray target = QByteArray::number(seconds);
     const char* command[] = {"seek", target.constData(), "absolute", nullptr};
-    mpv_command_async(mpv_, 0, command);
+    api_->commandAsync(mpv_, 0, command);
 }
 
 QCoro::Task<bool> MpvPlayer::seekAndWait(double seconds)
@@ -176,7 +178,7 @@ QCoro::Task<bool> MpvPlayer::seekAndWait(double seconds)
     pendingSeeks_.emplace(id, promise);
     const QByteArray target = QByteArray::number(seconds);
     const char* command[] = {"seek", target.constData(), "absolute", nullptr};
-    if (mpv_command_async(mpv_, id, command) < 0) {
+    if (api_->commandAsync(mpv_, id, command) < 0) {
         pendingSeeks_.erase(id);
         co_return false;
     }
@@ -189,18 +191,18 @@ QString MpvPlayer::playlistPath() const
 {
     if (!mpv_)
         return {};
-    char* text = mpv_get_property_string(mpv_, "playlist/0/filename");
+    char* text = api_->getPropertyString(mpv_, "playlist/0/filename");
     if (!text)
         return {};
     const QString path = QString::fromUtf8(text);
-    mpv_free(text);
+    api_->free(text);
     return path;
 }
 
 double MpvPlayer::durationNow() const
 {
     double seconds = 0;
-    if (!mpv_ || mpv_get_property(mpv_, "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
+    if (!mpv_ || api_->getProperty(mpv_, "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
         return 0;
     return seconds;
 }
@@ -208,7 +210,7 @@ double MpvPlayer::durationNow() const
 int MpvPlayer::rotation() const
 {
     int64_t degrees = 0;
-    if (!mpv_ || mpv_get_property(mpv_, "current-tracks/video/demux-rotation", MPV_FORMAT_INT64, &degrees) < 0)
+    if (!mpv_ || api_->getProperty(mpv_, "current-tracks/video/demux-rotation", MPV_FORMAT_INT64, &degrees) < 0)
         return 0;
     return int(((degrees % 360) + 360) % 360);
 }
@@ -217,8 +219,8 @@ QSize MpvPlayer::displaySize() const
 {
     int64_t width = 0;
     int64_t height = 0;
-    if (!mpv_ || mpv_get_property(mpv_, "video-params/dw", MPV_FORMAT_INT64, &width) < 0
-        || mpv_get_property(mpv_, "video-params/dh", MPV_FORMAT_INT64, &height) < 0)
+    if (!mpv_ || api_->getProperty(mpv_, "video-params/dw", MPV_FORMAT_INT64, &width) < 0
+        || api_->getProperty(mpv_, "video-params/dh", MPV_FORMAT_INT64, &height) < 0)
         return {};
     if (rotation() % 180 == 90)
         std::swap(width, height);
@@ -249,14 +251,14 @@ QImage MpvPlayer::renderUpright(const QSize& size)
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                  {MPV_RENDER_PARAM_SW_POINTER, frame.bits()},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context_render(render_, params);
+    api_->renderContextRender(render_, params);
     return frame;
 }
 
 void MpvPlayer::processEvents()
 {
     while (mpv_) {
-        mpv_event* event = mpv_wait_event(mpv_, 0);
+        mpv_event* event = api_->waitEvent(mpv_, 0);
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
         if (event->event_id == MPV_EVENT_COMMAND_REPLY) {

@@ -23,6 +23,8 @@ struct mpv_render_context;
 
 namespace mofan {
 
+struct MpvLibrary;
+
 class MpvPlayer : public QObject {
     Q_OBJECT
 public:
@@ -83,6 +85,7 @@ private:
 
     struct Link; // what mpv's threads use to reach this player
     Link* link_ = nullptr;
+    const MpvLibrary* api_ = nullptr; // set whenever mpv_ is
     mpv_handle* mpv_ = nullptr;
     mpv_render_context* render_ = nullptr;
     bool paused_ = false;

@@ -75,6 +75,18 @@ void CreationDocumentCubit::flush()
         saver_->flush();
 }
 
+QString CreationDocumentCubit::openViewName() const
+{
+    const QString& id = state().viewId;
+    if (id.isEmpty())
+        return {};
+    for (const ViewEntity& view : viewList_->state().views) {
+        if (view.id == id)
+            return view.name;
+    }
+    return {};
+}
+
 void CreationDocumentCubit::onViews(const ViewsState& views)
 {
     if (isClosed())

@@ -50,6 +50,9 @@ public:
 
     // Saves a change not yet saved now (the window closes, the app quits).
     void flush();
+    // The name of the open view as the view list has it now (renames
+    // included); "" while none is open.
+    QString openViewName() const;
     bool hasSaver() const { return saver_ != nullptr; }
 
 protected:

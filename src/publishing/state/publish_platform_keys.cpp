@@ -14,15 +14,6 @@ QList<PublishRecord> publishRecordsOf(const Records& records)
     return list;
 }
 
-template <class Accounts>
-Nullable<BoundPublishAccount> firstPublishAccountIn(const Nullable<Accounts>& accounts)
-{
-    if (!accounts || accounts->isEmpty())
-        return {};
-    const auto& first = accounts->first();
-    return BoundPublishAccount{first.platform, first.platformUsername, first.platformAvatar, first.platformEntity};
-}
-
 } // namespace
 
 const QStringList& publishPlatformKeys()
@@ -97,30 +88,66 @@ OrderedMap<QString, QList<PublishRecord>> boundAccountsByPlatform(const PublishI
     return result;
 }
 
-Nullable<BoundPublishAccount> firstBoundAccountOf(const PublishRecord& record, const QString& platform)
+namespace {
+
+// Calls `use` with the record's bound-account list when `platform` is the
+// record's own platform and the list is there; false otherwise.
+template <class Use>
+bool withBoundAccountList(const PublishRecord& record, const QString& platform, Use&& use)
 {
+    const auto listOf = [&](const auto& list) {
+        if (!list)
+            return false;
+        use(*list);
+        return true;
+    };
     if (platform == QLatin1String("zhihu"))
         if (const auto* r = record.as<ViewZhihuEntity>())
-            return firstPublishAccountIn(r->viewZhihuCookies);
+            return listOf(r->viewZhihuCookies);
     if (platform == QLatin1String("xiaohongshu"))
         if (const auto* r = record.as<ViewXhsEntity>())
-            return firstPublishAccountIn(r->viewXhsCookies);
+            return listOf(r->viewXhsCookies);
     if (platform == QLatin1String("toutiao"))
         if (const auto* r = record.as<ViewToutiaoEntity>())
-            return firstPublishAccountIn(r->viewToutiaoCookies);
+            return listOf(r->viewToutiaoCookies);
     if (platform == QLatin1String("shipinhao"))
         if (const auto* r = record.as<ViewShipinhaoEntity>())
-            return firstPublishAccountIn(r->viewShipinhaoCookies);
+            return listOf(r->viewShipinhaoCookies);
     if (platform == QLatin1String("douyin"))
         if (const auto* r = record.as<ViewDouyinEntity>())
-            return firstPublishAccountIn(r->viewDouyinCookies);
+            return listOf(r->viewDouyinCookies);
     if (platform == QLatin1String("kuaishou"))
         if (const auto* r = record.as<ViewKuaishouEntity>())
-            return firstPublishAccountIn(r->viewKuaishouCookies);
+            return listOf(r->viewKuaishouCookies);
     if (platform == QLatin1String("baijiahao"))
         if (const auto* r = record.as<ViewBjhEntity>())
-            return firstPublishAccountIn(r->viewBjhCookies);
-    return {};
+            return listOf(r->viewBjhCookies);
+    return false;
+}
+
+} // namespace
+
+Nullable<BoundPublishAccount> firstBoundAccountOf(const PublishRecord& record, const QString& platform)
+{
+    Nullable<BoundPublishAccount> first;
+    withBoundAccountList(record, platform, [&first](const auto& accounts) {
+        if (accounts.isEmpty())
+            return;
+        const auto& account = accounts.first();
+        first = BoundPublishAccount{account.platform, account.platformUsername, account.platformAvatar,
+                                    account.platformEntity};
+    });
+    return first;
+}
+
+QList<QString> boundAccountIdsOf(const PublishRecord& record, const QString& platform)
+{
+    QList<QString> ids;
+    withBoundAccountList(record, platform, [&ids](const auto& accounts) {
+        for (const auto& account : accounts)
+            ids.append(account.fromCookieID);
+    });
+    return ids;
 }
 
 } // namespace mofan

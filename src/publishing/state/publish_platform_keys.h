@@ -41,5 +41,8 @@ OrderedMap<QString, QList<PublishRecord>> boundAccountsByPlatform(const PublishI
 // The record's first bound account when `platform` is the record's own
 // platform and it has one.
 Nullable<BoundPublishAccount> firstBoundAccountOf(const PublishRecord& record, const QString& platform);
+// The account ids (fromCookieID) of all the record's bound accounts, in order,
+// under the same condition; empty otherwise.
+QList<QString> boundAccountIdsOf(const PublishRecord& record, const QString& platform);
 
 } // namespace mofan

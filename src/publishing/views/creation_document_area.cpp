@@ -1,13 +1,20 @@
 #include "publishing/views/creation_document_area.h"
 
 #include "editor/commands/editor_command_shortcuts.h"
+#include "core/state/run_detached.h"
 #include "editor/page/document_editor_page.h"
+#include "editor/toolbar/editor_toolbar.h"
+#include "kit/feedback/toast.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
 #include "publishing/state/creation_document_cubit.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QEvent>
+#include <QVBoxLayout>
+
+#include <exception>
 
 namespace mofan {
 
@@ -16,6 +23,23 @@ namespace {
 // Room around the text of the page.
 constexpr double kCreationPageSide = 48;
 constexpr double kCreationPageTop = 24;
+
+// The toolbar's export: a failure the export does not report itself is a toast.
+QCoro::Task<> exportCreationDocument(QPointer<QWidget> context, EditorDocument document, ToolbarExportKind kind,
+                                     QString title, SaveTargetChooser chooser)
+{
+    const ExportFileType type = kind == ToolbarExportKind::pdf ? ExportFileType::pdf : ExportFileType::word;
+    QWidget* target = context.data();
+    bool failed = false;
+    try {
+        co_await exportDocument(target, document, type, title, chooser);
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("导出失败: ") + QString::fromUtf8(error.what());
+        failed = true;
+    }
+    if (failed && context)
+        showErrorToast(context, QString::fromUtf8(kExportFailedMessage));
+}
 
 } // namespace
 
@@ -26,6 +50,9 @@ CreationDocumentArea::CreationDocumentArea(AppearanceSettingsState appearance,
       services_(std::move(services))
 {
     setObjectName(QStringLiteral("creationDocumentArea"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
     if (!document_)
         return;
     // The window may be left standing when the app ends: what waits to be
@@ -94,14 +121,27 @@ void CreationDocumentArea::render(const CreationDocumentState& state)
     options.imageFiles = services_.imageFiles;
     options.cloudImages = services_.cloudImages;
     page_ = new DocumentEditorPage(*editorState_, std::move(options), this);
-    page_->setGeometry(rect());
+    QPointer<CreationDocumentArea> self(this);
+    EditorToolbarOptions toolbarOptions;
+    toolbarOptions.title = [self] { return self && self->document_ ? self->document_->openViewName() : QString(); };
+    toolbarOptions.exportDocument = [self](EditorDocument document, ToolbarExportKind kind, QString title) {
+        if (self)
+            runDetached(exportCreationDocument(QPointer<QWidget>(self.data()), std::move(document), kind,
+                                               std::move(title), self->services_.chooseExportTarget));
+    };
+    toolbar_ = new EditorToolbar(*page_, std::move(toolbarOptions), this);
+    column_->addWidget(toolbar_);
+    column_->addWidget(page_, 1);
+    toolbar_->show();
     page_->show();
     page_->editor()->setFocus(Qt::OtherFocusReason);
 }
 
 void CreationDocumentArea::dropEditor()
 {
-    // The page refers to the state: it goes first.
+    // The toolbar refers to the page, and the page to the state: they go first.
+    delete toolbar_;
+    toolbar_ = nullptr;
     delete page_;
     page_ = nullptr;
     editorState_.reset();
@@ -123,13 +163,6 @@ bool CreationDocumentArea::eventFilter(QObject* watched, QEvent* event)
     if (watched == watchedWindow_ && event->type() == QEvent::Close && document_)
         document_->flush();
     return QWidget::eventFilter(watched, event);
-}
-
-void CreationDocumentArea::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (page_)
-        page_->setGeometry(rect());
 }
 
 } // namespace mofan

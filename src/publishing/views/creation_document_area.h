@@ -1,16 +1,20 @@
 #pragma once
 // The document area of the creation page, given the appearance state (which
 // panels are open): the editor of the document its CreationDocumentCubit has
-// open, which follows the view list's selection and saves every change
-// within moments. The area saves at once when its window closes or the app
+// open under the editor's toolbar (its export writes the document under the
+// view's name), which follows the view list's selection and saves every
+// change within moments. The area saves at once when its window closes or the app
 // quits, so nothing typed is lost.
 #include "records/broadcast.h"
 #include "shell/appearance/appearance_settings_state.h"
+#include "workspace/views/export_document.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+
+class QVBoxLayout;
 
 namespace mofan {
 
@@ -21,6 +25,7 @@ class DocumentEditorAiEntries;
 class DocumentEditorPage;
 class EditorState;
 class EditorCommandShortcuts;
+class EditorToolbar;
 class EditorWidget;
 class FilePickerService;
 class ImageCacheService;
@@ -37,6 +42,8 @@ struct CreationEditorServices {
     // Where the image menu picks local files and its cloud library.
     std::shared_ptr<FilePickerService> imageFiles;
     std::shared_ptr<CloudImageLibrary> cloudImages;
+    // Where the toolbar's export writes; the system's save dialog without it.
+    SaveTargetChooser chooseExportTarget;
 };
 
 class CreationDocumentArea : public QWidget {
@@ -52,6 +59,7 @@ public:
     // The article editor of the open document and its editor widget; null
     // while none is open.
     DocumentEditorPage* page() const { return page_; }
+    EditorToolbar* toolbar() const { return toolbar_; }
     EditorWidget* editor() const;
     EditorState* editorState() const { return editorState_.get(); }
     // The id of the view whose document is open ("" for none).
@@ -64,7 +72,6 @@ public:
     void shutDown();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -80,6 +87,8 @@ private:
     // The editor state the page shows: kept while the page lives.
     std::shared_ptr<EditorState> editorState_;
     DocumentEditorPage* page_ = nullptr;
+    EditorToolbar* toolbar_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
     // The window whose closing saves at once.
     QPointer<QWidget> watchedWindow_;
 };

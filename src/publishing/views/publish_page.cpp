@@ -6,6 +6,7 @@
 #include "publishing/state/creation_document_cubit.h"
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/creation_document_area.h"
+#include "publishing/views/publish_side_column.h"
 #include "publishing/views/publish_view.h"
 #include "publishing/views/works_list_view.h"
 #include "publishing/views/works_panel.h"
@@ -89,18 +90,18 @@ void PublishPage::rebuild()
     // Only a change of what the page shows builds it anew: the open editor
     // stays through theme and sidebar changes.
     const int layout = (publishing.isPublishing ? 1 : 0) | (appearance.isGridView ? 2 : 0)
-        | (appearance.isLeftPanelExpanded ? 4 : 0) | (views ? 8 : 0);
+        | (appearance.isLeftPanelExpanded ? 4 : 0) | (views ? 8 : 0) | (appearance.isRightPanelExpanded ? 16 : 0);
     if (shown_ && layout == layout_)
         return;
     layout_ = layout;
     if (auto* area = qobject_cast<CreationDocumentArea*>(area_))
         area->shutDown();
-    for (QWidget* old : {shown_, panel_, line_, area_})
+    for (QWidget* old : {shown_, panel_, line_, area_, column_})
         if (old) {
             old->hide();
             old->deleteLater();
         }
-    shown_ = panel_ = line_ = area_ = nullptr;
+    shown_ = panel_ = line_ = area_ = column_ = nullptr;
 
     builtWithoutList_ = !views;
     if (publishing.isPublishing) {
@@ -125,12 +126,14 @@ void PublishPage::rebuild()
         auto* area = new CreationDocumentArea(
             appearance, std::move(document),
             CreationEditorServices{services_.documentAppearance, services_.editorAiEntries, services_.editorImages,
-                                   services_.editorImageFiles, services_.editorCloudImages}, this);
+                                   services_.editorImageFiles, services_.editorCloudImages, {}}, this);
         area->followShortcuts(services_.editorShortcuts);
         area_ = area;
         shown_ = area_;
+        if (appearance.isRightPanelExpanded && views)
+            column_ = new PublishSideColumn(views, publish_, accountPanelServices(), this);
     }
-    for (QWidget* w : {shown_, panel_, line_, area_})
+    for (QWidget* w : {shown_, panel_, line_, area_, column_})
         if (w)
             w->show();
     place();
@@ -147,8 +150,22 @@ void PublishPage::place()
         line_->setGeometry(kPanelWidth, 0, kLineWidth, height());
         line_->raise();
     }
+    const int right = column_ ? PublishSideColumn::kWidth : 0;
     if (area_)
-        area_->setGeometry(left, 0, std::max(0, width() - left), height());
+        area_->setGeometry(left, 0, std::max(0, width() - left - right), height());
+    if (column_)
+        column_->setGeometry(std::max(left, width() - right), 0, right, height());
+}
+
+PublishAccountPanelServices PublishPage::accountPanelServices() const
+{
+    PublishAccountPanelServices panel;
+    panel.settings = services_.settings;
+    panel.forms = services_.forms;
+    panel.formServices.cookies = services_.cookies;
+    panel.formServices.images = {services_.editorImages, services_.editorImageFiles, services_.editorCloudImages};
+    panel.login.cookies = services_.cookies;
+    return panel;
 }
 
 void PublishPage::showEvent(QShowEvent* event)

@@ -3,7 +3,8 @@
 // shows, after its state and the appearance flags, the publish view, the
 // works grid (views grouped by date), or the works panel (the view list, 200
 // wide, with a 1-pixel line at its right) beside the document area holding
-// the editor of the selected view.
+// the editor of the selected view and, while the right panel is open, the
+// selected view's account panel at the right.
 #include "records/broadcast.h"
 
 #include <QWidget>
@@ -20,11 +21,15 @@ class DocumentEditorAiEntries;
 class DocumentService;
 class PublishIIBloc;
 class ViewListBloc;
+struct PublishAccountPanelServices;
 struct PublishRunServices;
 struct ViewEntity;
 
 class CloudImageLibrary;
+class CookieStore;
 class EditorCommandShortcuts;
+class KeyValueStore;
+class PublishForms;
 class FilePickerService;
 class ImageCacheService;
 
@@ -49,6 +54,11 @@ struct PublishPageServices {
     std::shared_ptr<CloudImageLibrary> editorCloudImages;
     // The checks' answers and the platform engines of a publish run.
     std::shared_ptr<const PublishRunServices> run;
+    // The account panel's: where its last choice is kept, the platform forms
+    // and the cookie store of the accounts (their searches and re-login).
+    std::shared_ptr<KeyValueStore> settings;
+    std::shared_ptr<const PublishForms> forms;
+    std::shared_ptr<CookieStore> cookies;
 };
 
 class PublishPage : public QWidget {
@@ -66,6 +76,8 @@ public:
     QWidget* worksPanel() const { return panel_; }
     QWidget* panelLine() const { return line_; }
     QWidget* documentArea() const { return area_; }
+    // The account panel's column; null while the right panel is closed.
+    QWidget* sideColumn() const { return column_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -76,6 +88,7 @@ private:
     void place();
     void pickWork(const ViewEntity& work);
     std::shared_ptr<ViewListBloc> viewList() const;
+    PublishAccountPanelServices accountPanelServices() const;
 
     std::shared_ptr<AppearanceSettingsCubit> appearance_;
     PublishPageServices services_;
@@ -86,6 +99,7 @@ private:
     QWidget* panel_ = nullptr;
     QWidget* line_ = nullptr;
     QWidget* area_ = nullptr;
+    QWidget* column_ = nullptr;
     // The frame's view list was not reachable yet when the page was built.
     bool builtWithoutList_ = false;
     int layout_ = -1;

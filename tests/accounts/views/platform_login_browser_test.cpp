@@ -118,8 +118,10 @@ protected:
         return found.isEmpty() ? nullptr : found.front();
     }
 
-    // Waits until every pass the view's events started has logged how it
-    // ended, and at least `atLeast` of them recognised the user.
+    // Waits until the page has loaded and every pass the view's events
+    // started has logged how it ended, and at least `atLeast` of them
+    // recognised the user. Without the load a machine under load can settle
+    // on the address change's pass alone, and the load's pass comes later.
     QStringList settledLines(int atLeast)
     {
         QStringList lines;
@@ -133,7 +135,7 @@ protected:
                 lines = test::stripAnsi(logs_.lines());
                 const auto recognised = lines.filter(QStringLiteral("Connector 授权通过")).size();
                 const auto synced = lines.filter(QStringLiteral("【同步 Cookie")).size();
-                return recognised >= atLeast && synced == recognised
+                return loaded_ && recognised >= atLeast && synced == recognised
                     && qsizetype(authorised_.size()) == recognised && int(std::count_if(lines.begin(), lines.end(), ended)) >= events_;
             },
             kLoginEngineLimitMs);
@@ -154,6 +156,7 @@ protected:
         });
         loadEvents_ = view->listenLoadingState([this](WebViewLoadingState state) {
             if (state == WebViewLoadingState::navigationCompleted) {
+                loaded_ = true;
                 ++events_;
                 eventNames_ << QStringLiteral("completed");
             }
@@ -184,6 +187,7 @@ protected:
     QList<bool> authorised_;
     QStringList uncaught_;
     int events_ = 0;
+    bool loaded_ = false;
     QStringList eventNames_;
     QList<std::weak_ptr<WebView>> views_;
     Subscription urlEvents_;

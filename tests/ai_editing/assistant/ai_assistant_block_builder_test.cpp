@@ -38,7 +38,10 @@ TEST_F(AiAssistantBlockBuilderTest, TheAiEntriesDrawTheBlockWithRoomAboveAndBelo
         builders[type] = builder;
     ASSERT_TRUE(builders.contains("ai_assistant"));
     EXPECT_TRUE(entries.slashMenuItems().empty());
-    EXPECT_TRUE(entries.floatingToolbarItems().empty());
+    QStringList floatingIds;
+    for (const FloatingToolbarItem& item : entries.floatingToolbarItems())
+        floatingIds << item.id;
+    EXPECT_EQ(floatingIds, (QStringList{"ai_assistant", "ai_image_generator"}));
 
     auto* layout = new QVBoxLayout(host.get());
     auto* widget = new EditorWidget(*editor, std::move(builders), host.get());

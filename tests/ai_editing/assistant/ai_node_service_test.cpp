@@ -2,8 +2,8 @@
 // streamed reply written into the block, failures, stopping and releasing.
 #include "ai_editing/assistant/ai_node_service.h"
 
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "core/clock/fake_clock.h"
+#include "editor/page/ai_assistant_node.h"
 #include "records/json_read.h"
 #include "support/api_env.h"
 #include "support/console_capture.h"

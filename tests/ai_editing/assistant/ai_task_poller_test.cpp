@@ -3,8 +3,8 @@
 // the block once the task has ended.
 #include "ai_editing/assistant/ai_task_poller.h"
 
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "core/clock/fake_clock.h"
+#include "editor/page/ai_assistant_node.h"
 #include "records/json_read.h"
 #include "support/api_env.h"
 #include "support/console_capture.h"

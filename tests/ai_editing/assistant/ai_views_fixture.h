@@ -2,9 +2,9 @@
 // A signed-in user against the loopback server, the fake clock as the app's
 // clock, a document holding one AI assistant block with the given attributes,
 // and its service, for the tests of the block's processing and result views.
-#include "ai_editing/assistant/ai_node_attributes.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "core/clock/fake_clock.h"
+#include "editor/page/ai_assistant_node.h"
 #include "support/api_env.h"
 #include "support/editor_fixtures.h"
 #include "support/recording_toast_presenter.h"

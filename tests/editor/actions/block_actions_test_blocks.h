@@ -25,6 +25,7 @@ public:
     }
     std::vector<SelectionMenuItem> slashMenuItems() const override { return {}; }
     std::vector<FloatingToolbarItem> floatingToolbarItems() const override { return {}; }
+    std::unique_ptr<Node> createAiImageBlock(const QString&, const Json*) const override { return nullptr; }
 };
 
 inline DocumentEditorPageOptions blockActionsPageOptions()

@@ -308,6 +308,7 @@ public:
     {
         return {{QStringLiteral("ai_assistant"), 1, {}, [](EditorWidget&, QWidget* parent) { return new QWidget(parent); }}};
     }
+    std::unique_ptr<Node> createAiImageBlock(const QString&, const Json*) const override { return nullptr; }
     mutable EditorState* askedState = nullptr;
 };
 

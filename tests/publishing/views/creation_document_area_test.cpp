@@ -7,6 +7,12 @@
 #include "editor/commands/document_editor_shortcuts.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/page/document_editor_page.h"
+#include "editor/statistics/document_statistics.h"
+#include "editor/toolbar/editor_toolbar.h"
+#include "editor/toolbar/toolbar_controls.h"
+#include "kit/menu/export_menu_button.h"
+#include "kit/menu/tooltip_icon_button.h"
+#include "workspace/services/document_export.h"
 #include "platform/editor/view/overlays/editor_overlays.h"
 #include "platform/editor/view/overlays/selection_menu.h"
 #include "platform/editor/state/editor_state.h"
@@ -20,7 +26,9 @@
 #include "workspace/state/view_list_bloc.h"
 #include "workspace/workspace_test_env.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QTest>
 
@@ -58,11 +66,11 @@ protected:
     void list(std::vector<Json> views) { bloc_ = listViews(std::move(views)); }
 
     // An area showing the document of `id` once it is open.
-    void openArea(const QString& id)
+    void openArea(const QString& id, CreationEditorServices services = {}, int width = 800)
     {
-        area_ = std::make_unique<CreationDocumentArea>(AppearanceSettingsState{},
-                                                       CreationDocumentCubit::create(bloc_, documents_, *clock_));
-        area_->resize(800, 600);
+        area_ = std::make_unique<CreationDocumentArea>(
+            AppearanceSettingsState{}, CreationDocumentCubit::create(bloc_, documents_, *clock_), std::move(services));
+        area_->resize(width, 600);
         mofan::test::showActive(area_.get());
         waitForDocument(id);
     }
@@ -281,4 +289,57 @@ TEST_F(CreationDocumentAreaTest, TheEditorTakesTheUsersKeyBindingsAndARebindingA
     select("2");
     EXPECT_EQ(bindingIn(area_->editor()->keyboard().commandShortcuts(), "toggle bold"), "ctrl+shift+l")
         << "and the next one opened";
+}
+
+TEST_F(CreationDocumentAreaTest, TheToolbarStandsAboveTheEditorAndMakesRoomForItsSecondRow)
+{
+    list({viewJson("1")});
+    openArea("1", {}, 900);
+    EditorToolbar* toolbar = area_->toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->geometry(), QRect(0, 0, 900, EditorToolbar::kRowHeight));
+    EXPECT_EQ(area_->page()->geometry(), QRect(0, EditorToolbar::kRowHeight, 900, 600 - EditorToolbar::kRowHeight));
+    EXPECT_EQ(toolbar->statistics()->characterText(), "4字");
+
+    QTest::mouseClick(toolbar->toggleButton()->button(), Qt::LeftButton);
+    processPendingEvents();
+    EXPECT_EQ(area_->page()->geometry().top(), 2 * EditorToolbar::kRowHeight);
+    EXPECT_EQ(area_->page()->geometry().bottom(), 599);
+}
+
+TEST_F(CreationDocumentAreaTest, TheToolbarExportsTheDocumentUnderTheViewsName)
+{
+    auto proposed = std::make_shared<QStringList>();
+    const QString target = dir_.filePath(QStringLiteral("out.docx"));
+    CreationEditorServices services;
+    services.chooseExportTarget = [proposed, target](QString name) -> QCoro::Task<QString> {
+        *proposed << name;
+        QString path = target; // a copy: co_return moves from what it is given
+        co_return path;
+    };
+    list({viewJson("1")});
+    openArea("1", std::move(services));
+    ExportMenuButton* menu = area_->toolbar()->exportButton();
+
+    server_.replyJson("POST", kExportWordPath, ok(QByteArray("DOCX-BYTES").toBase64().toStdString()));
+    menu->choose(kExportWordMenuValue);
+    ASSERT_TRUE(pumpUntil([&] { return QFile::exists(target); }));
+    EXPECT_EQ(*proposed, QStringList{QStringLiteral("文档1.docx")});
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("DOCX-BYTES"));
+    EXPECT_NE(server_.requestsTo(kExportWordPath).at(0).json()["content"].get<std::string>().find("服务器1"),
+              std::string::npos);
+    ASSERT_TRUE(pumpUntil([&] { return mofan::test::visibleToasts(area_.get()).contains("导出 Word 完成"); }));
+
+    // A renamed view exports under its new name; an unreadable answer is a toast.
+    server_.replyJson("POST", kUpdate, ok(Json::object()));
+    for (const ViewEntity& view : QList(bloc_->state().views))
+        bloc_->add(ViewsEventUpdateView{view, ViewUpdateData{{QStringLiteral("name"), QStringLiteral("新的名字")}}});
+    ASSERT_TRUE(pumpUntil([&] { return bloc_->state().views.first().name == u"新的名字"; }));
+    server_.replyJson("POST", kExportWordPath, ok("not base64 !!"));
+    menu->choose(kExportWordMenuValue);
+    ASSERT_TRUE(pumpUntil([&] { return proposed->size() == 2; }));
+    EXPECT_EQ(proposed->last(), QStringLiteral("新的名字.docx"));
+    EXPECT_TRUE(pumpUntil([&] { return mofan::test::visibleToasts(area_.get()).contains("导出失败，请稍后重试！"); }));
 }

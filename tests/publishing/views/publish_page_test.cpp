@@ -4,6 +4,7 @@
 #include "kit/i18n/localization.h"
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/creation_document_area.h"
+#include "publishing/views/publish_account_panel.h"
 #include "publishing/views/publish_page.h"
 #include "publishing/views/works_list_view.h"
 #include "publishing/views/works_panel.h"
@@ -12,6 +13,7 @@
 #include "support/async.h"
 #include "workspace/state/view_list_bloc.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,6 +62,8 @@ protected:
 
 TEST_F(PublishPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
 {
+    // The account panel's column at the right is the next test's.
+    appearance->setRightPanelExpanded(false);
     auto page = makePage();
     EXPECT_FALSE(page->publishBloc()->isClosed());
     ASSERT_TRUE(page->worksPanel());
@@ -76,6 +80,49 @@ TEST_F(PublishPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
     EXPECT_TRUE(page->findChildren<WorksPanel*>().isEmpty());
     EXPECT_EQ(page->documentArea()->geometry(), QRect(0, 0, 1000, 700));
     EXPECT_FALSE(static_cast<CreationDocumentArea*>(page->documentArea())->appearance().isLeftPanelExpanded);
+}
+
+TEST_F(PublishPageTest, TheSelectedViewsAccountPanelStandsAtTheRightWhileTheRightPanelIsOpen)
+{
+    const auto article = [](const char* id, bool selected) {
+        ViewEntity view;
+        view.id = QString::fromLatin1(id);
+        view.name = QStringLiteral("周报");
+        view.viewType = QStringLiteral("article");
+        view.isSelected = selected;
+        return view;
+    };
+    viewList->list({article("1", false), article("2", true)}, false);
+    auto page = makePage();
+    ASSERT_TRUE(page->sideColumn());
+    EXPECT_EQ(page->sideColumn()->geometry(), QRect(1000 - 416, 0, 416, 700));
+    EXPECT_EQ(page->documentArea()->geometry(), QRect(200, 0, 1000 - 200 - 416, 700));
+    QPointer<PublishAccountPanel> panel = page->sideColumn()->findChild<PublishAccountPanel*>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->view().id, "2");
+    EXPECT_EQ(panel->geometry(), QRect(16, 0, 400, 700)) << "after a gap of 16";
+    const auto selectedInBloc = [&] {
+        const Nullable<ViewEntity>& view = page->publishBloc()->state().selectView;
+        return view ? view->id : QString();
+    };
+    ASSERT_TRUE(mofan::test::pumpUntil([&] { return selectedInBloc() == "2"; })) << "the bloc publishes the selected view";
+
+    viewList->list({article("1", true), article("2", false)}, false);
+    processPendingEvents();
+    EXPECT_TRUE(panel.isNull()) << "another document gets a fresh panel";
+    auto* next = page->sideColumn()->findChild<PublishAccountPanel*>();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->view().id, "1");
+    ASSERT_TRUE(mofan::test::pumpUntil([&] { return selectedInBloc() == "1"; }));
+
+    viewList->list({article("1", false), article("2", false)}, false);
+    processPendingEvents();
+    EXPECT_FALSE(page->sideColumn()->findChild<PublishAccountPanel*>()) << "nothing selected, nothing shown";
+
+    appearance->setRightPanelExpanded(false);
+    processPendingEvents();
+    EXPECT_FALSE(page->sideColumn());
+    EXPECT_EQ(page->documentArea()->geometry(), QRect(200, 0, 800, 700));
 }
 
 TEST_F(PublishPageTest, PickingAWorkInTheGridGoesBackToThePanelsAndSelectsIt)

@@ -12,6 +12,8 @@
 #include "kit/images/cached_network_image.h"
 #include "kit/images/network_image.h"
 #include "kit/layout/horizontal_divider.h"
+#include "kit/layout/rounded_box.h"
+#include "kit/menu/export_menu_button.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/text/general_text.h"
@@ -52,44 +54,8 @@ constexpr int kImageItemMargin = spaceStep::kLg;
 constexpr int kImageCaptionGap = spaceStep::kSm;
 constexpr double kImageErrorTextSize = typeStep::kCaption;
 constexpr double kFailedTintOpacity = 0.08;
-constexpr int kExportMenuWidth = 140;
-constexpr int kExportMenuRowHeight = 48;
-constexpr double kExportMenuRadius = 8;
 constexpr int kActionsIconSize = 20;
 constexpr int kActionsButtonSize = 32;
-
-// A rounded box in a fill (and a border) that its children sit on.
-class OutputRoundedBox : public QWidget {
-public:
-    OutputRoundedBox(std::function<QColor(const QWidget*)> fill, std::function<QColor(const QWidget*)> border = {})
-        : fill_(std::move(fill)), border_(std::move(border))
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kImageBoxRadius, kImageBoxRadius);
-        p.fillPath(path, fill_(this));
-        if (border_) {
-            p.setPen(QPen(border_(this), 1));
-            p.drawPath(path);
-        }
-    }
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange)
-            update();
-    }
-
-private:
-    std::function<QColor(const QWidget*)> fill_;
-    std::function<QColor(const QWidget*)> border_;
-};
 
 // A loaded picture across the width at its own proportions, drawn with
 // rounded corners and cut to fill its box.
@@ -212,7 +178,7 @@ void OutputThinkingPanel::rebuildBody()
         body_ = box;
     } else {
         const bool padded = params_.padded;
-        auto* chip = new OutputRoundedBox([padded](const QWidget* w) {
+        auto* chip = new RoundedBox([padded](const QWidget* w) {
             const QColor card = themeOf(w).colorScheme().surface;
             return padded ? card : withOpacity(card, kFoldedChipOpacity);
         });
@@ -279,7 +245,7 @@ void GeneratedImageItem::rebuild()
         // A success without an address has nothing to load yet: it stays in
         // the generating box.
         face_ = Face::generating;
-        auto* box = new OutputRoundedBox(greyFill);
+        auto* box = new RoundedBox(greyFill);
         box->setFixedHeight(kBoxHeight);
         auto* inner = new QVBoxLayout(box);
         inner->setSpacing(kImageCaptionGap);
@@ -291,7 +257,7 @@ void GeneratedImageItem::rebuild()
         column->addWidget(box);
     } else if (status.status == ImageStatus::success) {
         face_ = Face::loading;
-        auto* box = new OutputRoundedBox(greyFill);
+        auto* box = new RoundedBox(greyFill);
         box->setObjectName(QStringLiteral("pictureLoading"));
         box->setFixedHeight(kBoxHeight);
         auto* inner = new QVBoxLayout(box);
@@ -302,7 +268,7 @@ void GeneratedImageItem::rebuild()
     } else {
         face_ = Face::failed;
         const auto red = [](const QWidget* w) { return themeOf(w).fixedColors.imageFailed; };
-        auto* box = new OutputRoundedBox([red](const QWidget* w) { return withOpacity(red(w), kFailedTintOpacity); },
+        auto* box = new RoundedBox([red](const QWidget* w) { return withOpacity(red(w), kFailedTintOpacity); },
                                          [red](const QWidget* w) { return withOpacity(red(w), 0.5); });
         auto* inner = new QVBoxLayout(box);
         inner->setContentsMargins(spaceStep::kMd, spaceStep::kMd, spaceStep::kMd, spaceStep::kMd);
@@ -341,7 +307,7 @@ QCoro::Task<> GeneratedImageItem::loadPicture(QString url)
     QWidget* shown = nullptr;
     if (image.isNull()) {
         face_ = Face::broken;
-        auto* box = new OutputRoundedBox([](const QWidget* w) { return themeOf(w).fixedColors.imageLoading; });
+        auto* box = new RoundedBox([](const QWidget* w) { return themeOf(w).fixedColors.imageLoading; });
         box->setObjectName(QStringLiteral("pictureBroken"));
         box->setFixedHeight(kBoxHeight);
         auto* inner = new QVBoxLayout(box);
@@ -430,67 +396,6 @@ std::vector<GeneratedImageItem*> OutputPartsList::imageItems() const
 {
     const QList<GeneratedImageItem*> items = findChildren<GeneratedImageItem*>();
     return {items.begin(), items.end()};
-}
-
-ExportMenuButton::ExportMenuButton(int iconSize, std::function<void(int)> onChosen, QWidget* parent)
-    : QWidget(parent), onChosen_(std::move(onChosen))
-{
-    setObjectName(QStringLiteral("exportMenuButton"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* button = new TooltipIconButton({.width = kActionsButtonSize,
-                                          .icon = new SvgIcon(QStringLiteral("assets/icons/24x/ai_upload.svg"),
-                                                              QSize(iconSize, iconSize)),
-                                          .onPressed = [this] { openMenu(); },
-                                          .tooltip = QStringLiteral("导出")});
-    row->addWidget(button);
-}
-
-void ExportMenuButton::openMenu()
-{
-    if (menu_)
-        return;
-    auto* panel = new OutputRoundedBox([](const QWidget* w) { return themeOf(w).colorScheme().surface; },
-                                       [](const QWidget* w) { return themeOf(w).colors.divider; });
-    panel->setObjectName(QStringLiteral("exportMenu"));
-    auto* rows = new QVBoxLayout(panel);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    const std::pair<QString, int> entries[] = {{kExportPdfText, kExportPdfMenuValue},
-                                               {kExportWordText, kExportWordMenuValue}};
-    for (const auto& [text, value] : entries) {
-        GeneralButton::Params row;
-        row.type = ButtonType::none;
-        row.height = kExportMenuRowHeight;
-        row.text = text;
-        row.mainAxisSizeMin = false;
-        row.mainAxisAlignment = Qt::AlignLeft;
-        row.shape = ButtonShape{kExportMenuRadius};
-        row.onPressed = [this, value = value] { choose(value); };
-        auto* entry = new GeneralButton(std::move(row));
-        entry->setObjectName(text);
-        rows->addWidget(entry);
-    }
-    menu_ = AnchoredPanelEntry::show({.anchor = this,
-                                      .panel = panel,
-                                      .offset = QPoint(0, height()),
-                                      .width = kExportMenuWidth,
-                                      .height = kExportMenuRowHeight * 2,
-                                      .onDismiss =
-                                          [this] {
-                                              if (menu_)
-                                                  menu_->remove();
-                                          },
-                                      .takeFocus = true});
-}
-
-void ExportMenuButton::choose(int value)
-{
-    if (menu_)
-        menu_->remove();
-    menu_ = nullptr;
-    if (onChosen_)
-        onChosen_(value);
 }
 
 OutputActionsRow::OutputActionsRow(std::shared_ptr<OutputActionHost> host, QWidget* parent)

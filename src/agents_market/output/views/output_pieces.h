@@ -1,9 +1,9 @@
 #pragma once
 // The pieces an AI output is shown with: the reasoning panel that folds, the
 // list of an output's parts (texts and the pictures generated for its image
-// placeholders), the view of one generated picture, the export menu button,
-// and the actions row under an edited output. Each shows its fields; the
-// toggles live in the view that uses them, which calls the setters.
+// placeholders), the view of one generated picture, and the actions row
+// under an edited output. Each shows its fields; the toggles live in the view
+// that uses them, which calls the setters.
 #include "instant_creation/engine/models/image_info.h"
 
 #include "kit/overlay/anchored_panel_entry.h"
@@ -27,6 +27,7 @@ class QVBoxLayout;
 namespace mofan {
 
 class AppCacheManager;
+class ExportMenuButton;
 class GeneralText;
 struct OutputActionHost;
 class TooltipIconButton;
@@ -36,8 +37,6 @@ inline const QString kReasoningFoldedText = QStringLiteral("已折叠思考过�
 inline const QString kImageGeneratingText = QStringLiteral("正在生成图片...");
 inline const QString kImageFailedText = QStringLiteral("图片生成失败");
 inline const QString kImageErrorPrefix = QStringLiteral("错误信息: ");
-inline const QString kExportPdfText = QStringLiteral("导出 PDF");
-inline const QString kExportWordText = QStringLiteral("导出 Word");
 
 // The reasoning of an answer under a light bulb and "推理思考:", with an
 // arrow that runs onToggle. Open, the text with an amber line on its left;
@@ -140,24 +139,6 @@ private:
     ImageInfoMap statuses_;
     std::shared_ptr<AppCacheManager> cacheManager_;
     QVBoxLayout* column_ = nullptr;
-};
-
-// An icon button "导出" whose menu offers "导出 PDF" (value 2) and
-// "导出 Word" (value 3); a choice runs onChosen with its value.
-class ExportMenuButton : public QWidget {
-    Q_OBJECT
-public:
-    ExportMenuButton(int iconSize, std::function<void(int value)> onChosen, QWidget* parent = nullptr);
-
-    void openMenu();
-    // The open menu, or null; its rows are named after their texts.
-    AnchoredPanelEntry* menu() const { return menu_; }
-    // As a click on a row of the open menu.
-    void choose(int value);
-
-private:
-    std::function<void(int)> onChosen_;
-    QPointer<AnchoredPanelEntry> menu_;
 };
 
 // Under an edited output: "创建新爆文" and the export menu, both on the

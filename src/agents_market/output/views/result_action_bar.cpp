@@ -10,6 +10,7 @@
 #include "kit/buttons/animated_like_button.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/menu/export_menu_button.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"

@@ -5,6 +5,7 @@
 // that runs it (views/output_action_host.h); toasts and dialogs go over the
 // view's window and only while the view is shown.
 #include "instant_creation/actions/views/output_action_host.h"
+#include "kit/menu/export_menu_button.h"
 
 #include <QString>
 
@@ -27,10 +28,6 @@ inline const QString kRestoreCancelText = QStringLiteral("取消");
 inline const QString kRestoreConfirmText = QStringLiteral("还原修改");
 inline const QString kRestoredMessage = QStringLiteral("已恢复原始内容");
 inline const QString kRestoreFailedMessage = QStringLiteral("撤销失败");
-
-// The export menu's values.
-inline constexpr int kExportPdfMenuValue = 2;
-inline constexpr int kExportWordMenuValue = 3;
 
 // The text with every image placeholder removed and nothing appended, as
 // plain text on the clipboard; then "复制成功".

@@ -1,6 +1,5 @@
 #include "publishing/views/history/publish_account_result_tile.h"
 
-#include "core/config/asset_path.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
@@ -10,10 +9,9 @@
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
+#include "publishing/views/rounded_asset_picture.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace mofan {
@@ -26,34 +24,6 @@ constexpr double kResultTileStatusSize = typeStep::kCaption;
 constexpr int kResultTileErrorIconSize = 14;
 constexpr int kResultTileErrorGap = 5; // between the failure text and its mark
 constexpr int kResultTileRowEnd = spaceStep::kSmMd;
-
-// A shipped picture with rounded corners.
-class RoundedAssetPicture : public QWidget {
-public:
-    RoundedAssetPicture(const QString& asset, int size, int radius, QWidget* parent)
-        : QWidget(parent), picture_(assetFilePath(asset)), radius_(radius)
-    {
-        setObjectName(QStringLiteral("publishResultLogo"));
-        setProperty("asset", asset);
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), radius_, radius_);
-        p.setClipPath(clip);
-        p.drawImage(rect(), picture_);
-    }
-
-private:
-    QImage picture_;
-    int radius_;
-};
 
 } // namespace
 
@@ -71,6 +41,7 @@ PublishAccountResultTile::PublishAccountResultTile(PublishHistoryRow row, QWidge
     avatar_ = avatar;
     if (!row_.platformLogo.isEmpty()) {
         logo_ = new RoundedAssetPicture(row_.platformLogo, kLogoSize, kLogoRadius, avatar);
+        logo_->setObjectName(QStringLiteral("publishResultLogo"));
         const int x = layoutDirection() == Qt::RightToLeft ? 0 : GeneralImage::kSize - kLogoSize;
         logo_->move(x, GeneralImage::kSize - kLogoSize);
         logo_->raise();

@@ -2,8 +2,21 @@
 // The AI assistant block: a block of the editor document ("ai_assistant")
 // whose whole dialogue with the AI lives in the attributes of its node, so it
 // is saved with the document and every change to it is an ordinary edit.
-// Keys exactly as the stored documents write them.
-namespace mofan::aiNode {
+// Keys exactly as the stored documents write them. The editor's entries
+// (toolbar, slash menu) make new ones; the AI layer draws and runs them.
+#include "records/enum.h"
+#include "records/json_fwd.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace mofan {
+
+class Node;
+
+namespace aiNode {
 
 inline constexpr const char* kType = "ai_assistant";
 
@@ -28,4 +41,27 @@ inline constexpr const char* kFinalDeductionPower = "finalDeductionPower"; // re
 
 inline constexpr const char* kDefaultTitle = "AI改文";
 
-} // namespace mofan::aiNode
+} // namespace aiNode
+
+// The editor situation an AI assistant block was inserted in; it decides
+// which operation menus the block offers and the request type of a typed
+// prompt. Stored by value name under "nodeScenario"; it never changes.
+enum class AINodeScenario {
+    emptyDocument,            // no top-level block of the document had text
+    selectedText,             // the document had text and a non-empty selection with text
+    documentWithoutSelection, // the document had text and nothing with text was selected
+};
+MOFAN_ENUM(AINodeScenario, emptyDocument, selectedText, documentWithoutSelection)
+
+// emptyDocument without text in the document, else selectedText when
+// something with text is selected, else documentWithoutSelection.
+AINodeScenario aiNodeScenarioFor(bool documentHasText, bool hasSelectedText);
+
+// A new block: "title" "AI改文", empty "inputText" and "resultText",
+// "isProcessing", "isCompleted" and "hasError" false, then "selectionBackup"
+// and "selectedText" when given, and "nodeScenario", in that order.
+std::unique_ptr<Node> createAiAssistantNode(AINodeScenario scenario,
+                                            const std::optional<QString>& selectedText = std::nullopt,
+                                            const Json* selectionBackup = nullptr);
+
+} // namespace mofan

@@ -1,0 +1,165 @@
+#include "publishing/views/publish_panel_controls.h"
+
+#include "core/state/run_detached.h"
+#include "kit/feedback/toast.h"
+#include "kit/i18n/localization.h"
+#include "kit/text/general_text.h"
+#include "kit/theme/app_theme_colors.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
+#include "publishing/services/publish_job_api.h"
+#include "publishing/state/publish_ii_bloc.h"
+#include "publishing/state/publish_platform_keys.h"
+#include "shell/router/app_routes.h"
+#include "shell/router/navigation.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <optional>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kGoPublishBarPadding = spaceStep::kSm;
+constexpr int kGoPublishBarLine = 1;
+
+const char* const kNoPublishTargetsKey = "platform.publish.validate_publish_views_empty";
+
+// The job of the press, or none when the server refused it or could not be
+// reached: both end the press the same way.
+QCoro::Task<std::optional<PublishJob>> createGoPublishJob(ViewEntity view)
+{
+    std::optional<PublishJob> job;
+    try {
+        const Result<PublishJob> created = co_await PublishJobApi().createJob(std::move(view));
+        if (created.isRight())
+            job = created.value();
+    } catch (const std::exception&) {
+        job.reset();
+    }
+    co_return job;
+}
+
+// Built outside the press's coroutine (GCC 12 can lose a braced value built
+// inside one).
+void sendGoPublishJob(PublishIIBloc& bloc, const PublishJob& job)
+{
+    bloc.add(PublishIIEventClickPublish{makeRef<PublishJob>(job)});
+}
+
+GeneralButton::Params goPublishButtonParams(std::function<void()> onPressed)
+{
+    GeneralButton::Params params;
+    params.size = ButtonSize::medium;
+    params.type = ButtonType::primary;
+    params.text = i18n("creation.goPublish");
+    params.onPressed = std::move(onPressed);
+    return params;
+}
+
+GeneralButton::Params goBindAccountParams()
+{
+    GeneralButton::Params params;
+    params.size = ButtonSize::small;
+    params.type = ButtonType::text;
+    params.text = i18n("emptyStates.goBindAccount");
+    params.onPressed = [] { goToPage(routes::platform); };
+    return params;
+}
+
+} // namespace
+
+QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<QWidget> context)
+{
+    if (!bloc)
+        co_return;
+    const PublishIIState state = bloc->state();
+    if (!state.selectView)
+        co_return;
+    const ViewEntity view = *state.selectView;
+    if (boundAccountsByPlatform(state, view).isEmpty()) {
+        if (context)
+            showWarningToast(context, i18n(kNoPublishTargetsKey));
+        co_return;
+    }
+    const std::optional<PublishJob> job = co_await createGoPublishJob(view);
+    if (!job) {
+        if (context)
+            showErrorToast(context, i18n(kNoPublishTargetsKey));
+        co_return;
+    }
+    sendGoPublishJob(*bloc, *job);
+}
+
+GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, QWidget* parent)
+    : GeneralButton(goPublishButtonParams([this] { runDetached(publishSelectedView(bloc_, QPointer<QWidget>(this))); }),
+                    parent),
+      bloc_(std::move(bloc))
+{
+    setObjectName(QStringLiteral("goPublishButton"));
+    if (!bloc_)
+        return;
+    const QPointer<GoPublishButton> self(this);
+    subscription_ = bloc_->listen([self](const PublishIIState& state) {
+        if (!self || state.validateTime == 0 || state.validatePass)
+            return;
+        showErrorToast(self, i18n("platform.publish_validate_failed"), kValidateFailedSeconds);
+        // Cleared at once, so the states that follow do not show it again.
+        self->bloc_->add(PublishIIEventResetValidateTime{});
+    });
+}
+
+GoPublishButton::~GoPublishButton()
+{
+    subscription_.cancel();
+}
+
+GoPublishBar::GoPublishBar(std::shared_ptr<PublishIIBloc> bloc, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("goPublishBar"));
+    setFixedHeight(kHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kGoPublishBarPadding, kGoPublishBarPadding + kGoPublishBarLine, kGoPublishBarPadding,
+                            kGoPublishBarPadding);
+    button_ = new GoPublishButton(std::move(bloc), this);
+    row->addWidget(button_, 0, Qt::AlignCenter);
+}
+
+void GoPublishBar::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(QRect(0, 0, width(), kGoPublishBarLine), themeColorsOf(this).divider);
+}
+
+NoViewChosenHint::NoViewChosenHint(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("noViewChosenHint"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, kTopGap, 0, 0);
+    text_ = new GeneralText({.text = i18n("creation.noChooseView"),
+                             .fontSize = typeStep::kCaption,
+                             .textAlign = Qt::AlignHCenter},
+                            this);
+    text_->setColor(themeColorsOf(this).hint);
+    column->addWidget(text_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+void NoViewChosenHint::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        text_->setColor(themeColorsOf(this).hint);
+}
+
+GoBindAccountButton::GoBindAccountButton(QWidget* parent) : GeneralButton(goBindAccountParams(), parent)
+{
+    setObjectName(QStringLiteral("goBindAccountButton"));
+}
+
+} // namespace mofan

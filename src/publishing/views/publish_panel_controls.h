@@ -1,0 +1,91 @@
+#pragma once
+// The small views of the publish page: the go-publish bar at the foot of the
+// account panel with its button, the hint of the work area while no document
+// is chosen, the button to the accounts page and the panel's divider.
+//
+// Pressing go-publish (publishSelectedView) takes the bloc's selected
+// document; without records to publish it shows a warning, else it asks the
+// server for a publish job and hands the job to the bloc at once. A job the
+// server refuses, or a server that cannot be reached, shows the same error
+// and tells the bloc nothing. The button also shows, for 4 s, that a run's
+// checks failed, and then clears the bloc's time of that failure.
+#include "kit/buttons/general_button.h"
+#include "kit/layout/horizontal_divider.h"
+#include "records/broadcast.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace mofan {
+
+class GeneralText;
+class PublishIIBloc;
+
+// One press of go-publish; `context` shows its toasts (nothing once it is
+// gone). Every press makes its own request; nothing is locked meanwhile.
+QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<QWidget> context);
+
+class GoPublishButton : public GeneralButton {
+    Q_OBJECT
+public:
+    static constexpr int kValidateFailedSeconds = 4;
+
+    explicit GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, QWidget* parent = nullptr);
+    ~GoPublishButton() override;
+
+private:
+    std::shared_ptr<PublishIIBloc> bloc_;
+    Subscription subscription_;
+};
+
+// 58 high, a 1-unit line along its top, the button centred.
+class GoPublishBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 58;
+
+    explicit GoPublishBar(std::shared_ptr<PublishIIBloc> bloc, QWidget* parent = nullptr);
+    GoPublishButton* button() const { return button_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    GoPublishButton* button_ = nullptr;
+};
+
+// The grey "creation.noChooseView", small, centred, 30 below the top.
+class NoViewChosenHint : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTopGap = 30;
+
+    explicit NoViewChosenHint(QWidget* parent = nullptr);
+    GeneralText* text() const { return text_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    GeneralText* text_ = nullptr;
+};
+
+// "emptyStates.goBindAccount": opens the accounts page.
+class GoBindAccountButton : public GeneralButton {
+    Q_OBJECT
+public:
+    explicit GoBindAccountButton(QWidget* parent = nullptr);
+};
+
+// The line between the panel's head and the open record's form.
+class PublishPanelDivider : public HorizontalDivider {
+    Q_OBJECT
+public:
+    explicit PublishPanelDivider(QWidget* parent = nullptr) : HorizontalDivider(0, parent) {}
+};
+
+} // namespace mofan
