@@ -203,9 +203,5 @@ BENCHMARK(BM_SearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 int main(int argc, char** argv)
 {
     // The market's console lines would drown the table.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
-    return bench::runWidgetBenchmarks(argc, argv);
+    return bench::runQuietWidgetBenchmarks(argc, argv);
 }

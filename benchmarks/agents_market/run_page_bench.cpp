@@ -243,9 +243,5 @@ BENCHMARK(BM_RunPageFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv)
 {
     // The market's console lines would drown the table.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
-    return bench::runWidgetBenchmarks(argc, argv);
+    return bench::runQuietWidgetBenchmarks(argc, argv);
 }

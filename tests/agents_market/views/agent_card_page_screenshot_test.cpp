@@ -1,7 +1,8 @@
 // Renders the market page in the composed main frame to PNG files for a
 // person to look at (MOFAN_SCREENSHOT_DIR, default "screenshots" under the
 // working folder), light and dark: the home with the category list open,
-// and a chosen card with the agent list beside its run page.
+// a chosen card with the agent list beside its run page, the warning before
+// leaving a generating card, and the empty market.
 #include "agents_market/views/agent_card_page_env.h"
 
 #include "support/screenshots.h"
@@ -113,6 +114,16 @@ TEST_P(AgentCardPageScreenshots, TheWarningBeforeLeavingAGeneratingCard)
     save(QStringLiteral("agent-switch-warning"));
     closeDialog();
     reply->close();
+}
+
+TEST_P(AgentCardPageScreenshots, AnEmptyMarket)
+{
+    server_.replyJson("GET", kAgentCategoriesPath, ok(Json::array()));
+    openMarket({1280, 860});
+    setTheme(GetParam().mode);
+    settle(MarketWelcomeBanner::typingMs());
+    ASSERT_TRUE(body()->showsEmpty());
+    save(QStringLiteral("agent-market-empty"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AgentCardPageScreenshots,

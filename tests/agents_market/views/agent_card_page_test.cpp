@@ -372,3 +372,53 @@ TEST_F(AgentCardPageTest, TheRouteLeftWithACardChosenReopensThatCard)
     EXPECT_NE(body(), nullptr);
     EXPECT_EQ(runPage(), nullptr);
 }
+
+TEST_F(AgentCardPageTest, TheRunPageFollowsTheCardsRenderModeAndSaysWhichOnEachBuild)
+{
+    struct ModeCase {
+        Json renderMode;
+        AgentRunPage::Variant variant;
+        QString line;
+    };
+    const std::vector<ModeCase> cases = {
+        {"workflow", AgentRunPage::Variant::workflow, "card.renderMode: 卡0 - workflow"},
+        {"longtext", AgentRunPage::Variant::longtext, "card.renderMode: 卡1 - longtext"},
+        {"completion", AgentRunPage::Variant::completion, "card.renderMode: 卡2 - completion"},
+        {"chat", AgentRunPage::Variant::workflow, "card.renderMode: 卡3 - chat"},
+        {nullptr, AgentRunPage::Variant::workflow, "card.renderMode: 卡4 - null"},
+    };
+    Json cards = Json::array();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        Json card = marketCardJson("m" + std::to_string(i), "卡" + std::to_string(i), "cat-w");
+        card["render_mode"] = cases[i].renderMode;
+        cards.push_back(card);
+    }
+    server_.replyJson("GET", kAgentCategoriesPath, ok(Json::array({agentCategoryJson("cat-w", "写作", cards)})));
+    openMarket();
+    tapTile("卡0");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ConsoleCapture console;
+        tapRow(QStringLiteral("m%1").arg(i));
+        ASSERT_NE(runPage(), nullptr);
+        EXPECT_EQ(runPage()->variant(), cases[i].variant) << i;
+        EXPECT_EQ(renderModeLines(console), QStringList{cases[i].line});
+    }
+}
+
+TEST_F(AgentCardPageTest, OnlyTheStoredTextTrueTurnsTheWarningOff)
+{
+    for (const QString& stored : {QStringLiteral("false"), QStringLiteral("TRUE"), QStringLiteral("1")}) {
+        runTask(registry_->get<KeyValueStore>()->write(AgentCardPage::kSkipSwitchWarningKey, stored));
+        openMarket();
+        tapTile("小红书文案");
+        auto reply = startRun("t1");
+        tapRow("a2");
+        ASSERT_TRUE(pumpUntil([this] { return dialog() != nullptr; })) << stored.toStdString();
+        click(dialog()->cancelButton());
+        ASSERT_TRUE(pumpUntil([this] { return dialog() == nullptr; }));
+        processPendingEvents();
+        EXPECT_EQ(selectedId(), "a1");
+        reply->close();
+        lastSelectedAgentCard().reset();
+    }
+}
