@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kCoordinatorText = "自动发布的正文有足够多的文字";
 
 // Reports each record's account as ended with `status`, or, while `hold` is
-// set, never ends.
+// set, waits far beyond the run's time-out first.
 class CoordinatorTestEngine final : public PublishEngine {
 public:
     QString platform() const override { return QStringLiteral("zhihu"); }
@@ -32,14 +32,16 @@ public:
     {
         ++published;
         const Nullable<PlatformEntity> account = publishingAccountOf(record);
-        if (!account || hold)
+        if (!account)
             co_return;
+        if (hold)
+            co_await hold->delay(24LL * 3600 * 1000);
         PublishProgressReport last;
         last.status = status;
         progress(account->id, 100.0, last);
     }
     QString status = QStringLiteral("success");
-    bool hold = false;
+    std::shared_ptr<FakeClock> hold;
     int published = 0;
 };
 
@@ -150,7 +152,7 @@ protected:
 
 TEST_F(PublishCoordinatorTest, TheSidePanelIsAGapAndA366PanelAsHighAsTheWindowLess41OrNothing)
 {
-    auto list = listViews({viewJson("doc1"), viewJson("doc2")});
+    auto list = listViews({viewJson("11"), viewJson("12")});
     QWidget window;
     window.resize(1200, 900);
     PublishCoordinatorSources sources;
@@ -171,7 +173,7 @@ TEST_F(PublishCoordinatorTest, TheSidePanelIsAGapAndA366PanelAsHighAsTheWindowLe
     test::processPendingEvents();
     EXPECT_EQ(coordinator->size(), QSize(16 + 366, 900 - 41));
     EXPECT_EQ(coordinator->panel()->geometry(), QRect(16, 0, 366, 900 - 41));
-    EXPECT_EQ(coordinator->panel()->view().id, "doc2");
+    EXPECT_EQ(coordinator->panel()->view().id, "12");
     EXPECT_FALSE(coordinator->busy()) << "manual mode";
 }
 
@@ -232,9 +234,9 @@ TEST_F(PublishCoordinatorTest, ErrorsOfAnEarlierRunDoNotEndANewOne)
 {
     loadAccounts({coordinatorAccount("a", "zhihu")});
     PublishIIState earlier = bloc_->state();
-    OrderedMap<QString, QStringList> errors;
-    errors.insert(QStringLiteral("old"), {QStringLiteral("标题不能为空")});
-    earlier.validateErrors = errors;
+    OrderedMap<QString, QString> reasons;
+    reasons.insert(QStringLiteral("title"), QStringLiteral("标题不能为空"));
+    earlier.validateErrors.insert(QStringLiteral("old"), reasons);
     earlier.validateTime = 5;
     bloc_->emit(earlier);
     startAutomatic({QStringLiteral("a")});
@@ -245,7 +247,8 @@ TEST_F(PublishCoordinatorTest, ErrorsOfAnEarlierRunDoNotEndANewOne)
 
 TEST_F(PublishCoordinatorTest, ARunWithoutAnEndTimesOutAfter120Seconds)
 {
-    engine_->hold = true;
+    engine_->hold = clock_;
+    replyRecords({coordinatorRecord("z1", "a")});
     loadAccounts({coordinatorAccount("a", "zhihu")});
     startAutomatic({QStringLiteral("a")});
     untilClicked();
@@ -258,7 +261,7 @@ TEST_F(PublishCoordinatorTest, ARunWithoutAnEndTimesOutAfter120Seconds)
     ASSERT_TRUE(test::pumpUntil([&] { return !outcomes_.empty(); }));
     EXPECT_EQ(outcomes_[0].messages, QStringList{QStringLiteral("发布操作超时")});
     EXPECT_FALSE(outcomes_[0].success);
-    EXPECT_FALSE(coordinator_->busy());
+    EXPECT_TRUE(test::pumpUntil([&] { return !coordinator_->busy(); }));
 }
 
 TEST_F(PublishCoordinatorTest, RunsThatCannotStartReportTheOneErrorAndMakeNoJob)
@@ -293,7 +296,8 @@ TEST_F(PublishCoordinatorTest, RunsThatCannotStartReportTheOneErrorAndMakeNoJob)
         EXPECT_EQ(server_.requestCount(PublishJobApi::kCreatePath), 0u);
         EXPECT_FALSE(coordinator_->busy());
         if (c.logged)
-            EXPECT_TRUE(logged().contains(QString::fromUtf8(c.logged))) << logged().toStdString();
+            EXPECT_TRUE(test::pumpUntil([&] { return logged().contains(QString::fromUtf8(c.logged)); }))
+                << logged().toStdString();
         coordinator_.reset();
     }
 }
@@ -311,6 +315,7 @@ TEST_F(PublishCoordinatorTest, ARefusedJobIsAnErrorAndAReadyBlocCountsAtOnce)
 
 TEST_F(PublishCoordinatorTest, ACoordinatorMadeAgainStartsNoSecondRunAndARemovedOneReportsNothing)
 {
+    replyRecords({coordinatorRecord("z1", "a")});
     loadAccounts({coordinatorAccount("a", "zhihu")});
     auto run = std::make_shared<AutoPublishRun>(
         bloc_, QStringList{QStringLiteral("a")},
