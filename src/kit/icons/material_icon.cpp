@@ -278,6 +278,8 @@ const char* outline(int codePoint)
                "4.8-4.8 4.8z";
     case material::kCheck:
         return "M9 16.17 4.83 12l-1.42 1.41L9 19 21 7l-1.41-1.41z";
+    case material::kPerson:
+        return "M12 12c2.21 0 4-1.79 4-4s-1.79-4-4-4-4 1.79-4 4 1.79 4 4 4zm0 2c-2.67 0-8 1.34-8 4v2h16v-2c0-2.66-5.33-4-8-4z";
     case material::kArrowForward:
         return "M12 4l-1.41 1.41L16.17 11H4v2h12.17l-5.58 5.59L12 20l8-8z";
     case material::kRemove:
@@ -437,6 +439,10 @@ const char* outline(int codePoint)
         return "M3 13h8V3H3v10zm0 8h8v-6H3v6zm10 0h8V11h-8v10zm0-18v6h8V3h-8z";
     case material::kFlag:
         return "M14.4 6 14 4H5v17h2v-7h5.6l.4 2h7V6z";
+    case material::kLink:
+        return "M3.9 12c0-1.71 1.39-3.1 3.1-3.1h4V7H7c-2.76 0-5 2.24-5 5s2.24 5 5 5h4v-1.9H7c-1.71 0-3.1-1.39-3.1-3.1z"
+               "M8 13h8v-2H8v2zm9-6h-4v1.9h4c1.71 0 3.1 1.39 3.1 3.1s-1.39 3.1-3.1 3.1h-4V17h4c2.76 0 5-2.24 5-5s-2.24"
+               "-5-5-5z";
     default:
         return nullptr;
     }

@@ -173,6 +173,10 @@ inline constexpr int kEvent = 0xE878;
 inline constexpr int kChevronLeft = 0xE5CB;
 inline constexpr int kDashboard = 0xE871;
 inline constexpr int kFlag = 0xE153;
+// A creation's source cards.
+inline constexpr int kLink = 0xE157;
+// The creation preview's virtual human.
+inline constexpr int kPerson = 0xE7FD;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

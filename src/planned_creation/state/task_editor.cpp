@@ -8,11 +8,13 @@
 #include "core/state/run_detached.h"
 #include "core/storage/key_value_store.h"
 #include "instant_creation/input/state/creation_input_settings.h"
+#include "instant_creation/models/entry_lookup.h"
 #include "instant_creation/topics/models/remembered_choice_keys.h"
 #include "records/broadcast.h"
 #include "records/json_parse.h"
 #include "records/json_read.h"
 #include "topics/templates/state/ai_article_template_bloc.h"
+#include "topics/templates/state/template_list_wait.h"
 
 #include <QDebug>
 
@@ -50,26 +52,15 @@ QString taskEditorChoiceLine(const QString& prefix, const TaskDraft& draft)
            + QStringLiteral(", 模板ID=") + taskEditorIdText(draft.templateId);
 }
 
-// The entry of a taxonomy level with the id, else the level's first entry.
+// The entry of a taxonomy level with the id, else the level's first entry;
+// an empty level ends the restore.
 template <class Entry>
-Entry taxonomyEntryOrFirst(const QList<Entry>& entries, const QString& id, const char* level)
+Entry taskEditorEntryOrFirst(const QList<Entry>& entries, const QString& id, const char* level)
 {
-    if (entries.isEmpty())
+    std::optional<Entry> entry = entryWithIdOrFirst(entries, id);
+    if (!entry)
         throw std::runtime_error(std::string("no ") + level + " to choose from");
-    for (const Entry& entry : entries) {
-        if (entry.id == id)
-            return entry;
-    }
-    return entries.first();
-}
-
-Ref<ArticleTemplate> templateOrFirst(const QList<Ref<ArticleTemplate>>& templates, const QString& id)
-{
-    for (const Ref<ArticleTemplate>& candidate : templates) {
-        if (candidate && candidate->id == id)
-            return candidate;
-    }
-    return templates.first();
+    return *entry;
 }
 
 const PlatformEntity* taskEditorAccount(const TaskDraft& draft, const QString& id)
@@ -120,13 +111,6 @@ void clearTaskDraftDomain(TaskDraft& draft)
 
 } // namespace
 
-struct TaskEditor::TemplateWait {
-    // Resumed from the event loop: the waiter drops this wait, and with it the
-    // subscription whose delivery completes it.
-    OneShot<Nullable<TemplateList>> list = OneShot<Nullable<TemplateList>>::resumingFromEventLoop();
-    Subscription subscription;
-};
-
 TaskEditor::TaskEditor(TaskDraft initialDraft, QList<VirtualHuman> virtualHumans, TaskEditorHost host,
                        std::shared_ptr<KeyValueStore> store, std::shared_ptr<AIArticleTemplateBloc> templates,
                        std::shared_ptr<ToastPresenter> toasts)
@@ -153,8 +137,8 @@ void TaskEditor::onClosed()
     Cubit::onClosed();
     // Whatever waits for templates ends now, changing nothing.
     auto waits = std::exchange(templateWaits_, {});
-    for (const std::shared_ptr<TemplateWait>& wait : waits)
-        wait->list.complete(Nullable<TemplateList>());
+    for (const std::shared_ptr<TemplateListWait>& wait : waits)
+        wait->cancel();
 }
 
 void TaskEditor::restoreDraftOptions()
@@ -615,23 +599,15 @@ QCoro::Task<> TaskEditor::initDraftFeatureStates()
                         + QStringLiteral("，图片生成设置=") + toString(draft.imageGenerationSettings));
 }
 
-QCoro::Task<Nullable<TaskEditor::TemplateList>> TaskEditor::waitForTemplateList()
+QCoro::Task<Nullable<TemplateList>> TaskEditor::waitForTemplateList()
 {
     auto self = keepAlive();
     if (isClosed() || !templates_)
         co_return Nullable<TemplateList>();
-    auto wait = std::make_shared<TemplateWait>();
-    OneShot<Nullable<TemplateList>> list = wait->list;
-    std::function<void(const AIArticleTemplateState&)> listener = [list](const AIArticleTemplateState& next) mutable {
-        if (next.isLoadingSystem || next.isLoadingUser)
-            return;
-        if (next.systemTemplates.isEmpty() && next.userTemplates.isEmpty())
-            return;
-        list.complete(Nullable<TemplateList>(next.systemTemplates + next.userTemplates));
-    };
-    wait->subscription = templates_->listen(std::move(listener));
+    auto wait = std::make_shared<TemplateListWait>(templates_);
+    OneShot<Nullable<TemplateList>> lists = wait->lists();
     templateWaits_.push_back(wait);
-    const Nullable<TemplateList> found = co_await list;
+    const Nullable<TemplateList> found = co_await lists;
     std::erase(templateWaits_, wait);
     Nullable<TemplateList> result = found;
     co_return result;
@@ -646,7 +622,7 @@ QCoro::Task<> TaskEditor::restoreCreationChoices(VirtualHuman human)
     if (!state().draft.id.isEmpty()) {
         try {
             if (namesTaskEditorChoice(state().draft.domainId)) {
-                const CreationDomain domain = taxonomyEntryOrFirst(human.domains, *state().draft.domainId, "domain");
+                const CreationDomain domain = taskEditorEntryOrFirst(human.domains, *state().draft.domainId, "domain");
                 updateDraft([&](TaskDraft& draft) {
                     draft.domain = domain;
                     draft.domainId = domain.id;
@@ -655,7 +631,7 @@ QCoro::Task<> TaskEditor::restoreCreationChoices(VirtualHuman human)
             if (namesTaskEditorChoice(state().draft.subDomainId)) {
                 if (!state().draft.domain)
                     throw std::runtime_error("a sub-domain is stored without a domain");
-                const CreationSubDomain subDomain = taxonomyEntryOrFirst(
+                const CreationSubDomain subDomain = taskEditorEntryOrFirst(
                     state().draft.domain->subDomains, *state().draft.subDomainId, "sub-domain");
                 updateDraft([&](TaskDraft& draft) {
                     draft.subDomain = subDomain;
@@ -666,7 +642,7 @@ QCoro::Task<> TaskEditor::restoreCreationChoices(VirtualHuman human)
                 if (!state().draft.subDomain)
                     throw std::runtime_error("a track is stored without a sub-domain");
                 const CreationTrack track =
-                    taxonomyEntryOrFirst(state().draft.subDomain->tracks, *state().draft.trackId, "track");
+                    taskEditorEntryOrFirst(state().draft.subDomain->tracks, *state().draft.trackId, "track");
                 updateDraft([&](TaskDraft& draft) {
                     draft.track = track;
                     draft.trackId = track.id;
@@ -676,7 +652,7 @@ QCoro::Task<> TaskEditor::restoreCreationChoices(VirtualHuman human)
                 const Nullable<TemplateList> templates = co_await waitForTemplateList();
                 if (!isCurrentRestore(run) || !templates)
                     co_return;
-                const Ref<ArticleTemplate> chosen = templateOrFirst(*templates, *state().draft.templateId);
+                const Ref<ArticleTemplate> chosen = templateWithIdOrFirst(*templates, *state().draft.templateId);
                 updateDraft([&](TaskDraft& draft) {
                     draft.template_ = chosen;
                     draft.templateId = chosen->id;
@@ -695,7 +671,7 @@ QCoro::Task<> TaskEditor::restoreCreationChoices(VirtualHuman human)
         if (!isCurrentRestore(run))
             co_return;
         if (domainId.isRight() && !domainId.value().isEmpty()) {
-            const CreationDomain domain = taxonomyEntryOrFirst(human.domains, domainId.value(), "domain");
+            const CreationDomain domain = taskEditorEntryOrFirst(human.domains, domainId.value(), "domain");
             updateDraft([&](TaskDraft& draft) {
                 draft.domain = domain;
                 draft.domainId = domain.id;
@@ -707,7 +683,7 @@ QCoro::Task<> TaskEditor::restoreCreationChoices(VirtualHuman human)
             co_return;
         if (subDomainId.isRight() && state().draft.domain && !subDomainId.value().isEmpty()) {
             const CreationSubDomain subDomain =
-                taxonomyEntryOrFirst(state().draft.domain->subDomains, subDomainId.value(), "sub-domain");
+                taskEditorEntryOrFirst(state().draft.domain->subDomains, subDomainId.value(), "sub-domain");
             updateDraft([&](TaskDraft& draft) {
                 draft.subDomain = subDomain;
                 draft.subDomainId = subDomain.id;
@@ -718,7 +694,7 @@ QCoro::Task<> TaskEditor::restoreCreationChoices(VirtualHuman human)
         if (!isCurrentRestore(run))
             co_return;
         if (trackId.isRight() && state().draft.subDomain && !trackId.value().isEmpty()) {
-            const CreationTrack track = taxonomyEntryOrFirst(state().draft.subDomain->tracks, trackId.value(), "track");
+            const CreationTrack track = taskEditorEntryOrFirst(state().draft.subDomain->tracks, trackId.value(), "track");
             updateDraft([&](TaskDraft& draft) {
                 draft.track = track;
                 draft.trackId = track.id;
@@ -733,7 +709,7 @@ QCoro::Task<> TaskEditor::restoreCreationChoices(VirtualHuman human)
             const Nullable<TemplateList> templates = co_await waitForTemplateList();
             if (!isCurrentRestore(run) || !templates)
                 co_return;
-            const Ref<ArticleTemplate> chosen = templateOrFirst(*templates, wanted);
+            const Ref<ArticleTemplate> chosen = templateWithIdOrFirst(*templates, wanted);
             updateDraft([&](TaskDraft& draft) {
                 draft.template_ = chosen;
                 draft.templateId = chosen->id;

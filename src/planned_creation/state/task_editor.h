@@ -20,6 +20,7 @@
 #include "records/maybe.h"
 #include "records/one_shot.h"
 #include "records/record.h"
+#include "topics/templates/state/template_list_wait.h"
 
 #include <QList>
 #include <QString>
@@ -146,9 +147,6 @@ protected:
     void onClosed() override;
 
 private:
-    using TemplateList = QList<Ref<ArticleTemplate>>;
-    struct TemplateWait;
-
     void restoreDraftOptions();
     QCoro::Task<> loadRememberedOptionSelections();
     // The first template state with a list and no load running, as system
@@ -170,7 +168,7 @@ private:
     std::shared_ptr<AIArticleTemplateBloc> templates_;
     std::shared_ptr<ToastPresenter> toasts_;
     std::uint64_t restoreRun_ = 0;
-    std::vector<std::shared_ptr<TemplateWait>> templateWaits_;
+    std::vector<std::shared_ptr<TemplateListWait>> templateWaits_;
 };
 
 } // namespace mofan

@@ -6,7 +6,7 @@
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/publish_result_view.h"
 #include "publishing/views/publish_work_area.h"
-#include "publishing/views/works_list_view.h"
+#include "publishing/views/view_grid.h"
 #include "publishing/views/works_panel.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "shell/main_frame/main_frame.h"
@@ -148,12 +148,13 @@ void PublishPage::rebuild()
         });
     } else if (appearance.isGridView) {
         QPointer<PublishPage> self(this);
-        shown_ = new WorksListView(
+        shown_ = new ViewGrid(
+            views,
             [self](const ViewEntity& work) {
                 if (self)
                     self->pickWork(work);
             },
-            views, this);
+            this);
     } else {
         if (appearance.isLeftPanelExpanded) {
             panel_ = new WorksPanel(views, this);

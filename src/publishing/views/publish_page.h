@@ -1,10 +1,11 @@
 #pragma once
 // The publish page of "/creationII": provides the publishing state holder and
 // shows, after its state and the appearance flags, the publish result while a
-// run publishes (even over the grid), the works grid (views grouped by date),
-// or the works panel (the view list, 200 wide, with a 1-pixel line at its
-// right) beside the publish work area, which takes the whole width while the
-// panel is hidden.
+// run publishes (even over the grid), the document grid (ViewGrid; a
+// document opened from it switches the grid off and is selected), or the
+// works panel (the view list, 200 wide, with a 1-pixel line at its right)
+// beside the publish work area, which takes the whole width while the panel
+// is hidden.
 //
 // Once a run has passed its checks the published document's local copy is
 // taken off the list, once per document id for the whole process: a result

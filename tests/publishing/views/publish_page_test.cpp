@@ -1,6 +1,6 @@
 // The publish page's frame: which view fills it after the appearance flags
-// and the run, a work picked in the grid, and the published document's local
-// copy taken off the list once per document id.
+// and the run, a work opened from the grid, and the published document's
+// local copy taken off the list once per document id.
 #include "core/storage/preferences_key_value_store.h"
 #include "kit/i18n/localization.h"
 #include "publishing/state/publish_ii_bloc.h"
@@ -9,7 +9,8 @@
 #include "publishing/views/publish_result_view.h"
 #include "publishing/views/publish_view_detail_bar.h"
 #include "publishing/views/publish_work_area.h"
-#include "publishing/views/works_list_view.h"
+#include "publishing/views/view_card.h"
+#include "publishing/views/view_grid.h"
 #include "publishing/views/works_panel.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "core/clock/fake_clock.h"
@@ -18,6 +19,7 @@
 #include "workspace/state/view_list_bloc.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -93,7 +95,7 @@ TEST_F(PublishPageTest, WhilePublishingTheResultShowsEvenOverTheGridAndTheLocalC
     test::UdpLogListener logs;
     appearance->setGridView(true);
     auto page = makePage();
-    ASSERT_TRUE(qobject_cast<WorksListView*>(page->shownView()));
+    ASSERT_TRUE(qobject_cast<ViewGrid*>(page->shownView()));
     ViewEntity published;
     published.id = QStringLiteral("page-published-1");
     published.viewType = QStringLiteral("article");
@@ -136,26 +138,34 @@ TEST_F(PublishPageTest, WhilePublishingTheResultShowsEvenOverTheGridAndTheLocalC
     EXPECT_EQ(viewList->cleared, (std::vector<QString>{u"page-published-1"_qs, u"page-published-2"_qs}));
 }
 
-TEST_F(PublishPageTest, PickingAWorkInTheGridGoesBackToThePanelsAndSelectsIt)
+TEST_F(PublishPageTest, OpeningAWorkFromTheGridGoesBackToThePanelsAndSelectsIt)
 {
+    auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2024, 5, 13), QTime(10, 0)));
+    Clock::setInstance(clock);
+    ViewEntity work;
+    work.id = "42";
+    work.name = "周报";
+    work.createTime = "2024/05/13 09:00";
+    viewList->list({work}, false);
     auto page = makePage();
     appearance->setGridView(true);
     processPendingEvents();
-    auto* grid = qobject_cast<WorksListView*>(page->shownView());
+    auto* grid = qobject_cast<ViewGrid*>(page->shownView());
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->geometry(), page->rect());
     EXPECT_FALSE(page->documentArea());
 
-    ViewEntity work;
-    work.id = "42";
-    work.name = "周报";
-    grid->select(work);
+    ASSERT_TRUE(grid->cell("42"));
+    QTest::mouseDClick(grid->cell("42")->card(), Qt::LeftButton, {}, QPoint(30, 30));
     processPendingEvents();
     EXPECT_FALSE(appearance->state().isGridView);
     ASSERT_EQ(viewList->updates.size(), 1u);
     EXPECT_EQ(viewList->updates.front().viewEntity.id, "42");
     EXPECT_EQ(viewList->updates.front().data, (ViewUpdateData{{QStringLiteral("isSelected"), true}}));
     EXPECT_TRUE(page->documentArea());
+    page.reset();
+    processPendingEvents();
+    Clock::setInstance(nullptr);
 }
 
 TEST_F(PublishPageTest, TheGridGroupsTheViewsByTheDayTheyWereMade)
@@ -175,10 +185,13 @@ TEST_F(PublishPageTest, TheGridGroupsTheViewsByTheDayTheyWereMade)
     auto page = makePage();
     appearance->setGridView(true);
     processPendingEvents();
-    auto* grid = qobject_cast<WorksListView*>(page->shownView());
+    auto* grid = qobject_cast<ViewGrid*>(page->shownView());
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->headings(), (QStringList{"今天", "过去30天", "2023"}));
-    EXPECT_EQ(grid->namesUnder("过去30天"), QStringList{"周一稿"});
+    EXPECT_EQ(grid->idsUnder("过去30天"), QStringList{"周一稿"});
+    // Built as it comes into view, at the end.
+    grid->scrollBar()->setValue(grid->scrollBar()->maximum());
+    processPendingEvents();
     ASSERT_TRUE(grid->loadMoreButton());
     QTest::mouseClick(grid->loadMoreButton(), Qt::LeftButton);
     processPendingEvents();
@@ -188,6 +201,8 @@ TEST_F(PublishPageTest, TheGridGroupsTheViewsByTheDayTheyWereMade)
     processPendingEvents();
     EXPECT_TRUE(grid->headings().isEmpty());
     EXPECT_FALSE(grid->loadMoreButton());
+    EXPECT_TRUE(grid->emptyView());
     page.reset();
+    processPendingEvents();
     Clock::setInstance(nullptr);
 }

@@ -228,6 +228,11 @@ QCoro::Task<void> CreationInputSettings::loadCreationConfig()
     co_await saveCreationSelections();
     if (isClosed())
         co_return;
+    handPlatformToController();
+}
+
+void CreationInputSettings::handPlatformToController()
+{
     const Json platform = state().selectedOptions.value("platform", Json());
     controller_->setPlatform(platform.is_string() ? Nullable<QString>(QString::fromStdString(platform.get<std::string>()))
                                                   : Nullable<QString>());
@@ -259,6 +264,9 @@ QCoro::Task<void> CreationInputSettings::setSelectedOptions(Json options)
     next.selectedOptions = std::move(options);
     emit(std::move(next));
     co_await saveCreationSelections();
+    if (isClosed())
+        co_return;
+    handPlatformToController();
 }
 
 QCoro::Task<void> CreationInputSettings::setSelectedCategories(CreationCategories categories)
@@ -283,6 +291,34 @@ QCoro::Task<void> CreationInputSettings::setWebSearchEnabled(bool enabled)
     if (isClosed())
         co_return;
     co_await saveCreationSelections();
+}
+
+QCoro::Task<void> CreationInputSettings::setImageGeneration(bool enabled, Json settings)
+{
+    auto self = keepAlive();
+    CreationInputSettingsState next = state();
+    next.imageGenerationEnabled = enabled;
+    next.imageGenerationSettings = settings.is_object() ? Nullable<Json>(std::move(settings)) : Nullable<Json>();
+    emit(std::move(next));
+    const QString flag = enabled ? QStringLiteral("true") : QStringLiteral("false");
+    co_await store_->write(kImageGenerationKey, flag);
+}
+
+QCoro::Task<void> CreationInputSettings::toggleVirtualHumanList()
+{
+    auto self = keepAlive();
+    CreationInputSettingsState next = state();
+    next.virtualHumanListExpanded = !next.virtualHumanListExpanded;
+    const QString collapsed = next.virtualHumanListExpanded ? QStringLiteral("false") : QStringLiteral("true");
+    emit(std::move(next));
+    co_await store_->write(kListCollapsedKey, collapsed);
+}
+
+void CreationInputSettings::setVirtualHumanListExpanded(bool expanded)
+{
+    CreationInputSettingsState next = state();
+    next.virtualHumanListExpanded = expanded;
+    emit(std::move(next));
 }
 
 } // namespace mofan

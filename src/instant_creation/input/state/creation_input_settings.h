@@ -83,12 +83,22 @@ public:
 
     std::int64_t estimateCreationPoints() const;
 
-    // What the options form and the web-search switch report.
+    // What the options form and the input card's switches report. New
+    // options also hand their "platform" to the controller after saving.
     QCoro::Task<void> setSelectedOptions(Json options);
     QCoro::Task<void> setSelectedCategories(CreationCategories categories);
     QCoro::Task<void> setWebSearchEnabled(bool enabled);
+    // The card stored the settings map itself; the flag is stored again here.
+    QCoro::Task<void> setImageGeneration(bool enabled, Json settings);
+
+    // The list's own arrow: stored as "virtual_human_list_collapsed".
+    QCoro::Task<void> toggleVirtualHumanList();
+    // A narrow page folds the list and a wide one opens it again; not stored.
+    void setVirtualHumanListExpanded(bool expanded);
 
 private:
+    void handPlatformToController();
+
     std::shared_ptr<KeyValueStore> store_;
     std::shared_ptr<CreationInputController> controller_;
 };

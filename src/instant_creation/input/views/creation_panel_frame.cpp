@@ -82,15 +82,19 @@ void CreationPanelFrame::rebuild()
     updateGeometry();
 }
 
-void CreationPanelFrame::paintEvent(QPaintEvent*)
+void paintCreationPanelBox(QWidget* widget, double radius, const QColor& fill)
 {
-    const AppTheme& theme = themeOf(this);
-    QPainter painter(this);
+    const AppTheme& theme = themeOf(widget);
+    QPainter painter(widget);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(theme.colors.divider, 1));
-    painter.setBrush(background_.isValid() ? background_ : theme.colorScheme().surface);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCreationPanelRadius,
-                            kCreationPanelRadius);
+    painter.setBrush(fill.isValid() ? fill : theme.colorScheme().surface);
+    painter.drawRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+void CreationPanelFrame::paintEvent(QPaintEvent*)
+{
+    paintCreationPanelBox(this, kCreationPanelRadius, background_);
 }
 
 void CreationPanelFrame::changeEvent(QEvent* event)

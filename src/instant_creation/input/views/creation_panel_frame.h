@@ -15,6 +15,11 @@ class QVBoxLayout;
 
 namespace mofan {
 
+// The box of the creation panels and of the page around them: rounded, a
+// 1 px outline in the divider colour, filled with `fill` (the theme's surface
+// when invalid).
+void paintCreationPanelBox(QWidget* widget, double radius, const QColor& fill = {});
+
 class CreationPanelFrame : public QWidget {
     Q_OBJECT
 public:

@@ -1,0 +1,140 @@
+#pragma once
+// What the user has chosen on the instant-creation input page for the next
+// creation: the virtual human, its domain, sub-domain and track, the
+// template, and the memory passages; and the submit that hands them, with the
+// page's settings, to the creation. The page owns one per visit and closes
+// it when it goes; a submit after that is logged and dropped.
+//
+// Every choice is remembered per virtual human in the key-value store (the
+// keys of instant_creation/topics) and told to the shared creation input
+// controller; selecting a virtual human brings back its remembered choices.
+// Each choice changes the state before its first store access, so a step
+// started right after it sees the new choice. Store writes complete even
+// when the page closed meanwhile.
+#include "instant_creation/models/creation_domain.h"
+#include "topics/templates/models/article_template.h"
+#include "virtual_humans/models/memory_selection.h"
+#include "virtual_humans/models/virtual_human.h"
+
+#include "core/state/cubit.h"
+#include "records/maybe.h"
+#include "records/record.h"
+#include "records/ref.h"
+
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace mofan {
+
+class AIArticleTemplateBloc;
+class CreationInputController;
+class CreationInputSettings;
+class KeyValueStore;
+class TemplateListWait;
+struct CreationRequest;
+
+struct CreationInputChoicesState {
+    Nullable<VirtualHuman> selectedVirtualHuman;
+    Nullable<CreationDomain> selectedDomain;
+    Nullable<CreationSubDomain> selectedSubDomain;
+    Nullable<CreationTrack> selectedTrack;
+    Ref<ArticleTemplate> selectedTemplate;
+    // The card's memory switch.
+    bool memoryEnabled = false;
+    // None until the card has reported a selection.
+    Nullable<MemorySelection> memorySelection;
+};
+MOFAN_RECORD(CreationInputChoicesState, selectedVirtualHuman, selectedDomain, selectedSubDomain, selectedTrack,
+             selectedTemplate, memoryEnabled, memorySelection)
+
+class CreationInputChoices : public Cubit<CreationInputChoicesState> {
+public:
+    using OnSubmit = std::function<void(const CreationRequest&)>;
+
+    static inline const QString kUninitialisedPrefix = QStringLiteral("【计划任务创作:未初始化】");
+
+    CreationInputChoices(std::shared_ptr<KeyValueStore> store, std::shared_ptr<CreationInputController> controller,
+                         std::shared_ptr<AIArticleTemplateBloc> templates,
+                         std::shared_ptr<CreationInputSettings> settings, OnSubmit onSubmit);
+    ~CreationInputChoices() override;
+
+    // "【计划任务创作:<id>】" for the chosen virtual human, else "【计划任务创作:未初始化】".
+    QString logPrefix() const;
+
+    // The first list of virtual humans the page got: a given id (none found:
+    // the first), else the one chosen last on this page (none stored or found:
+    // the first), selected as by the user.
+    QCoro::Task<> initVirtualHumans(QList<VirtualHuman> virtualHumans, QString presetVirtualHumanId);
+
+    // Chooses the virtual human with no taxonomy and no template yet and tells
+    // the controller. By the user (or the page's start) it is stored as the
+    // last one and its remembered choices come back; a planned task brings
+    // its own choices instead.
+    QCoro::Task<> selectCreationVirtualHuman(VirtualHuman virtualHuman, bool fromPlannedTask = false);
+
+    // The remembered domain, sub-domain and track of the virtual human, each
+    // found again by id or else the first of its level (an empty level
+    // chooses nothing there or below); then the remembered template, from the
+    // first template lists that arrive. A deselected template ("") comes back
+    // as none. The template is not told to the template holder nor stored
+    // again. The wait for the lists has no time limit; another virtual human,
+    // taxonomy choice or template chosen meanwhile ends it.
+    QCoro::Task<> restoreRememberedChoices(VirtualHuman virtualHuman);
+
+    // Each level clears the levels below it and the template, tells the
+    // controller and remembers the choice; none forgets it and the levels
+    // below. Nothing without a chosen virtual human.
+    QCoro::Task<> chooseDomain(Nullable<CreationDomain> domain);
+    QCoro::Task<> chooseSubDomain(Nullable<CreationSubDomain> subDomain);
+    QCoro::Task<> chooseTrack(Nullable<CreationTrack> track);
+    // The chosen template again deselects it (remembered as ""); another is
+    // told to the template holder and remembered.
+    QCoro::Task<> chooseTemplate(Ref<ArticleTemplate> articleTemplate);
+
+    // What the input card reports.
+    void setMemoryEnabled(bool enabled);
+    void setMemorySelection(const MemorySelection& selection);
+
+    // Hands the topic, the choices and the settings' options (with the image
+    // settings merged in) to onSubmit, logging each step. An empty topic does
+    // nothing; after the page closed only the cancellation is logged.
+    // `automatic` names the planned task's submit in the log.
+    void submitCreation(const QString& topic, bool automatic = false);
+
+    // The "<domain>-<sub-domain>-<track>" of the choice, empty parts for the
+    // levels not chosen; none without a domain.
+    Nullable<QString> domainPath() const;
+
+protected:
+    void onClosed() override;
+
+private:
+    // Whether no other virtual human was selected since that selection.
+    bool isCurrentSelection(std::uint64_t selection) const;
+    void endTemplateWait();
+    // The virtual human's id when a choice may be made now; ends a template
+    // wait a restore left.
+    std::optional<QString> beginChoice();
+    enum class Level { domain, subDomain, track };
+    // Stores the level's choice; none removes it and the levels below it with
+    // the template, one after the other.
+    QCoro::Task<> rememberChoice(QString virtualHumanId, Level level, Nullable<QString> choiceId);
+    void changeState(const std::function<void(CreationInputChoicesState&)>& change);
+
+    std::shared_ptr<KeyValueStore> store_;
+    std::shared_ptr<CreationInputController> controller_;
+    std::shared_ptr<AIArticleTemplateBloc> templates_;
+    std::shared_ptr<CreationInputSettings> settings_;
+    OnSubmit onSubmit_;
+    std::shared_ptr<TemplateListWait> templateWait_;
+    std::uint64_t selection_ = 0;
+};
+
+} // namespace mofan
