@@ -26,6 +26,9 @@ constexpr int kWorkAreaTitleMax = 30;
 constexpr double kWorkAreaTextLeft = 18;
 constexpr double kWorkAreaTextRight = 60;
 constexpr double kWorkAreaTextTop = 8;
+// The settings under the content stand in as far as the text does.
+constexpr int kWorkAreaSettingsSide = 18;
+constexpr int kWorkAreaSettingsBottom = 16;
 
 const QString kArticleType = QStringLiteral("article");
 const QString kVideoType = QStringLiteral("video");
@@ -155,6 +158,7 @@ QWidget* PublishWorkArea::makeSettings(const std::shared_ptr<EditorState>& edito
     settings.documentAppearance = services_.editor.documentAppearance;
     settings.shortcuts = services_.shortcuts;
     settings_ = new GeneralPublishSettings(editor, view, std::move(settings), parent);
+    settings_->setContentsMargins(kWorkAreaSettingsSide, 0, kWorkAreaSettingsSide, kWorkAreaSettingsBottom);
     return settings_;
 }
 
