@@ -128,13 +128,19 @@ protected:
         sources.bloc = bloc_;
         coordinator_ = std::make_unique<PublishCoordinator>(view_, std::move(sources), std::move(run), parent);
     }
-    // Waits until the job is made, then lets the 3 s pass.
+    // Waits until the job is made and the 3 s wait has begun, then lets them pass.
     void untilClicked()
     {
         ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(PublishJobApi::kCreatePath) == 1; }));
-        settle();
+        untilWaiting();
         EXPECT_EQ(engine_->published, 0) << "3 s before the run";
         clock_->advance(AutoPublishRun::kJobDelayMs);
+        settle();
+    }
+    // The run logs the job just before its 3 s wait begins.
+    void untilWaiting()
+    {
+        ASSERT_TRUE(test::pumpUntil([&] { return logged().contains(QStringLiteral(", 睡眠等待 3 秒")); }));
         settle();
     }
     void settle() { (void)test::pumpUntil([] { return false; }, 50); }
@@ -324,6 +330,7 @@ TEST_F(PublishCoordinatorTest, ACoordinatorMadeAgainStartsNoSecondRunAndARemoved
     sources.bloc = bloc_;
     coordinator_ = std::make_unique<PublishCoordinator>(view_, sources, run);
     ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(PublishJobApi::kCreatePath) == 1; }));
+    untilWaiting();
     view_.name = QStringLiteral("改过的名字");
     coordinator_ = std::make_unique<PublishCoordinator>(view_, sources, run);
     EXPECT_TRUE(coordinator_->busy()) << "the same run goes on";

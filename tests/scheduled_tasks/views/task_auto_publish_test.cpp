@@ -18,6 +18,7 @@
 #include "publishing/views/publish_result_view.h"
 #include "publishing/views/publish_work_area.h"
 #include "scheduled_tasks/views/task_publish_step_view.h"
+#include "support/udp_log_listener.h"
 #include "workspace/services/document_service.h"
 
 #include <atomic>
@@ -103,6 +104,8 @@ protected:
         server_.replyJson("POST", PublishIIBloc::kUpdateJobPath, ok(nullptr));
     }
     TaskPublishStepView* publishStep() const { return qobject_cast<TaskPublishStepView*>(handoff()->shownView()); }
+
+    UdpLogListener logs_;
 };
 
 TEST_F(TaskAutoPublishTest, ADueTaskPublishesItsArticleThroughTheWorkAreaAndReportsThePartlyDoneRun)
@@ -127,6 +130,8 @@ TEST_F(TaskAutoPublishTest, ADueTaskPublishesItsArticleThroughTheWorkAreaAndRepo
     }));
     EXPECT_EQ(server_.requestsTo("/api/v1/create-zhihu-view").front().json()["cookie_ids"],
               Json::array({"acc-1", "acc-2"}));
+    // The job is logged just before the 3 s wait begins.
+    ASSERT_TRUE(pumpUntil([&] { return logs_.lines(1).join(u'\n').contains(QStringLiteral(", 睡眠等待 3 秒")); }));
     (void)pumpUntil([] { return false; }, 50);
     const QPointer<TaskPublishStepView> step = publishStep();
     clock_->advance(3000);
