@@ -145,11 +145,6 @@ PublishAccountPanel::PublishAccountPanel(ViewEntity view, std::shared_ptr<Publis
     render(bloc_->state());
 }
 
-PublishComponent* PublishAccountPanel::form() const
-{
-    return form_;
-}
-
 PublishAccountPanel::~PublishAccountPanel()
 {
     subscription_.cancel();
