@@ -163,6 +163,26 @@ TEST_F(PublishWorkAreaTest, AnArticleShowsToolbarTitleEditorSettingsAndTheCoordi
     EXPECT_EQ(area_->editorState(), editor);
 }
 
+TEST_F(PublishWorkAreaTest, ChoosingAnotherDocumentReplacesTheContentAndItsEditor)
+{
+    open({viewJson("61"), videoView("62"), viewJson("63")});
+    ASSERT_TRUE(test::pumpUntil([&] { return area_->viewId() == "61" && area_->articleArea(); }));
+    QPointer<CreationDocumentArea> article = area_->articleArea();
+    const auto choose = [&](int index) {
+        list_->add(selectViewEvent(QList(list_->state().views)[index]));
+    };
+    choose(1);
+    ASSERT_TRUE(test::pumpUntil([&] { return area_->viewId() == "62" && area_->videoArea(); }));
+    EXPECT_FALSE(area_->articleArea());
+    ASSERT_TRUE(test::pumpUntil([&] { return article.isNull(); })) << "the article's editor has gone";
+    EXPECT_EQ(area_->coordinator()->view().id, "62");
+    choose(2);
+    ASSERT_TRUE(test::pumpUntil([&] { return area_->viewId() == "63" && area_->articleArea(); }));
+    EXPECT_FALSE(area_->videoArea());
+    EXPECT_EQ(shown(), Texts{"paragraph:服务器63"});
+    EXPECT_EQ(area_->articleArea()->editorState(), area_->editorState());
+}
+
 TEST_F(PublishWorkAreaTest, TheEditorAlwaysKeepsAPlaceToType)
 {
     open({viewJson("31")});
