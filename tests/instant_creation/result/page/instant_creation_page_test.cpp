@@ -18,6 +18,8 @@
 #include "media/creation/views/image_picker_card.h"
 #include "media/creation/views/video_picker_card.h"
 
+#include "support/images.h"
+
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -259,9 +261,15 @@ TEST_F(InstantCreationPageTest, QuotedImagesShowOnlyWithAttachmentsAndAreAddedAn
     openStored({.mode = "pro", .attachments = Json::array()});
     EXPECT_EQ(creationPage_->attachmentsSection(), nullptr);
 
-    const Json attachments =
-        Json::array({test::attachmentJson("a1", "https://cdn.example/1.png"), test::attachmentJson("a2", "https://cdn.example/2.png")});
+    // Quoted images are web addresses (Pixabay, the sources' pages): the
+    // thumbnails ask for them as they are, not as storage keys to be signed.
+    const std::string base = server_.baseUrl().toStdString();
+    for (const char* name : {"/att/1.png", "/att/2.png"})
+        server_.reply("GET", name, test::Reply::text(test::pngOf(Qt::red).toStdString(), 200, "image/png"));
+    const Json attachments = Json::array(
+        {test::attachmentJson("a1", base + "/att/1.png"), test::attachmentJson("a2", base + "/att/2.png")});
     openStored({.id = "505", .mode = "pro", .attachments = attachments});
+    ASSERT_TRUE(test::pumpUntil([&] { return requestsTo("/att/1.png") == 1 && requestsTo("/att/2.png") == 1; }));
     CreationAttachmentsSection* section = creationPage_->attachmentsSection();
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(section->helpIcon()->toolTip(), kQuotedImagesTip);
