@@ -5,6 +5,9 @@
 // 2 s. Figures are medians; the line after the table says how this run went.
 #include "instant_creation/result/views/instant_creation_page.h"
 
+#include "core/storage/preferences_key_value_store.h"
+#include "instant_creation/topics/services/topic_recommendation_service.h"
+#include "instant_creation/topics/state/creation_input_controller.h"
 #include "kit/theme/themed_frame.h"
 #include "records/json.h"
 #include "support/bench_timing.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -80,12 +84,17 @@ void BM_ChunksThroughTheShownPage(benchmark::State& state)
 {
     const QStringList& blocks = pageBenchChunkBlocks();
     std::vector<double> samples;
+    QTemporaryDir folder;
     for (auto _ : state) {
         ThemedFrame frame;
         frame.resize(1440, 900);
         auto* column = new QVBoxLayout(&frame);
         column->setContentsMargins(0, 0, 0, 0);
-        auto* page = new InstantCreationPage({}, {});
+        InstantCreationPageServices services;
+        services.store = std::make_shared<PreferencesKeyValueStore>(folder.filePath("prefs.json"));
+        services.controller =
+            std::make_shared<CreationInputController>(std::make_shared<TopicRecommendationService>());
+        auto* page = new InstantCreationPage(std::move(services), {});
         column->addWidget(page);
         frame.show();
         QCoreApplication::processEvents();

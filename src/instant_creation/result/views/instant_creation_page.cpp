@@ -466,6 +466,15 @@ void InstantCreationPage::refreshContentPanel()
         flagComplete_ = state_->isComplete();
         finished_->set(flagComplete_);
     }
+    // While a run streams, the live view hears its pieces from the stream:
+    // handing the growing list on for every piece would make the state copy
+    // it at its next piece, so the panel is told again only when something
+    // else changed (or the first piece came).
+    PanelInputs inputs{followedStream_.get(), state_->isComplete(), state_->textChunks().isEmpty(),
+                       state_->callRecord(), state_->record()};
+    if (panelInputs_ && *panelInputs_ == inputs && !state_->isComplete())
+        return;
+    panelInputs_ = std::move(inputs);
     CreationContentPanel::Params params;
     params.output = state_->textChunks();
     params.finished = finished_;
@@ -475,8 +484,6 @@ void InstantCreationPage::refreshContentPanel()
     params.services = services_.output;
     params.editorOptions = services_.editorOptions;
     content_->setParams(std::move(params));
-    if (window())
-        content_->setMaximumWidth(std::max(1, int(window()->width() * kOutputWidthShare)));
 }
 
 void InstantCreationPage::refreshPanels()
