@@ -2,7 +2,9 @@
 // offscreen (the page draws again after the blocks of each turn of the event
 // loop, here after every block), against the same blocks through the page's
 // state alone with one listener, from the same run: within 4 times and under
-// 2 s. Figures are medians; the line after the table says how this run went.
+// 2 s. Both take each block in a turn of its own, as blocks that come one by
+// one from the network do, so the anchor holds the event loop's share too.
+// Figures are medians; the line after the table says how this run went.
 #include "instant_creation/result/views/instant_creation_page.h"
 
 #include "core/storage/preferences_key_value_store.h"
@@ -70,8 +72,10 @@ void BM_ChunksThroughTheStateAlone(benchmark::State& state)
         Subscription view = page->listen([&shown, &page] { shown = page->textChunks().size(); });
         QElapsedTimer timer;
         timer.start();
-        for (const QString& block : blocks)
+        for (const QString& block : blocks) {
             page->handleCreationLine(block);
+            QCoreApplication::processEvents();
+        }
         samples.push_back(bench::elapsedMs(timer));
         benchmark::DoNotOptimize(shown);
         page->close();

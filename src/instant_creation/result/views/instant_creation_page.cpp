@@ -470,11 +470,13 @@ void InstantCreationPage::refreshContentPanel()
     // handing the growing list on for every piece would make the state copy
     // it at its next piece, so the panel is told again only when something
     // else changed (or the first piece came).
-    PanelInputs inputs{followedStream_.get(), state_->isComplete(), state_->textChunks().isEmpty(),
-                       state_->callRecord(), state_->record()};
-    if (panelInputs_ && *panelInputs_ == inputs && !state_->isComplete())
+    const bool unchanged = panelInputs_ && !state_->isComplete() && panelInputs_->stream == followedStream_.get()
+        && !panelInputs_->complete && panelInputs_->noPieces == state_->textChunks().isEmpty()
+        && panelInputs_->callRecord == state_->callRecord() && panelInputs_->creation == state_->record();
+    if (unchanged)
         return;
-    panelInputs_ = std::move(inputs);
+    panelInputs_ = PanelInputs{followedStream_.get(), state_->isComplete(), state_->textChunks().isEmpty(),
+                               state_->callRecord(), state_->record()};
     CreationContentPanel::Params params;
     params.output = state_->textChunks();
     params.finished = finished_;

@@ -168,7 +168,6 @@ private:
         bool noPieces = true;
         Nullable<TDWIMAiCardCallRecord> callRecord;
         Nullable<TDWIMAiRagCreation> creation;
-        bool operator==(const PanelInputs&) const = default;
     };
     std::optional<PanelInputs> panelInputs_;
 
