@@ -76,13 +76,13 @@ struct InstantCreationPageServices {
 };
 
 struct InstantCreationPageInputs {
-    QString initialTopic;
+    QString initialTopic {};
     // Inside the task runner: no history and no side panel.
     bool hideSidePanel = false;
     // Given by the task runner (automatic mode).
-    CreationCreatedCallback onCreated;
-    CreationErrorCallback onError;
-    QString presetVirtualHumanId;
+    CreationCreatedCallback onCreated {};
+    CreationErrorCallback onError {};
+    QString presetVirtualHumanId {};
 };
 
 class InstantCreationPage : public QWidget {
