@@ -14,6 +14,7 @@
 #include "publishing/models/view_grid_layout.h"
 #include "publishing/views/creation_document_area.h"
 #include "publishing/views/publish_page.h"
+#include "publishing/views/publish_work_area.h"
 #include "publishing/views/view_card.h"
 #include "records/json_read.h"
 #include "shell/appearance/appearance_settings_cubit.h"
@@ -306,9 +307,9 @@ TEST_F(ViewGridTest, ADoubleTapLeavesTheGridForGoodAndOpensTheDocument)
         const auto stored = runTask(store->read(QStringLiteral("settings.appearance")));
         return stored.isRight() && parseJsonText(stored.value().toUtf8())["isGridView"] == false;
     })) << "stored: the next start opens on the list";
-    auto* area = qobject_cast<CreationDocumentArea*>(page->documentArea());
+    auto* area = qobject_cast<PublishWorkArea*>(page->documentArea());
     ASSERT_TRUE(area);
-    ASSERT_TRUE(pumpUntil([&] { return area->viewId() == "2" && area->editor(); }));
+    ASSERT_TRUE(pumpUntil([&] { return area->viewId() == "2" && area->articleArea() && area->articleArea()->editor(); }));
     EXPECT_EQ(selectedId(), "2");
     EXPECT_FALSE(page->findChild<ViewGrid*>()) << "the grid is gone";
     page.reset();
