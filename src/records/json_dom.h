@@ -28,7 +28,13 @@ namespace mofan {
 
 class JsonDom {
 public:
+    // For a reader that walks the whole tree itself: it holds every element
+    // to the nesting limit on its way (jsonFromDom for what it converts,
+    // checkJsonDepth for what it skips), so the parse need not walk it first.
+    struct ReaderChecksDepth {};
+
     explicit JsonDom(std::string_view text);
+    JsonDom(std::string_view text, ReaderChecksDepth);
     ~JsonDom();
     JsonDom(const JsonDom&) = delete;
     JsonDom& operator=(const JsonDom&) = delete;
@@ -54,5 +60,7 @@ private:
 // A parsed element as a Json value (depth: the arrays and objects around it).
 // Throws JsonParseError past the nesting limit.
 Json jsonFromDom(simdjson::dom::element element, int depth);
+// Throws JsonParseError when the element, at `depth`, nests past the limit.
+void checkJsonDepth(simdjson::dom::element element, int depth);
 
 } // namespace mofan

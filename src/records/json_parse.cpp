@@ -288,6 +288,8 @@ struct JsonDom::Lease {
 
 JsonDom::JsonDom(std::string_view text) : JsonDom(text, true) {}
 
+JsonDom::JsonDom(std::string_view text, ReaderChecksDepth) : JsonDom(text, false) {}
+
 JsonDom::JsonDom(std::string_view text, bool walkDepth)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
@@ -328,6 +330,11 @@ Json JsonDom::slowly() const
 Json jsonFromDom(simdjson::dom::element element, int depth)
 {
     return fromElement(element, depth);
+}
+
+void checkJsonDepth(simdjson::dom::element element, int depth)
+{
+    checkDepth(element, depth);
 }
 
 Json parseJsonText(std::string_view text)

@@ -53,7 +53,7 @@ const Json& nullJson()
 } // namespace
 
 Node::Node(QString type, Json attributes, Children children)
-    : type_(std::move(type)), id_(newNodeId()), attributes_(attributes.is_object() ? std::move(attributes) : Json::object())
+    : type_(std::move(type)), attributes_(attributes.is_object() ? std::move(attributes) : Json::object())
 {
     children_.reserve(children.size());
     for (auto& child : children)
@@ -125,19 +125,37 @@ private:
 // value.
 class DomBlock {
 public:
+    // The text was parsed without a walk for the nesting limit: what the
+    // reader converts is held to it on the way (the data by jsonFromDom, the
+    // children block by block), everything else here.
     DomBlock(simdjson::dom::element element, int depth) : element_(element), depth_(depth)
     {
         if (!element_.is_object())
             return;
+        if (depth_ >= kJsonMaxDepth)
+            checkJsonDepth(element_, depth_); // refuses
+        const auto take = [this](std::optional<simdjson::dom::element>& slot, simdjson::dom::element value) {
+            if (slot)
+                checkJsonDepth(*slot, depth_ + 1); // a repeated key: the earlier value is skipped
+            slot = value;
+        };
         const simdjson::dom::object fields = element_.get_object().value_unsafe();
         for (const simdjson::dom::key_value_pair field : fields) {
             if (field.key == "type")
-                type_ = field.value;
+                take(type_, field.value);
             else if (field.key == "data")
-                data_ = field.value;
+                take(data_, field.value);
             else if (field.key == "children")
-                children_ = field.value;
+                take(children_, field.value);
+            else
+                checkJsonDepth(field.value, depth_ + 1);
         }
+        if (type_)
+            checkJsonDepth(*type_, depth_ + 1);
+        if (data_ && !data_->is_object())
+            checkJsonDepth(*data_, depth_ + 1);
+        if (children_ && (!children_->is_array() || depth_ + 1 >= kJsonMaxDepth))
+            checkJsonDepth(*children_, depth_ + 1);
     }
 
     bool isObject() const { return element_.is_object(); }
@@ -180,8 +198,11 @@ public:
     void forEachChild(Read read) const
     {
         const simdjson::dom::array children = children_->get_array().value_unsafe();
-        for (const simdjson::dom::element child : children)
+        for (const simdjson::dom::element child : children) {
+            if (!child.is_object())
+                checkJsonDepth(child, depth_ + 2);
             read(DomBlock(child, depth_ + 2), child.is_object());
+        }
     }
 
 private:
@@ -220,7 +241,7 @@ std::unique_ptr<Node> Node::read(const Block& block)
     const std::string* type = block.type();
     if (!type)
         throw DocumentFormatError("block \"type\" must be a text");
-    Json attributes = Json::object();
+    Json attributes; // no data: the node makes an empty object
     if (block.has("data")) {
         if (!block.dataIsObject())
             throw DocumentFormatError("block \"data\" must be an object");
@@ -263,6 +284,13 @@ Json Node::toJson() const
     if (!data.empty())
         json["data"] = std::move(data);
     return json;
+}
+
+const QString& Node::id() const
+{
+    if (id_.isEmpty())
+        id_ = newNodeId();
+    return id_;
 }
 
 const Json& Node::attribute(std::string_view key) const

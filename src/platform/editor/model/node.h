@@ -47,8 +47,9 @@ public:
     Json toJson() const;
 
     const QString& type() const { return type_; }
-    // Six characters, new for every node made or read; never stored.
-    const QString& id() const { return id_; }
+    // Six characters, new for every node made or read; never stored. Drawn
+    // when first asked for: most blocks of a long document never are.
+    const QString& id() const;
 
     // Always an object; may hold null values until the next update.
     const Json& attributes() const { return attributes_; }
@@ -113,7 +114,7 @@ private:
     void invalidateDelta() const;
 
     QString type_;
-    QString id_;
+    mutable QString id_;
     Json attributes_;
     Children children_;
     Node* parent_ = nullptr;

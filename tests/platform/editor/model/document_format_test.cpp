@@ -1,8 +1,12 @@
 #include "platform/editor/model/editor_document.h"
+#include "records/json_parse.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace mofan;
 
@@ -102,6 +106,65 @@ TEST(EditorDocumentFormat, HostileTextsGiveOnlyTheFormatError)
     // An integer beyond 64 bits is no error: it reads, and is written, as a real.
     EXPECT_EQ(roundTrip(R"({"document":{"type":"page","data":{"n":123456789012345678901234567890}}})"),
               R"({"document":{"type":"page","data":{"n":1.2345678901234568e+29}}})");
+}
+
+TEST(EditorDocumentFormat, NestingLimitHoldsInEveryPartOfTheText)
+{
+    // Arrays nested from `depth` (the arrays and objects around the first)
+    // down to the deepest level taken, or one level further.
+    const auto nested = [](int depth, bool oneTooDeep) {
+        const int levels = kJsonMaxDepth - depth + (oneTooDeep ? 1 : 0);
+        return std::string(static_cast<std::size_t>(levels), '[') + std::string(static_cast<std::size_t>(levels), ']');
+    };
+    const std::string page = R"({"document":{"type":"page","children":[)";
+    // {text before, depth of the nested value, text after}
+    const std::vector<std::tuple<const char*, std::string, int, std::string>> places = {
+        {"an unknown key of the file", R"({"other":)", 1, R"(,"document":{"type":"page"}})"},
+        {"a \"document\" that a later one replaces", R"({"document":)", 1, R"(,"document":{"type":"page"}})"},
+        {"an unknown key of a block", page + R"({"type":"p","x":)", 4, "}]}}"},
+        {"a \"data\" that a later one replaces", page + R"({"type":"p","data":)", 4, R"(,"data":{}}]}})"},
+        {"a \"children\" that a later one replaces", page + R"({"type":"p","children":)", 4, R"(,"children":[]}]}})"},
+        {"a \"type\" that a later one replaces", page + R"({"type":)", 4, R"(,"type":"p"}]}})"},
+        {"an attribute", page + R"({"type":"p","data":{"x":)", 5, "}}]}}"},
+        {"a text attribute", page + R"({"type":"p","data":{"delta":[{"insert":"a","attributes":{"x":)", 8, "}}]}}]}}"},
+    };
+    for (const auto& [name, before, depth, after] : places) {
+        EXPECT_NO_THROW(readEditorDocumentText(before + nested(depth, false) + after)) << name;
+        try {
+            readEditorDocumentText(before + nested(depth, true) + after);
+            ADD_FAILURE() << name << ": read";
+        } catch (const DocumentFormatError& error) {
+            EXPECT_NE(std::string(error.what()).find("nested deeper"), std::string::npos) << name << ": " << error.what();
+        }
+    }
+    // Where the shape is wrong too, the depth is told.
+    const std::vector<std::pair<const char*, std::string>> misshapen = {
+        {"a \"data\" that is a list", page + R"({"type":"p","data":)" + nested(4, true) + "}]}}"},
+        {"\"children\" that are no list", R"({"document":{"type":"page","children":{"x":)" + nested(3, true) + "}}}"},
+        {"a child that is no block", page + nested(3, true) + "]}}"},
+        {"a \"document\" that is a list", R"({"document":)" + nested(1, true) + "}"},
+    };
+    for (const auto& [name, text] : misshapen) {
+        try {
+            readEditorDocumentText(text);
+            ADD_FAILURE() << name << ": read";
+        } catch (const DocumentFormatError& error) {
+            EXPECT_NE(std::string(error.what()).find("nested deeper"), std::string::npos) << name << ": " << error.what();
+        }
+    }
+    // Blocks nested to the limit: a block costs two levels.
+    std::string blocks = R"({"document":)";
+    const int deepestBlocks = (kJsonMaxDepth - 1) / 2; // the page is at depth 1
+    for (int i = 0; i < deepestBlocks; ++i)
+        blocks += R"({"type":"p","children":[)";
+    const std::string closing = [&] {
+        std::string text;
+        for (int i = 0; i < deepestBlocks; ++i)
+            text += "]}";
+        return text + "}";
+    }();
+    EXPECT_NO_THROW(readEditorDocumentText(blocks + R"({"type":"p"})" + closing));
+    EXPECT_THROW(readEditorDocumentText(blocks + R"({"type":"p","children":[]})" + closing), DocumentFormatError);
 }
 
 TEST(EditorDocumentFormat, TextAndValueReadingAgree)
