@@ -95,7 +95,7 @@ Document Document::fromJsonText(std::string_view text)
     };
     std::optional<JsonDom> dom;
     try {
-        dom.emplace(text, JsonDom::ReaderChecksDepth{});
+        dom.emplace(text, JsonDom::KeptByReader{});
         if (!dom->root())
             return fromJson(dom->slowly());
     } catch (const JsonParseError& error) {
@@ -125,7 +125,7 @@ Document Document::fromJsonText(std::string_view text)
     if (!page || !page->is_object())
         throw DocumentFormatError("\"document\" must be an object");
     try {
-        return Document(Node::fromDom(*page, 1));
+        return Document(Node::fromDom(*page, 1, dom->tree()));
     } catch (const JsonParseError& error) {
         throw notJson(error);
     }
