@@ -59,6 +59,9 @@ public:
 
     // Always an object; may hold null values until the next update.
     const Json& attributes() const { return stored_ ? readStored() : attributes_; }
+    // True when both hold the same stored data not read yet (a block and its
+    // copy, untouched): their attributes are equal without reading them.
+    bool sharesStoredAttributes(const Node& other) const { return stored_ && stored_ == other.stored_; }
     // The value under `key`, null when absent.
     const Json& attribute(std::string_view key) const;
     // The text of the block, or null when "delta" is absent or not an array.

@@ -355,7 +355,9 @@ TEST(EditorDocumentFormat, BlocksReadFromTextGiveWhatDecodedValuesGive)
     Document read = readEditorDocumentText(text);
     Document value = readEditorDocument(Json::parse(text));
     const auto copy = read.first()->copy();
+    EXPECT_TRUE(writesSameJson(*read.first(), *copy));
     read.first()->setAttribute("align", "left");
+    EXPECT_FALSE(writesSameJson(*read.first(), *copy));
     value.first()->setAttribute("align", "left");
     read.nodeAtPath({1})->updateAttributes(Json{{"none", 1}, {"flag", nullptr}});
     value.nodeAtPath({1})->updateAttributes(Json{{"none", 1}, {"flag", nullptr}});
