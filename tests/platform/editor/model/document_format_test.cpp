@@ -318,8 +318,9 @@ TEST(EditorDocumentFormat, BlocksReadFromTextGiveWhatDecodedValuesGive)
     const std::vector<std::pair<const char*, std::function<void(const Node&, const Node&)>>> orders = {
         {"text first", [](const Node& read, const Node& value) {
              ASSERT_EQ(read.hasDelta(), value.hasDelta());
-             if (read.hasDelta())
+             if (read.hasDelta()) {
                  EXPECT_EQ(*read.delta(), *value.delta());
+             }
              EXPECT_EQ(read.attributes().dump(), value.attributes().dump());
          }},
         {"attributes first", [](const Node& read, const Node& value) {
