@@ -15,15 +15,12 @@
 
 #include "core/clock/fake_clock.h"
 #include "core/cloud/app_cache_manager.h"
-#include "core/config/app_settings.h"
-#include "core/registry/service_registry.h"
-#include "core/storage/preferences_key_value_store.h"
-#include "core/user/current_user.h"
 #include "kit/scroll/keyed_lazy_list.h"
 #include "kit/theme/themed_frame.h"
 #include "records/json.h"
 #include "support/bench_timing.h"
 #include "support/loopback_reply_server.h"
+#include "support/signed_in_api.h"
 #include "support/widget_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -89,36 +86,17 @@ QByteArray historyReply(const QByteArray& request)
     return bench::LoopbackReplyServer::jsonReply(request.contains("card-many") ? many : few);
 }
 
-void runUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-}
-
-QCoro::Task<> writeUser(std::shared_ptr<PreferencesKeyValueStore> store, bool* done)
-{
-    co_await store->write(QString::fromLatin1(kStoredUserKey),
-                          protectStoredUserText(QStringLiteral(R"({"uuid":"u1","token":"tok-1"})")));
-    *done = true;
-}
-
 // A signed-in user, the app clock a FakeClock, and a market bloc holding
 // both cards' histories.
 struct RunPageEnvironment {
     RunPageEnvironment() : clock(std::make_shared<FakeClock>())
     {
         Clock::setInstance(clock);
-        AppSettings::instance().setSupportFolder(folder.path());
-        AppSettings::instance().setBaseUrl(server.baseUrl());
-        ServiceRegistry::instance().registerFactory<KeyValueStore>(
-            [] { return std::make_shared<PreferencesKeyValueStore>(); });
-        bool written = false;
-        auto writing = writeUser(std::make_shared<PreferencesKeyValueStore>(), &written);
-        runUntil([&] { return written; });
+        bench::useSignedInApi(folder.path(), server.baseUrl());
         bloc = std::make_shared<AIMarketBloc>(clock);
         for (const QString& card : {QStringLiteral("card-few"), QStringLiteral("card-many")}) {
             bloc->add(AIMarketEventFetchHistory{card});
-            runUntil([&] { return bloc->state().historyCache.contains(card); });
+            bench::runEventsUntil([&] { return bloc->state().historyCache.contains(card); });
         }
         services.imageCacheReady = []() -> QCoro::Task<std::shared_ptr<AppCacheManager>> {
             co_return std::shared_ptr<AppCacheManager>();
@@ -265,9 +243,5 @@ BENCHMARK(BM_RunPageFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv)
 {
     // The market's console lines would drown the table.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
-    return bench::runWidgetBenchmarks(argc, argv);
+    return bench::runQuietWidgetBenchmarks(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include "records/json_read.h"
 #include "support/core_bench.h"
 #include "support/loopback_reply_server.h"
+#include "support/signed_in_api.h"
 #include "support/silent_toasts.h"
 
 #include <benchmark/benchmark.h>
@@ -75,25 +76,7 @@ struct AiStreamEnvironment {
     AiStreamEnvironment()
         : server([body = replyBody()](const QByteArray&) { return bench::LoopbackReplyServer::eventStreamReply(body); })
     {
-        AppSettings::instance().setSupportFolder(folder.path());
-        AppSettings::instance().setBaseUrl(server.baseUrl());
-        ServiceRegistry::instance().registerFactory<KeyValueStore>(
-            [] { return std::make_shared<PreferencesKeyValueStore>(); });
-        PreferencesKeyValueStore store;
-        runUntilDone(store.write(QString::fromLatin1(kStoredUserKey),
-                                 protectStoredUserText(QStringLiteral(R"({"uuid":"u1","token":"tok-1"})"))));
-    }
-
-    template <class T>
-    static void runUntilDone(QCoro::Task<T> task)
-    {
-        bool done = false;
-        auto wait = [](QCoro::Task<T> running, bool* finished) -> QCoro::Task<> {
-            co_await running;
-            *finished = true;
-        }(std::move(task), &done);
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        bench::useSignedInApi(folder.path(), server.baseUrl());
     }
 
     QTemporaryDir folder;
@@ -152,7 +135,7 @@ void BM_StreamedAnswerIntoBlock(benchmark::State& state)
         std::string answer;
         QElapsedTimer timer;
         timer.start();
-        AiStreamEnvironment::runUntilDone(readOnly(&answer));
+        bench::runEventsUntilDone(readOnly(&answer));
         const double read = timer.nsecsElapsed() / 1e6;
         if (answer.size() != std::size_t(kAnswerBytes)) {
             state.SkipWithError("the anchor did not read the whole answer");
@@ -166,7 +149,7 @@ void BM_StreamedAnswerIntoBlock(benchmark::State& state)
         malloc_trim(0);
         const std::size_t heapBefore = heapInUse();
         timer.restart();
-        AiStreamEnvironment::runUntilDone(service->runAiNode(editor, block));
+        bench::runEventsUntilDone(service->runAiNode(editor, block));
         // Start, task id, every piece, the call record, the end of the reply.
         while (transactions < kPieces + 4)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -21,6 +21,7 @@
 #include "records/json.h"
 #include "support/core_bench.h"
 #include "support/loopback_reply_server.h"
+#include "support/signed_in_api.h"
 
 #include <benchmark/benchmark.h>
 
@@ -117,19 +118,7 @@ private:
 struct TopicStreamEnvironment {
     TopicStreamEnvironment()
     {
-        AppSettings::instance().setSupportFolder(folder.path());
-        AppSettings::instance().setBaseUrl(server.baseUrl());
-        ServiceRegistry::instance().registerFactory<KeyValueStore>(
-            [] { return std::make_shared<PreferencesKeyValueStore>(); });
-        PreferencesKeyValueStore store;
-        bool done = false;
-        auto write = [](PreferencesKeyValueStore* into, bool* finished) -> QCoro::Task<> {
-            co_await into->write(QString::fromLatin1(kStoredUserKey),
-                                 protectStoredUserText(QStringLiteral(R"({"uuid":"u1","token":"tok-1"})")));
-            *finished = true;
-        }(&store, &done);
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        bench::useSignedInApi(folder.path(), server.baseUrl());
     }
 
     QTemporaryDir folder;

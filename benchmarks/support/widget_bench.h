@@ -1,6 +1,6 @@
 #pragma once
 // What the benchmarks of widgets share: a key typed into a widget, and the
-// main that runs the benchmarks in an offscreen application.
+// main that runs the benchmarks in an offscreen application, quiet or not.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace mofan::bench {
 
@@ -55,6 +57,16 @@ inline int runWidgetBenchmarks(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The same, without the debug console's lines, which would drown the table.
+inline int runQuietWidgetBenchmarks(int argc, char** argv)
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    return runWidgetBenchmarks(argc, argv);
 }
 
 } // namespace mofan::bench

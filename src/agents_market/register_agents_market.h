@@ -1,6 +1,6 @@
 #pragma once
 // The agents market's part of every run: its state holder, made for the
-// market page.
+// market page, and the market page at "/ai_market".
 namespace mofan {
 
 class AppComposition;

@@ -2,7 +2,11 @@
 
 #include "core/clock/clock.h"
 #include "core/registry/service_registry.h"
+#include "publishing/register_publishing.h"
 #include "publishing/state/publish_ii_bloc.h"
+#include "publishing/views/publish_page.h"
+#include "publishing/views/publish_result_view.h"
+#include "publishing/views/publish_work_area.h"
 #include "shell/composition/app_composition.h"
 #include "workspace/models/view_entity.h"
 #include "workspace/state/article_import.h"
@@ -10,15 +14,83 @@
 
 namespace mofan {
 
+namespace {
+
+// The publish page's area for one task's article: the work area following
+// that article, publishing it with the task's accounts, and the result view
+// while the run's holder publishes.
+class PublishPageTaskArea : public TaskPublishArea {
+public:
+    PublishPageTaskArea(std::shared_ptr<PublishIIBloc> bloc, ViewEntity article, PublishWorkAreaServices services)
+        : bloc_(std::move(bloc)), article_(std::move(article)), services_(std::move(services))
+    {
+        services_.followedId = article_.id;
+    }
+
+    bool isPublishing() const override { return bloc_->state().isPublishing; }
+
+    Subscription listenPublishing(std::function<void()> changed) override
+    {
+        auto last = std::make_shared<bool>(isPublishing());
+        return bloc_->listen([last, changed = std::move(changed)](const PublishIIState& state) {
+            if (state.isPublishing == *last)
+                return;
+            *last = state.isPublishing;
+            changed();
+        });
+    }
+
+    QWidget* makeWorkArea(const QStringList& accountIds, TaskPublishDone done, QWidget* parent) override
+    {
+        // The runner's panel is narrow: the settings stay folded, and the
+        // coordinator shows for the task's accounts.
+        AppearanceSettingsState appearance;
+        appearance.isRightPanelExpanded = false;
+        appearance.isBottomPanelExpanded = false;
+        return new PublishWorkArea(appearance, services_, accountIds, std::move(done), parent);
+    }
+
+    QWidget* makePublishingView(QWidget* parent) override { return new PublishResultView(article_, bloc_, parent); }
+
+private:
+    std::shared_ptr<PublishIIBloc> bloc_;
+    ViewEntity article_;
+    PublishWorkAreaServices services_;
+};
+
+} // namespace
+
+TaskPublishAreaMaker publishPageTaskArea(ServiceRegistry& registry)
+{
+    ServiceRegistry* r = &registry;
+    return [r](std::shared_ptr<PublishIIBloc> publish, const ViewEntity& article,
+               std::shared_ptr<ViewListBloc> viewList) -> std::shared_ptr<TaskPublishArea> {
+        PublishWorkAreaServices services = publishWorkAreaServices(publishPageServices(*r), std::move(viewList), publish);
+        return std::make_shared<PublishPageTaskArea>(std::move(publish), article, std::move(services));
+    };
+}
+
+TaskPublishBlocMaker publishPageTaskBloc(ServiceRegistry& registry)
+{
+    ServiceRegistry* r = &registry;
+    return [r] {
+        const PublishPageServices services = publishPageServices(*r);
+        return initPublishIIBloc(services.database, services.run ? *services.run : PublishRunServices{});
+    };
+}
+
 void registerTaskExecution(AppComposition& app)
 {
-    app.registry().registerSingleton<TaskExecutionPlugins>(std::make_shared<TaskExecutionPlugins>());
+    auto plugins = std::make_shared<TaskExecutionPlugins>();
+    plugins->publishArea = publishPageTaskArea(app.registry());
+    plugins->publishBloc = publishPageTaskBloc(app.registry());
+    app.registry().registerSingleton<TaskExecutionPlugins>(std::move(plugins));
 }
 
 AutoTaskRunPublishing::AutoTaskRunPublishing(std::shared_ptr<ViewListBloc> viewList, Clock& clock,
-                                             TaskPublishAreaMaker makeArea)
+                                             TaskPublishAreaMaker makeArea, TaskPublishBlocMaker makeBloc)
     : viewList_(std::move(viewList)), clock_(clock), makeArea_(std::move(makeArea)),
-      publish_(std::make_shared<PublishIIBloc>())
+      publish_(makeBloc ? makeBloc() : std::make_shared<PublishIIBloc>())
 {
     publish_->add(PublishIIEventInitial{});
 }
@@ -55,7 +127,7 @@ QCoro::Task<TaskArticleImport> AutoTaskRunPublishing::importArticle(QString mark
 std::shared_ptr<TaskPublishArea> AutoTaskRunPublishing::publishArea()
 {
     if (!area_ && article_ && makeArea_)
-        area_ = makeArea_(publish_, *article_);
+        area_ = makeArea_(publish_, *article_, viewList_);
     return area_;
 }
 
@@ -65,9 +137,10 @@ TaskExecutionParts taskExecutionParts(const TaskExecutionPlugins& plugins,
     TaskExecutionParts parts;
     parts.creation = plugins.creation;
     Clock* clockRef = &clock;
-    parts.openPublishing = [viewList = std::move(viewList), clockRef,
-                            makeArea = plugins.publishArea]() -> std::shared_ptr<TaskRunPublishing> {
-        return std::make_shared<AutoTaskRunPublishing>(viewList ? viewList() : nullptr, *clockRef, makeArea);
+    parts.openPublishing = [viewList = std::move(viewList), clockRef, makeArea = plugins.publishArea,
+                            makeBloc = plugins.publishBloc]() -> std::shared_ptr<TaskRunPublishing> {
+        return std::make_shared<AutoTaskRunPublishing>(viewList ? viewList() : nullptr, *clockRef, makeArea,
+                                                       makeBloc);
     };
     return parts;
 }

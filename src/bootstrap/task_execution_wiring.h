@@ -19,25 +19,37 @@ class ServiceRegistry;
 class ViewListBloc;
 struct ViewEntity;
 
-// The publish page's area for the imported article on the run's own holder.
-using TaskPublishAreaMaker =
-    std::function<std::shared_ptr<TaskPublishArea>(std::shared_ptr<PublishIIBloc> publish, const ViewEntity& article)>;
+// The publish page's area for the imported article on the run's own holder,
+// over the view list the article was imported into.
+using TaskPublishAreaMaker = std::function<std::shared_ptr<TaskPublishArea>(
+    std::shared_ptr<PublishIIBloc> publish, const ViewEntity& article, std::shared_ptr<ViewListBloc> viewList)>;
+// A run's publish holder, with the local database and the run's engines.
+using TaskPublishBlocMaker = std::function<std::shared_ptr<PublishIIBloc>()>;
 
 // One per run of the app, empty until instant creation and the publish page
 // plug theirs in.
 struct TaskExecutionPlugins {
     std::shared_ptr<TaskCreationViewMaker> creation;
     TaskPublishAreaMaker publishArea;
+    // A holder without a database or engines when unset.
+    TaskPublishBlocMaker publishBloc;
 };
 
-// Registers the empty plugins; the features fill them in as they register.
+// Registers the plugins with the publish page's auto-publishing work area
+// (the registered publishing parts); instant creation plugs its view in.
 void registerTaskExecution(AppComposition& app);
+
+// The publish page's auto-publishing work area and its publishing view, made
+// from the registered parts.
+TaskPublishAreaMaker publishPageTaskArea(ServiceRegistry& registry);
+TaskPublishBlocMaker publishPageTaskBloc(ServiceRegistry& registry);
 
 // One run's publishing: `ArticleImport` over the view list, and a publish
 // holder made with its initial event and closed when this goes.
 class AutoTaskRunPublishing : public TaskRunPublishing, public std::enable_shared_from_this<AutoTaskRunPublishing> {
 public:
-    AutoTaskRunPublishing(std::shared_ptr<ViewListBloc> viewList, Clock& clock, TaskPublishAreaMaker makeArea);
+    AutoTaskRunPublishing(std::shared_ptr<ViewListBloc> viewList, Clock& clock, TaskPublishAreaMaker makeArea,
+                          TaskPublishBlocMaker makeBloc = {});
     ~AutoTaskRunPublishing() override;
 
     QCoro::Task<TaskArticleImport> importArticle(QString markdown, QString title, QStringList images,

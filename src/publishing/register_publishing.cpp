@@ -38,37 +38,45 @@ std::shared_ptr<const PublishRunServices> publishPageRunServices(ServiceRegistry
 
 } // namespace
 
+PublishPageServices publishPageServices(ServiceRegistry& registry,
+                                        std::shared_ptr<DocumentAppearanceCubit> documentAppearance)
+{
+    ServiceRegistry* r = &registry;
+    PublishPageServices services;
+    if (r->isRegistered<DocumentService>())
+        services.documents = r->get<DocumentService>();
+    if (r->isRegistered<DatabaseManager>())
+        services.database = r->get<DatabaseManager>();
+    if (r->isRegistered<EditorCommandShortcuts>())
+        services.editorShortcuts = r->get<EditorCommandShortcuts>();
+    services.documentAppearance = std::move(documentAppearance);
+    if (r->isRegistered<ImageCacheService>())
+        services.editorImages = r->get<ImageCacheService>();
+    if (r->isRegistered<FilePickerService>())
+        services.editorImageFiles = r->get<FilePickerService>();
+    // Registered by the files feature when it is part of the app.
+    if (r->isRegistered<CloudImageLibrary>())
+        services.editorCloudImages = r->get<CloudImageLibrary>();
+    // Registered by the AI features when they are part of the app.
+    if (r->isRegistered<DocumentEditorAiEntries>())
+        services.editorAiEntries = r->get<DocumentEditorAiEntries>();
+    services.run = publishPageRunServices(*r);
+    if (r->isRegistered<KeyValueStore>())
+        services.settings = r->get<KeyValueStore>();
+    // Registered by the publishers and the accounts feature when they are
+    // part of the app.
+    if (r->isRegistered<PublishForms>())
+        services.forms = r->get<PublishForms>();
+    if (r->isRegistered<CookieStore>())
+        services.cookies = r->get<CookieStore>();
+    return services;
+}
+
 void registerPublishing(AppComposition& app)
 {
     ServiceRegistry* r = &app.registry();
     app.setPage(routes::creationII, [r](const PageContext& page) -> QWidget* {
-        PublishPageServices services;
-        services.documents = r->get<DocumentService>();
-        if (r->isRegistered<DatabaseManager>())
-            services.database = r->get<DatabaseManager>();
-        if (r->isRegistered<EditorCommandShortcuts>())
-            services.editorShortcuts = r->get<EditorCommandShortcuts>();
-        services.documentAppearance = page.root.documentAppearance();
-        if (r->isRegistered<ImageCacheService>())
-            services.editorImages = r->get<ImageCacheService>();
-        if (r->isRegistered<FilePickerService>())
-            services.editorImageFiles = r->get<FilePickerService>();
-        // Registered by the files feature when it is part of the app.
-        if (r->isRegistered<CloudImageLibrary>())
-            services.editorCloudImages = r->get<CloudImageLibrary>();
-        // Registered by the AI features when they are part of the app.
-        if (r->isRegistered<DocumentEditorAiEntries>())
-            services.editorAiEntries = r->get<DocumentEditorAiEntries>();
-        services.run = publishPageRunServices(*r);
-        if (r->isRegistered<KeyValueStore>())
-            services.settings = r->get<KeyValueStore>();
-        // Registered by the publishers and the accounts feature when they are
-        // part of the app.
-        if (r->isRegistered<PublishForms>())
-            services.forms = r->get<PublishForms>();
-        if (r->isRegistered<CookieStore>())
-            services.cookies = r->get<CookieStore>();
-        return new PublishPage(page.root.appearanceSettings(), std::move(services));
+        return new PublishPage(page.root.appearanceSettings(), publishPageServices(*r, page.root.documentAppearance()));
     });
     app.setPage(routes::history, [r](const PageContext&) -> QWidget* {
         PublishHistoryServices services;

@@ -20,6 +20,7 @@
 #include "publishing/register_publishing.h"
 #include "publishing/views/creation_document_area.h"
 #include "publishing/views/publish_page.h"
+#include "publishing/views/publish_work_area.h"
 #include "publishing/views/works_panel.h"
 #include "shell/composition/app_composition.h"
 #include "shell/main_frame/main_frame.h"
@@ -155,7 +156,8 @@ protected:
     CreationDocumentArea* area() const
     {
         PublishPage* p = page();
-        return p ? qobject_cast<CreationDocumentArea*>(p->documentArea()) : nullptr;
+        auto* work = p ? qobject_cast<PublishWorkArea*>(p->documentArea()) : nullptr;
+        return work ? work->articleArea() : nullptr;
     }
     bool editorOpenOn(const QString& id) const
     {

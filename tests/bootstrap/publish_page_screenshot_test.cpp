@@ -1,11 +1,18 @@
 // Renders the publish page of the composed app to PNG files for a person to
 // look at (MOFAN_SCREENSHOT_DIR, default "screenshots" under the working
 // folder): three articles in the list, the first open in the editor, light
-// and dark; the grid overview, a card's menu, and the narrow sidebar with
-// the new-document kinds.
+// and dark; the grid overview, a card's menu, the narrow sidebar with the
+// new-document kinds, a video document without its video, and the result
+// view of a run under way.
 #include "support/screenshots.h"
 #include "publish_flow_env.h"
 
+#include "accounts/models/platform_entity.h"
+#include "publishing/models/view_zhihu_entity.h"
+#include "publishing/services/publish_engine.h"
+#include "publishing/state/publish_ii_bloc.h"
+#include "publishing/views/publish_video_area.h"
+#include "publishing/views/publish_work_area.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "shell/main_frame/home_setting_bloc.h"
 
@@ -41,7 +48,35 @@ struct Shot {
     bool grid = false;
     bool cardMenu = false; // the second card's menu open
     bool narrow = false;   // the sidebar at its narrowest, the kinds menu open
+    bool video = false;    // the video document chosen
+    bool publishing = false; // a run of the open article under way
 };
+
+// A Zhihu account and its record of the open document.
+void addZhihuAccount(PublishIIState& state, const char* id, const char* user)
+{
+    PlatformEntity account;
+    account.id = QString::fromLatin1(id);
+    account.platform = QStringLiteral("zhihu");
+    account.platformUsername = QString::fromUtf8(user);
+    state.platforms.append(account);
+    ViewZhihuEntity record;
+    record.id = QStringLiteral("z-") + account.id;
+    record.name = QStringLiteral("春天的第一场雨");
+    ViewZhihuCookieEntity cookie;
+    cookie.platform = account.platform;
+    cookie.platformUsername = account.platformUsername;
+    cookie.platformEntity = account;
+    record.viewZhihuCookies = QList<ViewZhihuCookieEntity>{cookie};
+    state.zhihuViews.insert(record.id, record);
+}
+
+Json progressEntry(const char* status, const char* user, double progress, const QString& response = {})
+{
+    return Json{{"status", status},          {"platform", "zhihu"}, {"platform_avatar", ""},
+                {"platform_username", user}, {"progress", progress}, {"error_code", response.isEmpty() ? 0 : 1},
+                {"response", response.toStdString()}};
+}
 
 class PublishPageScreenshots : public PublishFlowEnv, public ::testing::WithParamInterface<Shot> {};
 
@@ -68,6 +103,10 @@ TEST_P(PublishPageScreenshots, ThreeArticlesOneOpen)
         views.push_back(view);
     }
     views[1]["created_at_format"] = "2023/11/20 09:30";
+    Json video = serverView("4", "1", "三分钟看懂春耕");
+    video["view_type"] = "video";
+    video["content"] = article({block("paragraph", "视频简介：田间地头的一天。")});
+    views.push_back(video);
     replyProfile(Json::array({Json{{"id", "1"}, {"name", "默认"}, {"uuid", "w-1"}}}));
     server_.replyJson("POST", kPaginate, ok(Json{{"data", Json(views)}, {"has_more", true}}));
     server_.handle("POST", kView, [views](const RecordedRequest& request) {
@@ -83,6 +122,29 @@ TEST_P(PublishPageScreenshots, ThreeArticlesOneOpen)
     ASSERT_TRUE(pumpUntil([&] { return editorOpenOn("3"); }));
     if (shot.grid)
         root_->appearanceSettings()->setGridView(true);
+    if (shot.video) {
+        auto list = frame->holders().read<ViewListBloc>();
+        list->add(selectViewEvent(list->state().views.back()));
+        ASSERT_TRUE(pumpUntil([&] {
+            auto* work = qobject_cast<PublishWorkArea*>(page()->documentArea());
+            return work && work->viewId() == "4" && work->videoArea();
+        }));
+    }
+    if (shot.publishing) {
+        PublishIIState state = page()->publishBloc()->state();
+        state.isPublishing = true;
+        ViewEntity open = frame->holders().read<ViewListBloc>()->state().views.front();
+        state.selectView = open;
+        addZhihuAccount(state, "a1", "知乎作者一号");
+        addZhihuAccount(state, "a2", "知乎作者二号");
+        addZhihuAccount(state, "a3", "知乎作者三号");
+        state.publishCallbackData.insert(QStringLiteral("a1"), progressEntry("success", "知乎作者一号", 100));
+        state.publishCallbackData.insert(QStringLiteral("a2"), progressEntry("pending", "知乎作者二号", 45));
+        state.publishCallbackData.insert(
+            QStringLiteral("a3"),
+            progressEntry("failed", "知乎作者三号", 100, publishingUnavailableText(QStringLiteral("zhihu"))));
+        page()->publishBloc()->emit(state);
+    }
     if (shot.narrow) {
         frame->homeSettings()->add(HomeSettingEventEditPanelResizeStart{});
         frame->homeSettings()->add(HomeSettingEventEditPanelResized{-146});
@@ -117,4 +179,12 @@ INSTANTIATE_TEST_SUITE_P(Shots, PublishPageScreenshots,
                                            Shot{"publish_page_menu_dark.png", ThemeMode::dark, false, true},
                                            Shot{"publish_page_narrow_light.png", ThemeMode::light, false, false, true},
                                            Shot{"publish_page_narrow_dark.png", ThemeMode::dark, false, false,
-                                                true}));
+                                                true},
+                                           Shot{"publish_page_video_light.png", ThemeMode::light, false, false,
+                                                false, true},
+                                           Shot{"publish_page_video_dark.png", ThemeMode::dark, false, false, false,
+                                                true},
+                                           Shot{"publish_page_result_light.png", ThemeMode::light, false, false,
+                                                false, false, true},
+                                           Shot{"publish_page_result_dark.png", ThemeMode::dark, false, false, false,
+                                                false, true}));

@@ -237,6 +237,9 @@ QCoro::Task<> AgentRunPageState::createWorkflowRun(CardFormInputs inputs)
 
     closeRun();
     const std::shared_ptr<Run> run = startRun();
+    // The last run's task is over: until this reply names its own, the card
+    // has no task to stop or to hand to the background poll.
+    params_.bloc->add(AIMarketEventSetTaskId{cardId, QString()});
     pendingPrompt_ = agentRunRawText(inputs);
     redraw();
     setLoading(true);

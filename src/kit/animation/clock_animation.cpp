@@ -106,6 +106,13 @@ QEasingCurve ClockAnimation::easeInOut()
     return curve;
 }
 
+QEasingCurve ClockAnimation::easeIn()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(1.0, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
 QEasingCurve ClockAnimation::easeOut()
 {
     QEasingCurve curve(QEasingCurve::BezierSpline);

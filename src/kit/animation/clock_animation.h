@@ -40,6 +40,7 @@ public:
     // The curves the controls use.
     static QEasingCurve easeInOut(); // cubic (0.42, 0.0, 0.58, 1.0)
     static QEasingCurve easeOut();   // cubic (0.0, 0.0, 0.58, 1.0)
+    static QEasingCurve easeIn();    // cubic (0.42, 0.0, 1.0, 1.0)
 
 private:
     void run(double target, Status status, std::function<void()> done);

@@ -96,6 +96,7 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.viewCardSelected = withOpacity(Qt::black, dark ? 0.3 : 0.1);
     c.viewMenuText = dark ? QColor(kGrey300) : QColor(kGrey800);
     c.viewGridBorder = withOpacity(QColor(kGrey500), dark ? 0.3 : 0.15);
+    c.viewGridFill = dark ? withOpacity(Qt::white, 0.12) : QColor();
     c.viewVideoMark = dark ? QColor() : QColor(Qt::black);
     c.newDocumentFill = dark ? QColor(0xFF3A3A3E) : QColor(kGrey200);
     c.arrowDisabled = withOpacity(QColor(kGrey500), 0.4);
@@ -182,6 +183,11 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.creationEditedMark = QColor(kOrange500);
     c.actionCardCost = QColor(kOrange500);
     c.actionCardHover = withOpacity(Qt::black, 0.1);
+    c.mediaViewerText = QColor(Qt::white);
+    c.sourceChip = QColor(kGrey800);
+    c.sourceChipHover = QColor(kGrey600);
+    c.mediaTileSelected = QColor(kBlue500);
+    c.mediaPlayMark = withOpacity(Qt::white, 0.7);
 
     c.editorToolbarBackground = dark ? withOpacity(QColor(kGrey800), 0.95) : withOpacity(Qt::white, 0.95);
     c.editorToolbarBorder = dark ? withOpacity(QColor(kGrey700), 0.5) : QColor(kGrey300);

@@ -7,6 +7,8 @@
 #include "workspace/services/document_service.h"
 #include "workspace/state/view_list_bloc.h"
 
+#include <QTimer>
+
 namespace mofan {
 
 namespace {
@@ -25,18 +27,40 @@ const Node* firstTextBlock(const Node& node)
 
 } // namespace
 
+bool keepRoomToType(EditorState& editor)
+{
+    const Node& root = editor.document().root();
+    if (root.children().empty()) {
+        Transaction change = editor.transaction();
+        change.insertNode(Path{0}, Node::paragraph());
+        change.setAfterSelection(Selection::collapsed(Position{Path{0}, 0}));
+        editor.apply(std::move(change), ApplyOptions{.recordUndo = false});
+        return true;
+    }
+    const Node& last = *root.children().back();
+    if (last.hasDelta())
+        return false;
+    Transaction change = editor.transaction();
+    change.insertNode(Path{static_cast<int>(root.children().size())}, Node::paragraph());
+    editor.apply(std::move(change), ApplyOptions{.recordUndo = false});
+    return true;
+}
+
 std::shared_ptr<CreationDocumentCubit> CreationDocumentCubit::create(std::shared_ptr<ViewListBloc> viewList,
                                                                      std::shared_ptr<DocumentService> documents,
-                                                                     Clock& clock)
+                                                                     Clock& clock, QString followedId)
 {
-    auto cubit = std::make_shared<CreationDocumentCubit>(std::move(viewList), std::move(documents), clock);
+    auto cubit = std::make_shared<CreationDocumentCubit>(std::move(viewList), std::move(documents), clock,
+                                                         std::move(followedId));
     cubit->start();
     return cubit;
 }
 
 CreationDocumentCubit::CreationDocumentCubit(std::shared_ptr<ViewListBloc> viewList,
-                                             std::shared_ptr<DocumentService> documents, Clock& clock)
-    : Cubit(CreationDocumentState {}), viewList_(std::move(viewList)), documents_(std::move(documents)), clock_(clock)
+                                             std::shared_ptr<DocumentService> documents, Clock& clock,
+                                             QString followedId)
+    : Cubit(CreationDocumentState {}), viewList_(std::move(viewList)), documents_(std::move(documents)), clock_(clock),
+      followedId_(std::move(followedId))
 {
 }
 
@@ -103,13 +127,19 @@ void CreationDocumentCubit::onViews(const ViewsState& views)
     bool shownListed = false;
     const QString shownId = state().viewId;
     for (const ViewEntity& view : views.views) {
-        if (!selected && view.isSelected.valueOr(false))
+        const bool wanted = followedId_.isEmpty() ? view.isSelected.valueOr(false) : view.id == followedId_;
+        if (!selected && wanted)
             selected = &view;
         shownListed = shownListed || view.id == shownId;
     }
     // A view taken off the list (deleted, published) is not edited further.
     if (!shownId.isEmpty() && !shownListed)
         shut();
+    if (!selected && !followedId_.isEmpty()) {
+        wantedId_.clear();
+        ++generation_;
+        return;
+    }
     if (!selected) {
         // Nothing chosen yet: the newest view is.
         viewList_->add(selectViewEvent(views.views.first()));
@@ -145,9 +175,16 @@ void CreationDocumentCubit::show(const ViewEntity& view, std::shared_ptr<EditorS
     saver_ = std::make_shared<DocumentSaver>(view, documents_, viewList_,
                                              [state] { return documentText(state->document()); }, clock_);
     std::weak_ptr<DocumentSaver> saver = saver_;
-    transactions_ = editor->transactionStream().listen([saver](const TransactionEvent&) {
+    std::weak_ptr<EditorState> weakEditor = editor;
+    transactions_ = editor->transactionStream().listen([saver, weakEditor](const TransactionEvent&) {
         if (auto s = saver.lock())
             s->changed();
+        // After the change has reached every listener: a change made while
+        // it is delivered would reach the later ones first.
+        QTimer::singleShot(0, [weakEditor] {
+            if (auto open = weakEditor.lock())
+                keepRoomToType(*open);
+        });
     });
     CreationDocumentState next;
     next.viewId = view.id;

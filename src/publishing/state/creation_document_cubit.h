@@ -1,12 +1,18 @@
 #pragma once
-// The state holder of the creation page's document area: it follows the view
-// list's selection (choosing the newest view while none is selected), opens
-// the selected view's document through the document service with the caret
-// in its first paragraph, and keeps it saved with a DocumentSaver. The open
-// document stays until the next one is open, and stays too when the next one
-// cannot be opened; a view taken off the list (deleted, published) is shut.
-// Shutting a document hands its last text to the saver, so nothing typed is
-// lost; closing the holder shuts the open one.
+// The state holder of the publish work area's document: it follows the view
+// list's selection (choosing the newest view while none is selected), or one
+// view by its id when it is made for one, opens that view's document through
+// the document service with the caret in its first paragraph, and keeps it
+// saved with a DocumentSaver. The open document stays until the next one is
+// open, and stays too when the next one cannot be opened; a view taken off
+// the list (deleted, published) is shut. Shutting a document hands its last
+// text to the saver, so nothing typed is lost; closing the holder shuts the
+// open one.
+//
+// After each change a document left without blocks gets one empty paragraph
+// with the caret in it, and one whose last block holds no text (an image, a
+// table) gets an empty paragraph after it, so there is always a place to
+// type. These additions stay out of the undo history.
 //
 // The state names the open view and its editor state; a view that shows the
 // editor keeps its own reference while its editor widget lives.
@@ -40,12 +46,14 @@ struct CreationDocumentState {
 
 class CreationDocumentCubit : public Cubit<CreationDocumentState> {
 public:
-    // Made and following the view list.
+    // Made and following the view list: its selection, or the view of
+    // `followedId` when one is given (it then selects nothing).
     static std::shared_ptr<CreationDocumentCubit> create(std::shared_ptr<ViewListBloc> viewList,
-                                                         std::shared_ptr<DocumentService> documents, Clock& clock);
+                                                         std::shared_ptr<DocumentService> documents, Clock& clock,
+                                                         QString followedId = {});
 
     CreationDocumentCubit(std::shared_ptr<ViewListBloc> viewList, std::shared_ptr<DocumentService> documents,
-                          Clock& clock);
+                          Clock& clock, QString followedId = {});
     ~CreationDocumentCubit() override;
 
     // Saves a change not yet saved now (the window closes, the app quits).
@@ -70,6 +78,7 @@ private:
     std::shared_ptr<ViewListBloc> viewList_;
     std::shared_ptr<DocumentService> documents_;
     Clock& clock_;
+    QString followedId_;
     Subscription viewsSubscription_;
     Subscription transactions_;
     // The selected view, whose document is open or opening.
@@ -77,5 +86,10 @@ private:
     int generation_ = 0;
     std::shared_ptr<DocumentSaver> saver_;
 };
+
+// Gives a document without blocks one empty paragraph (the caret at its
+// start) and one ending in a block without text an empty paragraph after it;
+// outside the undo history. True when it changed the document.
+bool keepRoomToType(EditorState& editor);
 
 } // namespace mofan

@@ -20,10 +20,6 @@ namespace mofan {
 
 namespace {
 
-// Room around the text of the page.
-constexpr double kCreationPageSide = 48;
-constexpr double kCreationPageTop = 24;
-
 // The toolbar's export: a failure the export does not report itself is a toast.
 QCoro::Task<> exportCreationDocument(QPointer<QWidget> context, EditorDocument document, ToolbarExportKind kind,
                                      QString title, SaveTargetChooser chooser)
@@ -45,9 +41,10 @@ QCoro::Task<> exportCreationDocument(QPointer<QWidget> context, EditorDocument d
 
 CreationDocumentArea::CreationDocumentArea(AppearanceSettingsState appearance,
                                            std::shared_ptr<CreationDocumentCubit> document,
-                                           CreationEditorServices services, QWidget* parent)
+                                           CreationEditorServices services, CreationAreaLayout layout,
+                                           QWidget* parent)
     : QWidget(parent), appearance_(std::move(appearance)), document_(std::move(document)),
-      services_(std::move(services))
+      services_(std::move(services)), layout_(std::move(layout))
 {
     setObjectName(QStringLiteral("creationDocumentArea"));
     column_ = new QVBoxLayout(this);
@@ -97,7 +94,7 @@ void CreationDocumentArea::shutDown()
 {
     documentSubscription_.cancel();
     dropEditor();
-    if (document_)
+    if (document_ && layout_.ownsHolder)
         document_->close();
 }
 
@@ -113,7 +110,7 @@ void CreationDocumentArea::render(const CreationDocumentState& state)
     // The holder put the caret in the first text block: the editor opens
     // ready to type there.
     options.autoFocus = true;
-    options.padding = QMarginsF(kCreationPageSide, kCreationPageTop, kCreationPageSide, kCreationPageTop);
+    options.padding = layout_.padding;
     options.documentAppearance = services_.documentAppearance;
     options.shortcuts = shortcuts_;
     options.aiEntries = services_.aiEntries;
@@ -131,15 +128,24 @@ void CreationDocumentArea::render(const CreationDocumentState& state)
     };
     toolbar_ = new EditorToolbar(*page_, std::move(toolbarOptions), this);
     column_->addWidget(toolbar_);
+    if (layout_.underToolbar && (underToolbar_ = layout_.underToolbar(editorState_, this)))
+        column_->addWidget(underToolbar_);
     column_->addWidget(page_, 1);
-    toolbar_->show();
-    page_->show();
+    if (layout_.underEditor && (underEditor_ = layout_.underEditor(editorState_, this)))
+        column_->addWidget(underEditor_);
+    for (QWidget* part : {static_cast<QWidget*>(toolbar_), underToolbar_, static_cast<QWidget*>(page_), underEditor_})
+        if (part)
+            part->show();
     page_->editor()->setFocus(Qt::OtherFocusReason);
 }
 
 void CreationDocumentArea::dropEditor()
 {
     // The toolbar refers to the page, and the page to the state: they go first.
+    delete underEditor_;
+    underEditor_ = nullptr;
+    delete underToolbar_;
+    underToolbar_ = nullptr;
     delete toolbar_;
     toolbar_ = nullptr;
     delete page_;

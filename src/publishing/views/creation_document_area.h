@@ -9,9 +9,11 @@
 #include "shell/appearance/appearance_settings_state.h"
 #include "workspace/views/export_document.h"
 
+#include <QMarginsF>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QVBoxLayout;
@@ -46,13 +48,28 @@ struct CreationEditorServices {
     SaveTargetChooser chooseExportTarget;
 };
 
+// How the area lays its editor out and what stands around it.
+struct CreationAreaLayout {
+    // Room around the text of the page.
+    QMarginsF padding {48, 24, 48, 24};
+    // Made for each opened document between the toolbar and the editor, and
+    // under the editor; nothing when unset or when it gives null.
+    std::function<QWidget*(const std::shared_ptr<EditorState>& editor, QWidget* parent)> underToolbar;
+    std::function<QWidget*(const std::shared_ptr<EditorState>& editor, QWidget* parent)> underEditor;
+    // False when the holder belongs to the area's host: the area then never
+    // closes it.
+    bool ownsHolder = true;
+};
+
 class CreationDocumentArea : public QWidget {
     Q_OBJECT
 public:
-    // Without a holder the area stays empty; it closes the holder when it goes.
+    // Without a holder the area stays empty; it closes the holder when it
+    // goes, unless its layout says the holder is its host's.
     explicit CreationDocumentArea(AppearanceSettingsState appearance,
                                   std::shared_ptr<CreationDocumentCubit> document = {},
-                                  CreationEditorServices services = {}, QWidget* parent = nullptr);
+                                  CreationEditorServices services = {}, CreationAreaLayout layout = {},
+                                  QWidget* parent = nullptr);
     ~CreationDocumentArea() override;
 
     const AppearanceSettingsState& appearance() const { return appearance_; }
@@ -67,9 +84,12 @@ public:
     // Every editor opened here takes the user's bindings of `shortcuts`, and
     // a rebinding reaches the open one at once.
     void followShortcuts(std::shared_ptr<EditorCommandShortcuts> shortcuts);
-    // Lets go of the editor and closes the holder (the last change is saved);
-    // the area is about to go.
+    // Lets go of the editor and closes the holder when it owns it (the last
+    // change is saved); the area is about to go.
     void shutDown();
+    // What stands under the toolbar and under the editor (null for none).
+    QWidget* underToolbar() const { return underToolbar_; }
+    QWidget* underEditor() const { return underEditor_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,12 +102,15 @@ private:
     AppearanceSettingsState appearance_;
     std::shared_ptr<CreationDocumentCubit> document_;
     CreationEditorServices services_;
+    CreationAreaLayout layout_;
     std::shared_ptr<EditorCommandShortcuts> shortcuts_;
     Subscription documentSubscription_;
     // The editor state the page shows: kept while the page lives.
     std::shared_ptr<EditorState> editorState_;
     DocumentEditorPage* page_ = nullptr;
     EditorToolbar* toolbar_ = nullptr;
+    QWidget* underToolbar_ = nullptr;
+    QWidget* underEditor_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     // The window whose closing saves at once.
     QPointer<QWidget> watchedWindow_;

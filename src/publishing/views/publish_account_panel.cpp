@@ -466,4 +466,7 @@ QCoro::Task<> PublishAccountPanel::reloginAccount(PublishRecord record)
     entry.action(cookies, std::move(onReloginDone));
 }
 
+// Out of line: the conversion needs the component's full type.
+PublishComponent* PublishAccountPanel::form() const { return form_; }
+
 } // namespace mofan

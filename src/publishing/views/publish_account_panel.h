@@ -98,7 +98,7 @@ public:
     GeneralText* settingsTitle() const { return title_; }
     QWidget* noRecordState() const { return noRecords_; }
     // The open record's platform component with its form; null when none shows.
-    PublishComponent* form() const { return form_; }
+    PublishComponent* form() const;
     GoPublishBar* goPublishBar() const { return goPublish_; }
     const std::optional<QString>& hoveredRecordId() const { return hoveredRecordId_; }
 

@@ -1,14 +1,12 @@
 #include "publishing/views/publish_page.h"
 
-#include "core/clock/clock.h"
+#include "core/logging/log.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
-#include "publishing/state/creation_document_cubit.h"
 #include "publishing/state/publish_ii_bloc.h"
-#include "publishing/views/creation_document_area.h"
-#include "publishing/views/publish_side_column.h"
-#include "publishing/views/publish_view.h"
-#include "publishing/views/works_list_view.h"
+#include "publishing/views/publish_result_view.h"
+#include "publishing/views/publish_work_area.h"
+#include "publishing/views/view_grid.h"
 #include "publishing/views/works_panel.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "shell/main_frame/main_frame.h"
@@ -16,12 +14,26 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 namespace mofan {
 
 namespace {
 
 constexpr int kLineWidth = 1;
+
+// The last document whose local copy a result view took off the list; it
+// outlives every page.
+QString& lastClearedViewId()
+{
+    static QString id;
+    return id;
+}
+
+void sendClearAfterPublished(ViewListBloc& list, const ViewEntity& document)
+{
+    list.add(ViewsEventClearAfterPublished{document});
+}
 
 // The line at the works panel's right, in the divider colour.
 class PanelLine : public QWidget {
@@ -37,6 +49,26 @@ protected:
 };
 
 } // namespace
+
+PublishWorkAreaServices publishWorkAreaServices(const PublishPageServices& services,
+                                                std::shared_ptr<ViewListBloc> viewList,
+                                                std::shared_ptr<PublishIIBloc> bloc)
+{
+    PublishWorkAreaServices area;
+    area.viewList = std::move(viewList);
+    area.documents = services.documents;
+    area.bloc = std::move(bloc);
+    area.editor = CreationEditorServices{services.documentAppearance, services.editorAiEntries, services.editorImages,
+                                         services.editorImageFiles, services.editorCloudImages, {}};
+    area.shortcuts = services.editorShortcuts;
+    area.panel.settings = services.settings;
+    area.panel.forms = services.forms;
+    area.panel.formServices.cookies = services.cookies;
+    area.panel.formServices.images = {services.editorImages, services.editorImageFiles, services.editorCloudImages};
+    area.panel.login.cookies = services.cookies;
+    area.videoFiles = services.videoFiles ? services.videoFiles : services.editorImageFiles;
+    return area;
+}
 
 PublishPage::PublishPage(std::shared_ptr<AppearanceSettingsCubit> appearance, PublishPageServices services,
                          QWidget* parent)
@@ -90,53 +122,65 @@ void PublishPage::rebuild()
     // Only a change of what the page shows builds it anew: the open editor
     // stays through theme and sidebar changes.
     const int layout = (publishing.isPublishing ? 1 : 0) | (appearance.isGridView ? 2 : 0)
-        | (appearance.isLeftPanelExpanded ? 4 : 0) | (views ? 8 : 0) | (appearance.isRightPanelExpanded ? 16 : 0);
+        | (appearance.isLeftPanelExpanded ? 4 : 0) | (views ? 8 : 0) | (appearance.isRightPanelExpanded ? 16 : 0)
+        | (appearance.isBottomPanelExpanded ? 32 : 0);
     if (shown_ && layout == layout_)
         return;
     layout_ = layout;
-    if (auto* area = qobject_cast<CreationDocumentArea*>(area_))
+    if (auto* area = qobject_cast<PublishWorkArea*>(area_))
         area->shutDown();
-    for (QWidget* old : {shown_, panel_, line_, area_, column_})
+    for (QWidget* old : {shown_, panel_, line_, area_})
         if (old) {
             old->hide();
             old->deleteLater();
         }
-    shown_ = panel_ = line_ = area_ = column_ = nullptr;
+    shown_ = panel_ = line_ = area_ = nullptr;
 
     builtWithoutList_ = !views;
     if (publishing.isPublishing) {
-        shown_ = new PublishView(publishing.selectView, this);
+        const ViewEntity document = publishing.selectView.valueOr(ViewEntity{});
+        shown_ = new PublishResultView(document, publish_, this);
+        // After the frame that shows it.
+        QPointer<PublishPage> self(this);
+        QTimer::singleShot(0, this, [self, document] {
+            if (self)
+                self->clearPublishedLocally(document);
+        });
     } else if (appearance.isGridView) {
         QPointer<PublishPage> self(this);
-        shown_ = new WorksListView(
+        shown_ = new ViewGrid(
+            views,
             [self](const ViewEntity& work) {
                 if (self)
                     self->pickWork(work);
             },
-            views, this);
+            this);
     } else {
         if (appearance.isLeftPanelExpanded) {
             panel_ = new WorksPanel(views, this);
             line_ = new PanelLine;
             line_->setParent(this);
         }
-        std::shared_ptr<CreationDocumentCubit> document;
-        if (views && services_.documents)
-            document = CreationDocumentCubit::create(views, services_.documents, Clock::instance());
-        auto* area = new CreationDocumentArea(
-            appearance, std::move(document),
-            CreationEditorServices{services_.documentAppearance, services_.editorAiEntries, services_.editorImages,
-                                   services_.editorImageFiles, services_.editorCloudImages, {}}, this);
-        area->followShortcuts(services_.editorShortcuts);
-        area_ = area;
+        PublishWorkAreaServices area = publishWorkAreaServices(services_, views, publish_);
+        area_ = new PublishWorkArea(appearance, std::move(area), std::nullopt, {}, this);
         shown_ = area_;
-        if (appearance.isRightPanelExpanded && views)
-            column_ = new PublishSideColumn(views, publish_, accountPanelServices(), this);
     }
-    for (QWidget* w : {shown_, panel_, line_, area_, column_})
+    for (QWidget* w : {shown_, panel_, line_, area_})
         if (w)
             w->show();
     place();
+}
+
+void PublishPage::clearPublishedLocally(const ViewEntity& document)
+{
+    if (document.id == lastClearedViewId())
+        return;
+    const std::shared_ptr<ViewListBloc> views = viewList();
+    if (!views)
+        return;
+    lastClearedViewId() = document.id;
+    logDebug(QStringLiteral("【数据校验通过,开始执行发布并删除本地 View 作品数据】"));
+    sendClearAfterPublished(*views, document);
 }
 
 void PublishPage::place()
@@ -150,22 +194,8 @@ void PublishPage::place()
         line_->setGeometry(kPanelWidth, 0, kLineWidth, height());
         line_->raise();
     }
-    const int right = column_ ? PublishSideColumn::kWidth : 0;
     if (area_)
-        area_->setGeometry(left, 0, std::max(0, width() - left - right), height());
-    if (column_)
-        column_->setGeometry(std::max(left, width() - right), 0, right, height());
-}
-
-PublishAccountPanelServices PublishPage::accountPanelServices() const
-{
-    PublishAccountPanelServices panel;
-    panel.settings = services_.settings;
-    panel.forms = services_.forms;
-    panel.formServices.cookies = services_.cookies;
-    panel.formServices.images = {services_.editorImages, services_.editorImageFiles, services_.editorCloudImages};
-    panel.login.cookies = services_.cookies;
-    return panel;
+        area_->setGeometry(left, 0, std::max(0, width() - left), height());
 }
 
 void PublishPage::showEvent(QShowEvent* event)

@@ -1,10 +1,15 @@
 #pragma once
 // The publish page of "/creationII": provides the publishing state holder and
-// shows, after its state and the appearance flags, the publish view, the
-// works grid (views grouped by date), or the works panel (the view list, 200
-// wide, with a 1-pixel line at its right) beside the document area holding
-// the editor of the selected view and, while the right panel is open, the
-// selected view's account panel at the right.
+// shows, after its state and the appearance flags, the publish result while a
+// run publishes (even over the grid), the document grid (ViewGrid; a
+// document opened from it switches the grid off and is selected), or the
+// works panel (the view list, 200 wide, with a 1-pixel line at its right)
+// beside the publish work area, which takes the whole width while the panel
+// is hidden.
+//
+// Once a run has passed its checks the published document's local copy is
+// taken off the list, once per document id for the whole process: a result
+// view built again, or on a later page, for the same id removes nothing more.
 #include "records/broadcast.h"
 
 #include <QWidget>
@@ -52,6 +57,9 @@ struct PublishPageServices {
     // Where the editor's image menu picks local files and its cloud library.
     std::shared_ptr<FilePickerService> editorImageFiles;
     std::shared_ptr<CloudImageLibrary> editorCloudImages;
+    // Where the video of a video document is picked (the system's dialog
+    // without it).
+    std::shared_ptr<FilePickerService> videoFiles;
     // The checks' answers and the platform engines of a publish run.
     std::shared_ptr<const PublishRunServices> run;
     // The account panel's: where its last choice is kept, the platform forms
@@ -60,6 +68,13 @@ struct PublishPageServices {
     std::shared_ptr<const PublishForms> forms;
     std::shared_ptr<CookieStore> cookies;
 };
+
+struct PublishWorkAreaServices;
+
+// The work area's services from the page's, over `viewList` and `bloc`.
+PublishWorkAreaServices publishWorkAreaServices(const PublishPageServices& services,
+                                                std::shared_ptr<ViewListBloc> viewList,
+                                                std::shared_ptr<PublishIIBloc> bloc);
 
 class PublishPage : public QWidget {
     Q_OBJECT
@@ -75,9 +90,8 @@ public:
     QWidget* shownView() const { return shown_; }
     QWidget* worksPanel() const { return panel_; }
     QWidget* panelLine() const { return line_; }
+    // The publish work area; null while the grid or the result shows.
     QWidget* documentArea() const { return area_; }
-    // The account panel's column; null while the right panel is closed.
-    QWidget* sideColumn() const { return column_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -88,7 +102,7 @@ private:
     void place();
     void pickWork(const ViewEntity& work);
     std::shared_ptr<ViewListBloc> viewList() const;
-    PublishAccountPanelServices accountPanelServices() const;
+    void clearPublishedLocally(const ViewEntity& document);
 
     std::shared_ptr<AppearanceSettingsCubit> appearance_;
     PublishPageServices services_;
@@ -99,7 +113,6 @@ private:
     QWidget* panel_ = nullptr;
     QWidget* line_ = nullptr;
     QWidget* area_ = nullptr;
-    QWidget* column_ = nullptr;
     // The frame's view list was not reachable yet when the page was built.
     bool builtWithoutList_ = false;
     int layout_ = -1;

@@ -114,4 +114,24 @@ QCoro::Task<bool> ViewMediaService::deleteVideoCover(ViewEntity view, ViewMedia 
     co_return reply.has_value();
 }
 
+QCoro::Task<bool> ViewMediaService::addVideo(ViewEntity view, QString path) const
+{
+    Json body = Json::object();
+    body["view_id"] = jsonText(view.id);
+    body["user_workspace_id"] = jsonText(view.userWorkspaceID);
+    body["media_url"] = urlList(path);
+    body["media_type"] = "video";
+    const auto reply = co_await sendViewMedia(QString::fromLatin1(kAddPath), std::move(body));
+    co_return reply.has_value();
+}
+
+QCoro::Task<bool> ViewMediaService::updateVideo(ViewMedia video, QString path, QString extra) const
+{
+    Json body = itemIdBody(video);
+    body["media_url"] = jsonText(path);
+    body["extra"] = jsonText(extra);
+    const auto reply = co_await sendViewMedia(QString::fromLatin1(kUpdatePath), std::move(body));
+    co_return reply.has_value();
+}
+
 } // namespace mofan

@@ -48,6 +48,12 @@ public:
     QCoro::Task<bool> addVideoCover(ViewEntity view, QString url) const;
     QCoro::Task<bool> updateVideoCover(ViewEntity view, QString url, ViewMedia item) const;
     QCoro::Task<bool> deleteVideoCover(ViewEntity view, ViewMedia item) const;
+
+    // The video itself. Adding sends the local file's path as it is (the file
+    // is not uploaded) with "media_type" "video"; an update sends the path the
+    // player opened and the whole report of the player as JSON text ("extra").
+    QCoro::Task<bool> addVideo(ViewEntity view, QString path) const;
+    QCoro::Task<bool> updateVideo(ViewMedia video, QString path, QString extra) const;
 };
 
 } // namespace mofan

@@ -76,4 +76,20 @@ QCoro::Task<bool> ViewMediaActions::deleteVideoCover(ViewEntity view, ViewMedia 
     co_return accepted;
 }
 
+QCoro::Task<bool> ViewMediaActions::addVideo(ViewEntity view, QString path) const
+{
+    const auto viewList = viewList_;
+    const bool accepted = co_await service_.addVideo(view, path);
+    refreshAfter(viewList, accepted, view);
+    co_return accepted;
+}
+
+QCoro::Task<bool> ViewMediaActions::updateVideo(ViewEntity view, ViewMedia video, QString path, QString extra) const
+{
+    const auto viewList = viewList_;
+    const bool accepted = co_await service_.updateVideo(video, path, extra);
+    refreshAfter(viewList, accepted, view);
+    co_return accepted;
+}
+
 } // namespace mofan

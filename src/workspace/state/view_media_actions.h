@@ -29,6 +29,10 @@ public:
     QCoro::Task<bool> updateVideoCover(ViewEntity view, QString url, ViewMedia item) const;
     QCoro::Task<bool> deleteVideoCover(ViewEntity view, ViewMedia item) const;
 
+    // The video of a video document (see ViewMediaService).
+    QCoro::Task<bool> addVideo(ViewEntity view, QString path) const;
+    QCoro::Task<bool> updateVideo(ViewEntity view, ViewMedia video, QString path, QString extra) const;
+
 private:
     // After an accepted change: the view list reads the view again.
     static void refreshAfter(const std::shared_ptr<ViewListBloc>& viewList, bool accepted, const ViewEntity& view);

@@ -11,6 +11,7 @@
 
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QTest>
 
 using namespace mofan;

@@ -96,7 +96,7 @@ TEST_P(AgentRunPageScreenshots, AHistoryWithALiveAnswerBelowIt)
     ASSERT_TRUE(server_.waitForRequestsTo(kAgentRunPath, 1));
     reply->push("data: " + screenshotMessage("夏天是一瓶刚打开的汽水，").dump() + "\n\n");
     reply->push("data: " + screenshotMessage("气泡里装着蝉鸣、晚风和西瓜的甜。").dump() + "\n\n");
-    ASSERT_TRUE(pumpUntil([&] { return bloc->state().conversationTaskIds.contains(QStringLiteral("card-1")); }));
+    ASSERT_TRUE(pumpUntil([&] { return !bloc->state().conversationTaskIds.value(QStringLiteral("card-1")).isEmpty(); }));
     // Caught while the second piece is still typing.
     for (int i = 0; i < 4; ++i) {
         processPendingEvents();

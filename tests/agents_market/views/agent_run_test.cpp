@@ -7,6 +7,7 @@
 #include "agents_market/views/card_input_form.h"
 #include "kit/inputs/app_text_field.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace mofan;

@@ -1,19 +1,25 @@
-// The publish page's frame: which view fills it after the appearance flags,
-// and a work picked in the grid.
+// The publish page's frame: which view fills it after the appearance flags
+// and the run, a work opened from the grid, and the published document's
+// local copy taken off the list once per document id.
 #include "core/storage/preferences_key_value_store.h"
 #include "kit/i18n/localization.h"
 #include "publishing/state/publish_ii_bloc.h"
-#include "publishing/views/creation_document_area.h"
-#include "publishing/views/publish_account_panel.h"
 #include "publishing/views/publish_page.h"
-#include "publishing/views/works_list_view.h"
+#include "publishing/views/publish_progress_list.h"
+#include "publishing/views/publish_result_view.h"
+#include "publishing/views/publish_view_detail_bar.h"
+#include "publishing/views/publish_work_area.h"
+#include "publishing/views/view_card.h"
+#include "publishing/views/view_grid.h"
 #include "publishing/views/works_panel.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "core/clock/fake_clock.h"
 #include "support/async.h"
+#include "support/udp_log_listener.h"
 #include "workspace/state/view_list_bloc.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -30,9 +36,12 @@ public:
     {
         on<ViewsEventUpdateView>([this](const ViewsEventUpdateView& e) { updates.push_back(e); });
         on<ViewsEventLoadViews>([this](const ViewsEventLoadViews&) { ++pageLoads; });
+        on<ViewsEventClearAfterPublished>(
+            [this](const ViewsEventClearAfterPublished& e) { cleared.push_back(e.viewEntity.id); });
     }
     void list(QList<ViewEntity> views, bool hasMore) { emit(ViewsState{std::move(views), hasMore}); }
     std::vector<ViewsEventUpdateView> updates;
+    std::vector<QString> cleared;
     int pageLoads = 0;
 };
 
@@ -62,7 +71,6 @@ protected:
 
 TEST_F(PublishPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
 {
-    // The account panel's column at the right is the next test's.
     appearance->setRightPanelExpanded(false);
     auto page = makePage();
     EXPECT_FALSE(page->publishBloc()->isClosed());
@@ -70,7 +78,7 @@ TEST_F(PublishPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
     EXPECT_EQ(page->worksPanel()->geometry(), QRect(0, 0, 200, 700));
     ASSERT_TRUE(page->panelLine());
     EXPECT_EQ(page->panelLine()->geometry(), QRect(200, 0, 1, 700));
-    ASSERT_TRUE(qobject_cast<CreationDocumentArea*>(page->documentArea()));
+    ASSERT_TRUE(qobject_cast<PublishWorkArea*>(page->documentArea()));
     EXPECT_EQ(page->documentArea()->geometry(), QRect(200, 0, 800, 700));
 
     appearance->setLeftPanelExpanded(false);
@@ -79,72 +87,85 @@ TEST_F(PublishPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
     EXPECT_FALSE(page->panelLine());
     EXPECT_TRUE(page->findChildren<WorksPanel*>().isEmpty());
     EXPECT_EQ(page->documentArea()->geometry(), QRect(0, 0, 1000, 700));
-    EXPECT_FALSE(static_cast<CreationDocumentArea*>(page->documentArea())->appearance().isLeftPanelExpanded);
+    EXPECT_FALSE(static_cast<PublishWorkArea*>(page->documentArea())->appearance().isLeftPanelExpanded);
 }
 
-TEST_F(PublishPageTest, TheSelectedViewsAccountPanelStandsAtTheRightWhileTheRightPanelIsOpen)
+TEST_F(PublishPageTest, WhilePublishingTheResultShowsEvenOverTheGridAndTheLocalCopyGoesOncePerDocument)
 {
-    const auto article = [](const char* id, bool selected) {
-        ViewEntity view;
-        view.id = QString::fromLatin1(id);
-        view.name = QStringLiteral("周报");
-        view.viewType = QStringLiteral("article");
-        view.isSelected = selected;
-        return view;
-    };
-    viewList->list({article("1", false), article("2", true)}, false);
+    test::UdpLogListener logs;
+    appearance->setGridView(true);
     auto page = makePage();
-    ASSERT_TRUE(page->sideColumn());
-    EXPECT_EQ(page->sideColumn()->geometry(), QRect(1000 - 416, 0, 416, 700));
-    EXPECT_EQ(page->documentArea()->geometry(), QRect(200, 0, 1000 - 200 - 416, 700));
-    QPointer<PublishAccountPanel> panel = page->sideColumn()->findChild<PublishAccountPanel*>();
-    ASSERT_TRUE(panel);
-    EXPECT_EQ(panel->view().id, "2");
-    EXPECT_EQ(panel->geometry(), QRect(16, 0, 400, 700)) << "after a gap of 16";
-    const auto selectedInBloc = [&] {
-        const Nullable<ViewEntity>& view = page->publishBloc()->state().selectView;
-        return view ? view->id : QString();
-    };
-    ASSERT_TRUE(mofan::test::pumpUntil([&] { return selectedInBloc() == "2"; })) << "the bloc publishes the selected view";
-
-    viewList->list({article("1", true), article("2", false)}, false);
+    ASSERT_TRUE(qobject_cast<ViewGrid*>(page->shownView()));
+    ViewEntity published;
+    published.id = QStringLiteral("page-published-1");
+    published.viewType = QStringLiteral("article");
+    PublishIIState publishing;
+    publishing.selectView = published;
+    publishing.isPublishing = true;
+    page->publishBloc()->emit(publishing);
     processPendingEvents();
-    EXPECT_TRUE(panel.isNull()) << "another document gets a fresh panel";
-    auto* next = page->sideColumn()->findChild<PublishAccountPanel*>();
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->view().id, "1");
-    ASSERT_TRUE(mofan::test::pumpUntil([&] { return selectedInBloc() == "1"; }));
 
-    viewList->list({article("1", false), article("2", false)}, false);
-    processPendingEvents();
-    EXPECT_FALSE(page->sideColumn()->findChild<PublishAccountPanel*>()) << "nothing selected, nothing shown";
+    auto* result = qobject_cast<PublishResultView*>(page->shownView());
+    ASSERT_TRUE(result) << "the run's result, not the grid";
+    EXPECT_EQ(result->geometry(), QRect(0, 0, 1000, 700));
+    EXPECT_EQ(result->document().id, published.id);
+    EXPECT_EQ(result->title()->text()->text(), i18n("platform.publish.result"));
+    ASSERT_TRUE(result->progressList());
+    ASSERT_TRUE(result->detailBar());
+    EXPECT_EQ(result->detailBar()->height(), 60);
+    EXPECT_EQ(viewList->cleared, std::vector<QString>{published.id});
+    const QString lines = logs.lines(1).join(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("【数据校验通过,开始执行发布并删除本地 View 作品数据】"))) << lines.toStdString();
 
-    appearance->setRightPanelExpanded(false);
+    // A progress report rebuilds nothing; the same id on a later page is not
+    // removed again, another one is.
+    publishing.updateTimestamp = 7;
+    page->publishBloc()->emit(publishing);
     processPendingEvents();
-    EXPECT_FALSE(page->sideColumn());
-    EXPECT_EQ(page->documentArea()->geometry(), QRect(200, 0, 800, 700));
+    EXPECT_EQ(page->shownView(), result);
+    page.reset();
+    auto again = makePage();
+    again->publishBloc()->emit(publishing);
+    processPendingEvents();
+    EXPECT_TRUE(qobject_cast<PublishResultView*>(again->shownView()));
+    EXPECT_EQ(viewList->cleared.size(), 1u);
+    published.id = QStringLiteral("page-published-2");
+    publishing.selectView = published;
+    again.reset();
+    auto third = makePage();
+    third->publishBloc()->emit(publishing);
+    processPendingEvents();
+    EXPECT_EQ(viewList->cleared, (std::vector<QString>{u"page-published-1"_qs, u"page-published-2"_qs}));
 }
 
-TEST_F(PublishPageTest, PickingAWorkInTheGridGoesBackToThePanelsAndSelectsIt)
+TEST_F(PublishPageTest, OpeningAWorkFromTheGridGoesBackToThePanelsAndSelectsIt)
 {
+    auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2024, 5, 13), QTime(10, 0)));
+    Clock::setInstance(clock);
+    ViewEntity work;
+    work.id = "42";
+    work.name = "周报";
+    work.createTime = "2024/05/13 09:00";
+    viewList->list({work}, false);
     auto page = makePage();
     appearance->setGridView(true);
     processPendingEvents();
-    auto* grid = qobject_cast<WorksListView*>(page->shownView());
+    auto* grid = qobject_cast<ViewGrid*>(page->shownView());
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->geometry(), page->rect());
     EXPECT_FALSE(page->documentArea());
 
-    ViewEntity work;
-    work.id = "42";
-    work.name = "周报";
-    grid->select(work);
+    ASSERT_TRUE(grid->cell("42"));
+    QTest::mouseDClick(grid->cell("42")->card(), Qt::LeftButton, {}, QPoint(30, 30));
     processPendingEvents();
     EXPECT_FALSE(appearance->state().isGridView);
     ASSERT_EQ(viewList->updates.size(), 1u);
     EXPECT_EQ(viewList->updates.front().viewEntity.id, "42");
     EXPECT_EQ(viewList->updates.front().data, (ViewUpdateData{{QStringLiteral("isSelected"), true}}));
     EXPECT_TRUE(page->documentArea());
+    page.reset();
+    processPendingEvents();
+    Clock::setInstance(nullptr);
 }
 
 TEST_F(PublishPageTest, TheGridGroupsTheViewsByTheDayTheyWereMade)
@@ -164,10 +185,13 @@ TEST_F(PublishPageTest, TheGridGroupsTheViewsByTheDayTheyWereMade)
     auto page = makePage();
     appearance->setGridView(true);
     processPendingEvents();
-    auto* grid = qobject_cast<WorksListView*>(page->shownView());
+    auto* grid = qobject_cast<ViewGrid*>(page->shownView());
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->headings(), (QStringList{"今天", "过去30天", "2023"}));
-    EXPECT_EQ(grid->namesUnder("过去30天"), QStringList{"周一稿"});
+    EXPECT_EQ(grid->idsUnder("过去30天"), QStringList{"周一稿"});
+    // Built as it comes into view, at the end.
+    grid->scrollBar()->setValue(grid->scrollBar()->maximum());
+    processPendingEvents();
     ASSERT_TRUE(grid->loadMoreButton());
     QTest::mouseClick(grid->loadMoreButton(), Qt::LeftButton);
     processPendingEvents();
@@ -177,6 +201,8 @@ TEST_F(PublishPageTest, TheGridGroupsTheViewsByTheDayTheyWereMade)
     processPendingEvents();
     EXPECT_TRUE(grid->headings().isEmpty());
     EXPECT_FALSE(grid->loadMoreButton());
+    EXPECT_TRUE(grid->emptyView());
     page.reset();
+    processPendingEvents();
     Clock::setInstance(nullptr);
 }

@@ -86,7 +86,8 @@ protected:
         LaunchComposition composition(*registry_, Environment::unitTest, std::make_shared<LaunchOptions>(), options);
         registerScheduledTasks(composition);
         plugins_.creation = creation_;
-        plugins_.publishArea = [this](std::shared_ptr<PublishIIBloc> publish, const ViewEntity& article) {
+        plugins_.publishArea = [this](std::shared_ptr<PublishIIBloc> publish, const ViewEntity& article,
+                                      std::shared_ptr<ViewListBloc>) {
             publishBlocs_.push_back(publish);
             articles_.push_back(article);
             auto area = std::make_shared<ScriptedTaskPublishArea>();

@@ -1,0 +1,188 @@
+#include "agents_market/views/agent_card_grid.h"
+
+#include "agents_market/views/agent_card_tile.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kCardGridScrollStep = 40;
+// Rows built beyond the visible ones, on each side.
+constexpr int kCardGridKeptRows = 1;
+
+} // namespace
+
+int AgentCardGrid::columnsFor(int width)
+{
+    return std::max(1, width / kMinColumnWidth);
+}
+
+AgentCardGrid::AgentCardGrid(std::function<void(const AICard&)> onCardSelected, QWidget* parent)
+    : QAbstractScrollArea(parent), onCardSelected_(std::move(onCardSelected))
+{
+    setObjectName(QStringLiteral("agentCardGrid"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(kCardGridScrollStep);
+}
+
+AgentCardGrid::~AgentCardGrid() = default;
+
+void AgentCardGrid::setCards(QList<AICard> cards)
+{
+    cards_ = std::move(cards);
+    keys_.clear();
+    keys_.reserve(cards_.size());
+    QHash<QString, int> seen;
+    for (const AICard& card : cards_) {
+        const int appearance = seen[card.id]++;
+        keys_.append(appearance == 0 ? card.id : card.id + QLatin1Char('#') + QString::number(appearance));
+    }
+    relayout();
+}
+
+int AgentCardGrid::columnCount() const
+{
+    return columnsFor(width());
+}
+
+QSize AgentCardGrid::cellSize() const
+{
+    const int columns = columnCount();
+    const int inner = viewport()->width() - 2 * kSideMargin - (columns - 1) * kSpacing;
+    const int cellWidth = std::max(1, inner / columns);
+    return {cellWidth, std::max(1, int(std::lround(cellWidth / kCellAspect)))};
+}
+
+QString AgentCardGrid::keyAt(int index) const
+{
+    return keys_.value(index);
+}
+
+AgentCardTile* AgentCardGrid::tileAt(int index) const
+{
+    const auto it = tiles_.find(keyAt(index));
+    return it == tiles_.end() || !(it->card == cards_.value(index)) ? nullptr : it->tile;
+}
+
+QList<AgentCardTile*> AgentCardGrid::shownTiles() const
+{
+    QList<AgentCardTile*> shown;
+    for (int i = 0; i < cards_.size(); ++i)
+        if (AgentCardTile* tile = tileAt(i); tile && tile->isVisible())
+            shown << tile;
+    return shown;
+}
+
+void AgentCardGrid::drop(AgentCardTile* tile)
+{
+    // Hidden at once, deleted from the event loop: the tap that changed the
+    // list may still run inside it.
+    tile->hide();
+    tile->deleteLater();
+}
+
+void AgentCardGrid::relayout()
+{
+    if (relayingOut_)
+        return;
+    relayingOut_ = true;
+    // Once more when the scroll bar came or went while the tiles were placed.
+    for (int round = 0; round < 2; ++round) {
+        const int laidWidth = viewport()->width();
+        layoutTiles();
+        if (viewport()->width() == laidWidth)
+            break;
+    }
+    relayingOut_ = false;
+}
+
+void AgentCardGrid::layoutTiles()
+{
+    updateRange();
+    const int columns = columnCount();
+    const QSize cell = cellSize();
+    const int rowStep = cell.height() + kSpacing;
+    const int offset = verticalScrollBar()->value();
+    const int rows = int((cards_.size() + columns - 1) / columns);
+    const int firstRow = std::max(0, (offset - kEndMargin) / rowStep - kCardGridKeptRows);
+    const int lastRow =
+        std::min(rows - 1, (offset + viewport()->height() - kEndMargin) / rowStep + kCardGridKeptRows);
+    const int first = firstRow * columns;
+    const int last = std::min(int(cards_.size()) - 1, (lastRow + 1) * columns - 1);
+
+    // Tiles of cards gone from the list, or out of the kept rows, go.
+    QHash<QString, Built> kept;
+    for (int i = first; i <= last; ++i) {
+        const QString& key = keys_[i];
+        auto it = tiles_.find(key);
+        if (it != tiles_.end()) {
+            if (it->card == cards_[i])
+                kept.insert(key, *it);
+            else
+                drop(it->tile);
+            tiles_.erase(it);
+        }
+    }
+    for (const Built& gone : std::as_const(tiles_))
+        drop(gone.tile);
+    tiles_ = std::move(kept);
+
+    const QMargins room = AgentCardTile::tileRoom();
+    for (int i = first; i <= last; ++i) {
+        Built& built = tiles_[keys_[i]];
+        if (!built.tile) {
+            built.card = cards_[i];
+            const AICard card = cards_[i];
+            auto select = onCardSelected_;
+            built.tile = new AgentCardTile(card, [select, card] {
+                if (select)
+                    select(card);
+            }, viewport());
+        }
+        const int row = i / columns;
+        const int column = i % columns;
+        const QRect cellRect(kSideMargin + column * (cell.width() + kSpacing), kEndMargin + row * rowStep - offset,
+                             cell.width(), cell.height());
+        built.tile->setGeometry(cellRect.marginsAdded(room));
+        built.tile->show();
+    }
+}
+
+void AgentCardGrid::updateRange()
+{
+    const int columns = columnCount();
+    const QSize cell = cellSize();
+    const int rows = int((cards_.size() + columns - 1) / columns);
+    const int content = rows == 0 ? 0 : 2 * kEndMargin + rows * cell.height() + (rows - 1) * kSpacing;
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, content - viewport()->height()));
+}
+
+void AgentCardGrid::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void AgentCardGrid::scrollContentsBy(int, int)
+{
+    relayout();
+}
+
+void AgentCardGrid::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    relayout();
+}
+
+} // namespace mofan
