@@ -28,12 +28,14 @@ bool httpReplyHasBody(const QNetworkReply& reply, int status)
         || reply.request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray().toUpper() != "HEAD";
 }
 
+} // namespace
+
 // A body shorter than the Content-Length the server announced was cut off,
 // even when Qt reports no error: its HTTP/1 channel, having read an answer
 // that was already waiting as the request went out, takes the server's close
 // for the end of the body. Qt drops the header when it decompresses the body
 // itself, so a header still there counts the bytes that were read.
-bool httpBodyCutShort(const QNetworkReply& reply, int status, qint64 received)
+bool replyBodyCutShort(const QNetworkReply& reply, int status, qint64 received)
 {
     if (!httpReplyHasBody(reply, status))
         return false;
@@ -41,7 +43,12 @@ bool httpBodyCutShort(const QNetworkReply& reply, int status, qint64 received)
     return announced.isValid() && received < announced.toLongLong();
 }
 
-} // namespace
+bool replyErrorCutTheBody(const QNetworkReply& reply)
+{
+    // Network-layer errors (1 to 99) and proxy errors (101 to 199).
+    const int error = reply.error();
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
 
 QCoro::Task<HttpReply> receiveHttpReply(QNetworkReply* raw)
 {
@@ -57,11 +64,7 @@ QCoro::Task<HttpReply> receiveHttpReply(QNetworkReply* raw)
     http.contentType = reply->rawHeader("Content-Type");
     http.contentEncoding = reply->rawHeader("Content-Encoding");
     http.url = reply->request().url();
-    // Network-layer errors (1 to 99) and proxy errors (101 to 199) after a
-    // status mean the body was cut short; the others are the HTTP status's own.
-    const int error = reply->error();
-    http.complete = (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied)
-        && !httpBodyCutShort(*reply, http.status, http.body.size());
+    http.complete = !replyErrorCutTheBody(*reply) && !replyBodyCutShort(*reply, http.status, http.body.size());
     co_return http;
 }
 

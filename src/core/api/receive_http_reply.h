@@ -13,4 +13,12 @@ namespace mofan {
 
 QCoro::Task<HttpReply> receiveHttpReply(QNetworkReply* reply);
 
+// Whether the reply's body, of which `received` bytes were read, is shorter
+// than the Content-Length the server announced (a body cut off midway).
+bool replyBodyCutShort(const QNetworkReply& reply, int status, qint64 received);
+
+// Whether the reply's error, after an HTTP status arrived, means the body was
+// cut short (network-layer and proxy errors; the others are the status's own).
+bool replyErrorCutTheBody(const QNetworkReply& reply);
+
 } // namespace mofan

@@ -47,7 +47,7 @@ QString AppCacheManager::filePath(const QString& name) const
     return QDir(options_.fileFolder).absoluteFilePath(name);
 }
 
-QCoro::Task<QString> AppCacheManager::getSingleFile(QString address)
+QCoro::Task<QString> AppCacheManager::getSingleFile(QString address, RequestHeaders headers)
 {
     auto self = shared_from_this();
     const qint64 now = Clock::instance().nowMs();
@@ -64,7 +64,7 @@ QCoro::Task<QString> AppCacheManager::getSingleFile(QString address)
     OneShot<QString> fetched;
     fetching_.insert(address, fetched);
     try {
-        fetched.complete(co_await fetchAndStore(address));
+        fetched.complete(co_await fetchAndStore(address, std::move(headers)));
     } catch (...) {
         fetched.fail(std::current_exception());
     }
@@ -72,14 +72,14 @@ QCoro::Task<QString> AppCacheManager::getSingleFile(QString address)
     co_return co_await fetched;
 }
 
-QCoro::Task<QString> AppCacheManager::fetchAndStore(QString address)
+QCoro::Task<QString> AppCacheManager::fetchAndStore(QString address, RequestHeaders headers)
 {
     auto self = shared_from_this();
     co_await acquireFetchSlot();
     FetchedFile file;
     std::exception_ptr error;
     try {
-        file = co_await fileService_.get(address);
+        file = co_await fileService_.get(address, std::move(headers));
     } catch (...) {
         error = std::current_exception();
     }

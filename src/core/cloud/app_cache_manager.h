@@ -32,9 +32,11 @@ public:
 
     static std::shared_ptr<AppCacheManager> create(Options options);
 
-    // The local file of the address or key. Throws what the file service
+    // The local file of the address or key. The headers go with the request
+    // when the file has to be fetched (a picture host that wants a Referer);
+    // the file is cached by the address alone. Throws what the file service
     // throws; nothing is cached then.
-    QCoro::Task<QString> getSingleFile(QString address);
+    QCoro::Task<QString> getSingleFile(QString address, RequestHeaders headers = {});
 
     const Options& options() const { return options_; }
 
@@ -47,7 +49,7 @@ private:
 
     explicit AppCacheManager(Options options);
 
-    QCoro::Task<QString> fetchAndStore(QString address);
+    QCoro::Task<QString> fetchAndStore(QString address, RequestHeaders headers);
     QCoro::Task<> acquireFetchSlot();
     void releaseFetchSlot();
     QString filePath(const QString& name) const;

@@ -14,7 +14,7 @@
 
 namespace mofan {
 
-QCoro::Task<FetchedFile> SigningFileService::get(QString address) const
+QCoro::Task<FetchedFile> SigningFileService::get(QString address, RequestHeaders headers) const
 {
     qDebug().noquote() << QStringLiteral("自定义 CacheManager 缓存图片: ") + addressWithoutQuery(address);
     QString target = address;
@@ -25,7 +25,7 @@ QCoro::Task<FetchedFile> SigningFileService::get(QString address) const
             logError(QStringLiteral("请求 oss 签名 url 失败："), QString::fromUtf8(e.what()));
         }
     }
-    const HttpReply reply = co_await httpGet(QUrl(target));
+    const HttpReply reply = co_await httpGet(QUrl(target), headers);
     if (!reply.complete)
         throw TransportError(("The download of " + addressWithoutQuery(target) + " broke off").toStdString());
     if (reply.status != 200) {

@@ -22,7 +22,7 @@ namespace mofan {
 namespace {
 
 constexpr int kTransitionMs = 300;
-constexpr int kWindowMargin = spaceStep::kLg; // the least room between the dialog and the window's edges
+constexpr int kWindowMargin = spaceStep::kLg; // the least room between the dialog and the window's edges, unless given
 
 // The modal layer under the dialog: swallows the pointer and, when the user
 // may dismiss the dialog, closes on a click beside it and on Escape.
@@ -30,14 +30,14 @@ class ModalBarrier : public QWidget {
 public:
     // `closed` is completed when the dialog closes or the barrier goes.
     ModalBarrier(QWidget* dialog, OverlayLayer* layer, OneShot<> closed, std::function<void()> onClosed,
-                 ModalDismissal dismissal, QColor colour)
+                 ModalDismissal dismissal, QColor colour, int margin)
         : layer_(layer), closed_(std::move(closed)), onClosed_(std::move(onClosed)), dismissal_(dismissal),
-          colour_(std::move(colour)), fade_(kTransitionMs)
+          colour_(std::move(colour)), margin_(margin), fade_(kTransitionMs)
     {
         setObjectName(QStringLiteral("modalBarrier"));
         setFocusPolicy(Qt::StrongFocus);
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
+        layout->setContentsMargins(margin_, margin_, margin_, margin_);
         preferredMinWidth_ = dialog->minimumWidth();
         dialog->setParent(this);
         layout->addWidget(dialog, 0, Qt::AlignCenter);
@@ -78,7 +78,7 @@ protected:
         // A window narrower than the dialog (the 400-pixel sign-in window)
         // gets a narrower dialog rather than one cut off at its edge.
         if (dialog_)
-            dialog_->setMinimumWidth(std::min(preferredMinWidth_, width() - 2 * kWindowMargin));
+            dialog_->setMinimumWidth(std::min(preferredMinWidth_, width() - 2 * margin_));
         QWidget::resizeEvent(event);
     }
     void paintEvent(QPaintEvent*) override
@@ -113,6 +113,7 @@ private:
     std::function<void()> onClosed_;
     ModalDismissal dismissal_;
     QColor colour_; // invalid: the theme's
+    int margin_;
     QPointer<QWidget> dialog_;
     ClockAnimation fade_;
     int preferredMinWidth_ = 0;
@@ -123,7 +124,7 @@ private:
 } // namespace
 
 QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<void()> onClosed,
-                              ModalDismissal dismissal, QColor barrierColour)
+                              ModalDismissal dismissal, QColor barrierColour, std::optional<int> windowMargin)
 {
     OverlayLayer* layer = context ? OverlayLayer::of(context) : nullptr;
     if (!layer) {
@@ -135,7 +136,8 @@ QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<v
     // The barrier may be taken down with its window at any time, so the wait
     // ends from the event loop, not inside the barrier's destruction.
     auto closed = OneShot<>::resumingFromEventLoop();
-    auto* barrier = new ModalBarrier(dialog, layer, closed, std::move(onClosed), dismissal, barrierColour);
+    auto* barrier = new ModalBarrier(dialog, layer, closed, std::move(onClosed), dismissal, barrierColour,
+                                     windowMargin.value_or(kWindowMargin));
     layer->insert(barrier);
     barrier->show();
     barrier->setFocus(Qt::OtherFocusReason);

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -20,9 +21,11 @@ namespace mofan {
 enum class ModalDismissal { byUser, byEscape, byOwnerOnly };
 
 // Takes ownership of the dialog. `onClosed` runs once as it closes, while the
-// dialog still exists.
+// dialog still exists. `windowMargin` is the least room kept between the
+// dialog and the window's edges (16 unless given).
 QCoro::Task<> showModalDialog(QWidget* dialog, QWidget* context, std::function<void()> onClosed = nullptr,
-                              ModalDismissal dismissal = ModalDismissal::byUser, QColor barrierColour = QColor());
+                              ModalDismissal dismissal = ModalDismissal::byUser, QColor barrierColour = QColor(),
+                              std::optional<int> windowMargin = std::nullopt);
 
 // Closes the modal dialog `dialog` is (or lies in); nothing when there is none.
 void closeModalDialog(QWidget* dialog);

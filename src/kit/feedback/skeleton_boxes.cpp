@@ -29,15 +29,16 @@ SkeletonBoxes::SkeletonBoxes(int count, int boxWidth, int boxHeight, QWidget* pa
 QList<QRectF> SkeletonBoxes::boxRects(double width) const
 {
     QList<QRectF> boxes;
+    const double boxWidth = boxWidth_ == kFullWidth ? width : boxWidth_;
     double x = 0;
     double y = 0;
     for (int i = 0; i < count_; ++i) {
-        if (x > 0 && x + boxWidth_ > width) {
+        if (x > 0 && x + boxWidth > width) {
             x = 0;
             y += boxHeight_ + kSpacing;
         }
-        boxes << QRectF(x, y, boxWidth_, boxHeight_);
-        x += boxWidth_ + kSpacing;
+        boxes << QRectF(x, y, boxWidth, boxHeight_);
+        x += boxWidth + kSpacing;
     }
     return boxes;
 }

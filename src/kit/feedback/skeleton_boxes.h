@@ -1,6 +1,7 @@
 #pragma once
 // A shimmering placeholder of `count` boxes (corner radius 10) in a wrapping
-// row, 8 apart both ways, from the start edge.
+// row, 8 apart both ways, from the start edge. Boxes of width kFullWidth are
+// as wide as the placeholder, one a row.
 #include "kit/theme/spacing_steps.h"
 
 #include <QWidget>
@@ -14,6 +15,7 @@ class SkeletonBoxes : public QWidget {
 public:
     static constexpr int kSpacing = spaceStep::kSm;
     static constexpr double kRadius = 10;
+    static constexpr int kFullWidth = 0;
 
     SkeletonBoxes(int count, int boxWidth, int boxHeight, QWidget* parent = nullptr);
 

@@ -27,14 +27,22 @@ void CircleIconButton::setIcon(QWidget* icon)
     icon->show();
 }
 
+void CircleIconButton::setColors(QColor fill, QColor hover)
+{
+    fill_ = std::move(fill);
+    hover_ = std::move(hover);
+    update();
+}
+
 void CircleIconButton::paintEvent(QPaintEvent*)
 {
-    if (!isHovered())
+    const QColor colour = isHovered() ? (hover_.isValid() ? hover_ : themeColorsOf(this).hoverBG3) : fill_;
+    if (!colour.isValid())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(themeColorsOf(this).hoverBG3);
+    painter.setBrush(colour);
     painter.drawEllipse(QRectF(rect()));
 }
 

@@ -48,6 +48,11 @@ inline constexpr int kAssignmentInd = 59486;
 inline constexpr int kError = 57344;
 inline constexpr int kAlarm = 59477;
 inline constexpr int kPlayCircle = 57796;
+// The media cards of a creation: the play mark (the filled play circle under
+// its newer code point), the video header and the notice of missing pictures.
+inline constexpr int kPlayCircleFilled = 0xE4CD;
+inline constexpr int kVideoLibrary = 0xE04A;
+inline constexpr int kBrokenImage = 0xE3AD;
 // The publish dialog's video slot.
 inline constexpr int kPlayArrow = 0xE4CB;
 inline constexpr int kPause = 0xE47C;

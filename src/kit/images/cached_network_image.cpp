@@ -3,20 +3,50 @@
 #include "core/cloud/app_cache_manager.h"
 
 #include <QDebug>
+#include <QImageReader>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 namespace mofan {
 
-QCoro::Task<QImage> loadImageThroughCache(std::shared_ptr<AppCacheManager> manager, QString url)
+namespace {
+
+// The manager's file of the address; "" when it cannot be had.
+QCoro::Task<QString> cachedImageFile(std::shared_ptr<AppCacheManager> manager, QString url, RequestHeaders headers)
 {
-    QString file;
     try {
-        file = co_await manager->getSingleFile(url);
+        co_return co_await manager->getSingleFile(url, std::move(headers));
     } catch (const std::exception& e) {
         // The view shows its failure state; the reason is for the console.
         qDebug().noquote() << QStringLiteral("图片加载失败: ") + QString::fromUtf8(e.what());
-        co_return QImage();
     }
-    co_return QImage(file);
+    co_return QString();
+}
+
+QImage readCachedImageFile(const QString& file)
+{
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+} // namespace
+
+QCoro::Task<QImage> loadImageThroughCache(std::shared_ptr<AppCacheManager> manager, QString url,
+                                          RequestHeaders headers)
+{
+    const QString file = co_await cachedImageFile(std::move(manager), std::move(url), std::move(headers));
+    co_return file.isEmpty() ? QImage() : QImage(file);
+}
+
+QCoro::Task<QImage> loadImageThroughCacheOffThread(std::shared_ptr<AppCacheManager> manager, QString url,
+                                                   RequestHeaders headers)
+{
+    const QString file = co_await cachedImageFile(std::move(manager), std::move(url), std::move(headers));
+    if (file.isEmpty())
+        co_return QImage();
+    co_return co_await QtConcurrent::run(readCachedImageFile, file);
 }
 
 QCoro::Task<QImage> loadCachedNetworkImage(QString url)

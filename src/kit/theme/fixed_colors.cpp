@@ -182,6 +182,11 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.creationEditedMark = QColor(kOrange500);
     c.actionCardCost = QColor(kOrange500);
     c.actionCardHover = withOpacity(Qt::black, 0.1);
+    c.mediaViewerText = QColor(Qt::white);
+    c.sourceChip = QColor(kGrey800);
+    c.sourceChipHover = QColor(kGrey600);
+    c.mediaTileSelected = QColor(kBlue500);
+    c.mediaPlayMark = withOpacity(Qt::white, 0.7);
 
     c.editorToolbarBackground = dark ? withOpacity(QColor(kGrey800), 0.95) : withOpacity(Qt::white, 0.95);
     c.editorToolbarBorder = dark ? withOpacity(QColor(kGrey700), 0.5) : QColor(kGrey300);

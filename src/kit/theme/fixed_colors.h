@@ -168,6 +168,14 @@ struct FixedColors {
     QColor creationEditedMark;
     QColor actionCardCost;
     QColor actionCardHover;
+    // The media viewers of a creation, on the black barrier: their texts and
+    // icons, the source chip (at rest and under the pointer), the frame of the
+    // selected tile and the play mark over a video's picture.
+    QColor mediaViewerText;
+    QColor sourceChip;
+    QColor sourceChipHover;
+    QColor mediaTileSelected;
+    QColor mediaPlayMark;
 
     // The editor's fixed toolbar: the bar and its second row, that row's top
     // border, the separators, disabled icons and a button under the pointer;

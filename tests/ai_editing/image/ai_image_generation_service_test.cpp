@@ -9,6 +9,7 @@
 #include "platform/files/file_picker_service.h"
 #include "records/json_read.h"
 #include "support/api_env.h"
+#include "support/chosen_folder.h"
 #include "support/console_capture.h"
 #include "support/editor_fixtures.h"
 #include "support/recording_toast_presenter.h"
@@ -30,16 +31,7 @@ const std::string kAiImageCreatePath = AiImageGenerationService::kCreatePath.toS
 const std::string kAiImagePollPath = AiImageGenerationService::kPollPath.toStdString();
 
 // Answers the folder dialog with the folder the test set ("" cancels).
-class AiImageFolderPicker : public FilePickerService {
-public:
-    QCoro::Task<QString> pickFolder() override
-    {
-        ++asked;
-        co_return QString(folder);
-    }
-    QString folder;
-    int asked = 0;
-};
+using AiImageFolderPicker = test::ChosenFolder;
 
 class AiImageServiceTest : public ::testing::Test, protected test::ApiEnv {
 protected:

@@ -18,6 +18,7 @@
 #include "records/json.h"
 #include "records/json_read.h"
 #include "support/api_env.h"
+#include "support/chosen_folder.h"
 #include "support/editor_fixtures.h"
 #include "support/kit_test_util.h"
 #include "support/recording_toast_presenter.h"
@@ -37,11 +38,7 @@ inline const std::string kAiImageViewsCreatePath = AiImageGenerationService::kCr
 inline const std::string kAiImageViewsPollPath = AiImageGenerationService::kPollPath.toStdString();
 
 // Answers the folder dialog with the folder the test set ("" cancels).
-class AiImageViewsFolderPicker : public FilePickerService {
-public:
-    QCoro::Task<QString> pickFolder() override { co_return QString(folder); }
-    QString folder;
-};
+using AiImageViewsFolderPicker = ChosenFolder;
 
 class AiImageViewTest : public WithFakeClock, protected ApiEnv {
 protected:

@@ -354,3 +354,19 @@ TEST_F(AppCacheManagerTest, IndexEntriesNamingOtherFilesAreIgnored)
 }
 
 } // namespace
+
+TEST_F(AppCacheManagerTest, HeadersGoWithTheFetchAndTheFileIsCachedByTheAddress)
+{
+    server.reply("GET", "/img/*", test::Reply::text("thumb", 200, "image/jpeg"));
+    const auto manager = makeManager();
+    const QString address = server.baseUrl() + "/img/t.jpg";
+    const RequestHeaders referer{{"Referer", "https://pixabay.example"}};
+    EXPECT_EQ(test::readFile(runTask(manager->getSingleFile(address, referer))), "thumb");
+    EXPECT_EQ(server.lastRequest().header("Referer"), "https://pixabay.example");
+    EXPECT_FALSE(server.lastRequest().hasHeader("Cookie"));
+    // Cached by the address alone: the same picture asked without headers is not fetched again.
+    EXPECT_EQ(test::readFile(fetch(manager, address)), "thumb");
+    EXPECT_EQ(server.requestCount("/img/t.jpg"), 1u);
+    fetch(manager, server.baseUrl() + "/img/plain.jpg");
+    EXPECT_FALSE(server.lastRequest().hasHeader("Referer"));
+}

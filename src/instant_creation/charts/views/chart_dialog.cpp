@@ -5,18 +5,15 @@
 #include "instant_creation/charts/views/chart_thumbnail.h"
 #include "instant_creation/charts/views/chart_zoom_view.h"
 #include "kit/dialogs/show_modal_dialog.h"
+#include "kit/dialogs/viewer_heading.h"
 #include "kit/feedback/loading_spinner.h"
-#include "kit/icons/material_icon.h"
-#include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
-#include "kit/theme/type_steps.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -26,11 +23,6 @@ namespace mofan {
 
 namespace {
 
-constexpr int kChartDialogSide = spaceStep::kMd;
-constexpr int kChartDialogTop = 36; // the heading's room above, no step
-constexpr int kChartDialogHeadingBelow = spaceStep::kXs;
-constexpr int kChartDialogIcon = 36;
-constexpr int kChartDialogGap = spaceStep::kSm;
 constexpr int kChartDialogSectionGap = spaceStep::kMd;
 constexpr int kChartDialogTileSpacing = spaceStep::kSm;
 constexpr int kChartDialogTileRadius = 4;
@@ -98,28 +90,15 @@ void ChartDialog::showContent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* heading = new QWidget(content);
-    auto* headingRow = new QHBoxLayout(heading);
-    headingRow->setContentsMargins(kChartDialogSide, kChartDialogTop, kChartDialogSide, kChartDialogHeadingBelow);
-    headingRow->setSpacing(kChartDialogGap);
-    auto* icon = new SvgIcon(QStringLiteral("assets/icons/24x/ai_generate_text.svg"), QSize(kChartDialogIcon, kChartDialogIcon));
-    headingRow->addWidget(icon);
-    auto* topic = new QLabel(heading);
-    topic->setObjectName(QStringLiteral("chartDialogTopic"));
-    QFont font = topic->font();
-    font.setPixelSize(typeStep::kDisplay);
-    font.setWeight(QFont::Bold);
-    topic->setFont(font);
-    topic->setText(QFontMetrics(font).elidedText(params_.topic, Qt::ElideRight, 2000));
-    topic->setToolTip(params_.topic);
-    topic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    headingRow->addWidget(topic, 1);
-    auto* close = materialIcon(material::kHistoryPanelClose, kChartDialogIcon, QColor(), heading);
-    close->setObjectName(QStringLiteral("chartDialogClose"));
-    close->setCursor(Qt::PointingHandCursor);
-    close->installEventFilter(this);
-    close_ = close;
-    headingRow->addWidget(close);
+    QPointer<ChartDialog> self(this);
+    auto* heading = new ViewerHeading({.title = params_.topic, .onClose = [self] {
+                                           if (self)
+                                               self->closeDialog();
+                                       }},
+                                      content);
+    heading->titleLabel()->setObjectName(QStringLiteral("chartDialogTopic"));
+    heading->closeButton()->setObjectName(QStringLiteral("chartDialogClose"));
+    close_ = heading->closeButton();
     column->addWidget(heading);
 
     auto* divider = new QFrame(content);
@@ -143,7 +122,6 @@ void ChartDialog::showContent()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new ChartDialogTileList();
-    QPointer<ChartDialog> self(this);
     for (const Ref<ChartItem>& item : params_.charts) {
         auto* tile = new ChartThumbnail(buildChart(*item, ChartConfig::thumbnail(), params_.services),
                                         {.cornerRadius = kChartDialogTileRadius,
@@ -184,15 +162,6 @@ void ChartDialog::markSelectedTile()
 {
     for (qsizetype i = 0; i < tiles_.size() && i < params_.charts.size(); ++i)
         tiles_.at(i)->setBorderColor(params_.charts.at(i) == selected_ ? QColor::fromRgba(kSelectedBorder) : QColor(Qt::transparent));
-}
-
-bool ChartDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == close_ && event->type() == QEvent::MouseButtonRelease) {
-        closeDialog();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ChartDialog::closeDialog()

@@ -58,9 +58,6 @@ public:
     // As the close button: closes the modal dialog this lies in.
     void closeDialog();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QCoro::Task<> waitUntilReady();
     void showContent();

@@ -4,9 +4,11 @@
 #include "instant_creation/charts/views/chart_thumbnail.h"
 #include "instant_creation/charts/views/empty_chart_notice.h"
 #include "instant_creation/charts/views/shimmer_placeholder.h"
-#include "kit/dialogs/parent_size_follower.h"
+#include "kit/dialogs/window_filling_surface.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/text/card_heading.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
@@ -24,52 +26,11 @@ namespace {
 
 constexpr int kChartPanelPadding = spaceStep::kSm;
 constexpr int kChartPanelHeaderIcon = 20;
-constexpr int kChartPanelHeaderGap = spaceStep::kSm;
 constexpr int kChartPanelThumbnailPadding = spaceStep::kXs;
 constexpr double kChartPanelThumbnailRadius = 16;
 constexpr int kChartPanelThumbnailHeight = 200 + 2 * kChartPanelThumbnailPadding; // the thumbnail card's height
 // From the window's edges: the room every modal dialog of the kit keeps.
 constexpr int kChartPanelDialogMargin = spaceStep::kLg;
-
-// The header's line under the icon and title.
-class ChartPanelHeader : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(QRect(0, height() - 1, width(), 1), themeColorsOf(this).divider);
-    }
-};
-
-// The dialog's surface: the theme's background, filling the window but for
-// the modal barrier's room at its edges.
-class ChartDialogSurface : public QWidget {
-public:
-    using QWidget::QWidget;
-
-    // The modal barrier keeps only a minimum width of its own choosing, so
-    // the size is asked for as the hint too.
-    void setWantedSize(QSize size)
-    {
-        wanted_ = size;
-        setFixedSize(size);
-        updateGeometry();
-    }
-    QSize sizeHint() const override { return wanted_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), themeColorsOf(this).surface);
-    }
-
-private:
-    QSize wanted_;
-};
 
 } // namespace
 
@@ -123,19 +84,9 @@ QWidget* ChartPanel::buildThumbnails()
     columnLayout->setContentsMargins(kChartPanelPadding, kChartPanelPadding, kChartPanelPadding, kChartPanelPadding);
     columnLayout->setSpacing(0);
 
-    auto* header = new ChartPanelHeader(column);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(kChartPanelPadding, 0, 0, kChartPanelPadding);
-    headerRow->setSpacing(kChartPanelHeaderGap);
-    headerRow->addWidget(materialIcon(material::kBarChart, kChartPanelHeaderIcon, QColor(0xFF9E9E9E)), 0, Qt::AlignTop);
-    auto* title = new QLabel(params_.title, header);
-    title->setObjectName(QStringLiteral("chartPanelTitle"));
-    title->setWordWrap(true);
-    QFont font = title->font();
-    font.setPixelSize(typeStep::kBody);
-    title->setFont(font);
-    title->setMaximumHeight(QFontMetrics(font).lineSpacing() * 2);
-    headerRow->addWidget(title, 1);
+    auto* header = new CardHeading(materialIcon(material::kBarChart, kChartPanelHeaderIcon, QColor(0xFF9E9E9E)),
+                                   params_.title, QMargins(kChartPanelPadding, 0, 0, kChartPanelPadding), column);
+    header->titleLabel()->setObjectName(QStringLiteral("chartPanelTitle"));
     columnLayout->addWidget(header);
 
     QPointer<ChartPanel> self(this);
@@ -158,7 +109,7 @@ QWidget* ChartPanel::buildThumbnails()
 void ChartPanel::openChart(const Ref<ChartItem>& item)
 {
     QPointer<ChartPanel> self(this);
-    auto* surface = new ChartDialogSurface();
+    auto* surface = new WindowFillingSurface(kChartPanelDialogMargin, true);
     auto* surfaceLayout = new QVBoxLayout(surface);
     surfaceLayout->setContentsMargins(0, 0, 0, 0);
     auto* dialog = new ChartDialog({.charts = params_.charts,
@@ -172,9 +123,6 @@ void ChartPanel::openChart(const Ref<ChartItem>& item)
                                     .waitForImageCache = params_.waitForImageCache},
                                    surface);
     surfaceLayout->addWidget(dialog);
-    ParentSizeFollower::attach(surface, [surface](QWidget*, QSize parentSize) {
-        surface->setWantedSize(parentSize - QSize(2 * kChartPanelDialogMargin, 2 * kChartPanelDialogMargin));
-    });
     dialog_ = dialog;
     runDetached(showModalDialog(surface, this));
 }
