@@ -333,3 +333,29 @@ TEST_F(CreationInputPageAutomaticTest, ClosingThePageDuringTheDelayCancelsTheSub
     EXPECT_TRUE(pageLines().contains("【计划任务创作:vh-1】 组件已卸载，取消提交"))
         << pageLines().join("\n").toStdString();
 }
+
+TEST_F(CreationInputPageAutomaticTest, TheNormalStartStillReadsTheRememberedSettingsBeforeTheConfiguration)
+{
+    store(CreationInputSettings::kSelectedOptionsKey, QStringLiteral(R"({"model":"DeepSeek-R1","gone":1})"));
+    store(CreationInputSettings::kWebSearchKey, QStringLiteral("true"));
+    store_->changes.clear();
+    store_->reads.clear();
+    openStartedPage();
+    for (const QString& key : {CreationInputSettings::kListCollapsedKey, CreationInputSettings::kWebSearchKey,
+                               CreationInputSettings::kSelectedOptionsKey,
+                               CreationInputSettings::kSelectedCategoriesKey, CreationInputSettings::kImageGenerationKey,
+                               CreationInputSettings::kImageSettingsKey, QString::fromLatin1(kLastChooseVirtualHumanKey)})
+        EXPECT_TRUE(store_->reads.contains(key)) << key.toStdString();
+    EXPECT_EQ(server_.requestCount(test::kInputPageConfigPath), 1u);
+    // Pruned to the configuration's fields, the defaults filled, saved back.
+    EXPECT_EQ(page_->settings()->state().selectedOptions,
+              (Json{{"model", "DeepSeek-R1"}, {"content_length", 1200.0}, {"style", "活泼"}}));
+    EXPECT_TRUE(store_->changes.contains(CreationInputSettings::kSelectedOptionsKey
+                                         + R"(={"model":"DeepSeek-R1","content_length":1200.0,"style":"活泼"})"))
+        << store_->changes.join("\n").toStdString();
+    EXPECT_TRUE(page_->settings()->state().proMode);
+    EXPECT_TRUE(pageLines().contains("【计划任务创作:未初始化】正常模式"));
+    EXPECT_TRUE(linesWith(QStringLiteral("自动执行")).isEmpty());
+    advance(CreationInputChoices::kPlannedSubmitDelayMs * 2);
+    EXPECT_TRUE(submitted_.empty()) << "the normal page waits for the user";
+}
