@@ -367,7 +367,10 @@ void CreationInputChoices::submitCreation(const QString& topic, bool automatic)
     const Nullable<QString> path = domainPath();
     if (path)
         logDebug(prefix + QStringLiteral(" 领域路径: ") + *path);
-    if (isClosed()) {
+    // A planned task's own submit comes after the user may already have sent
+    // one by hand: the creation then runs and the page counts as left, so
+    // the task is not created twice.
+    if (isClosed() || (automatic && hasSubmitted_)) {
         logDebug(prefix + QStringLiteral(" 组件已卸载，取消提交"));
         return;
     }
@@ -378,6 +381,7 @@ void CreationInputChoices::submitCreation(const QString& topic, bool automatic)
              + QStringLiteral(", 图片=")
              + (settings.imageGenerationEnabled ? QStringLiteral("true") : QStringLiteral("false")));
     const CreationRequest request = creationRequestOf(topic, choices, settings, std::move(options), path);
+    hasSubmitted_ = true;
     if (onSubmit_)
         onSubmit_(request);
     logDebug(prefix + QStringLiteral(" 提交完成"));

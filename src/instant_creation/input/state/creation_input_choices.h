@@ -137,7 +137,8 @@ public:
     // Hands the topic, the choices and the settings' options (with the image
     // settings merged in) to onSubmit, logging each step. An empty topic does
     // nothing; after the page closed only the cancellation is logged.
-    // `automatic` names the planned task's submit in the log.
+    // `automatic` names the planned task's submit in the log; it is cancelled
+    // the same way once anything was submitted.
     void submitCreation(const QString& topic, bool automatic = false);
 
     // The "<domain>-<sub-domain>-<track>" of the choice, empty parts for the
@@ -167,6 +168,7 @@ private:
     OnSubmit onSubmit_;
     std::shared_ptr<TemplateListWait> templateWait_;
     std::uint64_t selection_ = 0;
+    bool hasSubmitted_ = false;
 
     QCoro::Task<> initPlannedTaskVirtualHuman(QList<VirtualHuman> virtualHumans, QString presetVirtualHumanId);
 

@@ -359,3 +359,17 @@ TEST_F(CreationInputPageAutomaticTest, TheNormalStartStillReadsTheRememberedSett
     advance(CreationInputChoices::kPlannedSubmitDelayMs * 2);
     EXPECT_TRUE(submitted_.empty()) << "the normal page waits for the user";
 }
+
+TEST_F(CreationInputPageAutomaticTest, AUserSendingDuringTheDelayIsTheOnlySubmit)
+{
+    runUntilLogged(automaticParams(QStringLiteral("任务的题目"), taxonomy({})), QStringLiteral(" 延迟2秒后提交"));
+    page_->topicTextController()->setText(QStringLiteral("自己写的题目"));
+    settle();
+    page_->inputPanel()->submit();
+    settle();
+    ASSERT_EQ(submitted_.size(), 1u);
+    advance(CreationInputChoices::kPlannedSubmitDelayMs);
+    ASSERT_EQ(submitted_.size(), 1u) << "the task would be created twice";
+    EXPECT_EQ(submitted_.front().topic, "自己写的题目");
+    EXPECT_TRUE(pageLines().contains("【计划任务创作:vh-1】 组件已卸载，取消提交"));
+}
