@@ -26,11 +26,6 @@ BlockComponentBuilders AiEditorEntries::blockBuilders(EditorState&) const
     return builders;
 }
 
-std::vector<SelectionMenuItem> AiEditorEntries::slashMenuItems() const
-{
-    return {};
-}
-
 std::vector<FloatingToolbarItem> AiEditorEntries::floatingToolbarItems() const
 {
     return floatingAiToolbarItems();

@@ -19,7 +19,6 @@ public:
                              std::shared_ptr<AiImageServiceRegistry> imageServices = nullptr);
 
     BlockComponentBuilders blockBuilders(EditorState& state) const override;
-    std::vector<SelectionMenuItem> slashMenuItems() const override;
     std::vector<FloatingToolbarItem> floatingToolbarItems() const override;
     std::unique_ptr<Node> createAiImageBlock(const QString& prompt, const Json* selectionBackup) const override;
 

@@ -13,6 +13,7 @@
 #include "editor/page/document_editor_ai_entries.h"
 #include "editor/page/editor_auto_focus.h"
 #include "editor/page/editor_localizations.h"
+#include "editor/slash_menu/slash_menu_items.h"
 #include "kit/theme/theme_colors_of.h"
 #include "platform/files/file_picker_service.h"
 #include "platform/editor/state/editor_state.h"
@@ -20,7 +21,6 @@
 #include "platform/editor/commands/toolbar_selection.h"
 #include "platform/editor/view/overlays/editor_overlays.h"
 #include "platform/editor/view/overlays/standard_floating_toolbar_items.h"
-#include "platform/editor/view/overlays/standard_selection_menu_items.h"
 #include "shell/appearance/document_appearance_cubit.h"
 
 #include <QEvent>
@@ -131,14 +131,9 @@ DocumentEditorPage::DocumentEditorPage(EditorState& state, DocumentEditorPageOpt
 
     EditorOverlayOptions overlayOptions;
     overlayOptions.texts = editorLocalizations();
-    if (options_.aiEntries)
-        overlayOptions.selectionMenuItems = options_.aiEntries->slashMenuItems();
     imageMenus_ = imageBuilder->placeholderMenus();
-    const auto insertImage = [menus = imageMenus_](EditorState& editorState) {
-        insertImagePlaceholderAndOpenMenu(editorState, menus);
-    };
-    for (SelectionMenuItem& item : standardSelectionMenuItems(overlayOptions.texts, insertImage))
-        overlayOptions.selectionMenuItems.push_back(std::move(item));
+    overlayOptions.selectionMenuItems = slashMenuItems({options_.aiEntries, imageMenus_, options_.emojiStore});
+    overlayOptions.selectionMenuStyle = slashMenuStyle();
     toolbarDirection_ = layoutDirection();
     overlayOptions.floatingToolbarItems = floatingToolbarItems(options_.aiEntries.get(), toolbarDirection_);
     overlayOptions.findPanelBuilder = [](EditorState& editorState, std::function<void()> onDismiss, QWidget* host) {

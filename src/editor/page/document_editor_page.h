@@ -30,7 +30,6 @@ class ImagePlaceholderMenus;
 class KeyValueStore;
 struct DocumentEditorHooks;
 struct FloatingToolbarItem;
-struct SelectionMenuItem;
 
 struct DocumentEditorPageOptions {
     // Whether the editor takes the focus as it opens; unset: when the

@@ -33,7 +33,7 @@ QFont aiLabelFont(const QFont& base)
 
 } // namespace
 
-void paintAiBadge(QPainter& painter, const QRectF& box, const QWidget* widget)
+void paintAiBadge(QPainter& painter, const QRectF& box, const QWidget* widget, std::optional<qreal> cornerRadius)
 {
     const FixedColors& colors = themeOf(widget).fixedColors;
     QLinearGradient gradient(box.topLeft(), box.topRight());
@@ -43,7 +43,10 @@ void paintAiBadge(QPainter& painter, const QRectF& box, const QWidget* widget)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
-    painter.drawEllipse(box);
+    if (cornerRadius)
+        painter.drawRoundedRect(box, *cornerRadius, *cornerRadius);
+    else
+        painter.drawEllipse(box);
     painter.restore();
 }
 

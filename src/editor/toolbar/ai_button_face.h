@@ -9,15 +9,19 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QPainter;
 
 namespace mofan {
 
 class SvgIcon;
 
-// The AI badge: `box` filled with the gradient from left to right as a
-// circle (radius: half the box), as the badge's owner paints it before its icon.
-void paintAiBadge(QPainter& painter, const QRectF& box, const QWidget* widget);
+// The AI badge: `box` filled with the gradient from left to right, as a
+// circle, or with rounded corners of `cornerRadius` when given, as the
+// badge's owner paints it before its icon.
+void paintAiBadge(QPainter& painter, const QRectF& box, const QWidget* widget,
+                  std::optional<qreal> cornerRadius = std::nullopt);
 
 class AiButtonFace : public QWidget {
     Q_OBJECT

@@ -353,13 +353,7 @@ bool insertDividerBelowCursor(EditorState& state)
 
 bool insertTableAtCursor(EditorState& state)
 {
-    const auto& selection = state.selection();
-    if (!selection || !selection->isCollapsed() || !state.getNodeAtPath(selection->start.path))
-        return false;
-    Node::Children blocks;
-    blocks.push_back(TableNode::empty(2, 2));
-    // The caret goes to the first cell's paragraph.
-    return insertBlocksAtCaret(state, std::move(blocks), {0, 0, 0});
+    return insertTableAtCaret(state);
 }
 
 void insertAiAssistantBlock(EditorState& state)

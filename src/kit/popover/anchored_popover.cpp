@@ -1,22 +1,13 @@
 #include "kit/popover/anchored_popover.h"
 
-#include "kit/theme/app_theme.h"
-#include "kit/theme/color_scheme.h"
-#include "kit/theme/theme_colors_of.h"
-
-#include <QEvent>
-#include <QGraphicsDropShadowEffect>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace mofan {
 
 namespace {
 
-constexpr double kCornerRadius = 6;
-
-class PopoverCard : public QWidget {
+// The card on the popup decoration, sized by the constraints.
+class PopoverCard : public PopupDecorationBox {
 public:
     PopoverCard(QWidget* content, const PanelConstraints& c, const QMargins& margin)
     {
@@ -28,35 +19,7 @@ public:
         layout->setSpacing(0);
         if (content)
             layout->addWidget(content);
-        shadow_ = new QGraphicsDropShadowEffect(this);
-        shadow_->setBlurRadius(AnchoredPopover::kShadowBlur);
-        shadow_->setOffset(0, 0);
-        setGraphicsEffect(shadow_);
-        applyTheme();
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-        p.fillPath(path, themeOf(this).colorScheme().surface);
-    }
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange)
-            applyTheme();
-    }
-
-private:
-    void applyTheme()
-    {
-        shadow_->setColor(themeOf(this).colorScheme().shadow);
-    }
-    QGraphicsDropShadowEffect* shadow_;
 };
 
 Popover::Params popoverParams(AnchoredPopover::Params p)

@@ -1,17 +1,17 @@
 #pragma once
 // A Popover whose panel is a card: the caller's content inside the given
-// constraints and inner spacing, on the theme's card colour with corner
-// radius 6 and a soft shadow. Transparent mask, 200 ms animation, never a
-// barrier.
+// constraints and inner spacing, on the theme's popup decoration
+// (popup_decoration.h). Transparent mask, 200 ms animation, never a barrier.
 #include "kit/menu/panel_constraints.h"
 #include "kit/popover/popover.h"
+#include "kit/popover/popup_decoration.h"
 
 namespace mofan {
 
 class AnchoredPopover : public Popover {
     Q_OBJECT
 public:
-    static constexpr int kShadowBlur = 20;
+    static constexpr int kShadowBlur = static_cast<int>(PopupDecoration::kShadowBlur);
 
     struct Params {
         QWidget* child = nullptr;

@@ -151,7 +151,7 @@ void KeyedLazyList::relayout()
                 slot.measured = false;
         }
         // A list at its end stays there as entries grow or come in.
-        const bool atEnd = bar->value() >= bar->maximum() && bar->maximum() > 0;
+        const bool atEnd = params_.stayAtEnd && bar->value() >= bar->maximum() && bar->maximum() > 0;
         long long offset = bar->value();
         const int viewportHeight = viewport()->height();
         const int count = int(slots_.size());

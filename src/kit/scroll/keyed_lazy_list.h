@@ -6,7 +6,7 @@
 // built yet counts as its estimated height; the scroll range grows or shrinks
 // a little as entries are first seen; an entry measured anew above the view
 // keeps what follows it in place, and a list scrolled to its end stays at its
-// end as entries grow or come in. Entries lie in a column centred in the
+// end as entries grow or come in (unless told not to). Entries lie in a column centred in the
 // list, at most maxColumnWidth wide. Entries that leave the list are deleted
 // later from the event loop, so an entry may remove itself from its own
 // handler.
@@ -40,6 +40,9 @@ public:
         int topMargin = 0;
         // Between two entries.
         int spacing = 0;
+        // A list scrolled to its end follows entries that grow or come in;
+        // off, the view stays where it is.
+        bool stayAtEnd = true;
     };
 
     explicit KeyedLazyList(Params params, QWidget* parent = nullptr);

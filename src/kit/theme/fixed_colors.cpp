@@ -96,6 +96,7 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.viewCardSelected = withOpacity(Qt::black, dark ? 0.3 : 0.1);
     c.viewMenuText = dark ? QColor(kGrey300) : QColor(kGrey800);
     c.viewGridBorder = withOpacity(QColor(kGrey500), dark ? 0.3 : 0.15);
+    c.viewGridFill = dark ? withOpacity(Qt::white, 0.12) : QColor();
     c.viewVideoMark = dark ? QColor() : QColor(Qt::black);
     c.newDocumentFill = dark ? QColor(0xFF3A3A3E) : QColor(kGrey200);
     c.arrowDisabled = withOpacity(QColor(kGrey500), 0.4);

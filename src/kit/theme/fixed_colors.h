@@ -59,10 +59,12 @@ struct FixedColors {
     QColor linkChip; // the link chip's label; its fill and border are this grey, faded
 
     // Workspace documents: the selected card of the list, the labels of the
-    // card menu, the border of an unselected grid card and the video mark.
+    // card menu, the border and (dark mode) the fill of an unselected grid
+    // card, and the video mark.
     QColor viewCardSelected;
     QColor viewMenuText;
     QColor viewGridBorder;
+    QColor viewGridFill; // invalid in light mode: hoverBG3 serves (in dark it is too close to the page)
     QColor viewVideoMark; // invalid in dark mode: the primary colour serves
     QColor newDocumentFill; // the sidebar's new-document buttons
 

@@ -8,7 +8,7 @@
 #include "publishing/views/creation_document_area.h"
 #include "publishing/views/publish_side_column.h"
 #include "publishing/views/publish_view.h"
-#include "publishing/views/works_list_view.h"
+#include "publishing/views/view_grid.h"
 #include "publishing/views/works_panel.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "shell/main_frame/main_frame.h"
@@ -108,12 +108,13 @@ void PublishPage::rebuild()
         shown_ = new PublishView(publishing.selectView, this);
     } else if (appearance.isGridView) {
         QPointer<PublishPage> self(this);
-        shown_ = new WorksListView(
+        shown_ = new ViewGrid(
+            views,
             [self](const ViewEntity& work) {
                 if (self)
                     self->pickWork(work);
             },
-            views, this);
+            this);
     } else {
         if (appearance.isLeftPanelExpanded) {
             panel_ = new WorksPanel(views, this);

@@ -1,7 +1,8 @@
 #pragma once
 // The publish page of "/creationII": provides the publishing state holder and
 // shows, after its state and the appearance flags, the publish view, the
-// works grid (views grouped by date), or the works panel (the view list, 200
+// document grid (ViewGrid; a document opened from it switches the grid off
+// and is selected), or the works panel (the view list, 200
 // wide, with a 1-pixel line at its right) beside the document area holding
 // the editor of the selected view and, while the right panel is open, the
 // selected view's account panel at the right.

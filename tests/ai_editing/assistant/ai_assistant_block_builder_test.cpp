@@ -37,7 +37,6 @@ TEST_F(AiAssistantBlockBuilderTest, TheAiEntriesDrawTheBlockWithRoomAboveAndBelo
     for (auto& [type, builder] : entries.blockBuilders(*editor))
         builders[type] = builder;
     ASSERT_TRUE(builders.contains("ai_assistant"));
-    EXPECT_TRUE(entries.slashMenuItems().empty());
     QStringList floatingIds;
     for (const FloatingToolbarItem& item : entries.floatingToolbarItems())
         floatingIds << item.id;

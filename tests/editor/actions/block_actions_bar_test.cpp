@@ -10,6 +10,7 @@
 #include "editor/actions/block_actions_bar.h"
 #include "editor/actions/block_option_menus.h"
 #include "editor/actions/block_actions_test_blocks.h"
+#include "editor/slash_menu/slash_menu_items.h"
 #include "kit/menu/color_option_grid.h"
 #include "kit/menu/icon_text_button.h"
 #include "kit/popover/anchored_popover.h"
@@ -209,6 +210,12 @@ TEST_F(BlockActionsBarTest, PlusOnAnEmptyParagraphOpensTheSlashMenuThere)
     SelectionMenu* menu = page->overlays().selectionMenu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(node({1}).plainText(), "");
+    // The page's own slash menu, the AI items first.
+    QStringList names;
+    for (const SelectionMenuItem& item : slashMenuItems({std::make_shared<test::BlockActionsTestBlocks>(), nullptr, nullptr}))
+        names << item.name();
+    EXPECT_EQ(menu->shownNames(), names);
+    EXPECT_EQ(names.first(), "AI改文");
 }
 
 TEST_F(BlockActionsBarTest, PlusAddsAnEmptyParagraphBelowOrWithAltAbove)

@@ -23,7 +23,6 @@ public:
             builders[QString::fromLatin1(type)] = std::make_shared<BlockActionsBoxBuilder>();
         return builders;
     }
-    std::vector<SelectionMenuItem> slashMenuItems() const override { return {}; }
     std::vector<FloatingToolbarItem> floatingToolbarItems() const override { return {}; }
     std::unique_ptr<Node> createAiImageBlock(const QString&, const Json*) const override { return nullptr; }
 };

@@ -286,8 +286,8 @@ TEST_F(DocumentEditorPageTest, TheContextMenuCopiesPastesAndCuts)
     EXPECT_EQ(blocks(), paragraphJson("thiscopy  text"));
 }
 
-// What the AI features would register: one block type, one slash item and
-// one floating toolbar button, recorded so the test sees what the page asks.
+// What the AI features would register: one block type and one floating
+// toolbar button, recorded so the test sees what the page asks.
 class RecordingAiEntries : public DocumentEditorAiEntries {
 public:
     BlockComponentBuilders blockBuilders(EditorState& state) const override
@@ -296,13 +296,6 @@ public:
         BlockComponentBuilders builders;
         builders[QStringLiteral("ai_assistant")] = std::make_shared<ComponentBuilder<DividerBlockComponent>>();
         return builders;
-    }
-    std::vector<SelectionMenuItem> slashMenuItems() const override
-    {
-        SelectionMenuItem item;
-        item.name = [] { return QStringLiteral("AI改文"); };
-        item.keywords = {"ai"};
-        return {item};
     }
     std::vector<FloatingToolbarItem> floatingToolbarItems() const override
     {

@@ -22,7 +22,6 @@ const std::string kFloatingImage = R"({"type":"image","data":{"url":"https://exa
 class FloatingAiStandIns : public DocumentEditorAiEntries {
 public:
     BlockComponentBuilders blockBuilders(EditorState&) const override { return {}; }
-    std::vector<SelectionMenuItem> slashMenuItems() const override { return {}; }
     std::vector<FloatingToolbarItem> floatingToolbarItems() const override
     {
         const auto item = [](const char* id) {

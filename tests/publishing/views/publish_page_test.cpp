@@ -1,12 +1,13 @@
 // The publish page's frame: which view fills it after the appearance flags,
-// and a work picked in the grid.
+// and a work opened from the grid.
 #include "core/storage/preferences_key_value_store.h"
 #include "kit/i18n/localization.h"
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/creation_document_area.h"
 #include "publishing/views/publish_account_panel.h"
 #include "publishing/views/publish_page.h"
-#include "publishing/views/works_list_view.h"
+#include "publishing/views/view_card.h"
+#include "publishing/views/view_grid.h"
 #include "publishing/views/works_panel.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "core/clock/fake_clock.h"
@@ -14,6 +15,7 @@
 #include "workspace/state/view_list_bloc.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -125,26 +127,34 @@ TEST_F(PublishPageTest, TheSelectedViewsAccountPanelStandsAtTheRightWhileTheRigh
     EXPECT_EQ(page->documentArea()->geometry(), QRect(200, 0, 800, 700));
 }
 
-TEST_F(PublishPageTest, PickingAWorkInTheGridGoesBackToThePanelsAndSelectsIt)
+TEST_F(PublishPageTest, OpeningAWorkFromTheGridGoesBackToThePanelsAndSelectsIt)
 {
+    auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2024, 5, 13), QTime(10, 0)));
+    Clock::setInstance(clock);
+    ViewEntity work;
+    work.id = "42";
+    work.name = "周报";
+    work.createTime = "2024/05/13 09:00";
+    viewList->list({work}, false);
     auto page = makePage();
     appearance->setGridView(true);
     processPendingEvents();
-    auto* grid = qobject_cast<WorksListView*>(page->shownView());
+    auto* grid = qobject_cast<ViewGrid*>(page->shownView());
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->geometry(), page->rect());
     EXPECT_FALSE(page->documentArea());
 
-    ViewEntity work;
-    work.id = "42";
-    work.name = "周报";
-    grid->select(work);
+    ASSERT_TRUE(grid->cell("42"));
+    QTest::mouseDClick(grid->cell("42")->card(), Qt::LeftButton, {}, QPoint(30, 30));
     processPendingEvents();
     EXPECT_FALSE(appearance->state().isGridView);
     ASSERT_EQ(viewList->updates.size(), 1u);
     EXPECT_EQ(viewList->updates.front().viewEntity.id, "42");
     EXPECT_EQ(viewList->updates.front().data, (ViewUpdateData{{QStringLiteral("isSelected"), true}}));
     EXPECT_TRUE(page->documentArea());
+    page.reset();
+    processPendingEvents();
+    Clock::setInstance(nullptr);
 }
 
 TEST_F(PublishPageTest, TheGridGroupsTheViewsByTheDayTheyWereMade)
@@ -164,10 +174,13 @@ TEST_F(PublishPageTest, TheGridGroupsTheViewsByTheDayTheyWereMade)
     auto page = makePage();
     appearance->setGridView(true);
     processPendingEvents();
-    auto* grid = qobject_cast<WorksListView*>(page->shownView());
+    auto* grid = qobject_cast<ViewGrid*>(page->shownView());
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->headings(), (QStringList{"今天", "过去30天", "2023"}));
-    EXPECT_EQ(grid->namesUnder("过去30天"), QStringList{"周一稿"});
+    EXPECT_EQ(grid->idsUnder("过去30天"), QStringList{"周一稿"});
+    // Built as it comes into view, at the end.
+    grid->scrollBar()->setValue(grid->scrollBar()->maximum());
+    processPendingEvents();
     ASSERT_TRUE(grid->loadMoreButton());
     QTest::mouseClick(grid->loadMoreButton(), Qt::LeftButton);
     processPendingEvents();
@@ -177,6 +190,8 @@ TEST_F(PublishPageTest, TheGridGroupsTheViewsByTheDayTheyWereMade)
     processPendingEvents();
     EXPECT_TRUE(grid->headings().isEmpty());
     EXPECT_FALSE(grid->loadMoreButton());
+    EXPECT_TRUE(grid->emptyView());
     page.reset();
+    processPendingEvents();
     Clock::setInstance(nullptr);
 }

@@ -116,6 +116,8 @@ CreationAttachmentsSection::CreationAttachmentsSection(const QList<TDWIMAiRagCre
     strip.maximum = int(strip.images.size());
     strip.slotSize = QSize(kThumbnailSize, kThumbnailSize);
     strip.hideReplace = true;
+    // Quoted images come from web pages and Pixabay, not from the storage.
+    strip.signUrl = false;
     strip.onRemoved = [onDelete = std::move(onDelete)](int, ImageEntry entry) {
         if (onDelete)
             onDelete(entry.id);

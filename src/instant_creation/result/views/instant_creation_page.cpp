@@ -11,6 +11,7 @@
 
 #include "agents_market/output/views/streaming_output_views.h"
 #include "core/clock/clock.h"
+#include "core/cloud/image_cache_service.h"
 #include "core/state/run_detached.h"
 #include "instant_creation/engine/state/ai_agent_bloc.h"
 #include "instant_creation/input/views/creation_input_page.h"
@@ -77,6 +78,9 @@ InstantCreationPage::InstantCreationPage(InstantCreationPageServices services, I
 {
     setObjectName(QStringLiteral("instantCreationPage"));
     services_.output.actions.agentBloc = agentBloc_;
+    // The quoted images' thumbnails are fetched into the image cache.
+    if (!services_.attachmentImages.cache)
+        services_.attachmentImages.cache = std::make_shared<ImageCacheService>();
 
     CreationPageServices engine;
     engine.agentBloc = agentBloc_;

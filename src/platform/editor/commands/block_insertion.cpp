@@ -1,5 +1,6 @@
 #include "platform/editor/commands/block_insertion.h"
 
+#include "platform/editor/model/table_node.h"
 #include "platform/editor/state/editor_state.h"
 
 namespace mofan {
@@ -17,14 +18,15 @@ Node* caretBlock(const EditorState& state)
 
 } // namespace
 
-bool insertBlocksAtCaret(EditorState& state, Node::Children blocks, const Path& caret)
+bool insertBlocksAtCaret(EditorState& state, Node::Children blocks, const Path& caret, EmptyCaretBlock empty)
 {
     Node* current = caretBlock(state);
     if (!current || blocks.empty() || caret.empty() || caret.front() < 0
         || caret.front() >= static_cast<int>(blocks.size()))
         return false;
-    const bool replace = current->plainText().isEmpty();
-    const Path path = replace ? current->path() : pathNext(current->path());
+    const bool atItsPlace = current->plainText().isEmpty();
+    const bool replace = atItsPlace && empty == EmptyCaretBlock::replaced;
+    const Path path = atItsPlace ? current->path() : pathNext(current->path());
     Path target = path;
     target.back() += caret.front();
     target.insert(target.end(), caret.begin() + 1, caret.end());
@@ -35,6 +37,14 @@ bool insertBlocksAtCaret(EditorState& state, Node::Children blocks, const Path& 
     transaction.setAfterSelection(Selection::collapsed({target, 0}));
     state.apply(std::move(transaction));
     return true;
+}
+
+bool insertTableAtCaret(EditorState& state, int columns, int rows)
+{
+    Node::Children blocks;
+    blocks.push_back(TableNode::empty(columns, rows));
+    // The first cell's paragraph.
+    return insertBlocksAtCaret(state, std::move(blocks), {0, 0, 0});
 }
 
 std::unique_ptr<Node> emptyBlockLikeCaret(const EditorState& state, const QString& type, Json attributes)

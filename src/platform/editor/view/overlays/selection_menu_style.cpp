@@ -10,6 +10,8 @@ SelectionMenuStyle SelectionMenuStyle::resolved(const QWidget* widget) const
 {
     const AppThemeColors& colors = themeColorsOf(widget);
     SelectionMenuStyle style = *this;
+    if (forTheme)
+        forTheme(style, widget);
     const auto fill = [](QColor& color, const QColor& fallback) {
         if (!color.isValid())
             color = fallback;

@@ -3,6 +3,8 @@
 // the theme of the widget that draws.
 #include <QColor>
 
+#include <functional>
+
 class QWidget;
 
 namespace mofan {
@@ -15,6 +17,10 @@ struct SelectionMenuStyle {
     QColor selectedIcon;       // invalid: the colour scheme's primary colour
     QColor selectedBackground; // invalid: the theme's hover colour
     QColor outline;            // invalid: the theme's divider
+    // Sets the colours for the theme of the drawing widget before the
+    // fallbacks apply (a style with values of its own for light and dark);
+    // asked again when the theme changes.
+    std::function<void(SelectionMenuStyle&, const QWidget*)> forTheme;
 
     SelectionMenuStyle resolved(const QWidget* widget) const;
 };

@@ -1,7 +1,6 @@
 #include "platform/editor/view/overlays/standard_selection_menu_items.h"
 
 #include "platform/editor/commands/block_insertion.h"
-#include "platform/editor/model/table_node.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/overlays/glyph_icon.h"
 
@@ -21,7 +20,8 @@ SelectionMenuItem item(const EditorTextLookup& texts, const char* name, const ch
 {
     return {[texts, name, english] { return editorText(texts, name, english); },
             glyphIconBuilder(QString::fromUtf8(glyph)), std::move(keywords),
-            [insert = std::move(insert)](EditorState& state, SelectionMenu&) { insert(state); }};
+            [insert = std::move(insert)](EditorState& state, SelectionMenu&) { insert(state); },
+            QString::fromUtf8(name)};
 }
 
 std::function<void(EditorState&)> textBlock(const char* type, Json attributes = Json::object())
@@ -41,20 +41,17 @@ std::function<QWidget*(EditorState&, bool, const SelectionMenuStyle&, QWidget*)>
     };
 }
 
-std::vector<SelectionMenuItem> standardSelectionMenuItems(const EditorTextLookup& texts,
-                                                          std::function<void(EditorState&)> insertImage)
+std::vector<SelectionMenuItem> standardSelectionMenuItems(const EditorTextLookup& texts)
 {
-    if (!insertImage) {
-        insertImage = [](EditorState& state) {
-            insertBlocksAtCaret(state, one(Node::create(QStringLiteral("image"), {{"url", ""}})));
-        };
-    }
+    const auto insertImage = [](EditorState& state) {
+        insertBlocksAtCaret(state, one(Node::create(QStringLiteral("image"), {{"url", ""}})));
+    };
     std::vector<SelectionMenuItem> items;
     items.push_back(item(texts, "text", "Text", "T", {"text"}, textBlock("paragraph")));
     items.push_back(item(texts, "heading1", "H1", "H1", {"heading 1, h1"}, textBlock("heading", {{"level", 1}})));
     items.push_back(item(texts, "heading2", "H2", "H2", {"heading 2, h2"}, textBlock("heading", {{"level", 2}})));
     items.push_back(item(texts, "heading3", "H3", "H3", {"heading 3, h3"}, textBlock("heading", {{"level", 3}})));
-    items.push_back(item(texts, "image", "Image", "\u25a3", {"image", "photo", "picture", "img"}, std::move(insertImage)));
+    items.push_back(item(texts, "image", "Image", "\u25a3", {"image", "photo", "picture", "img"}, insertImage));
     items.push_back(item(texts, "bulletedList", "Bulleted List", "\u2022", {"bulleted list", "list", "unordered list"},
                          textBlock("bulleted_list")));
     items.push_back(item(texts, "numberedList", "Numbered List", "1.", {"numbered list", "list", "ordered list"},
@@ -66,11 +63,10 @@ std::vector<SelectionMenuItem> standardSelectionMenuItems(const EditorTextLookup
         Node::Children blocks;
         blocks.push_back(Node::create(QStringLiteral("divider")));
         blocks.push_back(emptyBlockLikeCaret(state, QStringLiteral("paragraph")));
-        insertBlocksAtCaret(state, std::move(blocks), {1});
+        // An empty caret block stays, after the new paragraph.
+        insertBlocksAtCaret(state, std::move(blocks), {1}, EmptyCaretBlock::kept);
     }));
-    items.push_back(item(texts, "table", "Table", "\u25a6", {"table"}, [](EditorState& state) {
-        insertBlocksAtCaret(state, one(TableNode::empty(2, 2)), {0, 0, 0});
-    }));
+    items.push_back(item(texts, "table", "Table", "\u25a6", {"table"}, [](EditorState& state) { insertTableAtCaret(state); }));
     return items;
 }
 

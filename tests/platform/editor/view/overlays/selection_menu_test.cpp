@@ -3,6 +3,10 @@
 // with the filter text is gone before the chosen item runs.
 #include "platform/editor/view/editor_view_fixture.h"
 
+#include "kit/theme/app_theme.h"
+#include "kit/theme/app_theme_colors.h"
+#include "kit/theme/built_in_theme.h"
+#include "kit/theme/theme_colors_of.h"
 #include "platform/editor/view/overlays/editor_overlays.h"
 #include "platform/editor/view/overlays/selection_menu.h"
 #include "platform/editor/view/overlays/selection_menu_row.h"
@@ -21,7 +25,8 @@ class SelectionMenuTest : public test::EditorViewTest {
 protected:
     // `extra`: items after the usual ones, by name and keywords.
     void openMenuEditor(const std::string& blocks, const Selection& caret,
-                        const std::vector<std::pair<const char*, QStringList>>& extra = {})
+                        const std::vector<std::pair<const char*, QStringList>>& extra = {},
+                        SelectionMenuStyle style = {})
     {
         open(blocks, caret);
         std::vector<SelectionMenuItem> items;
@@ -31,7 +36,8 @@ protected:
                              [this, title](EditorState& s, SelectionMenu&) {
                                  const Node* block = s.getNodeAtPath(s.selection()->end.path);
                                  chosen.push_back({title, block ? block->plainText() : QString(), s.selection()});
-                             }});
+                             },
+                             {}});
         };
         add("Text", {"text"});
         add("H1", {"heading 1, h1"});
@@ -43,6 +49,7 @@ protected:
             add(name, keywords);
         EditorOverlayOptions options;
         options.selectionMenuItems = std::move(items);
+        options.selectionMenuStyle = std::move(style);
         overlays = new EditorOverlays(*editor, std::move(options));
     }
 
@@ -285,6 +292,40 @@ TEST_F(SelectionMenuTest, OpenedWithoutASlashRemovesOnlyTheFilterText)
     press(Qt::Key_Return);
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0].text, QStringLiteral("a/b"));
+}
+
+TEST_F(SelectionMenuTest, AStyleWithColoursForEachThemeIsAskedAgainWhenTheThemeChanges)
+{
+    std::vector<bool> askedDark;
+    SelectionMenuStyle style;
+    style.itemText = Qt::red;
+    style.forTheme = [&askedDark](SelectionMenuStyle& colours, const QWidget* widget) {
+        const bool dark = themeOf(widget).isDark();
+        askedDark.push_back(dark);
+        colours.selectedBackground = dark ? QColor(Qt::darkBlue) : QColor(Qt::yellow);
+    };
+    openMenuEditor(test::paragraphJson(""), Selection::collapsed({{0}, 0}), {}, style);
+    const SelectionMenuStyle light = style.resolved(editor);
+    EXPECT_EQ(light.selectedBackground, QColor(Qt::yellow));
+    EXPECT_EQ(light.itemText, QColor(Qt::red)) << "what it leaves stays";
+    EXPECT_EQ(light.background, themeColorsOf(editor).surface) << "the fallbacks fill the rest";
+
+    type("/");
+    ASSERT_TRUE(menu());
+    ASSERT_FALSE(askedDark.empty());
+    EXPECT_FALSE(askedDark.back());
+    const auto highlightedFill = [&] {
+        SelectionMenuRow* row = menu()->findChildren<SelectionMenuRow*>().front();
+        const QImage shot = row->grab().toImage();
+        return shot.pixelColor(shot.width() - 6, shot.height() / 2);
+    };
+    EXPECT_EQ(highlightedFill(), QColor(Qt::yellow));
+
+    frame->setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(menu());
+    EXPECT_TRUE(askedDark.back());
+    EXPECT_EQ(highlightedFill(), QColor(Qt::darkBlue));
 }
 
 } // namespace

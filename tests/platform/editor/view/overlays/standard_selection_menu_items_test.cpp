@@ -35,6 +35,12 @@ TEST_F(StandardSelectionMenuItemsTest, ListsItsItemsInOrderWithTheApplicationsTe
     EXPECT_EQ(overlays->selectionMenu()->shownNames(),
               (QStringList{"Text", "一级标题", "H2", "H3", "Image", "Bulleted List", "Numbered List", "Checkbox", "Quote",
                            "Divider", "Table"}));
+    // An application finds them by the names of their texts.
+    QStringList ids;
+    for (const SelectionMenuItem& item : standardSelectionMenuItems())
+        ids << item.id;
+    EXPECT_EQ(ids, (QStringList{"text", "heading1", "heading2", "heading3", "image", "bulletedList", "numberedList",
+                                "checkbox", "quote", "divider", "table"}));
 }
 
 TEST_F(StandardSelectionMenuItemsTest, ChosenItemsInsertTheirBlocks)
@@ -58,7 +64,10 @@ TEST_F(StandardSelectionMenuItemsTest, ChosenItemsInsertTheirBlocks)
         {"/quote", test::paragraphJson(""), 0, R"({"type":"quote","data":{"delta":[]}})", {{0}, 0}},
         {"/check", rtl, 1, rtl + R"(,{"type":"todo_list","data":{"checked":false,"textDirection":"rtl","delta":[]}})",
          {{1}, 0}},
-        {"/divider", test::paragraphJson(""), 0, R"({"type":"divider"},)" + emptyCell, {{1}, 0}},
+        // The emptied block stays, after the divider's paragraph.
+        {"/divider", test::paragraphJson(""), 0, R"({"type":"divider"},)" + emptyCell + "," + emptyCell, {{1}, 0}},
+        {"/divider", test::paragraphJson("ab"), 2,
+         test::paragraphJson("ab") + R"(,{"type":"divider"},)" + emptyCell, {{2}, 0}},
         {"/table", test::paragraphJson("x"), 1,
          test::paragraphJson("x") + R"(,{"type":"table","children":[)" + cell(0, 0) + "," + cell(0, 1) + ","
              + cell(1, 0) + "," + cell(1, 1)
