@@ -11,6 +11,8 @@
 #include "instant_creation/engine/state/creation_page_state_env.h"
 #include "instant_creation/input/state/creation_input_settings.h"
 #include "support/console_capture.h"
+#include "support/strip_ansi.h"
+#include "support/udp_log_listener.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +43,36 @@ protected:
         serverTasks_->put(task);
     }
 
-    // Runs the app's clock on in 100 ms steps until `done`, at most `ms`.
-    bool runClockUntil(const std::function<bool()>& done, qint64 ms = 30000)
+    // Waits, in real time, until the log shows the line.
+    bool waitForLog(const QString& part, int timeoutMs = 20000)
     {
-        for (qint64 spent = 0; spent <= ms; spent += 100) {
-            for (int i = 0; i < 5; ++i)
-                processPendingEvents();
-            if (done())
-                return true;
-            clock_->advance(100);
-        }
-        return done();
+        return pumpUntil(
+            [&] {
+                for (const QString& line : stripAnsi(logs_.lines()))
+                    if (line.contains(part))
+                        return true;
+                return false;
+            },
+            timeoutMs);
     }
+    // Moves the app's clock on in 100 ms steps, the events of each step handled.
+    void advanceClock(qint64 ms)
+    {
+        for (qint64 done = 0; done < ms; done += 100) {
+            clock_->advance(std::min<qint64>(100, ms - done));
+            for (int i = 0; i < 3; ++i)
+                processPendingEvents();
+        }
+    }
+    // Until the page's own submit, 2 s after it chose for the task.
+    void runToSubmit()
+    {
+        ASSERT_TRUE(waitForLog(QStringLiteral(" 延迟2秒后提交")));
+        advanceClock(CreationInputChoices::kPlannedSubmitDelayMs);
+        ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kPageCreationPath) == 1; }, 20000));
+    }
+
+    UdpLogListener logs_;
 
     InstantCreationPage* page() const
     {
@@ -115,7 +135,12 @@ TEST_F(AutomaticCreationTest, ADueTaskIsWrittenByThePageAndReportedCompletedWith
     auto controller = startHost();
     ConsoleCapture console;
     runUntilCreating(controller);
-    ASSERT_TRUE(runClockUntil([&] { return serverTasks_->statusOf("t1") == "completed"; }))
+    runToSubmit();
+    // The stored creation, then the picture poll 3 s later.
+    ASSERT_TRUE(pumpUntil([&] { return page() && page()->state()->record().hasValue(); }, 20000));
+    advanceClock(3000);
+    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kPageImageStatusPath) >= 1; }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return serverTasks_->statusOf("t1") == "completed"; }, 20000))
         << serverTasks_->statusOf("t1");
 
     // The page sent the task's title with the task's settings.
@@ -148,11 +173,15 @@ TEST_F(AutomaticCreationTest, ARunWithoutACallRecordFailsItsTaskWithTheErrorText
 
     auto controller = startHost();
     runUntilCreating(controller);
-    bool shown = false;
-    ASSERT_TRUE(runClockUntil([&] {
-        shown = shown || controller->runnerMessage() == std::optional<QString>(QStringLiteral("任务执行失败: 服务繁忙"));
-        return serverTasks_->statusOf("t1") == "failed" && shown;
-    })) << serverTasks_->statusOf("t1");
+    runToSubmit();
+    // No clock moves from here: the message shows for 3 s of it.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return serverTasks_->statusOf("t1") == "failed"
+                   && controller->runnerMessage() == std::optional<QString>(QStringLiteral("任务执行失败: 服务繁忙"));
+        },
+        20000))
+        << serverTasks_->statusOf("t1");
     EXPECT_EQ(statusBodiesOf("t1").back(), statusBody("failed", Json{{"错误信息", "服务繁忙"}}));
     EXPECT_EQ(failures_, QStringList{"t1: 服务繁忙"});
 }
