@@ -2,9 +2,14 @@
 // offscreen (the page draws again after the blocks of each turn of the event
 // loop, here after every block), against the same blocks through the page's
 // state alone with one listener, from the same run: within 4 times and under
-// 2 s. Figures are medians; the line after the table says how this run went.
+// 2 s. Both take each block in a turn of its own, as blocks that come one by
+// one from the network do, so the anchor holds the event loop's share too.
+// Figures are medians; the line after the table says how this run went.
 #include "instant_creation/result/views/instant_creation_page.h"
 
+#include "core/storage/preferences_key_value_store.h"
+#include "instant_creation/topics/services/topic_recommendation_service.h"
+#include "instant_creation/topics/state/creation_input_controller.h"
 #include "kit/theme/themed_frame.h"
 #include "records/json.h"
 #include "support/bench_timing.h"
@@ -13,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -66,8 +72,10 @@ void BM_ChunksThroughTheStateAlone(benchmark::State& state)
         Subscription view = page->listen([&shown, &page] { shown = page->textChunks().size(); });
         QElapsedTimer timer;
         timer.start();
-        for (const QString& block : blocks)
+        for (const QString& block : blocks) {
             page->handleCreationLine(block);
+            QCoreApplication::processEvents();
+        }
         samples.push_back(bench::elapsedMs(timer));
         benchmark::DoNotOptimize(shown);
         page->close();
@@ -80,12 +88,17 @@ void BM_ChunksThroughTheShownPage(benchmark::State& state)
 {
     const QStringList& blocks = pageBenchChunkBlocks();
     std::vector<double> samples;
+    QTemporaryDir folder;
     for (auto _ : state) {
         ThemedFrame frame;
         frame.resize(1440, 900);
         auto* column = new QVBoxLayout(&frame);
         column->setContentsMargins(0, 0, 0, 0);
-        auto* page = new InstantCreationPage({}, {});
+        InstantCreationPageServices services;
+        services.store = std::make_shared<PreferencesKeyValueStore>(folder.filePath("prefs.json"));
+        services.controller =
+            std::make_shared<CreationInputController>(std::make_shared<TopicRecommendationService>());
+        auto* page = new InstantCreationPage(std::move(services), {});
         column->addWidget(page);
         frame.show();
         QCoreApplication::processEvents();

@@ -468,6 +468,17 @@ void InstantCreationPage::refreshContentPanel()
         flagComplete_ = state_->isComplete();
         finished_->set(flagComplete_);
     }
+    // While a run streams, the live view hears its pieces from the stream:
+    // handing the growing list on for every piece would make the state copy
+    // it at its next piece, so the panel is told again only when something
+    // else changed (or the first piece came).
+    const bool unchanged = panelInputs_ && !state_->isComplete() && panelInputs_->stream == followedStream_.get()
+        && !panelInputs_->complete && panelInputs_->noPieces == state_->textChunks().isEmpty()
+        && panelInputs_->callRecord == state_->callRecord() && panelInputs_->creation == state_->record();
+    if (unchanged)
+        return;
+    panelInputs_ = PanelInputs{followedStream_.get(), state_->isComplete(), state_->textChunks().isEmpty(),
+                               state_->callRecord(), state_->record()};
     CreationContentPanel::Params params;
     params.output = state_->textChunks();
     params.finished = finished_;
@@ -477,8 +488,6 @@ void InstantCreationPage::refreshContentPanel()
     params.services = services_.output;
     params.editorOptions = services_.editorOptions;
     content_->setParams(std::move(params));
-    if (window())
-        content_->setMaximumWidth(std::max(1, int(window()->width() * kOutputWidthShare)));
 }
 
 void InstantCreationPage::refreshPanels()

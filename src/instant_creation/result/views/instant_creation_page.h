@@ -166,6 +166,16 @@ private:
     Subscription streamBridge_;
     bool flagComplete_ = false;
 
+    // What the article panel was last told, but the pieces themselves.
+    struct PanelInputs {
+        const TextChunkStream* stream = nullptr;
+        bool complete = false;
+        bool noPieces = true;
+        Nullable<TDWIMAiCardCallRecord> callRecord;
+        Nullable<TDWIMAiRagCreation> creation;
+    };
+    std::optional<PanelInputs> panelInputs_;
+
     std::unique_ptr<ClockAnimation> scrollToEnd_;
     int scrollFrom_ = 0;
 
