@@ -5,6 +5,7 @@
 #include "ai_editing/register_ai_editing.h"
 #include "analytics/register_analytics.h"
 #include "bootstrap/instant_creation_page_wiring.h"
+#include "bootstrap/automatic_creation_wiring.h"
 #include "bootstrap/main_frame_parts.h"
 #include "bootstrap/task_execution_wiring.h"
 #include "core/register_core.h"
@@ -55,6 +56,7 @@ void composeApp(AppComposition& app)
     registerPublishers(app);
     registerPublishing(app);
     registerTaskExecution(app);
+    registerAutomaticCreation(app);
     registerPlannedCreation(app);
     registerFiles(app);
     registerFileCompare(app);

@@ -18,10 +18,11 @@
 
 namespace mofan {
 
-InstantCreationPageServices instantCreationPageServices(ServiceRegistry& r, RootView& root)
+InstantCreationPageServices instantCreationPageServices(ServiceRegistry& r, RootView* root)
 {
     InstantCreationPageServices services;
-    services.appearance = root.appearanceSettings();
+    if (root)
+        services.appearance = root->appearanceSettings();
     services.pageReaderBaseUrl = EnvironmentFile::instance().pageReaderBaseUrl().value_or(QString());
     services.makeDetectorWebView = defaultWebViewFactory();
     registerCreationInputController(r);
@@ -42,7 +43,8 @@ InstantCreationPageServices instantCreationPageServices(ServiceRegistry& r, Root
     services.output.actions.newArticle.appearance = services.appearance;
     services.output.actions.imageCache = images;
     auto editor = std::make_shared<DocumentEditorPageOptions>();
-    editor->documentAppearance = root.documentAppearance();
+    if (root)
+        editor->documentAppearance = root->documentAppearance();
     if (r.isRegistered<EditorCommandShortcuts>())
         editor->shortcuts = r.get<EditorCommandShortcuts>();
     if (r.isRegistered<DocumentEditorAiEntries>())
@@ -64,7 +66,7 @@ void registerInstantCreationPage(AppComposition& app)
     app.setPage(routes::aiAgent, [r](const PageContext& page) -> QWidget* {
         InstantCreationPageInputs inputs;
         inputs.initialTopic = aiAgentTitle(page.extra);
-        return new InstantCreationPage(instantCreationPageServices(*r, page.root), std::move(inputs));
+        return new InstantCreationPage(instantCreationPageServices(*r, &page.root), std::move(inputs));
     });
 }
 

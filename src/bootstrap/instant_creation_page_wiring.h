@@ -11,8 +11,9 @@ class RootView;
 class ServiceRegistry;
 
 // What the page takes of the registry and the root view; each service that
-// is not registered is left out (the page then uses its own default).
-InstantCreationPageServices instantCreationPageServices(ServiceRegistry& registry, RootView& root);
+// is not registered is left out (the page then uses its own default), and so
+// is what the root view gives when there is none.
+InstantCreationPageServices instantCreationPageServices(ServiceRegistry& registry, RootView* root);
 
 void registerInstantCreationPage(AppComposition& app);
 

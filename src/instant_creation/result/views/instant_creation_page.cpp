@@ -112,6 +112,8 @@ InstantCreationPage::InstantCreationPage(InstantCreationPageServices services, I
     CreationInputPage::Params input;
     input.initialTopic = inputs_.initialTopic;
     input.presetVirtualHumanId = inputs_.presetVirtualHumanId;
+    input.isAutomaticMode = inputs_.isAutomaticMode;
+    input.presets = inputs_.presets;
     const std::weak_ptr<CreationPageState> weakState = state_;
     input.onSubmit = [weakState](const CreationRequest& request) {
         if (const auto state = weakState.lock())

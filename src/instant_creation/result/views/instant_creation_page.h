@@ -14,6 +14,7 @@
 // loop, and keeps its views from one drawing to the next: the article's
 // editable output survives as long as the creation and its call record stay.
 #include "instant_creation/engine/state/creation_page_state.h"
+#include "instant_creation/input/state/planned_task_presets.h"
 
 #include "agents_market/output/views/output_view_services.h"
 #include "instant_creation/charts/views/chart_view.h"
@@ -83,6 +84,10 @@ struct InstantCreationPageInputs {
     CreationCreatedCallback onCreated {};
     CreationErrorCallback onError {};
     QString presetVirtualHumanId {};
+    // A planned task's run: the input starts from the task's presets and
+    // submits by itself.
+    bool isAutomaticMode = false;
+    PlannedTaskPresets presets {};
 };
 
 class InstantCreationPage : public QWidget {
