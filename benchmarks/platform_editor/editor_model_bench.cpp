@@ -6,6 +6,7 @@
 #include "platform/editor/state/editor_state.h"
 #include "support/bench_documents.h"
 #include "support/bench_timing.h"
+#include "support/process_memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,6 +108,44 @@ void BM_LoadDocument(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+
+// A load followed by what opening the document reads of every block: its
+// text (the statistics count it all), or all its attributes (writing it,
+// comparing it with what was saved). A load leaves each block's data in the
+// parsed text until it is first read, so this is the whole cost.
+void BM_LoadDocumentThenReadEveryBlock(benchmark::State& state)
+{
+    const bool attributes = state.range(0) != 0;
+    const std::string text = bench::benchDocumentText(documentBlocks);
+    // What a loaded document holds, unread and once every block is read
+    // (resident growth, the allocator's free pages given back first).
+    {
+        const auto resident = [] {
+            ::malloc_trim(0);
+            return static_cast<double>(bench::memoryOf(::getpid()).first) / 1024.0;
+        };
+        const double before = resident();
+        auto document = std::make_unique<Document>(readEditorDocumentText(text));
+        state.counters["resident_unread_mib"] = resident() - before;
+        std::size_t read = 0;
+        for (const Node* node = document->first(); node; node = node->nextInDocumentOrder())
+            read += attributes ? node->attributes().size() : static_cast<std::size_t>(node->hasDelta());
+        benchmark::DoNotOptimize(read);
+        state.counters["resident_read_mib"] = resident() - before;
+    }
+    for (auto _ : state) {
+        auto document = std::make_unique<Document>(readEditorDocumentText(text));
+        std::size_t read = 0;
+        for (const Node* node = document->first(); node; node = node->nextInDocumentOrder())
+            read += attributes ? node->attributes().size() : static_cast<std::size_t>(node->hasDelta());
+        benchmark::DoNotOptimize(read);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(attributes ? "attributes" : "text");
+}
+BENCHMARK(BM_LoadDocumentThenReadEveryBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WriteDocument(benchmark::State& state)
 {

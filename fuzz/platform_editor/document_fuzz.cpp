@@ -22,8 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const Json value = parseJsonText(text);
         try {
-            const std::string fromValue = writeEditorDocument(readEditorDocument(value)).dump();
-            FUZZ_CHECK(document && writeEditorDocument(*document).dump() == fromValue);
+            const EditorDocument fromValue = readEditorDocument(value);
+            FUZZ_CHECK(document);
+            // Read from text, a block's text comes from the parsed text
+            // (before anything else of the block is read): the same text.
+            const Node* a = &document->root();
+            const Node* b = &fromValue.root();
+            for (; a && b; a = a->nextInDocumentOrder(), b = b->nextInDocumentOrder()) {
+                const auto textA = a->delta();
+                const auto textB = b->delta();
+                FUZZ_CHECK(!textA == !textB && (!textA || *textA == *textB));
+            }
+            FUZZ_CHECK(!a && !b);
+            FUZZ_CHECK(writeEditorDocument(*document).dump() == writeEditorDocument(fromValue).dump());
         } catch (const DocumentFormatError& e) {
             FUZZ_CHECK(!document && error == e.what());
         }

@@ -4,6 +4,8 @@
 #include "agents_market/register_agents_market.h"
 #include "ai_editing/register_ai_editing.h"
 #include "analytics/register_analytics.h"
+#include "bootstrap/instant_creation_page_wiring.h"
+#include "bootstrap/automatic_creation_wiring.h"
 #include "bootstrap/main_frame_parts.h"
 #include "bootstrap/task_execution_wiring.h"
 #include "core/register_core.h"
@@ -48,11 +50,13 @@ void composeApp(AppComposition& app)
     registerAiEditing(app);
     registerVirtualHumans(app);
     registerInstantCreation(app);
+    registerInstantCreationPage(app);
     registerAccounts(app);
     registerAnalytics(app);
     registerPublishers(app);
     registerPublishing(app);
     registerTaskExecution(app);
+    registerAutomaticCreation(app);
     registerPlannedCreation(app);
     registerFiles(app);
     registerFileCompare(app);

@@ -28,7 +28,14 @@ namespace mofan {
 
 class JsonDom {
 public:
+    // For a reader that keeps parts of the tree past this object (tree()) and
+    // walks the whole tree itself: it holds every element to the nesting
+    // limit on its way (jsonFromDom for what it converts, checkJsonDepth for
+    // what it skips), so the parse need not walk it first.
+    struct KeptByReader {};
+
     explicit JsonDom(std::string_view text);
+    JsonDom(std::string_view text, KeptByReader);
     ~JsonDom();
     JsonDom(const JsonDom&) = delete;
     JsonDom& operator=(const JsonDom&) = delete;
@@ -36,6 +43,9 @@ public:
     // The root element, valid while this object lives; nothing when the text
     // needs the slower reader.
     const std::optional<simdjson::dom::element>& root() const { return root_; }
+    // With KeptByReader: what root() and its elements point into; they stay
+    // valid while it is held.
+    const std::shared_ptr<const simdjson::dom::document>& tree() const { return tree_; }
     // The whole text as a Json value, by the slower reader; only when root()
     // is empty. Throws JsonParseError.
     Json slowly() const;
@@ -44,9 +54,10 @@ private:
     friend Json parseJsonText(std::string_view text);
     struct Lease;
 
-    JsonDom(std::string_view text, bool walkDepth);
+    JsonDom(std::string_view text, bool walkDepth, bool keep);
 
     std::unique_ptr<Lease> lease_;
+    std::shared_ptr<const simdjson::dom::document> tree_;
     std::optional<simdjson::dom::element> root_;
     std::string_view text_;
 };
@@ -54,5 +65,7 @@ private:
 // A parsed element as a Json value (depth: the arrays and objects around it).
 // Throws JsonParseError past the nesting limit.
 Json jsonFromDom(simdjson::dom::element element, int depth);
+// Throws JsonParseError when the element, at `depth`, nests past the limit.
+void checkJsonDepth(simdjson::dom::element element, int depth);
 
 } // namespace mofan

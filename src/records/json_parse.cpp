@@ -286,9 +286,11 @@ struct JsonDom::Lease {
     bool* busyFlag = nullptr;
 };
 
-JsonDom::JsonDom(std::string_view text) : JsonDom(text, true) {}
+JsonDom::JsonDom(std::string_view text) : JsonDom(text, true, false) {}
 
-JsonDom::JsonDom(std::string_view text, bool walkDepth)
+JsonDom::JsonDom(std::string_view text, KeptByReader) : JsonDom(text, false, true) {}
+
+JsonDom::JsonDom(std::string_view text, bool walkDepth, bool keep)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
@@ -298,8 +300,15 @@ JsonDom::JsonDom(std::string_view text, bool walkDepth)
         throw JsonParseError(JsonParseError::Reason::invalid, "invalid JSON: a NUL byte");
     lease_ = std::make_unique<Lease>(text.size());
     simdjson::dom::element root;
-    switch (const auto error = lease_->parser->parse(text.data(), text.size()).get(root)) {
+    std::shared_ptr<simdjson::dom::document> kept;
+    if (keep)
+        kept = std::make_shared<simdjson::dom::document>();
+    // A kept tree is a document of its own; the parser keeps its room.
+    const auto error = kept ? lease_->parser->parse_into_document(*kept, text.data(), text.size()).get(root)
+                            : lease_->parser->parse(text.data(), text.size()).get(root);
+    switch (error) {
     case simdjson::SUCCESS:
+        tree_ = std::move(kept);
         if (walkDepth)
             checkDepth(root, 0);
         root_ = root;
@@ -330,10 +339,15 @@ Json jsonFromDom(simdjson::dom::element element, int depth)
     return fromElement(element, depth);
 }
 
+void checkJsonDepth(simdjson::dom::element element, int depth)
+{
+    checkDepth(element, depth);
+}
+
 Json parseJsonText(std::string_view text)
 {
     // The walk that builds the value checks the depth on its way.
-    const JsonDom dom(text, false);
+    const JsonDom dom(text, false, false);
     return dom.root() ? fromElement(*dom.root(), 0) : dom.slowly();
 }
 

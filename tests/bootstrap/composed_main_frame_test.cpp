@@ -4,6 +4,10 @@
 // reloaded before "/my" opens, the settings dialog behind the user menu, and
 // the planned-creation page, which takes new extras itself.
 #include "accounts/register_accounts.h"
+#include "bootstrap/instant_creation_page_wiring.h"
+#include "instant_creation/input/views/creation_input_page.h"
+#include "kit/inputs/text_controller.h"
+#include "topics/views/hand_off_hot_topic.h"
 #include "bootstrap/main_frame_parts.h"
 #include "core/account/points_bloc.h"
 #include "core/account/user_repository.h"
@@ -286,4 +290,24 @@ TEST_F(ComposedMainFrame, ThePlannedCreationRouteShowsItsPageWhichTakesNewExtras
     processPendingEvents();
     EXPECT_EQ(root_->routerView()->currentPage(), page) << "the page stays";
     EXPECT_EQ(page->routeParams().initTitle, QStringLiteral("乙"));
+}
+
+TEST_F(ComposedMainFrame, AHotTopicHandedToTheAgentRouteOpensTheInstantCreationInputWithIt)
+{
+    // The editor's key bindings of the article output read the data folder.
+    registry_->registerFactory<DataPathConfig>([] { return std::make_shared<TestDataPathConfig>(); });
+    registerVirtualHumans(*app_);
+    registerInstantCreationPage(*app_);
+    server_.replyJson("GET", VirtualHumanApi::kListPath, ok(Json::array()));
+    server_.replyJson("POST", "/api/v1/rag/get-history", ok(Json{{"data", Json::array()}, {"has_more", false}}));
+    ASSERT_NE(openFrame(), nullptr);
+
+    handOffHotTopic(CreationHandOffTarget::agent, QStringLiteral("热点标题"));
+    processPendingEvents();
+    auto* page = qobject_cast<InstantCreationPage*>(root_->routerView()->currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->inputPage(), nullptr);
+    EXPECT_TRUE(page->inputPage()->isVisible());
+    EXPECT_EQ(page->inputPage()->topicTextController()->text(), QStringLiteral("热点标题"));
+    EXPECT_EQ(page->state()->prefillTopic(), QStringLiteral("热点标题"));
 }

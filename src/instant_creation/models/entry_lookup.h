@@ -22,4 +22,15 @@ std::optional<Entry> entryWithIdOrFirst(const QList<Entry>& entries, const QStri
     return entries.first();
 }
 
+// The entry with `id`; none when no entry has it.
+template <class Entry>
+std::optional<Entry> entryWithId(const QList<Entry>& entries, const QString& id)
+{
+    for (const Entry& entry : entries) {
+        if (entry.id == id)
+            return entry;
+    }
+    return std::nullopt;
+}
+
 } // namespace mofan

@@ -44,6 +44,7 @@ ImageSlotsController::Options controllerOptions(const PublishImagePicker::Params
     options.images = params.images;
     options.maximum = params.maximum;
     options.readOnly = params.disabled;
+    options.signUrl = params.signUrl;
     if (params.onAdded) {
         options.onAdded = [added = params.onAdded](int index, ImageSlotsController::SlotRef, QString key,
                                                    QString address) {

@@ -60,6 +60,9 @@ public:
         bool hideReplace = false;
         // No image can be added and no empty slot is offered.
         bool disabled = false;
+        // The images' addresses are the user's storage (signed before they
+        // are fetched); false for addresses anywhere on the web.
+        bool signUrl = true;
         int width = 0; // a fixed width when positive
         QString label {}; // no title row when empty
         int labelRowWidth = 40;

@@ -153,6 +153,8 @@ void CreationPageState::refreshPoints()
 {
     if (services_.pointsBloc)
         services_.pointsBloc->add(UserEventRefresh{});
+    else if (services_.refreshPoints)
+        services_.refreshPoints();
 }
 
 // ---- resets ----

@@ -60,6 +60,9 @@ struct CreationPageServices {
     std::shared_ptr<AIAgentBloc> agentBloc;
     // Told to reload the balance after every run and chart request.
     std::shared_ptr<PointsBloc> pointsBloc;
+    // Asked instead when there is no points holder (the page finds the
+    // balance of the window it is shown in).
+    std::function<void()> refreshPoints;
     std::shared_ptr<Clock> clock;
     // The page-reading service of the crawl (PAGE_READER_BASE_URL).
     QString pageReaderBaseUrl;
@@ -99,6 +102,13 @@ public:
     static inline const QString kChartsUnreadableText = QStringLiteral("图表渲染失败");
     static inline const QString kChartsPath = QStringLiteral("/api/v1/rag/create-charts");
     static inline const QString kScoreChartsPath = QStringLiteral("/api/v1/rag/create-score-charts");
+    static inline const QString kPixabayImagesPath = QStringLiteral("/api/v1/rag/get-pixabay");
+    static inline const QString kPixabayVideosPath = QStringLiteral("/api/v1/rag/get-pixabay-video");
+    static inline const QString kAddAttachmentPath = QStringLiteral("/api/v1/rag/add-creation-attachment");
+    static inline const QString kDeleteAttachmentPath = QStringLiteral("/api/v1/rag/delete-creation-attachment");
+    static inline const QString kPixabayRefusedText = QStringLiteral("无法获取 Pixabay 数据");
+    static inline const QString kAttachmentAddedText = QStringLiteral("添加成功");
+    static inline const QString kAttachmentRefusedText = QStringLiteral("添加失败");
 
     CreationPageState(CreationPageServices services, CreationPageInputs inputs);
     ~CreationPageState() override;
@@ -159,6 +169,22 @@ public:
     // "Contexts:" block after the page was closed.
     void handleCreationLine(const QString& block);
 
+    // The side panel's Pixabay searches for the open creation: a refused
+    // reply or empty data leaves everything as it was (the search can be
+    // tried again); a reply taken raises the creation's count, and sets the
+    // list when it reads.
+    QCoro::Task<> fetchPixabayImages();
+    QCoro::Task<> fetchPixabayVideos();
+    // Quotes an image into the shown creation; true once the server took it
+    // and the creation is being reloaded. An empty address is not sent.
+    QCoro::Task<bool> addCreationImageAttachment(ImageReference image);
+    // Removes an attachment of the shown creation and reloads it.
+    QCoro::Task<> deleteCreationAttachment(QString attachmentId);
+    // What the input shows when it opens again (the title line's start-over).
+    void setPrefillTopic(const QString& topic);
+    // The detector's score of the shown creation.
+    void recordAiScore(int score);
+
     // Reads up to `count` of the run's sources through the page reader and
     // posts their texts back for the request; waits up to 3 s for sources.
     QCoro::Task<> crawlSearchContexts(int count, QString requestId);
@@ -182,6 +208,8 @@ private:
     QCoro::Task<> completeAutomatically();
     QCoro::Task<> waitForStoredCreation();
     QCoro::Task<> requestCharts(bool score);
+    QCoro::Task<> requestPixabay(bool videos);
+    void reloadShownCreation();
     void refreshPoints();
 
     CreationPageServices services_;

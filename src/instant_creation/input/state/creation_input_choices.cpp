@@ -19,11 +19,6 @@ namespace mofan {
 
 namespace {
 
-QString choicesPrefixOf(const QString& virtualHumanId)
-{
-    return QStringLiteral("【计划任务创作:") + virtualHumanId + QStringLiteral("】");
-}
-
 template <class Record>
 Nullable<QString> choiceIdOf(const Nullable<Record>& record)
 {
@@ -87,12 +82,13 @@ void CreationInputChoices::onClosed()
 {
     Cubit::onClosed();
     endTemplateWait();
+    endPlannedTemplateWait();
 }
 
 QString CreationInputChoices::logPrefix() const
 {
     const Nullable<VirtualHuman>& human = state().selectedVirtualHuman;
-    return human ? choicesPrefixOf(human->id) : kUninitialisedPrefix;
+    return human ? plannedTaskLogPrefix(human->id) : kUninitialisedPrefix;
 }
 
 void CreationInputChoices::changeState(const std::function<void(CreationInputChoicesState&)>& change)
@@ -118,8 +114,10 @@ QCoro::Task<> CreationInputChoices::initVirtualHumans(QList<VirtualHuman> virtua
     auto self = keepAlive();
     logDebug(kUninitialisedPrefix + QStringLiteral("初始化虚拟人数据: ") + QString::number(virtualHumans.size())
              + QStringLiteral("个"));
-    // A planned task's run chooses its own virtual human; this is the page's
-    // normal start.
+    if (planned_) {
+        co_await initPlannedTaskVirtualHuman(std::move(virtualHumans), std::move(presetVirtualHumanId));
+        co_return;
+    }
     logDebug(kUninitialisedPrefix + QStringLiteral("正常模式"));
     if (virtualHumans.isEmpty())
         co_return;
@@ -142,8 +140,9 @@ QCoro::Task<> CreationInputChoices::selectCreationVirtualHuman(VirtualHuman virt
     if (isClosed())
         co_return;
     const QString id = virtualHuman.id;
-    logDebug(choicesPrefixOf(id) + QStringLiteral("选择虚拟人: ") + virtualHuman.name);
+    logDebug(plannedTaskLogPrefix(id) + QStringLiteral("选择虚拟人: ") + virtualHuman.name);
     endTemplateWait();
+    endPlannedTemplateWait();
     ++selection_;
     changeState([&](CreationInputChoicesState& next) {
         next.selectedVirtualHuman = virtualHuman;
@@ -155,10 +154,11 @@ QCoro::Task<> CreationInputChoices::selectCreationVirtualHuman(VirtualHuman virt
     controller_->setVirtualHuman(id, virtualHuman.name);
     if (fromPlannedTask) {
         // The planned task's run applies the task's own taxonomy and template.
-        logDebug(QStringLiteral("【计划任务创作:") + id + QStringLiteral(" 通过计划创作方式初始化"));
+        logDebug(kPlannedTaskLogOpening + id + QStringLiteral(" 通过计划创作方式初始化"));
+        co_await applyPlannedTaskTaxonomy(std::move(virtualHuman));
         co_return;
     }
-    logDebug(QStringLiteral("【计划任务创作:") + id + QStringLiteral(" 通过页面选择初始化"));
+    logDebug(kPlannedTaskLogOpening + id + QStringLiteral(" 通过页面选择初始化"));
     const QString lastKey = QString::fromLatin1(kLastChooseVirtualHumanKey);
     co_await store_->write(lastKey, id);
     co_await restoreRememberedChoices(std::move(virtualHuman));
@@ -223,6 +223,7 @@ std::optional<QString> CreationInputChoices::beginChoice()
     if (isClosed() || !state().selectedVirtualHuman)
         return std::nullopt;
     endTemplateWait();
+    endPlannedTemplateWait();
     return state().selectedVirtualHuman->id;
 }
 
@@ -366,7 +367,10 @@ void CreationInputChoices::submitCreation(const QString& topic, bool automatic)
     const Nullable<QString> path = domainPath();
     if (path)
         logDebug(prefix + QStringLiteral(" 领域路径: ") + *path);
-    if (isClosed()) {
+    // A planned task's own submit comes after the user may already have sent
+    // one by hand: the creation then runs and the page counts as left, so
+    // the task is not created twice.
+    if (isClosed() || (automatic && hasSubmitted_)) {
         logDebug(prefix + QStringLiteral(" 组件已卸载，取消提交"));
         return;
     }
@@ -377,6 +381,7 @@ void CreationInputChoices::submitCreation(const QString& topic, bool automatic)
              + QStringLiteral(", 图片=")
              + (settings.imageGenerationEnabled ? QStringLiteral("true") : QStringLiteral("false")));
     const CreationRequest request = creationRequestOf(topic, choices, settings, std::move(options), path);
+    hasSubmitted_ = true;
     if (onSubmit_)
         onSubmit_(request);
     logDebug(prefix + QStringLiteral(" 提交完成"));

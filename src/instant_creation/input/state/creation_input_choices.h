@@ -5,12 +5,18 @@
 // page's settings, to the creation. The page owns one per visit and closes
 // it when it goes; a submit after that is logged and dropped.
 //
+// A planned task's run (startPlannedTask) chooses instead from the task: its
+// virtual human, taxonomy and template by id, nothing remembered read or
+// written, and submits the task's title by itself 2 seconds after the choice
+// (creation_input_planned_task.cpp), logging every step.
+//
 // Every choice is remembered per virtual human in the key-value store (the
 // keys of instant_creation/topics) and told to the shared creation input
 // controller; selecting a virtual human brings back its remembered choices.
 // Each choice changes the state before its first store access, so a step
 // started right after it sees the new choice. Store writes complete even
 // when the page closed meanwhile.
+#include "instant_creation/input/state/planned_task_presets.h"
 #include "instant_creation/models/creation_domain.h"
 #include "topics/templates/models/article_template.h"
 #include "virtual_humans/models/memory_selection.h"
@@ -58,7 +64,11 @@ class CreationInputChoices : public Cubit<CreationInputChoicesState> {
 public:
     using OnSubmit = std::function<void(const CreationRequest&)>;
 
-    static inline const QString kUninitialisedPrefix = QStringLiteral("【计划任务创作:未初始化】");
+    static inline const QString& kUninitialisedPrefix = kPlannedTaskUninitialisedPrefix;
+    static constexpr qint64 kPlannedTemplateWaitMs = 5000;
+    static constexpr qint64 kPlannedSubmitDelayMs = 2000;
+    // The topic is logged up to this many characters, then "...".
+    static constexpr int kPlannedTopicLogLength = 20;
 
     CreationInputChoices(std::shared_ptr<KeyValueStore> store, std::shared_ptr<CreationInputController> controller,
                          std::shared_ptr<AIArticleTemplateBloc> templates,
@@ -68,9 +78,17 @@ public:
     // "【计划任务创作:<id>】" for the chosen virtual human, else "【计划任务创作:未初始化】".
     QString logPrefix() const;
 
+    // Puts the choices into a planned task's automatic mode, before the
+    // virtual humans arrive: `topic` is what will be submitted, whatever the
+    // field holds by then.
+    void startPlannedTask(QString topic, PlannedTaskPresets presets);
+    bool isAutomaticMode() const { return planned_.has_value(); }
+
     // The first list of virtual humans the page got: a given id (none found:
     // the first), else the one chosen last on this page (none stored or found:
-    // the first), selected as by the user.
+    // the first), selected as by the user. In automatic mode the given id or
+    // the first, selected for the planned task, then the automatic submit
+    // after the next turn of the event loop.
     QCoro::Task<> initVirtualHumans(QList<VirtualHuman> virtualHumans, QString presetVirtualHumanId);
 
     // Chooses the virtual human with no taxonomy and no template yet and tells
@@ -78,6 +96,20 @@ public:
     // last one and its remembered choices come back; a planned task brings
     // its own choices instead.
     QCoro::Task<> selectCreationVirtualHuman(VirtualHuman virtualHuman, bool fromPlannedTask = false);
+
+    // The planned task's domain, sub-domain and track found by id among the
+    // virtual human's (each level only under a found parent), set directly,
+    // then its template; a level not found is logged and ends the levels
+    // below it.
+    QCoro::Task<> applyPlannedTaskTaxonomy(VirtualHuman virtualHuman);
+    // Asks the template holder for both lists of the task's taxonomy and
+    // takes the template with the id, else the first (system before user),
+    // from the first state in which neither list loads; at most 5 seconds,
+    // then the run goes on without one.
+    QCoro::Task<> loadPlannedTaskTemplate(QString virtualHumanId, QString templateId);
+    // With a topic and a virtual human, submits the topic 2 seconds later;
+    // a page closed meanwhile only logs the cancelled submit.
+    QCoro::Task<> autoSubmitPlannedTask();
 
     // The remembered domain, sub-domain and track of the virtual human, each
     // found again by id or else the first of its level (an empty level
@@ -105,7 +137,8 @@ public:
     // Hands the topic, the choices and the settings' options (with the image
     // settings merged in) to onSubmit, logging each step. An empty topic does
     // nothing; after the page closed only the cancellation is logged.
-    // `automatic` names the planned task's submit in the log.
+    // `automatic` names the planned task's submit in the log; it is cancelled
+    // the same way once anything was submitted.
     void submitCreation(const QString& topic, bool automatic = false);
 
     // The "<domain>-<sub-domain>-<track>" of the choice, empty parts for the
@@ -135,6 +168,19 @@ private:
     OnSubmit onSubmit_;
     std::shared_ptr<TemplateListWait> templateWait_;
     std::uint64_t selection_ = 0;
+    bool hasSubmitted_ = false;
+
+    QCoro::Task<> initPlannedTaskVirtualHuman(QList<VirtualHuman> virtualHumans, QString presetVirtualHumanId);
+
+    struct PlannedTask {
+        QString topic;
+        PlannedTaskPresets presets;
+    };
+    std::optional<PlannedTask> planned_;
+    // The planned task's template wait: its signal, time-out and listening.
+    struct PlannedTemplateWait;
+    std::shared_ptr<PlannedTemplateWait> plannedWait_;
+    void endPlannedTemplateWait();
 };
 
 } // namespace mofan

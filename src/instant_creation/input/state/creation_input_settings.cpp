@@ -112,6 +112,32 @@ void CreationInputSettings::startLoading()
     runDetached(loadInputPageSettings());
 }
 
+void CreationInputSettings::applyPlannedTaskPresets(const PlannedTaskPresets& presets)
+{
+    const QString& prefix = kPlannedTaskUninitialisedPrefix;
+    CreationInputSettingsState next = state();
+    if (presets.options) {
+        next.selectedOptions = presets.options->is_object() ? *presets.options : Json::object();
+        logDebug(prefix + QStringLiteral("应用预设配置"));
+    }
+    if (presets.webSearch) {
+        next.webSearchEnabled = next.proMode = *presets.webSearch;
+        logDebug(prefix + QStringLiteral("网络搜索状态: ") + (*presets.webSearch ? QStringLiteral("true") : QStringLiteral("false")));
+    }
+    if (presets.imageGeneration) {
+        next.imageGenerationEnabled = *presets.imageGeneration;
+        logDebug(prefix + QStringLiteral("图片生成状态: ")
+                 + (*presets.imageGeneration ? QStringLiteral("true") : QStringLiteral("false")));
+    }
+    if (presets.imageSettings) {
+        next.imageGenerationSettings =
+            presets.imageSettings->is_object() ? Nullable<Json>(*presets.imageSettings) : Nullable<Json>();
+        logDebug(prefix + QStringLiteral("应用图片生成设置"));
+    }
+    emit(std::move(next));
+    logDebug(prefix + QStringLiteral("初始化预设值完成"));
+}
+
 QCoro::Task<void> CreationInputSettings::loadVirtualHumanListState()
 {
     auto self = keepAlive();

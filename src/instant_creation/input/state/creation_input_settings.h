@@ -5,6 +5,7 @@
 // and list state kept in the key-value store. The page owns one per visit;
 // it starts the loads, the options form reports into it, and every change of
 // options, categories or web search is saved back.
+#include "instant_creation/input/state/planned_task_presets.h"
 #include "instant_creation/models/creation_config_field.h"
 
 #include "ai_editing/image/stored_image_settings.h"
@@ -68,6 +69,11 @@ public:
     // The loads of a normal page start, begun side by side; each applies its
     // result when it arrives. Errors end in the uncaught-error handler.
     void startLoading();
+    // A planned task's run starts from the task instead, at once: each preset
+    // given replaces the start value (web search sets the pro mode too), each
+    // logged. No configuration is fetched and the store is neither read nor
+    // written, so the options are exactly the task's.
+    void applyPlannedTaskPresets(const PlannedTaskPresets& presets);
 
     QCoro::Task<void> loadVirtualHumanListState();
     QCoro::Task<void> loadWebSearchSetting();

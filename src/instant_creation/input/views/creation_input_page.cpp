@@ -170,10 +170,15 @@ CreationInputPage::CreationInputPage(Params params, QWidget* parent)
         scheduleRefresh();
     });
     QTimer::singleShot(0, this, [this] { fadeContentIn(); });
+    if (params_.isAutomaticMode)
+        runDetached(settings_->loadVirtualHumanListState());
     registerCreationInputController(ServiceRegistry::instance());
     if (params_.controller)
         params_.controller->attachTopicInput(topicText_, topicFocus_);
-    startNormalMode();
+    if (params_.isAutomaticMode)
+        applyPlannedTaskPresets();
+    else
+        startNormalMode();
 
     settingsSubscription_ = settings_->listen([this](const CreationInputSettingsState&) { scheduleRefresh(); });
     choicesSubscription_ = choices_->listen([this](const CreationInputChoicesState& state) {
@@ -209,6 +214,14 @@ void CreationInputPage::startNormalMode()
     if (!params_.initialTopic.isEmpty())
         topicText_->setText(params_.initialTopic);
     settings_->startLoading();
+}
+
+void CreationInputPage::applyPlannedTaskPresets()
+{
+    if (!params_.initialTopic.isEmpty())
+        topicText_->setText(params_.initialTopic);
+    settings_->applyPlannedTaskPresets(params_.presets);
+    choices_->startPlannedTask(params_.initialTopic, params_.presets);
 }
 
 void CreationInputPage::fadeContentIn()
@@ -436,6 +449,8 @@ void CreationInputPage::buildContent()
     CreationInputPanelInputs inputs;
     inputs.topicTextController = topicText_;
     inputs.topicFocusNode = topicFocus_;
+    // A planned task's run takes its image settings from the task alone.
+    inputs.readsStoredImageSettings = !params_.isAutomaticMode;
     panel_ = new CreationInputPanel(std::move(inputs), std::move(callbacks), params_.controller, params_.store);
     column->addWidget(panel_);
 

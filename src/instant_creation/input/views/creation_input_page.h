@@ -13,11 +13,11 @@
 // memory), and closes both when it goes. The virtual humans, the template
 // holder and the shared creation input controller are the creation page's.
 //
-// This is the page's normal start, from the user's remembered settings and
-// choices. A planned task's run starts it from the task instead: the points
-// where it does are the start (startNormalMode), the choice of the first
-// virtual human (CreationInputChoices::initVirtualHumans) and the selection
-// with `fromPlannedTask`.
+// Normally the page starts from the user's remembered settings and choices.
+// In automatic mode (a planned task's run, `isAutomaticMode`) it starts from
+// the task's presets instead, reads no stored setting but the list state,
+// writes none, chooses the task's virtual human, taxonomy and template and
+// submits the task's title by itself (CreationInputChoices).
 #include "instant_creation/input/state/creation_input_choices.h"
 
 #include "records/broadcast.h"
@@ -84,8 +84,12 @@ public:
     struct Params {
         // Put into the topic field at start (the route's "title").
         QString initialTopic {};
-        // The virtual human to start with; the remembered one when empty.
+        // The virtual human to start with; the remembered one when empty (in
+        // automatic mode the first).
         QString presetVirtualHumanId {};
+        // A planned task's unattended run, with the task's presets.
+        bool isAutomaticMode = false;
+        PlannedTaskPresets presets {};
         CreationInputChoices::OnSubmit onSubmit {};
         std::shared_ptr<VirtualHumanListBloc> virtualHumans {};
         std::shared_ptr<AIArticleTemplateBloc> templates {};
@@ -148,6 +152,7 @@ protected:
 
 private:
     void startNormalMode();
+    void applyPlannedTaskPresets();
     void onVirtualHumansState(const AIVirtualHumanState& state);
     void initVirtualHumans();
     // Runs `step` once after the events now waiting, however often asked

@@ -584,7 +584,7 @@ void CreationInputPanel::changeImageSettings(const ImageGenerationSettings& sett
 
 void CreationInputPanel::loadStoredImageSettingsIfNeeded()
 {
-    if (!lacksImageSettings(imageSettings_) || !store_)
+    if (!lacksImageSettings(imageSettings_) || !store_ || !inputs_.readsStoredImageSettings)
         return;
     runDetached(applyStoredImageSettings(QPointer<CreationInputPanel>(this), store_, imageSettings_));
 }

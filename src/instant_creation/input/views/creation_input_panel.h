@@ -59,8 +59,10 @@ struct CreationInputPanelInputs {
     bool hasTopicText = false;
     bool webSearchEnabled = false;
     // Image generation on or off (`enabled`) and its settings; an absent
-    // value is filled from the stored settings when the card starts.
+    // value is filled from the stored settings when the card starts, unless
+    // it reads none.
     ImageSettingsValues imageSettings;
+    bool readsStoredImageSettings = true;
 };
 
 struct CreationInputPanelCallbacks {

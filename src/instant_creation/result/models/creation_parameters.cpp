@@ -26,4 +26,15 @@ QStringList creationParameterValues(const QString& parametersText)
     return values;
 }
 
+QString creationParametersTextOf(const QString& rawRequest)
+{
+    const std::optional<Json> parsed = parseJson(rawRequest.toUtf8());
+    if (!parsed || !parsed->is_object())
+        return {};
+    const Json* inputs = findMember(*parsed, "inputs");
+    if (!inputs || !inputs->is_object())
+        return {};
+    return QString::fromStdString(inputs->dump());
+}
+
 } // namespace mofan

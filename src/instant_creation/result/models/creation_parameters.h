@@ -20,4 +20,8 @@ inline const std::array<QString, 4> kHiddenCreationParameterKeys{
 // nothing.
 QStringList creationParameterValues(const QString& parametersText);
 
+// The parameters of a creation's call: the "inputs" object of its raw
+// request as text; "" when the request does not read or has none.
+QString creationParametersTextOf(const QString& rawRequest);
+
 } // namespace mofan

@@ -1,11 +1,13 @@
 #include "platform/editor/model/delta.h"
 
 #include "platform/editor/model/text_attributes.h"
+#include "records/json_dom_read.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mofan {
 
@@ -75,7 +77,7 @@ std::optional<int> readCount(const Json& value)
 
 // UTF-16 units of a UTF-8 text: one per character, two for those outside
 // the basic plane.
-std::int64_t utf16Length(const std::string& utf8)
+std::int64_t utf16Length(std::string_view utf8)
 {
     std::int64_t units = 0;
     for (const char c : utf8) {
@@ -253,64 +255,107 @@ Delta::Delta(const std::vector<DeltaOperation>& operations)
         push(op);
 }
 
-Delta Delta::fromJson(const Json& json)
+
+namespace {
+
+// The stored operations as a Json value or as an element of a parsed text
+// (of a repeated key the last value counts, as in a Json value).
+const Json& entriesOf(const Json& json)
 {
-    Delta delta;
-    if (!json.is_array())
-        return delta;
-    delta.ops_.reserve(json.size());
-    // Operations past the longest text an offset can reach are dropped, so no
-    // sum of lengths overflows (the document reader refuses such texts).
-    std::int64_t total = 0;
-    const auto add = [&delta, &total](DeltaOperation op) {
-        total += op.length();
-        if (total <= INT_MAX)
-            delta.ops_.push_back(std::move(op));
-        else
-            total -= op.length();
-    };
-    for (const auto& entry : json) {
-        if (!entry.is_object())
-            continue;
-        if (const auto insert = entry.find("insert"); insert != entry.end() && insert->is_string()) {
-            add(DeltaOperation::insert(QString::fromStdString(insert->get_ref<const std::string&>()),
-                                       readOperationAttributes(entry)));
-            continue;
-        }
-        if (const auto retain = entry.find("retain"); retain != entry.end()) {
-            if (const auto count = readCount(*retain)) {
-                add(DeltaOperation::retain(*count, readOperationAttributes(entry)));
-                continue;
-            }
-        }
-        if (const auto del = entry.find("delete"); del != entry.end()) {
-            if (const auto count = readCount(*del))
-                add(DeltaOperation::delete_(*count));
-        }
-    }
-    return delta;
+    return json;
 }
 
-std::optional<std::string> Delta::countProblem(const Json& json)
+simdjson::dom::array entriesOf(simdjson::dom::element json)
 {
-    if (!json.is_array())
+    return json.get_array().value_unsafe();
+}
+
+bool isList(const Json& json)
+{
+    return json.is_array();
+}
+
+bool isList(simdjson::dom::element json)
+{
+    return json.is_array();
+}
+
+bool isEntry(const Json& entry)
+{
+    return entry.is_object();
+}
+
+bool isEntry(simdjson::dom::element entry)
+{
+    return entry.is_object();
+}
+
+// The inserted text, when the entry inserts one.
+std::optional<std::string_view> insertedText(const Json& entry)
+{
+    const auto insert = entry.find("insert");
+    if (insert == entry.end() || !insert->is_string())
+        return std::nullopt;
+    return insert->get_ref<const std::string&>();
+}
+
+std::optional<std::string_view> insertedText(simdjson::dom::element entry)
+{
+    const auto insert = findMember(entry, "insert");
+    if (!insert || !insert->is_string())
+        return std::nullopt;
+    return insert->get_string().value_unsafe();
+}
+
+// The member under `key` when it is an integer (a number: no allocation).
+std::optional<Json> integerMember(const Json& entry, const char* key)
+{
+    const auto value = entry.find(key);
+    if (value == entry.end() || !value->is_number_integer())
+        return std::nullopt;
+    return *value;
+}
+
+std::optional<Json> integerMember(simdjson::dom::element entry, const char* key)
+{
+    const auto value = findMember(entry, key);
+    if (!value || !(value->is_int64() || value->is_uint64()))
+        return std::nullopt;
+    return jsonOfElement(*value);
+}
+
+Json operationAttributes(const Json& entry)
+{
+    return readOperationAttributes(entry);
+}
+
+Json operationAttributes(simdjson::dom::element entry)
+{
+    const auto attributes = findMember(entry, "attributes");
+    return attributes ? normalizedAttributes(jsonOfElement(*attributes)) : Json(nullptr);
+}
+
+template <typename Stored>
+std::optional<std::string> countProblemOf(const Stored& json)
+{
+    if (!isList(json))
         return std::nullopt;
     std::int64_t counts = 0;
     std::int64_t textBytes = 0;
-    for (const auto& entry : json) {
-        if (!entry.is_object())
+    for (const auto& entry : entriesOf(json)) {
+        if (!isEntry(entry))
             continue;
-        if (const auto insert = entry.find("insert"); insert != entry.end() && insert->is_string()) {
-            textBytes += static_cast<std::int64_t>(insert->get_ref<const std::string&>().size());
+        if (const auto text = insertedText(entry)) {
+            textBytes += static_cast<std::int64_t>(text->size());
             continue;
         }
         for (const char* key : {"retain", "delete"}) {
-            const auto count = entry.find(key);
-            if (count == entry.end() || !count->is_number_integer())
+            const auto count = integerMember(entry, key);
+            if (!count)
                 continue;
             if (!readCount(*count))
                 return std::string("a text operation's \"") + key + "\" count " + count->dump() + " is out of range";
-            counts += count->get<std::int64_t>();
+            counts += count->template get<std::int64_t>();
             break;
         }
         if (counts > INT_MAX)
@@ -321,15 +366,76 @@ std::optional<std::string> Delta::countProblem(const Json& json)
     std::int64_t total = counts + textBytes;
     if (total > INT_MAX) {
         total = counts;
-        for (const auto& entry : json) {
-            if (const auto insert = entry.is_object() ? entry.find("insert") : entry.end();
-                entry.is_object() && insert != entry.end() && insert->is_string())
-                total += utf16Length(insert->get_ref<const std::string&>());
+        for (const auto& entry : entriesOf(json)) {
+            if (const auto text = isEntry(entry) ? insertedText(entry) : std::nullopt)
+                total += utf16Length(*text);
         }
     }
     if (total > INT_MAX)
         return "a text longer than " + std::to_string(INT_MAX) + " units";
     return std::nullopt;
+}
+
+} // namespace
+
+template <typename Stored>
+Delta Delta::readStored(const Stored& json)
+{
+    Delta delta;
+    if (!isList(json))
+        return delta;
+    std::vector<DeltaOperation>& ops = delta.ops_;
+    ops.reserve(entriesOf(json).size());
+    // Operations past the longest text an offset can reach are dropped, so no
+    // sum of lengths overflows (the document reader refuses such texts).
+    std::int64_t total = 0;
+    const auto add = [&ops, &total](DeltaOperation op) {
+        total += op.length();
+        if (total <= INT_MAX)
+            ops.push_back(std::move(op));
+        else
+            total -= op.length();
+    };
+    for (const auto& entry : entriesOf(json)) {
+        if (!isEntry(entry))
+            continue;
+        if (const auto text = insertedText(entry)) {
+            add(DeltaOperation::insert(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())),
+                                       operationAttributes(entry)));
+            continue;
+        }
+        if (const auto retain = integerMember(entry, "retain")) {
+            if (const auto count = readCount(*retain)) {
+                add(DeltaOperation::retain(*count, operationAttributes(entry)));
+                continue;
+            }
+        }
+        if (const auto del = integerMember(entry, "delete")) {
+            if (const auto count = readCount(*del))
+                add(DeltaOperation::delete_(*count));
+        }
+    }
+    return delta;
+}
+
+Delta Delta::fromJson(const Json& json)
+{
+    return readStored(json);
+}
+
+Delta Delta::fromDom(const simdjson::dom::element& json)
+{
+    return readStored(json);
+}
+
+std::optional<std::string> Delta::countProblem(const Json& json)
+{
+    return countProblemOf(json);
+}
+
+std::optional<std::string> Delta::countProblemInDom(const simdjson::dom::element& json)
+{
+    return countProblemOf(json);
 }
 
 Json Delta::toJson() const

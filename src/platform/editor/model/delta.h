@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace mofan {
 
 struct DeltaOperation {
@@ -56,10 +60,15 @@ public:
     // operation, or whose count does not fit, are skipped; a non-array gives
     // an empty delta.
     static Delta fromJson(const Json& json);
+    // Same, of an element of a parsed text (records/json_dom.h).
+    static Delta fromDom(const simdjson::dom::element& json);
     // Why a stored "delta" array cannot be a text: a "retain" or "delete"
     // count outside 0..INT_MAX, or a total length beyond INT_MAX. Nothing
     // when it can (entries that are no operation do not matter).
     static std::optional<std::string> countProblem(const Json& json);
+    // Same, of an element of a parsed text (records/json_dom.h). Named apart:
+    // a Json value converts to anything, an incomplete type included.
+    static std::optional<std::string> countProblemInDom(const simdjson::dom::element& json);
     Json toJson() const;
 
     Delta& insert(const QString& text, Json attributes = nullptr);
@@ -88,6 +97,10 @@ public:
     bool operator==(const Delta& other) const { return ops_ == other.ops_; }
 
 private:
+    // A stored "delta" as a Json value or an element of a parsed text.
+    template <typename Stored>
+    static Delta readStored(const Stored& json);
+
     std::vector<DeltaOperation> ops_;
 };
 

@@ -95,7 +95,7 @@ Document Document::fromJsonText(std::string_view text)
     };
     std::optional<JsonDom> dom;
     try {
-        dom.emplace(text);
+        dom.emplace(text, JsonDom::KeptByReader{});
         if (!dom->root())
             return fromJson(dom->slowly());
     } catch (const JsonParseError& error) {
@@ -107,14 +107,25 @@ Document Document::fromJsonText(std::string_view text)
         throw DocumentFormatError("a document must be an object");
     std::optional<simdjson::dom::element> page;
     const simdjson::dom::object fields = root.get_object().value_unsafe();
-    for (const simdjson::dom::key_value_pair field : fields) {
-        if (field.key == "document")
+    try {
+        for (const simdjson::dom::key_value_pair field : fields) {
+            if (field.key != "document") {
+                checkJsonDepth(field.value, 1);
+                continue;
+            }
+            if (page)
+                checkJsonDepth(*page, 1);
             page = field.value; // the last one counts, as in a Json value
+        }
+        if (page && !page->is_object())
+            checkJsonDepth(*page, 1);
+    } catch (const JsonParseError& error) {
+        throw notJson(error);
     }
     if (!page || !page->is_object())
         throw DocumentFormatError("\"document\" must be an object");
     try {
-        return Document(Node::fromDom(*page, 1));
+        return Document(Node::fromDom(*page, 1, dom->tree()));
     } catch (const JsonParseError& error) {
         throw notJson(error);
     }

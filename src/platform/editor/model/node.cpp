@@ -1,7 +1,7 @@
 #include "platform/editor/model/node.h"
 
 #include "platform/editor/model/document_format_error.h"
-#include "records/json_dom.h"
+#include "records/json_dom_read.h"
 
 #include <QtCore/QRandomGenerator>
 
@@ -52,13 +52,21 @@ const Json& nullJson()
 
 } // namespace
 
+struct Node::StoredData {
+    std::shared_ptr<const simdjson::dom::document> tree;
+    simdjson::dom::element data; // an object, held to the nesting limit
+    int depth;
+};
+
 Node::Node(QString type, Json attributes, Children children)
-    : type_(std::move(type)), id_(newNodeId()), attributes_(attributes.is_object() ? std::move(attributes) : Json::object())
+    : type_(std::move(type)), attributes_(attributes.is_object() ? std::move(attributes) : Json::object())
 {
     children_.reserve(children.size());
     for (auto& child : children)
         appendChild(std::move(child));
 }
+
+Node::Node(QString type, std::shared_ptr<const StoredData> stored) : type_(std::move(type)), stored_(std::move(stored)) {}
 
 Node::~Node() = default;
 
@@ -100,6 +108,12 @@ public:
     }
     bool has(std::string_view key) const { return json_.find(key) != json_.end(); }
     bool dataIsObject() const { return json_.find("data")->is_object(); }
+    std::optional<std::string> deltaProblem() const
+    {
+        const auto& data = *json_.find("data");
+        const auto delta = data.find("delta");
+        return delta != data.end() ? Delta::countProblem(*delta) : std::nullopt;
+    }
     Json takeData() const
     {
         if constexpr (std::is_const_v<StoredJson>)
@@ -125,19 +139,38 @@ private:
 // value.
 class DomBlock {
 public:
-    DomBlock(simdjson::dom::element element, int depth) : element_(element), depth_(depth)
+    // The text was parsed without a walk for the nesting limit: what the
+    // reader converts is held to it on the way (the data by jsonFromDom, the
+    // children block by block), everything else here.
+    DomBlock(simdjson::dom::element element, int depth, const std::shared_ptr<const simdjson::dom::document>& tree)
+        : element_(element), depth_(depth), tree_(tree)
     {
         if (!element_.is_object())
             return;
+        if (depth_ >= kJsonMaxDepth)
+            checkJsonDepth(element_, depth_); // refuses
+        const auto take = [this](std::optional<simdjson::dom::element>& slot, simdjson::dom::element value) {
+            if (slot)
+                checkJsonDepth(*slot, depth_ + 1); // a repeated key: the earlier value is skipped
+            slot = value;
+        };
         const simdjson::dom::object fields = element_.get_object().value_unsafe();
         for (const simdjson::dom::key_value_pair field : fields) {
             if (field.key == "type")
-                type_ = field.value;
+                take(type_, field.value);
             else if (field.key == "data")
-                data_ = field.value;
+                take(data_, field.value);
             else if (field.key == "children")
-                children_ = field.value;
+                take(children_, field.value);
+            else
+                checkJsonDepth(field.value, depth_ + 1);
         }
+        if (type_)
+            checkJsonDepth(*type_, depth_ + 1);
+        if (data_ && !data_->is_object())
+            checkJsonDepth(*data_, depth_ + 1);
+        if (children_ && (!children_->is_array() || depth_ + 1 >= kJsonMaxDepth))
+            checkJsonDepth(*children_, depth_ + 1);
     }
 
     bool isObject() const { return element_.is_object(); }
@@ -173,20 +206,33 @@ public:
     }
     bool has(std::string_view key) const { return key == "data" ? data_.has_value() : children_.has_value(); }
     bool dataIsObject() const { return data_->is_object(); }
+    std::optional<std::string> deltaProblem() const
+    {
+        const auto delta = findMember(*data_, "delta");
+        return delta ? Delta::countProblemInDom(*delta) : std::nullopt;
+    }
     Json takeData() const { return jsonFromDom(*data_, depth_ + 1); }
+    // Where the data can stay until it is read: the tree, when it is kept.
+    const std::shared_ptr<const simdjson::dom::document>& tree() const { return tree_; }
+    simdjson::dom::element data() const { return *data_; }
+    int dataDepth() const { return depth_ + 1; }
     bool childrenIsArray() const { return children_->is_array(); }
     std::size_t childCount() const { return children_->get_array().value_unsafe().size(); }
     template <typename Read>
     void forEachChild(Read read) const
     {
         const simdjson::dom::array children = children_->get_array().value_unsafe();
-        for (const simdjson::dom::element child : children)
-            read(DomBlock(child, depth_ + 2), child.is_object());
+        for (const simdjson::dom::element child : children) {
+            if (!child.is_object())
+                checkJsonDepth(child, depth_ + 2);
+            read(DomBlock(child, depth_ + 2, tree_), child.is_object());
+        }
     }
 
 private:
     simdjson::dom::element element_;
     int depth_; // arrays and objects around the block
+    const std::shared_ptr<const simdjson::dom::document>& tree_;
     std::optional<simdjson::dom::element> type_;
     std::optional<simdjson::dom::element> data_;
     std::optional<simdjson::dom::element> children_;
@@ -205,9 +251,10 @@ std::unique_ptr<Node> Node::fromJson(Json&& json)
     return read(JsonBlock<Json>(json));
 }
 
-std::unique_ptr<Node> Node::fromDom(const simdjson::dom::element& block, int depth)
+std::unique_ptr<Node> Node::fromDom(const simdjson::dom::element& block, int depth,
+                                    std::shared_ptr<const simdjson::dom::document> tree)
 {
-    return read(DomBlock(block, depth));
+    return read(DomBlock(block, depth, tree));
 }
 
 template <typename Block>
@@ -220,17 +267,24 @@ std::unique_ptr<Node> Node::read(const Block& block)
     const std::string* type = block.type();
     if (!type)
         throw DocumentFormatError("block \"type\" must be a text");
-    Json attributes = Json::object();
+    std::unique_ptr<Node> node;
     if (block.has("data")) {
         if (!block.dataIsObject())
             throw DocumentFormatError("block \"data\" must be an object");
-        attributes = block.takeData();
-        if (const auto delta = attributes.find("delta"); delta != attributes.end()) {
-            if (auto problem = Delta::countProblem(*delta))
-                throw DocumentFormatError("block \"" + *type + "\" holds " + *problem);
+        if (auto problem = block.deltaProblem())
+            throw DocumentFormatError("block \"" + *type + "\" holds " + *problem);
+        if constexpr (std::is_same_v<Block, DomBlock>) {
+            if (block.tree()) {
+                checkJsonDepth(block.data(), block.dataDepth());
+                node.reset(new Node(blockType(*type), std::make_shared<const StoredData>(
+                                                          StoredData{block.tree(), block.data(), block.dataDepth()})));
+            }
         }
+        if (!node)
+            node = create(blockType(*type), block.takeData());
+    } else {
+        node = create(blockType(*type));
     }
-    auto node = create(blockType(*type), std::move(attributes));
     if (block.has("children")) {
         if (!block.childrenIsArray())
             throw DocumentFormatError("block \"children\" must be an array");
@@ -256,7 +310,8 @@ Json Node::toJson() const
         json["children"] = std::move(children);
     }
     Json data = Json::object();
-    for (auto it = attributes_.begin(); it != attributes_.end(); ++it) {
+    const Json& attributes = this->attributes();
+    for (auto it = attributes.begin(); it != attributes.end(); ++it) {
         if (!it->is_null())
             data[it.key()] = it.value();
     }
@@ -265,17 +320,46 @@ Json Node::toJson() const
     return json;
 }
 
+const QString& Node::id() const
+{
+    if (id_.isEmpty())
+        id_ = newNodeId();
+    return id_;
+}
+
 const Json& Node::attribute(std::string_view key) const
 {
-    const auto it = attributes_.find(key);
-    return it == attributes_.end() ? nullJson() : *it;
+    const Json& attributes = this->attributes();
+    const auto it = attributes.find(key);
+    return it == attributes.end() ? nullJson() : *it;
+}
+
+Json& Node::readStored() const
+{
+    if (stored_) {
+        attributes_ = jsonFromDom(stored_->data, stored_->depth);
+        stored_.reset();
+    }
+    return attributes_;
+}
+
+Json& Node::changeableAttributes()
+{
+    return readStored();
 }
 
 std::shared_ptr<const Delta> Node::delta() const
 {
     if (!deltaRead_) {
-        const Json& stored = attribute("delta");
-        delta_ = stored.is_array() ? std::make_shared<const Delta>(Delta::fromJson(stored)) : nullptr;
+        if (stored_) {
+            // The text straight from the tree: showing or counting it needs
+            // no Json value of the block.
+            const auto stored = findMember(stored_->data, "delta");
+            delta_ = stored && stored->is_array() ? std::make_shared<const Delta>(Delta::fromDom(*stored)) : nullptr;
+        } else {
+            const Json& stored = attribute("delta");
+            delta_ = stored.is_array() ? std::make_shared<const Delta>(Delta::fromJson(stored)) : nullptr;
+        }
         deltaRead_ = true;
     }
     return delta_;
@@ -368,7 +452,8 @@ Node* Node::nextInDocumentOrder() const
 
 std::unique_ptr<Node> Node::copy() const
 {
-    auto copy = create(type_, attributes_);
+    // Stored data is shared: the copy reads the same values when it is read.
+    auto copy = stored_ ? std::unique_ptr<Node>(new Node(type_, stored_)) : create(type_, attributes_);
     copy->extraInfo_ = extraInfo_;
     copy->children_.reserve(children_.size());
     for (const auto& child : children_)
@@ -404,25 +489,27 @@ std::unique_ptr<Node> Node::takeChild(int index)
 void Node::setAttributes(Json attributes)
 {
     attributes_ = attributes.is_object() ? std::move(attributes) : Json::object();
+    stored_.reset();
     invalidateDelta();
 }
 
 void Node::setAttribute(std::string_view key, Json value)
 {
-    attributes_[std::string(key)] = std::move(value);
+    changeableAttributes()[std::string(key)] = std::move(value);
     if (key == "delta")
         invalidateDelta();
 }
 
 void Node::removeAttribute(std::string_view key)
 {
-    attributes_.erase(std::string(key));
+    changeableAttributes().erase(std::string(key));
     if (key == "delta")
         invalidateDelta();
 }
 
 void Node::updateAttributes(const Json& changes)
 {
+    changeableAttributes();
     if (changes.is_object()) {
         for (auto it = changes.begin(); it != changes.end(); ++it)
             attributes_[it.key()] = it.value();
@@ -438,23 +525,24 @@ void Node::updateAttributes(const Json& changes)
 
 void Node::appendToAttributeText(std::string_view key, std::string_view suffix)
 {
-    attributes_[std::string(key)].get_ref<std::string&>().append(suffix);
+    changeableAttributes()[std::string(key)].get_ref<std::string&>().append(suffix);
 }
 
 void Node::truncateAttributeText(std::string_view key, std::size_t length)
 {
-    attributes_[std::string(key)].get_ref<std::string&>().resize(length);
+    changeableAttributes()[std::string(key)].get_ref<std::string&>().resize(length);
 }
 
 void Node::setDelta(const Delta& delta)
 {
-    attributes_["delta"] = delta.toJson();
+    changeableAttributes()["delta"] = delta.toJson();
     delta_ = std::make_shared<const Delta>(delta);
     deltaRead_ = true;
 }
 
 void Node::reorderAttributes(const std::vector<std::string>& keys)
 {
+    changeableAttributes();
     bool inOrder = true;
     {
         std::size_t i = 0;

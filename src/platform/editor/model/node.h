@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace simdjson::dom {
+class document;
 class element;
 }
 
@@ -42,16 +43,25 @@ public:
     static std::unique_ptr<Node> fromJson(Json&& json);
     // Same, from an element of a parsed text (records/json_dom.h), without a
     // Json value for the block; depth: the arrays and objects around it.
-    static std::unique_ptr<Node> fromDom(const simdjson::dom::element& block, int depth);
+    // Given the tree the element lives in, each block keeps its "data" there
+    // and turns it into a Json value when it is first read (its text is read
+    // from the tree without one): a long document costs little until its
+    // blocks are looked at. The tree then goes with the last such block.
+    static std::unique_ptr<Node> fromDom(const simdjson::dom::element& block, int depth,
+                                         std::shared_ptr<const simdjson::dom::document> tree = nullptr);
     // {"type", "children" (when any), "data" (non-null attributes, when any)}.
     Json toJson() const;
 
     const QString& type() const { return type_; }
-    // Six characters, new for every node made or read; never stored.
-    const QString& id() const { return id_; }
+    // Six characters, new for every node made or read; never stored. Drawn
+    // when first asked for: most blocks of a long document never are.
+    const QString& id() const;
 
     // Always an object; may hold null values until the next update.
-    const Json& attributes() const { return attributes_; }
+    const Json& attributes() const { return stored_ ? readStored() : attributes_; }
+    // True when both hold the same stored data not read yet (a block and its
+    // copy, untouched): their attributes are equal without reading them.
+    bool sharesStoredAttributes(const Node& other) const { return stored_ && stored_ == other.stored_; }
     // The value under `key`, null when absent.
     const Json& attribute(std::string_view key) const;
     // The text of the block, or null when "delta" is absent or not an array.
@@ -108,13 +118,21 @@ public:
     void reorderAttributes(const std::vector<std::string>& keys);
 
 private:
+    // A block's "data" in the parsed tree of the text it was read from.
+    struct StoredData;
+
+    Node(QString type, std::shared_ptr<const StoredData> stored);
     template <typename Block>
     static std::unique_ptr<Node> read(const Block& block);
+    // Turns the stored data into the attributes (once).
+    Json& readStored() const;
+    Json& changeableAttributes();
     void invalidateDelta() const;
 
     QString type_;
-    QString id_;
-    Json attributes_;
+    mutable QString id_;
+    mutable Json attributes_; // null while stored_ holds them
+    mutable std::shared_ptr<const StoredData> stored_;
     Children children_;
     Node* parent_ = nullptr;
     mutable int indexHint_ = 0;

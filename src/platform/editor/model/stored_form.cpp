@@ -93,7 +93,7 @@ bool writesSameJson(const Node& a, const Node& b)
 {
     if (a.type() != b.type() || a.childCount() != b.childCount())
         return false;
-    if (!sameWrittenAttributes(a.attributes(), b.attributes()))
+    if (!a.sharesStoredAttributes(b) && !sameWrittenAttributes(a.attributes(), b.attributes()))
         return false;
     const Node::Children& left = a.children();
     const Node::Children& right = b.children();

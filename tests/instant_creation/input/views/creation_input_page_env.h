@@ -123,10 +123,15 @@ inline Json inputPageFields()
                              {"default_value", "活泼"}}});
 }
 
-// Keeps, in order, every write ("key=value") and removal ("-key") it passes on.
+// Keeps, in order, every write ("key=value") and removal ("-key") it passes
+// on, and the keys read.
 class RecordingKeyValueStore : public KeyValueStore {
 public:
-    QCoro::Task<Result<QString>> read(QString key) override { co_return co_await inner_.read(std::move(key)); }
+    QCoro::Task<Result<QString>> read(QString key) override
+    {
+        reads.append(key);
+        co_return co_await inner_.read(std::move(key));
+    }
     QCoro::Task<void> write(QString key, QString value) override
     {
         changes.append(key + QLatin1Char('=') + value);
@@ -139,6 +144,7 @@ public:
     }
 
     QStringList changes;
+    QStringList reads;
 
 private:
     PreferencesKeyValueStore inner_;
