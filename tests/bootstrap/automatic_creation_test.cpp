@@ -9,6 +9,7 @@
 #include "scheduled_tasks/views/task_execution_test_env.h"
 
 #include "instant_creation/engine/state/creation_page_state_env.h"
+#include "instant_creation/input/state/creation_input_choices.h"
 #include "instant_creation/input/state/creation_input_settings.h"
 #include "support/console_capture.h"
 #include "support/strip_ansi.h"
