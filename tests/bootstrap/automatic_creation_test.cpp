@@ -9,6 +9,7 @@
 #include "scheduled_tasks/views/task_execution_test_env.h"
 
 #include "instant_creation/engine/state/creation_page_state_env.h"
+#include "instant_creation/input/state/creation_input_choices.h"
 #include "instant_creation/input/state/creation_input_settings.h"
 #include "support/console_capture.h"
 #include "support/strip_ansi.h"
@@ -136,8 +137,18 @@ TEST_F(AutomaticCreationTest, ADueTaskIsWrittenByThePageAndReportedCompletedWith
     ConsoleCapture console;
     runUntilCreating(controller);
     runToSubmit();
-    // The stored creation, then the picture poll 3 s later.
+    // The stored creation, then the picture poll 3 s later. The poll's timer starts once the
+    // page has waited for the stored creation, a few turns after the record shows: moving the
+    // clock before the poll's line is printed would pass before the timer is there.
     ASSERT_TRUE(pumpUntil([&] { return page() && page()->state()->record().hasValue(); }, 20000));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            for (const auto& line : console.lines())
+                if (line.text.startsWith(QStringLiteral("检测到有图片正在生成，开始轮询")))
+                    return true;
+            return false;
+        },
+        20000));
     advanceClock(3000);
     ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kPageImageStatusPath) >= 1; }, 20000));
     ASSERT_TRUE(pumpUntil([&] { return serverTasks_->statusOf("t1") == "completed"; }, 20000))

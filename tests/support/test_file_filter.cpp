@@ -1,5 +1,9 @@
 #include "support/test_file_filter.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -62,6 +66,21 @@ bool filterToTestFile(const char* file)
     }
     GTEST_FLAG_SET(filter, filter);
     return true;
+}
+
+std::unique_ptr<QTemporaryDir> makeOwnSandbox()
+{
+    const QString shared = QDir::current().absoluteFilePath(QStringLiteral(".sandbox"));
+    // QTemporaryDir needs its parent.
+    QDir().mkpath(shared);
+    auto own = std::make_unique<QTemporaryDir>(shared + QStringLiteral("/run-XXXXXX"));
+    if (!own->isValid()) {
+        std::fprintf(stderr, "cannot make a data folder below %s\n", qPrintable(shared));
+        return nullptr;
+    }
+    // core/config/environment.h reads it (kTestSandboxVariable); the mains do not reach src/.
+    qputenv("MOFAN_TEST_SANDBOX", QFile::encodeName(own->path()));
+    return own;
 }
 
 } // namespace mofan::test

@@ -3,12 +3,16 @@
 #include "support/test_file_filter.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     const char* file = mofan::test::takeTestFileArgument(argc, argv);
     qputenv("MOFAN_UNIT_TEST", "1");
+    const std::unique_ptr<QTemporaryDir> sandbox = mofan::test::makeOwnSandbox();
+    if (!sandbox)
+        return 1;
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     if (!mofan::test::filterToTestFile(file))

@@ -3,6 +3,7 @@
 #include "support/test_file_filter.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -11,6 +12,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("MOFAN_UNIT_TEST", "1");
+    const std::unique_ptr<QTemporaryDir> sandbox = mofan::test::makeOwnSandbox();
+    if (!sandbox)
+        return 1;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     if (!mofan::test::filterToTestFile(file))

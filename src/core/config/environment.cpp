@@ -16,8 +16,10 @@ Environment detectEnvironment()
 
 QString environmentDataDirectory(Environment environment)
 {
-    if (environment == Environment::unitTest)
-        return QDir::current().absoluteFilePath(QStringLiteral(".sandbox"));
+    if (environment == Environment::unitTest) {
+        const QString own = qEnvironmentVariable(kTestSandboxVariable);
+        return own.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral(".sandbox")) : own;
+    }
     const QString support = AppSettings::instance().supportFolder();
     if (support.isEmpty())
         throw std::runtime_error("The platform gives no application-support folder");

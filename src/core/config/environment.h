@@ -13,12 +13,17 @@ enum class Environment { release, unitTest };
 MOFAN_ENUM(Environment, release, unitTest)
 
 inline constexpr const char kUnitTestMarkerVariable[] = "MOFAN_UNIT_TEST";
+// The `unitTest` data folder when set: the test program gives each run a
+// folder of its own, so runs side by side and earlier runs share no files
+// (an image cached under a loopback address whose port a later server reuses).
+inline constexpr const char kTestSandboxVariable[] = "MOFAN_TEST_SANDBOX";
 
 Environment detectEnvironment();
 
 // The data folder of an environment: "data" in the application-support folder
-// for `release` (created when missing; throws when it cannot be), ".sandbox"
-// in the current directory for `unitTest` (not created).
+// for `release` (created when missing; throws when it cannot be), for
+// `unitTest` the folder MOFAN_TEST_SANDBOX names, else ".sandbox" in the
+// current directory (not created).
 QString environmentDataDirectory(Environment environment);
 QCoro::Task<QString> environmentDataDirectory();
 

@@ -1,8 +1,9 @@
 #include "settings/state/settings_user_bloc.h"
 
 #include "core/account/user_repository.h"
-#include "core/account/user_repository.h"
 #include "core/logging/log.h"
+
+#include <utility>
 
 namespace mofan {
 
@@ -28,12 +29,35 @@ QCoro::Task<> awaited(QCoro::Task<Result<bool>> task)
     (void)co_await std::move(task);
 }
 
+// A profile change's place in line: it takes the place of the latest change
+// and ends its own place when it goes, also on a failure. The next change
+// resumes from the event loop, not inside this one's end.
+class ProfileChangeTurn {
+public:
+    explicit ProfileChangeTurn(OneShot<>& latest)
+        : ended_(OneShot<>::resumingFromEventLoop()),
+          earlier_(std::exchange(latest, ended_))
+    {
+    }
+    ProfileChangeTurn(const ProfileChangeTurn&) = delete;
+    ProfileChangeTurn& operator=(const ProfileChangeTurn&) = delete;
+    ~ProfileChangeTurn() { ended_.complete(); }
+
+    // Completes when the change before this one has ended.
+    const OneShot<>& earlier() const { return earlier_; }
+
+private:
+    OneShot<> ended_;
+    OneShot<> earlier_;
+};
+
 } // namespace
 
 SettingsUserBloc::SettingsUserBloc(Ref<UserInfo> profile, std::shared_ptr<UserRepository> repository)
     : Bloc(userInitialState(std::move(profile))),
       repository_(std::move(repository))
 {
+    changesEnded_.complete();
     on<SettingsUserEventInitial>([this](const SettingsUserEventInitial&) { return loadProfile(); });
     on<SettingsUserEventUpdateUserName>(
         [this](const SettingsUserEventUpdateUserName& e) { return awaited(updateUserName(e.name)); });
@@ -80,6 +104,9 @@ QCoro::Task<> SettingsUserBloc::loadProfile()
 QCoro::Task<Result<bool>> SettingsUserBloc::updateUserName(QString name)
 {
     auto self = keepAlive();
+    const ProfileChangeTurn turn(changesEnded_);
+    const OneShot<> earlier = turn.earlier();
+    co_await earlier;
     auto repository = repository_;
     const QString icon = currentIcon();
     const Result<bool> updated = co_await service_.updateUserProfile(name, icon);
@@ -99,6 +126,9 @@ QCoro::Task<Result<bool>> SettingsUserBloc::updateUserName(QString name)
 QCoro::Task<Result<bool>> SettingsUserBloc::updateUserIcon(QString iconUrl)
 {
     auto self = keepAlive();
+    const ProfileChangeTurn turn(changesEnded_);
+    const OneShot<> earlier = turn.earlier();
+    co_await earlier;
     const QString name = currentName();
     const Result<bool> updated = co_await service_.updateUserProfile(name, iconUrl);
     if (updated.isLeft())

@@ -4,9 +4,12 @@
 // (the page relaunches the app after a change). A rename sends the current
 // icon along and an icon change the current name, so neither wipes the other.
 // "Current" includes what an earlier change of this page set on the server,
-// though the state shows only reloaded profiles.
+// though the state shows only reloaded profiles. Changes run one after another:
+// one asked for while another waits for the server starts when that one ended,
+// so it cannot send back the value the other is replacing.
 #include "core/account/user_profile_service.h"
 #include "core/state/bloc.h"
+#include "records/one_shot.h"
 #include "settings/state/settings_user_event.h"
 #include "settings/state/settings_user_state.h"
 
@@ -39,6 +42,8 @@ private:
     // Set on the server by this bloc, newer than the state's profile.
     std::optional<QString> savedName_;
     std::optional<QString> savedIcon_;
+    // Completes when the latest change asked for has ended.
+    OneShot<> changesEnded_;
 };
 
 } // namespace mofan

@@ -5,6 +5,7 @@
 #include "core/cloud/image_cache_service.h"
 #include "core/cloud/object_storage.h"
 #include "core/config/asset_path.h"
+#include "core/config/environment.h"
 #include "core/logging/log.h"
 #include "support/async.h"
 #include "support/console_capture.h"
@@ -230,7 +231,8 @@ TEST_F(AppCacheManagerTest, TheProcessHasOneManagerInTheImageCacheFolder)
     ASSERT_TRUE(first);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first->options().fileFolder, runTask(imageCacheDirectoryPath()));
-    EXPECT_TRUE(first->options().fileFolder.endsWith("/.sandbox/tidewell_image_cache"));
+    EXPECT_EQ(first->options().fileFolder,
+              QDir(environmentDataDirectory(Environment::unitTest)).absoluteFilePath("tidewell_image_cache"));
     EXPECT_EQ(first->options().cacheKey, "customCacheKey");
     // The views' one wait for the cache gives that same manager.
     EXPECT_EQ(runTask(awaitImageCacheReady()), first);

@@ -88,7 +88,14 @@ TEST(EnvironmentTest, TheTestRunnersMarkerMakesTheUnitTestEnvironment)
     ASSERT_FALSE(qEnvironmentVariableIsEmpty(kUnitTestMarkerVariable));
     EXPECT_EQ(detectEnvironment(), Environment::unitTest);
     EXPECT_EQ(toString(Environment::unitTest), QStringLiteral("Environment.unitTest"));
+    // The test program gives each run a data folder of its own; without one it is ".sandbox".
+    const QByteArray own = qgetenv(kTestSandboxVariable);
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_TRUE(QFile::decodeName(own).startsWith(QDir::current().absoluteFilePath(".sandbox/")));
+    EXPECT_EQ(environmentDataDirectory(Environment::unitTest), QFile::decodeName(own));
+    qunsetenv(kTestSandboxVariable);
     EXPECT_EQ(environmentDataDirectory(Environment::unitTest), QDir::current().absoluteFilePath(".sandbox"));
+    qputenv(kTestSandboxVariable, own);
 
     QTemporaryDir dir;
     ScopedSettings settings;

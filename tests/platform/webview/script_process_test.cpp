@@ -96,7 +96,14 @@ TEST(ScriptProcess, TheChildRunsAtALowerPriorityThanTheApp)
     shell.program = QStringLiteral("sh");
     const Json niceness = runTask(runScriptInChildProcess(QStringLiteral("nice"), shell));
     ASSERT_TRUE(niceness.is_number_integer()) << niceness.dump();
-    EXPECT_GT(niceness.get<int>(), getpriority(PRIO_PROCESS, 0));
+    // A suite run at the lowest priority already (nice 19) leaves the child no lower one.
+    constexpr int kLowestPriority = 19;
+    const int app = getpriority(PRIO_PROCESS, 0);
+    if (app >= kLowestPriority) {
+        EXPECT_EQ(niceness.get<int>(), kLowestPriority);
+    } else {
+        EXPECT_GT(niceness.get<int>(), app);
+    }
 }
 #endif
 

@@ -4,6 +4,7 @@
 #include "settings/state/settings_dialog_bloc.h"
 #include "settings/state/settings_user_bloc.h"
 #include "support/api_env.h"
+#include "support/reply_gate.h"
 #include "support/udp_log_listener.h"
 
 #include <gtest/gtest.h>
@@ -63,16 +64,14 @@ TEST_F(SettingsUserBlocTest, ARenameAnsweredAfterTheBlocClosedShowsAndReloadsNot
     auto pending = server_.openStream("POST", "/api/v1/update-user", "application/json");
     server_.replyJson("GET", "/api/v1/get-user", ok(profileJson("Li", "cat")));
     auto bloc = open("Wang", "cat");
-    bloc->add(SettingsUserEventUpdateUserName{"Li"});
+    // What the rename event runs, awaited here to know when the answer was read.
+    QCoro::Task<Result<bool>> rename = bloc->updateUserName("Li");
     ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 1));
     bloc->close();
     pending->push(ok(nullptr).dump());
     pending->close();
-    ASSERT_TRUE(pumpUntil([&] { return pending->sentCount() == 1; }));
-    // A later profile request on the same connection ends after the rename's answer.
-    UserRepository repository;
-    ASSERT_TRUE(runTask(repository.getCurrentUserProfile()).isRight());
-    EXPECT_EQ(server_.requestCount("/api/v1/get-user"), 1u) << "only the test's own request";
+    EXPECT_TRUE(runTask(std::move(rename)).isRight()) << "the server stored the name";
+    EXPECT_EQ(server_.requestCount("/api/v1/get-user"), 0u) << "no reload";
     EXPECT_TRUE(states_.isEmpty());
     EXPECT_EQ(bloc->state().userProfile->username, Nullable<QString>("Wang"));
 }
@@ -104,22 +103,27 @@ TEST_F(SettingsUserBlocTest, IconChangesKeepTheNameAndChangeNothingShown)
 TEST_F(SettingsUserBlocTest, ALaterChangeKeepsWhatAnEarlierOneSet)
 {
     // The profile reload after a rename fails, so the state still shows "Wang" and "cat".
-    server_.replyJson("POST", "/api/v1/update-user", ok(nullptr));
+    // The first change's answer is held until all three were asked for: a change that
+    // did not wait for the earlier ones would send the name and icon from before them.
+    auto firstAnswer = std::make_shared<test::ReplyGate>();
+    server_.handle("POST", "/api/v1/update-user", [firstAnswer](const test::RecordedRequest&) {
+        firstAnswer->wait();
+        return test::Reply::json(ok(nullptr));
+    });
     server_.replyJson("GET", "/api/v1/get-user", refused("busy"));
     auto bloc = open("Wang", "cat");
-    // Each change's answer has arrived once a later request on the connection has ended.
-    const auto settle = [&] { (void)runTask(UserRepository().getCurrentUserProfile()); };
 
     bloc->add(SettingsUserEventUpdateUserIcon{"dog"});
-    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 1));
-    settle();
     bloc->add(SettingsUserEventUpdateUserName{"Li"});
-    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 2));
-    settle();
     bloc->add(SettingsUserEventRemoveUserIcon{});
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 1));
+    test::processPendingEvents();
+    EXPECT_EQ(server_.requestCount("/api/v1/update-user"), 1u) << "the later changes wait for the first";
+    firstAnswer->open();
     ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 3));
 
     const auto sent = updates();
+    EXPECT_EQ(sent[0].body, R"({"username":"Wang","icon_url":"dog"})");
     EXPECT_EQ(sent[1].body, R"({"username":"Li","icon_url":"dog"})") << "the rename keeps the new icon";
     EXPECT_EQ(sent[2].body, R"({"username":"Li","icon_url":""})") << "the icon removal keeps the new name";
     EXPECT_EQ(bloc->state().userProfile->username, Nullable<QString>("Wang"));
@@ -135,7 +139,8 @@ TEST_F(SettingsUserBlocTest, RefusedChangesKeepTheProfileAndOnlyTheIconFailureIs
     bloc->add(SettingsUserEventUpdateUserName{"Li"});
     ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-user", 1));
     bloc->add(SettingsUserEventUpdateUserIcon{"dog"});
-    ASSERT_FALSE(logs.lines(1).isEmpty());
+    // The icon change is sent once the refused rename has ended: two answers before the line.
+    ASSERT_TRUE(pumpUntil([&] { return !logs.lines().isEmpty(); }));
     EXPECT_EQ(logs.lines().size(), 1);
     EXPECT_TRUE(logs.lines().first().contains("名字不可用"));
     EXPECT_TRUE(states_.isEmpty());
@@ -158,7 +163,8 @@ TEST_F(SettingsUserBlocTest, InitialShowsTheServersProfileUnlessClosedMeanwhile)
     closed->add(SettingsUserEventInitial{});
     closed->close();
     ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/get-user", 1));
-    // A later profile request on the same connection ends after the first.
+    // The test's own request, sent later on a connection of its own, ends after the bloc's on
+    // most runs: a closed bloc that still showed its answer fails here then.
     UserRepository repository;
     ASSERT_TRUE(runTask(repository.getCurrentUserProfile()).isRight());
     EXPECT_TRUE(states_.isEmpty());

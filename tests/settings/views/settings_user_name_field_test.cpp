@@ -52,8 +52,9 @@ protected:
         clock_->advance(ms);
         mofan::test::processPendingEvents();
     }
-    // The names the server received, once every request sent so far has
-    // been answered (a later request on the same connection ends after them).
+    // The names the server received, after a later request has ended: a rename
+    // the field should not have sent has reached the server by then on most runs
+    // (each request has a connection of its own, so this is no barrier).
     QStringList sentNames()
     {
         (void)mofan::test::runTask(UserRepository().getCurrentUserProfile());

@@ -188,9 +188,10 @@ TEST_F(MediaPickerCardsTest, ThumbnailsCarryTheRefererAndImagesNone)
     ImagePickerCard* pictures = imageCard(images(3));
     cacheIsReady(videos);
     ASSERT_TRUE(pictures->isReady());
-    ASSERT_TRUE(server.waitForRequestsTo("/thumb/0.jpg", 1));
-    ASSERT_TRUE(server.waitForRequestsTo("/thumb/2.jpg", 1));
-    ASSERT_TRUE(server.waitForRequestsTo("/img/2.png", 1));
+    // The pictures load side by side, so each path is waited for: the last one asked for
+    // can arrive before another.
+    for (const char* path : {"/thumb/0.jpg", "/thumb/1.jpg", "/thumb/2.jpg", "/img/0.png", "/img/1.png", "/img/2.png"})
+        ASSERT_TRUE(server.waitForRequestsTo(path, 1)) << path;
     for (const char* path : {"/thumb/0.jpg", "/thumb/1.jpg", "/thumb/2.jpg"})
         EXPECT_EQ(QString::fromStdString(server.requestsTo(path).at(0).header("Referer")), server.baseUrl()) << path;
     for (const char* path : {"/img/0.png", "/img/1.png", "/img/2.png"}) {
