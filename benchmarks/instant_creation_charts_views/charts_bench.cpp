@@ -117,7 +117,11 @@ double chartsBenchPanelMs(const QList<Ref<ChartItem>>& items)
 {
     const double startMs = bench::threadCpuMs();
     ThemedFrame frame;
-    auto* panel = new ChartPanel({.charts = items, .isComplete = [] { return true; }, .title = QStringLiteral("图表")}, &frame);
+    ChartPanel::Params params;
+    params.charts = items;
+    params.isComplete = [] { return true; };
+    params.title = QStringLiteral("图表");
+    auto* panel = new ChartPanel(std::move(params), &frame);
     panel->adjustSize();
     if (panel->layout())
         panel->layout()->activate();

@@ -210,10 +210,12 @@ TEST_F(PublishFormsTest, ChosenPlacesCollectionsEventsAndQuestionsLeaveAsJsonTex
         EXPECT_EQ(collection->label()->maximumWidth(), 100);
         EXPECT_EQ(collection->box()->width(), 300);
         EXPECT_EQ(cursors, QList<int>{key == QLatin1String("shipinhao") ? 1 : 0}) << "the platform's first cursor";
-        if (key == QLatin1String("douyin"))
+        if (key == QLatin1String("douyin")) {
             EXPECT_EQ(dynamic_cast<DouyinPublishComponent*>(shown.data())->collectionCursor, 0);
-        if (key == QLatin1String("shipinhao"))
+        }
+        if (key == QLatin1String("shipinhao")) {
             EXPECT_EQ(dynamic_cast<ShipinhaoPublishComponent*>(shown.data())->collectionCursor, 1);
+        }
         collection->focusNode()->requestFocus();
         ASSERT_TRUE(test::pumpUntil([&] { return collection->list() && !collection->list()->items().isEmpty(); }));
         QTest::mouseClick(collection->list()->items().first(), Qt::LeftButton);
@@ -588,8 +590,9 @@ TEST_F(PublishFormsTest, EveryFormBuildsAgainFromEachNewStateAndAnotherRecordMak
         EXPECT_EQ(form->buildCount(), builds + 1);
         EXPECT_EQ(form->fieldKeys(), keys);
         EXPECT_EQ(form->field(keys.first()), first) << "a field of the same record stays";
-        if (auto* title = fieldOf<PublishTitleField>(form, "title"))
+        if (auto* title = fieldOf<PublishTitleField>(form, "title")) {
             EXPECT_EQ(title->text(), "改过的标题");
+        }
 
         bloc->emit(test::formStateWith(bloc->state(), test::formRecord(platform, QStringLiteral("a2"))));
         ASSERT_EQ(form->fieldKeys().size(), keys.size());

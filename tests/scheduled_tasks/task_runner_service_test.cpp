@@ -256,8 +256,9 @@ TEST_F(TaskRunnerServiceTest, TheServerIsToldHowEachRunEnded)
         ConsoleCapture console;
         clock_->runDue();
         ASSERT_TRUE(pumpUntil([&] { return !statusBodiesOf("t1").empty() && !state().isLoading; }));
-        if (c.refusedStatus == "inProgress")
+        if (c.refusedStatus == "inProgress") {
             ASSERT_TRUE(pumpUntil([&] { return statusBodiesOf("t1").size() == 2 && !state().isLoading; }));
+        }
         EXPECT_EQ(c.end(*service_), c.returns);
         ASSERT_TRUE(pumpUntil([&] { return !state().isLoading; }));
 
@@ -268,8 +269,9 @@ TEST_F(TaskRunnerServiceTest, TheServerIsToldHowEachRunEnded)
         EXPECT_FALSE(state().isExecuting);
         EXPECT_EQ(state().step, TaskExecutionStep::none);
         EXPECT_EQ(localStatusOf("t1"), c.localStatus);
-        if (!c.console.isEmpty())
+        if (!c.console.isEmpty()) {
             EXPECT_TRUE(console.texts().contains(c.console)) << console.texts().join("\n").toStdString();
+        }
         service_->dispose();
         service_.reset();
         server_.clearRequests();

@@ -79,13 +79,13 @@ public:
     struct Params {
         QString src;
         qreal width = 0;
-        std::optional<qreal> height;
+        std::optional<qreal> height {};
         Qt::Alignment alignment = Qt::AlignHCenter;
         bool editable = true;
-        std::function<void(qreal)> onWidthChanged;
+        std::function<void(qreal)> onWidthChanged {};
         std::shared_ptr<ImageBlockImages> images;
         // The box changed size (a picture arrived, a drag goes on).
-        std::function<void()> onLayoutChanged;
+        std::function<void()> onLayoutChanged {};
     };
 
     explicit ResizableImage(Params params, QWidget* parent = nullptr);

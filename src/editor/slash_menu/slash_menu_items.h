@@ -47,7 +47,7 @@ struct BlockSlashItemParams {
     // A Material Icons code point drawn 18 px in the item's icon colour;
     // the icon builder instead when given; neither: an empty box.
     int glyph = 0;
-    SelectionMenuIconBuilder iconBuilder;
+    SelectionMenuIconBuilder iconBuilder {};
 };
 
 // An item that, at a caret in a block with text storage, inserts the built

@@ -44,11 +44,11 @@ struct TaskEditorState {
     bool isBusy = false;
     // The creation options load: the dialog shows no options form yet.
     bool isLoadingOptions = false;
-    QList<CreationConfigField> options;
+    QList<CreationConfigField> options {};
     // The options form's working values and categories; the draft takes them
     // once the options have loaded and at every change of the form.
     Json chosenOptions = Json::object();
-    CreationCategories chosenCategories;
+    CreationCategories chosenCategories {};
 };
 MOFAN_RECORD(TaskEditorState, draft, isBusy, isLoadingOptions, options, chosenOptions, chosenCategories)
 

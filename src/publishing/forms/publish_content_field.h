@@ -68,7 +68,7 @@ struct PublishContentFieldParams {
     QString key;
     ViewEntity document;
     // The record's first bound account; searches run without cookies when none.
-    Nullable<PlatformEntity> account;
+    Nullable<PlatformEntity> account {};
     std::optional<int> width {};  // none: the field's own
     std::optional<int> height {}; // none: the field's own
     int labelWidth = 72;

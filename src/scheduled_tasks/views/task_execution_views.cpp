@@ -160,7 +160,6 @@ TaskStartingView::TaskStartingView(const ScheduledTask& task, QWidget* parent) :
 TaskProgressView::TaskProgressView(std::shared_ptr<TaskRunnerController> controller, QWidget* parent)
     : QWidget(parent), controller_(std::move(controller)), grow_(std::make_unique<ClockAnimation>(kTaskExecutionBarMs))
 {
-    const AppThemeColors& colors = themeColorsOf(parent ? parent : this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kTaskExecutionGap);
@@ -259,7 +258,6 @@ TaskStepHeader::TaskStepHeader(std::shared_ptr<TaskRunnerController> controller,
                                QWidget* parent)
     : QWidget(parent), controller_(std::move(controller))
 {
-    const AppThemeColors& colors = themeColorsOf(parent ? parent : this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spaceStep::kXs);

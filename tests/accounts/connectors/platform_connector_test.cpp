@@ -84,8 +84,9 @@ TEST(PlatformConnectors, OnlyTheFirstCookieOfANameCountsAndAnEmptyOneIsNoLogin)
         SCOPED_TRACE(c.what);
         const auto found = findCookie(c.cookies, QStringLiteral("sessionid_ss"));
         EXPECT_EQ(found.has_value(), c.found.has_value());
-        if (found && c.found)
+        if (found && c.found) {
             EXPECT_EQ(found->value, Json(*c.found));
+        }
         EXPECT_EQ(hasLoginCookie(*douyin, c.cookies), c.found.has_value());
     }
 }

@@ -101,8 +101,9 @@ TEST_F(AiResultViewTest, TheCostShowsCharactersAndRoundedPoints)
         show(kAiResultDone + R"(,"resultText":"答",)" + c.attributes);
         EXPECT_EQ(textOf("aiResultChars"), c.chars) << c.attributes;
         EXPECT_EQ(textOf("aiResultPoints"), c.points) << c.attributes;
-        if (!c.chars.isEmpty())
+        if (!c.chars.isEmpty()) {
             EXPECT_EQ(view->findChild<GeneralText*>("aiResultChars")->toolTip(), AiResultView::kCharRules);
+        }
     }
 }
 

@@ -84,7 +84,10 @@ TEST(LaunchComposition, TasksComeInStepOrderAndUnitTestsLeaveTheDesktopStepsOut)
         std::reverse(steps.begin(), steps.end());
         for (const LaunchStep step : steps)
             composition.setLaunchTask(step, stepTask(step));
-        EXPECT_EQ(taskNames(composition.buildLaunchTasks(LaunchTaskInputs{&registry, c.environment})), c.names);
+        LaunchTaskInputs inputs;
+        inputs.registry = &registry;
+        inputs.environment = c.environment;
+        EXPECT_EQ(taskNames(composition.buildLaunchTasks(inputs)), c.names);
         for (const LaunchStep step : kLaunchSteps)
             EXPECT_EQ(launchStepRunsIn(step, c.environment), c.names.contains(enumName(step))) << enumName(step).toStdString();
     }

@@ -79,8 +79,9 @@ TEST(CodeBlockLanguages, TheListIsTheHighlightersLanguagesWithAutoAndC)
               QStringList({"auto", "bash", "c", "cpp", "go", "java", "javascript", "json", "kotlin", "php", "python",
                            "swift", "typescript"}));
     for (const QString& language : supportedCodeLanguages()) {
-        if (language != u"auto")
+        if (language != u"auto") {
             EXPECT_TRUE(codeBlockHighlighter().knows(language)) << language.toStdString();
+        }
     }
     EXPECT_FALSE(codeBlockHighlighter().knows(QStringLiteral("rust")));
 }

@@ -269,7 +269,7 @@ TEST_F(DocumentEditorPageTest, TheContextMenuCopiesPastesAndCuts)
     editor()->setFocus();
     QGuiApplication::clipboard()->clear();
     const auto openMenu = [&] {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 20));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 20), editor()->viewport()->mapToGlobal(QPoint(40, 20)));
         QApplication::sendEvent(editor()->viewport(), &event);
         return page->overlays().contextMenu();
     };

@@ -95,8 +95,9 @@ protected:
         field->move(20, 20);
         field->show();
         test::showActive(&window);
-        if (loads)
+        if (loads) {
             EXPECT_TRUE(test::pumpUntil([&] { return field->isLoaded(); }));
+        }
         return field;
     }
     static QString shownText(PublishCategoryField* field, int level)

@@ -70,12 +70,15 @@ TEST_F(TaskDetailPanelTest, TheButtonsFollowTheStatusAndTheDay)
             EXPECT_EQ(shown->runnerButton() != nullptr, onToday);
             ASSERT_NE(shown->deleteButton(), nullptr);
             ASSERT_NE(shown->closeButton(), nullptr);
-            if (shown->editButton())
+            if (shown->editButton()) {
                 EXPECT_EQ(shown->editButton()->tooltip()->message(), "编辑任务");
-            if (shown->runnerButton())
+            }
+            if (shown->runnerButton()) {
                 EXPECT_EQ(shown->runnerButton()->tooltip()->message(), "显示任务执行面板");
-            if (shown->detailsButton())
+            }
+            if (shown->detailsButton()) {
                 EXPECT_EQ(shown->detailsButton()->tooltip()->message(), "查看任务详情");
+            }
             EXPECT_EQ(shown->closeButton()->tooltip()->message(), "关闭");
             press(shown->closeButton());
             EXPECT_EQ(panel(), nullptr);

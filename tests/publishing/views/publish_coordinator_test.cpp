@@ -301,9 +301,10 @@ TEST_F(PublishCoordinatorTest, RunsThatCannotStartReportTheOneErrorAndMakeNoJob)
         EXPECT_EQ(outcomes_[0].messages, QStringList{QStringLiteral("自动发布遇到错误")});
         EXPECT_EQ(server_.requestCount(PublishJobApi::kCreatePath), 0u);
         EXPECT_FALSE(coordinator_->busy());
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(test::pumpUntil([&] { return logged().contains(QString::fromUtf8(c.logged)); }))
                 << logged().toStdString();
+        }
         coordinator_.reset();
     }
 }

@@ -110,7 +110,7 @@ TEST_F(ScheduledTaskApiTest, AnIdStaysOneSegmentOfThePath)
     // Dot segments would leave the task's path even when encoded.
     server_.clearRequests();
     ConsoleCapture console;
-    for (const QString id : {QString(), QStringLiteral("."), QStringLiteral("..")}) {
+    for (const QString& id : {QString(), QStringLiteral("."), QStringLiteral("..")}) {
         SCOPED_TRACE(id.toStdString());
         EXPECT_FALSE(runTask(api_.deleteRunnerTask(id)));
         EXPECT_TRUE(runTask(api_.verifyTaskStatus(id)).isNull());

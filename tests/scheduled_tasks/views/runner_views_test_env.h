@@ -66,7 +66,7 @@ protected:
     // Reloads today's list after the server's tasks changed.
     void reload(const std::shared_ptr<TaskRunnerController>& controller)
     {
-        const int before = server_.requestCount(kTodayTasksPath);
+        const std::size_t before = server_.requestCount(kTodayTasksPath);
         runTask(controller->refreshTaskList(false));
         EXPECT_TRUE(pumpUntil([&] {
             return server_.requestCount(kTodayTasksPath) > before && !controller->runnerState().isLoading;

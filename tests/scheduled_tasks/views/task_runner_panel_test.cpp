@@ -153,7 +153,7 @@ TEST_F(TaskRunnerPanelTest, TheHeaderCountsAndAnEmptyDayShowsTheEmptyState)
     // The list emptied under a run: still the empty state.
     for (const char* id : {"t1", "t2", "t3"})
         serverTasks_->remove(id);
-    const int before = server_.requestCount(kTodayTasksPath);
+    const std::size_t before = server_.requestCount(kTodayTasksPath);
     runTask(controller->refreshTaskList(true));
     ASSERT_TRUE(pumpUntil([&] {
         return server_.requestCount(kTodayTasksPath) > before && !controller->runnerState().isLoading;
@@ -278,7 +278,7 @@ TEST_F(TaskRunnerPanelTest, ANewDayRefreshesTheListAndEveryOpeningReloadsTheDisp
     controller->hidePanel();
 
     // Past midnight while hidden: the periodic check refreshes within 180 s.
-    const int before = server_.requestCount(kTodayTasksPath);
+    const std::size_t before = server_.requestCount(kTodayTasksPath);
     clock_->setNow(QDateTime::fromString(QStringLiteral("2025-03-02T00:00:10+08:00"), Qt::ISODate));
     clock_->advance(TaskRunnerPanel::kDateCheckMs);
     ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kTodayTasksPath) > before; }));
@@ -286,7 +286,7 @@ TEST_F(TaskRunnerPanelTest, ANewDayRefreshesTheListAndEveryOpeningReloadsTheDisp
 
     // The same day again: nothing more.
     ASSERT_TRUE(pumpUntil([&] { return !controller->runnerState().isLoading; }));
-    const int sameDay = server_.requestCount(kTodayTasksPath);
+    const std::size_t sameDay = server_.requestCount(kTodayTasksPath);
     clock_->advance(TaskRunnerPanel::kDateCheckMs);
     QCoreApplication::processEvents();
     EXPECT_EQ(server_.requestCount(kTodayTasksPath), sameDay);

@@ -144,9 +144,9 @@ TEST_F(AppCompositionTest, HoldersHeaderItemsOverlaysAndTheSidebarComeFromThePar
         at.frame.holders().provide<ContributedHolder>(
             [uuid] { return std::make_shared<ContributedHolder>(ContributedHolder{uuid}); });
     });
-    for (const QString name : {QStringLiteral("first item"), QStringLiteral("second item")})
+    for (const QString& name : {QStringLiteral("first item"), QStringLiteral("second item")})
         app_->addHeaderItem([name](const FrameContext&) -> QWidget* { return namedLabel(name); });
-    for (const QString name : {QStringLiteral("lower layer"), QStringLiteral("upper layer")})
+    for (const QString& name : {QStringLiteral("lower layer"), QStringLiteral("upper layer")})
         app_->addOverlay([name](const FrameContext&) -> QWidget* {
             QLabel* layer = namedLabel(name);
             layer->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -154,7 +154,7 @@ TEST_F(AppCompositionTest, HoldersHeaderItemsOverlaysAndTheSidebarComeFromThePar
         });
     app_->setNewDocumentPanel([](const FrameContext&) -> QWidget* { return namedLabel("new document"); });
     QStringList opened; // route and page shown when each action ran
-    for (const QString route : {routes::my, routes::files})
+    for (const QString& route : {routes::my, routes::files})
         app_->addBeforeOpen(route, [&opened, route](const FrameContext& at) {
             opened << route + QStringLiteral(" from ") + at.root.router()->location();
         });
@@ -186,7 +186,7 @@ TEST_F(AppCompositionTest, HoldersHeaderItemsOverlaysAndTheSidebarComeFromThePar
     ASSERT_TRUE(panel->newDocumentPanel());
     EXPECT_EQ(panel->newDocumentPanel()->objectName(), "new document");
 
-    for (const QString route : {routes::files, routes::feedback, routes::my}) {
+    for (const QString& route : {routes::files, routes::feedback, routes::my}) {
         SidebarItem* item = sidebarEntry(frame, route);
         ASSERT_TRUE(item) << route.toStdString();
         QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(50, 24));
@@ -197,7 +197,7 @@ TEST_F(AppCompositionTest, HoldersHeaderItemsOverlaysAndTheSidebarComeFromThePar
 
 TEST_F(AppCompositionTest, TheSettingsEntryGetsTheProfileItsRootAndTheContributedPages)
 {
-    for (const QString name : {QStringLiteral("appearance"), QStringLiteral("files")})
+    for (const QString& name : {QStringLiteral("appearance"), QStringLiteral("files")})
         app_->addSettingsPage({name, [name](const SettingsPageContext&) -> QWidget* { return namedLabel(name); }});
     QStringList entries; // what each opening of the entry was given
     app_->setSettingsEntry([&entries, this](const SettingsEntryContext& entry) {

@@ -121,7 +121,7 @@ public:
         TDWIMAiCardCallRecord record;
         // The card's render mode: "workflow", "longtext" or "completion".
         Nullable<QString> renderMode;
-        std::function<void()> onDelete;
+        std::function<void()> onDelete {};
         OutputViewServices services;
     };
 

@@ -7,11 +7,34 @@
 #include "kit/text/selectable_text.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace mofan {
+
+namespace {
+
+// A wrapped label's own hint is a narrow box of a few characters (a guess at
+// a pleasing shape); the title asks for its whole one-line width instead, so
+// the row gives it that much and it wraps only where the row is narrower.
+class CreationTitleText : public SelectableText {
+public:
+    using SelectableText::SelectableText;
+
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        const int oneLine = qCeil(QFontMetricsF(font()).horizontalAdvance(fullText()));
+        // A pixel of slack: rounding must not push the last character down.
+        const int width = oneLine + m.left() + m.right() + 2 * margin() + 1;
+        return QSize(width, heightForWidth(width));
+    }
+};
+
+} // namespace
 
 CreationTitleLine::CreationTitleLine(QString title, std::function<void()> onStartOver, QWidget* parent)
     : QWidget(parent), onStartOver_(std::move(onStartOver))
@@ -23,7 +46,7 @@ CreationTitleLine::CreationTitleLine(QString title, std::function<void()> onStar
     SelectableText::Params params;
     params.text = std::move(title);
     params.fontSize = kTitleSize;
-    text_ = new SelectableText(std::move(params));
+    text_ = new CreationTitleText(std::move(params));
     text_->setObjectName(QStringLiteral("creationTitle"));
     row->addWidget(text_, 0);
 

@@ -7,7 +7,6 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/links/open_link.h"
-#include "kit/scroll/auto_hide_scrollbar.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
@@ -17,6 +16,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -137,13 +137,32 @@ SourceCardList::SourceCardList(QList<SearchContext> sources, std::function<void(
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(kCardGap);
     scroll_ = plainScrollArea(content_, Qt::Horizontal);
-    // The thin bar below the cards stands in for the system's.
+    // The bar lies below the cards, a gap away, rather than inside the row.
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setFixedHeight(SourceCard::kHeight);
     rowColumn->addWidget(scroll_);
-    scrollbar_ = new AutoHideScrollbar(scroll_->horizontalScrollBar(), Qt::Horizontal);
-    scrollbar_->setFixedHeight(AutoHideScrollbar::kThickness);
+    // A plain scroll bar, so the app's style draws it as every other one: a
+    // thin thumb in the theme's colours on what lies behind (the fading bar
+    // paints a strip in the thumb colour, a light band in the dark theme).
+    scrollbar_ = new QScrollBar(Qt::Horizontal);
+    scrollbar_->setObjectName(QStringLiteral("sourceCardScrollbar"));
+    scrollbar_->setFixedHeight(scrollbar_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollbar_));
+    QSizePolicy keepRoom = scrollbar_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    scrollbar_->setSizePolicy(keepRoom);
+    scrollbar_->hide();
     rowColumn->addWidget(scrollbar_);
+    QScrollBar* own = scroll_->horizontalScrollBar();
+    // The area sets the page step after the range: copy both once it is done.
+    connect(own, &QScrollBar::rangeChanged, scrollbar_, [this, own] {
+        scrollbar_->setRange(own->minimum(), own->maximum());
+        scrollbar_->setPageStep(own->pageStep());
+        scrollbar_->setSingleStep(own->singleStep());
+        scrollbar_->setValue(own->value());
+        scrollbar_->setVisible(own->maximum() > own->minimum());
+    }, Qt::QueuedConnection);
+    connect(own, &QScrollBar::valueChanged, scrollbar_, &QScrollBar::setValue);
+    connect(scrollbar_, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
     column->addWidget(rowArea_);
     rebuild();
 }

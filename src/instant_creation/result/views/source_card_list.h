@@ -19,10 +19,10 @@
 
 class QHBoxLayout;
 class QScrollArea;
+class QScrollBar;
 
 namespace mofan {
 
-class AutoHideScrollbar;
 class GeneralText;
 
 // One source: its title in at most three lines, then its position from 1,
@@ -111,7 +111,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
     QHBoxLayout* row_ = nullptr;
-    AutoHideScrollbar* scrollbar_ = nullptr;
+    QScrollBar* scrollbar_ = nullptr;
     QList<SourceCard*> cards_;
     MoreSourcesCard* more_ = nullptr;
 };

@@ -45,12 +45,12 @@ Json templateSectionToJson(const TemplateSection& section);
 // What copyTemplateSection replaces; a member left null keeps the section's
 // value (so an example cannot be cleared this way).
 struct TemplateSectionChanges {
-    Nullable<QString> id;
-    Nullable<QString> title;
-    Nullable<QString> description;
-    Nullable<QString> example;
-    Nullable<QList<TemplateKeyPoint>> points;
-    Nullable<std::int64_t> sortOrder;
+    Nullable<QString> id {};
+    Nullable<QString> title {};
+    Nullable<QString> description {};
+    Nullable<QString> example {};
+    Nullable<QList<TemplateKeyPoint>> points {};
+    Nullable<std::int64_t> sortOrder {};
 };
 
 // The section with the given members replaced; isRequired and metadata are

@@ -312,10 +312,12 @@ TEST_F(ChartCardTest, AxisLabelsStayApartAndInsideTheBody)
         ASSERT_FALSE(boxes.isEmpty());
         for (qsizetype i = 0; i < boxes.size(); ++i) {
             EXPECT_TRUE(QRectF(body->rect()).contains(boxes[i].box)) << boxes[i].text.toStdString();
-            for (qsizetype j = i + 1; j < boxes.size(); ++j)
-                if (boxes[i].side == boxes[j].side)
+            for (qsizetype j = i + 1; j < boxes.size(); ++j) {
+                if (boxes[i].side == boxes[j].side) {
                     EXPECT_FALSE(boxes[i].box.intersects(boxes[j].box))
                         << boxes[i].text.toStdString() << " and " << boxes[j].text.toStdString();
+                }
+            }
         }
         delete card;
     }

@@ -87,8 +87,9 @@ TEST(RagCreationRecord, WritesItsKeysInTableOrderWithNullForAbsentOnes)
     const Json written = ragCreationToJson(ragCreationFromJson(Json{{"id", "7"}}));
     EXPECT_EQ(ragJsonKeys(written), kRagCreationKeys);
     for (const std::string& key : kRagCreationKeys) {
-        if (key != "id")
+        if (key != "id") {
             EXPECT_TRUE(written[key].is_null()) << key;
+        }
     }
     EXPECT_EQ(written["id"], "7");
 
@@ -222,8 +223,9 @@ TEST(RagCreationRecord, ElementReaderAgreesWithTheJsonReader)
         } catch (const JsonReadError&) {
         }
         EXPECT_EQ(fromDom.has_value(), fromJson.has_value());
-        if (fromDom && fromJson)
+        if (fromDom && fromJson) {
             EXPECT_EQ(*fromDom, *fromJson);
+        }
     }
 }
 

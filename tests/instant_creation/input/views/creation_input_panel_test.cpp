@@ -210,8 +210,9 @@ TEST_F(CreationInputPanelTest, ThePopupStartsFromTheStoredSettingsOrTheDefaults)
         EXPECT_EQ(shown.useSr, c.useSr) << c.name;
         EXPECT_EQ(shown.engine, c.engine) << c.name;
         EXPECT_EQ(shown.resolution.label, QString::fromUtf8(c.size)) << c.name;
-        if (!c.stored && c.given.resolutionId.isNone())
+        if (!c.stored && c.given.resolutionId.isNone()) {
             EXPECT_EQ(shown.resolution.id, "square_512");
+        }
     }
 }
 
@@ -301,8 +302,9 @@ TEST_F(CreationInputPanelTest, SendNeedsAnyTextAndTheEstimateAlsoPoints)
         settle();
         GeneralText* estimate = panel_->estimateLabel();
         EXPECT_EQ(estimate != nullptr, c.shown) << c.points << c.hasText;
-        if (estimate)
+        if (estimate) {
             EXPECT_EQ(estimate->text(), "预估 3 积分");
+        }
     }
 
     // Ctrl+Enter in the field sends too.

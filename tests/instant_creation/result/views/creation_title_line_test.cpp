@@ -53,5 +53,47 @@ TEST(CreationTitleLineTest, ItsMenuEntryStartsOverAndABesideClickDoesNot)
     EXPECT_EQ(startedOver, 1);
 }
 
+// The title takes the width its row gives: a title that fits stays on one
+// line with the menu just after it; only a wider one wraps, within the row.
+TEST(CreationTitleLineTest, TheTitleWrapsOnlyWhenItIsWiderThanItsRow)
+{
+    struct Case {
+        const char* title;
+        int windowWidth;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {"新能源汽车的下一个十年", 900, false},
+        {"新能源汽车的下一站在哪里：从电池到充电网络的全面观察", 1400, false},
+        {"新能源汽车的下一站在哪里：从电池到充电网络的全面观察", 700, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        QWidget window;
+        window.resize(c.windowWidth, 600);
+        auto* column = new QVBoxLayout(&window);
+        column->setAlignment(Qt::AlignTop);
+        auto* line = new CreationTitleLine(QString::fromUtf8(c.title), [] {});
+        column->addWidget(line);
+        column->addStretch();
+        test::showActive(&window);
+
+        SelectableText* text = line->titleText();
+        const int lineHeight = text->fontMetrics().height();
+        const int oneLine = text->fontMetrics().horizontalAdvance(text->fullText());
+        const int textHeight = text->heightForWidth(text->width());
+        EXPECT_EQ(textHeight >= 2 * lineHeight, c.wraps) << textHeight << " at " << text->width();
+        EXPECT_LE(line->menuButton()->geometry().right(), line->width());
+        if (c.wraps) {
+            // Wrapped: the text fills the row up to the menu.
+            EXPECT_GE(text->width(), line->width() - CreationTitleLine::kMenuButtonSize - CreationTitleLine::kMenuGap - 1);
+        } else {
+            EXPECT_GE(text->width(), oneLine);
+            // The menu follows the text, not the row's far end.
+            EXPECT_LE(line->menuButton()->x(), text->geometry().right() + CreationTitleLine::kMenuGap + 2);
+        }
+    }
+}
+
 } // namespace
 } // namespace mofan

@@ -5,6 +5,7 @@
 #include "side_views_env.h"
 
 #include "kit/text/general_text.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -132,6 +133,53 @@ TEST_F(SourceCardListTest, NewSourcesReplaceTheCardsInPlace)
     EXPECT_EQ(list->moreCard(), nullptr);
     EXPECT_EQ(list->findChildren<SourceCard*>().size(), 2) << "the old cards are gone";
     EXPECT_EQ(list->findChildren<MoreSourcesCard*>().size(), 0);
+}
+
+class SourceCardListDarkTest : public test::SideViewsEnv {
+protected:
+    SourceCardListDarkTest() : SideViewsEnv(Brightness::dark) {}
+};
+
+// The bar under the cards is drawn as the app's other scroll bars are: a thin
+// thumb in the theme's thumb colour on the background behind, no light strip
+// across the row in the dark theme; dragging it scrolls the cards.
+TEST_F(SourceCardListDarkTest, TheSidewaysBarIsAThumbOnTheBackgroundLikeTheAppsOtherBars)
+{
+    auto* list = host(new SourceCardList(test::numberedSources(12), {}));
+    list->setFixedWidth(640);
+    test::processPendingEvents();
+    ASSERT_TRUE(themeOf(list).isDark());
+
+    const QImage shot = window_.grab().toImage();
+    const QPoint under = list->cardRow()->mapTo(&window_, QPoint(0, list->cardRow()->height()));
+    const QColor background = shot.pixelColor(under.x() + 10, under.y() + 1);
+    const int startX = under.x() + 10;
+    const int endX = under.x() + list->cardRow()->width() - 3;
+    // Scrolled to the start: the first row under the cards that is not the
+    // background is the thumb, at the start; the end of that row is still
+    // the background.
+    int barY = -1;
+    for (int y = under.y() + 1; y < shot.height() && barY < 0; ++y)
+        if (shot.pixelColor(startX, y) != background)
+            barY = y;
+    ASSERT_GE(barY, 0) << "no bar under the cards";
+    EXPECT_EQ(shot.pixelColor(startX, barY), themeOf(list).colors.shader5);
+    EXPECT_EQ(shot.pixelColor(endX, barY), background) << "a strip across the row";
+
+    QScrollBar* own = list->cardRow()->horizontalScrollBar();
+    ASSERT_GT(own->maximum(), 0);
+    auto bars = list->findChildren<QScrollBar*>();
+    bars.removeAll(own);
+    bars.removeAll(list->cardRow()->verticalScrollBar());
+    ASSERT_EQ(bars.size(), 1);
+    QScrollBar* bar = bars.first();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), own->maximum());
+    EXPECT_EQ(bar->pageStep(), own->pageStep());
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(own->value(), own->maximum());
+    own->setValue(0);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ struct SelectionMenuItem {
     std::function<void(EditorState&, SelectionMenu&)> handler;
     // The editor's own items carry the name of their text ("text",
     // "heading1", "image" ...); empty for others.
-    QString id;
+    QString id {};
 
     // Whether the lower-cased name or a keyword contains the lower-cased filter.
     bool matches(const QString& filter) const;
