@@ -241,7 +241,12 @@ VideoWorkSettings::VideoWorkSettings(std::shared_ptr<EditorState> editorState, V
     rebuildCoverField();
 }
 
-VideoWorkSettings::~VideoWorkSettings() = default;
+VideoWorkSettings::~VideoWorkSettings()
+{
+    // The description editor works on editorState_, which this object may hold
+    // last: it goes before the members do, not with the children after them.
+    delete description_;
+}
 
 QString VideoWorkSettings::editorStateKey(const EditorState* state)
 {
