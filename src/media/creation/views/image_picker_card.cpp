@@ -37,7 +37,7 @@ void ImagePickerCard::setItems(const QList<ImageReference>& items)
     refresh();
 }
 
-MediaPictureSpec ImagePickerCard::pictureOf(int index) const
+MediaPictureOptions ImagePickerCard::pictureOf(int index) const
 {
     return {.url = items_.at(index).url};
 }

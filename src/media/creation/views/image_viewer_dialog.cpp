@@ -28,7 +28,7 @@ QString ImageViewerDialog::sourcePageOf(int index) const
     return items_.at(index).website;
 }
 
-MediaPictureSpec ImageViewerDialog::tilePictureOf(int index) const
+MediaPictureOptions ImageViewerDialog::tilePictureOf(int index) const
 {
     return {.url = items_.at(index).url};
 }

@@ -40,7 +40,7 @@ public:
 
 protected:
     QString sourcePageOf(int index) const override;
-    MediaPictureSpec tilePictureOf(int index) const override;
+    MediaPictureOptions tilePictureOf(int index) const override;
     QWidget* buildLarge(int index) override;
     QList<QWidget*> buildButtons() override;
 

@@ -170,7 +170,7 @@ QWidget* MediaPickerCard::buildItems()
         };
     };
     NetworkPicture* large = nullptr;
-    MediaPictureSpec first = pictureOf(0);
+    MediaPictureOptions first = pictureOf(0);
     first.fit = NetworkPicture::Fit::fitWidth;
     first.playMarkSize = look_.largeMarkSize;
     first.onClick = opener(0);
@@ -195,11 +195,11 @@ QWidget* MediaPickerCard::buildItems()
                 break;
             }
             const int index = position + 1;
-            MediaPictureSpec spec = pictureOf(index);
-            spec.playMarkSize = look_.tileMarkSize;
-            spec.onClick = opener(index);
+            MediaPictureOptions options = pictureOf(index);
+            options.playMarkSize = look_.tileMarkSize;
+            options.onClick = opener(index);
             NetworkPicture* picture = nullptr;
-            QWidget* tile = hoverMediaPicture(cacheManager_, spec, &picture);
+            QWidget* tile = hoverMediaPicture(cacheManager_, options, &picture);
             tile->setFixedSize(kTileWidth, kTileHeight);
             wrap->addWidget(tile);
             pictures_.append(picture);

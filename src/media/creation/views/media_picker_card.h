@@ -79,7 +79,7 @@ protected:
     void start();
     virtual int itemCount() const = 0;
     // The address of an item's picture and the headers it is asked with.
-    virtual MediaPictureSpec pictureOf(int index) const = 0;
+    virtual MediaPictureOptions pictureOf(int index) const = 0;
     virtual void openViewer(int index) = 0;
 
     const MediaViewerServices& services() const { return services_; }

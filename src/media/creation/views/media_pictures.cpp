@@ -52,16 +52,16 @@ NetworkPicture::Loader mediaPictureLoader(std::shared_ptr<AppCacheManager> manag
     return [manager, url, headers] { return loadMediaPicture(manager, url, headers); };
 }
 
-QWidget* hoverMediaPicture(std::shared_ptr<AppCacheManager> manager, MediaPictureSpec spec, NetworkPicture** picture)
+QWidget* hoverMediaPicture(std::shared_ptr<AppCacheManager> manager, MediaPictureOptions options, NetworkPicture** picture)
 {
     NetworkPicture::Params params;
-    params.load = mediaPictureLoader(std::move(manager), spec.url, spec.headers);
-    params.fit = spec.fit;
-    params.borderWidth = spec.borderWidth;
-    params.onClick = spec.onClick;
+    params.load = mediaPictureLoader(std::move(manager), options.url, options.headers);
+    params.fit = options.fit;
+    params.borderWidth = options.borderWidth;
+    params.onClick = options.onClick;
     auto* shown = new NetworkPicture(std::move(params));
-    if (spec.playMarkSize > 0)
-        shown->setMark(materialIcon(material::kPlayCircleFilled, spec.playMarkSize,
+    if (options.playMarkSize > 0)
+        shown->setMark(materialIcon(material::kPlayCircleFilled, options.playMarkSize,
                                     themeOf(shown).fixedColors.mediaPlayMark));
     if (picture)
         *picture = shown;
@@ -73,7 +73,7 @@ QWidget* hoverMediaPicture(std::shared_ptr<AppCacheManager> manager, MediaPictur
                              shown->setEnlarged(hovered);
                              return static_cast<QWidget*>(shown);
                          },
-                         .cursor = spec.onClick ? Qt::PointingHandCursor : Qt::ArrowCursor});
+                         .cursor = options.onClick ? Qt::PointingHandCursor : Qt::ArrowCursor});
 }
 
 } // namespace mofan

@@ -23,7 +23,7 @@ RequestHeaders videoThumbnailHeaders(const QString& thumbnailUrl);
 NetworkPicture::Loader mediaPictureLoader(std::shared_ptr<AppCacheManager> manager, QString url,
                                           RequestHeaders headers = {});
 
-struct MediaPictureSpec {
+struct MediaPictureOptions {
     QString url;
     RequestHeaders headers {};
     NetworkPicture::Fit fit = NetworkPicture::Fit::cover;
@@ -34,7 +34,7 @@ struct MediaPictureSpec {
 };
 
 // The picture, in the hover box it grows in; `picture` is set to it.
-QWidget* hoverMediaPicture(std::shared_ptr<AppCacheManager> manager, MediaPictureSpec spec,
+QWidget* hoverMediaPicture(std::shared_ptr<AppCacheManager> manager, MediaPictureOptions options,
                            NetworkPicture** picture = nullptr);
 
 } // namespace mofan

@@ -136,15 +136,15 @@ void MediaViewerDialog::showContent()
 
 QWidget* MediaViewerDialog::buildTile(int index)
 {
-    MediaPictureSpec spec = tilePictureOf(index);
-    spec.borderWidth = kTileBorder;
+    MediaPictureOptions options = tilePictureOf(index);
+    options.borderWidth = kTileBorder;
     QPointer<MediaViewerDialog> self(this);
-    spec.onClick = [self, index] {
+    options.onClick = [self, index] {
         if (self)
             self->select(index);
     };
     NetworkPicture* picture = nullptr;
-    QWidget* tile = hoverMediaPicture(cacheManager_, spec, &picture);
+    QWidget* tile = hoverMediaPicture(cacheManager_, options, &picture);
     picture->setBorderColor(index == selected_ ? themeOf(this).fixedColors.mediaTileSelected : QColor(Qt::transparent));
     return tile;
 }

@@ -66,7 +66,7 @@ protected:
     // Starts the wait for the image cache; subclasses call it once their items are set.
     void start();
     virtual QString sourcePageOf(int index) const = 0;
-    virtual MediaPictureSpec tilePictureOf(int index) const = 0;
+    virtual MediaPictureOptions tilePictureOf(int index) const = 0;
     // The large view of an item, and whether the shown one may stay for it.
     virtual QWidget* buildLarge(int index) = 0;
     virtual bool keepsLarge(int shown, int next) const { return shown == next; }

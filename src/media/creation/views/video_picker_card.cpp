@@ -39,7 +39,7 @@ void VideoPickerCard::setItems(const QList<PixabayVideo>& items)
     refresh();
 }
 
-MediaPictureSpec VideoPickerCard::pictureOf(int index) const
+MediaPictureOptions VideoPickerCard::pictureOf(int index) const
 {
     const QString thumbnail = items_.at(index).thumbnailUrl;
     return {.url = thumbnail, .headers = videoThumbnailHeaders(thumbnail)};

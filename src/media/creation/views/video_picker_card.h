@@ -45,7 +45,7 @@ public:
 
 protected:
     int itemCount() const override { return int(items_.size()); }
-    MediaPictureSpec pictureOf(int index) const override;
+    MediaPictureOptions pictureOf(int index) const override;
     void openViewer(int index) override;
 
 private:

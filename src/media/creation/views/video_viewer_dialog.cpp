@@ -72,7 +72,7 @@ QString VideoViewerDialog::sourcePageOf(int index) const
     return items_.at(index).pageUrl;
 }
 
-MediaPictureSpec VideoViewerDialog::tilePictureOf(int index) const
+MediaPictureOptions VideoViewerDialog::tilePictureOf(int index) const
 {
     const QString thumbnail = items_.at(index).thumbnailUrl;
     return {.url = thumbnail, .headers = videoThumbnailHeaders(thumbnail), .playMarkSize = kTilePlayMark};

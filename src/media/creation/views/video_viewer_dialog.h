@@ -39,7 +39,7 @@ public:
 
 protected:
     QString sourcePageOf(int index) const override;
-    MediaPictureSpec tilePictureOf(int index) const override;
+    MediaPictureOptions tilePictureOf(int index) const override;
     QWidget* buildLarge(int index) override;
     bool keepsLarge(int shown, int next) const override;
     QList<QWidget*> buildButtons() override;
