@@ -1,6 +1,7 @@
 // The result side's actions of CreationPageState: the Pixabay searches, the
 // quoted images and the detector's score.
 #include "instant_creation/engine/state/ai_agent_bloc.h"
+#include "instant_creation/engine/state/creation_page_requests.h"
 #include "instant_creation/engine/state/creation_page_state.h"
 
 #include "core/api/token_api_client.h"
@@ -15,11 +16,6 @@
 namespace mofan {
 
 namespace {
-
-std::int64_t oneMoreSearch(const Nullable<std::int64_t>& count)
-{
-    return count.valueOr(std::int64_t{0}) + 1;
-}
 
 QString sideActionErrorText(const std::exception& e)
 {
@@ -43,20 +39,11 @@ QCoro::Task<> CreationPageState::requestPixabay(bool videos)
     auto self = keepAlive();
     const Nullable<TDWIMAiRagCreation> open =
         services_.agentBloc ? services_.agentBloc->state().openRagCreation : Nullable<TDWIMAiRagCreation>();
-    if (!open) {
-        presentErrorToast(kNoOpenCreationText);
+    const std::optional<Result<ApiResult>> reply =
+        co_await postForOpenCreation(open, videos ? kPixabayVideosPath : kPixabayImagesPath,
+                                     QStringLiteral("[CreationPageState] Pixabay 请求失败: "));
+    if (!reply)
         co_return;
-    }
-    Json body = Json::object();
-    body["id"] = jsonText(open->id);
-    std::optional<Result<ApiResult>> reply;
-    try {
-        const TokenApiClient client = co_await createSignedInTokenClient();
-        reply = co_await client.postJson(videos ? kPixabayVideosPath : kPixabayImagesPath, body);
-    } catch (const std::exception& e) {
-        logError(QStringLiteral("[CreationPageState] Pixabay 请求失败: ") + sideActionErrorText(e));
-        co_return;
-    }
     const Nullable<Json> data = reply->isRight() ? reply->value().data : Nullable<Json>();
     const bool emptyText = data && data->is_string() && data->get_ref<const std::string&>().empty();
     if (!reply->isRight() || !reply->value().success || emptyText) {
@@ -87,9 +74,9 @@ QCoro::Task<> CreationPageState::requestPixabay(bool videos)
             return;
         TDWIMAiRagCreation raised = *record_;
         if (videos)
-            raised.pixabaySearchVideoCount = oneMoreSearch(raised.pixabaySearchVideoCount);
+            raised.pixabaySearchVideoCount = raisedCount(raised.pixabaySearchVideoCount);
         else
-            raised.pixabaySearchCount = oneMoreSearch(raised.pixabaySearchCount);
+            raised.pixabaySearchCount = raisedCount(raised.pixabaySearchCount);
         record_ = raised;
     });
 }

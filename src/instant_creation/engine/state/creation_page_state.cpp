@@ -4,6 +4,7 @@
 #include "instant_creation/engine/services/creation_output.h"
 #include "instant_creation/engine/services/image_status_poller.h"
 #include "instant_creation/engine/state/ai_agent_bloc.h"
+#include "instant_creation/engine/state/creation_page_requests.h"
 
 #include "core/account/points_bloc.h"
 #include "core/api/token_api_client.h"
@@ -71,11 +72,6 @@ bool chartDataEmpty(const Nullable<Json>& data)
     if (data->is_string())
         return data->get_ref<const std::string&>().empty();
     return data->empty();
-}
-
-std::int64_t raisedCount(const Nullable<std::int64_t>& count)
-{
-    return count.valueOr(std::int64_t{0}) + 1;
 }
 
 } // namespace
@@ -609,21 +605,10 @@ QCoro::Task<> CreationPageState::requestCharts(bool score)
     auto self = keepAlive();
     const Nullable<TDWIMAiRagCreation> open =
         services_.agentBloc ? services_.agentBloc->state().openRagCreation : Nullable<TDWIMAiRagCreation>();
-    if (!open) {
-        presentErrorToast(kNoOpenCreationText);
+    const std::optional<Result<ApiResult>> reply = co_await postForOpenCreation(
+        open, score ? kScoreChartsPath : kChartsPath, QStringLiteral("[CreationPageState] 图表请求失败: "));
+    if (!reply)
         co_return;
-    }
-    Json body = Json::object();
-    body["id"] = jsonText(open->id);
-    const QString path = score ? kScoreChartsPath : kChartsPath;
-    std::optional<Result<ApiResult>> reply;
-    try {
-        const TokenApiClient client = co_await createSignedInTokenClient();
-        reply = co_await client.postJson(path, body);
-    } catch (const std::exception& e) {
-        logError(QStringLiteral("[CreationPageState] 图表请求失败: ") + creationPageErrorText(e));
-        co_return;
-    }
     const bool accepted = reply->isRight() && reply->value().success;
     const QString message = reply->isRight() ? reply->value().msg : reply->failure().msg;
     if (!accepted || chartDataEmpty(reply->value().data)) {
@@ -651,6 +636,31 @@ QCoro::Task<> CreationPageState::requestCharts(bool score)
     if (!items)
         presentErrorToast(message.isEmpty() ? kChartsUnreadableText : message);
     refreshPoints();
+}
+
+QCoro::Task<std::optional<Result<ApiResult>>> postForOpenCreation(Nullable<TDWIMAiRagCreation> open, QString path,
+                                                                  QString failureLog)
+{
+    if (!open) {
+        presentErrorToast(CreationPageState::kNoOpenCreationText);
+        co_return std::nullopt;
+    }
+    Json body = Json::object();
+    body["id"] = jsonText(open->id);
+    std::optional<Result<ApiResult>> reply;
+    try {
+        const TokenApiClient client = co_await createSignedInTokenClient();
+        reply = co_await client.postJson(path, body);
+    } catch (const std::exception& e) {
+        logError(failureLog + creationPageErrorText(e));
+        co_return std::nullopt;
+    }
+    co_return std::move(reply);
+}
+
+std::int64_t raisedCount(const Nullable<std::int64_t>& count)
+{
+    return count.valueOr(std::int64_t{0}) + 1;
 }
 
 } // namespace mofan
