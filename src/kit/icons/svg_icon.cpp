@@ -2,8 +2,10 @@
 
 #include "core/config/asset_path.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QSvgRenderer>
 
 namespace mofan {
@@ -82,22 +84,38 @@ QSize SvgIcon::sizeHint() const
     return size_;
 }
 
+namespace {
+
+// The picture at `size` for the device pixel ratio; tinted unless `color` is invalid.
+QImage renderPicture(QSvgRenderer& renderer, QSize size, qreal dpr, const QColor& color)
+{
+    QImage picture(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    if (color.isValid()) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), color);
+    }
+    return picture;
+}
+
+} // namespace
+
+QIcon tintedSvgIcon(const QString& path, QSize size, const QColor& color, qreal dpr)
+{
+    QSvgRenderer renderer(assetFilePath(SvgIcon::assetPath(path)));
+    if (!renderer.isValid() || size.isEmpty())
+        return {};
+    return QIcon(QPixmap::fromImage(renderPicture(renderer, size, dpr, color)));
+}
+
 void SvgIcon::paintEvent(QPaintEvent*)
 {
     if (!renderer_->isValid() || size_.isEmpty())
         return;
-    const qreal dpr = devicePixelRatioF();
-    QImage picture(size_ * dpr, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(dpr);
-    picture.fill(Qt::transparent);
-    {
-        QPainter p(&picture);
-        renderer_->render(&p, QRectF(QPointF(0, 0), QSizeF(size_)));
-        if (tinted_) {
-            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            p.fillRect(QRectF(QPointF(0, 0), QSizeF(size_)), tint());
-        }
-    }
+    const QImage picture = renderPicture(*renderer_, size_, devicePixelRatioF(), tinted_ ? tint() : QColor());
     QPainter p(this);
     if (mirroredInRtl_ && layoutDirection() == Qt::RightToLeft) {
         p.translate(width(), 0);

@@ -8,9 +8,16 @@
 #include <QWidget>
 #include <optional>
 
+class QIcon;
 class QSvgRenderer;
 
 namespace mofan {
+
+// The picture of an SVG asset (the same paths as `SvgIcon`) as an icon of
+// `size`, tinted with `color`, for buttons that take a QIcon. Drawn by the SVG
+// renderer: a QIcon read from a file goes through the image plugins, and the
+// first such read loads them all.
+QIcon tintedSvgIcon(const QString& path, QSize size, const QColor& color, qreal dpr);
 
 class SvgIcon : public QWidget {
     Q_OBJECT

@@ -4,6 +4,8 @@
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -39,11 +41,17 @@ QList<QWidget*> titleBarBrand()
 
 QPixmap logoPixmap(int size)
 {
-    const QString path = assetFilePath(QLatin1String(kLogoPath));
-    QPixmap pixmap(path);
-    if (pixmap.isNull())
+    // Decoded once per launch as the PNG it is: a reader left to guess the
+    // format loads every image plugin first (and libjpeg with them), which the
+    // first screen would pay for.
+    static const QImage logo = [] {
+        QImageReader reader(assetFilePath(QLatin1String(kLogoPath)), QByteArrayLiteral("png"));
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
+    }();
+    if (logo.isNull())
         return {};
-    return pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(logo.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 LogoHeader::LogoHeader(int size, const QString& title, QWidget* parent) : QWidget(parent)

@@ -6,6 +6,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace mofan {
 
 namespace {
@@ -19,7 +21,7 @@ QWidget* buildOrEmpty(const SignInWindowFrame::FormBuilder& build, std::function
 } // namespace
 
 SignInWindowFrame::SignInWindowFrame(FormBuilder qrLogin, FormBuilder passwordSignIn, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), passwordSignIn_(std::move(passwordSignIn))
 {
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -31,9 +33,7 @@ SignInWindowFrame::SignInWindowFrame(FormBuilder qrLogin, FormBuilder passwordSi
     column->addWidget(titleBar_);
 
     forms_ = new QStackedWidget(this);
-    auto toggle = [this] { switchForm(); };
-    forms_->addWidget(buildOrEmpty(qrLogin, toggle));
-    forms_->addWidget(buildOrEmpty(passwordSignIn, toggle));
+    forms_->addWidget(buildOrEmpty(qrLogin, [this] { switchForm(); }));
     column->addWidget(forms_, 1);
 }
 
@@ -44,6 +44,10 @@ bool SignInWindowFrame::showsQrLogin() const
 
 void SignInWindowFrame::switchForm()
 {
+    // The password form is built when first asked for: the window opens on the
+    // QR-code login, whose first screen needs none of its fields and icons.
+    if (forms_->count() < 2)
+        forms_->addWidget(buildOrEmpty(std::exchange(passwordSignIn_, nullptr), [this] { switchForm(); }));
     forms_->setCurrentIndex(showsQrLogin() ? 1 : 0);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The page of the small sign-in window: a title bar with the logo and product
 // name, and below it either the QR-code login (shown first) or the password
-// sign-in; each form gets a callback that switches to the other one.
+// sign-in (built on the first switch); each form gets a callback that switches
+// to the other one.
 #include <QWidget>
 #include <functional>
 
@@ -24,6 +25,7 @@ public:
     void switchForm();
 
 private:
+    FormBuilder passwordSignIn_; // until the password form is built
     WindowTitleBar* titleBar_;
     QStackedWidget* forms_;
 };

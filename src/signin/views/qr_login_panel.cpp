@@ -5,6 +5,7 @@
 #include "kit/feedback/loading_spinner.h"
 #include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
+#include "kit/icons/svg_icon.h"
 #include "kit/images/network_image.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,6 +35,7 @@ constexpr int kGapAboveArea = spaceStep::kXl;
 constexpr int kQrLoginPanelSpinnerSize = 32;
 constexpr double kQrLoginPanelSpinnerStroke = 3;
 constexpr int kRefreshIconSize = 48;
+constexpr const char* kRefreshIcon = "assets/icons/16x/reload.svg";
 constexpr int kGapAboveTip = spaceStep::kXl;
 constexpr int kTipFontSize = typeStep::kTitle;
 constexpr int kGapAboveAgreement = spaceStep::kSmMd;
@@ -75,7 +76,6 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
     area_->addWidget(empty_);
     refresh_ = new QToolButton;
     refresh_->setObjectName(QStringLiteral("qrRefresh"));
-    refresh_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     refresh_->setIconSize(QSize(kRefreshIconSize, kRefreshIconSize));
     refresh_->setAutoRaise(true);
     refresh_->setCursor(Qt::PointingHandCursor);
@@ -126,6 +126,8 @@ QrLoginPanel::QrLoginPanel(std::shared_ptr<QrLoginBloc> bloc, QWidget* parent)
 
 void QrLoginPanel::applyTheme()
 {
+    refresh_->setIcon(tintedSvgIcon(QString::fromLatin1(kRefreshIcon), QSize(kRefreshIconSize, kRefreshIconSize),
+                                    palette().color(QPalette::ButtonText), devicePixelRatioF()));
     link_->setText(QStringLiteral("<a href=\"agreement\" style=\"color:%1;text-decoration:none\">%2</a>")
                        .arg(themeOf(this).colorScheme().primary.name(), i18n("signIn.user_agreement").toHtmlEscaped()));
 }

@@ -1,9 +1,10 @@
 #include "signin/views/sign_in_app_bar.h"
 
+#include "kit/icons/svg_icon.h"
 #include "kit/theme/spacing_steps.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QToolButton>
 
 namespace mofan {
@@ -23,7 +24,7 @@ SignInAppBar::SignInAppBar(std::function<void()> switchForm, QWidget* parent) : 
     const QString text = QString::fromUtf8(kSwitchText);
     switch_->setText(text);
     switch_->setToolTip(text);
-    switch_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    showSwitchIcon();
     switch_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     switch_->setAutoRaise(true);
     switch_->setCursor(Qt::PointingHandCursor);
@@ -32,6 +33,22 @@ SignInAppBar::SignInAppBar(std::function<void()> switchForm, QWidget* parent) : 
             switchForm();
     });
     row->addWidget(switch_, 0, Qt::AlignVCenter);
+}
+
+void SignInAppBar::showSwitchIcon()
+{
+    const int side = switch_->iconSize().height();
+    switch_->setIcon(tintedSvgIcon(QString::fromLatin1(kSwitchIcon), QSize(side, side),
+                                   palette().color(QPalette::ButtonText), devicePixelRatioF()));
+}
+
+void SignInAppBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The icon is drawn in the bar's button text colour (its children learn a new
+    // palette after it): a new theme draws it again.
+    if (event->type() == QEvent::PaletteChange)
+        showSwitchIcon();
 }
 
 } // namespace mofan

@@ -14,12 +14,18 @@ class SignInAppBar : public QWidget {
 public:
     static constexpr int kHeight = 90;
     static constexpr const char* kSwitchText = "切换登录方式";
+    static constexpr const char* kSwitchIcon = "assets/icons/16x/reload.svg";
 
     explicit SignInAppBar(std::function<void()> switchForm, QWidget* parent = nullptr);
 
     QToolButton* switchButton() const { return switch_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void showSwitchIcon();
+
     QToolButton* switch_;
 };
 

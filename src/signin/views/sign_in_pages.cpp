@@ -29,12 +29,14 @@ void addSignInPages(RootPageTable& pages, ServiceRegistry& registry)
     ServiceRegistry* r = &registry;
     pages[routes::start] = [r](const PageContext&) -> QWidget* { return new StartScreen(r->get<StartScreenBloc>()); };
     pages[routes::signIn] = [r](const PageContext&) -> QWidget* {
+        // Both state holders are taken now; the password form itself is built
+        // on the first switch to it.
         return new SignInWindowFrame(
-            [r](std::function<void()> switchForm) -> QWidget* {
-                return new QrLoginView(r->get<QrLoginBloc>(), std::move(switchForm), relaunch);
+            [qrLogin = r->get<QrLoginBloc>()](std::function<void()> switchForm) -> QWidget* {
+                return new QrLoginView(qrLogin, std::move(switchForm), relaunch);
             },
-            [r](std::function<void()> switchForm) -> QWidget* {
-                return new PasswordSignInForm(r->get<SignInBloc>(), std::move(switchForm), relaunch);
+            [signIn = r->get<SignInBloc>()](std::function<void()> switchForm) -> QWidget* {
+                return new PasswordSignInForm(signIn, std::move(switchForm), relaunch);
             });
     };
     pages[routes::signUp] = [r](const PageContext&) -> QWidget* {

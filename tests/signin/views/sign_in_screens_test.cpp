@@ -7,6 +7,7 @@
 #include "signin/signin_view_env.h"
 #include "signin/state/sign_up_bloc.h"
 #include "signin/state/start_screen_bloc.h"
+#include "signin/views/sign_in_app_bar.h"
 #include "signin/views/sign_up_screen.h"
 #include "signin/views/start_screen.h"
 #include "support/kit_test_util.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace mofan;
 using mofan::test::pumpUntil;
@@ -142,4 +144,20 @@ TEST_F(SignUpScreenTest, TheWayBackToTheSignInFollowsASwitchOfTheTheme)
     host->setAppTheme(AppTheme::build(coral, Brightness::light));
     EXPECT_TRUE(widgetShowsColor(screen_->signInButton(), coral.lightColors.main1)) << "the new theme's primary colour";
     EXPECT_FALSE(widgetShowsColor(screen_->signInButton(), shipped)) << "nothing left of the old one";
+}
+
+TEST(SignInAppBarIcon, TheSwitchIconIsDrawnInTheButtonTextColourOfEachTheme)
+{
+    ThemedFrame host;
+    auto* bar = new SignInAppBar([] {}, &host);
+    auto iconImage = [bar] { return bar->switchButton()->icon().pixmap(QSize(16, 16)).toImage(); };
+    const QColor light = bar->palette().color(QPalette::ButtonText);
+    ASSERT_FALSE(iconImage().isNull());
+    EXPECT_TRUE(mofan::test::imageHasColor(iconImage(), light, 24));
+
+    host.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark));
+    const QColor dark = bar->palette().color(QPalette::ButtonText);
+    ASSERT_NE(dark, light) << "the two themes must differ for this check";
+    EXPECT_TRUE(mofan::test::imageHasColor(iconImage(), dark, 24)) << "drawn again in the dark theme's colour";
+    EXPECT_FALSE(mofan::test::imageHasColor(iconImage(), light, 24)) << "nothing left of the light one";
 }
