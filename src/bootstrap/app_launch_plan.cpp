@@ -8,6 +8,7 @@
 #include "core/launch/font_setup.h"
 #include "core/state/run_detached.h"
 #include "kit/text/application_font.h"
+#include "platform/memory/relocation_pages.h"
 #include "shell/composition/app_composition.h"
 
 #if defined(__GLIBC__)
@@ -24,13 +25,17 @@ constexpr qint64 kHeapTrimAfterLaunchMs = 2000;
 // What a launch holds for a moment (the translation files and font lists read,
 // the first replies, the first screen's layout) leaves free pages inside the
 // heap that the allocator keeps for later; they go back to the system once
-// the first screen has settled (about 2 MiB at the idle sign-in window).
+// the first screen has settled (about 2 MiB at the idle sign-in window), with
+// the relocation tables the loader read at start and never reads again.
 void trimHeapAfterLaunch()
 {
-#if defined(__GLIBC__)
     static TimerHandle trim;
-    trim = Clock::instance().singleShot(kHeapTrimAfterLaunchMs, [] { malloc_trim(0); });
+    trim = Clock::instance().singleShot(kHeapTrimAfterLaunchMs, [] {
+#if defined(__GLIBC__)
+        malloc_trim(0);
 #endif
+        releaseRelocationPages();
+    });
 }
 
 void startBackgroundWork()
