@@ -131,6 +131,7 @@ TEST_F(QrLoginPanelTest, TimeoutShowsRefreshAndStopsPollingUntilPressed)
     tick();
     ASSERT_TRUE(pumpUntil([&] { return panel()->shownPage() == panel()->refreshPage(); }));
     EXPECT_FALSE(panel()->isPolling());
+    EXPECT_FALSE(panel()->refreshButton()->icon().isNull());
     clock_->advance(9000);
     mofan::test::processPendingEvents();
     EXPECT_EQ(server_.requestCount(kQrLoginPanelTestLoginInfo), 1u);
