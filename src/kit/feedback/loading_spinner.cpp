@@ -1,6 +1,7 @@
 #include "kit/feedback/loading_spinner.h"
 
 #include "kit/animation/clock_animation.h"
+#include "kit/animation/repeat_while_shown.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
 
@@ -21,7 +22,7 @@ LoadingSpinner::LoadingSpinner(int size, QColor color, double strokeWidth, QWidg
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     turn_->setOnTick([this] { update(); });
-    turn_->repeat();
+    repeatWhileShown(this, *turn_);
 }
 
 LoadingSpinner::~LoadingSpinner() = default;

@@ -1,6 +1,7 @@
 #include "kit/feedback/shimmer.h"
 
 #include "kit/animation/clock_animation.h"
+#include "kit/animation/repeat_while_shown.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,7 +14,7 @@ Shimmer::Shimmer(QColor baseColor, QColor highlightColor, ShapeFn shape, QWidget
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     sweep_->setOnTick([this] { update(); });
-    sweep_->repeat();
+    repeatWhileShown(this, *sweep_);
 }
 
 Shimmer::~Shimmer() = default;

@@ -1,6 +1,7 @@
 #include "kit/feedback/typing_dots.h"
 
 #include "kit/animation/clock_animation.h"
+#include "kit/animation/repeat_while_shown.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -22,7 +23,7 @@ const QString kDot = QStringLiteral(".");
 TypingDots::TypingDots(QWidget* parent) : QWidget(parent), animation_(std::make_unique<ClockAnimation>(kCycleMs))
 {
     animation_->setOnTick([this] { update(); });
-    animation_->repeat();
+    repeatWhileShown(this, *animation_);
 }
 
 TypingDots::~TypingDots() = default;
