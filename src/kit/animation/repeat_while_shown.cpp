@@ -11,10 +11,7 @@ namespace {
 
 class ShownFilter : public QObject {
 public:
-    ShownFilter(QWidget* view, ClockAnimation& animation) : QObject(view), animation_(animation)
-    {
-        view->installEventFilter(this);
-    }
+    explicit ShownFilter(ClockAnimation& animation) : animation_(animation) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -32,11 +29,15 @@ private:
 
 } // namespace
 
-void repeatWhileShown(QWidget* view, ClockAnimation& animation)
+RepeatWhileShown::RepeatWhileShown(QWidget* view, ClockAnimation& animation)
+    : filter_(std::make_unique<ShownFilter>(animation))
 {
-    new ShownFilter(view, animation);
+    view->installEventFilter(filter_.get());
     if (view->isVisible())
         animation.repeat();
 }
+
+// Deleting the filter takes it off the view's filters.
+RepeatWhileShown::~RepeatWhileShown() = default;
 
 } // namespace mofan

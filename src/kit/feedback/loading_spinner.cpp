@@ -22,7 +22,7 @@ LoadingSpinner::LoadingSpinner(int size, QColor color, double strokeWidth, QWidg
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     turn_->setOnTick([this] { update(); });
-    repeatWhileShown(this, *turn_);
+    shown_ = std::make_unique<RepeatWhileShown>(this, *turn_);
 }
 
 LoadingSpinner::~LoadingSpinner() = default;

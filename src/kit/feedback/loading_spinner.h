@@ -7,6 +7,7 @@
 namespace mofan {
 
 class ClockAnimation;
+class RepeatWhileShown;
 
 class LoadingSpinner : public QWidget {
     Q_OBJECT
@@ -24,6 +25,7 @@ private:
     QColor color_;
     double strokeWidth_;
     std::unique_ptr<ClockAnimation> turn_;
+    std::unique_ptr<RepeatWhileShown> shown_; // after the animation: it goes first
 };
 
 } // namespace mofan

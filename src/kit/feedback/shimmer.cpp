@@ -14,7 +14,7 @@ Shimmer::Shimmer(QColor baseColor, QColor highlightColor, ShapeFn shape, QWidget
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     sweep_->setOnTick([this] { update(); });
-    repeatWhileShown(this, *sweep_);
+    shown_ = std::make_unique<RepeatWhileShown>(this, *sweep_);
 }
 
 Shimmer::~Shimmer() = default;

@@ -10,6 +10,7 @@
 namespace mofan {
 
 class ClockAnimation;
+class RepeatWhileShown;
 
 class Shimmer : public QWidget {
     Q_OBJECT
@@ -31,6 +32,7 @@ private:
     QColor highlight_;
     ShapeFn shape_;
     std::unique_ptr<ClockAnimation> sweep_;
+    std::unique_ptr<RepeatWhileShown> shown_; // after the animation: it goes first
 };
 
 } // namespace mofan

@@ -23,7 +23,7 @@ const QString kDot = QStringLiteral(".");
 TypingDots::TypingDots(QWidget* parent) : QWidget(parent), animation_(std::make_unique<ClockAnimation>(kCycleMs))
 {
     animation_->setOnTick([this] { update(); });
-    repeatWhileShown(this, *animation_);
+    shown_ = std::make_unique<RepeatWhileShown>(this, *animation_);
 }
 
 TypingDots::~TypingDots() = default;

@@ -7,6 +7,7 @@
 namespace mofan {
 
 class ClockAnimation;
+class RepeatWhileShown;
 
 class TypingDots : public QWidget {
     Q_OBJECT
@@ -26,6 +27,7 @@ protected:
 private:
     QFont dotFont() const;
     std::unique_ptr<ClockAnimation> animation_;
+    std::unique_ptr<RepeatWhileShown> shown_; // after the animation: it goes first
 };
 
 } // namespace mofan

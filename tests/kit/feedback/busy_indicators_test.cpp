@@ -52,3 +52,18 @@ TEST_F(BusyIndicators, AnimateOnlyWhileShown)
     window.hide();
     EXPECT_EQ(clock->activeTimerCount(), 0u);
 }
+
+// A top-level view closes itself in QWidget's destructor, after the view's own
+// members (the animation) are gone; the hide it sends must stop nothing.
+TEST_F(BusyIndicators, AShownTopLevelIndicatorCanBeDeleted)
+{
+    std::vector<QWidget*> views = {new LoadingSpinner(24, QColor(), 2),
+                                   new Shimmer(Qt::lightGray, Qt::white, [](const QSizeF&) { return QPainterPath(); }),
+                                   new TypingDots};
+    for (QWidget* view : views) {
+        view->show();
+        EXPECT_EQ(clock->activeTimerCount(), 1u);
+        delete view;
+        EXPECT_EQ(clock->activeTimerCount(), 0u);
+    }
+}
