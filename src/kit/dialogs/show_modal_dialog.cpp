@@ -117,7 +117,6 @@ private:
     QPointer<QWidget> dialog_;
     ClockAnimation fade_;
     int preferredMinWidth_ = 0;
-    bool dismissible_ = true;
     bool closing_ = false;
 };
 

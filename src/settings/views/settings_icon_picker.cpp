@@ -149,9 +149,9 @@ void SettingsIconPicker::showNames(const QStringList& names)
     grid_ = new QGridLayout(gridBox);
     grid_->setContentsMargins(kIconPickerPadding, kIconPickerPadding, kIconPickerPadding, kIconPickerPadding);
     grid_->setSpacing(kCellGap);
-    const int cellSize = (kBoxSize - 2 * kIconPickerPadding - (kColumns - 1) * kCellGap) / kColumns;
+    constexpr int cellSize = (kBoxSize - 2 * kIconPickerPadding - (kColumns - 1) * kCellGap) / kColumns;
 
-    auto add = [this, cellSize](const QString& name, QWidget* picture, double radius) {
+    auto add = [this](const QString& name, QWidget* picture, double radius) {
         auto* cell = new IconCell(picture, radius, name == current_);
         cell->setFixedSize(cellSize, cellSize);
         cell->setObjectName(name.isEmpty() ? QStringLiteral("noIcon") : name);

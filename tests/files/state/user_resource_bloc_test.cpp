@@ -171,7 +171,7 @@ TEST_F(UserResourceBlocTest, LoadMoreSendsNothingWithAnEmptyListOrWhileLoading)
     start({"9"});
     test::ReplyGate gate;
     const std::shared_future<void> released = gate.waiter();
-    server_.handle("POST", kList, [released, this](const test::RecordedRequest&) {
+    server_.handle("POST", kList, [released](const test::RecordedRequest&) {
         released.wait();
         return test::Reply::json(page({"3"}, true));
     });
@@ -214,7 +214,7 @@ TEST_F(UserResourceBlocTest, APageThatArrivesAfterASwitchGoesOnlyIntoItsOwnCateg
     start({"9", "8"});
     test::ReplyGate gate;
     const std::shared_future<void> released = gate.waiter();
-    server_.handle("POST", kList, [released, this](const test::RecordedRequest& request) {
+    server_.handle("POST", kList, [released](const test::RecordedRequest& request) {
         const Json body = request.json();
         if (body.value("before_id", 0) != 0) {
             released.wait();

@@ -34,12 +34,12 @@ struct TypingUndoCase {
 TEST_F(TypingUndoTest, UndoAndRedoGoInTheStepsAPersonMakes)
 {
     const std::string blank = paragraphJson("");
-    const int pause = typingUndoPauseMs;
+    constexpr int pause = typingUndoPauseMs;
     const std::vector<TypingUndoCase> cases = {
         {"typing without a pause is one step", blank, caretAt({0}, 0),
          [this] { type("hello world"); }, {{blank, caretAt({0}, 0)}}},
         {"gaps shorter than a pause", blank, caretAt({0}, 0),
-         [this, pause] {
+         [this] {
              for (const char* key : {"a", "b", "c"}) {
                  type(key);
                  advance(pause - 1);
@@ -47,7 +47,7 @@ TEST_F(TypingUndoTest, UndoAndRedoGoInTheStepsAPersonMakes)
          },
          {{blank, caretAt({0}, 0)}}},
         {"a pause starts a new step", blank, caretAt({0}, 0),
-         [this, pause] {
+         [this] {
              type("hello");
              advance(pause);
              type(" world");
@@ -104,7 +104,7 @@ TEST_F(TypingUndoTest, UndoAndRedoGoInTheStepsAPersonMakes)
          [this] { type("XY"); },
          {{paragraphJson("ac"), caretAt({0}, 1)}, {paragraphJson("abc"), Selection::single({0}, 1, 2)}}},
         {"input method commits", blank, caretAt({0}, 0),
-         [this, pause] {
+         [this] {
              imeCommit(QString::fromUtf8("你"));
              imeCommit(QString::fromUtf8("好"));
              advance(pause);
