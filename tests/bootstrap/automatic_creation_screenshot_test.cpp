@@ -6,12 +6,12 @@
 
 #include "scheduled_tasks/views/runner_views_test_env.h"
 
+#include "article_templates/templates_test_env.h"
 #include "bootstrap/task_execution_wiring.h"
 #include "instant_creation/engine/state/creation_page_state_env.h"
 #include "instant_creation/input/views/creation_input_page.h"
 #include "scheduled_tasks/views/task_runner_panel.h"
 #include "support/screenshots.h"
-#include "topics/templates/templates_test_env.h"
 
 #include <QDir>
 

@@ -6,12 +6,12 @@
 // save, delete, question and closing are recorded.
 #include "planned_creation/state/task_editor.h"
 
-#include "topics/templates/services/article_template_repository.h"
-#include "topics/templates/state/ai_article_template_bloc.h"
+#include "article_templates/services/article_template_repository.h"
+#include "article_templates/state/ai_article_template_bloc.h"
 
 #include "core/clock/fake_clock.h"
 #include "core/storage/preferences_key_value_store.h"
-#include "instant_creation/models/creation_config_field.h"
+#include "creation_options/models/creation_config_field.h"
 #include "records/json.h"
 #include "records/one_shot.h"
 #include "support/api_env.h"

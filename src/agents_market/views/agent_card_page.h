@@ -11,7 +11,7 @@
 // The last chosen card is remembered for the process, so the page reopens
 // it after the user left the route and came back.
 #include "agents_market/models/ai_card.h"
-#include "agents_market/output/views/output_view_services.h"
+#include "instant_creation/output/views/output_view_services.h"
 
 #include <QHash>
 #include <QPointer>

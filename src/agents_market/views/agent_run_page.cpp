@@ -5,7 +5,7 @@
 #include "agents_market/views/card_input_form.h"
 #include "agents_market/views/conversation_parts.h"
 
-#include "agents_market/output/views/ai_response_view.h"
+#include "instant_creation/output/views/ai_response_view.h"
 
 #include "core/account/check_points_balance.h"
 #include "core/api/stream/ai_market_event_handler.h"

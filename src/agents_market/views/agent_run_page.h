@@ -14,8 +14,8 @@
 // request is awaited; from then on it does nothing.
 #include "agents_market/models/ai_card.h"
 #include "agents_market/models/card_form_inputs.h"
-#include "agents_market/output/views/output_view_services.h"
-#include "agents_market/output/views/streaming_output_views.h"
+#include "instant_creation/output/views/output_view_services.h"
+#include "instant_creation/output/views/streaming_output_views.h"
 
 #include "core/api/stream/workflow_event.h"
 #include "core/clock/timer_handle.h"

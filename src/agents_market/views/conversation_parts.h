@@ -4,7 +4,7 @@
 // bubble on the right, what stands in for the answer while the card
 // generates, and the card's introduction with the way into its history.
 #include "agents_market/models/ai_card.h"
-#include "agents_market/output/views/streaming_output_views.h"
+#include "instant_creation/output/views/streaming_output_views.h"
 
 #include "core/api/stream/workflow_event.h"
 #include "records/maybe.h"

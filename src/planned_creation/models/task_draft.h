@@ -4,13 +4,13 @@
 // ScheduledTask for the planned-task store. Besides the task's own choices it
 // carries the accounts the editor offers and the taxonomy and template
 // objects chosen in the editor, whose ids win over the stored ones.
+#include "article_templates/models/article_template.h"
 #include "scheduled_tasks/models/scheduled_task.h"
-#include "topics/templates/models/article_template.h"
 #include "virtual_humans/models/virtual_human.h"
 
 #include "accounts/models/platform_entity.h"
-#include "instant_creation/models/creation_config_field.h"
-#include "instant_creation/models/creation_domain.h"
+#include "creation_options/models/creation_config_field.h"
+#include "creation_options/models/creation_domain.h"
 #include "records/json.h"
 #include "records/maybe.h"
 #include "records/record.h"

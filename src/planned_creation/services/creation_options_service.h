@@ -1,7 +1,7 @@
 #pragma once
 // The creation options the task editor offers, from the same configuration
 // as the instant-creation input, read by the same reader.
-#include "instant_creation/models/creation_config_field.h"
+#include "creation_options/models/creation_config_field.h"
 
 #include "core/result/result.h"
 

@@ -2,19 +2,19 @@
 
 #include "planned_creation/services/creation_options_service.h"
 
+#include "article_templates/state/ai_article_template_bloc.h"
+#include "article_templates/state/template_list_wait.h"
 #include "core/clock/clock.h"
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
 #include "core/state/run_detached.h"
 #include "core/storage/key_value_store.h"
+#include "creation_options/models/entry_lookup.h"
 #include "instant_creation/input/state/creation_input_settings.h"
-#include "instant_creation/models/entry_lookup.h"
 #include "instant_creation/topics/models/remembered_choice_keys.h"
 #include "records/broadcast.h"
 #include "records/json_parse.h"
 #include "records/json_read.h"
-#include "topics/templates/state/ai_article_template_bloc.h"
-#include "topics/templates/state/template_list_wait.h"
 
 #include <QDebug>
 

@@ -14,13 +14,13 @@
 // afterwards.
 #include "planned_creation/models/task_draft.h"
 
+#include "article_templates/state/template_list_wait.h"
 #include "core/state/cubit.h"
-#include "instant_creation/models/creation_config_field.h"
+#include "creation_options/models/creation_config_field.h"
 #include "records/json.h"
 #include "records/maybe.h"
 #include "records/one_shot.h"
 #include "records/record.h"
-#include "topics/templates/state/template_list_wait.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "planned_creation/views/task_editor_form.h"
 #include "planned_creation/views/task_editor_parts.h"
 
-#include "topics/templates/state/ai_article_template_bloc.h"
+#include "article_templates/state/ai_article_template_bloc.h"
 
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"

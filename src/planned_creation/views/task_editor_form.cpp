@@ -6,8 +6,8 @@
 #include "planned_creation/views/task_editor_parts.h"
 #include "planned_creation/views/virtual_human_picker.h"
 
-#include "topics/templates/state/ai_article_template_bloc.h"
-#include "topics/templates/views/template_picker_panel.h"
+#include "article_templates/state/ai_article_template_bloc.h"
+#include "article_templates/views/template_picker_panel.h"
 
 #include "ai_editing/image/image_generation_settings_dialog.h"
 #include "core/state/run_detached.h"

@@ -9,7 +9,7 @@
 #include "virtual_humans/models/memory_dataset.h"
 #include "virtual_humans/models/virtual_human_profile.h"
 
-#include "instant_creation/models/creation_domain.h"
+#include "creation_options/models/creation_domain.h"
 #include "records/maybe.h"
 
 #include <QList>

@@ -12,7 +12,7 @@
 #include "agents_market/views/card_form_test_util.h"
 #include "agents_market/views/conversation_parts.h"
 
-#include "agents_market/output/views/ai_response_view.h"
+#include "instant_creation/output/views/ai_response_view.h"
 
 #include "core/account/points_bloc.h"
 #include "core/cloud/app_cache_manager.h"

@@ -4,6 +4,7 @@
 #include "planned_creation/views/task_editor_view_env.h"
 
 #include "ai_editing/image/image_generation_settings_dialog.h"
+#include "article_templates/views/template_picker_panel.h"
 #include "instant_creation/input/views/creation_options_panel.h"
 #include "instant_creation/input/views/taxonomy_picker.h"
 #include "kit/dialogs/decision_dialog.h"
@@ -11,7 +12,6 @@
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/text_controller.h"
 #include "support/console_capture.h"
-#include "topics/templates/views/template_picker_panel.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

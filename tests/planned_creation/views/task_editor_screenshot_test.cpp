@@ -5,8 +5,8 @@
 // settings and the date and time pickers.
 #include "planned_creation/views/task_editor_view_env.h"
 
-#include "topics/templates/services/article_template_repository.h"
-#include "topics/templates/state/ai_article_template_bloc.h"
+#include "article_templates/services/article_template_repository.h"
+#include "article_templates/state/ai_article_template_bloc.h"
 
 #include "ai_editing/image/image_generation_settings_dialog.h"
 #include "kit/dialogs/date_picker_dialog.h"

@@ -13,7 +13,7 @@
 #include "planned_creation/views/virtual_human_picker.h"
 
 #include "core/state/run_detached.h"
-#include "instant_creation/state/creation_panel_expansion.h"
+#include "creation_options/state/creation_panel_expansion.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/text/general_text.h"

@@ -2,16 +2,16 @@
 
 #include "instant_creation/input/state/creation_input_settings.h"
 
+#include "article_templates/state/ai_article_template_bloc.h"
+#include "article_templates/state/template_list_wait.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
 #include "core/storage/key_value_store.h"
+#include "creation_options/models/entry_lookup.h"
 #include "instant_creation/engine/services/creation_request.h"
-#include "instant_creation/models/entry_lookup.h"
 #include "instant_creation/topics/models/remembered_choice_keys.h"
 #include "instant_creation/topics/state/creation_input_controller.h"
 #include "records/json.h"
-#include "topics/templates/state/ai_article_template_bloc.h"
-#include "topics/templates/state/template_list_wait.h"
 
 #include <utility>
 

@@ -16,9 +16,9 @@
 // Each choice changes the state before its first store access, so a step
 // started right after it sees the new choice. Store writes complete even
 // when the page closed meanwhile.
+#include "article_templates/models/article_template.h"
+#include "creation_options/models/creation_domain.h"
 #include "instant_creation/input/state/planned_task_presets.h"
-#include "instant_creation/models/creation_domain.h"
-#include "topics/templates/models/article_template.h"
 #include "virtual_humans/models/memory_selection.h"
 #include "virtual_humans/models/virtual_human.h"
 

@@ -4,15 +4,15 @@
 // log. Nothing remembered is read or written.
 #include "instant_creation/input/state/creation_input_choices.h"
 
+#include "article_templates/state/ai_article_template_bloc.h"
+#include "article_templates/state/template_list_wait.h"
 #include "core/clock/clock.h"
 #include "core/clock/timer_handle.h"
 #include "core/logging/log.h"
-#include "instant_creation/models/entry_lookup.h"
+#include "creation_options/models/entry_lookup.h"
 #include "instant_creation/topics/state/creation_input_controller.h"
 #include "records/broadcast.h"
 #include "records/one_shot.h"
-#include "topics/templates/state/ai_article_template_bloc.h"
-#include "topics/templates/state/template_list_wait.h"
 
 #include <QTimer>
 

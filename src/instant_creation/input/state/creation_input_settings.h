@@ -5,8 +5,8 @@
 // and list state kept in the key-value store. The page owns one per visit;
 // it starts the loads, the options form reports into it, and every change of
 // options, categories or web search is saved back.
+#include "creation_options/models/creation_config_field.h"
 #include "instant_creation/input/state/planned_task_presets.h"
-#include "instant_creation/models/creation_config_field.h"
 
 #include "ai_editing/image/stored_image_settings.h"
 

@@ -10,6 +10,8 @@
 #include "instant_creation/input/views/virtual_human_choice_list.h"
 
 #include "ai_editing/image/stored_image_settings.h"
+#include "article_templates/state/ai_article_template_bloc.h"
+#include "article_templates/views/template_picker_panel.h"
 #include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
 #include "instant_creation/topics/state/creation_input_controller.h"
@@ -27,8 +29,6 @@
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
-#include "topics/templates/state/ai_article_template_bloc.h"
-#include "topics/templates/views/template_picker_panel.h"
 #include "virtual_humans/state/virtual_human_list_bloc.h"
 
 #include <QEvent>

@@ -5,9 +5,9 @@
 #include "instant_creation/input/views/creation_send_button.h"
 
 #include "ai_editing/image/image_generation_settings_dialog.h"
+#include "instant_creation/topic_assistant/views/topic_assistant_header.h"
+#include "instant_creation/topic_assistant/views/topic_assistant_panel.h"
 #include "instant_creation/topics/state/creation_input_controller.h"
-#include "topics/recommendation/views/topic_assistant_header.h"
-#include "topics/recommendation/views/topic_assistant_panel.h"
 #include "virtual_humans/state/memory_documents_bloc.h"
 #include "virtual_humans/views/memory_selection_dialog.h"
 

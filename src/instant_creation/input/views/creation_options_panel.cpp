@@ -1,7 +1,7 @@
 #include "instant_creation/input/views/creation_options_panel.h"
 
+#include "creation_options/state/creation_panel_expansion.h"
 #include "instant_creation/input/views/creation_choice_chip.h"
-#include "instant_creation/state/creation_panel_expansion.h"
 
 #include "kit/dropdown/general_input_dropdown.h"
 #include "kit/forms/toggle_switch.h"

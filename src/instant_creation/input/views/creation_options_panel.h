@@ -7,7 +7,7 @@
 // flag.
 #include "instant_creation/input/views/creation_panel_frame.h"
 
-#include "instant_creation/models/creation_config_field.h"
+#include "creation_options/models/creation_config_field.h"
 
 #include <QColor>
 #include <QPointer>

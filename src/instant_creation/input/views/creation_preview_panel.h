@@ -7,8 +7,8 @@
 // on features when memory or web search is on) and "创作模板" (the
 // template's icon, name and description, and its "文章结构": numbered
 // sections with their key points).
-#include "instant_creation/models/creation_config_field.h"
-#include "topics/templates/models/article_template.h"
+#include "article_templates/models/article_template.h"
+#include "creation_options/models/creation_config_field.h"
 #include "virtual_humans/models/virtual_human.h"
 
 #include "records/json.h"

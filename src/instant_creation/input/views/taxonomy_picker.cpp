@@ -1,7 +1,7 @@
 #include "instant_creation/input/views/taxonomy_picker.h"
 
+#include "creation_options/state/creation_panel_expansion.h"
 #include "instant_creation/input/views/creation_choice_chip.h"
-#include "instant_creation/state/creation_panel_expansion.h"
 
 #include "kit/hover/tap_area.h"
 #include "kit/icons/svg_icon.h"

@@ -6,12 +6,12 @@
 #include "instant_creation/charts/views/chart_panel.h"
 #include "instant_creation/engine/state/ai_agent_bloc.h"
 #include "instant_creation/engine/state/creation_page_state.h"
+#include "instant_creation/media/views/image_picker_card.h"
+#include "instant_creation/media/views/image_viewer_dialog.h"
+#include "instant_creation/media/views/video_picker_card.h"
+#include "instant_creation/media/views/video_viewer_dialog.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/theme_colors_of.h"
-#include "media/creation/views/image_picker_card.h"
-#include "media/creation/views/image_viewer_dialog.h"
-#include "media/creation/views/video_viewer_dialog.h"
-#include "media/creation/views/video_picker_card.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

@@ -14,8 +14,8 @@
 #include "instant_creation/result/models/creation_side_panel.h"
 
 #include "instant_creation/charts/views/chart_view.h"
-#include "media/creation/views/image_viewer_actions.h"
-#include "media/creation/views/media_viewer_services.h"
+#include "instant_creation/media/views/image_viewer_actions.h"
+#include "instant_creation/media/views/media_viewer_services.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -16,10 +16,10 @@
 #include "instant_creation/engine/state/creation_page_state.h"
 #include "instant_creation/input/state/planned_task_presets.h"
 
-#include "agents_market/output/views/output_view_services.h"
 #include "instant_creation/charts/views/chart_view.h"
+#include "instant_creation/media/views/media_viewer_services.h"
+#include "instant_creation/output/views/output_view_services.h"
 #include "kit/forms/publish_image_sources.h"
-#include "media/creation/views/media_viewer_services.h"
 #include "records/broadcast.h"
 
 #include <QPointer>

@@ -4,8 +4,8 @@
 // pickers writes and removes.
 #include "instant_creation/input/views/creation_input_page_env.h"
 
+#include "article_templates/views/template_picker_panel.h"
 #include "instant_creation/input/views/creation_choice_chip.h"
-#include "topics/templates/views/template_picker_panel.h"
 
 #include <gtest/gtest.h>
 

@@ -13,12 +13,14 @@
 #include "instant_creation/input/views/taxonomy_picker.h"
 #include "instant_creation/input/views/virtual_human_choice_list.h"
 
+#include "article_templates/state/ai_article_template_bloc.h"
+#include "article_templates/templates_test_env.h"
 #include "core/account/points_bloc.h"
 #include "core/clock/fake_clock.h"
 #include "core/feedback/toast_presenter.h"
 #include "core/storage/preferences_key_value_store.h"
+#include "creation_options/state/creation_panel_expansion.h"
 #include "instant_creation/engine/services/creation_request.h"
-#include "instant_creation/state/creation_panel_expansion.h"
 #include "instant_creation/topics/models/remembered_choice_keys.h"
 #include "instant_creation/topics/services/topic_recommendation_service.h"
 #include "instant_creation/topics/state/creation_input_controller.h"
@@ -34,8 +36,6 @@
 #include "support/reply_gate.h"
 #include "support/strip_ansi.h"
 #include "support/udp_log_listener.h"
-#include "topics/templates/state/ai_article_template_bloc.h"
-#include "topics/templates/templates_test_env.h"
 #include "virtual_humans/state/virtual_human_list_bloc.h"
 
 #include <QScrollArea>

@@ -9,10 +9,10 @@
 #include "instant_creation/input/views/creation_input_panel.h"
 
 #include "ai_editing/image/image_generation_settings_dialog.h"
+#include "instant_creation/topic_assistant/views/topic_assistant_header.h"
+#include "instant_creation/topic_assistant/views/topic_assistant_panel.h"
 #include "instant_creation/topics/services/topic_recommendation_service.h"
 #include "instant_creation/topics/state/creation_input_controller.h"
-#include "topics/recommendation/views/topic_assistant_header.h"
-#include "topics/recommendation/views/topic_assistant_panel.h"
 #include "virtual_humans/models/memory_dataset.h"
 #include "virtual_humans/state/memory_documents_bloc.h"
 #include "virtual_humans/views/memory_selection_dialog.h"

@@ -6,19 +6,19 @@
 // the page changes.
 #include "instant_creation/input/views/creation_input_panel_env.h"
 
-#include "topics/recommendation/views/recommended_topic_card.h"
-#include "topics/recommendation/views/topic_recommendation_config_view.h"
-#include "topics/recommendation/views/topic_request_pill.h"
+#include "instant_creation/topic_assistant/views/recommended_topic_card.h"
+#include "instant_creation/topic_assistant/views/topic_recommendation_config_view.h"
+#include "instant_creation/topic_assistant/views/topic_request_pill.h"
 
 #include "instant_creation/topics/topic_recommendation_test_env.h"
 
+#include "core/state/run_detached.h"
 #include "instant_creation/input/views/creation_send_button.h"
 #include "kit/inputs/input_decorator.h"
 #include "kit/theme/theme_colors_of.h"
-#include "virtual_humans/state/memory_documents_bloc.h"
-#include "core/state/run_detached.h"
 #include "support/console_capture.h"
 #include "support/typed_keys.h"
+#include "virtual_humans/state/memory_documents_bloc.h"
 
 #include <gtest/gtest.h>
 

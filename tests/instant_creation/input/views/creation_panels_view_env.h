@@ -2,8 +2,8 @@
 // What the creation panels' view tests share: a themed window that hosts a
 // panel, the taxonomy of a virtual human, clicks as a user makes them, and
 // the visible pieces a user reads.
+#include "creation_options/state/creation_panel_expansion.h"
 #include "instant_creation/input/views/creation_choice_chip.h"
-#include "instant_creation/state/creation_panel_expansion.h"
 
 #include "kit/text/general_text.h"
 #include "kit/theme/themed_frame.h"

@@ -4,19 +4,19 @@
 // the article panel, and a run from the input to the finished article.
 #include "instant_creation_page_env.h"
 
-#include "agents_market/output/views/editable_long_text_output.h"
 #include "instant_creation/charts/views/chart_panel.h"
+#include "instant_creation/media/views/creation_content_panel.h"
+#include "instant_creation/media/views/image_picker_card.h"
+#include "instant_creation/media/views/image_viewer_dialog.h"
+#include "instant_creation/media/views/video_picker_card.h"
+#include "instant_creation/media/views/video_viewer_dialog.h"
+#include "instant_creation/output/views/editable_long_text_output.h"
 #include "instant_creation/result/views/all_resources_panel.h"
-#include "instant_creation/result/views/creation_history_list.h"
-#include "kit/buttons/general_button.h"
-#include "media/creation/views/image_viewer_dialog.h"
-#include "media/creation/views/video_viewer_dialog.h"
 #include "instant_creation/result/views/cost_action_card.h"
+#include "instant_creation/result/views/creation_history_list.h"
 #include "instant_creation/result/views/creation_history_slot.h"
+#include "kit/buttons/general_button.h"
 #include "kit/forms/publish_image_picker.h"
-#include "media/creation/views/creation_content_panel.h"
-#include "media/creation/views/image_picker_card.h"
-#include "media/creation/views/video_picker_card.h"
 
 #include "support/images.h"
 
