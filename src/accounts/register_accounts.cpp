@@ -3,6 +3,7 @@
 #include "accounts/fetch_browser_info_task.h"
 #include "accounts/services/cookie_store.h"
 #include "accounts/state/platform_bloc.h"
+#include "accounts/state/task_publish_account_loader.h"
 #include "accounts/views/platform_account_list_pane.h"
 #include "accounts/views/platform_accounts_page.h"
 #include "core/config/environment_file.h"
@@ -23,6 +24,9 @@ void registerAccounts(AppComposition& app)
     });
     // A new holder for every view that shows bound accounts.
     registry->registerFactory<PlatformBloc>([registry] { return std::make_shared<PlatformBloc>(registry->get<CookieStore>()); });
+    // The scheduled-task runner's panel lists the accounts a task publishes with.
+    registry->registerSingleton<TaskPublishAccountSource>(std::make_shared<TaskPublishAccountSource>(
+        TaskPublishAccountSource{taskPublishAccountLoader([registry] { return registry->get<PlatformBloc>(); })}));
 
     LaunchComposition* at = &app;
     app.setLaunchTask(LaunchStep::browserIdentity, [at](const LaunchTaskInputs&) {

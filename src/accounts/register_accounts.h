@@ -3,7 +3,7 @@
 // ".env" setting COOKIE_KEY_SUFFIX) and the browser-identity step, which
 // probes the web engine once the first frame is on screen (at once where no
 // interface is started), a new PlatformBloc for each view of bound accounts,
-// and the accounts page at "/platform" (its own PlatformBloc, loading pages
+// the account loader of the scheduled-task runner's panel, and the accounts page at "/platform" (its own PlatformBloc, loading pages
 // of 10 so that its rows and its pager agree).
 namespace mofan {
 

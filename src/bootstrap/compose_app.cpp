@@ -4,10 +4,6 @@
 #include "agents_market/register_agents_market.h"
 #include "ai_editing/register_ai_editing.h"
 #include "analytics/register_analytics.h"
-#include "bootstrap/instant_creation_page_wiring.h"
-#include "bootstrap/automatic_creation_wiring.h"
-#include "bootstrap/main_frame_parts.h"
-#include "bootstrap/task_execution_wiring.h"
 #include "core/register_core.h"
 #include "feedback/register_feedback.h"
 #include "file_compare/register_file_compare.h"
@@ -30,33 +26,27 @@ namespace mofan {
 
 void composeApp(AppComposition& app)
 {
-    // The order matters. Singletons are made as they are registered, so a
-    // part comes after the parts whose services it uses while registering
-    // (the notification settings read the core's key-value store as they are
-    // made), and the eager singletons are made in this order: the
-    // expired-login bloc, the notification settings, then the planned-task
-    // store. Where several parts add to one place (frame holders, header
-    // items, overlays) they appear in this order, so the runner's button
-    // leads the header's items. The launch steps run in their own fixed
-    // order whatever the order here.
+    // Singletons are made as they are registered, so a part comes after the
+    // parts whose services it uses while registering (the notification
+    // settings read the core's key-value store as they are made), and the
+    // eager singletons are made in this order: the expired-login bloc, the
+    // notification settings, then the planned-task store. Header items and
+    // overlays state their own place; the launch steps run in their own
+    // fixed order whatever the order here.
     registerCore(app);
     registerShell(app);
     registerSignin(app);
     registerSettings(app);
-    registerMainFrameParts(app);
     registerNotifications(app);
     registerScheduledTasks(app);
     registerWorkspace(app);
     registerAiEditing(app);
     registerVirtualHumans(app);
     registerInstantCreation(app);
-    registerInstantCreationPage(app);
     registerAccounts(app);
     registerAnalytics(app);
     registerPublishers(app);
     registerPublishing(app);
-    registerTaskExecution(app);
-    registerAutomaticCreation(app);
     registerPlannedCreation(app);
     registerFiles(app);
     registerFileCompare(app);

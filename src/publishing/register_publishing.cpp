@@ -5,16 +5,14 @@
 #include "core/database/database_manager.h"
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
-#include "editor/commands/editor_command_shortcuts.h"
-#include "editor/page/document_editor_ai_entries.h"
-#include "kit/images/cloud_image_library.h"
-#include "platform/files/file_picker_service.h"
+#include "editor/page/registered_editor_options.h"
 #include "publishing/conversion/publish_validation_services.h"
 #include "publishing/forms/publish_forms.h"
 #include "publishing/services/publish_engine.h"
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/history/publish_history_page.h"
 #include "publishing/views/publish_page.h"
+#include "publishing/views/task_run_publishing.h"
 #include "shell/composition/app_composition.h"
 #include "shell/router/app_routes.h"
 #include "shell/root/root_view.h"
@@ -47,19 +45,13 @@ PublishPageServices publishPageServices(ServiceRegistry& registry,
         services.documents = r->get<DocumentService>();
     if (r->isRegistered<DatabaseManager>())
         services.database = r->get<DatabaseManager>();
-    if (r->isRegistered<EditorCommandShortcuts>())
-        services.editorShortcuts = r->get<EditorCommandShortcuts>();
-    services.documentAppearance = std::move(documentAppearance);
-    if (r->isRegistered<ImageCacheService>())
-        services.editorImages = r->get<ImageCacheService>();
-    if (r->isRegistered<FilePickerService>())
-        services.editorImageFiles = r->get<FilePickerService>();
-    // Registered by the files feature when it is part of the app.
-    if (r->isRegistered<CloudImageLibrary>())
-        services.editorCloudImages = r->get<CloudImageLibrary>();
-    // Registered by the AI features when they are part of the app.
-    if (r->isRegistered<DocumentEditorAiEntries>())
-        services.editorAiEntries = r->get<DocumentEditorAiEntries>();
+    DocumentEditorPageOptions editor = registeredEditorOptions(registry, std::move(documentAppearance));
+    services.editorShortcuts = std::move(editor.shortcuts);
+    services.documentAppearance = std::move(editor.documentAppearance);
+    services.editorImages = std::move(editor.imageCache);
+    services.editorImageFiles = std::move(editor.imageFiles);
+    services.editorCloudImages = std::move(editor.cloudImages);
+    services.editorAiEntries = std::move(editor.aiEntries);
     services.run = publishPageRunServices(*r);
     if (r->isRegistered<KeyValueStore>())
         services.settings = r->get<KeyValueStore>();
@@ -75,6 +67,9 @@ PublishPageServices publishPageServices(ServiceRegistry& registry,
 void registerPublishing(AppComposition& app)
 {
     ServiceRegistry* r = &app.registry();
+    // The scheduled-task runner publishes each run's article with the publish
+    // page's work area.
+    r->registerSingleton<TaskPublishingSource>(std::make_shared<TaskPublishingSource>(taskPublishingSource(*r)));
     app.setPage(routes::creationII, [r](const PageContext& page) -> QWidget* {
         return new PublishPage(page.root.appearanceSettings(), publishPageServices(*r, page.root.documentAppearance()));
     });

@@ -1,7 +1,9 @@
 #pragma once
 // Publishing's part of every run: the creation page "/creationII" with the
 // run's document service, the user's editor key bindings, and for its account
-// panel the key-value store, the platform forms and the accounts' cookies.
+// panel the key-value store, the platform forms and the accounts' cookies;
+// the publish history "/history"; and the scheduled-task runner's publishing
+// of each run (`TaskPublishingSource`).
 #include <memory>
 
 namespace mofan {

@@ -7,6 +7,13 @@
 #include "scheduled_tasks/task_runner_controller.h"
 #include "scheduled_tasks/task_runner_service.h"
 #include "scheduled_tasks/task_runner_start_task.h"
+#include "scheduled_tasks/views/runner_indicator.h"
+#include "scheduled_tasks/views/task_runner_panel.h"
+#include "shell/composition/app_composition.h"
+#include "shell/main_frame/main_frame.h"
+#include "shell/router/navigation.h"
+
+#include <QPointer>
 
 namespace mofan {
 
@@ -18,9 +25,34 @@ QCoro::Task<> refreshRunnerTasks(std::shared_ptr<TaskRunnerController> controlle
     co_await controller->refreshTaskList(true);
 }
 
+template <typename T>
+std::shared_ptr<T> registered(ServiceRegistry& registry)
+{
+    return registry.isRegistered<T>() ? registry.get<T>() : nullptr;
+}
+
+TaskVirtualHumanLoader virtualHumanLoader(ServiceRegistry& registry)
+{
+    const auto source = registered<TaskVirtualHumanSource>(registry);
+    return source ? source->load : TaskVirtualHumanLoader{};
+}
+
+// What instant creation and the publishing feature registered, for runs
+// shown in `frame`; without them a run cannot write or publish.
+TaskExecutionParts executionParts(ServiceRegistry& registry, MainFrame& frame)
+{
+    TaskExecutionParts parts;
+    parts.creation = registered<TaskCreationViewMaker>(registry);
+    if (const auto publishing = registered<TaskPublishingSource>(registry); publishing && publishing->open) {
+        QPointer<MainFrame> at(&frame);
+        parts.openPublishing = [open = publishing->open, at] { return open(at.data()); };
+    }
+    return parts;
+}
+
 } // namespace
 
-void registerScheduledTasks(LaunchComposition& launch)
+void registerTaskRunner(LaunchComposition& launch)
 {
     ServiceRegistry* registry = &launch.registry();
     Clock* clock = &launch.clock();
@@ -39,6 +71,28 @@ void registerScheduledTasks(LaunchComposition& launch)
             return registry->isRegistered<PlannedCreationBloc>() ? registry->get<PlannedCreationBloc>() : nullptr;
         },
     });
+}
+
+void registerScheduledTasks(AppComposition& app)
+{
+    registerTaskRunner(app);
+    ServiceRegistry* registry = &app.registry();
+    app.addHeaderItem(
+        [registry](const FrameContext&) -> QWidget* {
+            return new RunnerIndicator(TaskRunnerController::instance(), virtualHumanLoader(*registry));
+        },
+        ContributionPlace::leading);
+    app.addOverlay(
+        [registry](const FrameContext& at) -> QWidget* {
+            TaskRunnerPanelSources sources;
+            sources.virtualHumans = virtualHumanLoader(*registry);
+            if (const auto accounts = registered<TaskPublishAccountSource>(*registry))
+                sources.accounts = accounts->load;
+            sources.execution = executionParts(*registry, at.frame);
+            sources.navigate = [](const QString& path, const QVariantMap& extra) { goToPage(path, extra); };
+            return new TaskRunnerRoot(TaskRunnerController::instance(), std::move(sources));
+        },
+        ContributionPlace::trailing);
 }
 
 } // namespace mofan

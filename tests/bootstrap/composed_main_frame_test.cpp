@@ -4,20 +4,19 @@
 // reloaded before "/my" opens, the settings dialog behind the user menu, and
 // the planned-creation page, which takes new extras itself.
 #include "accounts/register_accounts.h"
-#include "bootstrap/instant_creation_page_wiring.h"
-#include "instant_creation/input/views/creation_input_page.h"
-#include "kit/inputs/text_controller.h"
-#include "topics/views/hand_off_hot_topic.h"
-#include "bootstrap/main_frame_parts.h"
 #include "core/account/points_bloc.h"
 #include "core/account/user_repository.h"
 #include "core/api/auth_bloc.h"
 #include "core/config/asset_path.h"
 #include "core/database/database_manager.h"
-#include "core/storage/key_value_store.h"
 #include "core/launch/launch_options.h"
 #include "core/launch/test_data_path_config.h"
+#include "core/storage/key_value_store.h"
+#include "instant_creation/input/views/creation_input_page.h"
+#include "instant_creation/register_instant_creation.h"
+#include "instant_creation/result/views/instant_creation_page.h"
 #include "kit/i18n/localization.h"
+#include "kit/inputs/text_controller.h"
 #include "notifications/register_notifications.h"
 #include "notifications/state/notification_cubit.h"
 #include "notifications/views/notification_header_item.h"
@@ -53,6 +52,7 @@
 #include "support/recording_toast_presenter.h"
 #include "topics/register_topics.h"
 #include "topics/state/index_bloc.h"
+#include "topics/views/hand_off_hot_topic.h"
 #include "virtual_humans/register_virtual_humans.h"
 #include "virtual_humans/services/virtual_human_api.h"
 #include "workspace/register_workspace.h"
@@ -105,7 +105,7 @@ protected:
         // The parts that fill the frame, as the application registers them.
         registerShell(*app_);
         registerSettings(*app_);
-        registerMainFrameParts(*app_);
+        registerScheduledTasks(*app_);
         registerNotifications(*app_);
         registerWorkspace(*app_);
         registerTopics(*app_);
@@ -270,7 +270,6 @@ TEST_F(ComposedMainFrame, TheUserMenusSettingsEntryOpensTheSettingsOnAppearance)
 
 TEST_F(ComposedMainFrame, ThePlannedCreationRouteShowsItsPageWhichTakesNewExtrasItself)
 {
-    registerScheduledTasks(*app_);
     registerVirtualHumans(*app_);
     registerAccounts(*app_);
     registerPlannedCreation(*app_);
@@ -297,7 +296,7 @@ TEST_F(ComposedMainFrame, AHotTopicHandedToTheAgentRouteOpensTheInstantCreationI
     // The editor's key bindings of the article output read the data folder.
     registry_->registerFactory<DataPathConfig>([] { return std::make_shared<TestDataPathConfig>(); });
     registerVirtualHumans(*app_);
-    registerInstantCreationPage(*app_);
+    registerInstantCreation(*app_);
     server_.replyJson("GET", VirtualHumanApi::kListPath, ok(Json::array()));
     server_.replyJson("POST", "/api/v1/rag/get-history", ok(Json{{"data", Json::array()}, {"has_more", false}}));
     ASSERT_NE(openFrame(), nullptr);

@@ -20,7 +20,7 @@ protected:
     void compose()
     {
         LaunchComposition composition(*registry_, Environment::unitTest, std::make_shared<LaunchOptions>());
-        registerScheduledTasks(composition);
+        registerTaskRunner(composition);
         EXPECT_TRUE(composition.hasLaunchTask(LaunchStep::taskRunner));
     }
 };

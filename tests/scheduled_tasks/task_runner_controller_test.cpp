@@ -36,7 +36,7 @@ protected:
         LaunchComposition::Options options;
         options.clock = clock_.get();
         LaunchComposition composition(*registry_, Environment::unitTest, std::make_shared<LaunchOptions>(), options);
-        registerScheduledTasks(composition);
+        registerTaskRunner(composition);
     }
     void TearDown() override
     {

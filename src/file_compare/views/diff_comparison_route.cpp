@@ -1,9 +1,32 @@
 #include "file_compare/views/diff_comparison_route.h"
 
 #include "kit/theme/app_theme.h"
-#include "shell/router/app_routes.h"
 
 namespace mofan {
+
+DiffComparisonOptions diffComparisonOptions(const RouteExtra& extra)
+{
+    DiffComparisonOptions o;
+    if (extra.typeId() != QMetaType::QVariantMap)
+        return o;
+    const QVariantMap map = extra.toMap();
+    auto boolOr = [&map](const char* key, bool fallback) {
+        const QVariant v = map.value(QLatin1String(key));
+        return v.typeId() == QMetaType::Bool ? v.toBool() : fallback;
+    };
+    if (const QVariant v = map.value(QStringLiteral("files")); v.typeId() == QMetaType::QVariantList)
+        o.files = v.toList();
+    o.initialLeftFile = map.value(QStringLiteral("initialLeftFile"));
+    o.initialRightFile = map.value(QStringLiteral("initialRightFile"));
+    if (const QVariant v = map.value(QStringLiteral("title")); v.typeId() == QMetaType::QString)
+        o.title = v.toString();
+    o.theme = map.value(QStringLiteral("theme"));
+    o.enableKeyboardShortcuts = boolOr("enableKeyboardShortcuts", true);
+    o.showOriginalTextToggle = boolOr("showOriginalTextToggle", true);
+    if (const QVariant v = map.value(QStringLiteral("onThemeToggle")); v.canConvert<std::function<void()>>())
+        o.onThemeToggle = v.value<std::function<void()>>();
+    return o;
+}
 
 Ref<DiffFileInfo> diffFileFromVariant(const QVariant& value)
 {

@@ -7,8 +7,24 @@
 #include "shell/router/app_router.h"
 
 #include <QVariant>
+#include <QVariantList>
+
+#include <functional>
 
 namespace mofan {
+
+// Extras of "/diff_comparison" as given; every entry optional.
+struct DiffComparisonOptions {
+    QVariantList files;
+    QVariant initialLeftFile;
+    QVariant initialRightFile;
+    QString title = QStringLiteral("文件对比");
+    QVariant theme;
+    bool enableKeyboardShortcuts = true;
+    bool showOriginalTextToggle = true;
+    std::function<void()> onThemeToggle;
+};
+DiffComparisonOptions diffComparisonOptions(const RouteExtra& extra);
 
 // A DiffFileInfo or Ref<DiffFileInfo> held by the value; none otherwise.
 Ref<DiffFileInfo> diffFileFromVariant(const QVariant& value);
@@ -16,3 +32,6 @@ Ref<DiffFileInfo> diffFileFromVariant(const QVariant& value);
 DiffComparisonParams diffComparisonParams(const RouteExtra& extra);
 
 } // namespace mofan
+
+// The theme action travels in the route extra.
+Q_DECLARE_METATYPE(std::function<void()>)

@@ -4,6 +4,13 @@
 
 namespace mofan {
 
+std::optional<QVariantMap> plannedCreationExtras(const QVariant& extra)
+{
+    if (extra.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return extra.toMap();
+}
+
 namespace {
 
 const QString kAutoOpenKey = QStringLiteral("autoOpenTaskEditor");

@@ -11,6 +11,10 @@
 
 namespace mofan {
 
+// The extras of "/planned_creation": the whole map, or none when they are not
+// a map.
+std::optional<QVariantMap> plannedCreationExtras(const QVariant& extra);
+
 struct PlannedRouteParams {
     bool autoOpenTaskEditor = false;
     std::optional<QDateTime> date;

@@ -1,13 +1,14 @@
 #pragma once
 // What the execution area takes from the features above it. This folder lies
 // below instant creation, workspace and publishing, so it names the work it
-// needs as small interfaces here and the composition (src/bootstrap) fills
-// them in:
+// needs as small interfaces here and those features' registrations put their
+// implementations into the run's registry:
 // - `TaskCreationViewMaker`: instant creation's view in its automatic mode;
 // - `TaskPublishArea`: the publish page's auto-publishing work area with its
 //   publishing view, for one run;
 // - `TaskRunPublishing`: one run's publishing, opened per execution area and
-//   dropped with it: the article's import and that run's publish area.
+//   dropped with it: the article's import and that run's publish area;
+//   `TaskPublishingSource` opens it.
 // Every callback carries the id of the task it was made for, so a late answer
 // of a run that has ended cannot complete or fail the next one.
 #include "scheduled_tasks/models/scheduled_task.h"
@@ -27,6 +28,8 @@
 class QWidget;
 
 namespace mofan {
+
+class MainFrame;
 
 struct TaskCreationCallbacks {
     // The creation's result map and its generated images (none when it sent none).
@@ -79,6 +82,12 @@ public:
     // The publish area of the imported article (null before a successful
     // import, or when no publish page is plugged in).
     virtual std::shared_ptr<TaskPublishArea> publishArea() = 0;
+};
+
+// Opens one run's publishing over the main frame the runner shows in (null
+// once it is gone); registered by the publishing feature.
+struct TaskPublishingSource {
+    std::function<std::shared_ptr<TaskRunPublishing>(MainFrame* frame)> open;
 };
 
 struct TaskExecutionParts {

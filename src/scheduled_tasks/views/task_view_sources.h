@@ -1,8 +1,8 @@
 #pragma once
 // What the runner's views read of the virtual humans and the platform
 // accounts. Both features lie above this folder, so the views take these
-// small copies, and the composition (src/bootstrap) fills them in from the
-// features' own records and list holder.
+// small copies, and each feature's registration puts its loader into the
+// run's registry (`TaskVirtualHumanSource`, `TaskPublishAccountSource`).
 #include "records/broadcast.h"
 
 #include <QList>
@@ -40,5 +40,13 @@ using TaskVirtualHumanLoader =
 // a page. The holder closes then, or when the subscription goes.
 using TaskPublishAccountLoader =
     std::function<Subscription(std::function<void(const QList<TaskPublishAccount>&)> loaded)>;
+
+// The loaders as the features register them.
+struct TaskVirtualHumanSource {
+    TaskVirtualHumanLoader load;
+};
+struct TaskPublishAccountSource {
+    TaskPublishAccountLoader load;
+};
 
 } // namespace mofan

@@ -1,6 +1,22 @@
 #include "shell/composition/app_composition.h"
 
+#include <algorithm>
+
 namespace mofan {
+
+namespace {
+
+// Inserts after every contribution whose place is not later.
+void insertAt(std::vector<FrameWidgetMaker>& makers, std::vector<ContributionPlace>& places, FrameWidgetMaker make,
+              ContributionPlace place)
+{
+    const auto at = std::upper_bound(places.begin(), places.end(), place);
+    const auto index = at - places.begin();
+    places.insert(at, place);
+    makers.insert(makers.begin() + index, std::move(make));
+}
+
+} // namespace
 
 void AppComposition::setPage(const QString& path, RootPageBuilder build)
 {
@@ -23,9 +39,9 @@ void AppComposition::addFrameHolders(FrameHolders provide)
     contributions_.frameHolders.push_back(std::move(provide));
 }
 
-void AppComposition::addHeaderItem(FrameWidgetMaker make)
+void AppComposition::addHeaderItem(FrameWidgetMaker make, ContributionPlace place)
 {
-    contributions_.headerItems.push_back(std::move(make));
+    insertAt(contributions_.headerItems, headerPlaces_, std::move(make), place);
 }
 
 void AppComposition::setDeleteSelected(FrameAction run)
@@ -53,9 +69,9 @@ void AppComposition::addSettingsPage(SettingsPageContribution page)
     contributions_.settingsPages.push_back(std::move(page));
 }
 
-void AppComposition::addOverlay(FrameWidgetMaker make)
+void AppComposition::addOverlay(FrameWidgetMaker make, ContributionPlace place)
 {
-    contributions_.overlays.push_back(std::move(make));
+    insertAt(contributions_.overlays, overlayPlaces_, std::move(make), place);
 }
 
 } // namespace mofan

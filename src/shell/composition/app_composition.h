@@ -9,6 +9,13 @@
 
 namespace mofan {
 
+// Where a header item or an overlay goes among the others of its kind:
+// `leading` ones first (the leftmost items, the lowest layers), `trailing`
+// ones last (the topmost layers); equal places keep the order they were
+// added in, so a part states its place instead of relying on when it
+// registers.
+enum class ContributionPlace { leading, normal, trailing };
+
 class AppComposition : public LaunchComposition {
 public:
     using LaunchComposition::LaunchComposition;
@@ -24,8 +31,8 @@ public:
     // frame.holders()) once it has the profile.
     void addFrameHolders(FrameHolders provide);
 
-    // An item of the header, left of the user area (after earlier ones).
-    void addHeaderItem(FrameWidgetMaker make);
+    // An item of the header, left of the user area.
+    void addHeaderItem(FrameWidgetMaker make, ContributionPlace place = ContributionPlace::normal);
     // What the creation tools' delete button does.
     void setDeleteSelected(FrameAction run);
 
@@ -38,13 +45,16 @@ public:
     void setSettingsEntry(SettingsEntry open);
     void addSettingsPage(SettingsPageContribution page);
 
-    // A layer over the whole main frame (above earlier ones).
-    void addOverlay(FrameWidgetMaker make);
+    // A layer over the whole main frame (later places above earlier ones).
+    void addOverlay(FrameWidgetMaker make, ContributionPlace place = ContributionPlace::normal);
 
     const ShellContributions& contributions() const { return contributions_; }
 
 private:
     ShellContributions contributions_;
+    // The places of contributions_.headerItems and .overlays, index by index.
+    std::vector<ContributionPlace> headerPlaces_;
+    std::vector<ContributionPlace> overlayPlaces_;
 };
 
 } // namespace mofan

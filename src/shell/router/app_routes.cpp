@@ -2,15 +2,6 @@
 
 namespace mofan {
 
-namespace {
-
-bool isMap(const RouteExtra& extra)
-{
-    return extra.typeId() == QMetaType::QVariantMap;
-}
-
-} // namespace
-
 AppRouter* createAppRouter(AppRouterOptions options, QObject* parent)
 {
     auto builder = [&options](const QString& path) -> PageBuilder { return options.pages.value(path); };
@@ -57,45 +48,6 @@ AppRouter* createAppRouter(AppRouterOptions options, QObject* parent)
     topLevel(routes::workspaceError, fade);
 
     return new AppRouter(std::move(table), routes::start, parent);
-}
-
-QString aiAgentTitle(const RouteExtra& extra)
-{
-    if (!isMap(extra))
-        return {};
-    const QVariant title = extra.toMap().value(QStringLiteral("title"));
-    return title.typeId() == QMetaType::QString ? title.toString() : QString();
-}
-
-DiffComparisonOptions diffComparisonOptions(const RouteExtra& extra)
-{
-    DiffComparisonOptions o;
-    if (!isMap(extra))
-        return o;
-    const QVariantMap map = extra.toMap();
-    auto boolOr = [&map](const char* key, bool fallback) {
-        const QVariant v = map.value(QLatin1String(key));
-        return v.typeId() == QMetaType::Bool ? v.toBool() : fallback;
-    };
-    if (const QVariant v = map.value(QStringLiteral("files")); v.typeId() == QMetaType::QVariantList)
-        o.files = v.toList();
-    o.initialLeftFile = map.value(QStringLiteral("initialLeftFile"));
-    o.initialRightFile = map.value(QStringLiteral("initialRightFile"));
-    if (const QVariant v = map.value(QStringLiteral("title")); v.typeId() == QMetaType::QString)
-        o.title = v.toString();
-    o.theme = map.value(QStringLiteral("theme"));
-    o.enableKeyboardShortcuts = boolOr("enableKeyboardShortcuts", true);
-    o.showOriginalTextToggle = boolOr("showOriginalTextToggle", true);
-    if (const QVariant v = map.value(QStringLiteral("onThemeToggle")); v.canConvert<std::function<void()>>())
-        o.onThemeToggle = v.value<std::function<void()>>();
-    return o;
-}
-
-std::optional<QVariantMap> plannedCreationExtras(const RouteExtra& extra)
-{
-    if (!isMap(extra))
-        return std::nullopt;
-    return extra.toMap();
 }
 
 } // namespace mofan

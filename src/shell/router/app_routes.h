@@ -46,26 +46,4 @@ inline const QString plannedCreation = QStringLiteral("/planned_creation");
 
 AppRouter* createAppRouter(AppRouterOptions options = {}, QObject* parent = nullptr);
 
-// Extras of "/ai_agent": the title, empty unless the extra is a map whose
-// "title" is a text.
-QString aiAgentTitle(const RouteExtra& extra);
-
-// Extras of "/diff_comparison"; every entry optional.
-struct DiffComparisonOptions {
-    QVariantList files;
-    QVariant initialLeftFile;
-    QVariant initialRightFile;
-    QString title = QStringLiteral("文件对比");
-    QVariant theme;
-    bool enableKeyboardShortcuts = true;
-    bool showOriginalTextToggle = true;
-    std::function<void()> onThemeToggle;
-};
-DiffComparisonOptions diffComparisonOptions(const RouteExtra& extra);
-
-// Extras of "/planned_creation": the whole map, or none when it is not a map.
-std::optional<QVariantMap> plannedCreationExtras(const RouteExtra& extra);
-
 } // namespace mofan
-
-Q_DECLARE_METATYPE(std::function<void()>)

@@ -31,6 +31,12 @@ QStringList routeLines(const test::ConsoleCapture& console)
     return lines;
 }
 
+TEST(PlannedRouteParams, TheExtrasAreTheWholeMapOrNone)
+{
+    EXPECT_FALSE(plannedCreationExtras(QVariant(3)).has_value());
+    EXPECT_EQ(plannedCreationExtras(QVariantMap{{"a", 1}})->value("a").toInt(), 1);
+}
+
 TEST(PlannedRouteParams, KeysTheExtrasHoldReplaceOnlyTheirOwnValues)
 {
     PlannedRouteParams params;

@@ -32,7 +32,7 @@ protected:
         LaunchComposition::Options options;
         options.clock = clock_.get();
         LaunchComposition composition(*registry_, Environment::unitTest, std::make_shared<LaunchOptions>(), options);
-        registerScheduledTasks(composition);
+        registerTaskRunner(composition);
         frame_ = std::make_unique<ThemedFrame>();
         frame_->setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::light));
         frame_->resize(720, 560);

@@ -6,13 +6,13 @@
 // which call back when a test tells them to.
 #include "scheduled_tasks/task_runner_test_env.h"
 
-#include "bootstrap/task_execution_wiring.h"
 #include "core/clock/clock.h"
 #include "core/database/database_manager.h"
 #include "core/launch/launch_composition.h"
 #include "core/launch/launch_context.h"
 #include "core/launch/launch_options.h"
 #include "publishing/state/publish_ii_bloc.h"
+#include "publishing/views/task_run_publishing.h"
 #include "scheduled_tasks/register_scheduled_tasks.h"
 #include "scheduled_tasks/task_runner_controller.h"
 #include "scheduled_tasks/task_runner_service.h"
@@ -29,6 +29,26 @@
 #include <vector>
 
 namespace mofan::test {
+
+// What instant creation and the publishing feature register for the runner,
+// as a test hands them in.
+struct TaskExecutionPlugins {
+    std::shared_ptr<TaskCreationViewMaker> creation;
+    TaskPublishAreaMaker publishArea;
+    TaskPublishBlocMaker publishBloc;
+};
+
+// The execution area's parts from the plugins; `viewList` gives the view
+// list when a run opens its publishing.
+inline TaskExecutionParts taskExecutionParts(const TaskExecutionPlugins& plugins,
+                                             std::function<std::shared_ptr<ViewListBloc>()> viewList, Clock& clock)
+{
+    TaskExecutionParts parts;
+    parts.creation = plugins.creation;
+    parts.openPublishing =
+        taskRunPublishingOpener({plugins.publishArea, plugins.publishBloc}, std::move(viewList), clock);
+    return parts;
+}
 
 // Instant creation in its automatic mode, as far as the hand-off sees it.
 class ScriptedTaskCreation : public TaskCreationViewMaker {
@@ -84,7 +104,7 @@ protected:
         LaunchComposition::Options options;
         options.clock = clock_.get();
         LaunchComposition composition(*registry_, Environment::unitTest, std::make_shared<LaunchOptions>(), options);
-        registerScheduledTasks(composition);
+        registerTaskRunner(composition);
         plugins_.creation = creation_;
         plugins_.publishArea = [this](std::shared_ptr<PublishIIBloc> publish, const ViewEntity& article,
                                       std::shared_ptr<ViewListBloc>) {

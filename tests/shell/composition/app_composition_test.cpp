@@ -195,6 +195,39 @@ TEST_F(AppCompositionTest, HoldersHeaderItemsOverlaysAndTheSidebarComeFromThePar
     EXPECT_EQ(opened, (QStringList{"/files from /creationII", "/my from /feedback"}));
 }
 
+TEST_F(AppCompositionTest, AContributionsPlaceOrdersItWhateverWhenItWasAdded)
+{
+    // Added in an order unlike the one shown: the places decide.
+    app_->addOverlay(
+        [](const FrameContext&) -> QWidget* {
+            QLabel* layer = namedLabel("topmost layer");
+            layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return layer;
+        },
+        ContributionPlace::trailing);
+    app_->addHeaderItem([](const FrameContext&) -> QWidget* { return namedLabel("normal item"); });
+    app_->addOverlay([](const FrameContext&) -> QWidget* {
+        QLabel* layer = namedLabel("normal layer");
+        layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return layer;
+    });
+    app_->addHeaderItem([](const FrameContext&) -> QWidget* { return namedLabel("leading item"); },
+                        ContributionPlace::leading);
+    app_->addHeaderItem([](const FrameContext&) -> QWidget* { return namedLabel("second normal item"); });
+
+    MainFrame* frame = open(routes::creationII);
+    ASSERT_TRUE(frame);
+    QStringList items;
+    for (QWidget* item : frame->header()->items())
+        items << item->objectName();
+    EXPECT_EQ(items, (QStringList{"leading item", "normal item", "second normal item"}));
+    const QObjectList layers = frame->children();
+    auto* normal = frame->findChild<QLabel*>("normal layer", Qt::FindDirectChildrenOnly);
+    auto* topmost = frame->findChild<QLabel*>("topmost layer", Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(normal && topmost);
+    EXPECT_LT(layers.indexOf(normal), layers.indexOf(topmost));
+}
+
 TEST_F(AppCompositionTest, TheSettingsEntryGetsTheProfileItsRootAndTheContributedPages)
 {
     for (const QString& name : {QStringLiteral("appearance"), QStringLiteral("files")})

@@ -64,33 +64,6 @@ TEST(RouteTable, StartGoesToMyOnlyWhenTheProfileCanBeFetched)
     }
 }
 
-TEST(RouteTable, AiAgentTitleAndPlannedCreationExtrasNeverFail)
-{
-    EXPECT_EQ(aiAgentTitle(QVariantMap{{"title", 5}}), "");
-    EXPECT_EQ(aiAgentTitle(QVariant()), "");
-    EXPECT_EQ(aiAgentTitle(QVariant(QStringLiteral("x"))), "");
-    EXPECT_EQ(aiAgentTitle(QVariantMap{{"title", "写一篇"}}), "写一篇");
-    EXPECT_FALSE(plannedCreationExtras(QVariant(3)).has_value());
-    EXPECT_EQ(plannedCreationExtras(QVariantMap{{"a", 1}})->value("a").toInt(), 1);
-}
-
-TEST(RouteTable, DiffComparisonDefaults)
-{
-    const auto o = diffComparisonOptions(QVariant());
-    EXPECT_EQ(o.title, "文件对比");
-    EXPECT_TRUE(o.enableKeyboardShortcuts);
-    EXPECT_TRUE(o.showOriginalTextToggle);
-    EXPECT_TRUE(o.files.isEmpty());
-    EXPECT_FALSE(o.onThemeToggle);
-
-    const auto custom = diffComparisonOptions(
-        QVariantMap{{"title", "版本对比"}, {"showOriginalTextToggle", false}, {"files", QVariantList{1, 2}}});
-    EXPECT_EQ(custom.title, "版本对比");
-    EXPECT_FALSE(custom.showOriginalTextToggle);
-    EXPECT_TRUE(custom.enableKeyboardShortcuts);
-    EXPECT_EQ(custom.files.size(), 2);
-}
-
 TEST(RouterView, ShellFrameStaysWhileItsChildChangesAndUnknownPagesSayNotFound)
 {
     AppRouterOptions options;

@@ -2,12 +2,11 @@
 // default "screenshots" under the working folder), the runner panel while a
 // planned task's article streams into the instant-creation page it embeds:
 // first the input the task filled in, then the article being written.
-#include "bootstrap/automatic_creation_wiring.h"
+#include "instant_creation/automatic_creation.h"
 
 #include "scheduled_tasks/views/runner_views_test_env.h"
 
 #include "article_templates/templates_test_env.h"
-#include "bootstrap/task_execution_wiring.h"
 #include "instant_creation/engine/state/creation_page_state_env.h"
 #include "instant_creation/input/views/creation_input_page.h"
 #include "scheduled_tasks/views/task_runner_panel.h"
@@ -83,8 +82,6 @@ TEST_P(AutomaticCreationScreenshots, ThePageInsideTheRunnerPanel)
     serverTasks_->put(task);
     auto controller = startController();
 
-    TaskExecutionPlugins plugins;
-    plugins.creation = std::make_shared<AutomaticCreationViewMaker>(*registry_);
     TaskRunnerPanelSources sources;
     sources.virtualHumans = [](auto loaded) {
         loaded({{"vh1", "小墨", "生活博主", ""}});
@@ -94,7 +91,7 @@ TEST_P(AutomaticCreationScreenshots, ThePageInsideTheRunnerPanel)
         loaded({});
         return Subscription();
     };
-    sources.execution = taskExecutionParts(plugins, {}, *clock_);
+    sources.execution.creation = std::make_shared<AutomaticCreationViewMaker>(*registry_);
     auto* stack = place(new QWidget);
     auto* root = new TaskRunnerRoot(controller, std::move(sources), stack);
     layout_->activate();

@@ -1,12 +1,11 @@
 #pragma once
-// The instant-creation page at "/ai_agent", made with the services of the
-// run's registry: the page route here, and the services for whoever else
-// shows the page (the task runner's automatic creation).
+// The services the instant-creation page is made with, from the run's
+// registry, for the page at "/ai_agent" and the task runner's automatic
+// creation; and what "/ai_agent" reads of its route extra.
 #include "instant_creation/result/views/instant_creation_page.h"
 
 namespace mofan {
 
-class AppComposition;
 class RootView;
 class ServiceRegistry;
 
@@ -15,6 +14,8 @@ class ServiceRegistry;
 // is what the root view gives when there is none.
 InstantCreationPageServices instantCreationPageServices(ServiceRegistry& registry, RootView* root);
 
-void registerInstantCreationPage(AppComposition& app);
+// The title of "/ai_agent": empty unless the extra is a map whose "title" is
+// a text.
+QString aiAgentTitle(const QVariant& extra);
 
 } // namespace mofan

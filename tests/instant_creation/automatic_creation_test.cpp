@@ -4,7 +4,7 @@
 // hands it with its finished pictures to the runner, which reports the task
 // completed; a run that fails (no call record) reports the task failed with
 // the error text and says so.
-#include "bootstrap/automatic_creation_wiring.h"
+#include "instant_creation/automatic_creation.h"
 
 #include "scheduled_tasks/views/task_execution_test_env.h"
 

@@ -1,4 +1,4 @@
-#include "bootstrap/task_execution_wiring.h"
+#include "publishing/views/task_run_publishing.h"
 
 #include "core/clock/clock.h"
 #include "core/registry/service_registry.h"
@@ -7,10 +7,12 @@
 #include "publishing/views/publish_page.h"
 #include "publishing/views/publish_result_view.h"
 #include "publishing/views/publish_work_area.h"
-#include "shell/composition/app_composition.h"
+#include "shell/main_frame/main_frame.h"
 #include "workspace/models/view_entity.h"
 #include "workspace/state/article_import.h"
 #include "workspace/state/view_list_bloc.h"
+
+#include <QPointer>
 
 namespace mofan {
 
@@ -79,14 +81,6 @@ TaskPublishBlocMaker publishPageTaskBloc(ServiceRegistry& registry)
     };
 }
 
-void registerTaskExecution(AppComposition& app)
-{
-    auto plugins = std::make_shared<TaskExecutionPlugins>();
-    plugins->publishArea = publishPageTaskArea(app.registry());
-    plugins->publishBloc = publishPageTaskBloc(app.registry());
-    app.registry().registerSingleton<TaskExecutionPlugins>(std::move(plugins));
-}
-
 AutoTaskRunPublishing::AutoTaskRunPublishing(std::shared_ptr<ViewListBloc> viewList, Clock& clock,
                                              TaskPublishAreaMaker makeArea, TaskPublishBlocMaker makeBloc)
     : viewList_(std::move(viewList)), clock_(clock), makeArea_(std::move(makeArea)),
@@ -131,18 +125,29 @@ std::shared_ptr<TaskPublishArea> AutoTaskRunPublishing::publishArea()
     return area_;
 }
 
-TaskExecutionParts taskExecutionParts(const TaskExecutionPlugins& plugins,
-                                      std::function<std::shared_ptr<ViewListBloc>()> viewList, Clock& clock)
+std::function<std::shared_ptr<TaskRunPublishing>()>
+taskRunPublishingOpener(TaskPublishMakers makers, std::function<std::shared_ptr<ViewListBloc>()> viewList,
+                        Clock& clock)
 {
-    TaskExecutionParts parts;
-    parts.creation = plugins.creation;
     Clock* clockRef = &clock;
-    parts.openPublishing = [viewList = std::move(viewList), clockRef, makeArea = plugins.publishArea,
-                            makeBloc = plugins.publishBloc]() -> std::shared_ptr<TaskRunPublishing> {
-        return std::make_shared<AutoTaskRunPublishing>(viewList ? viewList() : nullptr, *clockRef, makeArea,
-                                                       makeBloc);
+    return [viewList = std::move(viewList), clockRef, makers = std::move(makers)]()
+               -> std::shared_ptr<TaskRunPublishing> {
+        return std::make_shared<AutoTaskRunPublishing>(viewList ? viewList() : nullptr, *clockRef, makers.area,
+                                                       makers.bloc);
     };
-    return parts;
+}
+
+TaskPublishingSource taskPublishingSource(ServiceRegistry& registry)
+{
+    ServiceRegistry* r = &registry;
+    return {[r](MainFrame* frame) -> std::shared_ptr<TaskRunPublishing> {
+        QPointer<MainFrame> at(frame);
+        auto viewList = [at]() -> std::shared_ptr<ViewListBloc> {
+            return at ? at->holders().read<ViewListBloc>() : nullptr;
+        };
+        return taskRunPublishingOpener({publishPageTaskArea(*r), publishPageTaskBloc(*r)}, std::move(viewList),
+                                       Clock::instance())();
+    }};
 }
 
 } // namespace mofan

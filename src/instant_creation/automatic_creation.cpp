@@ -1,9 +1,7 @@
-#include "bootstrap/automatic_creation_wiring.h"
+#include "instant_creation/automatic_creation.h"
 
-#include "bootstrap/instant_creation_page_wiring.h"
-#include "bootstrap/task_execution_wiring.h"
 #include "core/registry/service_registry.h"
-#include "shell/composition/app_composition.h"
+#include "instant_creation/instant_creation_page_services.h"
 #include "shell/root/root_view.h"
 
 namespace mofan {
@@ -53,14 +51,6 @@ QWidget* AutomaticCreationViewMaker::makeCreationView(const ScheduledTask& task,
                                          parent);
     page->setObjectName(QStringLiteral("automaticCreationPage"));
     return page;
-}
-
-void registerAutomaticCreation(AppComposition& app)
-{
-    ServiceRegistry& registry = app.registry();
-    if (!registry.isRegistered<TaskExecutionPlugins>())
-        return;
-    registry.get<TaskExecutionPlugins>()->creation = std::make_shared<AutomaticCreationViewMaker>(registry);
 }
 
 } // namespace mofan

@@ -10,7 +10,6 @@
 
 namespace mofan {
 
-class AppComposition;
 class ServiceRegistry;
 
 // What the task hands the input: its options (exactly, an empty map
@@ -31,8 +30,5 @@ public:
 private:
     ServiceRegistry* registry_;
 };
-
-// Plugs the maker into the run's execution plugins (after registerTaskExecution).
-void registerAutomaticCreation(AppComposition& app);
 
 } // namespace mofan

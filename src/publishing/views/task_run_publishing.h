@@ -1,9 +1,8 @@
 #pragma once
-// The scheduled tasks' execution area gets the work of the features above it
-// here, where they all meet: instant creation's automatic view and the publish
-// page's auto-publishing area, which those features plug into
-// `TaskExecutionPlugins`, and per run the article's import over the frame's
-// view list with a fresh publish state holder of its own.
+// The publish page's side of a scheduled task's run, which the runner's
+// execution area names below this feature: per run the article's import over
+// the frame's view list, a fresh publish state holder of its own, and the
+// publish page's auto-publishing work area with its publishing view.
 #include "scheduled_tasks/views/task_execution_parts.h"
 
 #include <functional>
@@ -12,7 +11,6 @@
 
 namespace mofan {
 
-class AppComposition;
 class Clock;
 class PublishIIBloc;
 class ServiceRegistry;
@@ -26,18 +24,11 @@ using TaskPublishAreaMaker = std::function<std::shared_ptr<TaskPublishArea>(
 // A run's publish holder, with the local database and the run's engines.
 using TaskPublishBlocMaker = std::function<std::shared_ptr<PublishIIBloc>()>;
 
-// One per run of the app, empty until instant creation and the publish page
-// plug theirs in.
-struct TaskExecutionPlugins {
-    std::shared_ptr<TaskCreationViewMaker> creation;
-    TaskPublishAreaMaker publishArea;
+struct TaskPublishMakers {
+    TaskPublishAreaMaker area;
     // A holder without a database or engines when unset.
-    TaskPublishBlocMaker publishBloc;
+    TaskPublishBlocMaker bloc;
 };
-
-// Registers the plugins with the publish page's auto-publishing work area
-// (the registered publishing parts); instant creation plugs its view in.
-void registerTaskExecution(AppComposition& app);
 
 // The publish page's auto-publishing work area and its publishing view, made
 // from the registered parts.
@@ -67,9 +58,15 @@ private:
     std::shared_ptr<TaskPublishArea> area_;
 };
 
-// The execution area's parts from the plugins; `viewList` gives the frame's
-// view list when a run imports.
-TaskExecutionParts taskExecutionParts(const TaskExecutionPlugins& plugins,
-                                      std::function<std::shared_ptr<ViewListBloc>()> viewList, Clock& clock);
+// Opens one run's publishing; `viewList` gives the frame's view list when the
+// run opens.
+std::function<std::shared_ptr<TaskRunPublishing>()>
+taskRunPublishingOpener(TaskPublishMakers makers, std::function<std::shared_ptr<ViewListBloc>()> viewList,
+                        Clock& clock);
+
+// What the publishing feature registers for the runner: each run over the
+// view list of the frame the runner shows in, with the publish page's parts
+// of `registry`.
+TaskPublishingSource taskPublishingSource(ServiceRegistry& registry);
 
 } // namespace mofan

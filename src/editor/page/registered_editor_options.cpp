@@ -1,0 +1,37 @@
+#include "editor/page/registered_editor_options.h"
+
+#include "core/cloud/image_cache_service.h"
+#include "core/registry/service_registry.h"
+#include "editor/commands/editor_command_shortcuts.h"
+#include "editor/page/document_editor_ai_entries.h"
+#include "kit/images/cloud_image_library.h"
+#include "platform/files/file_picker_service.h"
+
+namespace mofan {
+
+namespace {
+
+template <typename T>
+std::shared_ptr<T> registered(ServiceRegistry& registry)
+{
+    return registry.isRegistered<T>() ? registry.get<T>() : nullptr;
+}
+
+} // namespace
+
+DocumentEditorPageOptions registeredEditorOptions(ServiceRegistry& registry,
+                                                  std::shared_ptr<DocumentAppearanceCubit> appearance)
+{
+    DocumentEditorPageOptions options;
+    options.documentAppearance = std::move(appearance);
+    options.shortcuts = registered<EditorCommandShortcuts>(registry);
+    // Registered by the AI features and the files feature when they are part
+    // of the app.
+    options.aiEntries = registered<DocumentEditorAiEntries>(registry);
+    options.imageCache = registered<ImageCacheService>(registry);
+    options.imageFiles = registered<FilePickerService>(registry);
+    options.cloudImages = registered<CloudImageLibrary>(registry);
+    return options;
+}
+
+} // namespace mofan
