@@ -6,7 +6,7 @@
 #include "core/registry/service_registry.h"
 #include "core/storage/key_value_store.h"
 #include "editor/commands/editor_command_shortcuts.h"
-#include "editor/page/document_editor_ai_entries.h"
+#include "editor/ai/document_editor_ai_entries.h"
 #include "kit/images/cloud_image_library.h"
 #include "platform/files/file_picker_service.h"
 #include "publishing/conversion/publish_validation_services.h"
