@@ -1,7 +1,9 @@
 # Fails when an #include in src/ crosses folders in a way the include-rule
 # table of docs/ARCHITECTURE.md ("## Include rules") does not allow, naming
 # file and line; also when a folder of src/ has no row, a row names no
-# folder, or the rows allow a loop between folders.
+# folder, or the rows allow a loop between folders; and when the includes
+# themselves make a loop between top folders of src/ or between the
+# sub-folders of one folder, naming one include of each arrow of it.
 #   cmake -D ROOT=<source folder> -P include_rules.cmake
 #
 # A folder is a top folder of src/, a sub-folder of src/core/ or
@@ -10,13 +12,33 @@
 # (topics/templates); the files directly in src/core/ make the folder "core",
 # and a top folder's row does not cover its library sub-folders. The table's
 # row of arrows orders the layers inside a feature: a file in
-# <folder>/<layer>/ includes no later layer of the same folder.
+# <folder>/<layer>/ includes no later layer of the same folder, nor another
+# layer of its own step.
+#
+# The loops are looked for in the includes, not in the rows: between top
+# folders (the first part of a path, so core/* and platform/* count as core
+# and platform), and between the sub-folders of each folder (kit/hover,
+# editor/page, publishing/views; the files directly in a folder are left
+# out, since its registration includes its parts and they include its shared
+# headers).
 cmake_minimum_required(VERSION 3.25)
 
 # Known breaches, none today. Each entry would be
 # "<file below src/> -> <included path>"; an entry that matches no include
 # any more fails the test too, so the list only shrinks.
 set(known_exceptions)
+
+# Loops between top folders that the design allows, each as its folders in
+# alphabetical order, joined by commas. kit and platform: platform/editor,
+# lottie and video draw with the kit, and the kit picks files through
+# platform/files and shows pages through platform/webview. A loop through
+# more folders than a listed one fails; an entry that matches no loop any
+# more fails too.
+set(allowed_top_loops "kit,platform")
+
+# Folders whose sub-folders are no layers: the kit's are kinds of controls
+# (kit/forms the form controls), under the loop check like any sub-folders.
+set(folders_without_layers kit)
 
 set(src ${ROOT}/src)
 set(doc ${ROOT}/docs/ARCHITECTURE.md)
@@ -110,11 +132,20 @@ foreach(line ${lines})
   # A remark in parentheses is for the reader.
   string(REGEX REPLACE "\\([^)]*\\)" "" first "${first}")
   if(first MATCHES "→")
+    # Steps between arrows; the layers of one step, between commas, include
+    # none of each other.
     string(REPLACE "→" ";" order "${first}")
-    foreach(layer ${order})
-      string(STRIP "${layer}" layer)
-      list(APPEND layers ${layer})
+    set(step 0)
+    foreach(names ${order})
+      string(REPLACE "," ";" names "${names}")
+      foreach(layer ${names})
+        string(STRIP "${layer}" layer)
+        list(APPEND layers ${layer})
+        set(step_of_${layer} ${step})
+      endforeach()
+      math(EXPR step "${step} + 1")
     endforeach()
+    string(STRIP "${first}" layer_order)
     continue()
   endif()
   string(STRIP "${first}" folder)
@@ -208,17 +239,41 @@ function(line_of out file needle)
   set(${out} ${line} PARENT_SCOPE)
 endfunction()
 
+# An arrow of graph `graph` from node a to node b, one include at a time:
+# the first include is kept to be shown, the others are counted.
+macro(add_arrow graph a b file include)
+  string(MAKE_C_IDENTIFIER "${graph}_${a}_to_${b}" arrow)
+  if(NOT DEFINED ${arrow}_count)
+    set(${arrow}_count 0)
+    set(${arrow}_file "${file}")
+    set(${arrow}_include "${include}")
+    list(APPEND ${graph}_nodes ${a} ${b})
+    string(MAKE_C_IDENTIFIER "${graph}_next_${a}" next)
+    list(APPEND ${next} ${b})
+  endif()
+  math(EXPR ${arrow}_count "${${arrow}_count} + 1")
+endmacro()
+
 # Every include of a folder of src/ from a file of src/.
 set(matched_exceptions "")
+# The graphs between top folders and between the sub-folders of a folder.
+set(tops_nodes "")
+set(subs_nodes "")
 file(GLOB_RECURSE sources ${src}/*.h ${src}/*.cpp)
 foreach(source ${sources})
   file(RELATIVE_PATH rel ${src} ${source})
   folder_of(from ${rel})
-  if(NOT from IN_LIST rows)
-    continue() # reported above as a folder without a row
+  string(REGEX REPLACE "/.*" "" from_top "${rel}")
+  set(has_row OFF)
+  if(from IN_LIST rows)
+    set(has_row ON) # else reported above as a folder without a row
   endif()
   string(MAKE_C_IDENTIFIER "allowed_${from}" var)
   layer_of(own_layer ${rel})
+  set(layered ON)
+  if(from_top IN_LIST folders_without_layers)
+    set(layered OFF)
+  endif()
   file(STRINGS ${source} includes REGEX "^#include \"[^\"]+/[^\"]+\"")
   foreach(include ${includes})
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" path "${include}")
@@ -227,14 +282,25 @@ foreach(source ${sources})
       continue()
     endif()
     folder_of(to ${path})
-    set(why "")
+    if(NOT top STREQUAL from_top)
+      add_arrow(tops ${from_top} ${top} ${rel} "${include}")
+    endif()
+    set(their_layer "")
     if(to STREQUAL from)
       layer_of(their_layer ${path})
-      list(FIND layers "${own_layer}" own_index)
-      list(FIND layers "${their_layer}" their_index)
-      if(own_index GREATER -1 AND their_index GREATER own_index)
-        list(JOIN layers " → " order)
-        set(why "${own_layer} may not include ${their_layer} (${order})")
+      if(NOT own_layer STREQUAL "" AND NOT their_layer STREQUAL "" AND NOT own_layer STREQUAL their_layer)
+        add_arrow(subs ${from}/${own_layer} ${to}/${their_layer} ${rel} "${include}")
+      endif()
+    endif()
+    if(NOT has_row)
+      continue()
+    endif()
+    set(why "")
+    if(to STREQUAL from)
+      if(layered AND own_layer IN_LIST layers AND their_layer IN_LIST layers
+         AND NOT own_layer STREQUAL their_layer
+         AND NOT step_of_${their_layer} LESS step_of_${own_layer})
+        set(why "${own_layer} may not include ${their_layer} (${layer_order})")
       endif()
     elseif(NOT to IN_LIST ${var})
       set(why "${from} may not include ${to}")
@@ -254,6 +320,180 @@ foreach(exception ${known_exceptions})
   if(NOT exception IN_LIST matched_exceptions)
     list(APPEND problems "cmake/include_rules.cmake: the known exception \"${exception}\" is no longer needed: remove it")
   endif()
+endforeach()
+
+# The loops of graph `graph`: each largest set of nodes that all reach each
+# other, as its nodes in alphabetical order joined by commas.
+function(loops_of out graph)
+  set(nodes ${${graph}_nodes})
+  list(REMOVE_DUPLICATES nodes)
+  list(SORT nodes)
+  foreach(node ${nodes})
+    string(MAKE_C_IDENTIFIER "${graph}_next_${node}" next)
+    set(queue ${${next}})
+    set(seen "")
+    while(queue)
+      list(POP_FRONT queue at)
+      if(at IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${at})
+      string(MAKE_C_IDENTIFIER "${graph}_next_${at}" next)
+      list(APPEND queue ${${next}})
+    endwhile()
+    string(MAKE_C_IDENTIFIER "reach_${node}" reach)
+    set(${reach} ${seen})
+  endforeach()
+  set(loops "")
+  set(placed "")
+  foreach(node ${nodes})
+    if(node IN_LIST placed)
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER "reach_${node}" reach)
+    if(NOT node IN_LIST ${reach})
+      continue()
+    endif()
+    set(members "")
+    foreach(other ${nodes})
+      string(MAKE_C_IDENTIFIER "reach_${other}" back)
+      if(other IN_LIST ${reach} AND node IN_LIST ${back})
+        list(APPEND members ${other})
+      endif()
+    endforeach()
+    list(APPEND placed ${members})
+    list(JOIN members "," loop)
+    list(APPEND loops ${loop})
+  endforeach()
+  set(${out} ${loops} PARENT_SCOPE)
+endfunction()
+
+# The shortest path of graph `graph` from node `from` to node `to` through
+# `members` only, as its nodes.
+function(shortest_path out graph from to members)
+  set(queue ${from})
+  set(seen ${from})
+  string(MAKE_C_IDENTIFIER "parent_${from}" parent)
+  set(${parent} "")
+  while(queue)
+    list(POP_FRONT queue at)
+    if(at STREQUAL to)
+      break()
+    endif()
+    string(MAKE_C_IDENTIFIER "${graph}_next_${at}" next)
+    foreach(node ${${next}})
+      if(node IN_LIST members AND NOT node IN_LIST seen)
+        list(APPEND seen ${node})
+        list(APPEND queue ${node})
+        string(MAKE_C_IDENTIFIER "parent_${node}" parent)
+        set(${parent} ${at})
+      endif()
+    endforeach()
+  endwhile()
+  set(path ${to})
+  set(at ${to})
+  while(NOT at STREQUAL from)
+    string(MAKE_C_IDENTIFIER "parent_${at}" parent)
+    set(at ${${parent}})
+    list(PREPEND path ${at})
+  endwhile()
+  set(${out} ${path} PARENT_SCOPE)
+endfunction()
+
+# One problem for a loop of graph `graph`: `heading`, then one include of
+# each of its arrows, a line each, with the shortest loop through the arrow,
+# the shortest first; `prefix` is left out of the names shown. Arrows
+# between the folders of an allowed loop are not shown.
+function(describe_loop out graph loop heading prefix)
+  string(REPLACE "," ";" members "${loop}")
+  set(lines "")
+  foreach(a ${members})
+    foreach(b ${members})
+      string(MAKE_C_IDENTIFIER "${graph}_${a}_to_${b}" arrow)
+      if(NOT DEFINED ${arrow}_count)
+        continue()
+      endif()
+      set(allowed OFF)
+      foreach(pair ${allowed_top_loops})
+        string(REPLACE "," ";" pair "${pair}")
+        if(graph STREQUAL "tops" AND a IN_LIST pair AND b IN_LIST pair)
+          set(allowed ON)
+        endif()
+      endforeach()
+      if(allowed)
+        continue()
+      endif()
+      set(file ${${arrow}_file})
+      set(include "${${arrow}_include}")
+      line_of(line ${src}/${file} "${include}")
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" path "${include}")
+      set(count "the only include")
+      if(${arrow}_count GREATER 1)
+        set(count "1 of ${${arrow}_count} includes")
+      endif()
+      shortest_path(back ${graph} ${b} ${a} "${members}")
+      list(LENGTH back length)
+      math(EXPR key "1000 + ${length}") # sorts as text
+      list(PREPEND back ${a})
+      list(JOIN back " -> " around)
+      set(step "${a} -> ${b}")
+      if(prefix)
+        string(REPLACE "${prefix}" "" around "${around}")
+        string(REPLACE "${prefix}" "" step "${step}")
+      endif()
+      list(APPEND lines "${key}|src/${file}:${line}: #include \"${path}\": ${step} (${count}), in the loop ${around}")
+    endforeach()
+  endforeach()
+  list(SORT lines)
+  set(text "${heading}")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[0-9]+[|]" "" line "${line}")
+    string(APPEND text "\n${line}")
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+loops_of(top_loops tops)
+set(matched_loops "")
+foreach(loop ${top_loops})
+  string(REPLACE "," ";" members "${loop}")
+  set(is_allowed OFF)
+  foreach(allowed ${allowed_top_loops})
+    string(REPLACE "," ";" pair "${allowed}")
+    set(inside ON)
+    foreach(name ${pair})
+      if(NOT name IN_LIST members)
+        set(inside OFF)
+      endif()
+    endforeach()
+    if(inside)
+      list(APPEND matched_loops ${allowed})
+    endif()
+    if(loop STREQUAL allowed)
+      set(is_allowed ON)
+    endif()
+  endforeach()
+  if(is_allowed)
+    continue()
+  endif()
+  string(REPLACE "," ", " shown "${loop}")
+  describe_loop(problem tops ${loop} "the top folders ${shown} include each other in a loop:" "")
+  list(APPEND problems "${problem}")
+endforeach()
+foreach(loop ${allowed_top_loops})
+  if(NOT loop IN_LIST matched_loops)
+    list(APPEND problems "cmake/include_rules.cmake: the allowed loop between the top folders \"${loop}\" is no longer there: remove it")
+  endif()
+endforeach()
+
+loops_of(sub_loops subs)
+foreach(loop ${sub_loops})
+  string(REGEX REPLACE "/[^/,]+(,|$)" "\\1" names "${loop}")
+  string(REGEX REPLACE ",.*" "" folder "${names}")
+  string(REPLACE "${folder}/" "" shown "${loop}")
+  string(REPLACE "," ", " shown "${shown}")
+  describe_loop(problem subs ${loop} "the sub-folders ${shown} of ${folder} include each other in a loop:" "${folder}/")
+  list(APPEND problems "${problem}")
 endforeach()
 
 # One line each, unwrapped, so that editors and terminals can jump to them.

@@ -7,7 +7,7 @@
 // is given beside the wall time.
 #include "ai_editing/assistant/ai_node_service.h"
 #include "ai_editing/assistant/ai_processing_view.h"
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "kit/theme/themed_frame.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"

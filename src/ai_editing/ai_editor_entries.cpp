@@ -5,7 +5,7 @@
 #include "ai_editing/image/ai_image_block_builder.h"
 #include "ai_editing/image/ai_image_engine.h"
 #include "ai_editing/image/ai_image_node.h"
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "platform/editor/model/node.h"
 
 namespace mofan {

@@ -3,7 +3,7 @@
 // assistant block and of the AI image block, each over the app's one service
 // registry of its kind, the AI items of the floating toolbar, and the image
 // blocks the editor's own entries insert.
-#include "editor/page/document_editor_ai_entries.h"
+#include "editor/ai/document_editor_ai_entries.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 
 #include "ai_editing/image/ai_image_engine.h"
 #include "ai_editing/image/ai_image_node.h"
-#include "editor/page/ai_assistant_node.h"
-#include "editor/page/selection_scope.h"
-#include "editor/toolbar/ai_button_face.h"
+#include "editor/ai/ai_assistant_node.h"
+#include "editor/ai/ai_button_face.h"
+#include "editor/ai/selection_scope.h"
 #include "kit/feedback/toast.h"
 #include "kit/hover/ai_button_hover_area.h"
 #include "platform/editor/model/node.h"

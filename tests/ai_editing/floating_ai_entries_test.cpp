@@ -7,7 +7,7 @@
 #include "ai_editing/ai_editor_entries.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "ai_editing/assistant/ai_node_service_registry.h"
-#include "editor/toolbar/ai_button_face.h"
+#include "editor/ai/ai_button_face.h"
 #include "editor/toolbar/editor_toolbar_fixture.h"
 #include "kit/hover/ai_button_hover_area.h"
 #include "platform/editor/view/overlays/floating_toolbar.h"

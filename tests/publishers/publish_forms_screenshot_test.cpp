@@ -5,7 +5,7 @@
 #include "kit/forms/image_slot_view.h"
 #include "kit/forms/publish_image_slot_row.h"
 #include "kit/forms/publish_declaration_field.h"
-#include "kit/inputs/focus_node.h"
+#include "kit/focus/focus_node.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"

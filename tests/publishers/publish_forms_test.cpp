@@ -19,7 +19,7 @@
 #include "kit/forms/toggle_switch.h"
 #include "kit/hover/hover_clear_badge.h"
 #include "kit/inputs/app_text_field.h"
-#include "kit/inputs/focus_node.h"
+#include "kit/focus/focus_node.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/text/general_text.h"

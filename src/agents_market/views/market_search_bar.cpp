@@ -4,11 +4,11 @@
 #include "agents_market/views/agent_icon.h"
 #include "agents_market/views/market_fade_in.h"
 
+#include "kit/focus/focus_node.h"
 #include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/inputs/app_text_field.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/layout/vertical_divider.h"
 #include "kit/overlay/anchored_panel_entry.h"

@@ -1,7 +1,7 @@
 #include "ai_editing/assistant/ai_assistant_block_builder.h"
 
 #include "ai_editing/assistant/ai_assistant_block_view.h"
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/view/editor_widget.h"
 

@@ -1,6 +1,6 @@
 #include "ai_editing/assistant/ai_node_scenario.h"
 
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "platform/editor/model/node.h"
 #include "records/json_read.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the editor situation an AI assistant block was inserted in
 // (AINodeScenario, which the editor names as it makes the block).
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "records/maybe.h"
 
 #include <QString>

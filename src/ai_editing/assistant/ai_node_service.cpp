@@ -9,7 +9,7 @@
 #include "core/api/token_api_client.h"
 #include "core/feedback/toast_presenter.h"
 #include "core/state/run_detached.h"
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "platform/editor/state/editor_state.h"
 #include "records/json_parse.h"
 #include "records/json_read.h"

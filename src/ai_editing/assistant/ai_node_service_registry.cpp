@@ -1,7 +1,7 @@
 #include "ai_editing/assistant/ai_node_service_registry.h"
 
 #include "ai_editing/assistant/ai_node_service.h"
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "platform/editor/model/node.h"
 #include "records/json_read.h"
 

@@ -5,7 +5,7 @@
 #include "ai_editing/assistant/ai_node_scenario.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "core/state/run_detached.h"
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/state/editor_state.h"
 #include "records/json.h"

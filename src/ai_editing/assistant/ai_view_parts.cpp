@@ -2,7 +2,7 @@
 
 #include "ai_editing/assistant/ai_operation_type.h"
 #include "ai_editing/shared/ai_block_palette.h"
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"

@@ -4,11 +4,11 @@
 #include "article_templates/views/template_editor_controller.h"
 #include "article_templates/views/template_text_field.h"
 
+#include "kit/focus/focus_node.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/layout/wrap_layout.h"
 #include "kit/text/general_text.h"

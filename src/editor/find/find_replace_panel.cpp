@@ -1,11 +1,11 @@
 #include "editor/find/find_replace_panel.h"
 
 #include "core/clock/clock.h"
+#include "kit/focus/focus_node.h"
 #include "kit/i18n/localization.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/inputs/find_text_field.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"

@@ -4,7 +4,7 @@
 #include "core/state/run_detached.h"
 #include "editor/image/image_block_images.h"
 #include "editor/image/image_source.h"
-#include "editor/page/editor_localizations.h"
+#include "editor/localization/editor_localizations.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"

@@ -2,8 +2,8 @@
 
 #include "core/cloud/image_cache_service.h"
 #include "core/registry/service_registry.h"
+#include "editor/ai/document_editor_ai_entries.h"
 #include "editor/commands/editor_command_shortcuts.h"
-#include "editor/page/document_editor_ai_entries.h"
 #include "kit/images/cloud_image_library.h"
 #include "platform/files/file_picker_service.h"
 

@@ -2,8 +2,8 @@
 
 #include "editor/commands/document_editor_shortcuts.h"
 #include "editor/commands/editor_command_shortcuts.h"
+#include "editor/localization/editor_localizations.h"
 #include "editor/page/editor_auto_focus.h"
-#include "editor/page/editor_localizations.h"
 #include "platform/editor/commands/standard_command_shortcuts.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"

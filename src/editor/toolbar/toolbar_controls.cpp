@@ -1,6 +1,6 @@
 #include "editor/toolbar/toolbar_controls.h"
 
-#include "editor/toolbar/ai_button_face.h"
+#include "editor/ai/ai_button_face.h"
 #include "kit/hover/ai_button_hover_area.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/icons/material_icon.h"

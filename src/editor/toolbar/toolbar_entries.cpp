@@ -1,8 +1,8 @@
 #include "editor/toolbar/toolbar_entries.h"
 
-#include "editor/page/ai_assistant_node.h"
-#include "editor/page/document_editor_ai_entries.h"
-#include "editor/page/selection_scope.h"
+#include "editor/ai/ai_assistant_node.h"
+#include "editor/ai/document_editor_ai_entries.h"
+#include "editor/ai/selection_scope.h"
 #include "kit/icons/material_icon.h"
 #include "platform/editor/commands/block_editing.h"
 #include "platform/editor/commands/block_insertion.h"

@@ -1,9 +1,9 @@
 #include "kit/dropdown/search_select_box.h"
 
+#include "kit/focus/focus_node.h"
 #include "kit/hover/hover_clear_badge.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/inputs/app_text_field.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"

@@ -3,7 +3,7 @@
 #include "core/state/run_detached.h"
 #include "kit/dropdown/search_select_box.h"
 #include "kit/dropdown/search_select_list.h"
-#include "kit/inputs/focus_node.h"
+#include "kit/focus/focus_node.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/text/general_text.h"

@@ -1,7 +1,7 @@
 #include "kit/inputs/app_text_field.h"
 
 #include "core/clock/clock.h"
-#include "kit/inputs/focus_node.h"
+#include "kit/focus/focus_node.h"
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/theme/app_theme.h"

@@ -1,6 +1,6 @@
 #include "kit/inputs/escape_trap_text_field.h"
 
-#include "kit/inputs/focus_node.h"
+#include "kit/focus/focus_node.h"
 #include "kit/inputs/input_decorator.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"

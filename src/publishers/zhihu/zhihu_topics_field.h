@@ -3,7 +3,7 @@
 // topic label); every change hands the form the whole selection as JSON
 // text, a fourth topic is refused with a warning. The selection starts empty
 // each time the field is made. Its pending search stops when it goes.
-#include "kit/inputs/tag_autocomplete_field.h"
+#include "kit/dropdown/tag_autocomplete_field.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 #include "publishing/forms/publish_title_field.h"
 
+#include "kit/focus/focus_node.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/i18n/localization.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/inputs/app_text_field.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/text/general_text.h"

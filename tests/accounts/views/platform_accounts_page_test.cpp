@@ -14,7 +14,7 @@
 #include "kit/i18n/localization.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/dialogs/show_modal_dialog.h"
-#include "kit/inputs/focus_node.h"
+#include "kit/focus/focus_node.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/overlay/overlay_layer.h"
 #include "kit/pagination/page_number_bar.h"

@@ -4,7 +4,7 @@
 #include "ai_editing/assistant/ai_task_poller.h"
 
 #include "core/clock/fake_clock.h"
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "records/json_read.h"
 #include "support/api_env.h"
 #include "support/console_capture.h"

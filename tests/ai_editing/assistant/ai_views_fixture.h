@@ -4,7 +4,7 @@
 // and its service, for the tests of the block's processing and result views.
 #include "ai_editing/assistant/ai_node_service.h"
 #include "core/clock/fake_clock.h"
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "support/api_env.h"
 #include "support/editor_fixtures.h"
 #include "support/recording_toast_presenter.h"

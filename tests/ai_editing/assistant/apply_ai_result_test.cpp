@@ -4,7 +4,7 @@
 #include "ai_editing/assistant/apply_ai_result.h"
 
 #include "ai_editing/assistant/ai_node_service.h"
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "platform/editor/model/selection.h"
 #include "support/api_env.h"
 #include "support/editor_fixtures.h"

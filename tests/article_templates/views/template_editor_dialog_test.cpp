@@ -13,9 +13,9 @@
 #include "article_templates/views/template_text_field.h"
 
 #include "kit/buttons/general_button.h"
+#include "kit/focus/focus_node.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/hover/tap_area.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/text/general_text.h"
 

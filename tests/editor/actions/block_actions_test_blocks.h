@@ -2,7 +2,7 @@
 // The blocks other parts of the app draw (images, code, callouts, AI blocks),
 // as plain boxes handed in the way those parts hand theirs in, so that the
 // action bar can be tried on them; and page options with room for the bar.
-#include "editor/page/document_editor_ai_entries.h"
+#include "editor/ai/document_editor_ai_entries.h"
 #include "editor/page/document_editor_page.h"
 #include "platform/editor/view/component_builder.h"
 #include "platform/editor/view/placeholder_block_component.h"

@@ -4,7 +4,7 @@
 #include "editor/editor_page_fixture.h"
 
 #include "editor/find/find_replace_panel.h"
-#include "kit/inputs/focus_node.h"
+#include "kit/focus/focus_node.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "platform/editor/view/overlays/floating_toolbar.h"
 

@@ -5,10 +5,9 @@
 #include "editor/editor_page_fixture.h"
 
 #include "core/storage/preferences_key_value_store.h"
+#include "editor/ai/document_editor_ai_entries.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/find/find_replace_panel.h"
-#include "editor/page/document_editor_ai_entries.h"
-#include "editor/page/editor_localizations.h"
 #include "platform/editor/view/component_builder.h"
 #include "platform/editor/view/divider_block_component.h"
 #include "platform/editor/view/overlays/context_menu.h"
@@ -128,15 +127,6 @@ TEST_F(DocumentEditorPageTest, EachTextBlockHintsWhatItIs)
         openPage(paragraphJson("before") + "," + block);
         EXPECT_EQ(pagePlaceholderOf(component({1})), hint);
     }
-}
-
-TEST_F(DocumentEditorPageTest, TheComponentsTextsComeFromTheTranslations)
-{
-    const EditorTextLookup texts = editorLocalizations();
-    EXPECT_EQ(texts("textColor"), std::optional<QString>("文字颜色"));
-    EXPECT_EQ(texts("fontColorBlue"), std::optional<QString>("蓝色"));
-    EXPECT_EQ(texts("noSuchText"), std::nullopt) << "the component keeps its English text";
-    EXPECT_EQ(editorText(texts, "noSuchText", "English"), "English");
 }
 
 TEST_F(DocumentEditorPageTest, TappingBelowTheDocumentLeavesTheCaretInAnEmptyParagraphAtTheEnd)

@@ -3,7 +3,7 @@
 // (formats over any text block, no inline code), and the colours they store.
 #include "editor/editor_page_fixture.h"
 
-#include "editor/page/document_editor_ai_entries.h"
+#include "editor/ai/document_editor_ai_entries.h"
 #include "platform/editor/view/overlays/color_menu.h"
 #include "platform/editor/view/overlays/color_menu_row.h"
 #include "platform/editor/view/overlays/floating_toolbar.h"

@@ -7,8 +7,8 @@
 #include "support/typed_keys.h"
 
 #include "core/storage/preferences_key_value_store.h"
+#include "editor/ai/document_editor_ai_entries.h"
 #include "editor/emoji/emoji_picker.h"
-#include "editor/page/document_editor_ai_entries.h"
 #include "editor/slash_menu/slash_emoji_picker.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"

@@ -2,9 +2,9 @@
 // composition, clicks on the toggle and keys that dialogs listen to.
 #include "support/kit_test_util.h"
 
+#include "kit/focus/focus_node.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/escape_trap_text_field.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/inputs/form_text_input.h"
 #include "kit/inputs/input_decorator.h"
 #include "kit/inputs/text_controller.h"

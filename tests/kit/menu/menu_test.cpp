@@ -3,11 +3,11 @@
 #include "support/kit_test_util.h"
 
 #include "kit/dropdown/dropdown_item_model.h"
+#include "kit/focus/focus_node.h"
 #include "kit/hover/hover_box.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/inputs/find_text_field.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/menu/animated_surface.h"
 #include "kit/menu/color_option_grid.h"

@@ -3,11 +3,11 @@
 // loaders, and the list's place and size.
 #include "kit/dropdown/search_select_box.h"
 #include "kit/dropdown/search_select_item.h"
+#include "kit/focus/focus_node.h"
 #include "kit/hover/hover_clear_badge.h"
 #include "kit/hover/tap_area.h"
 #include "kit/i18n/localization.h"
 #include "kit/inputs/app_text_field.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/text/general_text.h"
 #include "publishing/forms/publish_collection_field.h"
 #include "publishing/forms/publish_collection_list.h"

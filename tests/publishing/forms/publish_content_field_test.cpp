@@ -6,7 +6,7 @@
 #include "core/clock/fake_clock.h"
 #include "core/storage/key_value_store.h"
 #include "kit/i18n/localization.h"
-#include "kit/inputs/focus_node.h"
+#include "kit/focus/focus_node.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/text/general_text.h"
 #include "publishing/forms/publish_content_field.h"

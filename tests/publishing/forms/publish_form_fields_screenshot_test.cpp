@@ -2,8 +2,8 @@
 // field (the time field on "later", the collection list open) in light and
 // dark, to PNG files for a person to look at (MOFAN_SCREENSHOT_DIR).
 #include "core/config/asset_path.h"
+#include "kit/focus/focus_node.h"
 #include "kit/i18n/localization.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"

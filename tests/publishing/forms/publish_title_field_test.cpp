@@ -1,10 +1,10 @@
 // The title field of the publish forms: what leaving the input, the reset
 // button and a changed record do, against the publish state holder and the
 // loopback server that saves the record.
+#include "kit/focus/focus_node.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/i18n/localization.h"
 #include "kit/inputs/app_text_field.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/text/general_text.h"
 #include "publishing/forms/publish_title_field.h"

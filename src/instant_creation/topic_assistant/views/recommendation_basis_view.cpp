@@ -4,11 +4,11 @@
 
 #include "core/clock/clock.h"
 #include "kit/buttons/general_button.h"
+#include "kit/focus/focus_node.h"
 #include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/inputs/app_text_field.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/layout/wrap_layout.h"
 #include "kit/painters/paint_tinted_chip.h"

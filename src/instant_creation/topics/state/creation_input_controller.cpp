@@ -5,7 +5,7 @@
 
 #include "core/feedback/toast_presenter.h"
 #include "core/registry/service_registry.h"
-#include "kit/inputs/focus_node.h"
+#include "kit/focus/focus_node.h"
 #include "kit/inputs/text_controller.h"
 
 #include <exception>

@@ -4,7 +4,7 @@
 
 #include "instant_creation/topics/services/topic_recommendation_service.h"
 #include "instant_creation/topics/state/creation_input_controller.h"
-#include "kit/inputs/focus_node.h"
+#include "kit/focus/focus_node.h"
 #include "kit/inputs/text_controller.h"
 
 #include "core/storage/preferences_key_value_store.h"

@@ -5,9 +5,9 @@
 #include "instant_creation/input/views/creation_input_page_env.h"
 
 #include "instant_creation/input/views/creation_options_panel.h"
+#include "kit/focus/focus_node.h"
 #include "kit/hover/tap_area.h"
 #include "kit/inputs/app_text_field.h"
-#include "kit/inputs/focus_node.h"
 #include "platform/lottie/lottie_view.h"
 
 #include <gtest/gtest.h>

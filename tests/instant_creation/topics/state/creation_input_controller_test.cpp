@@ -5,7 +5,7 @@
 
 #include "instant_creation/topics/topic_recommendation_test_env.h"
 
-#include "kit/inputs/focus_node.h"
+#include "kit/focus/focus_node.h"
 #include "kit/inputs/text_controller.h"
 
 #include <QApplication>

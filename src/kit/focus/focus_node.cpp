@@ -1,4 +1,4 @@
-#include "kit/inputs/focus_node.h"
+#include "kit/focus/focus_node.h"
 
 #include <QEvent>
 #include <QKeyEvent>

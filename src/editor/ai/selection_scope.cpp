@@ -1,4 +1,4 @@
-#include "editor/page/selection_scope.h"
+#include "editor/ai/selection_scope.h"
 
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/state/insert_path.h"

@@ -1,12 +1,12 @@
-#include "kit/inputs/tag_autocomplete_field.h"
+#include "kit/dropdown/tag_autocomplete_field.h"
 
 #include "core/clock/clock.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
 #include "kit/dropdown/search_select_item.h"
+#include "kit/focus/focus_node.h"
 #include "kit/hover/hover_clear_badge.h"
 #include "kit/inputs/app_text_field.h"
-#include "kit/inputs/focus_node.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/popover/anchored_popover.h"
@@ -31,8 +31,8 @@ namespace mofan {
 
 namespace {
 constexpr int kLabelWidth = 72;
-constexpr double kLabelFontSize = typeStep::kSubtitle;
-constexpr int kLabelMaxLines = 2;
+constexpr double kTagLabelFontSize = typeStep::kSubtitle;
+constexpr int kTagLabelMaxLines = 2;
 constexpr int kRowGap = spaceStep::kXsSm;
 constexpr int kFieldHeight = 32;
 constexpr int kChipGap = spaceStep::kXsPlus;
@@ -92,8 +92,8 @@ TagAutocompleteField::TagAutocompleteField(Params params, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kRowGap);
     label_ = new GeneralText({.text = params_.label,
-                              .fontSize = kLabelFontSize,
-                              .maxLines = kLabelMaxLines,
+                              .fontSize = kTagLabelFontSize,
+                              .maxLines = kTagLabelMaxLines,
                               .overflow = GeneralText::Overflow::ellipsis});
     label_->setFixedWidth(kLabelWidth);
     column->addWidget(label_);

@@ -1,4 +1,4 @@
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 
 #include "platform/editor/model/node.h"
 #include "records/json.h"

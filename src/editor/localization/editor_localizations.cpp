@@ -1,4 +1,4 @@
-#include "editor/page/editor_localizations.h"
+#include "editor/localization/editor_localizations.h"
 
 #include "kit/i18n/localization.h"
 

@@ -2,9 +2,9 @@
 // selected text with its selection, whether the document has text, the text
 // of the selected blocks, where a new block goes, and the assistant block
 // they make.
-#include "editor/page/selection_scope.h"
+#include "editor/ai/selection_scope.h"
 
-#include "editor/page/ai_assistant_node.h"
+#include "editor/ai/ai_assistant_node.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/state/editor_state.h"
 #include "records/json.h"

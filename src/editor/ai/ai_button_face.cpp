@@ -1,4 +1,4 @@
-#include "editor/toolbar/ai_button_face.h"
+#include "editor/ai/ai_button_face.h"
 
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"

@@ -5,9 +5,9 @@
 #include "support/scripted_searches.h"
 
 #include "kit/dropdown/search_select_item.h"
+#include "kit/dropdown/tag_autocomplete_field.h"
+#include "kit/focus/focus_node.h"
 #include "kit/inputs/app_text_field.h"
-#include "kit/inputs/focus_node.h"
-#include "kit/inputs/tag_autocomplete_field.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/text/general_text.h"
 
