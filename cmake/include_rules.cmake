@@ -9,7 +9,7 @@
 # A folder is a top folder of src/, a sub-folder of src/core/ or
 # src/platform/ (core/api, platform/editor), or a sub-folder of another top
 # folder that is a library of its own, with a CMakeLists.txt
-# (topics/templates); the files directly in src/core/ make the folder "core",
+# (instant_creation/engine); the files directly in src/core/ make the folder "core",
 # and a top folder's row does not cover its library sub-folders. The table's
 # row of arrows orders the layers inside a feature: a file in
 # <folder>/<layer>/ includes no later layer of the same folder, nor another
@@ -215,7 +215,7 @@ list(REMOVE_DUPLICATES loops)
 list(APPEND problems ${loops})
 
 # The sub-folder of its folder that a path below src/ lies in
-# (workspace/services/x.h: services, topics/templates/state/x.h: state); ""
+# (workspace/services/x.h: services, article_templates/state/x.h: state); ""
 # for a file at the top of its folder.
 function(layer_of out path)
   folder_of(folder "${path}")
