@@ -215,7 +215,7 @@ list(REMOVE_DUPLICATES loops)
 list(APPEND problems ${loops})
 
 # The sub-folder of its folder that a path below src/ lies in
-# (workspace/services/x.h: services, article_templates/state/x.h: state); ""
+# (workspace/services/x.h: services, instant_creation/engine/state/x.h: state); ""
 # for a file at the top of its folder.
 function(layer_of out path)
   folder_of(folder "${path}")
