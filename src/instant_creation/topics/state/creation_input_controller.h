@@ -156,8 +156,8 @@ private:
 };
 
 // Puts the process-wide controller (and the topic service it uses) into the
-// registry when it holds none yet; every user of the controller calls it
-// first, so a rebuilt registry gets the same controller back.
+// registry when it holds none yet; the page wiring calls it before taking
+// the controller, so a rebuilt registry gets the same controller back.
 void registerCreationInputController(ServiceRegistry& registry);
 
 } // namespace mofan
