@@ -11,6 +11,8 @@
 #include "platform/memory/relocation_pages.h"
 #include "shell/composition/app_composition.h"
 
+#include <memory>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -26,22 +28,16 @@ constexpr qint64 kHeapTrimAfterLaunchMs = 2000;
 // the first replies, the first screen's layout) leaves free pages inside the
 // heap that the allocator keeps for later; they go back to the system once
 // the first screen has settled (about 2 MiB at the idle sign-in window), with
-// the relocation tables the loader read at start and never reads again.
-void trimHeapAfterLaunch()
+// the relocation tables the loader read at start and never reads again. A
+// later launch moves the pending trim on.
+void trimHeapAfterLaunch(TimerHandle& trim)
 {
-    static TimerHandle trim;
     trim = Clock::instance().singleShot(kHeapTrimAfterLaunchMs, [] {
 #if defined(__GLIBC__)
         malloc_trim(0);
 #endif
         releaseRelocationPages();
     });
-}
-
-void startBackgroundWork()
-{
-    startBackgroundDownloads();
-    trimHeapAfterLaunch();
 }
 
 } // namespace
@@ -63,7 +59,12 @@ LaunchPlan makeAppLaunchPlan(LaunchComposition::Options options, AdjustCompositi
             adjust(*app);
         return app;
     };
-    return composedLaunchPlan(std::move(compose), &startBackgroundWork);
+    // The plan's copies share the pending trim.
+    auto trim = std::make_shared<TimerHandle>();
+    return composedLaunchPlan(std::move(compose), [trim] {
+        startBackgroundDownloads();
+        trimHeapAfterLaunch(*trim);
+    });
 }
 
 } // namespace mofan

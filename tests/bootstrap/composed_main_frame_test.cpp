@@ -24,6 +24,7 @@
 #include "planned_creation/views/planned_creation_page.h"
 #include "scheduled_tasks/register_scheduled_tasks.h"
 #include "scheduled_tasks/task_runner_controller.h"
+#include "scheduled_tasks/task_runner_service.h"
 #include "scheduled_tasks/views/runner_indicator.h"
 #include "scheduled_tasks/views/task_runner_panel.h"
 #include "settings/register_settings.h"
@@ -122,6 +123,9 @@ protected:
         root_.reset();
         processPendingEvents();
         TaskRunnerController::instance()->destroy();
+        // A refresh still under way reads the clock this test ends with.
+        if (registry_->isReady<TaskRunnerService>())
+            registry_->get<TaskRunnerService>()->dispose();
     }
 
     // The app's main frame composed from the parts, on the files page, once it

@@ -22,33 +22,9 @@
 // Not locked: registration and lookups happen on the GUI thread.
 //
 // Everything else comes from here, so a relaunch leaves nothing of the
-// previous user behind. Process-wide singletons (X::instance() and the like)
-// exist only where the system itself makes a thing one per process:
-// - ServiceRegistry: the registry itself.
-// - AppLogger: the one logger, fed by every part through the log functions.
-// - RouteHistory: back and forward survive relaunches.
-// - PopoverManager: one stack of open popovers decides what Escape closes.
-// - TaskRunnerController: one controller of the task runner's views at a
-//   time, outside the registry; the runner's launch task destroys it.
-// - EnvironmentFile: the ".env" map, read once at start-up.
-// - InterfaceScale: the scale binding the entry point installs.
-// - MainWindow, HotKeyService, AppUpdater, Localization: the platform's own
-//   one-per-process facilities (the window, global hot keys, the updater's
-//   feed and browser, the translation loader).
-// - Clock: the app clock every timer and animation runs on (tests install a
-//   FakeClock).
-// - AppSettings, DownloadSettings: process-wide settings mirrored from the
-//   environment file and the platform.
-// - ObjectStorage: the one object-storage client (kept while its user stays
-//   signed in) and AppCacheManager (getAppCacheManager): the download cache
-//   behind every network image.
-// Beside them, state that is one per process by the same rule: the
-// DatabaseManager (processDatabaseManager, handed out here as a factory so
-// opened databases outlive relaunches), the preferences store behind
-// KeyValueStore (one per file), the one QNetworkAccessManager
-// (NetworkAccess), BrowserIdentity, launchApp's run queue, the
-// uncaught-error handler and the web engine module once loaded
-// (WebEngineModule).
+// previous user behind. What is kept once per process instead, each with its
+// reason, is the table of "What may be process-wide" in docs/ARCHITECTURE.md,
+// which the build/process_wide test holds true.
 #include <QString>
 
 #include <QCoro/QCoroTask>

@@ -65,14 +65,12 @@ protected:
     {
         TopicRecommendationTestEnv::SetUp();
         Clock::setInstance(clock_);
-        setTopicDeepThinkingEnabled(false);
     }
     void TearDown() override
     {
         window_.reset();
         processPendingEvents();
         Clock::setInstance(nullptr);
-        setTopicDeepThinkingEnabled(false);
     }
 
     // 小帆 writing about 科技 / 数码 / 评测 for 知乎.

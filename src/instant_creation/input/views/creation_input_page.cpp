@@ -12,7 +12,6 @@
 #include "ai_editing/image/stored_image_settings.h"
 #include "article_templates/state/ai_article_template_bloc.h"
 #include "article_templates/views/template_picker_panel.h"
-#include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
 #include "instant_creation/topics/state/creation_input_controller.h"
 #include "kit/animation/clock_animation.h"
@@ -172,7 +171,6 @@ CreationInputPage::CreationInputPage(Params params, QWidget* parent)
     QTimer::singleShot(0, this, [this] { fadeContentIn(); });
     if (params_.isAutomaticMode)
         runDetached(settings_->loadVirtualHumanListState());
-    registerCreationInputController(ServiceRegistry::instance());
     if (params_.controller)
         params_.controller->attachTopicInput(topicText_, topicFocus_);
     if (params_.isAutomaticMode)
@@ -260,13 +258,11 @@ void CreationInputPage::initVirtualHumans()
     for (const VirtualHuman& human : humans)
         hoveredVirtualHumans_.insert(human.id, false);
     scheduleRefresh();
-    registerCreationInputController(ServiceRegistry::instance());
     runDetached(choices_->initVirtualHumans(humans, params_.presetVirtualHumanId));
 }
 
 QCoro::Task<> CreationInputPage::selectCreationVirtualHuman(VirtualHuman virtualHuman, bool fromPlannedTask)
 {
-    registerCreationInputController(ServiceRegistry::instance());
     return choices_->selectCreationVirtualHuman(std::move(virtualHuman), fromPlannedTask);
 }
 

@@ -12,7 +12,6 @@
 #include "virtual_humans/views/memory_selection_dialog.h"
 
 #include "core/clock/clock.h"
-#include "core/registry/service_registry.h"
 #include "core/state/run_detached.h"
 #include "kit/focus/focus_node.h"
 #include "kit/icons/material_icon.h"
@@ -366,7 +365,6 @@ void CreationInputPanel::refreshAssistant()
 
 void CreationInputPanel::toggleTopicAssistant()
 {
-    registerCreationInputController(ServiceRegistry::instance());
     controller_->toggleTopicPanel();
 }
 

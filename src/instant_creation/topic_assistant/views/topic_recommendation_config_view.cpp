@@ -53,7 +53,9 @@ TopicRecommendationConfigView::TopicRecommendationConfigView(std::shared_ptr<Cre
     noBasis_->setFont(italic);
     column->addWidget(noBasis_);
     column->addSpacing(kConfigViewButtonGap);
-    pill_ = new TopicRequestPill(kRecommend, topicDeepThinkingEnabled(), false, std::move(onRecommend), content);
+    pill_ = new TopicRequestPill(
+        kRecommend, controller_->isDeepThinking(), false, std::move(onRecommend),
+        [controller = controller_](bool deep) { controller->setDeepThinking(deep); }, content);
     column->addWidget(pill_, 0, Qt::AlignHCenter);
     column->addSpacing(kConfigViewCostGap);
     cost_ = new GeneralText(GeneralText::Params{.text = kCost,

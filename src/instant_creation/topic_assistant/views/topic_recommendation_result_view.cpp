@@ -107,10 +107,11 @@ TopicRecommendationResultView::TopicRecommendationResultView(std::shared_ptr<Cre
     footer->setContentsMargins(0, kResultFooterPadding, 0, kResultFooterPadding);
     footer->setSpacing(kButtonGap);
     footer->addStretch(1);
-    // The speed this view asks with starts as the shared one.
+    // The speed this view asks with starts as the controller's.
     regenerate_ = new TopicRequestPill(
-        kRegenerate, topicDeepThinkingEnabled(), true,
-        [controller = controller_](bool deep) { controller->refreshTopicRecommendations(deep); }, this);
+        kRegenerate, controller_->isDeepThinking(), true,
+        [controller = controller_](bool deep) { controller->refreshTopicRecommendations(deep); },
+        [controller = controller_](bool deep) { controller->setDeepThinking(deep); }, this);
     footer->addWidget(regenerate_);
     clear_ = new ResultClearButton([controller = controller_] { controller->clearTopicRecommendation(); }, this);
     footer->addWidget(clear_);

@@ -33,7 +33,8 @@ constexpr double kRequestPillBorderOpacity = 0.5;
 } // namespace
 
 TopicRequestPill::TopicRequestPill(const QString& label, bool deep, bool compact,
-                                   std::function<void(bool)> onRequest, QWidget* parent)
+                                   std::function<void(bool)> onRequest, std::function<void(bool)> onSpeedChanged,
+                                   QWidget* parent)
     : FadingTapArea({}, parent)
 {
     setObjectName(QStringLiteral("topicRequestPill"));
@@ -48,7 +49,7 @@ TopicRequestPill::TopicRequestPill(const QString& label, bool deep, bool compact
     row->setContentsMargins(kRequestPillShadowRoom + kRequestPillPaddingLeft, kRequestPillShadowRoom,
                             kRequestPillShadowRoom + kRequestPillPaddingRight, kRequestPillShadowRoom);
     row->setSpacing(kRequestPillGap);
-    chip_ = new TopicSpeedChip(deep, compact, {}, this);
+    chip_ = new TopicSpeedChip(deep, compact, std::move(onSpeedChanged), this);
     row->addWidget(chip_, 0, Qt::AlignVCenter);
     row->addWidget(new VerticalDivider(kRequestPillDividerHeight, this), 0, Qt::AlignVCenter);
     label_ = new GeneralText(GeneralText::Params{.text = label,

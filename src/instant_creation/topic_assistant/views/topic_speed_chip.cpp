@@ -1,7 +1,5 @@
 #include "instant_creation/topic_assistant/views/topic_speed_chip.h"
 
-#include "instant_creation/topics/state/creation_input_controller.h"
-
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/painters/paint_tinted_chip.h"
@@ -72,7 +70,6 @@ void TopicSpeedChip::display(bool deep)
 void TopicSpeedChip::tap()
 {
     display(!deep_);
-    setTopicDeepThinkingEnabled(deep_);
     if (auto onChanged = onChanged_)
         onChanged(deep_);
 }

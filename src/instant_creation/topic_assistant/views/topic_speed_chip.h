@@ -1,8 +1,8 @@
 #pragma once
 // The speed mode of a topic request on a small chip: "极速" (the fast model)
 // or "深度" (the deep one), with the mode's icon and a switch mark. A tap flips
-// the chip's flag and the speed mode the assistant's views share, then tells
-// onChanged; nothing is requested until the user asks for topics.
+// the chip's flag, then tells onChanged; nothing is requested until the user
+// asks for topics.
 #include "kit/hover/tap_area.h"
 
 #include <functional>

@@ -14,24 +14,12 @@ namespace mofan {
 
 namespace {
 
-bool topicDeepThinkingFlag = false;
-
 bool isMissingChoice(const Nullable<QString>& id)
 {
     return !id || id->isEmpty();
 }
 
 } // namespace
-
-bool topicDeepThinkingEnabled()
-{
-    return topicDeepThinkingFlag;
-}
-
-void setTopicDeepThinkingEnabled(bool enabled)
-{
-    topicDeepThinkingFlag = enabled;
-}
 
 std::shared_ptr<CreationInputController> CreationInputController::instance()
 {
@@ -224,7 +212,7 @@ void CreationInputController::setTopicModel(const QString& model)
     if (model == topicModel_)
         return;
     topicModel_ = model;
-    setTopicDeepThinkingEnabled(model == kDeepModel);
+    deepThinking_ = model == kDeepModel;
     notifyListeners();
 }
 
@@ -234,7 +222,7 @@ void CreationInputController::requestTopicRecommendations(bool deepThinking)
         presentWarningToast(kExtraRequirementsTooLong);
         return;
     }
-    setTopicDeepThinkingEnabled(deepThinking);
+    deepThinking_ = deepThinking;
     setTopicModel(deepThinking ? kDeepModel : kFastModel);
     if (isMissingChoice(virtualHumanId_) || isMissingChoice(domainId_)) {
         setTopicRecommendationState(TopicRecommendationState::failed(kChoiceMissing));
@@ -289,7 +277,7 @@ void CreationInputController::refreshTopicRecommendations(bool deepThinking)
         presentWarningToast(kExtraRequirementsTooLong);
         return;
     }
-    setTopicDeepThinkingEnabled(deepThinking);
+    deepThinking_ = deepThinking;
     if (topicRecommendationState_.requestKey)
         topicRecommendationService_->removeCachedTopicRecommendation(*topicRecommendationState_.requestKey);
     requestTopicRecommendations(deepThinking);

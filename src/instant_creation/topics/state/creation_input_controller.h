@@ -28,10 +28,6 @@ class ServiceRegistry;
 class TextController;
 class TopicRecommendationService;
 
-// The speed mode the topic assistant's views share, off (fast) at start.
-bool topicDeepThinkingEnabled();
-void setTopicDeepThinkingEnabled(bool enabled);
-
 class CreationInputController {
 public:
     static inline const QString kFastModel = QStringLiteral("DeepSeek-V3");
@@ -113,6 +109,11 @@ public:
     // A new model also sets the speed mode (deep for "DeepSeek-R1").
     void setTopicModel(const QString& model);
 
+    // The speed mode the assistant's request buttons start with, off (fast)
+    // at start; a tap on a speed chip sets it, and no listener is told.
+    bool isDeepThinking() const { return deepThinking_; }
+    void setDeepThinking(bool deep) { deepThinking_ = deep; }
+
     // Asks for topics for the current choices. Too long extra requirements
     // are refused with a warning and change nothing; without a virtual human
     // or a domain the state is an error. Otherwise the state follows the
@@ -152,12 +153,13 @@ private:
     bool isTopicPanelOpen_ = false;
     TopicRecommendationState topicRecommendationState_;
     QString topicModel_ = kFastModel;
+    bool deepThinking_ = false;
     Broadcast<std::monostate> listeners_;
 };
 
 // Puts the process-wide controller (and the topic service it uses) into the
-// registry when it holds none yet; every user of the controller calls it
-// first, so a rebuilt registry gets the same controller back.
+// registry when it holds none yet; the page wiring calls it before taking
+// the controller, so a rebuilt registry gets the same controller back.
 void registerCreationInputController(ServiceRegistry& registry);
 
 } // namespace mofan

@@ -82,7 +82,6 @@ protected:
         signIn(Json{{"uuid", "u-1"}, {"username", "作者"}, {"token", "panel-token"}});
         (*registry_).registerSingleton<ToastPresenter>(toasts_);
         Clock::setInstance(clock_);
-        setTopicDeepThinkingEnabled(false);
         // d1 with three segments, d2 with two.
         server_.replyJson("GET", kPanelMemoryDocumentsPath,
                           ok(Json{{"data", Json::array({Json{{"id", "d1"}, {"name", "笔记一.txt"}, {"word_count", 10}},
@@ -103,7 +102,6 @@ protected:
         window_.reset();
         processPendingEvents();
         Clock::setInstance(nullptr);
-        setTopicDeepThinkingEnabled(false);
     }
 
     CreationInputPanelInputs inputs(std::optional<VirtualHuman> human = inputPanelHuman()) const

@@ -127,7 +127,7 @@ TEST_F(TopicAssistantPanelTest, TheSpeedChipChoosesTheModelOfTheRequest)
             server_.clearRequests();
         }
         EXPECT_EQ(chip->label(), QString::fromUtf8(c.label));
-        EXPECT_EQ(topicDeepThinkingEnabled(), QString::fromUtf8(c.label) == "深度");
+        EXPECT_EQ(controller_->isDeepThinking(), QString::fromUtf8(c.label) == "深度");
         answerWith(topicReplyText(2));
         pressRecommend();
         waitForTheEnd();

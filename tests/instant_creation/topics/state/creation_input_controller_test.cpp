@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         TopicRecommendationTestEnv::SetUp();
-        setTopicDeepThinkingEnabled(false);
         notifications_ = controller_->listen([this] {
             ++notified_;
             seenStates_.push_back(controller_->topicRecommendationState());
@@ -143,7 +142,7 @@ TEST_F(CreationInputControllerTest, ExtraRequirementsOverFiveHundredCharactersAr
     EXPECT_EQ(toasts_->warnings, QStringList(2, "更多要求总长度不能超过500字符，请删减后再试"));
     EXPECT_EQ(notified_, 0);
     EXPECT_EQ(controller_->topicRecommendationState(), TopicRecommendationState{});
-    EXPECT_FALSE(topicDeepThinkingEnabled());
+    EXPECT_FALSE(controller_->isDeepThinking());
     EXPECT_EQ(controller_->topicModel(), "DeepSeek-V3");
 
     controller_->removeExtraRequirement(1);
@@ -204,7 +203,7 @@ TEST_F(CreationInputControllerTest, RequestSendsTheChoicesAndFollowsTheReply)
     ASSERT_TRUE(pumpUntil([&] { return !controller_->hasTopicRecommendationSubscription(); }));
     EXPECT_EQ(server_.lastRequest().json()["model"], "DeepSeek-R1");
     EXPECT_EQ(controller_->topicModel(), "DeepSeek-R1");
-    EXPECT_TRUE(topicDeepThinkingEnabled());
+    EXPECT_TRUE(controller_->isDeepThinking());
 }
 
 TEST_F(CreationInputControllerTest, CacheRefreshAndClear)
@@ -282,7 +281,7 @@ TEST_F(CreationInputControllerTest, ModelAndPanel)
     controller_->setTopicModel("DeepSeek-V3");
     EXPECT_EQ(notified_, 0);
     controller_->setTopicModel("DeepSeek-R1");
-    EXPECT_TRUE(topicDeepThinkingEnabled());
+    EXPECT_TRUE(controller_->isDeepThinking());
     EXPECT_EQ(notified_, 1);
 
     controller_->closeTopicPanel();
