@@ -50,7 +50,8 @@ void BM_DispatchTextChunks(benchmark::State& state)
         page->beginCreationView(QStringLiteral("咖啡馆"));
         qsizetype heard = 0;
         qsizetype shown = 0;
-        Subscription stream = page->textChunkStream()->listen([&heard](const TextChunkEvent&) { ++heard; });
+        Subscription stream = page->textChunkStream()->listen(
+            {.onEvent = [&heard](const TextChunkEvent&) { ++heard; }, .onError = {}, .onDone = {}});
         Subscription view = page->listen([&shown, &page] { shown = page->textChunks().size(); });
         for (qsizetype i = 0; i < count; ++i)
             page->handleCreationLine(blocks.at(i));

@@ -23,15 +23,9 @@ int AgentCardGrid::columnsFor(int width)
 }
 
 AgentCardGrid::AgentCardGrid(std::function<void(const AICard&)> onCardSelected, QWidget* parent)
-    : QAbstractScrollArea(parent), onCardSelected_(std::move(onCardSelected))
+    : LazyScrollArea(kCardGridScrollStep, parent), onCardSelected_(std::move(onCardSelected))
 {
     setObjectName(QStringLiteral("agentCardGrid"));
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(kCardGridScrollStep);
 }
 
 AgentCardGrid::~AgentCardGrid() = default;
@@ -166,23 +160,6 @@ void AgentCardGrid::updateRange()
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, content - viewport()->height()));
-}
-
-void AgentCardGrid::resizeEvent(QResizeEvent* event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    relayout();
-}
-
-void AgentCardGrid::scrollContentsBy(int, int)
-{
-    relayout();
-}
-
-void AgentCardGrid::showEvent(QShowEvent* event)
-{
-    QAbstractScrollArea::showEvent(event);
-    relayout();
 }
 
 } // namespace mofan

@@ -10,7 +10,8 @@
 // keystroke builds only the tiles that are new on screen.
 #include "agents_market/models/ai_card.h"
 
-#include <QAbstractScrollArea>
+#include "kit/scroll/lazy_scroll_area.h"
+
 #include <QHash>
 #include <QList>
 
@@ -20,7 +21,7 @@ namespace mofan {
 
 class AgentCardTile;
 
-class AgentCardGrid : public QAbstractScrollArea {
+class AgentCardGrid : public LazyScrollArea {
     Q_OBJECT
 public:
     static constexpr int kMinColumnWidth = 260;
@@ -46,11 +47,6 @@ public:
     // The tiles shown now, in card order.
     QList<AgentCardTile*> shownTiles() const;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
     struct Built {
         AICard card;
@@ -58,7 +54,7 @@ private:
     };
 
     QString keyAt(int index) const;
-    void relayout();
+    void relayout() override;
     void layoutTiles();
     void updateRange();
     void drop(AgentCardTile* tile);

@@ -40,17 +40,10 @@ struct DiffRowList::BuiltRow {
 };
 
 DiffRowList::DiffRowList(std::shared_ptr<const DiffLineTable> table, QWidget* parent)
-    : QAbstractScrollArea(parent)
+    : LazyScrollArea(kDiffRowScrollStep, parent)
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The view's background shows through.
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
-    verticalScrollBar()->setSingleStep(kDiffRowScrollStep);
     restyle();
     setTable(std::move(table));
 }
@@ -261,27 +254,15 @@ void DiffRowList::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(0, 0, viewport()->width(), kDiffHeaderShadowHeight), shadow);
 }
 
-void DiffRowList::resizeEvent(QResizeEvent* event)
+void DiffRowList::scrollContentsBy(int dx, int dy)
 {
-    QAbstractScrollArea::resizeEvent(event);
-    relayout();
-}
-
-void DiffRowList::scrollContentsBy(int, int)
-{
-    relayout();
+    LazyScrollArea::scrollContentsBy(dx, dy);
     viewport()->update();
-}
-
-void DiffRowList::showEvent(QShowEvent* event)
-{
-    QAbstractScrollArea::showEvent(event);
-    relayout();
 }
 
 void DiffRowList::changeEvent(QEvent* event)
 {
-    QAbstractScrollArea::changeEvent(event);
+    LazyScrollArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         restyle();
         viewport()->update();
@@ -346,7 +327,7 @@ void DiffRowList::copySelection() const
 void DiffRowList::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(event);
+        LazyScrollArea::mousePressEvent(event);
         return;
     }
     const std::optional<int> row = rowAtY(event->position().toPoint().y());
@@ -378,7 +359,7 @@ void DiffRowList::mouseMoveEvent(QMouseEvent* event)
 
 void DiffRowList::mouseReleaseEvent(QMouseEvent* event)
 {
-    QAbstractScrollArea::mouseReleaseEvent(event);
+    LazyScrollArea::mouseReleaseEvent(event);
     selecting_ = false;
 }
 
@@ -400,7 +381,7 @@ void DiffRowList::keyPressEvent(QKeyEvent* event)
         selectInRow(selectionRow_, 0, int(rowText(selectionRow_).size()));
         return;
     }
-    QAbstractScrollArea::keyPressEvent(event);
+    LazyScrollArea::keyPressEvent(event);
 }
 
 void DiffRowList::contextMenuEvent(QContextMenuEvent* event)

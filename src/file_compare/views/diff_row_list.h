@@ -7,9 +7,9 @@
 #include "file_compare/models/diff_segments.h"
 #include "file_compare/views/diff_colors.h"
 
+#include "kit/scroll/lazy_scroll_area.h"
 #include "kit/scroll/row_heights.h"
 
-#include <QAbstractScrollArea>
 #include <QFont>
 
 #include <memory>
@@ -21,7 +21,7 @@ class QTextLayout;
 
 namespace mofan {
 
-class DiffRowList : public QAbstractScrollArea {
+class DiffRowList : public LazyScrollArea {
     Q_OBJECT
 public:
     static constexpr int kRowMinHeight = 48;
@@ -62,10 +62,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -77,7 +75,7 @@ private:
     struct BuiltRow;
 
     int textWidth() const;
-    void relayout();
+    void relayout() override;
     const BuiltRow& builtRow(int row);
     void evictFarRows(int firstVisible, int lastVisible);
     void updateRange();

@@ -13,18 +13,13 @@ constexpr int kKeyedLazyListScrollStep = 20;
 constexpr int kKeyedLazyListRounds = 8;
 } // namespace
 
-KeyedLazyList::KeyedLazyList(Params params, QWidget* parent) : QAbstractScrollArea(parent), params_(params)
+KeyedLazyList::KeyedLazyList(Params params, QWidget* parent)
+    : LazyScrollArea(kKeyedLazyListScrollStep, parent), params_(params)
 {
     params_.maxColumnWidth = std::max(0, params_.maxColumnWidth);
     params_.sideMargin = std::max(0, params_.sideMargin);
     params_.topMargin = std::max(0, params_.topMargin);
     params_.spacing = std::max(0, params_.spacing);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(kKeyedLazyListScrollStep);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -214,29 +209,12 @@ QSize KeyedLazyList::sizeHint() const
 {
     const QMargins margins = contentsMargins();
     const int height = int(std::min<long long>(contentHeight(), QWIDGETSIZE_MAX)) + margins.top() + margins.bottom();
-    return {QAbstractScrollArea::sizeHint().width(), height};
+    return {LazyScrollArea::sizeHint().width(), height};
 }
 
 QSize KeyedLazyList::minimumSizeHint() const
 {
     return {0, 0};
-}
-
-void KeyedLazyList::resizeEvent(QResizeEvent* event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    relayout();
-}
-
-void KeyedLazyList::scrollContentsBy(int, int)
-{
-    relayout();
-}
-
-void KeyedLazyList::showEvent(QShowEvent* event)
-{
-    QAbstractScrollArea::showEvent(event);
-    relayout();
 }
 
 bool KeyedLazyList::viewportEvent(QEvent* event)
@@ -248,7 +226,7 @@ bool KeyedLazyList::viewportEvent(QEvent* event)
             slots_[std::size_t(row)].measured = false;
         relayout();
     }
-    return QAbstractScrollArea::viewportEvent(event);
+    return LazyScrollArea::viewportEvent(event);
 }
 
 } // namespace mofan

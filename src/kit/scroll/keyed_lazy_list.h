@@ -10,9 +10,9 @@
 // list, at most maxColumnWidth wide. Entries that leave the list are deleted
 // later from the event loop, so an entry may remove itself from its own
 // handler.
+#include "kit/scroll/lazy_scroll_area.h"
 #include "kit/scroll/row_heights.h"
 
-#include <QAbstractScrollArea>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -23,7 +23,7 @@
 
 namespace mofan {
 
-class KeyedLazyList : public QAbstractScrollArea {
+class KeyedLazyList : public LazyScrollArea {
     Q_OBJECT
 public:
     struct Entry {
@@ -66,9 +66,6 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -84,7 +81,7 @@ private:
     int columnWidth() const;
     int measure(QWidget* widget) const;
     void setRowHeight(int row, int height);
-    void relayout();
+    void relayout() override;
     void updateRange();
 
     Params params_;

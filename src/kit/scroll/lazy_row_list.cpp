@@ -11,16 +11,11 @@ namespace {
 constexpr int kLazyRowListScrollStep = 20;
 } // namespace
 
-LazyRowList::LazyRowList(Params params, QWidget* parent) : QAbstractScrollArea(parent), params_(std::move(params))
+LazyRowList::LazyRowList(Params params, QWidget* parent)
+    : LazyScrollArea(kLazyRowListScrollStep, parent), params_(std::move(params))
 {
     params_.rowCount = std::max(0, params_.rowCount);
     params_.estimatedRowHeight = std::max(1, params_.estimatedRowHeight);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(kLazyRowListScrollStep);
     heights_.reset(params_.rowCount, params_.estimatedRowHeight + params_.rowSpacing);
     measured_.assign(std::size_t(params_.rowCount), false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -117,29 +112,12 @@ QSize LazyRowList::sizeHint() const
     const long long content = std::max<long long>(0, heights_.total() - params_.rowSpacing);
     const QMargins margins = contentsMargins();
     const int height = int(std::min<long long>(content, QWIDGETSIZE_MAX)) + margins.top() + margins.bottom();
-    return {QAbstractScrollArea::sizeHint().width(), height};
+    return {LazyScrollArea::sizeHint().width(), height};
 }
 
 QSize LazyRowList::minimumSizeHint() const
 {
     return {0, 0};
-}
-
-void LazyRowList::resizeEvent(QResizeEvent* event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    relayout();
-}
-
-void LazyRowList::scrollContentsBy(int, int)
-{
-    relayout();
-}
-
-void LazyRowList::showEvent(QShowEvent* event)
-{
-    QAbstractScrollArea::showEvent(event);
-    relayout();
 }
 
 bool LazyRowList::viewportEvent(QEvent* event)
@@ -153,7 +131,7 @@ bool LazyRowList::viewportEvent(QEvent* event)
         }
         relayout();
     }
-    return QAbstractScrollArea::viewportEvent(event);
+    return LazyScrollArea::viewportEvent(event);
 }
 
 } // namespace mofan

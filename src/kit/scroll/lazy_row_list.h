@@ -5,16 +5,15 @@
 // not measured yet counts as the estimated height, so the scroll range grows
 // or shrinks a little as rows are first seen. The list wants the height of
 // its rows as far as they are known; a caller caps it with a maximum height.
+#include "kit/scroll/lazy_scroll_area.h"
 #include "kit/scroll/row_heights.h"
-
-#include <QAbstractScrollArea>
 
 #include <functional>
 #include <map>
 
 namespace mofan {
 
-class LazyRowList : public QAbstractScrollArea {
+class LazyRowList : public LazyScrollArea {
     Q_OBJECT
 public:
     struct Params {
@@ -42,14 +41,11 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
     int rowHeightOf(QWidget* row) const;
-    void relayout();
+    void relayout() override;
     void updateRange();
 
     Params params_;

@@ -11,17 +11,12 @@ namespace {
 constexpr int kLazyTileGridScrollStep = 20;
 } // namespace
 
-LazyTileGrid::LazyTileGrid(Params params, QWidget* parent) : QAbstractScrollArea(parent), params_(std::move(params))
+LazyTileGrid::LazyTileGrid(Params params, QWidget* parent)
+    : LazyScrollArea(kLazyTileGridScrollStep, parent), params_(std::move(params))
 {
     params_.tileCount = std::max(0, params_.tileCount);
     params_.columns = std::max(1, params_.columns);
     params_.spacing = std::max(0, params_.spacing);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(kLazyTileGridScrollStep);
 }
 
 LazyTileGrid::~LazyTileGrid() = default;
@@ -101,23 +96,6 @@ void LazyTileGrid::scrollToTile(int index)
         verticalScrollBar()->setValue(top);
     else if (top + tileSize().height() > value + viewport()->height())
         verticalScrollBar()->setValue(top + tileSize().height() - viewport()->height());
-    relayout();
-}
-
-void LazyTileGrid::resizeEvent(QResizeEvent* event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    relayout();
-}
-
-void LazyTileGrid::scrollContentsBy(int, int)
-{
-    relayout();
-}
-
-void LazyTileGrid::showEvent(QShowEvent* event)
-{
-    QAbstractScrollArea::showEvent(event);
     relayout();
 }
 

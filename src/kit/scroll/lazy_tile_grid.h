@@ -3,14 +3,14 @@
 // height a fraction of the width) that makes a tile's widget only while its
 // row is in view and lets it go once the row has scrolled out, so a grid of
 // 500 tiles opens as fast as one of 20.
-#include <QAbstractScrollArea>
+#include "kit/scroll/lazy_scroll_area.h"
 
 #include <functional>
 #include <map>
 
 namespace mofan {
 
-class LazyTileGrid : public QAbstractScrollArea {
+class LazyTileGrid : public LazyScrollArea {
     Q_OBJECT
 public:
     struct Params {
@@ -36,15 +36,10 @@ public:
     // Brings the tile's row into view.
     void scrollToTile(int index);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
     int rowCount() const;
     int rowPitch() const;
-    void relayout();
+    void relayout() override;
 
     Params params_;
     std::map<int, QWidget*> built_;

@@ -2,6 +2,7 @@
 
 #include "accounts/state/account_login_check.h"
 #include "core/cloud/image_cache_service.h"
+#include "platform/html/parsed_html.h"
 #include "publishing/conversion/html_converters.h"
 
 #include <gumbo.h>
@@ -37,11 +38,9 @@ void collectImageSources(const GumboNode* root, QStringList& sources)
 QCoro::Task<QStringList> contentImageSources(Nullable<QString> content)
 {
     const QString html = co_await bjhHtmlFromDocument(std::move(content));
-    const QByteArray utf8 = html.toUtf8();
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), utf8.size());
+    const ParsedHtml parsed(html.toUtf8());
     QStringList sources;
-    collectImageSources(output->root, sources);
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    collectImageSources(parsed.root(), sources);
     co_return sources;
 }
 

@@ -1,26 +1,17 @@
 #include "signin/state/sign_in_bloc.h"
 
 #include "core/account/user_repository.h"
+#include "signin/state/password_form.h"
 
 namespace mofan {
 
 SignInBloc::SignInBloc(std::shared_ptr<UserRepository> repository, LaunchAppFn launchApp)
     : Bloc(SignInState{}), repository_(std::move(repository)), launchApp_(std::move(launchApp))
 {
-    on<SignInEventEmailChanged>([this](const SignInEventEmailChanged& e) {
-        SignInState next = state();
-        next.email = e.email;
-        next.emailError = {};
-        next.successOrFail = {};
-        emit(std::move(next));
-    });
-    on<SignInEventPasswordChanged>([this](const SignInEventPasswordChanged& e) {
-        SignInState next = state();
-        next.password = e.password;
-        next.passwordError = {};
-        next.successOrFail = {};
-        emit(std::move(next));
-    });
+    on<SignInEventEmailChanged>(
+        inputEdit(this, &SignInEventEmailChanged::email, &SignInState::email, &SignInState::emailError));
+    on<SignInEventPasswordChanged>(
+        inputEdit(this, &SignInEventPasswordChanged::password, &SignInState::password, &SignInState::passwordError));
     on<SignInEventSignedInWithUserEmailAndPassword>(
         [this](const SignInEventSignedInWithUserEmailAndPassword&) { return signIn(); });
 }
@@ -28,24 +19,8 @@ SignInBloc::SignInBloc(std::shared_ptr<UserRepository> repository, LaunchAppFn l
 SignInState SignInBloc::fold(SignInState next, const SignInOutcome& result)
 {
     next.isSubmitting = false;
-    if (result.isRight()) {
+    if (result.isRight() || !putUnderItsInput(next, result.failure()))
         next.successOrFail = result;
-        return next;
-    }
-    const ApiFailure& failure = result.failure();
-    switch (failure.errorCode()) {
-    case ErrorCode::EmailFormatInvalid:
-        next.emailError = failure.msg;
-        next.passwordError = {};
-        break;
-    case ErrorCode::PasswordFormatInvalid:
-        next.passwordError = failure.msg;
-        next.emailError = {};
-        break;
-    default:
-        next.successOrFail = result;
-        break;
-    }
     return next;
 }
 

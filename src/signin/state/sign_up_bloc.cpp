@@ -1,33 +1,19 @@
 #include "signin/state/sign_up_bloc.h"
 
 #include "core/account/user_repository.h"
+#include "signin/state/password_form.h"
 
 namespace mofan {
 
 SignUpBloc::SignUpBloc(std::shared_ptr<UserRepository> repository, Translate translate)
     : Bloc(SignUpState{}), repository_(std::move(repository)), translate_(std::move(translate))
 {
-    on<SignUpEventEmailChanged>([this](const SignUpEventEmailChanged& e) {
-        SignUpState next = state();
-        next.email = e.email;
-        next.emailError = {};
-        next.successOrFail = {};
-        emit(std::move(next));
-    });
-    on<SignUpEventPasswordChanged>([this](const SignUpEventPasswordChanged& e) {
-        SignUpState next = state();
-        next.password = e.password;
-        next.passwordError = {};
-        next.successOrFail = {};
-        emit(std::move(next));
-    });
-    on<SignUpEventRepeatPasswordChanged>([this](const SignUpEventRepeatPasswordChanged& e) {
-        SignUpState next = state();
-        next.repeatedPassword = e.password;
-        next.repeatPasswordError = {};
-        next.successOrFail = {};
-        emit(std::move(next));
-    });
+    on<SignUpEventEmailChanged>(
+        inputEdit(this, &SignUpEventEmailChanged::email, &SignUpState::email, &SignUpState::emailError));
+    on<SignUpEventPasswordChanged>(
+        inputEdit(this, &SignUpEventPasswordChanged::password, &SignUpState::password, &SignUpState::passwordError));
+    on<SignUpEventRepeatPasswordChanged>(inputEdit(this, &SignUpEventRepeatPasswordChanged::password,
+                                                   &SignUpState::repeatedPassword, &SignUpState::repeatPasswordError));
     on<SignUpEventSignUpWithUserEmailAndPassword>(
         [this](const SignUpEventSignUpWithUserEmailAndPassword&) { return signUp(); });
 }
@@ -42,22 +28,10 @@ SignUpState SignUpBloc::fold(SignUpState next, const SignInOutcome& result)
         next.emailError = {};
         return next;
     }
-    const ApiFailure& failure = result.failure();
-    switch (failure.errorCode()) {
-    case ErrorCode::EmailFormatInvalid:
-        next.emailError = failure.msg;
-        next.passwordError = {};
+    if (putUnderItsInput(next, result.failure()))
         next.successOrFail = {};
-        break;
-    case ErrorCode::PasswordFormatInvalid:
-        next.passwordError = failure.msg;
-        next.emailError = {};
-        next.successOrFail = {};
-        break;
-    default:
+    else
         next.successOrFail = result;
-        break;
-    }
     return next;
 }
 

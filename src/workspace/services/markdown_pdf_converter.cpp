@@ -2,6 +2,7 @@
 
 #include "core/cloud/file_download.h"
 #include "platform/editor/convert/md4c_tables.h"
+#include "platform/html/parsed_html.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -403,10 +404,6 @@ private:
     PdfTextStyle defaultStyle_;
 };
 
-struct GumboOutputDeleter {
-    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
-};
-
 const GumboNode* findBody(const GumboNode* node)
 {
     if (tagName(node) == QStringLiteral("body"))
@@ -519,14 +516,12 @@ MarkdownPdfConverter::StyleAttribute MarkdownPdfConverter::styleAttributeTextSty
 std::vector<PdfElement> MarkdownPdfConverter::buildPdfWidgets(const QString& html,
                                                              std::vector<QString>* pictureSources) const
 {
-    const QByteArray utf8 = html.toUtf8();
-    const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-        gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size())));
-    if (!output)
+    const ParsedHtml parsed(html.toUtf8());
+    if (!parsed.root())
         throw std::runtime_error("The HTML of the document cannot be parsed");
     std::vector<QString> ignored;
     std::vector<QString>& pictures = pictureSources ? *pictureSources : ignored;
-    const GumboNode* body = findBody(output->root);
+    const GumboNode* body = findBody(parsed.root());
     if (!body)
         return {};
     return Walker(*this, pictures).widgets(childNodes(body));

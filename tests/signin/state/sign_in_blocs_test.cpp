@@ -328,6 +328,44 @@ TEST_F(SignUpBlocTest, FoldOfTheServerAnswer)
     }
 }
 
+TEST_F(SignUpBlocTest, TypingClearsOnlyItsOwnErrorAndTheOutcome)
+{
+    struct Case {
+        const char* name;
+        SignUpEvent event;
+        Nullable<QString> email;
+        Nullable<Secret> password, repeatedPassword;
+        Option<QString> passwordError, repeatPasswordError, emailError;
+    };
+    const std::vector<Case> cases = {
+        {"e-mail", SignUpEventEmailChanged{"x@y.z"}, QStringLiteral("x@y.z"), {}, {}, QStringLiteral("p"),
+         QStringLiteral("r"), {}},
+        {"password", SignUpEventPasswordChanged{Secret("")}, {}, Secret(""), {}, {}, QStringLiteral("r"),
+         QStringLiteral("e")},
+        {"repeated password", SignUpEventRepeatPasswordChanged{Secret("b")}, {}, {}, Secret("b"), QStringLiteral("p"),
+         {}, QStringLiteral("e")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bloc = makeBloc();
+        SignUpState s;
+        s.passwordError = QStringLiteral("p");
+        s.repeatPasswordError = QStringLiteral("r");
+        s.emailError = QStringLiteral("e");
+        s.successOrFail = SignInOutcome(failureOf(ErrorCode::Internal, "f"));
+        bloc->emit(s);
+
+        bloc->add(c.event);
+        EXPECT_EQ(bloc->state().email, c.email);
+        EXPECT_EQ(bloc->state().password, c.password);
+        EXPECT_EQ(bloc->state().repeatedPassword, c.repeatedPassword);
+        EXPECT_EQ(bloc->state().passwordError, c.passwordError);
+        EXPECT_EQ(bloc->state().repeatPasswordError, c.repeatPasswordError);
+        EXPECT_EQ(bloc->state().emailError, c.emailError);
+        EXPECT_FALSE(bloc->state().successOrFail);
+    }
+}
+
 namespace {
 class StartScreenBlocTest : public mofan::test::SignInTestEnv {};
 } // namespace

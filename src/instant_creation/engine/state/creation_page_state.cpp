@@ -92,7 +92,7 @@ CreationPageState::CreationPageState(CreationPageServices services, CreationPage
         services_.clock = Clock::sharedInstance();
     if (services_.makeDetectorWebView)
         detectorWebView_ = services_.makeDetectorWebView();
-    textChunkStream_ = std::make_shared<TextChunkStream>();
+    textChunkStream_ = std::make_shared<LiveEventStream<TextChunkEvent>>();
     prefillTopic_ = inputs_.initialTopic;
     if (services_.agentBloc)
         agentSubscription_ = services_.agentBloc->listen(
@@ -172,7 +172,7 @@ void CreationPageState::beginCreationView(const QString& theme)
         prefillTopic_.clear();
         if (textChunkStream_)
             textChunkStream_->close();
-        textChunkStream_ = std::make_shared<TextChunkStream>();
+        textChunkStream_ = std::make_shared<LiveEventStream<TextChunkEvent>>();
     });
 }
 

@@ -19,7 +19,6 @@
 #include "instant_creation/engine/models/tdwim_ai_rag_creation.h"
 #include "instant_creation/engine/services/creation_request.h"
 #include "instant_creation/engine/services/page_reader.h"
-#include "instant_creation/engine/state/text_chunk_stream.h"
 
 #include "instant_creation/charts/models/chart_item.h"
 
@@ -28,6 +27,7 @@
 #include "core/state/state_holder.h"
 #include "records/broadcast.h"
 #include "records/enum.h"
+#include "records/live_event_stream.h"
 #include "records/maybe.h"
 #include "records/ref.h"
 
@@ -123,8 +123,9 @@ public:
     const QList<SearchContext>& searchContexts() const { return searchContexts_; }
     bool isComplete() const { return isComplete_; }
     const QList<TextChunkEvent>& textChunks() const { return textChunks_; }
-    // The pieces of the current run; a new stream at every start.
-    const std::shared_ptr<TextChunkStream>& textChunkStream() const { return textChunkStream_; }
+    // The pieces of the current run; a new stream at every start. It ends at
+    // the run's "workflow_finished" event or when the next run starts.
+    const std::shared_ptr<LiveEventStream<TextChunkEvent>>& textChunkStream() const { return textChunkStream_; }
     const QList<ImageReference>& referenceImages() const { return referenceImages_; }
     const QList<ImageReference>& pixabayImages() const { return pixabayImages_; }
     const QList<PixabayVideo>& pixabayVideos() const { return pixabayVideos_; }
@@ -229,7 +230,7 @@ private:
     QList<SearchContext> searchContexts_;
     bool isComplete_ = false;
     QList<TextChunkEvent> textChunks_;
-    std::shared_ptr<TextChunkStream> textChunkStream_;
+    std::shared_ptr<LiveEventStream<TextChunkEvent>> textChunkStream_;
     QList<ImageReference> referenceImages_;
     QList<ImageReference> pixabayImages_;
     QList<PixabayVideo> pixabayVideos_;

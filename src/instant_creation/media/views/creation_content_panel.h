@@ -16,6 +16,7 @@
 #include "core/api/stream/tdwim_ai_card_call_record.h"
 #include "core/api/stream/workflow_event.h"
 #include "records/broadcast.h"
+#include "records/live_event_stream.h"
 #include "records/maybe.h"
 
 #include <QList>

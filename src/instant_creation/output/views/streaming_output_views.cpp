@@ -1,7 +1,5 @@
 #include "instant_creation/output/views/streaming_output_views.h"
 
-#include "instant_creation/engine/state/text_chunk_stream.h"
-
 #include "ai_editing/assistant/ai_view_parts.h"
 #include "core/clock/clock.h"
 #include "core/logging/log.h"
@@ -41,14 +39,6 @@ constexpr double kFrameRadius = 16;
 constexpr double kFrameBorderGrowth = 1.5;
 
 } // namespace
-
-LiveStream<TextChunkEvent> liveStreamOf(std::shared_ptr<TextChunkStream> stream)
-{
-    return [stream](LiveStreamListeners<TextChunkEvent> listeners) {
-        return stream->listen(listeners.onEvent ? listeners.onEvent : [](const TextChunkEvent&) {},
-                              listeners.onDone);
-    };
-}
 
 StreamingTextView::StreamingTextView(qint64 pauseMs, std::shared_ptr<CompletedFlag> completed,
                                      std::shared_ptr<Clock> clock, QWidget* parent)

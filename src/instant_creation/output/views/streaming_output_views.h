@@ -10,6 +10,7 @@
 #include "core/api/stream/workflow_event.h"
 #include "core/clock/timer_handle.h"
 #include "records/broadcast.h"
+#include "records/live_event_stream.h"
 
 #include <QFrame>
 #include <QString>
@@ -26,83 +27,6 @@ class AiAnswerFeed;
 class AiStreamedText;
 class ClockAnimation;
 class Clock;
-class TextChunkStream;
-
-// What a live view hears of a stream: its events, its errors (which do not
-// end it) and its end.
-template <typename T>
-struct LiveStreamListeners {
-    std::function<void(const T&)> onEvent;
-    std::function<void(const QString&)> onError;
-    std::function<void()> onDone;
-};
-
-// A stream as a live view listens to it: listening gives the subscription
-// that ends it.
-template <typename T>
-using LiveStream = std::function<Subscription(LiveStreamListeners<T>)>;
-
-// A stream of events for any number of listeners that ends once; a listener
-// that comes after the end is told at once.
-template <typename T>
-class LiveEventStream : public std::enable_shared_from_this<LiveEventStream<T>> {
-public:
-    void add(const T& event)
-    {
-        if (!closed_)
-            events_.emit(event);
-    }
-    void fail(const QString& error)
-    {
-        if (!closed_)
-            errors_.emit(error);
-    }
-    void close()
-    {
-        if (closed_)
-            return;
-        closed_ = true;
-        done_.emit(true);
-    }
-    bool isClosed() const { return closed_; }
-
-    [[nodiscard]] Subscription listen(LiveStreamListeners<T> listeners)
-    {
-        if (closed_) {
-            if (listeners.onDone)
-                listeners.onDone();
-            return {};
-        }
-        auto events = std::make_shared<Subscription>(
-            events_.listen([fn = listeners.onEvent](const T& event) { if (fn) fn(event); }));
-        auto errors = std::make_shared<Subscription>(
-            errors_.listen([fn = listeners.onError](const QString& error) { if (fn) fn(error); }));
-        auto done = std::make_shared<Subscription>(done_.listen([fn = listeners.onDone](bool) { if (fn) fn(); }));
-        return Subscription([events, errors, done] {
-            events->cancel();
-            errors->cancel();
-            done->cancel();
-        });
-    }
-
-    // This stream as the live views take it; it holds the stream.
-    LiveStream<T> source()
-    {
-        return [self = this->shared_from_this()](LiveStreamListeners<T> listeners) {
-            return self->listen(std::move(listeners));
-        };
-    }
-
-private:
-    Broadcast<T> events_;
-    Broadcast<QString> errors_;
-    Broadcast<bool> done_;
-    bool closed_ = false;
-};
-
-// A creation's article pieces (instant creation's stream) as a live stream;
-// it never fails.
-LiveStream<TextChunkEvent> liveStreamOf(std::shared_ptr<TextChunkStream> stream);
 
 // The flag a live view raises once everything is shown.
 class CompletedFlag {

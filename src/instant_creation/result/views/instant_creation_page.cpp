@@ -218,7 +218,6 @@ InstantCreationPage::~InstantCreationPage()
 {
     stateChanges_.cancel();
     appearanceChanges_.cancel();
-    streamBridge_.cancel();
     state_->close();
     agentBloc_->close();
     templates_->close();
@@ -434,29 +433,13 @@ void InstantCreationPage::refreshResult()
 
 void InstantCreationPage::followStream()
 {
-    const std::shared_ptr<TextChunkStream>& stream = state_->textChunkStream();
-    if (stream == followedStream_ && liveStream_)
+    const std::shared_ptr<LiveEventStream<TextChunkEvent>>& stream = state_->textChunkStream();
+    if (stream == followedStream_ && finished_)
         return;
-    streamBridge_.cancel();
     followedStream_ = stream;
-    liveStream_ = std::make_shared<LiveEventStream<TextChunkEvent>>();
     finished_ = std::make_shared<CompletedFlag>();
     flagComplete_ = state_->isComplete();
     finished_->set(flagComplete_);
-    if (!stream || stream->isClosed()) {
-        liveStream_->close();
-        return;
-    }
-    const std::weak_ptr<LiveEventStream<TextChunkEvent>> live = liveStream_;
-    streamBridge_ = stream->listen(
-        [live](const TextChunkEvent& chunk) {
-            if (const auto s = live.lock())
-                s->add(chunk);
-        },
-        [live] {
-            if (const auto s = live.lock())
-                s->close();
-        });
 }
 
 void InstantCreationPage::refreshContentPanel()
@@ -482,7 +465,7 @@ void InstantCreationPage::refreshContentPanel()
     CreationContentPanel::Params params;
     params.output = state_->textChunks();
     params.finished = finished_;
-    params.outputStream = liveStream_;
+    params.outputStream = followedStream_;
     params.callRecord = state_->callRecord();
     params.creation = state_->record();
     params.services = services_.output;

@@ -53,8 +53,6 @@ class SourceCardList;
 class SourcesDrawer;
 class VirtualHumanListBloc;
 struct DocumentEditorPageOptions;
-template <typename T>
-class LiveEventStream;
 
 struct InstantCreationPageServices {
     // The panels' open flags; none: both open.
@@ -158,17 +156,15 @@ private:
     CreationPageSide shownSide_ = CreationPageSide::input;
     bool keepInputOnReturn_ = false;
 
-    // The state's text stream as the article panel listens to it, and the
+    // The state's text stream the article panel listens to, and the
     // finished flag that goes with it.
-    std::shared_ptr<TextChunkStream> followedStream_;
-    std::shared_ptr<LiveEventStream<TextChunkEvent>> liveStream_;
+    std::shared_ptr<LiveEventStream<TextChunkEvent>> followedStream_;
     std::shared_ptr<CompletedFlag> finished_;
-    Subscription streamBridge_;
     bool flagComplete_ = false;
 
     // What the article panel was last told, but the pieces themselves.
     struct PanelInputs {
-        const TextChunkStream* stream = nullptr;
+        const LiveEventStream<TextChunkEvent>* stream = nullptr;
         bool complete = false;
         bool noPieces = true;
         Nullable<TDWIMAiCardCallRecord> callRecord;

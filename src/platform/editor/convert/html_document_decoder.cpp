@@ -6,6 +6,7 @@
 #include "platform/editor/convert/decoded_table.h"
 #include "platform/editor/model/color_text.h"
 #include "platform/editor/model/document.h"
+#include "platform/html/parsed_html.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
@@ -526,11 +527,6 @@ bool nestsDeeperThan(const QByteArray& html, int limit)
     return false;
 }
 
-struct GumboOutputDeleter {
-    GumboOptions options;
-    void operator()(GumboOutput* output) const { gumbo_destroy_output(&options, output); }
-};
-
 } // namespace
 
 Document decodeHtmlDocument(const QString& html)
@@ -538,16 +534,11 @@ Document decodeHtmlDocument(const QString& html)
     const QByteArray utf8 = html.toUtf8();
     if (nestsDeeperThan(utf8, 4 * kMaxConvertedNesting))
         throw ConversionError("the HTML is nested deeper than " + std::to_string(kMaxConvertedNesting) + " elements");
-    GumboOptions options = kGumboDefaultOptions;
-    // Parse errors are of no use here, and recording them costs memory that
-    // grows with the square of the nesting.
-    options.max_errors = 0;
-    const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-        gumbo_parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size())), GumboOutputDeleter{options});
-    if (!output || !output->root)
+    const ParsedHtml parsed(utf8);
+    if (!parsed.root())
         throw ConversionError("the HTML parser gave no document");
     Document document;
-    for (const GumboNode* child : childElements(output->root)) {
+    for (const GumboNode* child : childElements(parsed.root())) {
         if (child->v.element.tag == GUMBO_TAG_BODY) {
             for (auto& block : HtmlDecoder().body(child))
                 document.root().appendChild(std::move(block));

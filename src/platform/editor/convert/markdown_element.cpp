@@ -2,6 +2,7 @@
 
 #include "platform/editor/convert/conversion_error.h"
 #include "platform/editor/convert/md4c_tables.h"
+#include "platform/html/parsed_html.h"
 
 #include <QtCore/QHash>
 
@@ -19,13 +20,10 @@ QString decodedEntity(const QString& entity)
     thread_local QHash<QString, QString> cache;
     if (const auto it = cache.constFind(entity); it != cache.constEnd())
         return *it;
-    const QByteArray utf8 = entity.toUtf8();
-    GumboOptions options = kGumboDefaultOptions;
-    options.max_errors = 0;
-    GumboOutput* output = gumbo_parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size()));
+    const ParsedHtml parsed(entity.toUtf8());
     QString text = entity;
-    if (output && output->root) {
-        const GumboVector& sections = output->root->v.element.children;
+    if (const GumboNode* root = parsed.root()) {
+        const GumboVector& sections = root->v.element.children;
         for (unsigned i = 0; i < sections.length; ++i) {
             const auto* section = static_cast<const GumboNode*>(sections.data[i]);
             if (section->type != GUMBO_NODE_ELEMENT || section->v.element.tag != GUMBO_TAG_BODY)
@@ -35,8 +33,6 @@ QString decodedEntity(const QString& entity)
                 text = QString::fromUtf8(static_cast<const GumboNode*>(children.data[0])->v.text.text);
         }
     }
-    if (output)
-        gumbo_destroy_output(&options, output);
     cache.insert(entity, text);
     return text;
 }

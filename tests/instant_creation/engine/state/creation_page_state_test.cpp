@@ -164,7 +164,9 @@ TEST_F(CreationPageRunTest, TheTextStreamCarriesThePiecesAndEndsAtWorkflowFinish
     Subscription watching = page_->listen([&] {
         if (!listening.active() && page_->hasStarted())
             listening = page_->textChunkStream()->listen(
-                [&heard](const TextChunkEvent& chunk) { heard << chunk.data.text; }, [&ended] { ended = true; });
+                {.onEvent = [&heard](const TextChunkEvent& chunk) { heard << chunk.data.text; },
+                 .onError = {},
+                 .onDone = [&ended] { ended = true; }});
     });
     run(page_, request("主题"));
     EXPECT_TRUE(ended);
@@ -174,7 +176,7 @@ TEST_F(CreationPageRunTest, TheTextStreamCarriesThePiecesAndEndsAtWorkflowFinish
     EXPECT_EQ(page_->textChunks().size(), 3);
 
     // The next run makes a fresh stream.
-    const std::shared_ptr<TextChunkStream> previous = page_->textChunkStream();
+    const std::shared_ptr<LiveEventStream<TextChunkEvent>> previous = page_->textChunkStream();
     streamReply({pageTextBlock("四")});
     run(page_, request("下一个"));
     EXPECT_NE(page_->textChunkStream(), previous);
@@ -338,7 +340,7 @@ TEST_F(CreationPageRunTest, ThePageStartsOnTheInputSideWithItsTopicAndReleasesTh
     EXPECT_FALSE(page->isAutomaticMode());
 
     runTask(view->initialize());
-    const std::shared_ptr<TextChunkStream> stream = page->textChunkStream();
+    const std::shared_ptr<LiveEventStream<TextChunkEvent>> stream = page->textChunkStream();
     page->close();
     ASSERT_TRUE(test::pumpUntil([&] { return view->isDisposed(); }));
     EXPECT_EQ(view->releases, 1);

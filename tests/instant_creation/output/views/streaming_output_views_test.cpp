@@ -4,8 +4,6 @@
 // the turning frame.
 #include "instant_creation/output/views/streaming_output_views.h"
 
-#include "instant_creation/engine/state/text_chunk_stream.h"
-
 #include "ai_editing/assistant/ai_view_parts.h"
 #include "support/console_capture.h"
 #include "support/kit_test_util.h"
@@ -87,8 +85,8 @@ TEST_F(StreamingViewsTest, AStreamThatEndsEmptyCompletesAtTheNextIdleCheck)
 
 TEST_F(StreamingViewsTest, ALongTextTypesFiveMillisecondsACharacter)
 {
-    auto chunks = std::make_shared<TextChunkStream>();
-    LongTextStreamView view(liveStreamOf(chunks), flag, clock);
+    auto chunks = std::make_shared<LiveEventStream<TextChunkEvent>>();
+    LongTextStreamView view(chunks->source(), flag, clock);
     record(&view);
     EXPECT_EQ(view.pausePerCharacterMs(), 5);
     chunks->add(chunkPiece(QStringLiteral("春天来了")));
