@@ -1,5 +1,6 @@
 #include "kit/theme/fixed_colors.h"
 
+#include "kit/theme/status_colors.h"
 #include "kit/theme/with_opacity.h"
 
 namespace mofan {
@@ -55,6 +56,9 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     const bool dark = brightness == Brightness::dark;
     FixedColors c;
     c.clear = QColor(Qt::transparent);
+    c.onFill = QColor(Qt::white);
+    c.shade = QColor(Qt::black);
+    c.ink = dark ? QColor(Qt::white) : QColor(Qt::black);
 
     c.toastText = QColor(0xFF1F2937);
     c.toastSuccessAccent = QColor(0xFF16A34A);
@@ -67,10 +71,11 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.toastWarningBackground = QColor(0xFFFFFBEB);
 
     c.secondaryButton = QColor(kGrey200);
-    c.successButton = QColor(kGreen500);
-    c.warningButton = QColor(kOrange500);
-    c.dangerButton = QColor(kRed500);
-    c.infoButton = QColor(kBlue500);
+    const StatusColors status = StatusColors::forBrightness(brightness);
+    c.successButton = status.success;
+    c.warningButton = status.warning;
+    c.dangerButton = status.danger;
+    c.infoButton = status.info;
     c.onFilledButton = QColor(Qt::white);
     c.loadingButtonTint = withOpacity(QColor(kGrey500), 0.1);
 

@@ -14,6 +14,14 @@ namespace mofan {
 
 struct FixedColors {
     QColor clear; // fully transparent: no fill, no side
+    // White text and icons on a strong fill (status colours, gradients, the
+    // accent, badges), in both modes.
+    QColor onFill;
+    // Black, taken at an opacity for shadows, scrims and shades.
+    QColor shade;
+    // The mode's strongest ink, black (white in the dark mode), taken at an
+    // opacity for faint text and press shades.
+    QColor ink;
 
     // Toasts: a tinted card with a border in the accent.
     QColor toastText;
