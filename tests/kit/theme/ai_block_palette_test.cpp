@@ -1,8 +1,8 @@
 // The AI block's colours follow the theme of the widget that reads them.
-#include "ai_editing/shared/ai_block_palette.h"
 
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
+#include "kit/theme/palettes/ai_block_palette.h"
 #include "kit/theme/themed_frame.h"
 
 #include <QLabel>
@@ -15,18 +15,18 @@ using namespace mofan;
 
 TEST(AiBlockPalette, EachThemeModeHasItsVariant)
 {
+    const AiBlockPalette light = AiBlockPalette::of(AppTheme::defaultOf(Brightness::light));
+    const AiBlockPalette dark = AiBlockPalette::of(AppTheme::defaultOf(Brightness::dark));
     ThemedFrame host;
     auto* view = new QLabel(&host);
-    EXPECT_EQ(AiBlockPalette::of(view), AiBlockPalette::light());
+    EXPECT_EQ(AiBlockPalette::of(view), light);
     host.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark));
-    EXPECT_EQ(AiBlockPalette::of(view), AiBlockPalette::dark());
+    EXPECT_EQ(AiBlockPalette::of(view), dark);
     host.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::light));
-    EXPECT_EQ(AiBlockPalette::of(view), AiBlockPalette::light());
+    EXPECT_EQ(AiBlockPalette::of(view), light);
 
     // The two variants differ where a reader would see it, and text stands
     // out from the background in both.
-    const AiBlockPalette& light = AiBlockPalette::light();
-    const AiBlockPalette& dark = AiBlockPalette::dark();
     EXPECT_NE(light.background, dark.background);
     EXPECT_NE(light.bodyText, dark.bodyText);
     for (const AiBlockPalette* palette : {&light, &dark}) {
