@@ -104,7 +104,8 @@ AiImageGeneratingView::AiImageGeneratingView(const Node& node, std::shared_ptr<E
 
     auto* progress = new QHBoxLayout;
     progress->setSpacing(spaceStep::kSm);
-    spinner_ = new LoadingSpinner(kAiImageGeneratingSpinner, aiImageEngineColor(AIImageEngineType::huoshan, themeOf(this)),
+    spinner_ = new LoadingSpinner(kAiImageGeneratingSpinner,
+                                  aiImageEngineColor(AIImageEngineType::huoshan, themeOf(this)),
                                   kAiImageGeneratingStroke, this);
     progress->addWidget(spinner_, 0, Qt::AlignVCenter);
     progress_ = new GeneralText({.text = kProgressText, .fontSize = typeStep::kBodySmall, .color = palette.secondaryText},

@@ -127,8 +127,8 @@ InputDecoration aiImagePromptDecoration(const QWidget* widget, AIImageEngineType
     decoration.contentPadding = QMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
     decoration.enabledBorder = InputBorder::outline(palette.border, kAiImageInputRadius);
     decoration.disabledBorder = InputBorder::outline(palette.border, kAiImageInputRadius);
-    decoration.focusedBorder =
-        InputBorder::outline(aiImageEngineColor(engine, themeOf(widget)), kAiImageInputRadius, kAiImageInputFocusedBorder);
+    decoration.focusedBorder = InputBorder::outline(aiImageEngineColor(engine, themeOf(widget)), kAiImageInputRadius,
+                                                    kAiImageInputFocusedBorder);
     return decoration;
 }
 

@@ -207,9 +207,9 @@ AiImageResultCard::AiImageResultCard(const Node& node, std::shared_ptr<EditorSta
     column_->setSpacing(kAiImageResultGap);
     preparing_ = new QWidget(this);
     auto* centre = new QHBoxLayout(preparing_);
-    centre->addWidget(new LoadingSpinner(kAiImageResultSpinner, aiImageTitleGradient(themeOf(this)).start, kAiImageResultStroke,
-                                         preparing_),
-                      0, Qt::AlignCenter);
+    const QColor spinner = aiImageTitleGradient(themeOf(this)).start;
+    centre->addWidget(new LoadingSpinner(kAiImageResultSpinner, spinner, kAiImageResultStroke, preparing_), 0,
+                      Qt::AlignCenter);
     column_->addWidget(preparing_, 1);
 
     QPointer<AiImageResultCard> self(this);
@@ -286,9 +286,9 @@ QWidget* AiImageResultCard::buildWaiting(QWidget* parent)
     auto* column = new QVBoxLayout(area);
     column->setSpacing(kAiImageResultGap);
     column->addStretch(1);
-    column->addWidget(
-        new LoadingSpinner(kAiImageResultSmallSpinner, aiImageTitleGradient(themeOf(this)).start, kAiImageResultStroke, area), 0,
-        Qt::AlignHCenter);
+    const QColor spinner = aiImageTitleGradient(themeOf(this)).start;
+    column->addWidget(new LoadingSpinner(kAiImageResultSmallSpinner, spinner, kAiImageResultStroke, area), 0,
+                      Qt::AlignHCenter);
     column->addWidget(new GeneralText({.text = kLoadingText,
                                        .fontSize = typeStep::kBodySmall,
                                        .color = palette.secondaryText,

@@ -735,8 +735,8 @@ QWidget* GuidePageView::buildInfoCard(QWidget* parent)
                 number->setFixedSize(spaceStep::kXl, spaceStep::kXl);
                 auto* centre = new QHBoxLayout(number);
                 centre->setContentsMargins(0, 0, 0, 0);
-                centre->addWidget(guideText(QString::number(i + 1), typeStep::kCaption, 700, themeOf(this).fixedColors.onFill, number,
-                                            Qt::AlignCenter));
+                centre->addWidget(guideText(QString::number(i + 1), typeStep::kCaption, 700,
+                                            themeOf(this).fixedColors.onFill, number, Qt::AlignCenter));
                 row->addWidget(number, 0, Qt::AlignTop);
             } else {
                 row->addWidget(materialIcon(material::kCheckCircle, spaceStep::kLgXl, accent, box), 0, Qt::AlignTop);

@@ -84,7 +84,8 @@ QFont taskPanelMonospace(int size)
 // The status chip: the glyph and label in the status colour on a tint of it.
 class TaskPanelStatusChip : public QWidget {
 public:
-    TaskPanelStatusChip(TaskStatus status, QWidget* parent) : QWidget(parent), color_(taskStatusColor(status, themeOf(parent)))
+    TaskPanelStatusChip(TaskStatus status, QWidget* parent)
+        : QWidget(parent), color_(taskStatusColor(status, themeOf(parent)))
     {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSmMd, spaceStep::kXs);

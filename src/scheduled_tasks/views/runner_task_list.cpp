@@ -339,7 +339,8 @@ RunnerTaskCard::RunnerTaskCard(ScheduledTask task, std::shared_ptr<TaskRunnerCon
     first->addWidget(new RunnerCardChip({}, status_, statusColor_, this), 0, Qt::AlignVCenter);
     first->addStretch(1);
     if (runnable && !running_) {
-        auto* quick = new RunnerRoundButton(taskGlyph::play(), theme.status.success, true, [this] { runQuickly(); }, this);
+        auto* quick =
+            new RunnerRoundButton(taskGlyph::play(), theme.status.success, true, [this] { runQuickly(); }, this);
         quick->setObjectName(QStringLiteral("runnerQuickRun"));
         quickRun_ = quick;
         first->addWidget(quick);
@@ -449,7 +450,8 @@ AnchoredPanelEntry* RunnerTaskCard::openMenu()
         row.height = kRunnerMenuEntryHeight;
         if (action != RunnerTaskAction::cancel)
             row.icon = SvgIcon::fromData(danger ? runnerDeleteGlyph() : taskGlyph::play(),
-                                         QSize(kRunnerCardIcon, kRunnerCardIcon), danger ? theme.status.danger : theme.status.success);
+                                         QSize(kRunnerCardIcon, kRunnerCardIcon),
+                                         danger ? theme.status.danger : theme.status.success);
         row.label = new GeneralText(
             {.text = runnerTaskActionText(action), .fontSize = typeStep::kBodySmall, .color = color, .maxLines = 1});
         row.gap = spaceStep::kSm;

@@ -139,7 +139,8 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setSpacing(spaceStep::kMd);
         column->addStretch(1);
-        column->addWidget(new LoadingSpinner(kRunnerPanelSpinner, themeOf(this).status.warning, 3, this), 0, Qt::AlignHCenter);
+        column->addWidget(new LoadingSpinner(kRunnerPanelSpinner, themeOf(this).status.warning, 3, this), 0,
+                          Qt::AlignHCenter);
         auto* pill = new RunnerPanelChip(
             new GeneralText({.text = QStringLiteral("任务正在执行中..."), .fontSize = typeStep::kBody,
                              .fontWeight = QFont::DemiBold, .color = themeOf(this).status.warning}),
@@ -322,8 +323,8 @@ TaskRunnerPanel::TaskRunnerPanel(std::shared_ptr<TaskRunnerController> controlle
         buttons->addStretch(1);
         buttons->addWidget(new TaskFilledButton(runnerPanelRefreshGlyph(), QStringLiteral("刷新任务列表"),
                                                 themeOf(this).status.neutral, [this] { refreshTasks(); }, emptyState_));
-        buttons->addWidget(new TaskFilledButton(taskGlyph::play(), QStringLiteral("创建新任务"), themeOf(this).status.info,
-                                                [this] { createTask(); }, emptyState_));
+        buttons->addWidget(new TaskFilledButton(taskGlyph::play(), QStringLiteral("创建新任务"),
+                                                themeOf(this).status.info, [this] { createTask(); }, emptyState_));
         buttons->addStretch(1);
         rows->addLayout(buttons);
         auto* info = new TaskFrameBox(TaskFrameBox::Look::tinted, themeOf(this).status.info, emptyState_);

@@ -233,8 +233,9 @@ TEST_F(PlannedCalendarTest, CellsShowSelectionTodayChipsInOrderAndAPillWhileHove
     ASSERT_EQ(cell->chips()->tasks().size(), 2);
     EXPECT_EQ(cell->chips()->tasks().at(0)->title, QStringLiteral("第一篇")) << "the day's order";
     EXPECT_LT(cell->chips()->chipRect(0).top(), cell->chips()->chipRect(1).top());
-    EXPECT_EQ(cell->markers()->dotColors(),
-              (QList<QColor>{taskStatusColor(TaskStatus::completed, AppTheme::defaultLight()), taskStatusColor(TaskStatus::failed, AppTheme::defaultLight())}));
+    const AppTheme& theme = AppTheme::defaultLight();
+    EXPECT_EQ(cell->markers()->dotColors(), (QList<QColor>{taskStatusColor(TaskStatus::completed, theme),
+                                                           taskStatusColor(TaskStatus::failed, theme)}));
     EXPECT_TRUE(grid->cellFor(QDate(2026, 3, 11))->markers()->isHidden()) << "no dots without tasks";
 
     // Hovering: the pill grows in over 150 ms with the text that fits the day.

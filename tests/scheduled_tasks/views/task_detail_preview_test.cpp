@@ -62,8 +62,9 @@ TEST_F(TaskDetailPreviewTest, TheBarIsFullForACompletedTaskAndClampedOtherwise)
         TaskStatusSummary summary(task);
         EXPECT_DOUBLE_EQ(summary.barValue(), c.bar);
         EXPECT_EQ(summary.percentText(), c.percent);
-        EXPECT_EQ(summary.statusText(), QStringLiteral("状态: ") + taskStatusStyleOf(c.status, AppTheme::defaultLight()).label);
-        EXPECT_EQ(summary.statusColor(), taskStatusStyleOf(c.status, AppTheme::defaultLight()).color);
+        const TaskStatusStyle style = taskStatusStyleOf(c.status, AppTheme::defaultLight());
+        EXPECT_EQ(summary.statusText(), QStringLiteral("状态: ") + style.label);
+        EXPECT_EQ(summary.statusColor(), style.color);
         EXPECT_EQ(summary.plannedTimeText(), QStringLiteral("计划时间: 2025-03-01 11:40"));
     }
 }
