@@ -59,6 +59,7 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.onFill = QColor(Qt::white);
     c.shade = QColor(Qt::black);
     c.ink = dark ? QColor(Qt::white) : QColor(Qt::black);
+    c.sheen = QColor(Qt::white);
 
     c.toastText = QColor(0xFF1F2937);
     c.toastSuccessAccent = QColor(0xFF16A34A);
@@ -131,6 +132,10 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.closedSignUpNote = QColor(0xFFBFBFBF);
     c.policyPage = QColor(Qt::white);
     c.policyText = QColor(Qt::black);
+    c.outsidePage = QColor(Qt::white);
+    c.bannerSloganEnd = QColor(kPurple500);
+    c.invalidAccountTint = QColor(Qt::gray);
+    c.coverStripTime = QColor(0xFF607D8B);
     c.elevationTint = dark ? withOpacity(Qt::white, 0.09) : QColor(Qt::transparent);
     c.personaSubtitle = QColor(kGrey500);
     c.builtInBadge = QColor(kOrange500);
