@@ -51,6 +51,8 @@ struct AiEditingPalette {
     static AiEditingPalette of(const AppTheme& theme);
     // By the theme the widget is shown in.
     static AiEditingPalette of(const QWidget* widget);
+
+    bool operator==(const AiEditingPalette&) const = default;
 };
 
 } // namespace mofan

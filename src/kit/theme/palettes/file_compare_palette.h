@@ -51,6 +51,8 @@ struct FileComparePalette {
     static FileComparePalette of(const AppTheme& theme);
     // By the theme the widget is shown in.
     static FileComparePalette of(const QWidget* widget);
+
+    bool operator==(const FileComparePalette&) const = default;
 };
 
 } // namespace mofan

@@ -23,6 +23,8 @@ struct InstantCreationPalette {
     static InstantCreationPalette of(const AppTheme& theme);
     // By the theme the widget is shown in.
     static InstantCreationPalette of(const QWidget* widget);
+
+    bool operator==(const InstantCreationPalette&) const = default;
 };
 
 } // namespace mofan

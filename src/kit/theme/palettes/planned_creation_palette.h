@@ -33,6 +33,8 @@ struct PlannedCreationPalette {
     static PlannedCreationPalette of(const AppTheme& theme);
     // By the theme the widget is shown in.
     static PlannedCreationPalette of(const QWidget* widget);
+
+    bool operator==(const PlannedCreationPalette&) const = default;
 };
 
 } // namespace mofan

@@ -35,6 +35,8 @@ struct ScheduledTasksPalette {
     static ScheduledTasksPalette of(const AppTheme& theme);
     // By the theme the widget is shown in.
     static ScheduledTasksPalette of(const QWidget* widget);
+
+    bool operator==(const ScheduledTasksPalette&) const = default;
 };
 
 } // namespace mofan
