@@ -10,6 +10,7 @@
 #include "editor/code/code_block.h"
 #include "editor/code/code_highlight_theme.h"
 #include "editor/page/document_editor_page.h"
+#include "kit/theme/palettes/editor_palette.h"
 #include "kit/theme/themed_frame.h"
 #include "platform/editor/model/editor_document.h"
 #include "platform/editor/state/editor_state.h"
@@ -70,7 +71,7 @@ void BM_HighlightPythonBlock(benchmark::State& state)
     QFont font;
     font.setPixelSize(15);
     QTextCharFormat base;
-    base.setForeground(kCodeBlockTextColor);
+    base.setForeground(EditorPalette::forBothModes().codeText);
     base.setFontFamilies({QStringLiteral("monospace")});
     std::vector<double> anchor;
     std::vector<double> measured;

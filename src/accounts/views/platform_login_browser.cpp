@@ -6,6 +6,8 @@
 #include "core/state/run_detached.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/layout/centred_box.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QStackedLayout>
 
@@ -125,7 +127,7 @@ QCoro::Task<> PlatformLoginBrowser::start(QPointer<PlatformLoginBrowser> self, P
         co_await view->initialize();
         if (!self || view->isDisposed())
             co_return;
-        view->setBackgroundColor(QColor(Qt::white));
+        view->setBackgroundColor(themeOf(self.data()).fixedColors.outsidePage);
         view->setPopupWindowPolicy(WebViewPopupPolicy::sameView);
         self->listenToPage();
         if (preload) {

@@ -333,18 +333,19 @@ void FormSendButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const auto& colors = themeOf(this).colors;
+    const AppTheme& theme = themeOf(this);
+    const auto& colors = theme.colors;
     p.setPen(Qt::NoPen);
     p.setBrush(shownBackgroundColor());
     p.drawEllipse(QRectF(rect()));
     const QPointF c(width() / 2.0, height() / 2.0);
     if (generating_) {
-        p.setBrush(Qt::white);
+        p.setBrush(theme.fixedColors.onFill);
         p.drawRoundedRect(QRectF(c.x() - 6, c.y() - 6, 12, 12), 2, 2);
         return;
     }
     // An arrow pointing up.
-    const QColor fg = enabled_ ? QColor(Qt::white) : colors.hint;
+    const QColor fg = enabled_ ? theme.fixedColors.onFill : colors.hint;
     p.setPen(QPen(fg, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawLine(QPointF(c.x(), c.y() + 7), QPointF(c.x(), c.y() - 7));

@@ -167,7 +167,7 @@ protected:
         else
             p.fillRect(rect(), theme.appColors.surface);
         QLinearGradient sheen(0, 0, 0, height());
-        const QColor white(Qt::white);
+        const QColor white = theme.fixedColors.sheen;
         sheen.setColorAt(0, withOpacity(white, theme.isDark() ? kSearchSheenDark : kSearchSheenTop));
         sheen.setColorAt(1, withOpacity(white, theme.isDark() ? kSearchSheenDark / 2 : kSearchSheenBottom));
         p.fillRect(rect(), sheen);

@@ -30,8 +30,6 @@ constexpr int kBannerGapBelowSlogan = spaceStep::kMd;
 constexpr int kBannerGapBetweenLines = spaceStep::kLg;
 constexpr int kBannerGapBelowLines = spaceStep::kSm;
 constexpr int kBannerStarsGap = spaceStep::kLg;
-// The slogan's gradient ends in the design's purple.
-constexpr QRgb kBannerSloganPurple = 0xFF9C27B0;
 constexpr double kBannerQuoteOpacity = 0.45;
 constexpr double kBannerLineBox = 1.25;
 
@@ -181,7 +179,7 @@ void MarketWelcomeBanner::paintEvent(QPaintEvent*)
     const double sloganWidth = bannerTextWidth(sloganFont, kSlogan);
     QLinearGradient ink(left, 0, left + sloganWidth, 0);
     ink.setColorAt(0, theme.colors.primary);
-    ink.setColorAt(1, QColor::fromRgba(kBannerSloganPurple));
+    ink.setColorAt(1, theme.fixedColors.bannerSloganEnd);
     p.setFont(sloganFont);
     p.setPen(QPen(QBrush(ink), 1));
     p.drawText(QRectF(left, top, width(), sloganHeight), int(flags) | noClip, shownSlogan());

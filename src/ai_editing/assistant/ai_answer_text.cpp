@@ -1,9 +1,9 @@
 #include "ai_editing/assistant/ai_answer_text.h"
 
-#include "ai_editing/shared/ai_block_palette.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/text/general_text.h"
 #include "kit/text/selectable_text.h"
+#include "kit/theme/palettes/ai_block_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 

@@ -1,11 +1,13 @@
 #include "ai_editing/assistant/ai_operation_menu.h"
 
-#include "ai_editing/shared/ai_block_palette.h"
 #include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/ai_block_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "records/enum.h"
 
@@ -43,8 +45,9 @@ public:
         layout->setContentsMargins(kAiMenuPaddingX, 0, kAiMenuPaddingX, 0);
         layout->setSpacing(kAiMenuRowGap);
         layout->addWidget(
-            materialIcon(aiOperationIcon(operation), kAiMenuIconSize, aiOperationIconColor(operation), this), 0,
-            Qt::AlignVCenter);
+            materialIcon(aiOperationIcon(operation), kAiMenuIconSize, aiOperationIconColor(operation, themeOf(this)),
+                         this),
+            0, Qt::AlignVCenter);
         label_ = new GeneralText({.text = aiOperationLabel(operation), .fontSize = typeStep::kBodySmall}, this);
         layout->addWidget(label_, 1, Qt::AlignVCenter);
         if (chevron) {

@@ -1,6 +1,7 @@
 #include "ai_editing/assistant/ai_operation_type.h"
 
 #include "kit/icons/material_icon.h"
+#include "kit/theme/palettes/ai_editing_palette.h"
 
 #include <array>
 
@@ -11,35 +12,35 @@ namespace {
 struct AiOperationLook {
     const char16_t* label;
     int icon; // Material Icons code point
-    QRgb iconColor;
+    QColor AiEditingPalette::*iconColor;
 };
 
 // In declaration order.
 constexpr std::array<AiOperationLook, 24> kAiOperationLooks = {{
-    {u"内容润色", material::kAutoFixHigh, 0xFF7C4DFF},
-    {u"修复拼写和语法", material::kSpellcheck, 0xFF7C4DFF},
-    {u"内容简化", material::kShortText, 0xFF7C4DFF},
-    {u"内容扩写", material::kNotes, 0xFF7C4DFF},
-    {u"切换风格", material::kStyle, 0xFFFF7A45},
-    {u"内容续写", material::kEditNote, 0xFF00B7EA},
-    {u"总结摘要", material::kSummarize, 0xFF13C2A3},
-    {u"翻译", material::kTranslate, 0xFFEB2F96},
-    {u"解释内容", material::kLightbulbOutlineLegacy, 0xFFEB2F96},
-    {u"自定义", material::kEditLegacy, 0xFF828282},
-    {u"头脑风暴", material::kPsychology, 0xFF00B7EA},
-    {u"写文章", material::kArticle, 0xFF00B7EA},
-    {u"提纲", material::kFormatListBulleted, 0xFF00B7EA},
-    {u"小红书", material::kMenuBook, 0xFFFF2442},
-    {u"演讲稿", material::kRecordVoiceOver, 0xFFFAAD14},
-    {u"通知公告", material::kCampaign, 0xFFFAAD14},
-    {u"写作文", material::kHistoryEdu, 0xFFEB2F96},
-    {u"现代诗", material::kAutoStories, 0xFFEB2F96},
-    {u"创意故事", material::kTheaterComedy, 0xFFEB2F96},
-    {u"会议议程", material::kGroups, 0xFFFAAD14},
-    {u"待办事项列表", material::kChecklist, 0xFFFAAD14},
-    {u"表情符号转换", material::kEmojiEmotions, 0xFFEB2F96},
-    {u"请假理由", material::kEventBusy, 0xFFEB2F96},
-    {u"随心写", material::kDraw, 0xFF828282},
+    {u"内容润色", material::kAutoFixHigh, &AiEditingPalette::editingIcon},
+    {u"修复拼写和语法", material::kSpellcheck, &AiEditingPalette::editingIcon},
+    {u"内容简化", material::kShortText, &AiEditingPalette::editingIcon},
+    {u"内容扩写", material::kNotes, &AiEditingPalette::editingIcon},
+    {u"切换风格", material::kStyle, &AiEditingPalette::styleIcon},
+    {u"内容续写", material::kEditNote, &AiEditingPalette::writingIcon},
+    {u"总结摘要", material::kSummarize, &AiEditingPalette::summaryIcon},
+    {u"翻译", material::kTranslate, &AiEditingPalette::creativeIcon},
+    {u"解释内容", material::kLightbulbOutlineLegacy, &AiEditingPalette::creativeIcon},
+    {u"自定义", material::kEditLegacy, &AiEditingPalette::plainIcon},
+    {u"头脑风暴", material::kPsychology, &AiEditingPalette::writingIcon},
+    {u"写文章", material::kArticle, &AiEditingPalette::writingIcon},
+    {u"提纲", material::kFormatListBulleted, &AiEditingPalette::writingIcon},
+    {u"小红书", material::kMenuBook, &AiEditingPalette::redBookIcon},
+    {u"演讲稿", material::kRecordVoiceOver, &AiEditingPalette::officeIcon},
+    {u"通知公告", material::kCampaign, &AiEditingPalette::officeIcon},
+    {u"写作文", material::kHistoryEdu, &AiEditingPalette::creativeIcon},
+    {u"现代诗", material::kAutoStories, &AiEditingPalette::creativeIcon},
+    {u"创意故事", material::kTheaterComedy, &AiEditingPalette::creativeIcon},
+    {u"会议议程", material::kGroups, &AiEditingPalette::officeIcon},
+    {u"待办事项列表", material::kChecklist, &AiEditingPalette::officeIcon},
+    {u"表情符号转换", material::kEmojiEmotions, &AiEditingPalette::creativeIcon},
+    {u"请假理由", material::kEventBusy, &AiEditingPalette::creativeIcon},
+    {u"随心写", material::kDraw, &AiEditingPalette::plainIcon},
 }};
 
 const AiOperationLook& lookOf(AIOperationType type)
@@ -61,9 +62,9 @@ int aiOperationIcon(AIOperationType type)
     return lookOf(type).icon;
 }
 
-QColor aiOperationIconColor(AIOperationType type)
+QColor aiOperationIconColor(AIOperationType type, const AppTheme& theme)
 {
-    return QColor::fromRgba(lookOf(type).iconColor);
+    return AiEditingPalette::of(theme).*lookOf(type).iconColor;
 }
 
 std::optional<AIOperationType> aiOperationTypeNamed(const QString& name)
@@ -182,25 +183,16 @@ OperationGradientGroup operationGradientGroup(QStringView valueName)
     return OperationGradientGroup::default_;
 }
 
-OperationGradient operationGradient(OperationGradientGroup group, bool dark)
+OperationGradient operationGradient(OperationGradientGroup group, const AppTheme& theme)
 {
-    // Light pairs are bright; dark pairs are deeper so white icons stay legible.
-    struct GradientPair {
-        QRgb lightStart, lightEnd, darkStart, darkEnd;
+    // In the order of the groups.
+    static constexpr std::array<AiEditingPalette::Gradient AiEditingPalette::*, 8> badges = {
+        &AiEditingPalette::writingBadge, &AiEditingPalette::editingBadge, &AiEditingPalette::styleBadge,
+        &AiEditingPalette::redBookBadge, &AiEditingPalette::summaryBadge, &AiEditingPalette::officeBadge,
+        &AiEditingPalette::creativeBadge, &AiEditingPalette::plainBadge,
     };
-    static constexpr std::array<GradientPair, 8> pairs = {{
-        {0xFF4FACFE, 0xFF00F2FE, 0xFF2B7FD4, 0xFF0AA5C2}, // writing
-        {0xFFA18CD1, 0xFF7C4DFF, 0xFF6F5AB8, 0xFF5530D6}, // editing
-        {0xFFFFB88C, 0xFFFF7A45, 0xFFC9773F, 0xFFD4542A}, // style
-        {0xFFFF7A8A, 0xFFFF2442, 0xFFCC4A5A, 0xFFD11A35}, // redBook
-        {0xFF43E97B, 0xFF13C2A3, 0xFF2BA35C, 0xFF0E8F79}, // summary
-        {0xFFFFD76A, 0xFFFAAD14, 0xFFC9A23F, 0xFFC7870C}, // office
-        {0xFFFF9A9E, 0xFFEB2F96, 0xFFC46A7C, 0xFFB8247A}, // creative
-        {0xFFBDBDBD, 0xFF828282, 0xFF59647A, 0xFF3E4656}, // default
-    }};
-    const GradientPair& pair = pairs.at(static_cast<std::size_t>(group));
-    return dark ? OperationGradient{QColor::fromRgba(pair.darkStart), QColor::fromRgba(pair.darkEnd)}
-                : OperationGradient{QColor::fromRgba(pair.lightStart), QColor::fromRgba(pair.lightEnd)};
+    const AiEditingPalette::Gradient badge = AiEditingPalette::of(theme).*badges.at(static_cast<std::size_t>(group));
+    return {badge.start, badge.end};
 }
 
 } // namespace mofan

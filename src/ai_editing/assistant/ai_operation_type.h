@@ -19,6 +19,8 @@
 
 namespace mofan {
 
+struct AppTheme;
+
 enum class AIOperationType {
     contentPolish,
     grammarCheck,
@@ -55,7 +57,7 @@ MOFAN_ENUM(AIOperationType, contentPolish, grammarCheck, reduceContent, expandCo
 QString aiOperationLabel(AIOperationType type);
 // The operation's icon: a code point of the Material Icons font.
 int aiOperationIcon(AIOperationType type);
-QColor aiOperationIconColor(AIOperationType type);
+QColor aiOperationIconColor(AIOperationType type, const AppTheme& theme);
 
 // The value of that name; none for a name outside the 24.
 std::optional<AIOperationType> aiOperationTypeNamed(const QString& name);
@@ -98,6 +100,6 @@ struct OperationGradient {
     QColor end;   // bottom right
     bool operator==(const OperationGradient&) const = default;
 };
-OperationGradient operationGradient(OperationGradientGroup group, bool dark);
+OperationGradient operationGradient(OperationGradientGroup group, const AppTheme& theme);
 
 } // namespace mofan

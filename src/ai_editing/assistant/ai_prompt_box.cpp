@@ -1,11 +1,13 @@
 #include "ai_editing/assistant/ai_prompt_box.h"
 
-#include "ai_editing/shared/ai_block_palette.h"
 #include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/ai_block_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 
 #include <QEvent>
@@ -32,14 +34,9 @@ constexpr double kAiPromptTagRadius = 6;
 constexpr int kAiPromptSendSize = 28;
 constexpr int kAiPromptSendIconSize = 16;
 
-bool isDarkAiPalette(const QWidget* widget)
+QLinearGradient aiOperationGradientIn(const QRectF& box, OperationGradientGroup group, const QWidget* widget)
 {
-    return &AiBlockPalette::of(widget) == &AiBlockPalette::dark();
-}
-
-QLinearGradient aiOperationGradientIn(const QRectF& box, OperationGradientGroup group, bool dark)
-{
-    const OperationGradient colours = operationGradient(group, dark);
+    const OperationGradient colours = operationGradient(group, themeOf(widget));
     QLinearGradient gradient(box.topLeft(), box.bottomRight());
     gradient.setColorAt(0, colours.start);
     gradient.setColorAt(1, colours.end);
@@ -90,9 +87,9 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         const QRectF box(rect());
-        painter.setBrush(aiOperationGradientIn(box, group_, isDarkAiPalette(this)));
+        painter.setBrush(aiOperationGradientIn(box, group_, this));
         painter.drawRoundedRect(box, kAiPromptTagRadius, kAiPromptTagRadius);
-        painter.setPen(Qt::white);
+        painter.setPen(themeOf(this).fixedColors.onFill);
         painter.drawText(box, Qt::AlignCenter, text_);
     }
 
@@ -110,8 +107,9 @@ public:
         setFixedSize(kAiPromptSendSize, kAiPromptSendSize);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(materialIcon(material::kArrowForward, kAiPromptSendIconSize, Qt::white, this), 0,
-                          Qt::AlignCenter);
+        layout->addWidget(
+            materialIcon(material::kArrowForward, kAiPromptSendIconSize, themeOf(this).fixedColors.onFill, this), 0,
+            Qt::AlignCenter);
     }
 
 protected:
@@ -121,7 +119,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         const QRectF box(rect());
-        painter.setBrush(aiOperationGradientIn(box, OperationGradientGroup::default_, isDarkAiPalette(this)));
+        painter.setBrush(aiOperationGradientIn(box, OperationGradientGroup::default_, this));
         if (isPressed())
             painter.setOpacity(0.8);
         painter.drawEllipse(box);

@@ -4,7 +4,6 @@
 #include "ai_editing/assistant/ai_node_scenario.h"
 #include "ai_editing/assistant/ai_node_service.h"
 #include "ai_editing/assistant/ai_view_parts.h"
-#include "ai_editing/shared/ai_block_palette.h"
 #include "ai_editing/shared/thinking_text.h"
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
@@ -22,6 +21,7 @@
 #include "kit/text/general_text.h"
 #include "kit/text/selectable_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/ai_block_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -90,7 +90,7 @@ private:
 
 QColor aiResultCostColor(const QWidget* widget)
 {
-    QColor color = themeOf(widget).isDark() ? QColor(Qt::white) : QColor(Qt::black);
+    QColor color = themeOf(widget).fixedColors.ink;
     color.setAlphaF(kAiResultCostOpacity);
     return color;
 }

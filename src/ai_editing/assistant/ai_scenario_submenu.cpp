@@ -1,12 +1,12 @@
 #include "ai_editing/assistant/ai_scenario_submenu.h"
 
 #include "ai_editing/assistant/ai_operation_type.h"
-#include "ai_editing/shared/ai_block_palette.h"
 #include "core/clock/clock.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/hover/tap_area.h"
 #include "kit/overlay/overlay_layer.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/palettes/ai_block_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 

@@ -1,12 +1,14 @@
 #include "ai_editing/assistant/ai_view_parts.h"
 
 #include "ai_editing/assistant/ai_operation_type.h"
-#include "ai_editing/shared/ai_block_palette.h"
 #include "editor/ai/ai_assistant_node.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/ai_block_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "records/json_read.h"
 
@@ -69,11 +71,12 @@ AiOperationBadge::AiOperationBadge(const Json& attributes, QColor fallback, QWid
     setFixedSize(kAiBadgeSize, kAiBadgeSize);
     const auto operation = namedAiOperation(attributes);
     named_ = operation.has_value();
-    fill_ = named_ ? aiOperationIconColor(*operation) : fallback;
+    const AppTheme& theme = themeOf(this);
+    fill_ = named_ ? aiOperationIconColor(*operation, theme) : fallback;
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(materialIcon(named_ ? aiOperationIcon(*operation) : material::kStars, kAiBadgeIconSize,
-                                   Qt::white, this),
+                                   theme.fixedColors.onFill, this),
                       0, Qt::AlignCenter);
 }
 

@@ -44,9 +44,9 @@ bool rowBelongsTo(const ImageResolutionOption& row, AIImageEngineType engine)
 
 const AIImageEngineInfo& engineInfo(AIImageEngineType engine)
 {
-    static const AIImageEngineInfo stepfunInfo{QStringLiteral("阶跃星辰"), u'\xE0B7', QStringLiteral("#6C5CE7"), 15,
+    static const AIImageEngineInfo stepfunInfo{QStringLiteral("阶跃星辰"), u'\xE0B7', 15,
                                                QStringLiteral("ImageEngine.stepsCipher"), false};
-    static const AIImageEngineInfo huoshanInfo{QStringLiteral("火山引擎"), u'\xE392', QStringLiteral("#E17055"), 25,
+    static const AIImageEngineInfo huoshanInfo{QStringLiteral("火山引擎"), u'\xE392', 25,
                                                QStringLiteral("ImageEngine.volcEngine"), true};
     return engine == huoshan ? huoshanInfo : stepfunInfo;
 }

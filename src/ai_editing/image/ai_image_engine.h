@@ -25,7 +25,6 @@ MOFAN_ENUM(AIImageEngineType, stepfun, huoshan)
 struct AIImageEngineInfo {
     QString label;          // "阶跃星辰", "火山引擎"
     char16_t iconGlyph = 0; // Material Icons code point
-    QString accentColor;    // "#RRGGBB"
     int pointsPerImage = 0;
     QString apiValue; // sent as image_generation_engine
     bool offered = false;

@@ -2,14 +2,15 @@
 
 #include "ai_editing/image/ai_image_generation_service.h"
 #include "ai_editing/image/ai_image_node.h"
-#include "ai_editing/shared/ai_block_palette.h"
 #include "ai_editing/shared/ai_points_refresh.h"
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "editor/image/image_insertion.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/palettes/ai_block_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/state/editor_state.h"
@@ -103,7 +104,8 @@ AiImageGeneratingView::AiImageGeneratingView(const Node& node, std::shared_ptr<E
 
     auto* progress = new QHBoxLayout;
     progress->setSpacing(spaceStep::kSm);
-    spinner_ = new LoadingSpinner(kAiImageGeneratingSpinner, aiImageEngineColor(AIImageEngineType::huoshan),
+    spinner_ = new LoadingSpinner(kAiImageGeneratingSpinner,
+                                  aiImageEngineColor(AIImageEngineType::huoshan, themeOf(this)),
                                   kAiImageGeneratingStroke, this);
     progress->addWidget(spinner_, 0, Qt::AlignVCenter);
     progress_ = new GeneralText({.text = kProgressText, .fontSize = typeStep::kBodySmall, .color = palette.secondaryText},

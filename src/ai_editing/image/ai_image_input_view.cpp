@@ -2,7 +2,6 @@
 
 #include "ai_editing/image/ai_image_generation_service.h"
 #include "ai_editing/image/ai_image_node.h"
-#include "ai_editing/shared/ai_block_palette.h"
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "editor/image/image_insertion.h"
@@ -15,7 +14,11 @@
 #include "kit/inputs/input_decorator.h"
 #include "kit/layout/wrap_layout.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/ai_block_palette.h"
+#include "kit/theme/palettes/ai_editing_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/state/editor_state.h"
@@ -75,9 +78,10 @@ QFont aiImageFont(const QWidget* widget, int size, int weight = QFont::Normal)
     return font;
 }
 
-QColor aiImageEngineAccent(AIImageEngineType engine)
+QColor aiImageEngineAccent(AIImageEngineType engine, const AppTheme& theme)
 {
-    return QColor(engineInfo(engine).accentColor);
+    const AiEditingPalette palette = AiEditingPalette::of(theme);
+    return engine == AIImageEngineType::huoshan ? palette.volcEngineAccent : palette.stepfunAccent;
 }
 
 QString aiImageLoggedValue(const Json& value)
@@ -123,8 +127,8 @@ InputDecoration aiImagePromptDecoration(const QWidget* widget, AIImageEngineType
     decoration.contentPadding = QMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
     decoration.enabledBorder = InputBorder::outline(palette.border, kAiImageInputRadius);
     decoration.disabledBorder = InputBorder::outline(palette.border, kAiImageInputRadius);
-    decoration.focusedBorder =
-        InputBorder::outline(aiImageEngineColor(engine), kAiImageInputRadius, kAiImageInputFocusedBorder);
+    decoration.focusedBorder = InputBorder::outline(aiImageEngineColor(engine, themeOf(widget)), kAiImageInputRadius,
+                                                    kAiImageInputFocusedBorder);
     return decoration;
 }
 
@@ -162,7 +166,7 @@ void AiImageEngineChip::setChosen(bool chosen)
 
 void AiImageEngineChip::restyle()
 {
-    icon_->setColor(chosen_ ? QColor(Qt::white) : AiBlockPalette::of(this).bodyText);
+    icon_->setColor(chosen_ ? themeOf(this).fixedColors.onFill : AiBlockPalette::of(this).bodyText);
     update();
 }
 
@@ -187,14 +191,14 @@ void AiImageEngineChip::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(box, kAiImageInputRadius, kAiImageInputRadius);
     if (chosen_) {
-        painter.fillPath(path, aiImageEngineGradient(engine_).in(box));
+        painter.fillPath(path, aiImageEngineGradient(engine_, themeOf(this)).in(box));
     } else {
         painter.fillPath(path, isHovered() && reactive_ ? palette.hover : palette.background);
         painter.setPen(QPen(palette.border, 1));
         painter.drawPath(path);
     }
     painter.setFont(aiImageFont(this, typeStep::kBodySmall, QFont::Medium));
-    painter.setPen(chosen_ ? QColor(Qt::white) : palette.bodyText);
+    painter.setPen(chosen_ ? themeOf(this).fixedColors.onFill : palette.bodyText);
     const int left = kAiImageChipPaddingX + kAiImageChipIcon + kAiImageChipGap;
     painter.drawText(QRect(left, 0, width() - left, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip,
                      engineInfo(engine_).label);
@@ -239,7 +243,7 @@ void AiImageSizeCard::paintEvent(QPaintEvent*)
     // Chinese glyphs come from a fallback font taller than the font's own
     // line: the texts are drawn without clipping to their line boxes.
     const AiBlockPalette& palette = AiBlockPalette::of(this);
-    const QColor accent = aiImageEngineAccent(engine_);
+    const QColor accent = aiImageEngineAccent(engine_, themeOf(this));
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double border = chosen_ ? kAiImageChosenBorder : 1.0;
@@ -275,9 +279,9 @@ void AiImageSizeCard::paintEvent(QPaintEvent*)
                               kAiImageBadgeHeight);
         QPainterPath badgePath;
         badgePath.addRoundedRect(badgeBox, kAiImageBadgeHeight / 2.0, kAiImageBadgeHeight / 2.0);
-        painter.fillPath(badgePath, aiImageEngineGradient(engine_).in(badgeBox));
+        painter.fillPath(badgePath, aiImageEngineGradient(engine_, themeOf(this)).in(badgeBox));
         painter.setFont(badgeFont);
-        painter.setPen(Qt::white);
+        painter.setPen(themeOf(this).fixedColors.onFill);
         painter.drawText(badgeBox, Qt::AlignCenter | Qt::TextDontClip, badge);
     }
     top += labelMetrics.height() + kAiImageSizeCardLineGap;
@@ -321,7 +325,7 @@ AiImageSuperResolutionRow::AiImageSuperResolutionRow(std::function<void(bool)> o
                 self->onChanged_(on);
         },
         this);
-    switch_->setOnColor(aiImageEngineColor(AIImageEngineType::huoshan));
+    switch_->setOnColor(aiImageEngineColor(AIImageEngineType::huoshan, themeOf(this)));
     row->addWidget(switch_, 0, Qt::AlignVCenter);
 }
 
@@ -347,7 +351,7 @@ QSize AiImageSuperResolutionRow::sizeHint() const
 void AiImageSuperResolutionRow::paintEvent(QPaintEvent*)
 {
     const AiBlockPalette& palette = AiBlockPalette::of(this);
-    const QColor orange = aiImageEngineColor(AIImageEngineType::huoshan);
+    const QColor orange = aiImageEngineColor(AIImageEngineType::huoshan, themeOf(this));
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -360,12 +364,12 @@ void AiImageSuperResolutionRow::paintEvent(QPaintEvent*)
     if (on_) {
         QPainterPath circle;
         circle.addEllipse(mark);
-        painter.fillPath(circle, aiImageEngineGradient(AIImageEngineType::huoshan).in(mark));
+        painter.fillPath(circle, aiImageEngineGradient(AIImageEngineType::huoshan, themeOf(this)).in(mark));
         QPainterPath check;
         check.moveTo(mark.left() + mark.width() * 0.28, mark.center().y());
         check.lineTo(mark.left() + mark.width() * 0.44, mark.top() + mark.height() * 0.66);
         check.lineTo(mark.left() + mark.width() * 0.72, mark.top() + mark.height() * 0.36);
-        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(themeOf(this).fixedColors.onFill, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(check);
     } else {
         painter.setPen(QPen(palette.hint, 1.5));
@@ -564,7 +568,7 @@ QWidget* AiImageInputView::buildFooter()
     auto* row = new QHBoxLayout;
     row->setSpacing(kAiImageFooterGap);
     costIcon_ = new SvgIcon(QStringLiteral("assets/icons/24x/ai_icon.svg"), QSize(kAiImageFooterIcon, kAiImageFooterIcon),
-                            aiImageEngineColor(choice_.engine), footer);
+                            aiImageEngineColor(choice_.engine, themeOf(this)), footer);
     row->addWidget(costIcon_, 0, Qt::AlignVCenter);
     cost_ = new GeneralText({.fontSize = typeStep::kCaption, .color = palette.secondaryText}, footer);
     cost_->setObjectName(QStringLiteral("aiImageCost"));
@@ -587,7 +591,7 @@ QWidget* AiImageInputView::buildFooter()
     cancel_->setObjectName(QStringLiteral("aiImageCancel"));
     row->addWidget(cancel_);
     generate_ = new AiImageGradientButton(
-        kGenerateText, material::kAutoFixHigh, aiImageEngineGradient(choice_.engine),
+        kGenerateText, material::kAutoFixHigh, aiImageEngineGradient(choice_.engine, themeOf(this)),
         [self] {
             if (self)
                 self->generate();
@@ -641,8 +645,8 @@ void AiImageInputView::showChoice()
     cost_->setText(QStringLiteral("消耗 %1 积分").arg(points));
     costInfo_->setToolTip(QStringLiteral("图片成功生成后消耗 %1 积分，积分不足时无法生成图片\n（生成的图片会同步到我的云空间）")
                               .arg(points));
-    costIcon_->setColor(aiImageEngineColor(engine));
-    generate_->setGradient(aiImageEngineGradient(engine));
+    costIcon_->setColor(aiImageEngineColor(engine, themeOf(this)));
+    generate_->setGradient(aiImageEngineGradient(engine, themeOf(this)));
 
     // The field keeps the height its lines gave it.
     InputDecoration decoration = aiImagePromptDecoration(this, engine);

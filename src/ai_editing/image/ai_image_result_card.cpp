@@ -2,7 +2,6 @@
 
 #include "ai_editing/image/ai_image_generation_service.h"
 #include "ai_editing/image/ai_image_node.h"
-#include "ai_editing/shared/ai_block_palette.h"
 #include "core/cloud/app_cache_manager.h"
 #include "core/state/run_detached.h"
 #include "editor/image/image_insertion.h"
@@ -13,7 +12,9 @@
 #include "kit/text/general_text.h"
 #include "kit/text/selectable_text.h"
 #include "kit/text/tinted_chip.h"
+#include "kit/theme/palettes/ai_block_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/state/editor_state.h"
@@ -206,9 +207,9 @@ AiImageResultCard::AiImageResultCard(const Node& node, std::shared_ptr<EditorSta
     column_->setSpacing(kAiImageResultGap);
     preparing_ = new QWidget(this);
     auto* centre = new QHBoxLayout(preparing_);
-    centre->addWidget(new LoadingSpinner(kAiImageResultSpinner, aiImageTitleGradient().start, kAiImageResultStroke,
-                                         preparing_),
-                      0, Qt::AlignCenter);
+    const QColor spinner = aiImageTitleGradient(themeOf(this)).start;
+    centre->addWidget(new LoadingSpinner(kAiImageResultSpinner, spinner, kAiImageResultStroke, preparing_), 0,
+                      Qt::AlignCenter);
     column_->addWidget(preparing_, 1);
 
     QPointer<AiImageResultCard> self(this);
@@ -285,9 +286,9 @@ QWidget* AiImageResultCard::buildWaiting(QWidget* parent)
     auto* column = new QVBoxLayout(area);
     column->setSpacing(kAiImageResultGap);
     column->addStretch(1);
-    column->addWidget(
-        new LoadingSpinner(kAiImageResultSmallSpinner, aiImageTitleGradient().start, kAiImageResultStroke, area), 0,
-        Qt::AlignHCenter);
+    const QColor spinner = aiImageTitleGradient(themeOf(this)).start;
+    column->addWidget(new LoadingSpinner(kAiImageResultSmallSpinner, spinner, kAiImageResultStroke, area), 0,
+                      Qt::AlignHCenter);
     column->addWidget(new GeneralText({.text = kLoadingText,
                                        .fontSize = typeStep::kBodySmall,
                                        .color = palette.secondaryText,
@@ -398,7 +399,7 @@ QWidget* AiImageResultCard::buildActions()
     for (const auto& entry : gradientButtons) {
         const QString action = QString::fromLatin1(entry.action);
         auto* button = new AiImageGradientButton(
-            entry.label, entry.icon, aiImageTitleGradient(),
+            entry.label, entry.icon, aiImageTitleGradient(themeOf(this)),
             [self, action] {
                 if (self)
                     self->runAction(action);

@@ -1,12 +1,15 @@
 #include "ai_editing/image/ai_image_view_parts.h"
 
-#include "ai_editing/shared/ai_block_palette.h"
 #include "editor/image/image_insertion.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/ai_block_palette.h"
+#include "kit/theme/palettes/ai_editing_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/state/editor_state.h"
@@ -36,6 +39,9 @@ constexpr int kAiImageButtonGap = spaceStep::kXsSm;
 constexpr int kAiImageButtonIcon = 16;
 constexpr double kAiImageButtonRadius = 8;
 constexpr double kAiImageDimmedOpacity = 0.5;
+// Of 255: the white laid over a gradient button under the pointer, and pressed.
+constexpr int kAiImageHoverSheen = 30;
+constexpr int kAiImagePressedSheen = 60;
 
 } // namespace
 
@@ -47,21 +53,24 @@ QLinearGradient AiImageGradient::in(const QRectF& box) const
     return gradient;
 }
 
-AiImageGradient aiImageTitleGradient()
+AiImageGradient aiImageTitleGradient(const AppTheme& theme)
 {
-    return {QColor(0x21, 0x96, 0xF3), QColor(0x9C, 0x27, 0xB0)};
+    const AiEditingPalette::Gradient title = AiEditingPalette::of(theme).imageTitle;
+    return {title.start, title.end};
 }
 
-AiImageGradient aiImageEngineGradient(AIImageEngineType engine)
+AiImageGradient aiImageEngineGradient(AIImageEngineType engine, const AppTheme& theme)
 {
-    if (engine == AIImageEngineType::huoshan)
-        return {QColor(0xFF, 0x95, 0x00), QColor(0xFF, 0x5E, 0x3A)};
-    return aiImageTitleGradient();
+    if (engine == AIImageEngineType::huoshan) {
+        const AiEditingPalette::Gradient badge = AiEditingPalette::of(theme).volcEngineBadge;
+        return {badge.start, badge.end};
+    }
+    return aiImageTitleGradient(theme);
 }
 
-QColor aiImageEngineColor(AIImageEngineType engine)
+QColor aiImageEngineColor(AIImageEngineType engine, const AppTheme& theme)
 {
-    return aiImageEngineGradient(engine).start;
+    return aiImageEngineGradient(engine, theme).start;
 }
 
 AiImageCard::AiImageCard(QWidget* parent) : QWidget(parent) {}
@@ -103,7 +112,8 @@ AiImageTitleIcon::AiImageTitleIcon(QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new SvgIcon(QStringLiteral("assets/icons/40x/ai_generate_image.svg"),
-                                  QSize(kAiImageTitleIconSize, kAiImageTitleIconSize), Qt::white, this),
+                                  QSize(kAiImageTitleIconSize, kAiImageTitleIconSize), themeOf(this).fixedColors.onFill,
+                                  this),
                       0, Qt::AlignCenter);
 }
 
@@ -113,7 +123,7 @@ void AiImageTitleIcon::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), kAiImageTitleIconRadius, kAiImageTitleIconRadius);
-    painter.fillPath(path, aiImageTitleGradient().in(QRectF(rect())));
+    painter.fillPath(path, aiImageTitleGradient(themeOf(this)).in(QRectF(rect())));
 }
 
 AiImageHeader::AiImageHeader(const QString& title, std::function<void()> onClose, QWidget* parent) : QWidget(parent)
@@ -170,7 +180,7 @@ AiImageGradientButton::AiImageGradientButton(const QString& text, int iconCodePo
     setToolTip(text);
     setFixedHeight(kHeight);
     if (iconCodePoint) {
-        icon_ = materialIcon(iconCodePoint, kAiImageButtonIcon, Qt::white, this);
+        icon_ = materialIcon(iconCodePoint, kAiImageButtonIcon, themeOf(this).fixedColors.onFill, this);
         icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 }
@@ -187,7 +197,7 @@ void AiImageGradientButton::setDimmed(bool dimmed)
         return;
     dimmed_ = dimmed;
     if (auto* icon = qobject_cast<SvgIcon*>(icon_)) {
-        QColor white(Qt::white);
+        QColor white = themeOf(this).fixedColors.onFill;
         white.setAlphaF(dimmed ? kAiImageDimmedOpacity : 1.0);
         icon->setColor(white);
     }
@@ -238,12 +248,16 @@ void AiImageGradientButton::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), kAiImageButtonRadius, kAiImageButtonRadius);
     painter.fillPath(path, gradient_.in(QRectF(rect())));
-    if (isHovered() && isEnabled())
-        painter.fillPath(path, QColor(255, 255, 255, isPressed() ? 60 : 30));
+    const QColor white = themeOf(this).fixedColors.onFill;
+    if (isHovered() && isEnabled()) {
+        QColor sheen = white;
+        sheen.setAlpha(isPressed() ? kAiImagePressedSheen : kAiImageHoverSheen);
+        painter.fillPath(path, sheen);
+    }
 
     const QFont font = labelFont();
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(white);
     const int textWidth = QFontMetrics(font).horizontalAdvance(text_);
     const int left = contentLeft() + (icon_ ? kAiImageButtonIcon + kAiImageButtonGap : 0);
     painter.drawText(QRect(left, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, text_);

@@ -20,6 +20,7 @@ class EditorState;
 class GeneralText;
 class Node;
 class TooltipIconButton;
+struct AppTheme;
 
 // A gradient from the top left to the bottom right.
 struct AiImageGradient {
@@ -30,11 +31,11 @@ struct AiImageGradient {
 };
 
 // Blue to purple: the block's title square and the result card's buttons.
-AiImageGradient aiImageTitleGradient();
+AiImageGradient aiImageTitleGradient(const AppTheme& theme);
 // huoshan orange to red; stepfun blue to purple.
-AiImageGradient aiImageEngineGradient(AIImageEngineType engine);
+AiImageGradient aiImageEngineGradient(AIImageEngineType engine, const AppTheme& theme);
 // The engine's colour of focus and switches: where its gradient starts.
-QColor aiImageEngineColor(AIImageEngineType engine);
+QColor aiImageEngineColor(AIImageEngineType engine, const AppTheme& theme);
 
 // The rounded card with a thin border every view of the block lies on.
 class AiImageCard : public QWidget {

@@ -2,6 +2,7 @@
 
 #include "ai_editing/image/ai_image_engine.h"
 #include "kit/icons/material_icon.h"
+#include "kit/theme/palettes/ai_editing_palette.h"
 #include "records/json.h"
 #include "records/json_read.h"
 
@@ -61,11 +62,11 @@ std::span<const ImageGenerationModeOption> imageGenerationModeOptions()
 {
     static const std::array<ImageGenerationModeOption, 3> options{{
         {QString::fromUtf16(imageGenerationMode::kMainImage), QStringLiteral("仅生成主图"),
-         QStringLiteral("在文章开头生成一张主题图片"), material::kImage, QStringLiteral("#4CAF50")},
+         QStringLiteral("在文章开头生成一张主题图片"), material::kImage},
         {QString::fromUtf16(imageGenerationMode::kPerParagraph), QStringLiteral("每段配图"),
-         QStringLiteral("为每个主要段落生成配图"), material::kViewAgenda, QStringLiteral("#64B5F6")},
+         QStringLiteral("为每个主要段落生成配图"), material::kViewAgenda},
         {QString::fromUtf16(imageGenerationMode::kCustomCount), QStringLiteral("指定数量"),
-         QStringLiteral("生成指定数量的图片"), material::kPhotoLibrary, QStringLiteral("#BA68C8")},
+         QStringLiteral("生成指定数量的图片"), material::kPhotoLibrary},
     }};
     return options;
 }
@@ -77,6 +78,18 @@ const ImageGenerationModeOption* findImageGenerationMode(const QString& id)
             return &option;
     }
     return nullptr;
+}
+
+QColor imageGenerationModeAccent(const QString& id, const AppTheme& theme)
+{
+    const AiEditingPalette palette = AiEditingPalette::of(theme);
+    if (id == imageGenerationMode::kMainImage)
+        return palette.mainImageMode;
+    if (id == imageGenerationMode::kPerParagraph)
+        return palette.perParagraphMode;
+    if (id == imageGenerationMode::kCustomCount)
+        return palette.customCountMode;
+    return {};
 }
 
 std::span<const ImageSizeOption> imageSizeOptions()

@@ -7,6 +7,7 @@
 #include "records/json_fwd.h"
 #include "records/record.h"
 
+#include <QColor>
 #include <QSize>
 #include <QString>
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace mofan {
+
+struct AppTheme;
 
 enum class AIImageEngineType;
 
@@ -41,15 +44,16 @@ struct ImageGenerationModeOption {
     QString id;
     QString label;
     QString description;
-    int icon = 0;        // Material Icons code point
-    QString accentColor; // "#RRGGBB"
+    int icon = 0; // Material Icons code point
 };
-MOFAN_RECORD(ImageGenerationModeOption, id, label, description, icon, accentColor)
+MOFAN_RECORD(ImageGenerationModeOption, id, label, description, icon)
 
 // main_image, per_paragraph, custom_count, in this order.
 std::span<const ImageGenerationModeOption> imageGenerationModeOptions();
 // Null for an id outside the three.
 const ImageGenerationModeOption* findImageGenerationMode(const QString& id);
+// The mode's accent in the theme; invalid for an id outside the three.
+QColor imageGenerationModeAccent(const QString& id, const AppTheme& theme);
 
 // One row of the picture-size table, as the settings dialog shows it. The
 // rows are those of the AI image block (ImageResolutionOption): one table.

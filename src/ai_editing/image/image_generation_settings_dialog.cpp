@@ -555,7 +555,7 @@ QWidget* ImageGenerationSettingsDialog::buildModeSection()
         tile.icon = option.icon;
         tile.title = option.label;
         tile.subtitle = option.description;
-        tile.accentColor = QColor(option.accentColor);
+        tile.accentColor = imageGenerationModeAccent(option.id, themeOf(this));
         const QString id = option.id;
         auto* view = new ImageSettingsTile(tile, [this, id] { change([this, id] { mode_ = id; }); }, tiles);
         view->setObjectName(QStringLiteral("imageModeTile_") + id);
@@ -723,7 +723,8 @@ void ImageGenerationSettingsDialog::refresh()
     countPlus_->setEnabled(count_ < kMaxCount);
 
     const ImageGenerationModeOption* mode = findImageGenerationMode(mode_);
-    preview_->setParams({mode ? QColor(mode->accentColor) : QColor(), mode_, resolution_, useSr_, engine_});
+    preview_->setParams({mode ? imageGenerationModeAccent(mode->id, themeOf(this)) : QColor(), mode_, resolution_,
+                         useSr_, engine_});
     placeBox();
 }
 
@@ -812,7 +813,7 @@ void ImageGenerationSettingsDialog::tap()
 void ImageGenerationSettingsDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), withOpacity(Qt::black, kBarrierOpacity));
+    painter.fillRect(rect(), withOpacity(themeOf(this).fixedColors.shade, kBarrierOpacity));
 }
 
 void ImageGenerationSettingsDialog::resizeEvent(QResizeEvent* event)

@@ -1,7 +1,7 @@
 #include "ai_editing/shared/ai_block_loading_box.h"
 
-#include "ai_editing/shared/ai_block_palette.h"
 #include "kit/feedback/loading_spinner.h"
+#include "kit/theme/palettes/ai_block_palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -141,7 +141,7 @@ TemplateSectionEditor::TemplateSectionEditor(Params params, QWidget* parent)
     header->setSpacing(kSectionEditorHeaderGap);
     badge_ = new SectionBadge({.fontSize = kSectionBadgeFontSize,
                                .fontWeight = 600,
-                               .color = Qt::white,
+                               .color = themeOf(this).fixedColors.onFill,
                                .textAlign = Qt::AlignCenter,
                                .maxLines = 1});
     badge_->setFixedSize(kSectionBadgeSize, kSectionBadgeSize);

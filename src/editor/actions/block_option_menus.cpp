@@ -50,7 +50,7 @@ QColor gridSelection(const std::optional<QColor>& current)
 
 QList<ColorOption> blockColorOptions(const AppThemeColors& colors, const Node& node)
 {
-    const QColor fallback = node.type() == u"callout" ? colors.hoverBG3 : QColor(0, 0, 0, 0);
+    const QColor fallback = node.type() == u"callout" ? colors.hoverBG3 : QColor(Qt::transparent);
     return withTints({fallback, i18n("document.plugins.optionAction.defaultColor"),
                       QString::fromLatin1(kDefaultBlockColorId)},
                      colors);

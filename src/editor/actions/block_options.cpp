@@ -187,7 +187,7 @@ std::optional<QColor> resolveColorId(const AppThemeColors& colors, const Node& n
             return tintColor(tint, colors);
     }
     if (text == QLatin1String(kDefaultBlockColorId))
-        return node.type() == u"callout" ? colors.hoverBG3 : QColor(0, 0, 0, 0);
+        return node.type() == u"callout" ? colors.hoverBG3 : QColor(Qt::transparent);
     if (text == QLatin1String(kTableCellDefaultColorId))
         return colors.surface;
     return std::nullopt;

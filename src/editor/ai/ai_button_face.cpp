@@ -56,7 +56,7 @@ AiButtonFace::AiButtonFace(QString label, const QString& iconAsset, bool hovered
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedHeight(kHeight);
     setFixedWidth(sizeHint().width());
-    icon_ = new SvgIcon(iconAsset, QSize(kAiIconSize, kAiIconSize), Qt::white, this);
+    icon_ = new SvgIcon(iconAsset, QSize(kAiIconSize, kAiIconSize), themeOf(this).fixedColors.onFill, this);
     const int inset = (kAiBadgeSize - kAiIconSize) / 2;
     icon_->move(kAiFacePadding + inset, (kHeight - kAiIconSize) / 2);
     if (hovered_) {

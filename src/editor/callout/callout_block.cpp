@@ -57,7 +57,7 @@ std::optional<Qt::Alignment> calloutAlignment(const Node& node)
 
 QColor calloutBackgroundColor(const Node& node, const EditorStyle& style, const AppThemeColors& colors)
 {
-    QColor color(0, 0, 0, 0);
+    QColor color(Qt::transparent);
     const Json& stored = node.attribute("bgColor");
     if (stored.is_string()) {
         if (auto resolved = style.colorOf(node, QString::fromStdString(stored.get<std::string>())))

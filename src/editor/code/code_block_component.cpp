@@ -4,6 +4,7 @@
 #include "editor/code/code_block.h"
 #include "editor/code/code_highlight_theme.h"
 #include "editor/code/code_language_menu.h"
+#include "kit/theme/palettes/editor_palette.h"
 #include "platform/editor/model/delta.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/view/editor_style.h"
@@ -93,7 +94,7 @@ int CodeBlockComponent::layoutFor(int width)
 StyledText CodeBlockComponent::styledText(const QTextCharFormat& base) const
 {
     QTextCharFormat code = base;
-    code.setForeground(kCodeBlockTextColor);
+    code.setForeground(EditorPalette::forBothModes().codeText);
     code.setFontFamilies({editor().style().codeFontFamily});
     const auto delta = node().delta();
     const QString text = delta ? delta->toPlainText() : QString();
@@ -125,12 +126,12 @@ void CodeBlockComponent::paintBackground(QPainter& painter, const QRectF& row) c
 {
     QPainterPath box;
     box.addRoundedRect(row, kBoxRadius, kBoxRadius);
-    painter.fillPath(box, kCodeBlockBoxColor);
+    painter.fillPath(box, EditorPalette::forBothModes().codeBox);
 }
 
 QColor CodeBlockComponent::textSelectionColor() const
 {
-    return kCodeBlockSelectionColor;
+    return EditorPalette::forBothModes().codeSelection;
 }
 
 } // namespace mofan

@@ -1,5 +1,6 @@
 #include "editor/code/code_highlight_theme.h"
 
+#include "kit/theme/palettes/editor_palette.h"
 #include "platform/highlight/syntax_highlighter.h"
 
 #include <QHash>
@@ -13,32 +14,33 @@ namespace {
 const QHash<QString, CodeHighlightStyle>& codeHighlightStyles()
 {
     static const QHash<QString, CodeHighlightStyle> styles = [] {
-        const QColor blue(0x56, 0x9C, 0xD6);
-        const QColor green(0xB5, 0xCE, 0xA8);
-        const QColor yellow(0xDC, 0xDC, 0xAA);
-        const QColor lightBlue(0x9C, 0xDC, 0xFE);
+        const EditorPalette& palette = EditorPalette::forBothModes();
+        const QColor blue = palette.codeKeyword;
+        const QColor green = palette.codeNumber;
+        const QColor yellow = palette.codeFunction;
+        const QColor lightBlue = palette.codeVariable;
         QHash<QString, CodeHighlightStyle> table;
-        table.insert(QStringLiteral("root"), {kCodeBlockTextColor});
-        table.insert(QStringLiteral("subst"), {kCodeBlockTextColor});
+        table.insert(QStringLiteral("root"), {palette.codeText});
+        table.insert(QStringLiteral("subst"), {palette.codeText});
         table.insert(QStringLiteral("keyword"), {blue, true});
         table.insert(QStringLiteral("selector-tag"), {blue});
         table.insert(QStringLiteral("built_in"), {blue});
-        table.insert(QStringLiteral("type"), {QColor(0x4E, 0xC9, 0xB0)});
-        table.insert(QStringLiteral("string"), {QColor(0xCE, 0x91, 0x78)});
+        table.insert(QStringLiteral("type"), {palette.codeType});
+        table.insert(QStringLiteral("string"), {palette.codeString});
         table.insert(QStringLiteral("number"), {green});
         table.insert(QStringLiteral("literal"), {green});
         table.insert(QStringLiteral("symbol"), {green});
         table.insert(QStringLiteral("boolean"), {blue, true});
         table.insert(QStringLiteral("null"), {blue, true});
-        table.insert(QStringLiteral("comment"), {QColor(0x6A, 0x99, 0x55), false, true});
+        table.insert(QStringLiteral("comment"), {palette.codeComment, false, true});
         table.insert(QStringLiteral("function"), {yellow});
         // Classes the grammars give beyond the table above.
         table.insert(QStringLiteral("title.function"), {yellow});
-        table.insert(QStringLiteral("title.class"), {QColor(0x4E, 0xC9, 0xB0)});
+        table.insert(QStringLiteral("title.class"), {palette.codeType});
         table.insert(QStringLiteral("attr"), {lightBlue});
         table.insert(QStringLiteral("variable"), {lightBlue});
-        table.insert(QStringLiteral("params"), {kCodeBlockTextColor});
-        table.insert(QStringLiteral("meta"), {QColor(0x9B, 0x9B, 0x9B)});
+        table.insert(QStringLiteral("params"), {palette.codeText});
+        table.insert(QStringLiteral("meta"), {palette.codeMeta});
         return table;
     }();
     return styles;

@@ -1,6 +1,7 @@
 #pragma once
 // The code block's highlighting theme, the same in the light and the dark
-// appearance, and the styled text made from a highlight result.
+// appearance (its colours are the editor palette's), and the styled text made
+// from a highlight result.
 #include "platform/editor/view/styled_text.h"
 
 #include <QColor>
@@ -20,11 +21,6 @@ struct CodeHighlightStyle {
 
     bool operator==(const CodeHighlightStyle&) const = default;
 };
-
-// The code's own colour ("root"), the box behind it and the selection on it.
-inline constexpr QColor kCodeBlockTextColor{0xD4, 0xD4, 0xD4};
-inline constexpr QColor kCodeBlockBoxColor{34, 34, 38};
-inline constexpr QColor kCodeBlockSelectionColor{111, 201, 231, 53};
 
 // The style of a class; a dotted class ("title.function") falls back to its
 // first part. Nothing for a class without a style.

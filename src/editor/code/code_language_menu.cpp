@@ -67,7 +67,7 @@ CodeLanguageSelector::CodeLanguageSelector(QStringList languages, std::function<
     setObjectName(QStringLiteral("codeLanguageSelector"));
     // White on the dark box in both appearances.
     button_ = new TextActionButton({.text = QStringLiteral("Auto "),
-                                    .textColor = Qt::white,
+                                    .textColor = themeOf(this).fixedColors.onFill,
                                     .fontSize = kCodeLanguageButtonFontSize,
                                     .overflow = GeneralText::Overflow::ellipsis,
                                     .padding = kButtonPadding,

@@ -8,6 +8,7 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/popover/anchored_popover.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
 #include "platform/clipboard/editor_clipboard.h"
@@ -96,7 +97,9 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
         QPainterPath shadow;
         shadow.addRoundedRect(box.translated(0, 1), kImageMenuRadius, kImageMenuRadius);
-        painter.fillPath(shadow, QColor(0, 0, 0, kImageMenuShadowAlpha));
+        QColor shade = themeOf(this).fixedColors.shade;
+        shade.setAlpha(kImageMenuShadowAlpha);
+        painter.fillPath(shadow, shade);
         QPainterPath shape;
         shape.addRoundedRect(box, kImageMenuRadius, kImageMenuRadius);
         painter.fillPath(shape, colors.surface);

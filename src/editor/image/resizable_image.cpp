@@ -6,6 +6,7 @@
 #include "editor/image/image_source.h"
 #include "editor/localization/editor_localizations.h"
 #include "kit/feedback/loading_spinner.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -25,8 +26,8 @@ namespace {
 constexpr int kResizableImageSpinnerSize = 24;
 constexpr double kResizableImageSpinnerStroke = 2.5;
 constexpr qreal kResizeBarRadius = 2.5;
-// The handle bar: half-transparent black with a white border.
-const QColor kResizeBarFill(0, 0, 0, 128);
+// The handle bar: half-transparent black (128 of 255) with a white border.
+constexpr int kResizeBarFillAlpha = 128;
 
 void writeImageConsoleLine(const QString& line)
 {
@@ -95,8 +96,11 @@ void ImageResizeHandle::paintEvent(QPaintEvent*)
     const QRectF bar(0.5, (height() - barHeight) / 2 + 0.5, width() - 1, barHeight - 1);
     QPainterPath shape;
     shape.addRoundedRect(bar, kResizeBarRadius, kResizeBarRadius);
-    painter.fillPath(shape, kResizeBarFill);
-    painter.setPen(QPen(Qt::white, 1));
+    const AppTheme& theme = themeOf(this);
+    QColor fill = theme.fixedColors.shade;
+    fill.setAlpha(kResizeBarFillAlpha);
+    painter.fillPath(shape, fill);
+    painter.setPen(QPen(theme.fixedColors.onFill, 1));
     painter.drawPath(shape);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/page/editor_page_style.h"
 
 #include "kit/i18n/localization.h"
+#include "kit/theme/palettes/editor_palette.h"
 #include "platform/editor/model/node.h"
 #include "platform/editor/commands/toolbar_selection.h"
 #include "platform/editor/model/table_node.h"
@@ -63,7 +64,7 @@ EditorStyle documentEditorStyle(const DocumentAppearance& appearance, const QMar
     EditorStyle style;
     style.padding = padding;
     style.cursorWidth = 2;
-    style.selectionColor = QColor(111, 201, 231, 53);
+    style.selectionColor = EditorPalette::forBothModes().textSelection;
     if (appearance.defaultTextDirection.hasValue())
         style.defaultTextDirection = *appearance.defaultTextDirection;
     style.textScaleFactor = 1;

@@ -192,7 +192,7 @@ AiSlashBadge::AiSlashBadge(const QString& iconAsset, QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("aiSlashBadge"));
     setFixedSize(kSize, kSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* icon = new SvgIcon(iconAsset, QSize(kIconSize, kIconSize), Qt::white, this);
+    auto* icon = new SvgIcon(iconAsset, QSize(kIconSize, kIconSize), themeOf(this).fixedColors.onFill, this);
     icon->move(kSpacing, kSpacing);
 }
 

@@ -144,8 +144,8 @@ void DocumentStatistics::refresh()
 void DocumentStatistics::applyTheme()
 {
     const AppTheme& theme = themeOf(this);
-    textColor_ = theme.isDark() ? withOpacity(Qt::white, kStatisticsDarkOpacity)
-                                : withOpacity(Qt::black, kStatisticsLightOpacity);
+    const double opacity = theme.isDark() ? kStatisticsDarkOpacity : kStatisticsLightOpacity;
+    textColor_ = withOpacity(theme.fixedColors.ink, opacity);
     faintColor_ = withOpacity(textColor_, textColor_.alphaF() * kStatisticsFaint);
     characters_->setFont(statisticsFont(font(), kStatisticsCharacterSize));
     setTextColor(characters_, textColor_);

@@ -6,6 +6,7 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/palettes/file_compare_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
@@ -49,20 +50,25 @@ struct StartViewColors {
     bool dark = false;
     QColor backgroundTop, backgroundBottom, accent, tint, primaryText, neutralBorder, cardFirst, cardSecond, glow;
 
+    QColor tileFill, shade;
+
     static StartViewColors of(const QWidget* widget)
     {
+        const AppTheme& theme = themeOf(widget);
+        const FileComparePalette p = FileComparePalette::of(theme);
         StartViewColors c;
-        c.dark = themeOf(widget).isDark();
-        const auto pick = [&c](const char* light, const char* dark) { return QColor(c.dark ? dark : light); };
-        c.backgroundTop = pick("#F9FAFB", "#282828");
-        c.backgroundBottom = pick("#FAFAFA", "#191919");
-        c.accent = pick("#0066CC", "#4F8FF7");
-        c.tint = pick("#E6F2FF", "#2A4FB0");
-        c.primaryText = pick("#111827", "#F5F5F7");
-        c.neutralBorder = pick("#E5E7EB", "#5D6773");
-        c.cardFirst = pick("#E5E7EB", "#3D3D43");
-        c.cardSecond = pick("#F3F4F6", "#323232");
-        c.glow = pick("#CC6600", "#F6A819");
+        c.dark = theme.isDark();
+        c.backgroundTop = p.pageTop;
+        c.backgroundBottom = p.pageBottom;
+        c.accent = p.accent;
+        c.tint = p.paleAccent;
+        c.primaryText = p.primaryText;
+        c.neutralBorder = p.neutralBorder;
+        c.cardFirst = p.chipFill;
+        c.cardSecond = p.mutedFill;
+        c.glow = p.warmAccent;
+        c.tileFill = p.cardSurface;
+        c.shade = theme.fixedColors.shade;
         return c;
     }
 };
@@ -87,7 +93,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF tile(kRoom, kRoom, kStartTileSize, kStartTileSize);
         // The shadow, as rings fading outwards below the tile.
-        const QColor shadow = withOpacity(Qt::black, colors.dark ? 0.4 : 0.12);
+        const QColor shadow = withOpacity(colors.shade, colors.dark ? 0.4 : 0.12);
         for (int i = kRoom; i > 0; i -= 3) {
             QColor ring = shadow;
             ring.setAlphaF(shadow.alphaF() * (1.0 - double(i) / kRoom) / 4.0);
@@ -96,7 +102,7 @@ protected:
             painter.drawRoundedRect(tile.translated(0, kStartTileShadowOffset).adjusted(-i, -i, i, i),
                                     kStartTileRadius + i, kStartTileRadius + i);
         }
-        painter.setBrush(colors.dark ? QColor("#232323") : QColor(Qt::white));
+        painter.setBrush(colors.tileFill);
         painter.drawRoundedRect(tile, kStartTileRadius, kStartTileRadius);
         QRadialGradient glow(tile.center(), kStartTileSize * 1.2);
         glow.setColorAt(0.0, withOpacity(colors.accent, 0.2));
@@ -235,7 +241,7 @@ void CompareStartView::restyle()
     const AppTheme& theme = themeOf(this);
     tipsCard_->setLook({.fill = Qt::transparent, .border = withOpacity(colors.neutralBorder, 0.4),
                         .borderWidth = 1, .radius = kStartTipsRadius,
-                        .shadow = withOpacity(Qt::black, colors.dark ? 0.25 : 0.08), .shadowOffsetY = 8,
+                        .shadow = withOpacity(colors.shade, colors.dark ? 0.25 : 0.08), .shadowOffsetY = 8,
                         .shadowBlur = 20});
     if (!title_)
         return;

@@ -8,6 +8,7 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/file_compare_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
@@ -35,11 +36,6 @@ constexpr int kStatusRetryGap = spaceStep::kXl;
 constexpr int kStatusIdenticalMargin = spaceStep::k5xl; // 48
 // Wide enough for two long names or an error, narrow enough to read as a card.
 constexpr int kStatusCardWidth = 440;
-
-QColor statusPick(const QWidget* widget, const char* light, const char* dark)
-{
-    return QColor(themeOf(widget).isDark() ? dark : light);
-}
 
 QString quotedPairMessage(const QString& before, const QString& left, const QString& right, const QString& after)
 {
@@ -117,19 +113,20 @@ void ComparisonStatusCard::restyle()
 {
     const AppTheme& theme = themeOf(this);
     const bool dark = theme.isDark();
-    card_->setLook({.fill = statusPick(this, "#FFFFFF", "#2A2A2A"),
-                    .border = withOpacity(statusPick(this, "#E5E7EB", "#5D6773"), 0.4), .borderWidth = 1,
+    const FileComparePalette colors = FileComparePalette::of(theme);
+    card_->setLook({.fill = colors.statusCardSurface,
+                    .border = withOpacity(colors.neutralBorder, 0.4), .borderWidth = 1,
                     .radius = kStatusCardRadius});
     QColor badgeColor;
     switch (badge_) {
     case Badge::progress:
-        badgeColor = statusPick(this, "#0066CC", "#4F8FF7");
+        badgeColor = colors.accent;
         break;
     case Badge::error:
-        badgeColor = QColor("#EF4444");
+        badgeColor = colors.failure;
         break;
     case Badge::identical:
-        badgeColor = statusPick(this, "#CC6600", "#F6A819");
+        badgeColor = colors.warmAccent;
         break;
     }
     badgeBox_->setLook({.fill = withOpacity(badgeColor, dark ? 0.2 : 0.1),
@@ -141,7 +138,7 @@ void ComparisonStatusCard::restyle()
     TextStyle title = theme.textTheme.titleMedium;
     title.fontSize = 20;
     title.fontWeight = 600;
-    title.color = statusPick(this, "#111827", "#F5F5F7");
+    title.color = colors.primaryText;
     title.applyTo(title_);
     TextStyle message = secondaryTextStyle(theme);
     message.fontSize = 14;
@@ -188,12 +185,14 @@ void ComparisonFailedView::restyle()
     ComparisonStatusCard::restyle();
     if (!messageBox_)
         return;
-    messageBox_->setLook({.fill = statusPick(this, "#FEF7F0", "#453021"), .radius = kStatusErrorBoxRadius});
+    const AppTheme& theme = themeOf(this);
+    const FileComparePalette colors = FileComparePalette::of(theme);
+    messageBox_->setLook({.fill = colors.leftTint, .radius = kStatusErrorBoxRadius});
     QPalette palette = message_->palette();
-    palette.setColor(QPalette::WindowText, statusPick(this, "#9A3412", "#FFD090"));
+    palette.setColor(QPalette::WindowText, colors.removedText);
     message_->setPalette(palette);
     // The button takes its colours when made: a new one for each theme.
-    const QColor accent = statusPick(this, "#0066CC", "#4F8FF7");
+    const QColor accent = colors.accent;
     if (retry_ && retry_->params().backgroundColor == accent)
         return;
     auto* column = static_cast<QVBoxLayout*>(cardBody()->layout());
@@ -206,7 +205,7 @@ void ComparisonFailedView::restyle()
                                                       },
                                                       .text = QStringLiteral("重试"),
                                                       .backgroundColor = accent,
-                                                      .textColor = Qt::white,
+                                                      .textColor = theme.fixedColors.onFill,
                                                       .borderColor = accent},
                                cardBody());
     column->addWidget(retry_, 0, Qt::AlignHCenter);

@@ -2,6 +2,7 @@
 
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/palettes/file_compare_palette.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
 
@@ -50,38 +51,35 @@ QColor DiffColors::rowTint(DiffBlockType status) const
 
 DiffColors DiffColors::of(Brightness brightness)
 {
-    const bool dark = brightness == Brightness::dark;
-    const auto pick = [dark](const char* light, const char* darkValue) { return QColor(dark ? darkValue : light); };
+    return of(AppTheme::defaultOf(brightness));
+}
+
+DiffColors DiffColors::of(const AppTheme& theme)
+{
+    const FileComparePalette p = FileComparePalette::of(theme);
     DiffColors c;
-    c.brightness = brightness;
-    c.unchangedText = pick("#374151", "#D2D4D8");
-    c.addedText = pick("#166534", "#71E094");
-    c.removedText = pick("#9A3412", "#FFD090");
-    c.addedHighlight = pick("#F0FDF4", "#24392C");
-    c.removedHighlight = pick("#FEF7F0", "#453021");
-    c.divider = pick("#E5E7EB", "#5D6773");
-    c.accent = pick("#0066CC", "#4F8FF7");
-    c.paleAccent = pick("#E6F2FF", "#2A4FB0");
-    c.headerFill = pick("#FFFFFF", "#232323");
-    c.captionText = pick("#6B7280", "#B5BDC7");
-    // Without a widget: the built-in theme's roles, made once per mode.
-    static const ColorScheme lightScheme = AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::light).colorScheme();
-    static const ColorScheme darkScheme = AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark).colorScheme();
-    const ColorScheme& scheme = dark ? darkScheme : lightScheme;
+    c.brightness = theme.brightness;
+    c.unchangedText = p.unchangedText;
+    c.addedText = p.addedText;
+    c.removedText = p.removedText;
+    c.addedHighlight = p.rightTint;
+    c.removedHighlight = p.leftTint;
+    c.divider = p.neutralBorder;
+    c.accent = p.accent;
+    c.paleAccent = p.paleAccent;
+    c.headerFill = p.cardSurface;
+    c.captionText = p.secondaryText;
+    // The theme's own roles where the design leaves the choice to the scheme.
+    const ColorScheme scheme = theme.colorScheme();
     c.placeholderFill = withOpacity(scheme.inverseSurface, 0.3);
     c.rowBorder = withOpacity(scheme.outline, 0.2);
+    c.shade = theme.fixedColors.shade;
     return c;
 }
 
 DiffColors DiffColors::of(const QWidget* widget)
 {
-    const AppTheme& theme = themeOf(widget);
-    DiffColors c = of(theme.brightness);
-    // The theme's own roles where the design leaves the choice to the scheme.
-    const ColorScheme scheme = theme.colorScheme();
-    c.placeholderFill = withOpacity(scheme.inverseSurface, 0.3);
-    c.rowBorder = withOpacity(scheme.outline, 0.2);
-    return c;
+    return of(themeOf(widget));
 }
 
 TextStyle diffCodeTextStyle(DiffBlockType status, Brightness brightness)

@@ -1,5 +1,6 @@
 #pragma once
-// The colours and the code text style of the diff panes, light and dark.
+// The colours and the code text style of the diff panes, light and dark,
+// taken from the theme's file compare palette.
 #include "file_compare/models/line_diff.h"
 #include "kit/theme/brightness.h"
 #include "kit/theme/text_style.h"
@@ -10,6 +11,8 @@
 class QWidget;
 
 namespace mofan {
+
+struct AppTheme;
 
 struct DiffColors {
     Brightness brightness = Brightness::light;
@@ -25,6 +28,7 @@ struct DiffColors {
     QColor captionText;  // the secondary grey, before opacity
     QColor placeholderFill;
     QColor rowBorder;
+    QColor shade; // shadows, at an opacity
 
     // The text colour of a status.
     QColor text(DiffBlockType status) const;
@@ -33,7 +37,9 @@ struct DiffColors {
     // Behind a row whose first item has the status: the highlight at 5 %.
     QColor rowTint(DiffBlockType status) const;
 
+    // The built-in theme's colours of that mode.
     static DiffColors of(Brightness brightness);
+    static DiffColors of(const AppTheme& theme);
     // By the brightness of the theme the widget is shown in.
     static DiffColors of(const QWidget* widget);
 };

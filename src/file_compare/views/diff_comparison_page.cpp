@@ -11,6 +11,7 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/file_compare_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/themed_frame.h"
@@ -42,11 +43,6 @@ constexpr int kCompareToggleIconSize = 16;
 constexpr int kCompareToggleIconGap = spaceStep::kXsSm;
 constexpr int kCompareToggleFontPx = 13;
 
-bool comparePageDark(const QWidget* widget)
-{
-    return themeOf(widget).isDark();
-}
-
 // The back arrow of the app bar.
 class ComparePageBackButton : public TapArea {
 public:
@@ -77,17 +73,17 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(comparePageDark(this) ? QColor(255, 255, 255, 24) : QColor(0, 0, 0, 14));
+        painter.setBrush(FileComparePalette::of(this).hoverShade);
         painter.drawRoundedRect(QRectF(rect()), kComparePageBackSize / 2.0, kComparePageBackSize / 2.0);
     }
 
 private:
-    void restyle() { icon_->setColor(comparePageDark(this) ? QColor("#F5F5F7") : QColor("#111827")); }
+    void restyle() { icon_->setColor(FileComparePalette::of(this).primaryText); }
 
     SvgIcon* icon_ = nullptr;
 };
 
-// The page's own background: white or #232323 by the brightness it is shown in.
+// The page's own background, by the theme it is shown in.
 class ComparePageSurface : public QWidget {
 public:
     using QWidget::QWidget;
@@ -96,7 +92,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), comparePageDark(this) ? QColor("#232323") : QColor(Qt::white));
+        painter.fillRect(rect(), FileComparePalette::of(this).cardSurface);
     }
 };
 
@@ -139,9 +135,8 @@ QString DiffViewToggle::labelText() const
 
 QColor DiffViewToggle::fillColor() const
 {
-    if (!showRendered_)
-        return QColor("#007AFF");
-    return comparePageDark(this) ? QColor("#8A3A1C") : QColor("#FFF4E6");
+    const FileComparePalette colors = FileComparePalette::of(this);
+    return showRendered_ ? colors.toggleRenderedFill : colors.toggleDiffFill;
 }
 
 QSize DiffViewToggle::sizeHint() const
@@ -159,8 +154,8 @@ void DiffViewToggle::paintFace(QPainter& painter, bool rendered, double opacity)
 {
     if (opacity <= 0)
         return;
-    const bool dark = comparePageDark(this);
-    const QColor ink = rendered ? (dark ? QColor("#FFD090") : QColor("#CC6600")) : QColor(Qt::white);
+    const AppTheme& theme = themeOf(this);
+    const QColor ink = rendered ? FileComparePalette::of(theme).toggleRenderedInk : theme.fixedColors.onFill;
     painter.save();
     painter.setOpacity(opacity);
     QFont labelFont = font();
@@ -200,14 +195,14 @@ void DiffViewToggle::paintFace(QPainter& painter, bool rendered, double opacity)
 
 void DiffViewToggle::paintEvent(QPaintEvent*)
 {
-    const bool dark = comparePageDark(this);
+    const FileComparePalette colors = FileComparePalette::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double t = fade_->value();
     // The fill cross-fades with the face.
-    const QColor blue("#007AFF");
-    const QColor orange = dark ? QColor("#8A3A1C") : QColor("#FFF4E6");
+    const QColor blue = colors.toggleDiffFill;
+    const QColor orange = colors.toggleRenderedFill;
     const QColor from = showRendered_ ? blue : orange;
     const QColor to = showRendered_ ? orange : blue;
     const QColor fill = QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
@@ -215,7 +210,7 @@ void DiffViewToggle::paintEvent(QPaintEvent*)
                                          from.blueF() + (to.blueF() - from.blueF()) * t);
     painter.setBrush(pressed_ ? fill.darker(110) : fill);
     if (showRendered_)
-        painter.setPen(QPen(withOpacity(dark ? QColor("#F6A819") : QColor("#CC6600"), 0.3 * t), 1));
+        painter.setPen(QPen(withOpacity(colors.warmAccent, 0.3 * t), 1));
     else
         painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(box, kCompareToggleRadius, kCompareToggleRadius);
@@ -339,7 +334,7 @@ void DiffComparisonPage::restyleTitle()
     titleStyle.lineHeight = 1.2;
     titleStyle.letterSpacing = -0.5;
     titleStyle.fontWeight = 600;
-    titleStyle.color = theme.isDark() ? QColor("#F5F5F7") : QColor("#111827");
+    titleStyle.color = FileComparePalette::of(theme).primaryText;
     titleStyle.applyTo(title_);
 }
 
@@ -390,7 +385,7 @@ DiffViewToggle* DiffComparisonPage::viewToggle() const
 
 QColor DiffComparisonPage::backgroundColor() const
 {
-    return themeOf(contentArea_).isDark() ? QColor("#232323") : QColor(Qt::white);
+    return FileComparePalette::of(contentArea_).cardSurface;
 }
 
 QString DiffComparisonPage::contentKey() const

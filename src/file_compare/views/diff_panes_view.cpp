@@ -7,7 +7,10 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/file_compare_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QEvent>
@@ -115,7 +118,7 @@ void DiffPaneHeader::restyle()
     iconTile_->setLook({.fill = withOpacity(colors.paleAccent, 0.15), .border = withOpacity(colors.accent, 0.2),
                         .borderWidth = 1, .radius = kDiffHeaderIconRadius});
     icon_->setColor(colors.accent);
-    name_->setColor(colors.brightness == Brightness::dark ? QColor("#F5F5F7") : QColor("#111827"));
+    name_->setColor(FileComparePalette::of(this).primaryText);
     caption_->setColor(withOpacity(colors.captionText, 0.7));
     badge_->setLook({.fill = withOpacity(colors.paleAccent, 0.2), .border = withOpacity(colors.accent, 0.3),
                      .borderWidth = 1, .radius = kDiffHeaderBadgeRadius});
@@ -216,15 +219,18 @@ void DiffPanesView::follow(QScrollBar* leader, QScrollBar* follower)
 void DiffPanesView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (DiffColors::of(this).brightness != Brightness::dark) {
-        painter.fillRect(rect(), Qt::white);
+    const AppTheme& theme = themeOf(this);
+    const FileComparePalette colors = FileComparePalette::of(theme);
+    if (!theme.isDark()) {
+        painter.fillRect(rect(), colors.cardSurface);
         return;
     }
+    // The dark page's greys, darkest at the top left.
     QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-    gradient.setColorAt(0.0, QColor("#191919"));
-    gradient.setColorAt(0.3, QColor("#232323"));
-    gradient.setColorAt(0.7, QColor("#282828"));
-    gradient.setColorAt(1.0, QColor("#323232"));
+    gradient.setColorAt(0.0, colors.pageBottom);
+    gradient.setColorAt(0.3, colors.cardSurface);
+    gradient.setColorAt(0.7, colors.pageTop);
+    gradient.setColorAt(1.0, colors.mutedFill);
     painter.fillRect(rect(), gradient);
 }
 

@@ -249,8 +249,8 @@ void DiffRowList::paintEvent(QPaintEvent*)
     // The header's soft shadow falls on the rows scrolling under it.
     QLinearGradient shadow(0, 0, 0, kDiffHeaderShadowHeight);
     const double strength = colors_.brightness == Brightness::dark ? 0.25 : 0.05;
-    shadow.setColorAt(0, withOpacity(Qt::black, strength));
-    shadow.setColorAt(1, withOpacity(Qt::black, 0));
+    shadow.setColorAt(0, withOpacity(colors_.shade, strength));
+    shadow.setColorAt(1, withOpacity(colors_.shade, 0));
     painter.fillRect(QRect(0, 0, viewport()->width(), kDiffHeaderShadowHeight), shadow);
 }
 

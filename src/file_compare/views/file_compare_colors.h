@@ -1,7 +1,6 @@
 #pragma once
-// The colours of the file compare views. Each has a light and a dark value,
-// picked by the brightness of the theme the view is shown in; the left side is
-// marked orange, the right side green.
+// The colours of the file compare views by their use, taken from the theme's
+// file compare palette; the left side is marked orange, the right side green.
 #include "kit/theme/brightness.h"
 
 #include <QColor>
@@ -9,6 +8,8 @@
 class QWidget;
 
 namespace mofan {
+
+struct AppTheme;
 
 struct FileCompareColors {
     QColor leftAccent;
@@ -34,8 +35,11 @@ struct FileCompareColors {
     QColor swapEnabledBorder;
     QColor swapDisabledFill;
     QColor swapDisabledLabel;
+    QColor shade; // shadows, at an opacity
 
+    // The built-in theme's colours of that mode.
     static FileCompareColors of(Brightness brightness);
+    static FileCompareColors of(const AppTheme& theme);
     // By the brightness of the theme the widget is shown in.
     static FileCompareColors of(const QWidget* widget);
 };

@@ -50,7 +50,7 @@ TextStyle secondaryTextStyle(const AppTheme& theme)
     TextStyle style = theme.textTheme.bodyMedium;
     style.letterSpacing = 0.1;
     style.lineHeight = 1.5;
-    style.color = FileCompareColors::of(theme.brightness).secondaryText;
+    style.color = FileCompareColors::of(theme).secondaryText;
     return style;
 }
 

@@ -221,7 +221,7 @@ FileListRowLook FileListRowLook::of(const FileCompareColors& c, bool dark, bool 
         look.background = c.cardSurface;
         look.border = withOpacity(c.neutralBorder, 0.2);
         look.borderWidth = 1;
-        look.shadow = withOpacity(Qt::black, dark ? 0.05 : 0.02);
+        look.shadow = withOpacity(c.shade, dark ? 0.05 : 0.02);
         look.shadowOffsetY = 1;
         look.nameColor = c.primaryText;
         look.nameWeight = 500;

@@ -4,6 +4,7 @@
 #include "file_compare/views/diff_panes_view.h"
 #include "kit/text/markdown_view.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/file_compare_palette.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
 
@@ -27,17 +28,16 @@ struct OriginalTextColors {
 
     static OriginalTextColors of(Brightness brightness)
     {
-        const bool dark = brightness == Brightness::dark;
-        const auto pick = [dark](const char* light, const char* darkValue) { return QColor(dark ? darkValue : light); };
+        const FileComparePalette p = FileComparePalette::of(AppTheme::defaultOf(brightness));
         OriginalTextColors c;
-        c.bodyText = dark ? QColor("#FFFFFF") : QColor(0, 0, 0, 221);
-        c.primaryText = pick("#111827", "#F5F5F7");
-        c.secondaryText = pick("#6B7280", "#B5BDC7");
-        c.neutralBorder = pick("#E5E7EB", "#5D6773");
-        c.cardSurface = pick("#FFFFFF", "#232323");
-        c.mutedFill = pick("#F3F4F6", "#323232");
-        c.accent = pick("#0066CC", "#4F8FF7");
-        c.tint = pick("#E6F2FF", "#2A4FB0");
+        c.bodyText = p.bodyText;
+        c.primaryText = p.primaryText;
+        c.secondaryText = p.secondaryText;
+        c.neutralBorder = p.neutralBorder;
+        c.cardSurface = p.cardSurface;
+        c.mutedFill = p.mutedFill;
+        c.accent = p.accent;
+        c.tint = p.paleAccent;
         return c;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "core/state/run_detached.h"
 #include "kit/feedback/loading_spinner.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -287,7 +288,7 @@ void CloudImageTile::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(colors.primary);
         painter.drawEllipse(mark);
-        QPen tick(Qt::white, 2);
+        QPen tick(themeOf(this).fixedColors.onFill, 2);
         tick.setCapStyle(Qt::RoundCap);
         tick.setJoinStyle(Qt::RoundJoin);
         painter.setPen(tick);

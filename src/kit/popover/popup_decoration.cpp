@@ -21,8 +21,9 @@ PopupDecoration popupShadowDecoration(QColor background, QColor shadow)
 
 PopupDecoration themePopupDecoration(const QWidget* widget)
 {
-    const QColor shadow = themeOf(widget).colorScheme().shadow;
-    return popupShadowDecoration(themeColorsOf(widget).surface, shadow.isValid() ? shadow : QColor(Qt::black));
+    const AppTheme& theme = themeOf(widget);
+    const QColor shadow = theme.colorScheme().shadow;
+    return popupShadowDecoration(theme.appColors.surface, shadow.isValid() ? shadow : theme.fixedColors.shade);
 }
 
 PopupDecorationBox::PopupDecorationBox(QWidget* parent) : QWidget(parent)

@@ -34,6 +34,7 @@ AppTheme AppTheme::build(const BuiltInTheme& theme, Brightness brightness)
     t.colors = brightness == Brightness::dark ? theme.darkColors : theme.lightColors;
     t.textTheme = buildTextTheme(t.colors.text);
     t.appColors = AppThemeColors::fromColorSet(t.colors);
+    t.status = StatusColors::forBrightness(brightness);
     t.fixedColors = FixedColors::forBrightness(brightness);
     t.iconColor = t.colors.icon;
     return t;
@@ -42,6 +43,14 @@ AppTheme AppTheme::build(const BuiltInTheme& theme, Brightness brightness)
 const AppTheme& AppTheme::defaultLight()
 {
     static const AppTheme theme = build(BuiltInTheme::defaultTheme(), Brightness::light);
+    return theme;
+}
+
+const AppTheme& AppTheme::defaultOf(Brightness brightness)
+{
+    if (brightness == Brightness::light)
+        return defaultLight();
+    static const AppTheme theme = build(BuiltInTheme::defaultTheme(), Brightness::dark);
     return theme;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The theme of one mode as the widgets apply it: the mode's colour set, the
 // text roles, icon and scroll-bar metrics, the Qt palette, the
-// application's colours (AppThemeColors) and the colours the design fixes
-// (FixedColors).
+// application's colours (AppThemeColors), the status colours (StatusColors)
+// and the colours the design fixes (FixedColors).
 #include <QPalette>
 #include <QString>
 
@@ -10,6 +10,7 @@
 #include "kit/theme/brightness.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/fixed_colors.h"
+#include "kit/theme/status_colors.h"
 #include "kit/theme/text_style.h"
 #include "kit/theme/theme_color_set.h"
 
@@ -30,6 +31,7 @@ struct AppTheme {
     ThemeColorSet colors;
     TextTheme textTheme;
     AppThemeColors appColors;
+    StatusColors status;
     FixedColors fixedColors;
 
     int iconSize = 24;
@@ -40,6 +42,8 @@ struct AppTheme {
 
     static AppTheme build(const BuiltInTheme& theme, Brightness brightness);
     static const AppTheme& defaultLight();
+    // The built-in theme of that mode, for colours read without a widget.
+    static const AppTheme& defaultOf(Brightness brightness);
 
     bool isDark() const { return brightness == Brightness::dark; }
     // The colour roles of this mode.

@@ -1,5 +1,6 @@
 #include "kit/theme/fixed_colors.h"
 
+#include "kit/theme/status_colors.h"
 #include "kit/theme/with_opacity.h"
 
 namespace mofan {
@@ -55,6 +56,10 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     const bool dark = brightness == Brightness::dark;
     FixedColors c;
     c.clear = QColor(Qt::transparent);
+    c.onFill = QColor(Qt::white);
+    c.shade = QColor(Qt::black);
+    c.ink = dark ? QColor(Qt::white) : QColor(Qt::black);
+    c.sheen = QColor(Qt::white);
 
     c.toastText = QColor(0xFF1F2937);
     c.toastSuccessAccent = QColor(0xFF16A34A);
@@ -67,10 +72,11 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.toastWarningBackground = QColor(0xFFFFFBEB);
 
     c.secondaryButton = QColor(kGrey200);
-    c.successButton = QColor(kGreen500);
-    c.warningButton = QColor(kOrange500);
-    c.dangerButton = QColor(kRed500);
-    c.infoButton = QColor(kBlue500);
+    const StatusColors status = StatusColors::forBrightness(brightness);
+    c.successButton = status.success;
+    c.warningButton = status.warning;
+    c.dangerButton = status.danger;
+    c.infoButton = status.info;
     c.onFilledButton = QColor(Qt::white);
     c.loadingButtonTint = withOpacity(QColor(kGrey500), 0.1);
 
@@ -126,6 +132,10 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.closedSignUpNote = QColor(0xFFBFBFBF);
     c.policyPage = QColor(Qt::white);
     c.policyText = QColor(Qt::black);
+    c.outsidePage = QColor(Qt::white);
+    c.bannerSloganEnd = QColor(kPurple500);
+    c.invalidAccountTint = QColor(Qt::gray);
+    c.coverStripTime = QColor(0xFF607D8B);
     c.elevationTint = dark ? withOpacity(Qt::white, 0.09) : QColor(Qt::transparent);
     c.personaSubtitle = QColor(kGrey500);
     c.builtInBadge = QColor(kOrange500);

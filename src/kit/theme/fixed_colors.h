@@ -14,6 +14,16 @@ namespace mofan {
 
 struct FixedColors {
     QColor clear; // fully transparent: no fill, no side
+    // White text and icons on a strong fill (status colours, gradients, the
+    // accent, badges), in both modes.
+    QColor onFill;
+    // Black, taken at an opacity for shadows, scrims and shades.
+    QColor shade;
+    // The mode's strongest ink, black (white in the dark mode), taken at an
+    // opacity for faint text and press shades.
+    QColor ink;
+    // White laid at an opacity over a picture: glass sheens and light borders.
+    QColor sheen;
 
     // Toasts: a tinted card with a border in the accent.
     QColor toastText;
@@ -99,6 +109,10 @@ struct FixedColors {
     QColor closedSignUpNote; // the password sign-in's note under the login button
     QColor policyPage;       // the privacy policy is written for a white page
     QColor policyText;
+    QColor outsidePage;      // the outside platforms' login pages, also written for a white page
+    QColor bannerSloganEnd;  // the agents market's slogan runs from the primary colour to this purple
+    QColor invalidAccountTint; // the grey an invalid account's avatar is washed in
+    QColor coverStripTime;   // the frame times on the cover editor's black strip
     QColor elevationTint;    // laid over a raised card's surface in the dark mode, so it stands out
     QColor personaSubtitle;  // the role line of a virtual-human card
     QColor builtInBadge;     // "系统" on a built-in virtual human's card

@@ -2,6 +2,8 @@
 
 #include "core/clock/clock.h"
 #include "kit/painters/crop_mask_painter.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,8 +12,6 @@
 namespace mofan {
 
 namespace {
-// The crop outline is red on the black area in both modes.
-const QColor kCoverCropOutline(0xF4, 0x43, 0x36);
 constexpr double kCoverCropOutlineWidth = 2;
 } // namespace
 
@@ -70,8 +70,9 @@ void CoverCropBox::dispose()
 
 void CoverCropBox::paintEvent(QPaintEvent*)
 {
+    const AppTheme& theme = themeOf(this);
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect(), theme.fixedColors.videoBackdrop);
     painter.setClipRect(rect());
     if (!picture_.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -80,7 +81,8 @@ void CoverCropBox::paintEvent(QPaintEvent*)
     CropMaskPainter(kCoverBoxWidth, kCoverBoxHeight).paint(painter, QSizeF(size()));
     const QRectF box((width() - kCoverBoxWidth) / 2, (height() - kCoverBoxHeight) / 2, kCoverBoxWidth,
                      kCoverBoxHeight);
-    painter.setPen(QPen(kCoverCropOutline, kCoverCropOutlineWidth));
+    // The crop outline is red on the black area in both modes.
+    painter.setPen(QPen(theme.status.danger, kCoverCropOutlineWidth));
     painter.setBrush(Qt::NoBrush);
     const double inset = kCoverCropOutlineWidth / 2;
     painter.drawRect(box.adjusted(inset, inset, -inset, -inset));

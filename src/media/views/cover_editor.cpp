@@ -2,6 +2,7 @@
 
 #include "core/clock/clock.h"
 #include "kit/feedback/loading_spinner.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
@@ -29,10 +30,7 @@ constexpr int kCoverEditorStripGap = 10;
 constexpr int kCoverEditorRowGap = spaceStep::kLg;
 constexpr int kCoverEditorSpinnerSize = 32;
 constexpr double kCoverPreviewHeight = 400;
-// The marker and time label keep their colours on the black strip in both modes.
-const QColor kCoverStripMarker(0xF4, 0x43, 0x36);
-const QColor kCoverStripTime(0x60, 0x7D, 0x8B);
-const QColor kCoverStripShade(0, 0, 0, 102);
+constexpr int kCoverStripShadeAlpha = 102; // of 255, over the frames not chosen
 
 // The strip, then the selected frame; each step drops its result when the
 // editor went (closed) meanwhile.
@@ -253,19 +251,23 @@ QRectF CoverFrameStrip::markerRect() const
 
 void CoverFrameStrip::paintEvent(QPaintEvent*)
 {
+    // The marker and time label keep their colours on the black strip in both modes.
+    const AppTheme& theme = themeOf(this);
     QPainter painter(this);
     const QRectF strip(0, kStripTop, kWidth, kCoverStripThumbHeight);
-    painter.fillRect(strip, Qt::black);
+    painter.fillRect(strip, theme.fixedColors.videoBackdrop);
     for (int i = 0; i < thumbs_.size(); ++i)
         painter.drawImage(QPointF(i * kCoverStripThumbWidth, kStripTop), thumbs_.at(i));
-    painter.fillRect(strip, kCoverStripShade);
+    QColor shade = theme.fixedColors.shade;
+    shade.setAlpha(kCoverStripShadeAlpha);
+    painter.fillRect(strip, shade);
     if (!selected_.isNull()) {
         const QRectF marker = markerRect();
         painter.drawImage(marker.topLeft(), selected_);
-        painter.setPen(QPen(kCoverStripMarker, 1));
+        painter.setPen(QPen(theme.status.danger, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(marker.adjusted(0.5, 0.5, -0.5, -0.5));
-        painter.setPen(kCoverStripTime);
+        painter.setPen(theme.fixedColors.coverStripTime);
         painter.drawText(QRectF(marker.left(), marker.bottom(), kCoverStripThumbWidth, kHeight - marker.bottom()),
                          Qt::AlignCenter, editor_.timeLabel());
     }

@@ -491,7 +491,7 @@ void NotificationPanel::restyle()
     const AppTheme& theme = themeOf(this);
     const QColor accent = theme.fixedColors.notificationAccent;
     if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect()))
-        shadow->setColor(withOpacity(Qt::black, kNotificationPanelShadowOpacity));
+        shadow->setColor(withOpacity(theme.fixedColors.shade, kNotificationPanelShadowOpacity));
     icon_->setColor(accent);
     title_->setColor(accent);
     unread_->setColor(cubit_ && cubit_->state().unreadCount >= 1 ? accent : notificationMutedText(theme));

@@ -71,7 +71,7 @@ double DayTaskChip::height(const QWidget* host, double width)
 
 void DayTaskChip::paint(QPainter& painter, const QRectF& box, const ScheduledTask& task, const QWidget* host)
 {
-    const QColor color = taskStatusColor(task.status);
+    const QColor color = taskStatusColor(task.status, themeOf(host));
     const bool narrow = box.width() < kNarrowWidth;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -260,7 +260,7 @@ QList<QColor> DayTaskMarkers::dotColors() const
     QList<QColor> colors;
     const int shown = std::min<int>(tasks_.size(), capacity());
     for (int i = 0; i < shown; ++i)
-        colors << taskStatusColor(tasks_.at(i)->status);
+        colors << taskStatusColor(tasks_.at(i)->status, themeOf(this));
     return colors;
 }
 
@@ -359,7 +359,7 @@ void DayTaskMarkers::paintEvent(QPaintEvent*)
     const QFont badgeFont = markersBadgeFont(this);
     for (const Item& item : layoutItems(width())) {
         if (item.task >= 0) {
-            painter.setBrush(taskStatusColor(tasks_.at(item.task)->status));
+            painter.setBrush(taskStatusColor(tasks_.at(item.task)->status, themeOf(this)));
             painter.drawEllipse(item.box);
             continue;
         }

@@ -11,6 +11,7 @@
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr int kDayPopupPadding = spaceStep::kMd;
 // Room inside the pop-up's box for its shadow: the layer under it is clear.
 constexpr int kDayPopupShadow = spaceStep::kXs;
+constexpr int kDayPopupShadowAlpha = 10; // of 255, for each of the shadow's rings
 constexpr int kDayPopupRadius = spaceStep::kMd;
 constexpr int kDayPopupCloseIcon = spaceStep::kLgXl;
 
@@ -107,8 +109,10 @@ void DayTasksPopup::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(kDayPopupShadow, kDayPopupShadow, -kDayPopupShadow, -kDayPopupShadow);
     painter.setPen(Qt::NoPen);
+    QColor shadow = themeOf(this).fixedColors.shade;
+    shadow.setAlpha(kDayPopupShadowAlpha);
     for (int i = kDayPopupShadow; i >= 1; --i) {
-        painter.setBrush(QColor(0, 0, 0, 10));
+        painter.setBrush(shadow);
         painter.drawRoundedRect(card.adjusted(-i, -i + 1, i, i + 1), kDayPopupRadius + i, kDayPopupRadius + i);
     }
     painter.setPen(QPen(withOpacity(colors.shader4, 0.4), 1));

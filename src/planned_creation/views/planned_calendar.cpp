@@ -16,6 +16,7 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/palettes/planned_creation_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -56,17 +57,6 @@ constexpr double kCalendarCellFrame = 1.5;
 constexpr double kCalendarPillScale = 0.9;
 constexpr int kCalendarPillIcon = spaceStep::kLg;
 constexpr int kCalendarPillFont = typeStep::kCaption;
-
-QColor calendarAmber()
-{
-    return QColor(0xFF, 0xC1, 0x07);
-}
-
-// The weekend's red, a little deeper on the dark ground.
-QColor calendarWeekendRed(bool dark)
-{
-    return dark ? QColor(0xE5, 0x39, 0x35) : QColor(0xF4, 0x43, 0x36);
-}
 
 bool calendarIsWeekend(const QDate& date)
 {
@@ -270,7 +260,7 @@ QSize WeekdayRow::sizeHint() const
 
 void WeekdayRow::paintEvent(QPaintEvent*)
 {
-    const bool dark = themeOf(this).isDark();
+    const PlannedCreationPalette palette = PlannedCreationPalette::of(this);
     QPainter painter(this);
     TextStyle style = themeOf(this).textTheme.bodyMedium;
     style.fontSize = kCalendarWeekdayFont;
@@ -280,8 +270,7 @@ void WeekdayRow::paintEvent(QPaintEvent*)
     const double column = width() / double(kCalendarColumns);
     for (int i = 0; i < kCalendarColumns; ++i) {
         const bool weekend = i == 0 || i == kCalendarColumns - 1;
-        const QColor normal = dark ? QColor(Qt::white) : QColor(0, 0, 0, 221);
-        painter.setPen(weekend ? calendarWeekendRed(dark) : normal);
+        painter.setPen(weekend ? palette.weekend : palette.weekdayText);
         const QRectF box(column * (i + 0.5) - kCalendarWeekdayBox / 2.0, 0, kCalendarWeekdayBox, height());
         painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, names.at(i));
     }
@@ -298,9 +287,10 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm + spaceStep::k2xs, spaceStep::kXs);
         row->setSpacing(spaceStep::kXs);
-        icon_ = materialIcon(material::kAdd, kCalendarPillIcon, Qt::white, this);
+        const QColor ink = themeOf(this).fixedColors.onFill;
+        icon_ = materialIcon(material::kAdd, kCalendarPillIcon, ink, this);
         row->addWidget(icon_);
-        text_ = new GeneralText({.fontSize = double(kCalendarPillFont), .fontWeight = 600, .color = Qt::white,
+        text_ = new GeneralText({.fontSize = double(kCalendarPillFont), .fontWeight = 600, .color = ink,
                                  .maxLines = 1},
                                 this);
         row->addWidget(text_);
@@ -499,6 +489,7 @@ void CalendarDayCell::paintEvent(QPaintEvent*)
         return;
     const AppThemeColors& colors = themeColorsOf(this);
     const bool dark = themeOf(this).isDark();
+    const PlannedCreationPalette palette = PlannedCreationPalette::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -514,8 +505,8 @@ void CalendarDayCell::paintEvent(QPaintEvent*)
         frame = colors.primary;
         frameWidth = kCalendarCellFrame;
     } else if (look_.today) {
-        fill = withOpacity(calendarAmber(), kCalendarCellTint);
-        frame = calendarAmber();
+        fill = withOpacity(palette.today, kCalendarCellTint);
+        frame = palette.today;
         frameWidth = kCalendarCellFrame;
     }
     if (look_.hovered) {
@@ -533,12 +524,12 @@ void CalendarDayCell::paintEvent(QPaintEvent*)
     style.fontWeight = look_.selected || look_.today ? 700 : 500;
     painter.setFont(style.font(font()));
     const QRectF number = dayNumberBox();
-    QColor numberColor = calendarIsWeekend(date_) ? calendarWeekendRed(dark) : colors.text;
+    QColor numberColor = calendarIsWeekend(date_) ? palette.weekend : colors.text;
     if (look_.today) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(calendarAmber());
+        painter.setBrush(palette.today);
         painter.drawEllipse(number);
-        numberColor = Qt::white;
+        numberColor = themeOf(this).fixedColors.onFill;
     }
     painter.setPen(numberColor);
     painter.drawText(number, Qt::AlignCenter | Qt::TextDontClip, QString::number(date_.day()));

@@ -1,5 +1,6 @@
 #include "planned_creation/views/planned_creation_guide.h"
 
+#include "kit/theme/palettes/planned_creation_palette.h"
 #include "scheduled_tasks/views/task_execution_views.h"
 
 #include "core/config/asset_path.h"
@@ -61,11 +62,6 @@ constexpr int kGuideImageDotLarge = spaceStep::kSmMd;
 constexpr double kGuidePatternOpacity = 0.06;
 constexpr double kGuideSwipeShare = 0.2;
 
-QColor guideBlue()
-{
-    return QColor(0x00, 0x71, 0xE3);
-}
-
 // The ease-out cubic curve of the picture moves (0.215, 0.61, 0.355, 1).
 double guideEaseOutCubic(double t)
 {
@@ -81,11 +77,6 @@ double guideEaseInOut(double t)
 {
     static const QEasingCurve curve = ClockAnimation::easeInOut();
     return curve.valueForProgress(t);
-}
-
-bool guideDark(const QWidget* widget)
-{
-    return themeOf(widget).isDark();
 }
 
 GeneralText* guideText(const QString& text, int size, int weight, QColor color, QWidget* parent,
@@ -290,7 +281,8 @@ protected:
 private:
     void applyColors()
     {
-        const QColor fore = look_.filled ? QColor(Qt::white) : themeColorsOf(this).text;
+        const AppTheme& theme = themeOf(this);
+        const QColor fore = look_.filled ? theme.fixedColors.onFill : theme.appColors.text;
         if (text_)
             text_->setColor(fore);
         if (leading_)
@@ -318,7 +310,7 @@ const QList<GuidePage>& plannedGuidePages()
                      std::nullopt,
                      std::nullopt,
                      false,
-                     guideBlue()});
+                     &PlannedCreationPalette::guideBlue});
         list.append({QStringLiteral("日历视图"),
                      QStringLiteral("直观规划创作计划，掌控执行进度"),
                      material::kEvent,
@@ -329,7 +321,7 @@ const QList<GuidePage>& plannedGuidePages()
                      std::nullopt,
                      std::nullopt,
                      false,
-                     QColor(0xFF, 0x95, 0x00)});
+                     &PlannedCreationPalette::guideOrange});
         list.append({QStringLiteral("任务创建"),
                      QStringLiteral("三步完成AI创作与发布流程"),
                      material::kAssignment,
@@ -340,7 +332,7 @@ const QList<GuidePage>& plannedGuidePages()
                                  QStringLiteral("调整参数完成创建")},
                      std::nullopt,
                      false,
-                     guideBlue()});
+                     &PlannedCreationPalette::guideBlue});
         list.append({QStringLiteral("执行面板"),
                      QStringLiteral("集中监控与管理创作任务"),
                      material::kDashboard,
@@ -353,7 +345,7 @@ const QList<GuidePage>& plannedGuidePages()
                      std::nullopt,
                      std::nullopt,
                      false,
-                     QColor(0x58, 0x56, 0xD6)});
+                     &PlannedCreationPalette::guideIndigo});
         list.append({QStringLiteral("开始创作之旅"),
                      QStringLiteral("了解核心功能，立即体验智能创作"),
                      material::kFlag,
@@ -363,7 +355,7 @@ const QList<GuidePage>& plannedGuidePages()
                      std::nullopt,
                      QStringLiteral("立即开始计划创作"),
                      true,
-                     guideBlue()});
+                     &PlannedCreationPalette::guideBlue});
         return list;
     }();
     return pages;
@@ -715,7 +707,7 @@ void GuidePageView::build(bool wide)
 
 QWidget* GuidePageView::buildInfoCard(QWidget* parent)
 {
-    const QColor accent = page_.accentColor;
+    const QColor accent = PlannedCreationPalette::of(this).*page_.accent;
     auto* card = new GuideBox(QColor(), 1.0, kGuideCardRadius, parent);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kGuideCardPadding, kGuideCardPadding, kGuideCardPadding, kGuideCardPadding);
@@ -743,8 +735,8 @@ QWidget* GuidePageView::buildInfoCard(QWidget* parent)
                 number->setFixedSize(spaceStep::kXl, spaceStep::kXl);
                 auto* centre = new QHBoxLayout(number);
                 centre->setContentsMargins(0, 0, 0, 0);
-                centre->addWidget(guideText(QString::number(i + 1), typeStep::kCaption, 700, Qt::white, number,
-                                            Qt::AlignCenter));
+                centre->addWidget(guideText(QString::number(i + 1), typeStep::kCaption, 700,
+                                            themeOf(this).fixedColors.onFill, number, Qt::AlignCenter));
                 row->addWidget(number, 0, Qt::AlignTop);
             } else {
                 row->addWidget(materialIcon(material::kCheckCircle, spaceStep::kLgXl, accent, box), 0, Qt::AlignTop);
@@ -795,7 +787,7 @@ QWidget* GuidePageView::buildImageArea(QWidget* parent, bool wide)
 
 QWidget* GuidePageView::buildClosing(QWidget* parent)
 {
-    const QColor accent = page_.accentColor;
+    const QColor accent = PlannedCreationPalette::of(this).*page_.accent;
     auto* inner = new QWidget(parent);
     auto* outer = new QVBoxLayout(inner);
     outer->setContentsMargins(kGuideEdge, kGuideTopRoom, kGuideEdge, kGuideBottomRoom);
@@ -844,7 +836,7 @@ void GuidePageView::paintEvent(QPaintEvent*)
     // A faint pattern in the page's accent: a grid of dots and two soft rings.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor accent = page_.accentColor;
+    const QColor accent = PlannedCreationPalette::of(this).*page_.accent;
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(accent, kGuidePatternOpacity * 1.5));
     const int pitch = spaceStep::k2xl;
@@ -1031,7 +1023,7 @@ void PlannedCreationGuide::showEvent(QShowEvent* event)
 void PlannedCreationGuide::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), guideDark(this) ? QColor(0x1A, 0x1A, 0x1A) : QColor(0xF5, 0xF7, 0xFA));
+    painter.fillRect(rect(), PlannedCreationPalette::of(this).guideGround);
 }
 
 void PlannedCreationGuide::changeEvent(QEvent* event)

@@ -25,6 +25,7 @@ class GuideCarousel;
 class GuidePageView;
 class GuidePager;
 class TapArea;
+struct PlannedCreationPalette;
 
 struct GuidePage {
     QString title;
@@ -35,7 +36,7 @@ struct GuidePage {
     std::optional<QStringList> steps;
     std::optional<QString> actionText;
     bool isClosingPage = false;
-    QColor accentColor;
+    QColor PlannedCreationPalette::*accent = nullptr; // the page's accent in the theme's palette
 };
 
 // The five pages, in order.

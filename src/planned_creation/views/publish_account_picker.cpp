@@ -11,6 +11,7 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/palettes/planned_creation_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -38,15 +39,19 @@ constexpr int kPublishInfoIconSize = 14;
 struct EditorPlatformRow {
     const char* key;
     const char16_t* name;
-    QRgb ownColour; // the plate of a logo drawn by us
+    QColor PlannedCreationPalette::*ownColour; // the plate of a logo drawn by us
 };
 
 constexpr EditorPlatformRow kEditorPlatformRows[] = {
-    {"toutiao", u"今日头条", 0xFFF04142},  {"xiaohongshu", u"小红书", 0xFFFF2442}, {"zhihu", u"知乎", 0xFF0066FF},
-    {"baijiahao", u"百家号", 0xFF2932E1},  {"douyin", u"抖音", 0xFF161823},       {"kuaishou", u"快手", 0xFFFF5000},
-    {"shipinhao", u"视频号", 0xFFFA9D3B}, {"weibo", u"微博", 0xFFE6162D},
+    {"toutiao", u"今日头条", &PlannedCreationPalette::toutiao},
+    {"xiaohongshu", u"小红书", &PlannedCreationPalette::xiaohongshu},
+    {"zhihu", u"知乎", &PlannedCreationPalette::zhihu},
+    {"baijiahao", u"百家号", &PlannedCreationPalette::baijiahao},
+    {"douyin", u"抖音", &PlannedCreationPalette::douyin},
+    {"kuaishou", u"快手", &PlannedCreationPalette::kuaishou},
+    {"shipinhao", u"视频号", &PlannedCreationPalette::shipinhao},
+    {"weibo", u"微博", &PlannedCreationPalette::weibo},
 };
-constexpr QRgb kOtherPlatformColour = 0xFF9E9E9E;
 
 const EditorPlatformRow* editorPlatformRow(const QString& key)
 {
@@ -149,13 +154,14 @@ void PlatformLogo::paintEvent(QPaintEvent*)
     }
     // Our own mark: the platform's initial on its colour.
     const EditorPlatformRow* row = editorPlatformRow(platform_);
-    p.setBrush(QColor::fromRgba(row ? row->ownColour : kOtherPlatformColour));
+    const AppTheme& theme = themeOf(this);
+    p.setBrush(row ? PlannedCreationPalette::of(theme).*row->ownColour : theme.status.neutral);
     p.drawEllipse(box);
     QFont font = p.font();
     font.setPixelSize(inner * 6 / 10);
     font.setWeight(QFont::Bold);
     p.setFont(font);
-    p.setPen(Qt::white);
+    p.setPen(theme.fixedColors.onFill);
     const QString name = editorPlatformDisplayName(platform_);
     p.drawText(box, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper());
 }
@@ -218,7 +224,7 @@ void AccountTile::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(accent());
         p.drawEllipse(badge);
-        p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(themeOf(this).fixedColors.onFill, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF c = badge.center();
         p.drawPolyline(QList<QPointF>{c + QPointF(-3.5, 0), c + QPointF(-1, 2.5), c + QPointF(3.5, -2.5)});
     } else if (isHovered()) {

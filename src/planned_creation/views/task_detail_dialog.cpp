@@ -12,6 +12,7 @@
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
@@ -49,9 +50,9 @@ QVBoxLayout* taskDialogColumn(QWidget* owner, int gap)
     return column;
 }
 
-TaskLogLineColors taskDialogLogColors(const QString& line)
+TaskLogLineColors taskDialogLogColors(const QString& line, const AppTheme& theme)
 {
-    const QColor color = taskLogLineColor(line);
+    const QColor color = taskLogLineColor(line, theme);
     return {color, color};
 }
 

@@ -84,7 +84,8 @@ QFont taskPanelMonospace(int size)
 // The status chip: the glyph and label in the status colour on a tint of it.
 class TaskPanelStatusChip : public QWidget {
 public:
-    TaskPanelStatusChip(TaskStatus status, QWidget* parent) : QWidget(parent), color_(taskStatusColor(status))
+    TaskPanelStatusChip(TaskStatus status, QWidget* parent)
+        : QWidget(parent), color_(taskStatusColor(status, themeOf(parent)))
     {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSmMd, spaceStep::kXs);
@@ -298,7 +299,7 @@ QWidget* TaskDetailPanel::buildBody()
     };
 
     // Status, time and progress in a box tinted with the status colour.
-    const QColor statusColor = taskStatusColor(task.status);
+    const QColor statusColor = taskStatusColor(task.status, themeOf(this));
     auto* statusBox = new TaskFrameBox(TaskFrameBox::Look::tinted, statusColor, page);
     auto* statusColumn = new QVBoxLayout(statusBox);
     statusColumn->setContentsMargins(spaceStep::kMd, spaceStep::kMd, spaceStep::kMd, spaceStep::kMd);

@@ -14,7 +14,9 @@
 #include "kit/painters/paint_tinted_chip.h"
 #include "kit/text/general_text.h"
 #include "kit/text/selectable_text.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/palettes/scheduled_tasks_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 
@@ -39,21 +41,17 @@ const TaskPlatformName* platformNameIn(const QString& key)
     return nullptr;
 }
 
-QColor taskPlatformGrey()
-{
-    return QColor(0x9E, 0x9E, 0x9E);
-}
-
 } // namespace
 
 QString taskStatusLabel(TaskStatus status)
 {
-    return taskStatusStyleOf(status).label;
+    // The label is the same in every theme.
+    return taskStatusStyleOf(status, AppTheme::defaultLight()).label;
 }
 
-QColor taskStatusColor(TaskStatus status)
+QColor taskStatusColor(TaskStatus status, const AppTheme& theme)
 {
-    return taskStatusStyleOf(status).color;
+    return taskStatusStyleOf(status, theme).color;
 }
 
 QString taskPlatformLabel(const QString& key)
@@ -62,19 +60,19 @@ QString taskPlatformLabel(const QString& key)
     return name ? name->label : key;
 }
 
-QColor taskPlatformColor(const QString& key)
+QColor taskPlatformColor(const QString& key, const AppTheme& theme)
 {
     const TaskPlatformName* name = platformNameIn(key);
-    return name ? name->color : taskPlatformGrey();
+    return name ? ScheduledTasksPalette::of(theme).*name->color : theme.status.neutral;
 }
 
-QColor taskLogLineColor(const QString& line)
+QColor taskLogLineColor(const QString& line, const AppTheme& theme)
 {
-    return taskLogToneColor(taskLogToneOf(line));
+    return taskLogToneColor(taskLogToneOf(line), theme);
 }
 
 TaskPlatformChip::TaskPlatformChip(const QString& key, const QString& username, int fontSize, QWidget* parent)
-    : QWidget(parent), label_(taskPlatformLabel(key)), color_(taskPlatformColor(key))
+    : QWidget(parent), label_(taskPlatformLabel(key)), color_(taskPlatformColor(key, themeOf(parent)))
 {
     if (!username.isEmpty())
         userText_ = QStringLiteral("(") + username + QStringLiteral(")");

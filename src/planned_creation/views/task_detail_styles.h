@@ -20,23 +20,24 @@ class GeneralText;
 class SelectableText;
 class TaskAvatar;
 class TooltipIconButton;
+struct AppTheme;
 struct VirtualHuman;
 
 // "计划中" blue, "进行中" orange, "已完成" green, "失败" red, "已暂停" grey,
 // "已超时" deep orange, "已取消" grey: the runner's own table.
 QString taskStatusLabel(TaskStatus status);
-QColor taskStatusColor(TaskStatus status);
+QColor taskStatusColor(TaskStatus status, const AppTheme& theme);
 
 // The first platform whose key occurs in the text (case-sensitively, in the
 // table's order: weibo, wechat, bilibili, douyin, toutiao, xiaohongshu,
 // baijiahao, zhihu, kuaishou) gives the label and colour; any other key is
 // its own label, in grey.
 QString taskPlatformLabel(const QString& key);
-QColor taskPlatformColor(const QString& key);
+QColor taskPlatformColor(const QString& key, const AppTheme& theme);
 
 // Red for "错误" or "失败", else orange for "警告", else green for "成功" or
 // "完成"; invalid (the theme's text colour) for any other line.
-QColor taskLogLineColor(const QString& line);
+QColor taskLogLineColor(const QString& line, const AppTheme& theme);
 
 // A pill tinted in the key's platform colour: the platform's label in that
 // colour and, when the account has a user name, "(name)" in smaller type.

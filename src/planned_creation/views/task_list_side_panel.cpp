@@ -16,6 +16,7 @@
 #include "kit/painters/paint_tinted_chip.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
@@ -87,19 +88,6 @@ constexpr double kSideListHighlightOpacity = 0.1;
 constexpr double kSideListTodayFrame = 1.5;
 constexpr double kSideListRadius = spaceStep::kSm;
 
-QColor sideListBlue()
-{
-    return QColor(0x21, 0x96, 0xF3);
-}
-QColor sideListOrange()
-{
-    return QColor(0xFF, 0x98, 0x00);
-}
-QColor sideListGreen()
-{
-    return QColor(0x4C, 0xAF, 0x50);
-}
-
 // A tappable row that paints a tint of its accent while highlighted or hovered.
 class SideListTapRow : public TapArea {
 public:
@@ -134,7 +122,7 @@ public:
     SideListTaskRow(const ScheduledTask& task, const QDateTime& now, bool today, QWidget* parent)
         : TapArea({}, parent), today_(today)
     {
-        const QColor color = taskStatusColor(task.status);
+        const QColor color = taskStatusColor(task.status, themeOf(parent));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
         column->setSpacing(spaceStep::kXsSm);
@@ -302,6 +290,7 @@ QWidget* TaskListSidePanel::buildOverview()
     column->addWidget(buildFilter());
 
     auto* tiles = new TaskFrameBox(TaskFrameBox::Look::framed, {}, block);
+    const StatusColors& status = themeOf(this).status;
     auto* tileColumn = new QVBoxLayout(tiles);
     tileColumn->setContentsMargins(spaceStep::kXs, spaceStep::kXs, spaceStep::kXs, spaceStep::kXs);
     tileColumn->setSpacing(spaceStep::k2xs);
@@ -311,9 +300,9 @@ QWidget* TaskListSidePanel::buildOverview()
         int icon;
         TaskListFilter filter;
     } looks[] = {
-        {QStringLiteral("今日任务"), sideListBlue(), material::kAlarm, TaskListFilter::today},
-        {QStringLiteral("即将到来"), sideListOrange(), material::kNewReleases, TaskListFilter::notCompleted},
-        {QStringLiteral("已完成"), sideListGreen(), material::kCheckCircle, TaskListFilter::completed},
+        {QStringLiteral("今日任务"), status.info, material::kAlarm, TaskListFilter::today},
+        {QStringLiteral("即将到来"), status.warning, material::kNewReleases, TaskListFilter::notCompleted},
+        {QStringLiteral("已完成"), status.success, material::kCheckCircle, TaskListFilter::completed},
     };
     for (const auto& look : looks) {
         if (!tiles_.isEmpty())

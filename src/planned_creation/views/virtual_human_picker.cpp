@@ -59,12 +59,12 @@ protected:
     }
 };
 
-void paintHumanCheckBadge(QPainter& p, const QRectF& badge, const QColor& colour)
+void paintHumanCheckBadge(QPainter& p, const QRectF& badge, const QColor& colour, const QColor& mark)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     p.drawEllipse(badge);
-    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(mark, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPointF c = badge.center();
     p.drawPolyline(QList<QPointF>{c + QPointF(-3.5, 0), c + QPointF(-1, 2.5), c + QPointF(3.5, -2.5)});
 }
@@ -122,7 +122,7 @@ protected:
             p.drawRoundedRect(inner, kHumanCardRadius, kHumanCardRadius);
             paintHumanCheckBadge(p, QRectF(inner.right() - kHumanBadgeSize + 4, inner.top() - 1, kHumanBadgeSize,
                                            kHumanBadgeSize),
-                                 primary);
+                                 primary, theme.fixedColors.onFill);
         } else if (isHovered()) {
             p.setPen(Qt::NoPen);
             p.setBrush(theme.colors.hoverBG1);

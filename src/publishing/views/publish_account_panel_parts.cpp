@@ -64,10 +64,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(themeColorsOf(this).red);
+        const AppTheme& theme = themeOf(this);
+        p.setBrush(theme.appColors.red);
         const double radius = height() / 2.0;
         p.drawRoundedRect(QRectF(rect()), radius, radius);
-        p.setPen(Qt::white);
+        p.setPen(theme.fixedColors.onFill);
         p.drawText(rect(), Qt::AlignCenter | Qt::TextDontClip, text_);
     }
 
@@ -104,7 +105,7 @@ QColor PublishCircleButton::iconColor() const
     const AppThemeColors& colors = themeColorsOf(this);
     switch (look_) {
     case Look::outline: return colors.primary;
-    case Look::dark: return Qt::white;
+    case Look::dark: return themeOf(this).fixedColors.onFill;
     case Look::primary: return colors.onPrimary;
     }
     return colors.icon;
@@ -151,11 +152,12 @@ void PublishErrorMark::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(themeColorsOf(this).red);
+    const AppTheme& theme = themeOf(this);
+    p.setBrush(theme.appColors.red);
     p.drawEllipse(QRectF(rect()));
     // The mark's stroke and dot, on the icon's own 16-unit grid.
     const double unit = width() / 16.0;
-    p.setBrush(Qt::white);
+    p.setBrush(theme.fixedColors.onFill);
     p.drawRoundedRect(QRectF(7 * unit, 3.5 * unit, 2 * unit, 6.5 * unit), unit, unit);
     p.drawEllipse(QRectF(7 * unit, 11 * unit, 2 * unit, 2 * unit));
 }
@@ -215,14 +217,15 @@ PublishAccountAvatar::PublishAccountAvatar(PublishAccountAvatarLook look, Publis
         picture_->setToolTip(look_.username);
     } else {
         auto* person = new SvgIcon(QString::fromLatin1(kPanelAvatarDefaultIcon),
-                                   QSize(kPanelAvatarDefaultIconSize, kPanelAvatarDefaultIconSize), Qt::white, picture_);
+                                   QSize(kPanelAvatarDefaultIconSize, kPanelAvatarDefaultIconSize),
+                                   themeOf(this).fixedColors.onFill, picture_);
         person->setAttribute(Qt::WA_TransparentForMouseEvents);
         person->move((GeneralImage::kSize - kPanelAvatarDefaultIconSize) / 2,
                      (GeneralImage::kSize - kPanelAvatarDefaultIconSize) / 2);
     }
     if (look_.invalid) {
         auto* grey = new QGraphicsColorizeEffect(picture_);
-        grey->setColor(Qt::gray);
+        grey->setColor(themeOf(this).fixedColors.invalidAccountTint);
         grey->setStrength(1.0);
         picture_->setGraphicsEffect(grey);
     }

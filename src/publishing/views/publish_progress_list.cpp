@@ -118,7 +118,7 @@ PublishProgressRow::PublishProgressRow(const PlatformEntity& account, const Publ
     avatar_->setToolTip(formatAccountExpiry(account.expireAt));
     if (account.isInvalid) {
         auto* grey = new QGraphicsColorizeEffect(avatar_);
-        grey->setColor(Qt::gray);
+        grey->setColor(themeOf(this).fixedColors.invalidAccountTint);
         grey->setStrength(1.0);
         avatar_->setGraphicsEffect(grey);
     }

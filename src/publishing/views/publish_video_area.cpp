@@ -52,7 +52,7 @@ protected:
         clip.addRoundedRect(QRectF(rect()), kVideoCardRadius, kVideoCardRadius);
         p.setClipPath(clip);
         if (background_.isNull()) {
-            p.fillRect(rect(), Qt::black);
+            p.fillRect(rect(), themeOf(this).fixedColors.videoBackdrop);
             return;
         }
         // Covering: the picture scaled to fill, its middle shown.

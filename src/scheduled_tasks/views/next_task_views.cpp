@@ -6,7 +6,9 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/palettes/scheduled_tasks_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -41,11 +43,6 @@ constexpr int kUpcomingBoxHeight = 72; // the number over its unit
 constexpr int kUpcomingNumberSize = typeStep::kHeadline;
 constexpr double kUpcomingBoxTintOpacity = 0.1;
 const QString kUpcomingBusyText = QStringLiteral("当前有任务正在执行，请等待完成后再试");
-
-QColor nextTaskGreen()
-{
-    return QColor(0x4C, 0xAF, 0x50);
-}
 
 // Keeps the controller until the run has been asked for.
 QCoro::Task<> executeTaskHeld(std::shared_ptr<TaskRunnerController> controller, QString taskId)
@@ -178,7 +175,7 @@ TaskFilledButton::TaskFilledButton(const QByteArray& glyphSvg, const QString& te
     font.setPixelSize(typeStep::kBody);
     font.setBold(true);
     setFont(font);
-    glyph_ = taskGlyphIcon(glyphSvg, kNextTaskButtonIcon, Qt::white, this);
+    glyph_ = taskGlyphIcon(glyphSvg, kNextTaskButtonIcon, themeOf(this).fixedColors.onFill, this);
     setFixedSize(sizeHint());
 }
 
@@ -203,7 +200,7 @@ void TaskFilledButton::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(rect(), spaceStep::kSm, spaceStep::kSm);
     const int iconX = spaceStep::k2xl;
     glyph_->setGeometry(iconX, (height() - kNextTaskButtonIcon) / 2, kNextTaskButtonIcon, kNextTaskButtonIcon);
-    painter.setPen(Qt::white);
+    painter.setPen(themeOf(this).fixedColors.onFill);
     painter.drawText(QRect(iconX + kNextTaskButtonIcon + spaceStep::kSm, 0, width(), height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text_);
 }
@@ -217,7 +214,7 @@ NextTaskView::NextTaskView(std::shared_ptr<TaskRunnerController> controller, QWi
     body_ = new QWidget;
     outer->addWidget(plainScrollArea(body_));
 
-    const QColor blue = taskCountdownBlue();
+    const QColor blue = ScheduledTasksPalette::of(this).countdown;
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(kNextTaskPadding, kNextTaskPadding, kNextTaskPadding, kNextTaskPadding);
     column->setSpacing(kNextTaskGap);
@@ -318,7 +315,7 @@ UpcomingTaskCard::UpcomingTaskCard(ScheduledTask task, std::shared_ptr<TaskRunne
     pageColumn->addWidget(card, 0, Qt::AlignHCenter);
     pageColumn->addStretch(1);
 
-    const QColor blue = taskCountdownBlue();
+    const QColor blue = ScheduledTasksPalette::of(this).countdown;
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kNextTaskPadding, kNextTaskPadding, kNextTaskPadding, kNextTaskPadding);
     column->setSpacing(kNextTaskGap);
@@ -350,7 +347,7 @@ UpcomingTaskCard::UpcomingTaskCard(ScheduledTask task, std::shared_ptr<TaskRunne
     boxes->setSpacing(spaceStep::kSm);
     column->addWidget(boxRow_, 0, Qt::AlignHCenter);
 
-    run_ = new TaskFilledButton(taskGlyph::play(), QStringLiteral("立即执行任务"), nextTaskGreen(),
+    run_ = new TaskFilledButton(taskGlyph::play(), QStringLiteral("立即执行任务"), themeOf(this).status.success,
                                 [this] { runNow(); }, card);
     column->addSpacing(spaceStep::kSm);
     column->addWidget(run_, 0, Qt::AlignHCenter);
@@ -399,7 +396,8 @@ void UpcomingTaskCard::refresh()
     const bool lookChanged = firstRefresh || overdue != overdue_;
     overdue_ = overdue;
     boxes_ = std::move(boxes);
-    const QColor color = overdue_ ? taskOverdueYellow() : taskCountdownBlue();
+    const ScheduledTasksPalette palette = ScheduledTasksPalette::of(this);
+    const QColor color = overdue_ ? palette.overdue : palette.countdown;
     if (lookChanged) {
         state_->setText(overdue_ ? QStringLiteral("任务已超时") : QStringLiteral("距离任务开始还有"));
         state_->setColor(color);

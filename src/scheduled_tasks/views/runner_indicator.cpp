@@ -6,6 +6,7 @@
 #include "kit/overlay/overlay_layer.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/palettes/scheduled_tasks_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -43,16 +44,7 @@ constexpr int kRunnerTooltipPadding = spaceStep::kMd;
 constexpr double kRunnerHoverTint = 0.08;
 constexpr double kRunnerPressTint = 0.16;
 constexpr double kRunnerHoverFrame = 0.5;
-
-QColor runnerRed()
-{
-    return QColor(0xF4, 0x43, 0x36);
-}
-
-QColor runnerTooltipGrey()
-{
-    return QColor(0x42, 0x42, 0x42);
-}
+constexpr int kRunnerChipFillAlpha = 40; // of 255: the tooltip's chips, white on its fill
 
 bool runnerSpeaksOfFailure(const QString& text)
 {
@@ -80,14 +72,15 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(runnerRed());
+        const AppTheme& theme = themeOf(this);
+        painter.setBrush(theme.status.danger);
         painter.drawEllipse(rect());
         QFont font = this->font();
         // "9+" takes the smaller type so it still fits the circle.
         font.setPixelSize(text_.size() > 1 ? typeStep::kMicro - 2 : typeStep::kMicro);
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(Qt::white);
+        painter.setPen(theme.fixedColors.onFill);
         painter.drawText(rect(), Qt::AlignCenter, text_);
     }
 
@@ -183,7 +176,7 @@ RunnerIndicatorTooltip::RunnerIndicatorTooltip(QWidget* parent) : QWidget(parent
     font.setPixelSize(typeStep::kCaption);
     text_->setFont(font);
     QPalette palette = text_->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::WindowText, themeOf(this).fixedColors.onFill);
     text_->setPalette(palette);
     chipRow_ = new QWidget(this);
 }
@@ -196,17 +189,21 @@ void RunnerIndicatorTooltip::setContent(const QString& text, const QList<TaskCou
     if (chips != chips_) {
         chips_ = chips;
         qDeleteAll(chipRow_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly));
+        const QColor ink = themeOf(this).fixedColors.onFill;
+        QColor chipFill = ink;
+        chipFill.setAlpha(kRunnerChipFillAlpha);
         for (const TaskCountdownBox& chip : chips_) {
             auto* label = new QLabel(chipRow_);
             label->setTextFormat(Qt::RichText);
-            label->setText(QStringLiteral("<span style=\"font-size:%1px;font-weight:600;color:#ffffff\">%2</span>"
-                                          "<span style=\"font-size:%3px;color:#ffffff\"> %4</span>")
+            label->setText(QStringLiteral("<span style=\"font-size:%1px;font-weight:600;color:%2\">%3</span>"
+                                          "<span style=\"font-size:%4px;color:%2\"> %5</span>")
                                .arg(typeStep::kBody)
+                               .arg(ink.name())
                                .arg(chip.number.toHtmlEscaped())
                                .arg(typeStep::kCaptionSmall)
                                .arg(chip.unit.toHtmlEscaped()));
-            label->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40); border-radius: 4px; "
-                                                "padding: 2px 6px;"));
+            label->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px; padding: 2px 6px;")
+                                     .arg(cssColor(chipFill)));
             label->show();
         }
     }
@@ -297,8 +294,8 @@ RunnerIndicator::RunnerIndicator(std::shared_ptr<TaskRunnerController> controlle
     auto* badge = new RunnerPendingBadge(this);
     badge->setObjectName(QStringLiteral("runnerPendingBadge"));
     stepIconStep_ = step_;
-    stepIcon_ = new SvgIcon(runnerStepStyleOf(step_).iconAsset, QSize(kRunnerStepIcon, kRunnerStepIcon), Qt::white,
-                            this);
+    stepIcon_ = new SvgIcon(runnerStepStyleOf(step_, themeOf(this)).iconAsset, QSize(kRunnerStepIcon, kRunnerStepIcon),
+                            themeOf(this).fixedColors.onFill, this);
     stepIcon_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     startCountdown();
@@ -335,23 +332,19 @@ QString RunnerIndicator::stepLabel() const
 {
     if (!isExecuting_)
         return {};
-    return controller_->runnerState().currentTask ? runnerStepStyleOf(step_).label : QStringLiteral("处理中");
-}
-
-QColor RunnerIndicator::accent() const
-{
-    return themeColorsOf(this).primary;
+    return controller_->runnerState().currentTask ? runnerStepStyleOf(step_, themeOf(this)).label
+                                                  : QStringLiteral("处理中");
 }
 
 QColor RunnerIndicator::targetFill() const
 {
     if (isExecuting_) {
-        const QColor fill = runnerStepColor(step_, accent());
+        const QColor fill = runnerStepColor(step_, themeOf(this));
         return isHovered() || isPressed() ? fill.lighter(110) : fill;
     }
     if (!isHovered() && !isPressed())
         return Qt::transparent;
-    const QColor tint = themeOf(this).isDark() ? QColor(Qt::white) : accent();
+    const QColor tint = ScheduledTasksPalette::of(this).indicatorTint;
     return withOpacity(tint, isPressed() ? kRunnerPressTint : kRunnerHoverTint);
 }
 
@@ -509,8 +502,8 @@ void RunnerIndicator::rebuild()
     if (stepIconStep_ != step_) {
         stepIconStep_ = step_;
         delete stepIcon_;
-        stepIcon_ = new SvgIcon(runnerStepStyleOf(step_).iconAsset, QSize(kRunnerStepIcon, kRunnerStepIcon),
-                                Qt::white, this);
+        stepIcon_ = new SvgIcon(runnerStepStyleOf(step_, themeOf(this)).iconAsset,
+                                QSize(kRunnerStepIcon, kRunnerStepIcon), themeOf(this).fixedColors.onFill, this);
         stepIcon_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     findChild<RunnerPendingBadge*>(QStringLiteral("runnerPendingBadge"))->setText(badgeText());
@@ -570,13 +563,13 @@ void RunnerIndicator::paintEvent(QPaintEvent*)
         font.setPixelSize(typeStep::kCaption);
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(Qt::white);
+        painter.setPen(themeOf(this).fixedColors.onFill);
         const int x = kRunnerExecutingPadding + kRunnerStepIcon + spaceStep::kXs;
         painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, stepLabel());
         return;
     }
     if (isHovered() || isPressed()) {
-        const QColor tint = themeOf(this).isDark() ? QColor(Qt::white) : accent();
+        const QColor tint = ScheduledTasksPalette::of(this).indicatorTint;
         painter.setBrush(targetFill());
         painter.setPen(QPen(withOpacity(tint, kRunnerHoverFrame), 1));
         painter.drawRoundedRect(box, radius, radius);
@@ -590,7 +583,7 @@ void RunnerIndicator::paintEvent(QPaintEvent*)
     const int textWidth = QFontMetrics(font).horizontalAdvance(countdown_.compactText);
     const QRectF pill(kRunnerPadding, (height() - kRunnerPillHeight) / 2.0, textWidth + 2 * kRunnerPillPadding,
                       kRunnerPillHeight);
-    const QColor pillTint = themeOf(this).isDark() ? QColor(Qt::white) : accent();
+    const QColor pillTint = ScheduledTasksPalette::of(this).indicatorTint;
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(pillTint, 0.18));
     painter.drawRoundedRect(pill, kRunnerPillHeight / 2.0, kRunnerPillHeight / 2.0);
@@ -639,15 +632,15 @@ void RunnerIndicator::refreshTooltip()
     if (!tooltip_ || !tooltipEntry_)
         return;
     const TaskRunnerState state = controller_->runnerState();
-    const QColor stepColor = runnerStepColor(state.step, accent());
+    const QColor stepColor = runnerStepColor(state.step, themeOf(this));
     const std::optional<QString>& message = controller_->runnerMessage();
     QString text;
     QList<TaskCountdownBox> chips;
-    QColor background = isExecuting_ ? stepColor : runnerTooltipGrey();
+    QColor background = isExecuting_ ? stepColor : ScheduledTasksPalette::of(this).tooltip;
     if (controller_->runnerMessageVisible() && message) {
         text = *message;
         if (runnerSpeaksOfFailure(*message))
-            background = runnerRed();
+            background = themeOf(this).status.danger;
     } else {
         text = runnerTooltipTitle(state, pending_, nextVirtualHuman_ ? nextVirtualHuman_->name : QString());
         const RunnerCountdown& c = countdown_;

@@ -114,7 +114,6 @@ private:
     void refreshTooltip();
     QSize idleSize() const;
     QSize executingSize() const;
-    QColor accent() const;
 
     std::shared_ptr<TaskRunnerController> controller_;
     TaskVirtualHumanLoader loadVirtualHumans_;

@@ -9,7 +9,9 @@
 #include "kit/popover/anchored_popover.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/palettes/scheduled_tasks_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -45,21 +47,6 @@ constexpr int kRunnerListGap = spaceStep::kSm;
 constexpr int kRunnerMenuWidth = 140;
 constexpr int kRunnerMenuEntryHeight = spaceStep::k3xl;
 const QString kRunnerBusyText = QStringLiteral("当前有任务正在执行，请等待完成后再试");
-
-QColor runnerCardTeal()
-{
-    return QColor(0x00, 0x96, 0x88);
-}
-
-QColor runnerCardGreen()
-{
-    return QColor(0x4C, 0xAF, 0x50);
-}
-
-QColor runnerCardRed()
-{
-    return QColor(0xF4, 0x43, 0x36);
-}
 
 QByteArray runnerWarningGlyph()
 {
@@ -265,24 +252,25 @@ QString runnerDayHeaderText(const QString& key)
     return date.isValid() ? date.toString(QStringLiteral("yyyy年MM月dd日")) : key;
 }
 
-QColor runnerStatusColor(TaskStatus status)
+QColor runnerStatusColor(TaskStatus status, const AppTheme& theme)
 {
+    const ScheduledTasksPalette palette = ScheduledTasksPalette::of(theme);
     switch (status) {
     case TaskStatus::scheduled:
-        return taskCountdownBlue();
+        return palette.countdown;
     case TaskStatus::inProgress:
-        return QColor(0xFF, 0x98, 0x00);
+        return theme.status.warning;
     case TaskStatus::completed:
-        return runnerCardGreen();
+        return theme.status.success;
     case TaskStatus::failed:
-        return runnerCardRed();
+        return theme.status.danger;
     case TaskStatus::paused:
     case TaskStatus::cancelled:
-        return QColor(0x9E, 0x9E, 0x9E);
+        return theme.status.neutral;
     case TaskStatus::timeout:
-        return taskOverdueYellow();
+        return palette.overdue;
     }
-    return taskCountdownBlue();
+    return palette.countdown;
 }
 
 QList<RunnerTaskAction> runnerMenuActionsOf(TaskStatus status)
@@ -319,13 +307,15 @@ RunnerTaskCard::RunnerTaskCard(ScheduledTask task, std::shared_ptr<TaskRunnerCon
     previewed_ = controller_->isPreviewed(task_.id);
     overdue_ = isRunnerTaskOverdue(task_, now);
     const bool runnable = task_.status == TaskStatus::scheduled || task_.status == TaskStatus::paused;
-    statusColor_ = runnerStatusColor(task_.status);
+    const AppTheme& theme = themeOf(this);
+    const ScheduledTasksPalette palette = ScheduledTasksPalette::of(theme);
+    statusColor_ = runnerStatusColor(task_.status, theme);
     if (running_)
-        accent_ = taskCountdownBlue();
+        accent_ = palette.countdown;
     else if (previewed_)
-        accent_ = runnerCardTeal();
+        accent_ = palette.previewedCard;
     else if (overdue_)
-        accent_ = taskOverdueYellow();
+        accent_ = palette.overdue;
     if (task_.virtualHumanId) {
         human_ = TaskVirtualHuman{};
         for (const TaskVirtualHuman& human : humans)
@@ -341,20 +331,21 @@ RunnerTaskCard::RunnerTaskCard(ScheduledTask task, std::shared_ptr<TaskRunnerCon
 
     auto* first = new QHBoxLayout;
     first->setSpacing(spaceStep::kXs);
-    const QColor timeColor = overdue_ ? taskOverdueYellow() : QColor(0x9E, 0x9E, 0x9E);
+    const QColor timeInk = timeColor();
     time_ = runnerCardText(task_.scheduledTime.toLocalTime().toString(QStringLiteral("HH:mm")), typeStep::kMicro,
-                           QFont::Normal, timeColor, this);
-    first->addWidget(new RunnerCardChip(taskGlyph::clock(), time_, timeColor, this), 0, Qt::AlignVCenter);
+                           QFont::Normal, timeInk, this);
+    first->addWidget(new RunnerCardChip(taskGlyph::clock(), time_, timeInk, this), 0, Qt::AlignVCenter);
     status_ = runnerCardText(controller_->statusTextOf(task_), typeStep::kMicro, QFont::DemiBold, statusColor_, this);
     first->addWidget(new RunnerCardChip({}, status_, statusColor_, this), 0, Qt::AlignVCenter);
     first->addStretch(1);
     if (runnable && !running_) {
-        auto* quick = new RunnerRoundButton(taskGlyph::play(), runnerCardGreen(), true, [this] { runQuickly(); }, this);
+        auto* quick =
+            new RunnerRoundButton(taskGlyph::play(), theme.status.success, true, [this] { runQuickly(); }, this);
         quick->setObjectName(QStringLiteral("runnerQuickRun"));
         quickRun_ = quick;
         first->addWidget(quick);
     }
-    auto* more = new RunnerRoundButton(runnerMoreGlyph(), QColor(0x9E, 0x9E, 0x9E), false, [this] { openMenu(); }, this);
+    auto* more = new RunnerRoundButton(runnerMoreGlyph(), theme.status.neutral, false, [this] { openMenu(); }, this);
     more->setObjectName(QStringLiteral("runnerCardMenu"));
     menuButton_ = more;
     first->addWidget(more);
@@ -384,9 +375,9 @@ RunnerTaskCard::RunnerTaskCard(ScheduledTask task, std::shared_ptr<TaskRunnerCon
         auto* row = new QHBoxLayout(note);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(spaceStep::kXs);
-        row->addWidget(taskGlyphIcon(runnerWarningGlyph(), kRunnerCardIcon, taskOverdueYellow(), note));
+        row->addWidget(taskGlyphIcon(runnerWarningGlyph(), kRunnerCardIcon, palette.overdue, note));
         row->addWidget(runnerCardText(QStringLiteral("任务已超时"), typeStep::kMicro, QFont::Normal,
-                                      taskOverdueYellow(), note));
+                                      palette.overdue, note));
         row->addStretch(1);
         overdueNote_ = note;
         column->addWidget(note);
@@ -406,7 +397,8 @@ QString RunnerTaskCard::timeText() const
 
 QColor RunnerTaskCard::timeColor() const
 {
-    return overdue_ ? taskOverdueYellow() : QColor(0x9E, 0x9E, 0x9E);
+    const AppTheme& theme = themeOf(this);
+    return overdue_ ? ScheduledTasksPalette::of(theme).overdue : theme.status.neutral;
 }
 
 QString RunnerTaskCard::statusText() const
@@ -448,16 +440,18 @@ AnchoredPanelEntry* RunnerTaskCard::openMenu()
         *entry = nullptr;
     };
     const QList<RunnerTaskAction> actions = runnerMenuActionsOf(task_.status);
-    const AppThemeColors& colors = themeColorsOf(this);
+    const AppTheme& theme = themeOf(this);
+    const AppThemeColors& colors = theme.appColors;
     for (RunnerTaskAction action : actions) {
         const bool danger = action == RunnerTaskAction::remove;
-        const QColor color = danger ? runnerCardRed() : colors.text;
+        const QColor color = danger ? theme.status.danger : colors.text;
         GeneralButton::Params row;
         row.type = ButtonType::none;
         row.height = kRunnerMenuEntryHeight;
         if (action != RunnerTaskAction::cancel)
             row.icon = SvgIcon::fromData(danger ? runnerDeleteGlyph() : taskGlyph::play(),
-                                         QSize(kRunnerCardIcon, kRunnerCardIcon), danger ? runnerCardRed() : runnerCardGreen());
+                                         QSize(kRunnerCardIcon, kRunnerCardIcon),
+                                         danger ? theme.status.danger : theme.status.success);
         row.label = new GeneralText(
             {.text = runnerTaskActionText(action), .fontSize = typeStep::kBodySmall, .color = color, .maxLines = 1});
         row.gap = spaceStep::kSm;

@@ -26,6 +26,7 @@ namespace mofan {
 
 class GeneralText;
 class TaskRunnerController;
+struct AppTheme;
 
 // A scheduled task more than five minutes past its time.
 bool isRunnerTaskOverdue(const ScheduledTask& task, const QDateTime& now);
@@ -41,7 +42,7 @@ QList<RunnerTaskDay> runnerTaskDays(const QList<ScheduledTask>& tasks);
 QString runnerDayHeaderText(const QString& key);
 
 // The colour a card gives a stored status.
-QColor runnerStatusColor(TaskStatus status);
+QColor runnerStatusColor(TaskStatus status, const AppTheme& theme);
 
 enum class RunnerTaskAction { runNow, cancel, remove };
 // The menu's items for a status, in their order.

@@ -1,7 +1,9 @@
 #include "scheduled_tasks/views/runner_view_styles.h"
 
 #include "kit/icons/svg_icon.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/palettes/scheduled_tasks_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/with_opacity.h"
@@ -31,25 +33,26 @@ QByteArray runnerLineSvg(const char* body)
 
 } // namespace
 
-TaskStatusStyle taskStatusStyleOf(TaskStatus status)
+TaskStatusStyle taskStatusStyleOf(TaskStatus status, const AppTheme& theme)
 {
+    const StatusColors& colors = theme.status;
     switch (status) {
     case TaskStatus::scheduled:
-        return {QStringLiteral("计划中"), QColor(0x21, 0x96, 0xF3)};
+        return {QStringLiteral("计划中"), colors.info};
     case TaskStatus::inProgress:
-        return {QStringLiteral("进行中"), QColor(0xFF, 0x98, 0x00)};
+        return {QStringLiteral("进行中"), colors.warning};
     case TaskStatus::completed:
-        return {QStringLiteral("已完成"), QColor(0x4C, 0xAF, 0x50)};
+        return {QStringLiteral("已完成"), colors.success};
     case TaskStatus::failed:
-        return {QStringLiteral("失败"), QColor(0xF4, 0x43, 0x36)};
+        return {QStringLiteral("失败"), colors.danger};
     case TaskStatus::paused:
-        return {QStringLiteral("已暂停"), QColor(0x9E, 0x9E, 0x9E)};
+        return {QStringLiteral("已暂停"), colors.neutral};
     case TaskStatus::timeout:
-        return {QStringLiteral("已超时"), QColor(0xFF, 0x57, 0x22)};
+        return {QStringLiteral("已超时"), ScheduledTasksPalette::of(theme).timedOut};
     case TaskStatus::cancelled:
-        return {QStringLiteral("已取消"), QColor(0x9E, 0x9E, 0x9E)};
+        return {QStringLiteral("已取消"), colors.neutral};
     }
-    return {QStringLiteral("计划中"), QColor(0x21, 0x96, 0xF3)};
+    return {QStringLiteral("计划中"), colors.info};
 }
 
 QByteArray taskStatusGlyphSvg(TaskStatus status)
@@ -156,8 +159,10 @@ SvgIcon* taskThemedGlyphIcon(const QByteArray& svg, int size, QColor AppThemeCol
     return icon;
 }
 
-RunnerStepStyle runnerStepStyleOf(TaskExecutionStep step)
+RunnerStepStyle runnerStepStyleOf(TaskExecutionStep step, const AppTheme& theme)
 {
+    const StatusColors& status = theme.status;
+    const ScheduledTasksPalette palette = ScheduledTasksPalette::of(theme);
     const QString dir = QStringLiteral("assets/icons/24x/");
     switch (step) {
     case TaskExecutionStep::none:
@@ -165,34 +170,23 @@ RunnerStepStyle runnerStepStyleOf(TaskExecutionStep step)
     case TaskExecutionStep::starting:
         return {dir + QStringLiteral("search.svg"), QStringLiteral("分析中"), QColor()};
     case TaskExecutionStep::executing:
-        return {dir + QStringLiteral("ai_icon.svg"), QStringLiteral("生成中"), QColor(0x61, 0x57, 0xCB)};
+        return {dir + QStringLiteral("ai_icon.svg"), QStringLiteral("生成中"), palette.stepGenerating};
     case TaskExecutionStep::completed:
-        return {dir + QStringLiteral("check.svg"), QStringLiteral("已完成"), QColor(0x4C, 0xAF, 0x50)};
+        return {dir + QStringLiteral("check.svg"), QStringLiteral("已完成"), status.success};
     case TaskExecutionStep::failed:
-        return {dir + QStringLiteral("danger-circle.svg"), QStringLiteral("执行失败"), QColor(0xE5, 0x39, 0x35)};
+        return {dir + QStringLiteral("danger-circle.svg"), QStringLiteral("执行失败"), palette.stepFailed};
     case TaskExecutionStep::timeout:
-        return {dir + QStringLiteral("calendar.svg"), QStringLiteral("已超时"), QColor(0xFF, 0x98, 0x00)};
+        return {dir + QStringLiteral("calendar.svg"), QStringLiteral("已超时"), status.warning};
     case TaskExecutionStep::creating:
-        return {dir + QStringLiteral("add.svg"), QStringLiteral("创建中"), QColor(0xFF, 0x98, 0x00)};
+        return {dir + QStringLiteral("add.svg"), QStringLiteral("创建中"), status.warning};
     }
     return {dir + QStringLiteral("calendar.svg"), QStringLiteral("执行中"), QColor()};
 }
 
-QColor runnerStepColor(TaskExecutionStep step, const QColor& accent)
+QColor runnerStepColor(TaskExecutionStep step, const AppTheme& theme)
 {
-    const QColor own = runnerStepStyleOf(step).color;
-    return own.isValid() ? own : accent;
-}
-
-QColor taskCountdownBlue()
-{
-    return QColor(0x21, 0x96, 0xF3);
-}
-
-QColor taskOverdueYellow()
-{
-    // Amber rather than a pale yellow, so the text stays readable on white.
-    return QColor(0xF5, 0xA6, 0x23);
+    const QColor own = runnerStepStyleOf(step, theme).color;
+    return own.isValid() ? own : theme.colors.primary;
 }
 
 TaskFrameBox::TaskFrameBox(Look look, QColor accent, QWidget* parent)

@@ -14,13 +14,14 @@
 namespace mofan {
 
 class SvgIcon;
+struct AppTheme;
 struct AppThemeColors;
 
 struct TaskStatusStyle {
     QString label;
     QColor color;
 };
-TaskStatusStyle taskStatusStyleOf(TaskStatus status);
+TaskStatusStyle taskStatusStyleOf(TaskStatus status, const AppTheme& theme);
 
 // The status's glyph as SVG text: a circle with a mark of its own per status.
 QByteArray taskStatusGlyphSvg(TaskStatus status);
@@ -46,13 +47,9 @@ struct RunnerStepStyle {
     // Invalid for the theme's accent colour.
     QColor color;
 };
-RunnerStepStyle runnerStepStyleOf(TaskExecutionStep step);
-// The step's colour, the accent where the step has none of its own.
-QColor runnerStepColor(TaskExecutionStep step, const QColor& accent);
-
-// The blue and the overdue yellow of the countdown views.
-QColor taskCountdownBlue();
-QColor taskOverdueYellow();
+RunnerStepStyle runnerStepStyleOf(TaskExecutionStep step, const AppTheme& theme);
+// The step's colour, the theme's accent where the step has none of its own.
+QColor runnerStepColor(TaskExecutionStep step, const AppTheme& theme);
 
 // A rounded box of these views, its colours read from the theme at every
 // paint: `framed` is the surface with a thin grey frame (or a frame in the

@@ -2,7 +2,9 @@
 
 #include "kit/text/markdown_view.h"
 #include "kit/text/selectable_text.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/palettes/scheduled_tasks_palette.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
@@ -86,15 +88,15 @@ private:
 const QList<TaskPlatformName>& taskPlatformNames()
 {
     static const QList<TaskPlatformName> names = {
-        {QStringLiteral("weibo"), QStringLiteral("微博"), QColor(0xF4, 0x43, 0x36)},
-        {QStringLiteral("wechat"), QStringLiteral("微信"), QColor(0x4C, 0xAF, 0x50)},
-        {QStringLiteral("bilibili"), QStringLiteral("B站"), QColor(0xFF, 0x40, 0x81)},
-        {QStringLiteral("douyin"), QStringLiteral("抖音"), QColor(0x00, 0xBC, 0xD4)},
-        {QStringLiteral("toutiao"), QStringLiteral("头条"), QColor(0xD3, 0x2F, 0x2F)},
-        {QStringLiteral("xiaohongshu"), QStringLiteral("小红书"), QColor(0xFF, 0x52, 0x52)},
-        {QStringLiteral("baijiahao"), QStringLiteral("百家号"), QColor(0x21, 0x96, 0xF3)},
-        {QStringLiteral("zhihu"), QStringLiteral("知乎"), QColor(0x21, 0x96, 0xF3)},
-        {QStringLiteral("kuaishou"), QStringLiteral("快手"), QColor(0xFF, 0x98, 0x00)},
+        {QStringLiteral("weibo"), QStringLiteral("微博"), &ScheduledTasksPalette::weibo},
+        {QStringLiteral("wechat"), QStringLiteral("微信"), &ScheduledTasksPalette::wechat},
+        {QStringLiteral("bilibili"), QStringLiteral("B站"), &ScheduledTasksPalette::bilibili},
+        {QStringLiteral("douyin"), QStringLiteral("抖音"), &ScheduledTasksPalette::douyin},
+        {QStringLiteral("toutiao"), QStringLiteral("头条"), &ScheduledTasksPalette::toutiao},
+        {QStringLiteral("xiaohongshu"), QStringLiteral("小红书"), &ScheduledTasksPalette::xiaohongshu},
+        {QStringLiteral("baijiahao"), QStringLiteral("百家号"), &ScheduledTasksPalette::baijiahao},
+        {QStringLiteral("zhihu"), QStringLiteral("知乎"), &ScheduledTasksPalette::zhihu},
+        {QStringLiteral("kuaishou"), QStringLiteral("快手"), &ScheduledTasksPalette::kuaishou},
     };
     return names;
 }
@@ -111,15 +113,15 @@ TaskLogTone taskLogToneOf(const QString& line)
     return TaskLogTone::plain;
 }
 
-QColor taskLogToneColor(TaskLogTone tone)
+QColor taskLogToneColor(TaskLogTone tone, const AppTheme& theme)
 {
     switch (tone) {
     case TaskLogTone::failure:
-        return QColor(0xF4, 0x43, 0x36);
+        return theme.status.danger;
     case TaskLogTone::warning:
-        return QColor(0xFF, 0x98, 0x00);
+        return theme.status.warning;
     case TaskLogTone::success:
-        return QColor(0x4C, 0xAF, 0x50);
+        return theme.status.success;
     case TaskLogTone::plain:
         break;
     }

@@ -15,13 +15,15 @@ namespace mofan {
 
 class MarkdownView;
 class SelectableText;
+struct AppTheme;
+struct ScheduledTasksPalette;
 
 // The platforms the task views name, in the order a key is tested against
-// them: the key, its label and its colour.
+// them: the key, its label and its mark in the theme's palette.
 struct TaskPlatformName {
     QString key;
     QString label;
-    QColor color;
+    QColor ScheduledTasksPalette::*color;
 };
 const QList<TaskPlatformName>& taskPlatformNames();
 
@@ -29,9 +31,9 @@ const QList<TaskPlatformName>& taskPlatformNames();
 // "失败", then "警告", then "成功" or "完成"; plain without any of them.
 enum class TaskLogTone { failure, warning, success, plain };
 TaskLogTone taskLogToneOf(const QString& line);
-// Red, orange and green; invalid for a plain line, which each view colours
-// its own way.
-QColor taskLogToneColor(TaskLogTone tone);
+// The theme's danger, warning and success; invalid for a plain line, which
+// each view colours its own way.
+QColor taskLogToneColor(TaskLogTone tone, const AppTheme& theme);
 
 // The initial an avatar shows without its animation: the name's first
 // character upper-cased, "V" for an empty name.

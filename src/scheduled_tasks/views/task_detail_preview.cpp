@@ -7,6 +7,7 @@
 #include "kit/text/markdown_view.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/palettes/scheduled_tasks_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -44,11 +45,6 @@ constexpr int kPreviewAvatar = spaceStep::k5xl;
 constexpr int kPreviewLogBadge = spaceStep::kXl;
 constexpr int kPreviewStatusSquare = spaceStep::k4xl;
 constexpr double kPreviewResultFrameOpacity = 0.5;
-
-QColor previewBlue()
-{
-    return QColor(0x21, 0x96, 0xF3);
-}
 
 GeneralText* previewText(const QString& text, int size, bool bold, QColor AppThemeColors::*role, QWidget* parent)
 {
@@ -107,9 +103,10 @@ public:
         QFont font = badge->font();
         font.setPixelSize(typeStep::kMicro);
         badge->setFont(font);
-        const QColor fill = account.isInvalid ? QColor(0xF4, 0x43, 0x36) : QColor(0x4C, 0xAF, 0x50);
-        badge->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 3px; padding: 1px 4px;")
-                                 .arg(fill.name()));
+        const AppTheme& theme = themeOf(this);
+        const QColor fill = account.isInvalid ? theme.status.danger : theme.status.success;
+        badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 3px; padding: 1px 4px;")
+                                 .arg(theme.fixedColors.onFill.name(), fill.name()));
         row->addWidget(badge);
     }
 
@@ -178,12 +175,12 @@ QString platformLabelOf(const QString& platformKey)
     return platformKey;
 }
 
-TaskLogLineColors logLineColor(const QString& line)
+TaskLogLineColors logLineColor(const QString& line, const AppTheme& theme)
 {
     const TaskLogTone tone = taskLogToneOf(line);
     if (tone == TaskLogTone::plain)
-        return {QColor(0x9E, 0x9E, 0x9E), QColor(0x60, 0x7D, 0x8B)};
-    return {taskLogToneColor(tone), taskLogToneColor(tone)};
+        return {theme.status.neutral, ScheduledTasksPalette::of(theme).logBadge};
+    return {taskLogToneColor(tone, theme), taskLogToneColor(tone, theme)};
 }
 
 double previewProgressValue(const ScheduledTask& task)
@@ -227,12 +224,13 @@ TaskPreviewHeader::TaskPreviewHeader(std::function<void()> onClose, QWidget* par
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* box = new TaskFrameBox(TaskFrameBox::Look::tinted, previewBlue(), this);
+    const QColor blue = themeOf(this).status.info;
+    auto* box = new TaskFrameBox(TaskFrameBox::Look::tinted, blue, this);
     outer->addWidget(box);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(kPreviewPadding, spaceStep::kMd, kPreviewPadding, spaceStep::kMd);
     row->setSpacing(spaceStep::kMd);
-    row->addWidget(taskGlyphIcon(taskGlyph::eye(), kPreviewIcon, previewBlue(), box), 0, Qt::AlignVCenter);
+    row->addWidget(taskGlyphIcon(taskGlyph::eye(), kPreviewIcon, blue, box), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::k2xs);
     texts->addWidget(previewText(QStringLiteral("任务详情预览"), typeStep::kBodyLarge, true, &AppThemeColors::text, box));
@@ -266,7 +264,7 @@ TaskStatusSummary::TaskStatusSummary(const ScheduledTask& task, QWidget* parent)
 
 TaskStatusSummary::TaskStatusSummary(const ScheduledTask& task, Heading heading, QWidget* parent) : QWidget(parent)
 {
-    const TaskStatusStyle style = taskStatusStyleOf(task.status);
+    const TaskStatusStyle style = taskStatusStyleOf(task.status, themeOf(this));
     color_ = style.color;
     value_ = previewProgressValue(task);
     auto* outer = new QVBoxLayout(this);
@@ -358,7 +356,8 @@ TaskInfoSection::TaskInfoSection(const ScheduledTask& task, const QList<TaskVirt
         auto* row = new QHBoxLayout(humanBox);
         row->setContentsMargins(spaceStep::kMd, spaceStep::kMd, spaceStep::kMd, spaceStep::kMd);
         row->setSpacing(spaceStep::kMd);
-        auto* avatar = new TaskAvatar(human_->initial, human_->animation, previewBlue(), kPreviewAvatar, humanBox);
+        auto* avatar = new TaskAvatar(human_->initial, human_->animation, themeOf(this).status.info, kPreviewAvatar,
+                                      humanBox);
         avatarAnimated_ = avatar->animated();
         row->addWidget(avatar);
         auto* texts = new QVBoxLayout;
@@ -393,7 +392,7 @@ QString TaskInfoSection::titleText() const
 
 TaskResultCard::TaskResultCard(TaskStatus status, const Json& result, int fontSize, QWidget* parent) : QWidget(parent)
 {
-    const TaskStatusStyle style = taskStatusStyleOf(status);
+    const TaskStatusStyle style = taskStatusStyleOf(status, themeOf(this));
     color_ = style.color;
     auto* column = previewColumn(this, kPreviewPadding, spaceStep::kMd);
     auto* head = new QHBoxLayout;
@@ -489,8 +488,7 @@ void TaskLogLine::paintEvent(QPaintEvent*)
 
 TaskLogList::TaskLogList(const QStringList& logs, QWidget* parent) : TaskLogList(logs, &logLineColor, parent) {}
 
-TaskLogList::TaskLogList(const QStringList& logs, const std::function<TaskLogLineColors(const QString&)>& colorsOf,
-                         QWidget* parent)
+TaskLogList::TaskLogList(const QStringList& logs, const TaskLogColorsOf& colorsOf, QWidget* parent)
     : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
@@ -507,7 +505,7 @@ TaskLogList::TaskLogList(const QStringList& logs, const std::function<TaskLogLin
         return;
     }
     for (qsizetype i = 0; i < logs.size(); ++i) {
-        auto* line = new TaskLogLine(static_cast<int>(i + 1), logs.at(i), colorsOf(logs.at(i)), box);
+        auto* line = new TaskLogLine(static_cast<int>(i + 1), logs.at(i), colorsOf(logs.at(i), themeOf(box)), box);
         lines_.push_back(line);
         column->addWidget(line);
     }

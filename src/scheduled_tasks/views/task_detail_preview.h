@@ -28,6 +28,7 @@ class MarkdownView;
 class TaskResultBody;
 class TapArea;
 class TaskRunnerController;
+struct AppTheme;
 
 // The account's platform key in words ("wechat" -> "微信"); a key the table
 // does not hold, the empty one included, is shown as it is.
@@ -41,7 +42,8 @@ struct TaskLogLineColors {
     bool operator==(const TaskLogLineColors&) const = default;
 };
 // The preview's: by the line's tone, else grey text on a blue-grey badge.
-TaskLogLineColors logLineColor(const QString& line);
+TaskLogLineColors logLineColor(const QString& line, const AppTheme& theme);
+using TaskLogColorsOf = std::function<TaskLogLineColors(const QString& line, const AppTheme& theme)>;
 
 // The bar's value: 1 for a completed task, else the progress clamped to 0..1.
 double previewProgressValue(const ScheduledTask& task);
@@ -164,8 +166,7 @@ class TaskLogList : public QWidget {
     Q_OBJECT
 public:
     explicit TaskLogList(const QStringList& logs, QWidget* parent = nullptr);
-    TaskLogList(const QStringList& logs, const std::function<TaskLogLineColors(const QString&)>& colorsOf,
-                QWidget* parent = nullptr);
+    TaskLogList(const QStringList& logs, const TaskLogColorsOf& colorsOf, QWidget* parent = nullptr);
     bool isEmptyLog() const { return lines_.isEmpty(); }
     const QList<TaskLogLine*>& lines() const { return lines_; }
 

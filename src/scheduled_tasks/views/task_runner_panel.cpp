@@ -8,6 +8,7 @@
 #include "kit/hover/tap_area.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
@@ -51,16 +52,6 @@ constexpr int kRunnerBannerHeight = spaceStep::k3xl + spaceStep::kXs;
 constexpr double kRunnerPanelVeilOpacity = 0.6;
 constexpr double kRunnerPanelWidthShare = 0.8;
 constexpr double kRunnerPanelHeightShare = 0.7;
-
-QColor runnerPanelOrange()
-{
-    return QColor(0xFF, 0x98, 0x00);
-}
-
-QColor runnerPanelBlue()
-{
-    return QColor(0x21, 0x96, 0xF3);
-}
 
 QByteArray runnerPanelRefreshGlyph()
 {
@@ -148,11 +139,12 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setSpacing(spaceStep::kMd);
         column->addStretch(1);
-        column->addWidget(new LoadingSpinner(kRunnerPanelSpinner, runnerPanelOrange(), 3, this), 0, Qt::AlignHCenter);
+        column->addWidget(new LoadingSpinner(kRunnerPanelSpinner, themeOf(this).status.warning, 3, this), 0,
+                          Qt::AlignHCenter);
         auto* pill = new RunnerPanelChip(
             new GeneralText({.text = QStringLiteral("任务正在执行中..."), .fontSize = typeStep::kBody,
-                             .fontWeight = QFont::DemiBold, .color = runnerPanelOrange()}),
-            runnerPanelOrange(), this);
+                             .fontWeight = QFont::DemiBold, .color = themeOf(this).status.warning}),
+            themeOf(this).status.warning, this);
         column->addWidget(pill, 0, Qt::AlignHCenter);
         column->addWidget(taskThemedText(QStringLiteral("请耐心等待，任务执行完成后将自动更新"), typeStep::kBodySmall,
                                          false, &AppThemeColors::hint, this),
@@ -235,7 +227,8 @@ RunnerMessageBanner::RunnerMessageBanner(QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(spaceStep::kLg, 0, spaceStep::kLg, 0);
     row->setSpacing(spaceStep::kSm);
-    text_ = new GeneralText({.text = {}, .fontSize = typeStep::kBody, .color = Qt::white, .maxLines = 1});
+    text_ = new GeneralText(
+        {.text = {}, .fontSize = typeStep::kBody, .color = themeOf(this).fixedColors.onFill, .maxLines = 1});
     row->addWidget(text_, 0, Qt::AlignVCenter);
 }
 
@@ -243,8 +236,8 @@ void RunnerMessageBanner::setMessage(const QString& text)
 {
     failure_ = isRunnerFailureMessage(text);
     delete icon_;
-    icon_ = taskGlyphIcon(failure_ ? runnerPanelErrorGlyph() : runnerPanelSuccessGlyph(), kRunnerPanelIcon, Qt::white,
-                          this);
+    icon_ = taskGlyphIcon(failure_ ? runnerPanelErrorGlyph() : runnerPanelSuccessGlyph(), kRunnerPanelIcon,
+                          themeOf(this).fixedColors.onFill, this);
     static_cast<QHBoxLayout*>(layout())->insertWidget(0, icon_, 0, Qt::AlignVCenter);
     text_->setText(text);
     // One line, as wide as the message needs.
@@ -262,7 +255,8 @@ QString RunnerMessageBanner::text() const
 
 QColor RunnerMessageBanner::fill() const
 {
-    return failure_ ? QColor(0xF4, 0x43, 0x36) : QColor(0x4C, 0xAF, 0x50);
+    const StatusColors& status = themeOf(this).status;
+    return failure_ ? status.danger : status.success;
 }
 
 void RunnerMessageBanner::paintEvent(QPaintEvent*)
@@ -297,14 +291,14 @@ TaskRunnerPanel::TaskRunnerPanel(std::shared_ptr<TaskRunnerController> controlle
     header->addWidget(new RunnerPanelChip(count_, {}, surface), 0, Qt::AlignVCenter);
     executingChip_ = new RunnerPanelChip(
         new GeneralText({.text = QStringLiteral("执行中"), .fontSize = typeStep::kCaption, .fontWeight = QFont::DemiBold,
-                         .color = runnerPanelOrange()}),
-        runnerPanelOrange(), surface);
+                         .color = themeOf(this).status.warning}),
+        themeOf(this).status.warning, surface);
     header->addWidget(executingChip_, 0, Qt::AlignVCenter);
     header->addStretch(1);
-    pending_ = new GeneralText({.text = {}, .fontSize = typeStep::kCaption, .color = runnerPanelBlue()});
-    pendingChip_ = new RunnerPanelChip(pending_, runnerPanelBlue(), surface);
+    pending_ = new GeneralText({.text = {}, .fontSize = typeStep::kCaption, .color = themeOf(this).status.info});
+    pendingChip_ = new RunnerPanelChip(pending_, themeOf(this).status.info, surface);
     header->addWidget(pendingChip_, 0, Qt::AlignVCenter);
-    header->addWidget(new TaskFilledButton(taskGlyph::play(), QStringLiteral("新建任务"), runnerPanelBlue(),
+    header->addWidget(new TaskFilledButton(taskGlyph::play(), QStringLiteral("新建任务"), themeOf(this).status.info,
                                            [this] { createTask(); }, surface));
     header->addWidget(new RunnerPanelIconButton(runnerPanelRefreshGlyph(), QStringLiteral("runnerPanelRefresh"),
                                                 [this] { refreshTasks(); }, surface));
@@ -328,15 +322,15 @@ TaskRunnerPanel::TaskRunnerPanel(std::shared_ptr<TaskRunnerController> controlle
         buttons->setSpacing(spaceStep::kMd);
         buttons->addStretch(1);
         buttons->addWidget(new TaskFilledButton(runnerPanelRefreshGlyph(), QStringLiteral("刷新任务列表"),
-                                                QColor(0x9E, 0x9E, 0x9E), [this] { refreshTasks(); }, emptyState_));
-        buttons->addWidget(new TaskFilledButton(taskGlyph::play(), QStringLiteral("创建新任务"), runnerPanelBlue(),
-                                                [this] { createTask(); }, emptyState_));
+                                                themeOf(this).status.neutral, [this] { refreshTasks(); }, emptyState_));
+        buttons->addWidget(new TaskFilledButton(taskGlyph::play(), QStringLiteral("创建新任务"),
+                                                themeOf(this).status.info, [this] { createTask(); }, emptyState_));
         buttons->addStretch(1);
         rows->addLayout(buttons);
-        auto* info = new TaskFrameBox(TaskFrameBox::Look::tinted, runnerPanelBlue(), emptyState_);
+        auto* info = new TaskFrameBox(TaskFrameBox::Look::tinted, themeOf(this).status.info, emptyState_);
         auto* infoRow = new QHBoxLayout(info);
         infoRow->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
-        infoRow->addWidget(taskGlyphIcon(runnerPanelInfoGlyph(), kRunnerPanelIcon, runnerPanelBlue(), info));
+        infoRow->addWidget(taskGlyphIcon(runnerPanelInfoGlyph(), kRunnerPanelIcon, themeOf(this).status.info, info));
         infoRow->addWidget(taskThemedText(QStringLiteral("任务将按照计划时间自动执行，您也可以手动触发执行"),
                                           typeStep::kCaption, false, &AppThemeColors::text, info, Qt::AlignLeft));
         rows->addWidget(info, 0, Qt::AlignHCenter);

@@ -70,7 +70,7 @@ void UserMenuEntry::applyColors()
     const AppTheme& theme = themeOf(this);
     const bool red = isSignOut() && hovered_;
     const QColor body = theme.textTheme.bodyMedium.color;
-    label_->setColor(red ? theme.fixedColors.signOutHover : (body.isValid() ? body : QColor(Qt::black)));
+    label_->setColor(red ? theme.fixedColors.signOutHover : (body.isValid() ? body : theme.fixedColors.shade));
     icon_->setColor(red ? theme.fixedColors.signOutHover : QColor());
     if (chevron_)
         chevron_->setColor(theme.fixedColors.menuChevron);

@@ -99,10 +99,11 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        const QColor black = themeOf(this).fixedColors.shade;
         QLinearGradient shade(0, 0, 0, height());
-        shade.setColorAt(0, withOpacity(Qt::black, 0));
-        shade.setColorAt(kShadeFrom, withOpacity(Qt::black, 0));
-        shade.setColorAt(1, withOpacity(Qt::black, kShadeOpacity));
+        shade.setColorAt(0, withOpacity(black, 0));
+        shade.setColorAt(kShadeFrom, withOpacity(black, 0));
+        shade.setColorAt(1, withOpacity(black, kShadeOpacity));
         QPainterPath card;
         card.addRoundedRect(QRectF(rect()), kMemoryDocumentCardCornerRadius, kMemoryDocumentCardCornerRadius);
         painter.fillPath(card, shade);

@@ -1,6 +1,7 @@
 // The AI assistant block's enumerations and menu data.
 #include "ai_editing/assistant/ai_node_scenario.h"
 #include "ai_editing/assistant/ai_operation_type.h"
+#include "kit/theme/app_theme.h"
 #include "support/console_capture.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(AiNodeModel, TwentyFourOperationsWithTheirLabels)
     for (AIOperationType type : values) {
         labels << aiOperationLabel(type);
         EXPECT_NE(aiOperationIcon(type), 0);
-        EXPECT_TRUE(aiOperationIconColor(type).isValid());
+        EXPECT_TRUE(aiOperationIconColor(type, AppTheme::defaultLight()).isValid());
     }
     EXPECT_EQ(labels, (QStringList{"内容润色", "修复拼写和语法", "内容简化", "内容扩写", "切换风格", "内容续写",
                                    "总结摘要", "翻译", "解释内容", "自定义", "头脑风暴", "写文章", "提纲", "小红书",
@@ -143,8 +144,8 @@ TEST(AiNodeModel, BadgeGroupsByValueName)
     // Every group has its own pair in each mode, and the modes differ.
     std::set<QRgb> starts;
     for (G group : enumValues<G>()) {
-        const OperationGradient light = operationGradient(group, false);
-        const OperationGradient dark = operationGradient(group, true);
+        const OperationGradient light = operationGradient(group, AppTheme::defaultOf(Brightness::light));
+        const OperationGradient dark = operationGradient(group, AppTheme::defaultOf(Brightness::dark));
         EXPECT_NE(light, dark);
         starts.insert(light.start.rgba());
     }

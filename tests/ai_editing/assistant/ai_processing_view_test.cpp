@@ -11,6 +11,7 @@
 #include "kit/hover/hover_tooltip.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
 #include "records/json.h"
 #include "support/console_capture.h"
 #include "support/kit_test_util.h"
@@ -321,7 +322,7 @@ TEST_F(AiProcessingViewTest, EveryOperationsBadgeShowsItsIconInWhiteOnItsColour)
                 const QColor pixel(image.pixel(x, y));
                 white += std::min({pixel.red(), pixel.green(), pixel.blue()}) > 180 ? 1 : 0;
             }
-        EXPECT_EQ(badge.fill(), aiOperationIconColor(type));
+        EXPECT_EQ(badge.fill(), aiOperationIconColor(type, AppTheme::defaultLight()));
         EXPECT_GT(white, 6);
     }
 }

@@ -4,6 +4,7 @@
 #include "ai_editing/image/image_generation_settings.h"
 
 #include "ai_editing/image/ai_image_engine.h"
+#include "kit/theme/app_theme.h"
 #include "records/json.h"
 #include "records/json_read.h"
 
@@ -82,10 +83,11 @@ TEST(ImageGenerationSettingsTest, TheThreeModesKeepTheirLabelsDescriptionsAndAcc
         EXPECT_EQ(modes[i].id, QString::fromUtf8(expected[i].id));
         EXPECT_EQ(modes[i].label, QString::fromUtf8(expected[i].label));
         EXPECT_EQ(modes[i].description, QString::fromUtf8(expected[i].description));
-        EXPECT_EQ(modes[i].accentColor, QString::fromUtf8(expected[i].accent));
+        EXPECT_EQ(imageGenerationModeAccent(modes[i].id, AppTheme::defaultLight()), QColor(expected[i].accent));
         EXPECT_EQ(findImageGenerationMode(modes[i].id), &modes[i]);
     }
     EXPECT_EQ(findImageGenerationMode("four_images"), nullptr);
+    EXPECT_FALSE(imageGenerationModeAccent("four_images", AppTheme::defaultLight()).isValid());
 }
 
 TEST(ImageGenerationSettingsTest, TheSizeTableIsTheImageBlocksTableWithRatiosAndEngines)

@@ -14,6 +14,7 @@
 #include "kit/menu/text_action_button.h"
 #include "kit/popover/anchored_popover.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/palettes/editor_palette.h"
 #include "platform/editor/state/transaction.h"
 #include "platform/highlight/syntax_highlighter.h"
 #include "support/console_capture.h"
@@ -119,8 +120,8 @@ TEST(CodeBlockTheme, ClassesTakeTheirStyles)
         EXPECT_EQ(*style, (CodeHighlightStyle{c.color, c.bold, c.italic}));
     }
     EXPECT_FALSE(codeHighlightStyle(QStringLiteral("no-such-class")));
-    EXPECT_EQ(kCodeBlockBoxColor, QColor(34, 34, 38));
-    EXPECT_EQ(kCodeBlockSelectionColor, QColor(111, 201, 231, 53));
+    EXPECT_EQ(EditorPalette::forBothModes().codeBox, QColor(34, 34, 38));
+    EXPECT_EQ(EditorPalette::forBothModes().codeSelection, QColor(111, 201, 231, 53));
 }
 
 // The format at the start of `token` in the styled text.
@@ -137,7 +138,7 @@ QTextCharFormat codeFormatAt(const StyledText& styled, const QString& token)
 TEST(CodeBlockTheme, SpansCombineNestedStylesOverTheBase)
 {
     QTextCharFormat base;
-    base.setForeground(kCodeBlockTextColor);
+    base.setForeground(EditorPalette::forBothModes().codeText);
     const HighlightResult result = codeBlockHighlighter().highlight(
         QStringLiteral("def f(x):\n    # c\n    return f'{x}'"), QStringLiteral("python"));
     const StyledText styled = codeBlockTextSpans(result, base);
@@ -147,15 +148,15 @@ TEST(CodeBlockTheme, SpansCombineNestedStylesOverTheBase)
     EXPECT_EQ(codeFormatAt(styled, QStringLiteral("def")).fontWeight(), QFont::Bold);
     // The name takes the function colour; the parameters the text colour.
     EXPECT_EQ(codeFormatAt(styled, QStringLiteral("f(")).foreground().color(), QColor(0xDC, 0xDC, 0xAA));
-    EXPECT_EQ(codeFormatAt(styled, QStringLiteral("(x)")).foreground().color(), kCodeBlockTextColor);
+    EXPECT_EQ(codeFormatAt(styled, QStringLiteral("(x)")).foreground().color(), EditorPalette::forBothModes().codeText);
     const QTextCharFormat comment = codeFormatAt(styled, QStringLiteral("# c"));
     EXPECT_EQ(comment.foreground().color(), QColor(0x6A, 0x99, 0x55));
     EXPECT_TRUE(comment.fontItalic());
     // The substitution inside the string: its own colour over the string's.
     EXPECT_EQ(codeFormatAt(styled, QStringLiteral("f'")).foreground().color(), QColor(0xCE, 0x91, 0x78));
-    EXPECT_EQ(codeFormatAt(styled, QStringLiteral("{x}")).foreground().color(), kCodeBlockTextColor);
+    EXPECT_EQ(codeFormatAt(styled, QStringLiteral("{x}")).foreground().color(), EditorPalette::forBothModes().codeText);
     // Plain text keeps the base.
-    EXPECT_EQ(codeFormatAt(styled, QStringLiteral(":\n")).foreground().color(), kCodeBlockTextColor);
+    EXPECT_EQ(codeFormatAt(styled, QStringLiteral(":\n")).foreground().color(), EditorPalette::forBothModes().codeText);
 }
 
 TEST(CodeBlockTheme, ResultsWithoutPiecesOrWithAnUnnamedGroupCannotBeShown)
@@ -190,7 +191,7 @@ TEST_F(CodeBlockTest, TheBoxIsDarkAsWideAsThePageWithTheCodePadded)
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
         frame->setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), brightness));
         QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(QColor(code()->grab().toImage().pixel(inside)), kCodeBlockBoxColor);
+        EXPECT_EQ(QColor(code()->grab().toImage().pixel(inside)), EditorPalette::forBothModes().codeBox);
         EXPECT_EQ(code()->textSelectionColor(), QColor(111, 201, 231, 53));
     }
 }

@@ -12,6 +12,7 @@
 #include "kit/animation/scale_fade_in.h"
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/overlay/anchored_panel_entry.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/themed_frame.h"
 #include "planned_creation/models/planned_calendar_month.h"
 #include "planned_creation/views/task_detail_styles.h"
@@ -232,8 +233,9 @@ TEST_F(PlannedCalendarTest, CellsShowSelectionTodayChipsInOrderAndAPillWhileHove
     ASSERT_EQ(cell->chips()->tasks().size(), 2);
     EXPECT_EQ(cell->chips()->tasks().at(0)->title, QStringLiteral("第一篇")) << "the day's order";
     EXPECT_LT(cell->chips()->chipRect(0).top(), cell->chips()->chipRect(1).top());
-    EXPECT_EQ(cell->markers()->dotColors(),
-              (QList<QColor>{taskStatusColor(TaskStatus::completed), taskStatusColor(TaskStatus::failed)}));
+    const AppTheme& theme = AppTheme::defaultLight();
+    EXPECT_EQ(cell->markers()->dotColors(), (QList<QColor>{taskStatusColor(TaskStatus::completed, theme),
+                                                           taskStatusColor(TaskStatus::failed, theme)}));
     EXPECT_TRUE(grid->cellFor(QDate(2026, 3, 11))->markers()->isHidden()) << "no dots without tasks";
 
     // Hovering: the pill grows in over 150 ms with the text that fits the day.
@@ -299,7 +301,7 @@ TEST_F(PlannedCalendarTest, DotsFitTheRowAndTheRestShowsAsABadge)
     // Room for one dot: one dot and "+2".
     markers->resize(16, markers->heightForWidth(16));
     EXPECT_EQ(markers->capacity(), 1);
-    EXPECT_EQ(markers->dotColors(), QList<QColor>{taskStatusColor(TaskStatus::completed)});
+    EXPECT_EQ(markers->dotColors(), QList<QColor>{taskStatusColor(TaskStatus::completed, AppTheme::defaultLight())});
     EXPECT_EQ(markers->badgeText(), QStringLiteral("+2"));
     markers->resize(60, markers->heightForWidth(60));
     EXPECT_EQ(markers->dotColors().size(), 3);

@@ -5,6 +5,7 @@
 #include "planned_creation/views/task_detail_view_env.h"
 
 #include "kit/text/markdown_view.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/text/selectable_text.h"
@@ -60,7 +61,7 @@ TEST_F(TaskDetailDialogTest, TheCompletionIsFullWhenCompletedAndCutOtherwise)
         EXPECT_EQ(dialog->statusCard()->percentText(), c.percent) << c.progress;
         EXPECT_DOUBLE_EQ(dialog->statusCard()->barValue(), c.bar);
         EXPECT_EQ(dialog->statusCard()->statusText(), taskStatusLabel(c.status));
-        EXPECT_EQ(dialog->statusCard()->statusColor(), taskStatusColor(c.status));
+        EXPECT_EQ(dialog->statusCard()->statusColor(), taskStatusColor(c.status, AppTheme::defaultLight()));
         EXPECT_EQ(dialog->statusCard()->plannedTimeText(), "计划时间: 2026-03-05 09:05");
         EXPECT_TRUE(test::showsText(dialog, "任务状态"));
         EXPECT_TRUE(test::showsText(dialog, "完成进度"));
@@ -142,7 +143,7 @@ TEST_F(TaskDetailDialogTest, LogLinesTakeTheColourOfTheirFirstMatchingWord)
     };
     ScheduledTask task = plannedTask(TaskStatus::failed);
     for (const auto& [line, color] : rows) {
-        EXPECT_EQ(taskLogLineColor(line), color) << line.toStdString();
+        EXPECT_EQ(taskLogLineColor(line, AppTheme::defaultLight()), color) << line.toStdString();
         task.executionLogs << line;
     }
     TaskExecutionSection section(task);

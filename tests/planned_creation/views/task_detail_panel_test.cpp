@@ -11,6 +11,7 @@
 #include "kit/scroll/lazy_row_list.h"
 #include "kit/text/markdown_view.h"
 #include "kit/text/selectable_text.h"
+#include "kit/theme/app_theme.h"
 #include "planned_creation/views/task_detail_styles.h"
 #include "scheduled_tasks/views/task_detail_parts.h"
 #include "support/console_capture.h"
@@ -299,7 +300,7 @@ TEST_F(TaskDetailPanelTest, ThePlatformTableTestsSubstringsInOrder)
     };
     for (const auto& [key, label, color] : rows) {
         EXPECT_EQ(taskPlatformLabel(key), label) << key.toStdString();
-        EXPECT_EQ(taskPlatformColor(key), color) << key.toStdString();
+        EXPECT_EQ(taskPlatformColor(key, AppTheme::defaultLight()), color) << key.toStdString();
     }
 }
 

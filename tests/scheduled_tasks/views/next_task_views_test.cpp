@@ -115,7 +115,7 @@ TEST_F(NextTaskViewsTest, TheUpcomingCardCountsDownInBoxes)
         EXPECT_FALSE(card->isOverdue());
         EXPECT_EQ(card->boxTexts(), c.boxes);
         EXPECT_EQ(card->stateText(), QStringLiteral("距离任务开始还有"));
-        EXPECT_EQ(card->stateColor(), taskCountdownBlue());
+        EXPECT_EQ(card->stateColor(), QColor(0x21, 0x96, 0xF3));
     }
 }
 
@@ -129,7 +129,7 @@ TEST_F(NextTaskViewsTest, AnOverdueCardTurnsYellowAndCountsUp)
     auto* card = place(new UpcomingTaskCard(task, controller));
     EXPECT_TRUE(card->isOverdue());
     EXPECT_EQ(card->stateText(), QStringLiteral("任务已超时"));
-    EXPECT_EQ(card->stateColor(), taskOverdueYellow());
+    EXPECT_EQ(card->stateColor(), QColor(0xF5, 0xA6, 0x23));
     EXPECT_EQ(card->boxTexts(), (QStringList{"00 时", "01 分", "30 秒"}));
     EXPECT_EQ(card->timeText(), QStringLiteral("2025年03月01日 09:28"));
     clock_->advance(kNextTaskSecond);

@@ -7,6 +7,7 @@
 #include "scheduled_tasks/views/runner_view_styles.h"
 
 #include "kit/icons/svg_icon.h"
+#include "kit/theme/app_theme.h"
 
 #include <QEnterEvent>
 #include <QTest>
@@ -154,7 +155,7 @@ TEST_F(RunnerIndicatorTest, ARunFillsTheButtonWithTheStepColour)
 
 TEST_F(RunnerIndicatorTest, EveryStepHasItsIconLabelAndColour)
 {
-    const QColor accent(0x0F, 0xDA, 0xF6);
+    const QColor accent(0x0F, 0xDA, 0xF6); // the light theme's primary
     struct IndicatorStepCase {
         TaskExecutionStep step;
         QString icon;
@@ -171,10 +172,10 @@ TEST_F(RunnerIndicatorTest, EveryStepHasItsIconLabelAndColour)
         {TaskExecutionStep::creating, "add", "创建中", QColor(0xFF, 0x98, 0x00)},
     };
     for (const IndicatorStepCase& c : cases) {
-        const RunnerStepStyle style = runnerStepStyleOf(c.step);
+        const RunnerStepStyle style = runnerStepStyleOf(c.step, AppTheme::defaultLight());
         EXPECT_EQ(style.iconAsset, "assets/icons/24x/" + c.icon + ".svg");
         EXPECT_EQ(style.label, c.label);
-        EXPECT_EQ(runnerStepColor(c.step, accent), c.color);
+        EXPECT_EQ(runnerStepColor(c.step, AppTheme::defaultLight()), c.color);
         // Every icon is a file the app ships.
         SvgIcon icon(style.iconAsset, QSize(16, 16));
         EXPECT_TRUE(icon.isLoaded()) << style.iconAsset.toStdString();

@@ -9,6 +9,7 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/text/markdown_view.h"
+#include "kit/theme/app_theme.h"
 #include "records/json.h"
 #include "support/console_capture.h"
 
@@ -61,8 +62,9 @@ TEST_F(TaskDetailPreviewTest, TheBarIsFullForACompletedTaskAndClampedOtherwise)
         TaskStatusSummary summary(task);
         EXPECT_DOUBLE_EQ(summary.barValue(), c.bar);
         EXPECT_EQ(summary.percentText(), c.percent);
-        EXPECT_EQ(summary.statusText(), QStringLiteral("状态: ") + taskStatusStyleOf(c.status).label);
-        EXPECT_EQ(summary.statusColor(), taskStatusStyleOf(c.status).color);
+        const TaskStatusStyle style = taskStatusStyleOf(c.status, AppTheme::defaultLight());
+        EXPECT_EQ(summary.statusText(), QStringLiteral("状态: ") + style.label);
+        EXPECT_EQ(summary.statusColor(), style.color);
         EXPECT_EQ(summary.plannedTimeText(), QStringLiteral("计划时间: 2025-03-01 11:40"));
     }
 }
@@ -80,8 +82,8 @@ TEST_F(TaskDetailPreviewTest, EveryStatusHasItsLabelColourAndOwnGlyph)
     };
     QSet<QByteArray> glyphs;
     for (const auto& [status, label, color] : rows) {
-        EXPECT_EQ(taskStatusStyleOf(status).label, label);
-        EXPECT_EQ(taskStatusStyleOf(status).color, color);
+        EXPECT_EQ(taskStatusStyleOf(status, AppTheme::defaultLight()).label, label);
+        EXPECT_EQ(taskStatusStyleOf(status, AppTheme::defaultLight()).color, color);
         std::unique_ptr<SvgIcon> glyph(taskStatusGlyph(status, 20, color));
         EXPECT_TRUE(glyph->isLoaded()) << label.toStdString();
         glyphs.insert(taskStatusGlyphSvg(status));
@@ -116,7 +118,7 @@ TEST_F(TaskDetailPreviewTest, LogLinesAreColouredByTheirFirstMatchingWord)
         {"开始执行任务", {grey, blueGrey}},
     };
     for (const auto& [line, colours] : rows)
-        EXPECT_EQ(logLineColor(line), colours) << line.toStdString();
+        EXPECT_EQ(logLineColor(line, AppTheme::defaultLight()), colours) << line.toStdString();
 
     ScheduledTask task = previewTask();
     task.executionLogs = {"创作失败，但发布完成", "内容生成完成", "开始执行任务"};

@@ -9,6 +9,7 @@
 #include "scheduled_tasks/views/runner_views_test_env.h"
 
 #include "kit/overlay/anchored_panel_entry.h"
+#include "kit/theme/app_theme.h"
 #include "scheduled_tasks/views/next_task_views.h"
 #include "scheduled_tasks/views/task_detail_preview.h"
 
@@ -315,6 +316,7 @@ TEST_F(TaskRunnerPanelTest, TheListGroupsByDayAndMarksOverdueRunningAndPreviewed
         order << shown->task().id;
     EXPECT_EQ(order, (QStringList{"y1", "paused", "timeout", "late6", "late4", "later"}));
 
+    const QColor overdue(0xF5, 0xA6, 0x23);
     struct OverdueCase {
         const char* id;
         bool overdue;
@@ -326,12 +328,12 @@ TEST_F(TaskRunnerPanelTest, TheListGroupsByDayAndMarksOverdueRunningAndPreviewed
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->isOverdue(), c.overdue);
         EXPECT_EQ(shown->showsOverdueNote(), c.overdue);
-        EXPECT_EQ(shown->timeColor(), c.overdue ? taskOverdueYellow() : QColor(0x9E, 0x9E, 0x9E));
-        EXPECT_EQ(shown->accent(), c.overdue ? taskOverdueYellow() : QColor());
+        EXPECT_EQ(shown->timeColor(), c.overdue ? overdue : QColor(0x9E, 0x9E, 0x9E));
+        EXPECT_EQ(shown->accent(), c.overdue ? overdue : QColor());
     }
     EXPECT_EQ(card("late6")->timeText(), "09:24");
     EXPECT_EQ(card("paused")->statusText(), "已暂停");
-    EXPECT_EQ(card("timeout")->statusColor(), taskOverdueYellow());
+    EXPECT_EQ(card("timeout")->statusColor(), overdue);
 
     // Tapping the previewed card twice toggles the preview.
     tapCard("later");
@@ -347,7 +349,7 @@ TEST_F(TaskRunnerPanelTest, TheListGroupsByDayAndMarksOverdueRunningAndPreviewed
     ASSERT_TRUE(runningCard);
     EXPECT_TRUE(runningCard->isRunning());
     EXPECT_EQ(runningCard->statusText(), "执行中");
-    EXPECT_EQ(runningCard->statusColor(), runnerStatusColor(runningCard->task().status));
+    EXPECT_EQ(runningCard->statusColor(), runnerStatusColor(runningCard->task().status, AppTheme::defaultLight()));
     EXPECT_FALSE(runningCard->quickRunButton());
     const qsizetype messagesBefore = controller->runnerMessage().has_value();
     tapCard(running);

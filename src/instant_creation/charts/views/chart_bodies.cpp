@@ -1,5 +1,6 @@
 #include "instant_creation/charts/views/chart_bodies.h"
 
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
 
@@ -20,7 +21,6 @@ namespace mofan {
 
 namespace {
 
-constexpr QRgb kChartBorderGrey = 0xFF9E9E9E;
 constexpr double kChartGridAlpha = 0.25;
 constexpr double kLineChartWidth = 2;
 constexpr double kLineChartDotDiameter = 6;
@@ -283,13 +283,14 @@ void AxisChartBody::paintEvent(QPaintEvent*)
     const auto toY = [&](double y) { return area.bottom() - (y - frame_.minY) / spanY * area.height(); };
 
     // Grid lines at the value ticks, then the border's bottom and left edges.
-    QColor grid(kChartBorderGrey);
+    const QColor border = themeOf(this).status.neutral;
+    QColor grid = border;
     grid.setAlphaF(kChartGridAlpha);
     painter.setPen(QPen(grid, 1, Qt::DashLine));
     forEachAxisStep(frame_.minY, frame_.maxY, frame_.left.interval, [&](double y) {
         painter.drawLine(QPointF(area.left(), toY(y)), QPointF(area.right(), toY(y)));
     });
-    painter.setPen(QPen(QColor::fromRgba(kChartBorderGrey), 1));
+    painter.setPen(QPen(border, 1));
     painter.drawLine(area.bottomLeft(), area.bottomRight());
     painter.drawLine(area.bottomLeft(), area.topLeft());
 
@@ -507,7 +508,7 @@ void PieChartBody::paintEvent(QPaintEvent*)
             const double middle = (start + sweep / 2) * std::numbers::pi / 180;
             const QPointF at = centre + QPointF(std::cos(middle), std::sin(middle)) * slice.radius * scale / 2;
             painter.setFont(chartFont(this, slice.titleFontSize, 700));
-            painter.setPen(Qt::white);
+            painter.setPen(themeOf(this).fixedColors.onFill);
             painter.drawText(QRectF(at.x() - 50, at.y() - 15, 100, 30), Qt::AlignCenter, slice.title);
         }
         start += sweep;
@@ -592,7 +593,7 @@ void RadarChartBody::paintEvent(QPaintEvent*)
         return polygon;
     };
 
-    const QPen gridPen(QColor::fromRgba(kChartBorderGrey), 1);
+    const QPen gridPen(themeOf(this).status.neutral, 1);
     painter.setPen(gridPen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(ring(1.0));

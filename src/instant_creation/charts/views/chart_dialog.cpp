@@ -7,6 +7,7 @@
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/dialogs/viewer_heading.h"
 #include "kit/feedback/loading_spinner.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
@@ -104,7 +105,7 @@ void ChartDialog::showContent()
     auto* divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #9E9E9E; border: none;"));
+    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(themeOf(this).status.neutral.name()));
     column->addWidget(divider);
     column->addSpacing(kChartDialogSectionGap);
 
@@ -161,7 +162,8 @@ void ChartDialog::showLarge()
 void ChartDialog::markSelectedTile()
 {
     for (qsizetype i = 0; i < tiles_.size() && i < params_.charts.size(); ++i)
-        tiles_.at(i)->setBorderColor(params_.charts.at(i) == selected_ ? QColor::fromRgba(kSelectedBorder) : QColor(Qt::transparent));
+        tiles_.at(i)->setBorderColor(params_.charts.at(i) == selected_ ? themeOf(this).fixedColors.mediaTileSelected
+                                                                           : QColor(Qt::transparent));
 }
 
 void ChartDialog::closeDialog()

@@ -31,8 +31,6 @@ using ImageCacheWait = std::function<QCoro::Task<>()>;
 class ChartDialog : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kSelectedBorder = 0xFF2196F3;
-
     struct Params {
         QList<Ref<ChartItem>> charts;
         Ref<ChartItem> initial;

@@ -9,6 +9,7 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/card_heading.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
@@ -70,7 +71,8 @@ void ChartPanel::rebuild()
         holderLayout->addWidget(shimmer, 0, Qt::AlignLeft | Qt::AlignTop);
         content_ = holder;
     } else {
-        content_ = new EmptyChartNotice(materialIcon(material::kBarChart, kChartPanelHeaderIcon, QColor(0xFF9E9E9E)),
+        const QColor grey = themeOf(this).status.neutral;
+        content_ = new EmptyChartNotice(materialIcon(material::kBarChart, kChartPanelHeaderIcon, grey),
                                         params_.emptyMessage, kNoticeWidth, kNoticeHeight, this);
     }
     layout_->addWidget(content_, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -84,8 +86,9 @@ QWidget* ChartPanel::buildThumbnails()
     columnLayout->setContentsMargins(kChartPanelPadding, kChartPanelPadding, kChartPanelPadding, kChartPanelPadding);
     columnLayout->setSpacing(0);
 
-    auto* header = new CardHeading(materialIcon(material::kBarChart, kChartPanelHeaderIcon, QColor(0xFF9E9E9E)),
-                                   params_.title, QMargins(kChartPanelPadding, 0, 0, kChartPanelPadding), column);
+    const QColor grey = themeOf(this).status.neutral;
+    auto* header = new CardHeading(materialIcon(material::kBarChart, kChartPanelHeaderIcon, grey), params_.title,
+                                   QMargins(kChartPanelPadding, 0, 0, kChartPanelPadding), column);
     header->titleLabel()->setObjectName(QStringLiteral("chartPanelTitle"));
     columnLayout->addWidget(header);
 

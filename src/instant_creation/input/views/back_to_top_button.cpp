@@ -54,7 +54,7 @@ void BackToTopButton::paintEvent(QPaintEvent*)
     painter.setOpacity(fade_->value());
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(QColor(Qt::black), kBackToTopShadowAlpha));
+    painter.setBrush(withOpacity(theme.fixedColors.shade, kBackToTopShadowAlpha));
     painter.drawEllipse(box.translated(0, 1));
     painter.setBrush(isHovered() ? theme.colors.main2 : theme.colors.primary);
     painter.drawEllipse(box);

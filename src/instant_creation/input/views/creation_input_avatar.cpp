@@ -91,8 +91,9 @@ CreationInputAvatar::CreationInputAvatar(std::function<void()> onTap, QWidget* p
     badge_ = new AvatarBadge(this);
     auto* badgeLayout = new QHBoxLayout(badge_);
     badgeLayout->setContentsMargins(0, 0, 0, 0);
-    spinner_ = new LoadingSpinner(kAvatarSpinnerSize, QColor(Qt::white), kAvatarSpinnerStroke, badge_);
-    badgeIcon_ = materialIcon(material::kAutoAwesome, kAvatarBadgeIconSize, QColor(Qt::white), badge_);
+    const QColor white = themeOf(this).fixedColors.onFill;
+    spinner_ = new LoadingSpinner(kAvatarSpinnerSize, white, kAvatarSpinnerStroke, badge_);
+    badgeIcon_ = materialIcon(material::kAutoAwesome, kAvatarBadgeIconSize, white, badge_);
     badgeLayout->addWidget(spinner_, 0, Qt::AlignCenter);
     badgeLayout->addWidget(badgeIcon_, 0, Qt::AlignCenter);
     setLoading(false);

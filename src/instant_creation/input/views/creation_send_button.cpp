@@ -24,7 +24,7 @@ CreationSendButton::CreationSendButton(std::function<void()> onTap, QWidget* par
     setAccessibleName(QStringLiteral("发送"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    icon_ = materialIcon(material::kSend, kSendIconSize, Qt::white, this);
+    icon_ = materialIcon(material::kSend, kSendIconSize, themeOf(this).fixedColors.onFill, this);
     layout->addWidget(icon_, 0, Qt::AlignCenter);
 }
 

@@ -98,7 +98,7 @@ void MediaViewerDialog::showContent()
     auto* divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #9E9E9E; border: none;"));
+    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(themeOf(this).status.neutral.name()));
     column->addWidget(divider);
     column->addSpacing(kMediaViewerSectionGap);
 
@@ -233,7 +233,7 @@ QCoro::Task<> showMediaViewer(MediaViewerDialog* viewer, QWidget* context)
     surfaceLayout->addWidget(viewer);
     // Named before the await: GCC 12 can free temporaries of an awaited call early.
     const std::function<void()> onClosed;
-    const QColor barrier(Qt::black);
+    const QColor barrier = themeOf(context).fixedColors.shade;
     const int inset = MediaViewerDialog::kWindowInset;
     co_await showModalDialog(surface, context, onClosed, ModalDismissal::byUser, barrier, inset);
 }

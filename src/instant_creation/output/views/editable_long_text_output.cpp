@@ -146,11 +146,12 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(spaceStep::kSmMd, 0, spaceStep::kSmMd, 0);
         row->setSpacing(spaceStep::kXs);
-        auto* icon = materialIcon(material::kEdit, kEditableBadgeIconSize, Qt::white);
+        const QColor white = themeOf(this).fixedColors.onFill;
+        auto* icon = materialIcon(material::kEdit, kEditableBadgeIconSize, white);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(icon, 0, Qt::AlignVCenter);
         text_ = new GeneralText({.text = kEditableBadgeText, .fontSize = typeStep::kCaption, .fontWeight = 500,
-                                 .color = Qt::white, .maxLines = 1});
+                                 .color = white, .maxLines = 1});
         text_->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(text_, 0, Qt::AlignVCenter);
         setFixedHeight(kEditableBadgeHeight);

@@ -1,5 +1,8 @@
 #include "instant_creation/result/models/creation_side_panel.h"
 
+#include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/instant_creation_palette.h"
+
 namespace mofan {
 
 CreationSidePanelKind chooseSidePanel(const Nullable<TDWIMAiRagCreation>& record, bool proPending)
@@ -14,14 +17,12 @@ CreationSidePanelKind chooseSidePanel(const Nullable<TDWIMAiRagCreation>& record
     return CreationSidePanelKind::none;
 }
 
-QColor aiProbabilityColor(int score, bool dark)
+QColor aiProbabilityColor(int score, const AppTheme& theme)
 {
-    // Material amber and green, shades 400 to 800.
-    static constexpr QRgb amber[] = {0xFFCA28, 0xFFC107, 0xFFB300, 0xFFA000, 0xFF8F00};
-    static constexpr QRgb green[] = {0x66BB6A, 0x4CAF50, 0x43A047, 0x388E3C, 0x2E7D32};
+    const InstantCreationPalette colours = InstantCreationPalette::of(theme);
     // Index of the light theme's shade: 400 → 0 ... 800 → 4.
     int shade = 0;
-    const QRgb* palette = amber;
+    const std::array<QColor, 5>* palette = &colours.scoreAmber;
     if (score >= 80)
         shade = 4;
     else if (score >= 65)
@@ -29,7 +30,7 @@ QColor aiProbabilityColor(int score, bool dark)
     else if (score >= 50)
         shade = 1;
     else {
-        palette = green;
+        palette = &colours.scoreGreen;
         if (score >= 35)
             shade = 1;
         else if (score >= 20)
@@ -37,9 +38,9 @@ QColor aiProbabilityColor(int score, bool dark)
         else
             shade = 4;
     }
-    if (dark)
+    if (theme.isDark())
         shade -= 1;
-    return QColor::fromRgb(palette[shade]);
+    return palette->at(shade);
 }
 
 int shownAiScore(const TDWIMAiRagCreation& record)

@@ -10,6 +10,8 @@
 
 namespace mofan {
 
+struct AppTheme;
+
 // pro: web images, Pixabay, charts, score and the AI check; normal: charts,
 // score and the AI check; none: nothing.
 enum class CreationSidePanelKind { none, pro, normal };
@@ -21,7 +23,7 @@ CreationSidePanelKind chooseSidePanel(const Nullable<TDWIMAiRagCreation>& record
 
 // Amber from 50 up, green below, darker the further from the middle; one
 // shade lighter in the dark theme.
-QColor aiProbabilityColor(int score, bool dark);
+QColor aiProbabilityColor(int score, const AppTheme& theme);
 
 // A loaded creation without the number reads as "not scored" (-1), without a
 // counter as 0.

@@ -3,6 +3,7 @@
 #include "kit/hover/hover_tooltip.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/instant_creation_palette.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -150,15 +151,15 @@ QColor CreationHistoryRow::badgeColor() const
     const AppTheme& theme = themeOf(this);
     if (isEdited(params_.creation))
         return theme.fixedColors.creationEditedMark;
-    return theme.isDark() ? theme.appColors.primary : QColor(Qt::black);
+    return InstantCreationPalette::of(theme).historyBadge;
 }
 
 QColor CreationHistoryRow::badgeTextColor() const
 {
     const AppTheme& theme = themeOf(this);
     if (isEdited(params_.creation))
-        return QColor(Qt::white);
-    return theme.isDark() ? QColor(Qt::black) : QColor(Qt::white);
+        return theme.fixedColors.onFill;
+    return InstantCreationPalette::of(theme).historyBadgeText;
 }
 
 void CreationHistoryRow::placeDot()

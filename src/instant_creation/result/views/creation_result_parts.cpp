@@ -24,8 +24,6 @@ namespace mofan {
 
 namespace {
 
-// Material red 500, as the error's mark and text.
-const QColor kCreationErrorRed = QColor(0xF4, 0x43, 0x36);
 constexpr int kErrorCardElevation = 2;
 constexpr int kErrorCardPadding = spaceStep::kLg;
 
@@ -42,10 +40,12 @@ CreationErrorView::CreationErrorView(std::function<void()> onBack, QWidget* pare
     auto* row = new QHBoxLayout();
     row->setSpacing(spaceStep::kXs);
     row->addStretch(1);
-    row->addWidget(materialIcon(material::kError, kIconSize, kCreationErrorRed), 0, Qt::AlignVCenter);
+    // The theme's danger red, as the error's mark and text.
+    const QColor red = themeOf(this).status.danger;
+    row->addWidget(materialIcon(material::kError, kIconSize, red), 0, Qt::AlignVCenter);
     text_ = new GeneralText({.fontSize = kTextSize,
                              .fontWeight = QFont::Bold,
-                             .color = kCreationErrorRed,
+                             .color = red,
                              .textAlign = Qt::AlignCenter});
     text_->setObjectName(QStringLiteral("creationErrorText"));
     row->addWidget(text_, 0, Qt::AlignVCenter);

@@ -250,7 +250,7 @@ void CreationSidePanel::refreshProbability(bool shown, int score)
         return;
     probabilityScore_ = score;
     probabilityDark_ = dark;
-    const QColor color = aiProbabilityColor(score, dark);
+    const QColor color = aiProbabilityColor(score, themeOf(this));
     probability_ = makeCard(QStringLiteral("aiProbability"), {},
                             kAiProbabilityPrefix + QString::number(score) + QLatin1Char('%'), kDetectorIcon, false,
                             {}, {}, color);

@@ -39,7 +39,7 @@ void paintSourceCardFace(QPainter& p, const TapArea& card)
     p.setBrush(theme.appColors.hoverBG3);
     p.drawRoundedRect(box, SourceCard::kRadius, SourceCard::kRadius);
     if (card.isPressed()) {
-        QColor shade = theme.isDark() ? QColor(Qt::white) : QColor(Qt::black);
+        QColor shade = theme.fixedColors.ink;
         shade.setAlphaF(kSourceCardPressedShade);
         p.setPen(Qt::NoPen);
         p.setBrush(shade);

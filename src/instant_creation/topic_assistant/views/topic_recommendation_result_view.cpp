@@ -63,7 +63,7 @@ protected:
     {
         const AppTheme& theme = themeOf(this);
         const QColor rest = theme.colors.hoverBG3;
-        const QColor dark = theme.isDark() ? QColor(Qt::white) : QColor(Qt::black);
+        const QColor dark = theme.fixedColors.ink;
         const QColor fill = lerpColor(rest, dark, kClearButtonHoverDarken * hoverAmount());
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -3,6 +3,8 @@
 // text style, the styles of text attributes (bold, links, inline code ...),
 // heading sizes and the hook that turns stored colour ids into colours.
 // Colours left invalid follow the theme of the widget that draws.
+#include "kit/theme/palettes/editor_palette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMarginsF>
@@ -21,7 +23,7 @@ struct EditorStyle {
     QMarginsF padding;
     QColor cursorColor; // invalid: the colour scheme's primary colour
     qreal cursorWidth = 2;
-    QColor selectionColor = QColor(111, 201, 231, 53);
+    QColor selectionColor = EditorPalette::forBothModes().textSelection;
     // "ltr", "rtl" or "auto" for blocks without their own "textDirection".
     std::optional<QString> defaultTextDirection;
     qreal textScaleFactor = 1;

@@ -2,6 +2,8 @@
 // probability in both themes.
 #include "instant_creation/result/models/creation_side_panel.h"
 
+#include "kit/theme/app_theme.h"
+
 #include <gtest/gtest.h>
 
 namespace mofan {
@@ -56,7 +58,8 @@ TEST(CreationSidePanelModel, AiProbabilityIsAmberFromFiftyAndGreenBelowOneShadeL
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.score) + (c.dark ? " dark" : " light"));
-        EXPECT_EQ(aiProbabilityColor(c.score, c.dark).rgb() & 0xFFFFFF, c.colour);
+        const AppTheme& theme = AppTheme::defaultOf(c.dark ? Brightness::dark : Brightness::light);
+        EXPECT_EQ(aiProbabilityColor(c.score, theme).rgb() & 0xFFFFFF, c.colour);
     }
 }
 

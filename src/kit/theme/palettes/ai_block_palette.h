@@ -1,12 +1,15 @@
 #pragma once
 // The colours every view of the AI assistant block takes (the operations'
-// own icon colours and badge gradients aside), in a light and a dark variant;
-// a view reads the one of its current theme, so both modes follow a switch.
+// own icon colours and badge gradients aside), read from the theme the view
+// is shown in, so both modes follow a switch. The light variant takes the
+// light theme's surface, text, greys, red and primary.
 #include <QColor>
 
 class QWidget;
 
 namespace mofan {
+
+struct AppTheme;
 
 struct AiBlockPalette {
     QColor background;
@@ -23,11 +26,9 @@ struct AiBlockPalette {
     QColor reasoningHighlight; // behind the reasoning text
     QColor hint;
 
-    static const AiBlockPalette& light();
-    static const AiBlockPalette& dark();
-    // The dark variant when the widget's theme is dark, else the light one.
+    static AiBlockPalette of(const AppTheme& theme);
     // Read it when painting or on a palette change, like the theme.
-    static const AiBlockPalette& of(const QWidget* widget);
+    static AiBlockPalette of(const QWidget* widget);
 
     bool operator==(const AiBlockPalette&) const = default;
 };
