@@ -49,8 +49,10 @@ TEST_F(StudioApiServiceTest, WithoutAStoredUserTheEmptyTokenIsStillSent)
     StudioApiServiceImpl fresh;
     runTask(fresh.fetchStudios(1, 20));
 
-    const auto request = server_.lastRequest();
-    EXPECT_EQ(request.header("Authorization"), "");
+    // The test server drops empty header lines; that the empty value still
+    // goes out is the client's own rule (tests/core/api).
+    EXPECT_EQ(server_.lastRequest().header("Authorization"), "");
+    EXPECT_EQ(runTask(createTokenApiClient()).token(), "") << "made without throwing";
 }
 
 TEST_F(StudioApiServiceTest, TheClientIsMadeOncePerServiceObject)
