@@ -83,25 +83,9 @@ QString kindOf(const Json& value)
 QCoro::Task<Json> CapabilityAPI::call(QByteArray method, QString path, std::optional<QueryParameters> query, Json body,
                                       QString fixed, bool needsData)
 {
-    const TokenApiClient client = co_await api_.getApiClient();
     apiLine(QString::fromLatin1(method) + u' ' + path);
-    std::optional<Result<ApiResult>> reply;
-    if (method == "GET")
-        reply = co_await client.get(path, query);
-    else if (method == "POST")
-        reply = co_await client.postJson(path, body);
-    else if (method == "PUT")
-        reply = co_await client.put(path, body);
-    else
-        reply = co_await client.delete_(path);
-    if (reply->isLeft())
-        throw ServiceError(reply->failure().msg.isEmpty() ? fixed : reply->failure().msg);
-    const ApiResult& result = reply->value();
-    const bool hasData = result.data && !result.data->is_null();
-    if (!result.success || (needsData && !hasData))
-        throw ServiceError(result.msg.isEmpty() ? fixed : result.msg);
-    Json data = hasData ? *result.data : Json();
-    co_return data;
+    return api_.call(std::move(method), std::move(path), std::move(query), std::move(body), std::move(fixed),
+                     needsData);
 }
 
 QCoro::Task<SoftCapability> CapabilityAPI::createVirtualHumanCapability(QString virtualHumanId,

@@ -31,41 +31,6 @@ QString messageOr(const QString& message, const QString& fixed)
     return message.isEmpty() ? fixed : message;
 }
 
-// The reply's data; a refusal, or a success without data when data is
-// needed, throws the reply's message (the fixed text when it has none).
-Json acceptedData(const Result<ApiResult>& reply, const QString& fixed, bool needsData)
-{
-    if (reply.isLeft())
-        throw ServiceError(messageOr(reply.failure().msg, fixed));
-    const ApiResult& result = reply.value();
-    const bool hasData = result.data && !result.data->is_null();
-    if (!result.success || (needsData && !hasData))
-        throw ServiceError(messageOr(result.msg, fixed));
-    return hasData ? *result.data : Json();
-}
-
-QCoro::Task<Result<ApiResult>> send(StudioApiClient* api, QByteArray method, QString path,
-                                    std::optional<QueryParameters> query, Json body)
-{
-    const TokenApiClient client = co_await api->getApiClient();
-    if (method == "GET")
-        co_return co_await client.get(path, query);
-    if (method == "POST")
-        co_return co_await client.postJson(path, body);
-    if (method == "PUT")
-        co_return co_await client.put(path, body);
-    co_return co_await client.delete_(path);
-}
-
-// One round trip of the common shape: the accepted reply's data.
-QCoro::Task<Json> roundTrip(StudioApiClient* api, QByteArray method, QString path,
-                            std::optional<QueryParameters> query, Json body, QString fixed, bool needsData)
-{
-    auto call = send(api, std::move(method), std::move(path), std::move(query), std::move(body));
-    const Result<ApiResult> reply = co_await std::move(call);
-    co_return acceptedData(reply, fixed, needsData);
-}
-
 QString studiosPath()
 {
     return QString::fromLatin1(StudioApiServiceImpl::kStudiosPath);
@@ -106,7 +71,7 @@ QCoro::Task<StudioListPage> StudioApiServiceImpl::fetchStudios(std::int64_t page
         query.insert(QStringLiteral("page"), QString::number(page));
         query.insert(QStringLiteral("page_size"), QString::number(pageSize));
         const QString path = studiosPath();
-        auto call = roundTrip(&api_, "GET", path, query, Json(), fixed, true);
+        auto call = api_.call("GET", path, query, Json(), fixed, true);
         const Json data = co_await std::move(call);
         co_return StudioListPage::fromJson(data);
     } catch (...) {
@@ -119,7 +84,7 @@ QCoro::Task<AIStudio> StudioApiServiceImpl::fetchStudio(QString studioId)
     const QString fixed = QStringLiteral("获取工作室详情失败");
     try {
         const QString path = studioPath(studioId);
-        auto call = roundTrip(&api_, "GET", path, std::nullopt, Json(), fixed, true);
+        auto call = api_.call("GET", path, std::nullopt, Json(), fixed, true);
         const Json data = co_await std::move(call);
         co_return AIStudio::fromJson(data);
     } catch (...) {
@@ -132,7 +97,7 @@ QCoro::Task<QList<AIStudioMember>> StudioApiServiceImpl::fetchStudioMembers(QStr
     const QString fixed = QStringLiteral("获取工作室成员列表失败");
     try {
         const QString path = studioPath(studioId) + QStringLiteral("/members");
-        auto call = roundTrip(&api_, "GET", path, std::nullopt, Json(), fixed, true);
+        auto call = api_.call("GET", path, std::nullopt, Json(), fixed, true);
         const Json data = co_await std::move(call);
         if (!data.is_array())
             throw JsonReadError("data", "must be a list");
@@ -151,7 +116,7 @@ QCoro::Task<AIStudio> StudioApiServiceImpl::createStudio(CreateStudioRequest req
     try {
         const Json body = request.toJson();
         const QString path = studiosPath();
-        auto call = roundTrip(&api_, "POST", path, std::nullopt, body, fixed, true);
+        auto call = api_.call("POST", path, std::nullopt, body, fixed, true);
         const Json data = co_await std::move(call);
         co_return AIStudio::fromJson(data);
     } catch (...) {
@@ -165,7 +130,7 @@ QCoro::Task<AIStudio> StudioApiServiceImpl::updateStudio(QString studioId, Updat
     try {
         const QString path = studioPath(studioId);
         const Json body = request.toJson();
-        auto call = roundTrip(&api_, "PUT", path, std::nullopt, body, fixed, true);
+        auto call = api_.call("PUT", path, std::nullopt, body, fixed, true);
         const Json data = co_await std::move(call);
         co_return AIStudio::fromJson(data);
     } catch (...) {
@@ -178,7 +143,7 @@ QCoro::Task<> StudioApiServiceImpl::deleteStudio(QString studioId)
     const QString fixed = QStringLiteral("删除工作室失败");
     try {
         const QString path = studioPath(studioId);
-        auto call = roundTrip(&api_, "DELETE", path, std::nullopt, Json(), fixed, false);
+        auto call = api_.call("DELETE", path, std::nullopt, Json(), fixed, false);
         co_await std::move(call);
     } catch (...) {
         rethrowWrapped(fixed, std::current_exception());
@@ -190,7 +155,7 @@ QCoro::Task<> StudioApiServiceImpl::clearStudioMembers(QString studioId)
     const QString fixed = QStringLiteral("清空工作室成员失败");
     try {
         const QString path = studioPath(studioId) + QStringLiteral("/members");
-        auto call = roundTrip(&api_, "DELETE", path, std::nullopt, Json(), fixed, false);
+        auto call = api_.call("DELETE", path, std::nullopt, Json(), fixed, false);
         co_await std::move(call);
     } catch (...) {
         rethrowWrapped(fixed, std::current_exception());
@@ -203,7 +168,7 @@ QCoro::Task<AIStudioMember> StudioApiServiceImpl::addStudioMember(QString studio
     try {
         const QString path = studioPath(studioId) + QStringLiteral("/members");
         const Json body = request.toJson();
-        auto call = roundTrip(&api_, "POST", path, std::nullopt, body, fixed, true);
+        auto call = api_.call("POST", path, std::nullopt, body, fixed, true);
         const Json data = co_await std::move(call);
         co_return AIStudioMember::fromJson(data);
     } catch (...) {
@@ -222,7 +187,7 @@ QCoro::Task<> StudioApiServiceImpl::removeStudioMember(QString studioId, QString
         const QString path = memberPath(studioId, memberId);
         studioLine(QStringLiteral("API URL: ") + path);
         studioLine(QStringLiteral("发送DELETE请求..."));
-        auto call = send(&api_, "DELETE", path, std::nullopt, Json());
+        auto call = api_.send("DELETE", path, std::nullopt, Json());
         const Result<ApiResult> reply = co_await std::move(call);
         const bool success = reply.isRight() && reply.value().success;
         const QString msg = reply.isLeft() ? reply.failure().msg : reply.value().msg;
@@ -250,7 +215,7 @@ QCoro::Task<> StudioApiServiceImpl::updateMemberStatus(QString studioId, QString
     try {
         const QString path = memberPath(studioId, memberId) + QStringLiteral("/status");
         const Json body{{"status", wireJson(kMemberStatusWire, status)}};
-        auto call = roundTrip(&api_, "PUT", path, std::nullopt, body, fixed, false);
+        auto call = api_.call("PUT", path, std::nullopt, body, fixed, false);
         co_await std::move(call);
     } catch (...) {
         rethrowWrapped(fixed, std::current_exception());
@@ -263,7 +228,7 @@ QCoro::Task<AutoGenerateStudioResult> StudioApiServiceImpl::autoGenerateStudio(A
     try {
         const Json body = request.toJson();
         const QString path = QString::fromLatin1(kAutoGeneratePath);
-        auto call = send(&api_, "POST", path, std::nullopt, body);
+        auto call = api_.send("POST", path, std::nullopt, body);
         const Result<ApiResult> reply = co_await std::move(call);
         if (reply.isRight() && reply.value().success && reply.value().data && !reply.value().data->is_null()) {
             const Json& data = *reply.value().data;
@@ -296,7 +261,7 @@ QCoro::Task<AvailableVirtualHumanPage> AvailableVirtualHumanApi::fetchAvailableV
             query.insert(QStringLiteral("search_query"), searchQuery);
         query.insert(QStringLiteral("available_only"), QStringLiteral("true"));
         const QString path = QString::fromLatin1(kAvailablePath);
-        auto call = roundTrip(&api_, "GET", path, query, Json(), fixed, true);
+        auto call = api_.call("GET", path, query, Json(), fixed, true);
         const Json data = co_await std::move(call);
         co_return AvailableVirtualHumanPage::fromJson(data);
     } catch (...) {
