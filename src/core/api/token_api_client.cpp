@@ -5,6 +5,8 @@
 #include "core/user/current_user.h"
 #include "records/json_read.h"
 
+#include <exception>
+
 namespace mofan {
 
 QCoro::Task<TokenApiClient> TokenApiClient::create(QString baseUrl, QString token)
@@ -25,6 +27,19 @@ QCoro::Task<Result<ApiResult>> TokenApiClient::delete_(const QString& path) cons
 QCoro::Task<TokenApiClient> createTokenApiClient(QString token)
 {
     return TokenApiClient::create(AppSettings::instance().baseUrl(), std::move(token));
+}
+
+QCoro::Task<TokenApiClient> createTokenApiClient()
+{
+    QString token;
+    try {
+        const Ref<UserInfo> user = co_await readCurrentUser();
+        if (user)
+            token = user->tokenText();
+    } catch (const std::exception&) {
+        // No readable store counts as nobody signed in: the empty token goes out.
+    }
+    co_return co_await createTokenApiClient(token);
 }
 
 QCoro::Task<TokenApiClient> createSignedInTokenClient()

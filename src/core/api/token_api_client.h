@@ -27,6 +27,13 @@ public:
 // that holds a token of its own.
 QCoro::Task<TokenApiClient> createTokenApiClient(QString token);
 
+// A TokenApiClient with the stored user's token, or "" when nobody is signed
+// in or the user has no token; never throws. Only for the studio family's
+// services, which keep one client per service object and let the server
+// refuse a missing token; every other signed-in call takes
+// createSignedInTokenClient.
+QCoro::Task<TokenApiClient> createTokenApiClient();
+
 // The one way a service gets a client for a call made for the signed-in user
 // (GET, POST, PUT, DELETE and streamed POST alike): a TokenApiClient for the
 // app's base URL with the stored user's token, made afresh for each

@@ -1,0 +1,207 @@
+#include "studio/state/capability_cubit.h"
+
+#include "studio/services/capability_api.h"
+
+#include "core/feedback/toast_presenter.h"
+
+namespace mofan {
+
+// Every task is named before it is awaited: GCC 12 destroys the temporaries
+// of an awaited call's arguments twice (here the lambdas and their captures).
+
+CapabilityCubit::CapabilityCubit(std::shared_ptr<CapabilityAPI> api)
+    : BaseCubit(CapabilityListState{}), api_(std::move(api))
+{
+}
+
+void CapabilityCubit::setLoading(bool loading)
+{
+    CapabilityListState next = state().copy();
+    next.isLoading = loading;
+    emit(std::move(next));
+}
+
+void CapabilityCubit::emitLists(CapabilityListState next, QList<SoftCapability> capabilities)
+{
+    next.filteredCapabilities = filterCapabilities(capabilities, next.statusFilter, next.searchText);
+    next.capabilities = std::move(capabilities);
+    emit(std::move(next));
+}
+
+void CapabilityCubit::setStatusFilter(Nullable<CapabilityStatus> statusFilter)
+{
+    CapabilityListState next = state().copy();
+    next.statusFilter = statusFilter;
+    const QList<SoftCapability> all = next.capabilities;
+    emitLists(std::move(next), all);
+}
+
+QCoro::Task<> CapabilityCubit::selectVirtualHuman(QString virtualHumanId, QString name)
+{
+    auto self = keepAlive();
+    CapabilityListState next = state().copy();
+    next.virtualHumanId = virtualHumanId;
+    next.virtualHumanName = name;
+    next.capabilities.clear();
+    next.filteredCapabilities.clear();
+    next.hasMore = false;
+    next.currentPage = 0;
+    emit(std::move(next));
+    auto load = loadCapabilities();
+    co_await std::move(load);
+}
+
+QCoro::Task<> CapabilityCubit::loadCapabilities()
+{
+    auto self = keepAlive();
+    if (!state().virtualHumanId)
+        co_return;
+    const QString id = *state().virtualHumanId;
+    auto api = api_;
+    auto run = safeAsync(
+        [api, id]() -> QCoro::Task<VirtualHumanSoftCapabilitiesResponse> {
+            co_return co_await api->getVirtualHumanCapabilities(id, CapabilityListQuery{0, 20});
+        },
+        [this](const VirtualHumanSoftCapabilitiesResponse& page) {
+            CapabilityListState next = state().copy();
+            next.currentPage = page.page;
+            next.hasMore = page.hasMore;
+            next.totalCount = page.totalCount;
+            emitLists(std::move(next), page.capabilities);
+        });
+    co_await std::move(run);
+}
+
+QCoro::Task<> CapabilityCubit::createCapability(CreateCapabilityRequest request)
+{
+    auto self = keepAlive();
+    if (!state().virtualHumanId)
+        co_return;
+    const QString id = *state().virtualHumanId;
+    {
+        CapabilityListState next = state().copy();
+        next.isCreating = true;
+        emit(std::move(next));
+    }
+    auto api = api_;
+    auto run = safeAsync(
+        [api, id, request]() -> QCoro::Task<SoftCapability> {
+            co_return co_await api->createVirtualHumanCapability(id, request);
+        },
+        [this](const SoftCapability& created) {
+            CapabilityListState next = state().copy();
+            QList<SoftCapability> all = next.capabilities;
+            all.prepend(created);
+            next.totalCount += 1;
+            next.isCreating = false;
+            emitLists(std::move(next), all);
+            presentSuccessToast(QStringLiteral("创建能力成功"));
+        },
+        [this](const QString& error) {
+            presentErrorToast(error);
+            CapabilityListState next = state().copy();
+            next.isCreating = false;
+            emit(std::move(next));
+        });
+    co_await std::move(run);
+}
+
+QCoro::Task<bool> CapabilityCubit::updateCapability(QString capabilityId, UpdateCapabilityRequest request)
+{
+    auto self = keepAlive();
+    {
+        CapabilityListState next = state().copy();
+        next.isUpdating = true;
+        emit(std::move(next));
+    }
+    auto api = api_;
+    auto run = safeAsync(
+        [api, capabilityId, request]() -> QCoro::Task<SoftCapability> {
+            co_return co_await api->updateSoftCapability(capabilityId, request);
+        },
+        [this](const SoftCapability& updated) {
+            CapabilityListState next = state().copy();
+            QList<SoftCapability> all = next.capabilities;
+            for (SoftCapability& c : all)
+                if (c.id == updated.id)
+                    c = updated;
+            next.isUpdating = false;
+            emitLists(std::move(next), all);
+            presentSuccessToast(QStringLiteral("更新能力成功"));
+        },
+        [this](const QString& error) {
+            presentErrorToast(error);
+            CapabilityListState next = state().copy();
+            next.isUpdating = false;
+            emit(std::move(next));
+        });
+    const std::optional<SoftCapability> updated = co_await std::move(run);
+    co_return updated.has_value();
+}
+
+QCoro::Task<bool> CapabilityCubit::deleteCapability(QString capabilityId)
+{
+    auto self = keepAlive();
+    {
+        CapabilityListState next = state().copy();
+        next.isDeleting = true;
+        emit(std::move(next));
+    }
+    auto api = api_;
+    auto run = safeAsync(
+        [api, capabilityId]() -> QCoro::Task<> { co_await api->deleteSoftCapability(capabilityId); },
+        [this, capabilityId]() {
+            CapabilityListState next = state().copy();
+            QList<SoftCapability> all = next.capabilities;
+            all.removeIf([&capabilityId](const SoftCapability& c) { return c.id == capabilityId; });
+            next.totalCount -= 1;
+            next.isDeleting = false;
+            emitLists(std::move(next), all);
+            presentSuccessToast(QStringLiteral("删除能力成功"));
+        },
+        [this](const QString& error) {
+            presentErrorToast(error);
+            CapabilityListState next = state().copy();
+            next.isDeleting = false;
+            emit(std::move(next));
+        });
+    const bool deleted = co_await std::move(run);
+    co_return deleted;
+}
+
+QCoro::Task<> CapabilityCubit::loadMoreCapabilities()
+{
+    auto self = keepAlive();
+    if (!state().hasMore || state().isLoading || !state().virtualHumanId)
+        co_return;
+    const QString id = *state().virtualHumanId;
+    const std::int64_t page = state().currentPage + 1;
+    {
+        CapabilityListState next = state().copy();
+        next.isLoadingMore = true;
+        emit(std::move(next));
+    }
+    auto api = api_;
+    auto run = safeAsync(
+        [api, id, page]() -> QCoro::Task<VirtualHumanSoftCapabilitiesResponse> {
+            co_return co_await api->getVirtualHumanCapabilities(id, CapabilityListQuery{page, 20});
+        },
+        [this](const VirtualHumanSoftCapabilitiesResponse& reply) {
+            CapabilityListState next = state().copy();
+            const QList<SoftCapability> all = next.capabilities + reply.capabilities;
+            next.currentPage = reply.page;
+            next.hasMore = reply.hasMore;
+            next.totalCount = reply.totalCount;
+            next.isLoadingMore = false;
+            emitLists(std::move(next), all);
+        },
+        [this](const QString&) {
+            CapabilityListState next = state().copy();
+            next.isLoadingMore = false;
+            emit(std::move(next));
+        },
+        false);
+    co_await std::move(run);
+}
+
+} // namespace mofan

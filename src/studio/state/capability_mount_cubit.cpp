@@ -1,0 +1,156 @@
+#include "studio/state/capability_mount_cubit.h"
+
+#include "studio/services/capability_api.h"
+
+#include <QDebug>
+
+namespace mofan {
+
+// Every task is named before it is awaited: GCC 12 destroys the temporaries
+// of an awaited call's arguments twice.
+
+CapabilityMountCubit::CapabilityMountCubit(std::shared_ptr<CapabilityAPI> api)
+    : BaseCubit(CapabilityMountState{}), api_(std::move(api))
+{
+}
+
+void CapabilityMountCubit::setLoading(bool loading)
+{
+    CapabilityMountState next = state().copy();
+    next.isLoading = loading;
+    emit(std::move(next));
+}
+
+QCoro::Task<> CapabilityMountCubit::initialize(QString studioId, QString virtualHumanId)
+{
+    auto self = keepAlive();
+    CapabilityMountState next = state().copy();
+    next.studioId = studioId;
+    next.virtualHumanId = virtualHumanId;
+    next.enables.clear();
+    next.capabilities.clear();
+    next.currentPage = 0;
+    next.hasMore = false;
+    next.totalCount = 0;
+    emit(std::move(next));
+    auto both = refreshCapabilityMounts();
+    co_await std::move(both);
+}
+
+QCoro::Task<> CapabilityMountCubit::loadMountableCapabilities()
+{
+    auto self = keepAlive();
+    if (state().virtualHumanId.isEmpty())
+        co_return;
+    const QString id = state().virtualHumanId;
+    {
+        CapabilityMountState next = state().copy();
+        next.isLoadingCapabilities = true;
+        emit(std::move(next));
+    }
+    auto api = api_;
+    auto run = safeAsync(
+        [api, id]() -> QCoro::Task<VirtualHumanSoftCapabilitiesResponse> {
+            co_return co_await api->getVirtualHumanCapabilities(id, CapabilityListQuery{0, 20});
+        },
+        [this](const VirtualHumanSoftCapabilitiesResponse& page) {
+            CapabilityMountState next = state().copy();
+            next.capabilities = page.capabilities;
+            next.currentPage = page.page;
+            next.hasMore = page.hasMore;
+            next.totalCount = page.totalCount;
+            next.isLoadingCapabilities = false;
+            emit(std::move(next));
+        },
+        [this](const QString&) {
+            CapabilityMountState next = state().copy();
+            next.isLoadingCapabilities = false;
+            emit(std::move(next));
+        },
+        false);
+    co_await std::move(run);
+}
+
+QCoro::Task<> CapabilityMountCubit::loadStudioCapabilityEnables()
+{
+    auto self = keepAlive();
+    if (state().studioId.isEmpty())
+        co_return;
+    const QString id = state().studioId;
+    {
+        CapabilityMountState next = state().copy();
+        next.isLoadingEnables = true;
+        emit(std::move(next));
+    }
+    auto api = api_;
+    auto run = safeAsync(
+        [api, id]() -> QCoro::Task<QList<StudioSoftCapability>> {
+            co_return co_await api->getStudioSoftCapabilityEnables(id);
+        },
+        [this](const QList<StudioSoftCapability>& enables) {
+            CapabilityMountState next = state().copy();
+            next.enables = enables;
+            next.isLoadingEnables = false;
+            emit(std::move(next));
+        },
+        [this](const QString&) {
+            CapabilityMountState next = state().copy();
+            next.isLoadingEnables = false;
+            emit(std::move(next));
+        },
+        false);
+    co_await std::move(run);
+}
+
+QCoro::Task<> CapabilityMountCubit::loadMoreMountableCapabilities()
+{
+    auto self = keepAlive();
+    if (!state().hasMore || state().isLoadingMore || state().isLoading || state().virtualHumanId.isEmpty())
+        co_return;
+    const QString id = state().virtualHumanId;
+    const std::int64_t page = state().currentPage + 1;
+    {
+        CapabilityMountState next = state().copy();
+        next.isLoadingMore = true;
+        emit(std::move(next));
+    }
+    auto api = api_;
+    auto run = safeAsync(
+        [api, id, page]() -> QCoro::Task<VirtualHumanSoftCapabilitiesResponse> {
+            co_return co_await api->getVirtualHumanCapabilities(id, CapabilityListQuery{page, 20});
+        },
+        [this](const VirtualHumanSoftCapabilitiesResponse& reply) {
+            CapabilityMountState next = state().copy();
+            next.capabilities = state().capabilities + reply.capabilities;
+            next.currentPage = reply.page;
+            next.totalCount = reply.totalCount;
+            next.hasMore = reply.hasMore;
+            next.isLoadingMore = false;
+            emit(std::move(next));
+        },
+        [this](const QString&) {
+            CapabilityMountState next = state().copy();
+            next.isLoadingMore = false;
+            emit(std::move(next));
+        },
+        false);
+    co_await std::move(run);
+}
+
+QCoro::Task<> CapabilityMountCubit::refreshCapabilityMounts()
+{
+    auto self = keepAlive();
+    // Both started before either is awaited, so they run side by side.
+    auto enables = loadStudioCapabilityEnables();
+    auto capabilities = loadMountableCapabilities();
+    co_await std::move(enables);
+    co_await std::move(capabilities);
+}
+
+QCoro::Task<> CapabilityMountCubit::refreshMountData()
+{
+    qDebug().noquote() << QStringLiteral("能力添加或删除成功，刷新能力启用列表");
+    return refreshCapabilityMounts();
+}
+
+} // namespace mofan

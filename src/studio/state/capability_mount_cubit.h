@@ -1,0 +1,42 @@
+#pragma once
+// Mounting one studio member's soft capabilities: the studio's enables and
+// the first page of the member's virtual human's capabilities, each load
+// with its own flag. Loads never raise; a failure only clears their flag.
+#include "studio/state/capability_states.h"
+
+#include "core/state/base_cubit.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace mofan {
+
+class CapabilityAPI;
+
+class CapabilityMountCubit : public BaseCubit<CapabilityMountState> {
+public:
+    explicit CapabilityMountCubit(std::shared_ptr<CapabilityAPI> api);
+
+    // The ids set with nothing held, then both loads at once.
+    QCoro::Task<> initialize(QString studioId, QString virtualHumanId);
+    // Nothing without a virtual human.
+    QCoro::Task<> loadMountableCapabilities();
+    // Nothing without a studio.
+    QCoro::Task<> loadStudioCapabilityEnables();
+    QCoro::Task<> loadMoreMountableCapabilities();
+    // Both loads at once; done when both are.
+    QCoro::Task<> refreshCapabilityMounts();
+    // The same refresh, as the capability section names it after a change.
+    QCoro::Task<> refreshMountData();
+
+    // Every copy clears the error.
+    void setLoading(bool loading) override;
+
+private:
+    std::shared_ptr<CapabilityAPI> api_;
+};
+
+} // namespace mofan

@@ -1,0 +1,248 @@
+// The capability holders against the loopback server: one virtual human's
+// list with its filter, creates and deletes, the mount state's loads, the
+// dialog submits and the section's steps, and the time-limited members load.
+#include "studio/state/capability_cubit.h"
+#include "studio/state/capability_mount_cubit.h"
+#include "studio/state/capability_steps.h"
+
+#include "studio/services/capability_api.h"
+#include "studio/services/members_async_handler.h"
+#include "studio/services/studio_api_service.h"
+
+#include "studio/studio_test_env.h"
+
+#include "core/clock/time_limit.h"
+#include "support/console_capture.h"
+#include "support/recording_toast_presenter.h"
+#include "support/reply_gate.h"
+
+#include <vector>
+
+using namespace mofan;
+using namespace mofan::test;
+
+namespace {
+
+const std::string kVh1Path = "/api/v1/ai/capabilities/virtual-humans/vh1/soft";
+const std::string kVh2Path = "/api/v1/ai/capabilities/virtual-humans/vh2/soft";
+const std::string kSoftPath = "/api/v1/ai/capabilities/soft";
+
+class CapabilityCubitTest : public StudioTestEnv {
+protected:
+    CapabilityCubitTest() { registry_->registerSingleton<ToastPresenter>(toasts_); }
+
+    static Json capability(const std::string& id, const std::string& status)
+    {
+        return Json{{"id", id}, {"name", "能力" + id}, {"status", status}};
+    }
+    static Json page(Json items, int total, int number = 0, bool hasMore = false)
+    {
+        return ok(Json{{"capabilities", std::move(items)}, {"total_count", total}, {"page", number},
+                       {"has_more", hasMore}});
+    }
+    static QStringList ids(const QList<SoftCapability>& list)
+    {
+        QStringList out;
+        for (const SoftCapability& c : list)
+            out.append(c.id);
+        return out;
+    }
+    void selectWithFivePages()
+    {
+        server_.replyJson("GET", kVh1Path,
+                          page(Json::array({capability("a1", "active"), capability("i1", "inactive"),
+                                            capability("a2", "active"), capability("i2", "inactive"),
+                                            capability("a3", "active")}),
+                               12, 0, true));
+        runTask(cubit_->selectVirtualHuman("vh1", "小编"));
+    }
+
+    std::shared_ptr<RecordingToastPresenter> toasts_ = std::make_shared<RecordingToastPresenter>();
+    std::shared_ptr<CapabilityCubit> cubit_ = std::make_shared<CapabilityCubit>(std::make_shared<CapabilityAPI>());
+};
+
+TEST_F(CapabilityCubitTest, TheFilterNarrowsWhatIsShownNotWhatIsHeld)
+{
+    cubit_->setStatusFilter(CapabilityStatus::active);
+    selectWithFivePages();
+    EXPECT_EQ(cubit_->state().capabilities.size(), 5);
+    EXPECT_EQ(ids(cubit_->state().filteredCapabilities), (QStringList{"a1", "a2", "a3"}));
+    EXPECT_EQ(cubit_->state().totalCount, 12);
+    EXPECT_EQ(server_.lastRequest().target, kVh1Path + "?page=0&page_size=20");
+
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kVh2Path, [gate](const RecordedRequest&) {
+        gate->wait();
+        return Reply::json(page(Json::array(), 0));
+    });
+    auto select = cubit_->selectVirtualHuman("vh2", "另一个");
+    EXPECT_TRUE(cubit_->state().capabilities.isEmpty());
+    EXPECT_TRUE(cubit_->state().filteredCapabilities.isEmpty());
+    EXPECT_EQ(cubit_->state().statusFilter, CapabilityStatus::active);
+    EXPECT_EQ(cubit_->state().virtualHumanId, QStringLiteral("vh2"));
+    gate->open();
+    runTask(std::move(select));
+}
+
+TEST_F(CapabilityCubitTest, ACreationUnderAFilterJoinsTheShownListOnlyWhenItMatches)
+{
+    cubit_->setStatusFilter(CapabilityStatus::inactive);
+    selectWithFivePages();
+    const CreateCapabilityRequest request{"写作助手", "", "请帮我写一篇关于科技的文章", {}, "通用", {}};
+
+    server_.replyJson("POST", kVh1Path, ok(capability("n1", "active")));
+    runTask(cubit_->createCapability(request));
+    EXPECT_EQ(ids(cubit_->state().capabilities).first(), "n1");
+    EXPECT_FALSE(ids(cubit_->state().filteredCapabilities).contains("n1"));
+    EXPECT_EQ(cubit_->state().totalCount, 13);
+
+    server_.replyJson("POST", kVh1Path, ok(capability("n2", "inactive")));
+    runTask(cubit_->createCapability(request));
+    EXPECT_EQ(ids(cubit_->state().filteredCapabilities).first(), "n2");
+    EXPECT_EQ(toasts_->successes, (QStringList{"创建能力成功", "创建能力成功"}));
+
+    server_.replyJson("POST", kVh1Path, refused("重名"));
+    runTask(cubit_->createCapability(request));
+    EXPECT_EQ(toasts_->errors, (QStringList{"Exception: Exception: 重名"}));
+    EXPECT_FALSE(cubit_->state().isCreating);
+    EXPECT_FALSE(cubit_->state().errorMessage);
+}
+
+TEST_F(CapabilityCubitTest, DeletesLowerTheTotalAndAFailedOneKeepsTheLists)
+{
+    selectWithFivePages();
+    server_.replyJson("DELETE", kSoftPath + "/elsewhere", ok(nullptr));
+    EXPECT_TRUE(runTask(cubit_->deleteCapability("elsewhere")));
+    EXPECT_EQ(cubit_->state().totalCount, 11);
+    EXPECT_EQ(cubit_->state().capabilities.size(), 5);
+    EXPECT_EQ(toasts_->successes, (QStringList{"删除能力成功"}));
+
+    const CapabilityListState before = cubit_->state();
+    server_.replyJson("DELETE", kSoftPath + "/a1", refused("被占用"));
+    EXPECT_FALSE(runTask(cubit_->deleteCapability("a1")));
+    EXPECT_EQ(toasts_->errors, (QStringList{"Exception: Exception: 被占用"}));
+    EXPECT_EQ(cubit_->state().capabilities, before.capabilities);
+    EXPECT_EQ(cubit_->state().totalCount, 11);
+    EXPECT_FALSE(cubit_->state().isDeleting);
+}
+
+TEST_F(CapabilityCubitTest, ALoadAfterFurtherPagesKeepsOnlyTheFirst)
+{
+    selectWithFivePages();
+    for (int number = 1; number <= 3; ++number) {
+        server_.replyJson("GET", kVh1Path,
+                          page(Json::array({capability("p" + std::to_string(number), "active")}), 12, number, true));
+        runTask(cubit_->loadMoreCapabilities());
+        EXPECT_EQ(server_.lastRequest().param("page"), std::to_string(number));
+    }
+    EXPECT_EQ(cubit_->state().capabilities.size(), 8);
+    server_.replyJson("GET", kVh1Path, page(Json::array({capability("f1", "active")}), 4, 0, false));
+    runTask(cubit_->loadCapabilities());
+    EXPECT_EQ(ids(cubit_->state().capabilities), (QStringList{"f1"}));
+    EXPECT_EQ(cubit_->state().currentPage, 0);
+    EXPECT_FALSE(cubit_->state().hasMore);
+    EXPECT_EQ(cubit_->state().totalCount, 4);
+}
+
+TEST_F(CapabilityCubitTest, TheMountStateResetsThenLoadsBothAtOnce)
+{
+    auto mount = std::make_shared<CapabilityMountCubit>(std::make_shared<CapabilityAPI>());
+    std::vector<CapabilityMountState> states;
+    auto subscription = mount->listen([&states](const CapabilityMountState& s) { states.push_back(s); });
+    runTask(mount->loadMountableCapabilities());
+    runTask(mount->loadStudioCapabilityEnables());
+    EXPECT_TRUE(states.empty()) << "no virtual human and no studio: nothing";
+
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kStudiosPath + "/s1/soft-capabilities", [gate](const RecordedRequest&) {
+        gate->wait();
+        return Reply::json(ok(Json::array({Json{{"id", "e1"}}})));
+    });
+    server_.replyJson("GET", kVh1Path, page(Json::array({capability("a1", "active")}), 1));
+    auto start = mount->initialize("s1", "vh1");
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.front().studioId, "s1");
+    EXPECT_TRUE(states.front().enables.isEmpty());
+    ASSERT_TRUE(pumpUntil([&] { return mount->state().capabilities.size() == 1; }))
+        << "the capabilities arrive while the enables wait";
+    EXPECT_TRUE(mount->state().isLoadingEnables);
+    gate->open();
+    runTask(std::move(start));
+    EXPECT_EQ(mount->state().enables.size(), 1);
+    EXPECT_FALSE(mount->state().isLoadingEnables);
+}
+
+TEST_F(CapabilityCubitTest, DialogSubmitsAndSectionSteps)
+{
+    selectWithFivePages();
+    CapabilityFormData form;
+    // Too long a description for the form, short enough for the request.
+    form.name = QStringLiteral("写作助手");
+    form.description = QString(300, u'述');
+    form.prompt = QStringLiteral("请帮我写一篇关于科技的文章");
+    int done = 0;
+    CapabilityDialogHooks hooks;
+    hooks.onDone = [&done] { ++done; };
+
+    server_.replyJson("POST", kVh1Path, ok(capability("d1", "active")));
+    runTask(duplicateSoftCapability(cubit_, form, hooks));
+    EXPECT_EQ(server_.requestCount(kVh1Path), 2u) << "the duplicate skips the form check";
+    EXPECT_EQ(done, 1);
+
+    const std::size_t before = server_.requestCount();
+    runTask(saveSoftCapabilityEdits(cubit_, "a1", form, hooks));
+    EXPECT_EQ(toasts_->errors.last(), "描述不能超过200个字符");
+    EXPECT_EQ(server_.requestCount(), before) << "the edit sends nothing";
+    EXPECT_EQ(done, 1);
+
+    SoftCapability active;
+    active.id = QStringLiteral("a1");
+    server_.replyJson("PUT", kSoftPath + "/a1", ok(capability("a1", "inactive")));
+    int rebuilt = 0;
+    runTask(toggleCapabilityStatus(cubit_, active, [&rebuilt] { ++rebuilt; }));
+    EXPECT_EQ(server_.requestsTo(kSoftPath + "/a1").back().body, R"({"status":"inactive"})");
+    EXPECT_EQ(server_.lastRequest().param("page"), "0") << "page 0 reloaded";
+    EXPECT_EQ(rebuilt, 1);
+    server_.replyJson("PUT", kSoftPath + "/a1", refused("x"));
+    runTask(toggleCapabilityStatus(cubit_, active, [&rebuilt] { ++rebuilt; }));
+    EXPECT_EQ(rebuilt, 2) << "errors ignored";
+
+    std::vector<std::string> steps;
+    auto mount = std::make_shared<CapabilityMountCubit>(std::make_shared<CapabilityAPI>());
+    server_.replyJson("DELETE", kSoftPath + "/a2", refused("占用"));
+    ConsoleCapture console;
+    runTask(deleteSectionCapability(
+        cubit_, "a2", [&steps] { steps.push_back("close"); }, [&steps] { steps.push_back("members"); }, mount));
+    EXPECT_EQ(steps, (std::vector<std::string>{"close", "members"}));
+    QStringList lines;
+    for (const auto& line : console.lines())
+        if (line.text == "删除能力: a2" || line.text == "能力添加或删除成功，刷新能力启用列表")
+            lines.append(line.text);
+    EXPECT_EQ(lines, (QStringList{"删除能力: a2", "能力添加或删除成功，刷新能力启用列表"}));
+}
+
+TEST_F(CapabilityCubitTest, AMembersLoadPastThirtySecondsFailsAsATimeOut)
+{
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kStudiosPath + "/s1/members", [gate](const RecordedRequest&) {
+        gate->wait();
+        return Reply::json(ok(Json::array()));
+    });
+    auto service = std::make_shared<StudioApiServiceImpl>();
+    auto slow = [](std::shared_ptr<StudioApiServiceImpl> service) -> QCoro::Task<> {
+        co_await service->fetchStudioMembers("s1");
+    };
+    ConsoleCapture console;
+    auto run = runMembersAsync(*clock_, slow(service));
+    ASSERT_TRUE(server_.waitForRequestsTo(kStudiosPath + "/s1/members", 1));
+    clock_->advance(kMembersLoadLimitMs);
+    EXPECT_THROW(runTask(std::move(run)), TimeLimitError);
+    bool logged = false;
+    for (const auto& line : console.lines())
+        logged = logged || line.text.startsWith("MembersAsyncHandler: 加载工作室成员数据 失败 - MembersErrorInfo(type: "
+                                                "MembersErrorType.network");
+    EXPECT_TRUE(logged);
+    gate->open();
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// The member holder against the loopback server: optimistic adds, removals
+// and status changes with their rollbacks, and the available virtual humans.
+#include "studio/state/ai_studio_cubit.h"
+
+#include "studio/studio_test_env.h"
+
+#include "support/console_capture.h"
+#include "support/reply_gate.h"
+
+#include <vector>
+
+using namespace mofan;
+using namespace mofan::test;
+
+namespace {
+
+class VirtualMemberCubitTest : public StudioTestEnv {
+protected:
+    const std::string kMembersPath = kStudiosPath + "/s1/members";
+
+    void SetUp() override
+    {
+        StudioTestEnv::SetUp();
+        server_.replyJson("GET", kMembersPath,
+                          ok(Json::array({memberJson("m1", "vh1"), memberJson("m2", "vh2", "offline")})));
+        runTask(members_.loadMembers("s1"));
+        ASSERT_EQ(members_.state().members.size(), 2);
+    }
+    QStringList ids() const
+    {
+        QStringList out;
+        for (const AIStudioMember& m : members_.state().members)
+            out.append(m.id);
+        return out;
+    }
+    template <class Task>
+    static QString raised(Task task)
+    {
+        try {
+            runTask(std::move(task));
+        } catch (const ServiceError& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    std::shared_ptr<AIStudioCubit> cubit_ = std::make_shared<AIStudioCubit>();
+    VirtualMemberCubit& members_ = *cubit_->memberCubit();
+};
+
+TEST_F(VirtualMemberCubitTest, AnAddShowsATemporaryMemberThenTheServersInItsPlace)
+{
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("POST", kMembersPath, [gate](const RecordedRequest&) {
+        gate->wait();
+        return Reply::json(ok(memberJson("m3", "vh3")));
+    });
+    auto add = members_.addMember("s1", {QStringLiteral("vh3"), {}, {}, {}});
+    const QString temporary = "temp_vh3_" + QString::number(clock_->nowMs());
+    EXPECT_EQ(ids(), (QStringList{"m1", "m2", temporary}));
+    EXPECT_EQ(members_.state().members.last().status, AIStudioMemberStatus::online);
+    gate->open();
+    runTask(std::move(add));
+    EXPECT_EQ(ids(), (QStringList{"m1", "m2", "m3"}));
+}
+
+TEST_F(VirtualMemberCubitTest, ARefusedAddPutsTheListBackAndRaises)
+{
+    const QList<AIStudioMember> before = members_.state().members;
+    server_.replyJson("POST", kMembersPath, refused("已满"));
+    EXPECT_EQ(raised(members_.addMember("s1", {QStringLiteral("vh3"), {}, {}, {}})),
+              "添加虚拟人到工作室失败: Exception: 已满");
+    EXPECT_EQ(members_.state().members, before);
+    EXPECT_EQ(members_.state().errorMessage,
+              QStringLiteral("添加虚拟人失败: Exception: 添加虚拟人到工作室失败: Exception: 已满"));
+}
+
+TEST_F(VirtualMemberCubitTest, RemovingUnknownAndTemporaryMembersSendsNothing)
+{
+    std::vector<VirtualMemberState> states;
+    auto subscription = members_.listen([&states](const VirtualMemberState& s) { states.push_back(s); });
+    EXPECT_EQ(raised(members_.removeMember("s1", "nobody")), "未找到要删除的成员");
+    EXPECT_TRUE(states.empty());
+
+    server_.replyJson("POST", kMembersPath, refused("稍后"));
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("POST", kMembersPath, [gate](const RecordedRequest&) {
+        gate->wait();
+        return Reply::json(refused("稍后"));
+    });
+    auto add = members_.addMember("s1", {QStringLiteral("vh3"), {}, {}, {}});
+    const QString temporary = ids().last();
+    runTask(members_.removeMember("s1", temporary));
+    EXPECT_EQ(ids(), (QStringList{"m1", "m2"}));
+    gate->open();
+    EXPECT_THROW(runTask(std::move(add)), ServiceError);
+    EXPECT_EQ(server_.requestCount(kMembersPath + "/" + temporary.toStdString()), 0u);
+}
+
+TEST_F(VirtualMemberCubitTest, ARefusedRemovalRestoresTheListWithTheUsersWording)
+{
+    const QList<AIStudioMember> before = members_.state().members;
+    server_.replyJson("DELETE", kMembersPath + "/m2", refused("member not found"));
+    ConsoleCapture console;
+    EXPECT_EQ(raised(members_.removeMember("s1", "m2")), "该成员可能已经被删除或不存在");
+    EXPECT_EQ(members_.state().members, before);
+    EXPECT_EQ(members_.state().errorMessage, QStringLiteral("删除虚拟人失败: 该成员可能已经被删除或不存在"));
+
+    QStringList lines;
+    for (const auto& line : console.lines())
+        if (line.text.startsWith("[VirtualMemberCubit] "))
+            lines.append(line.text.mid(21));
+    EXPECT_EQ(lines, (QStringList{
+                         "开始移除虚拟人成员（乐观模式）...",
+                         "工作室ID: s1",
+                         "成员ID: m2",
+                         "找到要删除的成员: vh2",
+                         "警告：尝试删除离线成员 m2",
+                         "乐观更新：立即移除成员，剩余成员数: 1",
+                         "调用API删除成员...",
+                         "API调用失败，回滚删除操作: Exception: 从工作室移除虚拟人失败: Exception: member not found",
+                         "已回滚到原始状态，成员数: 2",
+                     }));
+
+    server_.replyJson("DELETE", kMembersPath + "/m1", ok(nullptr));
+    runTask(members_.removeMember("s1", "m1"));
+    EXPECT_EQ(ids(), (QStringList{"m2"}));
+}
+
+TEST_F(VirtualMemberCubitTest, StatusChangesSendOnlyARealChange)
+{
+    server_.replyJson("PUT", kMembersPath + "/m1/status", ok(nullptr));
+    runTask(members_.updateMemberStatus("s1", "m1", AIStudioMemberStatus::online));
+    EXPECT_EQ(server_.requestCount(kMembersPath + "/m1/status"), 0u);
+
+    runTask(members_.updateMemberStatus("s1", "ghost", AIStudioMemberStatus::offline));
+    EXPECT_EQ(members_.state().errorMessage, QStringLiteral("未找到要更新的成员"));
+
+    runTask(members_.updateMemberStatus("s1", "m1", AIStudioMemberStatus::offline));
+    EXPECT_EQ(server_.lastRequest().method, "PUT");
+    EXPECT_EQ(server_.lastRequest().body, R"({"status":"offline"})");
+    EXPECT_EQ(members_.state().members[0].status, AIStudioMemberStatus::offline);
+
+    const QList<AIStudioMember> before = members_.state().members;
+    server_.replyJson("PUT", kMembersPath + "/m2/status", refused("拒绝"));
+    EXPECT_EQ(raised(members_.updateMemberStatus("s1", "m2", AIStudioMemberStatus::online)),
+              "更新虚拟成员状态失败: Exception: 拒绝");
+    EXPECT_EQ(members_.state().members, before);
+    EXPECT_EQ(members_.state().errorMessage,
+              QStringLiteral("更新成员状态失败: Exception: 更新虚拟成员状态失败: Exception: 拒绝"));
+}
+
+TEST_F(VirtualMemberCubitTest, AvailableVirtualHumansAppendOrReplace)
+{
+    const auto page = [](std::int64_t number, const char* id) {
+        return ok(Json{{"virtual_humans", Json::array({Json{{"id", id}, {"name", id}}})},
+                       {"current_page", number},
+                       {"has_more", true}});
+    };
+    server_.replyJson("GET", kAvailablePath, page(1, "a"));
+    runTask(members_.loadAvailable(false, QString()));
+    server_.replyJson("GET", kAvailablePath, page(2, "b"));
+    runTask(members_.loadAvailable(true, QString()));
+    EXPECT_EQ(server_.lastRequest().param("page"), "2");
+    ASSERT_EQ(members_.state().availableVirtualHumans.size(), 2);
+    EXPECT_EQ(members_.state().currentPage, 2);
+
+    server_.replyJson("GET", kAvailablePath, page(0, "c"));
+    runTask(members_.loadAvailable(false, QStringLiteral("c")));
+    EXPECT_EQ(server_.lastRequest().param("page"), "0");
+    ASSERT_EQ(members_.state().availableVirtualHumans.size(), 1);
+    EXPECT_EQ(members_.state().availableVirtualHumans[0].id, "c");
+}
+
+} // namespace
