@@ -15,7 +15,9 @@ namespace mofan {
 SelectableText::SelectableText(Params params, QWidget* parent) : QLabel(parent), params_(std::move(params))
 {
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setTextFormat(Qt::PlainText);
+    // A line height needs the rich text layout; the text goes in escaped, so
+    // it still shows as written.
+    setTextFormat(spacedLines() ? Qt::RichText : Qt::PlainText);
     setCursor(Qt::IBeamCursor);
     QFont f = font();
     f.setPixelSize(qRound(params_.fontSize));
@@ -27,7 +29,12 @@ SelectableText::SelectableText(Params params, QWidget* parent) : QLabel(parent),
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setToolTip(params_.text);
     }
-    setText(params_.text);
+    if (spacedLines())
+        setText(QStringLiteral("<div style=\"white-space: pre-wrap; line-height: %1px;\">%2</div>")
+                    .arg(qRound(params_.fontSize * *params_.lineHeight))
+                    .arg(params_.text.toHtmlEscaped()));
+    else
+        setText(params_.text);
     applyTheme();
 }
 
@@ -54,6 +61,11 @@ QString SelectableText::copiedText() const
 {
     if (!hasSelectedText())
         return {};
+    if (spacedLines()) {
+        QString selected = selectedText();
+        selected.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        return selected;
+    }
     const QString shown = text();
     if (shown == params_.text)
         return selectedText();
@@ -93,7 +105,7 @@ void SelectableText::contextMenuEvent(QContextMenuEvent* event)
     if (chosen == copy)
         copySelection();
     else if (chosen == all)
-        setSelection(0, int(text().size()));
+        setSelection(0, int(spacedLines() ? params_.text.size() : text().size()));
 }
 
 void SelectableText::applyTheme()

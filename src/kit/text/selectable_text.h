@@ -20,6 +20,9 @@ public:
         double fontSize = typeStep::kBody;
         std::optional<int> fontWeight {};
         bool singleLine = false;
+        // Each line's height as a multiple of the font size (wrapped texts
+        // only); the font's own line spacing when absent.
+        std::optional<double> lineHeight {};
     };
 
     explicit SelectableText(Params params, QWidget* parent = nullptr);
@@ -40,6 +43,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    bool spacedLines() const { return params_.lineHeight.has_value() && !params_.singleLine; }
     void applyTheme();
     void refit();
     void copySelection() const;

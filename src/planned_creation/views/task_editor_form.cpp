@@ -242,6 +242,7 @@ TaskEditorForm::TaskEditorForm(Params params, QWidget* parent)
     // what instant creation stored.
     const TaskDraft& draft = editorState().draft;
     imageSettings_ = taskImageSettingsOf(draft.imageGenerationEnabled, draft.imageGenerationSettings);
+    imageInputs_ = imageSettings_;
     if (draft.isEditing)
         noticeVisible_ = false;
     if (needsCachedImageSettings(imageSettings_) && params_.store) {
@@ -376,6 +377,11 @@ void TaskEditorForm::render(const TaskEditorState& state)
                                draft.imageGenerationEnabled.valueOr(false), state.isBusy});
     notice_->setVisible(noticeVisible_ && draft.virtualHuman.hasValue());
     humanPicker_->setInputs(params_.editor->virtualHumans(), draft.virtualHuman, state.isBusy);
+    // A state that changed the task's image values (a restore of remembered
+    // choices, say) reaches the working copy; an unchanged one leaves the user's.
+    const TaskImageSettings inputs = taskImageSettingsOf(draft.imageGenerationEnabled, draft.imageGenerationSettings);
+    followTaskImageInputs(imageSettings_, imageInputs_, inputs);
+    imageInputs_ = inputs;
     renderHumanParts(state);
 }
 

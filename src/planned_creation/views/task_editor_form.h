@@ -142,6 +142,8 @@ private:
     bool rendered_ = false;
     bool noticeVisible_ = true;
     TaskImageSettings imageSettings_;
+    // The edited task's image values as last rendered, to see what a new state changed.
+    TaskImageSettings imageInputs_;
     std::unique_ptr<ImageSettingsDialogSlot> imageDialog_;
     std::unique_ptr<ClockAnimation> scrollAnimation_;
     int scrollFrom_ = 0;

@@ -43,6 +43,24 @@ TaskImageSettings taskImageSettingsOf(const Nullable<bool>& enabled, const Nulla
     return values;
 }
 
+bool followTaskImageInputs(TaskImageSettings& values, const TaskImageSettings& previous, const TaskImageSettings& next)
+{
+    if (previous.mode == next.mode && previous.count == next.count
+        && previous.useSuperResolution == next.useSuperResolution && previous.engine == next.engine
+        && previous.resolutionId == next.resolutionId)
+        return false;
+    if (next.mode.isSome())
+        values.mode = next.mode;
+    if (next.count.isSome())
+        values.count = next.count;
+    if (next.useSuperResolution.isSome())
+        values.useSuperResolution = next.useSuperResolution;
+    if (next.resolutionId.isSome())
+        values.resolutionId = next.resolutionId;
+    values.engine = next.engine;
+    return true;
+}
+
 bool needsCachedImageSettings(const TaskImageSettings& values)
 {
     return values.mode.isNone() || values.count.isNone() || values.useSuperResolution.isNone();

@@ -41,6 +41,13 @@ void applyCachedImageSettings(TaskImageSettings& values, const QString& storedTe
 // What the dialog opens with: each absent value takes its default.
 ImageSettingsValues imageDialogValuesOf(const TaskImageSettings& values);
 
+// The edited task's image values went from `previous` to `next`: when mode,
+// count, super resolution, engine or size differ, `values` takes each of
+// mode, count, super resolution and size that `next` gives (an absent one
+// keeps the current value) and the engine as it is; true then. The enabled
+// flag is not looked at.
+bool followTaskImageInputs(TaskImageSettings& values, const TaskImageSettings& previous, const TaskImageSettings& next);
+
 // A change of the dialog copied into the working copy.
 void copyDialogImageSettings(TaskImageSettings& values, const ImageGenerationSettings& settings);
 

@@ -16,7 +16,12 @@
 #include <QDebug>
 #include <QEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,33 +33,70 @@ namespace {
 
 constexpr double kTaskAvatarTintOpacity = 0.15;
 constexpr double kTaskMarkdownCodeOpacity = 0.25;
-// Heading sizes above the body size, level 1 to 6.
-constexpr int kTaskMarkdownHeadingSteps[] = {7, 5, 3, 1, 0, -1};
+// Heading sizes above the body size, level 4 to 6; 1 to 3 are the type's own.
+constexpr int kTaskMarkdownDeepHeadingSteps[] = {1, 0, -1};
+constexpr int kTaskMarkdownFollowingHeadingSteps[] = {7, 5, 3};
+constexpr int kTaskMarkdownFollowingCodePadding = 8;
 
-QString taskMarkdownSheet(const AppThemeColors& colors, int fontSize)
+QColor taskMarkdownCodeColor(const AppThemeColors& colors)
+{
+    return withOpacity(colors.shader4, kTaskMarkdownCodeOpacity);
+}
+
+QString taskMarkdownSheet(const AppThemeColors& colors, const TaskResultType& type)
 {
     const QString text = colors.text.name(QColor::HexArgb);
-    const QString code = withOpacity(colors.shader4, kTaskMarkdownCodeOpacity).name(QColor::HexArgb);
+    const QString code = taskMarkdownCodeColor(colors).name(QColor::HexArgb);
+    const int headings[] = {type.heading1,
+                            type.heading2,
+                            type.heading3,
+                            type.body + kTaskMarkdownDeepHeadingSteps[0],
+                            type.body + kTaskMarkdownDeepHeadingSteps[1],
+                            type.body + kTaskMarkdownDeepHeadingSteps[2]};
     QString sheet;
-    sheet += QStringLiteral("body, p, li { font-size: %1px; line-height: 160%; color: %2; }\n").arg(fontSize).arg(text);
+    sheet += QStringLiteral("body, p, li { font-size: %1px; line-height: 160%; color: %2; }\n").arg(type.body).arg(text);
     for (int level = 1; level <= 6; ++level)
         sheet += QStringLiteral("h%1 { font-size: %2px; font-weight: 700; color: %3; margin-bottom: 8px; }\n")
                      .arg(level)
-                     .arg(fontSize + kTaskMarkdownHeadingSteps[level - 1])
+                     .arg(headings[level - 1])
                      .arg(text);
-    sheet += QStringLiteral("code { font-family: monospace; background-color: %1; }\n").arg(code);
-    sheet += QStringLiteral("td.md-code { background-color: %1; padding: 8px; }\n").arg(code);
+    const QString codeSize = type.code ? QStringLiteral(" font-size: %1px;").arg(*type.code) : QString();
+    sheet += QStringLiteral("code { font-family: monospace;%1 background-color: %2; }\n").arg(codeSize, code);
+    // Rounded blocks are painted under the text by the view; a cell's own
+    // ground would be square.
+    const QString cellGround = type.codeRadius > 0 ? QString() : QStringLiteral(" background-color: %1;").arg(code);
+    sheet += QStringLiteral("td.md-code {%1 padding: %2px; }\n").arg(cellGround).arg(type.codePadding);
     return sheet;
+}
+
+// A code block as the markdown view lays it out: a table of one cell that
+// holds preformatted lines (a quote's cell holds paragraphs).
+bool isTaskMarkdownCodeBlock(const QTextTable* table)
+{
+    if (table->rows() != 1 || table->columns() != 1)
+        return false;
+    const QTextTableCell cell = table->cellAt(0, 0);
+    return cell.isValid() && cell.firstCursorPosition().block().blockFormat().nonBreakableLines();
+}
+
+void collectTaskMarkdownCodeBlocks(QTextFrame* frame, QList<QTextTable*>& into)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child); table && isTaskMarkdownCodeBlock(table))
+            into.push_back(table);
+        else
+            collectTaskMarkdownCodeBlocks(child, into);
+    }
 }
 
 // A markdown view as tall as its text, for a page that scrolls as a whole;
 // it takes the theme's colours again when the theme changes.
 class TaskResultMarkdown : public MarkdownView {
 public:
-    TaskResultMarkdown(const QString& markdown, int fontSize, QWidget* styleSource, QWidget* parent)
-        : MarkdownView(markdown, taskMarkdownSheet(themeColorsOf(styleSource), fontSize), parent), fontSize_(fontSize)
+    TaskResultMarkdown(const QString& markdown, const TaskResultType& type, QWidget* styleSource, QWidget* parent)
+        : MarkdownView(markdown, taskMarkdownSheet(themeColorsOf(styleSource), type), parent), type_(type)
     {
-        sheet_ = taskMarkdownSheet(themeColorsOf(styleSource), fontSize);
+        sheet_ = taskMarkdownSheet(themeColorsOf(styleSource), type);
         setFrameShape(QFrame::NoFrame);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -71,15 +113,50 @@ protected:
         MarkdownView::changeEvent(event);
         if (event->type() != QEvent::PaletteChange)
             return;
-        const QString sheet = taskMarkdownSheet(themeColorsOf(this), fontSize_);
+        const QString sheet = taskMarkdownSheet(themeColorsOf(this), type_);
         if (sheet == sheet_)
             return;
         sheet_ = sheet;
         setContent(markdown(), sheet);
     }
 
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (type_.codeRadius > 0)
+            paintCodeGrounds();
+        MarkdownView::paintEvent(event);
+    }
+
 private:
-    int fontSize_;
+    void paintCodeGrounds()
+    {
+        QList<QTextTable*> blocks;
+        collectTaskMarkdownCodeBlocks(document()->rootFrame(), blocks);
+        if (blocks.isEmpty())
+            return;
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(taskMarkdownCodeColor(themeColorsOf(this)));
+        const QPointF scrolled(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        for (QTextTable* table : blocks) {
+            const QTextTableFormat format = table->format();
+            const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
+            const qreal border = format.border();
+            const qreal left = cell.hasProperty(QTextFormat::TableCellLeftPadding) ? cell.leftPadding()
+                                                                                   : format.cellPadding();
+            const qreal top = cell.hasProperty(QTextFormat::TableCellTopPadding) ? cell.topPadding()
+                                                                                 : format.cellPadding();
+            // Qt places a table's rectangle at the content of its first cell.
+            const QRectF reported = document()->documentLayout()->frameBoundingRect(table);
+            const QRectF box = QRectF(reported.topLeft() - QPointF(left + border, top + border), reported.size())
+                                   .adjusted(format.leftMargin() + border, format.topMargin() + border,
+                                             -(format.rightMargin() + border), -(format.bottomMargin() + border));
+            painter.drawRoundedRect(box.translated(scrolled), type_.codeRadius, type_.codeRadius);
+        }
+    }
+
+    TaskResultType type_;
     QString sheet_;
 };
 
@@ -194,7 +271,25 @@ void TaskProgressBar::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(0, 0, width() * value_, height()), radius, radius);
 }
 
+TaskResultType taskResultTypeFollowing(int fontSize)
+{
+    TaskResultType type;
+    type.heading1 = fontSize + kTaskMarkdownFollowingHeadingSteps[0];
+    type.heading2 = fontSize + kTaskMarkdownFollowingHeadingSteps[1];
+    type.heading3 = fontSize + kTaskMarkdownFollowingHeadingSteps[2];
+    type.body = fontSize;
+    type.codePadding = kTaskMarkdownFollowingCodePadding;
+    type.printed = fontSize;
+    return type;
+}
+
 TaskResultBody::TaskResultBody(const Json& result, int fontSize, const QString& unreadableLine, QWidget* parent)
+    : TaskResultBody(result, taskResultTypeFollowing(fontSize), unreadableLine, parent)
+{
+}
+
+TaskResultBody::TaskResultBody(const Json& result, const TaskResultType& type, const QString& unreadableLine,
+                               QWidget* parent)
     : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
@@ -210,12 +305,13 @@ TaskResultBody::TaskResultBody(const Json& result, int fontSize, const QString& 
                                         .arg(QString::fromUtf8(content->type_name()));
     if (content && content->is_string() && !content->get_ref<const std::string&>().empty()) {
         content_ = Content::markdown;
-        markdown_ = new TaskResultMarkdown(QString::fromStdString(content->get<std::string>()), fontSize,
+        markdown_ = new TaskResultMarkdown(QString::fromStdString(content->get<std::string>()), type,
                                            parent ? parent : this, this);
         column->addWidget(markdown_);
         return;
     }
-    printed_ = new SelectableText({.text = toString(result), .fontSize = double(fontSize)}, this);
+    printed_ = new SelectableText(
+        {.text = toString(result), .fontSize = double(type.printed), .lineHeight = type.printedLineHeight}, this);
     column->addWidget(printed_);
 }
 

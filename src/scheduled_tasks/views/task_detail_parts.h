@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace mofan {
 
 class MarkdownView;
@@ -73,6 +75,25 @@ private:
     QColor color_;
 };
 
+// The sizes a run's result is set in: bold headings of level 1 to 3 (deeper
+// ones follow the body), the body text (line height 160 %), code (the body's
+// size when absent) and its blocks' inner margin and corner radius, and the
+// printed map with its line height as a multiple of its size.
+struct TaskResultType {
+    int heading1 = 0;
+    int heading2 = 0;
+    int heading3 = 0;
+    int body = 0;
+    std::optional<int> code {};
+    int codePadding = 0;
+    double codeRadius = 0;
+    int printed = 0;
+    std::optional<double> printedLineHeight {};
+};
+// Everything from one size: headings 7, 5 and 3 above it, square code blocks
+// padded 8, the printed map at the font's own line spacing.
+TaskResultType taskResultTypeFollowing(int fontSize);
+
 // The stored result of a run: when the map has a "content" entry that is a
 // non-empty text, that text as selectable markdown (bold headings, code on a
 // grey ground); otherwise the map's printed form as selectable text ("{}"
@@ -83,11 +104,15 @@ class TaskResultBody : public QWidget {
 public:
     enum class Content { markdown, printed };
     TaskResultBody(const Json& result, int fontSize, const QString& unreadableLine, QWidget* parent = nullptr);
+    TaskResultBody(const Json& result, const TaskResultType& type, const QString& unreadableLine,
+                   QWidget* parent = nullptr);
     Content content() const { return content_; }
     // Null unless the content is markdown.
     MarkdownView* markdownView() const { return markdown_; }
     // Empty unless the content is the printed form.
     QString printedText() const;
+    // Null unless the content is the printed form.
+    SelectableText* printedView() const { return printed_; }
 
 private:
     Content content_ = Content::printed;

@@ -45,6 +45,23 @@ constexpr int kPreviewAvatar = spaceStep::k5xl;
 constexpr int kPreviewLogBadge = spaceStep::kXl;
 constexpr int kPreviewStatusSquare = spaceStep::k4xl;
 constexpr double kPreviewResultFrameOpacity = 0.5;
+constexpr int kPreviewResultLabel = typeStep::kBody;
+
+// The result as the runner panel sets it.
+TaskResultType previewResultType()
+{
+    TaskResultType type;
+    type.heading1 = typeStep::kHeadlineSmall;
+    type.heading2 = typeStep::kTitle;
+    type.heading3 = typeStep::kSubtitle;
+    type.body = typeStep::kBody;
+    type.code = typeStep::kBodySmall;
+    type.codePadding = spaceStep::kMd;
+    type.codeRadius = spaceStep::kXsSm;
+    type.printed = typeStep::kBody;
+    type.printedLineHeight = 1.5;
+    return type;
+}
 
 GeneralText* previewText(const QString& text, int size, bool bold, QColor AppThemeColors::*role, QWidget* parent)
 {
@@ -390,7 +407,14 @@ QString TaskInfoSection::titleText() const
     return title_->text();
 }
 
-TaskResultCard::TaskResultCard(TaskStatus status, const Json& result, int fontSize, QWidget* parent) : QWidget(parent)
+TaskResultCard::TaskResultCard(TaskStatus status, const Json& result, int fontSize, QWidget* parent)
+    : TaskResultCard(status, result, fontSize + 1, taskResultTypeFollowing(fontSize), parent)
+{
+}
+
+TaskResultCard::TaskResultCard(TaskStatus status, const Json& result, int labelSize, const TaskResultType& type,
+                               QWidget* parent)
+    : QWidget(parent)
 {
     const TaskStatusStyle style = taskStatusStyleOf(status, themeOf(this));
     color_ = style.color;
@@ -398,12 +422,12 @@ TaskResultCard::TaskResultCard(TaskStatus status, const Json& result, int fontSi
     auto* head = new QHBoxLayout;
     head->setSpacing(kPreviewInnerGap);
     head->addWidget(taskStatusGlyph(status, kPreviewIcon, color_, this));
-    head->addWidget(previewText(style.label, fontSize + 1, true, color_, this), 1);
+    head->addWidget(previewText(style.label, labelSize, true, color_, this), 1);
     column->addLayout(head);
 
     if (!result.is_object() || result.empty())
         return;
-    body_ = new TaskResultBody(result, fontSize, QStringLiteral("执行结果不是有效的JSON: "), this);
+    body_ = new TaskResultBody(result, type, QStringLiteral("执行结果不是有效的JSON: "), this);
     column->addWidget(body_);
 }
 
@@ -516,7 +540,7 @@ TaskOutcomeSection::TaskOutcomeSection(const ScheduledTask& task, QWidget* paren
     auto* column = previewColumn(this, 0, kPreviewInnerGap);
     if (task.executionResult && task.executionResult->is_object() && !task.executionResult->empty()) {
         column->addWidget(previewText(QStringLiteral("执行结果"), typeStep::kSubtitle, true, &AppThemeColors::text, this));
-        result_ = new TaskResultCard(task.status, *task.executionResult, typeStep::kBodySmall, this);
+        result_ = new TaskResultCard(task.status, *task.executionResult, kPreviewResultLabel, previewResultType(), this);
         column->addWidget(result_);
         column->addSpacing(kPreviewInnerGap);
     }

@@ -124,7 +124,10 @@ class TaskResultCard : public QWidget {
     Q_OBJECT
 public:
     enum class Content { none, markdown, printed };
+    // The result in the sizes that follow `fontSize`, the label one larger.
     TaskResultCard(TaskStatus status, const Json& result, int fontSize, QWidget* parent = nullptr);
+    TaskResultCard(TaskStatus status, const Json& result, int labelSize, const TaskResultType& type,
+                   QWidget* parent = nullptr);
     Content content() const;
     // The markdown view (markdown content) or the printed map's text.
     MarkdownView* markdownView() const;

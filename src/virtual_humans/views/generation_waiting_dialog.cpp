@@ -9,6 +9,7 @@
 #include "kit/theme/type_steps.h"
 #include "platform/lottie/lottie_view.h"
 
+#include <QDebug>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -130,6 +131,7 @@ void GenerationWaitingDialog::completed()
     if (disposed_)
         return;
     disposed_ = true;
+    qDebug().noquote() << QStringLiteral("⏰ 倒计时结束 - 通过回调调用关闭弹窗");
     if (onTimeout_)
         onTimeout_();
 }

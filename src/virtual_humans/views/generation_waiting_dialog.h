@@ -2,8 +2,8 @@
 // The wait while a one-click generation runs: an animation, "AI正在生成虚拟人...",
 // a note, a bar that fills over 120 s and the seconds that remain
 // ("预计还需 n 秒"). The card fades in over 0.8 s. When the 120 s have run out
-// onTimeout is called, once; stopCountdown freezes bar and seconds and rules
-// the time-out out. The dialog does not close itself: its host does.
+// the console says "⏰ 倒计时结束 - 通过回调调用关闭弹窗" and onTimeout is called,
+// once; stopCountdown freezes bar and seconds and rules the time-out out. The dialog does not close itself: its host does.
 #include "kit/animation/clock_animation.h"
 
 #include <QWidget>

@@ -1,9 +1,13 @@
 #include "virtual_humans/views/memory_upload_panel.h"
 
+#include "virtual_humans/models/memory_upload_rules.h"
+#include "virtual_humans/state/memory_upload_cubit.h"
 #include "virtual_humans/views/memory_upload_dialog.h"
 
+#include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
+#include "kit/feedback/toast.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/layout/vertical_gap.h"
@@ -13,8 +17,12 @@
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace mofan {
@@ -35,6 +43,36 @@ QCoro::Task<> openDialog(QPointer<MemoryUploadPanel> panel, QString virtualHuman
 {
     const bool uploaded = co_await showMemoryUploadDialog(virtualHumanId, parts, panel);
     if (uploaded && panel && onUploaded)
+        onUploaded();
+}
+
+// The dropped files that can be uploaded: local files only, never a folder
+// or a remote address.
+QStringList droppedMemoryFiles(const QMimeData* mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (QFileInfo(path).isFile())
+            paths << path;
+    }
+    return paths;
+}
+
+QCoro::Task<> uploadDropped(QPointer<MemoryUploadPanel> panel, std::shared_ptr<MemoryUploadCubit> cubit,
+                            QStringList paths, std::function<void()> onUploaded)
+{
+    const std::optional<QString> failure = co_await cubit->uploadFiles(paths);
+    cubit->close();
+    if (!panel)
+        co_return;
+    if (failure)
+        showErrorToast(panel, *failure);
+    else if (onUploaded)
         onUploaded();
 }
 
@@ -72,7 +110,32 @@ MemoryUploadPanel::MemoryUploadPanel(QString virtualHumanId, MemoryScreenParts p
     button_->setObjectName(QStringLiteral("openUpload"));
     column->addWidget(button_, 0, Qt::AlignHCenter);
     column->addStretch(1);
+    setAcceptDrops(true);
     restyle();
+}
+
+void MemoryUploadPanel::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedMemoryFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MemoryUploadPanel::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    // The dialog's limit: a file is read whole into the request.
+    for (const QString& path : droppedMemoryFiles(event->mimeData())) {
+        const QFileInfo info(path);
+        if (info.size() > kMemoryUploadLimit)
+            showErrorToast(this, info.fileName() + QStringLiteral(" 超过15MB限制，已自动过滤"));
+        else
+            paths << path;
+    }
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    auto cubit = std::make_shared<MemoryUploadCubit>(virtualHumanId_, parts_.storage, Clock::instance());
+    runDetached(uploadDropped(QPointer<MemoryUploadPanel>(this), std::move(cubit), std::move(paths), onUploaded_));
 }
 
 void MemoryUploadPanel::openUploadDialog()

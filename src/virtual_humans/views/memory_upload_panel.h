@@ -1,7 +1,9 @@
 #pragma once
 // The left side of the memory section: a light box inviting the user to
 // upload memory, with the button "上传文件或文本" that opens the upload
-// dialog. onUploaded runs when that dialog closes after a successful upload.
+// dialog. Files dropped on the box are uploaded at once as the dialog uploads
+// chosen ones (only local files; a failure says "上传失败: " and why).
+// onUploaded runs after a successful upload, from the dialog or a drop.
 #include "virtual_humans/views/memory_screen_parts.h"
 
 #include <QWidget>
@@ -25,6 +27,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void restyle();

@@ -37,6 +37,7 @@
 #include <QAbstractButton>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -267,9 +268,11 @@ VirtualHumanGenerationView::~VirtualHumanGenerationView()
     subscription_.cancel();
     cubit_->close();
     // A wait that nobody can end any more must not stay over the window.
-    traceDialog("dispose", false);
     const QPointer<GenerationWaitingDialog> dialog = dialog_;
     const bool showing = dialogShowing_;
+    if (showing)
+        qDebug().noquote() << QStringLiteral("🧹 dispose: 弹窗可能仍在显示 (Key: ") + dialogKeyText()
+                                  + QStringLiteral("). 尝试停止倒计时.");
     dialogShowing_ = false;
     dialog_ = nullptr;
     if (showing && dialog) {
@@ -597,16 +600,21 @@ void VirtualHumanGenerationView::finishGeneration()
     refreshPoints(this);
 }
 
-void VirtualHumanGenerationView::traceDialog(const char* step, bool hostShown) const
+void VirtualHumanGenerationView::traceDialog(const char* step) const
 {
     // Diagnostics only: which step ran with which flags and which dialog.
     const QString disposed = dialog_ ? (dialog_->isCountdownStopped() ? QStringLiteral("true") : QStringLiteral("false"))
                                      : QStringLiteral("-");
-    const QString key = dialog_ ? QString::number(quintptr(dialog_.data()), 16) : QStringLiteral("null");
+    const QString key = dialogKeyText();
     qDebug().noquote() << QStringLiteral("[GenerationDialog] %1: _isDialogShowing=%2 _apiCompleted=%3 _isDisposed=%4 "
-                                         "mounted=%5 _dialogKey=%6")
+                                         "mounted=true _dialogKey=%5")
                               .arg(QString::fromLatin1(step), dialogShowing_ ? "true" : "false",
-                                   apiCompleted_ ? "true" : "false", disposed, hostShown ? "true" : "false", key);
+                                   apiCompleted_ ? "true" : "false", disposed, key);
+}
+
+QString VirtualHumanGenerationView::dialogKeyText() const
+{
+    return dialog_ ? QString::number(::qHash(quintptr(dialog_.data()))) : QStringLiteral("null");
 }
 
 void VirtualHumanGenerationView::showGenerationDialog()
@@ -650,6 +658,9 @@ void VirtualHumanGenerationView::closeDialogSafely()
 void VirtualHumanGenerationView::onCountdownTimeout()
 {
     traceDialog("onCountdownTimeout");
+    // Only called while the view is alive (its pointer is checked first).
+    qDebug().noquote() << QStringLiteral("🔔 倒计时超时回调 - _apiCompleted: %1, mounted: true, _isDialogShowing: %2")
+                              .arg(apiCompleted_ ? "true" : "false", dialogShowing_ ? "true" : "false");
     if (!dialogShowing_ || apiCompleted_)
         return;
     closeDialogSafely();

@@ -5,7 +5,8 @@
 // domains, one of the 28 avatars (the first chosen at the start), and the
 // generate button. While the request runs a waiting dialog counts down 120 s;
 // it closes at the reply or, with "生成超时，请稍后重试", when the time is up
-// (the request goes on, and its reply is still shown). A success shows the
+// (the request goes on, and its reply is still shown). A view that goes while
+// its wait may still show says so on the console and stops the countdown. A success shows the
 // persona the server stored; "完成" reloads the page's list and leaves.
 //
 // Each reply, whenever it comes, reloads the points balance of the frame on
@@ -103,7 +104,9 @@ private:
     void closeDialogSafely();
     void onCountdownTimeout();
     // One debug line per step of the waiting dialog's bookkeeping.
-    void traceDialog(const char* step, bool hostShown = true) const;
+    void traceDialog(const char* step) const;
+    // The waiting dialog's key as the console names it: a number, "null" without one.
+    QString dialogKeyText() const;
 
     std::shared_ptr<VirtualHumanGenerationCubit> cubit_;
     Subscription subscription_;

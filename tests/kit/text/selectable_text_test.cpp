@@ -71,3 +71,17 @@ TEST(SelectableText, WrappedTextShowsItAll)
     EXPECT_EQ(text.text(), whole);
     EXPECT_TRUE(text.wordWrap());
 }
+
+TEST(SelectableText, ALineHeightSpacesTheLinesAndTheTextStaysAsWritten)
+{
+    const QString whole = QStringLiteral("{a: <b>1</b>}\n第二行  两个空格\n第三行");
+    SelectableText plain({.text = whole, .fontSize = 14});
+    SelectableText spaced({.text = whole, .fontSize = 14, .lineHeight = 1.5});
+    EXPECT_GE(spaced.heightForWidth(1000), 3 * 21);
+    EXPECT_LT(spaced.heightForWidth(1000), 3 * 21 + 6);
+    EXPECT_LT(plain.heightForWidth(1000), spaced.heightForWidth(1000));
+    EXPECT_EQ(spaced.fullText(), whole);
+
+    spaced.setSelection(0, int(whole.size()));
+    EXPECT_EQ(spaced.copiedText(), whole) << "markup, blanks and line breaks as written";
+}

@@ -177,3 +177,78 @@ TEST_F(TaskImageSettingsTest, AnUnknownSizeStaysInTheTaskUntilTheUserChangesSome
     EXPECT_EQ(form()->imageSettings().resolutionId, Option<QString>("square_512"));
     EXPECT_EQ(readText(*draft().imageGenerationSettings, "image_generation_resolution"), "square_512");
 }
+
+TEST(TaskImageSettingsValues, ANewStateGivesTheWorkingCopyWhatItNamesAndAlwaysItsEngine)
+{
+    TaskImageSettings current;
+    current.mode = QStringLiteral("custom_count");
+    current.count = 3;
+    current.useSuperResolution = true;
+    current.engine = ImageEngine::volcEngine;
+    current.resolutionId = QStringLiteral("landscape_16_9");
+    TaskImageSettings previous;
+    previous.mode = QStringLiteral("main_image");
+
+    struct Case {
+        const char* name;
+        Json next;
+        bool changed;
+        TaskImageSettings expected;
+    };
+    TaskImageSettings modeOnly = current;
+    modeOnly.mode = QStringLiteral("per_paragraph");
+    modeOnly.engine = Option<ImageEngine>();
+    TaskImageSettings everything;
+    everything.mode = QStringLiteral("main_image");
+    everything.count = 1;
+    everything.useSuperResolution = false;
+    everything.engine = ImageEngine::stepsCipher;
+    everything.resolutionId = QStringLiteral("square_512");
+    TaskImageSettings engineOnly = current;
+    engineOnly.mode = QStringLiteral("main_image");
+    engineOnly.engine = ImageEngine::stepsCipher;
+    const std::vector<Case> cases{
+        {"unchanged", Json{{"image_generation_mode", "main_image"}}, false, current},
+        {"the flag is not looked at", Json{{"image_generation_mode", "main_image"}, {"image_generation_enabled", true}},
+         false, current},
+        {"another mode, no engine", Json{{"image_generation_mode", "per_paragraph"}}, true, modeOnly},
+        {"an engine added", Json{{"image_generation_mode", "main_image"},
+                                 {"image_generation_engine", "ImageEngine.stepsCipher"}},
+         true, engineOnly},
+        {"every value", Json{{"image_generation_mode", "main_image"}, {"image_generation_count", 1},
+                             {"image_generation_use_sr", false}, {"image_generation_engine", "ImageEngine.stepsCipher"},
+                             {"image_generation_resolution", "square_512"}},
+         true, everything},
+    };
+    for (const Case& c : cases) {
+        TaskImageSettings values = current;
+        const TaskImageSettings next = taskImageSettingsOf(Nullable<bool>(true), c.next);
+        EXPECT_EQ(followTaskImageInputs(values, previous, next), c.changed) << c.name;
+        EXPECT_EQ(values, c.expected) << c.name;
+    }
+}
+
+TEST_F(TaskImageSettingsTest, AStateThatChangesTheTaskImageValuesReachesTheWorkingCopy)
+{
+    store(kImageGenerationSettingsKey, R"({"image_generation_mode":"per_paragraph","image_generation_count":4,)"
+                                       R"("image_generation_engine":"ImageEngine.volcEngine"})");
+    open(existingWith(Json{{"image_generation_mode", "custom_count"}}), {plannedHuman("vh1")});
+    ASSERT_EQ(form()->imageSettings().engine, Option<ImageEngine>(ImageEngine::volcEngine)) << "the stored settings";
+
+    // A state that leaves the task's image values alone keeps what was filled in.
+    dialog()->editor()->setTitle(QStringLiteral("另一个标题"));
+    test::processPendingEvents();
+    EXPECT_EQ(form()->imageSettings().engine, Option<ImageEngine>(ImageEngine::volcEngine));
+    EXPECT_EQ(form()->imageSettings().count, Option<int>(4));
+
+    dialog()->editor()->setImageGeneration(true, Json{{"image_generation_count", 2},
+                                                      {"image_generation_resolution", "portrait_9_16"}});
+    test::processPendingEvents();
+    const TaskImageSettings& values = form()->imageSettings();
+    EXPECT_EQ(values.count, Option<int>(2));
+    EXPECT_EQ(values.resolutionId, Option<QString>("portrait_9_16"));
+    EXPECT_EQ(values.mode, Option<QString>("per_paragraph")) << "absent in the state: kept";
+    EXPECT_EQ(values.useSuperResolution, Option<bool>(false));
+    EXPECT_TRUE(values.engine.isNone()) << "the engine always follows";
+    EXPECT_EQ(form()->imageSwitch()->value(), true) << "the switch follows the state as before";
+}

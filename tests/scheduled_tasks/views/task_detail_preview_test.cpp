@@ -9,13 +9,17 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/text/markdown_view.h"
+#include "kit/text/selectable_text.h"
 #include "kit/theme/app_theme.h"
 #include "records/json.h"
 #include "support/console_capture.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -268,3 +272,59 @@ TEST_F(TaskDetailPreviewTest, ClosingClearsThePreviewedTask)
 }
 
 } // namespace
+
+TEST_F(TaskDetailPreviewTest, TheResultIsSetInThePanelsSizesWithRoundedCodeBlocks)
+{
+    ScheduledTask task = previewTask();
+    task.executionResult = Json{{"content", "# 一级\n\n## 二级\n\n### 三级\n\n正文\n\n```\nx = 1\n```\n"}};
+    auto* outcome = place(new TaskOutcomeSection(task));
+    test::processPendingEvents();
+    ASSERT_NE(outcome->resultCard(), nullptr);
+    MarkdownView* view = outcome->resultCard()->markdownView();
+    ASSERT_NE(view, nullptr);
+    QTextDocument* document = view->document();
+    auto fontAt = [&](const QString& text) { return document->find(text).charFormat().font(); };
+    const struct {
+        const char* text;
+        int pixelSize;
+        bool bold;
+    } sizes[] = {{"一级", 20, true}, {"二级", 18, true}, {"三级", 16, true}, {"正文", 14, false}, {"x = 1", 13, false}};
+    for (const auto& s : sizes) {
+        const QFont font = fontAt(QString::fromUtf8(s.text));
+        EXPECT_EQ(font.pixelSize(), s.pixelSize) << s.text;
+        EXPECT_EQ(font.bold(), s.bold) << s.text;
+    }
+    const QTextBlockFormat body = document->find(QStringLiteral("正文")).blockFormat();
+    EXPECT_EQ(body.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    EXPECT_DOUBLE_EQ(body.lineHeight(), 160);
+
+    const QTextCursor code = document->find(QStringLiteral("x = 1"));
+    QTextTable* table = code.currentTable();
+    ASSERT_NE(table, nullptr);
+    const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_DOUBLE_EQ(cell.leftPadding(), 12);
+    EXPECT_DOUBLE_EQ(cell.topPadding(), 12);
+
+    // The block's ground is painted with rounded corners: its corner shows
+    // what lies under the view, its edges the grey.
+    const QRectF line = document->documentLayout()->blockBoundingRect(code.block());
+    const QPointF corner = line.topLeft() - QPointF(12, 12);
+    const QImage shot = view->viewport()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    auto pixel = [&](QPointF at) { return shot.pixelColor((at * ratio).toPoint()); };
+    const QColor inside = pixel(QPointF(view->viewport()->width() - 4, line.center().y()));
+    EXPECT_EQ(pixel(QPointF(corner.x() + 1, line.center().y())), inside);
+    EXPECT_EQ(pixel(QPointF(line.center().x(), corner.y() + 1)), inside);
+    EXPECT_NE(pixel(corner + QPointF(0.5, 0.5)), inside) << "a rounded corner";
+    EXPECT_NE(pixel(QPointF(line.center().x(), corner.y() - 1)), inside) << "nothing grey above the block";
+
+    // The printed map: 14 px, lines 1.5 times as high.
+    task.executionResult = Json{{"content", 5}, {"note", "x"}};
+    TaskOutcomeSection printed(task);
+    ASSERT_NE(printed.resultCard(), nullptr);
+    auto* text = printed.resultCard()->findChild<SelectableText*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->fullText(), QStringLiteral("{content: 5, note: x}"));
+    EXPECT_EQ(text->font().pixelSize(), 14);
+    EXPECT_GE(text->heightForWidth(1000), 21);
+}

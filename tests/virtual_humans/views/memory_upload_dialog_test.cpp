@@ -1,7 +1,7 @@
 // Adding memory through the upload dialog against the loopback server, with
 // the user's file choices scripted: the size limit, duplicates, a pasted text
-// as a file of its own, and uploads one after another that stop at the first
-// failure.
+// as a file of its own, uploads one after another that stop at the first
+// failure, and files dropped on the section's upload panel.
 #include "virtual_humans/views/memory_upload_dialog.h"
 
 #include "virtual_humans/models/memory_upload_rules.h"
@@ -22,12 +22,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDropEvent>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace mofan;
@@ -298,4 +301,55 @@ TEST_F(UploadDialogTest, ThePanelsButtonOpensTheDialogAndOnlyAnUploadAsksForARel
         EXPECT_EQ(reloads, upload ? 1 : 0);
     }
     EXPECT_EQ(createdNames().size(), 1u);
+}
+
+TEST_F(UploadDialogTest, FilesDroppedOnThePanelAreUploadedAtOnceAndOnlyLocalFilesAreTaken)
+{
+    int reloads = 0;
+    auto* panel = new MemoryUploadPanel(QStringLiteral("vh-9"), parts(), [&] { ++reloads; });
+    auto* column = new QVBoxLayout(host_.get());
+    column->addWidget(panel);
+    processPendingEvents();
+    EXPECT_TRUE(panel->acceptDrops());
+    // What a drag of `urls` over the panel is offered and what dropping them does.
+    auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData mime;
+        mime.setUrls(urls);
+        const QPoint at = panel->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QApplication::sendEvent(panel, &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        dropped.setAccepted(false);
+        QApplication::sendEvent(panel, &dropped);
+        processPendingEvents();
+        return enter.isAccepted();
+    };
+
+    // Nothing local: an address, a folder, a file that is not there.
+    EXPECT_FALSE(drop({QUrl("https://example.com/a.txt"), QUrl::fromLocalFile(files_.path()),
+                       QUrl::fromLocalFile(files_.filePath("没有.txt"))}));
+    EXPECT_TRUE(server_.requestsTo(kMemoryCreateDocumentPath).empty());
+    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_EQ(reloads, 0);
+
+    // Local files go up one after another, an address beside them is left out.
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(file("甲.txt", 0, "甲")), QUrl("https://example.com/b.txt"),
+                      QUrl::fromLocalFile(file("乙.md", 3))}));
+    ASSERT_TRUE(pumpUntil([&] { return reloads == 1; }));
+    EXPECT_EQ(createdNames(), (std::vector<std::string>{"甲.txt", "乙.md"}));
+    const Json first = server_.requestsTo(kMemoryCreateDocumentPath).front().json();
+    EXPECT_EQ(first["virtual_human_id"], "vh-9");
+    EXPECT_EQ(first["upload_dify_file"], Json::array({231, 148, 178}));
+    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_EQ(host_->findChild<MemoryUploadDialog*>(), nullptr) << "no dialog for a drop";
+
+    // A refused file says so and asks for no reload; one too large is left out as the dialog does.
+    server_.clearRequests();
+    refusedName_ = "丙.txt";
+    drop({QUrl::fromLocalFile(file("丙.txt", 3)), QUrl::fromLocalFile(file("太大.pdf", kMemoryUploadLimit + 1))});
+    ASSERT_TRUE(pumpUntil([&] { return toasts().contains("上传失败"); }));
+    EXPECT_TRUE(toasts().contains("太大.pdf 超过15MB限制，已自动过滤"));
+    EXPECT_EQ(createdNames(), (std::vector<std::string>{"丙.txt"}));
+    EXPECT_EQ(reloads, 1);
 }

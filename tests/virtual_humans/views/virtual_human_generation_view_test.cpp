@@ -25,6 +25,7 @@
 #include "support/kit_test_util.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -401,4 +402,66 @@ TEST_F(GenerationViewTest, EachStepOfTheWaitIsTracedOnTheConsole)
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
         return line.text.contains("onCountdownTimeout: _isDialogShowing=true _apiCompleted=false _isDisposed=true");
     }));
+}
+
+TEST_F(GenerationViewTest, TheEndOfTheCountdownIsWrittenWithTheTimeOutStepsFlags)
+{
+    open();
+    describe("描述");
+    choose({"d1"});
+    const auto reply = holdReply();
+    generate();
+    ASSERT_NE(waiting(), nullptr);
+    ConsoleCapture console;
+    advance(121 * 1000);
+    const QStringList lines = console.texts();
+    const auto end = lines.indexOf("⏰ 倒计时结束 - 通过回调调用关闭弹窗");
+    ASSERT_GE(end, 0) << lines.join('\n').toStdString();
+    EXPECT_GT(lines.indexOf("🔔 倒计时超时回调 - _apiCompleted: false, mounted: true, _isDialogShowing: true"), end)
+        << "the time-out step runs after the line";
+    give(reply, ok(persona("9", "新人")));
+    ASSERT_TRUE(pumpUntil([&] { return !view_->isGenerating(); }));
+}
+
+TEST_F(GenerationViewTest, RemovalWritesTheDisposeLineAndStopsTheCountdownOnlyWhileTheWaitMayShow)
+{
+    const QRegularExpression disposeLine("^🧹 dispose: 弹窗可能仍在显示 \\(Key: (\\d+|null)\\)\\. 尝试停止倒计时\\.$");
+    enum class Before { nothing, waiting, replyCame };
+    for (const Before before : {Before::nothing, Before::waiting, Before::replyCame}) {
+        SCOPED_TRACE(int(before));
+        open();
+        std::shared_ptr<ChunkStream> reply;
+        QPointer<GenerationWaitingDialog> dialog;
+        if (before != Before::nothing) {
+            describe("描述");
+            choose({"d1"});
+            reply = holdReply();
+            generate();
+            dialog = waiting();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kGenerationViewTestGeneratePath) >= 1; }));
+        }
+        if (before == Before::replyCame) {
+            give(reply, ok(persona("9", "新人")));
+            ASSERT_TRUE(pumpUntil([&] { return !view_->isGenerating(); }));
+            processPendingEvents();
+        }
+        ConsoleCapture console;
+        page_->bloc()->add(AIVirtualHumanEventSetSelectedIndex{AIVirtualHumanState::kCreateForm});
+        settle();
+        ASSERT_EQ(qobject_cast<VirtualHumanGenerationView*>(page_->detail()), nullptr);
+        const QStringList disposed = console.texts().filter(disposeLine);
+        EXPECT_EQ(disposed.size(), before == Before::waiting ? 1 : 0) << console.texts().join('\n').toStdString();
+        if (before == Before::waiting) {
+            EXPECT_TRUE(disposeLine.match(disposed.front()).captured(1) != "null") << "the wait's key";
+            EXPECT_TRUE(!dialog || dialog->isCountdownStopped());
+            advance(121 * 1000);
+            EXPECT_FALSE(console.texts().contains("⏰ 倒计时结束 - 通过回调调用关闭弹窗")) << "the countdown was stopped";
+            give(reply, ok(persona("9", "新人")));
+            ASSERT_TRUE(pumpUntil([&] { return reply->started(); }));
+        }
+        window_.reset();
+        processPendingEvents();
+        server_.clearRequests();
+    }
 }

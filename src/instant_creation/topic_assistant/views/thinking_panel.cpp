@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+#include <utility>
+
 namespace mofan {
 
 namespace {
@@ -93,8 +96,14 @@ void ThinkingPanel::setExpanded(bool expanded)
 
 void ThinkingPanel::setText(const QString& text)
 {
-    text_ = text;
-    body_->setText(text);
+    if (text == text_)
+        return;
+    const QString previous = std::exchange(text_, text);
+    // Outside a stream a small change is not worth a new layout of a long text.
+    const bool show = isStreaming_
+                      || (!previous.isEmpty() && std::abs(text.size() - previous.size()) > kSettledChangeChars);
+    if (show)
+        body_->setText(text);
 }
 
 void ThinkingPanel::restyle()

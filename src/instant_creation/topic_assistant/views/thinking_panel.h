@@ -23,7 +23,14 @@ public:
 
     bool isExpanded() const { return expanded_; }
     void setExpanded(bool expanded);
+    // Outside a stream a new text shows only when the last one given was not
+    // empty and the length changed by more than this.
+    static constexpr qsizetype kSettledChangeChars = 10;
+
+    // The text last given; body() may still show an earlier one.
     QString text() const { return text_; }
+    // While streaming another text shows at once; otherwise only after a
+    // non-empty text and a change of length over kSettledChangeChars.
     void setText(const QString& text);
     bool isStreaming() const { return isStreaming_; }
 

@@ -113,15 +113,16 @@ void TopicRecommendationProgressView::setProgress(const QList<RecommendedTopic>&
     pages_->setCurrentWidget(progress_);
     basis_->refresh();
     const bool hasThinking = thinkingText.hasValue() && !thinkingText->isEmpty();
-    // A new piece of reasoning makes the panel anew, unfolded.
-    if (!hasThinking || !thinking_ || thinking_->text() != *thinkingText) {
+    if (!hasThinking) {
         delete thinking_;
         thinking_ = nullptr;
-        if (hasThinking) {
-            thinking_ = new ThinkingPanel(ThinkingPanel::kTitle, *thinkingText, true, true, content_);
-            auto* column = static_cast<QVBoxLayout*>(content_->layout());
-            column->insertWidget(column->indexOf(thinkingGap_) + 1, thinking_);
-        }
+    } else if (thinking_) {
+        // Keeps whether the user folded it.
+        thinking_->setText(*thinkingText);
+    } else {
+        thinking_ = new ThinkingPanel(ThinkingPanel::kTitle, *thinkingText, true, true, content_);
+        auto* column = static_cast<QVBoxLayout*>(content_->layout());
+        column->insertWidget(column->indexOf(thinkingGap_) + 1, thinking_);
     }
     hasTopics_ = !topics.isEmpty();
     topics_->setTopics(topics);

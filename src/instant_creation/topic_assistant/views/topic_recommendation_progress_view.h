@@ -2,7 +2,8 @@
 // The topic assistant while topics are asked for and arrive. Before anything
 // came (no topics, no reasoning) only a spinner with "正在生成话题推荐...";
 // then a scrolling column of what topics are based on, the reasoning so far
-// (unfolded, made anew with every piece) and the topics so far, and while the
+// (unfolded at first, each new piece handed to the same panel) and the topics
+// so far, and while the
 // reply still streams a footer "正在生成更多话题...". A tap on a topic chooses
 // it.
 #include "instant_creation/topics/models/topic_recommendation_state.h"

@@ -17,11 +17,14 @@
 
 #include "kit/buttons/general_button.h"
 #include "kit/hover/fading_tap_area.h"
+#include "kit/text/general_text.h"
 #include "support/console_capture.h"
 #include "support/typed_keys.h"
 
 #include <QApplication>
 #include <QWheelEvent>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,34 @@ protected:
 };
 
 } // namespace
+
+TEST(ThinkingPanelText, AStreamShowsEveryTextElseOnlyAChangeOfMoreThanTenCharacters)
+{
+    const QString base = QStringLiteral("先想想读者是谁");
+    struct Case {
+        const char* name;
+        bool streaming;
+        QString first;
+        QString next;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {"streaming, one more character", true, base, base + "再", true},
+        {"streaming, after an empty text", true, QString(), base, true},
+        {"settled, five more", false, base, base + "一二三四五", false},
+        {"settled, ten more", false, base, base + QString(10, u'字'), false},
+        {"settled, eleven more", false, base, base + QString(11, u'字'), true},
+        {"settled, eleven fewer", false, base + QString(11, u'字'), base, true},
+        {"settled, same length, other words", false, base, QStringLiteral("换个角度想想看"), false},
+        {"settled, after an empty text", false, QString(), base + QString(20, u'字'), false},
+    };
+    for (const Case& c : cases) {
+        ThinkingPanel panel(ThinkingPanel::kTitle, c.first, c.streaming, true);
+        panel.setText(c.next);
+        EXPECT_EQ(panel.text(), c.next) << c.name;
+        EXPECT_EQ(panel.body()->text(), c.shown ? c.next : c.first) << c.name;
+    }
+}
 
 TEST_F(TopicAssistantPanelTest, TheHeaderSaysHowFarTheRecommendationHasCome)
 {
@@ -235,15 +266,18 @@ TEST_F(TopicAssistantPanelTest, WhileTheReplyStreamsItsReasoningAndTopicsComeIn)
     EXPECT_TRUE(shownTexts().contains("正在生成更多话题..."));
     EXPECT_FALSE(progress()->topicsSection()->isVisibleTo(window_.get()));
 
-    // Folding lasts until the next piece of reasoning, which unfolds it anew.
-    click(progress()->thinkingPanel()->header());
-    EXPECT_FALSE(progress()->thinkingPanel()->isExpanded());
+    // The next piece of reasoning goes to the same panel: shown at once, the fold kept.
+    ThinkingPanel* panel = progress()->thinkingPanel();
+    click(panel->header());
+    EXPECT_FALSE(panel->isExpanded());
     reply->push(topicChunkBlock(QStringLiteral("和标题")));
     ASSERT_TRUE(test::pumpUntil([&] {
         return controller_->topicRecommendationState().thinkingText == Nullable<QString>(QStringLiteral("先想想读者和标题"));
     }));
     settle();
-    EXPECT_TRUE(progress()->thinkingPanel()->isExpanded());
+    EXPECT_EQ(progress()->thinkingPanel(), panel);
+    EXPECT_FALSE(panel->isExpanded());
+    EXPECT_EQ(panel->body()->text(), "先想想读者和标题");
 
     reply->push(topicChunkBlock(QStringLiteral("</details>") + topicReplyText(3)));
     ASSERT_TRUE(test::pumpUntil([&] { return controller_->topicRecommendationState().topics.size() == 3; }));
