@@ -7,7 +7,7 @@ namespace mofan {
 
 QString documentText(const EditorDocument& document)
 {
-    return jsonToText(writeEditorDocument(document));
+    return QString::fromStdString(writeEditorDocumentText(document));
 }
 
 QString blankDocumentText()
