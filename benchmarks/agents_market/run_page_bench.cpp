@@ -235,6 +235,7 @@ void BM_RunPageFirstScreen(benchmark::State& state)
     state.counters["built_first_screen_100"] = builtMany;
     state.counters["built_after_scroll_100"] = builtAfterScroll;
     state.counters["scroll_page_step_ms"] = bench::median(steps);
+    state.counters["scroll_page_step_p99_ms"] = bench::percentile(steps, 0.99);
 }
 BENCHMARK(BM_RunPageFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 

@@ -167,6 +167,8 @@ void BM_KeystrokeAtTheEndOfACodeBlock(benchmark::State& state)
     }
     state.counters["paragraph_median_ms"] = bench::median(anchor);
     state.counters["code_block_median_ms"] = bench::median(measured);
+    state.counters["paragraph_p99_ms"] = bench::percentile(anchor, 0.99);
+    state.counters["code_block_p99_ms"] = bench::percentile(measured, 0.99);
     state.counters["ratio"] = bench::median(measured) / std::max(1e-9, bench::median(anchor));
 }
 BENCHMARK(BM_KeystrokeAtTheEndOfACodeBlock)->Unit(benchmark::kMillisecond)->Iterations(100);

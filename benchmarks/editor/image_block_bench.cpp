@@ -207,6 +207,8 @@ void BM_KeystrokeAmongImages(benchmark::State& state)
     }
     state.counters["paragraphs_median_ms"] = bench::median(anchor);
     state.counters["images_median_ms"] = bench::median(measured);
+    state.counters["paragraphs_p99_ms"] = bench::percentile(anchor, 0.99);
+    state.counters["images_p99_ms"] = bench::percentile(measured, 0.99);
     state.counters["ratio"] = bench::median(measured) / std::max(1e-9, bench::median(anchor));
 }
 BENCHMARK(BM_KeystrokeAmongImages)->Unit(benchmark::kMicrosecond)->Iterations(1000);

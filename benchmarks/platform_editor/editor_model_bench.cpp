@@ -159,6 +159,45 @@ void BM_WriteDocument(benchmark::State& state)
 }
 BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);
 
+// The text every save writes, written without building the Json value: the
+// first time from a document just read (every block written anew), then
+// after one block changed (the others' written parts kept), as typing with
+// saves does. Next to BM_WriteDocument's value tree dumped.
+void BM_WriteDocumentText(benchmark::State& state)
+{
+    const std::string text = bench::benchDocumentText(documentBlocks);
+    std::vector<double> first;
+    std::vector<double> afterKeystroke;
+    int keystroke = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<Document>(readEditorDocumentText(text));
+        Node* block = document->root().childAt(documentBlocks / 2);
+        state.ResumeTiming();
+        auto started = std::chrono::steady_clock::now();
+        std::string written = writeEditorDocumentText(*document);
+        first.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+        benchmark::DoNotOptimize(written.data());
+        for (int i = 0; i < 10; ++i) {
+            block->setDelta(Delta().insert(QStringLiteral("typed %1").arg(++keystroke)));
+            started = std::chrono::steady_clock::now();
+            written = writeEditorDocumentText(*document);
+            afterKeystroke.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+            benchmark::DoNotOptimize(written.data());
+        }
+        state.PauseTiming();
+        if (written != writeEditorDocument(*document).dump(-1, ' ', false, Json::error_handler_t::replace))
+            state.SkipWithError("the text differs from the value's");
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["first_write_median_ms"] = bench::median(first);
+    state.counters["after_keystroke_median_ms"] = bench::median(afterKeystroke);
+    state.counters["after_keystroke_p99_ms"] = bench::percentile(afterKeystroke, 0.99);
+}
+BENCHMARK(BM_WriteDocumentText)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // Types 10,000 characters one transaction each: into one block (which grows
 // to 10,000 characters) or one character into each of 10,000 blocks.
 void typeCharacters(benchmark::State& state, bool spread)

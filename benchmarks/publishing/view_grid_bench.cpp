@@ -4,7 +4,8 @@
 // the two by turns. Cards are built only as they come into view, so the
 // large grid should take at most 1.5 times the small one, and under 16 ms
 // (one frame). Two measures: what the app paints (the changed cards, from the
-// posted update), and the whole window painted again. Figures are medians;
+// posted update), and the whole window painted again. Figures are medians
+// (with the 99th percentile of the large grid's);
 // the lines after the table say how this run went.
 #include "publishing/views/view_card.h"
 #include "publishing/views/view_grid.h"
@@ -142,6 +143,9 @@ void BM_GridSelectionChange(benchmark::State& state)
         }
         figures() = {bench::median(fewUpdate), bench::median(manyUpdate), bench::median(fewRepaint),
                      bench::median(manyRepaint)};
+        // The tail of the 500 documents' changes: a slow one is what is felt.
+        state.counters["p99_500_changed_cards_ms"] = bench::percentile(manyUpdate, 0.99);
+        state.counters["p99_500_whole_window_ms"] = bench::percentile(manyRepaint, 0.99);
         state.counters["built_of_20"] = few.grid->builtCellCount();
         state.counters["built_of_500"] = many.grid->builtCellCount();
     }

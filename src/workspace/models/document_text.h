@@ -22,5 +22,8 @@ QString rewrittenDocumentText(const QString& content);
 // flattenDocumentNodes lists them (without the cells of tables), joined
 // without separators; "" for no content or a text that is no document.
 QString documentPlainText(const Nullable<QString>& content);
+// The start of the same text, at least `limit` UTF-16 units of it when it
+// has them: a card showing one line of a long document reads no further.
+QString documentPlainTextStart(const Nullable<QString>& content, qsizetype limit);
 
 } // namespace mofan

@@ -27,7 +27,7 @@ QColor playIconColor(const QWidget* widget)
 ViewListItem::ViewListItem(ViewEntity view, std::function<void()> onClick, QColor background, OnMenu onMenu,
                            QWidget* parent)
     : TapArea(std::move(onClick), parent), view_(std::move(view)), background_(std::move(background)),
-      onMenu_(std::move(onMenu)), summary_(documentPlainText(view_.content.valueOr(QString())))
+      onMenu_(std::move(onMenu)), summary_(documentPlainTextStart(view_.content.valueOr(QString()), kSummaryLimit).left(kSummaryLimit))
 {
     setObjectName(QStringLiteral("viewListItem"));
     setFixedHeight(kHeight);

@@ -27,6 +27,9 @@ public:
     static constexpr int kPlayIconSize = 16;
     static constexpr int kPlayIconTop = 90;
     static constexpr int kPlayIconRight = 14;
+    // The summary is one elided line: eliding a long document's whole text
+    // at every paint shaped all of it (tens of ms a frame while typing).
+    static constexpr qsizetype kSummaryLimit = 256;
 
     using OnMenu = std::function<void(const ViewEntity& view, QPoint globalPos)>;
 

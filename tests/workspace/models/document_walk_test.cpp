@@ -136,6 +136,24 @@ TEST(DocumentPlainText, JoinsTheTextsOfTheListedBlocks)
     }
 }
 
+TEST(DocumentPlainText, ItsStartIsAPrefixHoldingAtLeastTheLimit)
+{
+    std::vector<Json> blocks;
+    for (int i = 0; i < 2000; ++i)
+        blocks.push_back(textBlock("paragraph", "段落" + std::to_string(i)));
+    const Nullable<QString> content = pageContent(blocks);
+    const QString whole = documentPlainText(content);
+    for (const qsizetype limit : {qsizetype(0), qsizetype(1), qsizetype(7), qsizetype(256), qsizetype(100000)}) {
+        SCOPED_TRACE(limit);
+        const QString start = documentPlainTextStart(content, limit);
+        EXPECT_TRUE(whole.startsWith(start));
+        EXPECT_GE(start.size(), std::min(limit, whole.size()));
+    }
+    EXPECT_LT(documentPlainTextStart(content, 256).size(), whole.size() / 4) << "reads no further than it needs";
+    EXPECT_EQ(documentPlainTextStart(std::nullopt, 10), "");
+    EXPECT_EQ(documentPlainTextStart(QStringLiteral("plain words"), 10), "");
+}
+
 TEST(WholeNumberIn, IntegersAndRealsWithoutAFraction)
 {
     EXPECT_EQ(wholeNumberIn(Json(3)), 3);

@@ -88,6 +88,17 @@ protected:
 
 } // namespace
 
+TEST_F(ViewListPanelTest, ACardOfALongDocumentKeepsTheStartOfItsText)
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "长文" + std::to_string(i);
+    open({viewJson("1", "1", documentJson(text))});
+    const QString summary = card("1")->summary();
+    EXPECT_EQ(summary.size(), ViewListItem::kSummaryLimit);
+    EXPECT_TRUE(QString::fromStdString(text).startsWith(summary));
+}
+
 TEST_F(ViewListPanelTest, CardsShowNameTextAndTimeAndAClickSelects)
 {
     Json video = viewJson("2", "1", documentJson("第一段\n说明"));

@@ -64,7 +64,7 @@ QCoro::Task<> insertArtifactArticle(ArtifactInsertHost host, QWidget* card, Arti
         AiAnswerImages noCreation; // named: a temporary in an awaited call may be freed early
         QString text = article.text;
         const Document document = co_await aiResultToDocument(std::move(text), std::move(noCreation));
-        const QString content = jsonToText(document.toJson());
+        const QString content = QString::fromStdString(document.toJsonText());
         if (window)
             hideLoadingDialog(window);
         if (cardView) {

@@ -47,7 +47,7 @@ void reloadOpenCreation(const OutputActionHost& host, const QString& id)
 
 QString editorDocumentText(const EditorState& editor)
 {
-    return jsonToText(editor.document().toJson());
+    return QString::fromStdString(editor.document().toJsonText());
 }
 
 bool hasReEditedText(const Nullable<TDWIMAiRagCreation>& creation)
@@ -94,7 +94,7 @@ QCoro::Task<> createArticleFromResult(std::shared_ptr<OutputActionHost> host, QS
     try {
         AiAnswerImages images = creationAnswerImages(host->creation, host->services.imageCache);
         const Document document = co_await aiResultToDocument(std::move(text), std::move(images));
-        const QString content = jsonToText(document.toJson());
+        const QString content = QString::fromStdString(document.toJsonText());
         const bool shown = host->isShown();
         if (!shown && window)
             hideLoadingDialog(window);

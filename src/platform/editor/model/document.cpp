@@ -68,6 +68,14 @@ Json Document::toJson() const
     return json;
 }
 
+std::string Document::toJsonText() const
+{
+    std::string text = "{\"document\":";
+    root_->appendJsonText(text);
+    text += '}';
+    return text;
+}
+
 Document Document::fromJson(const Json& json)
 {
     if (!json.is_object())

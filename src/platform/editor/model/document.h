@@ -4,6 +4,7 @@
 #include "platform/editor/model/node.h"
 #include "platform/editor/model/selection.h"
 
+#include <string>
 #include <string_view>
 
 namespace mofan {
@@ -39,6 +40,8 @@ public:
 
     // {"document": page}
     Json toJson() const;
+    // The compact text of toJson(), written without building it.
+    std::string toJsonText() const;
     // Throws DocumentFormatError when "document" is missing or a block is malformed.
     static Document fromJson(const Json& json);
     // Same, taking the blocks' attributes out of `json`.

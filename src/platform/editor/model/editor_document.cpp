@@ -17,6 +17,11 @@ Json writeEditorDocument(const EditorDocument& document)
     return document.toJson();
 }
 
+std::string writeEditorDocumentText(const EditorDocument& document)
+{
+    return document.toJsonText();
+}
+
 EditorDocument blankEditorDocument(bool withInitialText)
 {
     return Document::blank(withInitialText);

@@ -16,6 +16,9 @@ EditorDocument readEditorDocument(const Json& json);
 // the text.
 EditorDocument readEditorDocumentText(std::string_view text);
 Json writeEditorDocument(const EditorDocument& document);
+// The compact text of writeEditorDocument (as Json::dump, invalid UTF-8
+// replaced), written without building the value: what every save writes.
+std::string writeEditorDocumentText(const EditorDocument& document);
 EditorDocument blankEditorDocument(bool withInitialText = true);
 bool isDocumentEmpty(const EditorDocument& document);
 

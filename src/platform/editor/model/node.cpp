@@ -320,6 +320,57 @@ Json Node::toJson() const
     return json;
 }
 
+namespace {
+
+void appendDumped(std::string& out, const Json& value)
+{
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace
+
+void Node::appendJsonText(std::string& out) const
+{
+    if (jsonText_.empty()) {
+        std::string text = "{\"type\":";
+        appendDumped(text, Json(type_.toStdString()));
+        jsonTextSplit_ = text.size();
+        // Unread stored data is written from a passing value: writing keeps
+        // the block as light as it was.
+        const Json passing = stored_ ? jsonFromDom(stored_->data, stored_->depth) : Json();
+        const Json& attributes = stored_ ? passing : attributes_;
+        bool first = true;
+        for (auto it = attributes.begin(); it != attributes.end(); ++it) {
+            if (it->is_null())
+                continue;
+            text += first ? ",\"data\":{" : ",";
+            first = false;
+            appendDumped(text, Json(it.key()));
+            text += ':';
+            appendDumped(text, it.value());
+        }
+        if (!first)
+            text += '}';
+        text += '}';
+        jsonText_ = std::move(text);
+    }
+    if (children_.empty()) {
+        out += jsonText_;
+        return;
+    }
+    out.append(jsonText_, 0, jsonTextSplit_);
+    out += ",\"children\":[";
+    bool first = true;
+    for (const auto& child : children_) {
+        if (!first)
+            out += ',';
+        first = false;
+        child->appendJsonText(out);
+    }
+    out += ']';
+    out.append(jsonText_, jsonTextSplit_);
+}
+
 const QString& Node::id() const
 {
     if (id_.isEmpty())
@@ -345,6 +396,8 @@ Json& Node::readStored() const
 
 Json& Node::changeableAttributes()
 {
+    // The caller changes them: the written form no longer holds.
+    jsonText_.clear();
     return readStored();
 }
 
@@ -490,6 +543,7 @@ void Node::setAttributes(Json attributes)
 {
     attributes_ = attributes.is_object() ? std::move(attributes) : Json::object();
     stored_.reset();
+    jsonText_.clear();
     invalidateDelta();
 }
 

@@ -13,6 +13,7 @@
 #include <QtCore/QVariantMap>
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,11 @@ public:
                                          std::shared_ptr<const simdjson::dom::document> tree = nullptr);
     // {"type", "children" (when any), "data" (non-null attributes, when any)}.
     Json toJson() const;
+    // Appends the compact text of toJson() (as Json::dump with invalid UTF-8
+    // replaced) without building it. A block keeps its own part of that text
+    // until its attributes change, so writing a long document again after a
+    // keystroke writes one block anew and copies the rest.
+    void appendJsonText(std::string& out) const;
 
     const QString& type() const { return type_; }
     // Six characters, new for every node made or read; never stored. Drawn
@@ -139,6 +145,10 @@ private:
     QVariantMap extraInfo_;
     mutable std::shared_ptr<const Delta> delta_;
     mutable bool deltaRead_ = false;
+    // The written form: `{"type":...` then, from jsonTextSplit_, the data
+    // part and the closing brace; empty until first written.
+    mutable std::string jsonText_;
+    mutable std::size_t jsonTextSplit_ = 0;
 };
 
 // The names the document format uses for these types.
