@@ -282,6 +282,8 @@ QCoro::Task<> AgentRunPageState::createWorkflowRun(CardFormInputs inputs)
     }
     if (blocks == 0)
         showErrorToast(page_, kRunRequestFailed + (failed ? failure : kRunReplyEmpty));
+    else if (failed)
+        showErrorToast(page_, kRunInterrupted);
     // What the user typed is not lost with the run.
     if ((failed || blocks == 0 || run->errored) && page_ && page_->inputForm())
         page_->inputForm()->restoreInputs(inputs);
