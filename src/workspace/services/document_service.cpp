@@ -158,8 +158,10 @@ QString DocumentService::unsavedTextPath(const QString& viewId) const
 {
     // The id comes from the server: hashed, it is always a safe file name.
     const QByteArray name = QCryptographicHash::hash(viewId.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return databaseManager_->databaseFolder() + QStringLiteral("/unsaved/") + QString::fromLatin1(name)
-        + QStringLiteral(".json");
+    // Beside the databases' folder, not in it: a folder made read-only under
+    // the databases leaves this one writable.
+    const QDir support = QFileInfo(databaseManager_->databaseFolder()).dir();
+    return support.filePath(QStringLiteral("unsaved/") + QString::fromLatin1(name) + QStringLiteral(".json"));
 }
 
 bool DocumentService::keepUnsavedText(const QString& viewId, const QString& text) const
