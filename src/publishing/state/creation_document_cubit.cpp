@@ -231,10 +231,10 @@ void CreationDocumentCubit::restoreUnsavedText()
             change.deleteNodesAtPath(Path{0}, count);
         change.insertNodes(Path{0}, std::move(blocks));
         change.setAfterSelection(Selection::collapsed(Position{Path{0}, 0}));
-        // Saved by the saver as any change, which keeps it again should
-        // that save fail too.
+        // Saved by the saver as any change; the kept file stays until then.
         editor.apply(std::move(change));
-        documents_->dropUnsavedText(current.viewId);
+        if (saver_)
+            saver_->takeOverKeptText();
     }
     CreationDocumentState next = state();
     next.unsavedTextOffered = false;

@@ -62,6 +62,9 @@ public:
     // The last save's failure text; "" while saves work.
     const QString& failure() const { return failure_; }
     void setFailureListener(FailureListener listener) { failureListener_ = std::move(listener); }
+    // The kept text of the view is in the document now: it goes once this
+    // saver has saved.
+    void takeOverKeptText() { keptText_ = true; }
 
 private:
     static QCoro::Task<> run(std::shared_ptr<DocumentSaver> self);
