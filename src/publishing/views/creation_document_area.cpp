@@ -41,7 +41,7 @@ QCoro::Task<> exportCreationDocument(QPointer<QWidget> context, EditorDocument d
         showErrorToast(context, QString::fromUtf8(kExportFailedMessage));
 }
 
-constexpr const char* kNotSavedMessage = "文档尚未保存：写入本地失败，正在重试。现在关闭的话，下次打开这篇文档时可以恢复";
+constexpr const char* kNotSavedMessage = "文档未保存：写入本地失败，正在重试。关闭后再次打开可恢复";
 constexpr const char* kUnsavedOfferMessage = "这篇文档有上次未能保存的修改，要恢复吗？";
 
 } // namespace
