@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace mofan {
 
@@ -111,7 +112,7 @@ QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)
         self->dirty_ = false;
         const QString text = self->snapshot_();
         const ViewEntity view = self->view_;
-        QString failure;
+        std::optional<QString> failure;
         try {
             const Result<DocumentEntity> row = co_await self->documents_->loadLocalDocument(view.id);
             DocumentEntity base;
@@ -133,13 +134,13 @@ QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)
             }
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
-            logError(QStringLiteral("Saving the document failed: ") + failure);
+            logError(QStringLiteral("Saving the document failed: ") + *failure);
         } catch (...) {
             failure = QStringLiteral("Unknown error");
         }
-        if (!failure.isEmpty()) {
+        if (failure) {
             // Later changes wait for the retry rather than failing at every key.
-            self->failed(text, failure);
+            self->failed(text, *failure);
             break;
         }
         self->succeeded();
