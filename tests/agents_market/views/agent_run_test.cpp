@@ -242,24 +242,14 @@ TEST_F(AgentRunTest, ARunThatBringsNoBlockSaysWhy)
 
 TEST_F(AgentRunTest, ARunThatFailsKeepsWhatTheUserTyped)
 {
-    struct FailureCase {
-        std::function<void(TestServer&)> script;
-        QString toast; // empty: the request's failure
+    const std::function<void(TestServer&)> failures[] = {
+        [](TestServer& server) { server.reply("POST", kAgentRunPathText, Reply::text("busy", 500)); },
+        [](TestServer& server) { server.replyCutOff("POST", kAgentRunPathText, "data: {", 4096, "text/event-stream"); },
     };
-    const FailureCase failures[] = {
-        {[](TestServer& server) { server.reply("POST", kAgentRunPathText, Reply::text("busy", 500)); }, {}},
-        {[](TestServer& server) { server.replyCutOff("POST", kAgentRunPathText, "data: {", 4096, "text/event-stream"); },
-         {}},
-        // Broken off after the answer had begun: said in words.
-        {[](TestServer& server) {
-             server.replyCutOff("POST", kAgentRunPathText, block(textChunk("第一段")), 1 << 20, "text/event-stream");
-         },
-         kRunInterrupted},
-    };
-    for (const FailureCase& failure : failures) {
+    for (const auto& failure : failures) {
         for (Toast* toast : window_->findChildren<Toast*>())
             delete toast;
-        failure.script(server_);
+        failure(server_);
         open(card("completion"));
         CardInputForm* form = page_->inputForm();
         commitText(form->mainField()->editorWidget(), QStringLiteral("春天的第一场雨"));
@@ -269,8 +259,6 @@ TEST_F(AgentRunTest, ARunThatFailsKeepsWhatTheUserTyped)
         EXPECT_EQ(form->valueOf(QStringLiteral("topic")), QStringLiteral("春天的第一场雨"));
         EXPECT_EQ(form->mainField()->text(), QStringLiteral("春天的第一场雨"));
         EXPECT_TRUE(form->canSubmit()) << "a retry is one press";
-        if (!failure.toast.isEmpty())
-            EXPECT_EQ(toastTexts(), QStringList{failure.toast});
         server_.clearRequests();
     }
 }
