@@ -172,9 +172,15 @@ TEST_F(PublishRunEndToEndTest, EveryAccountFailsAtFullProgressAndTheHistoryShows
         job.id = QStringLiteral("job-") + view.viewType;
         job.status = QStringLiteral("pending");
         bloc->add(PublishIIEventClickPublish{makeRef<PublishJob>(job)});
-        ASSERT_TRUE(test::pumpUntil([&] { return bloc->state().publishSuccess; }))
+        ASSERT_TRUE(test::pumpUntil([&] { return runPublishedNothing(bloc->state()); }))
             << toString(bloc->state().validateErrors).toStdString();
         ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));
+        // No account took it: the document is no published one.
+        (void)test::pumpUntil([] { return false; }, 50);
+        EXPECT_FALSE(bloc->state().publishSuccess);
+        for (const test::RecordedRequest& request : server_.requestsTo(PublishIIBloc::kMarkDocumentPath))
+            EXPECT_FALSE(request.json().contains("status")) << request.json().dump();
+        ASSERT_TRUE(list->nothingPublishedNotice());
 
         // The progress list: one card per platform, each account's bar full
         // and marked as failed with the engine's text.
@@ -185,6 +191,10 @@ TEST_F(PublishRunEndToEndTest, EveryAccountFailsAtFullProgressAndTheHistoryShows
             EXPECT_EQ(card->rows()[0]->bar()->value(), 1.0);
             ASSERT_TRUE(card->rows()[0]->errorMark());
             EXPECT_EQ(card->rows()[0]->errorMark()->toolTip(), publishingUnavailableText(card->platform()));
+            EXPECT_FALSE(card->rows()[0]->errorMark()->testAttribute(Qt::WA_TransparentForMouseEvents))
+                << "the mark takes the hover that shows its tooltip";
+            ASSERT_TRUE(card->rows()[0]->errorText());
+            EXPECT_EQ(card->rows()[0]->errorText()->text(), publishingUnavailableText(card->platform()));
         }
 
         // The job's report.

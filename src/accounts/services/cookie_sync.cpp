@@ -2,6 +2,7 @@
 
 #include "accounts/services/cookie_store.h"
 #include "core/api/api_client.h"
+#include "core/feedback/toast_presenter.h"
 #include "core/logging/log.h"
 #include "records/json.h"
 #include "records/json_read.h"
@@ -14,8 +15,11 @@ QCoro::Task<> syncCookies(CookieSyncRecord record, std::shared_ptr<CookieStore> 
 {
     const QString cookieListJson = jsonToText(browserCookiesToJson(record.cookies));
     const Result<QString> sealed = co_await cookies->encryptCookies(cookieListJson);
-    if (sealed.isLeft())
+    if (sealed.isLeft()) {
+        // The account list would simply stay without it: the user is told.
+        presentErrorToast(QString::fromUtf8(kCookieSealFailedMessage));
         throw std::runtime_error(sealed.failure().msg.toStdString());
+    }
 
     Json body = Json::object();
     body["expire_at"] = record.expire_at;

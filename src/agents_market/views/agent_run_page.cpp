@@ -122,6 +122,8 @@ struct AgentRunPageState::Run {
     std::shared_ptr<StreamCancel> cancel = std::make_shared<StreamCancel>();
     Subscription feed;
     bool closed = false;
+    // An "Err:" block came: the run failed although it brought blocks.
+    bool errored = false;
 };
 
 AgentRunPageState::AgentRunPageState(AgentRunPage* page, AgentRunPageParams params)
@@ -280,12 +282,19 @@ QCoro::Task<> AgentRunPageState::createWorkflowRun(CardFormInputs inputs)
     }
     if (blocks == 0)
         showErrorToast(page_, kRunRequestFailed + (failed ? failure : kRunReplyEmpty));
+    else if (failed)
+        showErrorToast(page_, kRunInterrupted);
+    // What the user typed is not lost with the run.
+    if ((failed || blocks == 0 || run->errored) && page_ && page_->inputForm())
+        page_->inputForm()->restoreInputs(inputs);
     finishRun();
 }
 
 void AgentRunPageState::dispatchBlock(Run& run, const QString& block)
 {
     const std::optional<QString> message = run.handler.dispatchBlock(block, *params_.bloc);
+    if (message)
+        run.errored = true;
     if (message && isMounted())
         showErrorToast(page_, *message);
 }

@@ -50,6 +50,8 @@ inline const QString kResumingToast = QStringLiteral("正在恢复上次未完�
 inline const QString kNoTaskIdToStop = QStringLiteral("无法停止任务，未发现任务 ID");
 inline const QString kNoUserToStop = QStringLiteral("无法停止任务，用户信息丢失");
 inline const QString kRunRequestFailed = QStringLiteral("网络请求失败: ");
+// A reply broken off after it had begun.
+inline const QString kRunInterrupted = QStringLiteral("生成已中断：与服务器的连接断开了，请重试");
 // The reason shown for a reply that brought nothing at all.
 inline const QString kRunReplyEmpty = QStringLiteral("服务器没有返回内容");
 

@@ -831,6 +831,22 @@ void CardInputForm::submitForm()
     redraw();
 }
 
+void CardInputForm::restoreInputs(const CardFormInputs& inputs)
+{
+    if (mainKey_) {
+        TextController* main = controllers_.value(*mainKey_);
+        if (main && !main->text().isEmpty())
+            return;
+    }
+    for (const auto& [key, value] : inputs) {
+        if (TextController* controller = controllers_.value(key))
+            controller->setText(value);
+        setValue(key, value);
+    }
+    validateForm();
+    redraw();
+}
+
 void CardInputForm::onMainChanged()
 {
     validateForm();

@@ -117,6 +117,9 @@ public:
     bool validateForm();
     bool canSubmit() const;
     void submitForm();
+    // Puts back the values of a run that failed, so that a retry is one press;
+    // what was typed since stays.
+    void restoreInputs(const CardFormInputs& inputs);
     // What a press on the send button does.
     void pressSend();
 

@@ -57,6 +57,8 @@ struct AiNodeRun {
     std::size_t written = 0;
     std::shared_ptr<StreamCancel> cancel = std::make_shared<StreamCancel>();
     bool stopped = false;
+    // The run's closing event or call record came.
+    bool ended = false;
 
     void stop()
     {
@@ -96,17 +98,25 @@ QCoro::Task<> AiNodeRun::listen(std::shared_ptr<AiNodeService> service, std::sha
                                 QCoro::AsyncGenerator<QString> blocks)
 {
     std::optional<QString> failure;
+    bool answered = false;
     try {
         auto it = co_await blocks.begin();
         while (it != blocks.end() && !run->stopped) {
+            answered = true;
             service->handleAiStreamLine(*run, *it);
             if (run->stopped)
                 break;
             co_await ++it;
         }
     } catch (const std::exception& e) {
-        failure = aiNodeErrorText(e);
+        // Broken off mid-answer, the user is told so in words; the
+        // transport's own text goes to the log.
+        printAiNodeLine(QStringLiteral("AI 回复读取失败: ") + aiNodeErrorText(e));
+        failure = answered ? AiNodeService::kInterrupted : aiNodeErrorText(e);
     }
+    // A reply that stops before the run's end was interrupted, not finished.
+    if (!failure && !run->ended)
+        failure = AiNodeService::kInterrupted;
     if (!run->stopped) {
         if (failure)
             service->failAiNode(*run, *failure);
@@ -231,6 +241,7 @@ void AiNodeService::handleAiWorkflowData(AiNodeRun& run, QStringView json)
     } else if (const auto* chunk = std::get_if<TextChunkEvent>(event)) {
         appendAiResultText(run, chunk->data.text);
     } else if (std::holds_alternative<WorkflowFinishedEvent>(*event)) {
+        run.ended = true;
         updateRunNode(run, aiNodeFlags(false, true));
         forgetTask(run);
     }
@@ -246,6 +257,7 @@ void AiNodeService::handleAiCallRecord(AiNodeRun& run, QStringView json)
         printAiNodeLine(QStringLiteral("解析数据错误: ") + aiNodeErrorText(e));
         return;
     }
+    run.ended = true;
     Json attributes = Json::object();
     attributes[aiNode::kValidGenerateChars] = record.validGenerateChars;
     attributes[aiNode::kFinalDeductionPower] = jsonReal(record.finalDeductionPower);

@@ -35,6 +35,7 @@ public:
     static inline const QString kStopPath =
         QStringLiteral("/api/v1/llm/ai-stop-editor-content-optimize-create-workflow");
     static inline const QString kRequestFailedPrefix = QStringLiteral("处理请求失败: ");
+    static inline const QString kInterrupted = QStringLiteral("AI 回复中断：与服务器的连接断开了，请重试");
     static inline const QString kWaitForReasoning = QStringLiteral("请等待AI推理完成后再停止");
     static inline const QString kNothingToStop = QStringLiteral("任务已完成或已停止，无需再次停止");
 

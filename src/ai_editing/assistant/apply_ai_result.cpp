@@ -103,8 +103,12 @@ QCoro::Task<> applyAiResult(std::shared_ptr<AiNodeService> service, const Node& 
                 co_return;
             }
             state->updateSelectionWithReason(*selection, SelectionUpdateReason::transaction);
-            if (!pasteInAppJson(*state, jsonToText(writeEditorDocument(document))))
+            // Nothing pasted changed nothing: the selection and the AI block
+            // with its answer stay.
+            if (!pasteInAppJson(*state, jsonToText(writeEditorDocument(document)))) {
+                warnAiApply(*service, kAiApplyNotReplaceable);
                 throw std::runtime_error("nothing was pasted");
+            }
         } else {
             Node::Children blocks;
             while (document.root().childCount() > 0)

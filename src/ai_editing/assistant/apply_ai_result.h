@@ -21,6 +21,7 @@ enum class AiApplyMode { append, replace };
 
 inline const QString kAiApplyEmptyText = QStringLiteral("提供的文本为空，无法应用");
 inline const QString kAiApplySelectionLost = QStringLiteral("历史选中内容已丢失，请使用追加");
+inline const QString kAiApplyNotReplaceable = QStringLiteral("AI 结果无法替换所选文字，已保留在 AI 框中，可使用追加");
 
 // `text` is what the result view chose (the answer, or the reasoning, "\n\n"
 // and the answer). An empty text, or a replace whose stored selection is gone

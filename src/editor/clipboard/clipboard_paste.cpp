@@ -101,8 +101,29 @@ std::optional<Selection> deleteSelectionBeforePaste(EditorState& state)
     return state.selection();
 }
 
+namespace {
+
+// Whether the caret's block is an empty paragraph once the selection is
+// deleted: only there does a block without text go. Asked before deleting,
+// so a paste that could insert nothing leaves the selection as it was.
+bool leavesEmptyParagraph(const EditorState& state)
+{
+    if (!state.selection())
+        return false;
+    const Selection range = state.selection()->normalized();
+    const Node* start = state.getNodeAtPath(range.start.path);
+    const Node* end = state.getNodeAtPath(range.end.path);
+    if (!start || !end || !start->hasDelta() || !end->hasDelta() || start->type() != u"paragraph")
+        return false;
+    return range.start.offset <= 0 && range.end.offset >= textLength(*end);
+}
+
+} // namespace
+
 bool pasteSingleBlock(EditorState& state, std::unique_ptr<Node> block)
 {
+    if (block && !block->hasDelta() && !leavesEmptyParagraph(state))
+        return false;
     const std::optional<PasteCaret> caret = caretForPaste(state);
     if (!caret || !block)
         return false;
@@ -209,15 +230,14 @@ bool pasteInAppJson(EditorState& state, const QString& json)
         Node& page = document.root();
         if (page.childCount() == 0)
             return false;
-        if (page.childCount() == 1) {
-            pasteSingleBlock(state, page.takeChild(0));
-            return true;
-        }
+        // What the paste inserted, not only that the JSON was read: a caller
+        // that replaces a selection keeps what it had when nothing went in.
+        if (page.childCount() == 1)
+            return pasteSingleBlock(state, page.takeChild(0));
         Node::Children blocks;
         while (page.childCount() > 0)
             blocks.push_back(page.takeChild(0));
-        pasteBlockList(state, std::move(blocks));
-        return true;
+        return pasteBlockList(state, std::move(blocks));
     } catch (const std::exception& e) {
         logError(QStringLiteral("Failed to paste in app json: ") + json + QStringLiteral(", error: ")
                  + QString::fromUtf8(e.what()));

@@ -28,15 +28,16 @@ std::optional<Selection> deleteSelectionBeforePaste(EditorState& state);
 // One block at the caret: in place of an empty paragraph (its children after
 // the block's own), else its text joins the caret's text (in a list block its
 // children become the first children). A block without text next to text is
-// not pasted. False when nothing was pasted.
+// not pasted, and the selection is then left as it was. False when nothing
+// was pasted.
 bool pasteSingleBlock(EditorState& state, std::unique_ptr<Node> block);
 // Several blocks at the caret: after the caret's block when the first has no
 // text; else in the caret block's place, the text before the caret in front
 // of the first block's text and the text after it behind the last's.
 bool pasteBlockList(EditorState& state, Node::Children blocks);
 
-// The blocks of a JSON text {"document": <page>}; false when it has none or
-// cannot be read (logged).
+// The blocks of a JSON text {"document": <page>}; false when it has none,
+// cannot be read (logged) or nothing of it was pasted.
 bool pasteInAppJson(EditorState& state, const QString& json);
 
 // When the selection is a range inside one block and the text holds a web

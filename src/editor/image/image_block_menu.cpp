@@ -129,6 +129,10 @@ QCoro::Task<> copyImageLink(QString url, std::shared_ptr<ImageCacheService> cach
         signedUrl = co_await cache->signObjectUrl(key, kImageLinkValiditySeconds);
     } catch (const std::exception& e) {
         qDebug().noquote() << QStringLiteral("图片链接签名失败: ") + QString::fromUtf8(e.what());
+        signedUrl.clear();
+    }
+    if (signedUrl.isEmpty()) {
+        presentErrorToast(QString::fromUtf8(kImageLinkFailedMessage));
         co_return;
     }
     EditorClipboardData data;

@@ -22,6 +22,7 @@ class TooltipIconButton;
 
 // The success toast of a copied link.
 inline constexpr const char kImageLinkCopiedMessage[] = "图片链接已复制到剪贴板，有效期为 24 小时";
+inline constexpr const char kImageLinkFailedMessage[] = "无法获取图片链接，请稍后重试";
 // How long a copied link stays valid.
 inline constexpr qint64 kImageLinkValiditySeconds = 86400;
 // Registered while the alignment popover is open: taps do not move the

@@ -1,5 +1,6 @@
 #include "media/services/frame_capture.h"
 
+#include "core/feedback/toast_presenter.h"
 #include "core/launch/ffmpeg_setup.h"
 #include "core/logging/log.h"
 #include "records/value.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <qcoro/qcorosignal.h>
@@ -107,18 +109,35 @@ private:
     bool done_ = false;
 };
 
+// The executables this process tried to download and did not get: each is
+// fetched at most once, and the user is told once that it is missing.
+QSet<QString>& missingFfmpegPaths()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
 } // namespace
 
 QCoro::Task<QString> ensureFfmpegPath()
 {
     const QString path = ffmpegExecutableFile();
-    if (!QFile::exists(path)) {
-        try {
-            co_await downloadFfmpeg(path);
-        } catch (const std::exception& error) {
-            logError(QStringLiteral("【应用初始化 FFmpeg 下载失败】："), QString::fromUtf8(error.what()));
-        }
+    if (QFile::exists(path))
+        co_return path;
+    if (missingFfmpegPaths().contains(path))
+        co_return QString();
+    // Marked before the wait: a capture asked meanwhile does not fetch it too.
+    missingFfmpegPaths().insert(path);
+    try {
+        co_await downloadFfmpeg(path);
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("【应用初始化 FFmpeg 下载失败】："), QString::fromUtf8(error.what()));
     }
+    if (!QFile::exists(path)) {
+        presentErrorToast(QString::fromUtf8(kFfmpegMissingMessage));
+        co_return QString();
+    }
+    missingFfmpegPaths().remove(path);
     logDebug(QStringLiteral("【应用初始化 FFmpeg 成功】：") + path);
     co_return path;
 }
@@ -128,6 +147,8 @@ QCoro::Task<Result<QByteArray>> captureFrameAt(QString videoPath, int seconds)
     if (!isLocalVideoFile(videoPath))
         co_return Result<QByteArray>(ApiFailure(QStringLiteral("不是本地视频文件：") + videoPath));
     const QString program = co_await ensureFfmpegPath();
+    if (program.isEmpty())
+        co_return Result<QByteArray>(ApiFailure(QString::fromUtf8(kFfmpegMissingMessage)));
     const QStringList arguments = {QStringLiteral("-ss"),      QString::number(seconds), QStringLiteral("-i"),
                                    videoPath,                  QStringLiteral("-frames:v"), QStringLiteral("1"),
                                    QStringLiteral("-q:v"),     QStringLiteral("3"),      QStringLiteral("-f"),

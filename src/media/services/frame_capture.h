@@ -18,13 +18,19 @@ namespace mofan {
 // fetch or read what the path names).
 bool isLocalVideoFile(const QString& path);
 
-// The FFmpeg executable, downloaded first when missing; logs
-// "【应用初始化 FFmpeg 成功】：<path>" and gives the path either way.
+// Shown once when video frames cannot be taken for want of FFmpeg.
+inline constexpr const char kFfmpegMissingMessage[] =
+    "无法读取视频画面：未找到 FFmpeg。请安装 FFmpeg（Debian：sudo apt install ffmpeg）后重启应用";
+
+// The FFmpeg executable, downloaded first when missing, at most once per
+// process: logs "【应用初始化 FFmpeg 成功】：<path>" when it is there; when it
+// is not, the user is told once (kFfmpegMissingMessage) and the path is "".
 QCoro::Task<QString> ensureFfmpegPath();
 
 // The frame at `seconds` (whole seconds from the start). Fails when the path
 // is not an existing local file given by its absolute path (FFmpeg would read
-// "http:…" or "concat:…" as what they name), when FFmpeg cannot start, or
+// "http:…" or "concat:…" as what they name), when FFmpeg is missing
+// (kFfmpegMissingMessage), when FFmpeg cannot start, or
 // with "FFmpeg exited with code N" when it exits before its output ended.
 QCoro::Task<Result<QByteArray>> captureFrameAt(QString videoPath, int seconds);
 

@@ -156,6 +156,7 @@ QCoro::Task<bool> PlatformPublisher::createView(ViewEntity document, QList<QStri
     const QString platform = this->platform();
     const PublishRecordPaths* paths = publishRecordPathsOf(platform);
     bool created = false;
+    bool threw = false;
     QString failure;
     try {
         if (!paths)
@@ -173,12 +174,15 @@ QCoro::Task<bool> PlatformPublisher::createView(ViewEntity document, QList<QStri
         const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply = co_await client.postJson(path, body);
         created = reply.isRight() && reply.value().success;
+        // A refusal is the server's answer, not an error of ours.
         if (!created)
-            failure = reply.isRight() ? reply.value().msg : reply.failure().msg;
+            logDebug(QStringLiteral("【") + platform + QStringLiteral(":创建待发布数据被拒绝】")
+                     + (reply.isRight() ? reply.value().msg : reply.failure().msg));
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
+        threw = true;
     }
-    if (!created)
+    if (threw)
         logError(QStringLiteral("【") + platform + QStringLiteral(":创建待发布数据异常】"), failure);
     co_return created;
 }

@@ -96,13 +96,18 @@ void AutoPublishRun::setBusy(bool busy)
 
 void AutoPublishRun::finish(bool success, const QString& message)
 {
+    finish(success, QStringList{message}, true);
+}
+
+void AutoPublishRun::finish(bool success, const QStringList& messages, bool published)
+{
     if (finished_)
         return;
     finished_ = true;
     // The callback may drop this run's holder: it is called with a copy.
     const Finished finished = onFinished_;
     if (finished && !cancelled_)
-        finished(success, QStringList{message});
+        finished(success, messages, published);
 }
 
 QCoro::Task<> AutoPublishRun::run(std::shared_ptr<AutoPublishRun> self, ViewEntity view)
@@ -248,6 +253,8 @@ void AutoPublishRun::onRunState(const PublishIIState& state)
     }
     if (state.publishSuccess)
         finish(autoPublishEveryAccountDone(state), kPublished);
+    else if (runPublishedNothing(state))
+        finish(false, publishFailureTexts(state.publishCallbackData), false);
 }
 
 } // namespace mofan

@@ -32,7 +32,9 @@ struct PublishIIState;
 
 class AutoPublishRun : public std::enable_shared_from_this<AutoPublishRun> {
 public:
-    using Finished = std::function<void(bool success, const QStringList& messages)>;
+    // `published` is false when no account took the document; `messages`
+    // then holds each account's failure.
+    using Finished = std::function<void(bool success, const QStringList& messages, bool published)>;
 
     // At most this long for the accounts and the document, and again for its records.
     static constexpr qint64 kLoadWaitMs = 30000;
@@ -73,6 +75,7 @@ private:
     void onRunState(const PublishIIState& state);
     // The one outcome.
     void finish(bool success, const QString& message);
+    void finish(bool success, const QStringList& messages, bool published);
     void setBusy(bool busy);
 
     std::shared_ptr<PublishIIBloc> bloc_;

@@ -162,18 +162,32 @@ QCoro::Task<> CreationDocumentCubit::open(std::weak_ptr<CreationDocumentCubit> w
     auto self = weak.lock();
     if (!self || self->isClosed() || self->generation_ != generation || !document)
         co_return;
+    const std::optional<QString> unsaved = documents->unsavedText(view.id);
+    const bool offered = unsaved && *unsaved != documentText(*document);
+    if (unsaved && !offered)
+        documents->dropUnsavedText(view.id);
     auto editor = std::make_shared<EditorState>(std::move(*document), self->clock_);
     if (const Node* first = firstTextBlock(editor->document().root()))
         editor->setSelection(Selection::collapsed(Position{first->path(), 0}));
-    self->show(view, std::move(editor));
+    self->show(view, std::move(editor), offered);
 }
 
-void CreationDocumentCubit::show(const ViewEntity& view, std::shared_ptr<EditorState> editor)
+void CreationDocumentCubit::show(const ViewEntity& view, std::shared_ptr<EditorState> editor,
+                                 bool unsavedTextOffered)
 {
     shut();
     EditorState* state = editor.get();
     saver_ = std::make_shared<DocumentSaver>(view, documents_, viewList_,
                                              [state] { return documentText(state->document()); }, clock_);
+    std::weak_ptr<CreationDocumentCubit> self = std::static_pointer_cast<CreationDocumentCubit>(shared_from_this());
+    saver_->setFailureListener([self](const QString& failure) {
+        auto cubit = self.lock();
+        if (!cubit || cubit->isClosed())
+            return;
+        CreationDocumentState next = cubit->state();
+        next.saveFailure = failure;
+        cubit->emit(std::move(next));
+    });
     std::weak_ptr<DocumentSaver> saver = saver_;
     std::weak_ptr<EditorState> weakEditor = editor;
     transactions_ = editor->transactionStream().listen([saver, weakEditor](const TransactionEvent&) {
@@ -189,6 +203,52 @@ void CreationDocumentCubit::show(const ViewEntity& view, std::shared_ptr<EditorS
     CreationDocumentState next;
     next.viewId = view.id;
     next.editor = std::move(editor);
+    next.unsavedTextOffered = unsavedTextOffered;
+    emit(std::move(next));
+}
+
+void CreationDocumentCubit::restoreUnsavedText()
+{
+    const CreationDocumentState current = state();
+    if (!current.unsavedTextOffered || !current.editor)
+        return;
+    const std::optional<QString> text = documents_->unsavedText(current.viewId);
+    std::optional<EditorDocument> kept;
+    try {
+        if (text)
+            kept = readEditorDocumentText(text->toStdString());
+    } catch (...) {
+        kept.reset();
+    }
+    if (kept) {
+        EditorState& editor = *current.editor;
+        Node::Children blocks;
+        for (const auto& child : kept->root().children())
+            blocks.push_back(child->copy());
+        Transaction change = editor.transaction();
+        const int count = static_cast<int>(editor.document().root().children().size());
+        if (count > 0)
+            change.deleteNodesAtPath(Path{0}, count);
+        change.insertNodes(Path{0}, std::move(blocks));
+        change.setAfterSelection(Selection::collapsed(Position{Path{0}, 0}));
+        // Saved by the saver as any change; the kept file stays until then.
+        editor.apply(std::move(change));
+        if (saver_)
+            saver_->takeOverKeptText();
+    }
+    CreationDocumentState next = state();
+    next.unsavedTextOffered = false;
+    emit(std::move(next));
+}
+
+void CreationDocumentCubit::discardUnsavedText()
+{
+    const CreationDocumentState current = state();
+    if (!current.unsavedTextOffered)
+        return;
+    documents_->dropUnsavedText(current.viewId);
+    CreationDocumentState next = current;
+    next.unsavedTextOffered = false;
     emit(std::move(next));
 }
 

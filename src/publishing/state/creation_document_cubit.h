@@ -40,6 +40,11 @@ struct CreationDocumentState {
     QString viewId;
     // None while no document is open.
     std::shared_ptr<EditorState> editor;
+    // Why the open document's last change is not saved; "" while it is.
+    QString saveFailure;
+    // The open view has a text kept from a save that failed earlier, which
+    // differs from the document opened: the user may take it back.
+    bool unsavedTextOffered = false;
 
     bool operator==(const CreationDocumentState&) const = default;
 };
@@ -62,6 +67,10 @@ public:
     // included); "" while none is open.
     QString openViewName() const;
     bool hasSaver() const { return saver_ != nullptr; }
+    // The offered text replaces the open document (one undo step brings the
+    // opened one back), or is thrown away.
+    void restoreUnsavedText();
+    void discardUnsavedText();
 
 protected:
     void onClosed() override;
@@ -71,7 +80,7 @@ private:
     void onViews(const ViewsState& state);
     static QCoro::Task<> open(std::weak_ptr<CreationDocumentCubit> weak, std::shared_ptr<DocumentService> documents,
                               ViewEntity view, int generation);
-    void show(const ViewEntity& view, std::shared_ptr<EditorState> editor);
+    void show(const ViewEntity& view, std::shared_ptr<EditorState> editor, bool unsavedTextOffered);
     // Hands the open document's last change to its saver and lets it go.
     void shut();
 

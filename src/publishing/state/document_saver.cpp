@@ -9,7 +9,9 @@
 
 #include <QEventLoopLocker>
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace mofan {
 
@@ -60,8 +62,44 @@ void DocumentSaver::flush()
 
 void DocumentSaver::release(QString finalText)
 {
+    released_ = true;
+    failureListener_ = nullptr;
     snapshot_ = [finalText] { return finalText; };
     flush();
+}
+
+void DocumentSaver::failed(const QString& text, const QString& failure)
+{
+    // The text is still to be saved; meanwhile it is kept where the next
+    // start finds it, so a close or a crash does not lose it.
+    dirty_ = true;
+    keptText_ = documents_->keepUnsavedText(view_.id, text) || keptText_;
+    const bool first = failure_.isEmpty();
+    failure_ = failure.isEmpty() ? QStringLiteral("Unknown error") : failure;
+    if (first && failureListener_)
+        failureListener_(failure_);
+    if (released_)
+        return;
+    std::weak_ptr<DocumentSaver> weak = weak_from_this();
+    delay_ = clock_.singleShot(retryMs_, [weak] {
+        if (auto self = weak.lock())
+            self->flush();
+    });
+    retryMs_ = std::min(retryMs_ * 2, kLastRetryMs);
+}
+
+void DocumentSaver::succeeded()
+{
+    retryMs_ = kFirstRetryMs;
+    if (keptText_) {
+        documents_->dropUnsavedText(view_.id);
+        keptText_ = false;
+    }
+    if (failure_.isEmpty())
+        return;
+    failure_.clear();
+    if (failureListener_)
+        failureListener_(failure_);
 }
 
 QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)
@@ -74,6 +112,7 @@ QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)
         self->dirty_ = false;
         const QString text = self->snapshot_();
         const ViewEntity view = self->view_;
+        std::optional<QString> failure;
         try {
             const Result<DocumentEntity> row = co_await self->documents_->loadLocalDocument(view.id);
             DocumentEntity base;
@@ -88,13 +127,23 @@ QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)
             const ViewEntity saved = savedView(view, base, text);
             const DocumentEntity listed = base.copyWith(text);
             const Result<bool> result = co_await self->documents_->saveDocumentText(text, saved);
-            if (result.isLeft())
-                continue;
-            if (self->viewList_ && !self->viewList_->isClosed())
+            if (result.isLeft()) {
+                failure = result.failure().msg;
+            } else if (self->viewList_ && !self->viewList_->isClosed()) {
                 self->viewList_->add(documentUpdate(saved, listed));
+            }
         } catch (const std::exception& e) {
-            logError(QStringLiteral("Saving the document failed: ") + QString::fromUtf8(e.what()));
+            failure = QString::fromUtf8(e.what());
+            logError(QStringLiteral("Saving the document failed: ") + *failure);
+        } catch (...) {
+            failure = QStringLiteral("Unknown error");
         }
+        if (failure) {
+            // Later changes wait for the retry rather than failing at every key.
+            self->failed(text, *failure);
+            break;
+        }
+        self->succeeded();
     }
     self->saving_ = false;
 }

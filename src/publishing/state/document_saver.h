@@ -11,6 +11,12 @@
 // leaves its final text, which is saved at once, and the saver finishes on
 // its own. While a save runs the application does not end, so a window
 // closed right after typing ends the process only once the text is written.
+//
+// A failed save is never dropped: the text is kept where the next start finds
+// it (DocumentService::keepUnsavedText), the failure is told to the listener
+// once, and the saver tries again after 1 s, doubling up to 30 s; the first
+// save that works clears the failure. After release it tries no more: the kept
+// text waits for the next opening.
 #include "workspace/models/view_entity.h"
 
 #include "core/clock/timer_handle.h"
@@ -33,7 +39,13 @@ public:
     // The document's current JSON text, written out when a save starts.
     using Snapshot = std::function<QString()>;
 
+    // Told the save's failure text when saving starts failing, "" when a
+    // save works again.
+    using FailureListener = std::function<void(const QString& failure)>;
+
     static constexpr qint64 kSaveDelayMs = 300;
+    static constexpr qint64 kFirstRetryMs = 1000;
+    static constexpr qint64 kLastRetryMs = 30000;
 
     DocumentSaver(ViewEntity view, std::shared_ptr<DocumentService> documents, std::shared_ptr<ViewListBloc> viewList,
                   Snapshot snapshot, Clock& clock);
@@ -47,9 +59,17 @@ public:
     void release(QString finalText);
     bool hasUnsavedChange() const { return dirty_; }
     bool isSaving() const { return saving_; }
+    // The last save's failure text; "" while saves work.
+    const QString& failure() const { return failure_; }
+    void setFailureListener(FailureListener listener) { failureListener_ = std::move(listener); }
+    // The kept text of the view is in the document now: it goes once this
+    // saver has saved.
+    void takeOverKeptText() { keptText_ = true; }
 
 private:
     static QCoro::Task<> run(std::shared_ptr<DocumentSaver> self);
+    void failed(const QString& text, const QString& failure);
+    void succeeded();
 
     ViewEntity view_;
     std::shared_ptr<DocumentService> documents_;
@@ -57,8 +77,14 @@ private:
     Snapshot snapshot_;
     Clock& clock_;
     TimerHandle delay_;
+    FailureListener failureListener_;
+    QString failure_;
+    qint64 retryMs_ = kFirstRetryMs;
     bool dirty_ = false;
     bool saving_ = false;
+    bool released_ = false;
+    // This saver left a text for the next start, dropped once it saves.
+    bool keptText_ = false;
 };
 
 } // namespace mofan

@@ -15,12 +15,15 @@
 // platform's rules and, when none fails, published through its platform's
 // engine, all at the same time, with each account's progress in
 // `publishCallbackData`; the job is then reported and the document marked
-// published. A press while a run goes on is ignored until it has ended.
+// published when at least one account took it. A press while a run goes on
+// is ignored until it has ended.
 #include "core/state/bloc.h"
 #include "publishing/services/publish_validation.h"
 #include "publishing/state/publish_ii_event.h"
 #include "publishing/state/publish_ii_state.h"
 #include "workspace/services/workspace_view_api.h"
+
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -42,6 +45,13 @@ struct PublishRunServices {
     // process-wide clock when none.
     std::shared_ptr<Clock> clock;
 };
+
+// Whether an account of a run took the document: its entry ended "success".
+bool anyAccountPublished(const OrderedMap<QString, Json>& progress);
+// Every account of the run has ended and none took the document.
+bool runPublishedNothing(const PublishIIState& state);
+// "<account>：<reason>" of each account that failed, in the run's order.
+QStringList publishFailureTexts(const OrderedMap<QString, Json>& progress);
 
 class PublishIIBloc : public Bloc<PublishIIEvent, PublishIIState> {
 public:

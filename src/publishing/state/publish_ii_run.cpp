@@ -1,6 +1,6 @@
 // The publish run of PublishIIBloc: lock, upload local edits, read the
 // document, check every record at once, publish every record at once,
-// report the job and mark the document published.
+// report the job and mark the document published when an account took it.
 #include "publishing/state/publish_ii_bloc.h"
 
 #include "core/api/token_api_client.h"
@@ -137,7 +137,50 @@ QCoro::Task<void> reportPublishJob(Json body)
     }
 }
 
+QString publishEntryText(const Json& entry, const char* key)
+{
+    const auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
 } // namespace
+
+bool anyAccountPublished(const OrderedMap<QString, Json>& progress)
+{
+    for (const auto& [account, entry] : progress)
+        if (entry.is_object() && publishEntryText(entry, "status") == QLatin1String("success"))
+            return true;
+    return false;
+}
+
+bool runPublishedNothing(const PublishIIState& state)
+{
+    if (state.publishCallbackData.isEmpty())
+        return false;
+    for (const auto& [account, entry] : state.publishCallbackData) {
+        if (!entry.is_object() || publishEntryText(entry, "status") != QLatin1String("failed"))
+            return false;
+    }
+    return true;
+}
+
+QStringList publishFailureTexts(const OrderedMap<QString, Json>& progress)
+{
+    QStringList texts;
+    for (const auto& [account, entry] : progress) {
+        if (!entry.is_object() || publishEntryText(entry, "status") != QLatin1String("failed"))
+            continue;
+        QString reason = publishEntryText(entry, "response");
+        if (reason.isEmpty()) {
+            const auto code = entry.find("error_code");
+            const bool coded = code != entry.end() && code->is_number() && code->get<double>() != 0.0;
+            reason = coded ? QStringLiteral("错误码 ") + QString::fromStdString(code->dump()) : QStringLiteral("发布失败");
+        }
+        const QString name = publishEntryText(entry, "platform_username");
+        texts.append((name.isEmpty() ? account : name) + QStringLiteral("：") + reason);
+    }
+    return texts;
+}
 
 QCoro::Task<ViewEntity> PublishIIBloc::readServerDocument(QString viewId)
 {
@@ -292,6 +335,12 @@ QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job)
         co_return;
 
     runDetached(reportPublishJob(publishRunJobBody(*job, *progress, state())));
+    // A run in which no account took the document published nothing: the
+    // document stays a draft on the server and in the user's list.
+    if (!anyAccountPublished(*progress)) {
+        logDebug(QStringLiteral("【发布结束】没有账号发布成功，文档保留为草稿"));
+        co_return;
+    }
 
     const QString markPath = QString::fromLatin1(WorkspaceViewApi::kUpdatePath);
     const Json mark = publishRunMarkBody(viewId);

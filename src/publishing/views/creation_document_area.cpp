@@ -4,7 +4,9 @@
 #include "core/state/run_detached.h"
 #include "editor/page/document_editor_page.h"
 #include "editor/toolbar/editor_toolbar.h"
+#include "kit/buttons/general_button.h"
 #include "kit/feedback/toast.h"
+#include "kit/theme/app_theme.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
 #include "publishing/state/creation_document_cubit.h"
@@ -12,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -36,6 +40,9 @@ QCoro::Task<> exportCreationDocument(QPointer<QWidget> context, EditorDocument d
     if (failed && context)
         showErrorToast(context, QString::fromUtf8(kExportFailedMessage));
 }
+
+constexpr const char* kNotSavedMessage = "文档未保存：写入本地失败，正在重试。关闭后再次打开可恢复";
+constexpr const char* kUnsavedOfferMessage = "这篇文档有上次未能保存的修改，要恢复吗？";
 
 } // namespace
 
@@ -100,8 +107,10 @@ void CreationDocumentArea::shutDown()
 
 void CreationDocumentArea::render(const CreationDocumentState& state)
 {
-    if (state.editor == editorState_)
+    if (state.editor == editorState_) {
+        renderSaveNotice(state);
         return;
+    }
     dropEditor();
     if (!state.editor)
         return;
@@ -136,11 +145,84 @@ void CreationDocumentArea::render(const CreationDocumentState& state)
     for (QWidget* part : {static_cast<QWidget*>(toolbar_), underToolbar_, static_cast<QWidget*>(page_), underEditor_})
         if (part)
             part->show();
+    renderSaveNotice(state);
     page_->editor()->setFocus(Qt::OtherFocusReason);
+}
+
+void CreationDocumentArea::renderSaveNotice(const CreationDocumentState& state)
+{
+    const bool offer = state.unsavedTextOffered && state.saveFailure.isEmpty();
+    if (state.saveFailure == shownFailure_ && offer == shownOffer_)
+        return;
+    // One toast when saving starts failing; the line stays until it works.
+    if (!state.saveFailure.isEmpty() && shownFailure_.isEmpty())
+        showErrorToast(this, QString::fromUtf8(kNotSavedMessage));
+    shownFailure_ = state.saveFailure;
+    shownOffer_ = offer;
+    delete saveNotice_;
+    saveNotice_ = nullptr;
+    if (!offer && state.saveFailure.isEmpty())
+        return;
+    const AppTheme& theme = themeOf(this);
+    auto* notice = new QWidget(this);
+    notice->setObjectName(QStringLiteral("documentSaveNotice"));
+    notice->setAutoFillBackground(true);
+    QPalette palette = notice->palette();
+    QColor fill = offer ? theme.status.info : theme.status.danger;
+    fill.setAlphaF(0.12);
+    palette.setColor(QPalette::Window, fill);
+    notice->setPalette(palette);
+    auto* row = new QHBoxLayout(notice);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(8);
+    auto* label = new QLabel(notice);
+    label->setObjectName(QStringLiteral("documentSaveNoticeText"));
+    label->setWordWrap(true);
+    QPalette textPalette = label->palette();
+    textPalette.setColor(QPalette::WindowText, offer ? theme.status.info : theme.status.danger);
+    label->setPalette(textPalette);
+    row->addWidget(label, 1);
+    if (offer) {
+        label->setText(QString::fromUtf8(kUnsavedOfferMessage));
+        QPointer<CreationDocumentArea> self(this);
+        GeneralButton::Params restore;
+        restore.size = ButtonSize::small;
+        restore.text = QStringLiteral("恢复");
+        restore.onPressed = [self] {
+            if (self && self->document_)
+                self->document_->restoreUnsavedText();
+        };
+        GeneralButton::Params discard;
+        discard.size = ButtonSize::small;
+        discard.type = ButtonType::outline;
+        discard.text = QStringLiteral("舍弃");
+        discard.onPressed = [self] {
+            if (self && self->document_)
+                self->document_->discardUnsavedText();
+        };
+        auto* restoreButton = new GeneralButton(std::move(restore), notice);
+        restoreButton->setObjectName(QStringLiteral("restoreUnsavedText"));
+        auto* discardButton = new GeneralButton(std::move(discard), notice);
+        discardButton->setObjectName(QStringLiteral("discardUnsavedText"));
+        row->addWidget(restoreButton);
+        row->addWidget(discardButton);
+    } else {
+        label->setText(QString::fromUtf8(kNotSavedMessage));
+        label->setToolTip(state.saveFailure);
+        notice->setToolTip(state.saveFailure);
+    }
+    saveNotice_ = notice;
+    // Between the toolbar and what stands under it.
+    column_->insertWidget(toolbar_ ? column_->indexOf(toolbar_) + 1 : 0, notice);
+    notice->show();
 }
 
 void CreationDocumentArea::dropEditor()
 {
+    delete saveNotice_;
+    saveNotice_ = nullptr;
+    shownFailure_.clear();
+    shownOffer_ = false;
     // The toolbar refers to the page, and the page to the state: they go first.
     delete underEditor_;
     underEditor_ = nullptr;

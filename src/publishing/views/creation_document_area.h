@@ -90,6 +90,9 @@ public:
     // What stands under the toolbar and under the editor (null for none).
     QWidget* underToolbar() const { return underToolbar_; }
     QWidget* underEditor() const { return underEditor_; }
+    // The line above the editor that says the document is not saved, or
+    // offers back a text a failed save kept; null while neither is to say.
+    QWidget* saveNotice() const { return saveNotice_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -98,6 +101,7 @@ protected:
 private:
     void render(const CreationDocumentState& state);
     void dropEditor();
+    void renderSaveNotice(const CreationDocumentState& state);
 
     AppearanceSettingsState appearance_;
     std::shared_ptr<CreationDocumentCubit> document_;
@@ -111,6 +115,9 @@ private:
     EditorToolbar* toolbar_ = nullptr;
     QWidget* underToolbar_ = nullptr;
     QWidget* underEditor_ = nullptr;
+    QWidget* saveNotice_ = nullptr;
+    QString shownFailure_;
+    bool shownOffer_ = false;
     QVBoxLayout* column_ = nullptr;
     // The window whose closing saves at once.
     QPointer<QWidget> watchedWindow_;

@@ -124,6 +124,16 @@ void PublishPage::rebuild()
     const int layout = (publishing.isPublishing ? 1 : 0) | (appearance.isGridView ? 2 : 0)
         | (appearance.isLeftPanelExpanded ? 4 : 0) | (views ? 8 : 0) | (appearance.isRightPanelExpanded ? 16 : 0)
         | (appearance.isBottomPanelExpanded ? 32 : 0);
+    // Only a run in which an account took the document takes it off the
+    // list; after the frame that shows its result.
+    if (publishing.isPublishing && publishing.publishSuccess && publishing.selectView) {
+        QPointer<PublishPage> self(this);
+        const ViewEntity document = *publishing.selectView;
+        QTimer::singleShot(0, this, [self, document] {
+            if (self)
+                self->clearPublishedLocally(document);
+        });
+    }
     if (shown_ && layout == layout_)
         return;
     layout_ = layout;
@@ -140,12 +150,6 @@ void PublishPage::rebuild()
     if (publishing.isPublishing) {
         const ViewEntity document = publishing.selectView.valueOr(ViewEntity{});
         shown_ = new PublishResultView(document, publish_, this);
-        // After the frame that shows it.
-        QPointer<PublishPage> self(this);
-        QTimer::singleShot(0, this, [self, document] {
-            if (self)
-                self->clearPublishedLocally(document);
-        });
     } else if (appearance.isGridView) {
         QPointer<PublishPage> self(this);
         shown_ = new ViewGrid(

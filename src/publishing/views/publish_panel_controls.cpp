@@ -1,5 +1,6 @@
 #include "publishing/views/publish_panel_controls.h"
 
+#include "core/logging/log.h"
 #include "core/state/run_detached.h"
 #include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
@@ -31,19 +32,25 @@ constexpr int kGoPublishBarLine = 1;
 
 const char* const kNoPublishTargetsKey = "platform.publish.validate_publish_views_empty";
 
-// The job of the press, or none when the server refused it or could not be
-// reached: both end the press the same way.
-QCoro::Task<std::optional<PublishJob>> createGoPublishJob(ViewEntity view)
+// The job of the press, or why the server did not give one.
+QCoro::Task<Result<PublishJob>> createGoPublishJob(ViewEntity view)
 {
-    std::optional<PublishJob> job;
+    std::optional<Result<PublishJob>> created;
     try {
-        const Result<PublishJob> created = co_await PublishJobApi().createJob(std::move(view));
-        if (created.isRight())
-            job = created.value();
-    } catch (const std::exception&) {
-        job.reset();
+        created = co_await PublishJobApi().createJob(std::move(view));
+    } catch (const std::exception& error) {
+        created = Result<PublishJob>(ApiFailure(QString::fromUtf8(error.what())));
     }
-    co_return job;
+    Result<PublishJob> outcome = *created;
+    co_return outcome;
+}
+
+// The job request failed on the server's side (an error status, a refusal,
+// no answer): said as such, not as missing accounts; the reason is logged.
+QString goPublishFailureText(const ApiFailure& failure)
+{
+    logError(QStringLiteral("【创建发布任务失败】") + failure.msg);
+    return QString::fromUtf8(kGoPublishJobFailedMessage);
 }
 
 // Built outside the press's coroutine (GCC 12 can lose a braced value built
@@ -80,21 +87,25 @@ QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<
     if (!bloc)
         co_return;
     const PublishIIState state = bloc->state();
-    if (!state.selectView)
+    // No document chosen is no record to publish either.
+    if (!state.selectView) {
+        if (context)
+            showWarningToast(context, i18n(kNoPublishTargetsKey));
         co_return;
+    }
     const ViewEntity view = *state.selectView;
     if (boundAccountsByPlatform(state, view).isEmpty()) {
         if (context)
             showWarningToast(context, i18n(kNoPublishTargetsKey));
         co_return;
     }
-    const std::optional<PublishJob> job = co_await createGoPublishJob(view);
-    if (!job) {
+    const Result<PublishJob> job = co_await createGoPublishJob(view);
+    if (job.isLeft()) {
         if (context)
-            showErrorToast(context, i18n(kNoPublishTargetsKey));
+            showErrorToast(context, goPublishFailureText(job.failure()));
         co_return;
     }
-    sendGoPublishJob(*bloc, *job);
+    sendGoPublishJob(*bloc, job.value());
 }
 
 GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, QWidget* parent)

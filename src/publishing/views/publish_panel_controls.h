@@ -25,6 +25,10 @@ namespace mofan {
 class GeneralText;
 class PublishIIBloc;
 
+// The job request of a press failed on the server's side or did not get
+// through.
+inline constexpr const char kGoPublishJobFailedMessage[] = "创建发布任务失败：服务器出错，请稍后重试";
+
 // One press of go-publish; `context` shows its toasts (nothing once it is
 // gone). Every press makes its own request; nothing is locked meanwhile.
 QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<QWidget> context);

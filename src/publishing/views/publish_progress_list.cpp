@@ -110,9 +110,13 @@ void PublishProgressBar::paintEvent(QPaintEvent*)
 PublishProgressRow::PublishProgressRow(const PlatformEntity& account, const PublishProgressLook& look, QWidget* parent)
     : QWidget(parent)
 {
-    auto* row = new QHBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spaceStep::kXs);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kPublishProgressRowGap);
+    column->addLayout(row);
 
     avatar_ = new GeneralImage(account.platformAvatar, this);
     avatar_->setToolTip(formatAccountExpiry(account.expireAt));
@@ -139,7 +143,20 @@ PublishProgressRow::PublishProgressRow(const PlatformEntity& account, const Publ
     if (look.failed) {
         errorMark_ = materialIcon(material::kError, kPublishProgressMarkSize, fixed.toastErrorAccent, this);
         errorMark_->setToolTip(look.errorText);
+        // The mark takes the mouse so that its tooltip shows; the row says
+        // the reason in words too.
+        errorMark_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         row->addWidget(errorMark_, 0, Qt::AlignVCenter);
+        if (!look.errorText.isEmpty()) {
+            setToolTip(look.errorText);
+            errorText_ = new GeneralText(
+                GeneralText::Params{.text = look.errorText,
+                                    .fontSize = typeStep::kCaption,
+                                    .colorOf = [](const AppTheme& theme) { return theme.status.danger; }},
+                this);
+            errorText_->setObjectName(QStringLiteral("publishProgressErrorText"));
+            column->addWidget(errorText_);
+        }
     }
     if (look.succeeded) {
         successMark_ = materialIcon(material::kCheckCircle, kPublishProgressMarkSize, fixed.toastSuccessAccent, this);
@@ -239,8 +256,23 @@ void PublishProgressList::rebuild(const PublishIIState& state)
     }
     cards_.clear();
     auto* content = cardsLayout_->parentWidget();
+    const bool nothing = runPublishedNothing(state);
+    if (nothing && !nothingPublished_) {
+        nothingPublished_ = new GeneralText(
+            GeneralText::Params{.text = QStringLiteral("没有账号发布成功，文档未发布，仍保留在文档列表中"),
+                                .fontSize = typeStep::kSubtitle,
+                                .fontWeight = QFont::DemiBold,
+                                .textAlign = Qt::AlignHCenter,
+                                .colorOf = [](const AppTheme& theme) { return theme.status.danger; }},
+            content);
+        nothingPublished_->setObjectName(QStringLiteral("publishNothingPublished"));
+        cardsLayout_->insertWidget(0, nothingPublished_);
+    } else if (!nothing && nothingPublished_) {
+        delete nothingPublished_;
+        nothingPublished_ = nullptr;
+    }
     const auto platforms = boundAccountsByPlatform(state, state.selectView);
-    int at = 0;
+    int at = nothingPublished_ ? 1 : 0;
     for (const auto& [platform, records] : platforms) {
         QList<PlatformEntity> accounts;
         for (const PublishRecord& record : records) {

@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace mofan {
 
 class PublishIIBloc;
+class GeneralText;
 class SvgIcon;
 class TypingDots;
 struct PublishIIState;
@@ -68,9 +69,12 @@ public:
     // Null when not shown.
     QWidget* errorMark() const { return errorMark_; }
     QWidget* successMark() const { return successMark_; }
+    // The failure's reason under the row; null without one.
+    GeneralText* errorText() const { return errorText_; }
 
 private:
     QWidget* avatar_ = nullptr;
+    GeneralText* errorText_ = nullptr;
     PublishProgressBar* bar_ = nullptr;
     QWidget* errorMark_ = nullptr;
     QWidget* successMark_ = nullptr;
@@ -111,6 +115,9 @@ public:
     const OrderedMap<QString, Json>& progress() const { return progress_; }
     // How many times the cards were built.
     int builds() const { return builds_; }
+    // The line saying that the run published nothing; null while it has not
+    // ended so.
+    GeneralText* nothingPublishedNotice() const { return nothingPublished_; }
 
 private:
     void rebuild(const PublishIIState& state);
@@ -120,6 +127,7 @@ private:
     OrderedMap<QString, Json> progress_;
     QVBoxLayout* cardsLayout_ = nullptr;
     QList<PublishProgressCard*> cards_;
+    GeneralText* nothingPublished_ = nullptr;
     int builds_ = 0;
 };
 

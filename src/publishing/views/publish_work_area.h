@@ -68,7 +68,7 @@ struct PublishWorkAreaServices {
 class PublishWorkArea : public QWidget {
     Q_OBJECT
 public:
-    using PublishFinished = std::function<void(bool success, const QStringList& messages)>;
+    using PublishFinished = std::function<void(bool success, const QStringList& messages, bool published)>;
 
     // `accountIds` and `onPublishFinished` come only from a scheduled task.
     PublishWorkArea(AppearanceSettingsState appearance, PublishWorkAreaServices services,

@@ -49,8 +49,9 @@ public:
                                       QWidget* parent) = 0;
 };
 
-// The publish page's answer: whether publishing succeeded and its status texts.
-using TaskPublishDone = std::function<void(bool success, const QStringList& statuses)>;
+// The publish page's answer: whether publishing succeeded, its status texts
+// and whether any account took the document.
+using TaskPublishDone = std::function<void(bool success, const QStringList& statuses, bool published)>;
 
 class TaskPublishArea {
 public:

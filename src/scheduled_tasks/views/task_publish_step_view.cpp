@@ -199,11 +199,11 @@ void TaskPublishStepView::fail(const QString& error)
     render();
 }
 
-void TaskPublishStepView::completeTaskAfterPublish(bool success, const QStringList& statuses)
+void TaskPublishStepView::completeTaskAfterPublish(bool success, const QStringList& statuses, bool published)
 {
     published_ = true;
     publishStatuses_ = statuses;
-    statusText_ = success ? kPublishedAll : kPublishedPartly;
+    statusText_ = success ? kPublishedAll : published ? kPublishedPartly : QStringLiteral("没有账号发布成功，文档未发布");
     if (!success)
         errors_ << kPublishError;
     render();
@@ -219,7 +219,7 @@ void TaskPublishStepView::completeTaskAfterPublish(bool success, const QStringLi
     Json result = Json::object();
     result["content"] = content_ ? Json(content_->toStdString()) : Json(nullptr);
     result["title"] = title_ ? Json(title_->toStdString()) : Json(nullptr);
-    result["published"] = true;
+    result["published"] = published;
     result["platforms"] = std::move(platforms);
     result["success"] = success;
     Json report = Json::object();
@@ -286,9 +286,9 @@ void TaskPublishStepView::renderPublishing()
         if (area_) {
             QPointer<TaskPublishStepView> self(this);
             workArea_ = area_->makeWorkArea(task_.targetAccountIds,
-                                            [self](bool success, const QStringList& statuses) {
+                                            [self](bool success, const QStringList& statuses, bool published) {
                                                 if (self)
-                                                    self->completeTaskAfterPublish(success, statuses);
+                                                    self->completeTaskAfterPublish(success, statuses, published);
                                             },
                                             areaColumn_);
             listeningPublish_ = area_->listenPublishing([self] {

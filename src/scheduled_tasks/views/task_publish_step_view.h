@@ -46,8 +46,8 @@ public:
     QWidget* workArea() const { return workArea_; }
     QWidget* publishingView() const { return publishingView_; }
 
-    // The publish page's answer.
-    void completeTaskAfterPublish(bool success, const QStringList& statuses);
+    // The publish page's answer; `published` false: no account took it.
+    void completeTaskAfterPublish(bool success, const QStringList& statuses, bool published = true);
 
 private:
     void startImport();

@@ -9,6 +9,12 @@
 #include "workspace/services/document_entity_dao.h"
 #include "workspace/services/workspace_view_api.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include <exception>
 
 namespace mofan {
@@ -98,7 +104,7 @@ QCoro::Task<Result<bool>> DocumentService::saveDocumentText(QString text, ViewEn
         co_return true;
     } catch (...) {
         const QString error = currentErrorText();
-        logDebug(error);
+        logError(QStringLiteral("【本地保存失败】") + view.id + QStringLiteral(": ") + error);
         co_return ApiFailure(error);
     }
 }
@@ -146,6 +152,51 @@ QCoro::Task<Result<bool>> DocumentService::renameDocument(ViewEntity view)
     } catch (...) {
         co_return ApiFailure(currentErrorText());
     }
+}
+
+QString DocumentService::unsavedTextPath(const QString& viewId) const
+{
+    // The id comes from the server: hashed, it is always a safe file name.
+    const QByteArray name = QCryptographicHash::hash(viewId.toUtf8(), QCryptographicHash::Sha256).toHex();
+    // Beside the databases' folder, not in it: a folder made read-only under
+    // the databases leaves this one writable.
+    const QDir support = QFileInfo(databaseManager_->databaseFolder()).dir();
+    return support.filePath(QStringLiteral("unsaved/") + QString::fromLatin1(name) + QStringLiteral(".json"));
+}
+
+bool DocumentService::keepUnsavedText(const QString& viewId, const QString& text) const
+{
+    if (!databaseManager_)
+        return false;
+    const QString path = unsavedTextPath(viewId);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        logError(QStringLiteral("【未保存文字无法留存】") + file.errorString());
+        return false;
+    }
+    file.write(text.toUtf8());
+    if (!file.commit()) {
+        logError(QStringLiteral("【未保存文字无法留存】") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> DocumentService::unsavedText(const QString& viewId) const
+{
+    if (!databaseManager_)
+        return std::nullopt;
+    QFile file(unsavedTextPath(viewId));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
+void DocumentService::dropUnsavedText(const QString& viewId) const
+{
+    if (databaseManager_)
+        QFile::remove(unsavedTextPath(viewId));
 }
 
 std::optional<EditorDocument> DocumentService::documentFromRow(const DocumentEntity& row)

@@ -57,7 +57,17 @@ public:
     // saveDocument for a document already written out as its JSON text.
     QCoro::Task<Result<bool>> saveDocumentText(QString text, ViewEntity view);
 
+    // A text that could not be saved is kept in a file of its own in
+    // "unsaved" beside the databases' folder, where the next start finds it and offers it back, until the
+    // saver that kept it saves again or the user takes it back or throws it
+    // away. False when even that file cannot be written.
+    bool keepUnsavedText(const QString& viewId, const QString& text) const;
+    // The kept text of the view; nothing when none is kept.
+    std::optional<QString> unsavedText(const QString& viewId) const;
+    void dropUnsavedText(const QString& viewId) const;
+
 private:
+    QString unsavedTextPath(const QString& viewId) const;
 
     std::shared_ptr<DatabaseManager> databaseManager_;
 };

@@ -6,7 +6,9 @@
 #include "core/logging/log.h"
 #include "core/storage/key_value_store.h"
 #include "records/json_parse.h"
+#include "core/feedback/toast_presenter.h"
 #include "support/api_env.h"
+#include "support/recording_toast_presenter.h"
 #include "support/async.h"
 #include "support/strip_ansi.h"
 #include "support/udp_log_listener.h"
@@ -113,11 +115,22 @@ TEST_F(CookieSyncTest, ARefusalIsNotLoggedAndATransportErrorIsLoggedAndNotPassed
     EXPECT_TRUE(lines.front().startsWith(QStringLiteral("【同步 Cookie 失败】"))) << lines.front().toStdString();
 }
 
-TEST_F(CookieSyncTest, WithoutASignedInUserTheCookiesCannotBeSealedAndNothingIsSent)
+TEST_F(CookieSyncTest, CookiesThatCannotBeSealedSendNothingAndTellTheUser)
 {
+    auto toasts = std::make_shared<test::RecordingToastPresenter>();
+    registry_->registerSingleton<ToastPresenter>(toasts);
     server_.replyJson("POST", kCookieSyncPath, ok(nullptr));
-    signIn(Json{{"token", "tok-1"}});
-    EXPECT_THROW(runTask(syncCookies(record(), store_)), std::runtime_error);
+    // A user id and setting that make a key of 29 bytes; then nobody signed in.
+    const std::function<void()> ways[] = {
+        [this] { store_ = std::make_shared<CookieStore>(registry_->get<KeyValueStore>(), QByteArray("0123456789")); },
+        [this] { signIn(Json{{"token", "tok-1"}}); },
+    };
+    for (const auto& way : ways) {
+        toasts->errors.clear();
+        way();
+        EXPECT_THROW(runTask(syncCookies(record(), store_)), std::runtime_error);
+        EXPECT_EQ(toasts->errors, QStringList{QString::fromUtf8(kCookieSealFailedMessage)});
+    }
     EXPECT_EQ(server_.requestCount(kCookieSyncPath), 0u);
 }
 

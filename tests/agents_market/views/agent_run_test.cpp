@@ -240,6 +240,29 @@ TEST_F(AgentRunTest, ARunThatBringsNoBlockSaysWhy)
     }
 }
 
+TEST_F(AgentRunTest, ARunThatFailsKeepsWhatTheUserTyped)
+{
+    const std::function<void(TestServer&)> failures[] = {
+        [](TestServer& server) { server.reply("POST", kAgentRunPathText, Reply::text("busy", 500)); },
+        [](TestServer& server) { server.replyCutOff("POST", kAgentRunPathText, "data: {", 4096, "text/event-stream"); },
+    };
+    for (const auto& failure : failures) {
+        for (Toast* toast : window_->findChildren<Toast*>())
+            delete toast;
+        failure(server_);
+        open(card("completion"));
+        CardInputForm* form = page_->inputForm();
+        commitText(form->mainField()->editorWidget(), QStringLiteral("春天的第一场雨"));
+        QTest::mouseClick(form->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(server_.waitForRequestsTo(kAgentRunPathText, 1));
+        ASSERT_TRUE(pumpUntil([&] { return !loading() && !toastTexts().isEmpty(); }));
+        EXPECT_EQ(form->valueOf(QStringLiteral("topic")), QStringLiteral("春天的第一场雨"));
+        EXPECT_EQ(form->mainField()->text(), QStringLiteral("春天的第一场雨"));
+        EXPECT_TRUE(form->canSubmit()) << "a retry is one press";
+        server_.clearRequests();
+    }
+}
+
 TEST_F(AgentRunTest, NoPointsLeftStopsTheRunBeforeItsRequest)
 {
     server_.replyJson("GET", kAgentPowerPath, ok(Json{{"power", 0}}));

@@ -184,8 +184,13 @@ TEST_F(AiNodeServiceTest, FailuresEndTheBlockWithTheirMessage)
              runTask(store.remove(QString::fromLatin1(kStoredUserKey)));
          },
          true, "处理请求失败: Exception: 用户未登录", "", 0},
-        {"a malformed data line is skipped", replyWith({"data: {oops\n\n", "data: [1]\n\n", aiChunk("A")}), false,
-         "", "A", 1},
+        {"a malformed data line is skipped",
+         replyWith({"data: {oops\n\n", "data: [1]\n\n", aiChunk("A"), kAiFinished}), false, "", "A", 1},
+        // The server went away mid-answer: what came stays, the run failed.
+        {"a reply that stops before its end", replyWith({aiChunk("A")}), true, AiNodeService::kInterrupted, "A", 1},
+        {"a reply cut off mid-body",
+         [this] { server_.replyCutOff("POST", kAiWorkflowPath, aiChunk("A"), 1 << 20, "text/event-stream"); }, true,
+         AiNodeService::kInterrupted, "A", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -123,6 +123,17 @@ TEST_F(ApplyAiResultTest, RefusalsLeaveTheBlockAndTheDocument)
          R"("selectionBackup":{"selection":{"start":{"path":[2],"offset":0},"end":{"path":[2],"offset":0}}})",
          AiApplyMode::replace, QStringLiteral("AI"), kAiApplySelectionLost},
         {"an empty text", kApplySelection, AiApplyMode::append, QString(), kAiApplyEmptyText},
+        // An answer that is no text cannot stand inside "Hello world": the
+        // selection and the answer in its block stay.
+        {"a divider answer over the selection", kApplySelection, AiApplyMode::replace, QStringLiteral("---"),
+         kAiApplyNotReplaceable},
+        {"a table answer over the selection", kApplySelection, AiApplyMode::replace,
+         QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |"), kAiApplyNotReplaceable},
+        {"an image answer over the selection", kApplySelection, AiApplyMode::replace,
+         QStringLiteral("![](https://a.example/p.png)"), kAiApplyNotReplaceable},
+        {"an image answer at a caret",
+         R"("selectionBackup":{"selection":{"start":{"path":[0],"offset":5},"end":{"path":[0],"offset":5}}})",
+         AiApplyMode::replace, QStringLiteral("![](https://a.example/p.png)"), kAiApplyNotReplaceable},
     };
     for (const Case& c : cases) {
         open(c.more);

@@ -116,6 +116,30 @@ TEST(PasteInAppJson, APageWithoutBlocksOrUnreadableJsonPastesNothing)
     EXPECT_EQ(blocksOf(*state), paragraphJson("ab"));
 }
 
+TEST(PasteInAppJson, ABlockWithoutTextNextToTextPastesNothingAndKeepsTheSelection)
+{
+    const std::string table = R"({"type":"table","data":{"colsLen":1,"rowsLen":1},"children":[)"
+        + tableCellJson(0, 0, insertJson("格")) + "]}";
+    const std::string kinds[] = {R"({"type":"image","data":{"url":"https://a.example/p.png"}})", table,
+                                 R"({"type":"divider"})"};
+    const Selection over{Position{{0}, 1}, Position{{0}, 3}};
+    const Selection places[] = {caretAt({0}, 2), over};
+    for (const std::string& kind : kinds) {
+        for (const Selection& place : places) {
+            SCOPED_TRACE(kind + (place.isCollapsed() ? " at a caret" : " over a selection"));
+            auto state = editorWith(paragraphJson("一二三四"), place);
+            const QString json = QString::fromStdString(R"({"document":{"type":"page","children":[)" + kind + "]}}");
+            EXPECT_FALSE(pasteInAppJson(*state, json));
+            EXPECT_EQ(blocksOf(*state), paragraphJson("一二三四"));
+            EXPECT_EQ(state->selection(), place);
+        }
+    }
+    // A selection over the whole paragraph leaves room for the block.
+    auto state = editorWith(paragraphJson("一二"), Selection{Position{{0}, 0}, Position{{0}, 2}});
+    EXPECT_TRUE(pasteInAppJson(*state, QString::fromStdString(R"({"document":{"type":"page","children":[{"type":"divider"}]}})")));
+    EXPECT_EQ(blocksOf(*state), R"({"type":"divider"})");
+}
+
 TEST(PasteBlocks, FollowTheCaretBlock)
 {
     const std::string image = R"({"type":"image","data":{"url":"https://a.example/p.png"}})";

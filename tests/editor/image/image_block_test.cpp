@@ -342,6 +342,22 @@ TEST_F(ImageBlockComponentTest, CopyLinkSignsTheKeyForADay)
     EXPECT_EQ(imageLinkObjectKey("http://cdn.example//x/y.png"), "x/y.png");
 }
 
+TEST_F(ImageBlockComponentTest, CopyLinkThatCannotBeSignedSaysSoAndLeavesTheClipboard)
+{
+    // A user record without the storage settings: no address can be signed.
+    storage.storeUser(R"({"uuid":"u1","token":"tok-1"})");
+    openImagePage(imageWithUrl("u1/k.png", R"(,"width":200)"));
+    test::pointerEnters(imageBlock({0}));
+    auto* menu = qobject_cast<ImageBlockMenu*>(imageBlock({0})->menu());
+    ASSERT_TRUE(menu);
+    QGuiApplication::clipboard()->setText("before");
+    tapButton(menu->copyButton()->button());
+    ASSERT_TRUE(test::pumpUntil([&] { return !storage.toasts->errors.isEmpty(); }));
+    EXPECT_EQ(storage.toasts->errors, QStringList{QString::fromUtf8(kImageLinkFailedMessage)});
+    EXPECT_TRUE(storage.toasts->successes.isEmpty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+}
+
 TEST_F(ImageBlockComponentTest, DeleteRemovesTheBlockAndLeavesNoSelection)
 {
     const QString file = pictureFile("a.png");

@@ -2,9 +2,16 @@
 // executable shows the exact arguments, the real tool shows the pictures.
 #include "media/services/frame_capture.h"
 
+#include "core/feedback/toast_presenter.h"
+#include "core/launch/download_settings.h"
 #include "media/media_test_env.h"
 #include "support/async.h"
 #include "support/console_capture.h"
+#include "support/recording_toast_presenter.h"
+#include "support/scoped_download_settings.h"
+#include "support/scoped_registry.h"
+#include "support/scoped_settings.h"
+#include "support/test_server.h"
 #include "support/strip_ansi.h"
 #include "support/udp_log_listener.h"
 
@@ -159,6 +166,36 @@ TEST_F(RealFfmpegCapture, SingleFrameTruncatesTheTimeAndLogsItsTiming)
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
         return QRegularExpression("^captureSingleFrame time cost: \\d+ms$").match(l).hasMatch();
     })) << lines.join('\n').toStdString();
+}
+
+TEST(FrameCaptureWithoutFfmpeg, TheExecutableIsFetchedOnceAndTheUserToldOnce)
+{
+    // No system FFmpeg, no checksum configured: a download is never kept.
+    QTemporaryDir support;
+    test::ScopedSettings settings;
+    settings->setSupportFolder(support.path());
+    test::ScopedDownloadSettings downloads;
+    test::TestServer server;
+    *downloads = DownloadSettings{};
+    downloads->useSystemFfmpeg = false;
+    downloads->storageBaseUrl = server.baseUrl();
+    server.reply("GET", "/ffmpeg/windows/ffmpeg.exe", test::Reply::text("pretend executable", 200));
+    test::ScopedRegistry registry;
+    auto toasts = std::make_shared<test::RecordingToastPresenter>();
+    registry->registerSingleton<ToastPresenter>(toasts);
+    const QString clip = touchVideoFile(support.filePath("clip.mp4"));
+    test::UdpLogListener logs;
+
+    const Result<QList<QByteArray>> strip = test::runTask(captureFrames(clip, {0, 1, 2}));
+    const Result<QByteArray> again = test::runTask(captureFrameAt(clip, 3));
+
+    ASSERT_TRUE(strip.isLeft());
+    ASSERT_TRUE(again.isLeft());
+    EXPECT_EQ(again.failure().msg, QString::fromUtf8(kFfmpegMissingMessage));
+    EXPECT_EQ(server.requestCount("/ffmpeg/windows/ffmpeg.exe"), 1u);
+    EXPECT_EQ(toasts->errors, QStringList{QString::fromUtf8(kFfmpegMissingMessage)});
+    (void)test::pumpUntil([] { return false; }, 50);
+    EXPECT_FALSE(logs.lines(0).join(u'\n').contains(QStringLiteral("FFmpeg 成功")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "publishing/state/creation_document_cubit.h"
 
 #include "core/clock/fake_clock.h"
+#include "core/database/sqlite_connection.h"
 #include "platform/editor/state/editor_state.h"
 #include "publishing/state/document_saver.h"
 #include "workspace/services/document_service.h"
@@ -117,4 +118,105 @@ TEST_F(CreationDocumentCubitTest, AViewThatCannotOpenKeepsTheOpenOneAndADeletedO
     bloc_->add(ViewsEventDeleteView{bloc_->state().views.first()});
     ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().editor; }));
     EXPECT_EQ(cubit_->state().viewId, "");
+}
+
+namespace {
+
+// The user's database refuses every write from now on, as a file made
+// read-only or a full disk does, until it is turned back.
+void refuseWrites(AppDatabase& database, bool refuse)
+{
+    database.connection().execute(refuse ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF");
+}
+
+} // namespace
+
+TEST_F(CreationDocumentCubitTest, AFailingSaveIsShownKeptAndTriedAgainUntilItWorks)
+{
+    start({viewJson("1")});
+    waitForDocument("1");
+    refuseWrites(*database_, true);
+
+    type("一");
+    clock_.advance(DocumentSaver::kSaveDelayMs);
+    ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().saveFailure.isEmpty(); }));
+    EXPECT_EQ(documents_->unsavedText("1").has_value(), true) << "the text waits outside the table";
+    // Keys typed meanwhile wait for the retry instead of failing one by one.
+    type("二");
+    clock_.advance(DocumentSaver::kSaveDelayMs);
+    processPendingEvents();
+
+    refuseWrites(*database_, false);
+    clock_.advance(DocumentSaver::kFirstRetryMs);
+    ASSERT_TRUE(pumpUntil([&] { return cubit_->state().saveFailure.isEmpty(); }));
+    EXPECT_EQ(stored("1"), CreationTexts{"paragraph:二一服务器1"});
+    EXPECT_FALSE(documents_->unsavedText("1").has_value());
+}
+
+TEST_F(CreationDocumentCubitTest, TheRetryWaitsLongerAfterEachFailure)
+{
+    start({viewJson("1")});
+    waitForDocument("1");
+    refuseWrites(*database_, true);
+    type("一");
+    clock_.advance(DocumentSaver::kSaveDelayMs);
+    ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().saveFailure.isEmpty(); }));
+    clock_.advance(DocumentSaver::kFirstRetryMs); // the second try, which fails too
+    processPendingEvents();
+    refuseWrites(*database_, false);
+    clock_.advance(DocumentSaver::kFirstRetryMs);
+    processPendingEvents();
+    EXPECT_FALSE(cubit_->state().saveFailure.isEmpty()) << "the third try waits 2 s";
+    clock_.advance(DocumentSaver::kFirstRetryMs);
+    ASSERT_TRUE(pumpUntil([&] { return cubit_->state().saveFailure.isEmpty(); }));
+}
+
+TEST_F(CreationDocumentCubitTest, AViewWhoseVersionIsNoNumberShowsTheFailure)
+{
+    storeRow(ViewEntity::fromJson(viewJson("1", "abc")).documentRow(QString::fromStdString(documentJson("本地")), 0));
+    start({viewJson("1", "abc")});
+    waitForDocument("1");
+    type("新");
+    clock_.advance(DocumentSaver::kSaveDelayMs);
+    ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().saveFailure.isEmpty(); }));
+    EXPECT_TRUE(documents_->unsavedText("1").has_value());
+}
+
+TEST_F(CreationDocumentCubitTest, ATextUnsavedAtCloseIsOfferedBackAtTheNextOpening)
+{
+    start({viewJson("1")});
+    waitForDocument("1");
+    refuseWrites(*database_, true);
+    type("留住");
+    cubit_->close();
+    ASSERT_TRUE(pumpUntil([&] { return documents_->unsavedText("1").has_value(); }));
+    refuseWrites(*database_, false);
+    EXPECT_EQ(stored("1"), CreationTexts{"paragraph:服务器1"});
+
+    // The next start: a new holder over the same files.
+    cubit_ = CreationDocumentCubit::create(bloc_, documents_, clock_);
+    waitForDocument("1");
+    EXPECT_TRUE(cubit_->state().unsavedTextOffered);
+    EXPECT_EQ(shown(), CreationTexts{"服务器1"});
+    cubit_->restoreUnsavedText();
+    EXPECT_FALSE(cubit_->state().unsavedTextOffered);
+    EXPECT_EQ(shown(), CreationTexts{"留住服务器1"});
+    clock_.advance(DocumentSaver::kSaveDelayMs);
+    ASSERT_TRUE(pumpUntil([&] { return stored("1") == CreationTexts{"paragraph:留住服务器1"}; }));
+    EXPECT_FALSE(documents_->unsavedText("1").has_value());
+    // One undo brings the opened text back.
+    cubit_->state().editor->undo();
+    EXPECT_EQ(shown(), CreationTexts{"服务器1"});
+}
+
+TEST_F(CreationDocumentCubitTest, AnOfferedTextCanBeThrownAway)
+{
+    documents_->keepUnsavedText("1", QString::fromStdString(documentJson("旧的")));
+    start({viewJson("1")});
+    waitForDocument("1");
+    ASSERT_TRUE(cubit_->state().unsavedTextOffered);
+    cubit_->discardUnsavedText();
+    EXPECT_FALSE(cubit_->state().unsavedTextOffered);
+    EXPECT_FALSE(documents_->unsavedText("1").has_value());
+    EXPECT_EQ(shown(), CreationTexts{"服务器1"});
 }

@@ -120,8 +120,9 @@ TEST_F(RecordChangesTest, NoAccountsStillRefreshesAndAFailedCreationOnlyLeavesIt
     EXPECT_EQ(bloc_->state().bjhViews.size(), 1u);
     EXPECT_TRUE(bloc_->state().douyinViews.isEmpty());
     const QString lines = logs_.lines(1).join(u'\n');
-    EXPECT_TRUE(lines.contains(QStringLiteral("【douyin:创建待发布数据异常】"))) << lines.toStdString();
-    EXPECT_FALSE(lines.contains(QStringLiteral("【baijiahao:创建待发布数据异常】"))) << lines.toStdString();
+    // A refusal is no error: the error line is for what went wrong on our side.
+    EXPECT_FALSE(lines.contains(QStringLiteral("创建待发布数据异常"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("【douyin:创建待发布数据被拒绝】账号失效"))) << lines.toStdString();
 }
 
 TEST_F(RecordChangesTest, WithoutADocumentNothingIsCreated)

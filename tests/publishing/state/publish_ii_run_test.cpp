@@ -22,7 +22,8 @@ namespace {
 constexpr const char* kRunDocumentText = "今天的正文有足够多的文字";
 
 // Reports 50 for the record's first account, waits `waitMs` on the clock
-// when asked, then reports 100 as failed with code 3 and "engine says no".
+// when asked, then reports 100 as failed with code 3 and "engine says no",
+// or as "success" for the accounts in `succeeding`.
 class RunTestEngine final : public PublishEngine {
 public:
     RunTestEngine(QString platform, std::shared_ptr<FakeClock> clock) : platform_(std::move(platform)), clock_(clock) {}
@@ -39,13 +40,15 @@ public:
         if (waitMs > 0)
             co_await clock_->delay(waitMs);
         PublishProgressReport last;
-        last.status = QStringLiteral("failed");
-        last.errorCode = 3;
-        last.response = QStringLiteral("engine says no");
+        const bool success = succeeding.contains(id);
+        last.status = success ? QStringLiteral("success") : QStringLiteral("failed");
+        last.errorCode = success ? 0 : 3;
+        last.response = success ? QString() : QStringLiteral("engine says no");
         progress(id, 100.0, last);
     }
 
     QList<PublishRecord> received;
+    QStringList succeeding;
     qint64 waitMs = 0;
 
 private:
@@ -185,7 +188,8 @@ TEST_F(PublishRunTest, APassingRunLocksOpensPublishingReportsEachProgressThenSuc
     local.name = QStringLiteral("本地");
     local.syncRemote = 1;
     storeRow(local);
-    // z1 and z2 share account a1; z3 has a2.
+    // z1 and z2 share account a1; z3 has a2, which takes the document.
+    zhihu_->succeeding = {u"a2"_qs};
     start({runZhihuRecord(u"z1"_qs, u"a1"_qs), runZhihuRecord(u"z2"_qs, u"a1"_qs), runZhihuRecord(u"z3"_qs, u"a2"_qs)});
     publishUntil([](const PublishIIState& s) { return s.publishSuccess; });
 
@@ -230,6 +234,7 @@ TEST_F(PublishRunTest, TheJobIsReportedWithoutWaitingAndTheMarkIsAwaited)
 {
     auto jobReply = server_.openStream("POST", PublishIIBloc::kUpdateJobPath, "application/json");
     auto markReply = server_.openStream("POST", PublishIIBloc::kMarkDocumentPath, "application/json");
+    zhihu_->succeeding = {u"a2"_qs};
     start({runZhihuRecord(u"z1"_qs, u"a1"_qs), runZhihuRecord(u"z2"_qs, u"a2"_qs)});
     bloc_->add(PublishIIEventClickPublish{runJob("J")});
     ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kMarkDocumentPath, 1));
@@ -244,7 +249,7 @@ TEST_F(PublishRunTest, TheJobIsReportedWithoutWaitingAndTheMarkIsAwaited)
     const std::string entry1 =
         R"({"status":"failed","platform":"zhihu","platform_avatar":"https://avatar.example/a1","platform_username":"作者a1","progress":100.0,"error_code":3,"response":"engine says no"})";
     const std::string entry2 =
-        R"({"status":"failed","platform":"zhihu","platform_avatar":"https://avatar.example/a2","platform_username":"作者a2","progress":100.0,"error_code":3,"response":"engine says no"})";
+        R"({"status":"success","platform":"zhihu","platform_avatar":"https://avatar.example/a2","platform_username":"作者a2","progress":100.0,"error_code":0,"response":""})";
     const Json expected = Json{{"id", "J"},
                                {"status", "complete"},
                                {"publish_data", "{\"a1\":" + entry1 + ",\"a2\":" + entry2 + "}"},
@@ -259,6 +264,21 @@ TEST_F(PublishRunTest, TheJobIsReportedWithoutWaitingAndTheMarkIsAwaited)
     EXPECT_EQ(server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json().dump(), expected.dump());
     jobReply->push(ok(nullptr).dump());
     jobReply->close();
+}
+
+TEST_F(PublishRunTest, ARunInWhichNoAccountSucceededReportsTheJobButMarksNothingPublished)
+{
+    start({runZhihuRecord(u"z1"_qs, u"a1"_qs), runZhihuRecord(u"z2"_qs, u"a2"_qs)});
+    publishUntil([](const PublishIIState& s) { return runPublishedNothing(s); });
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));
+    const Json report = server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json();
+    EXPECT_EQ(report["status"], "complete");
+    EXPECT_NE(report["publish_data"].get<std::string>().find("engine says no"), std::string::npos);
+    settle();
+    EXPECT_TRUE(markRequests().empty()) << "the document stays a draft";
+    EXPECT_FALSE(bloc_->state().publishSuccess);
+    EXPECT_EQ(publishFailureTexts(bloc_->state().publishCallbackData),
+              (QStringList{u"作者a1：engine says no"_qs, u"作者a2：engine says no"_qs}));
 }
 
 TEST_F(PublishRunTest, RunErrorsUnlockFailTheCheckLogAndReportNothing)
@@ -324,6 +344,7 @@ TEST_F(PublishRunTest, ARecordWhoseAccountHasNoPlatformEntryStopsAtItsLoginCheck
 TEST_F(PublishRunTest, APressWhileARunGoesOnIsIgnoredUntilItHasEnded)
 {
     zhihu_->waitMs = 1000;
+    zhihu_->succeeding = {u"a1"_qs};
     start({runZhihuRecord(u"z1"_qs, u"a1"_qs)});
     bloc_->add(PublishIIEventClickPublish{runJob("J1")});
     // A press during the checks and one during publishing.
@@ -353,6 +374,7 @@ TEST_F(PublishRunTest, APressWhileARunGoesOnIsIgnoredUntilItHasEnded)
 TEST_F(PublishRunTest, FormEditsDuringARunChangeTheStateNotTheRunningPublishers)
 {
     zhihu_->waitMs = 1000;
+    zhihu_->succeeding = {u"a1"_qs};
     start({runZhihuRecord(u"z1"_qs, u"a1"_qs)});
     bloc_->add(PublishIIEventClickPublish{runJob("J")});
     ASSERT_TRUE(test::pumpUntil([&] { return zhihu_->received.size() == 1; }));

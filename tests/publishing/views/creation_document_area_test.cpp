@@ -4,6 +4,8 @@
 #include "publishing/views/creation_document_area.h"
 
 #include "core/clock/fake_clock.h"
+#include "core/database/sqlite_connection.h"
+#include "kit/feedback/toast.h"
 #include "editor/commands/document_editor_shortcuts.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/page/document_editor_page.h"
@@ -342,4 +344,26 @@ TEST_F(CreationDocumentAreaTest, TheToolbarExportsTheDocumentUnderTheViewsName)
     ASSERT_TRUE(pumpUntil([&] { return proposed->size() == 2; }));
     EXPECT_EQ(proposed->last(), QStringLiteral("新的名字.docx"));
     EXPECT_TRUE(pumpUntil([&] { return mofan::test::visibleToasts(area_.get()).contains("导出失败，请稍后重试！"); }));
+}
+
+TEST_F(CreationDocumentAreaTest, AFailingSaveShowsOneLineAndOneToastUntilASaveWorks)
+{
+    list({viewJson("1")});
+    openArea("1");
+    database_->connection().execute("PRAGMA query_only = ON"); // as a read-only file does
+    type("一");
+    saveDue();
+    ASSERT_TRUE(pumpUntil([&] { return area_->saveNotice() != nullptr; }));
+    EXPECT_TRUE(area_->saveNotice()->isVisible());
+    EXPECT_LT(area_->saveNotice()->y(), area_->page()->y()) << "above the editor";
+    type("二");
+    saveDue();
+    clock_->advance(DocumentSaver::kFirstRetryMs);
+    processPendingEvents();
+    EXPECT_EQ(area_->findChildren<Toast*>().size(), 1) << "one toast, not one per key";
+
+    database_->connection().execute("PRAGMA query_only = OFF");
+    clock_->advance(2 * DocumentSaver::kFirstRetryMs);
+    ASSERT_TRUE(pumpUntil([&] { return area_->saveNotice() == nullptr; }));
+    EXPECT_EQ(stored("1"), (Texts{"paragraph:一二服务器1"}));
 }

@@ -37,10 +37,12 @@ public:
         if (hold)
             co_await hold->delay(24LL * 3600 * 1000);
         PublishProgressReport last;
-        last.status = status;
+        last.status = failing.contains(account->id) ? QStringLiteral("failed") : status;
         progress(account->id, 100.0, last);
     }
     QString status = QStringLiteral("success");
+    // Accounts that end "failed" whatever `status` says.
+    QStringList failing;
     std::shared_ptr<FakeClock> hold;
     int published = 0;
 };
@@ -71,6 +73,7 @@ Json coordinatorRecord(const char* id, const char* accountId, const char* title 
 struct Outcome {
     bool success = false;
     QStringList messages;
+    bool published = true;
 };
 
 class PublishCoordinatorTest : public test::WorkspaceTestEnv {
@@ -122,7 +125,9 @@ protected:
     {
         auto run = std::make_shared<AutoPublishRun>(
             bloc_, std::move(ids),
-            [this](bool success, const QStringList& messages) { outcomes_.push_back({success, messages}); },
+            [this](bool success, const QStringList& messages, bool published) {
+                outcomes_.push_back({success, messages, published});
+            },
             *clock_);
         PublishCoordinatorSources sources;
         sources.bloc = bloc_;
@@ -211,13 +216,26 @@ TEST_F(PublishCoordinatorTest, TwoZhihuAccountsAreChosenTheJobMadeAndTheRunStart
 
 TEST_F(PublishCoordinatorTest, AnAccountThatFailedMakesTheRunPartlyDone)
 {
+    engine_->failing = {QStringLiteral("b")};
+    loadAccounts({coordinatorAccount("a", "zhihu"), coordinatorAccount("b", "zhihu")});
+    startAutomatic({QStringLiteral("a"), QStringLiteral("b")});
+    untilClicked();
+    ASSERT_TRUE(test::pumpUntil([&] { return !outcomes_.empty(); }));
+    EXPECT_FALSE(outcomes_[0].success);
+    EXPECT_TRUE(outcomes_[0].published);
+    EXPECT_EQ(outcomes_[0].messages, QStringList{QStringLiteral("发布完成")});
+}
+
+TEST_F(PublishCoordinatorTest, ARunInWhichEveryAccountFailedPublishedNothingAndSaysWhy)
+{
     engine_->status = QStringLiteral("failed");
     loadAccounts({coordinatorAccount("a", "zhihu"), coordinatorAccount("b", "zhihu")});
     startAutomatic({QStringLiteral("a"), QStringLiteral("b")});
     untilClicked();
     ASSERT_TRUE(test::pumpUntil([&] { return !outcomes_.empty(); }));
     EXPECT_FALSE(outcomes_[0].success);
-    EXPECT_EQ(outcomes_[0].messages, QStringList{QStringLiteral("发布完成")});
+    EXPECT_FALSE(outcomes_[0].published);
+    EXPECT_EQ(outcomes_[0].messages, (QStringList{QStringLiteral("作者a：发布失败"), QStringLiteral("作者b：发布失败")}));
 }
 
 TEST_F(PublishCoordinatorTest, AFailedCheckIsLoggedAndReportedOnce)
@@ -326,7 +344,9 @@ TEST_F(PublishCoordinatorTest, ACoordinatorMadeAgainStartsNoSecondRunAndARemoved
     loadAccounts({coordinatorAccount("a", "zhihu")});
     auto run = std::make_shared<AutoPublishRun>(
         bloc_, QStringList{QStringLiteral("a")},
-        [this](bool success, const QStringList& messages) { outcomes_.push_back({success, messages}); }, *clock_);
+        [this](bool success, const QStringList& messages, bool published) {
+                outcomes_.push_back({success, messages, published});
+            }, *clock_);
     PublishCoordinatorSources sources;
     sources.bloc = bloc_;
     coordinator_ = std::make_unique<PublishCoordinator>(view_, sources, run);
@@ -347,7 +367,9 @@ TEST_F(PublishCoordinatorTest, ACoordinatorMadeAgainStartsNoSecondRunAndARemoved
     server_.clearRequests();
     auto dropped = std::make_shared<AutoPublishRun>(
         bloc_, QStringList{QStringLiteral("a")},
-        [this](bool success, const QStringList& messages) { outcomes_.push_back({success, messages}); }, *clock_);
+        [this](bool success, const QStringList& messages, bool published) {
+                outcomes_.push_back({success, messages, published});
+            }, *clock_);
     coordinator_ = std::make_unique<PublishCoordinator>(view_, sources, dropped);
     ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(PublishJobApi::kCreatePath) == 1; }));
     dropped->cancel();

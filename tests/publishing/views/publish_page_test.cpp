@@ -3,6 +3,7 @@
 // local copy taken off the list once per document id.
 #include "core/storage/preferences_key_value_store.h"
 #include "kit/i18n/localization.h"
+#include "kit/text/general_text.h"
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/publish_page.h"
 #include "publishing/views/publish_progress_list.h"
@@ -90,7 +91,7 @@ TEST_F(PublishPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
     EXPECT_FALSE(static_cast<PublishWorkArea*>(page->documentArea())->appearance().isLeftPanelExpanded);
 }
 
-TEST_F(PublishPageTest, WhilePublishingTheResultShowsEvenOverTheGridAndTheLocalCopyGoesOncePerDocument)
+TEST_F(PublishPageTest, WhilePublishingTheResultShowsEvenOverTheGridAndThePublishedLocalCopyGoesOncePerDocument)
 {
     test::UdpLogListener logs;
     appearance->setGridView(true);
@@ -113,6 +114,10 @@ TEST_F(PublishPageTest, WhilePublishingTheResultShowsEvenOverTheGridAndTheLocalC
     ASSERT_TRUE(result->progressList());
     ASSERT_TRUE(result->detailBar());
     EXPECT_EQ(result->detailBar()->height(), 60);
+    EXPECT_TRUE(viewList->cleared.empty()) << "not before an account has taken it";
+    publishing.publishSuccess = true;
+    page->publishBloc()->emit(publishing);
+    processPendingEvents();
     EXPECT_EQ(viewList->cleared, std::vector<QString>{published.id});
     const QString lines = logs.lines(1).join(u'\n');
     EXPECT_TRUE(lines.contains(QStringLiteral("【数据校验通过,开始执行发布并删除本地 View 作品数据】"))) << lines.toStdString();
@@ -205,4 +210,34 @@ TEST_F(PublishPageTest, TheGridGroupsTheViewsByTheDayTheyWereMade)
     page.reset();
     processPendingEvents();
     Clock::setInstance(nullptr);
+}
+
+TEST_F(PublishPageTest, ARunInWhichEveryAccountFailedKeepsTheDocumentAndSaysWhy)
+{
+    auto page = makePage();
+    ViewEntity document;
+    document.id = QStringLiteral("page-nothing-published");
+    document.viewType = QStringLiteral("article");
+    PublishIIState publishing;
+    publishing.selectView = document;
+    publishing.isPublishing = true;
+    page->publishBloc()->emit(publishing);
+    processPendingEvents();
+    auto* result = qobject_cast<PublishResultView*>(page->shownView());
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->progressList()->nothingPublishedNotice()) << "not while the run goes on";
+
+    for (const char* account : {"a1", "a2"})
+        publishing.publishCallbackData.insert(QString::fromLatin1(account),
+                                              Json{{"status", "failed"},
+                                                   {"platform_username", account},
+                                                   {"progress", 100.0},
+                                                   {"error_code", 3},
+                                                   {"response", "账号已失效"}});
+    publishing.updateTimestamp = 9;
+    page->publishBloc()->emit(publishing);
+    processPendingEvents();
+    EXPECT_TRUE(viewList->cleared.empty()) << "the document stays listed with its local copy";
+    ASSERT_TRUE(result->progressList()->nothingPublishedNotice());
+    EXPECT_TRUE(result->progressList()->nothingPublishedNotice()->isVisible());
 }

@@ -94,8 +94,15 @@ TEST_F(GoPublishTest, TheBarIs58HighWithALineAlongItsTopAndTheButtonCentred)
 
 TEST_F(GoPublishTest, NothingToPublishSendsNoRequest)
 {
+    // No chosen document is no record to publish either.
     press();
-    EXPECT_TRUE(toasts().isEmpty()) << "no chosen document: nothing at all";
+    Toast* none = toast();
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->type(), ToastType::warning);
+    EXPECT_EQ(none->message(), i18n("platform.publish.validate_publish_views_empty"));
+    none->close();
+    none->deleteLater();
+    test::processPendingEvents();
 
     PublishIIState noRecords;
     noRecords.platforms = {panelAccount("z1", "zhihu")};
@@ -185,7 +192,8 @@ TEST_F(GoPublishTest, ARefusedOrUnreachableJobRequestShowsOneErrorAndTellsTheBlo
         Toast* shown = toast();
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->type(), ToastType::error);
-        EXPECT_EQ(shown->message(), i18n("platform.publish.validate_publish_views_empty"));
+        // Not the missing accounts' notice: the accounts are there.
+        EXPECT_EQ(shown->message(), QString::fromUtf8(kGoPublishJobFailedMessage));
         EXPECT_EQ(shown->seconds(), 3);
         clock_->advance(3000);
         test::processPendingEvents();

@@ -108,7 +108,7 @@ protected:
     UdpLogListener logs_;
 };
 
-TEST_F(TaskAutoPublishTest, ADueTaskPublishesItsArticleThroughTheWorkAreaAndReportsThePartlyDoneRun)
+TEST_F(TaskAutoPublishTest, ADueTaskPublishesItsArticleThroughTheWorkAreaAndReportsARunThatPublishedNothing)
 {
     Json task = todayTask("t1", "09:00");
     task["shouldPublish"] = true;
@@ -136,7 +136,7 @@ TEST_F(TaskAutoPublishTest, ADueTaskPublishesItsArticleThroughTheWorkAreaAndRepo
     const QPointer<TaskPublishStepView> step = publishStep();
     clock_->advance(3000);
 
-    ASSERT_TRUE(pumpUntil([&] { return step && step->statusText() == "发布任务部分未完成，请查看结果"; }));
+    ASSERT_TRUE(pumpUntil([&] { return step && step->statusText() == "没有账号发布成功，文档未发布"; }));
     ASSERT_TRUE(step->publishingView()) << "the result view while publishing";
     auto* result = qobject_cast<PublishResultView*>(step->publishingView());
     if (!result)
@@ -148,9 +148,15 @@ TEST_F(TaskAutoPublishTest, ADueTaskPublishesItsArticleThroughTheWorkAreaAndRepo
     const Json body = statusBodiesOf("t1").back();
     EXPECT_EQ(body["executionResult"]["task_id"], "t1");
     const Json& outcome = body["executionResult"]["result"];
-    EXPECT_EQ(outcome["published"], true);
+    // No account took the article: it was not published, and each account
+    // says why.
+    EXPECT_EQ(outcome["published"], false);
     EXPECT_EQ(outcome["success"], false);
-    EXPECT_EQ(outcome["platforms"], Json::array({"发布完成"}));
+    ASSERT_EQ(outcome["platforms"].size(), 2u) << outcome.dump();
+    for (const Json& text : outcome["platforms"])
+        EXPECT_NE(text.get<std::string>().find(publishingUnavailableText(QStringLiteral("zhihu")).toStdString()),
+                  std::string::npos)
+            << outcome.dump();
 
     // The run reached the engines, which said why they could not publish.
     ASSERT_EQ(server_.requestCount(PublishIIBloc::kUpdateJobPath), 1u);

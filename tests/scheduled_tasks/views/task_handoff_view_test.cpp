@@ -139,7 +139,7 @@ TEST_F(TaskHandoffTest, APublishingTaskIsImportedWithItsImagesAndCompletedWithTh
         ASSERT_TRUE(publishStep()->publishingView());
         EXPECT_TRUE(publishStep()->publishingView()->isVisibleTo(publishStep()));
         area->setPublishing(false);
-        area->done(false, {QStringLiteral("发布验证未通过")});
+        area->done(false, {QStringLiteral("发布验证未通过")}, true);
         EXPECT_EQ(publishStep()->statusText(), "发布任务部分未完成，请查看结果");
         const QStringList shown = handoffTexts(publishStep());
         EXPECT_TRUE(shown.contains("发布任务部分未完成，请查看结果"));

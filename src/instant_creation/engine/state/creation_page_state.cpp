@@ -81,6 +81,8 @@ bool chartDataEmpty(const Nullable<Json>& data)
 struct CreationPageState::Run {
     std::shared_ptr<StreamCancel> cancel = std::make_shared<StreamCancel>();
     bool superseded = false;
+    // The run's closing blocks came: its call record or its stored creation.
+    bool stored = false;
 };
 
 CreationPageState::CreationPageState(CreationPageServices services, CreationPageInputs inputs)
@@ -224,11 +226,17 @@ QCoro::Task<> CreationPageState::startCreation(CreationRequest request)
         QCoro::AsyncGenerator<QString> blocks = postCreationRequest(client, request, std::move(options));
         auto it = co_await blocks.begin();
         while (it != blocks.end() && !run->superseded) {
+            const QString line = (*it).trimmed();
+            run->stored = run->stored || line.startsWith(u"RagCreation:") || line.startsWith(u"CallRecord:");
             handleCreationLine(*it);
             if (run->superseded)
                 break;
             co_await ++it;
         }
+        // A stream that ends before its closing blocks (the connection went, an
+        // error status, a time-out) is an interrupted run, not a finished one.
+        if (!run->superseded && !run->stored && errorText_.isEmpty() && !isClosed())
+            interruptCreation();
         if (isAutomaticMode() && !run->superseded && !isClosed())
             co_await completeAutomatically();
     } catch (const std::exception& e) {
@@ -258,6 +266,15 @@ QCoro::Task<> CreationPageState::startCreation(CreationRequest request)
         run_.reset();
     if (callbackError)
         std::rethrow_exception(callbackError);
+}
+
+void CreationPageState::interruptCreation()
+{
+    if (textChunkStream_)
+        textChunkStream_->close();
+    presentErrorToast(kInterruptedText);
+    change([&] { errorText_ = kInterruptedText; });
+    throw std::runtime_error("the stream ended before the run's call record");
 }
 
 QCoro::Task<> CreationPageState::completeAutomatically()

@@ -98,6 +98,8 @@ public:
     static constexpr qint64 kStoredCreationWaitMs = 5000;
     static inline const QString kIncompleteCreationText = QStringLiteral("无法解析数据，创作数据不完整");
     static inline const QString kNoOpenCreationText = QStringLiteral("没有指定数据");
+    static inline const QString kInterruptedText =
+        QStringLiteral("创作已中断：与服务器的连接断开了，请返回后重试");
     static inline const QString kChartsFailedText = QStringLiteral("创建失败");
     static inline const QString kChartsUnreadableText = QStringLiteral("图表渲染失败");
     static inline const QString kChartsPath = QStringLiteral("/api/v1/rag/create-charts");
@@ -195,6 +197,9 @@ protected:
 
 private:
     struct Run;
+    // Ends a run whose stream stopped before its closing blocks: the error side with its way
+    // back, one toast; raises into the run's failure path.
+    void interruptCreation();
 
     // Applies the change and tells the listeners, only while shown.
     bool change(const std::function<void()>& apply);

@@ -320,7 +320,7 @@ TEST_F(CreationPageAutomaticTest, WithoutACallRecordTheRunFailsWithItsErrorText)
     auto page = automaticPage();
     streamReply({pageTextBlock("正文")});
     run(page, request("主题"));
-    EXPECT_EQ(outcome_.errors, QStringList{""});
+    EXPECT_EQ(outcome_.errors, QStringList{CreationPageState::kInterruptedText});
     EXPECT_EQ(outcome_.createdCalls, 0);
 
     outcome_ = {};

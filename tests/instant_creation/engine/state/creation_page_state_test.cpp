@@ -62,7 +62,7 @@ TEST(CreationRequestBodyTest, KeysInTableOrderAbsentOnesNullThenTheOptions)
 
 TEST_F(CreationPageRunTest, ARunSendsTheTrimmedTopicAndShowsItAsTheTheme)
 {
-    streamReply({pageTextBlock("你好"), pageTextBlock("世界")});
+    streamReply({pageTextBlock("你好"), pageTextBlock("世界"), test::pageCallRecordBlock()});
     QList<CreationPageSide> sides;
     Subscription watching = page_->listen([&] { sides.append(page_->side()); });
     CreationRequest r = request(QStringLiteral("  主题  "));
@@ -233,7 +233,7 @@ TEST_F(CreationPageRunTest, ARagCreationBlockInsertsAndOpensTheCreationWhichThen
 TEST_F(CreationPageRunTest, TheEndOfEveryRunRefreshesPointsAndClearsProPending)
 {
     // A normal run, a run that fails, and a stream without blocks.
-    streamReply({pageTextBlock("一")});
+    streamReply({pageTextBlock("一"), test::pageCallRecordBlock()});
     run(page_, request("主题"));
     EXPECT_TRUE(server_.waitForRequestsTo(kPagePointsPath, 1));
     streamReply({"data: broken"});
@@ -243,7 +243,22 @@ TEST_F(CreationPageRunTest, TheEndOfEveryRunRefreshesPointsAndClearsProPending)
     run(page_, request("主题", "pro"));
     EXPECT_TRUE(server_.waitForRequestsTo(kPagePointsPath, 3));
     EXPECT_FALSE(page_->proPending());
-    EXPECT_EQ(page_->side(), CreationPageSide::running);
+    EXPECT_EQ(page_->side(), CreationPageSide::error) << "a stream without its closing blocks was interrupted";
+}
+
+TEST_F(CreationPageRunTest, AStreamCutOffMidArticleIsAnInterruptedRunThatKeepsWhatArrived)
+{
+    // The connection closes with half the declared body sent.
+    server_.replyCutOff("POST", kPageCreationPath, pageTextBlock("半篇") + "\n\n", 1 << 20, "text/event-stream");
+    test::ConsoleCapture console;
+    run(page_, request("主题"));
+    EXPECT_EQ(page_->side(), CreationPageSide::error);
+    EXPECT_EQ(page_->errorText(), CreationPageState::kInterruptedText);
+    ASSERT_EQ(page_->textChunks().size(), 1);
+    EXPECT_EQ(page_->textChunks().front().data.text, "半篇");
+    // Back to the input with the topic: a retry is one press.
+    page_->clearCreationError();
+    EXPECT_EQ(page_->side(), CreationPageSide::input);
 }
 
 TEST_F(CreationPageRunTest, AProRunKeepsProPendingUntilItsEnd)
