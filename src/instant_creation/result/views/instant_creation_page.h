@@ -105,6 +105,8 @@ public:
     const std::shared_ptr<CreationPageState>& state() const { return state_; }
     const std::shared_ptr<AIAgentBloc>& agentBloc() const { return agentBloc_; }
     CreationInputPage* inputPage() const { return input_; }
+    // The balance its paid calls reload (none outside a main frame).
+    const std::shared_ptr<PointsBloc>& pointsBloc() const { return services_.points; }
 
     // What shows now; nullptr while not.
     CreationHistorySlot* historySlot() const;
