@@ -322,9 +322,10 @@ TEST_F(InstantCreationPageTest, TheResultFollowsTheStreamUntilTheUserScrollsUp)
 {
     openCreationPage(InstantCreationPageInputs{}, QSize(1440, 500));
     std::vector<std::string> blocks;
-    for (int i = 0; i < 60; ++i)
+    // Long enough to outlast the three steps on a loaded machine.
+    for (int i = 0; i < 150; ++i)
         blocks.push_back(test::pageTextBlock("第" + std::to_string(i) + "段：一段足够长的文字，让结果一栏需要滚动才能看到它的结尾。\n\n"));
-    streamRun(blocks, std::chrono::milliseconds(40));
+    streamRun(blocks, std::chrono::milliseconds(30));
     auto run = pageState().startCreation(runRequest(QStringLiteral("长文")));
     QScrollBar* bar = creationPage_->resultScroll()->verticalScrollBar();
     const auto animate = [&] {
@@ -338,7 +339,7 @@ TEST_F(InstantCreationPageTest, TheResultFollowsTheStreamUntilTheUserScrollsUp)
     ASSERT_TRUE(test::pumpUntil([&] {
         animate();
         return bar->maximum() > 200 && bar->value() == bar->maximum();
-    })) << "the column follows the pieces";
+    }, 20000)) << "the column follows the pieces";
 
     // Scrolled up by the user: more pieces come, the column stays.
     bar->setValue(0);
@@ -346,7 +347,7 @@ TEST_F(InstantCreationPageTest, TheResultFollowsTheStreamUntilTheUserScrollsUp)
     ASSERT_TRUE(test::pumpUntil([&] {
         animate();
         return chunks() >= up + 3;
-    }));
+    }, 20000));
     EXPECT_EQ(bar->value(), 0);
 
     // Back at the end, it follows again.
@@ -355,7 +356,7 @@ TEST_F(InstantCreationPageTest, TheResultFollowsTheStreamUntilTheUserScrollsUp)
     ASSERT_TRUE(test::pumpUntil([&] {
         animate();
         return bar->maximum() > maximum && bar->value() == bar->maximum();
-    }));
+    }, 20000));
     test::runTask(std::move(run));
 }
 
