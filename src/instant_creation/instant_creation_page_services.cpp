@@ -8,6 +8,9 @@
 #include "instant_creation/topics/state/creation_input_controller.h"
 #include "platform/files/file_picker_service.h"
 #include "platform/webview/web_view.h"
+#include "core/account/points_bloc.h"
+#include "shell/main_frame/main_frame.h"
+#include "shell/router/router_view.h"
 #include "shell/root/root_view.h"
 
 namespace mofan {
@@ -19,6 +22,11 @@ InstantCreationPageServices instantCreationPageServices(ServiceRegistry& r, Root
         services.appearance = root->appearanceSettings();
     services.pageReaderBaseUrl = EnvironmentFile::instance().pageReaderBaseUrl().value_or(QString());
     services.makeDetectorWebView = defaultWebViewFactory();
+    // The frame's balance: every paid call of the page (the template
+    // editor's extraction too) reloads the header's points.
+    MainFrame* frame = root && root->routerView() ? qobject_cast<MainFrame*>(root->routerView()->shellFrame()) : nullptr;
+    if (frame && frame->holders().provides<PointsBloc>())
+        services.points = frame->holders().read<PointsBloc>();
     registerCreationInputController(r);
     services.controller = r.get<CreationInputController>();
     if (r.isRegistered<KeyValueStore>())

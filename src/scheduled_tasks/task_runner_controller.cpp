@@ -256,6 +256,8 @@ QCoro::Task<bool> TaskRunnerController::cancelTask(QString taskId)
                 updated = co_await service_->updateTaskStatus(taskId, TaskStatus::cancelled);
             if (!updated) {
                 showRunnerMessage(QStringLiteral("取消任务失败，请稍后再试"));
+                if (service_)
+                    service_->aimAtNextTask();
             } else {
                 showRunnerMessage(QStringLiteral("已取消任务: ") + title);
                 co_await refreshTaskList(true);
@@ -267,6 +269,8 @@ QCoro::Task<bool> TaskRunnerController::cancelTask(QString taskId)
     }
     if (failure) {
         showRunnerMessage(QStringLiteral("取消任务时出错: ") + *failure);
+        if (service_)
+            service_->aimAtNextTask();
         cancelled = false;
     }
     refreshPlannedCalendarAfterRun();
@@ -461,9 +465,9 @@ void TaskRunnerController::clearPreviewTask()
 bool TaskRunnerController::isShowingCurrentMonth() const
 {
     const auto store = plannedStore_ ? plannedStore_() : nullptr;
-    if (!store || store->state().tasks.isEmpty())
+    if (!store || store->shownMonth().isEmpty())
         return true;
-    return monthKeyOf(store->state().tasks.front()->scheduledTime) == monthKeyOf(clock().now());
+    return store->shownMonth() == monthKeyOf(clock().now());
 }
 
 void TaskRunnerController::refreshPlannedCalendarAfterRun()
@@ -474,10 +478,17 @@ void TaskRunnerController::refreshPlannedCalendarAfterRun()
     const auto store = plannedStore_ ? plannedStore_() : nullptr;
     if (!store)
         return;
-    PlannedCreationEventLoadTasksByMonth reload{monthKeyOf(clock().now()), Nullable<bool>(true), {}};
-    if (!isShowingCurrentMonth())
-        reload.onlyRefreshTasksByMonth = Nullable<bool>(true);
-    store->add(reload);
+    const QString current = monthKeyOf(clock().now());
+    if (isShowingCurrentMonth()) {
+        store->add(PlannedCreationEventLoadTasksByMonth{current, Nullable<bool>(true), {}});
+        return;
+    }
+    // Another month on show: the run's month is only dropped from the cache,
+    // and the month on show is loaded again, so the calendar and its side
+    // list go on showing one month.
+    const QString shown = store->shownMonth();
+    store->add(PlannedCreationEventLoadTasksByMonth{current, Nullable<bool>(true), Nullable<bool>(true)});
+    store->add(PlannedCreationEventLoadTasksByMonth{shown, Nullable<bool>(true), {}});
 }
 
 } // namespace mofan

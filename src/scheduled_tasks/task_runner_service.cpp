@@ -508,6 +508,13 @@ void TaskRunnerService::setLocalTaskStatus(const QString& taskId, TaskStatus sta
     applyLocalStatus(taskId, status, false);
 }
 
+void TaskRunnerService::aimAtNextTask()
+{
+    TaskRunnerState aimed = nextState();
+    aimed.nextTaskTime = earliestScheduledTime(aimed.tasks);
+    setRunnerState(std::move(aimed));
+}
+
 void TaskRunnerService::applyLocalStatus(const QString& taskId, TaskStatus status, bool aimAtNext)
 {
     TaskRunnerState changed = nextState();

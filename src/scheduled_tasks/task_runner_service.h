@@ -68,6 +68,10 @@ public:
     // The status call with the loading flag set while it runs.
     QCoro::Task<bool> updateTaskStatus(QString taskId, TaskStatus status, Nullable<Json> result = {});
     void setLocalTaskStatus(const QString& taskId, TaskStatus status);
+    // Aims the next-task timer at the earliest scheduled task of the list as
+    // it stands: a step that changed nothing (a refused cancel) must not
+    // leave the day's other tasks waiting.
+    void aimAtNextTask();
 
     // Prints "TaskRunnerService dispose", cancels the timers and drops the
     // listeners: work still under way ends without effect.

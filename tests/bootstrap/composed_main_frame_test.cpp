@@ -303,7 +303,8 @@ TEST_F(ComposedMainFrame, AHotTopicHandedToTheAgentRouteOpensTheInstantCreationI
     registerInstantCreation(*app_);
     server_.replyJson("GET", VirtualHumanApi::kListPath, ok(Json::array()));
     server_.replyJson("POST", "/api/v1/rag/get-history", ok(Json{{"data", Json::array()}, {"has_more", false}}));
-    ASSERT_NE(openFrame(), nullptr);
+    MainFrame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
 
     handOffHotTopic(CreationHandOffTarget::agent, QStringLiteral("热点标题"));
     processPendingEvents();
@@ -313,4 +314,6 @@ TEST_F(ComposedMainFrame, AHotTopicHandedToTheAgentRouteOpensTheInstantCreationI
     EXPECT_TRUE(page->inputPage()->isVisible());
     EXPECT_EQ(page->inputPage()->topicTextController()->text(), QStringLiteral("热点标题"));
     EXPECT_EQ(page->state()->prefillTopic(), QStringLiteral("热点标题"));
+    // Its paid calls, the template editor's extraction among them, reload the header's balance.
+    EXPECT_EQ(page->pointsBloc(), frame->holders().read<PointsBloc>());
 }

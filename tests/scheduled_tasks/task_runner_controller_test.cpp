@@ -79,8 +79,12 @@ protected:
     }
     // Sends a load of a sentinel month and waits for it: every store request
     // sent before has gone out by then.
-    void drainStore(const std::string& sentinel = "2030-01")
+    // The default sentinel alternates: a reload of the month on show (the
+    // last sentinel) is then asked apart from the next sentinel.
+    void drainStore(std::string sentinel = {})
     {
+        if (sentinel.empty())
+            sentinel = drains_++ % 2 ? "2030-02" : "2030-01";
         store()->add(PlannedCreationEventLoadTasksByMonth{QString::fromStdString(sentinel), Nullable<bool>(true), {}});
         ASSERT_TRUE(pumpUntil([&] {
             const auto months = monthsAsked();
@@ -90,6 +94,7 @@ protected:
 
     QStringList shown_;
     QString lastMessage_;
+    int drains_ = 0;
     Subscription shownMessages_;
 };
 
@@ -220,7 +225,7 @@ struct MonthCase {
     bool showsCurrentMonth;
 };
 
-TEST_F(TaskRunnerControllerTest, TheCalendarReloadsThisMonthOrOnlyDropsIt)
+TEST_F(TaskRunnerControllerTest, TheCalendarReloadsTheMonthOnShow)
 {
     const std::vector<MonthCase> cases = {
         {"empty store", {}, "", true},
@@ -228,6 +233,7 @@ TEST_F(TaskRunnerControllerTest, TheCalendarReloadsThisMonthOrOnlyDropsIt)
          "2025-03", true},
         {"another month on show", {{"2025-04", Json::array({plannedTaskJson("m2", "2025-04-02T10:00:00.000+08:00")})}},
          "2025-04", false},
+        {"an empty other month on show", {{"2025-05", Json::array()}}, "2025-05", false},
     };
     auto controller = startController();
     for (const MonthCase& c : cases) {
@@ -239,9 +245,11 @@ TEST_F(TaskRunnerControllerTest, TheCalendarReloadsThisMonthOrOnlyDropsIt)
         EXPECT_EQ(controller->isShowingCurrentMonth(), c.showsCurrentMonth);
         server_.clearRequests();
         controller->refreshPlannedCalendarAfterRun();
-        drainStore();
+        drainStore("2030-01");
+        // The month on show is loaded again; this month, when not on show,
+        // is only dropped.
         const std::vector<std::string> expected = c.showsCurrentMonth ? std::vector<std::string>{"2025-03", "2030-01"}
-                                                                       : std::vector<std::string>{"2030-01"};
+                                                                       : std::vector<std::string>{c.shownMonth, "2030-01"};
         EXPECT_EQ(monthsAsked(), expected);
     }
 }
@@ -341,10 +349,10 @@ TEST_F(TaskRunnerControllerTest, ARelaunchDestroysTheControllerThenDisposesTheRu
 namespace {
 
 // Whether the action reloaded the planned calendar: the sentinel load drains
-// the store, and a reload shows as this month asked before it.
+// the store, and a reload shows as the month on show asked before it.
 bool runnerActionReloadedCalendar(const std::vector<std::string>& months)
 {
-    return std::find(months.begin(), months.end(), "2025-03") != months.end();
+    return months.size() > 1;
 }
 
 } // namespace
@@ -397,6 +405,33 @@ TEST_F(TaskRunnerControllerTest, CancelStopsTheRunningTaskOrCancelsAScheduledOne
         EXPECT_EQ(serverTasks_->statusOf(c.id), c.serverStatus);
         serverTasks_->allowStatus("cancelled");
     }
+}
+
+TEST_F(TaskRunnerControllerTest, ARefusedCancelLeavesTheDaysOtherTasksOnTime)
+{
+    replyMonths({});
+    serverTasks_->put(todayTask("t1", "10:00"));
+    serverTasks_->put(todayTask("t2", "11:00"));
+    auto controller = startController();
+    ASSERT_EQ(controller->runnerState().nextTaskTime, clock_->now().addSecs(30 * 60));
+
+    serverTasks_->refuseStatus("cancelled");
+    EXPECT_FALSE(runTask(controller->cancelTask(QStringLiteral("t2"))));
+    EXPECT_EQ(shown_.last(), "取消任务失败，请稍后再试");
+    serverTasks_->allowStatus("cancelled");
+    drainStore();
+    ASSERT_TRUE(pumpUntil([&] { return !controller->runnerState().isLoading; }));
+    EXPECT_EQ(controller->runnerState().nextTaskTime, clock_->now().addSecs(30 * 60)) << "aimed again";
+
+    clock_->advance(30 * 60 * 1000 - 1);
+    EXPECT_FALSE(controller->isExecuting());
+    clock_->advance(1);
+    // A periodic refresh under way re-aims the timer once it is answered.
+    ASSERT_TRUE(pumpUntil([&] {
+        clock_->runDue();
+        return controller->isExecuting();
+    }));
+    EXPECT_EQ(controller->runnerState().currentTask->id, "t1");
 }
 
 TEST_F(TaskRunnerControllerTest, DeleteRefusesTheRunningTaskAndClearsTheDeletedPreview)

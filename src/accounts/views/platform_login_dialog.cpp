@@ -6,7 +6,13 @@
 #include "kit/dialogs/dialog_surface.h"
 #include "kit/dialogs/parent_size_follower.h"
 #include "kit/dialogs/show_modal_dialog.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/menu/tooltip_icon_button.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -36,6 +42,69 @@ public:
     }
 };
 
+constexpr int kPlatformLoginBarHeight = 40;
+constexpr int kPlatformLoginBarSide = 12;
+constexpr int kPlatformLoginCloseSize = 28;
+constexpr int kPlatformLoginCloseIcon = 16;
+
+// Escape closes the dialog wherever its focus is: the web page takes the
+// keys it is sent, so the barrier never hears Escape while the page has the
+// focus.
+class PlatformLoginEscape : public QObject {
+public:
+    explicit PlatformLoginEscape(QWidget* dialog) : QObject(dialog), dialog_(dialog) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+            return false;
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (!dialog_ || !dialog_->isVisible() || !target || (target != dialog_ && !dialog_->isAncestorOf(target)))
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            // Keeps the key from the page and any shortcut; the press follows.
+            event->accept();
+            return true;
+        }
+        closeModalDialog(dialog_);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> dialog_;
+};
+
+QWidget* platformLoginBar(QWidget* dialog, const PlatformLoginPage& page)
+{
+    auto* bar = new QWidget(dialog);
+    bar->setObjectName(QStringLiteral("platformLoginBar"));
+    bar->setFixedHeight(kPlatformLoginBarHeight);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(kPlatformLoginBarSide, 0, kPlatformLoginBarSide / 2, 0);
+    auto* title = new QLabel(platformDisplayName(page.key), bar);
+    title->setObjectName(QStringLiteral("platformLoginTitle"));
+    row->addWidget(title, 1);
+    const QPointer<QWidget> shown(dialog);
+    auto* close = new TooltipIconButton(
+        {.width = kPlatformLoginCloseSize,
+         .icon = new SvgIcon(QStringLiteral("assets/icons/16x/close.svg"),
+                             QSize(kPlatformLoginCloseIcon, kPlatformLoginCloseIcon)),
+         .onPressed =
+             [shown] {
+                 if (shown)
+                     closeModalDialog(shown);
+             },
+         .tooltip = QStringLiteral("关闭")},
+        bar);
+    close->setObjectName(QStringLiteral("platformLoginClose"));
+    row->addWidget(close, 0, Qt::AlignVCenter);
+    return bar;
+}
+
 } // namespace
 
 void openPlatformLogin(QWidget* context, const PlatformLoginPage& page, std::optional<CookiesByDomain> cookiesByDomain,
@@ -45,6 +114,9 @@ void openPlatformLogin(QWidget* context, const PlatformLoginPage& page, std::opt
     dialog->setObjectName(QStringLiteral("platformLoginDialog"));
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(platformLoginBar(dialog, page));
+    new PlatformLoginEscape(dialog);
     column->addWidget(new PlatformLoginBrowser(page, std::move(onAuthorized), std::move(cookiesByDomain),
                                                std::move(support)));
     ParentSizeFollower::attach(dialog, [](QWidget* shown, QSize area) {

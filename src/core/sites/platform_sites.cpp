@@ -1,64 +1,53 @@
 #include "core/sites/platform_sites.h"
 
+#include "core/config/environment_file.h"
+
 #include <QHash>
 
 namespace mofan {
 
 namespace {
 
-QString publicPlatformSiteAddress(PlatformSite site)
+struct PlatformSiteSetting {
+    PlatformSite site;
+    // The key of the .env file that changes it.
+    const char* key;
+    const char* publicAddress;
+};
+
+constexpr PlatformSiteSetting kPlatformSiteSettings[] = {
+    {PlatformSite::douyinCreator, "PLATFORM_SITE_DOUYIN_CREATOR", "https://creator.douyin.com"},
+    {PlatformSite::toutiaoMediaPlatform, "PLATFORM_SITE_TOUTIAO_MEDIA_PLATFORM", "https://mp.toutiao.com"},
+    {PlatformSite::xiaohongshuCreator, "PLATFORM_SITE_XIAOHONGSHU_CREATOR", "https://creator.xiaohongshu.com"},
+    {PlatformSite::zhihuMain, "PLATFORM_SITE_ZHIHU_MAIN", "https://www.zhihu.com"},
+    {PlatformSite::shipinhaoAssistant, "PLATFORM_SITE_SHIPINHAO_ASSISTANT", "https://channels.weixin.qq.com"},
+    {PlatformSite::kuaishouCreatorPlatform, "PLATFORM_SITE_KUAISHOU_CREATOR_PLATFORM", "https://cp.kuaishou.com"},
+    {PlatformSite::kuaishouMain, "PLATFORM_SITE_KUAISHOU_MAIN", "https://www.kuaishou.com"},
+    {PlatformSite::baijiahao, "PLATFORM_SITE_BAIJIAHAO", "https://baijiahao.baidu.com"},
+    {PlatformSite::weixinOfficialAccounts, "PLATFORM_SITE_WEIXIN_OFFICIAL_ACCOUNTS", "https://mp.weixin.qq.com"},
+    {PlatformSite::bilibiliApi, "PLATFORM_SITE_BILIBILI_API", "https://api.bilibili.com"},
+    {PlatformSite::bilibiliMember, "PLATFORM_SITE_BILIBILI_MEMBER", "https://member.bilibili.com"},
+    {PlatformSite::acfunMember, "PLATFORM_SITE_ACFUN_MEMBER", "https://member.acfun.cn"},
+    {PlatformSite::miaopaiCreator, "PLATFORM_SITE_MIAOPAI_CREATOR", "https://creator.miaopai.com"},
+    {PlatformSite::yidianMediaPlatform, "PLATFORM_SITE_YIDIAN_MEDIA_PLATFORM", "https://mp.yidianzixun.com"},
+    {PlatformSite::weibo, "PLATFORM_SITE_WEIBO", "https://weibo.com"},
+    {PlatformSite::neteaseMediaPlatform, "PLATFORM_SITE_NETEASE_MEDIA_PLATFORM", "https://mp.163.com"},
+    {PlatformSite::pinduoduoLive, "PLATFORM_SITE_PINDUODUO_LIVE", "https://live.pinduoduo.com"},
+    {PlatformSite::sohuMediaPlatform, "PLATFORM_SITE_SOHU_MEDIA_PLATFORM", "https://mp.sohu.com"},
+    {PlatformSite::bilibiliPassport, "PLATFORM_SITE_BILIBILI_PASSPORT", "https://passport.bilibili.com"},
+    {PlatformSite::acfunMain, "PLATFORM_SITE_ACFUN_MAIN", "https://www.acfun.cn"},
+    {PlatformSite::toutiaoMain, "PLATFORM_SITE_TOUTIAO_MAIN", "https://www.toutiao.com"},
+    {PlatformSite::toutiaoVideo, "PLATFORM_SITE_TOUTIAO_VIDEO", "https://www.ixigua.com"},
+    {PlatformSite::xiaohongshuMain, "PLATFORM_SITE_XIAOHONGSHU_MAIN", "https://www.xiaohongshu.com"},
+    {PlatformSite::xiaohongshuCreatorApi, "PLATFORM_SITE_XIAOHONGSHU_CREATOR_API", "https://edith.xiaohongshu.com"},
+};
+
+const PlatformSiteSetting* platformSiteSetting(PlatformSite site)
 {
-    switch (site) {
-    case PlatformSite::douyinCreator:
-        return QStringLiteral("https://creator.douyin.com");
-    case PlatformSite::toutiaoMediaPlatform:
-        return QStringLiteral("https://mp.toutiao.com");
-    case PlatformSite::xiaohongshuCreator:
-        return QStringLiteral("https://creator.xiaohongshu.com");
-    case PlatformSite::zhihuMain:
-        return QStringLiteral("https://www.zhihu.com");
-    case PlatformSite::shipinhaoAssistant:
-        return QStringLiteral("https://channels.weixin.qq.com");
-    case PlatformSite::kuaishouCreatorPlatform:
-        return QStringLiteral("https://cp.kuaishou.com");
-    case PlatformSite::kuaishouMain:
-        return QStringLiteral("https://www.kuaishou.com");
-    case PlatformSite::baijiahao:
-        return QStringLiteral("https://baijiahao.baidu.com");
-    case PlatformSite::weixinOfficialAccounts:
-        return QStringLiteral("https://mp.weixin.qq.com");
-    case PlatformSite::bilibiliApi:
-        return QStringLiteral("https://api.bilibili.com");
-    case PlatformSite::bilibiliMember:
-        return QStringLiteral("https://member.bilibili.com");
-    case PlatformSite::acfunMember:
-        return QStringLiteral("https://member.acfun.cn");
-    case PlatformSite::miaopaiCreator:
-        return QStringLiteral("https://creator.miaopai.com");
-    case PlatformSite::yidianMediaPlatform:
-        return QStringLiteral("https://mp.yidianzixun.com");
-    case PlatformSite::weibo:
-        return QStringLiteral("https://weibo.com");
-    case PlatformSite::neteaseMediaPlatform:
-        return QStringLiteral("https://mp.163.com");
-    case PlatformSite::pinduoduoLive:
-        return QStringLiteral("https://live.pinduoduo.com");
-    case PlatformSite::sohuMediaPlatform:
-        return QStringLiteral("https://mp.sohu.com");
-    case PlatformSite::bilibiliPassport:
-        return QStringLiteral("https://passport.bilibili.com");
-    case PlatformSite::acfunMain:
-        return QStringLiteral("https://www.acfun.cn");
-    case PlatformSite::toutiaoMain:
-        return QStringLiteral("https://www.toutiao.com");
-    case PlatformSite::toutiaoVideo:
-        return QStringLiteral("https://www.ixigua.com");
-    case PlatformSite::xiaohongshuMain:
-        return QStringLiteral("https://www.xiaohongshu.com");
-    case PlatformSite::xiaohongshuCreatorApi:
-        return QStringLiteral("https://edith.xiaohongshu.com");
-    }
-    return {};
+    for (const PlatformSiteSetting& setting : kPlatformSiteSettings)
+        if (setting.site == site)
+            return &setting;
+    return nullptr;
 }
 
 QHash<int, QUrl>& changedPlatformSites()
@@ -74,13 +63,28 @@ QUrl PlatformSites::address(PlatformSite site)
     const auto& changed = changedPlatformSites();
     if (auto it = changed.constFind(int(site)); it != changed.constEnd())
         return *it;
-    return QUrl(publicPlatformSiteAddress(site));
+    const PlatformSiteSetting* setting = platformSiteSetting(site);
+    if (!setting)
+        return {};
+    if (const std::optional<QString> configured = EnvironmentFile::instance().find(QLatin1String(setting->key));
+        configured && !configured->trimmed().isEmpty())
+        return QUrl(configured->trimmed());
+    return QUrl(QLatin1String(setting->publicAddress));
+}
+
+QString PlatformSites::settingKey(PlatformSite site)
+{
+    const PlatformSiteSetting* setting = platformSiteSetting(site);
+    return setting ? QLatin1String(setting->key) : QString();
 }
 
 QString PlatformSites::origin(PlatformSite site)
 {
-    return address(site).adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(
-        QUrl::StripTrailingSlash);
+    // A path given with the address stays: a site may be served below one.
+    QString origin = address(site).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+    while (origin.endsWith(QLatin1Char('/')))
+        origin.chop(1);
+    return origin;
 }
 
 QString PlatformSites::rootAddress(PlatformSite site) { return origin(site) + QLatin1Char('/'); }

@@ -1,7 +1,8 @@
 #pragma once
 // The web addresses of the outside platforms the app talks to directly: one
-// setting per site, the platform's public address unless changed (tests point
-// them at a loopback server). Read on the GUI thread when a request is built.
+// setting per site, "PLATFORM_SITE_..." of the .env file, the platform's
+// public address when the file names none (tests point them at a loopback
+// server). Read on the GUI thread when a request is built.
 #include <QString>
 #include <QUrl>
 
@@ -39,10 +40,14 @@ enum class PlatformSite {
 
 class PlatformSites {
 public:
-    // The site's address: scheme, host and port, without a trailing "/".
+    // The site's address: a changed one, else the .env file's, else the
+    // public one.
     static QUrl address(PlatformSite site);
-    // "https://creator.douyin.com"
+    // Scheme, host, port and any path the address gives, without a trailing
+    // "/": "https://creator.douyin.com"
     static QString origin(PlatformSite site);
+    // The .env key of the site ("PLATFORM_SITE_DOUYIN_CREATOR").
+    static QString settingKey(PlatformSite site);
     // The origin followed by "/".
     static QString rootAddress(PlatformSite site);
     static QString hostName(PlatformSite site);

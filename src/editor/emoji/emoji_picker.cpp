@@ -707,8 +707,12 @@ EmojiPickerMenu::~EmojiPickerMenu()
 bool EmojiPickerMenu::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    // A picker on its way out (hidden, waiting for deletion) lets keys pass.
-    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && isVisible()) {
+    // A picker on its way out (hidden, waiting for deletion) lets keys pass,
+    // and so does any other window (a dialog over the editor): the picker
+    // closes only for Escape within its own.
+    const auto* target = qobject_cast<const QWidget*>(watched);
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && isVisible() && target
+        && target->window() == window()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
             if (type == QEvent::ShortcutOverride) {

@@ -37,8 +37,8 @@ QStringList documentEditorTextTypes();
 // The article editor's builders: the standard ones with the placeholders of
 // each text block, headings with their level's hint and more room above.
 BlockComponentBuilders documentEditorBlockBuilders();
-// The video description's: text blocks and tables only (no divider, so a
-// stored one shows as a placeholder box).
+// The video description's: text blocks and tables (no divider, so a stored
+// one shows as a placeholder box); its editor adds images, callouts and code.
 BlockComponentBuilders videoDescriptionBlockBuilders();
 
 } // namespace mofan

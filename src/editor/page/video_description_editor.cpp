@@ -1,9 +1,16 @@
 #include "editor/page/video_description_editor.h"
 
+#include "core/cloud/image_cache_service.h"
+#include "editor/actions/block_options.h"
+#include "editor/callout/callout_block.h"
+#include "editor/code/code_block.h"
 #include "editor/commands/document_editor_shortcuts.h"
 #include "editor/commands/editor_command_shortcuts.h"
 #include "editor/localization/editor_localizations.h"
+#include "editor/image/image_block_component.h"
 #include "editor/page/editor_auto_focus.h"
+#include "kit/theme/theme_colors_of.h"
+#include "platform/files/file_picker_service.h"
 #include "platform/editor/commands/standard_command_shortcuts.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
@@ -24,7 +31,18 @@ VideoDescriptionEditor::VideoDescriptionEditor(EditorState& state, VideoDescript
     if (autoFocus_ && computed.position)
         state_.updateSelectionWithReason(Selection::collapsed(*computed.position));
 
-    editor_ = new EditorWidget(state_, videoDescriptionBlockBuilders(), this);
+    // Images, callouts and code as in the article, so a description written
+    // there shows the same here.
+    BlockComponentBuilders builders = videoDescriptionBlockBuilders();
+    addCalloutBlockBuilder(builders);
+    addCodeBlockBuilder(builders);
+    if (!options_.imageCache)
+        options_.imageCache = std::make_shared<ImageCacheService>();
+    if (!options_.imageFiles)
+        options_.imageFiles = std::make_shared<FilePickerService>();
+    builders[QStringLiteral("image")] = std::make_shared<ImageBlockBuilder>(
+        options_.imageCache, ImageSources{options_.imageCache, options_.imageFiles, options_.cloudImages});
+    editor_ = new EditorWidget(state_, std::move(builders), this);
     editor_->setObjectName(QStringLiteral("videoDescriptionText"));
     editor_->setLayoutDirection(Qt::LeftToRight);
     editor_->setFooterHeight(kFooterHeight);
@@ -72,7 +90,12 @@ void VideoDescriptionEditor::applyAppearance()
 {
     const DocumentAppearance appearance =
         options_.documentAppearance ? options_.documentAppearance->state() : DocumentAppearance{};
-    editor_->setEditorStyle(documentEditorStyle(appearance, kVideoDescriptionPadding));
+    EditorStyle style = documentEditorStyle(appearance, kVideoDescriptionPadding);
+    // Stored colour ids follow the theme the editor is drawn in.
+    style.resolveColorId = [editor = QPointer<EditorWidget>(editor_)](const Node& node, const QString& text) {
+        return resolveColorId(themeColorsOf(editor), node, text);
+    };
+    editor_->setEditorStyle(std::move(style));
 }
 
 void VideoDescriptionEditor::resizeEvent(QResizeEvent* event)

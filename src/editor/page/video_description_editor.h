@@ -1,5 +1,6 @@
 #pragma once
-// The editor of a video work's description: text blocks and tables only, no
+// The editor of a video work's description: text blocks, tables, images,
+// callouts and code as the article editor draws them, no
 // markdown typing, slash menu or floating toolbar, always left to right, the
 // standard keys with the user's bindings, the article's context menu and the
 // tap area below the last block. Its one empty paragraph hints what to write.
@@ -12,8 +13,11 @@
 
 namespace mofan {
 
+class CloudImageLibrary;
 class DocumentAppearanceCubit;
 class EditorCommandShortcuts;
+class FilePickerService;
+class ImageCacheService;
 class EditorOverlays;
 class EditorState;
 class EditorWidget;
@@ -23,6 +27,11 @@ struct VideoDescriptionEditorOptions {
     std::shared_ptr<DocumentAppearanceCubit> documentAppearance;
     // The user's key bindings; the built-in ones without it.
     std::shared_ptr<EditorCommandShortcuts> shortcuts;
+    // Where the image blocks load and pick their pictures; an image cache
+    // and the system's file dialog without them.
+    std::shared_ptr<ImageCacheService> imageCache {};
+    std::shared_ptr<FilePickerService> imageFiles {};
+    std::shared_ptr<CloudImageLibrary> cloudImages {};
 };
 
 class VideoDescriptionEditor : public QWidget {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kTopMargin = spaceStep::k2xl;
 constexpr int kGap = spaceStep::kSm;
+const char* const kKeepClearOfToasts = "mofanKeepClearOfToasts";
 constexpr int kMaxWidth = 420;
 constexpr QMargins kPadding(spaceStep::kLg, spaceStep::kSmMd, spaceStep::kLg, spaceStep::kSmMd);
 constexpr int kBorderWidth = 1;
@@ -132,13 +133,22 @@ void Toast::place()
     QWidget* window = parentWidget();
     setMaximumWidth(std::min(kMaxWidth, window->width()));
     adjustSize();
-    // Below the toasts that are already showing.
+    // Below what must stay clear (the header) and the toasts already showing.
     int top = kTopMargin;
+    for (const QWidget* clear : window->findChildren<QWidget*>()) {
+        if (clear->property(kKeepClearOfToasts).toBool() && clear->isVisible())
+            top = std::max(top, clear->mapTo(window, QPoint(0, clear->height())).y() + kGap);
+    }
     for (auto* other : window->findChildren<Toast*>(Qt::FindDirectChildrenOnly)) {
         if (other != this && other->isVisible())
             top = std::max(top, other->geometry().bottom() + 1 + kGap);
     }
     move((window->width() - width()) / 2, top);
+}
+
+void keepClearOfToasts(QWidget* widget)
+{
+    widget->setProperty(kKeepClearOfToasts, true);
 }
 
 void showSuccessToast(QWidget* context, const QString& message)

@@ -55,6 +55,10 @@ private:
     bool paused_ = false;
 };
 
+// Toasts of its window stand below the widget while it shows (the app's
+// header, whose controls a toast must not cover).
+void keepClearOfToasts(QWidget* widget);
+
 void showSuccessToast(QWidget* context, const QString& message);
 void showErrorToast(QWidget* context, const QString& message, int seconds = Toast::kDefaultSeconds);
 void showInfoToast(QWidget* context, const QString& message);

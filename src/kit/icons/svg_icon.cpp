@@ -12,8 +12,9 @@ namespace mofan {
 
 QString SvgIcon::assetPath(const QString& path)
 {
-    QString full = path.startsWith(QLatin1String("assets/")) ? path : QStringLiteral("assets/images/") + path;
-    if (!full.endsWith(QLatin1String(".svg")))
+    QString full =
+        path.startsWith(QLatin1String("assets/"), Qt::CaseInsensitive) ? path : QStringLiteral("assets/images/") + path;
+    if (!full.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
         full += QStringLiteral(".svg");
     return full;
 }

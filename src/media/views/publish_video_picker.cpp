@@ -51,7 +51,9 @@ PublishVideoPicker::PublishVideoPicker(QString initialPath, VideoChanged onVideo
     player_ = new MpvPlayer(this);
     connect(player_, &MpvPlayer::videoParamsChanged, this, &PublishVideoPicker::onVideoParams);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive && state != Qt::ApplicationInactive)
+        // Linux desktops report a window losing focus as inactive: the
+        // video stops there too, not only when the app is hidden.
+        if (state != Qt::ApplicationActive)
             player_->pause();
     });
 

@@ -225,6 +225,9 @@ VideoWorkSettings::VideoWorkSettings(std::shared_ptr<EditorState> editorState, V
         VideoDescriptionEditorOptions options;
         options.documentAppearance = services_.documentAppearance;
         options.shortcuts = services_.shortcuts;
+        options.imageCache = services_.images.cache;
+        options.imageFiles = services_.images.files;
+        options.cloudImages = services_.images.library;
         description_ = new VideoDescriptionEditor(*editorState_, std::move(options), this);
         description_->setFixedHeight(kDescriptionHeight);
         column->addWidget(description_);

@@ -220,8 +220,11 @@ void PublishWorkArea::buildCoordinator(const ViewEntity* view)
         wanted = appearance_.isRightPanelExpanded || forTask;
     else if (view && view->viewType == kVideoType)
         wanted = appearance_.isRightPanelExpanded;
-    // Any change of the record gives a new coordinator.
-    if (coordinator_ && wanted && coordinatorView_ && *coordinatorView_ == *view)
+    // Only another document, selection or media gives a new coordinator: a
+    // local save changes the record's version and content every pause, and
+    // a new coordinator would reset the account panel and reload its records.
+    if (coordinator_ && wanted && coordinatorView_ && coordinatorView_->id == view->id &&
+        coordinatorView_->isSelected == view->isSelected && coordinatorView_->viewMedia == view->viewMedia)
         return;
     if (coordinator_) {
         row_->removeWidget(coordinator_);

@@ -33,6 +33,9 @@ namespace mofan {
 
 class PlannedCreationBloc : public Bloc<PlannedCreationEvent, PlannedCreationState> {
 public:
+    // The month ("yyyy-MM") last asked for with a load that shows it, empty
+    // before the first: an empty month on show has no task to tell it by.
+    const QString& shownMonth() const { return shownMonth_; }
     // `wakeRunner` asks the task runner for a forced refresh of today's tasks
     // and returns without waiting for it.
     explicit PlannedCreationBloc(std::function<void()> wakeRunner);

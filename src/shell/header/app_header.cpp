@@ -1,5 +1,6 @@
 #include "shell/header/app_header.h"
 
+#include "kit/feedback/toast.h"
 #include "kit/hover/hover_highlight_box.h"
 #include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
@@ -166,6 +167,8 @@ AppHeader::AppHeader(Ref<UserInfo> profile, std::shared_ptr<AppearanceSettingsCu
     : QWidget(parent), profile_(std::move(profile)), appearance_(std::move(appearance)), actions_(std::move(actions))
 {
     setFixedHeight(kHeight);
+    // Its panel toggles and buttons stay usable while a toast shows.
+    keepClearOfToasts(this);
     left_ = new QWidget(this);
     leftRow_ = new QHBoxLayout(left_);
     leftRow_->setContentsMargins(0, 0, 0, 0);

@@ -20,6 +20,8 @@
 #include "support/strip_ansi.h"
 #include "support/udp_log_listener.h"
 
+#include "kit/menu/tooltip_icon_button.h"
+
 #include <QPointer>
 
 #include <algorithm>
@@ -288,6 +290,26 @@ TEST_F(PlatformLoginBrowserTest, ClosingMakesOneMorePassOverTheCookiesBeforeTheC
     ASSERT_TRUE(pages_.waitForRequestsTo(kLoginZhihuPage, 1, kLoginEngineLimitMs));
     EXPECT_EQ(pages_.requestsTo(kLoginZhihuPage).front().header("Cookie"), "");
     EXPECT_EQ(runTask(browser()->webView()->getCookies(zhihuPage().loginUrl)), Json::array());
+}
+
+TEST_F(PlatformLoginBrowserTest, EscapeInsideThePageAndTheCloseButtonCloseTheDialog)
+{
+    pages_.reply("GET", kLoginZhihuPage, loginHtml());
+    // Escape sent to the deepest widget of the page, where its focus is.
+    open();
+    const QList<QWidget*> inside = browser()->findChildren<QWidget*>();
+    QWidget* page = inside.isEmpty() ? browser() : inside.back();
+    QTest::keyClick(page, Qt::Key_Escape);
+    ASSERT_TRUE(test::pumpUntil([&] { return viewsGone(); }, kLoginEngineLimitMs));
+    EXPECT_EQ(browser(), nullptr);
+
+    open();
+    auto* close = host_.findChild<TooltipIconButton*>(QStringLiteral("platformLoginClose"));
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(close->isVisible());
+    QTest::mouseClick(close->button(), Qt::LeftButton, {}, close->button()->rect().center());
+    ASSERT_TRUE(test::pumpUntil([&] { return viewsGone(); }, kLoginEngineLimitMs));
+    EXPECT_EQ(browser(), nullptr);
 }
 
 TEST_F(PlatformLoginBrowserTest, APassWhoseLookupFailsEndsThereAndTheDialogStaysOpen)

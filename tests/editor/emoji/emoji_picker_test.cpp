@@ -210,6 +210,19 @@ TEST_F(EmojiPickerTest, EscapeCallsOnExitAndGoesNoFurther)
     EXPECT_EQ(editorStandIn->keys, 1);
     EXPECT_EQ(exits, 2);
 
+    // Escape in another window is that window's own.
+    QLineEdit elsewhere;
+    int elsewhereRuns = 0;
+    auto* elsewhereShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &elsewhere);
+    QObject::connect(elsewhereShortcut, &QShortcut::activated, [&] { ++elsewhereRuns; });
+    test::showActive(&elsewhere);
+    elsewhere.setFocus();
+    QTest::keyClick(&elsewhere, Qt::Key_Escape);
+    EXPECT_EQ(elsewhereRuns, 1);
+    EXPECT_EQ(exits, 2);
+    elsewhere.hide();
+    frame->activateWindow();
+
     // A closed picker (hidden until deleted) and no picker let it through.
     delete shortcut;
     menu->hide();

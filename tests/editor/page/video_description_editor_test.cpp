@@ -1,9 +1,13 @@
 // The video description editor: plain typing (no slash menu, no markdown
-// rules), text blocks and tables only, the hint of its lone paragraph, the
+// rules), the article's blocks but dividers and AI blocks, stored colour ids, the hint of its lone paragraph, the
 // user's key bindings, always left to right without a floating toolbar.
 #include "editor/editor_page_fixture.h"
 
+#include "editor/callout/callout_block_component.h"
+#include "editor/code/code_block_component.h"
 #include "editor/commands/editor_command_shortcuts.h"
+#include "editor/image/image_block_component.h"
+#include "kit/theme/theme_colors_of.h"
 #include "editor/page/video_description_editor.h"
 #include "platform/editor/view/divider_block_component.h"
 #include "platform/editor/view/overlays/floating_toolbar.h"
@@ -67,13 +71,28 @@ TEST_F(VideoDescriptionEditorTest, TypedCharactersGoInAsTheyAre)
     EXPECT_TRUE(editor()->keyboard().characterShortcuts().empty());
 }
 
-TEST_F(VideoDescriptionEditorTest, OnlyTextBlocksAndTablesAreDrawn)
+TEST_F(VideoDescriptionEditorTest, TextTablesImagesCalloutsAndCodeAreDrawnButNoDivider)
 {
-    openDescription(paragraphJson("text") + R"(,{"type":"divider"},{"type":"quote","data":{"delta":[]}})");
+    openDescription(paragraphJson("text") + R"(,{"type":"divider"},{"type":"quote","data":{"delta":[]}})"
+                    + R"(,{"type":"image","data":{"url":"https://cdn.example.com/1.png"}})"
+                    + R"(,{"type":"callout","data":{"icon":"💡","delta":[{"insert":"提示"}]}})"
+                    + R"(,{"type":"code","data":{"language":"cpp","delta":[{"insert":"int x;"}]}})");
     EXPECT_TRUE(qobject_cast<PlaceholderBlockComponent*>(component({1}))) << "a divider is a placeholder box";
     EXPECT_TRUE(qobject_cast<TextBlockComponent*>(component({2})));
     auto* quote = qobject_cast<TextBlockComponent*>(component({2}));
     EXPECT_EQ(quote->placeholder(), i18n("blockPlaceholders.quote"));
+    EXPECT_TRUE(qobject_cast<ImageBlockComponent*>(component({3})));
+    EXPECT_TRUE(qobject_cast<CalloutBlockComponent*>(component({4})));
+    EXPECT_TRUE(qobject_cast<CodeBlockComponent*>(component({5})));
+}
+
+TEST_F(VideoDescriptionEditorTest, StoredColourIdsFollowTheTheme)
+{
+    openDescription(paragraphJson("text"));
+    const Node& block = *state->getNodeAtPath({0});
+    const std::optional<QColor> tint = editor()->style().colorOf(block, QStringLiteral("them_color_tint3"));
+    ASSERT_TRUE(tint);
+    EXPECT_EQ(*tint, themeColorsOf(editor()).tint3);
 }
 
 TEST_F(VideoDescriptionEditorTest, TheLoneParagraphHintsWhatToWrite)

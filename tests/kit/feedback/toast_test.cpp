@@ -91,6 +91,30 @@ TEST_F(ToastTest, SeveralToastsStackWithoutOverlapping)
     EXPECT_FALSE(toasts[0]->geometry().intersects(toasts[1]->geometry()));
 }
 
+TEST_F(ToastTest, ToastsStandBelowAHeaderThatMustStayClear)
+{
+    auto* header = new QWidget(window.centralWidget());
+    header->setGeometry(0, 0, 800, 40);
+    keepClearOfToasts(header);
+    header->show();
+    showErrorToast(&window, "出错了");
+    showErrorToast(&window, "又出错了");
+    const auto toasts = visibleToasts();
+    ASSERT_EQ(toasts.size(), 2);
+    const QRect headerInWindow(header->mapTo(&window, QPoint()), header->size());
+    for (const Toast* toast : toasts)
+        EXPECT_FALSE(toast->geometry().intersects(headerInWindow));
+    EXPECT_FALSE(toasts[0]->geometry().intersects(toasts[1]->geometry()));
+
+    // A hidden header leaves the top to the toasts.
+    header->hide();
+    for (Toast* toast : toasts)
+        toast->close();
+    showErrorToast(&window, "再一次");
+    ASSERT_EQ(visibleToasts().size(), 1);
+    EXPECT_LT(visibleToasts().front()->geometry().top(), headerInWindow.bottom());
+}
+
 TEST_F(ToastTest, ServicesWithoutAWidgetShowTheirToastsOnTheActiveWindow)
 {
     test::showActive(&window);

@@ -260,16 +260,19 @@ TEST_F(VideoPickerTest, TheButtonFollowsPlayingAndTheBackgroundPauses)
     ASSERT_TRUE(test::pumpUntil([&] { return picker->player()->isPaused(); }, 10000));
     EXPECT_EQ(button->iconCodePoint(), material::kPlayArrow);
 
-    // Playing, then the application goes to the background: paused, and it
-    // stays paused on return.
-    QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(test::pumpUntil([&] { return !picker->player()->isPaused(); }, 10000));
-    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationHidden);
-    EXPECT_TRUE(test::pumpUntil([&] { return picker->player()->isPaused(); }, 10000));
-    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
-    test::processPendingEvents();
-    EXPECT_TRUE(picker->player()->isPaused());
-    EXPECT_EQ(button->iconCodePoint(), material::kPlayArrow);
+    // Playing, then the application goes to the background or (on a
+    // desktop) loses focus: paused, and it stays paused on return.
+    for (const Qt::ApplicationState away : {Qt::ApplicationHidden, Qt::ApplicationInactive}) {
+        SCOPED_TRACE(int(away));
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(test::pumpUntil([&] { return !picker->player()->isPaused(); }, 10000));
+        Q_EMIT qApp->applicationStateChanged(away);
+        EXPECT_TRUE(test::pumpUntil([&] { return picker->player()->isPaused(); }, 10000));
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        test::processPendingEvents();
+        EXPECT_TRUE(picker->player()->isPaused());
+        EXPECT_EQ(button->iconCodePoint(), material::kPlayArrow);
+    }
 }
 
 TEST_F(VideoPickerTest, ThePlayerGoesWithThePicker)

@@ -152,15 +152,41 @@ TEST_F(PublishWorkAreaTest, AnArticleShowsToolbarTitleEditorSettingsAndTheCoordi
     EXPECT_EQ(area_->coordinator()->targetSize(), QSize(16 + 366, 1080 - 41));
     ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().selectView && bloc_->state().selectView->id == "31"; }));
 
-    // A change of the record gives a new coordinator, not a new editor.
+    // A rename is no other document, selection or media: the coordinator and
+    // the editor stay.
     QPointer<PublishCoordinator> first = area_->coordinator();
     EditorState* editor = area_->editorState();
     server_.replyJson("POST", kUpdate, ok(nullptr));
     list_->add(ViewsEventUpdateView{list_->state().views[0], ViewUpdateData{{QStringLiteral("name"), "新名字"}}});
-    ASSERT_TRUE(test::pumpUntil([&] { return first.isNull(); }));
-    ASSERT_TRUE(area_->coordinator());
-    EXPECT_EQ(area_->coordinator()->view().name, "新名字");
+    ASSERT_TRUE(test::pumpUntil([&] { return list_->state().views[0].name == "新名字"; }));
+    settle();
+    EXPECT_EQ(area_->coordinator(), first.data());
     EXPECT_EQ(area_->editorState(), editor);
+}
+
+TEST_F(PublishWorkAreaTest, TypingWithPausesKeepsTheCoordinatorAndAsksForNoRecords)
+{
+    open({viewJson("31")});
+    ASSERT_TRUE(test::pumpUntil([&] { return opened() && area_->articleArea() && area_->coordinator(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().selectView.hasValue(); }));
+    settle();
+    QPointer<PublishCoordinator> coordinator = area_->coordinator();
+    const std::size_t asked = server_.requestCount(PublishIIBloc::kViewDataPath);
+    EditorState& editor = *area_->editorState();
+    for (int i = 0; i < 10; ++i) {
+        const QString sentence = QStringLiteral("第%1句话。").arg(i);
+        const Node* paragraph = editor.document().root().children().front().get();
+        Transaction typing = editor.transaction();
+        typing.insertText(*paragraph, int(paragraph->plainText().size()), sentence);
+        editor.apply(std::move(typing));
+        // The pause after a sentence saves it locally and changes the record.
+        clock_->advance(1000);
+        ASSERT_TRUE(test::pumpUntil([&] { return list_->state().views[0].content.valueOr({}).contains(sentence); }))
+            << "sentence " << i;
+    }
+    settle();
+    EXPECT_EQ(area_->coordinator(), coordinator.data());
+    EXPECT_EQ(server_.requestCount(PublishIIBloc::kViewDataPath), asked);
 }
 
 TEST_F(PublishWorkAreaTest, ChoosingAnotherDocumentReplacesTheContentAndItsEditor)

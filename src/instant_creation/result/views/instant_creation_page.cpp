@@ -190,7 +190,18 @@ InstantCreationPage::InstantCreationPage(InstantCreationPageServices services, I
     scrollToEnd_->setOnTick([this] {
         QScrollBar* bar = resultScroll_->verticalScrollBar();
         const double eased = ClockAnimation::easeOut().valueForProgress(scrollToEnd_->value());
+        scrollingToEnd_ = true;
         bar->setValue(scrollFrom_ + int((bar->maximum() - scrollFrom_) * eased));
+        scrollingToEnd_ = false;
+    });
+    // A move of the user's (wheel, bar, keys) decides whether the column
+    // follows the stream: away from the end it stops, at the end it follows.
+    connect(resultScroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (scrollingToEnd_)
+            return;
+        followingResult_ = resultScroll_->verticalScrollBar()->maximum() - value <= kFollowEndSlack;
+        if (!followingResult_)
+            scrollToEnd_->stop();
     });
 
     auto* clear = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
@@ -216,6 +227,7 @@ InstantCreationPage::InstantCreationPage(InstantCreationPageServices services, I
 
 InstantCreationPage::~InstantCreationPage()
 {
+    chunkFollow_.cancel();
     stateChanges_.cancel();
     appearanceChanges_.cancel();
     state_->close();
@@ -280,6 +292,8 @@ void InstantCreationPage::startOverWithTopic()
     state_->setPrefillTopic(topic);
     state_->clearCreationError();
     state_->clearCreationView();
+    // The history no longer holds it open, so any row, this one too, opens.
+    agentBloc_->add(AIAgentEventClearOpenRagCreation{});
 }
 
 void InstantCreationPage::returnToCreation()
@@ -305,6 +319,25 @@ void InstantCreationPage::scrollResultToEnd()
     scrollFrom_ = resultScroll_->verticalScrollBar()->value();
     scrollToEnd_->setValue(0);
     scrollToEnd_->forward();
+}
+
+void InstantCreationPage::followResultSoon()
+{
+    if (followPending_ || !followingResult_)
+        return;
+    followPending_ = true;
+    // After the piece has been laid out, so the end is where it now stands.
+    QPointer<InstantCreationPage> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            self->followPending_ = false;
+            if (self->followingResult_)
+                self->scrollResultToEnd();
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<> InstantCreationPage::quoteImage(ImageReference image)
@@ -436,6 +469,18 @@ void InstantCreationPage::followStream()
     const std::shared_ptr<LiveEventStream<TextChunkEvent>>& stream = state_->textChunkStream();
     if (stream == followedStream_ && finished_)
         return;
+    if (stream != followedStream_) {
+        chunkFollow_.cancel();
+        followingResult_ = true;
+        QPointer<InstantCreationPage> self(this);
+        if (stream)
+            chunkFollow_ = stream->listen({[self](const TextChunkEvent&) {
+                                               if (self)
+                                                   self->followResultSoon();
+                                           },
+                                           {},
+                                           {}});
+    }
     followedStream_ = stream;
     finished_ = std::make_shared<CompletedFlag>();
     flagComplete_ = state_->isComplete();

@@ -95,6 +95,8 @@ public:
     static constexpr int kResultGap = 24;
     static constexpr double kOutputWidthShare = 0.9;
     static constexpr qint64 kScrollToEndMs = 200;
+    // How near the end the column counts as at it (a wheel step is larger).
+    static constexpr int kFollowEndSlack = 24;
 
     InstantCreationPage(InstantCreationPageServices services, InstantCreationPageInputs inputs,
                         QWidget* parent = nullptr);
@@ -103,6 +105,8 @@ public:
     const std::shared_ptr<CreationPageState>& state() const { return state_; }
     const std::shared_ptr<AIAgentBloc>& agentBloc() const { return agentBloc_; }
     CreationInputPage* inputPage() const { return input_; }
+    // The balance its paid calls reload (none outside a main frame).
+    const std::shared_ptr<PointsBloc>& pointsBloc() const { return services_.points; }
 
     // What shows now; nullptr while not.
     CreationHistorySlot* historySlot() const;
@@ -143,6 +147,7 @@ private:
     void refreshContentPanel();
     void refreshPanels();
     void followStream();
+    void followResultSoon();
 
     InstantCreationPageServices services_;
     InstantCreationPageInputs inputs_;
@@ -172,6 +177,12 @@ private:
     };
     std::optional<PanelInputs> panelInputs_;
 
+    // Each text piece brings the result column to its end, unless the user
+    // has scrolled away from it; back at the end it follows again.
+    Subscription chunkFollow_;
+    bool followingResult_ = true;
+    bool followPending_ = false;
+    bool scrollingToEnd_ = false;
     std::unique_ptr<ClockAnimation> scrollToEnd_;
     int scrollFrom_ = 0;
 

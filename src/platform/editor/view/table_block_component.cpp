@@ -198,9 +198,39 @@ QRectF TableBlockComponent::gridRect() const
     return QRectF(QPointF(columnEdges_.front(), rowEdges_.front()), QPointF(columnEdges_.back(), rowEdges_.back()));
 }
 
+void TableBlockComponent::paintCellColours(QPainter& painter) const
+{
+    const int columns = int(columnEdges_.size()) - 1;
+    const int rows = int(rowEdges_.size()) - 1;
+    const EditorStyle& style = editor().style();
+    for (const auto& cell : node().children()) {
+        const auto col = readIntegral(cell->attribute("colPosition"));
+        const auto row = readIntegral(cell->attribute("rowPosition"));
+        if (!col || !row || *col < 0 || *row < 0 || *col >= columns || *row >= rows)
+            continue;
+        // A row's colour lies over its column's, as the row is the band the
+        // eye follows across the table.
+        std::optional<QColor> fill;
+        for (const char* key : {"rowBackgroundColor", "colBackgroundColor"}) {
+            const Json& value = cell->attribute(key);
+            if (!value.is_string() || value.get_ref<const std::string&>().empty())
+                continue;
+            fill = style.colorOf(*cell, QString::fromStdString(value.get<std::string>()));
+            if (fill)
+                break;
+        }
+        if (!fill)
+            continue;
+        painter.fillRect(QRectF(QPointF(columnEdges_[std::size_t(*col)], rowEdges_[std::size_t(*row)]),
+                                QPointF(columnEdges_[std::size_t(*col) + 1], rowEdges_[std::size_t(*row) + 1])),
+                         *fill);
+    }
+}
+
 void TableBlockComponent::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paintCellColours(painter);
     paintWholeSelection(painter);
     const QColor color = editor().style().dividerColor;
     const QRectF grid = gridRect();

@@ -32,6 +32,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void paintCellColours(QPainter& painter) const;
     // Column and row edges, from the grid's left (top) to its right (bottom).
     std::vector<int> columnEdges_;
     std::vector<int> rowEdges_;

@@ -318,6 +318,48 @@ TEST_F(InstantCreationPageTest, AQuotedImageScrollsTheResultToItsEnd)
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+TEST_F(InstantCreationPageTest, TheResultFollowsTheStreamUntilTheUserScrollsUp)
+{
+    openCreationPage(InstantCreationPageInputs{}, QSize(1440, 500));
+    std::vector<std::string> blocks;
+    // Long enough to outlast the three steps on a loaded machine.
+    for (int i = 0; i < 150; ++i)
+        blocks.push_back(test::pageTextBlock("第" + std::to_string(i) + "段：一段足够长的文字，让结果一栏需要滚动才能看到它的结尾。\n\n"));
+    streamRun(blocks, std::chrono::milliseconds(30));
+    auto run = pageState().startCreation(runRequest(QStringLiteral("长文")));
+    QScrollBar* bar = creationPage_->resultScroll()->verticalScrollBar();
+    const auto animate = [&] {
+        for (int i = 0; i < 15; ++i) {
+            clock_->advance(16);
+            test::processPendingEvents();
+        }
+    };
+    const auto chunks = [&] { return pageState().textChunks().size(); };
+
+    ASSERT_TRUE(test::pumpUntil([&] {
+        animate();
+        return bar->maximum() > 200 && bar->value() == bar->maximum();
+    }, 20000)) << "the column follows the pieces";
+
+    // Scrolled up by the user: more pieces come, the column stays.
+    bar->setValue(0);
+    const qsizetype up = chunks();
+    ASSERT_TRUE(test::pumpUntil([&] {
+        animate();
+        return chunks() >= up + 3;
+    }, 20000));
+    EXPECT_EQ(bar->value(), 0);
+
+    // Back at the end, it follows again.
+    bar->setValue(bar->maximum());
+    const int maximum = bar->maximum();
+    ASSERT_TRUE(test::pumpUntil([&] {
+        animate();
+        return bar->maximum() > maximum && bar->value() == bar->maximum();
+    }, 20000));
+    test::runTask(std::move(run));
+}
+
 // ---- the AI probability ----
 
 TEST_F(InstantCreationPageTest, TheAiScoreShowsAsItsProbabilityAndADetectorScoreIsKept)
@@ -379,6 +421,12 @@ TEST_F(InstantCreationPageTest, StartingOverKeepsTheTopicAndCtrlKLeavesForAnEmpt
     settlePage();
     EXPECT_TRUE(creationPage_->inputPage()->isVisible());
     EXPECT_EQ(creationPage_->inputPage()->topicTextController()->text(), QStringLiteral("旧题"));
+    settlePage();
+    EXPECT_FALSE(creationPage_->agentBloc()->state().openRagCreation.hasValue()) << "the history holds it no longer";
+    EXPECT_EQ(creationPage_->inputPage()->topicTextController()->text(), QStringLiteral("旧题"));
+    // The same creation opens again.
+    openStored({.mode = "pro", .theme = "旧题"});
+    EXPECT_FALSE(creationPage_->inputPage()->isVisible());
 
     openStored({.id = "508", .mode = "pro"});
     EXPECT_FALSE(creationPage_->inputPage()->isVisible());

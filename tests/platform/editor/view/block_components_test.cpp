@@ -193,6 +193,31 @@ TEST_F(BlockComponentsTest, TablesPlaceTheirCellsByPosition)
     EXPECT_EQ(selection(), caretAt({0, 0, 0}, 1)) << "a click reaches the text in a cell";
 }
 
+TEST_F(BlockComponentsTest, ARowsOrAColumnsBackgroundFillsItsCells)
+{
+    // Row 0 red, column 1 blue: the row's colour lies over the column's.
+    const auto cell = [](int col, int row, const std::string& extra) {
+        return R"({"type":"table/cell","data":{"colPosition":)" + std::to_string(col) + R"(,"rowPosition":)"
+            + std::to_string(row) + extra + R"(},"children":[)" + paragraphJson("") + "]}";
+    };
+    const std::string red = R"(,"rowBackgroundColor":"0xffff0000")";
+    const std::string blue = R"(,"colBackgroundColor":"0xff0000ff")";
+    open(R"({"type":"table","data":{"colsLen":2,"rowsLen":2},"children":[)" + cell(0, 0, red) + ","
+         + cell(1, 0, red + blue) + "," + cell(0, 1, "") + "," + cell(1, 1, blue) + "]}");
+    auto* table = dynamic_cast<TableBlockComponent*>(component({0}));
+    ASSERT_TRUE(table);
+    const QImage image = test::renderWidget(table, Qt::white);
+    const auto colourIn = [&](const Path& path) {
+        const QRect cellRect = component(path)->geometry();
+        // Near a cell's lower right corner, clear of its text and grid lines.
+        return image.pixelColor(cellRect.bottomRight() - QPoint(4, 4));
+    };
+    EXPECT_TRUE(test::sameColor(colourIn({0, 0}), Qt::red, 2));
+    EXPECT_TRUE(test::sameColor(colourIn({0, 1}), Qt::red, 2)) << "the row over the column";
+    EXPECT_TRUE(test::sameColor(colourIn({0, 2}), Qt::white, 2));
+    EXPECT_TRUE(test::sameColor(colourIn({0, 3}), Qt::blue, 2));
+}
+
 TEST_F(BlockComponentsTest, QuotesAndRightToLeftTextDrawOnTheirStartSide)
 {
     open(R"({"type":"quote","data":{"delta":[{"insert":"quoted"}]}},)"

@@ -129,11 +129,16 @@ void FloatingToolbar::place()
     }
     const QWidget* window = parentWidget();
     const QRectF rect = bounds->translated(QPointF(editor_->viewport()->mapTo(window, QPoint(0, 0))));
+    // It stays over the editor: beside it stand other parts of the window
+    // (a document list, a title field) that it must not cover.
+    const QRect area = QRect(editor_->mapTo(window, QPoint(0, 0)), editor_->size()).intersected(window->rect());
     int top = qRound(rect.top()) - kFloatingToolbarGapToSelection - height();
-    if (top < 0)
+    if (top < area.top())
         top = qRound(rect.bottom()) + kFloatingToolbarGapToSelection;
     const int left = qRound(rect.center().x()) - width() / 2;
-    move(std::clamp(left, 0, std::max(0, window->width() - width())), top);
+    const int leftmost = std::max(0, area.left());
+    const int rightmost = std::min(window->width(), area.right() + 1) - width();
+    move(std::clamp(left, leftmost, std::max(leftmost, rightmost)), top);
 }
 
 QStringList FloatingToolbar::shownLayout() const

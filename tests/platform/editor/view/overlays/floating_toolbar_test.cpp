@@ -85,6 +85,20 @@ TEST_F(FloatingToolbarTest, FloatsAboveTheSelectionInsideTheWindow)
     }
 }
 
+TEST_F(FloatingToolbarTest, StaysOverTheEditorWhenTheSelectionStartsAtItsEdge)
+{
+    // The editor stands right of a list and under a title, as on the publish page.
+    frame->resize(900, 600);
+    editor->setGeometry(300, 120, 500, 400);
+    QCoreApplication::processEvents();
+    state->setSelection(Selection::single({0}, 0, 2));
+    ASSERT_TRUE(toolbar().isVisible());
+    const QRect box = toolbar().geometry();
+    EXPECT_GE(box.left(), 300) << "not over the list";
+    EXPECT_GE(box.top(), 120) << "not over the title";
+    EXPECT_TRUE(frame->rect().contains(box));
+}
+
 TEST_F(FloatingToolbarTest, FollowsARangeSetByATransactionThatRemovesABlock)
 {
     state->setSelection(Selection::single({1}, 0, 6));
