@@ -2,14 +2,13 @@
 // each operation's request and the text of a refusal.
 #include "studio_tasks/services/global_task_api.h"
 
-#include "studio/studio_test_env.h"
+#include "studio_tasks/task_test_env.h"
 
 using namespace mofan;
 using namespace mofan::test;
 
 namespace {
 
-const std::string kTasksPath = "/api/v1/ai/global-tasks/tasks";
 
 class GlobalTaskApiTest : public StudioTestEnv {
 protected:
