@@ -1,5 +1,7 @@
 #include "studio_tasks/models/task_enums.h"
 
+#include "kit/theme/palettes/studio_task_palette.h"
+
 namespace mofan {
 
 namespace {
@@ -45,6 +47,31 @@ QString knowledgeArtifactTypeLabel(KnowledgeArtifactType type)
         u"小说章节",     u"新闻角色", u"网页来源列表", u"分析报告", u"文章草稿", u"网页内容",
         u"来源提取",     u"规划器错误", u"错误观察", u"最终输出", u"任务日志"};
     return pick(type, labels);
+}
+
+QColor taskTypeColor(TaskType type)
+{
+    return StudioTaskPalette::colours().taskTypes.at(static_cast<std::size_t>(type));
+}
+
+QColor globalTaskStatusColor(GlobalTaskStatus status)
+{
+    return StudioTaskPalette::colours().taskStatuses.at(static_cast<std::size_t>(status));
+}
+
+QColor taskPriorityColor(TaskPriority priority)
+{
+    return StudioTaskPalette::colours().priorities.at(static_cast<std::size_t>(priority));
+}
+
+QColor taskComplexityColor(TaskComplexity complexity)
+{
+    return StudioTaskPalette::colours().complexities.at(static_cast<std::size_t>(complexity));
+}
+
+QColor knowledgeArtifactTypeColor(KnowledgeArtifactType type)
+{
+    return StudioTaskPalette::colours().artifactTypes.at(static_cast<std::size_t>(type));
 }
 
 char16_t taskTypeIcon(TaskType type)

@@ -5,6 +5,7 @@
 #include "records/enum.h"
 #include "records/wire_names.h"
 
+#include <QColor>
 #include <QString>
 
 namespace mofan {
@@ -77,6 +78,13 @@ QString globalTaskStatusLabel(GlobalTaskStatus status);
 QString taskPriorityLabel(TaskPriority priority);
 QString taskComplexityLabel(TaskComplexity complexity);
 QString knowledgeArtifactTypeLabel(KnowledgeArtifactType type);
+
+// The fixed display colours of kit/theme.
+QColor taskTypeColor(TaskType type);
+QColor globalTaskStatusColor(GlobalTaskStatus status);
+QColor taskPriorityColor(TaskPriority priority);
+QColor taskComplexityColor(TaskComplexity complexity);
+QColor knowledgeArtifactTypeColor(KnowledgeArtifactType type);
 
 char16_t taskTypeIcon(TaskType type);
 char16_t globalTaskStatusIcon(GlobalTaskStatus status);

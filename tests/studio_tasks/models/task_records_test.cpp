@@ -66,6 +66,9 @@ TEST_F(TaskRecordsTest, AnArtifactWithoutVersionOrTypeIsATaskLog)
     EXPECT_EQ(artifact.type, KnowledgeArtifactType::scratchpad);
     EXPECT_EQ(knowledgeArtifactTypeLabel(artifact.type), "任务日志");
     EXPECT_EQ(knowledgeArtifactTypeLabel(KnowledgeArtifactType::webSourceList), "网页来源列表");
+    EXPECT_EQ(knowledgeArtifactTypeColor(KnowledgeArtifactType::scratchpad).rgba(), 0xFFA4C7F6);
+    EXPECT_EQ(globalTaskStatusColor(GlobalTaskStatus::cancelled).rgba(), 0xFFEF4444);
+    EXPECT_EQ(globalTaskStatusIcon(GlobalTaskStatus::inProgress), 0xE4CC);
 }
 
 TEST_F(TaskRecordsTest, StatusCountsAndPageDefaults)
