@@ -70,6 +70,18 @@ TEST_F(GlobalTaskApiTest, EachOperationSendsItsRequest)
     EXPECT_EQ(server_.lastRequest().target, kTasksPath + "/t%2F1");
 }
 
+TEST_F(GlobalTaskApiTest, TheClientIsMadeOncePerServiceObject)
+{
+    server_.replyJson("GET", kTasksPath + "/t1", ok(Json{{"id", "t1"}}));
+    runTask(api_.fetchTask("t1"));
+    signIn(Json{{"uuid", "u-2"}, {"token", "second-token"}});
+    runTask(api_.fetchTask("t1"));
+    EXPECT_EQ(server_.lastRequest().header("Authorization"), kToken) << "the first token is kept";
+    GlobalTaskApi next;
+    runTask(next.fetchTask("t1"));
+    EXPECT_EQ(server_.lastRequest().header("Authorization"), "second-token");
+}
+
 TEST_F(GlobalTaskApiTest, ARefusalIsWrappedInTheOperationsText)
 {
     server_.replyJson("DELETE", kTasksPath + "/t1", refused("M"));
