@@ -107,12 +107,9 @@ QCoro::Task<> GlobalTaskCubit::clearFilters()
     co_await std::move(load);
 }
 
-namespace {
-
-// The operation's own failure, kept so that it can be thrown again after
-// safeAsync has recorded it.
+// Not in an unnamed namespace: GCC warns of a coroutine frame holding a type without linkage.
 template <class Op>
-auto keepingFailure(std::shared_ptr<std::exception_ptr> slot, Op op)
+auto GlobalTaskCubit::keepingFailure(std::shared_ptr<std::exception_ptr> slot, Op op)
 {
     return [slot, op]() -> QCoro::Task<> {
         try {
@@ -125,16 +122,13 @@ auto keepingFailure(std::shared_ptr<std::exception_ptr> slot, Op op)
     };
 }
 
-} // namespace
-
 QCoro::Task<> GlobalTaskCubit::deleteTask(QString taskId)
 {
     auto self = keepAlive();
     auto failure = std::make_shared<std::exception_ptr>();
     auto service = service_;
-    auto op = keepingFailure(failure, [service, taskId] { return service->deleteTask(taskId); });
     auto run = safeAsync(
-        op,
+        keepingFailure(failure, [service, taskId] { return service->deleteTask(taskId); }),
         [this, taskId] {
             GlobalTaskListState next = state();
             const auto before = next.items.size();
@@ -157,9 +151,9 @@ QCoro::Task<> GlobalTaskCubit::changeTaskStatus(QString taskId, GlobalTaskStatus
     auto self = keepAlive();
     auto failure = std::make_shared<std::exception_ptr>();
     auto service = service_;
-    auto op = keepingFailure(failure, [service, taskId, status] { return service->changeTaskStatus(taskId, status); });
     auto run = safeAsync(
-        op, [this] { runDetached(loadTasks(true)); },
+        keepingFailure(failure, [service, taskId, status] { return service->changeTaskStatus(taskId, status); }),
+        [this] { runDetached(loadTasks(true)); },
         [this](const QString& error) {
             if (!isClosed())
                 setError(QStringLiteral("更新任务状态时发生错误：") + error);
@@ -174,8 +168,8 @@ QCoro::Task<> GlobalTaskCubit::startTask(QString taskId)
     auto self = keepAlive();
     auto failure = std::make_shared<std::exception_ptr>();
     auto service = service_;
-    auto op = keepingFailure(failure, [service, taskId] { return service->startTask(taskId); });
-    auto run = safeAsync(op, [this] { runDetached(loadTasks(true)); });
+    auto run = safeAsync(keepingFailure(failure, [service, taskId] { return service->startTask(taskId); }),
+                         [this] { runDetached(loadTasks(true)); });
     co_await std::move(run);
     if (*failure)
         std::rethrow_exception(*failure);

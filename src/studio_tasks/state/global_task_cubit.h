@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -47,6 +48,11 @@ public:
     void replaceTask(const GlobalTask& task, const std::function<bool(const GlobalTask&)>& matches);
 
 private:
+    // The operation's own failure, kept so that it can be thrown again after
+    // safeAsync has recorded it.
+    template <class Op>
+    static auto keepingFailure(std::shared_ptr<std::exception_ptr> slot, Op op);
+
     std::shared_ptr<GlobalTaskApi> service_;
     std::uint64_t refreshNumber_ = 0;
 };
