@@ -1,0 +1,190 @@
+#include "studio_tasks/state/global_task_cubit.h"
+
+#include "studio_tasks/services/global_task_api.h"
+
+#include "core/state/run_detached.h"
+
+#include <exception>
+
+namespace mofan {
+
+// Every task is named before it is awaited: GCC 12 destroys the temporaries
+// of an awaited call's arguments twice (here the lambdas and their captures).
+
+GlobalTaskCubit::GlobalTaskCubit(std::shared_ptr<GlobalTaskApi> service)
+    : BaseCubit(GlobalTaskListState{}), service_(std::move(service))
+{
+}
+
+void GlobalTaskCubit::setLoading(bool loading)
+{
+    if (isClosed())
+        return;
+    GlobalTaskListState next = state();
+    next.isLoading = loading;
+    next.errorMessage = {};
+    emit(std::move(next));
+}
+
+QCoro::Task<> GlobalTaskCubit::loadTasks(bool refresh)
+{
+    auto self = keepAlive();
+    const GlobalTaskListState before = state();
+    const GlobalTaskQuery query = before.query.valueOr(GlobalTaskQuery{}).atPage(refresh ? 0 : before.page + 1);
+    if (refresh)
+        ++refreshNumber_;
+    const std::uint64_t number = refreshNumber_;
+    auto service = service_;
+    auto run = safeAsync(
+        [service, query]() -> QCoro::Task<GlobalTaskPage> { co_return co_await service->fetchTaskPage(query); },
+        [this, refresh, before, query, number](const GlobalTaskPage& reply) {
+            if (number != refreshNumber_)
+                return;
+            GlobalTaskListState next = state();
+            next.items = refresh ? reply.tasks : before.items + reply.tasks;
+            next.page = reply.page;
+            next.pageSize = reply.pageSize;
+            next.totalCount = reply.totalCount;
+            next.hasMore = reply.hasMore;
+            next.statusCounts = reply.statusCounts;
+            next.query = query;
+            next.isLoading = false;
+            next.isLoadingMore = false;
+            next.errorMessage = {};
+            emit(std::move(next));
+        },
+        [this](const QString& error) {
+            if (!isClosed())
+                setError(QStringLiteral("网络错误：") + error);
+        });
+    co_await std::move(run);
+}
+
+QCoro::Task<> GlobalTaskCubit::loadMoreTasks()
+{
+    auto self = keepAlive();
+    if (!state().hasMore || state().isLoading || state().isLoadingMore)
+        co_return;
+    auto load = loadTasks(false);
+    co_await std::move(load);
+}
+
+QCoro::Task<> GlobalTaskCubit::applyFilters(Nullable<GlobalTaskStatus> status, Nullable<TaskType> type,
+                                            Nullable<TaskPriority> priority, Nullable<TaskComplexity> complexity,
+                                            Nullable<QString> assignedStudioId, Nullable<QString> search,
+                                            Nullable<bool> isPrimaryModel)
+{
+    auto self = keepAlive();
+    GlobalTaskQuery query;
+    query.status = status;
+    query.type = type;
+    query.priority = priority;
+    query.complexity = complexity;
+    query.assignedStudioId = assignedStudioId;
+    if (search && !search->isEmpty())
+        query.search = search;
+    query.isPrimaryModel = isPrimaryModel;
+    if (!isClosed()) {
+        GlobalTaskListState next = state();
+        next.query = query;
+        next.errorMessage = {};
+        emit(std::move(next));
+    }
+    auto load = loadTasks(true);
+    co_await std::move(load);
+}
+
+QCoro::Task<> GlobalTaskCubit::clearFilters()
+{
+    auto self = keepAlive();
+    if (!isClosed()) {
+        GlobalTaskListState next = state();
+        next.query = GlobalTaskQuery{};
+        next.errorMessage = {};
+        emit(std::move(next));
+    }
+    auto load = loadTasks(true);
+    co_await std::move(load);
+}
+
+// Not in an unnamed namespace: GCC warns of a coroutine frame holding a type without linkage.
+template <class Op>
+auto GlobalTaskCubit::keepingFailure(std::shared_ptr<std::exception_ptr> slot, Op op)
+{
+    return [slot, op]() -> QCoro::Task<> {
+        try {
+            auto call = op();
+            co_await std::move(call);
+        } catch (...) {
+            *slot = std::current_exception();
+            throw;
+        }
+    };
+}
+
+QCoro::Task<> GlobalTaskCubit::deleteTask(QString taskId)
+{
+    auto self = keepAlive();
+    auto failure = std::make_shared<std::exception_ptr>();
+    auto service = service_;
+    auto run = safeAsync(
+        keepingFailure(failure, [service, taskId] { return service->deleteTask(taskId); }),
+        [this, taskId] {
+            GlobalTaskListState next = state();
+            const auto before = next.items.size();
+            next.items.removeIf([&taskId](const GlobalTask& task) { return task.id == taskId; });
+            next.totalCount += next.items.size() - before;
+            next.errorMessage = {};
+            emit(std::move(next));
+        },
+        [this](const QString& error) {
+            if (!isClosed())
+                setError(QStringLiteral("删除任务时发生错误：") + error);
+        });
+    co_await std::move(run);
+    if (*failure)
+        std::rethrow_exception(*failure);
+}
+
+QCoro::Task<> GlobalTaskCubit::changeTaskStatus(QString taskId, GlobalTaskStatus status)
+{
+    auto self = keepAlive();
+    auto failure = std::make_shared<std::exception_ptr>();
+    auto service = service_;
+    auto run = safeAsync(
+        keepingFailure(failure, [service, taskId, status] { return service->changeTaskStatus(taskId, status); }),
+        [this] { runDetached(loadTasks(true)); },
+        [this](const QString& error) {
+            if (!isClosed())
+                setError(QStringLiteral("更新任务状态时发生错误：") + error);
+        });
+    co_await std::move(run);
+    if (*failure)
+        std::rethrow_exception(*failure);
+}
+
+QCoro::Task<> GlobalTaskCubit::startTask(QString taskId)
+{
+    auto self = keepAlive();
+    auto failure = std::make_shared<std::exception_ptr>();
+    auto service = service_;
+    auto run = safeAsync(keepingFailure(failure, [service, taskId] { return service->startTask(taskId); }),
+                         [this] { runDetached(loadTasks(true)); });
+    co_await std::move(run);
+    if (*failure)
+        std::rethrow_exception(*failure);
+}
+
+void GlobalTaskCubit::replaceTask(const GlobalTask& task, const std::function<bool(const GlobalTask&)>& matches)
+{
+    if (isClosed())
+        return;
+    GlobalTaskListState next = state();
+    for (GlobalTask& item : next.items)
+        if (matches(item))
+            item = task;
+    next.errorMessage = {};
+    emit(std::move(next));
+}
+
+} // namespace mofan

@@ -1,0 +1,60 @@
+#pragma once
+// The task page's list over the page's one GlobalTaskApi. Held by
+// std::shared_ptr; operations keep the holder alive and emit nothing once it
+// is closed. Every copy of the state clears the error unless it sets one.
+// A list reply overtaken by a newer refresh is dropped, so the list always
+// belongs to the last applied query.
+#include "studio_tasks/state/global_task_list_state.h"
+
+#include "core/state/base_cubit.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace mofan {
+
+class GlobalTaskApi;
+
+class GlobalTaskCubit : public BaseCubit<GlobalTaskListState> {
+public:
+    explicit GlobalTaskCubit(std::shared_ptr<GlobalTaskApi> service);
+
+    void setLoading(bool loading) override;
+
+    // Refresh asks for page 0 and replaces the items; otherwise the server's
+    // last page + 1 is appended. Never fails towards the caller.
+    QCoro::Task<> loadTasks(bool refresh = false);
+    // Only while more pages exist and nothing loads.
+    QCoro::Task<> loadMoreTasks();
+    // A new query at page 0 with exactly these filters (an empty search is none), then a refresh.
+    QCoro::Task<> applyFilters(Nullable<GlobalTaskStatus> status, Nullable<TaskType> type,
+                               Nullable<TaskPriority> priority, Nullable<TaskComplexity> complexity,
+                               Nullable<QString> assignedStudioId, Nullable<QString> search,
+                               Nullable<bool> isPrimaryModel);
+    QCoro::Task<> clearFilters();
+
+    // These three record a failure in the state and then throw it again.
+    QCoro::Task<> deleteTask(QString taskId);
+    // A success starts a refresh without waiting for it.
+    QCoro::Task<> changeTaskStatus(QString taskId, GlobalTaskStatus status);
+    QCoro::Task<> startTask(QString taskId);
+
+    void replaceTask(const GlobalTask& task, const std::function<bool(const GlobalTask&)>& matches);
+
+private:
+    // The operation's own failure, kept so that it can be thrown again after
+    // safeAsync has recorded it.
+    template <class Op>
+    static auto keepingFailure(std::shared_ptr<std::exception_ptr> slot, Op op);
+
+    std::shared_ptr<GlobalTaskApi> service_;
+    std::uint64_t refreshNumber_ = 0;
+};
+
+} // namespace mofan

@@ -1,0 +1,35 @@
+#pragma once
+// The task page's list: the paged fields of the studio list (with the page
+// named `page`), the query of the last request and the per-status counts.
+#include "studio_tasks/models/task_records.h"
+
+#include "records/base_state.h"
+#include "records/json.h"
+#include "records/record.h"
+
+#include <QList>
+
+#include <cstdint>
+
+namespace mofan {
+
+struct GlobalTaskListState : BaseState {
+    QList<GlobalTask> items;
+    std::int64_t page = 0;
+    std::int64_t pageSize = GlobalTaskQuery::kPageSize;
+    std::int64_t totalCount = 0;
+    bool hasMore = true;
+    bool isLoadingMore = false; // kept for the paged shape; never set here
+    Nullable<GlobalTaskQuery> query; // none: the default query
+    Json statusCounts = Json::object();
+
+    PropList props() const override
+    {
+        return {isLoading, errorMessage, items, page, pageSize, totalCount, hasMore, isLoadingMore, query,
+                statusCounts};
+    }
+};
+MOFAN_RECORD(GlobalTaskListState, isLoading, errorMessage, items, page, pageSize, totalCount, hasMore, isLoadingMore,
+             query, statusCounts)
+
+} // namespace mofan
