@@ -284,6 +284,10 @@ foreach(source ${sources})
       endif()
     elseif(NOT to IN_LIST ${var})
       set(why "${from} may not include ${to}")
+    elseif(layered AND own_layer IN_LIST layers AND NOT own_layer STREQUAL "views"
+           AND path MATCHES "/views/")
+      # Widget-free layers stay widget-free across folders too.
+      set(why "${own_layer} may not include the views of another folder")
     endif()
     if(NOT why)
       continue()

@@ -2,7 +2,7 @@
 // The platform accounts as the scheduled-task runner's views read them: small
 // copies, loaded by a fresh account holder per lookup. The feature's
 // registration puts the loader into the run's registry for the runner.
-#include "scheduled_tasks/views/task_view_sources.h"
+#include "scheduled_tasks/models/task_view_sources.h"
 
 #include <QList>
 

@@ -4,8 +4,8 @@
 // has reached; hovering opens a tooltip with details (or the runner's message
 // of the moment), and a click opens or closes the runner panel.
 #include "scheduled_tasks/models/task_runner_state.h"
+#include "scheduled_tasks/models/task_view_sources.h"
 #include "scheduled_tasks/views/next_task_views.h"
-#include "scheduled_tasks/views/task_view_sources.h"
 
 #include "core/clock/timer_handle.h"
 #include "kit/hover/tap_area.h"

@@ -5,7 +5,7 @@
 // a menu of run, cancel and delete). The column keeps no state: it is built
 // again from the controller whenever the controller notifies.
 #include "scheduled_tasks/models/scheduled_task.h"
-#include "scheduled_tasks/views/task_view_sources.h"
+#include "scheduled_tasks/models/task_view_sources.h"
 
 #include "kit/hover/tap_area.h"
 #include "kit/overlay/anchored_panel_entry.h"

@@ -4,8 +4,8 @@
 // accounts, the result of its last run and its execution log. Its only action
 // is closing, which clears the controller's previewed task.
 #include "scheduled_tasks/models/scheduled_task.h"
+#include "scheduled_tasks/models/task_view_sources.h"
 #include "scheduled_tasks/views/task_detail_parts.h"
-#include "scheduled_tasks/views/task_view_sources.h"
 
 #include "records/json_fwd.h"
 

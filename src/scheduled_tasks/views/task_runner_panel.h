@@ -5,8 +5,8 @@
 // panel (zero-sized while the controller keeps it hidden, so the page beneath
 // keeps the pointer) and the runner's message banner, which shows even then.
 #include "scheduled_tasks/models/scheduled_task.h"
+#include "scheduled_tasks/models/task_view_sources.h"
 #include "scheduled_tasks/views/task_execution_parts.h"
-#include "scheduled_tasks/views/task_view_sources.h"
 
 #include "core/clock/timer_handle.h"
 #include "records/broadcast.h"
