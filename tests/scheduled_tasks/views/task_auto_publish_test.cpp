@@ -158,7 +158,9 @@ TEST_F(TaskAutoPublishTest, ADueTaskPublishesItsArticleThroughTheWorkAreaAndRepo
                   std::string::npos)
             << outcome.dump();
 
-    // The run reached the engines, which said why they could not publish.
+    // The run reached the engines, which said why they could not publish; the
+    // job report may follow the task's result.
+    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(PublishIIBloc::kUpdateJobPath) >= 1; }));
     ASSERT_EQ(server_.requestCount(PublishIIBloc::kUpdateJobPath), 1u);
     const std::string report = server_.requestsTo(PublishIIBloc::kUpdateJobPath).front().json().dump();
     EXPECT_NE(report.find("failed"), std::string::npos) << report;
