@@ -322,10 +322,11 @@ TEST_F(InstantCreationPageTest, TheResultFollowsTheStreamUntilTheUserScrollsUp)
 {
     openCreationPage(InstantCreationPageInputs{}, QSize(1440, 500));
     std::vector<std::string> blocks;
-    // Long enough to outlast the three steps on a loaded machine.
-    for (int i = 0; i < 150; ++i)
+    // Long enough to outlast the three steps on a loaded machine (the first
+    // may take seconds while other tests run).
+    for (int i = 0; i < 450; ++i)
         blocks.push_back(test::pageTextBlock("第" + std::to_string(i) + "段：一段足够长的文字，让结果一栏需要滚动才能看到它的结尾。\n\n"));
-    streamRun(blocks, std::chrono::milliseconds(30));
+    streamRun(blocks, std::chrono::milliseconds(20));
     auto run = pageState().startCreation(runRequest(QStringLiteral("长文")));
     QScrollBar* bar = creationPage_->resultScroll()->verticalScrollBar();
     const auto animate = [&] {
