@@ -182,6 +182,8 @@ inline constexpr int kFlag = 0xE153;
 inline constexpr int kLink = 0xE157;
 // The creation preview's virtual human.
 inline constexpr int kPerson = 0xE7FD;
+// The studio feature guide's previous page.
+inline constexpr int kArrowBackRounded = 0xF570;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it
