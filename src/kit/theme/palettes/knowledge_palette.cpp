@@ -33,6 +33,7 @@ KnowledgePalette KnowledgePalette::of(const AppTheme& theme)
         p.outline = QColor(0xFF49454F);
         p.synthesisSurface = QColor(0xFF2C2C2E);
         p.inlineCode = QColor(0xFF0A84FF);
+        p.quoteBorder = QColor(0xFF938F99);
     } else {
         p.primaryText = QColor(0xFF1C1C1E);
         p.secondaryText = QColor(0xFF64748B);
@@ -44,6 +45,7 @@ KnowledgePalette KnowledgePalette::of(const AppTheme& theme)
         p.outline = QColor(0xFFCAC4D0);
         p.synthesisSurface = QColor(0xFFFFFFFF);
         p.inlineCode = QColor(0xFF007AFF);
+        p.quoteBorder = QColor(0xFF79747E);
     }
     return p;
 }

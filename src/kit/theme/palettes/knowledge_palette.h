@@ -23,6 +23,7 @@ struct KnowledgePalette {
     QColor outline;          // the dialog's border and shadow at 30 %, other borders at 20 %
     QColor synthesisSurface; // the rendered markdown's ground
     QColor inlineCode;
+    QColor quoteBorder;      // a block quote's border, drawn at 30 %
     QColor console;          // the task log's box, in both modes
     QColor consoleText;
 

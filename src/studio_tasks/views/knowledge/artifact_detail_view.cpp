@@ -155,6 +155,26 @@ QWidget* buildMetaItem(int icon, const QString& text, QColor colour, int windowW
     return item;
 }
 
+QWidget* buildTypeIconBox(KnowledgeArtifactType type, int windowWidth)
+{
+    const QColor typeColour = knowledgeArtifactTypeColor(type);
+    auto* iconBox = new KnowledgeBlock(withAlpha(typeColour, 0.10), QColor(), 12);
+    knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(artifactTypeIcon(type), scaledFontSize(20, windowWidth), typeColour));
+    return iconBox;
+}
+
+QWidget* buildDetailCloseButton(const KnowledgePalette& palette, int windowWidth, QWidget* dialog)
+{
+    auto* close = new DetailCloseButton(palette, scaledFontSize(36, windowWidth), nullptr);
+    close->setObjectName(QStringLiteral("artifactDetailClose"));
+    const QPointer<QWidget> target(dialog);
+    close->setOnTap([target] {
+        if (target)
+            closeModalDialog(target);
+    });
+    return close;
+}
+
 QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString& title)
 {
     KnowledgeBlock* card = tintedBlock(accent, 12);
@@ -205,7 +225,6 @@ QList<QWidget*> ArtifactDetailView::buildHeaderActions()
 
 QWidget* ArtifactDetailView::buildHeader()
 {
-    const QColor typeColour = knowledgeArtifactTypeColor(artifact_.type);
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("artifactDetailHeader"));
     const bool narrow = isNarrowWindow(windowWidth_);
@@ -216,9 +235,7 @@ QWidget* ArtifactDetailView::buildHeader()
     auto* titleColumn = knowledgeColumn(titleBlock, 12);
     auto* titleRow = new QWidget;
     auto* titleLine = knowledgeRow(titleRow, 12);
-    auto* iconBox = new KnowledgeBlock(withAlpha(typeColour, 0.10), QColor(), 12);
-    knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(artifactTypeIcon(artifact_.type), scaled(20), typeColour));
-    titleLine->addWidget(iconBox, 0, Qt::AlignTop);
+    titleLine->addWidget(buildTypeIconBox(artifact_.type, windowWidth_), 0, Qt::AlignTop);
     titleLine->addWidget(new KnowledgeText(artifact_.name, {.pixelSize = scaled(20), .weight = 700,
                                                             .colour = palette_.primaryText}),
                          1);
@@ -251,38 +268,39 @@ QWidget* ArtifactDetailView::buildHeader()
     }
     for (QWidget* action : own)
         actionRow->addWidget(action, 0, Qt::AlignTop);
-    auto* close = new DetailCloseButton(palette_, scaled(36), actions);
-    close->setObjectName(QStringLiteral("artifactDetailClose"));
-    close->setOnTap([this] { closeModalDialog(this); });
-    actionRow->addWidget(close, 0, Qt::AlignTop);
+    actionRow->addWidget(buildDetailCloseButton(palette_, windowWidth_, this), 0, Qt::AlignTop);
     arrangement->addWidget(actions, 0, Qt::AlignTop);
     return header;
 }
 
 void ArtifactDetailView::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    paintDetailFrame(this, palette_, knowledgeArtifactTypeColor(artifact_.type),
+                     findChild<QWidget*>(QStringLiteral("artifactDetailHeader")));
+}
+
+void paintDetailFrame(QWidget* dialog, const KnowledgePalette& palette, QColor typeColour, const QWidget* header)
+{
+    QPainter painter(dialog);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF box = QRectF(dialog->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(box, kDetailRadius, kDetailRadius);
-    painter.setPen(QPen(withAlpha(palette_.outline, 0.3), 1));
-    painter.setBrush(palette_.dialogSurface);
+    painter.setPen(QPen(withAlpha(palette.outline, 0.3), 1));
+    painter.setBrush(palette.dialogSurface);
     painter.drawPath(shape);
 
     // The header's wash from the type's colour to the surface, over the top corners.
-    const QWidget* header = findChild<QWidget*>(QStringLiteral("artifactDetailHeader"));
     if (!header)
         return;
     const QRectF head(box.left(), box.top(), box.width(), header->geometry().bottom() + 1 - box.top());
     QLinearGradient wash(head.topLeft(), head.bottomRight());
     // Opaque ends: a faint alpha ramp bands visibly.
-    const QColor type = knowledgeArtifactTypeColor(artifact_.type);
-    const QColor surface = palette_.dialogSurface;
+    const QColor surface = palette.dialogSurface;
     const auto mix = [&](double share) {
-        return QColor::fromRgbF(static_cast<float>(surface.redF() + (type.redF() - surface.redF()) * share),
-                                static_cast<float>(surface.greenF() + (type.greenF() - surface.greenF()) * share),
-                                static_cast<float>(surface.blueF() + (type.blueF() - surface.blueF()) * share));
+        return QColor::fromRgbF(static_cast<float>(surface.redF() + (typeColour.redF() - surface.redF()) * share),
+                                static_cast<float>(surface.greenF() + (typeColour.greenF() - surface.greenF()) * share),
+                                static_cast<float>(surface.blueF() + (typeColour.blueF() - surface.blueF()) * share));
     };
     wash.setColorAt(0, mix(0.08));
     wash.setColorAt(1, surface);
@@ -290,7 +308,7 @@ void ArtifactDetailView::paintEvent(QPaintEvent*)
     painter.setClipPath(shape);
     painter.fillRect(head, wash);
     painter.restore();
-    painter.setPen(QPen(withAlpha(palette_.outline, 0.2), 1));
+    painter.setPen(QPen(withAlpha(palette.outline, 0.2), 1));
     painter.drawLine(QPointF(box.left(), head.bottom()), QPointF(box.right(), head.bottom()));
 }
 

@@ -49,6 +49,13 @@ QWidget* buildMetaItem(int icon, const QString& text, QColor colour, int windowW
 // child 16 below it.
 QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString& title);
 
+// The type's glyph in a box of its colour.
+QWidget* buildTypeIconBox(KnowledgeArtifactType type, int windowWidth);
+// The round "关闭" button, closing the modal dialog `dialog` lies in.
+QWidget* buildDetailCloseButton(const KnowledgePalette& palette, int windowWidth, QWidget* dialog);
+// The dialog's surface, border and the header's wash in the type's colour.
+void paintDetailFrame(QWidget* dialog, const KnowledgePalette& palette, QColor typeColour, const QWidget* header);
+
 class ArtifactDetailView : public QWidget {
     Q_OBJECT
 public:

@@ -194,8 +194,10 @@ void KnowledgeBlock::paintEvent(QPaintEvent*)
         gradient.setColorAt(0, fill_);
         gradient.setColorAt(1, gradientEnd_);
         painter.setBrush(gradient);
-    } else {
+    } else if (fill_.isValid()) {
         painter.setBrush(fill_);
+    } else {
+        painter.setBrush(Qt::NoBrush);
     }
     painter.drawRoundedRect(box, radius_, radius_);
 }

@@ -13,6 +13,7 @@
 
 #include <QEasingCurve>
 #include <QPointer>
+#include <QTimeZone>
 #include <QTest>
 
 using namespace mofan;

@@ -3,6 +3,7 @@
 // the documents page opens; without text, or on a failure, the dialog stays.
 #include "studio_tasks/views/knowledge/analysis_report_view.h"
 #include "studio_tasks/views/knowledge/artifact_detail_views.h"
+#include "studio_tasks/views/knowledge/artifact_version_viewer.h"
 
 #include "instant_creation/actions/output_actions_env.h"
 
@@ -103,6 +104,56 @@ TEST_F(DetailInsertArticleTest, AWebPageWithoutANameTakesItsBestTextUnderTheDefa
     ASSERT_EQ(document.root().childCount(), 1);
     EXPECT_EQ(document.root().childAt(0)->plainText(), QStringLiteral("清洗后的文字"));
     EXPECT_TRUE(pumpUntil([&] { return !dialogOpen(); }));
+}
+
+// D3, D2, D1 newest first, the viewer opened on D2.
+class ViewerInsertArticleTest : public DetailInsertArticleTest {
+protected:
+    void openOnSecondDraft()
+    {
+        QList<KnowledgeArtifact> drafts;
+        for (const char* id : {"d3", "d2", "d1"})
+            drafts.append(KnowledgeArtifact::fromJson(
+                Json{{"id", id}, {"type", "article_draft"}, {"name", std::string("稿件 ") + id},
+                     {"data", Json{{"draft", std::string("# 标题 ") + id + "\n\n正文"}}}}));
+        auto* viewer = new ArtifactVersionViewer(drafts[1], drafts, true, KnowledgePalette::of(view_), insertHost_,
+                                                 window_.width());
+        dialog_ = viewer;
+        runDetached(showVersionViewer(viewer, view_));
+        ASSERT_TRUE(pumpUntil([&] { return dialog_ && dialog_->isVisible(); }));
+    }
+    void insertShown()
+    {
+        QTest::mouseClick(dialog_->findChild<QWidget*>(QStringLiteral("versionInsert")), Qt::LeftButton);
+    }
+};
+
+TEST_F(ViewerInsertArticleTest, TheShownDraftBecomesANewArticleAndTheViewerCloses)
+{
+    openOnSecondDraft();
+    insertShown();
+    ASSERT_TRUE(pumpUntil([&] { return listing() == QStringLiteral("99* 7"); })) << listing().toStdString();
+    settleViewList();
+    ASSERT_EQ(server_.requestCount(kCreateViewPath), 1u);
+    const Json sent = server_.requestsTo(kCreateViewPath).at(0).json();
+    EXPECT_EQ(sent["title"], "稿件 d2");
+    const EditorDocument document = readEditorDocumentText(sent["content"].get<std::string>());
+    ASSERT_EQ(document.root().childCount(), 2);
+    EXPECT_EQ(document.root().childAt(0)->plainText(), QStringLiteral("标题 d2"));
+    EXPECT_TRUE(pumpUntil([&] { return !dialogOpen(); }));
+    EXPECT_EQ(currentRoute(), QStringLiteral("/creationII"));
+    EXPECT_FALSE(appearance_->state().isGridView);
+}
+
+TEST_F(ViewerInsertArticleTest, AFailureSaysSoAndKeepsTheViewer)
+{
+    insertHost_.services.viewList = [] { return std::shared_ptr<ViewListBloc>(); };
+    openOnSecondDraft();
+    insertShown();
+    ASSERT_TRUE(pumpUntil([&] { return !toastTexts().isEmpty(); }));
+    EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("创建新爆文失败，请稍后重试！")});
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_EQ(server_.requestCount(kCreateViewPath), 0u);
 }
 
 } // namespace

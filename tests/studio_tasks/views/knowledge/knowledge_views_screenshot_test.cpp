@@ -5,6 +5,7 @@
 #include "studio_tasks/views/knowledge/analysis_report_view.h"
 #include "studio_tasks/views/knowledge/artifact_card.h"
 #include "studio_tasks/views/knowledge/artifact_detail_views.h"
+#include "studio_tasks/views/knowledge/artifact_version_viewer.h"
 
 #include "studio_tasks/views/knowledge/knowledge_view_env.h"
 
@@ -14,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QTimeZone>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -145,6 +147,43 @@ TEST_P(KnowledgeViewsScreenshots, EachDetailDialogAtThreeWidths)
     shootDialog<TaskLogDetailView>("log", artifacts[5]);
     shootDialog<WebPageDetailView>("page", artifacts[4]);
     shootDialog<WebSourcesDetailView>("sources", artifacts[2]);
+}
+
+TEST_P(KnowledgeViewsScreenshots, TheVersionsViewerNarrowWideAndSingle)
+{
+    clock->setNow(QDateTime(QDate(2024, 1, 1), QTime(3, 20), QTimeZone::utc()));
+    const std::string text = "# 春季养生\n\n春天来了，城市里的咖啡馆纷纷把座位搬到街边。上班族的作息也该跟着季节调整。\n\n"
+                             "## 作息\n\n- 早睡早起\n- 午间小憩二十分钟\n\n> 春捂秋冻，不生杂病。\n\n"
+                             "```\nwater_intake = 1500\n```\n\n详见 [健康网](https://example.com/a)，行内 `代码`。\n";
+    QList<KnowledgeArtifact> drafts;
+    for (int i = 3; i >= 1; --i) {
+        KnowledgeArtifact d = made("article_draft",
+                                   Json{{"draft", text}, {"member_name", "小明"}, {"rounds", i}, {"quality_score", 7.86 + i}},
+                                   ("初稿 v" + std::to_string(i)).c_str(), 10 * i);
+        d.id = QStringLiteral("d%1").arg(i);
+        d.authorNickname = QStringLiteral("作者%1").arg(i);
+        drafts.append(d);
+    }
+    const struct {
+        const char* name;
+        int width;
+        QList<KnowledgeArtifact> all;
+    } shots[] = {{"versions-narrow", 500, drafts}, {"versions-wide", 1300, drafts}, {"versions-single", 1000, {drafts[0]}}};
+    for (const auto& shot : shots) {
+        window_.resize(shot.width, 800);
+        showActive(&window_);
+        processPendingEvents();
+        const KnowledgeArtifact opened = shot.all.size() > 1 ? shot.all[1] : shot.all[0];
+        auto* viewer = new ArtifactVersionViewer(opened, shot.all, true, palette_, ArtifactInsertHost{}, shot.width);
+        QPointer<QWidget> dialog(viewer);
+        runDetached(showVersionViewer(viewer, &window_));
+        processPendingEvents();
+        advance(600);
+        processPendingEvents();
+        EXPECT_TRUE(saveModeScreenshot(&window_, QStringLiteral("knowledge-%1").arg(QString::fromLatin1(shot.name)), GetParam()));
+        closeModalDialog(viewer);
+        ASSERT_TRUE(pumpUntil([&] { return !dialog; }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KnowledgeViewsScreenshots, testing::Values(Brightness::light, Brightness::dark));
