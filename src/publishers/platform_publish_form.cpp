@@ -13,8 +13,8 @@ namespace mofan {
 
 namespace {
 constexpr int kPublishFormFieldGap = spaceStep::kLg;
-constexpr int kPublishFormSideMargin = (PlatformPublishForm::kColumnWidth - PlatformPublishForm::kFieldWidth) / 2;
-constexpr QMargins kPublishFormMargins(kPublishFormSideMargin, spaceStep::kLg, kPublishFormSideMargin,
+constexpr QMargins kPublishFormMargins(PlatformPublishForm::kSideMargin, spaceStep::kLg,
+                                       PlatformPublishForm::kSideMargin + PlatformPublishForm::kScrollBarRoom,
                                        spaceStep::k2xl);
 } // namespace
 
@@ -29,18 +29,16 @@ PlatformPublishForm::PlatformPublishForm(PublishComponent* component, QString pl
     setObjectName(platform_ + QStringLiteral("PublishForm"));
     column_ = new QWidget;
     column_->setObjectName(QStringLiteral("publishFormColumn"));
-    column_->setFixedWidth(kColumnWidth);
     columnLayout_ = new QVBoxLayout(column_);
     columnLayout_->setContentsMargins(kPublishFormMargins);
     columnLayout_->setSpacing(kPublishFormFieldGap);
     columnLayout_->setSizeConstraint(QLayout::SetMinAndMaxSize);
     scroll_ = plainScrollArea(column_);
     scroll_->setParent(this);
-    scroll_->setFixedWidth(kColumnWidth);
 
     auto* own = new QVBoxLayout(this);
     own->setContentsMargins(0, 0, 0, 0);
-    own->addWidget(scroll_, 1, Qt::AlignLeft);
+    own->addWidget(scroll_, 1);
 }
 
 PlatformPublishForm::~PlatformPublishForm() = default;
