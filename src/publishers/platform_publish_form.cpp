@@ -33,6 +33,9 @@ PlatformPublishForm::PlatformPublishForm(PublishComponent* component, QString pl
     columnLayout_->setContentsMargins(kPublishFormMargins);
     columnLayout_->setSpacing(kPublishFormFieldGap);
     columnLayout_->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    // In a tall window the fields stay together at the top: a stretch below
+    // them takes the rest.
+    columnLayout_->addStretch(1);
     scroll_ = plainScrollArea(column_);
     scroll_->setParent(this);
 
@@ -91,7 +94,7 @@ void PlatformPublishForm::rebuild()
     for (const auto& [key, widget] : fields_) {
         if (!widget)
             continue;
-        columnLayout_->addWidget(widget, 0, Qt::AlignLeft);
+        columnLayout_->insertWidget(columnLayout_->count() - 1, widget, 0, Qt::AlignLeft);
         widget->show();
     }
     ++builds_;

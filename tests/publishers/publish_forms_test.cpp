@@ -154,6 +154,13 @@ TEST_F(PublishFormsTest, EachFormFitsTheAccountPanelWithNothingPastItsRightEdge)
             EXPECT_LT(box.right(), shownRight)
                 << widget->metaObject()->className() << " " << widget->objectName().toStdString();
         }
+        // In the panel of a tall window the fields keep their own heights, together at the top.
+        shown->setGeometry(16, 16, PublishCoordinator::kPanelWidth, 1400);
+        test::processPendingEvents();
+        for (const QString& key : form->fieldKeys()) {
+            const QWidget* field = form->field(key);
+            EXPECT_LE(field->height(), std::max(field->sizeHint().height(), field->minimumHeight())) << key.toStdString();
+        }
         if (auto* title = fieldOf<PublishTitleField>(form, "title")) {
             auto* counter = title->input()->findChild<QLabel*>(QStringLiteral("suffix"));
             ASSERT_NE(counter, nullptr);
