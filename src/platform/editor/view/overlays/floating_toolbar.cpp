@@ -49,10 +49,12 @@ FloatingToolbar::FloatingToolbar(EditorWidget& editor, std::vector<FloatingToolb
     });
     // A field inside a block (an AI block's prompt) taking the keys hides
     // the toolbar over it; the editor taking them back shows it again.
-    connect(qApp, &QApplication::focusChanged, this, [this] {
+    const QMetaObject::Connection focus = connect(qApp, &QApplication::focusChanged, this, [this] {
         if (editor_ && isVisible() != wanted())
             refresh();
     });
+    // The editor's destructor moves the focus on while it is no editor any more.
+    connect(&editor, &EditorWidget::aboutToBeDestroyed, this, [focus] { QObject::disconnect(focus); });
 }
 
 FloatingToolbar::~FloatingToolbar()
