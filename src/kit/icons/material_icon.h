@@ -201,6 +201,8 @@ inline constexpr int kTaskCancelled = 0xE139;
 inline constexpr int kFilterList = 0xE152;
 inline constexpr int kClearAll = 0xE0B8;
 inline constexpr int kTune = 0xE429;
+// The studio feature guide's previous page.
+inline constexpr int kArrowBackRounded = 0xF570;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it
