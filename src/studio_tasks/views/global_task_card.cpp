@@ -147,6 +147,16 @@ public:
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
+    void setValue(const QString& text, QColor color)
+    {
+        text_ = text;
+        color_ = color;
+        setProperty("text", text);
+        setProperty("badgeColor", color);
+        updateGeometry();
+        update();
+    }
+
     // By the font it is shown in, which it knows only once in the card.
     QSize sizeHint() const override
     {
@@ -454,6 +464,25 @@ QWidget* taskCardBadgeRow(const GlobalTaskCardParams& p, const StudioTaskViewPal
     return row;
 }
 
+// What the card's parts are made from, but the progress: a poll's answer
+// that changes only the progress updates its badge in place.
+bool sameTaskCardParts(const GlobalTaskCardParams& a, const GlobalTaskCardParams& b)
+{
+    const GlobalTask& x = a.task;
+    const GlobalTask& y = b.task;
+    const auto studioName = [](const GlobalTask& t) {
+        const Nullable<TaskStudioBrief> studio = t.executingStudio();
+        return studio ? studio->name : QString();
+    };
+    return x.id == y.id && x.title == y.title && x.description == y.description && x.status == y.status
+        && x.priority == y.priority && x.isPrimaryModel == y.isPrimaryModel
+        && taskArtifactCount(x) == taskArtifactCount(y) && (x.progressPercentage() > 0) == (y.progressPercentage() > 0)
+        && studioName(x) == studioName(y) && a.isSelected == b.isSelected && a.isCompact == b.isCompact
+        && a.isNarrow == b.isNarrow && a.isGridLayout == b.isGridLayout
+        && (a.windowWidth >= GlobalTaskCard::kStudioLineMinWindow) == (b.windowWidth >= GlobalTaskCard::kStudioLineMinWindow)
+        && bool(a.onOpenKnowledge) == bool(b.onOpenKnowledge);
+}
+
 } // namespace
 
 GlobalTaskCard::GlobalTaskCard(GlobalTaskCardParams params, QWidget* parent)
@@ -498,9 +527,18 @@ void GlobalTaskCard::setParams(GlobalTaskCardParams params)
         && wideEnough == (params.windowWidth >= kStudioLineMinWindow)
         && bool(old.onOpenKnowledge) == bool(params.onOpenKnowledge)
         && !params.task.executingStudio().hasValue();
+    const bool progressOnly = !same && sameTaskCardParts(old, params);
     params_ = std::move(params);
     if (same)
         return;
+    if (progressOnly) {
+        const double progress = params_.task.progressPercentage();
+        for (QWidget* part : findChildren<QWidget*>(QStringLiteral("taskProgressBadge")))
+            if (part->parentWidget() && part->window() == window())
+                static_cast<TaskBadge*>(part)->setValue(QStringLiteral("进度%1%").arg(std::lround(progress)),
+                                                        taskProgressColor(progress, StudioTaskViewPalette::of(this)));
+        return;
+    }
     if (onlySelection) {
         updateActionsShown();
         update();

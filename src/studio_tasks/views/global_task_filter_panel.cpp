@@ -437,6 +437,18 @@ void GlobalTaskFilterPanel::copyStudios()
 
 QCoro::Task<> GlobalTaskFilterPanel::loadStudioOptions()
 {
+    co_await loadStudios(false);
+}
+
+QCoro::Task<> GlobalTaskFilterPanel::loadMoreStudioOptions()
+{
+    if (!hasMoreStudios_)
+        co_return;
+    co_await loadStudios(true);
+}
+
+QCoro::Task<> GlobalTaskFilterPanel::loadStudios(bool more)
+{
     if (isLoadingStudios_ || !studioCubit_)
         co_return;
     isLoadingStudios_ = true;
@@ -444,39 +456,21 @@ QCoro::Task<> GlobalTaskFilterPanel::loadStudioOptions()
     QPointer<GlobalTaskFilterPanel> self(this);
     const std::shared_ptr<StudioListCubit> list = studioCubit_->listCubit();
     QString failure;
+    bool failed = false;
     try {
-        co_await list->refreshStudioList();
+        if (more)
+            co_await list->loadMoreStudios();
+        else
+            co_await list->refreshStudioList();
     } catch (const std::exception& e) {
+        failed = true;
         failure = QString::fromUtf8(e.what());
     }
     if (!self)
         co_return;
-    if (!failure.isNull())
-        qDebug().noquote() << QStringLiteral("加载工作室数据失败: ") + failure;
-    else
-        copyStudios();
-    isLoadingStudios_ = false;
-    renderStudios();
-}
-
-QCoro::Task<> GlobalTaskFilterPanel::loadMoreStudioOptions()
-{
-    if (isLoadingStudios_ || !hasMoreStudios_ || !studioCubit_)
-        co_return;
-    isLoadingStudios_ = true;
-    renderStudios();
-    QPointer<GlobalTaskFilterPanel> self(this);
-    const std::shared_ptr<StudioListCubit> list = studioCubit_->listCubit();
-    QString failure;
-    try {
-        co_await list->loadMoreStudios();
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!self)
-        co_return;
-    if (!failure.isNull())
-        qDebug().noquote() << QStringLiteral("加载更多工作室数据失败: ") + failure;
+    if (failed)
+        qDebug().noquote() << (more ? QStringLiteral("加载更多工作室数据失败: ") : QStringLiteral("加载工作室数据失败: "))
+                + failure;
     else
         copyStudios();
     isLoadingStudios_ = false;

@@ -103,6 +103,7 @@ private:
     void placeContent();
     void followWindow();
     void copyStudios();
+    QCoro::Task<> loadStudios(bool more);
 
     std::shared_ptr<AIStudioCubit> studioCubit_;
     GlobalTaskFilterCallbacks callbacks_;

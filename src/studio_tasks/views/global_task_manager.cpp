@@ -6,6 +6,7 @@
 #include "studio_tasks/views/global_task_list_pane.h"
 #include "studio_tasks/views/task_creation_view.h"
 #include "studio_tasks/views/task_preview_panel.h"
+#include "studio_tasks/views/task_tinted_chip.h"
 
 #include "core/state/run_detached.h"
 #include "kit/animation/clock_animation.h"
@@ -55,25 +56,6 @@ protected:
     }
 };
 
-// A small chip of one colour for the dialogs' task box.
-QWidget* managerChip(const QString& text, QColor colour, QWidget* parent)
-{
-    auto* chip = new QWidget(parent);
-    chip->setObjectName(QStringLiteral("taskBoxChip"));
-    auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(spaceStep::kSm, 2, spaceStep::kSm, 2);
-    row->addWidget(new GeneralText({.text = text, .fontSize = typeStep::kCaption, .fontWeight = int(QFont::DemiBold),
-                                    .color = colour},
-                                   chip));
-    chip->setAutoFillBackground(true);
-    QPalette palette = chip->palette();
-    QColor fill = colour;
-    fill.setAlphaF(0.12);
-    palette.setColor(QPalette::Window, fill);
-    chip->setPalette(palette);
-    return chip;
-}
-
 // What a question is about: the type's icon, the title and four chips; with
 // a progress line for a pause.
 std::function<QWidget*(QWidget*)> managerTaskBox(const GlobalTask& task, bool withProgress)
@@ -95,12 +77,12 @@ std::function<QWidget*(QWidget*)> managerTaskBox(const GlobalTask& task, bool wi
         column->addLayout(head);
         auto* chips = new QWidget(box);
         auto* wrap = new WrapLayout(spaceStep::kXsSm, spaceStep::kXsSm, chips);
-        wrap->addWidget(managerChip(QStringLiteral("优先级：") + taskPriorityLabel(task.priority),
-                                    taskPriorityColor(task.priority), chips));
-        wrap->addWidget(managerChip(globalTaskStatusLabel(task.status), globalTaskStatusColor(task.status), chips));
-        wrap->addWidget(managerChip(taskTypeLabel(task.type), taskTypeColor(task.type), chips));
-        wrap->addWidget(managerChip(QStringLiteral("复杂度：") + taskComplexityLabel(task.complexity),
-                                    taskComplexityColor(task.complexity), chips));
+        wrap->addWidget(taskTintedChip(QStringLiteral("优先级：") + taskPriorityLabel(task.priority),
+                                    taskPriorityColor(task.priority), QStringLiteral("taskBoxChip"), chips));
+        wrap->addWidget(taskTintedChip(globalTaskStatusLabel(task.status), globalTaskStatusColor(task.status), QStringLiteral("taskBoxChip"), chips));
+        wrap->addWidget(taskTintedChip(taskTypeLabel(task.type), taskTypeColor(task.type), QStringLiteral("taskBoxChip"), chips));
+        wrap->addWidget(taskTintedChip(QStringLiteral("复杂度：") + taskComplexityLabel(task.complexity),
+                                    taskComplexityColor(task.complexity), QStringLiteral("taskBoxChip"), chips));
         column->addWidget(chips);
         if (withProgress && !task.assignments.empty()) {
             auto* progress = new GeneralText(

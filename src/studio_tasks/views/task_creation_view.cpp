@@ -1,5 +1,7 @@
 #include "studio_tasks/views/task_creation_view.h"
 
+#include "studio_tasks/views/task_tinted_chip.h"
+
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "kit/animation/clock_animation.h"
@@ -508,23 +510,6 @@ QWidget* summaryRow(const QString& label, const QString& value, int lines, QWidg
     return row;
 }
 
-QWidget* summaryChip(const QString& text, QColor colour, QWidget* parent)
-{
-    auto* chip = new QWidget(parent);
-    chip->setObjectName(QStringLiteral("summaryChip"));
-    auto* r = new QHBoxLayout(chip);
-    r->setContentsMargins(spaceStep::kSm, 3, spaceStep::kSm, 3);
-    r->addWidget(wizardText(text, typeStep::kCaption, QFont::DemiBold, [colour](const StudioTaskViewPalette&) { return colour; },
-                            chip));
-    chip->setAutoFillBackground(true);
-    QPalette palette = chip->palette();
-    QColor fill = colour;
-    fill.setAlphaF(0.12);
-    palette.setColor(QPalette::Window, fill);
-    chip->setPalette(palette);
-    return chip;
-}
-
 } // namespace
 
 TaskCreationView::TaskCreationView(TaskCreationViewParams params, QWidget* parent)
@@ -636,20 +621,17 @@ void TaskCreationView::buildInfoStep(QWidget* page)
                                          basics);
     descriptionField_->setObjectName(QStringLiteral("taskDescriptionField"));
     // Every change of a text, typed or set, reaches the form.
-    connect(titleField_->controller(), &TextController::changed, this, [this] {
-        if (titleField_->text() == state_.formData.title)
-            return;
-        TaskCreationFormData form = state_.formData;
-        form.title = titleField_->text();
-        updateCreationState(withForm(form), false, false);
-    });
-    connect(descriptionField_->controller(), &TextController::changed, this, [this] {
-        if (descriptionField_->text() == state_.formData.description)
-            return;
-        TaskCreationFormData form = state_.formData;
-        form.description = descriptionField_->text();
-        updateCreationState(withForm(form), false, false);
-    });
+    const auto follow = [this](AppTextField* field, QString TaskCreationFormData::*member) {
+        connect(field->controller(), &TextController::changed, this, [this, field, member] {
+            if (field->text() == state_.formData.*member)
+                return;
+            TaskCreationFormData form = state_.formData;
+            form.*member = field->text();
+            updateCreationState(withForm(form), false, false);
+        });
+    };
+    follow(titleField_, &TaskCreationFormData::title);
+    follow(descriptionField_, &TaskCreationFormData::description);
     basics->column()->addWidget(descriptionField_);
     descriptionError_ = wizardText({}, typeStep::kCaption, QFont::Normal, kWizardDanger, basics);
     descriptionError_->setObjectName(QStringLiteral("taskDescriptionError"));
@@ -1078,12 +1060,12 @@ void TaskCreationView::renderStudioStep()
     summary->column()->addWidget(summaryRow(QStringLiteral("详情"), form.description, 5, summary));
     auto* chips = new QWidget(summary);
     auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
-    wrap->addWidget(summaryChip(QStringLiteral("优先级：") + taskPriorityLabel(form.priority), taskPriorityColor(form.priority), chips));
-    wrap->addWidget(summaryChip(QStringLiteral("复杂度：") + taskComplexityLabel(form.complexity),
-                                taskComplexityColor(form.complexity), chips));
-    wrap->addWidget(summaryChip(taskTypeLabel(form.type), taskTypeColor(form.type), chips));
-    wrap->addWidget(form.useAdvancedModel ? summaryChip(QStringLiteral("高级模型"), palette.advancedModel, chips)
-                                          : summaryChip(QStringLiteral("标准模型"), palette.standardModel, chips));
+    wrap->addWidget(taskTintedChip(QStringLiteral("优先级：") + taskPriorityLabel(form.priority), taskPriorityColor(form.priority), QStringLiteral("summaryChip"), chips));
+    wrap->addWidget(taskTintedChip(QStringLiteral("复杂度：") + taskComplexityLabel(form.complexity),
+                                taskComplexityColor(form.complexity), QStringLiteral("summaryChip"), chips));
+    wrap->addWidget(taskTintedChip(taskTypeLabel(form.type), taskTypeColor(form.type), QStringLiteral("summaryChip"), chips));
+    wrap->addWidget(form.useAdvancedModel ? taskTintedChip(QStringLiteral("高级模型"), palette.advancedModel, QStringLiteral("summaryChip"), chips)
+                                          : taskTintedChip(QStringLiteral("标准模型"), palette.standardModel, QStringLiteral("summaryChip"), chips));
     summary->column()->addWidget(chips);
     if (form.selectedStudioId)
         for (const AIStudio& studio : std::as_const(state_.studios))

@@ -97,6 +97,23 @@ TEST_F(GlobalTaskCardTest, TheProgressBadgeRoundsItsTextButColoursByTheUnrounded
     EXPECT_EQ(visibleTexts("taskStatusBadge"), QStringList{"进行中"});
 }
 
+TEST_F(GlobalTaskCardTest, ANewProgressUpdatesItsBadgeInPlace)
+{
+    GlobalTaskCardParams params = compact(makeTask({.status = GlobalTaskStatus::inProgress, .progress = 20.0}));
+    showCard(params);
+    QWidget* badge = visiblePart("taskProgressBadge");
+    ASSERT_TRUE(badge);
+    params.task.assignments.front().progressPercentage = 75;
+    card_->setParams(params);
+    EXPECT_EQ(visiblePart("taskProgressBadge"), badge) << "the same badge";
+    EXPECT_EQ(badge->property("text").toString(), "进度75%");
+    EXPECT_EQ(badge->property("badgeColor").value<QColor>(), QColor(0xFF2196F3));
+    params.task.status = GlobalTaskStatus::completed;
+    card_->setParams(params);
+    EXPECT_EQ(visibleTexts("taskStatusBadge"), QStringList{"已完成"}) << "another status makes the parts anew";
+    EXPECT_EQ(visibleTexts("taskActionButton"), QStringList{"删除"});
+}
+
 TEST_F(GlobalTaskCardTest, TheAdvancedModelShowsItsBadgeAndTheStandardOneNone)
 {
     showCard(compact(makeTask({.advanced = true})));
