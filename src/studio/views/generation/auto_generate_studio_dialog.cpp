@@ -47,7 +47,7 @@ namespace {
 constexpr int kGenerationRadius = 20;
 constexpr int kGenerationMinWidth = 800;
 constexpr int kGenerationMaxWidth = 1200;
-constexpr int kGenerationBodyHeight = 640; // the form's height before it scrolls
+constexpr int kGenerationBodyHeight = 240; // the least height of the form, which scrolls in a low window
 constexpr int kGenerationBandHeight = 400;
 constexpr int kGenerationWaitingSpinner = 64;
 constexpr int kGenerationOverlaySpinner = 52;
@@ -371,7 +371,8 @@ AutoGenerateStudioDialog::~AutoGenerateStudioDialog() = default;
 
 QSize AutoGenerateStudioDialog::sizeHint() const
 {
-    return {kWidth, std::min(kMaxHeight, content_->sizeHint().height())};
+    // As large as allowed: the modal barrier gives a lower window less.
+    return {kWidth, kMaxHeight};
 }
 
 QWidget* AutoGenerateStudioDialog::buildForm()

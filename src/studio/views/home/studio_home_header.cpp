@@ -110,9 +110,12 @@ QWidget* statChip(int icon, GeneralText*& value, const QString& label, QColor St
     row->setSpacing(spaceStep::kMd);
     row->addWidget(materialIcon(icon, spaceStep::kLg, StudioPalette::light().*accent, chip));
     value = studioText({}, typeStep::kHeadlineSmall, 800, &StudioPalette::text, chip);
+    value->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(value, 0, Qt::AlignVCenter);
     row->addSpacing(spaceStep::kXs - spaceStep::kMd);
-    row->addWidget(studioText(label, typeStep::kCaption, 600, &StudioPalette::tertiaryText, chip), 0, Qt::AlignVCenter);
+    auto* caption = studioText(label, typeStep::kCaption, 600, &StudioPalette::tertiaryText, chip);
+    caption->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    row->addWidget(caption, 0, Qt::AlignVCenter);
     return chip;
 }
 
@@ -130,8 +133,9 @@ public:
         glyph_ = materialIcon(icon, spaceStep::kXl, gradient ? StudioPalette::light().onAccent : QColor(), this);
         row->addWidget(glyph_, 0, Qt::AlignCenter);
         if (gradient) {
-            auto* text = studioText(label_, typeStep::kBody, 700, &StudioPalette::onAccent, this);
-            row->addWidget(text, 0, Qt::AlignVCenter);
+            text_ = studioText(label_, typeStep::kBody, 700, &StudioPalette::onAccent, this);
+            text_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+            row->addWidget(text_, 0, Qt::AlignVCenter);
         } else {
             setToolTip(label_);
             setFixedWidth(kHeaderButton);
@@ -140,6 +144,16 @@ public:
         hover_.setOnTick([this] { update(); });
     }
     QString label() const { return label_; }
+    // Compact: the icon alone, the label as its tooltip (a narrow window).
+    void setCompact(bool compact)
+    {
+        if (!text_ || compact == text_->isHidden())
+            return;
+        text_->setVisible(!compact);
+        setToolTip(compact ? label_ : QString());
+        layout()->setContentsMargins(compact ? spaceStep::kMd : spaceStep::kLg, 0,
+                                     compact ? spaceStep::kMd : spaceStep::kLg, 0);
+    }
 
 protected:
     void hoverChanged(bool hovered) override
@@ -180,6 +194,7 @@ private:
     QString label_;
     bool gradient_;
     SvgIcon* glyph_ = nullptr;
+    GeneralText* text_ = nullptr;
     ClockAnimation hover_;
 };
 
@@ -258,13 +273,18 @@ StudioHomeHeader::StudioHomeHeader(std::shared_ptr<AIStudioCubit> cubit, std::sh
                                    QWidget* parent)
     : QWidget(parent), cubit_(std::move(cubit)), quickTask_(std::move(quickTask)), actions_(std::move(actions))
 {
+    // The header fits itself to the width it gets (fitTopRow) instead of
+    // holding the page, and so the window, at the width of its widest row.
+    setMinimumWidth(1);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(spaceStep::k2xl, spaceStep::kXl, spaceStep::k2xl, spaceStep::kXl);
     column->setSpacing(spaceStep::k2xl);
     auto* top = new QHBoxLayout;
+    top_ = top;
     top->setSpacing(spaceStep::k3xl);
     top->addWidget(new StudioHeaderTitle(this));
     auto* stats = new QWidget(this);
+    stats_ = stats;
     stats->setObjectName(QStringLiteral("studioStats"));
     auto* statRow = new QHBoxLayout(stats);
     statRow->setContentsMargins(spaceStep::kLg, spaceStep::kSmMd, spaceStep::kLg, spaceStep::kSmMd);
@@ -328,11 +348,42 @@ StudioHomeHeader::StudioHomeHeader(std::shared_ptr<AIStudioCubit> cubit, std::sh
 
 StudioHomeHeader::~StudioHomeHeader() = default;
 
+void StudioHomeHeader::resizeEvent(QResizeEvent* event)
+{
+    fitTopRow();
+    QWidget::resizeEvent(event);
+}
+
+void StudioHomeHeader::fitTopRow()
+{
+    // Everything when it fits; else the counts go, then the actions' labels.
+    const int room = width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    const auto needed = [this] {
+        top_->invalidate();
+        return top_->minimumSize().width();
+    };
+    stats_->setVisible(true);
+    create_->setCompact(false);
+    task_->setCompact(false);
+    if (needed() <= room)
+        return;
+    stats_->setVisible(false);
+    if (needed() <= room)
+        return;
+    create_->setCompact(true);
+    task_->setCompact(true);
+}
+
 void StudioHomeHeader::setActiveSegment(const QString& segment)
 {
     segment_ = segment;
     for (StudioSegmentTab* tab : tabs_)
         tab->setSelected(tab->key() == segment);
+}
+
+bool StudioHomeHeader::showsCounts() const
+{
+    return !stats_->isHidden();
 }
 
 QString StudioHomeHeader::studioCountText() const
@@ -373,7 +424,7 @@ void StudioHomeHeader::paintEvent(QPaintEvent*)
     g.setColorAt(0, from);
     g.setColorAt(1, tinted);
     p.fillRect(rect(), g);
-    if (auto* stats = findChild<QWidget*>(QStringLiteral("studioStats"))) {
+    if (auto* stats = findChild<QWidget*>(QStringLiteral("studioStats")); stats && !stats->isHidden()) {
         p.setPen(QPen(colours.border, 1));
         p.setBrush(colours.cardRaised);
         p.drawRoundedRect(QRectF(stats->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
+
 #include <functional>
 #include <memory>
 
@@ -43,15 +45,23 @@ public:
     QList<StudioSegmentTab*> tabs() const { return tabs_; }
     void createTask();
 
+    // Whether the counts show (a narrow header drops them first).
+    bool showsCounts() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitTopRow();
+
     std::shared_ptr<AIStudioCubit> cubit_;
     std::shared_ptr<QuickCreateTaskController> quickTask_;
     Actions actions_;
     QString segment_;
     Subscription subscription_;
+    QHBoxLayout* top_ = nullptr;
+    QWidget* stats_ = nullptr;
     GeneralText* studios_ = nullptr;
     GeneralText* members_ = nullptr;
     NotificationHeaderItem* bell_ = nullptr;

@@ -217,6 +217,19 @@ TEST_F(StudioHomePageTest, TheHeaderCountsAndActions)
     EXPECT_EQ(header->studioCountText(), "45");
 }
 
+TEST_F(StudioHomePageTest, ANarrowHeaderDropsTheCountsBeforeTheActions)
+{
+    openPage();
+    EXPECT_TRUE(page_->header()->showsCounts());
+    window_->resize(700, 860);
+    ASSERT_TRUE(pumpUntil([this] { return !page_->header()->showsCounts(); }));
+    for (QWidget* action : page_->header()->actionButtons())
+        EXPECT_LE(action->mapTo(window_.get(), QPoint(action->width(), 0)).x(), window_->width())
+            << "every action stays inside the window";
+    window_->resize(1280, 860);
+    ASSERT_TRUE(pumpUntil([this] { return page_->header()->showsCounts(); }));
+}
+
 TEST_F(StudioHomePageTest, TheBellPollsWhileThePageLivesWithItsOwnHolder)
 {
     ConsoleCapture console;
