@@ -657,7 +657,10 @@ void StudioTutorialDialog::paintEvent(QPaintEvent*)
 QCoro::Task<> showStudioTutorial(QWidget* context, std::function<void()> onSkip, std::function<void()> onComplete)
 {
     auto* dialog = new StudioTutorialDialog(studioTutorialPages(), std::move(onSkip), std::move(onComplete));
-    co_await showModalDialog(dialog, context, nullptr, ModalDismissal::byOwnerOnly, QColor(Qt::transparent), 0);
+    // Named before the await (GCC 12 frees temporaries of an awaited call early).
+    const QColor seeThrough(Qt::transparent);
+    const std::optional<int> noMargin(0);
+    co_await showModalDialog(dialog, context, nullptr, ModalDismissal::byOwnerOnly, seeThrough, noMargin);
 }
 
 } // namespace mofan

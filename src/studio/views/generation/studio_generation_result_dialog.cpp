@@ -275,8 +275,10 @@ QCoro::Task<> showStudioGenerationResult(QWidget* context, AutoGenerateStudioRes
                                          std::function<void()> onDone)
 {
     auto* dialog = new StudioGenerationResultDialog(std::move(result), std::move(onDone));
-    co_await showModalDialog(dialog, context, nullptr, ModalDismissal::byOwnerOnly, QColor(),
-                             std::optional<int>(kResultSide));
+    // Named before the await (GCC 12 frees temporaries of an awaited call early).
+    const QColor themeBarrier;
+    const std::optional<int> sideMargin(kResultSide);
+    co_await showModalDialog(dialog, context, nullptr, ModalDismissal::byOwnerOnly, themeBarrier, sideMargin);
 }
 
 QCoro::Task<> openStudioGenerationDialog(QWidget* context, std::shared_ptr<AIStudioCubit> cubit)
