@@ -1,6 +1,7 @@
 #include "studio/views/generation/auto_generate_studio_dialog.h"
 
 #include "studio/views/guide_navigation_buttons.h"
+#include "studio/views/studio_text.h"
 #include "studio/views/studio_themes.h"
 
 #include "studio/services/capability_api.h"
@@ -46,7 +47,7 @@ namespace {
 constexpr int kGenerationRadius = 20;
 constexpr int kGenerationMinWidth = 800;
 constexpr int kGenerationMaxWidth = 1200;
-constexpr int kGenerationBodyHeight = 640; // the form's height before it scrolls
+constexpr int kGenerationBodyHeight = 240; // the least height of the form, which scrolls in a low window
 constexpr int kGenerationBandHeight = 400;
 constexpr int kGenerationWaitingSpinner = 64;
 constexpr int kGenerationOverlaySpinner = 52;
@@ -55,20 +56,6 @@ constexpr int kGenerationOverlayBlur = 12;
 constexpr int kGenerationTimeoutBadge = 80;
 constexpr int kGenerationMembersMax = 10;
 constexpr int kGenerationCardRadius = 14;
-
-GeneralText* genText(const QString& text, double size, int weight, QColor StudioPalette::*role, QWidget* parent,
-                     int maxLines = 1, Qt::Alignment align = Qt::AlignLeft)
-{
-    GeneralText::Params params;
-    params.text = text;
-    params.fontSize = size;
-    params.fontWeight = weight;
-    params.maxLines = maxLines;
-    params.textAlign = align;
-    params.overflow = GeneralText::Overflow::ellipsis;
-    params.colorOf = [role](const AppTheme& theme) { return StudioPalette::of(theme.isDark()).*role; };
-    return new GeneralText(std::move(params), parent);
-}
 
 GeneralButton* accentButton(const QString& text, std::function<void()> onPressed, QWidget* parent)
 {
@@ -155,29 +142,7 @@ private:
     bool chosen_ = false;
 };
 
-// The run's badge circles: orange for the time-out, the accent pill for the
-// countdown.
-class RoundBadge : public QWidget {
-public:
-    RoundBadge(int size, int icon, QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(size, size);
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(materialIcon(icon, size / 2, StudioPalette::light().onAccent, this), 0, Qt::AlignCenter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(studioPaletteOf(this).warning);
-        p.drawEllipse(QRectF(rect()));
-    }
-};
-
+// The countdown: an icon and the time on an accent pill.
 class CountdownPill : public QWidget {
 public:
     CountdownPill(GeneralText* text, QWidget* parent) : QWidget(parent)
@@ -268,19 +233,19 @@ StudioPresetCard::StudioPresetCard(const StudioPreset& preset, int index, bool s
     head->addWidget(materialIcon(selected_ ? material::kCheckCircle : material::kLightbulbOutline, spaceStep::kLgXl,
                                  selected_ ? StudioPalette::light().accent : StudioPalette::light().tertiaryText, this),
                     0, Qt::AlignTop);
-    name_ = genText(preset.name, typeStep::kBody, 700, &StudioPalette::text, this, 2);
+    name_ = studioText(preset.name, typeStep::kBody, 700, &StudioPalette::text, this, 2);
     head->addWidget(name_, 1);
     column->addLayout(head);
-    column->addWidget(genText(preset.description, typeStep::kCaption, 400, &StudioPalette::secondaryText, this, 3));
+    column->addWidget(studioText(preset.description, typeStep::kCaption, 400, &StudioPalette::secondaryText, this, 3));
     if (selected_) {
         auto* line = new QWidget(this);
         line->setFixedHeight(1);
         line->setObjectName(QStringLiteral("presetDivider"));
         column->addSpacing(spaceStep::kXs);
         column->addWidget(line);
-        column->addWidget(genText(QStringLiteral("目标: ") + preset.goal, typeStep::kCaption, 400, &StudioPalette::text,
+        column->addWidget(studioText(QStringLiteral("目标: ") + preset.goal, typeStep::kCaption, 400, &StudioPalette::text,
                                   this, 2));
-        column->addWidget(genText(QStringLiteral("受众: ") + preset.audience, typeStep::kCaption, 400,
+        column->addWidget(studioText(QStringLiteral("受众: ") + preset.audience, typeStep::kCaption, 400,
                                   &StudioPalette::text, this, 2));
         GeneralButton::Params apply;
         apply.size = ButtonSize::small;
@@ -335,7 +300,7 @@ AutoGenerateStudioDialog::AutoGenerateStudioDialog(std::function<void(const AISt
     headRow->setContentsMargins(spaceStep::k2xl, spaceStep::kLgXl, spaceStep::k2xl, spaceStep::kLgXl);
     headRow->setSpacing(spaceStep::kMd);
     headRow->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::light().accent, header));
-    headRow->addWidget(genText(QStringLiteral("AI 生成工作室"), typeStep::kTitle, 700, &StudioPalette::text, header), 1);
+    headRow->addWidget(studioText(QStringLiteral("AI 生成工作室"), typeStep::kTitle, 700, &StudioPalette::text, header), 1);
     close_ = new GuideRoundButton(material::kClose, QStringLiteral("关闭"), [this] {
         if (!submitting_ && !overlayShown_)
             leave(AutoGenerateStudioDialogStatus::cancelled);
@@ -406,7 +371,8 @@ AutoGenerateStudioDialog::~AutoGenerateStudioDialog() = default;
 
 QSize AutoGenerateStudioDialog::sizeHint() const
 {
-    return {kWidth, std::min(kMaxHeight, content_->sizeHint().height())};
+    // As large as allowed: the modal barrier gives a lower window less.
+    return {kWidth, kMaxHeight};
 }
 
 QWidget* AutoGenerateStudioDialog::buildForm()
@@ -419,16 +385,16 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     const auto label = [form](const QString& text, bool required = false) {
         auto* row = new QHBoxLayout;
         row->setSpacing(spaceStep::kXs);
-        row->addWidget(genText(text, typeStep::kBody, 600, &StudioPalette::text, form));
+        row->addWidget(studioText(text, typeStep::kBody, 600, &StudioPalette::text, form));
         if (required)
-            row->addWidget(genText(QStringLiteral("*"), typeStep::kBody, 600, &StudioPalette::danger, form));
+            row->addWidget(studioText(QStringLiteral("*"), typeStep::kBody, 600, &StudioPalette::danger, form));
         row->addStretch(1);
         return row;
     };
     const auto counterRow = [form](GeneralText*& counter) {
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        counter = genText({}, typeStep::kCaption, 400, &StudioPalette::tertiaryText, form);
+        counter = studioText({}, typeStep::kCaption, 400, &StudioPalette::tertiaryText, form);
         row->addWidget(counter);
         return row;
     };
@@ -444,10 +410,10 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     description_ = new AppTextField(std::move(description), form);
     column->addWidget(description_);
     auto* underDescription = new QHBoxLayout;
-    descriptionError_ = genText({}, typeStep::kCaption, 400, &StudioPalette::danger, form);
+    descriptionError_ = studioText({}, typeStep::kCaption, 400, &StudioPalette::danger, form);
     descriptionError_->hide();
     underDescription->addWidget(descriptionError_, 1);
-    descriptionCounter_ = genText({}, typeStep::kCaption, 400, &StudioPalette::tertiaryText, form);
+    descriptionCounter_ = studioText({}, typeStep::kCaption, 400, &StudioPalette::tertiaryText, form);
     underDescription->addWidget(descriptionCounter_);
     column->addLayout(underDescription);
 
@@ -476,16 +442,16 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     auto* mode = new GenerationPanel(form);
     auto* modeColumn = new QVBoxLayout(mode);
     modeColumn->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
-    modeColumn->addWidget(genText(QStringLiteral("智能协作模式"), typeStep::kBody, 600, &StudioPalette::text, mode));
-    modeColumn->addWidget(genText(QStringLiteral("AI自动分析和分配任务给最适合的成员"), typeStep::kCaption, 400,
+    modeColumn->addWidget(studioText(QStringLiteral("智能协作模式"), typeStep::kBody, 600, &StudioPalette::text, mode));
+    modeColumn->addWidget(studioText(QStringLiteral("AI自动分析和分配任务给最适合的成员"), typeStep::kCaption, 400,
                                   &StudioPalette::secondaryText, mode));
     column->addWidget(mode);
 
     column->addSpacing(spaceStep::kSm);
     auto* countRow = new QHBoxLayout;
-    countRow->addWidget(genText(QStringLiteral("期望成员数量"), typeStep::kBody, 600, &StudioPalette::text, form));
+    countRow->addWidget(studioText(QStringLiteral("期望成员数量"), typeStep::kBody, 600, &StudioPalette::text, form));
     countRow->addStretch(1);
-    memberBadge_ = genText({}, typeStep::kCaption, 600, &StudioPalette::accent, form);
+    memberBadge_ = studioText({}, typeStep::kCaption, 600, &StudioPalette::accent, form);
     countRow->addWidget(memberBadge_);
     column->addLayout(countRow);
     slider_ = new QSlider(Qt::Horizontal, form);
@@ -495,18 +461,18 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     connect(slider_, &QSlider::valueChanged, this, [this](int value) { setMemberCount(value); });
     column->addWidget(slider_);
     auto* ends = new QHBoxLayout;
-    ends->addWidget(genText(QStringLiteral("1"), typeStep::kCaption, 400, &StudioPalette::tertiaryText, form));
+    ends->addWidget(studioText(QStringLiteral("1"), typeStep::kCaption, 400, &StudioPalette::tertiaryText, form));
     ends->addStretch(1);
-    ends->addWidget(genText(QStringLiteral("10"), typeStep::kCaption, 400, &StudioPalette::tertiaryText, form));
+    ends->addWidget(studioText(QStringLiteral("10"), typeStep::kCaption, 400, &StudioPalette::tertiaryText, form));
     column->addLayout(ends);
 
     auto* existing = new GenerationPanel(form);
     auto* existingRow = new QHBoxLayout(existing);
     existingRow->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     auto* existingTexts = new QVBoxLayout;
-    existingTexts->addWidget(genText(QStringLiteral("优先添加已有虚拟人"), typeStep::kBody, 600, &StudioPalette::text,
+    existingTexts->addWidget(studioText(QStringLiteral("优先添加已有虚拟人"), typeStep::kBody, 600, &StudioPalette::text,
                                      existing));
-    existingLine_ = genText({}, typeStep::kCaption, 400, &StudioPalette::secondaryText, existing);
+    existingLine_ = studioText({}, typeStep::kCaption, 400, &StudioPalette::secondaryText, existing);
     existingTexts->addWidget(existingLine_);
     existingRow->addLayout(existingTexts, 1);
     switch_ = new ToggleSwitch(false, [this](bool on) {
@@ -521,16 +487,16 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     column->addSpacing(spaceStep::kSm);
     auto* hintsHead = new QHBoxLayout;
     auto* hintsTexts = new QVBoxLayout;
-    hintsTexts->addWidget(genText(QStringLiteral("工作室能力启用"), typeStep::kBody, 600, &StudioPalette::text, form));
-    hintsTexts->addWidget(genText(QStringLiteral("选择要启用的能力（可选）"), typeStep::kCaption, 400,
+    hintsTexts->addWidget(studioText(QStringLiteral("工作室能力启用"), typeStep::kBody, 600, &StudioPalette::text, form));
+    hintsTexts->addWidget(studioText(QStringLiteral("选择要启用的能力（可选）"), typeStep::kCaption, 400,
                                   &StudioPalette::secondaryText, form));
     hintsHead->addLayout(hintsTexts, 1);
-    hintBadge_ = genText({}, typeStep::kCaption, 600, &StudioPalette::accent, form);
+    hintBadge_ = studioText({}, typeStep::kCaption, 600, &StudioPalette::accent, form);
     hintsHead->addWidget(hintBadge_, 0, Qt::AlignTop);
     column->addLayout(hintsHead);
     spinner_ = new LoadingSpinner(spaceStep::kXl, StudioPalette::light().accent, 2, form);
     column->addWidget(spinner_, 0, Qt::AlignLeft);
-    noCapabilities_ = genText(QStringLiteral("暂无可用系统能力"), typeStep::kCaption, 400, &StudioPalette::tertiaryText,
+    noCapabilities_ = studioText(QStringLiteral("暂无可用系统能力"), typeStep::kCaption, 400, &StudioPalette::tertiaryText,
                               form);
     column->addWidget(noCapabilities_);
     chipBox_ = new QWidget(form);
@@ -552,8 +518,8 @@ QWidget* AutoGenerateStudioDialog::buildTemplatePane()
     head->addWidget(materialIcon(material::kAutoAwesome, spaceStep::kXl, StudioPalette::light().accent, pane),
                     0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(genText(QStringLiteral("推荐模板"), typeStep::kSubtitle, 700, &StudioPalette::text, pane));
-    texts->addWidget(genText(QStringLiteral("快速套用场景模板，自动填充表单内容"), typeStep::kCaption, 400,
+    texts->addWidget(studioText(QStringLiteral("推荐模板"), typeStep::kSubtitle, 700, &StudioPalette::text, pane));
+    texts->addWidget(studioText(QStringLiteral("快速套用场景模板，自动填充表单内容"), typeStep::kCaption, 400,
                              &StudioPalette::secondaryText, pane));
     head->addLayout(texts, 1);
     column->addLayout(head);
@@ -584,11 +550,11 @@ QWidget* AutoGenerateStudioDialog::buildWaitingView()
     view->setMinimumHeight(kGenerationBandHeight);
     column->addWidget(new LoadingSpinner(kGenerationWaitingSpinner, StudioPalette::light().accent, 4, view), 0,
                       Qt::AlignHCenter);
-    column->addWidget(genText(QStringLiteral("AI 正在生成工作室..."), typeStep::kTitle, 600, &StudioPalette::text, view),
+    column->addWidget(studioText(QStringLiteral("AI 正在生成工作室..."), typeStep::kTitle, 600, &StudioPalette::text, view),
                       0, Qt::AlignHCenter);
-    waitingCountdown_ = genText({}, typeStep::kBody, 600, &StudioPalette::accent, nullptr);
+    waitingCountdown_ = studioText({}, typeStep::kBody, 600, &StudioPalette::accent, nullptr);
     column->addWidget(new CountdownPill(waitingCountdown_, view), 0, Qt::AlignHCenter);
-    column->addWidget(genText(QStringLiteral("预计需要 60 秒，请稍候"), typeStep::kBodySmall, 400,
+    column->addWidget(studioText(QStringLiteral("预计需要 60 秒，请稍候"), typeStep::kBodySmall, 400,
                               &StudioPalette::secondaryText, view),
                       0, Qt::AlignHCenter);
     return view;
@@ -601,10 +567,12 @@ QWidget* AutoGenerateStudioDialog::buildTimeoutView()
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(spaceStep::kLg);
     view->setMinimumHeight(kGenerationBandHeight);
-    column->addWidget(new RoundBadge(kGenerationTimeoutBadge, material::kAlarm, view), 0, Qt::AlignHCenter);
-    column->addWidget(genText(QStringLiteral("创建过程可能仍在继续"), typeStep::kTitle, 700, &StudioPalette::text, view),
+    column->addWidget(new StudioIconBadge(kGenerationTimeoutBadge, material::kAlarm,
+                                          [](const QWidget* badge) { return QBrush(studioPaletteOf(badge).warning); },
+                                          view), 0, Qt::AlignHCenter);
+    column->addWidget(studioText(QStringLiteral("创建过程可能仍在继续"), typeStep::kTitle, 700, &StudioPalette::text, view),
                       0, Qt::AlignHCenter);
-    column->addWidget(genText(QStringLiteral("由于网络或其他原因，创建请求可能需要更长时间。\n请稍后刷新工作室列表查看创建结果。"),
+    column->addWidget(studioText(QStringLiteral("由于网络或其他原因，创建请求可能需要更长时间。\n请稍后刷新工作室列表查看创建结果。"),
                               typeStep::kBody, 400, &StudioPalette::secondaryText, view, 2, Qt::AlignHCenter),
                       0, Qt::AlignHCenter);
     GeneralButton::Params button;
@@ -632,11 +600,11 @@ QWidget* AutoGenerateStudioDialog::buildOverlay()
     column->setSpacing(spaceStep::kMd);
     column->addWidget(new LoadingSpinner(kGenerationOverlaySpinner, StudioPalette::light().accent, 4, card), 0,
                       Qt::AlignHCenter);
-    column->addWidget(genText(QStringLiteral("AI 正在生成工作室"), typeStep::kSubtitle, 600, &StudioPalette::text, card),
+    column->addWidget(studioText(QStringLiteral("AI 正在生成工作室"), typeStep::kSubtitle, 600, &StudioPalette::text, card),
                       0, Qt::AlignHCenter);
-    overlayCountdown_ = genText({}, typeStep::kBody, 600, &StudioPalette::accent, nullptr);
+    overlayCountdown_ = studioText({}, typeStep::kBody, 600, &StudioPalette::accent, nullptr);
     column->addWidget(new CountdownPill(overlayCountdown_, card), 0, Qt::AlignHCenter);
-    column->addWidget(genText(QStringLiteral("预计需要 60 秒，请稍候"), typeStep::kCaption, 400,
+    column->addWidget(studioText(QStringLiteral("预计需要 60 秒，请稍候"), typeStep::kCaption, 400,
                               &StudioPalette::secondaryText, card),
                       0, Qt::AlignHCenter);
     centre->addWidget(card);

@@ -1,5 +1,6 @@
 #include "studio/views/generation/studio_generation_entry_card.h"
 
+#include "studio/views/studio_text.h"
 #include "studio/views/studio_themes.h"
 
 #include "kit/animation/clock_animation.h"
@@ -24,19 +25,6 @@ constexpr int kEntryCardRadius = 20;
 constexpr int kEntryCardTile = 48;
 constexpr int kEntryCardTileRadius = 14;
 constexpr int kEntryCardLift = 6;
-
-GeneralText* entryText(const QString& text, double size, int weight, QColor StudioPalette::*role, QWidget* parent,
-                       int maxLines = 1)
-{
-    GeneralText::Params params;
-    params.text = text;
-    params.fontSize = size;
-    params.fontWeight = weight;
-    params.maxLines = maxLines;
-    params.overflow = GeneralText::Overflow::ellipsis;
-    params.colorOf = [role](const AppTheme& theme) { return StudioPalette::of(theme.isDark()).*role; };
-    return new GeneralText(std::move(params), parent);
-}
 
 } // namespace
 
@@ -95,16 +83,16 @@ StudioGenerationEntryCard::StudioGenerationEntryCard(std::function<void()> onTap
     heads->setSpacing(spaceStep::kXs);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(spaceStep::kSm);
-    titleRow->addWidget(entryText(QStringLiteral("AI 一键生成工作室"), typeStep::kTitle, 700, &StudioPalette::text, this));
+    titleRow->addWidget(studioText(QStringLiteral("AI 一键生成工作室"), typeStep::kTitle, 700, &StudioPalette::text, this));
     badge_ = new Badge(*pulse_, this);
     titleRow->addWidget(badge_, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     heads->addLayout(titleRow);
-    heads->addWidget(entryText(QStringLiteral("描述您的需求，AI 自动创建工作室"), typeStep::kBodySmall, 400,
+    heads->addWidget(studioText(QStringLiteral("描述您的需求，AI 自动创建工作室"), typeStep::kBodySmall, 400,
                                &StudioPalette::secondaryText, this));
     top->addLayout(heads, 1);
     column->addLayout(top);
-    column->addWidget(entryText(
+    column->addWidget(studioText(
         QStringLiteral("只需简单描述您的需求，AI 将自动为您创建完整的工作室配置，包括成员、能力和协作模式。"),
         typeStep::kBodySmall, 400, &StudioPalette::tertiaryText, this, 2));
     column->addStretch(1);
@@ -112,7 +100,7 @@ StudioGenerationEntryCard::StudioGenerationEntryCard(std::function<void()> onTap
     chip->setObjectName(QStringLiteral("entryChip"));
     auto* chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
-    chipRow->addWidget(entryText(QStringLiteral("点击开始创建"), typeStep::kCaption, 600, &StudioPalette::accent, chip));
+    chipRow->addWidget(studioText(QStringLiteral("点击开始创建"), typeStep::kCaption, 600, &StudioPalette::accent, chip));
     column->addWidget(chip, 0, Qt::AlignLeft);
 
     lift_->setOnTick([this] { update(); });

@@ -2,6 +2,7 @@
 
 #include "studio/views/generation/auto_generate_studio_dialog.h"
 #include "studio/views/letter_avatar.h"
+#include "studio/views/studio_text.h"
 #include "studio/views/studio_themes.h"
 
 #include "studio/state/ai_studio_cubit.h"
@@ -38,19 +39,6 @@ constexpr int kResultAvatar = 60;
 constexpr int kResultAvatarRadius = 16;
 constexpr int kResultDoneRadius = 14;
 
-GeneralText* resultText(const QString& text, double size, int weight, QColor StudioPalette::*role, QWidget* parent,
-                        int maxLines = 1)
-{
-    GeneralText::Params params;
-    params.text = text;
-    params.fontSize = size;
-    params.fontWeight = weight;
-    params.maxLines = maxLines;
-    params.overflow = GeneralText::Overflow::ellipsis;
-    params.colorOf = [role](const AppTheme& theme) { return StudioPalette::of(theme.isDark()).*role; };
-    return new GeneralText(std::move(params), parent);
-}
-
 class ResultCard : public QWidget {
 public:
     using QWidget::QWidget;
@@ -72,7 +60,7 @@ QHBoxLayout* sectionHead(int icon, const QString& title, QWidget* parent)
     auto* row = new QHBoxLayout;
     row->setSpacing(spaceStep::kSm);
     row->addWidget(materialIcon(icon, spaceStep::kXl, StudioPalette::light().accent, parent));
-    row->addWidget(resultText(title, typeStep::kSubtitle, 700, &StudioPalette::text, parent), 1);
+    row->addWidget(studioText(title, typeStep::kSubtitle, 700, &StudioPalette::text, parent), 1);
     return row;
 }
 
@@ -87,8 +75,8 @@ QWidget* resultInfoChip(int icon, const QString& label, const QString& value, in
     row->addWidget(materialIcon(icon, spaceStep::kLgXl, StudioPalette::light().accent, tile), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::k2xs);
-    texts->addWidget(resultText(label, typeStep::kCaption, 400, &StudioPalette::secondaryText, tile));
-    texts->addWidget(resultText(value, typeStep::kBody, 600, &StudioPalette::text, tile, valueLines));
+    texts->addWidget(studioText(label, typeStep::kCaption, 400, &StudioPalette::secondaryText, tile));
+    texts->addWidget(studioText(value, typeStep::kBody, 600, &StudioPalette::text, tile, valueLines));
     row->addLayout(texts, 1);
     return tile;
 }
@@ -125,8 +113,8 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
     headRow->setSpacing(spaceStep::kMd);
     headRow->addWidget(materialIcon(material::kCheckCircle, spaceStep::k4xl, StudioPalette::light().success, header));
     auto* heads = new QVBoxLayout;
-    heads->addWidget(resultText(QStringLiteral("工作室生成成功"), typeStep::kTitle, 700, &StudioPalette::text, header));
-    heads->addWidget(resultText(QStringLiteral("AI 已为您构建专属工作室与团队配置"), typeStep::kBodySmall, 400,
+    heads->addWidget(studioText(QStringLiteral("工作室生成成功"), typeStep::kTitle, 700, &StudioPalette::text, header));
+    heads->addWidget(studioText(QStringLiteral("AI 已为您构建专属工作室与团队配置"), typeStep::kBodySmall, 400,
                                 &StudioPalette::secondaryText, header));
     headRow->addLayout(heads, 1);
     column->addWidget(header);
@@ -150,8 +138,8 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
     who->addWidget(new LetterAvatar(result_.studio.name, kResultAvatar, kResultAvatarRadius, summary), 0, Qt::AlignTop);
     auto* naming = new QVBoxLayout;
     naming->setSpacing(spaceStep::kXs);
-    naming->addWidget(resultText(result_.studio.name, typeStep::kHeadlineSmall, 700, &StudioPalette::text, summary, 2));
-    naming->addWidget(resultText(result_.studio.description, typeStep::kBodySmall, 400, &StudioPalette::secondaryText,
+    naming->addWidget(studioText(result_.studio.name, typeStep::kHeadlineSmall, 700, &StudioPalette::text, summary, 2));
+    naming->addWidget(studioText(result_.studio.description, typeStep::kBodySmall, 400, &StudioPalette::secondaryText,
                                  summary, 4));
     naming->addStretch(1);
     who->addLayout(naming, 1);
@@ -184,11 +172,11 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
             row->addWidget(materialIcon(material::kPerson, spaceStep::k2xl, StudioPalette::light().accent, members_));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(spaceStep::k2xs);
-            texts->addWidget(resultText(generatedMemberName(member), typeStep::kBody, 600, &StudioPalette::text, members_));
-            texts->addWidget(resultText(generatedMemberRole(member), typeStep::kCaption, 400,
+            texts->addWidget(studioText(generatedMemberName(member), typeStep::kBody, 600, &StudioPalette::text, members_));
+            texts->addWidget(studioText(generatedMemberRole(member), typeStep::kCaption, 400,
                                         &StudioPalette::secondaryText, members_));
             row->addLayout(texts, 1);
-            row->addWidget(resultText(QString::number(member.mountedCapabilities) + QStringLiteral(" / ")
+            row->addWidget(studioText(QString::number(member.mountedCapabilities) + QStringLiteral(" / ")
                                           + QString::number(member.totalCapabilities) + QStringLiteral(" 能力"),
                                       typeStep::kCaption, 600, &StudioPalette::accent, members_));
             list->addLayout(row);
@@ -215,9 +203,9 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
             auto* texts = new QVBoxLayout(tile);
             texts->setContentsMargins(0, 0, 0, 0);
             texts->setSpacing(spaceStep::k2xs);
-            texts->addWidget(resultText(name, typeStep::kBody, 600, &StudioPalette::text, tile));
+            texts->addWidget(studioText(name, typeStep::kBody, 600, &StudioPalette::text, tile));
             if (entry.softCapability && !entry.softCapability->description.isEmpty())
-                texts->addWidget(resultText(entry.softCapability->description, typeStep::kCaption, 400,
+                texts->addWidget(studioText(entry.softCapability->description, typeStep::kCaption, 400,
                                             &StudioPalette::secondaryText, tile, 2));
             tileLayout->addWidget(tile);
         }
@@ -287,8 +275,10 @@ QCoro::Task<> showStudioGenerationResult(QWidget* context, AutoGenerateStudioRes
                                          std::function<void()> onDone)
 {
     auto* dialog = new StudioGenerationResultDialog(std::move(result), std::move(onDone));
-    co_await showModalDialog(dialog, context, nullptr, ModalDismissal::byOwnerOnly, QColor(),
-                             std::optional<int>(kResultSide));
+    // Named before the await (GCC 12 frees temporaries of an awaited call early).
+    const QColor themeBarrier;
+    const std::optional<int> sideMargin(kResultSide);
+    co_await showModalDialog(dialog, context, nullptr, ModalDismissal::byOwnerOnly, themeBarrier, sideMargin);
 }
 
 QCoro::Task<> openStudioGenerationDialog(QWidget* context, std::shared_ptr<AIStudioCubit> cubit)
