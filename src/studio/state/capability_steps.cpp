@@ -47,25 +47,51 @@ void finishDialog(const CapabilityDialogHooks& hooks, const std::exception_ptr& 
 
 } // namespace
 
-QCoro::Task<> duplicateSoftCapability(std::shared_ptr<CapabilityCubit> cubit, CapabilityFormData form,
-                                      CapabilityDialogHooks hooks)
+namespace {
+
+// Steps 3 to 7 of a create or duplicate submit.
+QCoro::Task<> submitCreation(std::shared_ptr<CapabilityCubit> cubit, CapabilityFormData form,
+                             CapabilityDialogHooks hooks, QString failurePrefix)
 {
-    if (hooks.fieldsValid && !hooks.fieldsValid())
-        co_return;
     setSubmitting(hooks, true);
     std::exception_ptr error;
     try {
         const CreateCapabilityRequest request = buildCreateCapabilityRequest(form);
         auto create = cubit->createCapability(request);
-        co_await std::move(create);
-        if (shown(hooks)) {
+        const bool created = co_await std::move(create);
+        if (created && shown(hooks)) {
             call(hooks.onDone);
             call(hooks.close);
         }
     } catch (...) {
         error = std::current_exception();
     }
-    finishDialog(hooks, error, QStringLiteral("创建副本失败: "));
+    finishDialog(hooks, error, failurePrefix);
+}
+
+} // namespace
+
+QCoro::Task<> createSoftCapability(std::shared_ptr<CapabilityCubit> cubit, CapabilityFormData form,
+                                   CapabilityDialogHooks hooks)
+{
+    if (hooks.fieldsValid && !hooks.fieldsValid())
+        co_return;
+    if (const Nullable<QString> problem = validateCapabilityForm(form)) {
+        presentErrorToast(*problem);
+        co_return;
+    }
+    auto submit = submitCreation(std::move(cubit), std::move(form), std::move(hooks), QStringLiteral("创建失败: "));
+    co_await std::move(submit);
+}
+
+QCoro::Task<> duplicateSoftCapability(std::shared_ptr<CapabilityCubit> cubit, CapabilityFormData form,
+                                      CapabilityDialogHooks hooks)
+{
+    if (hooks.fieldsValid && !hooks.fieldsValid())
+        co_return;
+    auto submit =
+        submitCreation(std::move(cubit), std::move(form), std::move(hooks), QStringLiteral("创建副本失败: "));
+    co_await std::move(submit);
 }
 
 QCoro::Task<> saveSoftCapabilityEdits(std::shared_ptr<CapabilityCubit> cubit, QString capabilityId,
@@ -82,8 +108,8 @@ QCoro::Task<> saveSoftCapabilityEdits(std::shared_ptr<CapabilityCubit> cubit, QS
     try {
         const UpdateCapabilityRequest request = buildUpdateCapabilityRequest(form);
         auto update = cubit->updateCapability(capabilityId, request);
-        co_await std::move(update);
-        if (shown(hooks)) {
+        const bool updated = co_await std::move(update);
+        if (updated && shown(hooks)) {
             call(hooks.onDone);
             call(hooks.close);
         }

@@ -25,6 +25,12 @@ struct CapabilityDialogHooks {
     std::function<void()> close;
 };
 
+// The dialog submits below stay open, with the user's texts and without
+// onDone, when the holder reports a refused request (its toast tells why).
+
+// Submit of the create dialog: a failed form check is toasted and nothing sent.
+QCoro::Task<> createSoftCapability(std::shared_ptr<CapabilityCubit> cubit, CapabilityFormData form,
+                                   CapabilityDialogHooks hooks);
 // Submit of the duplicate dialog: no form check, the copy created.
 QCoro::Task<> duplicateSoftCapability(std::shared_ptr<CapabilityCubit> cubit, CapabilityFormData form,
                                       CapabilityDialogHooks hooks);
