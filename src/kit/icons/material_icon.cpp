@@ -436,6 +436,7 @@ const char* outline(int codePoint)
                "2.5L9 20l2.5-5.5L17 12l-5.5-2.5zM19 15l-1.25 2.75L15 19l2.75 1.25L19 23l1.25-2.75L23 19l-2.75-1.25L19"
                " 15z";
     case material::kArrowBack:
+    case material::kArrowBackRounded:
         return "M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z";
     case material::kExpandLess:
         return "M12 8l-6 6 1.41 1.41L12 10.83l4.59 4.58L18 14z";

@@ -183,6 +183,8 @@ inline constexpr int kFlag = 0xE153;
 inline constexpr int kLink = 0xE157;
 // The creation preview's virtual human.
 inline constexpr int kPerson = 0xE7FD;
+// The studio feature guide's previous page.
+inline constexpr int kArrowBackRounded = 0xF570;
 // The soft-capability screens: the selection mark, the prompt chip, the
 // status buttons, the card's menu button and its edit, copy and delete
 // entries, and the delete question's tile.
