@@ -1,7 +1,8 @@
 #pragma once
 // The colours of the soft-capability screens (form, dialogs, cards, the
 // member section, the centre): the fixed signal colours the design names and
-// the neutrals of each mode, read from the theme the view is shown in.
+// the grounds of each mode, with the studio screens' accent, red, inks and
+// lines (StudioPalette), read from the theme the view is shown in.
 #include <QColor>
 
 class QWidget;

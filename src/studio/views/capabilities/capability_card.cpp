@@ -127,12 +127,6 @@ void drawLines(QPainter& p, const QStringList& lines, const QFont& font, const Q
     }
 }
 
-void drawIcon(QPainter& p, int codePoint, const QRectF& box, const QColor& colour)
-{
-    const qreal dpr = p.device()->devicePixelRatioF();
-    p.drawImage(box.topLeft(), materialIconImage(codePoint, int(box.width()), colour, dpr));
-}
-
 // Where the parts of the card lie for its size and content.
 struct CapabilityCardLayout {
     QRectF card;
@@ -154,6 +148,16 @@ struct CapabilityCardLayout {
 } // namespace
 
 void capabilityHapticFeedback() {}
+
+void CapabilityCard::drawIcon(QPainter& p, int codePoint, const QRectF& box, const QColor& colour)
+{
+    const int size = int(box.width());
+    auto key = std::make_tuple(codePoint, size, colour.rgba());
+    auto found = icons_.find(key);
+    if (found == icons_.end())
+        found = icons_.emplace(key, materialIconImage(codePoint, size, colour, devicePixelRatioF())).first;
+    p.drawImage(box.topLeft(), found->second);
+}
 
 CapabilityCard::CapabilityCard(Params params, QWidget* parent)
     : TapArea({}, parent), params_(std::move(params)), hover_(std::make_unique<ClockAnimation>(kHoverMs))

@@ -10,8 +10,14 @@
 
 #include "kit/hover/tap_area.h"
 
+#include <QImage>
+
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
+
+class QPainter;
 
 namespace mofan {
 
@@ -78,8 +84,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void drawIcon(QPainter& painter, int codePoint, const QRectF& box, const QColor& colour);
+
     Params params_;
     std::unique_ptr<ClockAnimation> hover_;
+    // The icons drawn so far: drawing one renders its outline.
+    std::map<std::tuple<int, int, QRgb>, QImage> icons_;
 };
 
 } // namespace mofan
