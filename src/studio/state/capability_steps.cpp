@@ -5,6 +5,7 @@
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
+#include "core/state/run_detached.h"
 
 #include <QDebug>
 
@@ -138,19 +139,21 @@ QCoro::Task<> toggleCapabilityStatus(std::shared_ptr<CapabilityCubit> cubit, Sof
 
 QCoro::Task<> deleteSectionCapability(std::shared_ptr<CapabilityCubit> cubit, QString capabilityId,
                                       std::function<void()> closeQuestion, std::function<void()> onMembersUpdated,
-                                      std::shared_ptr<CapabilityMountCubit> mount)
+                                      std::function<void()> onCapabilitiesChanged)
 {
     call(closeQuestion);
     auto remove = cubit->deleteCapability(capabilityId);
     co_await std::move(remove);
     qDebug().noquote() << QStringLiteral("删除能力: ") + capabilityId;
     call(onMembersUpdated);
-    if (mount) {
-        auto refresh = mount->refreshMountData();
-        co_await std::move(refresh);
-    } else {
-        qDebug().noquote() << QStringLiteral("能力添加或删除成功，刷新能力启用列表");
-    }
+    call(onCapabilitiesChanged);
+}
+
+void refreshCapabilityEnables(const std::shared_ptr<CapabilityMountCubit>& mount)
+{
+    qDebug().noquote() << QStringLiteral("能力添加或删除成功，刷新能力启用列表");
+    if (mount)
+        runDetached(mount->refreshCapabilityMounts());
 }
 
 } // namespace mofan

@@ -212,7 +212,8 @@ TEST_F(CapabilityCubitTest, DialogSubmitsAndSectionSteps)
     server_.replyJson("DELETE", kSoftPath + "/a2", refused("占用"));
     ConsoleCapture console;
     runTask(deleteSectionCapability(
-        cubit_, "a2", [&steps] { steps.push_back("close"); }, [&steps] { steps.push_back("members"); }, mount));
+        cubit_, "a2", [&steps] { steps.push_back("close"); }, [&steps] { steps.push_back("members"); },
+        [mount] { refreshCapabilityEnables(mount); }));
     EXPECT_EQ(steps, (std::vector<std::string>{"close", "members"}));
     QStringList lines;
     for (const auto& line : console.lines())
