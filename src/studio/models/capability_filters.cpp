@@ -45,6 +45,41 @@ QList<SoftCapability> filterVisibleCapabilities(const QList<SoftCapability>& cap
     return visible;
 }
 
+bool isCapabilityMounted(const SoftCapability& capability, const QList<StudioSoftCapability>& enables)
+{
+    for (const StudioSoftCapability& enable : enables)
+        if (enable.isEnabled && enable.softCapabilityId == capability.id)
+            return true;
+    return false;
+}
+
+QList<SoftCapability> filterMountableCapabilities(const QList<SoftCapability>& capabilities,
+                                                  const QList<StudioSoftCapability>& enables,
+                                                  const QString& searchText, bool onlyMounted)
+{
+    const QString needle = searchText.toLower();
+    QList<SoftCapability> shown;
+    for (const SoftCapability& c : capabilities) {
+        if (!needle.isEmpty() && !c.name.contains(needle, Qt::CaseInsensitive)
+            && !c.description.contains(needle, Qt::CaseInsensitive) && !c.category.contains(needle, Qt::CaseInsensitive)
+            && !anyContains(c.tags, needle))
+            continue;
+        if (onlyMounted && !isCapabilityMounted(c, enables))
+            continue;
+        shown.append(c);
+    }
+    return shown;
+}
+
+int countMountedEnables(const QList<StudioSoftCapability>& enables, const QString& virtualHumanId)
+{
+    int count = 0;
+    for (const StudioSoftCapability& enable : enables)
+        if (enable.isEnabled && enable.virtualHumanId == virtualHumanId)
+            ++count;
+    return count;
+}
+
 QStringList capabilityCategoryChoices()
 {
     return QStringList{QStringLiteral("全部")} + capabilityCategories();

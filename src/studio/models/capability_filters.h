@@ -20,6 +20,18 @@ QList<SoftCapability> filterVisibleCapabilities(const QList<SoftCapability>& cap
                                                 const QString& searchText,
                                                 const std::optional<CapabilityStatus>& statusFilter);
 
+// Mounted: an enable of the capability that is on (whoever's it is).
+bool isCapabilityMounted(const SoftCapability& capability, const QList<StudioSoftCapability>& enables);
+
+// The mount panel's search (lower-cased, not trimmed) over name,
+// description, category, then tags; then, with onlyMounted, the mounted ones.
+QList<SoftCapability> filterMountableCapabilities(const QList<SoftCapability>& capabilities,
+                                                  const QList<StudioSoftCapability>& enables,
+                                                  const QString& searchText, bool onlyMounted);
+
+// The enables that are on and belong to the virtual human.
+int countMountedEnables(const QList<StudioSoftCapability>& enables, const QString& virtualHumanId);
+
 // "全部" (no criterion) followed by the form's categories.
 QStringList capabilityCategoryChoices();
 

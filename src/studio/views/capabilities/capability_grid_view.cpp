@@ -12,6 +12,7 @@
 #include "kit/buttons/general_button.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
 #include "kit/scroll/lazy_tile_grid.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
