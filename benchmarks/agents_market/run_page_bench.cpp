@@ -6,7 +6,9 @@
 // the end taken. The target: within twice the anchor, and at most 300 ms.
 // Entries are built as they scroll into view and kept: the figure beside
 // counts what the first screen built, and what stays built after scrolling
-// through the whole history and back.
+// through the whole history and back. That scroll, a page at a time from the
+// end up, is timed step by step (median and 99th percentile), a frame's time
+// passing on the app clock between two steps.
 //
 // The history comes from a small HTTP server in this process, once, before
 // anything is timed.
@@ -128,6 +130,9 @@ struct RunPageEnvironment {
     OutputViewServices services;
 };
 
+// One frame at 60 Hz, the least time between two steps of scrolling.
+constexpr qint64 kRunPageFrameMs = 16;
+
 RunPageEnvironment& environment()
 {
     static RunPageEnvironment env;
@@ -213,6 +218,10 @@ void BM_RunPageFirstScreen(benchmark::State& state)
     QScrollBar* bar = page->conversationList()->verticalScrollBar();
     std::vector<double> steps;
     while (bar->value() > 0) {
+        // A frame's time passes between two steps, as it does for a user:
+        // fades and other motion on the app clock move on.
+        environment().clock->advance(kRunPageFrameMs);
+        deliverFrames();
         QElapsedTimer step;
         step.start();
         bar->setValue(bar->value() - bar->pageStep());

@@ -139,6 +139,7 @@ void BM_TemplatePickerRebuild(benchmark::State& state)
     state.counters["items_in_view"] = inView;
     state.counters["anchor_median_ms"] = bench::median(anchor);
     state.counters["templates_300_20_median_ms"] = bench::median(large);
+    state.counters["templates_300_20_p99_ms"] = bench::percentile(large, 0.99);
     state.counters["ratio"] = bench::median(large) / std::max(1e-9, bench::median(anchor));
     std::printf("template picker rebuild: %.2f ms with %d + %d templates, %.2f ms with %d + %d (ratio %.2f; "
                 "target within 2 and under 50 ms)\n",

@@ -114,6 +114,7 @@ void BM_CloudGalleryScrollFrame(benchmark::State& state)
     state.counters["tiles_on_screen_plus_a_row"] = (rowsOnScreen + 1) * CloudImageGrid::kColumns;
     state.counters["grid_of_30_median_ms"] = bench::median(anchor);
     state.counters["grid_of_2000_median_ms"] = bench::median(measured);
+    state.counters["grid_of_2000_p99_ms"] = bench::percentile(measured, 0.99);
     state.counters["ratio"] = bench::median(measured) / std::max(1e-9, bench::median(anchor));
 }
 BENCHMARK(BM_CloudGalleryScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(600);

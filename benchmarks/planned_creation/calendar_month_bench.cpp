@@ -104,6 +104,7 @@ void BM_CalendarMonthFirstLayout(benchmark::State& state)
     }
     state.counters["one_a_day_median_ms"] = bench::median(anchorMs);
     state.counters["tasks_600_median_ms"] = bench::median(busyMs);
+    state.counters["tasks_600_p99_ms"] = bench::percentile(busyMs, 0.99);
     state.counters["time_ratio"] = bench::median(busyMs) / std::max(1e-9, bench::median(anchorMs));
 }
 BENCHMARK(BM_CalendarMonthFirstLayout)->Unit(benchmark::kMillisecond)->Iterations(60);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace mofan {
@@ -24,9 +25,21 @@ SvgIcon::SvgIcon(const QString& path, std::optional<QSize> size, QColor color, Q
 {
     setObjectName(path_);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    renderer_ = new QSvgRenderer(assetFilePath(path_), this);
-    size_ = size.value_or(renderer_->isValid() ? renderer_->defaultSize() : QSize(0, 0));
+    // With its size given, the file is read only when a picture of it is
+    // not in the cache yet: a list building a card per row parsed it anew
+    // for each card.
+    if (size)
+        size_ = *size;
+    else
+        size_ = renderer().isValid() ? renderer().defaultSize() : QSize(0, 0);
     setFixedSize(size_);
+}
+
+QSvgRenderer& SvgIcon::renderer() const
+{
+    if (!renderer_)
+        renderer_ = new QSvgRenderer(assetFilePath(path_), const_cast<SvgIcon*>(this));
+    return *renderer_;
 }
 
 SvgIcon::SvgIcon(const QByteArray& svg, QSize size, QColor color, QWidget* parent)
@@ -64,7 +77,7 @@ void SvgIcon::setMirroredInRtl(bool on)
 
 bool SvgIcon::isLoaded() const
 {
-    return renderer_->isValid();
+    return renderer().isValid();
 }
 
 QColor SvgIcon::tint() const
@@ -114,9 +127,28 @@ QIcon tintedSvgIcon(const QString& path, QSize size, const QColor& color, qreal 
 
 void SvgIcon::paintEvent(QPaintEvent*)
 {
-    if (!renderer_->isValid() || size_.isEmpty())
+    if (size_.isEmpty())
         return;
-    const QImage picture = renderPicture(*renderer_, size_, devicePixelRatioF(), tinted_ ? tint() : QColor());
+    const qreal dpr = devicePixelRatioF();
+    const QColor color = tinted_ ? tint() : QColor();
+    // An asset's picture is drawn once for each size, ratio and tint and
+    // then copied; a picture given as text is drawn at every paint.
+    const QString key = path_.isEmpty() ? QString()
+                                        : QStringLiteral("mofan.svgIcon.%1.%2x%3.%4.%5")
+                                              .arg(path_)
+                                              .arg(size_.width())
+                                              .arg(size_.height())
+                                              .arg(dpr)
+                                              .arg(color.isValid() ? color.rgba() : 0, 0, 16)
+                                              .append(color.isValid() ? QString() : QStringLiteral(".own"));
+    QPixmap picture;
+    if (key.isEmpty() || !QPixmapCache::find(key, &picture)) {
+        if (!renderer().isValid())
+            return;
+        picture = QPixmap::fromImage(renderPicture(renderer(), size_, dpr, color));
+        if (!key.isEmpty())
+            QPixmapCache::insert(key, picture);
+    }
     QPainter p(this);
     if (mirroredInRtl_ && layoutDirection() == Qt::RightToLeft) {
         p.translate(width(), 0);
@@ -128,7 +160,7 @@ void SvgIcon::paintEvent(QPaintEvent*)
         p.rotate(turns_ * 360);
         p.translate(-size_.width() / 2.0, -size_.height() / 2.0);
     }
-    p.drawImage(QPointF(0, 0), picture);
+    p.drawPixmap(QPointF(0, 0), picture);
 }
 
 } // namespace mofan

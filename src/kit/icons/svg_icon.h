@@ -49,10 +49,12 @@ protected:
 
 private:
     SvgIcon(const QByteArray& svg, QSize size, QColor color, QWidget* parent);
+    // Read from the file on first use.
+    QSvgRenderer& renderer() const;
 
     QString path_;
     QColor color_;
-    QSvgRenderer* renderer_ = nullptr;
+    mutable QSvgRenderer* renderer_ = nullptr;
     QSize size_;
     bool mirroredInRtl_ = false;
     bool tinted_ = true;

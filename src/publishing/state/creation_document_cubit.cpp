@@ -99,6 +99,11 @@ void CreationDocumentCubit::flush()
         saver_->flush();
 }
 
+bool CreationDocumentCubit::isSaving() const
+{
+    return saver_ && saver_->isSaving();
+}
+
 QString CreationDocumentCubit::openViewName() const
 {
     const QString& id = state().viewId;

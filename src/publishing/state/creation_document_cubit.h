@@ -67,6 +67,8 @@ public:
     // included); "" while none is open.
     QString openViewName() const;
     bool hasSaver() const { return saver_ != nullptr; }
+    // A save of the open document is being written.
+    bool isSaving() const;
     // The offered text replaces the open document (one undo step brings the
     // opened one back), or is thrown away.
     void restoreUnsavedText();

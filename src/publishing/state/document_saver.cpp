@@ -114,23 +114,13 @@ QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)
         const ViewEntity view = self->view_;
         std::optional<QString> failure;
         try {
-            const Result<DocumentEntity> row = co_await self->documents_->loadLocalDocument(view.id);
-            DocumentEntity base;
-            if (row.isLeft()) {
-                // Without a local copy the text is still kept: it is stored
-                // after the view's own version.
-                logDebug(QStringLiteral("【无法读取本地 DB 数据】") + toString(view));
-                base = view.documentRow(text, 1);
-            } else {
-                base = row.value();
-            }
-            const ViewEntity saved = savedView(view, base, text);
-            const DocumentEntity listed = base.copyWith(text);
-            const Result<bool> result = co_await self->documents_->saveDocumentText(text, saved);
-            if (result.isLeft()) {
-                failure = result.failure().msg;
+            // One step on the database's thread: the row's version and name
+            // are read and the text written after them.
+            const Result<DocumentEntity> listed = co_await self->documents_->saveEditedText(text, view);
+            if (listed.isLeft()) {
+                failure = listed.failure().msg;
             } else if (self->viewList_ && !self->viewList_->isClosed()) {
-                self->viewList_->add(documentUpdate(saved, listed));
+                self->viewList_->add(documentUpdate(savedView(view, listed.value(), text), listed.value()));
             }
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());

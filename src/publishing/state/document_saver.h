@@ -1,8 +1,8 @@
 #pragma once
 // Keeps the local copy of the open document in step with the editor: after
-// each change it reads the view's row, saves the editor's latest text as the
-// next version (flagged for the article sync) and hands the saved row to the
-// view list; a view without a local row is stored after its own version
+// each change it saves the editor's latest text as the next version of the
+// view's row (flagged for the article sync; the write runs on the database's
+// thread) and hands the saved row to the view list; a view without a local row is stored after its own version
 // rather than dropped. Writing a large document out at every key would slow
 // typing, so a change is saved 300 ms after it at the latest, together with
 // the changes that follow it in that time. One save runs at a time; changes

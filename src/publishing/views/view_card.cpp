@@ -9,6 +9,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QTextLayout>
 
@@ -55,6 +57,40 @@ QString viewCardText(const ViewEntity& view)
     text.truncate(kViewCardTextLimit);
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
+}
+
+// The card's box, its fill and its line, painted once for each look and
+// size and then copied: filling and stroking an antialiased rounded box for
+// every card was most of the cost of painting a window of them.
+QPixmap viewCardFrame(QSize size, qreal ratio, const QColor& fill, const QColor& line, double lineWidth)
+{
+    const QString key = QStringLiteral("mofan.viewCardFrame.%1x%2.%3.%4.%5.%6")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(fill.rgba(), 0, 16)
+                            .arg(line.rgba(), 0, 16)
+                            .arg(lineWidth);
+    QPixmap frame;
+    if (QPixmapCache::find(key, &frame))
+        return frame;
+    frame = QPixmap(size * ratio);
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::transparent);
+    QPainter p(&frame);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The line is drawn inside the card: half its width in from the edge.
+    const double inset = lineWidth / 2.0;
+    QPainterPath box;
+    box.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(inset, inset, -inset, -inset), ViewCard::kRadius,
+                       ViewCard::kRadius);
+    if (fill.alpha() > 0)
+        p.fillPath(box, fill);
+    p.setPen(QPen(line, lineWidth));
+    p.drawPath(box);
+    p.end();
+    QPixmapCache::insert(key, frame);
+    return frame;
 }
 
 } // namespace
@@ -136,23 +172,16 @@ void ViewCard::changeEvent(QEvent* event)
 void ViewCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const AppTheme& theme = themeOf(this);
     const bool selected = isSelected();
-    // The line is drawn inside the card: half its width in from the edge.
-    const double inset = (selected ? kSelectedBorder : kBorder) / 2.0;
-    QPainterPath box;
-    box.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kRadius, kRadius);
-    if (selected) {
-        p.setPen(QPen(theme.appColors.primary, kSelectedBorder));
-    } else {
-        QColor fill = viewCardFill(theme);
+    QColor fill = Qt::transparent;
+    if (!selected) {
+        fill = viewCardFill(theme);
         if (!isHovered())
             fill.setAlphaF(fill.alphaF() / 2);
-        p.fillPath(box, fill);
-        p.setPen(QPen(theme.fixedColors.viewGridBorder, kBorder));
     }
-    p.drawPath(box);
+    const QColor line = selected ? theme.appColors.primary : theme.fixedColors.viewGridBorder;
+    p.drawPixmap(0, 0, viewCardFrame(size(), devicePixelRatioF(), fill, line, selected ? kSelectedBorder : kBorder));
 
     layOutText();
     const int width = this->width() - 2 * kPadding;

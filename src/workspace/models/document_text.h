@@ -23,7 +23,9 @@ QString rewrittenDocumentText(const QString& content);
 // without separators; "" for no content or a text that is no document.
 QString documentPlainText(const Nullable<QString>& content);
 // The start of the same text, at least `limit` UTF-16 units of it when it
-// has them: a card showing one line of a long document reads no further.
+// has them: a card showing one line of a long document reads no further
+// than the blocks that hold them (so a block malformed further down no
+// longer empties that line).
 QString documentPlainTextStart(const Nullable<QString>& content, qsizetype limit);
 
 } // namespace mofan

@@ -5,6 +5,9 @@
 #include "core/database/sqlite_connection.h"
 #include "core/database/sqlite_statement.h"
 #include "core/database/sqlite_transaction.h"
+#include "workspace/models/document_versions.h"
+
+#include <memory>
 
 #include <string>
 #include <utility>
@@ -49,128 +52,201 @@ const QString& requireDocumentId(const DocumentEntityColumns& row)
 
 } // namespace
 
-SqliteConnection& DocumentEntityDao::connection()
+QCoro::Task<> DocumentEntityDao::onTable(std::function<void(SqliteConnection&)> work)
 {
-    database_.ensureTable(QString::fromLatin1(kTableName), kCreateTableSql);
-    return database_.connection();
+    AppDatabase* database = &database_;
+    AppDatabase::Job job = [database, work = std::move(work)](SqliteConnection& db) {
+        database->ensureTable(QString::fromLatin1(kTableName), kCreateTableSql);
+        work(db);
+    };
+    co_await database->run(std::move(job));
 }
 
 QCoro::Task<std::optional<DocumentEntity>> DocumentEntityDao::selectDocumentRowById(QString id)
 {
-    auto statement = connection().prepare("SELECT * FROM \"DocumentEntity\" WHERE \"id\" = ?1");
-    statement.bind(1, id);
-    if (!statement.step())
-        co_return std::nullopt;
-    co_return mapDocumentEntityRow(statement);
+    auto found = std::make_shared<std::optional<DocumentEntity>>();
+    auto work = [found, id](SqliteConnection& db) {
+        auto statement = db.prepare("SELECT * FROM \"DocumentEntity\" WHERE \"id\" = ?1");
+        statement.bind(1, id);
+        if (statement.step())
+            *found = mapDocumentEntityRow(statement);
+    };
+    co_await onTable(std::move(work));
+    co_return std::optional<DocumentEntity>(*found);
 }
+
+namespace {
+
+// Inside a transaction: updates the row `existing` or inserts one.
+qint64 writeDocumentColumns(SqliteConnection& db, const QString& id, const std::vector<DocumentColumnValue>& values,
+                            std::optional<qint64> existing)
+{
+    if (existing) {
+        std::string sql = "UPDATE \"DocumentEntity\" SET ";
+        for (std::size_t i = 0; i < values.size(); ++i)
+            sql += (i ? ", \"" : "\"") + std::string(values[i].column) + "\" = ?";
+        sql += " WHERE rowid = ?";
+        auto update = db.prepare(sql);
+        int index = 1;
+        for (const auto& v : values)
+            bindDocumentValue(update, index++, v.value);
+        update.bind(index, *existing);
+        update.run();
+        return *existing;
+    }
+    std::string columns = "\"id\"";
+    std::string params = "?";
+    for (const auto& v : values) {
+        columns += ", \"" + std::string(v.column) + "\"";
+        params += ", ?";
+    }
+    auto insert = db.prepare("INSERT INTO \"DocumentEntity\" (" + columns + ") VALUES (" + params + ")");
+    insert.bind(1, id);
+    int index = 2;
+    for (const auto& v : values)
+        bindDocumentValue(insert, index++, v.value);
+    insert.run();
+    return db.lastInsertRowId();
+}
+
+} // namespace
 
 QCoro::Task<qint64> DocumentEntityDao::upsertDocumentRow(DocumentEntityColumns row)
 {
     validateDocumentRow(row, true);
-    auto& db = connection();
-    const auto values = documentValueColumns(row);
-    qint64 rowId = 0;
-    {
+    AppDatabase& database = database_;
+    auto rowId = std::make_shared<qint64>(0);
+    auto work = [rowId, id = *row.id, values = documentValueColumns(row)](SqliteConnection& db) {
         SqliteTransaction transaction(db);
         std::optional<qint64> existing;
         {
             auto find = db.prepare("SELECT rowid FROM \"DocumentEntity\" WHERE \"id\" = ?1");
-            find.bind(1, *row.id);
+            find.bind(1, id);
             if (find.step())
                 existing = find.integer(0);
         }
-        if (existing) {
-            std::string sql = "UPDATE \"DocumentEntity\" SET ";
-            for (std::size_t i = 0; i < values.size(); ++i)
-                sql += (i ? ", \"" : "\"") + std::string(values[i].column) + "\" = ?";
-            sql += " WHERE rowid = ?";
-            auto update = db.prepare(sql);
-            int index = 1;
-            for (const auto& v : values)
-                bindDocumentValue(update, index++, v.value);
-            update.bind(index, *existing);
-            update.run();
-            rowId = *existing;
-        } else {
-            std::string columns = "\"id\"";
-            std::string params = "?";
-            for (const auto& v : values) {
-                columns += ", \"" + std::string(v.column) + "\"";
-                params += ", ?";
-            }
-            auto insert = db.prepare("INSERT INTO \"DocumentEntity\" (" + columns + ") VALUES (" + params + ")");
-            insert.bind(1, *row.id);
-            int index = 2;
-            for (const auto& v : values)
-                bindDocumentValue(insert, index++, v.value);
-            insert.run();
-            rowId = db.lastInsertRowId();
-        }
+        *rowId = writeDocumentColumns(db, id, values, existing);
         transaction.commit();
-    }
-    database_.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::insert});
-    co_return rowId;
+    };
+    co_await onTable(std::move(work));
+    database.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::insert});
+    co_return qint64(*rowId);
+}
+
+QCoro::Task<std::optional<DocumentEntity>> DocumentEntityDao::upsertNextVersion(QString id, QString doc, QString name,
+                                                                               QString fallbackVersion,
+                                                                               bool keepRowName)
+{
+    AppDatabase& database = database_;
+    auto before = std::make_shared<std::optional<DocumentEntity>>();
+    auto work = [before, id, doc, name, fallbackVersion, keepRowName](SqliteConnection& db) {
+        SqliteTransaction transaction(db);
+        std::optional<qint64> existing;
+        {
+            auto find = db.prepare(
+                "SELECT rowid, \"version\", \"name\", \"sync_remote\" FROM \"DocumentEntity\" WHERE \"id\" = ?1");
+            find.bind(1, id);
+            if (find.step()) {
+                existing = find.integer(0);
+                *before = DocumentEntity{id, find.text(1), QString(), find.text(2), find.integer(3)};
+            }
+        }
+        DocumentEntityColumns row;
+        row.id = id;
+        // As a plain save does, a fallback that is not an integer fails also
+        // beside a row; an open document's save goes by its row alone.
+        const QString fromFallback = keepRowName && *before ? QString() : nextVersionText(fallbackVersion);
+        row.version = *before ? nextVersionText((*before)->version) : fromFallback;
+        row.doc = doc;
+        row.name = keepRowName && *before ? (*before)->name : name;
+        row.syncRemote = 1;
+        validateDocumentRow(row, true);
+        writeDocumentColumns(db, id, documentValueColumns(row), existing);
+        transaction.commit();
+    };
+    co_await onTable(std::move(work));
+    database.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::insert});
+    co_return std::optional<DocumentEntity>(*before);
 }
 
 QCoro::Task<bool> DocumentEntityDao::replaceDocumentRow(DocumentEntityColumns row)
 {
     validateDocumentRow(row, true);
-    auto& db = connection();
-    auto update = db.prepare("UPDATE \"DocumentEntity\" SET \"version\" = ?1, \"doc\" = ?2, \"name\" = ?3, "
-                             "\"sync_remote\" = ?4 WHERE \"id\" = ?5");
-    update.bind(1, *row.version).bind(2, *row.doc).bind(3, *row.name);
-    // A column with a default that is not given goes back to the default.
-    update.bind(4, row.syncRemote.value_or(0));
-    update.bind(5, *row.id);
-    update.run();
-    const bool changed = db.changes() > 0;
-    if (changed)
-        database_.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::update});
-    co_return changed;
+    AppDatabase& database = database_;
+    auto changed = std::make_shared<bool>(false);
+    auto work = [changed, row](SqliteConnection& db) {
+        auto update = db.prepare("UPDATE \"DocumentEntity\" SET \"version\" = ?1, \"doc\" = ?2, \"name\" = ?3, "
+                                 "\"sync_remote\" = ?4 WHERE \"id\" = ?5");
+        update.bind(1, *row.version).bind(2, *row.doc).bind(3, *row.name);
+        // A column with a default that is not given goes back to the default.
+        update.bind(4, row.syncRemote.value_or(0));
+        update.bind(5, *row.id);
+        update.run();
+        *changed = db.changes() > 0;
+    };
+    co_await onTable(std::move(work));
+    if (*changed)
+        database.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::update});
+    co_return bool(*changed);
 }
 
 QCoro::Task<qint64> DocumentEntityDao::deleteDocumentRow(DocumentEntityColumns row)
 {
-    const QString& id = requireDocumentId(row);
-    auto& db = connection();
-    auto remove = db.prepare("DELETE FROM \"DocumentEntity\" WHERE \"id\" = ?1");
-    remove.bind(1, id);
-    remove.run();
-    const qint64 deleted = db.changes();
-    if (deleted > 0)
-        database_.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::delete_});
-    co_return deleted;
+    const QString id = requireDocumentId(row);
+    AppDatabase& database = database_;
+    auto deleted = std::make_shared<qint64>(0);
+    auto work = [deleted, id](SqliteConnection& db) {
+        auto remove = db.prepare("DELETE FROM \"DocumentEntity\" WHERE \"id\" = ?1");
+        remove.bind(1, id);
+        remove.run();
+        *deleted = db.changes();
+    };
+    co_await onTable(std::move(work));
+    if (*deleted > 0)
+        database.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::delete_});
+    co_return qint64(*deleted);
 }
 
 QCoro::Task<QList<DocumentEntity>> DocumentEntityDao::selectRowsToSync()
 {
-    auto statement = connection().prepare("SELECT * FROM \"DocumentEntity\" WHERE \"sync_remote\" = ?1");
-    statement.bind(1, qint64{1});
-    QList<DocumentEntity> rows;
-    while (statement.step())
-        rows.append(mapDocumentEntityRow(statement));
-    co_return rows;
+    auto rows = std::make_shared<QList<DocumentEntity>>();
+    auto work = [rows](SqliteConnection& db) {
+        auto statement = db.prepare("SELECT * FROM \"DocumentEntity\" WHERE \"sync_remote\" = ?1");
+        statement.bind(1, qint64{1});
+        while (statement.step())
+            rows->append(mapDocumentEntityRow(statement));
+    };
+    co_await onTable(std::move(work));
+    co_return QList<DocumentEntity>(*rows);
 }
 
 QCoro::Task<bool> DocumentEntityDao::clearSyncFlagIfVersion(QString id, QString version)
 {
-    auto& db = connection();
-    auto update = db.prepare("UPDATE \"DocumentEntity\" SET \"sync_remote\" = 0 "
-                             "WHERE \"id\" = ?1 AND \"version\" = ?2 AND \"sync_remote\" = 1");
-    update.bind(1, id).bind(2, version);
-    update.run();
-    const bool changed = db.changes() > 0;
-    if (changed)
-        database_.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::update});
-    co_return changed;
+    AppDatabase& database = database_;
+    auto changed = std::make_shared<bool>(false);
+    auto work = [changed, id, version](SqliteConnection& db) {
+        auto update = db.prepare("UPDATE \"DocumentEntity\" SET \"sync_remote\" = 0 "
+                                 "WHERE \"id\" = ?1 AND \"version\" = ?2 AND \"sync_remote\" = 1");
+        update.bind(1, id).bind(2, version);
+        update.run();
+        *changed = db.changes() > 0;
+    };
+    co_await onTable(std::move(work));
+    if (*changed)
+        database.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::update});
+    co_return bool(*changed);
 }
 
 QCoro::Task<std::optional<DocumentEntity>> DocumentEntityDao::selectLatestDocumentRow()
 {
-    auto statement = connection().prepare("SELECT * FROM \"DocumentEntity\" ORDER BY \"id\" DESC LIMIT 1");
-    if (!statement.step())
-        co_return std::nullopt;
-    co_return mapDocumentEntityRow(statement);
+    auto found = std::make_shared<std::optional<DocumentEntity>>();
+    auto work = [found](SqliteConnection& db) {
+        auto statement = db.prepare("SELECT * FROM \"DocumentEntity\" ORDER BY \"id\" DESC LIMIT 1");
+        if (statement.step())
+            *found = mapDocumentEntityRow(statement);
+    };
+    co_await onTable(std::move(work));
+    co_return std::optional<DocumentEntity>(*found);
 }
 
 } // namespace mofan

@@ -2,7 +2,8 @@
 // Access object of the "DocumentEntity" table of one open database; made where
 // it is used, it only holds the database. Its first use on a database creates
 // the table when the file lacks it. Every write is validated first and
-// announced to the database's table watchers afterwards.
+// announced to the database's table watchers afterwards. The statements run
+// on the database's thread, in the order they were asked for.
 #include "workspace/models/document_entity.h"
 #include "workspace/models/document_entity_columns.h"
 
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace mofan {
@@ -30,6 +32,15 @@ public:
     QCoro::Task<std::optional<DocumentEntity>> selectDocumentRowById(QString id);
     // Inserts, or updates the given columns of the row with the same "id". Gives the row id written.
     QCoro::Task<qint64> upsertDocumentRow(DocumentEntityColumns row);
+    // Stores `doc` under `id` as the version after the row's (after
+    // `fallbackVersion` when there is no row), flagged for the upload, in one
+    // transaction that reads no text. The name is `name`, or the row's own
+    // when `keepRowName` and there is a row (the open document's save, which
+    // then reads no fallback). Gives the row as it was before, without its
+    // doc; nothing when there was none. Throws on a version that is not an
+    // integer.
+    QCoro::Task<std::optional<DocumentEntity>> upsertNextVersion(QString id, QString doc, QString name,
+                                                                 QString fallbackVersion, bool keepRowName);
     // Rewrites every column of the row with the same "id"; true when a row changed.
     QCoro::Task<bool> replaceDocumentRow(DocumentEntityColumns row);
     // Gives the number of rows deleted.
@@ -41,7 +52,8 @@ public:
     QCoro::Task<std::optional<DocumentEntity>> selectLatestDocumentRow();
 
 private:
-    SqliteConnection& connection();
+    // Runs `work` on the database's thread once the table is there.
+    QCoro::Task<> onTable(std::function<void(SqliteConnection&)> work);
 
     AppDatabase& database_;
 };

@@ -94,14 +94,33 @@ QCoro::Task<Result<bool>> DocumentService::saveDocumentText(QString text, ViewEn
 {
     auto self = shared_from_this();
     try {
-        QString version = nextVersionText(view.version);
+        nextVersionText(view.version); // fails before anything is opened
         auto database = co_await databaseManager_->openForCurrentUser();
         DocumentEntityDao dao(*database);
-        if (const auto row = co_await dao.selectDocumentRowById(view.id))
-            version = nextVersionText(row->version);
-        view.version = version;
-        co_await dao.upsertDocumentRow(view.documentRow(text, 1));
+        co_await dao.upsertNextVersion(view.id, text, view.name, view.version, false);
         co_return true;
+    } catch (...) {
+        const QString error = currentErrorText();
+        logError(QStringLiteral("【本地保存失败】") + view.id + QStringLiteral(": ") + error);
+        co_return ApiFailure(error);
+    }
+}
+
+QCoro::Task<Result<DocumentEntity>> DocumentService::saveEditedText(QString text, ViewEntity view)
+{
+    auto self = shared_from_this();
+    try {
+        auto database = co_await databaseManager_->openForCurrentUser();
+        DocumentEntityDao dao(*database);
+        const std::optional<DocumentEntity> before =
+            co_await dao.upsertNextVersion(view.id, text, view.name, view.version, true);
+        if (!before) {
+            // Without a local copy the text is still kept: it was stored
+            // after the view's own version.
+            logDebug(QStringLiteral("【无法读取本地 DB 数据】") + toString(view));
+            co_return view.documentRow(text, 1);
+        }
+        co_return before->copyWith(text);
     } catch (...) {
         const QString error = currentErrorText();
         logError(QStringLiteral("【本地保存失败】") + view.id + QStringLiteral(": ") + error);

@@ -57,6 +57,12 @@ public:
     // saveDocument for a document already written out as its JSON text.
     QCoro::Task<Result<bool>> saveDocumentText(QString text, ViewEntity view);
 
+    // The open document's save, in one step on the database: `text` goes in
+    // as the version after the local row's (after the view's without a row),
+    // under the row's own name, flagged for the upload. Gives the row as it
+    // was before with `text` as its doc (the view's row without one).
+    QCoro::Task<Result<DocumentEntity>> saveEditedText(QString text, ViewEntity view);
+
     // A text that could not be saved is kept in a file of its own in
     // "unsaved" beside the databases' folder, where the next start finds it and offers it back, until the
     // saver that kept it saves again or the user takes it back or throws it

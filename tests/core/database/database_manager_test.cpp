@@ -71,28 +71,35 @@ struct ManagerNote {
 
 void writeManagerNote(AppDatabase& db, const ManagerNote& note)
 {
-    db.ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql);
-    auto insert = db.connection().prepare("INSERT OR REPLACE INTO \"ManagerTestNote\" (\"id\", \"body\") VALUES (?1, ?2)");
-    insert.bind(1, note.id).bind(2, note.body);
-    insert.run();
+    db.runAndWait([&](SqliteConnection& c) {
+        db.ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql);
+        auto insert = c.prepare("INSERT OR REPLACE INTO \"ManagerTestNote\" (\"id\", \"body\") VALUES (?1, ?2)");
+        insert.bind(1, note.id).bind(2, note.body);
+        insert.run();
+    });
 }
 
 std::optional<QString> readManagerNote(AppDatabase& db, const QString& id)
 {
-    db.ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql);
-    auto select = db.connection().prepare("SELECT \"body\" FROM \"ManagerTestNote\" WHERE \"id\" = ?1");
-    select.bind(1, id);
-    if (!select.step())
-        return std::nullopt;
-    return select.text(0);
+    std::optional<QString> body;
+    db.runAndWait([&](SqliteConnection& c) {
+        db.ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql);
+        auto select = c.prepare("SELECT \"body\" FROM \"ManagerTestNote\" WHERE \"id\" = ?1");
+        select.bind(1, id);
+        if (select.step())
+            body = select.text(0);
+    });
+    return body;
 }
 
 QStringList managerTableNames(AppDatabase& db)
 {
     QStringList names;
-    auto select = db.connection().prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
-    while (select.step())
-        names << select.text(0);
+    db.runAndWait([&](SqliteConnection& c) {
+        auto select = c.prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (select.step())
+            names << select.text(0);
+    });
     return names;
 }
 
@@ -147,7 +154,7 @@ TEST_F(DatabaseManagerTest, AFeatureTableIsMadeOnItsFirstUseAndKeptWithItsRows)
     {
         auto db = runTask(makeManager(dir_.path(), user_)->openForCurrentUser());
         writeManagerNote(*db, {"n-1", "第一条"});
-        db->ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql);
+        db->runAndWait([&](SqliteConnection&) { db->ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql); });
         EXPECT_EQ(readManagerNote(*db, "n-1"), QStringLiteral("第一条")) << "asking again changes nothing";
     }
     auto reopened = runTask(makeManager(dir_.path(), user_)->openForCurrentUser());

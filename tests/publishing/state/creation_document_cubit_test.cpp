@@ -126,7 +126,8 @@ namespace {
 // read-only or a full disk does, until it is turned back.
 void refuseWrites(AppDatabase& database, bool refuse)
 {
-    database.connection().execute(refuse ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF");
+    database.runAndWait(
+        [refuse](SqliteConnection& c) { c.execute(refuse ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF"); });
 }
 
 } // namespace
@@ -162,7 +163,7 @@ TEST_F(CreationDocumentCubitTest, TheRetryWaitsLongerAfterEachFailure)
     clock_.advance(DocumentSaver::kSaveDelayMs);
     ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().saveFailure.isEmpty(); }));
     clock_.advance(DocumentSaver::kFirstRetryMs); // the second try, which fails too
-    processPendingEvents();
+    ASSERT_TRUE(pumpUntil([&] { return !cubit_->isSaving(); }));
     refuseWrites(*database_, false);
     clock_.advance(DocumentSaver::kFirstRetryMs);
     processPendingEvents();

@@ -54,6 +54,7 @@ protected:
     void TearDown() override
     {
         area_.reset();
+        cubit_.reset();
         processPendingEvents();
         Clock::setInstance(nullptr);
     }
@@ -62,6 +63,13 @@ protected:
     void saveDue()
     {
         clock_->advance(DocumentSaver::kSaveDelayMs);
+        settleSave();
+    }
+
+    // The save under way, if any, is written and its outcome told.
+    void settleSave()
+    {
+        ASSERT_TRUE(pumpUntil([&] { return !cubit_ || !cubit_->isSaving(); }));
         processPendingEvents();
     }
 
@@ -70,8 +78,8 @@ protected:
     // An area showing the document of `id` once it is open.
     void openArea(const QString& id, CreationEditorServices services = {}, int width = 800)
     {
-        area_ = std::make_unique<CreationDocumentArea>(
-            AppearanceSettingsState{}, CreationDocumentCubit::create(bloc_, documents_, *clock_), std::move(services));
+        cubit_ = CreationDocumentCubit::create(bloc_, documents_, *clock_);
+        area_ = std::make_unique<CreationDocumentArea>(AppearanceSettingsState{}, cubit_, std::move(services));
         area_->resize(width, 600);
         mofan::test::showActive(area_.get());
         waitForDocument(id);
@@ -117,6 +125,7 @@ protected:
     std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
     std::shared_ptr<ViewListBloc> bloc_;
     std::shared_ptr<DocumentService> documents_;
+    std::shared_ptr<CreationDocumentCubit> cubit_;
     std::unique_ptr<CreationDocumentArea> area_;
 };
 
@@ -226,7 +235,7 @@ TEST_F(CreationDocumentAreaTest, AViewThatCannotOpenLeavesThePageAsItWasAndADele
     bloc_->add(ViewsEventDeleteView{bloc_->state().views.first()});
     ASSERT_TRUE(pumpUntil([&] { return !area_->editor(); }));
     EXPECT_EQ(area_->viewId(), "");
-    EXPECT_FALSE(row("1")) << "its local copy went with it";
+    EXPECT_TRUE(pumpUntil([&] { return !row("1"); })) << "its local copy went with it";
 }
 
 TEST_F(CreationDocumentAreaTest, TheEditorIsTheArticleEditorWithItsKeysMenusAndFindPanel)
@@ -350,7 +359,8 @@ TEST_F(CreationDocumentAreaTest, AFailingSaveShowsOneLineAndOneToastUntilASaveWo
 {
     list({viewJson("1")});
     openArea("1");
-    database_->connection().execute("PRAGMA query_only = ON"); // as a read-only file does
+    // As a read-only file does.
+    database_->runAndWait([](SqliteConnection& c) { c.execute("PRAGMA query_only = ON"); });
     type("一");
     saveDue();
     ASSERT_TRUE(pumpUntil([&] { return area_->saveNotice() != nullptr; }));
@@ -359,10 +369,10 @@ TEST_F(CreationDocumentAreaTest, AFailingSaveShowsOneLineAndOneToastUntilASaveWo
     type("二");
     saveDue();
     clock_->advance(DocumentSaver::kFirstRetryMs);
-    processPendingEvents();
+    settleSave();
     EXPECT_EQ(area_->findChildren<Toast*>().size(), 1) << "one toast, not one per key";
 
-    database_->connection().execute("PRAGMA query_only = OFF");
+    database_->runAndWait([](SqliteConnection& c) { c.execute("PRAGMA query_only = OFF"); });
     clock_->advance(2 * DocumentSaver::kFirstRetryMs);
     ASSERT_TRUE(pumpUntil([&] { return area_->saveNotice() == nullptr; }));
     EXPECT_EQ(stored("1"), (Texts{"paragraph:一二服务器1"}));

@@ -133,6 +133,7 @@ TEST(DocumentPlainText, JoinsTheTextsOfTheListedBlocks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(documentPlainText(c.content), QString::fromUtf8(c.text));
+        EXPECT_EQ(documentPlainTextStart(c.content, 100000), QString::fromUtf8(c.text)) << "the start of a short text";
     }
 }
 
@@ -152,6 +153,10 @@ TEST(DocumentPlainText, ItsStartIsAPrefixHoldingAtLeastTheLimit)
     EXPECT_LT(documentPlainTextStart(content, 256).size(), whole.size() / 4) << "reads no further than it needs";
     EXPECT_EQ(documentPlainTextStart(std::nullopt, 10), "");
     EXPECT_EQ(documentPlainTextStart(QStringLiteral("plain words"), 10), "");
+    // Read from the top, the line stops before a block it never needed.
+    const Nullable<QString> brokenLater = pageContent({textBlock("paragraph", "开头的话"), Json{{"type", 5}}});
+    EXPECT_EQ(documentPlainTextStart(brokenLater, 2), "开头的话");
+    EXPECT_EQ(documentPlainText(brokenLater), "") << "the whole reading still refuses it";
 }
 
 TEST(WholeNumberIn, IntegersAndRealsWithoutAFraction)

@@ -13,6 +13,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace mofan {
 namespace {
 
@@ -36,12 +38,17 @@ protected:
 
     DocumentEntityDao dao() { return DocumentEntityDao(*db_); }
 
+    // Statements of the test itself, on the database's thread.
+    void onConnection(const std::function<void(SqliteConnection&)>& work) { db_->runAndWait(work); }
+
     QStringList tableNames()
     {
         QStringList names;
-        auto s = db_->connection().prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
-        while (s.step())
-            names << s.text(0);
+        onConnection([&](SqliteConnection& c) {
+            auto s = c.prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+            while (s.step())
+                names << s.text(0);
+        });
         return names;
     }
 
@@ -51,9 +58,13 @@ protected:
     {
         if (!tableNames().contains(QString::fromLatin1(DocumentEntityDao::kTableName)))
             return 0;
-        auto s = db_->connection().prepare("SELECT count(*) FROM \"DocumentEntity\"");
-        s.step();
-        return s.integer(0);
+        qint64 count = 0;
+        onConnection([&](SqliteConnection& c) {
+            auto s = c.prepare("SELECT count(*) FROM \"DocumentEntity\"");
+            s.step();
+            count = s.integer(0);
+        });
+        return count;
     }
 
     QTemporaryDir dir_;
@@ -66,32 +77,34 @@ TEST_F(DatabaseDocumentTable, SchemaIsTheDocumentTable)
 {
     EXPECT_TRUE(tableNames().isEmpty()) << "a new file has no table before the first use";
     EXPECT_EQ(runTask(dao().selectLatestDocumentRow()), std::nullopt);
-    auto sql = db_->connection().prepare("SELECT sql FROM sqlite_master WHERE type = 'table'");
-    ASSERT_TRUE(sql.step());
-    // SQLite keeps the statement text without "IF NOT EXISTS".
-    EXPECT_EQ(sql.text(0).toStdString(),
-        "CREATE TABLE \"DocumentEntity\" (\"id\" TEXT NOT NULL, \"version\" TEXT NOT NULL, \"doc\" TEXT NOT NULL, "
-        "\"name\" TEXT NOT NULL, \"sync_remote\" INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (\"id\"))");
-    EXPECT_FALSE(sql.step()) << "only one table";
+    onConnection([&](SqliteConnection& db) {
+        auto sql = db.prepare("SELECT sql FROM sqlite_master WHERE type = 'table'");
+        ASSERT_TRUE(sql.step());
+        // SQLite keeps the statement text without "IF NOT EXISTS".
+        EXPECT_EQ(sql.text(0).toStdString(),
+            "CREATE TABLE \"DocumentEntity\" (\"id\" TEXT NOT NULL, \"version\" TEXT NOT NULL, \"doc\" TEXT NOT NULL, "
+            "\"name\" TEXT NOT NULL, \"sync_remote\" INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (\"id\"))");
+        EXPECT_FALSE(sql.step()) << "only one table";
 
-    struct Column {
-        const char* name;
-        const char* type;
-        const char* defaultValue;
-        int pk;
-    };
-    const Column expected[] = {{"id", "TEXT", "", 1}, {"version", "TEXT", "", 0}, {"doc", "TEXT", "", 0},
-        {"name", "TEXT", "", 0}, {"sync_remote", "INTEGER", "0", 0}};
-    auto info = db_->connection().prepare("PRAGMA table_info(\"DocumentEntity\")");
-    for (const auto& c : expected) {
-        ASSERT_TRUE(info.step()) << c.name;
-        EXPECT_EQ(info.text(1), c.name);
-        EXPECT_EQ(info.text(2), c.type) << c.name;
-        EXPECT_EQ(info.integer(3), 1) << c.name << " NOT NULL";
-        EXPECT_EQ(info.text(4), c.defaultValue) << c.name;
-        EXPECT_EQ(info.integer(5), c.pk) << c.name;
-    }
-    EXPECT_FALSE(info.step());
+        struct Column {
+            const char* name;
+            const char* type;
+            const char* defaultValue;
+            int pk;
+        };
+        const Column expected[] = {{"id", "TEXT", "", 1}, {"version", "TEXT", "", 0}, {"doc", "TEXT", "", 0},
+            {"name", "TEXT", "", 0}, {"sync_remote", "INTEGER", "0", 0}};
+        auto info = db.prepare("PRAGMA table_info(\"DocumentEntity\")");
+        for (const auto& c : expected) {
+            ASSERT_TRUE(info.step()) << c.name;
+            EXPECT_EQ(info.text(1), c.name);
+            EXPECT_EQ(info.text(2), c.type) << c.name;
+            EXPECT_EQ(info.integer(3), 1) << c.name << " NOT NULL";
+            EXPECT_EQ(info.text(4), c.defaultValue) << c.name;
+            EXPECT_EQ(info.integer(5), c.pk) << c.name;
+        }
+        EXPECT_FALSE(info.step());
+    });
 }
 
 TEST_F(DatabaseDocumentTable, AFileOpenedAgainKeepsItsTableAndRows)
@@ -193,21 +206,23 @@ TEST_F(DatabaseDocumentTable, ValuesNeverBecomeSql)
 
 TEST_F(DatabaseDocumentTable, RowReaderNeedsEveryColumn)
 {
-    auto prefixed = db_->connection().prepare(
-        "SELECT 'i' AS \"d.id\", '1' AS \"d.version\", '{}' AS \"d.doc\", 'n' AS \"d.name\", 1 AS \"d.sync_remote\"");
-    ASSERT_TRUE(prefixed.step());
-    EXPECT_EQ(mapDocumentEntityRow(prefixed, "d"), (DocumentEntity{"i", "1", "{}", "n", 1}));
-    EXPECT_THROW(mapDocumentEntityRow(prefixed), DatabaseError) << "unprefixed names are not there";
+    onConnection([&](SqliteConnection& c) {
+        auto prefixed = c.prepare(
+            "SELECT 'i' AS \"d.id\", '1' AS \"d.version\", '{}' AS \"d.doc\", 'n' AS \"d.name\", 1 AS \"d.sync_remote\"");
+        ASSERT_TRUE(prefixed.step());
+        EXPECT_EQ(mapDocumentEntityRow(prefixed, "d"), (DocumentEntity{"i", "1", "{}", "n", 1}));
+        EXPECT_THROW(mapDocumentEntityRow(prefixed), DatabaseError) << "unprefixed names are not there";
 
-    auto withNull = db_->connection().prepare(
-        "SELECT 'i' AS id, '1' AS version, NULL AS doc, 'n' AS name, 0 AS sync_remote");
-    ASSERT_TRUE(withNull.step());
-    try {
-        mapDocumentEntityRow(withNull);
-        ADD_FAILURE() << "NULL doc accepted";
-    } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains("\"doc\" is NULL")) << e.what();
-    }
+        auto withNull = c.prepare(
+            "SELECT 'i' AS id, '1' AS version, NULL AS doc, 'n' AS name, 0 AS sync_remote");
+        ASSERT_TRUE(withNull.step());
+        try {
+            mapDocumentEntityRow(withNull);
+            ADD_FAILURE() << "NULL doc accepted";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().contains("\"doc\" is NULL")) << e.what();
+        }
+    });
 }
 
 } // namespace
