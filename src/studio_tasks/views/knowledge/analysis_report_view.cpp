@@ -19,13 +19,7 @@ constexpr int kReportSourcesMaxHeight = 280;
 
 QScrollArea* boundedScroll(QWidget* content, int maxHeight)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    QScrollArea* scroll = knowledgeScroll(content);
     scroll->setMaximumHeight(maxHeight);
     scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     return scroll;

@@ -175,6 +175,21 @@ QWidget* buildDetailCloseButton(const KnowledgePalette& palette, int windowWidth
     return close;
 }
 
+QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const KnowledgePalette& palette)
+{
+    auto* row = new QWidget;
+    auto* line = knowledgeRow(row);
+    auto* box = new KnowledgeBlock(withAlpha(palette.panel, 0.5), QColor(), 12);
+    box->setObjectName(QStringLiteral("detailMeta"));
+    QBoxLayout* itemLayout = stacked ? knowledgeColumn(box, 4) : knowledgeRow(box, 8);
+    itemLayout->setContentsMargins(8, 4, 8, 4);
+    for (QWidget* item : items)
+        itemLayout->addWidget(item);
+    line->addWidget(box);
+    line->addStretch(1);
+    return row;
+}
+
 QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString& title)
 {
     KnowledgeBlock* card = tintedBlock(accent, 12);
@@ -241,19 +256,12 @@ QWidget* ArtifactDetailView::buildHeader()
                          1);
     titleColumn->addWidget(titleRow);
 
-    auto* meta = new KnowledgeBlock(withAlpha(palette_.panel, 0.5), QColor(), 12);
-    meta->setObjectName(QStringLiteral("artifactDetailMeta"));
-    QBoxLayout* metaLayout = narrow ? knowledgeColumn(meta, 4) : knowledgeRow(meta, 8);
-    metaLayout->setContentsMargins(8, 4, 8, 4);
-    metaLayout->addWidget(buildMetaItem(material::kAlarm, relativeTimeText(artifact_.createdAt, Clock::instance().now()),
-                                        palette_.secondaryText, windowWidth_));
-    metaLayout->addWidget(buildMetaItem(material::kBolt,
-                                        QString::number(artifact_.finalDeductionPower) + QStringLiteral(" 积分"),
-                                        palette_.amber, windowWidth_));
-    auto* metaRow = knowledgeRow(nullptr);
-    metaRow->addWidget(meta);
-    metaRow->addStretch(1);
-    titleColumn->addLayout(metaRow);
+    titleColumn->addWidget(buildMetaRow(
+        {buildMetaItem(material::kAlarm, relativeTimeText(artifact_.createdAt, Clock::instance().now()),
+                       palette_.secondaryText, windowWidth_),
+         buildMetaItem(material::kBolt, QString::number(artifact_.finalDeductionPower) + QStringLiteral(" 积分"),
+                       palette_.amber, windowWidth_)},
+        narrow, palette_));
     arrangement->addWidget(titleBlock, 1);
 
     auto* actions = new QWidget;

@@ -65,15 +65,7 @@ MarkdownView* growingMarkdown(const QString& text, const KnowledgePalette& p)
 
 QWidget* scrollingDetailContent(QWidget* content)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // setWidget turns the content's filling on; the dialog's surface shows through.
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
+    return knowledgeScroll(content);
 }
 
 TaskLogDetailView::TaskLogDetailView(KnowledgeArtifact artifact, KnowledgePalette palette,

@@ -167,23 +167,6 @@ private:
     KnowledgePalette palette_;
 };
 
-QScrollArea* plainScroll(QWidget* content, Qt::Orientation orientation)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    if (orientation == Qt::Horizontal) {
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    } else {
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
-}
-
 QVariantMap compareExtra(const QVariantList& files, const QVariant& left, const QVariant& right, const QString& title)
 {
     QVariantMap extra;
@@ -386,19 +369,13 @@ QWidget* ArtifactVersionViewer::buildHeader()
     titleLine->addLayout(names, 1);
     titleColumn->addLayout(titleLine);
 
-    auto* meta = new KnowledgeBlock(withAlpha(p.panel, 0.5), QColor(), 12);
-    meta->setObjectName(QStringLiteral("versionViewerMeta"));
-    auto* metaRow = knowledgeRow(meta, 8);
-    metaRow->setContentsMargins(8, 4, 8, 4);
-    metaRow->addWidget(buildMetaItem(material::kAlarm, relativeTimeText(current_.createdAt, Clock::instance().now()),
-                                     p.secondaryText, windowWidth_));
-    metaRow->addWidget(buildMetaItem(material::kPerson, viewerAuthor(current_), p.secondaryText, windowWidth_));
-    metaRow->addWidget(buildMetaItem(material::kBolt, QString::number(current_.finalDeductionPower) + QStringLiteral(" 积分"),
-                                     p.amber, windowWidth_));
-    auto* metaLine = knowledgeRow(nullptr);
-    metaLine->addWidget(meta);
-    metaLine->addStretch(1);
-    titleColumn->addLayout(metaLine);
+    titleColumn->addWidget(buildMetaRow(
+        {buildMetaItem(material::kAlarm, relativeTimeText(current_.createdAt, Clock::instance().now()), p.secondaryText,
+                       windowWidth_),
+         buildMetaItem(material::kPerson, viewerAuthor(current_), p.secondaryText, windowWidth_),
+         buildMetaItem(material::kBolt, QString::number(current_.finalDeductionPower) + QStringLiteral(" 积分"), p.amber,
+                       windowWidth_)},
+        false, p));
     arrangement->addWidget(titleBlock, 1);
 
     auto* actions = new QWidget;
@@ -448,7 +425,7 @@ QWidget* ArtifactVersionViewer::buildHistoryBar()
         }));
     }
     chipRow->addStretch(1);
-    QScrollArea* scroll = plainScroll(chips, Qt::Horizontal);
+    QScrollArea* scroll = knowledgeScroll(chips, Qt::Horizontal);
     scroll->setFixedHeight(chips->sizeHint().height() + 8);
     row->addWidget(scroll, 1);
     return bar;
