@@ -59,13 +59,8 @@ QWidget* AnalysisReportView::buildArtifactContent()
     }
 
     auto* synthesisCard = new KnowledgeBlock(p.synthesisSurface, withAlpha(p.outline, 0.2), 12);
-    auto* markdown = new MarkdownView(report.synthesis, knowledgeMarkdownStyleSheet(p));
+    MarkdownView* markdown = knowledgeMarkdownView(report.synthesis, knowledgeMarkdownStyleSheet(p), p);
     markdown->setObjectName(QStringLiteral("reportSynthesis"));
-    markdown->setLinksInert(true);
-    markdown->setFrameShape(QFrame::NoFrame);
-    markdown->viewport()->setAutoFillBackground(false);
-    markdown->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
-    markdown->document()->setDocumentMargin(16);
     knowledgeColumn(synthesisCard, 0, 1)->addWidget(markdown);
     column->addWidget(synthesisCard, 1);
 

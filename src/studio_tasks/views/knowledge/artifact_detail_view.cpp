@@ -9,6 +9,7 @@
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/text/markdown_view.h"
 
 #include <QBoxLayout>
 #include <QEasingCurve>
@@ -377,6 +378,21 @@ QString knowledgeMarkdownStyleSheet(const KnowledgePalette& palette)
                           "a { color: %3; }")
         .arg(text, palette.secondaryText.name(), palette.inlineCode.name(),
              withAlpha(palette.panel, 0.5).name(QColor::HexArgb));
+}
+
+MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet, const KnowledgePalette& palette)
+{
+    auto* view = new MarkdownView(markdown, styleSheet);
+    view->setLinksInert(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->viewport()->setAutoFillBackground(false);
+    view->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    // List marks take the widget's text colour, not the style sheet's.
+    QPalette colours = view->palette();
+    colours.setColor(QPalette::Text, palette.primaryText);
+    view->setPalette(colours);
+    view->document()->setDocumentMargin(16);
+    return view;
 }
 
 } // namespace mofan

@@ -107,7 +107,12 @@ private:
 // when it has closed.
 QCoro::Task<> showArtifactDetail(ArtifactDetailView* view, QWidget* context);
 
+class MarkdownView;
+
 // The views' markdown: the synthesis's styles, links drawn but inert.
 QString knowledgeMarkdownStyleSheet(const KnowledgePalette& palette);
+// Server markdown on the ground under it, 16 from its edges, selectable, its
+// links inert, in the style sheet given.
+MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet, const KnowledgePalette& palette);
 
 } // namespace mofan
