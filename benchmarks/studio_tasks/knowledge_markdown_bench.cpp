@@ -81,8 +81,6 @@ const QList<KnowledgeArtifact>& benchArtifacts()
     return artifacts;
 }
 
-double g_knowledgeMillis = 0;
-
 void BM_BuildKnowledgeMarkdown(benchmark::State& state)
 {
     const QList<KnowledgeArtifact>& artifacts = benchArtifacts();
@@ -101,8 +99,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                g_knowledgeMillis = run.GetAdjustedRealTime();
+                millis = run.GetAdjustedRealTime();
     }
+
+    double millis = 0;
 };
 
 } // namespace
@@ -117,6 +117,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("knowledge document of %d artifacts: %.1f ms (target under %.0f ms): %s\n", kKnowledgeBenchArtifacts,
-                g_knowledgeMillis, kKnowledgeBenchTargetMs, g_knowledgeMillis < kKnowledgeBenchTargetMs ? "met" : "MISSED");
+                reporter.millis, kKnowledgeBenchTargetMs, reporter.millis < kKnowledgeBenchTargetMs ? "met" : "MISSED");
     return 0;
 }

@@ -42,8 +42,6 @@ QList<KnowledgeArtifact> viewerBenchDrafts()
     return drafts;
 }
 
-double g_viewerMillis = 0;
-
 void BM_OpenVersionViewer(benchmark::State& state)
 {
     const QList<KnowledgeArtifact> drafts = viewerBenchDrafts();
@@ -79,8 +77,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                g_viewerMillis = run.GetAdjustedRealTime();
+                millis = run.GetAdjustedRealTime();
     }
+
+    double millis = 0;
 };
 
 } // namespace
@@ -97,6 +97,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("versions viewer over %d drafts: first page in %.1f ms (target under %.0f ms): %s\n", kViewerBenchDrafts,
-                g_viewerMillis, kViewerBenchTargetMs, g_viewerMillis < kViewerBenchTargetMs ? "met" : "MISSED");
+                reporter.millis, kViewerBenchTargetMs, reporter.millis < kViewerBenchTargetMs ? "met" : "MISSED");
     return 0;
 }

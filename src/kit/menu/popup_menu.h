@@ -1,11 +1,12 @@
 #pragma once
 // A menu opened at the pointer (a card's secondary click, a small menu
 // button): a raised card with one 48-high row per entry, an optional icon
-// before its label, lit under the pointer. A click on a row closes the menu
-// and then hands its value to the caller; a press beside the menu or Escape
-// closes it without a choice. The menu opens in the window's overlay layer
-// with its corner at the point, moved back inside the window where it would
-// stick out.
+// before its label (both in the entry's colour when it has one), lit under the
+// pointer, and a thin rule before an entry that asks for one. A click on a
+// row closes the menu and then hands its value to the caller; a press beside
+// the menu or Escape closes it without a choice. The menu opens in the
+// window's overlay layer with its corner at the point, moved back inside the
+// window where it would stick out.
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 

@@ -2,25 +2,39 @@
 
 #include "studio/models/capability_requests.h"
 
+#include <QStringMatcher>
+
 namespace mofan {
 
 namespace {
 
-bool anyContains(const QStringList& texts, const QString& needle)
+// Compared without case rather than on lower-cased copies, as a page of long
+// prompts is searched at every keystroke; a needle without cased letters
+// (Chinese, digits) is compared exactly, which is several times faster.
+Qt::CaseSensitivity sensitivityFor(const QString& needle)
+{
+    return needle.toUpper() == needle.toLower() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+}
+
+// One matcher per search, reused over every text.
+bool holds(const QStringMatcher& matcher, const QString& text)
+{
+    return matcher.indexIn(text) >= 0;
+}
+
+bool anyContains(const QStringList& texts, const QStringMatcher& matcher)
 {
     for (const QString& text : texts)
-        if (text.contains(needle, Qt::CaseInsensitive))
+        if (holds(matcher, text))
             return true;
     return false;
 }
 
-bool matchesSearch(const SoftCapability& c, const QString& needle)
+bool matchesSearch(const SoftCapability& c, const QStringMatcher& matcher)
 {
-    // Compared without case rather than lower-cased copies: a page of long
-    // prompts is searched at every keystroke.
-    return c.name.contains(needle, Qt::CaseInsensitive) || c.description.contains(needle, Qt::CaseInsensitive)
-           || c.prompt.contains(needle, Qt::CaseInsensitive) || c.category.contains(needle, Qt::CaseInsensitive)
-           || anyContains(c.tags, needle) || anyContains(c.variables, needle);
+    // The long prompt last: any field may match, so the short ones go first.
+    return holds(matcher, c.name) || holds(matcher, c.category) || anyContains(c.tags, matcher)
+           || anyContains(c.variables, matcher) || holds(matcher, c.description) || holds(matcher, c.prompt);
 }
 
 } // namespace
@@ -31,10 +45,11 @@ QList<SoftCapability> filterVisibleCapabilities(const QList<SoftCapability>& cap
                                                 const std::optional<CapabilityStatus>& statusFilter)
 {
     const QString needle = searchText.toLower();
+    const QStringMatcher matcher(needle, sensitivityFor(needle));
     const bool byCategory = categoryFilter && !categoryFilter->isEmpty();
     QList<SoftCapability> visible;
     for (const SoftCapability& c : capabilities) {
-        if (!needle.isEmpty() && !matchesSearch(c, needle))
+        if (!needle.isEmpty() && !matchesSearch(c, matcher))
             continue;
         if (statusFilter && c.status != *statusFilter)
             continue;
@@ -58,11 +73,11 @@ QList<SoftCapability> filterMountableCapabilities(const QList<SoftCapability>& c
                                                   const QString& searchText, bool onlyMounted)
 {
     const QString needle = searchText.toLower();
+    const QStringMatcher matcher(needle, sensitivityFor(needle));
     QList<SoftCapability> shown;
     for (const SoftCapability& c : capabilities) {
-        if (!needle.isEmpty() && !c.name.contains(needle, Qt::CaseInsensitive)
-            && !c.description.contains(needle, Qt::CaseInsensitive) && !c.category.contains(needle, Qt::CaseInsensitive)
-            && !anyContains(c.tags, needle))
+        if (!needle.isEmpty() && !holds(matcher, c.name) && !holds(matcher, c.description)
+            && !holds(matcher, c.category) && !anyContains(c.tags, matcher))
             continue;
         if (onlyMounted && !isCapabilityMounted(c, enables))
             continue;

@@ -14,6 +14,7 @@
 #include "kit/theme/with_opacity.h"
 
 #include <QImage>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,8 +47,9 @@ constexpr int kCapabilityCardFooterGap = spaceStep::kMd;
 constexpr double kCapabilityCardButtonRadius = 10;
 constexpr int kCapabilityCardChipHeight = 22;
 constexpr int kCapabilityCardChipDot = 6;
-// The prompt shown is cut to what four lines can hold before it is laid out.
-constexpr int kCapabilityCardPromptCut = 400;
+// The prompt shown is cut to about what four lines can hold before it is
+// laid out: shaping the whole of a long prompt costs more than the card's paint.
+constexpr int kCapabilityCardPromptCut = 200;
 
 QEasingCurve hoverCurve()
 {
@@ -127,6 +129,8 @@ void drawLines(QPainter& p, const QStringList& lines, const QFont& font, const Q
     }
 }
 
+} // namespace
+
 // Where the parts of the card lie for its size and content.
 struct CapabilityCardLayout {
     QRectF card;
@@ -145,7 +149,6 @@ struct CapabilityCardLayout {
     QRectF menuButton;
 };
 
-} // namespace
 
 void capabilityHapticFeedback() {}
 
@@ -179,6 +182,7 @@ void CapabilityCard::setCapability(SoftCapability capability)
     if (capability == params_.capability)
         return;
     params_.capability = std::move(capability);
+    invalidateLayout();
     update();
 }
 
@@ -188,6 +192,7 @@ void CapabilityCard::setSelection(bool isSelected, bool isSelectionMode)
         return;
     params_.isSelected = isSelected;
     params_.isSelectionMode = isSelectionMode;
+    invalidateLayout();
     update();
 }
 
@@ -297,14 +302,39 @@ CapabilityCardLayout layoutCard(const QWidget* card, const CapabilityCard::Param
 
 } // namespace
 
+const CapabilityCardLayout& CapabilityCard::layout() const
+{
+    if (!layout_)
+        layout_ = std::make_unique<CapabilityCardLayout>(layoutCard(this, params_));
+    return *layout_;
+}
+
+void CapabilityCard::invalidateLayout()
+{
+    layout_.reset();
+}
+
+void CapabilityCard::resizeEvent(QResizeEvent* event)
+{
+    invalidateLayout();
+    TapArea::resizeEvent(event);
+}
+
+void CapabilityCard::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        invalidateLayout();
+    TapArea::changeEvent(event);
+}
+
 QRect CapabilityCard::statusButtonRect() const
 {
-    return layoutCard(this, params_).statusButton.toAlignedRect();
+    return layout().statusButton.toAlignedRect();
 }
 
 QRect CapabilityCard::menuButtonRect() const
 {
-    return layoutCard(this, params_).menuButton.toAlignedRect();
+    return layout().menuButton.toAlignedRect();
 }
 
 QSize CapabilityCard::sizeHint() const
@@ -316,14 +346,14 @@ bool CapabilityCard::startsTap(const QPoint& pos) const
 {
     if (params_.isSelectionMode)
         return true;
-    const CapabilityCardLayout l = layoutCard(this, params_);
+    const CapabilityCardLayout& l = layout();
     return !l.statusButton.contains(pos) && !l.menuButton.contains(pos);
 }
 
 void CapabilityCard::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && !params_.isSelectionMode) {
-        const CapabilityCardLayout l = layoutCard(this, params_);
+        const CapabilityCardLayout& l = layout();
         const QPointF at = event->position();
         if (l.statusButton.contains(at)) {
             event->accept();
@@ -404,7 +434,7 @@ void CapabilityCard::chooseMenuValue(const QString& value)
 void CapabilityCard::paintEvent(QPaintEvent*)
 {
     const CapabilityPalette palette = CapabilityPalette::of(this);
-    const CapabilityCardLayout l = layoutCard(this, params_);
+    const CapabilityCardLayout& l = layout();
     const SoftCapability& c = params_.capability;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

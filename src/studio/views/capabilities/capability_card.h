@@ -23,6 +23,7 @@ namespace mofan {
 
 class CapabilityCubit;
 class ClockAnimation;
+struct CapabilityCardLayout;
 
 // The desktop has no haptic feedback: the hook the status button calls does nothing.
 void capabilityHapticFeedback();
@@ -80,16 +81,22 @@ public:
 protected:
     bool startsTap(const QPoint& pos) const override;
     void hoverChanged(bool hovered) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void drawIcon(QPainter& painter, int codePoint, const QRectF& box, const QColor& colour);
+    // Where the parts lie, kept until the record, the mode, the size or the font changes.
+    const CapabilityCardLayout& layout() const;
+    void invalidateLayout();
 
     Params params_;
     std::unique_ptr<ClockAnimation> hover_;
     // The icons drawn so far: drawing one renders its outline.
     std::map<std::tuple<int, int, QRgb>, QImage> icons_;
+    mutable std::unique_ptr<CapabilityCardLayout> layout_;
 };
 
 } // namespace mofan

@@ -19,13 +19,7 @@ constexpr int kReportSourcesMaxHeight = 280;
 
 QScrollArea* boundedScroll(QWidget* content, int maxHeight)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    QScrollArea* scroll = knowledgeScroll(content);
     scroll->setMaximumHeight(maxHeight);
     scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     return scroll;
@@ -65,13 +59,8 @@ QWidget* AnalysisReportView::buildArtifactContent()
     }
 
     auto* synthesisCard = new KnowledgeBlock(p.synthesisSurface, withAlpha(p.outline, 0.2), 12);
-    auto* markdown = new MarkdownView(report.synthesis, knowledgeMarkdownStyleSheet(p));
+    MarkdownView* markdown = knowledgeMarkdownView(report.synthesis, knowledgeMarkdownStyleSheet(p), p);
     markdown->setObjectName(QStringLiteral("reportSynthesis"));
-    markdown->setLinksInert(true);
-    markdown->setFrameShape(QFrame::NoFrame);
-    markdown->viewport()->setAutoFillBackground(false);
-    markdown->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
-    markdown->document()->setDocumentMargin(16);
     knowledgeColumn(synthesisCard, 0, 1)->addWidget(markdown);
     column->addWidget(synthesisCard, 1);
 

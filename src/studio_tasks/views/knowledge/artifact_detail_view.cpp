@@ -9,6 +9,7 @@
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/text/markdown_view.h"
 
 #include <QBoxLayout>
 #include <QEasingCurve>
@@ -175,6 +176,21 @@ QWidget* buildDetailCloseButton(const KnowledgePalette& palette, int windowWidth
     return close;
 }
 
+QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const KnowledgePalette& palette)
+{
+    auto* row = new QWidget;
+    auto* line = knowledgeRow(row);
+    auto* box = new KnowledgeBlock(withAlpha(palette.panel, 0.5), QColor(), 12);
+    box->setObjectName(QStringLiteral("detailMeta"));
+    QBoxLayout* itemLayout = stacked ? knowledgeColumn(box, 4) : knowledgeRow(box, 8);
+    itemLayout->setContentsMargins(8, 4, 8, 4);
+    for (QWidget* item : items)
+        itemLayout->addWidget(item);
+    line->addWidget(box);
+    line->addStretch(1);
+    return row;
+}
+
 QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString& title)
 {
     KnowledgeBlock* card = tintedBlock(accent, 12);
@@ -241,19 +257,12 @@ QWidget* ArtifactDetailView::buildHeader()
                          1);
     titleColumn->addWidget(titleRow);
 
-    auto* meta = new KnowledgeBlock(withAlpha(palette_.panel, 0.5), QColor(), 12);
-    meta->setObjectName(QStringLiteral("artifactDetailMeta"));
-    QBoxLayout* metaLayout = narrow ? knowledgeColumn(meta, 4) : knowledgeRow(meta, 8);
-    metaLayout->setContentsMargins(8, 4, 8, 4);
-    metaLayout->addWidget(buildMetaItem(material::kAlarm, relativeTimeText(artifact_.createdAt, Clock::instance().now()),
-                                        palette_.secondaryText, windowWidth_));
-    metaLayout->addWidget(buildMetaItem(material::kBolt,
-                                        QString::number(artifact_.finalDeductionPower) + QStringLiteral(" 积分"),
-                                        palette_.amber, windowWidth_));
-    auto* metaRow = knowledgeRow(nullptr);
-    metaRow->addWidget(meta);
-    metaRow->addStretch(1);
-    titleColumn->addLayout(metaRow);
+    titleColumn->addWidget(buildMetaRow(
+        {buildMetaItem(material::kAlarm, relativeTimeText(artifact_.createdAt, Clock::instance().now()),
+                       palette_.secondaryText, windowWidth_),
+         buildMetaItem(material::kBolt, QString::number(artifact_.finalDeductionPower) + QStringLiteral(" 积分"),
+                       palette_.amber, windowWidth_)},
+        narrow, palette_));
     arrangement->addWidget(titleBlock, 1);
 
     auto* actions = new QWidget;
@@ -369,6 +378,21 @@ QString knowledgeMarkdownStyleSheet(const KnowledgePalette& palette)
                           "a { color: %3; }")
         .arg(text, palette.secondaryText.name(), palette.inlineCode.name(),
              withAlpha(palette.panel, 0.5).name(QColor::HexArgb));
+}
+
+MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet, const KnowledgePalette& palette)
+{
+    auto* view = new MarkdownView(markdown, styleSheet);
+    view->setLinksInert(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->viewport()->setAutoFillBackground(false);
+    view->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    // List marks take the widget's text colour, not the style sheet's.
+    QPalette colours = view->palette();
+    colours.setColor(QPalette::Text, palette.primaryText);
+    view->setPalette(colours);
+    view->document()->setDocumentMargin(16);
+    return view;
 }
 
 } // namespace mofan

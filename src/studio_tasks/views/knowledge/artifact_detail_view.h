@@ -45,6 +45,9 @@ int artifactTypeIcon(KnowledgeArtifactType type);
 
 // One line: the icon and, 4 after it, the text, both in `colour`.
 QWidget* buildMetaItem(int icon, const QString& text, QColor colour, int windowWidth);
+// The header's meta items in a panel box at the start of a row, side by side
+// or (stacked) one above the other.
+QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const KnowledgePalette& palette);
 // A card tinted with the accent: a heading row (icon box and title) and the
 // child 16 below it.
 QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString& title);
@@ -104,7 +107,12 @@ private:
 // when it has closed.
 QCoro::Task<> showArtifactDetail(ArtifactDetailView* view, QWidget* context);
 
+class MarkdownView;
+
 // The views' markdown: the synthesis's styles, links drawn but inert.
 QString knowledgeMarkdownStyleSheet(const KnowledgePalette& palette);
+// Server markdown on the ground under it, 16 from its edges, selectable, its
+// links inert, in the style sheet given.
+MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet, const KnowledgePalette& palette);
 
 } // namespace mofan

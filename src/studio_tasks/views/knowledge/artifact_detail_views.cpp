@@ -48,14 +48,9 @@ QWidget* labelledRow(const QString& label, const QString& value, const Knowledge
 // Markdown that is as tall as its text, inside the page's scrolling.
 MarkdownView* growingMarkdown(const QString& text, const KnowledgePalette& p)
 {
-    auto* view = new MarkdownView(text, knowledgeMarkdownStyleSheet(p));
-    view->setLinksInert(true);
-    view->setFrameShape(QFrame::NoFrame);
+    MarkdownView* view = knowledgeMarkdownView(text, knowledgeMarkdownStyleSheet(p), p);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->viewport()->setAutoFillBackground(false);
-    view->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
-    view->document()->setDocumentMargin(16);
     QObject::connect(view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, view,
                      [view](const QSizeF& size) { view->setFixedHeight(static_cast<int>(size.height()) + 2); });
     return view;
@@ -65,15 +60,7 @@ MarkdownView* growingMarkdown(const QString& text, const KnowledgePalette& p)
 
 QWidget* scrollingDetailContent(QWidget* content)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // setWidget turns the content's filling on; the dialog's surface shows through.
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
+    return knowledgeScroll(content);
 }
 
 TaskLogDetailView::TaskLogDetailView(KnowledgeArtifact artifact, KnowledgePalette palette,

@@ -10,6 +10,7 @@
 
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
+#include "kit/animation/clock_animation.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/feedback/toast.h"
 #include "kit/icons/material_icon.h"
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace mofan {
@@ -89,12 +92,7 @@ QString draftStyleSheet(const KnowledgePalette& p, bool large)
 
 MarkdownView* draftMarkdown(const QString& text, const KnowledgePalette& p, bool large)
 {
-    auto* view = new MarkdownView(text, draftStyleSheet(p, large));
-    view->setLinksInert(true);
-    view->setFrameShape(QFrame::NoFrame);
-    view->viewport()->setAutoFillBackground(false);
-    view->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
-    view->document()->setDocumentMargin(16);
+    MarkdownView* view = knowledgeMarkdownView(text, draftStyleSheet(p, large), p);
     view->setObjectName(QStringLiteral("draftMarkdown"));
     return view;
 }
@@ -129,60 +127,82 @@ private:
     QColor border_;
 };
 
-// A version in the history: a dot and the name, in the accent when shown.
+// A version in the history: a dot and the name, in the accent when shown;
+// it changes between the two looks over 250 ms on the app clock.
 class VersionChip : public TapArea {
 public:
     VersionChip(const KnowledgeArtifact& version, bool selected, const KnowledgePalette& p, int windowWidth,
                 std::function<void()> onTap)
-        : TapArea(std::move(onTap)), selected_(selected), palette_(p)
+        : TapArea(std::move(onTap)), name_(version.name), palette_(p), dot_(scaledFontSize(8, windowWidth)),
+          look_(kVersionChipChangeMs)
     {
         setObjectName(QStringLiteral("versionChip"));
+        setProperty("versionId", version.id);
+        font_ = font();
+        font_.setPixelSize(scaledFontSize(12, windowWidth));
+        // The look is also a property, for whoever checks the change from outside.
+        look_.setOnTick([this] {
+            setProperty("look", look_.value());
+            update();
+        });
+        look_.setValue(selected ? 1.0 : 0.0);
         setProperty("selected", selected);
-        auto* row = knowledgeRow(this, 8);
-        row->setContentsMargins(12, 8, 12, 8);
-        const int dot = scaledFontSize(8, windowWidth);
-        auto* mark = new KnowledgeBlock(selected ? accent() : QColor(), selected ? accent() : withAlpha(p.outline, 1.0),
-                                        dot / 2.0);
-        mark->setFixedSize(dot, dot);
-        row->addWidget(mark, 0, Qt::AlignVCenter);
-        row->addWidget(new KnowledgeText(version.name, {.pixelSize = scaledFontSize(12, windowWidth),
-                                                        .weight = selected ? 600 : 500,
-                                                        .colour = selected ? accent() : p.secondaryText, .wrap = false}));
+        QFont widest = font_;
+        widest.setWeight(QFont::DemiBold);
+        const QFontMetrics metrics(widest);
+        setFixedSize(12 + dot_ + 8 + metrics.horizontalAdvance(name_) + 12,
+                     std::max(dot_, static_cast<int>(std::ceil(metrics.boundingRect(name_).height()))) + 16);
     }
 
+    void setSelected(bool selected)
+    {
+        if (property("selected").toBool() == selected)
+            return;
+        setProperty("selected", selected);
+        if (selected)
+            look_.forward();
+        else
+            look_.reverse();
+    }
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        const double t = look_.value();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(selected_ ? withAlpha(accent(), 0.3) : withAlpha(palette_.outline, 0.2), 1));
-        painter.setBrush(selected_ ? withAlpha(accent(), 0.10) : palette_.dialogSurface);
+        painter.setPen(QPen(blend(withAlpha(palette_.outline, 0.2), withAlpha(accent(), 0.3), t), 1));
+        painter.setBrush(blend(palette_.dialogSurface, withAlpha(accent(), 0.10), t));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        const QRectF dot(12.5, (height() - dot_) / 2.0, dot_ - 1, dot_ - 1);
+        // The outline colour alone hardly shows on the dark surface.
+        painter.setPen(QPen(blend(palette_.dark ? palette_.secondaryText : palette_.outline, accent(), t), 1));
+        painter.setBrush(withAlpha(accent(), t));
+        painter.drawEllipse(dot);
+        QFont text = font_;
+        text.setWeight(t >= 0.5 ? QFont::DemiBold : QFont::Medium);
+        painter.setFont(text);
+        painter.setPen(blend(palette_.secondaryText, accent(), t));
+        const QRectF label(12 + dot_ + 8, 0, width() - (12 + dot_ + 8), height());
+        painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, name_);
     }
 
 private:
+    static constexpr qint64 kVersionChipChangeMs = 250;
+
     QColor accent() const { return palette_.inlineCode; }
-
-    bool selected_;
-    KnowledgePalette palette_;
-};
-
-QScrollArea* plainScroll(QWidget* content, Qt::Orientation orientation)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    if (orientation == Qt::Horizontal) {
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    } else {
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    static QColor blend(const QColor& from, const QColor& to, double t)
+    {
+        const auto mix = [t](float a, float b) { return static_cast<float>(a + (b - a) * t); };
+        return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                                mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
     }
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
-}
+
+    QString name_;
+    KnowledgePalette palette_;
+    int dot_;
+    QFont font_;
+    ClockAnimation look_;
+};
 
 QVariantMap compareExtra(const QVariantList& files, const QVariant& left, const QVariant& right, const QString& title)
 {
@@ -323,7 +343,8 @@ void ArtifactVersionViewer::rebuild()
     };
     replace(header_, buildHeader(), column_, 0);
     if (history_)
-        replace(history_, buildHistoryBar(), column_, 1);
+        for (QWidget* chip : history_->findChildren<QWidget*>(QStringLiteral("versionChip")))
+            static_cast<VersionChip*>(chip)->setSelected(chip->property("versionId").toString() == current_.id);
     replace(collaboration_, buildCollaborationBlock(), bodyColumn_, 0);
     if (dots_)
         dots_->setCurrent(currentIndex_);
@@ -386,19 +407,13 @@ QWidget* ArtifactVersionViewer::buildHeader()
     titleLine->addLayout(names, 1);
     titleColumn->addLayout(titleLine);
 
-    auto* meta = new KnowledgeBlock(withAlpha(p.panel, 0.5), QColor(), 12);
-    meta->setObjectName(QStringLiteral("versionViewerMeta"));
-    auto* metaRow = knowledgeRow(meta, 8);
-    metaRow->setContentsMargins(8, 4, 8, 4);
-    metaRow->addWidget(buildMetaItem(material::kAlarm, relativeTimeText(current_.createdAt, Clock::instance().now()),
-                                     p.secondaryText, windowWidth_));
-    metaRow->addWidget(buildMetaItem(material::kPerson, viewerAuthor(current_), p.secondaryText, windowWidth_));
-    metaRow->addWidget(buildMetaItem(material::kBolt, QString::number(current_.finalDeductionPower) + QStringLiteral(" 积分"),
-                                     p.amber, windowWidth_));
-    auto* metaLine = knowledgeRow(nullptr);
-    metaLine->addWidget(meta);
-    metaLine->addStretch(1);
-    titleColumn->addLayout(metaLine);
+    titleColumn->addWidget(buildMetaRow(
+        {buildMetaItem(material::kAlarm, relativeTimeText(current_.createdAt, Clock::instance().now()), p.secondaryText,
+                       windowWidth_),
+         buildMetaItem(material::kPerson, viewerAuthor(current_), p.secondaryText, windowWidth_),
+         buildMetaItem(material::kBolt, QString::number(current_.finalDeductionPower) + QStringLiteral(" 积分"), p.amber,
+                       windowWidth_)},
+        false, p));
     arrangement->addWidget(titleBlock, 1);
 
     auto* actions = new QWidget;
@@ -448,7 +463,7 @@ QWidget* ArtifactVersionViewer::buildHistoryBar()
         }));
     }
     chipRow->addStretch(1);
-    QScrollArea* scroll = plainScroll(chips, Qt::Horizontal);
+    QScrollArea* scroll = knowledgeScroll(chips, Qt::Horizontal);
     scroll->setFixedHeight(chips->sizeHint().height() + 8);
     row->addWidget(scroll, 1);
     return bar;

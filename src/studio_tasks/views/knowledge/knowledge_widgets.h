@@ -14,6 +14,7 @@
 
 class QBoxLayout;
 class QLayout;
+class QScrollArea;
 
 namespace mofan {
 
@@ -116,6 +117,10 @@ private:
 // A box layout without margins or spacing unless given.
 QBoxLayout* knowledgeColumn(QWidget* owner, int spacing = 0, int margin = 0);
 QBoxLayout* knowledgeRow(QWidget* owner, int spacing = 0, int margin = 0);
+
+// A frameless scroll area over the content along `orientation`, its ground
+// left to what lies under it.
+QScrollArea* knowledgeScroll(QWidget* content, Qt::Orientation orientation = Qt::Vertical);
 
 // The first `limit` characters and "..." when the text is longer.
 QString cutKnowledgeText(const QString& text, int limit);

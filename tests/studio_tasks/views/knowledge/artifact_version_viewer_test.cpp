@@ -69,7 +69,7 @@ protected:
     {
         for (QWidget* chip : viewer_->findChildren<QWidget*>(QStringLiteral("versionChip")))
             if (chip->property("selected").toBool())
-                return textsOf(chip).join(QString());
+                return chip->property("versionId").toString();
         return {};
     }
     void swipeLeft()
@@ -110,7 +110,7 @@ TEST_F(ArtifactVersionViewerTest, OpenedOnTheMiddleDraftItShowsItsVersionEverywh
     EXPECT_EQ(title(), "第二稿");
     EXPECT_EQ(viewer_->versionLabel(), "v2");
     EXPECT_TRUE(textsOf(viewer_).contains("版本 v2"));
-    EXPECT_EQ(selectedChip(), "第二稿");
+    EXPECT_EQ(selectedChip(), "d2");
     ASSERT_TRUE(viewer_->pager());
     EXPECT_EQ(viewer_->pager()->currentPage(), 1);
     EXPECT_DOUBLE_EQ(viewer_->pager()->position(), 1.0);
@@ -134,7 +134,7 @@ TEST_F(ArtifactVersionViewerTest, SwipingToTheOlderDraftMovesTheHeaderAndTheFigu
     EXPECT_EQ(viewer_->currentIndex(), 2);
     EXPECT_EQ(title(), "第一稿");
     EXPECT_EQ(viewer_->versionLabel(), "v1");
-    EXPECT_EQ(selectedChip(), "第一稿");
+    EXPECT_EQ(selectedChip(), "d1");
     EXPECT_DOUBLE_EQ(viewer_->dots()->dotWidth(2), 24);
     ASSERT_TRUE(viewer_->findChild<QWidget*>(QStringLiteral("collaborationBlock"))) << "strategy alone keeps the block";
     EXPECT_TRUE(chipsOf("collaborationChip").isEmpty());
@@ -156,11 +156,17 @@ TEST_F(ArtifactVersionViewerTest, AHistoryChipSlidesToItsVersionInThreeHundredMi
     processPendingEvents();
     EXPECT_EQ(title(), "第三稿");
     EXPECT_EQ(chipsOf("collaborationChip"), (QStringList{"小红协作", "3轮协作", "9.0分"}));
-    advance(150);
+    EXPECT_EQ(selectedChip(), "d3");
+    advance(125);
+    EXPECT_GT(chips[0]->property("look").toDouble(), 0.2) << "the chips change their look over 250 ms";
+    EXPECT_LT(chips[0]->property("look").toDouble(), 0.8);
+    advance(25);
     EXPECT_GT(viewer_->pager()->position(), 0.1);
     EXPECT_LT(viewer_->pager()->position(), 0.9);
     advance(160);
     EXPECT_DOUBLE_EQ(viewer_->pager()->position(), 0.0);
+    EXPECT_DOUBLE_EQ(chips[0]->property("look").toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(chips[1]->property("look").toDouble(), 0.0);
     EXPECT_EQ(viewer_->currentIndex(), 0);
     EXPECT_EQ(viewer_->versionLabel(), "v3");
 }
