@@ -518,6 +518,7 @@ const std::string kHotTopicPageContent = "mofan::HotTopicCard";
 
 struct SignedInStart {
     std::vector<double> appMs, referenceMs;
+    std::vector<double> appFirstFrameMs; // the frame's first text, before the hot topics
     std::vector<double> appRss, appPss, referenceRss, referencePss;
 };
 
@@ -548,6 +549,7 @@ SignedInStart measureSignedInStart(const Options& options)
         }
         Program program(app.string(), home, paintOf);
         start.appMs.push_back(program.waitForMark(kPaintOfMark, options.timeoutSeconds));
+        start.appFirstFrameMs.push_back(program.markSoFar(kFirstFrameMark).value_or(start.appMs.back()));
         if (memory) {
             program.idle(options.settleSeconds);
             const Memory m = measure(program.pid());
@@ -743,6 +745,7 @@ int main(int argc, char** argv)
                     std::min(options.memoryRounds, options.signedInRounds));
         std::printf("%-46s %10s %10s %8s\n", "", "app", "minimal", "ratio");
         row("hot topics painted (minimal: first frame)", median(start.appMs), median(start.referenceMs), "ms");
+        row("  the main frame's first text", median(start.appFirstFrameMs), median(start.referenceMs), "ms");
         if (!start.appRss.empty()) {
             row("memory: resident, all processes", median(start.appRss), median(start.referenceRss), "MiB");
             row("memory: proportional, all", median(start.appPss), median(start.referencePss), "MiB");
