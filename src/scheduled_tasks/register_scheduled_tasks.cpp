@@ -25,15 +25,9 @@ QCoro::Task<> refreshRunnerTasks(std::shared_ptr<TaskRunnerController> controlle
     co_await controller->refreshTaskList(true);
 }
 
-template <typename T>
-std::shared_ptr<T> registered(ServiceRegistry& registry)
-{
-    return registry.isRegistered<T>() ? registry.get<T>() : nullptr;
-}
-
 TaskVirtualHumanLoader virtualHumanLoader(ServiceRegistry& registry)
 {
-    const auto source = registered<TaskVirtualHumanSource>(registry);
+    const auto source = registry.getIfRegistered<TaskVirtualHumanSource>();
     return source ? source->load : TaskVirtualHumanLoader{};
 }
 
@@ -42,8 +36,8 @@ TaskVirtualHumanLoader virtualHumanLoader(ServiceRegistry& registry)
 TaskExecutionParts executionParts(ServiceRegistry& registry, MainFrame& frame)
 {
     TaskExecutionParts parts;
-    parts.creation = registered<TaskCreationViewMaker>(registry);
-    if (const auto publishing = registered<TaskPublishingSource>(registry); publishing && publishing->open) {
+    parts.creation = registry.getIfRegistered<TaskCreationViewMaker>();
+    if (const auto publishing = registry.getIfRegistered<TaskPublishingSource>(); publishing && publishing->open) {
         QPointer<MainFrame> at(&frame);
         parts.openPublishing = [open = publishing->open, at] { return open(at.data()); };
     }
@@ -86,7 +80,7 @@ void registerScheduledTasks(AppComposition& app)
         [registry](const FrameContext& at) -> QWidget* {
             TaskRunnerPanelSources sources;
             sources.virtualHumans = virtualHumanLoader(*registry);
-            if (const auto accounts = registered<TaskPublishAccountSource>(*registry))
+            if (const auto accounts = registry->getIfRegistered<TaskPublishAccountSource>())
                 sources.accounts = accounts->load;
             sources.execution = executionParts(*registry, at.frame);
             sources.navigate = [](const QString& path, const QVariantMap& extra) { goToPage(path, extra); };

@@ -128,6 +128,13 @@ public:
             lookupWithParam(std::type_index(typeid(T)), typeName<T>(), &param, std::type_index(typeid(P)), typeName<P>()));
     }
 
+    // For optional services a feature may or may not have registered.
+    template <typename T>
+    std::shared_ptr<T> getIfRegistered()
+    {
+        return isRegistered<T>() ? get<T>() : nullptr;
+    }
+
     template <typename T>
     bool isRegistered() const
     {

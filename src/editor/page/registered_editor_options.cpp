@@ -9,28 +9,18 @@
 
 namespace mofan {
 
-namespace {
-
-template <typename T>
-std::shared_ptr<T> registered(ServiceRegistry& registry)
-{
-    return registry.isRegistered<T>() ? registry.get<T>() : nullptr;
-}
-
-} // namespace
-
 DocumentEditorPageOptions registeredEditorOptions(ServiceRegistry& registry,
                                                   std::shared_ptr<DocumentAppearanceCubit> appearance)
 {
     DocumentEditorPageOptions options;
     options.documentAppearance = std::move(appearance);
-    options.shortcuts = registered<EditorCommandShortcuts>(registry);
+    options.shortcuts = registry.getIfRegistered<EditorCommandShortcuts>();
     // Registered by the AI features and the files feature when they are part
     // of the app.
-    options.aiEntries = registered<DocumentEditorAiEntries>(registry);
-    options.imageCache = registered<ImageCacheService>(registry);
-    options.imageFiles = registered<FilePickerService>(registry);
-    options.cloudImages = registered<CloudImageLibrary>(registry);
+    options.aiEntries = registry.getIfRegistered<DocumentEditorAiEntries>();
+    options.imageCache = registry.getIfRegistered<ImageCacheService>();
+    options.imageFiles = registry.getIfRegistered<FilePickerService>();
+    options.cloudImages = registry.getIfRegistered<CloudImageLibrary>();
     return options;
 }
 

@@ -73,6 +73,10 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(pare
     messageFont.setPixelSize(kDecisionDialogMessageFontSize);
     message_->setFont(messageFont);
     column->addWidget(message_);
+    if (params.content) {
+        column->addSpacing(kGapBelowTitle);
+        column->addWidget(params.content(this));
+    }
     column->addSpacing(kDecisionDialogGapAboveButtons);
 
     auto* row = new QHBoxLayout;

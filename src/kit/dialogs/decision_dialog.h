@@ -9,6 +9,7 @@
 #include "kit/theme/type_steps.h"
 
 #include <QCoro/QCoroTask>
+#include <functional>
 
 class QLabel;
 
@@ -32,6 +33,8 @@ public:
         // A Material icon (kit/icons/material_icon.h) before the title, in
         // the action's red for a destructive question; 0 for none.
         int titleIcon = 0;
+        // Made under the message (what the question is about); none by default.
+        std::function<QWidget*(QWidget* parent)> content {};
 
         // A question before deleting: "取消" and a red "删除".
         static Params deletion(QString title, QString message);

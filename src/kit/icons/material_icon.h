@@ -182,6 +182,27 @@ inline constexpr int kFlag = 0xE153;
 inline constexpr int kLink = 0xE157;
 // The creation preview's virtual human.
 inline constexpr int kPerson = 0xE7FD;
+// The studio task enumerations' icons under the code points they name, and
+// the task page's filter marks.
+inline constexpr int kTaskEdit = 0xE21A;
+inline constexpr int kTaskAnalytics = 0xE083;
+inline constexpr int kTaskDesign = 0xE46B;
+inline constexpr int kTaskResearch = 0xE567;
+inline constexpr int kTaskCode = 0xE176;
+inline constexpr int kTaskCampaign = 0xE138;
+inline constexpr int kTaskMore = 0xE402;
+inline constexpr int kTaskAssigned = 0xE0A5;
+inline constexpr int kTaskStarted = 0xE4CB;
+inline constexpr int kTaskInProgress = 0xE4CC;
+inline constexpr int kTaskPaused = 0xE47D;
+inline constexpr int kTaskCompleted = 0xE159;
+inline constexpr int kTaskFailed = 0xE237;
+inline constexpr int kTaskCancelled = 0xE139;
+inline constexpr int kFilterList = 0xE152;
+inline constexpr int kClearAll = 0xE0B8;
+inline constexpr int kTune = 0xE429;
+// The studio feature guide's previous page.
+inline constexpr int kArrowBackRounded = 0xF570;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

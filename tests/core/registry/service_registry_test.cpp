@@ -69,6 +69,8 @@ TEST(ServiceRegistry, EachKindHandsOutObjectsWithItsLifetime)
     EXPECT_EQ(lazyMade, 1);
     EXPECT_TRUE(registry.isRegistered<Monitor>());
     EXPECT_FALSE(registry.isRegistered<Unknown>());
+    EXPECT_EQ(registry.getIfRegistered<Monitor>(), monitor);
+    EXPECT_EQ(registry.getIfRegistered<Unknown>(), nullptr);
 }
 
 TEST(ServiceRegistry, AsynchronousSingletonIsHandedOutOnceItsTaskFinished)
