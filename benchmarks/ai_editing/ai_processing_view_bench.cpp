@@ -1,7 +1,7 @@
-// A 200 KB answer streamed in 2,000 pieces into an AI assistant block shown
+// A 1 MB answer streamed in 10,000 pieces into an AI assistant block shown
 // by its processing view: for each piece, the time from the block's write to
-// the view painted with it. The anchor is the first piece, from the same run:
-// the last pieces must reach the screen within twice its time (no growth
+// the view painted with it. The anchor is the first pieces, from the same run:
+// the last pieces must reach the screen in the same time (no growth
 // with the answer's length), and every piece within a frame (16 ms). On a
 // busy machine the thread's CPU time per piece is the steadier figure, so it
 // is given beside the wall time.
@@ -33,7 +33,7 @@ using namespace mofan;
 
 namespace {
 
-constexpr int kViewPieces = 2000;
+constexpr int kViewPieces = 10000;
 constexpr int kViewPieceBytes = 100;
 // Pieces whose median makes the first and the last figure.
 constexpr int kViewSample = 20;
@@ -106,7 +106,7 @@ void BM_StreamedAnswerOnScreen(benchmark::State& state)
     const double last = bench::median(lasts);
     state.counters["first_piece_ms"] = first;
     state.counters["last_piece_ms"] = last;
-    state.counters["last_to_first"] = last / first; // target: under 2
+    state.counters["last_to_first"] = last / first; // target: near 1
     state.counters["slowest_piece_ms"] = slowest;   // target: under 16
     const double cpuFirst = bench::median(cpuFirsts);
     const double cpuLast = bench::median(cpuLasts);

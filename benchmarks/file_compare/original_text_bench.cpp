@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QAbstractTextDocumentLayout>
 #include <QRandomGenerator>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -200,6 +202,25 @@ void BM_Md4cParseAnchor(benchmark::State& state)
     state.counters["fileBytes"] = double(originalTextBenchPair().left->content.toUtf8().size());
 }
 BENCHMARK(BM_Md4cParseAnchor)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// Qt's rich text alone: both files' HTML read into documents of the panes'
+// width and laid out whole, in one go each.
+void BM_QtRichTextOfBothFilesAnchor(benchmark::State& state)
+{
+    const QString sheet = originalTextStyleSheet(Brightness::light);
+    const QString left = markdownToViewHtml(originalTextBenchPair().left->content);
+    const QString right = markdownToViewHtml(originalTextBenchPair().right->content);
+    for (auto _ : state) {
+        for (const QString* html : {&left, &right}) {
+            QTextDocument document;
+            document.setDefaultStyleSheet(sheet);
+            document.setTextWidth(600);
+            document.setHtml(*html);
+            benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+        }
+    }
+}
+BENCHMARK(BM_QtRichTextOfBothFilesAnchor)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ShowOriginalText(benchmark::State& state)
 {

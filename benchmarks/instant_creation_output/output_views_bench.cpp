@@ -1,11 +1,14 @@
 // Two figures of the AI output views.
 //
-// A live long-text view fed a 200 KB answer in 4,000 pieces, in the app's
+// A live long-text view fed a 1 MB answer in 20,000 pieces, in the app's
 // themed window and a scrolled page that follows the end: for each piece,
 // the time from its arrival to the view painted once it is typed (the clock
 // is a FakeClock, moved on by the pauses, so only the work is timed). The
-// anchor is the first pieces of the same run: the last must stay within
-// twice their time (no growth with the answer) and within 4 ms.
+// anchor is the pieces of the same run at a tenth of the answer (100 KB in,
+// the view long since full; the first pieces paint less of the window, and
+// the scroll bar's arrival lays the text out again): the last must take the
+// same time (no growth with the answer; last_to_first near 1) and within
+// 4 ms. The very first pieces are given beside.
 //
 // A stored run whose raw_response is 1 MB of events, shown as its response
 // view ("longtext" and "completion") in the themed window and painted once,
@@ -45,7 +48,7 @@ using namespace mofan;
 
 namespace {
 
-constexpr int kLivePieces = 4000;
+constexpr int kLivePieces = 20000;
 constexpr int kLivePieceBytes = 50;
 constexpr int kLiveSample = 40;
 constexpr std::size_t kRawResponseBytes = 1024 * 1024;
@@ -92,7 +95,7 @@ void BM_LiveLongTextPerPiece(benchmark::State& state)
 {
     auto clock = std::make_shared<FakeClock>();
     Clock::setInstance(clock);
-    std::vector<double> firsts, lasts, cpuFirsts, cpuLasts;
+    std::vector<double> openings, firsts, lasts, cpuFirsts, cpuLasts;
     double slowest = 0;
     for (auto _ : state) {
         auto stream = std::make_shared<LiveEventStream<TextChunkEvent>>();
@@ -107,6 +110,8 @@ void BM_LiveLongTextPerPiece(benchmark::State& state)
         std::vector<double> times, cpuTimes;
         times.reserve(kLivePieces);
         cpuTimes.reserve(kLivePieces);
+        // The first piece after which the answer is taller than the view.
+        int fullAt = -1;
         for (int i = 0; i < kLivePieces; ++i) {
             TextChunkEvent chunk;
             chunk.data.text = livePiece(i);
@@ -122,11 +127,19 @@ void BM_LiveLongTextPerPiece(benchmark::State& state)
             page.window.repaint();
             times.push_back(bench::elapsedMs(timer));
             cpuTimes.push_back(bench::threadCpuMs() - cpuStart);
+            if (fullAt < 0 && scroll->maximum() > 0)
+                fullAt = i + 1;
         }
         state.SetIterationTime(std::accumulate(times.begin(), times.end(), 0.0) / 1000);
-        firsts.push_back(bench::median({times.begin(), times.begin() + kLiveSample}));
+        const int anchor = kLivePieces / 10;
+        if (fullAt < 0 || fullAt > anchor) {
+            state.SkipWithError("the answer did not fill the view by its first tenth");
+            break;
+        }
+        openings.push_back(bench::median({times.begin(), times.begin() + kLiveSample}));
+        firsts.push_back(bench::median({times.begin() + anchor, times.begin() + anchor + kLiveSample}));
         lasts.push_back(bench::median({times.end() - kLiveSample, times.end()}));
-        cpuFirsts.push_back(bench::median({cpuTimes.begin(), cpuTimes.begin() + kLiveSample}));
+        cpuFirsts.push_back(bench::median({cpuTimes.begin() + anchor, cpuTimes.begin() + anchor + kLiveSample}));
         cpuLasts.push_back(bench::median({cpuTimes.end() - kLiveSample, cpuTimes.end()}));
         slowest = std::max(slowest, *std::max_element(times.begin(), times.end()));
         if (live->shownAnswer().size() < kLivePieces * 10)
@@ -135,15 +148,16 @@ void BM_LiveLongTextPerPiece(benchmark::State& state)
     Clock::setInstance(nullptr);
     const double first = bench::median(firsts);
     const double last = bench::median(lasts);
+    state.counters["opening_piece_ms"] = bench::median(openings);
     state.counters["first_piece_ms"] = first;
     state.counters["last_piece_ms"] = last; // target: at most 4
-    state.counters["last_to_first"] = last / first; // target: at most 2
+    state.counters["last_to_first"] = last / first; // target: near 1
     state.counters["slowest_piece_ms"] = slowest;
     state.counters["first_piece_cpu_ms"] = bench::median(cpuFirsts);
     state.counters["last_piece_cpu_ms"] = bench::median(cpuLasts);
     state.counters["last_to_first_cpu"] = bench::median(cpuLasts) / bench::median(cpuFirsts);
 }
-BENCHMARK(BM_LiveLongTextPerPiece)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LiveLongTextPerPiece)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // About 1 MB of events of the mode's kind, with pings between them.
 std::string rawResponseOf(const char* mode)

@@ -29,6 +29,30 @@ Json standInUser()
                  Json::array({Json{{"id", "ws-1"}, {"name", "我的空间"}, {"uuid", "ws-uuid"}, {"opened", true}}})}};
 }
 
+// Every source's first page of ten hot items, without covers (nothing for
+// the page to fetch besides).
+Json standInHotData()
+{
+    Json data = Json::object();
+    const char* sources[] = {"toutiao", "thepaper", "tencent", "netease", "weibo", "36kr", "baidu", "zhihu", "sspai"};
+    for (const char* source : sources) {
+        Json items = Json::array();
+        for (int i = 0; i < 10; ++i)
+            items.push_back(Json{{"id", std::string(source) + "-" + std::to_string(i)},
+                                 {"title", "今日热点第" + std::to_string(i + 1) + "条：墨帆测速用的标题文字"},
+                                 {"url", "http://127.0.0.1/hot"},
+                                 {"hot_value", 100000 - i * 1000},
+                                 {"cover", ""}});
+        data[source] = Json{{"name", source},
+                            {"title", std::string(source) + " 热榜"},
+                            {"type", "热榜"},
+                            {"link", ""},
+                            {"batch_value", 1767225600},
+                            {"data", Json{{"items", items}, {"page", 0}, {"max_page", 4}, {"total", 50}}}};
+    }
+    return data;
+}
+
 // The view as lists give it: everything but the content.
 Json listed(const Json& view)
 {
@@ -79,7 +103,7 @@ struct ApiStandIn::State {
         if (path == "/api/v1/notifications/unread-count")
             return reply(response, envelope(Json{{"total_unread", 0}}));
         if (path == "/api/v1/hot/data")
-            return reply(response, envelope(Json::object()));
+            return reply(response, envelope(standInHotData()));
         if (path == "/api/v1/get-hot-collection")
             return reply(response, envelope(Json{{"items", Json::array()}, {"max_page", 0}}));
         if (path.rfind("/api/v1/", 0) == 0)

@@ -1,10 +1,11 @@
 #pragma once
-// The server API as far as the close measurement of the start-up comparison
-// needs it, on a loopback port: the QR-code login signs the user in at its
-// first poll, the profile answers requests with the user's token, the
-// workspace's articles are created, listed, read and uploaded, and every
-// other API path succeeds without data. It counts the requests per path and
-// keeps the uploaded article texts.
+// The server API as far as the signed-in start and the close measurement of
+// the start-up comparison need it, on a loopback port: the QR-code login signs
+// the user in at its first poll, the profile answers requests with the user's
+// token, the hot topics hold ten items of each source, the workspace's
+// articles are created, listed, read and uploaded, and every other API path
+// succeeds without data. It counts the requests per path and keeps the
+// uploaded article texts.
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -7,7 +7,14 @@
 // it was started. In memory rounds each program is left alone for a while
 // after its first frame, then the resident and proportional memory of it and
 // of every process below it are added up. Prints medians and the ratios of
-// the app to the minimal window.
+// the app to the minimal window. The app's first frame is the first paint of
+// its first page's text at whatever opacity the page's fade-in has reached;
+// its first visible frame (the first paint above opacity 0) is given beside.
+//
+// The signed-in start: against a stand-in of the server API, a user signed in
+// once through the QR-code login starts the app again, from the launch to the
+// main frame's hot-topic page painted with its cards, and its memory after
+// the settling time, each round beside a minimal window.
 //
 // Under X11 it also measures closing after typing: against a stand-in of the
 // server API, a user signed in through the QR-code login opens a new article,
@@ -49,6 +56,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
+// What a program reports. The first frame: the first paint of text of the
+// first page, at whatever opacity its fade-in has reached (the minimal window
+// has no fade). The visible frame: the first paint of that page that reaches
+// the screen with an opacity above 0 (a page without a fade: the first frame).
+// The paint of a class: the first paint of a widget of the class named by
+// MOFAN_REPORT_PAINT_OF.
+const std::string kFirstFrameMark = "first-frame";
+const std::string kVisibleFrameMark = "visible-frame";
+const std::string kPaintOfMark = "paint-of";
+const std::set<std::string> kMarks = {kFirstFrameMark, kVisibleFrameMark, kPaintOfMark};
+// The app's fade-in reaches opacity above 0 one animation frame after its
+// first frame; well past that a program has none.
+constexpr double kVisibleFrameGraceSeconds = 1.0;
+
 struct Options {
     std::string app;
     std::string reference;
@@ -63,6 +84,8 @@ struct Options {
     double timeoutSeconds = 60;
     // Rounds of closing after typing (X11 only; 0 leaves them out).
     int closeRounds = 3;
+    // Rounds of the signed-in start (0 leaves it out).
+    int signedInRounds = 6;
 };
 
 // A first launch whose helpers stay longer than this is left as it is.
@@ -77,6 +100,7 @@ struct Memory {
 
 struct Run {
     double firstFrameMs = 0;
+    double visibleFrameMs = 0; // the app's; the minimal window's is its first frame
     std::optional<Memory> memory;
 };
 
@@ -130,7 +154,8 @@ void endRunningProgram(int signal)
 
 class Program {
 public:
-    Program(const std::string& executable, const fs::path& home)
+    // `extraEnv` entries ("NAME=value") are added to the program's environment.
+    Program(const std::string& executable, const fs::path& home, const std::vector<std::string>& extraEnv = {})
     {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
@@ -145,6 +170,7 @@ public:
         env.push_back("HOME=" + home.string());
         env.push_back("XDG_RUNTIME_DIR=" + (home / "run").string());
         env.push_back("MOFAN_REPORT_FIRST_FRAME=1");
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         fs::create_directories(home / "run");
         fs::permissions(home / "run", fs::perms::owner_all);
         std::vector<char*> envp;
@@ -182,17 +208,42 @@ public:
     int pid() const { return pid_; }
 
     // Milliseconds from the start to the reported first frame.
-    double waitForFirstFrame(double timeoutSeconds)
+    double waitForFirstFrame(double timeoutSeconds) { return waitForMark(kFirstFrameMark, timeoutSeconds); }
+
+    // Milliseconds from the start to the mark the program reported
+    // ("<mark> <steady clock in ns>" on a line of its own).
+    double waitForMark(const std::string& mark, double timeoutSeconds)
     {
         const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
-        while (!firstFrame_) {
+        while (!marks_.count(mark)) {
             if (Clock::now() > deadline)
-                fail("no first frame within the time-out; last output:\n" + tail());
+                fail("no " + mark + " within the time-out; last output:\n" + tail());
             drain(50);
-            if (!firstFrame_ && exited())
-                fail("the program ended before its first frame; output:\n" + tail());
+            if (!marks_.count(mark) && exited())
+                fail("the program ended before its " + mark + "; output:\n" + tail());
         }
-        return std::chrono::duration<double, std::milli>(*firstFrame_ - started_).count();
+        return std::chrono::duration<double, std::milli>(marks_.at(mark) - started_).count();
+    }
+
+    // Milliseconds to the first visible frame, once the first frame has come:
+    // a program that reports none within a grace (the minimal window, an app
+    // that has no fade) shows its first frame at once.
+    double visibleFrameAfterFirst()
+    {
+        const double first = waitForFirstFrame(kVisibleFrameGraceSeconds);
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kVisibleFrameGraceSeconds);
+        while (!marks_.count(kVisibleFrameMark) && Clock::now() < deadline && !exited())
+            drain(10);
+        return markSoFar(kVisibleFrameMark).value_or(first);
+    }
+
+    // The mark's milliseconds from the start, when it has been reported.
+    std::optional<double> markSoFar(const std::string& mark) const
+    {
+        const auto it = marks_.find(mark);
+        if (it == marks_.end())
+            return std::nullopt;
+        return std::chrono::duration<double, std::milli>(it->second - started_).count();
     }
 
     // Keeps reading the program's output while time passes.
@@ -264,16 +315,20 @@ private:
             return;
         }
         output_.append(buffer, static_cast<std::size_t>(n));
-        if (firstFrame_)
-            return;
-        const auto at = output_.find("first-frame ");
-        if (at == std::string::npos)
-            return;
-        const auto end = output_.find('\n', at);
-        if (end == std::string::npos)
-            return;
-        const long long ns = std::stoll(output_.substr(at + 12, end - at - 12));
-        firstFrame_ = Clock::time_point(std::chrono::nanoseconds(ns));
+        // Whole lines only; a mark is "<name> <digits>".
+        std::size_t end;
+        while ((end = output_.find('\n', parsed_)) != std::string::npos) {
+            const std::string line = output_.substr(parsed_, end - parsed_);
+            parsed_ = end + 1;
+            const auto space = line.rfind(' ');
+            if (space == std::string::npos || space + 1 >= line.size()
+                || !std::all_of(line.begin() + static_cast<long>(space) + 1, line.end(), ::isdigit))
+                continue;
+            const std::string name = line.substr(0, space);
+            if (!kMarks.count(name) || marks_.count(name))
+                continue;
+            marks_[name] = Clock::time_point(std::chrono::nanoseconds(std::stoll(line.substr(space + 1))));
+        }
     }
 
     std::string tail() const { return output_.size() > 2000 ? output_.substr(output_.size() - 2000) : output_; }
@@ -281,8 +336,9 @@ private:
     int pid_ = -1;
     int out_ = -1;
     Clock::time_point started_;
-    std::optional<Clock::time_point> firstFrame_;
+    std::map<std::string, Clock::time_point> marks_;
     std::string output_;
+    std::size_t parsed_ = 0;
     bool exited_ = false;
     bool stopped_ = false;
 };
@@ -330,10 +386,12 @@ Options parse(int argc, char** argv)
             options.settleSeconds = std::stod(value());
         else if (arg == "--close-rounds")
             options.closeRounds = std::stoi(value());
+        else if (arg == "--signed-in-rounds")
+            options.signedInRounds = std::stoi(value());
         else
             fail("unknown option " + arg
                  + " (--app PATH --reference PATH [--latin-reference PATH] [--label TEXT] [--rounds N] [--memory-rounds N] [--settle SECONDS]"
-                   " [--close-rounds N])");
+                   " [--close-rounds N] [--signed-in-rounds N])");
     }
     if (options.app.empty() || options.reference.empty())
         fail("--app and --reference are needed");
@@ -422,9 +480,9 @@ void waitUntil(Program& program, const std::function<bool()>& done, double timeo
     const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (!done()) {
         if (program.hasEnded())
-            fail("closing: the app ended while waiting for " + what + "; output:\n" + program.lastOutput());
+            fail("the app ended while waiting for " + what + "; output:\n" + program.lastOutput());
         if (Clock::now() > deadline)
-            fail("closing: no " + what + " within the time-out; last output:\n" + program.lastOutput());
+            fail("no " + what + " within the time-out; last output:\n" + program.lastOutput());
         program.idle(0.02);
     }
 }
@@ -443,6 +501,69 @@ unsigned long openMainWindow(Program& program, X11Input& x, const ApiStandIn& ap
     return window;
 }
 
+// The user signed in once through the QR-code login in a fresh home: the
+// sign-in window's login succeeds at its first poll and the app relaunches
+// into the main window. The token stored there is the stand-in's throwaway.
+fs::path signedInHome(const fs::path& app, const ApiStandIn& api, const Options& options)
+{
+    const fs::path home = freshHome();
+    Program program(app.string(), home);
+    program.waitForFirstFrame(options.timeoutSeconds);
+    waitUntil(program, [&] { return api.requestCount(kFrameLoadedPath) > 0; }, options.timeoutSeconds, "sign-in");
+    return home;
+}
+
+// The hot-topic page's cards, the first page a returning user sees filled.
+const std::string kHotTopicPageContent = "mofan::HotTopicCard";
+
+struct SignedInStart {
+    std::vector<double> appMs, referenceMs;
+    std::vector<double> appFirstFrameMs; // the frame's first text, before the hot topics
+    std::vector<double> appRss, appPss, referenceRss, referencePss;
+};
+
+// A returning user's start against the stand-in: from the launch to the main
+// frame's hot-topic page painted with its cards, and the memory after the
+// settling time, each round beside a minimal window.
+SignedInStart measureSignedInStart(const Options& options)
+{
+    ApiStandIn api;
+    const fs::path app = closeBenchApp(options.app, api.baseUrl());
+    const fs::path home = signedInHome(app, api, options);
+    SignedInStart start;
+    const std::vector<std::string> paintOf = {"MOFAN_REPORT_PAINT_OF=" + kHotTopicPageContent};
+    for (int round = 0; round < options.signedInRounds; ++round) {
+        const bool memory = round < options.memoryRounds;
+        {
+            const fs::path referenceHome = freshHome();
+            Program program(options.reference, referenceHome);
+            start.referenceMs.push_back(program.waitForFirstFrame(options.timeoutSeconds));
+            if (memory) {
+                program.idle(options.settleSeconds);
+                const Memory m = measure(program.pid());
+                start.referenceRss.push_back(m.rssMiB);
+                start.referencePss.push_back(m.pssMiB);
+            }
+            program.stop();
+            fs::remove_all(referenceHome);
+        }
+        Program program(app.string(), home, paintOf);
+        start.appMs.push_back(program.waitForMark(kPaintOfMark, options.timeoutSeconds));
+        start.appFirstFrameMs.push_back(program.markSoFar(kFirstFrameMark).value_or(start.appMs.back()));
+        if (memory) {
+            program.idle(options.settleSeconds);
+            const Memory m = measure(program.pid());
+            start.appRss.push_back(m.rssMiB);
+            start.appPss.push_back(m.pssMiB);
+        }
+        std::fprintf(stderr, "  signed-in start %d/%d: hot topics painted after %.1f ms (minimal window's first frame %.1f ms)\n",
+                     round + 1, options.signedInRounds, start.appMs.back(), start.referenceMs.back());
+    }
+    fs::remove_all(home);
+    fs::remove_all(app.parent_path());
+    return start;
+}
+
 Closing measureClosing(const Options& options)
 {
     auto x = X11Input::open();
@@ -450,15 +571,7 @@ Closing measureClosing(const Options& options)
         fail("closing is measured on an X server, and none answers at $DISPLAY (or use --close-rounds 0)");
     ApiStandIn api;
     const fs::path app = closeBenchApp(options.app, api.baseUrl());
-    const fs::path home = freshHome();
-    {
-        // The sign-in window's QR-code login signs the user in at its first
-        // poll, and the app relaunches into the main window.
-        Program program(app.string(), home);
-        program.waitForFirstFrame(options.timeoutSeconds);
-        waitUntil(program, [&] { return api.requestCount(kFrameLoadedPath) > 0; }, options.timeoutSeconds,
-                  "sign-in");
-    }
+    const fs::path home = signedInHome(app, api, options);
 
     Closing closing;
     std::vector<std::string> texts;
@@ -531,6 +644,7 @@ int main(int argc, char** argv)
             Run run;
             Program program(executable, home);
             run.firstFrameMs = program.waitForFirstFrame(options.timeoutSeconds);
+            run.visibleFrameMs = program.visibleFrameAfterFirst();
             if (memory) {
                 program.idle(options.settleSeconds);
                 run.memory = measure(program.pid());
@@ -555,9 +669,11 @@ int main(int argc, char** argv)
         launch(options.app, home, "later", false);
         fs::remove_all(home);
         reference(even ? options.latinReference : options.reference, even ? "latin" : "reference");
-        std::fprintf(stderr, "  round %d/%d: first frame %.1f ms (minimal), %.1f ms (app, first launch), %.1f ms (app, later launch)",
+        std::fprintf(stderr, "  round %d/%d: first frame %.1f ms (minimal), %.1f ms (app, first launch; visible %.1f ms), "
+                     "%.1f ms (app, later launch; visible %.1f ms)",
                      round + 1, options.rounds, runs["reference"].back().firstFrameMs,
-                     runs["first"].back().firstFrameMs, runs["later"].back().firstFrameMs);
+                     runs["first"].back().firstFrameMs, runs["first"].back().visibleFrameMs,
+                     runs["later"].back().firstFrameMs, runs["later"].back().visibleFrameMs);
         if (!options.latinReference.empty())
             std::fprintf(stderr, ", %.1f ms (minimal, Latin only)", runs["latin"].back().firstFrameMs);
         std::fprintf(stderr, "\n");
@@ -567,6 +683,12 @@ int main(int argc, char** argv)
         std::vector<double> v;
         for (const auto& run : runs[key])
             v.push_back(run.firstFrameMs);
+        return median(v);
+    };
+    auto visibleFrames = [&](const std::string& key) {
+        std::vector<double> v;
+        for (const auto& run : runs[key])
+            v.push_back(run.visibleFrameMs);
         return median(v);
     };
     auto memoryMedian = [&](const std::string& key, auto field) {
@@ -592,6 +714,8 @@ int main(int argc, char** argv)
         const double referenceFrame = frames(key);
         row("first frame with content, first launch", frames("first"), referenceFrame, "ms");
         row("first frame with content, later launch", frames("later"), referenceFrame, "ms");
+        row("  first visible frame, first launch", visibleFrames("first"), referenceFrame, "ms");
+        row("  first visible frame, later launch", visibleFrames("later"), referenceFrame, "ms");
         if (options.memoryRounds == 0)
             return;
         const double referenceRss = memoryMedian(key, rss);
@@ -612,6 +736,20 @@ int main(int argc, char** argv)
         std::printf("processes below the app at idle: %.0f (first launch), %.0f (later launch); "
                     "web engine in the app's process (later launch): %s\n",
                     memoryMedian("first", helpers), memoryMedian("later", helpers), engineLoaded ? "yes" : "no");
+    }
+    if (options.signedInRounds > 0) {
+        const SignedInStart start = measureSignedInStart(options);
+        std::printf("\nSigned-in start, %s: medians of %d rounds, a stored sign-in against a stand-in of the server "
+                    "API, from the launch to the hot-topic page painted with its cards; memory %g s later, %d rounds\n",
+                    options.label.c_str(), options.signedInRounds, options.settleSeconds,
+                    std::min(options.memoryRounds, options.signedInRounds));
+        std::printf("%-46s %10s %10s %8s\n", "", "app", "minimal", "ratio");
+        row("hot topics painted (minimal: first frame)", median(start.appMs), median(start.referenceMs), "ms");
+        row("  the main frame's first text", median(start.appFirstFrameMs), median(start.referenceMs), "ms");
+        if (!start.appRss.empty()) {
+            row("memory: resident, all processes", median(start.appRss), median(start.referenceRss), "MiB");
+            row("memory: proportional, all", median(start.appPss), median(start.referencePss), "MiB");
+        }
     }
     if (options.closeRounds > 0) {
         const Closing closing = measureClosing(options);

@@ -21,7 +21,24 @@ std::array<QColor, 8> RotatingGradientBorderPainter::colors(bool isDark)
     return FixedColors::forBrightness(isDark ? Brightness::dark : Brightness::light).gradientBorder;
 }
 
+QRectF roundedRectInBand(const QRectF& rect, double radius, double top, double bottom)
+{
+    // Past the corner's curve, a pen's half width and antialiasing.
+    const double margin = radius + 4;
+    QRectF drawn = rect;
+    if (top - margin > rect.top())
+        drawn.setTop(top - margin);
+    if (bottom + margin < rect.bottom())
+        drawn.setBottom(bottom + margin);
+    return drawn;
+}
+
 void RotatingGradientBorderPainter::paint(QPainter& painter, const QSizeF& size) const
+{
+    paintBand(painter, size, 0, size.height());
+}
+
+void RotatingGradientBorderPainter::paintBand(QPainter& painter, const QSizeF& size, double top, double bottom) const
 {
     const QRectF canvas(QPointF(0, 0), size);
     const QRectF rect = canvas.adjusted(kInset, kInset, -kInset, -kInset);
@@ -35,8 +52,9 @@ void RotatingGradientBorderPainter::paint(QPainter& painter, const QSizeF& size)
         gradient.setColorAt(1.0 - kStops[i], palette[i]);
 
     QPainterPath path;
-    path.addRoundedRect(rect, kRadius, kRadius);
+    path.addRoundedRect(roundedRectInBand(rect, kRadius, top, bottom), kRadius, kRadius);
     painter.save();
+    painter.setClipRect(QRectF(0, top, size.width(), bottom - top), Qt::IntersectClip);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QBrush(gradient), kStrokeWidth));
     painter.drawPath(path);

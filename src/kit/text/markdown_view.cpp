@@ -442,7 +442,10 @@ void MarkdownView::setContent(const QString& markdown, const QString& styleSheet
     // Setting the text keeps the caret in sight, which in a view not yet
     // sized scrolls it down a little: a new text starts at its top.
     verticalScrollBar()->setValue(0);
+    QTextCursor edit(document());
+    edit.beginEditBlock();
     keepStyleSheetHeadingSizes(0);
+    edit.endEditBlock();
     partsWaitForPaint_ = false;
     if (isComplete())
         Q_EMIT completed();
@@ -501,8 +504,9 @@ void MarkdownView::appendNextPart()
         if (!empty.currentTable())
             empty.deletePreviousChar();
     }
-    cursor.endEditBlock();
+    // Inside the part's edit, so the document is laid out once for it.
     keepStyleSheetHeadingSizes(from);
+    cursor.endEditBlock();
     if (isComplete())
         Q_EMIT completed();
     else

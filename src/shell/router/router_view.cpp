@@ -1,10 +1,12 @@
 #include "shell/router/router_view.h"
 
+#include "core/launch/first_frame_watch.h"
 #include "kit/animation/clock_animation.h"
 #include "shell/router/placeholder_page.h"
 #include "shell/router/route_extra_taker.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -12,19 +14,44 @@ namespace mofan {
 
 namespace {
 
+// An opacity effect that still paints the page, into its buffer, while fully
+// transparent: the first frame lays out and draws the page's text, so the
+// fade's first visible step has little left to do.
+class PageFadeEffect : public QGraphicsOpacityEffect {
+public:
+    using QGraphicsOpacityEffect::QGraphicsOpacityEffect;
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        if (opacity() > 0) {
+            QGraphicsOpacityEffect::draw(painter);
+            return;
+        }
+        QPoint offset;
+        (void)sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+    }
+};
+
 // Fades a page in on the app clock. It lives on the page, so a page that goes
-// early takes its fade along.
+// early takes its fade along. The page carries its opacity for the first
+// frame's watch.
 class PageFade : public QObject {
 public:
     PageFade(QWidget* page, int ms) : QObject(page), animation_(ms)
     {
-        auto* effect = new QGraphicsOpacityEffect(page);
+        auto* effect = new PageFadeEffect(page);
         effect->setOpacity(0.0);
         page->setGraphicsEffect(effect);
-        animation_.setOnTick([this, effect] { effect->setOpacity(animation_.value()); });
+        page->setProperty(FirstFrameWatch::kFadeOpacityProperty, 0.0);
+        animation_.setOnTick([this, effect, page] {
+            effect->setOpacity(animation_.value());
+            page->setProperty(FirstFrameWatch::kFadeOpacityProperty, animation_.value());
+        });
         // Drop the effect when done: an opacity effect renders the page offscreen.
         animation_.forward([this, page] {
             page->setGraphicsEffect(nullptr);
+            page->setProperty(FirstFrameWatch::kFadeOpacityProperty, QVariant());
             deleteLater();
         });
     }

@@ -173,6 +173,63 @@ TEST(ControlsPainters, RotatingBorderTurnsClockwiseAndWrapsAtOneTurn)
     EXPECT_TRUE(sameColor(dark.at(rightMiddle.x(), rightMiddle.y()), QColor("blueviolet"), 12));
 }
 
+// The rotating border painted for one band of rows only.
+struct RotatingBorderBand : CustomPainter {
+    RotatingGradientBorderPainter border;
+    double top, bottom;
+    RotatingBorderBand(double progress, double top, double bottom) : border(progress, false), top(top), bottom(bottom) {}
+    void paint(QPainter& painter, const QSizeF& size) const override { border.paintBand(painter, size, top, bottom); }
+};
+
+TEST(ControlsPainters, RotatingBorderPaintsABandOfATallCanvasAsTheWholeDoesThere)
+{
+    const QSizeF canvas(120, 900);
+    const auto whole = render(RotatingGradientBorderPainter(0.3, false), canvas);
+    struct Band {
+        double top, bottom;
+    };
+    // At the top corners, in the straight middle, reaching the bottom corners,
+    // a few rows, and the whole canvas. The rows on the band's edges are left
+    // out: the image is drawn half a pixel off, so they are partly clipped.
+    for (const Band band : {Band {0, 40}, Band {400, 480}, Band {870, 900}, Band {500, 503}, Band {0, 900}}) {
+        SCOPED_TRACE(testing::Message() << band.top << " to " << band.bottom);
+        const auto part = render(RotatingBorderBand(0.3, band.top, band.bottom), canvas);
+        int differing = 0, inked = 0;
+        for (int y = int(band.top) + 1; y < int(band.bottom) - 1; ++y)
+            for (int x = -5; x < int(canvas.width()) + 5; ++x) {
+                inked += whole.alphaAt(x, y) > 0;
+                differing += !sameColor(part.at(x, y), whole.at(x, y), 1) || part.alphaAt(x, y) != whole.alphaAt(x, y);
+            }
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(differing, 0);
+        // Nothing beyond the band.
+        for (int x = 0; x < int(canvas.width()); ++x) {
+            if (band.top >= 2)
+                EXPECT_EQ(part.alphaAt(x, band.top - 2), 0);
+            if (band.bottom + 2 < canvas.height())
+                EXPECT_EQ(part.alphaAt(x, band.bottom + 2), 0);
+        }
+    }
+}
+
+TEST(ControlsPainters, ARoundedRectInABandKeepsItsEdgesInsideTheBandOnly)
+{
+    const QRectF rect(0, 0, 100, 1000);
+    struct Case {
+        double top, bottom;
+        QRectF drawn;
+    };
+    const Case cases[] = {
+        {0, 1000, rect},                       // all of it
+        {10, 990, rect},                       // the corners lie in the band
+        {500, 600, QRectF(0, 484, 100, 132)},  // both edges moved out by the radius and 4
+        {0, 300, QRectF(0, 0, 100, 316)},
+        {900, 1000, QRectF(0, 884, 100, 116)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(roundedRectInBand(rect, 12, c.top, c.bottom), c.drawn) << c.top << " to " << c.bottom;
+}
+
 TEST(ControlsPainters, PaintViewDrawsTheForegroundOverChildren)
 {
     CustomPaintView view;

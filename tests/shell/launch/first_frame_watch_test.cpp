@@ -51,3 +51,47 @@ TEST(FirstFrameWatchTest, OnlyThePaintOfALabelCounts)
     text->show();
     ASSERT_TRUE(pumpUntil([&] { return watch.hasPainted(); }));
 }
+
+TEST(FirstFrameWatchTest, TextOfAFullyTransparentPageIsTheFirstFrameButNotTheVisibleOne)
+{
+    struct Case {
+        const char* name;
+        QVariant pageOpacity; // the fade's property on the page; none without a fade
+        bool visible;
+    };
+    const Case cases[] = {
+        {"no fade", QVariant(), true},
+        {"fade at 0", QVariant(0.0), false},
+        {"fade under way", QVariant(0.02), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirstFrameWatch watch(QCoreApplication::instance());
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* page = new QWidget(&window);
+        page->setProperty(FirstFrameWatch::kFadeOpacityProperty, c.pageOpacity);
+        auto* column = new QVBoxLayout(page);
+        // The label's nearest fading ancestor is two levels up.
+        auto* box = new QWidget(page);
+        column->addWidget(box);
+        auto* boxLayout = new QVBoxLayout(box);
+        auto* text = new QLabel(QStringLiteral("欢迎使用"), box);
+        boxLayout->addWidget(text);
+        layout->addWidget(page);
+        PaintCount textPaints;
+        text->installEventFilter(&textPaints);
+        window.resize(300, 200);
+        window.show();
+        ASSERT_TRUE(pumpUntil([&] { return watch.hasPaintedText(); }));
+        EXPECT_GT(textPaints.paints, 0);
+        mofan::test::processPendingEvents();
+        EXPECT_EQ(watch.hasPainted(), c.visible);
+        if (c.visible)
+            continue;
+        // The fade's next step paints the text again, now seen.
+        page->setProperty(FirstFrameWatch::kFadeOpacityProperty, 0.05);
+        text->update();
+        ASSERT_TRUE(pumpUntil([&] { return watch.hasPainted(); }));
+    }
+}

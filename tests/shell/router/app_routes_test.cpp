@@ -3,8 +3,12 @@
 #include "shell/router/router_view.h"
 #include "support/kit_test_util.h"
 
+#include "core/launch/first_frame_watch.h"
+
 #include <QGraphicsEffect>
 #include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -137,4 +141,51 @@ TEST_F(RouterViewFade, AFadingPageComesInOverItsOpenTimeOnTheAppClock)
     advance(1);
     EXPECT_TRUE(test::sameColor(seen(), page, 2)) << "fully shown after 700 ms";
     EXPECT_EQ(view.currentPage()->graphicsEffect(), nullptr) << "drawn directly again";
+}
+
+TEST_F(RouterViewFade, AFullyTransparentPageStillPaintsItsTextUnseen)
+{
+    AppRouterOptions options;
+    QPointer<QLabel> text;
+    options.pages.insert("/data", [&text](const RouteExtra&) {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        text = new QLabel(QStringLiteral("数据"), page);
+        QFont font = text->font();
+        font.setPixelSize(40);
+        text->setFont(font);
+        layout->addWidget(text);
+        return page;
+    });
+    std::unique_ptr<AppRouter> router(createAppRouter(options));
+    RouterView view(router.get());
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view.setPalette(palette);
+    view.resize(200, 120);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    router->go("/data");
+    ASSERT_NE(text, nullptr);
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+    } paints;
+    text->installEventFilter(&paints);
+    const QImage frame = view.grab().toImage();
+    EXPECT_GT(paints.count, 0) << "the text is laid out and drawn in the first frame";
+    for (int y = 0; y < frame.height(); y += 4)
+        for (int x = 0; x < frame.width(); x += 4)
+            ASSERT_TRUE(test::sameColor(frame.pixelColor(x, y), Qt::white, 2)) << "yet nothing shows at " << x << "," << y;
+    EXPECT_EQ(view.currentPage()->property(FirstFrameWatch::kFadeOpacityProperty).toDouble(), 0.0);
+    advance(700);
+    EXPECT_FALSE(view.currentPage()->property(FirstFrameWatch::kFadeOpacityProperty).isValid())
+        << "the page carries no fade once shown";
 }

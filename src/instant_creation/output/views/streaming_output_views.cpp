@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -179,13 +180,17 @@ void StreamingTextView::changeEvent(QEvent* event)
         applyTheme();
 }
 
-void StreamingTextView::paintEvent(QPaintEvent*)
+void StreamingTextView::paintEvent(QPaintEvent* event)
 {
     const AppTheme& theme = themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // Only the exposed rows of a card that may be far taller than the view.
+    const QRect exposed = event->rect();
     QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), kLiveCardRadius, kLiveCardRadius);
+    card.addRoundedRect(roundedRectInBand(QRectF(rect()), kLiveCardRadius, exposed.top(), exposed.bottom() + 1),
+                        kLiveCardRadius, kLiveCardRadius);
+    p.setClipRect(exposed);
     p.fillPath(card, theme.colorScheme().surface);
     if (thinkingBlock_->isVisible()) {
         const QRect block = thinkingBlock_->geometry();
@@ -264,17 +269,23 @@ double StreamingOutputFrame::progress() const
     return turn_->value();
 }
 
-void StreamingOutputFrame::paintEvent(QPaintEvent*)
+void StreamingOutputFrame::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // A long answer makes a card far taller than the view: only the exposed
+    // rows are filled and outlined, so a frame costs the same at any length.
+    const QRect exposed = event->rect();
     const QRectF box = QRectF(rect()).adjusted(kFrameSpace, kFrameSpace, -kFrameSpace, -kFrameSpace);
     QPainterPath card;
-    card.addRoundedRect(box, kFrameRadius, kFrameRadius);
+    card.addRoundedRect(roundedRectInBand(box, kFrameRadius, exposed.top(), exposed.bottom() + 1), kFrameRadius,
+                        kFrameRadius);
+    p.setClipRect(exposed);
     p.fillPath(card, themeOf(this).colorScheme().surface);
     const QRectF border = box.adjusted(-kFrameBorderGrowth, -kFrameBorderGrowth, kFrameBorderGrowth, kFrameBorderGrowth);
     p.translate(border.topLeft());
-    RotatingGradientBorderPainter(turn_->value(), dark_).paint(p, border.size());
+    RotatingGradientBorderPainter(turn_->value(), dark_)
+        .paintBand(p, border.size(), exposed.top() - border.top(), exposed.bottom() + 1 - border.top());
 }
 
 } // namespace mofan
