@@ -199,7 +199,7 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
         if (self)
             self->setGraphicsEffect(nullptr);
     });
-    runDetached(cubit_->loadTasks(true));
+    runDetached(reload());
     const GlobalTaskQuickRequest initial = params_.quickRequest;
     if (initial.showDialog) {
         request_ = initial;
@@ -288,6 +288,23 @@ void GlobalTaskManager::onState(const GlobalTaskListState& state)
     render();
     if (state.errorMessage)
         showErrorToast(this, *state.errorMessage);
+}
+
+QCoro::Task<> GlobalTaskManager::reload()
+{
+    const std::shared_ptr<bool> alive = alive_;
+    const std::shared_ptr<GlobalTaskCubit> cubit = cubit_;
+    QPointer<GlobalTaskManager> self(this);
+    QString failure;
+    bool failed = false;
+    try {
+        co_await cubit->loadTasks(true);
+    } catch (const std::exception& e) {
+        failed = true;
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failed && *alive && self)
+        showErrorToast(this, QStringLiteral("加载数据失败: ") + failure);
 }
 
 void GlobalTaskManager::applyCurrentFilters()
@@ -485,17 +502,13 @@ void GlobalTaskManager::takeQuickRequest(const GlobalTaskQuickRequest& request)
     if (!request.showDialog)
         return;
     QPointer<GlobalTaskManager> self(this);
-    // On the next turn: the wizard of a request already open makes way for this one.
+    // On the next turn, as an open copy of its own.
     QMetaObject::invokeMethod(
         this,
         [self, request] {
-            if (!self)
+            // A wizard already open keeps what the user entered.
+            if (!self || self->request_.showDialog)
                 return;
-            if (self->creation_) {
-                self->creation_->hide();
-                self->creation_->deleteLater();
-                self->creation_ = nullptr;
-            }
             self->setRequest(request);
         },
         Qt::QueuedConnection);

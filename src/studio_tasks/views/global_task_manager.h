@@ -65,7 +65,7 @@ public:
     static QHash<QString, std::int64_t> statusCountsForFilters(const GlobalTaskListState& state);
 
     // A new open request of the home while the page lives: on the next turn
-    // the wizard opens with its texts.
+    // the wizard opens with its texts, unless one is open already.
     void takeQuickRequest(const GlobalTaskQuickRequest& request);
 
     void selectTaskAt(std::optional<int> index);
@@ -92,6 +92,8 @@ protected:
 
 private:
     void onState(const GlobalTaskListState& state);
+    // The first page again; the list state reports its own failures.
+    QCoro::Task<> reload();
     void applyCurrentFilters();
     void render();
     void renderPanes();

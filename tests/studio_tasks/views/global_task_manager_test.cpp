@@ -16,6 +16,7 @@
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/decision_dialog.h"
 #include "kit/inputs/app_text_field.h"
+#include "kit/inputs/text_controller.h"
 #include "kit/overlay/overlay_layer.h"
 #include "kit/text/general_text.h"
 #include "studio/state/ai_studio_cubit.h"
@@ -396,8 +397,14 @@ TEST_F(GlobalTaskManagerTest, QuickRequestsOpenTheWizardAndClosingClearsThem)
 
     // The header's "创建任务" while the page shows: a blank wizard.
     page_->takeQuickRequest({.showDialog = true});
+    EXPECT_FALSE(page_->creationView()) << "on the next turn";
     ASSERT_TRUE(pumpUntil([this] { return page_->creationView() != nullptr; }));
     EXPECT_EQ(page_->creationView()->titleField()->text(), "");
+    // Another request while the wizard is open leaves what was typed.
+    page_->creationView()->titleField()->controller()->setText(QStringLiteral("写了一半"));
+    page_->takeQuickRequest({.showDialog = true, .title = QStringLiteral("热点")});
+    QApplication::processEvents();
+    EXPECT_EQ(page_->creationView()->titleField()->text(), "写了一半");
 }
 
 TEST_F(GlobalTaskManagerTest, EachListErrorIsToastedWordForWordAndNothingAfterThePageIsGone)
