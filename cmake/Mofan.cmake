@@ -280,6 +280,23 @@ function(mofan_own_files out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# With Ninja, AUTOMOC reruns only when a header of its last depfile changes:
+# a header added later gets no moc (undefined vtables at the link) until the
+# build folder is cleaned. When a target's header list changes, its autogen
+# stamp goes, so the next build runs AUTOMOC over the new list.
+function(mofan_rerun_automoc_on_new_headers target)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_headers.txt)
+  string(JOIN "\n" now ${ARGN})
+  set(before "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} before)
+  endif()
+  if(NOT before STREQUAL now)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${list_file} "${now}")
+  endif()
+endfunction()
+
 # mofan_library(<name> [WIDGETS] DEPS <targets...>)
 #   name is the folder below src/ with '/' replaced by '_'. WIDGETS links Qt
 #   Widgets (core and the widget-free layers must not).
@@ -298,6 +315,7 @@ function(mofan_library name)
     add_library(${target} STATIC ${headers})
   endif()
   mofan_unity(${target} ${PROJECT_SOURCE_DIR}/src ${srcs})
+  mofan_rerun_automoc_on_new_headers(${target} ${headers})
   set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ML_DEPS})

@@ -31,6 +31,15 @@ void showFloatingAiFailure(QWidget* context)
         showInfoToast(context, kFloatingAiFailed);
 }
 
+// The new block stands right under the range, where the floating toolbar
+// would cover its prompt: the range stays selected, without the toolbar.
+void dismissFloatingToolbar(EditorState& state)
+{
+    if (state.selection() && !state.selection()->isCollapsed())
+        state.updateSelectionWithReason(state.selection(), SelectionUpdateReason::uiEvent,
+                                        Json{{selectionExtraInfoDisableToolbar, true}});
+}
+
 FloatingToolbarItem floatingAiItem(const char* id, const char* label, const char* icon,
                                    void (*action)(EditorState&, QWidget*))
 {
@@ -60,6 +69,7 @@ void resolveAiInputScope(EditorState& state, QWidget* context)
             backup = selected->toJson();
         }
         insertPathForNewBlock(state, createAiAssistantNode(scenario, text, selected ? &backup : nullptr));
+        dismissFloatingToolbar(state);
     } catch (const std::exception&) {
         showFloatingAiFailure(context);
     }
@@ -73,6 +83,7 @@ void insertAiImageGeneratorFromSelection(EditorState& state, QWidget* context)
         insertPathForNewBlock(state, createAiImageGeneratorNode(selected ? selected->text : QString(),
                                                                 initialImageResolution(),
                                                                 selected ? &backup : nullptr));
+        dismissFloatingToolbar(state);
     } catch (const std::exception& error) {
         qDebug().noquote() << QStringLiteral("error: ") + QString::fromUtf8(error.what());
         showFloatingAiFailure(context);

@@ -18,6 +18,7 @@
 #include "shell/composition/app_composition.h"
 #include "shell/register_shell.h"
 #include "signin/register_signin.h"
+#include "studio/register_studio.h"
 #include "topics/register_topics.h"
 #include "virtual_humans/register_virtual_humans.h"
 #include "workspace/register_workspace.h"
@@ -51,6 +52,7 @@ void composeApp(AppComposition& app)
     registerFiles(app);
     registerFileCompare(app);
     registerTopics(app);
+    registerStudio(app);
     registerAgentsMarket(app);
     registerFeedback(app);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The notification centre's part of every run: one cubit per main frame
-// (made on first read, it starts on its first page at once) and the header's
-// notification button, which polls the unread count while it is shown.
+// The notification centre's part of every run: a maker of notification
+// cubits (each starts on its first page at once). The studio home makes one
+// for each visit and hosts the bell over it; no other page has one.
 namespace mofan {
 
 class AppComposition;

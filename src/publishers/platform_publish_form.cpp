@@ -13,8 +13,8 @@ namespace mofan {
 
 namespace {
 constexpr int kPublishFormFieldGap = spaceStep::kLg;
-constexpr int kPublishFormSideMargin = (PlatformPublishForm::kColumnWidth - PlatformPublishForm::kFieldWidth) / 2;
-constexpr QMargins kPublishFormMargins(kPublishFormSideMargin, spaceStep::kLg, kPublishFormSideMargin,
+constexpr QMargins kPublishFormMargins(PlatformPublishForm::kSideMargin, spaceStep::kLg,
+                                       PlatformPublishForm::kSideMargin + PlatformPublishForm::kScrollBarRoom,
                                        spaceStep::k2xl);
 } // namespace
 
@@ -29,18 +29,19 @@ PlatformPublishForm::PlatformPublishForm(PublishComponent* component, QString pl
     setObjectName(platform_ + QStringLiteral("PublishForm"));
     column_ = new QWidget;
     column_->setObjectName(QStringLiteral("publishFormColumn"));
-    column_->setFixedWidth(kColumnWidth);
     columnLayout_ = new QVBoxLayout(column_);
     columnLayout_->setContentsMargins(kPublishFormMargins);
     columnLayout_->setSpacing(kPublishFormFieldGap);
     columnLayout_->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    // In a tall window the fields stay together at the top: a stretch below
+    // them takes the rest.
+    columnLayout_->addStretch(1);
     scroll_ = plainScrollArea(column_);
     scroll_->setParent(this);
-    scroll_->setFixedWidth(kColumnWidth);
 
     auto* own = new QVBoxLayout(this);
     own->setContentsMargins(0, 0, 0, 0);
-    own->addWidget(scroll_, 1, Qt::AlignLeft);
+    own->addWidget(scroll_, 1);
 }
 
 PlatformPublishForm::~PlatformPublishForm() = default;
@@ -93,7 +94,7 @@ void PlatformPublishForm::rebuild()
     for (const auto& [key, widget] : fields_) {
         if (!widget)
             continue;
-        columnLayout_->addWidget(widget, 0, Qt::AlignLeft);
+        columnLayout_->insertWidget(columnLayout_->count() - 1, widget, 0, Qt::AlignLeft);
         widget->show();
     }
     ++builds_;

@@ -1,6 +1,7 @@
 #pragma once
-// What the seven platform forms share: a column 400 wide that scrolls, laid
-// inside the platform's publish component, built from the component's state.
+// What the seven platform forms share: a column that scrolls, laid inside the
+// platform's publish component (the account panel, 366 wide) and filling it,
+// built from the component's state.
 // The form follows the publish state holder: on every new state it takes its
 // platform's open record and, when that differs from the component's, hands
 // it over; the component then asks for a new build. A build places the
@@ -59,8 +60,12 @@ struct PublishImagesField {
 class PlatformPublishForm : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kColumnWidth = 400;
-    static constexpr int kFieldWidth = 360;
+    // The account panel's width, which the fields fit with the panel's own
+    // side padding and the room of a scroll bar.
+    static constexpr int kColumnWidth = 366;
+    static constexpr int kSideMargin = 12;
+    static constexpr int kScrollBarRoom = 4;
+    static constexpr int kFieldWidth = kColumnWidth - 2 * kSideMargin - kScrollBarRoom;
 
     ~PlatformPublishForm() override;
 

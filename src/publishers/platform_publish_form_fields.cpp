@@ -214,6 +214,7 @@ DescribedContent* PlatformPublishForm::placeDescription(const MakeContentField& 
         PublishContentFieldParams params{.key = keyOf("content"),
                                          .document = document(),
                                          .account = bound ? bound->platformEntity : Nullable<PlatformEntity>(),
+                                         .width = kFieldWidth,
                                          .labelWidth = kPublishFormContentLabelWidth};
         PublishContentField* content = make(std::move(params), {services_.bloc, services_.cookies, services_.clock});
         return new DescribedContent(content, std::move(topicKeys), std::move(personKeys));

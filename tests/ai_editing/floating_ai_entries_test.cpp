@@ -118,6 +118,21 @@ TEST_F(FloatingAiEntriesTest, AiRewriteTakesItsScenarioAndSelectionFromTheEditor
     }
 }
 
+TEST_F(FloatingAiEntriesTest, AFloatingAiButtonLeavesTheRangeSelectedWithoutTheToolbarOverTheNewBlock)
+{
+    for (const char* id : {"ai_assistant", "ai_image_generator"}) {
+        SCOPED_TRACE(id);
+        openAi(paragraphJson("some text to rewrite") + "," + paragraphJson("after"));
+        const Selection range = Selection::single({0}, 0, 4);
+        pressFloating(id, range);
+        EXPECT_EQ(selection(), range);
+        EXPECT_FALSE(page->overlays().floatingToolbar()->isVisible());
+        // Another range brings it back.
+        state->updateSelectionWithReason(Selection::single({0}, 5, 9));
+        EXPECT_TRUE(page->overlays().floatingToolbar()->isVisible());
+    }
+}
+
 TEST_F(FloatingAiEntriesTest, AiRewriteAtACaretGoesBeforeItsBlockWithoutTheSelection)
 {
     openAi(paragraphJson("one") + "," + paragraphJson("two"), test::caretAt({1}, 2));

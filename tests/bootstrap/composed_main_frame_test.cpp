@@ -197,31 +197,17 @@ TEST_F(ComposedMainFrame, TheFramesBalanceLoadsAtOnceAndShowsInTheHeader)
     EXPECT_EQ(frame->header()->userArea()->pointsDisplay()->shownText(), "42");
 }
 
-TEST_F(ComposedMainFrame, TheHeaderShowsTheNotificationButtonWhichPollsWhileTheFrameLives)
+TEST_F(ComposedMainFrame, TheNotificationCentreIsTheStudioHomesAlone)
 {
     MainFrame* frame = openFrame();
     ASSERT_TRUE(frame);
-    ASSERT_EQ(frame->header()->items().size(), 2);
-    auto* item = qobject_cast<NotificationHeaderItem*>(frame->header()->items().back());
-    ASSERT_TRUE(item);
-    EXPECT_TRUE(item->isVisible());
-    EXPECT_LT(item->geometry().right(), frame->header()->userArea()->geometry().left()) << "left of the user area";
-
-    auto cubit = frame->holders().read<NotificationCubit>();
-    ASSERT_TRUE(cubit);
-    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount("/api/v1/notifications") == 1
-                                       && server_.requestCount("/api/v1/notifications/unread-count") == 1; }))
-        << "the first page with the new centre, the unread count with the button";
-    ASSERT_TRUE(pumpUntil([&] { return cubit->state().unreadCount == 2; }));
-    advance(NotificationHeaderItem::kPollMs);
-    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount("/api/v1/notifications/unread-count") == 2; }));
-
-    root_.reset();
-    processPendingEvents();
-    EXPECT_TRUE(cubit->isClosed()) << "closed with the frame";
+    for (QWidget* item : frame->header()->items())
+        EXPECT_FALSE(qobject_cast<NotificationHeaderItem*>(item)) << "no bell in the app header";
+    EXPECT_FALSE(frame->holders().provides<NotificationCubit>()) << "no frame-wide notification holder";
     advance(3 * NotificationHeaderItem::kPollMs);
     processPendingEvents();
-    EXPECT_EQ(server_.requestCount("/api/v1/notifications/unread-count"), 2u) << "no polling after the frame went";
+    EXPECT_EQ(server_.requestCount("/api/v1/notifications"), 0u);
+    EXPECT_EQ(server_.requestCount("/api/v1/notifications/unread-count"), 0u);
 }
 
 TEST_F(ComposedMainFrame, TheRunnerButtonLeadsTheHeadersRightHandItems)
@@ -229,12 +215,11 @@ TEST_F(ComposedMainFrame, TheRunnerButtonLeadsTheHeadersRightHandItems)
     MainFrame* frame = openFrame();
     ASSERT_TRUE(frame);
     const QList<QWidget*> items = frame->header()->items();
-    ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(items.size(), 1);
     auto* runner = qobject_cast<RunnerIndicator*>(items.front());
     ASSERT_TRUE(runner);
     EXPECT_TRUE(runner->isVisible());
-    EXPECT_LT(runner->geometry().right(), items.back()->geometry().left()) << "before the notification button";
-    EXPECT_LT(items.back()->geometry().right(), frame->header()->userArea()->geometry().left());
+    EXPECT_LT(runner->geometry().right(), frame->header()->userArea()->geometry().left()) << "left of the user area";
 
     // The runner panel lies over the whole frame as its topmost layer and
     // takes the pointer only while it is open.

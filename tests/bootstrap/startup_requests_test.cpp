@@ -66,8 +66,9 @@ const std::vector<StartupRequestCount> kStartupRequestCounts = {
     {"/api/v1/hot/data", 1, "the hot-topic bloc made for \"/my\""},
     {"/api/v1/get-hot-collection", 1, "the hot-topic bloc's first page of collections"},
     {"/api/v1/llm/ai-check-power", 1, "the frame's points bloc"},
-    {"/api/v1/notifications", 1, "the frame's notification centre"},
-    {"/api/v1/notifications/unread-count", 1, "the header's notification button"},
+    // The notification centre lives in the studio home, which the start does not open.
+    {"/api/v1/notifications", 0, "nobody: the studio home's notification centre"},
+    {"/api/v1/notifications/unread-count", 0, "nobody: the studio home's notification button"},
 };
 
 Json startupRequestsEnvelope(Json data)

@@ -36,12 +36,14 @@
 #include "publishing/forms/publish_search_select_fields.h"
 #include "publishing/forms/publish_time_field.h"
 #include "publishing/forms/publish_title_field.h"
+#include "publishing/views/publish_coordinator.h"
 #include "support/platform_sites_on_loopback.h"
 #include "support/typed_keys.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -117,7 +119,6 @@ TEST_F(PublishFormsTest, EachFormShowsItsFieldsUnderTheirKeysAndItsTitleWithItsL
         for (const QString& word : row.words)
             keys << word + recordId;
         EXPECT_EQ(form->fieldKeys(), keys);
-        EXPECT_EQ(form->scrollArea()->width(), PlatformPublishForm::kColumnWidth);
         auto* title = fieldOf<PublishTitleField>(form, "title");
         if (row.maxCount == 0) {
             EXPECT_EQ(title, nullptr);
@@ -128,7 +129,43 @@ TEST_F(PublishFormsTest, EachFormShowsItsFieldsUnderTheirKeysAndItsTitleWithItsL
         EXPECT_EQ(title->input()->counterText(), QStringLiteral(" 4/%1").arg(row.maxCount));
         EXPECT_EQ(title->requiredMark() != nullptr, row.required);
         EXPECT_FALSE(lineOf(title->input())->placeholderText().isEmpty());
-        EXPECT_EQ(title->size(), QSize(360, 80));
+        EXPECT_EQ(title->size(), QSize(PlatformPublishForm::kFieldWidth, 80));
+    }
+}
+
+TEST_F(PublishFormsTest, EachFormFitsTheAccountPanelWithNothingPastItsRightEdge)
+{
+    for (const char* platform : {"baijiahao", "toutiao", "xiaohongshu", "zhihu", "douyin", "shipinhao", "kuaishou"}) {
+        SCOPED_TRACE(platform);
+        PlatformPublishForm* form = open(test::formRecord(QString::fromLatin1(platform), QStringLiteral("w1")));
+        ASSERT_NE(form, nullptr);
+        // The account panel gives its form its whole width and the height of a 1400×860 window.
+        shown->setGeometry(16, 16, PublishCoordinator::kPanelWidth, 560);
+        test::processPendingEvents();
+        // What the panel shows of the column: the scroll area's view, cut at the panel's edge.
+        const QWidget* viewport = form->scrollArea()->viewport();
+        const int shownRight =
+            std::min(viewport->mapTo(shown, QPoint(viewport->width(), 0)).x(), int(PublishCoordinator::kPanelWidth));
+        for (QWidget* widget : form->scrollArea()->widget()->findChildren<QWidget*>()) {
+            // A row of slots scrolls inside its own field.
+            if (!widget->isVisibleTo(form) || qobject_cast<QScrollArea*>(widget->parentWidget()->parentWidget()))
+                continue;
+            const QRect box(widget->mapTo(shown, QPoint(0, 0)), widget->size());
+            EXPECT_LT(box.right(), shownRight)
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        }
+        // In the panel of a tall window the fields keep their own heights, together at the top.
+        shown->setGeometry(16, 16, PublishCoordinator::kPanelWidth, 1400);
+        test::processPendingEvents();
+        for (const QString& key : form->fieldKeys()) {
+            const QWidget* field = form->field(key);
+            EXPECT_LE(field->height(), std::max(field->sizeHint().height(), field->minimumHeight())) << key.toStdString();
+        }
+        if (auto* title = fieldOf<PublishTitleField>(form, "title")) {
+            auto* counter = title->input()->findChild<QLabel*>(QStringLiteral("suffix"));
+            ASSERT_NE(counter, nullptr);
+            EXPECT_GE(counter->width(), counter->sizeHint().width()) << "the counter shows whole";
+        }
     }
 }
 
@@ -306,7 +343,7 @@ TEST_F(PublishFormsTest, TheImageFieldsShowTheRecordsPicturesInTheirSlotsAndACov
         PlatformPublishForm* form = open(row.record);
         auto* images = fieldOf<PublishImagePicker>(form, row.word);
         ASSERT_NE(images, nullptr);
-        EXPECT_EQ(images->width(), 360);
+        EXPECT_EQ(images->width(), PlatformPublishForm::kFieldWidth);
         EXPECT_EQ(images->controller()->maximum(), row.maximum);
         EXPECT_EQ(images->controller()->readOnly(), row.readOnly);
         QStringList choices;
@@ -616,7 +653,7 @@ TEST_F(PublishFormsTest, SuggestionsShowUnderTheDescriptionWhileThereAreSomeAndA
     PlatformPublishForm* form = open(PublishRecord(record));
     auto* described = fieldOf<DescribedContent>(form, "desc");
     ASSERT_NE(described, nullptr);
-    EXPECT_EQ(described->field()->size(), QSize(360, 180));
+    EXPECT_EQ(described->field()->size(), QSize(PlatformPublishForm::kFieldWidth, 180));
     EXPECT_EQ(described->suggestions(), nullptr);
 
     described->field()->focusNode()->requestFocus();

@@ -127,6 +127,7 @@ const char* outline(int codePoint)
                "c0 4.42 3.58 8 8 8v3l4-4-4-4v3z";
     case material::kAssignment:
     case material::kTaskAssigned:
+    case material::kStudioTasks:
         return "M19 3h-4.18C14.4 1.84 13.3 1 12 1c-1.3 0-2.4.84-2.82 2H5c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h14"
                "c1.1 0 2-.9 2-2V5c0-1.1-.9-2-2-2zm-7 0c.55 0 1 .45 1 1s-.45 1-1 1-1-.45-1-1 .45-1 1-1zm2 14H7v-2h7v2z"
                "m3-4H7v-2h10v2zm0-4H7V7h10v2z";
@@ -376,6 +377,7 @@ const char* outline(int codePoint)
                "04 0 5.5-2.46 5.5-5.5V3H11zm3 5.08c-.55 0-1-.45-1-1s.45-1 1-1 1 .45 1 1c0 .56-.45 1-1 1zm5 0c-.55 0-1-"
                ".45-1-1s.45-1 1-1 1 .45 1 1c0 .56-.45 1-1 1z";
     case material::kGroups:
+    case material::kStudioPeople:
         return "M12 12.75c1.63 0 3.07.39 4.24.9 1.08.48 1.76 1.56 1.76 2.73V18H6v-1.61c0-1.18.68-2.26 1.76-2.73 1."
                "17-.52 2.61-.91 4.24-.91zM4 13c1.1 0 2-.9 2-2s-.9-2-2-2-2 .9-2 2 .9 2 2 2zm1.13 1.1c-.37-.06-.74-.1-1."
                "13-.1-.99 0-1.93.21-2.78.58A2.01 2.01 0 0 0 0 16.43V18h4.5v-1.61c0-.83.23-1.61.63-2.29zM20 13c1.1 0 2-"
@@ -435,6 +437,7 @@ const char* outline(int codePoint)
     case material::kSend:
         return "M2.01 21 23 12 2.01 3 2 10l15 2-15 2z";
     case material::kAutoAwesome:
+    case material::kStudioHub:
         return "M19 9l1.25-2.75L23 5l-2.75-1.25L19 1l-1.25 2.75L15 5l2.75 1.25L19 9zm-7.5.5L9 4 6.5 9.5 1 12l5.5 "
                "2.5L9 20l2.5-5.5L17 12l-5.5-2.5zM19 15l-1.25 2.75L15 19l2.75 1.25L19 23l1.25-2.75L23 19l-2.75-1.25L19"
                " 15z";
@@ -452,6 +455,7 @@ const char* outline(int codePoint)
     case material::kChevronLeft:
         return "M15.41 7.41 14 6l-6 6 6 6 1.41-1.41L10.83 12z";
     case material::kDashboard:
+    case material::kStudioWorkspaces:
         return "M3 13h8V3H3v10zm0 8h8v-6H3v6zm10 0h8V11h-8v10zm0-18v6h8V3h-8z";
     case material::kFlag:
         return "M14.4 6 14 4H5v17h2v-7h5.6l.4 2h7V6z";

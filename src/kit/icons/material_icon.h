@@ -203,6 +203,11 @@ inline constexpr int kClearAll = 0xE0B8;
 inline constexpr int kTune = 0xE429;
 // The studio feature guide's previous page.
 inline constexpr int kArrowBackRounded = 0xF570;
+// The studio home: its title badge, the two segments and the member count.
+inline constexpr int kStudioHub = 0xF596;
+inline constexpr int kStudioWorkspaces = 0xF5F8;
+inline constexpr int kStudioTasks = 0xF85D;
+inline constexpr int kStudioPeople = 0xF005E;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it

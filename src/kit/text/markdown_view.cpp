@@ -514,8 +514,17 @@ QVariant MarkdownView::loadResource(int, const QUrl&)
     return {};
 }
 
+void MarkdownView::setLinksInert(bool inert)
+{
+    linksInert_ = inert;
+    setTextInteractionFlags(inert ? Qt::TextSelectableByMouse
+                                  : Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+}
+
 void MarkdownView::openClickedLink(const QUrl& link)
 {
+    if (linksInert_)
+        return;
     const QString target = link.toString();
     if (target.isEmpty())
         return;

@@ -44,6 +44,10 @@ public:
     // Renders the text anew; a new style sheet applies from here on.
     void setContent(const QString& markdown, const QString& styleSheet);
     const QString& markdown() const { return markdown_; }
+    // Links still drawn as links, but a click opens nothing (text from a
+    // server whose links the user did not ask to follow).
+    void setLinksInert(bool inert);
+    bool linksInert() const { return linksInert_; }
     // Whether every part of the text is in the document.
     bool isComplete() const { return nextOffset_ >= markdown_.size(); }
 
@@ -70,6 +74,7 @@ private:
     quint64 contentCount_ = 0;
     // The next part waits for a paint of the start.
     bool partsWaitForPaint_ = false;
+    bool linksInert_ = false;
 };
 
 } // namespace mofan

@@ -15,7 +15,6 @@ constexpr int kBjhTitleMax = 30;
 constexpr QSize kBjhCoverSlot {120, 90};
 constexpr QSize kBjhVerticalCoverSlot {100, 133};
 constexpr int kBjhCategoryLabelWidth = 72;
-constexpr int kBjhCategoryWidth = 360;
 constexpr int kBjhCategoryLevels = 3;
 
 std::string bjhCategoryKey(int level)
@@ -89,7 +88,7 @@ void BjhPublishForm::placeCategory()
         PublishCategoryField::Params params;
         params.label = QStringLiteral("分类");
         params.labelWidth = kBjhCategoryLabelWidth;
-        params.width = kBjhCategoryWidth;
+        params.width = kFieldWidth;
         params.loadOptions = [tree = lookups().categories, record = record()] { return lookUpOptions(tree, record); };
         params.loadInitialSelection = [stored] { return bjhStoredCategory(stored); };
         // The field shows the stored levels again one after the other first:

@@ -80,7 +80,9 @@ void ToutiaoPublishForm::placeSettings()
                         }});
     }
     auto* settings = place<PublishCheckboxGroupField>(keyOf("settings"), [] {
-        return new PublishCheckboxGroupField({});
+        auto* made = new PublishCheckboxGroupField({});
+        made->setFixedWidth(kFieldWidth);
+        return made;
     });
     settings->setOptions(std::move(options));
 }

@@ -14,7 +14,6 @@ namespace {
 constexpr int kZhihuTitleMax = 100;
 constexpr QSize kZhihuCoverSlot {150, 120};
 constexpr int kZhihuLabelWidth = 90;
-constexpr int kZhihuQuestionWidth = 360;
 constexpr int kZhihuListHeight = 200;
 
 // The cover has no media entry of its own: its address stands for its id.
@@ -49,10 +48,11 @@ void ZhihuPublishForm::build()
 void ZhihuPublishForm::placeTopics()
 {
     place<ZhihuTopicsField>(keyOf("topics"), [this] {
-        return new ZhihuTopicsField([topics = lookups().zhihuTopics](QString text) { return lookUpTopics(topics, text); },
-                                    [this](const QString& selectionJson) {
-                                        send(QStringLiteral("bindTopics"), jsonText(selectionJson));
-                                    });
+        auto* made = new ZhihuTopicsField(
+            [topics = lookups().zhihuTopics](QString text) { return lookUpTopics(topics, text); },
+            [this](const QString& selectionJson) { send(QStringLiteral("bindTopics"), jsonText(selectionJson)); });
+        made->setFixedWidth(kFieldWidth);
+        return made;
     });
 }
 
@@ -111,7 +111,7 @@ void ZhihuPublishForm::placeQuestion()
              .hintText = i18n("platform.publish.zhihu.questionSelect"),
              .listHeight = kZhihuListHeight,
              .labelWidth = kZhihuLabelWidth,
-             .width = kZhihuQuestionWidth,
+             .width = kFieldWidth,
              .onClear = [this] { send(QStringLiteral("event"), publishChosenItemText(nullptr)); },
              .onSelected =
                  [this](std::shared_ptr<const Json> data, const QList<DropdownItemModel>&) {

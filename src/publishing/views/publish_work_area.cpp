@@ -208,6 +208,11 @@ void PublishWorkArea::buildContent(const ViewEntity* view)
         hint_ = new NoViewChosenHint(this);
         shown = hint_;
     }
+    // In a narrow window the publish panel keeps its width and the document
+    // takes what is left, rather than pushing the panel past the window's edge.
+    QSizePolicy policy = shown->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    shown->setSizePolicy(policy);
     row_->insertWidget(0, shown, 1);
     shown->show();
 }

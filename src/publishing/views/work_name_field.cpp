@@ -57,6 +57,8 @@ void WorkNameField::setFieldText(const QString& name)
     // else the input would cut it and leaving the field would save the cut.
     input_->setMaxLength(std::max(maxLength_, static_cast<int>(name.size())));
     input_->setText(name);
+    // A name wider than the field shows from its start, not its end.
+    input_->home(false);
     lastSavedName_ = name;
 }
 
@@ -77,8 +79,10 @@ void WorkNameField::updateCounter()
 
 bool WorkNameField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == input_ && event->type() == QEvent::FocusOut)
+    if (watched == input_ && event->type() == QEvent::FocusOut) {
+        input_->home(false);
         runDetached(saveOnLeaving());
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -88,6 +92,7 @@ QCoro::Task<> WorkNameField::saveOnLeaving()
     const bool refused = look_.refusesBlank && text.trimmed().isEmpty();
     if (text == lastSavedName_ || refused) {
         input_->setText(lastSavedName_);
+        input_->home(false);
         co_return;
     }
     lastSavedName_ = text;

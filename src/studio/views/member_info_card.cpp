@@ -1,6 +1,7 @@
 #include "studio/views/member_info_card.h"
 
 #include "studio/views/member_avatar_stack.h"
+#include "studio/views/studio_text.h"
 #include "studio/views/studio_themes.h"
 
 #include "core/clock/clock.h"
@@ -114,19 +115,6 @@ private:
     void restyle() { icon_->setColor(studioPaletteOf(this).accent); }
     SvgIcon* icon_;
 };
-
-GeneralText* studioText(const QString& text, double size, int weight, QColor StudioPalette::*role, QWidget* parent,
-                        int maxLines = 1)
-{
-    GeneralText::Params params;
-    params.text = text;
-    params.fontSize = size;
-    params.fontWeight = weight;
-    params.maxLines = maxLines;
-    params.overflow = GeneralText::Overflow::ellipsis;
-    params.colorOf = [role](const AppTheme& theme) { return StudioPalette::of(theme.isDark()).*role; };
-    return new GeneralText(std::move(params), parent);
-}
 
 } // namespace
 

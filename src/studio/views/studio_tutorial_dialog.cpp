@@ -1,6 +1,7 @@
 #include "studio/views/studio_tutorial_dialog.h"
 
 #include "studio/views/guide_navigation_buttons.h"
+#include "studio/views/studio_text.h"
 #include "studio/views/studio_themes.h"
 
 #include "core/config/asset_path.h"
@@ -77,16 +78,7 @@ GeneralText* guideText(const QString& text, double size, int weight, Qt::Alignme
                        std::optional<int> maxLines = std::nullopt, std::optional<double> lineHeight = std::nullopt,
                        QColor StudioPalette::*role = &StudioPalette::text)
 {
-    GeneralText::Params params;
-    params.text = text;
-    params.fontSize = size;
-    params.fontWeight = weight;
-    params.textAlign = align;
-    params.maxLines = maxLines;
-    params.lineHeight = lineHeight;
-    params.overflow = GeneralText::Overflow::ellipsis;
-    params.colorOf = [role](const AppTheme& theme) { return StudioPalette::of(theme.isDark()).*role; };
-    return new GeneralText(std::move(params), parent);
+    return studioText(text, size, weight, role, parent, maxLines.value_or(1), align, lineHeight);
 }
 
 GeneralButton* guideBlueButton(const QString& text, std::function<void()> onPressed, QWidget* parent)
@@ -665,7 +657,10 @@ void StudioTutorialDialog::paintEvent(QPaintEvent*)
 QCoro::Task<> showStudioTutorial(QWidget* context, std::function<void()> onSkip, std::function<void()> onComplete)
 {
     auto* dialog = new StudioTutorialDialog(studioTutorialPages(), std::move(onSkip), std::move(onComplete));
-    co_await showModalDialog(dialog, context, nullptr, ModalDismissal::byOwnerOnly, QColor(Qt::transparent), 0);
+    // Named before the await (GCC 12 frees temporaries of an awaited call early).
+    const QColor seeThrough(Qt::transparent);
+    const std::optional<int> noMargin(0);
+    co_await showModalDialog(dialog, context, nullptr, ModalDismissal::byOwnerOnly, seeThrough, noMargin);
 }
 
 } // namespace mofan

@@ -123,6 +123,22 @@ TEST(MarkdownViewTest, ALinkOpensOnAClickWebAddressesOnly)
     EXPECT_TRUE(view.source().isEmpty()); // the view itself never navigates
 }
 
+TEST(MarkdownViewTest, InertLinksAreDrawnButOpenNothing)
+{
+    MarkdownViewOpenedLinks opened({QStringLiteral("https")});
+    MarkdownView view(QStringLiteral("见 [来源](https://example.com/a) 一文\n"), QString());
+    view.setLinksInert(true);
+    view.resize(400, 300);
+    test::showActive(&view);
+    EXPECT_TRUE(view.document()->find(QStringLiteral("来源")).charFormat().isAnchor()) << "still drawn as a link";
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, markdownViewPointOf(&view, QStringLiteral("来源")));
+    EXPECT_TRUE(opened.last().isEmpty());
+    EXPECT_TRUE(view.textInteractionFlags() & Qt::TextSelectableByMouse);
+    view.setLinksInert(false);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, markdownViewPointOf(&view, QStringLiteral("来源")));
+    EXPECT_EQ(opened.last(), QUrl(QStringLiteral("https://example.com/a")));
+}
+
 TEST(MarkdownViewTest, TheStyleSheetApplies)
 {
     MarkdownView view(QStringLiteral("# 大标题\n\n正文\n"),

@@ -257,6 +257,29 @@ TEST_F(PublishWorkAreaTest, TheCoordinatorStandsAtTheRightForTheRightPanelOrATas
     }
 }
 
+TEST_F(PublishWorkAreaTest, InANarrowWindowThePanelKeepsItsWidthAndTheDocumentTakesTheRest)
+{
+    // The least window (960) less the sidebar and the document list.
+    constexpr int kNarrow = 960 - 210 - 200;
+    const struct {
+        const char* name;
+        Json view;
+    } cases[] = {{"an article", viewJson("61")}, {"a video", videoView("62")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete area_;
+        open({c.view});
+        area_->show(); // made after the window was shown
+        ASSERT_TRUE(test::pumpUntil([&] { return opened() && area_->coordinator(); }));
+        area_->setGeometry(0, 0, kNarrow, 640);
+        settle();
+        PublishCoordinator* coordinator = area_->coordinator();
+        ASSERT_TRUE(test::pumpUntil([&] { return !coordinator->isResizing(); }));
+        EXPECT_EQ(coordinator->width(), PublishCoordinator::kGap + PublishCoordinator::kPanelWidth);
+        EXPECT_EQ(coordinator->geometry().right(), kNarrow - 1) << "the panel ends at the area's right edge";
+    }
+}
+
 TEST_F(PublishWorkAreaTest, AVideoWithoutItsFileShowsThePlaceholderAndAPickedFileBecomesItsVideo)
 {
     open({videoView("51")});

@@ -113,6 +113,24 @@ TEST_F(WorkNameFieldsTest, LeavingWithANewNameRenamesTheRowAndTheListedViewOnce)
     EXPECT_EQ(saved.size(), 1);
 }
 
+TEST_F(WorkNameFieldsTest, ANameWiderThanTheFieldShowsFromItsStart)
+{
+    auto* field = open<DocumentTitleField>(listed());
+    field->setGeometry(0, 0, 120, 60); // a narrow window
+    ViewEntity renamed = listed();
+    renamed.name = QStringLiteral("一个比输入框宽得多的标题");
+    field->setWork(renamed);
+    EXPECT_EQ(field->input()->cursorPosition(), 0);
+
+    // Typed at its end and left: the start shows again.
+    field->input()->setFocus(Qt::MouseFocusReason);
+    field->input()->end(false);
+    field->input()->insert(QStringLiteral("续"));
+    other_->setFocus(Qt::MouseFocusReason);
+    processPendingEvents();
+    EXPECT_EQ(field->input()->cursorPosition(), 0);
+}
+
 TEST_F(WorkNameFieldsTest, TheArticleTitleRefusesBlankNamesAndTheVideoTitleTakesTheEmptyOne)
 {
     const struct {

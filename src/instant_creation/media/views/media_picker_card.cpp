@@ -26,11 +26,11 @@ namespace mofan {
 
 namespace {
 
-constexpr int kMediaCardPadding = spaceStep::kSm;
+constexpr int kMediaCardPadding = MediaPickerCard::kPadding;
 constexpr int kMediaCardSectionGap = spaceStep::kSm;
 constexpr int kMediaCardTileGap = spaceStep::kSm;
 // Two tiles a row reach both edges of the card, as the large picture does.
-constexpr int kMediaCardTileColumnGap = MediaPickerCard::kWidth - 2 * MediaPickerCard::kTileWidth;
+constexpr int kMediaCardTileColumnGap = MediaPickerCard::kPictureWidth - 2 * MediaPickerCard::kTileWidth;
 constexpr int kMediaCardSpinner = 24;
 constexpr int kMediaCardSkeletonRows = 2;
 constexpr double kMediaCardMoreRadius = 4;
@@ -175,8 +175,13 @@ QWidget* MediaPickerCard::buildItems()
     first.playMarkSize = look_.largeMarkSize;
     first.onClick = opener(0);
     QWidget* largeBox = hoverMediaPicture(cacheManager_, first, &large);
-    largeBox->setFixedWidth(kWidth);
-    box->addWidget(largeBox);
+    largeBox->setFixedWidth(kPictureWidth);
+    // The pictures inside the padding the header has.
+    auto* pictures = new QVBoxLayout;
+    pictures->setContentsMargins(kMediaCardPadding, 0, kMediaCardPadding, 0);
+    pictures->setSpacing(kMediaCardSectionGap);
+    box->addLayout(pictures);
+    pictures->addWidget(largeBox);
     pictures_.append(large);
 
     const int tiles = tileCount();
@@ -204,7 +209,7 @@ QWidget* MediaPickerCard::buildItems()
             wrap->addWidget(tile);
             pictures_.append(picture);
         }
-        box->addWidget(row);
+        pictures->addWidget(row);
     }
     return column;
 }

@@ -2,7 +2,7 @@
 // What the image and video cards beside a created article share: while the
 // creation runs without items, a loading skeleton; with items, a spinner
 // until the image cache is there, then a column 308 wide with the header, the
-// first item large and up to four tiles below it (the fourth, when there are
+// first item large and up to four tiles below it, inside the header's padding (the fourth, when there are
 // more, a box "查看更多 " with the number of all items); once the creation
 // has ended without items, the card's notice. A click on a picture opens the
 // card's viewer on that item, the box on the first. The card keeps no
@@ -30,6 +30,9 @@ class MediaPickerCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 308;
+    static constexpr int kPadding = 8;
+    // The pictures stand inside the card's padding, as its header does.
+    static constexpr int kPictureWidth = kWidth - 2 * kPadding;
     static constexpr int kNoticeWidth = 288;
     static constexpr int kNoticeHeight = 44;
     static constexpr int kTileWidth = 134;

@@ -203,6 +203,12 @@ InstantCreationPage::InstantCreationPage(InstantCreationPageServices services, I
         if (!followingResult_)
             scrollToEnd_->stop();
     });
+    // The live view types a piece out after it came, so the column grows
+    // well after the piece: while a run streams it follows that growth too.
+    connect(resultScroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (followingResult_ && followedStream_ && !state_->isComplete())
+            followResultSoon();
+    });
 
     auto* clear = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
     clear->setContext(Qt::WidgetWithChildrenShortcut);

@@ -25,6 +25,7 @@ StudioPalette shared(bool dark)
     p.collaboration = QColor(0xFF10B981);
     p.memberStatus = {QColor(0xFF2196F3), QColor(0xFF4CAF50), QColor(0xFF9E9E9E)};
     p.shadow = QColor(0xFF000000);
+    p.studioStatus = {QColor(0xFF32D74B), QColor(0xFFFF9F0A), QColor(0xFF8E8E93)};
     p.guideBlue = QColor(0xFF2563EB);
     return p;
 }
@@ -44,6 +45,9 @@ StudioPalette makeLight()
     p.tertiaryText = QColor(0xFF8E8E93);
     p.hoverFill = alpha(QColor(0xFF000000), 0.08);
     p.guideDotIdle = QColor(0xFFC7D2FE);
+    p.listGround = QColor(0xFFFFFFFF);
+    p.studioCard = QColor(0xFFFCFCFC);
+    p.studioCardHover = QColor(0xFFFFFFFF);
     p.guideBackdropFrom = alpha(QColor(0xFFE2E8F0), 0.13);
     p.guideBackdropTo = alpha(QColor(0xFFF1F5F9), 0.07);
     p.guideCardFrom = alpha(QColor(0xFFFFFFFF), 0.96);
@@ -69,6 +73,9 @@ StudioPalette makeDark()
     p.tertiaryText = QColor(0xFF8E8E93);
     p.hoverFill = alpha(QColor(0xFFFFFFFF), 0.12);
     p.guideDotIdle = alpha(QColor(0xFFFFFFFF), 0.25);
+    p.listGround = QColor(0xFF2C2C2E);
+    p.studioCard = QColor(0xFF3A3A3C);
+    p.studioCardHover = QColor(0xFF48484A);
     p.guideBackdropFrom = alpha(QColor(0xFF0B1120), 0.8);
     p.guideBackdropTo = alpha(QColor(0xFF111827), 0.8);
     p.guideCardFrom = alpha(QColor(0xFF1E293B), 0.96);

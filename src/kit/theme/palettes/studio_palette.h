@@ -38,6 +38,13 @@ struct StudioPalette {
     QColor hoverFill;
     QColor shadow;
 
+    // The studio home: StudioStatus in its order (active, paused, archived),
+    // the list's ground and the studio cards at rest and hovered.
+    std::array<QColor, 3> studioStatus;
+    QColor listGround;
+    QColor studioCard;
+    QColor studioCardHover;
+
     // The feature guide.
     QColor guideBlue;
     QColor guideDotIdle;

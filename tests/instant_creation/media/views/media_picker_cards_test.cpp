@@ -73,9 +73,19 @@ TEST_F(MediaPickerCardsTest, TheFirstItemIsLargeWithUpToThreeTilesAndTheBoxForTh
         const QList<NetworkPicture*> pictures = card->pictures();
         ASSERT_EQ(pictures.size(), 1 + tiles);
         EXPECT_EQ(card->content()->width(), MediaPickerCard::kWidth);
-        EXPECT_EQ(pictures.first()->width(), MediaPickerCard::kWidth);
+        EXPECT_EQ(pictures.first()->width(), MediaPickerCard::kPictureWidth);
         for (int i = 1; i < pictures.size(); ++i)
             EXPECT_EQ(pictures.at(i)->size(), QSize(MediaPickerCard::kTileWidth, MediaPickerCard::kTileHeight));
+        // Inside the card's padding on both sides, as the header is.
+        test::processPendingEvents();
+        QList<QWidget*> shown(pictures.begin(), pictures.end());
+        if (card->moreBox())
+            shown.append(card->moreBox());
+        for (QWidget* picture : shown) {
+            const QRect box(picture->mapTo(card->content(), QPoint(0, 0)), picture->size());
+            EXPECT_GE(box.left(), MediaPickerCard::kPadding);
+            EXPECT_LE(box.right(), MediaPickerCard::kWidth - MediaPickerCard::kPadding - 1);
+        }
         if (more) {
             ASSERT_NE(card->moreBox(), nullptr);
             EXPECT_TRUE(card->moreBox()->isVisible());
@@ -89,7 +99,7 @@ TEST_F(MediaPickerCardsTest, TheFirstItemIsLargeWithUpToThreeTilesAndTheBoxForTh
         // The large picture, once loaded, is as high as its shape at the card's width.
         ASSERT_TRUE(test::pumpUntil([&] { return pictures.first()->phase() == NetworkPicture::Phase::loaded; }));
         test::processPendingEvents();
-        EXPECT_EQ(pictures.first()->height(), MediaPickerCard::kWidth * 180 / 320);
+        EXPECT_EQ(pictures.first()->height(), MediaPickerCard::kPictureWidth * 180 / 320);
         delete card;
         cacheGate = OneShot<>();
     }

@@ -11,6 +11,7 @@
 #include "instant_creation/media/views/video_picker_card.h"
 #include "instant_creation/media/views/video_viewer_dialog.h"
 #include "instant_creation/output/views/editable_long_text_output.h"
+#include "instant_creation/output/views/streaming_output_views.h"
 #include "instant_creation/result/views/all_resources_panel.h"
 #include "instant_creation/result/views/cost_action_card.h"
 #include "instant_creation/result/views/creation_history_list.h"
@@ -318,48 +319,61 @@ TEST_F(InstantCreationPageTest, AQuotedImageScrollsTheResultToItsEnd)
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
-// Off until the stream is gated by the test instead of timed: under the
-// suite's parallel load the stream can end before the first step is seen.
-TEST_F(InstantCreationPageTest, DISABLED_TheResultFollowsTheStreamUntilTheUserScrollsUp)
+// The live view types each piece out on the app clock, well after it came:
+// the column follows what is shown, not only the pieces' arrival.
+TEST_F(InstantCreationPageTest, TheResultFollowsTheStreamUntilTheUserScrollsUp)
 {
     openCreationPage(InstantCreationPageInputs{}, QSize(1440, 500));
-    std::vector<std::string> blocks;
-    // Long enough to outlast the three steps on a loaded machine (the first
-    // may take seconds while other tests run).
-    for (int i = 0; i < 450; ++i)
-        blocks.push_back(test::pageTextBlock("第" + std::to_string(i) + "段：一段足够长的文字，让结果一栏需要滚动才能看到它的结尾。\n\n"));
-    streamRun(blocks, std::chrono::milliseconds(20));
+    // The test lets the pieces out itself, so each step sees the stream open.
+    const std::shared_ptr<test::ChunkStream> stream = server_.openStream("POST", test::kPageCreationPath);
+    int pushed = 0;
+    const auto push = [&](int count) {
+        for (int i = 0; i < count; ++i, ++pushed)
+            stream->push(test::pageTextBlock("第" + std::to_string(pushed) +
+                                             "段：一段足够长的文字，让结果一栏需要滚动才能看到它的结尾。\n\n") +
+                         "\n\n");
+    };
     auto run = pageState().startCreation(runRequest(QStringLiteral("长文")));
     QScrollBar* bar = creationPage_->resultScroll()->verticalScrollBar();
-    const auto animate = [&] {
-        for (int i = 0; i < 15; ++i) {
+    // Every pushed piece typed out (each piece pauses the view on the app
+    // clock), then the scroll's animation played out.
+    const auto settle = [&] {
+        const QString last = QStringLiteral("第%1段").arg(pushed - 1);
+        EXPECT_TRUE(test::pumpUntil([&] {
+            clock_->advance(50);
+            settlePage();
+            const auto* view = creationPage_->findChild<LongTextStreamView*>();
+            return pageState().textChunks().size() == qsizetype(pushed) && view && view->queuedPieces() == 0 &&
+                   view->shownAnswer().contains(last);
+        }, 20000));
+        for (int i = 0; i < 40; ++i) {
             clock_->advance(16);
             test::processPendingEvents();
         }
     };
-    const auto chunks = [&] { return pageState().textChunks().size(); };
 
-    ASSERT_TRUE(test::pumpUntil([&] {
-        animate();
-        return bar->maximum() > 200 && bar->value() == bar->maximum();
-    }, 20000)) << "the column follows the pieces";
+    push(40);
+    settle();
+    ASSERT_GT(bar->maximum(), 200);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the column follows the pieces";
 
     // Scrolled up by the user: more pieces come, the column stays.
     bar->setValue(0);
-    const qsizetype up = chunks();
-    ASSERT_TRUE(test::pumpUntil([&] {
-        animate();
-        return chunks() >= up + 3;
-    }, 20000));
+    const int before = bar->maximum();
+    push(10);
+    settle();
+    EXPECT_GT(bar->maximum(), before);
     EXPECT_EQ(bar->value(), 0);
 
     // Back at the end, it follows again.
     bar->setValue(bar->maximum());
-    const int maximum = bar->maximum();
-    ASSERT_TRUE(test::pumpUntil([&] {
-        animate();
-        return bar->maximum() > maximum && bar->value() == bar->maximum();
-    }, 20000));
+    const int atEnd = bar->maximum();
+    push(10);
+    settle();
+    EXPECT_GT(bar->maximum(), atEnd);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    stream->close();
     test::runTask(std::move(run));
 }
 

@@ -5,8 +5,10 @@
 #include "kit/theme/theme_colors_of.h"
 #include "platform/editor/view/editor_widget.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 namespace mofan {
@@ -45,6 +47,14 @@ FloatingToolbar::FloatingToolbar(EditorWidget& editor, std::vector<FloatingToolb
         if (isVisible())
             place();
     });
+    // A field inside a block (an AI block's prompt) taking the keys hides
+    // the toolbar over it; the editor taking them back shows it again.
+    const QMetaObject::Connection focus = connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (editor_ && isVisible() != wanted())
+            refresh();
+    });
+    // The editor's destructor moves the focus on while it is no editor any more.
+    connect(&editor, &EditorWidget::aboutToBeDestroyed, this, [focus] { QObject::disconnect(focus); });
 }
 
 FloatingToolbar::~FloatingToolbar()
@@ -62,7 +72,11 @@ bool FloatingToolbar::wanted() const
     if (!selection || selection->isCollapsed() || !state.editable() || state.selectionType() == SelectionType::block)
         return false;
     const Json& extra = state.selectionExtraInfo();
-    return !(extra.is_object() && extra.value(selectionExtraInfoDisableToolbar, false) == true);
+    if (extra.is_object() && extra.value(selectionExtraInfoDisableToolbar, false) == true)
+        return false;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool typingInABlock = focus && focus != editor_ && focus != editor_->viewport() && editor_->isAncestorOf(focus);
+    return !typingInABlock;
 }
 
 void FloatingToolbar::clearItems()
@@ -118,6 +132,15 @@ void FloatingToolbar::setItems(std::vector<FloatingToolbarItem> items)
     items_ = std::move(items);
     if (isVisible())
         refresh();
+}
+
+void FloatingToolbar::resizeEvent(QResizeEvent* event)
+{
+    OverlayPanel::resizeEvent(event);
+    // Its items may settle their sizes only as they show (style, font):
+    // placed again at its final width, it stays over the editor.
+    if (isVisible())
+        place();
 }
 
 void FloatingToolbar::place()

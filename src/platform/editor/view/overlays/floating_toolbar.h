@@ -1,7 +1,8 @@
 #pragma once
 // The small toolbar that floats over a selected range of text. It follows
-// the selection: shown for a range (not for a caret, a block selection or
-// a selection whose extra information disables the toolbar), holding the
+// the selection: shown for a range (not for a caret, a block selection, a
+// selection whose extra information disables the toolbar, or while a field
+// inside a block has the keyboard focus), holding the
 // items whose show tests pass, rebuilt at every selection change and kept
 // over the selection while the editor scrolls.
 #include "platform/editor/view/overlays/floating_toolbar_item.h"
@@ -36,6 +37,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool wanted() const;

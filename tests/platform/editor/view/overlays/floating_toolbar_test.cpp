@@ -6,6 +6,7 @@
 #include "platform/editor/view/overlays/editor_overlays.h"
 #include "platform/editor/view/overlays/floating_toolbar.h"
 
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace mofan {
@@ -97,6 +98,60 @@ TEST_F(FloatingToolbarTest, StaysOverTheEditorWhenTheSelectionStartsAtItsEdge)
     EXPECT_GE(box.left(), 300) << "not over the list";
     EXPECT_GE(box.top(), 120) << "not over the title";
     EXPECT_TRUE(frame->rect().contains(box));
+}
+
+// An item whose size is known only once it shows, as a button whose style
+// and font are settled when it is first polished on a desktop.
+class FloatingToolbarLateItem : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return shown_ ? QSize(460, 24) : QSize(20, 24); }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (!shown_) {
+            shown_ = true;
+            updateGeometry();
+        }
+    }
+
+private:
+    bool shown_ = false;
+};
+
+TEST_F(FloatingToolbarTest, AToolbarThatGrowsAsItShowsStaysOverTheEditor)
+{
+    frame->resize(900, 600);
+    editor->setGeometry(300, 120, 500, 400);
+    QCoreApplication::processEvents();
+    overlays->setFloatingToolbarItems(
+        {{"late", 1, {}, [](EditorWidget&, QWidget* parent) -> QWidget* { return new FloatingToolbarLateItem(parent); }}});
+    state->setSelection(Selection::single({0}, 11, 18)); // "of text", at the line's end
+    ASSERT_TRUE(toolbar().isVisible());
+    QCoreApplication::processEvents();
+    const QRect box = toolbar().geometry();
+    EXPECT_GE(box.width(), 460);
+    EXPECT_GE(box.left(), 300);
+    EXPECT_LE(box.right(), 799) << "not over what stands right of the editor";
+}
+
+TEST_F(FloatingToolbarTest, AFieldInsideABlockTakingTheKeysHidesItAndTheEditorTakingThemBackShowsIt)
+{
+    editor->setFocus(Qt::OtherFocusReason);
+    state->setSelection(Selection::single({0}, 0, 5));
+    ASSERT_TRUE(toolbar().isVisible());
+    // As an AI block's prompt inserted after the selection takes the keys.
+    auto* prompt = new QLineEdit(editor->viewport());
+    prompt->show();
+    prompt->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(prompt->hasFocus());
+    EXPECT_FALSE(toolbar().isVisible()) << "it would cover the prompt";
+    editor->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(toolbar().isVisible()) << "the range is still selected";
 }
 
 TEST_F(FloatingToolbarTest, FollowsARangeSetByATransactionThatRemovesABlock)

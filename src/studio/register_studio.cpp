@@ -1,0 +1,29 @@
+#include "studio/register_studio.h"
+
+#include "studio/views/home/studio_home_page.h"
+#include "studio/views/home/studio_tasks_segment.h"
+
+#include "core/registry/service_registry.h"
+#include "core/storage/key_value_store.h"
+#include "notifications/state/notification_cubit.h"
+#include "shell/composition/app_composition.h"
+#include "shell/root/page_context.h"
+#include "shell/router/app_routes.h"
+
+namespace mofan {
+
+void registerStudio(AppComposition& app)
+{
+    ServiceRegistry* registry = &app.registry();
+    app.setPage(routes::aiStudio, [registry](const PageContext& page) -> QWidget* {
+        StudioHomePage::Services services;
+        services.store = registry->get<KeyValueStore>();
+        // A new holder for each visit, closed with the page.
+        services.makeNotifications = [registry] { return registry->get<NotificationCubit>(); };
+        if (registry->isRegistered<StudioTasksSegment>())
+            services.tasks = registry->get<StudioTasksSegment>();
+        return new StudioHomePage(std::move(services), page.extra);
+    });
+}
+
+} // namespace mofan

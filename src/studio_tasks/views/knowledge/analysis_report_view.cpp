@@ -1,0 +1,102 @@
+#include "studio_tasks/views/knowledge/analysis_report_view.h"
+
+#include "studio_tasks/models/artifact_data.h"
+#include "studio_tasks/views/knowledge/knowledge_widgets.h"
+
+#include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/text/markdown_view.h"
+
+#include <QBoxLayout>
+#include <QScrollArea>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kReportObjectiveMaxHeight = 120;
+constexpr int kReportSourcesMaxHeight = 280;
+
+QScrollArea* boundedScroll(QWidget* content, int maxHeight)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroll->setMaximumHeight(maxHeight);
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    return scroll;
+}
+
+} // namespace
+
+AnalysisReportView::AnalysisReportView(KnowledgeArtifact artifact, KnowledgePalette palette,
+                                       ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
+    : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
+{
+    build();
+}
+
+QList<QWidget*> AnalysisReportView::buildHeaderActions()
+{
+    const SourceSynthesisData report = SourceSynthesisData::fromJson(artifact().data);
+    return {new InsertArticleButton(insertHost(), SourceSynthesisArticle{artifact().name, report.synthesis},
+                                    detailFontScale(windowWidth()))};
+}
+
+QWidget* AnalysisReportView::buildArtifactContent()
+{
+    const KnowledgePalette& p = knowledgePalette();
+    const SourceSynthesisData report = SourceSynthesisData::fromJson(artifact().data);
+    auto* content = new QWidget;
+    auto* column = knowledgeColumn(content, 16);
+
+    if (report.objective) {
+        auto* text = new KnowledgeText(*report.objective,
+                                       {.pixelSize = 14, .colour = p.primaryText, .selectable = true});
+        text->setObjectName(QStringLiteral("reportObjective"));
+        QWidget* card = buildSectionCard(text, p.green, material::kFlag, QStringLiteral("分析目标"));
+        card->setMaximumHeight(kReportObjectiveMaxHeight);
+        card->setObjectName(QStringLiteral("reportObjectiveCard"));
+        column->addWidget(card);
+    }
+
+    auto* synthesisCard = new KnowledgeBlock(p.synthesisSurface, withAlpha(p.outline, 0.2), 12);
+    auto* markdown = new MarkdownView(report.synthesis, knowledgeMarkdownStyleSheet(p));
+    markdown->setObjectName(QStringLiteral("reportSynthesis"));
+    markdown->setLinksInert(true);
+    markdown->setFrameShape(QFrame::NoFrame);
+    markdown->viewport()->setAutoFillBackground(false);
+    markdown->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    markdown->document()->setDocumentMargin(16);
+    knowledgeColumn(synthesisCard, 0, 1)->addWidget(markdown);
+    column->addWidget(synthesisCard, 1);
+
+    if (!report.sources.isEmpty()) {
+        auto* list = new QWidget;
+        auto* tiles = knowledgeColumn(list, 12);
+        for (const SynthesisSource& source : report.sources) {
+            auto* tile = new KnowledgeLinkArea(source.url, p.blue, 8);
+            tile->setObjectName(QStringLiteral("reportSourceTile"));
+            auto* ground = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
+            ground->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* row = knowledgeRow(ground, 8);
+            row->setContentsMargins(12, 8, 12, 8);
+            row->addWidget(new KnowledgeText(source.name, {.pixelSize = 13, .colour = p.primaryText, .underline = true}),
+                           1);
+            row->addWidget(materialIcon(material::kLink, 14, p.blue));
+            knowledgeColumn(tile)->addWidget(ground);
+            tiles->addWidget(tile);
+        }
+        QWidget* card = buildSectionCard(list, p.blue, material::kLanguage,
+                                         QStringLiteral("参考来源 (%1)").arg(report.sources.size()));
+        card->setObjectName(QStringLiteral("reportSourcesCard"));
+        column->addWidget(boundedScroll(card, kReportSourcesMaxHeight));
+    }
+    return content;
+}
+
+} // namespace mofan

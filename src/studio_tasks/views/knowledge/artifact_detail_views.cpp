@@ -1,0 +1,259 @@
+#include "studio_tasks/views/knowledge/artifact_detail_views.h"
+
+#include "studio_tasks/models/artifact_data.h"
+#include "studio_tasks/views/knowledge/knowledge_widgets.h"
+
+#include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/text/markdown_view.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBoxLayout>
+#include <QScrollArea>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kDetailLabelColumn = 100;
+
+// A heading row of a web search section: icon, title and the results badge.
+QWidget* searchSection(QWidget* child, QColor accent, int icon, const QString& title, const QString& badge)
+{
+    KnowledgeBlock* card = tintedBlock(accent, 12);
+    auto* column = knowledgeColumn(card, 16, 16);
+    auto* heading = new QWidget;
+    auto* row = knowledgeRow(heading, 8);
+    row->addWidget(materialIcon(icon, 18, accent));
+    row->addWidget(new KnowledgeText(title, {.pixelSize = 16, .weight = 600, .colour = accent, .wrap = false}), 1);
+    auto* count = new KnowledgeChip(badge, accent, 11);
+    count->setObjectName(QStringLiteral("searchResultBadge"));
+    row->addWidget(count);
+    column->addWidget(heading);
+    column->addWidget(child);
+    return card;
+}
+
+QWidget* labelledRow(const QString& label, const QString& value, const KnowledgePalette& p)
+{
+    auto* row = new QWidget;
+    auto* line = knowledgeRow(row, 8);
+    auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = 12, .colour = p.grey, .wrap = false});
+    name->setFixedWidth(kDetailLabelColumn);
+    line->addWidget(name, 0, Qt::AlignTop);
+    line->addWidget(new KnowledgeText(value, {.pixelSize = 12, .colour = p.primaryText, .selectable = true}), 1);
+    return row;
+}
+
+// Markdown that is as tall as its text, inside the page's scrolling.
+MarkdownView* growingMarkdown(const QString& text, const KnowledgePalette& p)
+{
+    auto* view = new MarkdownView(text, knowledgeMarkdownStyleSheet(p));
+    view->setLinksInert(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->viewport()->setAutoFillBackground(false);
+    view->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    view->document()->setDocumentMargin(16);
+    QObject::connect(view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, view,
+                     [view](const QSizeF& size) { view->setFixedHeight(static_cast<int>(size.height()) + 2); });
+    return view;
+}
+
+} // namespace
+
+QWidget* scrollingDetailContent(QWidget* content)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // setWidget turns the content's filling on; the dialog's surface shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
+TaskLogDetailView::TaskLogDetailView(KnowledgeArtifact artifact, KnowledgePalette palette,
+                                     ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
+    : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
+{
+    build();
+}
+
+QWidget* TaskLogDetailView::buildArtifactContent()
+{
+    const KnowledgePalette& p = knowledgePalette();
+    const TaskLogData log = TaskLogData::fromJson(artifact().data);
+    auto* content = new QWidget;
+    auto* outer = knowledgeColumn(content);
+    KnowledgeBlock* panel = tintedBlock(p.violet, 12);
+    auto* panelColumn = knowledgeColumn(panel, 0, 16);
+    outer->addWidget(panel);
+    outer->addStretch(1);
+
+    auto* console = new KnowledgeBlock(p.console, withAlpha(p.violet, 0.3), 10);
+    console->setObjectName(QStringLiteral("taskLogConsole"));
+    auto* lines = knowledgeColumn(console, 0, 0);
+    panelColumn->addWidget(console);
+    if (log.workflowLog.isEmpty()) {
+        auto* empty = new KnowledgeText(QStringLiteral("暂无任务日志"), {.pixelSize = 14, .colour = withAlpha(p.consoleText, 0.7),
+                                                                   .italic = true});
+        empty->setAlignment(Qt::AlignCenter);
+        lines->setContentsMargins(16, 24, 16, 24);
+        lines->addWidget(empty);
+        return scrollingDetailContent(content);
+    }
+    auto* bar = new QWidget;
+    auto* barRow = knowledgeRow(bar, 8);
+    barRow->setContentsMargins(12, 8, 12, 8);
+    barRow->addWidget(materialIcon(material::kNotes, 14, p.violet));
+    barRow->addWidget(new KnowledgeText(QStringLiteral("任务日志"),
+                                        {.pixelSize = 12, .weight = 600, .colour = p.consoleText, .wrap = false}),
+                      1);
+    auto* badge = new KnowledgeChip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条"), p.violet, 10);
+    badge->setObjectName(QStringLiteral("taskLogCount"));
+    barRow->addWidget(badge);
+    lines->addWidget(bar);
+    for (qsizetype i = 0; i < log.workflowLog.size(); ++i) {
+        auto* entry = new KnowledgeText(log.workflowLog[i],
+                                        {.pixelSize = 11, .colour = p.consoleText, .selectable = true});
+        entry->setObjectName(QStringLiteral("taskLogEntry"));
+        entry->setContentsMargins(12, 6, 12, 6);
+        lines->addWidget(entry);
+        if (i + 1 < log.workflowLog.size()) {
+            auto* rule = new KnowledgeBlock(withAlpha(p.consoleText, 0.1), QColor(), 0);
+            rule->setFixedHeight(1);
+            rule->setObjectName(QStringLiteral("taskLogSeparator"));
+            lines->addWidget(rule);
+        }
+    }
+    return scrollingDetailContent(content);
+}
+
+WebPageDetailView::WebPageDetailView(KnowledgeArtifact artifact, KnowledgePalette palette,
+                                     ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
+    : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
+{
+    build();
+}
+
+QList<QWidget*> WebPageDetailView::buildHeaderActions()
+{
+    const WebPageContentData page = WebPageContentData::fromJson(artifact().data);
+    return {new InsertArticleButton(insertHost(), WebPageArticle{page.name, page.raw, page.cleaned, page.purified},
+                                    detailFontScale(windowWidth()))};
+}
+
+QWidget* WebPageDetailView::buildArtifactContent()
+{
+    const KnowledgePalette& p = knowledgePalette();
+    const WebPageContentData page = WebPageContentData::fromJson(artifact().data);
+    auto* content = new QWidget;
+    auto* column = knowledgeColumn(content, 16);
+
+    auto* info = new QWidget;
+    auto* infoColumn = knowledgeColumn(info, 12);
+    infoColumn->addWidget(labelledRow(QStringLiteral("网页链接"), page.url, p));
+    if (page.name)
+        infoColumn->addWidget(labelledRow(QStringLiteral("页面标题"), *page.name, p));
+    auto* open = new KnowledgeLinkArea(page.url, p.orange, 8);
+    open->setObjectName(QStringLiteral("webPageOpen"));
+    auto* openFace = new KnowledgeBlock(withAlpha(p.orange, 0.10), withAlpha(p.orange, 0.2), 8);
+    openFace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* openRow = knowledgeRow(openFace, 6);
+    openRow->setContentsMargins(12, 6, 12, 6);
+    openRow->addWidget(materialIcon(material::kLink, 14, p.orange));
+    openRow->addWidget(new KnowledgeText(QStringLiteral("打开网页"),
+                                         {.pixelSize = 12, .weight = 600, .colour = p.orange, .wrap = false}));
+    knowledgeColumn(open)->addWidget(openFace);
+    auto* openLine = knowledgeRow(nullptr);
+    openLine->addWidget(open);
+    openLine->addStretch(1);
+    infoColumn->addSpacing(4);
+    infoColumn->addLayout(openLine);
+    QWidget* infoCard = buildSectionCard(info, p.orange, material::kInfo, QStringLiteral("页面信息"));
+    infoCard->setObjectName(QStringLiteral("webPageInfoCard"));
+    column->addWidget(infoCard);
+
+    if (page.purified && !page.purified->isEmpty()) {
+        auto* box = new KnowledgeBlock(p.synthesisSurface, withAlpha(p.outline, 0.2), 8);
+        auto* markdown = growingMarkdown(*page.purified, p);
+        markdown->setObjectName(QStringLiteral("webPagePurified"));
+        knowledgeColumn(box, 0, 1)->addWidget(markdown);
+        QWidget* extracted = buildSectionCard(box, p.blue, material::kAutoAwesome, QStringLiteral("AI 提取"));
+        extracted->setObjectName(QStringLiteral("webPageExtractCard"));
+        column->addWidget(extracted);
+    }
+    column->addStretch(1);
+    return scrollingDetailContent(content);
+}
+
+WebSourcesDetailView::WebSourcesDetailView(KnowledgeArtifact artifact, KnowledgePalette palette,
+                                           ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
+    : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
+{
+    build();
+}
+
+QWidget* WebSourcesDetailView::buildArtifactContent()
+{
+    const KnowledgePalette& p = knowledgePalette();
+    const WebSearchData search = WebSearchData::fromJson(artifact().data);
+    const QString badge = QString::number(search.results.size()) + QStringLiteral(" 条结果");
+    auto* content = new QWidget;
+    auto* column = knowledgeColumn(content, 16);
+
+    KnowledgeBlock* queryBox = tintedBlock(p.emerald, 10);
+    auto* query = new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
+                                    {.pixelSize = 18, .weight = 600, .colour = p.primaryText, .selectable = true});
+    query->setObjectName(QStringLiteral("searchQuery"));
+    knowledgeColumn(queryBox, 0, 12)->addWidget(query);
+    column->addWidget(searchSection(queryBox, p.emerald, material::kSearch, QStringLiteral("搜索查询"), badge));
+
+    auto* results = new QWidget;
+    auto* list = knowledgeColumn(results, 12);
+    if (search.results.isEmpty()) {
+        list->addWidget(new KnowledgeText(QStringLiteral("暂无搜索结果"),
+                                          {.pixelSize = 14, .colour = p.grey, .italic = true}));
+    }
+    for (const WebSearchResult& result : search.results) {
+        auto* card = new KnowledgeLinkArea(result.url, p.blue, 10);
+        card->setObjectName(QStringLiteral("searchResultCard"));
+        auto* face = neutralBlock(p, 0.5, 10);
+        face->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* faceColumn = knowledgeColumn(face, 0, 14);
+        auto* titleRow = knowledgeRow(nullptr, 8);
+        titleRow->addWidget(new KnowledgeText(result.title, {.pixelSize = 16, .weight = 600, .colour = p.primaryText,
+                                                             .underline = true}),
+                            1);
+        titleRow->addWidget(materialIcon(material::kLink, 16, p.blue), 0, Qt::AlignTop);
+        faceColumn->addLayout(titleRow);
+        if (result.snippet) {
+            faceColumn->addSpacing(12);
+            faceColumn->addWidget(new KnowledgeText(*result.snippet,
+                                                    {.pixelSize = 14, .colour = p.secondaryText, .maxLines = 3}));
+        }
+        faceColumn->addSpacing(12);
+        auto* urlRow = knowledgeRow(nullptr, 6);
+        urlRow->addWidget(materialIcon(material::kLink, 12, p.blue));
+        urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = 12, .colour = p.blue, .wrap = false, .maxLines = 1,
+                                                         .underline = true}),
+                          1);
+        faceColumn->addLayout(urlRow);
+        if (result.name) {
+            faceColumn->addSpacing(4);
+            faceColumn->addWidget(new KnowledgeText(QStringLiteral("来源: ") + *result.name,
+                                                    {.pixelSize = 11, .colour = p.grey, .italic = true}));
+        }
+        knowledgeColumn(card)->addWidget(face);
+        list->addWidget(card);
+    }
+    column->addWidget(searchSection(results, p.blue, material::kLanguage, QStringLiteral("搜索结果"), badge));
+    column->addStretch(1);
+    return scrollingDetailContent(content);
+}
+
+} // namespace mofan

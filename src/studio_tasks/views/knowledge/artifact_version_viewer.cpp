@@ -1,0 +1,594 @@
+#include "studio_tasks/views/knowledge/artifact_version_viewer.h"
+
+#include "studio_tasks/models/artifact_data.h"
+#include "studio_tasks/models/task_enums.h"
+#include "studio_tasks/views/knowledge/artifact_detail_view.h"
+#include "studio_tasks/views/knowledge/knowledge_widgets.h"
+#include "studio_tasks/views/knowledge/version_pager.h"
+
+#include "file_compare/models/diff_file_info.h"
+
+#include "core/clock/clock.h"
+#include "core/state/run_detached.h"
+#include "kit/dialogs/show_modal_dialog.h"
+#include "kit/feedback/toast.h"
+#include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/layout/wrap_layout.h"
+#include "kit/text/markdown_view.h"
+#include "records/json_read.h"
+#include "shell/router/app_routes.h"
+#include "shell/router/navigation.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVariant>
+
+#include <exception>
+
+namespace mofan {
+
+namespace {
+
+constexpr int kViewerWindowMargin = 20;
+
+// The drafts' record; none when the data does not fit it.
+Nullable<ArticleDraftData> draftDataOf(const KnowledgeArtifact& artifact)
+{
+    try {
+        return ArticleDraftData::fromJson(artifact.data);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString draftTextOf(const KnowledgeArtifact& artifact)
+{
+    const Nullable<ArticleDraftData> data = draftDataOf(artifact);
+    return data ? data->draft : readText(artifact.data, "draft");
+}
+
+QString viewerAuthor(const KnowledgeArtifact& artifact)
+{
+    const Json* member = findMember(artifact.data, "member_name");
+    if (!member || member->is_null())
+        return QStringLiteral("未知作者");
+    return jsonTextForm(*member);
+}
+
+// The two style sets of the drafts' markdown: "large" for a single card,
+// "small" for a page of the pager.
+QString draftStyleSheet(const KnowledgePalette& p, bool large)
+{
+    const int h1 = large ? 20 : 18, h2 = large ? 16 : 15, h3 = large ? 14 : 13, body = large ? 13 : 12,
+              code = large ? 12 : 11;
+    const QString text = p.primaryText.name();
+    const QString quoteBorder = withAlpha(p.quoteBorder, 0.3).name(QColor::HexArgb);
+    return QStringLiteral("body { color: %1; font-size: %2px; }"
+                          "p, li { font-size: %2px; line-height: 160%; color: %1; }"
+                          "h1 { font-size: %3px; font-weight: 700; color: %1; }"
+                          "h2 { font-size: %4px; font-weight: 600; color: %1; }"
+                          "h3 { font-size: %5px; font-weight: 600; color: %1; }"
+                          "code { font-size: %6px; background-color: %7; }"
+                          "td.md-code { background-color: %8; color: %9; padding: 10px; }"
+                          "pre, pre code { color: %9; background-color: %8; }"
+                          "td.md-quote { background-color: %10; border: 1px solid %11; padding: 8px; }"
+                          "a { color: %12; }")
+        .arg(text)
+        .arg(body)
+        .arg(h1)
+        .arg(h2)
+        .arg(h3)
+        .arg(code)
+        .arg(withAlpha(p.panel, 0.5).name(QColor::HexArgb), p.console.name(), p.consoleText.name(),
+             withAlpha(p.panel, 0.3).name(QColor::HexArgb), quoteBorder, p.inlineCode.name());
+}
+
+MarkdownView* draftMarkdown(const QString& text, const KnowledgePalette& p, bool large)
+{
+    auto* view = new MarkdownView(text, draftStyleSheet(p, large));
+    view->setLinksInert(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->viewport()->setAutoFillBackground(false);
+    view->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    view->document()->setDocumentMargin(16);
+    view->setObjectName(QStringLiteral("draftMarkdown"));
+    return view;
+}
+
+// A header action of the viewer: glyph and label on the panel colour, no hover look.
+class ViewerActionButton : public TapArea {
+public:
+    ViewerActionButton(int icon, const QString& text, const KnowledgePalette& p, int windowWidth,
+                       std::function<void()> onTap)
+        : TapArea(std::move(onTap)), fill_(withAlpha(p.panel, 0.5)), border_(withAlpha(p.outline, 0.3))
+    {
+        setFixedHeight(scaledFontSize(32, windowWidth));
+        auto* row = knowledgeRow(this, 8);
+        row->setContentsMargins(12, 0, 12, 0);
+        row->addWidget(materialIcon(icon, scaledFontSize(14, windowWidth), p.secondaryText));
+        row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(12, windowWidth), .weight = 500,
+                                                .colour = p.secondaryText, .wrap = false}));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(border_, 1));
+        painter.setBrush(fill_);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+
+private:
+    QColor fill_;
+    QColor border_;
+};
+
+// A version in the history: a dot and the name, in the accent when shown.
+class VersionChip : public TapArea {
+public:
+    VersionChip(const KnowledgeArtifact& version, bool selected, const KnowledgePalette& p, int windowWidth,
+                std::function<void()> onTap)
+        : TapArea(std::move(onTap)), selected_(selected), palette_(p)
+    {
+        setObjectName(QStringLiteral("versionChip"));
+        setProperty("selected", selected);
+        auto* row = knowledgeRow(this, 8);
+        row->setContentsMargins(12, 8, 12, 8);
+        const int dot = scaledFontSize(8, windowWidth);
+        auto* mark = new KnowledgeBlock(selected ? accent() : QColor(), selected ? accent() : withAlpha(p.outline, 1.0),
+                                        dot / 2.0);
+        mark->setFixedSize(dot, dot);
+        row->addWidget(mark, 0, Qt::AlignVCenter);
+        row->addWidget(new KnowledgeText(version.name, {.pixelSize = scaledFontSize(12, windowWidth),
+                                                        .weight = selected ? 600 : 500,
+                                                        .colour = selected ? accent() : p.secondaryText, .wrap = false}));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(selected_ ? withAlpha(accent(), 0.3) : withAlpha(palette_.outline, 0.2), 1));
+        painter.setBrush(selected_ ? withAlpha(accent(), 0.10) : palette_.dialogSurface);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+
+private:
+    QColor accent() const { return palette_.inlineCode; }
+
+    bool selected_;
+    KnowledgePalette palette_;
+};
+
+QScrollArea* plainScroll(QWidget* content, Qt::Orientation orientation)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    if (orientation == Qt::Horizontal) {
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else {
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
+QVariantMap compareExtra(const QVariantList& files, const QVariant& left, const QVariant& right, const QString& title)
+{
+    QVariantMap extra;
+    extra.insert(QStringLiteral("files"), files);
+    extra.insert(QStringLiteral("initialLeftFile"), left);
+    if (right.isValid())
+        extra.insert(QStringLiteral("initialRightFile"), right);
+    extra.insert(QStringLiteral("title"), title);
+    return extra;
+}
+
+// The drafts' files, oldest first, from drafts newest first.
+QVariantList oldestFirstFiles(const QList<KnowledgeArtifact>& drafts)
+{
+    QVariantList files;
+    for (auto it = drafts.rbegin(); it != drafts.rend(); ++it)
+        files.append(QVariant::fromValue(draftDiffFile(*it)));
+    return files;
+}
+
+} // namespace
+
+DiffFileInfo draftDiffFile(const KnowledgeArtifact& artifact)
+{
+    return DiffFileInfo{artifact.name, draftTextOf(artifact), QStringLiteral("markdown"), artifact.updatedAt};
+}
+
+void compareAllDrafts(const QList<KnowledgeArtifact>& artifacts, QWidget* page)
+{
+    QList<KnowledgeArtifact> drafts;
+    for (const KnowledgeArtifact& artifact : artifacts)
+        if (artifact.type == KnowledgeArtifactType::articleDraft)
+            drafts.append(artifact);
+    if (drafts.isEmpty() || !page || !page->isVisible())
+        return;
+    goToPage(routes::diffComparison,
+             compareExtra(oldestFirstFiles(drafts), QVariant::fromValue(draftDiffFile(drafts.last())),
+                          QVariant::fromValue(draftDiffFile(drafts.first())), QStringLiteral("文本对比")));
+}
+
+ArtifactVersionViewer::ArtifactVersionViewer(KnowledgeArtifact artifact, QList<KnowledgeArtifact> artifacts,
+                                             bool draftMode, KnowledgePalette palette, ArtifactInsertHost insertHost,
+                                             int windowWidth, QWidget* parent)
+    : QWidget(parent), opened_(std::move(artifact)), artifacts_(std::move(artifacts)), draftMode_(draftMode),
+      palette_(palette), insertHost_(std::move(insertHost)), windowWidth_(windowWidth)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setObjectName(QStringLiteral("artifactVersionViewer"));
+    column_ = knowledgeColumn(this);
+    start();
+}
+
+ArtifactVersionViewer::~ArtifactVersionViewer() = default;
+
+void ArtifactVersionViewer::start()
+{
+    current_ = opened_;
+    versions_.clear();
+    for (const KnowledgeArtifact& a : artifacts_)
+        if (a.type == KnowledgeArtifactType::articleDraft)
+            versions_.append(a);
+    currentIndex_ = -1;
+    for (qsizetype i = 0; i < versions_.size(); ++i)
+        if (versions_[i].id == current_.id) {
+            currentIndex_ = static_cast<int>(i);
+            break;
+        }
+
+    // Everything made anew: the area's pager starts on the shown version.
+    while (QLayoutItem* item = column_->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    header_ = history_ = collaboration_ = nullptr;
+    pager_ = nullptr;
+    dots_ = nullptr;
+
+    header_ = buildHeader();
+    column_->addWidget(header_);
+    if (showsVersions()) {
+        history_ = buildHistoryBar();
+        column_->addWidget(history_);
+    }
+    auto* body = new QWidget;
+    bodyColumn_ = knowledgeColumn(body, 16, detailPadding(windowWidth_));
+    collaboration_ = buildCollaborationBlock();
+    if (collaboration_)
+        bodyColumn_->addWidget(collaboration_);
+    area_ = buildVersionsArea();
+    bodyColumn_->addWidget(area_, 1);
+    column_->addWidget(body, 1);
+    update();
+
+    // Once laid out the pager stands on the shown version (it starts there
+    // already; a later jump keeps it there after a relayout).
+    const QPointer<ArtifactVersionViewer> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->pager_ && self->currentIndex_ >= 0)
+            self->pager_->moveTo(self->currentIndex_, false);
+    });
+}
+
+void ArtifactVersionViewer::setArtifact(KnowledgeArtifact artifact, QList<KnowledgeArtifact> artifacts)
+{
+    if (artifact.id == opened_.id)
+        return;
+    opened_ = std::move(artifact);
+    artifacts_ = std::move(artifacts);
+    draftMode_ = opened_.type == KnowledgeArtifactType::articleDraft;
+    start();
+}
+
+bool ArtifactVersionViewer::showsVersions() const
+{
+    return draftMode_ && versions_.size() >= 2 && currentIndex_ >= 0;
+}
+
+QString ArtifactVersionViewer::versionLabel() const
+{
+    if (currentIndex_ < 0)
+        return {};
+    return QStringLiteral("v") + QString::number(versions_.size() - currentIndex_);
+}
+
+void ArtifactVersionViewer::rebuild()
+{
+    // The pager and its pages stay; what names the shown version follows it.
+    auto replace = [](QWidget*& slot, QWidget* made, QBoxLayout* layout, int index) {
+        if (slot) {
+            layout->removeWidget(slot);
+            slot->deleteLater();
+        }
+        slot = made;
+        if (made)
+            layout->insertWidget(index, made);
+    };
+    replace(header_, buildHeader(), column_, 0);
+    if (history_)
+        replace(history_, buildHistoryBar(), column_, 1);
+    replace(collaboration_, buildCollaborationBlock(), bodyColumn_, 0);
+    if (dots_)
+        dots_->setCurrent(currentIndex_);
+    update();
+}
+
+void ArtifactVersionViewer::onVersionPageChanged(int index)
+{
+    if (index < 0 || index >= versions_.size())
+        return;
+    currentIndex_ = index;
+    current_ = versions_[index];
+    rebuild();
+}
+
+void ArtifactVersionViewer::selectVersion(const KnowledgeArtifact& version)
+{
+    int index = -1;
+    for (qsizetype i = 0; i < versions_.size(); ++i)
+        if (versions_[i].id == version.id) {
+            index = static_cast<int>(i);
+            break;
+        }
+    if (index < 0 || index == currentIndex_)
+        return;
+    current_ = versions_[index];
+    currentIndex_ = index;
+    rebuild();
+    const QPointer<ArtifactVersionViewer> self(this);
+    QTimer::singleShot(0, this, [self, index] {
+        if (self && self->pager_ && self->isVisible())
+            self->pager_->moveTo(index, true);
+    });
+}
+
+QWidget* ArtifactVersionViewer::buildHeader()
+{
+    const KnowledgePalette& p = palette_;
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("versionViewerHeader"));
+    const bool narrow = isNarrowWindow(windowWidth_);
+    QBoxLayout* arrangement = narrow ? knowledgeColumn(header, 16, detailPadding(windowWidth_))
+                                     : knowledgeRow(header, 16, detailPadding(windowWidth_));
+    auto* titleBlock = new QWidget;
+    auto* titleColumn = knowledgeColumn(titleBlock, 12);
+    auto* titleLine = knowledgeRow(nullptr, 12);
+    titleLine->addWidget(buildTypeIconBox(current_.type, windowWidth_), 0, Qt::AlignTop);
+    auto* names = knowledgeColumn(nullptr, 4);
+    auto* title = new KnowledgeText(current_.name, {.pixelSize = scaledFontSize(20, windowWidth_), .weight = 700,
+                                                     .colour = p.primaryText});
+    title->setObjectName(QStringLiteral("versionViewerTitle"));
+    names->addWidget(title);
+    if (showsVersions()) {
+        auto* label = new KnowledgeText(QStringLiteral("版本 ") + versionLabel(),
+                                        {.pixelSize = scaledFontSize(12, windowWidth_), .weight = 500,
+                                         .colour = p.secondaryText, .wrap = false});
+        label->setObjectName(QStringLiteral("versionLabel"));
+        names->addWidget(label);
+    }
+    titleLine->addLayout(names, 1);
+    titleColumn->addLayout(titleLine);
+
+    auto* meta = new KnowledgeBlock(withAlpha(p.panel, 0.5), QColor(), 12);
+    meta->setObjectName(QStringLiteral("versionViewerMeta"));
+    auto* metaRow = knowledgeRow(meta, 8);
+    metaRow->setContentsMargins(8, 4, 8, 4);
+    metaRow->addWidget(buildMetaItem(material::kAlarm, relativeTimeText(current_.createdAt, Clock::instance().now()),
+                                     p.secondaryText, windowWidth_));
+    metaRow->addWidget(buildMetaItem(material::kPerson, viewerAuthor(current_), p.secondaryText, windowWidth_));
+    metaRow->addWidget(buildMetaItem(material::kBolt, QString::number(current_.finalDeductionPower) + QStringLiteral(" 积分"),
+                                     p.amber, windowWidth_));
+    auto* metaLine = knowledgeRow(nullptr);
+    metaLine->addWidget(meta);
+    metaLine->addStretch(1);
+    titleColumn->addLayout(metaLine);
+    arrangement->addWidget(titleBlock, 1);
+
+    auto* actions = new QWidget;
+    auto* actionRow = knowledgeRow(actions, 8);
+    if (narrow)
+        actionRow->addStretch(1);
+    const QPointer<ArtifactVersionViewer> self(this);
+    if (showsVersions()) {
+        auto* compare = new ViewerActionButton(material::kCompareArrows, QStringLiteral("对比"), p, windowWidth_, [self] {
+            if (self)
+                self->compareDraftVersions();
+        });
+        compare->setObjectName(QStringLiteral("versionCompare"));
+        actionRow->addWidget(compare, 0, Qt::AlignTop);
+    }
+    auto* insert = new ViewerActionButton(material::kPlainFile, kInsertArticleText, p, windowWidth_, [self] {
+        if (self)
+            self->insertDraftAsArticle();
+    });
+    insert->setObjectName(QStringLiteral("versionInsert"));
+    actionRow->addWidget(insert, 0, Qt::AlignTop);
+    actionRow->addWidget(buildDetailCloseButton(p, windowWidth_, this), 0, Qt::AlignTop);
+    arrangement->addWidget(actions, 0, Qt::AlignTop);
+    return header;
+}
+
+QWidget* ArtifactVersionViewer::buildHistoryBar()
+{
+    const KnowledgePalette& p = palette_;
+    auto* bar = new KnowledgeBlock(withAlpha(p.panel, 0.5), QColor(), 0);
+    bar->setObjectName(QStringLiteral("versionHistory"));
+    const int inset = detailPadding(windowWidth_);
+    auto* row = knowledgeRow(bar, 8);
+    row->setContentsMargins(inset * 2, inset, inset * 2, inset);
+    row->addWidget(materialIcon(material::kAlarm, scaledFontSize(16, windowWidth_), p.secondaryText));
+    row->addWidget(new KnowledgeText(QStringLiteral("版本历史"), {.pixelSize = scaledFontSize(13, windowWidth_),
+                                                              .weight = 600, .colour = p.secondaryText, .wrap = false}));
+    row->addSpacing(4);
+    auto* chips = new QWidget;
+    auto* chipRow = knowledgeRow(chips, 8);
+    const QPointer<ArtifactVersionViewer> self(this);
+    for (const KnowledgeArtifact& version : versions_) {
+        const KnowledgeArtifact chosen = version;
+        chipRow->addWidget(new VersionChip(version, version.id == current_.id, p, windowWidth_, [self, chosen] {
+            if (self)
+                self->selectVersion(chosen);
+        }));
+    }
+    chipRow->addStretch(1);
+    QScrollArea* scroll = plainScroll(chips, Qt::Horizontal);
+    scroll->setFixedHeight(chips->sizeHint().height() + 8);
+    row->addWidget(scroll, 1);
+    return bar;
+}
+
+QWidget* ArtifactVersionViewer::buildCollaborationBlock()
+{
+    const Nullable<ArticleDraftData> d = draftDataOf(current_);
+    if (!d || !(d->memberName || d->rounds || d->qualityScore || d->collaborationStrategy))
+        return nullptr;
+    const KnowledgePalette& p = palette_;
+    KnowledgeBlock* block = tintedBlock(p.violet, 12);
+    block->setObjectName(QStringLiteral("collaborationBlock"));
+    auto* column = knowledgeColumn(block, 12, 16);
+    auto* title = knowledgeRow(nullptr, 8);
+    title->addWidget(materialIcon(material::kGroups, 16, p.violet));
+    title->addWidget(new KnowledgeText(QStringLiteral("协作信息"),
+                                       {.pixelSize = 14, .weight = 600, .colour = p.violet, .wrap = false}),
+                     1);
+    column->addLayout(title);
+    auto* chips = new QWidget;
+    auto* wrap = new WrapLayout(8, 8, chips);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    auto chip = [&](const QString& text, QColor accent) {
+        auto* c = new KnowledgeChip(text, accent, 11, 0.10, 0.20, 12);
+        c->setObjectName(QStringLiteral("collaborationChip"));
+        wrap->addWidget(c);
+    };
+    if (d->memberName)
+        chip(*d->memberName + QStringLiteral("协作"), p.violet);
+    if (d->rounds && *d->rounds > 0)
+        chip(QString::number(*d->rounds) + QStringLiteral("轮协作"), p.green);
+    if (d->qualityScore)
+        chip(QString::number(*d->qualityScore, 'f', 1) + QStringLiteral("分"), p.amber);
+    if (wrap->count() > 0)
+        column->addWidget(chips);
+    else
+        delete chips;
+    return block;
+}
+
+QWidget* ArtifactVersionViewer::buildVersionsArea()
+{
+    if (!showsVersions())
+        return buildSingleCard();
+    const KnowledgePalette& p = palette_;
+    auto* box = new KnowledgeBlock(p.synthesisSurface, withAlpha(p.outline, 0.2), 12);
+    box->setObjectName(QStringLiteral("versionPagerBox"));
+    auto* column = knowledgeColumn(box, 0, 1);
+    auto* strip = new KnowledgeBlock(withAlpha(p.panel, 0.3), QColor(), 12);
+    auto* stripRow = knowledgeRow(strip, 8);
+    stripRow->setContentsMargins(16, 12, 16, 12);
+    stripRow->addWidget(materialIcon(material::kSwapHoriz, 16, p.blue));
+    stripRow->addWidget(new KnowledgeText(QStringLiteral("滑动切换版本 (%1个版本)").arg(versions_.size()),
+                                          {.pixelSize = 12, .weight = 600, .colour = p.secondaryText, .wrap = false}),
+                        1);
+    column->addWidget(strip);
+    const QPointer<ArtifactVersionViewer> self(this);
+    pager_ = new VersionPager(static_cast<int>(versions_.size()), currentIndex_, [self](int index) -> QWidget* {
+        return self ? self->buildPage(index) : new QWidget;
+    });
+    pager_->onPageChanged = [self](int index) {
+        if (self)
+            self->onVersionPageChanged(index);
+    };
+    pager_->setMinimumHeight(220);
+    column->addWidget(pager_, 1);
+    dots_ = new VersionDots(static_cast<int>(versions_.size()), currentIndex_, p.inlineCode, p.outline);
+    column->addWidget(dots_);
+    return box;
+}
+
+QWidget* ArtifactVersionViewer::buildPage(int index)
+{
+    const KnowledgePalette& p = palette_;
+    const KnowledgeArtifact& version = versions_[index];
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("versionPage"));
+    auto* column = knowledgeColumn(page, 16, 16);
+    auto* info = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
+    auto* infoRow = knowledgeRow(info, 8);
+    infoRow->setContentsMargins(12, 8, 12, 8);
+    infoRow->addWidget(materialIcon(material::kAlarm, 14, p.blue));
+    infoRow->addWidget(new KnowledgeText(relativeTimeText(version.createdAt, Clock::instance().now()),
+                                         {.pixelSize = 12, .colour = p.secondaryText, .wrap = false}));
+    infoRow->addStretch(1);
+    if (version.authorNickname) {
+        infoRow->addWidget(materialIcon(material::kPerson, 14, p.blue));
+        auto* author = new KnowledgeText(*version.authorNickname,
+                                         {.pixelSize = 12, .colour = p.secondaryText, .wrap = false});
+        author->setObjectName(QStringLiteral("pageAuthor"));
+        infoRow->addWidget(author);
+    }
+    column->addWidget(info);
+    auto* card = new KnowledgeBlock(p.synthesisSurface, withAlpha(p.outline, 0.15), 8);
+    knowledgeColumn(card, 0, 1)->addWidget(draftMarkdown(draftTextOf(version), p, false));
+    column->addWidget(card, 1);
+    return page;
+}
+
+QWidget* ArtifactVersionViewer::buildSingleCard()
+{
+    const KnowledgePalette& p = palette_;
+    auto* card = new KnowledgeBlock(p.synthesisSurface, withAlpha(p.outline, 0.2), 12);
+    card->setObjectName(QStringLiteral("versionSingleCard"));
+    knowledgeColumn(card, 0, 1)->addWidget(draftMarkdown(draftTextOf(current_), p, true));
+    return card;
+}
+
+void ArtifactVersionViewer::compareDraftVersions()
+{
+    if (versions_.size() < 2) {
+        showErrorToast(this, QStringLiteral("需要至少两个版本才能进行对比"));
+        return;
+    }
+    try {
+        const QVariantMap extra = compareExtra(oldestFirstFiles(versions_), QVariant::fromValue(draftDiffFile(current_)),
+                                               QVariant(), QStringLiteral("文件对比"));
+        closeModalDialog(this);
+        goToPage(routes::diffComparison, extra);
+    } catch (const std::exception& error) {
+        showErrorToast(this, QStringLiteral("对比失败: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+void ArtifactVersionViewer::insertDraftAsArticle()
+{
+    runDetached(insertArtifactArticle(insertHost_, this, ArtifactArticle{draftTextOf(current_), current_.name}));
+}
+
+void ArtifactVersionViewer::paintEvent(QPaintEvent*)
+{
+    paintDetailFrame(this, palette_, knowledgeArtifactTypeColor(current_.type), header_);
+}
+
+QCoro::Task<> showVersionViewer(ArtifactVersionViewer* viewer, QWidget* context)
+{
+    QWidget* window = context ? context->window() : nullptr;
+    viewer->setFixedSize(detailDialogSize(window ? window->size() : QSize(1000, 800)));
+    co_await showModalDialog(viewer, context, nullptr, ModalDismissal::byUser, QColor(), kViewerWindowMargin);
+}
+
+} // namespace mofan
