@@ -200,10 +200,13 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
             self->setGraphicsEffect(nullptr);
     });
     runDetached(reload());
-    const GlobalTaskQuickRequest initial = params_.quickRequest;
-    if (initial.showDialog) {
-        request_ = initial;
-        request_.showDialog = false;
+    if (params_.quickTask)
+        quickListener_ = params_.quickTask->addListener([self](const QuickCreateTaskData& value) {
+            if (self)
+                self->takeQuickRequest(value);
+        });
+    if (params_.quickTask && params_.quickTask->value().isOpen) {
+        // Once the page has shown.
         QMetaObject::invokeMethod(
             this,
             [self] {
@@ -220,6 +223,13 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
 GlobalTaskManager::~GlobalTaskManager()
 {
     *alive_ = false;
+    if (params_.quickTask && quickListener_) {
+        try {
+            params_.quickTask->removeListener(quickListener_);
+        } catch (const std::logic_error&) {
+            // Gone while the home tells its listeners: the listener's guard holds.
+        }
+    }
     managerLog(QStringLiteral("Dispose - Keeping global selection state: ")
                + selection().selectedTaskId().valueOr(QStringLiteral("null")));
     subscription_.cancel();
@@ -497,9 +507,9 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
         showSuccessToast(this, successText);
 }
 
-void GlobalTaskManager::takeQuickRequest(const GlobalTaskQuickRequest& request)
+void GlobalTaskManager::takeQuickRequest(const QuickCreateTaskData& request)
 {
-    if (!request.showDialog)
+    if (!request.isOpen)
         return;
     QPointer<GlobalTaskManager> self(this);
     // On the next turn, as an open copy of its own.
@@ -507,33 +517,29 @@ void GlobalTaskManager::takeQuickRequest(const GlobalTaskQuickRequest& request)
         this,
         [self, request] {
             // A wizard already open keeps what the user entered.
-            if (!self || self->request_.showDialog)
+            if (!self || self->request_.isOpen)
                 return;
-            self->setRequest(request);
+            self->setRequest(QuickCreateTaskData::open(request.title, request.description));
         },
         Qt::QueuedConnection);
 }
 
 void GlobalTaskManager::openTaskCreation()
 {
-    GlobalTaskQuickRequest next = params_.quickRequest;
-    next.title = request_.title ? request_.title : params_.quickRequest.title;
-    next.description = request_.description ? request_.description : params_.quickRequest.description;
-    next.showDialog = true;
-    setRequest(next);
+    QuickCreateTaskData next = params_.quickTask ? params_.quickTask->value() : QuickCreateTaskData::closed();
+    setRequest(QuickCreateTaskData::open(next.title, next.description));
 }
 
 void GlobalTaskManager::closeTaskCreation()
 {
-    setRequest({});
-    params_.quickRequest = {};
+    setRequest(QuickCreateTaskData::closed());
     if (params_.clearQuickTaskRequest) {
         const auto clear = params_.clearQuickTaskRequest;
         clear();
     }
 }
 
-void GlobalTaskManager::setRequest(GlobalTaskQuickRequest request)
+void GlobalTaskManager::setRequest(QuickCreateTaskData request)
 {
     request_ = std::move(request);
     render();
@@ -564,7 +570,7 @@ QCoro::Task<> GlobalTaskManager::submitNewTask(CreateGlobalTaskRequest request)
         co_return;
     }
     tasks_ = cubit->state().items;
-    request_ = {};
+    request_ = QuickCreateTaskData::closed();
     std::optional<int> index;
     for (qsizetype i = 0; i < tasks_.size(); ++i)
         if (tasks_[i].id == created.id) {
@@ -573,7 +579,6 @@ QCoro::Task<> GlobalTaskManager::submitNewTask(CreateGlobalTaskRequest request)
         }
     selectTaskAt(index);
     showSuccessToast(this, QStringLiteral("任务创建成功"));
-    params_.quickRequest = {};
     if (params_.clearQuickTaskRequest) {
         const auto clear = params_.clearQuickTaskRequest;
         clear();
@@ -591,7 +596,7 @@ void GlobalTaskManager::renderPanes()
 {
     QPointer<GlobalTaskManager> self(this);
     const GlobalTaskListState& state = cubit_->state();
-    if (request_.showDialog) {
+    if (request_.isOpen) {
         listView_->hide();
         // The detail panel goes while the wizard shows.
         if (preview_) {
