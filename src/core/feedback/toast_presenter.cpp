@@ -38,4 +38,10 @@ void presentWarningToast(const QString& message)
         shown->showWarningToast(message);
 }
 
+void presentInfoToast(const QString& message)
+{
+    if (auto shown = presenter(message))
+        shown->showInfoToast(message);
+}
+
 } // namespace mofan

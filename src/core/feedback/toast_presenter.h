@@ -23,5 +23,6 @@ public:
 void presentErrorToast(const QString& message);
 void presentSuccessToast(const QString& message);
 void presentWarningToast(const QString& message);
+void presentInfoToast(const QString& message);
 
 } // namespace mofan

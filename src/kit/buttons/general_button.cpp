@@ -99,6 +99,14 @@ void GeneralButton::setTextColor(const QColor& color)
     restyle();
 }
 
+void GeneralButton::setBorderColor(const QColor& color)
+{
+    if (params_.borderColor == color)
+        return;
+    params_.borderColor = color;
+    update();
+}
+
 int GeneralButton::currentGap() const
 {
     const bool leading = params_.loading || params_.icon;

@@ -53,6 +53,8 @@ public:
     void setButtonText(const QString& text);
     // The label's colour from now on (the type's own when invalid).
     void setTextColor(const QColor& color);
+    // The outline's colour from now on (the type's own when invalid).
+    void setBorderColor(const QColor& color);
 
     // Colours as drawn now (after the loading dimming).
     QColor resolvedBackground() const;

@@ -3,6 +3,9 @@
 #include "kit/icons/svg_icon.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 namespace mofan {
 
@@ -25,9 +28,11 @@ const char* outline(int codePoint)
         return "M10 6 8.59 7.41 13.17 12l-4.58 4.59L10 18l6-6z";
     case material::kEdit:
     case material::kEditLegacy:
+    case material::kCapabilityEdit:
         return "M3 17.25V21h3.75L17.81 9.94l-3.75-3.75L3 17.25zM20.71 7.04a1 1 0 0 0 0-1.41l-2.34-2.34a1 1 0 0 "
                "0-1.41 0l-1.83 1.83 3.75 3.75 1.83-1.83z";
     case material::kDelete:
+    case material::kCapabilityDelete:
         return "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z";
     case material::kVisibility:
         return "M12 4.5C7 4.5 2.73 7.61 1 12c1.73 4.39 6 7.5 11 7.5s9.27-3.11 11-7.5c-1.73-4.39-6-7.5-11-7.5zM12 "
@@ -479,19 +484,58 @@ const char* outline(int codePoint)
     case material::kTune:
         return "M3 17v2h6v-2H3zM3 5v2h10V5H3zm10 16v-2h8v-2h-8v-2h-2v6h2zM7 9v2H3v2h4v2h2V9H7zm14 4v-2H11v2h10zm-6-4h"
                "2V7h4V5h-4V3h-2v6z";
+    case material::kCapabilityCheck:
+        return "M9 16.17 4.83 12l-1.42 1.41L9 19 21 7l-1.41-1.41z";
+    case material::kCapabilityPrompt:
+        return "M20 2H4c-1.1 0-2 .9-2 2v18l4-4h14c1.1 0 2-.9 2-2V4c0-1.1-.9-2-2-2zm0 14H6l-2 2V4h16v12z";
+    case material::kCapabilityDisable:
+        return "M12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zM4 12c0-4.42 3.58-8 8-8 1.85 0 "
+               "3.55.63 4.9 1.69L5.69 16.9C4.63 15.55 4 13.85 4 12zm8 8c-1.85 0-3.55-.63-4.9-1.69L18.31 7.1C19.37 "
+               "8.45 20 10.15 20 12c0 4.42-3.58 8-8 8z";
+    case material::kCapabilityEnable:
+    case material::kCapabilityEnableAlt:
+        return "M10 16.5l6-4.5-6-4.5v9zM12 2C6.48 2 2 6.48 2 12s4.48 10 10 10 10-4.48 10-10S17.52 2 12 2zm0 18c-4.41 "
+               "0-8-3.59-8-8s3.59-8 8-8 8 3.59 8 8-3.59 8-8 8z";
+    case material::kCapabilityMenu:
+        return "M12 8c1.1 0 2-.9 2-2s-.9-2-2-2-2 .9-2 2 .9 2 2 2zm0 2c-1.1 0-2 .9-2 2s.9 2 2 2 2-.9 2-2-.9-2-2-2zm0 "
+               "6c-1.1 0-2 .9-2 2s.9 2 2 2 2-.9 2-2-.9-2-2-2z";
+    case material::kCapabilityCopy:
+        return "M16 1H4c-1.1 0-2 .9-2 2v14h2V3h12V1zm3 4H8c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h11c1.1 0 2-.9 2-2V7c0-"
+               "1.1-.9-2-2-2zm0 16H8V7h11v14z";
+    case material::kCapabilityDeleteOutline:
+        return "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM8 9h8v10H8V9zm7.5-5-1-1h-5l-1 1H5v2h14V4z";
     default:
         return nullptr;
     }
 }
 
-} // namespace
-
-SvgIcon* materialIcon(int codePoint, int size, QColor color, QWidget* parent)
+QByteArray iconSvg(int codePoint)
 {
     QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">";
     if (const char* d = outline(codePoint))
         svg += QByteArray("<path d=\"") + d + "\"/>";
     svg += "</svg>";
+    return svg;
+}
+
+} // namespace
+
+QImage materialIconImage(int codePoint, int size, const QColor& color, qreal dpr)
+{
+    QImage picture(QSize(size, size) * dpr, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QSvgRenderer renderer(iconSvg(codePoint));
+    QPainter p(&picture);
+    renderer.render(&p, QRectF(0, 0, size, size));
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(QRectF(0, 0, size, size), color);
+    return picture;
+}
+
+SvgIcon* materialIcon(int codePoint, int size, QColor color, QWidget* parent)
+{
+    const QByteArray svg = iconSvg(codePoint);
     SvgIcon* icon = SvgIcon::fromData(svg, QSize(size, size), color, parent);
     icon->setProperty("materialCodePoint", codePoint);
     return icon;

@@ -4,6 +4,7 @@
 // they tint and scale like the SVG icons. An unknown code point draws nothing.
 #include <QColor>
 
+class QImage;
 class QWidget;
 
 namespace mofan {
@@ -208,10 +209,27 @@ inline constexpr int kStudioHub = 0xF596;
 inline constexpr int kStudioWorkspaces = 0xF5F8;
 inline constexpr int kStudioTasks = 0xF85D;
 inline constexpr int kStudioPeople = 0xF005E;
+// The soft-capability screens: the selection mark, the prompt chip, the
+// status buttons, the card's menu button and its edit, copy and delete
+// entries, and the delete question's tile.
+inline constexpr int kCapabilityCheck = 0xF636;
+inline constexpr int kCapabilityPrompt = 0xF630;
+inline constexpr int kCapabilityDisable = 0xF5BE;
+inline constexpr int kCapabilityEnable = 0xF00A0;
+inline constexpr int kCapabilityEnableAlt = 0xF00A3;
+inline constexpr int kCapabilityMenu = 0xF8D9;
+inline constexpr int kCapabilityEdit = 0xF6FB;
+inline constexpr int kCapabilityCopy = 0xF66C;
+inline constexpr int kCapabilityDelete = 0xF697;
+inline constexpr int kCapabilityDeleteOutline = 0xF695;
 } // namespace material
 
 // An icon of size x size, tinted with `color` (the foreground colour around it
 // when invalid). Its code point is kept as the property "materialCodePoint".
 SvgIcon* materialIcon(int codePoint, int size, QColor color = {}, QWidget* parent = nullptr);
+
+// The icon as a picture of size x size (device pixels: times `dpr`) in
+// `color`, for views that paint their icons themselves.
+QImage materialIconImage(int codePoint, int size, const QColor& color, qreal dpr = 1.0);
 
 } // namespace mofan

@@ -54,6 +54,28 @@ QString AppTextField::firstCharacters(const QString& text, int count)
     return text.left(end);
 }
 
+int AppTextField::codePointCount(const QString& text)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count)
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    return count;
+}
+
+QString AppTextField::firstCodePoints(const QString& text, int count)
+{
+    qsizetype end = 0;
+    for (int n = 0; n < count && end < text.size(); ++n)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+    return text.left(end);
+}
+
+int AppTextField::lengthOf(const QString& text) const
+{
+    return params_.countsCodePoints ? codePointCount(text) : characterCount(text);
+}
+
 AppTextField::AppTextField(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
 {
     ownsFocusNode_ = params_.focusNode == nullptr;
@@ -152,7 +174,7 @@ QString AppTextField::counterText() const
 {
     if (!params_.maxLength || !params_.showCounter)
         return {};
-    const QString count = QStringLiteral("%1/%2").arg(characterCount(controller_->text())).arg(*params_.maxLength);
+    const QString count = QStringLiteral("%1/%2").arg(lengthOf(controller_->text())).arg(*params_.maxLength);
     return counterBelow_ ? count : QStringLiteral(" ") + count;
 }
 
@@ -235,13 +257,14 @@ void AppTextField::fitLines()
 void AppTextField::onEdited(const QString& edited, int cursor)
 {
     QString text = edited;
-    if (params_.maxLength && characterCount(text) > *params_.maxLength) {
+    if (params_.maxLength && lengthOf(text) > *params_.maxLength) {
         // A full field keeps its text; otherwise the input is cut at the limit.
-        if (characterCount(controller_->text()) == *params_.maxLength) {
+        if (lengthOf(controller_->text()) == *params_.maxLength) {
             text = controller_->text();
             cursor = controller_->cursorPosition();
         } else {
-            text = firstCharacters(text, *params_.maxLength);
+            text = params_.countsCodePoints ? firstCodePoints(text, *params_.maxLength)
+                                            : firstCharacters(text, *params_.maxLength);
         }
         cursor = std::min<int>(cursor, int(text.size()));
     }

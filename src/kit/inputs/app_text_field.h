@@ -37,6 +37,9 @@ public:
         bool autofocus = false;
         std::optional<int> maxLength {};
         bool showCounter = true; // false: the limit holds without the " n/max"
+        // The limit and the counter count code points instead of
+        // user-perceived characters (a flag emoji counts two).
+        bool countsCodePoints = false;
         TextController* controller = nullptr; // stays with the caller
         int minLines = 1;
         int maxLines = 1;
@@ -62,6 +65,8 @@ public:
     // Counts user-perceived characters, as the length limit does.
     static int characterCount(const QString& text);
     static QString firstCharacters(const QString& text, int count);
+    static int codePointCount(const QString& text);
+    static QString firstCodePoints(const QString& text, int count);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,6 +74,7 @@ protected:
 
 private:
     void onEdited(const QString& text, int cursor);
+    int lengthOf(const QString& text) const;
     void syncFromController();
     void updateCounter();
     void applyStyle();

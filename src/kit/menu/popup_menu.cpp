@@ -32,12 +32,17 @@ public:
         row->setContentsMargins(PopupMenu::kSidePadding, 0, PopupMenu::kSidePadding, 0);
         row->setSpacing(PopupMenu::kIconGap);
         if (entry.materialIcon != 0)
-            row->addWidget(materialIcon(entry.materialIcon, PopupMenu::kIconSize));
+            row->addWidget(materialIcon(entry.materialIcon, PopupMenu::kIconSize, entry.color));
         label_ = new QLabel(entry.label);
         label_->setObjectName(QStringLiteral("popupMenuLabel"));
         QFont font = label_->font();
         font.setPixelSize(PopupMenu::kLabelSize);
         label_->setFont(font);
+        if (entry.color.isValid()) {
+            QPalette palette = label_->palette();
+            palette.setColor(QPalette::WindowText, entry.color);
+            label_->setPalette(palette);
+        }
         row->addWidget(label_, 1);
     }
     QString label() const { return label_->text(); }
@@ -54,6 +59,22 @@ private:
     QLabel* label_ = nullptr;
 };
 
+// The rule between two groups of entries.
+class PopupMenuDivider : public QWidget {
+public:
+    PopupMenuDivider()
+    {
+        setObjectName(QStringLiteral("popupMenuDivider"));
+        setFixedHeight(PopupMenu::kDividerHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(QRect(0, height() / 2, width(), 1), themeColorsOf(this).divider);
+    }
+};
+
 } // namespace
 
 PopupMenu::PopupMenu(QList<PopupMenuEntry> entries, std::function<void(const QString&)> onChoose, QWidget* parent)
@@ -64,6 +85,8 @@ PopupMenu::PopupMenu(QList<PopupMenuEntry> entries, std::function<void(const QSt
     column->setContentsMargins(kShadowMargin, kShadowMargin / 2, kShadowMargin, kShadowMargin + kShadowMargin / 2);
     column->setSpacing(0);
     for (const PopupMenuEntry& entry : entries_) {
+        if (entry.dividerBefore)
+            column->addWidget(new PopupMenuDivider);
         auto* row = new PopupMenuRow(entry, [this, value = entry.value] { choose(value); });
         row->setProperty("popupMenuValue", entry.value);
         rows_ << row;

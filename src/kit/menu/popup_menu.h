@@ -9,6 +9,7 @@
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,10 @@ struct PopupMenuEntry {
     QString label;
     // A Material icon's code point (kit/icons/material_icon.h); 0 for none.
     int materialIcon = 0;
+    // A thin rule above the entry, setting it apart from those before.
+    bool dividerBefore = false;
+    // The icon's and label's colour (a destructive entry's red); invalid: the theme's.
+    QColor color {};
 };
 
 class PopupMenu : public QWidget {
@@ -36,6 +41,7 @@ public:
     static constexpr int kMinWidth = 112;
     static constexpr int kRadius = 4;
     static constexpr int kElevation = 8;
+    static constexpr int kDividerHeight = 9; // the rule and the room around it
     // Room around the card for its shadow.
     static constexpr int kShadowMargin = kElevation;
 

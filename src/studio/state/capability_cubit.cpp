@@ -72,11 +72,11 @@ QCoro::Task<> CapabilityCubit::loadCapabilities()
     co_await std::move(run);
 }
 
-QCoro::Task<> CapabilityCubit::createCapability(CreateCapabilityRequest request)
+QCoro::Task<bool> CapabilityCubit::createCapability(CreateCapabilityRequest request)
 {
     auto self = keepAlive();
     if (!state().virtualHumanId)
-        co_return;
+        co_return true;
     const QString id = *state().virtualHumanId;
     {
         CapabilityListState next = state().copy();
@@ -103,7 +103,8 @@ QCoro::Task<> CapabilityCubit::createCapability(CreateCapabilityRequest request)
             next.isCreating = false;
             emit(std::move(next));
         });
-    co_await std::move(run);
+    const std::optional<SoftCapability> created = co_await std::move(run);
+    co_return created.has_value();
 }
 
 QCoro::Task<bool> CapabilityCubit::updateCapability(QString capabilityId, UpdateCapabilityRequest request)

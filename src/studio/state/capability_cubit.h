@@ -26,7 +26,9 @@ public:
     QCoro::Task<> selectVirtualHuman(QString virtualHumanId, QString name);
     // Page 0 in place of the lists.
     QCoro::Task<> loadCapabilities();
-    QCoro::Task<> createCapability(CreateCapabilityRequest request);
+    // False only when the request failed (its toast shown); without a
+    // selected virtual human nothing is sent and nothing failed.
+    QCoro::Task<bool> createCapability(CreateCapabilityRequest request);
     QCoro::Task<bool> updateCapability(QString capabilityId, UpdateCapabilityRequest request);
     QCoro::Task<bool> deleteCapability(QString capabilityId);
     // The page after the current one, appended; nothing while a load runs.

@@ -153,4 +153,55 @@ QCoro::Task<> CapabilityMountCubit::refreshMountData()
     return refreshCapabilityMounts();
 }
 
+QCoro::Task<bool> CapabilityMountCubit::mountCapability(QString capabilityId)
+{
+    auto self = keepAlive();
+    if (state().studioId.isEmpty() || state().virtualHumanId.isEmpty())
+        co_return false;
+    const QString studioId = state().studioId;
+    SoftCapabilityEnableRequest request;
+    request.virtualHumanId = state().virtualHumanId;
+    request.softCapabilityId = capabilityId;
+    auto api = api_;
+    auto run = safeAsync([api, studioId, request]() -> QCoro::Task<StudioSoftCapability> {
+        co_return co_await api->enableStudioSoftCapability(studioId, request);
+    });
+    const std::optional<StudioSoftCapability> created = co_await std::move(run);
+    if (!created)
+        co_return false;
+    auto reload = loadStudioCapabilityEnables();
+    co_await std::move(reload);
+    co_return true;
+}
+
+QCoro::Task<bool> CapabilityMountCubit::unmountCapability(QString enableId)
+{
+    auto self = keepAlive();
+    const QString studioId = state().studioId;
+    auto api = api_;
+    auto run = safeAsync([api, studioId, enableId]() -> QCoro::Task<> {
+        co_await api->disableStudioSoftCapability(studioId, enableId);
+    });
+    const bool done = co_await std::move(run);
+    if (!done)
+        co_return false;
+    auto reload = loadStudioCapabilityEnables();
+    co_await std::move(reload);
+    co_return true;
+}
+
+std::optional<StudioSoftCapability> CapabilityMountCubit::findCapabilityEnable(const QString& capabilityId) const
+{
+    std::optional<StudioSoftCapability> first;
+    for (const StudioSoftCapability& enable : state().enables) {
+        if (enable.softCapabilityId != capabilityId)
+            continue;
+        if (enable.isEnabled)
+            return enable;
+        if (!first)
+            first = enable;
+    }
+    return first;
+}
+
 } // namespace mofan

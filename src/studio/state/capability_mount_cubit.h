@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 namespace mofan {
 
@@ -31,6 +32,16 @@ public:
     QCoro::Task<> refreshCapabilityMounts();
     // The same refresh, as the capability section names it after a change.
     QCoro::Task<> refreshMountData();
+    // A new enable of the capability for the member's virtual human (a
+    // disabled one stays as it is), then the enables again; whether the
+    // server took it. Nothing without a studio or a virtual human.
+    QCoro::Task<bool> mountCapability(QString capabilityId);
+    // The enable turned off ({"is_enabled":false}), then the enables again.
+    QCoro::Task<bool> unmountCapability(QString enableId);
+    // The first enable of the capability that is on, else its first one:
+    // unmounting must turn off the enable that mounts it, not an older one
+    // already off.
+    std::optional<StudioSoftCapability> findCapabilityEnable(const QString& capabilityId) const;
 
     // Every copy clears the error.
     void setLoading(bool loading) override;

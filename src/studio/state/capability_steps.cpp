@@ -5,6 +5,7 @@
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
+#include "core/state/run_detached.h"
 
 #include <QDebug>
 
@@ -47,25 +48,51 @@ void finishDialog(const CapabilityDialogHooks& hooks, const std::exception_ptr& 
 
 } // namespace
 
-QCoro::Task<> duplicateSoftCapability(std::shared_ptr<CapabilityCubit> cubit, CapabilityFormData form,
-                                      CapabilityDialogHooks hooks)
+namespace {
+
+// Steps 3 to 7 of a create or duplicate submit.
+QCoro::Task<> submitCreation(std::shared_ptr<CapabilityCubit> cubit, CapabilityFormData form,
+                             CapabilityDialogHooks hooks, QString failurePrefix)
 {
-    if (hooks.fieldsValid && !hooks.fieldsValid())
-        co_return;
     setSubmitting(hooks, true);
     std::exception_ptr error;
     try {
         const CreateCapabilityRequest request = buildCreateCapabilityRequest(form);
         auto create = cubit->createCapability(request);
-        co_await std::move(create);
-        if (shown(hooks)) {
+        const bool created = co_await std::move(create);
+        if (created && shown(hooks)) {
             call(hooks.onDone);
             call(hooks.close);
         }
     } catch (...) {
         error = std::current_exception();
     }
-    finishDialog(hooks, error, QStringLiteral("创建副本失败: "));
+    finishDialog(hooks, error, failurePrefix);
+}
+
+} // namespace
+
+QCoro::Task<> createSoftCapability(std::shared_ptr<CapabilityCubit> cubit, CapabilityFormData form,
+                                   CapabilityDialogHooks hooks)
+{
+    if (hooks.fieldsValid && !hooks.fieldsValid())
+        co_return;
+    if (const Nullable<QString> problem = validateCapabilityForm(form)) {
+        presentErrorToast(*problem);
+        co_return;
+    }
+    auto submit = submitCreation(std::move(cubit), std::move(form), std::move(hooks), QStringLiteral("创建失败: "));
+    co_await std::move(submit);
+}
+
+QCoro::Task<> duplicateSoftCapability(std::shared_ptr<CapabilityCubit> cubit, CapabilityFormData form,
+                                      CapabilityDialogHooks hooks)
+{
+    if (hooks.fieldsValid && !hooks.fieldsValid())
+        co_return;
+    auto submit =
+        submitCreation(std::move(cubit), std::move(form), std::move(hooks), QStringLiteral("创建副本失败: "));
+    co_await std::move(submit);
 }
 
 QCoro::Task<> saveSoftCapabilityEdits(std::shared_ptr<CapabilityCubit> cubit, QString capabilityId,
@@ -82,8 +109,8 @@ QCoro::Task<> saveSoftCapabilityEdits(std::shared_ptr<CapabilityCubit> cubit, QS
     try {
         const UpdateCapabilityRequest request = buildUpdateCapabilityRequest(form);
         auto update = cubit->updateCapability(capabilityId, request);
-        co_await std::move(update);
-        if (shown(hooks)) {
+        const bool updated = co_await std::move(update);
+        if (updated && shown(hooks)) {
             call(hooks.onDone);
             call(hooks.close);
         }
@@ -112,19 +139,21 @@ QCoro::Task<> toggleCapabilityStatus(std::shared_ptr<CapabilityCubit> cubit, Sof
 
 QCoro::Task<> deleteSectionCapability(std::shared_ptr<CapabilityCubit> cubit, QString capabilityId,
                                       std::function<void()> closeQuestion, std::function<void()> onMembersUpdated,
-                                      std::shared_ptr<CapabilityMountCubit> mount)
+                                      std::function<void()> onCapabilitiesChanged)
 {
     call(closeQuestion);
     auto remove = cubit->deleteCapability(capabilityId);
     co_await std::move(remove);
     qDebug().noquote() << QStringLiteral("删除能力: ") + capabilityId;
     call(onMembersUpdated);
-    if (mount) {
-        auto refresh = mount->refreshMountData();
-        co_await std::move(refresh);
-    } else {
-        qDebug().noquote() << QStringLiteral("能力添加或删除成功，刷新能力启用列表");
-    }
+    call(onCapabilitiesChanged);
+}
+
+void refreshCapabilityEnables(const std::shared_ptr<CapabilityMountCubit>& mount)
+{
+    qDebug().noquote() << QStringLiteral("能力添加或删除成功，刷新能力启用列表");
+    if (mount)
+        runDetached(mount->refreshCapabilityMounts());
 }
 
 } // namespace mofan

@@ -25,6 +25,12 @@ struct CapabilityDialogHooks {
     std::function<void()> close;
 };
 
+// The dialog submits below stay open, with the user's texts and without
+// onDone, when the holder reports a refused request (its toast tells why).
+
+// Submit of the create dialog: a failed form check is toasted and nothing sent.
+QCoro::Task<> createSoftCapability(std::shared_ptr<CapabilityCubit> cubit, CapabilityFormData form,
+                                   CapabilityDialogHooks hooks);
 // Submit of the duplicate dialog: no form check, the copy created.
 QCoro::Task<> duplicateSoftCapability(std::shared_ptr<CapabilityCubit> cubit, CapabilityFormData form,
                                       CapabilityDialogHooks hooks);
@@ -38,9 +44,13 @@ QCoro::Task<> toggleCapabilityStatus(std::shared_ptr<CapabilityCubit> cubit, Sof
                                      std::function<void()> rebuild);
 
 // The section's confirmed delete: close the question, delete, then the
-// members and the mount lists reloaded, also after a failed delete.
+// members and the centre told (its mount lists), also after a failed delete.
 QCoro::Task<> deleteSectionCapability(std::shared_ptr<CapabilityCubit> cubit, QString capabilityId,
                                       std::function<void()> closeQuestion, std::function<void()> onMembersUpdated,
-                                      std::shared_ptr<CapabilityMountCubit> mount);
+                                      std::function<void()> onCapabilitiesChanged);
+
+// The centre's answer to a capability added or deleted: the line logged and
+// the studio's enables with the first capability page reloaded, not awaited.
+void refreshCapabilityEnables(const std::shared_ptr<CapabilityMountCubit>& mount);
 
 } // namespace mofan

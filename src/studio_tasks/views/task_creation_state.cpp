@@ -37,13 +37,4 @@ bool canGoNext(const TaskCreationState& state)
     return false;
 }
 
-int studioGridColumns(int windowWidth)
-{
-    const std::pair<int, int> steps[] = {{2700, 7}, {2400, 6}, {2100, 5}, {1800, 4}, {1360, 3}, {600, 2}};
-    for (const auto& [above, columns] : steps)
-        if (windowWidth > above)
-            return columns;
-    return 1;
-}
-
 } // namespace mofan

@@ -46,8 +46,5 @@ QString taskDescriptionError(const QString& description);
 // Step 0: both texts valid; step 1: a studio chosen.
 bool canGoNext(const TaskCreationState& state);
 
-// The studio grid's columns by the window's width: above 600 two, above 1360
-// three, then one more above each of 1800, 2100, 2400 and 2700.
-int studioGridColumns(int windowWidth);
 
 } // namespace mofan

@@ -1,5 +1,6 @@
 #include "studio_tasks/views/task_creation_view.h"
 
+#include "studio/views/studio_grid_columns.h"
 #include "studio_tasks/views/task_tinted_chip.h"
 
 #include "core/clock/clock.h"

@@ -92,6 +92,22 @@ TEST(ControlsInputs, AppTextFieldCountsAndCutsAtItsLimitOnceCompositionEnds)
     EXPECT_EQ(emoji.counterText(), " 2/2");
 }
 
+TEST(ControlsInputs, AppTextFieldCanCountCodePointsInsteadOfCharacters)
+{
+    // A flag is one character of two code points; a code point is never split.
+    const QString flags = QStringLiteral("🇨🇳🇯🇵");
+    AppTextField byCodePoint({.maxLength = 3, .countsCodePoints = true});
+    commit(lineOf(byCodePoint), flags);
+    EXPECT_EQ(byCodePoint.text(), flags.left(6));
+    EXPECT_EQ(byCodePoint.counterText(), " 3/3");
+    AppTextField byCharacter({.maxLength = 3});
+    commit(lineOf(byCharacter), flags);
+    EXPECT_EQ(byCharacter.text(), flags);
+    EXPECT_EQ(byCharacter.counterText(), " 2/3");
+    EXPECT_EQ(AppTextField::codePointCount(QStringLiteral("😀中")), 2);
+    EXPECT_EQ(AppTextField::firstCodePoints(QStringLiteral("😀中文"), 2), QStringLiteral("😀中"));
+}
+
 TEST(ControlsInputs, AppTextFieldCanHoldItsLimitWithoutShowingTheCounter)
 {
     AppTextField field({.maxLength = 3, .showCounter = false});

@@ -91,7 +91,7 @@ TEST_F(CapabilityCubitTest, ACreationUnderAFilterJoinsTheShownListOnlyWhenItMatc
     const CreateCapabilityRequest request{"写作助手", "", "请帮我写一篇关于科技的文章", {}, "通用", {}};
 
     server_.replyJson("POST", kVh1Path, ok(capability("n1", "active")));
-    runTask(cubit_->createCapability(request));
+    EXPECT_TRUE(runTask(cubit_->createCapability(request)));
     EXPECT_EQ(ids(cubit_->state().capabilities).first(), "n1");
     EXPECT_FALSE(ids(cubit_->state().filteredCapabilities).contains("n1"));
     EXPECT_EQ(cubit_->state().totalCount, 13);
@@ -102,7 +102,7 @@ TEST_F(CapabilityCubitTest, ACreationUnderAFilterJoinsTheShownListOnlyWhenItMatc
     EXPECT_EQ(toasts_->successes, (QStringList{"创建能力成功", "创建能力成功"}));
 
     server_.replyJson("POST", kVh1Path, refused("重名"));
-    runTask(cubit_->createCapability(request));
+    EXPECT_FALSE(runTask(cubit_->createCapability(request))) << "the dialog stays open on a refusal";
     EXPECT_EQ(toasts_->errors, (QStringList{"Exception: Exception: 重名"}));
     EXPECT_FALSE(cubit_->state().isCreating);
     EXPECT_FALSE(cubit_->state().errorMessage);
@@ -212,7 +212,8 @@ TEST_F(CapabilityCubitTest, DialogSubmitsAndSectionSteps)
     server_.replyJson("DELETE", kSoftPath + "/a2", refused("占用"));
     ConsoleCapture console;
     runTask(deleteSectionCapability(
-        cubit_, "a2", [&steps] { steps.push_back("close"); }, [&steps] { steps.push_back("members"); }, mount));
+        cubit_, "a2", [&steps] { steps.push_back("close"); }, [&steps] { steps.push_back("members"); },
+        [mount] { refreshCapabilityEnables(mount); }));
     EXPECT_EQ(steps, (std::vector<std::string>{"close", "members"}));
     QStringList lines;
     for (const auto& line : console.lines())

@@ -4,6 +4,7 @@
 // a create that posts it, the busy button, a failure and cancelling.
 #include "studio_tasks/views/task_creation_view.h"
 
+#include "studio/views/studio_grid_columns.h"
 #include "studio_tasks/services/global_task_api.h"
 
 #include "studio_tasks/task_test_env.h"

@@ -1,5 +1,6 @@
 #include "studio/views/home/studio_list_view.h"
 
+#include "studio/views/studio_grid_columns.h"
 #include "studio/views/generation/studio_generation_entry_card.h"
 #include "studio/views/generation/studio_generation_result_dialog.h"
 #include "studio/views/home/studio_card.h"
@@ -136,23 +137,6 @@ private:
 
     QList<QWidget*> cells_;
 };
-
-int studioGridColumns(int windowWidth)
-{
-    if (windowWidth > 2700)
-        return 7;
-    if (windowWidth > 2400)
-        return 6;
-    if (windowWidth > 2100)
-        return 5;
-    if (windowWidth > 1800)
-        return 4;
-    if (windowWidth > 1360)
-        return 3;
-    if (windowWidth > 600)
-        return 2;
-    return 1;
-}
 
 StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage open, std::function<void()> createStudio,
                                QWidget* parent)

@@ -28,9 +28,6 @@ class StudioCard;
 class StudioGenerationEntryCard;
 class StudioGrid;
 
-// 1 up to 600 px, 2 up to 1360, 3, 4, 5, 6 up to 2700, then 7.
-int studioGridColumns(int windowWidth);
-
 class StudioListView : public QWidget {
     Q_OBJECT
 public:

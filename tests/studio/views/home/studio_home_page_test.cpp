@@ -4,6 +4,7 @@
 // studio cards, and the create dialog's checks and requests.
 #include "studio/views/home/studio_home_env.h"
 
+#include "studio/views/studio_grid_columns.h"
 #include "studio/views/generation/studio_generation_entry_card.h"
 #include "studio/views/home/create_studio_dialog.h"
 #include "studio/views/home/studio_card.h"

@@ -1,0 +1,523 @@
+#include "studio/views/capabilities/capability_card.h"
+
+#include "studio/state/capability_cubit.h"
+#include "studio/views/capabilities/capability_dialogs.h"
+
+#include "core/state/run_detached.h"
+#include "kit/animation/clock_animation.h"
+#include "kit/icons/material_icon.h"
+#include "kit/inputs/app_text_field.h"
+#include "kit/menu/popup_menu.h"
+#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
+#include "kit/theme/with_opacity.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace mofan {
+
+namespace {
+constexpr int kCapabilityCardPadding = spaceStep::kXl;
+constexpr double kCapabilityCardRadius = 20;
+constexpr int kCapabilityCardCheckBox = 20;
+constexpr int kCapabilityCardHeaderGap = spaceStep::kMd;
+constexpr int kCapabilityCardNameSize = typeStep::kTitle;
+constexpr int kCapabilityCardNameLines = 2;
+constexpr int kCapabilityCardBelowHeader = spaceStep::kSm;
+constexpr int kCapabilityCardDescriptionPadding = spaceStep::kLg;
+constexpr int kCapabilityCardDescriptionSize = typeStep::kBody;
+constexpr int kCapabilityCardDescriptionLines = 2;
+constexpr int kCapabilityCardPromptGap = spaceStep::kSm;
+constexpr int kCapabilityCardPromptPadding = spaceStep::kMd;
+constexpr double kCapabilityCardPromptRadius = 10;
+constexpr int kCapabilityCardPromptSize = typeStep::kCaption;
+constexpr int kCapabilityCardPromptLines = 4;
+constexpr int kCapabilityCardPromptMaxHeight = 70;
+constexpr int kCapabilityCardPromptChipHeight = 18;
+constexpr int kCapabilityCardFooterHeight = 36;
+constexpr int kCapabilityCardFooterGap = spaceStep::kMd;
+constexpr double kCapabilityCardButtonRadius = 10;
+constexpr int kCapabilityCardChipHeight = 22;
+constexpr int kCapabilityCardChipDot = 6;
+// The prompt shown is cut to what four lines can hold before it is laid out.
+constexpr int kCapabilityCardPromptCut = 400;
+
+QEasingCurve hoverCurve()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1, 1));
+    return curve;
+}
+
+QString statusLabel(CapabilityStatus status)
+{
+    return status == CapabilityStatus::active ? QStringLiteral("启用") : QStringLiteral("禁用");
+}
+
+QColor statusColour(CapabilityStatus status, const CapabilityPalette& palette)
+{
+    return status == CapabilityStatus::active ? palette.activeStatus : palette.inactiveStatus;
+}
+
+CapabilityStatus targetOf(CapabilityStatus status)
+{
+    return status == CapabilityStatus::active ? CapabilityStatus::inactive : CapabilityStatus::active;
+}
+
+QFont cardFont(const QFont& base, int size, int weight, const QString& family = QString())
+{
+    QFont font = base;
+    if (!family.isEmpty()) {
+        font.setFamilies({family, QStringLiteral("monospace")});
+        font.setStyleHint(QFont::TypeWriter);
+    }
+    font.setPixelSize(size);
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+// The lines of `text` wrapped to `width`, at most `maxLines`, the last one
+// cut with an ellipsis when text is left over.
+QStringList wrappedLines(QString text, const QFont& font, double width, int maxLines)
+{
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QStringList lines;
+    int lastStart = 0;
+    bool more = false;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        if (lines.size() == maxLines) {
+            more = true;
+            break;
+        }
+        line.setLineWidth(width);
+        lastStart = line.textStart();
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (more && !lines.isEmpty()) {
+        QString rest = text.mid(lastStart);
+        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+        lines.last() = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+    }
+    return lines;
+}
+
+void drawLines(QPainter& p, const QStringList& lines, const QFont& font, const QPointF& topLeft, double width,
+               double lineStep)
+{
+    p.setFont(font);
+    const QFontMetricsF metrics(font);
+    double y = topLeft.y();
+    for (const QString& line : lines) {
+        p.drawText(QRectF(topLeft.x(), y, width, lineStep), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                   line);
+        y += lineStep;
+    }
+}
+
+// Where the parts of the card lie for its size and content.
+struct CapabilityCardLayout {
+    QRectF card;
+    QRectF checkBox;
+    QRectF chip;
+    QRectF name;
+    QStringList nameLines;
+    double nameStep = 0;
+    QRectF description;
+    QStringList descriptionLines;
+    double descriptionStep = 0;
+    QRectF prompt;
+    QStringList promptLines;
+    double promptStep = 0;
+    QRectF statusButton;
+    QRectF menuButton;
+};
+
+} // namespace
+
+void capabilityHapticFeedback() {}
+
+void CapabilityCard::drawIcon(QPainter& p, int codePoint, const QRectF& box, const QColor& colour)
+{
+    const int size = int(box.width());
+    auto key = std::make_tuple(codePoint, size, colour.rgba());
+    auto found = icons_.find(key);
+    if (found == icons_.end())
+        found = icons_.emplace(key, materialIconImage(codePoint, size, colour, devicePixelRatioF())).first;
+    p.drawImage(box.topLeft(), found->second);
+}
+
+CapabilityCard::CapabilityCard(Params params, QWidget* parent)
+    : TapArea({}, parent), params_(std::move(params)), hover_(std::make_unique<ClockAnimation>(kHoverMs))
+{
+    setObjectName(QStringLiteral("capabilityCard"));
+    // The card leaves the cursor to what lies under it.
+    setCursor(Qt::ArrowCursor);
+    setOnTap([this] {
+        if (params_.onTap)
+            params_.onTap();
+    });
+    hover_->setOnTick([this] { update(); });
+}
+
+CapabilityCard::~CapabilityCard() = default;
+
+void CapabilityCard::setCapability(SoftCapability capability)
+{
+    if (capability == params_.capability)
+        return;
+    params_.capability = std::move(capability);
+    update();
+}
+
+void CapabilityCard::setSelection(bool isSelected, bool isSelectionMode)
+{
+    if (isSelected == params_.isSelected && isSelectionMode == params_.isSelectionMode)
+        return;
+    params_.isSelected = isSelected;
+    params_.isSelectionMode = isSelectionMode;
+    update();
+}
+
+QString CapabilityCard::statusChipText() const
+{
+    return params_.isSelectionMode ? QString() : statusLabel(params_.capability.status);
+}
+
+QString CapabilityCard::statusButtonText() const
+{
+    return params_.isSelectionMode ? QString() : statusLabel(targetOf(params_.capability.status));
+}
+
+QString CapabilityCard::promptLengthText() const
+{
+    if (params_.capability.prompt.isEmpty())
+        return {};
+    return QString::number(AppTextField::codePointCount(params_.capability.prompt)) + QStringLiteral("字符");
+}
+
+QColor CapabilityCard::statusChipColour() const
+{
+    return statusColour(params_.capability.status, CapabilityPalette::of(this));
+}
+
+QColor CapabilityCard::statusButtonColour() const
+{
+    return statusColour(targetOf(params_.capability.status), CapabilityPalette::of(this));
+}
+
+bool CapabilityCard::showsDescription() const
+{
+    return !params_.capability.description.isEmpty();
+}
+
+bool CapabilityCard::showsPrompt() const
+{
+    return !params_.capability.prompt.isEmpty();
+}
+
+double CapabilityCard::scale() const
+{
+    return 1.0 + (kHoverScale - 1.0) * hoverCurve().valueForProgress(hover_->value());
+}
+
+namespace {
+
+CapabilityCardLayout layoutCard(const QWidget* card, const CapabilityCard::Params& params)
+{
+    CapabilityCardLayout l;
+    l.card = QRectF(card->rect()).adjusted(2, 2, -2, -2);
+    const double left = l.card.left() + kCapabilityCardPadding;
+    const double right = l.card.right() - kCapabilityCardPadding;
+    double x = left;
+    double y = l.card.top() + kCapabilityCardPadding;
+
+    const QFont nameFont = cardFont(card->font(), kCapabilityCardNameSize, 700);
+    l.nameStep = std::ceil(kCapabilityCardNameSize * 1.3);
+    double nameRight = right;
+    if (params.isSelectionMode) {
+        l.checkBox = QRectF(x, y + (l.nameStep - kCapabilityCardCheckBox) / 2, kCapabilityCardCheckBox,
+                            kCapabilityCardCheckBox);
+        x += kCapabilityCardCheckBox + kCapabilityCardHeaderGap;
+    } else {
+        const QFont chipFont = cardFont(card->font(), typeStep::kCaptionSmall, 600);
+        const double chipWidth = spaceStep::kSmMd * 2 + kCapabilityCardChipDot + spaceStep::kXsSm
+                                 + QFontMetricsF(chipFont).horizontalAdvance(statusLabel(params.capability.status));
+        l.chip = QRectF(right - chipWidth, y + (l.nameStep - kCapabilityCardChipHeight) / 2, chipWidth,
+                        kCapabilityCardChipHeight);
+        nameRight = l.chip.left() - kCapabilityCardHeaderGap;
+    }
+    l.nameLines = wrappedLines(params.capability.name, nameFont, std::max(10.0, nameRight - x),
+                               kCapabilityCardNameLines);
+    l.name = QRectF(x, y, nameRight - x, l.nameStep * std::max<qsizetype>(1, l.nameLines.size()));
+    y = l.name.bottom() + kCapabilityCardBelowHeader;
+
+    const double inner = right - left;
+    if (!params.capability.description.isEmpty()) {
+        const QFont font = cardFont(card->font(), kCapabilityCardDescriptionSize, 400);
+        l.descriptionStep = std::ceil(kCapabilityCardDescriptionSize * 1.2) + 2;
+        l.descriptionLines = wrappedLines(params.capability.description, font,
+                                          inner - 2 * kCapabilityCardDescriptionPadding, kCapabilityCardDescriptionLines);
+        l.description = QRectF(left, y, inner,
+                               2 * kCapabilityCardDescriptionPadding + l.descriptionStep * l.descriptionLines.size());
+        y = l.description.bottom();
+    }
+    if (!params.capability.prompt.isEmpty()) {
+        y += kCapabilityCardPromptGap;
+        const QFont font = cardFont(card->font(), kCapabilityCardPromptSize, 400, QStringLiteral("JetBrainsMono"));
+        l.promptStep = std::ceil(kCapabilityCardPromptSize * 1.2) + 2;
+        const int fit = std::min(kCapabilityCardPromptLines, int(kCapabilityCardPromptMaxHeight / l.promptStep));
+        l.promptLines = wrappedLines(params.capability.prompt.left(kCapabilityCardPromptCut), font,
+                                     inner - 2 * kCapabilityCardPromptPadding, fit);
+        l.prompt = QRectF(left, y, inner,
+                          2 * kCapabilityCardPromptPadding + kCapabilityCardPromptChipHeight + spaceStep::kSm
+                              + l.promptStep * l.promptLines.size());
+    }
+    if (!params.isSelectionMode) {
+        const double top = l.card.bottom() - kCapabilityCardPadding - kCapabilityCardFooterHeight;
+        l.menuButton = QRectF(right - kCapabilityCardFooterHeight, top, kCapabilityCardFooterHeight,
+                              kCapabilityCardFooterHeight);
+        l.statusButton = QRectF(left, top, l.menuButton.left() - kCapabilityCardFooterGap - left,
+                                kCapabilityCardFooterHeight);
+    }
+    return l;
+}
+
+} // namespace
+
+QRect CapabilityCard::statusButtonRect() const
+{
+    return layoutCard(this, params_).statusButton.toAlignedRect();
+}
+
+QRect CapabilityCard::menuButtonRect() const
+{
+    return layoutCard(this, params_).menuButton.toAlignedRect();
+}
+
+QSize CapabilityCard::sizeHint() const
+{
+    return {300, 400};
+}
+
+bool CapabilityCard::startsTap(const QPoint& pos) const
+{
+    if (params_.isSelectionMode)
+        return true;
+    const CapabilityCardLayout l = layoutCard(this, params_);
+    return !l.statusButton.contains(pos) && !l.menuButton.contains(pos);
+}
+
+void CapabilityCard::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !params_.isSelectionMode) {
+        const CapabilityCardLayout l = layoutCard(this, params_);
+        const QPointF at = event->position();
+        if (l.statusButton.contains(at)) {
+            event->accept();
+            pressStatusButton();
+            return;
+        }
+        if (l.menuButton.contains(at)) {
+            event->accept();
+            openMenu();
+            return;
+        }
+    }
+    TapArea::mousePressEvent(event);
+}
+
+void CapabilityCard::hoverChanged(bool hovered)
+{
+    if (hovered)
+        hover_->forward();
+    else
+        hover_->reverse();
+    TapArea::hoverChanged(hovered);
+}
+
+void CapabilityCard::pressStatusButton()
+{
+    if (params_.isSelectionMode)
+        return;
+    if (params_.haptic)
+        params_.haptic();
+    if (params_.onStatusChanged)
+        params_.onStatusChanged(targetOf(params_.capability.status));
+}
+
+void CapabilityCard::openMenu()
+{
+    const CapabilityPalette palette = CapabilityPalette::of(this);
+    QList<PopupMenuEntry> entries;
+    entries.append({QStringLiteral("edit"), QStringLiteral("编辑能力"), material::kCapabilityEdit});
+    entries.append({QStringLiteral("duplicate"), QStringLiteral("复制能力"), material::kCapabilityCopy});
+    PopupMenuEntry remove{QStringLiteral("delete"), QStringLiteral("删除能力"), material::kCapabilityDelete};
+    remove.dividerBefore = true;
+    remove.color = palette.danger;
+    entries.append(remove);
+    const QRect button = menuButtonRect();
+    QPointer<CapabilityCard> self(this);
+    showPopupMenu(this, mapToGlobal(button.bottomLeft()), entries, [self](const QString& value) {
+        if (self)
+            self->chooseMenuValue(value);
+    });
+}
+
+void CapabilityCard::chooseMenuValue(const QString& value)
+{
+    if (value == QStringLiteral("edit")) {
+        if (params_.onEdit)
+            params_.onEdit();
+    } else if (value == QStringLiteral("delete")) {
+        if (params_.onDelete)
+            params_.onDelete();
+    } else if (value == QStringLiteral("duplicate")) {
+        std::shared_ptr<CapabilityCubit> cubit = params_.cubit;
+        if (!cubit)
+            return;
+        // Copies: the card may be gone when the copy is made.
+        std::function<void()> onDuplicated = [cubit, members = params_.onMembersUpdated,
+                                              changed = params_.onCapabilitiesChanged] {
+            runDetached(cubit->loadCapabilities());
+            if (members)
+                members();
+            if (changed)
+                changed();
+        };
+        runDetached(showDuplicateCapabilityDialog(this, cubit, params_.capability, std::move(onDuplicated)));
+    }
+}
+
+void CapabilityCard::paintEvent(QPaintEvent*)
+{
+    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const CapabilityCardLayout l = layoutCard(this, params_);
+    const SoftCapability& c = params_.capability;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double s = scale();
+    if (s != 1.0) {
+        const QPointF centre = QRectF(rect()).center();
+        p.translate(centre);
+        p.scale(s, s);
+        p.translate(-centre);
+    }
+
+    // The card: a selected one's border in the accent; selection mode dims the fill.
+    const QColor fill = params_.isSelectionMode ? withOpacity(palette.cardSurface, 0.11)
+                                                : withOpacity(palette.cardSurface, 0.95);
+    const QColor border = params_.isSelected ? palette.accent : palette.border;
+    p.setPen(QPen(border, params_.isSelected ? 2 : 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(l.card, kCapabilityCardRadius, kCapabilityCardRadius);
+
+    if (params_.isSelectionMode) {
+        p.setPen(QPen(params_.isSelected ? palette.accent : palette.border, params_.isSelected ? 2 : 1));
+        p.setBrush(params_.isSelected ? palette.accent : palette.fieldFill);
+        p.drawRoundedRect(l.checkBox, 4, 4);
+        if (params_.isSelected)
+            drawIcon(p, material::kCapabilityCheck, l.checkBox.adjusted(4, 4, -4, -4), palette.onFill);
+    } else {
+        const QColor colour = statusColour(c.status, palette);
+        p.setPen(QPen(withOpacity(colour, 0.3), 1));
+        p.setBrush(withOpacity(colour, 0.1));
+        p.drawRoundedRect(l.chip, l.chip.height() / 2, l.chip.height() / 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        const QRectF dot(l.chip.left() + spaceStep::kSmMd, l.chip.center().y() - kCapabilityCardChipDot / 2.0,
+                         kCapabilityCardChipDot, kCapabilityCardChipDot);
+        p.drawEllipse(dot);
+        p.setPen(colour);
+        p.setFont(cardFont(font(), typeStep::kCaptionSmall, 600));
+        p.drawText(QRectF(dot.right() + spaceStep::kXsSm, l.chip.top(), l.chip.right() - dot.right(), l.chip.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, statusLabel(c.status));
+    }
+
+    p.setPen(palette.strongText);
+    drawLines(p, l.nameLines, cardFont(font(), kCapabilityCardNameSize, 700), l.name.topLeft(), l.name.width(),
+              l.nameStep);
+
+    if (!l.description.isEmpty()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette.fieldFill);
+        p.drawRoundedRect(l.description, 12, 12);
+        p.setPen(palette.secondaryText);
+        drawLines(p, l.descriptionLines, cardFont(font(), kCapabilityCardDescriptionSize, 400),
+                  l.description.topLeft() + QPointF(kCapabilityCardDescriptionPadding, kCapabilityCardDescriptionPadding),
+                  l.description.width() - 2 * kCapabilityCardDescriptionPadding, l.descriptionStep);
+    }
+
+    if (!l.prompt.isEmpty()) {
+        p.setPen(QPen(withOpacity(palette.accent, 0.15), 1));
+        p.setBrush(withOpacity(palette.accent, 0.05));
+        p.drawRoundedRect(l.prompt, kCapabilityCardPromptRadius, kCapabilityCardPromptRadius);
+        const QPointF top = l.prompt.topLeft() + QPointF(kCapabilityCardPromptPadding, kCapabilityCardPromptPadding);
+        const QFont chipFont = cardFont(font(), typeStep::kMicro, 600);
+        const double labelWidth = QFontMetricsF(chipFont).horizontalAdvance(QStringLiteral("提示词"));
+        const QRectF label(top.x(), top.y(), 6 + 10 + 4 + labelWidth + 6, kCapabilityCardPromptChipHeight);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(palette.accent, 0.1));
+        p.drawRoundedRect(label, 6, 6);
+        drawIcon(p, material::kCapabilityPrompt, QRectF(label.left() + 6, label.center().y() - 5, 10, 10),
+                 palette.accent);
+        p.setPen(palette.accent);
+        p.setFont(chipFont);
+        p.drawText(QRectF(label.left() + 20, label.top(), labelWidth + 6, label.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, QStringLiteral("提示词"));
+        const QFont countFont = cardFont(font(), 9, 500, QStringLiteral("JetBrainsMono"));
+        const QString count = promptLengthText();
+        const double countWidth = QFontMetricsF(countFont).horizontalAdvance(count) + 12;
+        const QRectF countChip(l.prompt.right() - kCapabilityCardPromptPadding - countWidth, top.y(), countWidth,
+                               kCapabilityCardPromptChipHeight);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(palette.accent, 0.1));
+        p.drawRoundedRect(countChip, 6, 6);
+        p.setPen(palette.accent);
+        p.setFont(countFont);
+        p.drawText(countChip, Qt::AlignCenter | Qt::TextDontClip, count);
+        p.setPen(palette.strongText);
+        drawLines(p, l.promptLines, cardFont(font(), kCapabilityCardPromptSize, 400, QStringLiteral("JetBrainsMono")),
+                  QPointF(top.x(), top.y() + kCapabilityCardPromptChipHeight + spaceStep::kSm),
+                  l.prompt.width() - 2 * kCapabilityCardPromptPadding, l.promptStep);
+    }
+
+    if (!params_.isSelectionMode) {
+        const CapabilityStatus target = targetOf(c.status);
+        const QColor colour = statusColour(target, palette);
+        p.setPen(QPen(withOpacity(colour, 0.3), 1.2));
+        p.setBrush(withOpacity(colour, 0.12));
+        p.drawRoundedRect(l.statusButton, kCapabilityCardButtonRadius, kCapabilityCardButtonRadius);
+        const QFont font = cardFont(this->font(), typeStep::kBodySmall, 600);
+        const QString label = statusLabel(target);
+        const double width = 18 + spaceStep::kSm + QFontMetricsF(font).horizontalAdvance(label);
+        const double x = l.statusButton.center().x() - width / 2;
+        drawIcon(p, target == CapabilityStatus::inactive ? material::kCapabilityDisable : material::kCapabilityEnable,
+                 QRectF(x, l.statusButton.center().y() - 9, 18, 18), colour);
+        p.setPen(colour);
+        p.setFont(font);
+        p.drawText(QRectF(x + 18 + spaceStep::kSm, l.statusButton.top(), width, l.statusButton.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, label);
+
+        p.setPen(QPen(palette.border, 1));
+        p.setBrush(palette.fieldFill);
+        p.drawRoundedRect(l.menuButton, kCapabilityCardButtonRadius, kCapabilityCardButtonRadius);
+        const QColor ink = hover_->value() > 0.5 ? palette.strongText : palette.secondaryText;
+        drawIcon(p, material::kCapabilityMenu, QRectF(l.menuButton.center() - QPointF(9, 9), QSizeF(18, 18)), ink);
+    }
+}
+
+} // namespace mofan

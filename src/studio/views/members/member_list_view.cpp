@@ -1,0 +1,510 @@
+#include "studio/views/members/member_list_view.h"
+
+#include "studio/models/member_rules.h"
+#include "studio/state/ai_studio_cubit.h"
+#include "studio/state/studio_cubits.h"
+#include "studio/state/virtual_member_cubit.h"
+#include "studio/views/member_avatar_stack.h"
+#include "studio/views/member_info_card.h"
+#include "studio/views/member_status_dialog.h"
+
+#include "core/feedback/toast_presenter.h"
+#include "core/state/run_detached.h"
+#include "kit/buttons/general_button.h"
+#include "kit/dialogs/show_modal_dialog.h"
+#include "kit/feedback/loading_spinner.h"
+#include "kit/hover/circle_icon_button.h"
+#include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
+#include "kit/menu/popup_menu.h"
+#include "kit/scroll/plain_scroll_area.h"
+#include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
+#include "kit/theme/with_opacity.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace mofan {
+
+namespace {
+constexpr double kMemberCardRadius = 16;
+constexpr int kMemberListSide = spaceStep::kSm;
+constexpr int kMemberListTopBottom = spaceStep::kMd;
+constexpr int kMemberCardGap = spaceStep::kMd; // 4 under the row and 8 of its own
+
+GeneralText* listText(const QString& text, int size, int weight, bool secondary, bool centred = false)
+{
+    auto* label = new GeneralText({.text = text,
+                                   .fontSize = size,
+                                   .fontWeight = weight,
+                                   .textAlign = centred ? Qt::AlignHCenter : Qt::AlignLeft,
+                                   .maxLines = centred ? std::optional<int>() : std::optional<int>(1),
+                                   .overflow = centred ? GeneralText::Overflow::clip : GeneralText::Overflow::ellipsis,
+                                   .colorOf = [secondary](const AppTheme& t) {
+                                       const CapabilityPalette p = CapabilityPalette::of(t);
+                                       return secondary ? p.secondaryText : p.strongText;
+                                   }});
+    if (!centred)
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+GeneralButton* actionButton(const QWidget* context, const QString& label, int icon, bool primary,
+                            std::function<void()> action)
+{
+    const CapabilityPalette palette = CapabilityPalette::of(context);
+    GeneralButton::Params params{.type = primary ? ButtonType::primary : ButtonType::outline,
+                                 .onPressed = std::move(action),
+                                 .text = label,
+                                 .icon = materialIcon(icon, 16, primary ? palette.onFill : QColor())};
+    if (primary) {
+        params.backgroundColor = palette.accent;
+        params.textColor = palette.onFill;
+    }
+    return new GeneralButton(std::move(params));
+}
+
+// The tinted count tag of a card.
+class MemberBadge : public QWidget {
+public:
+    MemberBadge(QString text, CapabilityCountState state) : text_(std::move(text)), state_(state)
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QColor colour() const { return capabilityCountColour(state_, StudioPalette::of(themeOf(this).isDark())); }
+    QSize sizeHint() const override
+    {
+        QFont f = font();
+        f.setPixelSize(typeStep::kCaptionSmall);
+        return {QFontMetrics(f).horizontalAdvance(text_) + 12, 18};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QColor c = colour();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(c, 0.12));
+        p.drawRoundedRect(QRectF(rect()), 6, 6);
+        QFont f = font();
+        f.setPixelSize(typeStep::kCaptionSmall);
+        f.setWeight(QFont::DemiBold);
+        p.setFont(f);
+        p.setPen(c);
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextDontClip, text_);
+    }
+
+private:
+    QString text_;
+    CapabilityCountState state_;
+};
+
+} // namespace
+
+QList<AIStudioMember> filterMembersBySearch(const QList<AIStudioMember>& members, const QString& searchText)
+{
+    if (searchText.size() < 2)
+        return members;
+    const QString query = searchText.trimmed().toLower();
+    QList<AIStudioMember> shown;
+    for (const AIStudioMember& m : members) {
+        const QString name = m.nickname ? *m.nickname : m.virtualHumanId;
+        const QString role = m.customRole ? *m.customRole : QString();
+        if (name.toLower().contains(query) || role.toLower().contains(query))
+            shown.append(m);
+    }
+    return shown;
+}
+
+QString memberCapabilityBadgeText(const AIStudioMember& member)
+{
+    if (member.totalCapabilities < 1)
+        return QStringLiteral("0/0");
+    return QStringLiteral("%1/%2").arg(member.mountedCapabilities).arg(member.totalCapabilities);
+}
+
+StudioMemberCard::StudioMemberCard(AIStudioMember member, bool isSelected, std::function<void()> onTap,
+                                   std::function<void(const QString&)> onMenu, QWidget* parent)
+    : TapArea(std::move(onTap), parent), member_(std::move(member)), selected_(isSelected), onMenu_(std::move(onMenu))
+{
+    setObjectName(QStringLiteral("studioMemberCard"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(spaceStep::kMd, spaceStep::kMd, spaceStep::kSm, spaceStep::kMd);
+    row->setSpacing(spaceStep::kMd);
+    row->addWidget(new MemberPictureTile(member_, kAvatarSize, kAvatarSize / 2.0), 0, Qt::AlignVCenter);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->addWidget(listText(nameText(), typeStep::kSubtitle, 700, false));
+    column->addWidget(listText(roleText(), typeStep::kCaption, 400, true));
+    auto* badge = new MemberBadge(badgeText(), capabilityCountState(member_.totalCapabilities, member_.mountedCapabilities));
+    badge->setObjectName(QStringLiteral("capabilityBadge"));
+    column->addWidget(badge, 0, Qt::AlignLeft);
+    row->addLayout(column, 1);
+    QPointer<StudioMemberCard> self(this);
+    auto* menu = new CircleIconButton(materialIcon(material::kCapabilityMenu, 18), 32, [self] {
+        if (self)
+            showMemberActionsMenu(self->menu_, [self](const QString& value) {
+                if (self)
+                    self->chooseMenuValue(value);
+            });
+    });
+    menu->setObjectName(QStringLiteral("memberMenu"));
+    menu_ = menu;
+    row->addWidget(menu_, 0, Qt::AlignVCenter);
+}
+
+QString StudioMemberCard::nameText() const
+{
+    return member_.nickname && !member_.nickname->isEmpty() ? *member_.nickname : QStringLiteral("虚拟成员");
+}
+
+QString StudioMemberCard::roleText() const
+{
+    return member_.customRole && !member_.customRole->isEmpty() ? *member_.customRole : QStringLiteral("未设置角色");
+}
+
+QString StudioMemberCard::badgeText() const
+{
+    return memberCapabilityBadgeText(member_);
+}
+
+QColor StudioMemberCard::badgeColour() const
+{
+    return capabilityCountColour(capabilityCountState(member_.totalCapabilities, member_.mountedCapabilities),
+                                 StudioPalette::of(themeOf(this).isDark()));
+}
+
+void StudioMemberCard::chooseMenuValue(const QString& value)
+{
+    if (onMenu_ && (value == QStringLiteral("config") || value == QStringLiteral("remove")))
+        onMenu_(value);
+}
+
+bool StudioMemberCard::startsTap(const QPoint& pos) const
+{
+    return !menu_->geometry().contains(pos);
+}
+
+void StudioMemberCard::paintEvent(QPaintEvent*)
+{
+    const CapabilityPalette palette = CapabilityPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    if (selected_) {
+        // A soft shadow under the selected card.
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(palette.accent, 0.08));
+        p.drawRoundedRect(box.adjusted(-1, 1, 1, 2), kMemberCardRadius, kMemberCardRadius);
+    }
+    p.setPen(QPen(selected_ ? palette.accent : palette.border, selected_ ? 1.5 : 1));
+    p.setBrush(selected_ ? withOpacity(palette.accent, 0.08) : (isHovered() ? palette.fieldFill : palette.cardSurface));
+    p.drawRoundedRect(box, kMemberCardRadius, kMemberCardRadius);
+    if (selected_) {
+        // The accent ring around the avatar.
+        if (auto* tile = findChild<MemberPictureTile*>()) {
+            const QRectF ring = QRectF(tile->geometry()).adjusted(-3, -3, 3, 3);
+            p.setPen(QPen(palette.accent, 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(ring);
+        }
+    }
+}
+
+void showMemberActionsMenu(QWidget* anchor, std::function<void(const QString&)> onChoose)
+{
+    if (!anchor)
+        return;
+    QList<PopupMenuEntry> entries;
+    entries.append({QStringLiteral("config"), QStringLiteral("状态设置"), material::kSettings});
+    PopupMenuEntry remove{QStringLiteral("remove"), QStringLiteral("移除成员"), material::kPersonRemove};
+    remove.color = CapabilityPalette::of(anchor).danger;
+    entries.append(remove);
+    showPopupMenu(anchor, anchor->mapToGlobal(anchor->rect().bottomLeft()), entries, std::move(onChoose));
+}
+
+RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<VirtualMemberCubit> members,
+                                       std::shared_ptr<AIStudioCubit> studio, QWidget* parent)
+    : DialogSurface(16, parent), member_(std::move(member)), members_(std::move(members)), studio_(std::move(studio))
+{
+    setObjectName(QStringLiteral("removeMemberDialog"));
+    setFixedWidth(kWidth);
+    const CapabilityPalette palette = CapabilityPalette::of(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl);
+    column->setSpacing(spaceStep::kLg);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(spaceStep::kMd);
+    head->addWidget(materialIcon(material::kWarning, 24, palette.danger));
+    auto* title = listText(QStringLiteral("确认移除成员"), typeStep::kTitle, 700, false);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    head->addWidget(title, 1);
+    column->addLayout(head);
+
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("removedMember"));
+    auto* boxRow = new QHBoxLayout(box);
+    boxRow->setContentsMargins(spaceStep::kMd, spaceStep::kMd, spaceStep::kMd, spaceStep::kMd);
+    boxRow->addWidget(materialIcon(material::kPerson, 20, memberStatusColour(member_.status, this)));
+    auto* texts = new QVBoxLayout;
+    QString name = member_.nickname && !member_.nickname->isEmpty()
+                       ? *member_.nickname
+                       : (member_.virtualHuman && !member_.virtualHuman->name.isEmpty() ? member_.virtualHuman->name
+                                                                                        : QStringLiteral("Unknown"));
+    texts->addWidget(listText(name, typeStep::kBody, 600, false));
+    texts->addWidget(listText(member_.customRole && !member_.customRole->isEmpty() ? *member_.customRole
+                                                                                  : QStringLiteral("未设置角色"),
+                              typeStep::kCaption, 400, true));
+    boxRow->addLayout(texts, 1);
+    boxRow->addWidget(listText(memberStatusLabel(member_.status), typeStep::kCaption, 600, true));
+    column->addWidget(box);
+    auto* question = listText(QStringLiteral("您确定要将此成员从工作室中移除吗？\n"), typeStep::kBody, 400, true, true);
+    question->setObjectName(QStringLiteral("removeQuestion"));
+    column->addWidget(question);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cancel_ = new GeneralButton({.type = ButtonType::outline,
+                                 .onPressed = [this] { closeModalDialog(this); },
+                                 .text = QStringLiteral("取消")});
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    QPointer<RemoveMemberDialog> self(this);
+    confirm_ = new GeneralButton({.onPressed =
+                                      [self] {
+                                          if (self)
+                                              runDetached(self->confirm());
+                                      },
+                                  .text = QStringLiteral("确认移除"),
+                                  .backgroundColor = palette.danger,
+                                  .textColor = palette.onFill});
+    confirm_->setObjectName(QStringLiteral("confirm"));
+    buttons->addWidget(cancel_);
+    buttons->addWidget(confirm_);
+    column->addLayout(buttons);
+}
+
+void RemoveMemberDialog::setRemoving(bool removing)
+{
+    removing_ = removing;
+    cancel_->setEnabled(!removing);
+    confirm_->setEnabled(!removing);
+    confirm_->setButtonText(removing ? QString() : QStringLiteral("确认移除"));
+    confirm_->setLoading(removing);
+}
+
+QCoro::Task<> RemoveMemberDialog::confirm()
+{
+    if (removing_ || !members_)
+        co_return;
+    QPointer<RemoveMemberDialog> self(this);
+    const QString studioId = member_.studioId;
+    const QString memberId = member_.id;
+    std::shared_ptr<VirtualMemberCubit> members = members_;
+    std::shared_ptr<AIStudioCubit> studio = studio_;
+    setRemoving(true);
+    bool removed = false;
+    try {
+        auto remove = members->removeMember(studioId, memberId);
+        co_await std::move(remove);
+        removed = true;
+    } catch (...) {
+        // The member state carries the failure; the dialog shows none.
+    }
+    if (removed) {
+        if (self && !self->closed_)
+            closeModalDialog(self);
+        if (studio)
+            runDetached(studio->detailCubit()->loadStudioDetail(studioId));
+        co_return;
+    }
+    if (self && !self->closed_)
+        self->setRemoving(false);
+}
+
+QCoro::Task<> showRemoveMemberDialog(QWidget* context, AIStudioMember member, std::shared_ptr<AIStudioCubit> studio)
+{
+    if (!studio)
+        co_return;
+    auto* dialog = new RemoveMemberDialog(std::move(member), studio->memberCubit(), studio);
+    QPointer<RemoveMemberDialog> guard(dialog);
+    std::function<void()> onClosed = [guard] {
+        if (guard)
+            guard->markClosed();
+    };
+    auto shown = showModalDialog(dialog, context, onClosed);
+    co_await std::move(shown);
+}
+
+MemberListView::MemberListView(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
+{
+    setObjectName(QStringLiteral("memberListView"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    if (params_.cubit)
+        subscription_ =
+            params_.cubit->memberCubit()->listen([this](const VirtualMemberState&) { refresh(); });
+    refresh();
+}
+
+MemberListView::~MemberListView() = default;
+
+void MemberListView::setSearchText(const QString& text)
+{
+    if (text == params_.searchText)
+        return;
+    params_.searchText = text;
+    refresh();
+}
+
+void MemberListView::setSelectedMember(std::optional<AIStudioMember> member)
+{
+    if (member == params_.selectedMember)
+        return;
+    params_.selectedMember = std::move(member);
+    refresh();
+}
+
+StudioMemberCard* MemberListView::cardOf(const QString& memberId) const
+{
+    for (StudioMemberCard* card : cards_)
+        if (card->member().id == memberId)
+            return card;
+    return nullptr;
+}
+
+QStringList MemberListView::stateTexts() const
+{
+    QStringList texts;
+    if (!body_ || content_ == Content::list)
+        return texts;
+    for (GeneralText* t : body_->findChildren<GeneralText*>())
+        texts << t->text();
+    return texts;
+}
+
+QList<GeneralButton*> MemberListView::stateButtons() const
+{
+    return body_ && content_ != Content::list ? body_->findChildren<GeneralButton*>() : QList<GeneralButton*>();
+}
+
+void MemberListView::refresh()
+{
+    cards_.clear();
+    if (body_) {
+        body_->hide();
+        body_->deleteLater();
+        body_ = nullptr;
+    }
+    if (!params_.cubit)
+        return;
+    const VirtualMemberState& state = params_.cubit->memberCubit()->state();
+    const QList<AIStudioMember> members = state.members;
+    const QList<AIStudioMember> shown =
+        params_.searchText.isEmpty() ? members : filterMembersBySearch(members, params_.searchText);
+    body_ = new QWidget;
+    auto* column = new QVBoxLayout(body_);
+    column->setSpacing(spaceStep::kMd);
+    QPointer<MemberListView> self(this);
+    const auto centred = [column] { column->addStretch(1); };
+    if (state.isLoading && members.isEmpty()) {
+        content_ = Content::loading;
+        centred();
+        column->addWidget(new LoadingSpinner(28, CapabilityPalette::of(this).accent, 2.5), 0, Qt::AlignHCenter);
+        column->addWidget(listText(QStringLiteral("正在加载成员数据..."), typeStep::kBody, 600, false, true));
+        column->addWidget(listText(QStringLiteral("请稍候，我们正在为您准备团队成员信息"), typeStep::kCaption, 400, true, true));
+        centred();
+    } else if (state.errorMessage && members.isEmpty()) {
+        content_ = Content::error;
+        centred();
+        column->addWidget(listText(QStringLiteral("加载成员数据失败"), typeStep::kSubtitle, 600, false, true));
+        column->addWidget(listText(*state.errorMessage, typeStep::kCaption, 400, true, true));
+        const QString studioId = params_.studio.id;
+        std::shared_ptr<AIStudioCubit> cubit = params_.cubit;
+        column->addWidget(actionButton(this, QStringLiteral("重试加载"), material::kRefresh, true,
+                                       [cubit, studioId] { runDetached(cubit->memberCubit()->loadMembers(studioId)); }),
+                          0, Qt::AlignHCenter);
+        column->addWidget(actionButton(this, QStringLiteral("清除错误"), material::kClose, false,
+                                       [cubit] { cubit->memberCubit()->clearError(); }),
+                          0, Qt::AlignHCenter);
+        centred();
+    } else if (shown.isEmpty()) {
+        centred();
+        if (!members.isEmpty()) {
+            content_ = Content::noMatch;
+            column->addWidget(listText(QStringLiteral("没有找到匹配的成员"), typeStep::kSubtitle, 600, false, true));
+            column->addWidget(listText(QStringLiteral("尝试调整筛选条件或搜索关键词"), typeStep::kCaption, 400, true, true));
+            column->addWidget(actionButton(this, QStringLiteral("清除筛选"), material::kClose, true,
+                                           [self] {
+                                               if (self && self->params_.onClearFilters)
+                                                   self->params_.onClearFilters();
+                                           }),
+                              0, Qt::AlignHCenter);
+        } else {
+            content_ = Content::noMembers;
+            column->addWidget(listText(QStringLiteral("暂无成员"), typeStep::kSubtitle, 600, false, true));
+            column->addWidget(
+                listText(QStringLiteral("点击左下角按钮添加您的第一个成员"), typeStep::kCaption, 400, true, true));
+        }
+        centred();
+    } else {
+        content_ = Content::list;
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(kMemberListSide, kMemberListTopBottom, kMemberListSide, kMemberListTopBottom);
+        rows->setSpacing(kMemberCardGap);
+        for (const AIStudioMember& m : shown) {
+            const bool selected = params_.selectedMember && params_.selectedMember->id == m.id;
+            auto* card = new StudioMemberCard(
+                m, selected,
+                [self, m] {
+                    if (self && self->params_.onMemberSelected)
+                        self->params_.onMemberSelected(m);
+                },
+                [self, m](const QString& value) {
+                    if (self)
+                        self->openMenuChoice(m, value);
+                });
+            cards_.append(card);
+            rows->addWidget(card);
+        }
+        rows->addStretch(1);
+        column->addWidget(plainScrollArea(list, Qt::Vertical), 1);
+    }
+    column_->addWidget(body_, 1);
+}
+
+void MemberListView::openMenuChoice(const AIStudioMember& member, const QString& value)
+{
+    QPointer<MemberListView> self(this);
+    std::shared_ptr<AIStudioCubit> cubit = params_.cubit;
+    if (!cubit)
+        return;
+    // Once the current frame has been drawn.
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, cubit, member, value] {
+            if (!self)
+                return;
+            if (value == QStringLiteral("config")) {
+                std::function<void()> onUpdated = [] { presentInfoToast(QStringLiteral("成员更新成功")); };
+                runDetached(showMemberStatusDialog(self, member, std::move(onUpdated), cubit->memberCubit()));
+            } else if (value == QStringLiteral("remove")) {
+                runDetached(showRemoveMemberDialog(self, member, cubit));
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace mofan
