@@ -19,6 +19,7 @@
 #include "shell/register_shell.h"
 #include "signin/register_signin.h"
 #include "studio/register_studio.h"
+#include "studio_tasks/register_studio_tasks.h"
 #include "topics/register_topics.h"
 #include "virtual_humans/register_virtual_humans.h"
 #include "workspace/register_workspace.h"
@@ -53,6 +54,7 @@ void composeApp(AppComposition& app)
     registerFileCompare(app);
     registerTopics(app);
     registerStudio(app);
+    registerStudioTasks(app);
     registerAgentsMarket(app);
     registerFeedback(app);
 }

@@ -199,11 +199,14 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
         if (self)
             self->setGraphicsEffect(nullptr);
     });
-    runDetached(cubit_->loadTasks(true));
-    const GlobalTaskQuickRequest initial = params_.quickRequest;
-    if (initial.showDialog) {
-        request_ = initial;
-        request_.showDialog = false;
+    runDetached(reload());
+    if (params_.quickTask)
+        quickListener_ = params_.quickTask->addListener([self](const QuickCreateTaskData& value) {
+            if (self)
+                self->takeQuickRequest(value);
+        });
+    if (params_.quickTask && params_.quickTask->value().isOpen) {
+        // Once the page has shown.
         QMetaObject::invokeMethod(
             this,
             [self] {
@@ -220,6 +223,13 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
 GlobalTaskManager::~GlobalTaskManager()
 {
     *alive_ = false;
+    if (params_.quickTask && quickListener_) {
+        try {
+            params_.quickTask->removeListener(quickListener_);
+        } catch (const std::logic_error&) {
+            // Gone while the home tells its listeners: the listener's guard holds.
+        }
+    }
     managerLog(QStringLiteral("Dispose - Keeping global selection state: ")
                + selection().selectedTaskId().valueOr(QStringLiteral("null")));
     subscription_.cancel();
@@ -288,6 +298,23 @@ void GlobalTaskManager::onState(const GlobalTaskListState& state)
     render();
     if (state.errorMessage)
         showErrorToast(this, *state.errorMessage);
+}
+
+QCoro::Task<> GlobalTaskManager::reload()
+{
+    const std::shared_ptr<bool> alive = alive_;
+    const std::shared_ptr<GlobalTaskCubit> cubit = cubit_;
+    QPointer<GlobalTaskManager> self(this);
+    QString failure;
+    bool failed = false;
+    try {
+        co_await cubit->loadTasks(true);
+    } catch (const std::exception& e) {
+        failed = true;
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failed && *alive && self)
+        showErrorToast(this, QStringLiteral("加载数据失败: ") + failure);
 }
 
 void GlobalTaskManager::applyCurrentFilters()
@@ -480,47 +507,39 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
         showSuccessToast(this, successText);
 }
 
-void GlobalTaskManager::takeQuickRequest(const GlobalTaskQuickRequest& request)
+void GlobalTaskManager::takeQuickRequest(const QuickCreateTaskData& request)
 {
-    if (!request.showDialog)
+    if (!request.isOpen)
         return;
     QPointer<GlobalTaskManager> self(this);
-    // On the next turn: the wizard of a request already open makes way for this one.
+    // On the next turn, as an open copy of its own.
     QMetaObject::invokeMethod(
         this,
         [self, request] {
-            if (!self)
+            // A wizard already open keeps what the user entered.
+            if (!self || self->request_.isOpen)
                 return;
-            if (self->creation_) {
-                self->creation_->hide();
-                self->creation_->deleteLater();
-                self->creation_ = nullptr;
-            }
-            self->setRequest(request);
+            self->setRequest(QuickCreateTaskData::open(request.title, request.description));
         },
         Qt::QueuedConnection);
 }
 
 void GlobalTaskManager::openTaskCreation()
 {
-    GlobalTaskQuickRequest next = params_.quickRequest;
-    next.title = request_.title ? request_.title : params_.quickRequest.title;
-    next.description = request_.description ? request_.description : params_.quickRequest.description;
-    next.showDialog = true;
-    setRequest(next);
+    QuickCreateTaskData next = params_.quickTask ? params_.quickTask->value() : QuickCreateTaskData::closed();
+    setRequest(QuickCreateTaskData::open(next.title, next.description));
 }
 
 void GlobalTaskManager::closeTaskCreation()
 {
-    setRequest({});
-    params_.quickRequest = {};
+    setRequest(QuickCreateTaskData::closed());
     if (params_.clearQuickTaskRequest) {
         const auto clear = params_.clearQuickTaskRequest;
         clear();
     }
 }
 
-void GlobalTaskManager::setRequest(GlobalTaskQuickRequest request)
+void GlobalTaskManager::setRequest(QuickCreateTaskData request)
 {
     request_ = std::move(request);
     render();
@@ -551,7 +570,7 @@ QCoro::Task<> GlobalTaskManager::submitNewTask(CreateGlobalTaskRequest request)
         co_return;
     }
     tasks_ = cubit->state().items;
-    request_ = {};
+    request_ = QuickCreateTaskData::closed();
     std::optional<int> index;
     for (qsizetype i = 0; i < tasks_.size(); ++i)
         if (tasks_[i].id == created.id) {
@@ -560,7 +579,6 @@ QCoro::Task<> GlobalTaskManager::submitNewTask(CreateGlobalTaskRequest request)
         }
     selectTaskAt(index);
     showSuccessToast(this, QStringLiteral("任务创建成功"));
-    params_.quickRequest = {};
     if (params_.clearQuickTaskRequest) {
         const auto clear = params_.clearQuickTaskRequest;
         clear();
@@ -578,7 +596,7 @@ void GlobalTaskManager::renderPanes()
 {
     QPointer<GlobalTaskManager> self(this);
     const GlobalTaskListState& state = cubit_->state();
-    if (request_.showDialog) {
+    if (request_.isOpen) {
         listView_->hide();
         // The detail panel goes while the wizard shows.
         if (preview_) {

@@ -11,6 +11,7 @@
 #include "studio_tasks/views/global_task_filter_panel.h"
 
 #include "records/broadcast.h"
+#include "studio/state/quick_create_task.h"
 
 #include <QWidget>
 
@@ -32,18 +33,10 @@ class TaskCreationView;
 class TaskPreviewPanel;
 struct GlobalTaskListState;
 
-// The home's request to open the wizard, prefilled; closed: no dialog, no texts.
-struct GlobalTaskQuickRequest {
-    bool showDialog = false;
-    std::optional<QString> title {};
-    std::optional<QString> description {};
-
-    bool operator==(const GlobalTaskQuickRequest&) const = default;
-};
-
 struct GlobalTaskManagerParams {
     std::shared_ptr<AIStudioCubit> studioCubit {};
-    GlobalTaskQuickRequest quickRequest {};
+    // The home's requests to open the wizard, prefilled; followed while the page lives.
+    std::shared_ptr<QuickCreateTaskController> quickTask {};
     // Tells the home its request has been handled.
     std::function<void()> clearQuickTaskRequest {};
     GlobalTaskSelectionState* selection = nullptr; // the process's when null
@@ -65,8 +58,8 @@ public:
     static QHash<QString, std::int64_t> statusCountsForFilters(const GlobalTaskListState& state);
 
     // A new open request of the home while the page lives: on the next turn
-    // the wizard opens with its texts.
-    void takeQuickRequest(const GlobalTaskQuickRequest& request);
+    // the wizard opens with its texts, unless one is open already.
+    void takeQuickRequest(const QuickCreateTaskData& request);
 
     void selectTaskAt(std::optional<int> index);
     void dispatchTaskAction(const QString& taskId, TaskAction action);
@@ -81,7 +74,7 @@ public:
     std::optional<int> selectedIndex() const { return selectedIndex_; }
     const Nullable<GlobalTask>& selectedTask() const { return selectedTask_; }
     const GlobalTaskFilterValues& filterValues() const { return filters_; }
-    bool showsCreation() const { return request_.showDialog; }
+    bool showsCreation() const { return request_.isOpen; }
     GlobalTaskFilterPanel* filterPanel() const { return filterPanel_; }
     GlobalTaskListPane* listPane() const { return listPane_; }
     TaskPreviewPanel* previewPanel() const { return preview_; }
@@ -92,10 +85,12 @@ protected:
 
 private:
     void onState(const GlobalTaskListState& state);
+    // The first page again; the list state reports its own failures.
+    QCoro::Task<> reload();
     void applyCurrentFilters();
     void render();
     void renderPanes();
-    void setRequest(GlobalTaskQuickRequest request);
+    void setRequest(QuickCreateTaskData request);
     QCoro::Task<> runAction(QString taskId, TaskAction action);
     GlobalTaskSelectionState& selection() const;
 
@@ -104,7 +99,8 @@ private:
     std::shared_ptr<GlobalTaskCubit> cubit_;
     Subscription subscription_;
     GlobalTaskFilterValues filters_;
-    GlobalTaskQuickRequest request_;
+    QuickCreateTaskData request_;
+    int quickListener_ = 0;
     std::optional<int> selectedIndex_;
     Nullable<GlobalTask> selectedTask_;
     QList<GlobalTask> tasks_;

@@ -16,6 +16,7 @@
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/decision_dialog.h"
 #include "kit/inputs/app_text_field.h"
+#include "kit/inputs/text_controller.h"
 #include "kit/overlay/overlay_layer.h"
 #include "kit/text/general_text.h"
 #include "studio/state/ai_studio_cubit.h"
@@ -63,15 +64,20 @@ protected:
     }
     void TearDown() override { GlobalTaskSelectionState::instance().resetForTests(); }
 
-    GlobalTaskManager* showPage(GlobalTaskQuickRequest request = {}, int width = 1400)
+    GlobalTaskManager* showPage(QuickCreateTaskData request = {}, int width = 1400)
     {
         page_ = nullptr;
         window_ = std::make_unique<QWidget>();
         window_->resize(width, 860);
         auto* column = new QVBoxLayout(window_.get());
         column->setContentsMargins(0, 0, 0, 0);
-        page_ = new GlobalTaskManager({.studioCubit = studioCubit_, .quickRequest = request,
-                                       .clearQuickTaskRequest = [this] { ++cleared_; }});
+        quick_ = std::make_shared<QuickCreateTaskController>(request);
+        // As the home does: a handled request is closed.
+        page_ = new GlobalTaskManager({.studioCubit = studioCubit_, .quickTask = quick_,
+                                       .clearQuickTaskRequest = [this] {
+                                           ++cleared_;
+                                           quick_->close();
+                                       }});
         column->addWidget(page_);
         showActive(window_.get());
         return page_;
@@ -103,6 +109,7 @@ protected:
     std::shared_ptr<AIStudioCubit> studioCubit_ = std::make_shared<AIStudioCubit>();
     std::unique_ptr<QWidget> window_;
     GlobalTaskManager* page_ = nullptr;
+    std::shared_ptr<QuickCreateTaskController> quick_;
     int cleared_ = 0;
 };
 
@@ -382,7 +389,7 @@ TEST_F(GlobalTaskManagerTest, QuickRequestsOpenTheWizardAndClosingClearsThem)
 {
     server_.replyJson("GET", kTasksPath, managerPage({"t1"}));
     GlobalTaskSelectionState::instance().setSelectedTaskId("t1");
-    showPage({.showDialog = true, .title = QStringLiteral("AI"), .description = QStringLiteral("AI的话题")});
+    showPage(QuickCreateTaskData::open(QStringLiteral("AI"), QStringLiteral("AI的话题")));
     ASSERT_TRUE(pumpUntil([this] { return page_->creationView() != nullptr; }));
     EXPECT_EQ(page_->creationView()->titleField()->text(), "AI");
     EXPECT_EQ(page_->creationView()->descriptionField()->text(), "AI的话题");
@@ -391,13 +398,20 @@ TEST_F(GlobalTaskManagerTest, QuickRequestsOpenTheWizardAndClosingClearsThem)
 
     page_->closeTaskCreation();
     EXPECT_EQ(cleared_, 1);
+    EXPECT_FALSE(quick_->value().isOpen) << "the home's request closed";
     EXPECT_FALSE(page_->creationView());
     EXPECT_TRUE(page_->previewPanel());
 
     // The header's "创建任务" while the page shows: a blank wizard.
-    page_->takeQuickRequest({.showDialog = true});
+    quick_->setValue(QuickCreateTaskData::open());
+    EXPECT_FALSE(page_->creationView()) << "on the next turn";
     ASSERT_TRUE(pumpUntil([this] { return page_->creationView() != nullptr; }));
     EXPECT_EQ(page_->creationView()->titleField()->text(), "");
+    // Another request while the wizard is open leaves what was typed.
+    page_->creationView()->titleField()->controller()->setText(QStringLiteral("写了一半"));
+    quick_->setValue(QuickCreateTaskData::open(QStringLiteral("热点")));
+    QApplication::processEvents();
+    EXPECT_EQ(page_->creationView()->titleField()->text(), "写了一半");
 }
 
 TEST_F(GlobalTaskManagerTest, EachListErrorIsToastedWordForWordAndNothingAfterThePageIsGone)

@@ -23,7 +23,7 @@ StudioTaskViewPalette StudioTaskViewPalette::of(const AppTheme& theme)
     p.cardBackground = dark ? QColor(0xFF2A2D33) : QColor(0xFFFFFFFF);
     p.cardHover = dark ? QColor(0xFF31353C) : QColor(0xFFF8F9FB);
     p.cardBorder = dark ? QColor(0xFF3E434C) : QColor(0xFFE5E7EB);
-    p.cardShadow = dark ? QColor(0x66000000) : QColor(0x1F000000);
+    p.cardShadow = dark ? QColor::fromRgba(0x66000000) : QColor::fromRgba(0x1A000000);
     p.title = dark ? QColor(0xFFF2F3F5) : QColor(0xFF1F2328);
     p.secondaryText = dark ? QColor(0xFFA0A7B4) : QColor(0xFF6B7280);
     p.sectionTitle = dark ? QColor(0xFF8A92A0) : QColor(0xFF8A8F98);
