@@ -186,6 +186,8 @@ TEST_F(MemberCapabilitySectionTest, TheSwitchPutsThenReloadsThenRedrawsAlsoAfter
     server_.replyJson("GET", kCapabilitiesVh1Path, pageJson(Json::array({capabilityJson("c1", "周报", "inactive")}), 1));
     click(row(0)->switchButton());
     ASSERT_TRUE(pumpUntil([this] { return row(0) && row(0)->switchText() == "启用"; }));
+    // The row may flip on the update's answer, before the server has seen the reload.
+    ASSERT_TRUE(server_.waitForRequestsTo(kCapabilitiesVh1Path, 1));
     const std::vector<RecordedRequest> sent = server_.requests();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].method, "PUT");
