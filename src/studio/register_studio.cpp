@@ -29,9 +29,8 @@ void registerStudio(AppComposition& app)
         return new StudioHomePage(std::move(services), page.extra);
     });
     app.setPage(routes::aiStudioDetail, [](const PageContext& page) -> QWidget* {
-        const QVariant id = page.extra.toMap().value(QStringLiteral("studioId"));
-        if (id.typeId() == QMetaType::QString && !id.toString().isEmpty())
-            return new StudioDetailPage(id.toString());
+        if (const std::optional<QString> id = StudioDetailPage::studioIdOf(page.extra))
+            return new StudioDetailPage(*id);
         // Without a studio there is nothing to show: back to the studio list, once the router is done.
         auto* empty = new QWidget;
         QTimer::singleShot(0, empty, [] {

@@ -153,6 +153,14 @@ QCoro::Task<> detailStart(QPointer<StudioDetailPage> page, std::shared_ptr<AIStu
 
 } // namespace
 
+std::optional<QString> StudioDetailPage::studioIdOf(const QVariant& extra)
+{
+    const QVariant id = extra.toMap().value(QStringLiteral("studioId"));
+    if (id.typeId() != QMetaType::QString || id.toString().isEmpty())
+        return std::nullopt;
+    return id.toString();
+}
+
 StudioDetailPage::StudioDetailPage(QString studioId, Services services, QWidget* parent)
     : QWidget(parent), studioId_(std::move(studioId)), services_(std::move(services)),
       cubit_(std::make_shared<AIStudioCubit>()), membersTimer_(std::make_unique<TimerHandle>())

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace mofan {
 
@@ -36,6 +37,9 @@ public:
         // Back to the studio list; goToPageOutsideHistory unless a test gives its own.
         std::function<void(const QString&, const QVariant&)> leave;
     };
+
+    // The route's "studioId": a non-empty text, else nothing.
+    static std::optional<QString> studioIdOf(const QVariant& extra);
 
     StudioDetailPage(QString studioId, Services services = {}, QWidget* parent = nullptr);
     ~StudioDetailPage() override;

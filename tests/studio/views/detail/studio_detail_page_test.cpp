@@ -158,6 +158,22 @@ TEST_F(StudioDetailPageTest, OverviewEdgeCases)
     EXPECT_EQ(offline->textColor(), detailMutedColour(themeOf(page_)));
 }
 
+TEST_F(StudioDetailPageTest, TheRouteTakesOnlyATextStudioId)
+{
+    const QString key = QStringLiteral("studioId");
+    struct Case {
+        QVariant extra;
+        std::optional<QString> id;
+    };
+    const Case cases[] = {{QVariant(), std::nullopt},
+                          {QVariantMap{}, std::nullopt},
+                          {QVariantMap{{key, 7}}, std::nullopt},
+                          {QVariantMap{{key, QString()}}, std::nullopt},
+                          {QVariantMap{{key, QStringLiteral("s1")}}, QStringLiteral("s1")}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StudioDetailPage::studioIdOf(c.extra), c.id) << c.extra.toString().toStdString();
+}
+
 TEST_F(StudioDetailPageTest, BackGoesToTheStudioListSegment)
 {
     open();
