@@ -1,5 +1,6 @@
 #include "studio/register_studio.h"
 
+#include "studio/views/detail/studio_detail_page.h"
 #include "studio/views/home/studio_home_page.h"
 #include "studio/views/home/studio_tasks_segment.h"
 
@@ -9,6 +10,9 @@
 #include "shell/composition/app_composition.h"
 #include "shell/root/page_context.h"
 #include "shell/router/app_routes.h"
+#include "shell/router/navigation.h"
+
+#include <QTimer>
 
 namespace mofan {
 
@@ -23,6 +27,17 @@ void registerStudio(AppComposition& app)
         if (registry->isRegistered<StudioTasksSegment>())
             services.tasks = registry->get<StudioTasksSegment>();
         return new StudioHomePage(std::move(services), page.extra);
+    });
+    app.setPage(routes::aiStudioDetail, [](const PageContext& page) -> QWidget* {
+        if (const std::optional<QString> id = StudioDetailPage::studioIdOf(page.extra))
+            return new StudioDetailPage(*id);
+        // Without a studio there is nothing to show: back to the studio list, once the router is done.
+        auto* empty = new QWidget;
+        QTimer::singleShot(0, empty, [] {
+            goToPageOutsideHistory(routes::aiStudio,
+                                   QVariantMap{{QStringLiteral("activeSegment"), QStringLiteral("studios")}});
+        });
+        return empty;
     });
 }
 

@@ -68,6 +68,22 @@ TEST_F(NavigationTest, APageGoesThroughTheHistoryAndBackReturns)
     EXPECT_TRUE(RouteHistory::instance().canGoForward());
 }
 
+TEST_F(NavigationTest, APageOutsideTheHistoryLeavesTheHistoryAsItIs)
+{
+    goToPage(routes::files);
+    const std::size_t entries = RouteHistory::instance().backEntries().size();
+    const QVariantMap extra{{QStringLiteral("activeSegment"), QStringLiteral("studios")}};
+    goToPageOutsideHistory(routes::feedback, extra);
+    EXPECT_EQ(router_->location(), routes::feedback);
+    EXPECT_EQ(router_->extra().toMap(), extra);
+    EXPECT_EQ(RouteHistory::instance().backEntries().size(), entries);
+    EXPECT_EQ(RouteHistory::instance().backEntries().back().path, routes::files);
+
+    RouteHistory::instance().attach(nullptr);
+    goToPageOutsideHistory(routes::files);
+    EXPECT_EQ(router_->location(), routes::feedback) << "nothing without a router";
+}
+
 TEST_F(NavigationTest, TopLevelMovesActOnTheRouterThatShowsThePage)
 {
     router_->go(routes::signIn);
