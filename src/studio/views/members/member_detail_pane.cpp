@@ -21,6 +21,9 @@ namespace mofan {
 namespace {
 constexpr int kMemberPaneSide = spaceStep::kXl;
 constexpr int kMemberPaneTop = spaceStep::kLg;
+// Room the capability centre keeps (header, tabs, chips, an empty state); in a
+// lower window the card and the centre scroll together instead of squeezing it.
+constexpr int kMemberCentreMinimumHeight = 440;
 constexpr int kMemberPanePlaceholderTile = 80;
 } // namespace
 
@@ -62,12 +65,27 @@ MemberDetailPane::MemberDetailPane(Params params, QWidget* parent) : QWidget(par
     cardArea_->setWidget(cardHolder_);
     cardArea_->viewport()->setAutoFillBackground(false);
     cardHolder_->setAutoFillBackground(false);
-    column_->addWidget(cardArea_, 0);
 
     centreHolder_ = new QWidget;
     auto* centreColumn = new QVBoxLayout(centreHolder_);
     centreColumn->setContentsMargins(kMemberPaneSide, kMemberPaneTop, kMemberPaneSide, kMemberPaneTop);
-    column_->addWidget(centreHolder_, 1);
+    centreHolder_->setMinimumHeight(kMemberCentreMinimumHeight);
+
+    auto* body = new QWidget;
+    body->setAutoFillBackground(false);
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(0);
+    bodyColumn->addWidget(cardArea_, 0);
+    bodyColumn->addWidget(centreHolder_, 1);
+    paneArea_ = new QScrollArea;
+    paneArea_->setObjectName(QStringLiteral("memberPaneArea"));
+    paneArea_->setFrameShape(QFrame::NoFrame);
+    paneArea_->setWidgetResizable(true);
+    paneArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paneArea_->setWidget(body);
+    paneArea_->viewport()->setAutoFillBackground(false);
+    column_->addWidget(paneArea_, 1);
     showMember();
 }
 
@@ -105,6 +123,7 @@ void MemberDetailPane::showMember()
 {
     const bool any = params_.member.has_value();
     placeholder_->setVisible(!any);
+    paneArea_->setVisible(any);
     cardArea_->setVisible(any);
     centreHolder_->setVisible(any);
     if (!any) {

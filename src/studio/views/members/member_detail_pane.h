@@ -45,6 +45,7 @@ private:
     Params params_;
     QVBoxLayout* column_ = nullptr;
     QWidget* placeholder_ = nullptr;
+    QScrollArea* paneArea_ = nullptr;
     QScrollArea* cardArea_ = nullptr;
     QWidget* cardHolder_ = nullptr;
     MemberInfoCard* card_ = nullptr;

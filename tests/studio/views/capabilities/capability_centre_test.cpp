@@ -146,6 +146,29 @@ TEST_F(CapabilityCentreTest, TheDetailPaneShowsThePlaceholderThenTheMemberAndIts
     centre_ = nullptr;
 }
 
+TEST_F(CapabilityCentreTest, ALowPaneScrollsRatherThanSqueezingTheCentre)
+{
+    serve(Json::array(), 0, Json::array());
+    MemberDetailPane pane({.studio = studio()});
+    pane.resize(300, 900);
+    pane.show();
+    pane.setMember(member("m1", "vh1", QStringLiteral("小编")), studio());
+    centre_ = pane.centre();
+    waitLoaded();
+    processPendingEvents();
+    const int roomy = pane.centre()->height();
+
+    // The minimum window leaves the pane about 500 px.
+    pane.resize(300, 500);
+    processPendingEvents();
+    EXPECT_GE(pane.centre()->height(), std::min(roomy, 400)) << "the centre keeps its room";
+    EXPECT_GE(pane.card()->height(), pane.card()->sizeHint().height()) << "the card is not cut";
+    auto* area = pane.findChild<QScrollArea*>("memberPaneArea");
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << "card and centre scroll together";
+    centre_ = nullptr;
+}
+
 TEST_F(CapabilityCentreTest, AMemberSwitchReplacesBothHoldersOnlyForAnotherVirtualHuman)
 {
     serve(Json::array({capabilityJson("c1", "周报")}), 1, Json::array());
