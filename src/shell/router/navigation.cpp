@@ -24,6 +24,12 @@ void goToPage(const QString& path, const RouteExtra& extra)
     RouteHistory::instance().pushRoute(path, extra);
 }
 
+void goToPageOutsideHistory(const QString& path, const RouteExtra& extra)
+{
+    if (AppRouter* router = RouteHistory::instance().router())
+        router->go(path, extra);
+}
+
 void goToPreviousPage()
 {
     RouteHistory::instance().goBack();

@@ -13,6 +13,8 @@ namespace mofan {
 
 // Opens a page and records it in the navigation history.
 void goToPage(const QString& path, const RouteExtra& extra = {});
+// Opens a page on the shell's router and leaves the history as it is.
+void goToPageOutsideHistory(const QString& path, const RouteExtra& extra = {});
 // The page before the current one in the history; nothing at its start.
 void goToPreviousPage();
 

@@ -23,6 +23,7 @@ public:
 
     // The router that pages are shown in; set by the root view.
     void attach(AppRouter* router) { router_ = router; }
+    AppRouter* router() const { return router_; }
 
     void pushRoute(const QString& path, const RouteExtra& extra = {});
     void goBack();
