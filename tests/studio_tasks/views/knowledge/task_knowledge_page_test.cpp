@@ -1,0 +1,229 @@
+// The task knowledge page against the loopback server: its title, its body
+// through loading, failure, emptiness and content, refresh, the export, the
+// dialogs its cards open and back to the studio's task list.
+#include "studio_tasks/state/task_knowledge_cubit.h"
+#include "studio_tasks/views/knowledge/artifact_card.h"
+#include "studio_tasks/views/knowledge/artifact_detail_view.h"
+#include "studio_tasks/views/knowledge/artifact_version_viewer.h"
+#include "studio_tasks/views/knowledge/collaboration_plan_view.h"
+#include "studio_tasks/views/knowledge/content_brief_view.h"
+#include "studio_tasks/views/knowledge/knowledge_widgets.h"
+#include "studio_tasks/views/knowledge/task_knowledge_page.h"
+
+#include "studio_tasks/task_test_env.h"
+
+#include "kit/dialogs/show_modal_dialog.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/built_in_theme.h"
+#include "kit/theme/themed_frame.h"
+#include "shell/router/route_history.h"
+#include "support/async.h"
+#include "support/kit_test_util.h"
+#include "support/reply_gate.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace mofan;
+using namespace mofan::test;
+
+namespace {
+
+const std::string kKnowledgeT1 = "/api/v1/ai/knowledge/tasks/T1/artifacts";
+
+class TaskKnowledgePageTest : public StudioTestEnv {
+protected:
+    TaskKnowledgePageTest()
+    {
+        window_.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::light));
+        window_.resize(1100, 800);
+        new QVBoxLayout(&window_);
+    }
+    ~TaskKnowledgePageTest() override
+    {
+        delete page_;
+        processPendingEvents();
+    }
+
+    static Json artifactJson(const std::string& id, const std::string& type, const std::string& created,
+                             Json data = Json::object())
+    {
+        return Json{{"id", id}, {"type", type}, {"name", "产出 " + id}, {"data", std::move(data)},
+                    {"created_at", created}, {"updated_at", created}};
+    }
+
+    TaskKnowledgePage* open(Nullable<QString> title = {}, TaskKnowledgePageServices services = {})
+    {
+        page_ = new TaskKnowledgePage(QStringLiteral("T1"), std::move(title), std::move(services));
+        window_.layout()->addWidget(page_);
+        showActive(&window_);
+        return page_;
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const QLabel* label : page_->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(page_))
+                continue;
+            if (const auto* text = qobject_cast<const KnowledgeText*>(label))
+                out << text->fullText();
+            else
+                out << label->text();
+        }
+        return out;
+    }
+    bool loaded() const { return !page_->cubit()->state().isLoading && page_->cubit()->state().lastUpdated; }
+    QWidget* content() const { return page_->findChild<QWidget*>(QStringLiteral("knowledgeContentView")); }
+
+    ThemedFrame window_;
+    QPointer<TaskKnowledgePage> page_;
+};
+
+TEST_F(TaskKnowledgePageTest, NoArtifactsShowTheEmptyViewUnderTheDefaultTitle)
+{
+    server_.replyJson("GET", kKnowledgeT1, ok(Json::array()));
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
+    processPendingEvents();
+    EXPECT_TRUE(texts().contains("知识库详情"));
+    EXPECT_TRUE(texts().contains("此任务暂无任何产出"));
+    EXPECT_FALSE(content());
+}
+
+TEST_F(TaskKnowledgePageTest, SpinnerAloneWhileTheFirstLoadRuns)
+{
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kKnowledgeT1, [gate](const RecordedRequest&) {
+        gate->wait();
+        return Reply::json(ApiEnv::ok(Json::array({artifactJson("a", "scratchpad", "2025-03-07T08:00:00Z")})));
+    });
+    open(QStringLiteral("春季选题"));
+    ASSERT_TRUE(server_.waitForRequestsTo(kKnowledgeT1, 1));
+    processPendingEvents();
+    EXPECT_TRUE(page_->findChild<QWidget*>(QStringLiteral("knowledgeBody"))->findChild<QWidget*>());
+    EXPECT_FALSE(texts().contains("此任务暂无任何产出"));
+    EXPECT_FALSE(content());
+    EXPECT_TRUE(texts().contains("春季选题"));
+    gate->open();
+    ASSERT_TRUE(pumpUntil([&] { return content() != nullptr; }));
+}
+
+TEST_F(TaskKnowledgePageTest, AFailureWithoutArtifactsOffersRetry)
+{
+    server_.replyJson("GET", kKnowledgeT1, refused("服务繁忙"));
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return page_->findChild<QWidget*>(QStringLiteral("knowledgeRetry")) != nullptr; }));
+    EXPECT_TRUE(texts().contains("Exception: 服务繁忙"));
+    server_.replyJson("GET", kKnowledgeT1, ok(Json::array({artifactJson("a", "scratchpad", "2025-03-07T08:00:00Z")})));
+    QTest::mouseClick(page_->findChild<QWidget*>(QStringLiteral("knowledgeRetry")), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return content() != nullptr; }));
+    EXPECT_FALSE(page_->findChild<QWidget*>(QStringLiteral("knowledgeRetry")));
+}
+
+TEST_F(TaskKnowledgePageTest, AFailedRefreshKeepsTheContentAndSaysNothing)
+{
+    server_.replyJson("GET", kKnowledgeT1,
+                      ok(Json::array({artifactJson("old", "scratchpad", "2025-03-07T08:00:00Z"),
+                                      artifactJson("new", "analysis_report", "2025-03-07T09:00:00Z")})));
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return content() != nullptr; }));
+    QPointer<QWidget> shown = content();
+    // Oldest first from the server, newest first on the page.
+    const QStringList before = texts();
+    EXPECT_LT(before.indexOf("分析报告"), before.indexOf("任务日志"));
+
+    server_.replyJson("GET", kKnowledgeT1, refused("x"));
+    QTest::mouseClick(page_->findChild<QWidget*>(QStringLiteral("knowledgeRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(server_.waitForRequestsTo(kKnowledgeT1, 2));
+    ASSERT_TRUE(pumpUntil([&] { return page_->cubit()->state().errorMessage.hasValue(); }));
+    processPendingEvents();
+    EXPECT_EQ(content(), shown.data()) << "the same content view";
+    EXPECT_FALSE(page_->findChild<QWidget*>(QStringLiteral("knowledgeRetry")));
+    EXPECT_FALSE(texts().contains("Exception: x"));
+}
+
+TEST_F(TaskKnowledgePageTest, BackGoesToTheTaskListWithoutAHistoryEntry)
+{
+    server_.replyJson("GET", kKnowledgeT1, ok(Json::array()));
+    AppRouter router({{QStringLiteral("/ai_studio_v2"), {}, true, {}, {}, {}},
+                      {QStringLiteral("/ai_studio_v2/task_knowledge_detail"), {}, true, {}, {}, {}}},
+                     QStringLiteral("/ai_studio_v2/task_knowledge_detail"));
+    router.start();
+    RouteHistory::instance().attach(&router);
+    const auto entries = RouteHistory::instance().backEntries().size();
+    open();
+    QTest::mouseClick(page_->findChild<QWidget*>(QStringLiteral("knowledgeBack")), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return router.location() == QStringLiteral("/ai_studio_v2"); }));
+    EXPECT_EQ(router.extra().toMap().value(QStringLiteral("activeSegment")).toString(), "tasks");
+    EXPECT_EQ(RouteHistory::instance().backEntries().size(), entries);
+    RouteHistory::instance().attach(nullptr);
+}
+
+TEST_F(TaskKnowledgePageTest, DownloadExportsTheShownArtifacts)
+{
+    server_.replyJson("GET", kKnowledgeT1, ok(Json::array({artifactJson("a", "scratchpad", "2025-03-07T08:00:00Z")})));
+    QString proposed;
+    TaskKnowledgePageServices services;
+    services.chooseSaveFile = [&proposed](QString fileName, QString, QStringList) -> QCoro::Task<SaveDialogAnswer> {
+        proposed = fileName;
+        co_return SaveDialogAnswer::cancelled();
+    };
+    open(QStringLiteral("春季"), services);
+    ASSERT_TRUE(pumpUntil([&] { return content() != nullptr; }));
+    QTest::mouseClick(page_->findChild<QWidget*>(QStringLiteral("knowledgeDownload")), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return !proposed.isEmpty(); }));
+    EXPECT_TRUE(proposed.endsWith(".md")) << proposed.toStdString();
+}
+
+TEST_F(TaskKnowledgePageTest, CardsAndTheLatestDraftOpenTheirDialogs)
+{
+    server_.replyJson("GET", kKnowledgeT1,
+                      ok(Json::array({artifactJson("plan", "collaboration_plan", "2025-03-07T08:00:00Z"),
+                                      artifactJson("brief", "requirement_analysis", "2025-03-07T07:00:00Z",
+                                                   Json{{"topic", "春季"}}),
+                                      artifactJson("d1", "article_draft", "2025-03-07T09:00:00Z", Json{{"draft", "旧稿"}}),
+                                      artifactJson("d2", "article_draft", "2025-03-07T10:00:00Z", Json{{"draft", "新稿"}})})));
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return content() != nullptr; }));
+    const struct {
+        KnowledgeArtifactType type;
+        const char* opened;
+    } cases[] = {{KnowledgeArtifactType::collaborationPlan, "mofan::CollaborationPlanView"},
+                 {KnowledgeArtifactType::requirementAnalysis, "mofan::ContentBriefView"}};
+    for (const auto& c : cases) {
+        ArtifactCard* card = nullptr;
+        for (auto* section : page_->findChildren<QWidget*>(QStringLiteral("artifactSection")))
+            if (section->property("artifactType").toInt() == static_cast<int>(c.type))
+                card = section->findChild<ArtifactCard*>();
+        ASSERT_TRUE(card) << c.opened;
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(5, 5));
+        QPointer<QWidget> dialog;
+        ASSERT_TRUE(pumpUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                for (QWidget* d : w->findChildren<QWidget*>())
+                    if (QString::fromLatin1(d->metaObject()->className()) == QLatin1String(c.opened))
+                        dialog = d;
+            return dialog != nullptr;
+        })) << c.opened;
+        closeModalDialog(dialog);
+        ASSERT_TRUE(pumpUntil([&] { return !dialog; }));
+    }
+
+    QTest::mouseClick(page_->findChild<QWidget*>(QStringLiteral("viewLatestDraft")), Qt::LeftButton);
+    QPointer<ArtifactVersionViewer> viewer;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = w->findChild<ArtifactVersionViewer*>())
+                viewer = found;
+        return viewer != nullptr;
+    }));
+    EXPECT_EQ(viewer->currentVersion().id, "d2");
+    EXPECT_TRUE(viewer->showsVersions());
+    closeModalDialog(viewer);
+    ASSERT_TRUE(pumpUntil([&] { return !viewer; }));
+}
+
+} // namespace
