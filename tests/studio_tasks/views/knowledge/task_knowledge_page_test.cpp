@@ -19,6 +19,7 @@
 #include "shell/router/route_history.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
+#include "support/mode_screenshot.h"
 #include "support/reply_gate.h"
 
 #include <QApplication>
@@ -225,5 +226,44 @@ TEST_F(TaskKnowledgePageTest, CardsAndTheLatestDraftOpenTheirDialogs)
     closeModalDialog(viewer);
     ASSERT_TRUE(pumpUntil([&] { return !viewer; }));
 }
+
+} // namespace
+
+namespace {
+
+// The page with content, for a person to look at, with the overview 1279 and
+// 1280 wide (MOFAN_SCREENSHOT_DIR, default "screenshots").
+class TaskKnowledgePageScreenshots : public TaskKnowledgePageTest, public testing::WithParamInterface<Brightness> {};
+
+TEST_P(TaskKnowledgePageScreenshots, TheOverviewStackedAndInTwoColumns)
+{
+    window_.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
+    Json list = Json::array();
+    const char* types[] = {"article_draft", "analysis_report", "collaboration_plan", "requirement_analysis",
+                           "web_source_list", "article_draft", "scratchpad"};
+    for (int i = 0; i < 7; ++i) {
+        Json a = artifactJson("a" + std::to_string(i), types[i], "2025-03-07T0" + std::to_string(i) + ":00:00Z",
+                              Json{{"draft", std::string(1200 * (i + 1), 'x')}, {"topic", "春季养生"}});
+        a["final_deduction_power"] = 120 * (i + 1);
+        list.push_back(a);
+    }
+    server_.replyJson("GET", kKnowledgeT1, ok(list));
+    window_.resize(1400, 1000);
+    open(QStringLiteral("春季养生：上班族如何在忙碌中保持健康"));
+    ASSERT_TRUE(pumpUntil([&] { return content() != nullptr; }));
+    processPendingEvents();
+    for (const int width : {1279, 1280}) {
+        auto* overview = page_->findChild<QWidget*>(QStringLiteral("knowledgeOverview"));
+        ASSERT_TRUE(overview);
+        for (int i = 0; i < 3 && overview->width() != width; ++i) {
+            window_.resize(window_.width() + width - overview->width(), 1000);
+            processPendingEvents();
+        }
+        ASSERT_EQ(overview->width(), width);
+        EXPECT_TRUE(saveModeScreenshot(&window_, QStringLiteral("knowledge-page-%1").arg(width), GetParam()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TaskKnowledgePageScreenshots, testing::Values(Brightness::light, Brightness::dark));
 
 } // namespace
