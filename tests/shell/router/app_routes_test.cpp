@@ -30,13 +30,14 @@ TEST(RouteTable, HoldsEveryLocationWithItsPlaceAndTransition)
         QString path;
         bool inShell;
         bool fades;
+        int openMs = -1; // the fade's 700 unless given
     };
     const Row rows[] = {
         {"/", false, false}, {"/SignInScreen", false, true}, {"/SignUpScreen", false, true},
         {"/WorkspaceErrorScreen", false, true}, {"/my", true, false}, {"/my/paginated_list", true, false},
         {"/my/hot_detail", true, false}, {"/data", true, true}, {"/platform", true, true},
         {"/creationII", true, true}, {"/ai_virtual_human", true, true}, {"/ai_studio_v2", true, true},
-        {"/ai_studio_detail", true, true}, {"/ai_studio_v2/task_knowledge_detail", true, true},
+        {"/ai_studio_detail", true, true}, {"/ai_studio_v2/task_knowledge_detail", true, true, 300},
         {"/ai_market", true, true}, {"/ai_agent", true, true}, {"/history", true, true},
         {"/feedback", true, true}, {"/files", true, true}, {"/diff_comparison", true, true},
         {"/planned_creation", true, true},
@@ -48,7 +49,7 @@ TEST(RouteTable, HoldsEveryLocationWithItsPlaceAndTransition)
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->inShell, row.inShell);
         EXPECT_EQ(r->transition.fades, row.fades);
-        EXPECT_EQ(r->transition.openMs, row.fades ? 700 : 0);
+        EXPECT_EQ(r->transition.openMs, row.openMs >= 0 ? row.openMs : row.fades ? 700 : 0);
         EXPECT_EQ(r->transition.closeMs, 300);
     }
     EXPECT_EQ(router->match("/WorkspaceStartScreen"), nullptr);

@@ -25,6 +25,7 @@ KnowledgePalette KnowledgePalette::of(const AppTheme& theme)
     p.grey = QColor(0xFF6B7280);
     p.console = QColor(0xFF1E1E1E);
     p.consoleText = QColor(0xFFFFFFFF);
+    p.onAccent = QColor(0xFFFFFFFF);
     if (p.dark) {
         p.primaryText = QColor(0xFFFFFFFF);
         p.secondaryText = QColor(0xFFAEAEB2);

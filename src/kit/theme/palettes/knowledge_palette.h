@@ -26,6 +26,7 @@ struct KnowledgePalette {
     QColor quoteBorder;      // a block quote's border, drawn at 30 %
     QColor console;          // the task log's box, in both modes
     QColor consoleText;
+    QColor onAccent;         // text and icons on a filled accent
     QColor briefPanel;       // a content brief's inner panels
     QColor briefTopicPanel;  // the brief's topic and keywords panel
 

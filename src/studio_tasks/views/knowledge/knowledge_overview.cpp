@@ -64,13 +64,12 @@ QWidget* iconTile(int icon, QColor colour, int iconSize, int padding, double rad
 // A filled button with an icon and white text.
 class OverviewButton : public TapArea {
 public:
-    OverviewButton(int icon, const QString& text, QColor fill, std::function<void()> onTap)
+    OverviewButton(int icon, const QString& text, QColor fill, QColor onFill, std::function<void()> onTap)
         : TapArea(std::move(onTap)), fill_(fill)
     {
         setCursor(Qt::PointingHandCursor);
         auto* row = knowledgeRow(this, 8);
         row->setContentsMargins(20, 12, 20, 12);
-        const QColor onFill(Qt::white);
         row->addWidget(materialIcon(icon, 18, onFill));
         row->addWidget(new KnowledgeText(text, {.pixelSize = 14, .weight = 600, .colour = onFill, .wrap = false}));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -295,14 +294,14 @@ QWidget* KnowledgeOverview::buildActions()
     auto* actions = new QWidget;
     auto* row = knowledgeRow(actions);
     if (!figures_.drafts.isEmpty()) {
-        auto* latest = new OverviewButton(material::kArticle, QStringLiteral("查看最新稿件"), palette_.blue,
+        auto* latest = new OverviewButton(material::kArticle, QStringLiteral("查看最新稿件"), palette_.blue, palette_.onAccent,
                                           [this] { if (onViewLatestDraft_) onViewLatestDraft_(); });
         latest->setObjectName(QStringLiteral("viewLatestDraft"));
         row->addWidget(latest);
     }
     row->addSpacing(12);
     if (figures_.drafts.size() >= 2) {
-        auto* compare = new OverviewButton(material::kCompareArrows, QStringLiteral("版本对比"), palette_.violet,
+        auto* compare = new OverviewButton(material::kCompareArrows, QStringLiteral("版本对比"), palette_.violet, palette_.onAccent,
                                            [this] { if (onCompareVersions_) onCompareVersions_(); });
         compare->setObjectName(QStringLiteral("compareVersions"));
         row->addWidget(compare);

@@ -60,12 +60,12 @@ private:
 // The retry button of the error view.
 class RetryButton : public TapArea {
 public:
-    RetryButton(QColor fill, std::function<void()> onTap) : TapArea(std::move(onTap)), fill_(fill)
+    RetryButton(QColor fill, QColor onFill, std::function<void()> onTap) : TapArea(std::move(onTap)), fill_(fill)
     {
         setCursor(Qt::PointingHandCursor);
         auto* row = knowledgeRow(this);
         row->setContentsMargins(24, 10, 24, 10);
-        row->addWidget(new KnowledgeText(QStringLiteral("重试"), {.pixelSize = 14, .weight = 600, .colour = QColor(Qt::white), .wrap = false}));
+        row->addWidget(new KnowledgeText(QStringLiteral("重试"), {.pixelSize = 14, .weight = 600, .colour = onFill, .wrap = false}));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
@@ -250,7 +250,7 @@ QWidget* TaskKnowledgePage::buildCentred(int icon, const QString& text, bool ret
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);
     if (retry) {
-        auto* button = new RetryButton(s.accent, [this] { refresh(); });
+        auto* button = new RetryButton(s.accent, s.onAccent, [this] { refresh(); });
         button->setObjectName(QStringLiteral("knowledgeRetry"));
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
