@@ -63,12 +63,12 @@ protected:
         showActive(&window_);
         return page_;
     }
+    // What the page's labels hold, once what it just added is shown.
     QStringList texts() const
     {
+        processPendingEvents();
         QStringList out;
         for (const QLabel* label : page_->findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(page_))
-                continue;
             if (const auto* text = qobject_cast<const KnowledgeText*>(label))
                 out << text->fullText();
             else
@@ -119,6 +119,8 @@ TEST_F(TaskKnowledgePageTest, AFailureWithoutArtifactsOffersRetry)
     ASSERT_TRUE(pumpUntil([&] { return page_->findChild<QWidget*>(QStringLiteral("knowledgeRetry")) != nullptr; }));
     EXPECT_TRUE(texts().contains("Exception: 服务繁忙"));
     server_.replyJson("GET", kKnowledgeT1, ok(Json::array({artifactJson("a", "scratchpad", "2025-03-07T08:00:00Z")})));
+    // The button laid out before it is clicked.
+    ASSERT_TRUE(pumpUntil([&] { return !page_->findChild<QWidget*>(QStringLiteral("knowledgeRetry"))->size().isEmpty(); }));
     QTest::mouseClick(page_->findChild<QWidget*>(QStringLiteral("knowledgeRetry")), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return content() != nullptr; }));
     EXPECT_FALSE(page_->findChild<QWidget*>(QStringLiteral("knowledgeRetry")));
@@ -137,6 +139,7 @@ TEST_F(TaskKnowledgePageTest, AFailedRefreshKeepsTheContentAndSaysNothing)
     EXPECT_LT(before.indexOf("分析报告"), before.indexOf("任务日志"));
 
     server_.replyJson("GET", kKnowledgeT1, refused("x"));
+    processPendingEvents();
     QTest::mouseClick(page_->findChild<QWidget*>(QStringLiteral("knowledgeRefresh")), Qt::LeftButton);
     ASSERT_TRUE(server_.waitForRequestsTo(kKnowledgeT1, 2));
     ASSERT_TRUE(pumpUntil([&] { return page_->cubit()->state().errorMessage.hasValue(); }));
@@ -156,6 +159,7 @@ TEST_F(TaskKnowledgePageTest, BackGoesToTheTaskListWithoutAHistoryEntry)
     RouteHistory::instance().attach(&router);
     const auto entries = RouteHistory::instance().backEntries().size();
     open();
+    processPendingEvents();
     QTest::mouseClick(page_->findChild<QWidget*>(QStringLiteral("knowledgeBack")), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return router.location() == QStringLiteral("/ai_studio_v2"); }));
     EXPECT_EQ(router.extra().toMap().value(QStringLiteral("activeSegment")).toString(), "tasks");
@@ -174,6 +178,7 @@ TEST_F(TaskKnowledgePageTest, DownloadExportsTheShownArtifacts)
     };
     open(QStringLiteral("春季"), services);
     ASSERT_TRUE(pumpUntil([&] { return content() != nullptr; }));
+    processPendingEvents();
     QTest::mouseClick(page_->findChild<QWidget*>(QStringLiteral("knowledgeDownload")), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return !proposed.isEmpty(); }));
     EXPECT_TRUE(proposed.endsWith(".md")) << proposed.toStdString();
@@ -213,6 +218,7 @@ TEST_F(TaskKnowledgePageTest, CardsAndTheLatestDraftOpenTheirDialogs)
         ASSERT_TRUE(pumpUntil([&] { return !dialog; }));
     }
 
+    processPendingEvents();
     QTest::mouseClick(page_->findChild<QWidget*>(QStringLiteral("viewLatestDraft")), Qt::LeftButton);
     QPointer<ArtifactVersionViewer> viewer;
     ASSERT_TRUE(pumpUntil([&] {
