@@ -36,7 +36,7 @@ AppRouter* createAppRouter(AppRouterOptions options, QObject* parent)
     inShell(routes::aiVirtualHuman, QStringLiteral("ai_virtual_human"), fade);
     inShell(routes::aiStudio, QStringLiteral("ai_studio"), fade);
     inShell(routes::aiStudioDetail, QStringLiteral("ai_studio_detail"), RouteTransition{300, 300, true});
-    inShell(routes::taskKnowledgeDetail, QStringLiteral("ai_studio_task_knowledge_detail"), fade);
+    inShell(routes::taskKnowledgeDetail, QStringLiteral("ai_studio_task_knowledge_detail"), RouteTransition{300, 300, true});
     inShell(routes::aiMarket, QStringLiteral("ai_market"), fade);
     inShell(routes::aiAgent, QStringLiteral("ai_agent"), fade);
     inShell(routes::history, QStringLiteral("history"), fade);

@@ -37,7 +37,7 @@ TEST(RouteTable, HoldsEveryLocationWithItsPlaceAndTransition)
         {"/WorkspaceErrorScreen", false, true}, {"/my", true, false}, {"/my/paginated_list", true, false},
         {"/my/hot_detail", true, false}, {"/data", true, true}, {"/platform", true, true},
         {"/creationII", true, true}, {"/ai_virtual_human", true, true}, {"/ai_studio_v2", true, true},
-        {"/ai_studio_detail", true, true, 300}, {"/ai_studio_v2/task_knowledge_detail", true, true},
+        {"/ai_studio_detail", true, true, 300}, {"/ai_studio_v2/task_knowledge_detail", true, true, 300},
         {"/ai_market", true, true}, {"/ai_agent", true, true}, {"/history", true, true},
         {"/feedback", true, true}, {"/files", true, true}, {"/diff_comparison", true, true},
         {"/planned_creation", true, true},

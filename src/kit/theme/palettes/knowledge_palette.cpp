@@ -19,9 +19,13 @@ KnowledgePalette KnowledgePalette::of(const AppTheme& theme)
     p.amber = QColor(0xFFF59E0B);
     p.orange = QColor(0xFFFF9500);
     p.red = QColor(0xFFEF4444);
+    p.crimson = QColor(0xFFDC2626);
+    p.cyan = QColor(0xFF06B6D4);
+    p.sky = QColor(0xFF0EA5E9);
     p.grey = QColor(0xFF6B7280);
     p.console = QColor(0xFF1E1E1E);
     p.consoleText = QColor(0xFFFFFFFF);
+    p.onAccent = QColor(0xFFFFFFFF);
     if (p.dark) {
         p.primaryText = QColor(0xFFFFFFFF);
         p.secondaryText = QColor(0xFFAEAEB2);
@@ -34,6 +38,8 @@ KnowledgePalette KnowledgePalette::of(const AppTheme& theme)
         p.synthesisSurface = QColor(0xFF2C2C2E);
         p.inlineCode = QColor(0xFF0A84FF);
         p.quoteBorder = QColor(0xFF938F99);
+        p.briefPanel = QColor::fromRgba(0x993A3A3C);
+        p.briefTopicPanel = QColor::fromRgba(0xCC2C2C2E);
     } else {
         p.primaryText = QColor(0xFF1C1C1E);
         p.secondaryText = QColor(0xFF64748B);
@@ -46,6 +52,8 @@ KnowledgePalette KnowledgePalette::of(const AppTheme& theme)
         p.synthesisSurface = QColor(0xFFFFFFFF);
         p.inlineCode = QColor(0xFF007AFF);
         p.quoteBorder = QColor(0xFF79747E);
+        p.briefPanel = QColor::fromRgba(0xB3FFFFFF);
+        p.briefTopicPanel = QColor::fromRgba(0x80FFFFFF);
     }
     return p;
 }

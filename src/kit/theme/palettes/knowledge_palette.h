@@ -26,6 +26,9 @@ struct KnowledgePalette {
     QColor quoteBorder;      // a block quote's border, drawn at 30 %
     QColor console;          // the task log's box, in both modes
     QColor consoleText;
+    QColor onAccent;         // text and icons on a filled accent
+    QColor briefPanel;       // a content brief's inner panels
+    QColor briefTopicPanel;  // the brief's topic and keywords panel
 
     QColor violet;
     QColor purple;
@@ -37,6 +40,9 @@ struct KnowledgePalette {
     QColor amber;
     QColor orange;
     QColor red;
+    QColor crimson;
+    QColor cyan;
+    QColor sky;
     QColor grey;
 
     static KnowledgePalette of(const AppTheme& theme);

@@ -6,6 +6,8 @@
 #include "studio_tasks/views/knowledge/artifact_card.h"
 #include "studio_tasks/views/knowledge/artifact_detail_views.h"
 #include "studio_tasks/views/knowledge/artifact_version_viewer.h"
+#include "studio_tasks/views/knowledge/collaboration_plan_view.h"
+#include "studio_tasks/views/knowledge/content_brief_view.h"
 
 #include "studio_tasks/views/knowledge/knowledge_view_env.h"
 
@@ -147,6 +149,25 @@ TEST_P(KnowledgeViewsScreenshots, EachDetailDialogAtThreeWidths)
     shootDialog<TaskLogDetailView>("log", artifacts[5]);
     shootDialog<WebPageDetailView>("page", artifacts[4]);
     shootDialog<WebSourcesDetailView>("sources", artifacts[2]);
+}
+
+TEST_P(KnowledgeViewsScreenshots, ThePlanAndBriefDialogs)
+{
+    clock->setNow(QDateTime(QDate(2024, 1, 1), QTime(3, 20), QTimeZone::utc()));
+    const QList<KnowledgeArtifact> artifacts = everyKind();
+    KnowledgeArtifact plan = artifacts[1];
+    plan.data["analysis"] = Json{{"style", "科普"}, {"word_count", 1200}, {"extra", Json{{"a", 1.0}, {"b", Json::array({true, nullptr})}}}};
+    plan.data["summary"] = "三轮协作：先调研，再写作，最后审校。";
+    plan.data["participants"][0]["specific_tasks"] = Json::array({"检索资料", "整理要点"});
+    plan.data["participants"][0]["soft_capabilities"] = Json::array({"共情", "结构化表达"});
+    plan.data["participants"][0]["description"] = "负责资料检索与要点整理";
+    shootDialog<CollaborationPlanView>("plan", plan);
+    KnowledgeArtifact brief = artifacts[0];
+    brief.data["audience_profile"] = Json{{"segments", Json::array({"新手", "进阶"})}, {"reader_age", "25-35"}};
+    brief.data["emotional_tone"] = Json{{"primary_emotion", "温暖"}, {"intensity_level", 0.7}};
+    brief.data["platform_adaptation"] = Json{{"platforms", Json::array({"知乎", "头条"})}, {"compliance_notes", "避免夸大"}};
+    brief.data["distribution_strategy"] = Json{{"optimal_timing", nullptr}};
+    shootDialog<ContentBriefView>("brief", brief);
 }
 
 TEST_P(KnowledgeViewsScreenshots, TheVersionsViewerNarrowWideAndSingle)

@@ -1,0 +1,194 @@
+#include "studio_tasks/views/knowledge/collaboration_plan_view.h"
+
+#include "studio_tasks/models/artifact_data.h"
+#include "studio_tasks/views/knowledge/artifact_detail_views.h"
+#include "studio_tasks/views/knowledge/knowledge_widgets.h"
+
+#include "kit/icons/material_icon.h"
+#include "kit/layout/wrap_layout.h"
+#include "records/value.h"
+
+#include <QBoxLayout>
+
+#include <cmath>
+
+namespace mofan {
+
+namespace {
+
+QWidget* labeledRow(const KnowledgePalette& p, const QString& label, const QString& value)
+{
+    auto* row = new QWidget;
+    auto* layout = knowledgeRow(row);
+    auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = 12, .weight = 500, .colour = p.secondaryText});
+    name->setFixedWidth(80);
+    layout->addWidget(name, 0, Qt::AlignTop);
+    layout->addWidget(new KnowledgeText(value, {.pixelSize = 12, .colour = p.primaryText}), 1, Qt::AlignTop);
+    return row;
+}
+
+KnowledgeChip* roundChip(const QString& text, QColor accent)
+{
+    auto* chip = new KnowledgeChip(text, accent, 10, 0.10, 0.0, 12);
+    chip->setContentsMargins(8, 4, 8, 4);
+    return chip;
+}
+
+QWidget* participantCard(const KnowledgePalette& p, const PlanParticipant& member)
+{
+    const QColor pink = p.pink;
+    auto* card = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
+    card->setObjectName(QStringLiteral("planParticipant"));
+    auto* column = knowledgeColumn(card, 0, 12);
+
+    auto* header = new QWidget;
+    auto* row = knowledgeRow(header, 8);
+    auto* dot = new KnowledgeBlock(withAlpha(pink, 0.3), QColor(), 6);
+    dot->setFixedSize(12, 12);
+    row->addWidget(dot);
+    row->addWidget(new KnowledgeText(member.memberName.valueOr(member.memberId),
+                                     {.pixelSize = 14, .weight = 600, .colour = p.primaryText}),
+                   1);
+    row->addWidget(roundChip(QStringLiteral("第%1轮").arg(member.round), pink));
+    column->addWidget(header);
+
+    column->addWidget(labeledRow(p, QStringLiteral("角色"), member.roleDisplay.valueOr(member.role)));
+    column->addWidget(labeledRow(p, QStringLiteral("分配角色"),
+                                 member.assignedRoleDisplay.valueOr(member.assignedRole.valueOr(QStringLiteral("未分配")))));
+    if (member.description) {
+        column->addSpacing(8);
+        column->addWidget(new KnowledgeText(*member.description, {.pixelSize = 13, .colour = p.primaryText}));
+    }
+    if (member.specificTasks && !member.specificTasks->isEmpty()) {
+        column->addSpacing(8);
+        column->addWidget(new KnowledgeText(QStringLiteral("具体任务:"), {.pixelSize = 12, .weight = 600, .colour = p.primaryText}));
+        column->addSpacing(4);
+        for (const QString& task : *member.specificTasks) {
+            auto* line = new QWidget;
+            auto* lineRow = knowledgeRow(line, 8);
+            // The square sits 6 below the line's top.
+            auto* markHolder = new QWidget;
+            auto* holder = knowledgeColumn(markHolder);
+            holder->setContentsMargins(0, 6, 0, 0);
+            auto* mark = new KnowledgeBlock(withAlpha(pink, 0.5), QColor(), 2);
+            mark->setFixedSize(4, 4);
+            holder->addWidget(mark);
+            holder->addStretch(1);
+            lineRow->addWidget(markHolder, 0, Qt::AlignTop);
+            lineRow->addWidget(new KnowledgeText(task, {.pixelSize = 12, .colour = p.primaryText}), 1, Qt::AlignTop);
+            column->addWidget(line);
+            column->addSpacing(4);
+        }
+    }
+    if (member.qualityCriteria) {
+        column->addSpacing(8);
+        column->addWidget(labeledRow(p, QStringLiteral("质量标准"), *member.qualityCriteria));
+    }
+    if (member.softCapabilities && !member.softCapabilities->isEmpty()) {
+        column->addSpacing(8);
+        column->addWidget(new KnowledgeText(QStringLiteral("软技能:"), {.pixelSize = 12, .weight = 600, .colour = p.primaryText}));
+        column->addSpacing(4);
+        auto* chips = new QWidget;
+        auto* wrap = new WrapLayout(8, 8, chips);
+        for (const QString& capability : *member.softCapabilities)
+            wrap->addWidget(roundChip(capability, p.violet));
+        column->addWidget(chips);
+    }
+    return card;
+}
+
+QWidget* qualityGoalRow(const KnowledgePalette& p, double goal)
+{
+    auto* row = new QWidget;
+    auto* layout = knowledgeRow(row, 12);
+    auto* texts = new QWidget;
+    auto* column = knowledgeColumn(texts, 4);
+    const auto percent = static_cast<long long>(std::round(goal * 100));
+    column->addWidget(new KnowledgeText(QStringLiteral("%1% 质量标准").arg(percent),
+                                        {.pixelSize = 16, .weight = 600, .colour = p.primaryText}));
+    column->addWidget(new KnowledgeText(QStringLiteral("目标质量评分"), {.pixelSize = 12, .colour = p.secondaryText}));
+    layout->addWidget(texts, 1);
+    auto* badge = new KnowledgeBlock(withAlpha(p.amber, 0.10), QColor(), 12);
+    auto* badgeText = new KnowledgeText(QString::number(goal, 'f', 2),
+                                        {.pixelSize = 18, .weight = 700, .colour = p.amber, .wrap = false});
+    badgeText->setObjectName(QStringLiteral("planQualityBadge"));
+    knowledgeRow(badge, 0, 12)->addWidget(badgeText);
+    layout->addWidget(badge, 0, Qt::AlignVCenter);
+    return row;
+}
+
+} // namespace
+
+QString analysisKeyLabel(const QString& key)
+{
+    static const std::pair<const char*, const char16_t*> labels[] = {
+        {"audience", u"受众"}, {"keywords", u"关键词"}, {"objective", u"目标"}, {"style", u"风格"}, {"topic", u"话题"}};
+    for (const auto& [name, label] : labels)
+        if (key == QLatin1String(name))
+            return QString::fromUtf16(label);
+    return key;
+}
+
+QString planValueText(const Json& value)
+{
+    QString out;
+    printJson(out, value);
+    return out;
+}
+
+CollaborationPlanView::CollaborationPlanView(KnowledgeArtifact artifact, KnowledgePalette palette,
+                                             ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
+    : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
+{
+    build();
+}
+
+QWidget* CollaborationPlanView::buildArtifactContent()
+{
+    const KnowledgePalette& p = knowledgePalette();
+    const CollaborationPlanData plan = CollaborationPlanData::fromJson(artifact().data);
+    auto* content = new QWidget;
+    auto* column = knowledgeColumn(content, 16);
+
+    auto* strategy = new QWidget;
+    auto* strategyColumn = knowledgeColumn(strategy);
+    auto* name = new KnowledgeText(plan.strategyDisplay.valueOr(plan.strategy),
+                                   {.pixelSize = 16, .weight = 600, .colour = p.primaryText});
+    name->setObjectName(QStringLiteral("planStrategyName"));
+    strategyColumn->addWidget(name);
+    strategyColumn->addSpacing(12);
+    strategyColumn->addWidget(labeledRow(p, QStringLiteral("最大轮次"), QStringLiteral("%1 轮").arg(plan.maxRounds)));
+    if (plan.strategyDisplay)
+        strategyColumn->addWidget(labeledRow(p, QStringLiteral("策略类型"), *plan.strategyDisplay));
+    // The palette's purple is #7C3AED and its violet #8B5CF6.
+    column->addWidget(buildSectionCard(strategy, p.purple, material::kGroups, QStringLiteral("协作策略")));
+
+    if (plan.qualityGoal)
+        column->addWidget(buildSectionCard(qualityGoalRow(p, *plan.qualityGoal), p.amber, material::kStars,
+                                           QStringLiteral("质量目标")));
+
+    auto* members = new QWidget;
+    auto* memberColumn = knowledgeColumn(members, 12);
+    if (plan.participants.isEmpty())
+        memberColumn->addWidget(new KnowledgeText(QStringLiteral("暂无参与者信息"),
+                                                  {.pixelSize = 14, .colour = p.secondaryText, .italic = true}));
+    for (const PlanParticipant& member : plan.participants)
+        memberColumn->addWidget(participantCard(p, member));
+    column->addWidget(buildSectionCard(members, p.pink, material::kPerson, QStringLiteral("协作参与者")));
+
+    if (plan.analysis && plan.analysis->is_object() && !plan.analysis->empty()) {
+        auto* rows = new QWidget;
+        auto* rowColumn = knowledgeColumn(rows, 8);
+        for (const auto& [key, value] : plan.analysis->items())
+            rowColumn->addWidget(labeledRow(p, analysisKeyLabel(QString::fromStdString(key)), planValueText(value)));
+        column->addWidget(buildSectionCard(rows, p.blue, material::kBarChart, QStringLiteral("分析详情")));
+    }
+
+    if (plan.summary)
+        column->addWidget(buildSectionCard(new KnowledgeText(*plan.summary, {.pixelSize = 14, .colour = p.primaryText}),
+                                           p.green, material::kSummarize, QStringLiteral("计划摘要")));
+    column->addStretch(1);
+    return scrollingDetailContent(content);
+}
+
+} // namespace mofan

@@ -1,0 +1,329 @@
+#include "studio_tasks/views/knowledge/content_brief_view.h"
+
+#include "studio_tasks/models/artifact_data.h"
+#include "studio_tasks/views/knowledge/artifact_detail_views.h"
+#include "studio_tasks/views/knowledge/knowledge_widgets.h"
+
+#include "kit/icons/material_icon.h"
+#include "kit/layout/wrap_layout.h"
+#include "records/value.h"
+
+#include <QBoxLayout>
+
+#include <string_view>
+
+namespace mofan {
+
+namespace {
+
+struct KeyLabel {
+    BriefLabels table;
+    std::string_view key;
+    const char16_t* label;
+};
+
+constexpr KeyLabel kLabels[] = {
+    {BriefLabels::audience, "segments", u"用户群体细分"},
+    {BriefLabels::audience, "scenarios", u"使用场景分析"},
+    {BriefLabels::audience, "objections", u"潜在异议"},
+    {BriefLabels::audience, "counter_suggestions", u"应对策略"},
+    {BriefLabels::emotion, "primary_emotion", u"主导情感"},
+    {BriefLabels::emotion, "intensity_level", u"情感强度"},
+    {BriefLabels::emotion, "emotional_journey", u"情感发展路径"},
+    {BriefLabels::structure, "hook_strategy", u"开篇吸引策略"},
+    {BriefLabels::structure, "rhythm_control", u"内容节奏设计"},
+    {BriefLabels::structure, "call_to_action", u"结尾转化设计"},
+    {BriefLabels::data, "key_metrics", u"关键数据指标"},
+    {BriefLabels::data, "authority_sources", u"权威信息来源"},
+    {BriefLabels::data, "visualization_suggestions", u"可视化建议"},
+    {BriefLabels::distribution, "primary_channels", u"主要传播渠道"},
+    {BriefLabels::distribution, "optimal_timing", u"最佳发布时机"},
+    {BriefLabels::distribution, "engagement_tactics", u"互动引导机制"},
+    {BriefLabels::platform, "platforms", u"目标平台"},
+    {BriefLabels::platform, "content_formats", u"内容形式建议"},
+    {BriefLabels::platform, "title_strategy", u"标题策略"},
+    {BriefLabels::platform, "cover_strategy", u"封面策略"},
+    {BriefLabels::platform, "length_guideline", u"内容长度建议"},
+    {BriefLabels::platform, "compliance_notes", u"平台规范注意事项"},
+    {BriefLabels::sensitivity, "risk_level", u"敏感度等级"},
+    {BriefLabels::sensitivity, "risk_points", u"潜在风险点"},
+    {BriefLabels::sensitivity, "compliance_notes", u"合规建议"},
+};
+
+QString printed(const Json& value)
+{
+    QString out;
+    printJson(out, value);
+    return out;
+}
+
+bool hasEntries(const Nullable<Json>& map)
+{
+    return map && map->is_object() && !map->empty();
+}
+
+class BriefBuilder {
+public:
+    explicit BriefBuilder(const KnowledgePalette& palette) : p(palette) {}
+
+    KnowledgeBlock* card(QColor accent, int icon, const QString& title, QBoxLayout** inside)
+    {
+        KnowledgeBlock* card = tintedBlock(accent, 12);
+        card->setObjectName(QStringLiteral("briefCard"));
+        auto* column = knowledgeColumn(card, 16, 16);
+        auto* heading = new QWidget;
+        auto* row = knowledgeRow(heading, 8);
+        auto* iconBox = new KnowledgeBlock(withAlpha(accent, p.dark ? 0.10 : 0.20), QColor(), 6);
+        knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(icon, 18, accent));
+        row->addWidget(iconBox);
+        row->addWidget(new KnowledgeText(title, {.pixelSize = 16, .weight = 600, .colour = accent}), 1);
+        column->addWidget(heading);
+        *inside = column;
+        return card;
+    }
+
+    KnowledgeBlock* panel(QColor accent, double borderAlpha = 0.10)
+    {
+        return new KnowledgeBlock(p.briefPanel, withAlpha(accent, borderAlpha), 8);
+    }
+
+    QWidget* subHeader(QColor accent, int icon, const QString& title)
+    {
+        auto* header = new QWidget;
+        auto* row = knowledgeRow(header, 4);
+        row->addWidget(materialIcon(icon, 16, accent));
+        row->addWidget(new KnowledgeText(title, {.pixelSize = 14, .weight = 600, .colour = p.primaryText}), 1);
+        return header;
+    }
+
+    void entryRows(QBoxLayout* column, const Json& map, BriefLabels labels)
+    {
+        for (const auto& [key, value] : map.items()) {
+            auto* row = new QWidget;
+            row->setObjectName(QStringLiteral("briefEntry"));
+            auto* layout = knowledgeRow(row);
+            auto* name = new KnowledgeText(briefKeyLabel(QString::fromStdString(key), labels),
+                                           {.pixelSize = 13, .weight = 500, .colour = p.secondaryText});
+            name->setFixedWidth(100);
+            layout->addWidget(name, 0, Qt::AlignTop);
+            layout->addWidget(new KnowledgeText(briefValueText(value), {.pixelSize = 13, .colour = p.primaryText}), 1,
+                              Qt::AlignTop);
+            column->addWidget(row);
+            column->addSpacing(8);
+        }
+    }
+
+    // The sub-header and the entries; the trailing 12 unless `last`.
+    void mapBlock(QBoxLayout* column, QColor accent, int icon, const QString& title, const Nullable<Json>& map,
+                  BriefLabels labels, bool last)
+    {
+        if (!hasEntries(map))
+            return;
+        column->addWidget(subHeader(accent, icon, title));
+        column->addSpacing(8);
+        entryRows(column, *map, labels);
+        if (!last)
+            column->addSpacing(12);
+    }
+
+    const KnowledgePalette& p;
+};
+
+} // namespace
+
+QString briefValueText(const Json& value)
+{
+    if (value.is_null())
+        return QStringLiteral("无");
+    QString out;
+    bool first = true;
+    if (value.is_array()) {
+        for (const Json& item : value) {
+            if (!first)
+                out += QLatin1String(", ");
+            first = false;
+            printJson(out, item);
+        }
+        return out;
+    }
+    if (value.is_object()) {
+        for (const auto& [key, item] : value.items()) {
+            if (!first)
+                out += QLatin1String("; ");
+            first = false;
+            out += QString::fromStdString(key) + QLatin1String(": ") + printed(item);
+        }
+        return out;
+    }
+    return printed(value);
+}
+
+QString briefKeyLabel(const QString& key, BriefLabels labels)
+{
+    const QByteArray utf8 = key.toUtf8();
+    for (const KeyLabel& entry : kLabels)
+        if (entry.table == labels && entry.key == std::string_view(utf8.constData(), utf8.size()))
+            return QString::fromUtf16(entry.label);
+    QString spaced = key;
+    spaced.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return humanizeKey(spaced);
+}
+
+ContentBriefView::ContentBriefView(KnowledgeArtifact artifact, KnowledgePalette palette,
+                                   ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
+    : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
+{
+    build();
+}
+
+QWidget* ContentBriefView::buildArtifactContent()
+{
+    const KnowledgePalette& p = knowledgePalette();
+    const ContentBriefData brief = ContentBriefData::fromJson(artifact().data);
+    BriefBuilder b(p);
+    auto* content = new QWidget;
+    auto* column = knowledgeColumn(content, 16);
+
+    // 1: the header card with the topic and keywords.
+    auto* header = new KnowledgeBlock(withAlpha(p.emerald, 0.15), withAlpha(p.emerald, 0.25), 12);
+    header->setGradientEnd(withAlpha(p.indigo, 0.08));
+    header->setObjectName(QStringLiteral("briefCard"));
+    auto* headerColumn = knowledgeColumn(header, 0, 16);
+    auto* titleRow = new QWidget;
+    auto* titleLayout = knowledgeRow(titleRow, 12);
+    auto* iconBox = new KnowledgeBlock(withAlpha(p.emerald, p.dark ? 0.10 : 0.20), QColor(), 6);
+    knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(material::kPsychology, 24, p.emerald));
+    titleLayout->addWidget(iconBox);
+    auto* titles = new QWidget;
+    auto* titleColumn = knowledgeColumn(titles, 4);
+    titleColumn->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"), {.pixelSize = 20, .weight = 700, .colour = p.emerald}));
+    titleColumn->addWidget(new KnowledgeText(QStringLiteral("基于深入分析为您提供的完整内容创作指导方案"),
+                                             {.pixelSize = 13, .colour = p.secondaryText}));
+    titleLayout->addWidget(titles, 1);
+    headerColumn->addWidget(titleRow);
+    headerColumn->addSpacing(16);
+    auto* topicPanel = new KnowledgeBlock(p.briefTopicPanel, withAlpha(p.emerald, 0.10), 8);
+    auto* columns = knowledgeRow(topicPanel, 16, 12);
+    auto labelRow = [&](int icon, QColor colour, const QString& text) {
+        auto* row = new QWidget;
+        auto* layout = knowledgeRow(row, 4);
+        layout->addWidget(materialIcon(icon, 16, colour));
+        layout->addWidget(new KnowledgeText(text, {.pixelSize = 13, .weight = 600, .colour = p.secondaryText}), 1);
+        return row;
+    };
+    auto* left = new QWidget;
+    auto* leftColumn = knowledgeColumn(left, 4);
+    leftColumn->addWidget(labelRow(material::kFlag, p.emerald, QStringLiteral("分析主题")));
+    auto* topic = new KnowledgeText(brief.topic, {.pixelSize = 16, .weight = 600, .colour = p.primaryText});
+    topic->setObjectName(QStringLiteral("briefTopic"));
+    leftColumn->addWidget(topic);
+    leftColumn->addStretch(1);
+    auto* right = new QWidget;
+    auto* rightColumn = knowledgeColumn(right, 4);
+    rightColumn->addWidget(labelRow(material::kLocalOffer, p.indigo, QStringLiteral("核心关键词")));
+    if (brief.keywords.isEmpty()) {
+        rightColumn->addWidget(new KnowledgeText(QStringLiteral("暂无策略关键词"),
+                                                 {.pixelSize = 12, .colour = p.secondaryText, .italic = true}));
+    } else {
+        auto* chips = new QWidget;
+        auto* wrap = new WrapLayout(4, 4, chips);
+        for (const QString& keyword : brief.keywords) {
+            auto* chip = new KnowledgeChip(keyword, p.indigo, 11, p.dark ? 0.08 : 0.15, 0.30, 6);
+            chip->setObjectName(QStringLiteral("briefKeyword"));
+            chip->setContentsMargins(8, 4, 8, 4);
+            wrap->addWidget(chip);
+        }
+        rightColumn->addWidget(chips);
+    }
+    rightColumn->addStretch(1);
+    columns->addWidget(left, 1, Qt::AlignTop);
+    columns->addWidget(right, 1, Qt::AlignTop);
+    headerColumn->addWidget(topicPanel);
+    column->addWidget(header);
+
+    QBoxLayout* inside = nullptr;
+
+    // 2: the objective and the basic requirements, each in a panel of its own.
+    KnowledgeBlock* goals = b.card(p.green, material::kFlag, QStringLiteral("分析目标与核心要求"), &inside);
+    if (brief.objective) {
+        KnowledgeBlock* objective = b.panel(p.green);
+        auto* objectiveColumn = knowledgeColumn(objective, 0, 12);
+        objectiveColumn->addWidget(b.subHeader(p.green, material::kFlag, QStringLiteral("分析目标")));
+        objectiveColumn->addSpacing(8);
+        objectiveColumn->addWidget(new KnowledgeText(*brief.objective, {.pixelSize = 14, .colour = p.primaryText}));
+        inside->addWidget(objective);
+        inside->addSpacing(12);
+    }
+    KnowledgeBlock* basics = b.panel(p.indigo);
+    auto* basicsColumn = knowledgeColumn(basics, 0, 12);
+    basicsColumn->addWidget(b.subHeader(p.indigo, material::kChecklist, QStringLiteral("基础要求")));
+    basicsColumn->addSpacing(12);
+    if (brief.style) {
+        auto* row = new QWidget;
+        auto* layout = knowledgeRow(row);
+        auto* name = new KnowledgeText(QStringLiteral("内容风格:"), {.pixelSize = 13, .weight = 500, .colour = p.secondaryText});
+        name->setFixedWidth(80);
+        layout->addWidget(name, 0, Qt::AlignTop);
+        layout->addWidget(new KnowledgeText(*brief.style, {.pixelSize = 13, .colour = p.primaryText}), 1, Qt::AlignTop);
+        basicsColumn->addWidget(row);
+        basicsColumn->addSpacing(8);
+    }
+    inside->addWidget(basics);
+    column->addWidget(goals);
+
+    // 3 to 8: one panel each of sub-blocks.
+    auto panelCard = [&](QColor accent, int icon, const QString& title, auto fill) {
+        KnowledgeBlock* card = b.card(accent, icon, title, &inside);
+        KnowledgeBlock* panel = b.panel(accent);
+        auto* panelColumn = knowledgeColumn(panel, 0, 12);
+        fill(panelColumn, accent);
+        inside->addWidget(panel);
+        column->addWidget(card);
+    };
+    panelCard(p.red, material::kStudioPeople, QStringLiteral("受众洞察分析"), [&](QBoxLayout* c, QColor a) {
+        if (brief.audience) {
+            c->addWidget(b.subHeader(a, material::kGroups, QStringLiteral("核心用户群体")));
+            c->addSpacing(8);
+            c->addWidget(new KnowledgeText(*brief.audience, {.pixelSize = 14, .colour = p.primaryText}));
+            c->addSpacing(12);
+        }
+        b.mapBlock(c, a, material::kPerson, QStringLiteral("用户画像分析"), brief.audienceProfile, BriefLabels::audience,
+                   true);
+    });
+    panelCard(p.pink, material::kEmojiEmotions, QStringLiteral("情感设计策略"), [&](QBoxLayout* c, QColor a) {
+        b.mapBlock(c, a, material::kEmojiEmotions, QStringLiteral("情感设计"), brief.emotionalTone, BriefLabels::emotion,
+                   false);
+    });
+    panelCard(p.amber, material::kDashboard, QStringLiteral("内容架构设计"), [&](QBoxLayout* c, QColor a) {
+        b.mapBlock(c, a, material::kDashboard, QStringLiteral("内容架构"), brief.contentStructure,
+                   BriefLabels::structure, false);
+    });
+    panelCard(p.violet, material::kBarChart, QStringLiteral("数据支撑需求"), [&](QBoxLayout* c, QColor a) {
+        b.mapBlock(c, a, material::kTableChart, QStringLiteral("数据支撑"), brief.dataRequirements, BriefLabels::data,
+                   false);
+    });
+    panelCard(p.cyan, material::kCampaign, QStringLiteral("传播策略规划"), [&](QBoxLayout* c, QColor a) {
+        b.mapBlock(c, a, material::kSend, QStringLiteral("传播策略"), brief.distributionStrategy,
+                   BriefLabels::distribution, false);
+        b.mapBlock(c, a, material::kLanguage, QStringLiteral("平台适配"), brief.platformAdaptation, BriefLabels::platform,
+                   true);
+    });
+    panelCard(p.crimson, material::kWarning, QStringLiteral("敏感度评估报告"), [&](QBoxLayout* c, QColor a) {
+        if (hasEntries(brief.sensitivityAssessment)) {
+            b.mapBlock(c, a, material::kError, QStringLiteral("风险评估"), brief.sensitivityAssessment,
+                       BriefLabels::sensitivity, true);
+            return;
+        }
+        KnowledgeBlock* clear = b.panel(p.green, 0.20);
+        auto* row = knowledgeRow(clear, 8, 12);
+        row->addWidget(materialIcon(material::kCheckCircle, 18, p.green));
+        row->addWidget(new KnowledgeText(QStringLiteral("恭喜！本次内容策略未发现明显风险因素"),
+                                         {.pixelSize = 14, .weight = 600, .colour = p.green}),
+                       1);
+        c->addWidget(clear);
+    });
+    column->addStretch(1);
+    return scrollingDetailContent(content);
+}
+
+} // namespace mofan

@@ -1,0 +1,297 @@
+#include "studio_tasks/views/knowledge/task_knowledge_page.h"
+
+#include "studio_tasks/state/task_knowledge_cubit.h"
+#include "studio_tasks/views/knowledge/analysis_report_view.h"
+#include "studio_tasks/views/knowledge/artifact_detail_views.h"
+#include "studio_tasks/views/knowledge/artifact_version_viewer.h"
+#include "studio_tasks/views/knowledge/collaboration_plan_view.h"
+#include "studio_tasks/views/knowledge/content_brief_view.h"
+#include "studio_tasks/views/knowledge/knowledge_overview.h"
+#include "studio_tasks/views/knowledge/knowledge_widgets.h"
+
+#include "core/state/run_detached.h"
+#include "kit/feedback/loading_spinner.h"
+#include "kit/icons/material_icon.h"
+#include "kit/theme/palettes/knowledge_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
+#include "records/broadcast.h"
+#include "shell/router/navigation.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace mofan {
+
+namespace {
+
+const QString kStudioHomePath = QStringLiteral("/ai_studio_v2");
+
+// A round icon control of the header.
+class HeaderIconButton : public TapArea {
+public:
+    HeaderIconButton(int icon, QColor colour, QColor hover, const QString& tip, std::function<void()> onTap)
+        : TapArea(std::move(onTap)), hover_(hover)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(tip);
+        setFixedSize(36, 36);
+        knowledgeRow(this, 0, 8)->addWidget(materialIcon(icon, 20, colour));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!isHovered())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(hover_);
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor hover_;
+};
+
+// The retry button of the error view.
+class RetryButton : public TapArea {
+public:
+    RetryButton(QColor fill, QColor onFill, std::function<void()> onTap) : TapArea(std::move(onTap)), fill_(fill)
+    {
+        setCursor(Qt::PointingHandCursor);
+        auto* row = knowledgeRow(this);
+        row->setContentsMargins(24, 10, 24, 10);
+        row->addWidget(new KnowledgeText(QStringLiteral("重试"), {.pixelSize = 14, .weight = 600, .colour = onFill, .wrap = false}));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isHovered() ? fill_.darker(110) : fill_);
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+
+private:
+    QColor fill_;
+};
+
+} // namespace
+
+void openArtifactDetail(const KnowledgeArtifact& artifact, const QList<KnowledgeArtifact>& artifacts, QWidget* page,
+                        const NewArticleServices& services)
+{
+    const KnowledgePalette palette = KnowledgePalette::of(page);
+    const ArtifactInsertHost host{page, services};
+    const int width = page->window()->width();
+    ArtifactDetailView* view = nullptr;
+    switch (artifact.type) {
+    case KnowledgeArtifactType::requirementAnalysis:
+        view = new ContentBriefView(artifact, palette, host, width);
+        break;
+    case KnowledgeArtifactType::collaborationPlan:
+        view = new CollaborationPlanView(artifact, palette, host, width);
+        break;
+    case KnowledgeArtifactType::webSourceList:
+        view = new WebSourcesDetailView(artifact, palette, host, width);
+        break;
+    case KnowledgeArtifactType::analysisReport:
+        view = new AnalysisReportView(artifact, palette, host, width);
+        break;
+    case KnowledgeArtifactType::webPageContent:
+        view = new WebPageDetailView(artifact, palette, host, width);
+        break;
+    case KnowledgeArtifactType::scratchpad:
+        view = new TaskLogDetailView(artifact, palette, host, width);
+        break;
+    default: {
+        const bool draft = artifact.type == KnowledgeArtifactType::articleDraft;
+        runDetached(showVersionViewer(new ArtifactVersionViewer(artifact, artifacts, draft, palette, host, width), page));
+        return;
+    }
+    }
+    runDetached(showArtifactDetail(view, page));
+}
+
+KnowledgeContentView::KnowledgeContentView(const QList<KnowledgeArtifact>& artifacts, QWidget* page,
+                                           NewArticleServices services, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("knowledgeContentView"));
+    const KnowledgePalette p = KnowledgePalette::of(page);
+    auto* card = new KnowledgeBlock(withAlpha(p.neutralFill, p.dark ? 0.5 : 0.7), withAlpha(p.outline, 0.2), 16);
+    knowledgeColumn(this)->addWidget(card);
+
+    auto* content = new QWidget;
+    auto* column = knowledgeColumn(content, 0, 24);
+    QPointer<QWidget> owner(page);
+    auto open = [owner, artifacts, services](const KnowledgeArtifact& artifact) {
+        if (owner)
+            openArtifactDetail(artifact, artifacts, owner, services);
+    };
+    column->addWidget(new KnowledgeOverview(
+        artifacts, p,
+        [open, artifacts] {
+            for (const KnowledgeArtifact& a : artifacts)
+                if (a.type == KnowledgeArtifactType::articleDraft)
+                    return open(a);
+        },
+        [owner, artifacts] {
+            if (owner)
+                compareAllDrafts(artifacts, owner);
+        }));
+    column->addSpacing(32);
+    column->addWidget(new ArtifactSectionList(artifacts, p, open));
+    column->addStretch(1);
+    QScrollArea* scroll = knowledgeScroll(content);
+    scroll->setObjectName(QStringLiteral("knowledgeScroll"));
+    knowledgeColumn(card, 0, 1)->addWidget(scroll);
+}
+
+TaskKnowledgePage::TaskKnowledgePage(QString taskId, Nullable<QString> taskTitle, TaskKnowledgePageServices services,
+                                     QWidget* parent)
+    : QWidget(parent), taskId_(std::move(taskId)), taskTitle_(std::move(taskTitle)), services_(std::move(services)),
+      cubit_(std::make_shared<TaskKnowledgeCubit>())
+{
+    setObjectName(QStringLiteral("taskKnowledgePage"));
+    column_ = knowledgeColumn(this);
+    dark_ = KnowledgePalette::of(this).dark;
+    build();
+    QPointer<TaskKnowledgePage> self(this);
+    subscription_ = std::make_unique<Subscription>(cubit_->listen([self](const TaskKnowledgeState& state) {
+        if (self)
+            self->showState(state, false);
+    }));
+    runDetached(cubit_->loadForTask(taskId_));
+}
+
+TaskKnowledgePage::~TaskKnowledgePage()
+{
+    subscription_.reset();
+    runDetached(cubit_->close());
+}
+
+void TaskKnowledgePage::build()
+{
+    delete header_;
+    header_ = buildHeader();
+    column_->insertWidget(0, header_);
+    showState(cubit_->state(), true);
+}
+
+QWidget* TaskKnowledgePage::buildHeader()
+{
+    const StudioPalette& s = StudioPalette::of(dark_);
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("knowledgeHeader"));
+    auto* row = knowledgeRow(header, 8);
+    row->setContentsMargins(16, 12, 16, 12);
+    auto* back = new HeaderIconButton(material::kArrowBack, s.text, s.hoverFill, QStringLiteral("返回"), [this] { goBack(); });
+    back->setObjectName(QStringLiteral("knowledgeBack"));
+    row->addWidget(back);
+    auto* title = new KnowledgeText(taskTitle_.valueOr(QStringLiteral("知识库详情")),
+                                    {.pixelSize = 21, .weight = 600, .colour = s.text, .maxLines = 1});
+    title->setObjectName(QStringLiteral("knowledgeTitle"));
+    row->addWidget(title, 1);
+    auto* download = new HeaderIconButton(material::kCloudUpload, s.text, s.hoverFill, QStringLiteral("下载知识库数据"),
+                                          [this] { this->download(); });
+    download->setObjectName(QStringLiteral("knowledgeDownload"));
+    row->addWidget(download);
+    auto* refresh = new HeaderIconButton(material::kRefresh, s.text, s.hoverFill, QStringLiteral("刷新"), [this] { this->refresh(); });
+    refresh->setObjectName(QStringLiteral("knowledgeRefresh"));
+    row->addWidget(refresh);
+    return header;
+}
+
+void TaskKnowledgePage::goBack()
+{
+    goToPageOutsideHistory(kStudioHomePath, QVariantMap{{QStringLiteral("activeSegment"), QStringLiteral("tasks")}});
+}
+
+void TaskKnowledgePage::download()
+{
+    runDetached(exportKnowledgeMarkdown(this, cubit_->state().artifacts, taskTitle_, services_.chooseSaveFile,
+                                        services_.downloadsFolder));
+}
+
+void TaskKnowledgePage::refresh()
+{
+    runDetached(cubit_->loadTaskKnowledge());
+}
+
+void TaskKnowledgePage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    const bool dark = KnowledgePalette::of(this).dark;
+    if (dark == dark_)
+        return;
+    dark_ = dark;
+    build();
+}
+
+QWidget* TaskKnowledgePage::buildCentred(int icon, const QString& text, bool retry)
+{
+    const StudioPalette& s = StudioPalette::of(dark_);
+    auto* view = new QWidget;
+    auto* column = knowledgeColumn(view, 16, 24);
+    column->addStretch(1);
+    column->addWidget(materialIcon(icon, 64, retry ? s.danger : s.tertiaryText), 0, Qt::AlignHCenter);
+    auto* label = new KnowledgeText(text, {.pixelSize = 15, .colour = s.secondaryText});
+    label->setObjectName(QStringLiteral("knowledgeStateText"));
+    label->setAlignment(Qt::AlignHCenter);
+    column->addWidget(label);
+    if (retry) {
+        auto* button = new RetryButton(s.accent, s.onAccent, [this] { refresh(); });
+        button->setObjectName(QStringLiteral("knowledgeRetry"));
+        column->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+    return view;
+}
+
+void TaskKnowledgePage::showState(const TaskKnowledgeState& state, bool force)
+{
+    Body next = Body::content;
+    if (state.artifacts.isEmpty())
+        next = state.isLoading ? Body::loading : state.errorMessage ? Body::error : Body::empty;
+    const QString error = state.errorMessage.valueOr(QString());
+    if (!force && next == shown_ && (next != Body::content || state.artifacts == shownArtifacts_) &&
+        (next != Body::error || error == shownError_))
+        return;
+    shown_ = next;
+    shownError_ = error;
+    shownArtifacts_ = next == Body::content ? state.artifacts : QList<KnowledgeArtifact>{};
+    delete body_;
+    switch (next) {
+    case Body::loading: {
+        body_ = new QWidget;
+        auto* column = knowledgeColumn(body_);
+        column->addWidget(new LoadingSpinner(36, StudioPalette::of(dark_).accent, 3), 0, Qt::AlignCenter);
+        break;
+    }
+    case Body::error:
+        body_ = buildCentred(material::kError, error, true);
+        break;
+    case Body::empty:
+        body_ = buildCentred(material::kFolderOpen, QStringLiteral("此任务暂无任何产出"), false);
+        break;
+    default: {
+        body_ = new QWidget;
+        knowledgeColumn(body_, 0, 16)->addWidget(new KnowledgeContentView(state.artifacts, this, services_.newArticle));
+        break;
+    }
+    }
+    body_->setObjectName(QStringLiteral("knowledgeBody"));
+    column_->addWidget(body_, 1);
+}
+
+} // namespace mofan
