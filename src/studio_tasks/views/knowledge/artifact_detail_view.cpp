@@ -34,33 +34,6 @@ constexpr qint64 kDetailScaleMs = 300;
 constexpr double kDetailFromScale = 0.9;
 constexpr double kDetailElasticPeriod = 0.4;
 
-// A rounded close button: the glyph on the panel colour.
-class DetailCloseButton : public TapArea {
-public:
-    DetailCloseButton(const KnowledgePalette& palette, int size, QWidget* parent)
-        : TapArea({}, parent), fill_(withAlpha(palette.panel, 0.5))
-    {
-        setFixedSize(size, size);
-        setToolTip(QStringLiteral("关闭"));
-        auto* layout = knowledgeRow(this);
-        layout->addWidget(materialIcon(material::kCloseRounded, size * 5 / 9, palette.secondaryText), 0,
-                          Qt::AlignCenter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(isHovered() ? fill_.darker(110) : fill_);
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
-
-private:
-    QColor fill_;
-};
-
 } // namespace
 
 bool isNarrowWindow(int windowWidth)
@@ -166,7 +139,12 @@ QWidget* buildTypeIconBox(KnowledgeArtifactType type, int windowWidth)
 
 QWidget* buildDetailCloseButton(const KnowledgePalette& palette, int windowWidth, QWidget* dialog)
 {
-    auto* close = new DetailCloseButton(palette, scaledFontSize(36, windowWidth), nullptr);
+    // A rounded close button: the glyph on the panel colour.
+    const int size = scaledFontSize(36, windowWidth);
+    auto* close = new KnowledgeFilledButton({.fill = withAlpha(palette.panel, 0.5), .onFill = palette.secondaryText,
+                                             .icon = material::kCloseRounded, .iconSize = size * 5 / 9});
+    close->setFixedSize(size, size);
+    close->setToolTip(QStringLiteral("关闭"));
     close->setObjectName(QStringLiteral("artifactDetailClose"));
     const QPointer<QWidget> target(dialog);
     close->setOnTap([target] {

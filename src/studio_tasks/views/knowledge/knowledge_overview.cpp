@@ -61,34 +61,6 @@ QWidget* iconTile(int icon, QColor colour, int iconSize, int padding, double rad
     return tile;
 }
 
-// A filled button with an icon and white text.
-class OverviewButton : public TapArea {
-public:
-    OverviewButton(int icon, const QString& text, QColor fill, QColor onFill, std::function<void()> onTap)
-        : TapArea(std::move(onTap)), fill_(fill)
-    {
-        setCursor(Qt::PointingHandCursor);
-        auto* row = knowledgeRow(this, 8);
-        row->setContentsMargins(20, 12, 20, 12);
-        row->addWidget(materialIcon(icon, 18, onFill));
-        row->addWidget(new KnowledgeText(text, {.pixelSize = 14, .weight = 600, .colour = onFill, .wrap = false}));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(isHovered() ? fill_.darker(110) : fill_);
-        painter.drawRoundedRect(QRectF(rect()), 12, 12);
-    }
-
-private:
-    QColor fill_;
-};
-
 // A bar 40 × 3 filled to the share.
 class ShareBar : public QWidget {
 public:
@@ -294,15 +266,19 @@ QWidget* KnowledgeOverview::buildActions()
     auto* actions = new QWidget;
     auto* row = knowledgeRow(actions);
     if (!figures_.drafts.isEmpty()) {
-        auto* latest = new OverviewButton(material::kArticle, QStringLiteral("查看最新稿件"), palette_.blue, palette_.onAccent,
-                                          [this] { if (onViewLatestDraft_) onViewLatestDraft_(); });
+        auto* latest = new KnowledgeFilledButton({.fill = palette_.blue, .onFill = palette_.onAccent, .radius = 12,
+                                                 .icon = material::kArticle, .text = QStringLiteral("查看最新稿件"),
+                                                 .paddingX = 20, .paddingY = 12},
+                                                [this] { if (onViewLatestDraft_) onViewLatestDraft_(); });
         latest->setObjectName(QStringLiteral("viewLatestDraft"));
         row->addWidget(latest);
     }
     row->addSpacing(12);
     if (figures_.drafts.size() >= 2) {
-        auto* compare = new OverviewButton(material::kCompareArrows, QStringLiteral("版本对比"), palette_.violet, palette_.onAccent,
-                                           [this] { if (onCompareVersions_) onCompareVersions_(); });
+        auto* compare = new KnowledgeFilledButton({.fill = palette_.violet, .onFill = palette_.onAccent, .radius = 12,
+                                                  .icon = material::kCompareArrows, .text = QStringLiteral("版本对比"),
+                                                  .paddingX = 20, .paddingY = 12},
+                                                 [this] { if (onCompareVersions_) onCompareVersions_(); });
         compare->setObjectName(QStringLiteral("compareVersions"));
         row->addWidget(compare);
     }

@@ -3,6 +3,7 @@
 #include "instant_creation/actions/services/external_links.h"
 
 #include "core/state/run_detached.h"
+#include "kit/icons/material_icon.h"
 #include "kit/theme/palettes/knowledge_palette.h"
 
 #include <QFontMetrics>
@@ -217,6 +218,27 @@ KnowledgeBlock* neutralBlock(const KnowledgePalette& palette, double fillAlpha, 
 KnowledgeLinkArea::KnowledgeLinkArea(QString url, QColor hoverTint, double radius, QWidget* parent)
     : TapArea({}, parent), url_(std::move(url)), hoverTint_(hoverTint), radius_(radius)
 {
+}
+
+KnowledgeFilledButton::KnowledgeFilledButton(Look look, std::function<void()> onTap, QWidget* parent)
+    : TapArea(std::move(onTap), parent), fill_(look.fill), radius_(look.radius)
+{
+    auto* row = knowledgeRow(this, look.spacing);
+    row->setContentsMargins(look.paddingX, look.paddingY, look.paddingX, look.paddingY);
+    if (look.icon != 0)
+        row->addWidget(materialIcon(look.icon, look.iconSize, look.onFill), 0, Qt::AlignCenter);
+    if (!look.text.isEmpty())
+        row->addWidget(new KnowledgeText(look.text, {.pixelSize = 14, .weight = 600, .colour = look.onFill, .wrap = false}));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void KnowledgeFilledButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(isHovered() ? fill_.darker(110) : fill_);
+    painter.drawRoundedRect(QRectF(rect()), radius_, radius_);
 }
 
 void KnowledgeLinkArea::paintEvent(QPaintEvent*)

@@ -114,6 +114,32 @@ private:
     double radius_;
 };
 
+// A filled rounded button that darkens while hovered: an optional icon, then
+// an optional bold text, both in `onFill`.
+class KnowledgeFilledButton : public TapArea {
+    Q_OBJECT
+public:
+    struct Look {
+        QColor fill;
+        QColor onFill;
+        double radius = 10;
+        int icon = 0; // a material code point; 0: none
+        int iconSize = 18;
+        QString text;
+        int paddingX = 0;
+        int paddingY = 0;
+        int spacing = 8;
+    };
+    KnowledgeFilledButton(Look look, std::function<void()> onTap = {}, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor fill_;
+    double radius_;
+};
+
 // A box layout without margins or spacing unless given.
 QBoxLayout* knowledgeColumn(QWidget* owner, int spacing = 0, int margin = 0);
 QBoxLayout* knowledgeRow(QWidget* owner, int spacing = 0, int margin = 0);

@@ -57,32 +57,6 @@ private:
     QColor hover_;
 };
 
-// The retry button of the error view.
-class RetryButton : public TapArea {
-public:
-    RetryButton(QColor fill, QColor onFill, std::function<void()> onTap) : TapArea(std::move(onTap)), fill_(fill)
-    {
-        setCursor(Qt::PointingHandCursor);
-        auto* row = knowledgeRow(this);
-        row->setContentsMargins(24, 10, 24, 10);
-        row->addWidget(new KnowledgeText(QStringLiteral("重试"), {.pixelSize = 14, .weight = 600, .colour = onFill, .wrap = false}));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(isHovered() ? fill_.darker(110) : fill_);
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
-
-private:
-    QColor fill_;
-};
-
 } // namespace
 
 void openArtifactDetail(const KnowledgeArtifact& artifact, const QList<KnowledgeArtifact>& artifacts, QWidget* page,
@@ -250,7 +224,9 @@ QWidget* TaskKnowledgePage::buildCentred(int icon, const QString& text, bool ret
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);
     if (retry) {
-        auto* button = new RetryButton(s.accent, s.onAccent, [this] { refresh(); });
+        auto* button = new KnowledgeFilledButton({.fill = s.accent, .onFill = s.onAccent, .text = QStringLiteral("重试"),
+                                                  .paddingX = 24, .paddingY = 10},
+                                                 [this] { refresh(); });
         button->setObjectName(QStringLiteral("knowledgeRetry"));
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
