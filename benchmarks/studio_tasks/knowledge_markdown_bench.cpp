@@ -6,6 +6,7 @@
 #include "studio_tasks/models/task_records.h"
 
 #include "records/json.h"
+#include "support/last_run_reporter.h"
 
 #include <QCoreApplication>
 
@@ -92,19 +93,6 @@ void BM_BuildKnowledgeMarkdown(benchmark::State& state)
 }
 BENCHMARK(BM_BuildKnowledgeMarkdown)->Unit(benchmark::kMillisecond);
 
-class KnowledgeBenchReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                millis = run.GetAdjustedRealTime();
-    }
-
-    double millis = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,10 +101,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    KnowledgeBenchReporter reporter;
+    bench::LastRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("knowledge document of %d artifacts: %.1f ms (target under %.0f ms): %s\n", kKnowledgeBenchArtifacts,
-                reporter.millis, kKnowledgeBenchTargetMs, reporter.millis < kKnowledgeBenchTargetMs ? "met" : "MISSED");
+                reporter.time, kKnowledgeBenchTargetMs, reporter.time < kKnowledgeBenchTargetMs ? "met" : "MISSED");
     return 0;
 }

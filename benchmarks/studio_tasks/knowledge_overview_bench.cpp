@@ -4,6 +4,7 @@
 #include "studio_tasks/views/knowledge/knowledge_overview.h"
 
 #include "records/json.h"
+#include "support/last_run_reporter.h"
 
 #include <QCoreApplication>
 
@@ -51,19 +52,6 @@ void BM_KnowledgeFiguresAndSections(benchmark::State& state)
 }
 BENCHMARK(BM_KnowledgeFiguresAndSections)->Unit(benchmark::kMillisecond);
 
-class OverviewBenchReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                millis = run.GetAdjustedRealTime();
-    }
-
-    double millis = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,11 +60,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    OverviewBenchReporter reporter;
+    bench::LastRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("knowledge figures and sections of %d artifacts: %.1f ms (target under %.0f ms): %s\n",
-                kOverviewBenchArtifacts, reporter.millis, kOverviewBenchTargetMs,
-                reporter.millis < kOverviewBenchTargetMs ? "met" : "MISSED");
+                kOverviewBenchArtifacts, reporter.time, kOverviewBenchTargetMs,
+                reporter.time < kOverviewBenchTargetMs ? "met" : "MISSED");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
+#include "support/last_run_reporter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -70,19 +71,6 @@ void BM_OpenVersionViewer(benchmark::State& state)
 }
 BENCHMARK(BM_OpenVersionViewer)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class VersionViewerBenchReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                millis = run.GetAdjustedRealTime();
-    }
-
-    double millis = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,10 +81,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    VersionViewerBenchReporter reporter;
+    bench::LastRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("versions viewer over %d drafts: first page in %.1f ms (target under %.0f ms): %s\n", kViewerBenchDrafts,
-                reporter.millis, kViewerBenchTargetMs, reporter.millis < kViewerBenchTargetMs ? "met" : "MISSED");
+                reporter.time, kViewerBenchTargetMs, reporter.time < kViewerBenchTargetMs ? "met" : "MISSED");
     return 0;
 }
