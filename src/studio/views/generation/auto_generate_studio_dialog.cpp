@@ -418,25 +418,21 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     column->addLayout(underDescription);
 
     column->addSpacing(spaceStep::kSm);
-    column->addLayout(label(QStringLiteral("工作室目标")));
-    AppTextField::Params goal;
-    goal.hint = QStringLiteral("输入工作室的首要目标或场景（可选）");
-    goal.maxLength = kShortTextMax;
-    goal.showCounter = false;
-    goal.onChanged = [this](const QString&) { refreshCounters(); };
-    goal_ = new AppTextField(std::move(goal), form);
-    column->addWidget(goal_);
-    column->addLayout(counterRow(goalCounter_));
-
-    column->addLayout(label(QStringLiteral("目标受众")));
-    AppTextField::Params audience;
-    audience.hint = QStringLiteral("描述目标受众画像（可选）");
-    audience.maxLength = kShortTextMax;
-    audience.showCounter = false;
-    audience.onChanged = [this](const QString&) { refreshCounters(); };
-    audience_ = new AppTextField(std::move(audience), form);
-    column->addWidget(audience_);
-    column->addLayout(counterRow(audienceCounter_));
+    // The two optional one-line fields, each with its counter below.
+    const auto shortField = [&](const QString& title, const QString& hint, GeneralText*& counter) {
+        column->addLayout(label(title));
+        AppTextField::Params params;
+        params.hint = hint;
+        params.maxLength = kShortTextMax;
+        params.showCounter = false;
+        params.onChanged = [this](const QString&) { refreshCounters(); };
+        auto* field = new AppTextField(std::move(params), form);
+        column->addWidget(field);
+        column->addLayout(counterRow(counter));
+        return field;
+    };
+    goal_ = shortField(QStringLiteral("工作室目标"), QStringLiteral("输入工作室的首要目标或场景（可选）"), goalCounter_);
+    audience_ = shortField(QStringLiteral("目标受众"), QStringLiteral("描述目标受众画像（可选）"), audienceCounter_);
 
     column->addLayout(label(QStringLiteral("协作模式")));
     auto* mode = new GenerationPanel(form);
