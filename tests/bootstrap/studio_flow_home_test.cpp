@@ -1,0 +1,157 @@
+// The studios and the notification centre as a signed-in user opens them
+// from the sidebar of the composed app: the initialisation view, the first
+// page of studios in the grid with its footer, the bell's requests and its
+// polling while the studio home is shown, marking everything read, and the
+// guide on the first visit only.
+#include "studio_flow_env.h"
+
+#include "notifications/views/notification_button.h"
+#include "notifications/views/notification_header_item.h"
+#include "notifications/views/notification_list_item.h"
+#include "notifications/views/notification_panel.h"
+#include "kit/menu/tooltip_icon_button.h"
+#include "kit/overlay/anchored_panel_entry.h"
+#include "kit/text/general_text.h"
+#include "studio/views/guide_navigation_buttons.h"
+#include "studio/views/home/studio_card.h"
+#include "studio/views/home/studio_home_header.h"
+#include "studio/views/home/studio_home_page.h"
+#include "studio/views/home/studio_list_view.h"
+#include "studio/views/studio_tutorial_dialog.h"
+#include "support/reply_gate.h"
+
+using namespace mofan;
+using namespace mofan::test;
+
+namespace {
+
+Json flowStudio(const std::string& id, const std::string& name)
+{
+    return Json{{"id", id},
+                {"name", name},
+                {"description", name + "的内容团队"},
+                {"created_at", "2026-01-02T03:04:05Z"},
+                {"updated_at", "2026-01-02T03:04:05Z"},
+                {"members", Json::array()}};
+}
+
+Json flowNotification(const std::string& id, const std::string& title)
+{
+    return Json{{"id", id},
+                {"title", title},
+                {"content", title + "的详情"},
+                {"type", "system"},
+                {"priority", "normal"},
+                {"is_read", false},
+                {"created_at", "2026-12-01T08:00:00Z"}};
+}
+
+class StudioFlowHomeTest : public StudioFlowEnv {
+protected:
+    StudioHomePage* home() const { return MainWindow::instance()->findChild<StudioHomePage*>(); }
+    StudioTutorialDialog* guide() const { return MainWindow::instance()->findChild<StudioTutorialDialog*>(); }
+    int bells() const
+    {
+        int shown = 0;
+        for (auto* bell : MainWindow::instance()->findChildren<NotificationHeaderItem*>())
+            shown += bell->isVisible() ? 1 : 0;
+        return shown;
+    }
+};
+
+} // namespace
+
+TEST_F(StudioFlowHomeTest, TheSidebarOpensTheStudiosWithTheBellAndTheGuideOnce)
+{
+    server_.replyJson("GET", "/api/v1/notifications",
+                      studioFlowOk(Json{{"notifications", Json::array({flowNotification("n1", "新任务已完成"),
+                                                                       flowNotification("n2", "成员已上线")})},
+                                        {"total_count", 2}, {"current_page", 1}, {"has_more", false},
+                                        {"unread_count", 2}}));
+    server_.replyJson("GET", "/api/v1/notifications/unread-count",
+                      studioFlowOk(Json{{"total_unread", 2}, {"studio_unread", 0}, {"high_priority_unread", 0},
+                                        {"has_new", false}}));
+    server_.replyJson("POST", "/api/v1/notifications/mark-all-as-read",
+                      studioFlowOk(Json{{"success_count", 2}, {"failure_count", 0}}));
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kStudios, [gate](const RecordedRequest&) {
+        gate->wait();
+        return Reply::json(studioFlowOk(Json{{"studios", Json::array({flowStudio("s1", "写作室"), flowStudio("s2", "视频组")})},
+                                             {"total_count", 2},
+                                             {"current_page", 1},
+                                             {"has_more", false}}));
+    });
+    ASSERT_TRUE(launchSignedIn());
+    EXPECT_EQ(bells(), 0) << "no bell outside the studio home";
+
+    ASSERT_TRUE(tapSidebar(routes::aiStudio));
+    EXPECT_EQ(location(), routes::aiStudio);
+    ASSERT_TRUE(pumpUntil([&] { return home() != nullptr; }));
+    ASSERT_TRUE(server_.waitForRequestsTo(kStudios, 1));
+    EXPECT_TRUE(home()->isInitialising());
+    EXPECT_TRUE(findByText<GeneralText>(QStringLiteral("正在初始化 AI 工作室...")));
+    gate->open();
+    ASSERT_TRUE(pumpUntil([&] { return !home()->isInitialising() && home()->listView()
+                                        && home()->listView()->shown() == StudioListView::Shown::grid; }));
+    StudioListView* list = home()->listView();
+    ASSERT_EQ(list->cells().size(), 3);
+    EXPECT_FALSE(qobject_cast<StudioCard*>(list->cells().front())) << "the generation entry comes first";
+    ASSERT_EQ(list->cards().size(), 2);
+    EXPECT_EQ(list->cards()[0]->studio().id, "s1");
+    EXPECT_EQ(list->cards()[1]->studio().id, "s2");
+    EXPECT_EQ(list->footerTexts(), (QStringList{"第 1 页", "共 2 个工作室", "当前显示 2 个"}));
+
+    // The bell: the list and the count at start, then the count every 30 s.
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/notifications/unread-count", 1));
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/notifications", 1));
+    EXPECT_EQ(bells(), 1);
+    const RecordedRequest firstList = server_.requestsTo("/api/v1/notifications").front();
+    EXPECT_EQ(firstList.param("page"), "1");
+    EXPECT_EQ(firstList.param("page_size"), "20");
+    EXPECT_EQ(firstList.param("sort_by"), "created_at");
+    EXPECT_EQ(firstList.param("sort_order"), "desc");
+    EXPECT_EQ(calls({kStudios}), QStringList{QString::fromStdString("GET " + kStudios + "?page=0&page_size=20")});
+
+    // The guide, about 800 ms after the visit began; skipping it stores that.
+    EXPECT_FALSE(guide());
+    pass(StudioHomePage::kTutorialCheckMs + StudioHomePage::kTutorialShowMs + 100);
+    ASSERT_TRUE(pumpUntil([&] { return guide() != nullptr && guide()->isVisible(); }));
+    EXPECT_EQ(guide()->counterText(), "1 / 15");
+    QTest::mouseClick(guide()->navigation()->skipButton(), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return guide() == nullptr || !guide()->isVisible(); }));
+
+    const std::size_t counted = server_.requestCount("/api/v1/notifications/unread-count");
+    pass(NotificationHeaderItem::kPollMs, 1000);
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/notifications/unread-count", counted + 1));
+
+    // The bell's panel lists both; "全部标记已读" marks them on the server.
+    NotificationHeaderItem* bell = home()->header()->bell();
+    QTest::mouseClick(bell->button(), Qt::LeftButton);
+    NotificationPanel* panel = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        panel = bell->panelEntry() ? qobject_cast<NotificationPanel*>(bell->panelEntry()->panel()) : nullptr;
+        return panel && panel->items().size() == 2;
+    }));
+    EXPECT_EQ(panel->items()[0]->notification().title, "新任务已完成");
+    ASSERT_TRUE(panel->markAllButton());
+    QTest::mouseClick(panel->markAllButton()->button(), Qt::LeftButton);
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/notifications/mark-all-as-read", 1));
+    EXPECT_EQ(server_.requestsTo("/api/v1/notifications/mark-all-as-read").front().method, "POST");
+    ASSERT_TRUE(pumpUntil([&] { return panel->markAllButton() == nullptr; })) << "nothing left unread";
+
+    // Another page: no bell and no more polling.
+    ASSERT_TRUE(tapSidebar(routes::my));
+    ASSERT_TRUE(pumpUntil([&] { return home() == nullptr; }));
+    EXPECT_EQ(bells(), 0);
+    const std::size_t polled = server_.requestCount("/api/v1/notifications/unread-count");
+    pass(3 * NotificationHeaderItem::kPollMs, 1000);
+    processPendingEvents();
+    EXPECT_EQ(server_.requestCount("/api/v1/notifications/unread-count"), polled);
+
+    // The next visit shows no guide.
+    ASSERT_TRUE(tapSidebar(routes::aiStudio));
+    ASSERT_TRUE(pumpUntil([&] { return home() != nullptr && !home()->isInitialising(); }));
+    pass(2000);
+    processPendingEvents();
+    EXPECT_FALSE(guide() && guide()->isVisible());
+}
