@@ -294,6 +294,8 @@ QCoro::Task<> openStudioGenerationDialog(QWidget* context, std::shared_ptr<AIStu
     if (!page || !outcome)
         co_return;
     if (outcome->status == AutoGenerateStudioDialogStatus::timeout) {
+        // "关闭并刷新列表": a studio the server finished meanwhile shows at once.
+        runDetached(list->refreshStudioList());
         showWarningToast(page, QStringLiteral("请求超时，稍后在工作室列表中查看最新状态"));
         co_return;
     }

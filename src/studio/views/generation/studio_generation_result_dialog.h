@@ -57,7 +57,7 @@ QCoro::Task<> showStudioGenerationResult(QWidget* context, AutoGenerateStudioRes
 
 // The studio list's way to one-click generation: the form, then on success
 // the result (each refreshing the page's list) and "工作室生成成功", on a
-// time-out the warning that the studio may come later.
+// time-out a refreshed list and the warning that the studio may come later.
 QCoro::Task<> openStudioGenerationDialog(QWidget* context, std::shared_ptr<AIStudioCubit> cubit);
 
 } // namespace mofan

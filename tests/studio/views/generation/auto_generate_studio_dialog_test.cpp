@@ -329,9 +329,11 @@ TEST_F(AutoGenerateStudioDialogTest, NoReplyWithinTheLimitShowsTheTimeOutView)
     EXPECT_TRUE(shown->timeoutView()->isVisible());
     EXPECT_EQ(window_.findChild<StudioGenerationResultDialog*>(), nullptr);
 
+    EXPECT_EQ(studioListLoads(), 0u);
     QTest::mouseClick(shown->closeAndRefreshButton(), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([this] { return *listDone_; }));
     EXPECT_TRUE(visibleToasts(&window_).contains("请求超时，稍后在工作室列表中查看最新状态"));
+    EXPECT_TRUE(server_.waitForRequestsTo(kStudiosPath, 1)) << "the button refreshes the list";
 }
 
 TEST_F(AutoGenerateStudioDialogTest, TheHeaderCloseOnTheTimeOutViewClosesWithoutAToast)
@@ -350,6 +352,8 @@ TEST_F(AutoGenerateStudioDialogTest, TheHeaderCloseOnTheTimeOutViewClosesWithout
     QTest::mouseClick(shown->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([this] { return *listDone_; }));
     EXPECT_FALSE(visibleToasts(&window_).contains("请求超时，稍后在工作室列表中查看最新状态"));
+    processPendingEvents();
+    EXPECT_EQ(studioListLoads(), 0u);
     gate->open();
 }
 
