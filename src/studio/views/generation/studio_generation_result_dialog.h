@@ -33,6 +33,9 @@ public:
     QWidget* softCapabilitiesCard() const { return soft_; }
 
     QSize sizeHint() const override;
+    // Its height is the size hint's: wrapped texts must not hand the modal
+    // barrier a height that leaves the body scrolling in a window with room.
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

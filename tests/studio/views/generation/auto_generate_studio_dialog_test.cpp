@@ -24,6 +24,8 @@
 #include "support/kit_test_util.h"
 #include "support/reply_gate.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace mofan;
@@ -389,6 +391,13 @@ TEST_F(AutoGenerateStudioDialogTest, ASuccessShowsTheResultThenRefreshesAndCongr
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     EXPECT_LE(result->width(), StudioGenerationResultDialog::kMaxWidth);
     EXPECT_LE(result->height(), StudioGenerationResultDialog::kMaxHeight);
+    // A window with room shows the body whole, or the dialog at its full height.
+    processPendingEvents();
+    auto* body = result->findChild<QScrollArea*>();
+    ASSERT_NE(body, nullptr);
+    const int hidden = body->verticalScrollBar()->maximum();
+    EXPECT_TRUE(hidden == 0 || result->height() == StudioGenerationResultDialog::kMaxHeight)
+        << result->height() << " px tall with " << hidden << " px scrolled out of sight";
 
     // A click outside does nothing.
     QTest::mouseClick(result->parentWidget(), Qt::LeftButton, {}, QPoint(3, 3));
