@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <algorithm>
 #include <mutex>
 
 using namespace mofan;
@@ -245,6 +246,24 @@ protected:
         return out;
     }
 
+    // "" when `calls` is the groups one after another, each in any order;
+    // else what differs.
+    static QString inGroups(const QStringList& calls, std::initializer_list<QStringList> groups)
+    {
+        qsizetype from = 0;
+        for (QStringList group : groups) {
+            QStringList got = calls.mid(from, group.size());
+            std::sort(got.begin(), got.end());
+            std::sort(group.begin(), group.end());
+            if (got != group)
+                return QStringLiteral("at %1: %2 instead of %3 in %4")
+                    .arg(from)
+                    .arg(got.join(", "), group.join(", "), calls.join(", "));
+            from += group.size();
+        }
+        return from == calls.size() ? QString() : QStringLiteral("more: ") + calls.mid(from).join(", ");
+    }
+
     QString at(const std::string& method, const std::string& target) const
     {
         return QString::fromStdString(method + " " + target);
@@ -370,4 +389,122 @@ TEST_F(StudioFlowMembersTest, AVirtualHumanJoinsGoesOfflineAndIsRemoved)
                            at("POST", kFlowMembers), at("GET", kFlowStudio),
                            at("PUT", kFlowMembers + "/m1/status"), at("DELETE", kFlowMembers + "/m1"),
                            at("GET", kFlowStudio)}));
+}
+
+TEST_F(StudioFlowMembersTest, AMemberGetsACapabilityMountedAndUnmounted)
+{
+    holdMember(0, 0);
+    const auto held = held_;
+    server_.handle("POST", kFlowVh1Soft, [held](const RecordedRequest&) {
+        std::lock_guard lock(held->mutex);
+        held->capabilities = Json::array({membersFlowCapability()});
+        held->members = Json::array({membersFlowMember(1, 0)});
+        return Reply::json(studioFlowOk(membersFlowCapability()));
+    });
+    server_.handle("POST", kFlowEnables, [held](const RecordedRequest&) {
+        std::lock_guard lock(held->mutex);
+        held->enables = Json::array({membersFlowEnable(true)});
+        held->members = Json::array({membersFlowMember(1, 1)});
+        return Reply::json(studioFlowOk(membersFlowEnable(true)));
+    });
+    server_.handle("PUT", kFlowEnables + "/e1", [held](const RecordedRequest&) {
+        std::lock_guard lock(held->mutex);
+        held->enables = Json::array({membersFlowEnable(false)});
+        held->members = Json::array({membersFlowMember(1, 0)});
+        return Reply::json(studioFlowOk(membersFlowEnable(false)));
+    });
+    ASSERT_TRUE(launchSignedIn());
+    MembersPanel* panel = openMembersTab();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(pumpUntil([&] { return panel->list()->cardOf("m1") != nullptr; }));
+    EXPECT_EQ(panel->list()->cardOf("m1")->badgeText(), "0/0");
+    const auto badge = [&] {
+        StudioMemberCard* card = panel->list()->cardOf("m1");
+        return card ? card->badgeText() : QString();
+    };
+    server_.clearRequests();
+
+    // Selecting the member: its card and capability centre, the section empty.
+    ASSERT_TRUE(click(panel->list()->cardOf("m1")));
+    ASSERT_TRUE(panel->detail()->centre());
+    CapabilityManagementCenter* centre = panel->detail()->centre();
+    ASSERT_TRUE(pumpUntil([&] {
+        return centre->section() && centre->section()->content() == MemberCapabilitySection::Content::empty;
+    }));
+    settle();
+    EXPECT_FALSE(panel->detail()->showsPlaceholder());
+    EXPECT_EQ(sent("GET", kFlowVh1Soft).at(0).target, kFlowVh1Soft + "?page=0&page_size=20");
+
+    // "立即创建能力" leads to the management page, whose welcome creates one.
+    ASSERT_TRUE(click(button(QStringLiteral("立即创建能力"), centre->section())));
+    CapabilityManagementPage* management = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        management = shown<CapabilityManagementPage>();
+        return management && management->view()->grid()->content() == CapabilityGridView::Content::welcome;
+    }));
+    settle();
+    ASSERT_TRUE(click(button(QStringLiteral("立即创建能力"), management)));
+    settle();
+    auto* create = shown<CreateCapabilityDialog>();
+    ASSERT_TRUE(create);
+    typeInto(create->form()->nameField()->input(), QStringLiteral("周报助手"));
+    typeInto(create->form()->promptField()->input(), QStringLiteral("写周报"));
+    ASSERT_TRUE(click(create->footer()->submitButton()));
+    EXPECT_EQ(create->form()->promptField()->errorText(), "提示词至少需要10个字符");
+    EXPECT_TRUE(sent("POST", kFlowVh1Soft).empty()) << "a short prompt sends nothing";
+    typeInto(create->form()->promptField()->input(), QStringLiteral("：请根据本周的工作记录写一份周报"));
+    ASSERT_TRUE(click(create->footer()->submitButton()));
+    ASSERT_TRUE(pumpWithClock([&] { return toasts().contains("创建能力成功"); }));
+    const Json created = sent("POST", kFlowVh1Soft).at(0).json();
+    EXPECT_EQ(created.value("name", ""), "周报助手");
+    EXPECT_EQ(created.value("prompt", ""), "写周报：请根据本周的工作记录写一份周报");
+    settle();
+    EXPECT_FALSE(shown<CreateCapabilityDialog>());
+    ASSERT_TRUE(pumpUntil([&] { return management->view()->grid()->content() == CapabilityGridView::Content::grid; }));
+    ASSERT_TRUE(pumpUntil([&] { return badge() == "0/1"; })) << "the members again, with the server's counts";
+
+    // Back to the centre, then "能力挂载".
+    auto* back = management->findChild<TooltipIconButton*>(QStringLiteral("back"));
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(click(back->button()));
+    ASSERT_TRUE(pumpUntil([&] { return !shown<CapabilityManagementPage>(); }));
+    ASSERT_TRUE(click(centre->tab(CapabilityManagementMode::enable)));
+    settle();
+    ASSERT_EQ(centre->mode(), CapabilityManagementMode::enable);
+    CapabilityMountPanel* mounts = centre->mountPanel();
+    ASSERT_TRUE(mounts);
+    ASSERT_TRUE(pumpUntil([&] { return mounts->rowOf("c1") != nullptr; }));
+    EXPECT_EQ(mounts->rowOf("c1")->chipText(), "未挂载");
+
+    const std::size_t membersBefore = server_.requestCount(kFlowMembers);
+    ASSERT_TRUE(click(button(QStringLiteral("挂载"), mounts->rowOf("c1"))));
+    ASSERT_TRUE(pumpWithClock([&] { return toasts().contains("能力已挂载"); }));
+    EXPECT_EQ(sent("POST", kFlowEnables).at(0).json(),
+              (Json{{"virtual_human_id", "vh1"}, {"soft_capability_id", "c1"}, {"is_enabled", true}, {"priority", 0},
+                    {"custom_prompt", nullptr}, {"custom_config", nullptr}, {"usage_limits", nullptr}}));
+    ASSERT_TRUE(server_.waitForRequestsTo(kFlowMembers, membersBefore + 1));
+    ASSERT_TRUE(pumpUntil([&] { return badge() == "1/1"; }));
+    ASSERT_TRUE(pumpUntil([&] { return mounts->rowOf("c1") && mounts->rowOf("c1")->chipText() == "已挂载"; }));
+    EXPECT_EQ(centre->counterText(), "已挂载 1/1");
+
+    settle();
+    ASSERT_TRUE(click(button(QStringLiteral("卸载"), mounts->rowOf("c1"))));
+    ASSERT_TRUE(pumpWithClock([&] { return toasts().contains("能力已卸载"); }));
+    EXPECT_EQ(sent("PUT", kFlowEnables + "/e1").at(0).json(), (Json{{"is_enabled", false}}));
+    ASSERT_TRUE(server_.waitForRequestsTo(kFlowMembers, membersBefore + 2));
+    ASSERT_TRUE(pumpUntil([&] { return badge() == "0/1"; }));
+    ASSERT_TRUE(pumpUntil([&] { return mounts->rowOf("c1") && mounts->rowOf("c1")->chipText() == "未挂载"; }));
+
+    // The loads started together may reach the server in either order.
+    const QString soft = at("GET", kFlowVh1Soft + "?page=0&page_size=20");
+    const QString enables = at("GET", kFlowEnables);
+    const QString members = at("GET", kFlowMembers);
+    EXPECT_EQ(inGroups(calls({kStudios, kCapabilities}),
+                       {{soft, soft, enables}, // the centre's two holders
+                        {soft},                // the management page
+                        {at("POST", kFlowVh1Soft)},
+                        {soft, members, soft, enables}, // the page's list, the members, the mounts
+                        {at("POST", kFlowEnables)}, {enables}, {members},
+                        {at("PUT", kFlowEnables + "/e1")}, {enables}, {members}}),
+              "");
 }
