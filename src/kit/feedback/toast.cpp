@@ -131,7 +131,15 @@ QString Toast::message() const
 void Toast::place()
 {
     QWidget* window = parentWidget();
-    setMaximumWidth(std::min(kMaxWidth, window->width()));
+    const int widest = std::min(kMaxWidth, window->width());
+    setMaximumWidth(widest);
+    // A wrapping label hints a box a few characters wide: give it the width
+    // of its one line, as far as the toast allows, so that only a longer
+    // message wraps.
+    const int room = widest - kPadding.left() - kPadding.right() - 2 * kBorderWidth;
+    label_->ensurePolished();
+    const int line = label_->fontMetrics().horizontalAdvance(label_->text()) + 1;
+    label_->setFixedWidth(std::max(0, std::min(line, room)));
     adjustSize();
     // Below what must stay clear (the header) and the toasts already showing.
     int top = kTopMargin;

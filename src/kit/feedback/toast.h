@@ -1,7 +1,8 @@
 #pragma once
 // Short notices over the window: a flat card with rounded corners (radius 12)
 // that closes by itself after its duration, at the top centre of the window
-// of the widget given, or of the application's root window without one.
+// of the widget given, or of the application's root window without one; the
+// message wraps only where it is wider than the toast (420 px at most).
 // Information and warning toasts hold their countdown while the pointer is
 // on them, so a person can finish reading; success and error toasts do not.
 // Durations run on the app Clock.

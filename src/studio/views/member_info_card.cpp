@@ -44,44 +44,6 @@ QColor withAlpha(QColor colour, double opacity)
     return colour;
 }
 
-// The member's status: dot and label in the status colour on its tint.
-class MemberStatusChip : public QWidget {
-public:
-    MemberStatusChip(AIStudioMemberStatus status, QWidget* parent) : QWidget(parent), status_(status)
-    {
-        QFont f = font();
-        f.setPixelSize(typeStep::kCaption);
-        f.setWeight(QFont::DemiBold);
-        setFont(f);
-        const int textWidth = QFontMetrics(f).horizontalAdvance(memberStatusLabel(status_));
-        setFixedSize(spaceStep::kSmMd + kMemberCardStatusDot + spaceStep::kXsSm + textWidth + spaceStep::kSmMd,
-                     spaceStep::kXl + spaceStep::kXs);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const QColor colour = memberStatusColour(status_, this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(withAlpha(colour, 0.3), 1));
-        p.setBrush(withAlpha(colour, 0.1));
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        const double dotTop = (height() - kMemberCardStatusDot) / 2.0;
-        p.drawEllipse(QRectF(spaceStep::kSmMd, dotTop, kMemberCardStatusDot, kMemberCardStatusDot));
-        p.setPen(colour);
-        const int textLeft = spaceStep::kSmMd + kMemberCardStatusDot + spaceStep::kXsSm;
-        p.drawText(QRect(textLeft, 0, width() - textLeft, height()), Qt::AlignVCenter | Qt::TextDontClip,
-                   memberStatusLabel(status_));
-    }
-
-private:
-    AIStudioMemberStatus status_;
-};
-
 // The 40 px accent tile with the member icon.
 class MemberCardTile : public QWidget {
 public:
@@ -117,6 +79,40 @@ private:
 };
 
 } // namespace
+
+MemberStatusChip::MemberStatusChip(AIStudioMemberStatus status, QWidget* parent) : QWidget(parent), status_(status)
+{
+    QFont f = font();
+    f.setPixelSize(typeStep::kCaption);
+    f.setWeight(QFont::DemiBold);
+    setFont(f);
+    const int textWidth = QFontMetrics(f).horizontalAdvance(label());
+    setFixedSize(spaceStep::kSmMd + kMemberCardStatusDot + spaceStep::kXsSm + textWidth + spaceStep::kSmMd,
+                 spaceStep::kXl + spaceStep::kXs);
+}
+
+QString MemberStatusChip::label() const
+{
+    return memberStatusLabel(status_);
+}
+
+void MemberStatusChip::paintEvent(QPaintEvent*)
+{
+    const QColor colour = memberStatusColour(status_, this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(withAlpha(colour, 0.3), 1));
+    p.setBrush(withAlpha(colour, 0.1));
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const double dotTop = (height() - kMemberCardStatusDot) / 2.0;
+    p.drawEllipse(QRectF(spaceStep::kSmMd, dotTop, kMemberCardStatusDot, kMemberCardStatusDot));
+    p.setPen(colour);
+    const int textLeft = spaceStep::kSmMd + kMemberCardStatusDot + spaceStep::kXsSm;
+    p.drawText(QRect(textLeft, 0, width() - textLeft, height()), Qt::AlignVCenter | Qt::TextDontClip, label());
+}
 
 QString formatMemberJoinTime(const QDateTime& t)
 {

@@ -2,7 +2,8 @@
 // The header card of a member's details ("成员概览"): the member's picture
 // (or the placeholder) with its status dot, nickname and status chip, role,
 // join time and capability count. Also the capability count chip alone, with
-// its three states the member rows share, and the join-time text.
+// its three states the member rows share, the status chip the removal
+// question shows too, and the join-time text.
 #include "studio/models/studio_records.h"
 
 #include <QColor>
@@ -56,6 +57,20 @@ private:
     CapabilityCountState state_;
     GeneralText* label_ = nullptr;
     QWidget* icon_ = nullptr;
+};
+
+// The member's status: dot and label in the status colour on its tint.
+class MemberStatusChip : public QWidget {
+    Q_OBJECT
+public:
+    MemberStatusChip(AIStudioMemberStatus status, QWidget* parent = nullptr);
+    QString label() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    AIStudioMemberStatus status_;
 };
 
 // The picture: the virtual human's picture cover-fitted, else the accent

@@ -212,3 +212,37 @@ TEST_F(ToastTest, WithoutAShownWidgetTheToastGoesToTheRootWindow)
         toast->close();
     }
 }
+
+TEST_F(ToastTest, AMessageThatFitsStaysOnOneLineAndALongOneWrapsWithinTheToast)
+{
+    const auto linesOf = [](Toast* toast) {
+        auto* label = toast->findChild<QLabel*>();
+        return label->height() / label->fontMetrics().lineSpacing();
+    };
+    struct Case {
+        const char* name;
+        int windowWidth;
+        QString text;
+        int lines; // 0: more than one
+    };
+    const QList<Case> cases = {
+        {"short", 800, QStringLiteral("能力已挂载"), 1},
+        {"a member's name", 800, QStringLiteral("虚拟人 Amelia Watson-Longname 添加成功"), 1},
+        {"longer than the toast", 800, QStringLiteral("添加失败：").repeated(20), 0},
+        {"a narrow window", 240, QStringLiteral("虚拟人 林小编 添加成功，已加入写作室"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.resize(c.windowWidth, 600);
+        Toast* toast = Toast::show(&window, ToastType::success, c.text);
+        ASSERT_NE(toast, nullptr);
+        test::processPendingEvents();
+        if (c.lines == 1)
+            EXPECT_EQ(linesOf(toast), 1);
+        else
+            EXPECT_GT(linesOf(toast), 1);
+        EXPECT_TRUE(window.rect().contains(toast->geometry()));
+        EXPECT_LE(toast->width(), 420);
+        toast->close();
+    }
+}

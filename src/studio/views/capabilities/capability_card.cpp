@@ -20,6 +20,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mofan {
@@ -230,7 +231,7 @@ bool CapabilityCard::showsDescription() const
 
 bool CapabilityCard::showsPrompt() const
 {
-    return !params_.capability.prompt.isEmpty();
+    return !layout().prompt.isEmpty();
 }
 
 double CapabilityCard::scale() const
@@ -279,23 +280,31 @@ CapabilityCardLayout layoutCard(const QWidget* card, const CapabilityCard::Param
                                2 * kCapabilityCardDescriptionPadding + l.descriptionStep * l.descriptionLines.size());
         y = l.description.bottom();
     }
+    double footerTop = l.card.bottom() - kCapabilityCardPadding;
+    if (!params.isSelectionMode) {
+        footerTop -= kCapabilityCardFooterHeight;
+        l.menuButton = QRectF(right - kCapabilityCardFooterHeight, footerTop, kCapabilityCardFooterHeight,
+                              kCapabilityCardFooterHeight);
+        l.statusButton = QRectF(left, footerTop, l.menuButton.left() - kCapabilityCardFooterGap - left,
+                                kCapabilityCardFooterHeight);
+    }
     if (!params.capability.prompt.isEmpty()) {
         y += kCapabilityCardPromptGap;
         const QFont font = cardFont(card->font(), kCapabilityCardPromptSize, 400, QStringLiteral("JetBrainsMono"));
         l.promptStep = std::ceil(kCapabilityCardPromptSize * 1.2) + 2;
-        const int fit = std::min(kCapabilityCardPromptLines, int(kCapabilityCardPromptMaxHeight / l.promptStep));
-        l.promptLines = wrappedLines(params.capability.prompt.left(kCapabilityCardPromptCut), font,
-                                     inner - 2 * kCapabilityCardPromptPadding, fit);
-        l.prompt = QRectF(left, y, inner,
-                          2 * kCapabilityCardPromptPadding + kCapabilityCardPromptChipHeight + spaceStep::kSm
-                              + l.promptStep * l.promptLines.size());
-    }
-    if (!params.isSelectionMode) {
-        const double top = l.card.bottom() - kCapabilityCardPadding - kCapabilityCardFooterHeight;
-        l.menuButton = QRectF(right - kCapabilityCardFooterHeight, top, kCapabilityCardFooterHeight,
-                              kCapabilityCardFooterHeight);
-        l.statusButton = QRectF(left, top, l.menuButton.left() - kCapabilityCardFooterGap - left,
-                                kCapabilityCardFooterHeight);
+        const double frame = 2 * kCapabilityCardPromptPadding + kCapabilityCardPromptChipHeight + spaceStep::kSm;
+        // A narrow card wraps to more lines: it shows fewer (down to the box
+        // with its chip alone) rather than run under the footer, and no box
+        // where not even that fits.
+        const double room = footerTop - kCapabilityCardPromptGap - y - frame;
+        if (room >= 0) {
+            const int fit = std::min({kCapabilityCardPromptLines, int(kCapabilityCardPromptMaxHeight / l.promptStep),
+                                      int(std::floor(room / l.promptStep))});
+            if (fit > 0)
+                l.promptLines = wrappedLines(params.capability.prompt.left(kCapabilityCardPromptCut), font,
+                                             inner - 2 * kCapabilityCardPromptPadding, fit);
+            l.prompt = QRectF(left, y, inner, frame + l.promptStep * l.promptLines.size());
+        }
     }
     return l;
 }
@@ -330,6 +339,11 @@ void CapabilityCard::changeEvent(QEvent* event)
 QRect CapabilityCard::statusButtonRect() const
 {
     return layout().statusButton.toAlignedRect();
+}
+
+QRect CapabilityCard::promptRect() const
+{
+    return layout().prompt.toAlignedRect();
 }
 
 QRect CapabilityCard::menuButtonRect() const

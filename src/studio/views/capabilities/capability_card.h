@@ -70,6 +70,8 @@ public:
     double scale() const;
     QRect statusButtonRect() const;
     QRect menuButtonRect() const;
+    // The prompt's box; empty where the card has no room for it.
+    QRect promptRect() const;
 
     // As the status button and the menu's entries ("edit", "duplicate", "delete").
     void pressStatusButton();

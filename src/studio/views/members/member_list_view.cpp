@@ -267,7 +267,8 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
                                                                                   : QStringLiteral("未设置角色"),
                               typeStep::kCaption, 400, true));
     boxRow->addLayout(texts, 1);
-    boxRow->addWidget(listText(memberStatusLabel(member_.status), typeStep::kCaption, 600, true));
+    statusChip_ = new MemberStatusChip(member_.status);
+    boxRow->addWidget(statusChip_, 0, Qt::AlignVCenter);
     column->addWidget(box);
     auto* question = listText(QStringLiteral("您确定要将此成员从工作室中移除吗？\n"), typeStep::kBody, 400, true, true);
     question->setObjectName(QStringLiteral("removeQuestion"));

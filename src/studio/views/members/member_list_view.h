@@ -26,6 +26,7 @@ namespace mofan {
 class AIStudioCubit;
 class GeneralButton;
 class GeneralText;
+class MemberStatusChip;
 class VirtualMemberCubit;
 
 // One character or none lists everyone; else the trimmed, lower-cased text
@@ -79,6 +80,7 @@ public:
     bool isRemoving() const { return removing_; }
     GeneralButton* cancelButton() const { return cancel_; }
     GeneralButton* confirmButton() const { return confirm_; }
+    MemberStatusChip* statusChip() const { return statusChip_; }
     void markClosed() { closed_ = true; }
 
     QCoro::Task<> confirm();
@@ -91,6 +93,7 @@ private:
     std::shared_ptr<AIStudioCubit> studio_;
     GeneralButton* cancel_ = nullptr;
     GeneralButton* confirm_ = nullptr;
+    MemberStatusChip* statusChip_ = nullptr;
     bool removing_ = false;
     bool closed_ = false;
 };

@@ -98,6 +98,37 @@ TEST_F(CapabilityCardTest, WithoutDescriptionAndPromptOnlyTheHeaderAndFooterShow
     EXPECT_GT(card->statusButtonRect().top(), card->height() - 80) << "the footer sits at the bottom";
 }
 
+TEST_F(CapabilityCardTest, ThePromptStaysAboveTheFooterOfANarrowCard)
+{
+    // The sizes the grid gives: three columns of a page beside the studio's
+    // panels, and a roomy one.
+    const QString description = QStringLiteral("每周的工作总结与下周计划");
+    struct Case {
+        const char* name;
+        QSize size;
+        QString description;
+        bool prompt;
+    };
+    const Case cases[] = {
+        {"roomy", QSize(300, 428), description, true},
+        {"narrow", QSize(150, 214), QString(), true},
+        {"narrow under a description", QSize(150, 214), description, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoftCapability shown = capability("active", c.description,
+                                          QStringLiteral("请根据本周的工作记录写一份结构清晰的周报，").repeated(4));
+        shown.name = QStringLiteral("周报助手");
+        CapabilityCard* card = makeCard(shown);
+        card->resize(c.size);
+        processPendingEvents();
+        EXPECT_EQ(card->showsPrompt(), c.prompt);
+        if (c.prompt)
+            EXPECT_LT(card->promptRect().bottom(), card->statusButtonRect().top());
+        delete card;
+    }
+}
+
 TEST_F(CapabilityCardTest, SelectionModeShowsTheCheckBoxAndEveryTapGoesToTheHost)
 {
     CapabilityCard* card = makeCard(capability("active", "描述", "写一份周报"), true);

@@ -7,6 +7,7 @@
 #include "studio/state/ai_studio_cubit.h"
 #include "studio/state/virtual_member_cubit.h"
 #include "studio/views/capabilities/capability_view_env.h"
+#include "studio/views/member_info_card.h"
 #include "studio/views/member_status_dialog.h"
 #include "studio/views/members/member_detail_pane.h"
 #include "studio/views/members/member_list_view.h"
@@ -257,6 +258,14 @@ TEST_F(MembersPanelTest, TheMenuSetsTheStatusOrRemovesAfterConfirmation)
     settle();
     auto* remove = shown<RemoveMemberDialog>();
     ASSERT_NE(remove, nullptr);
+    // The member's status as a chip beside its name, in full.
+    ASSERT_NE(remove->statusChip(), nullptr);
+    EXPECT_TRUE(remove->statusChip()->isVisible());
+    EXPECT_EQ(remove->statusChip()->label(), "离线");
+    EXPECT_GT(remove->statusChip()->width(),
+              QFontMetrics(remove->statusChip()->font()).horizontalAdvance(remove->statusChip()->label()));
+    EXPECT_TRUE(remove->rect().contains(
+        QRect(remove->statusChip()->mapTo(remove, QPoint()), remove->statusChip()->size())));
     click(remove->confirmButton());
     ASSERT_TRUE(server_.waitForRequestsTo(kMembersS1Path + "/m2", 1));
     processPendingEvents();
