@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,10 @@ QStringList wrappedLines(QString text, const QFont& font, double width, int maxL
 {
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, font);
+    // A word wider than the line breaks inside it instead of running out.
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
     layout.beginLayout();
     QStringList lines;
     int lastStart = 0;
@@ -339,6 +344,16 @@ void CapabilityCard::changeEvent(QEvent* event)
 QRect CapabilityCard::statusButtonRect() const
 {
     return layout().statusButton.toAlignedRect();
+}
+
+QStringList CapabilityCard::nameLines() const
+{
+    return layout().nameLines;
+}
+
+QRect CapabilityCard::nameRect() const
+{
+    return layout().name.toRect();
 }
 
 QRect CapabilityCard::promptRect() const

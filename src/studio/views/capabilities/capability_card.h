@@ -72,6 +72,9 @@ public:
     QRect menuButtonRect() const;
     // The prompt's box; empty where the card has no room for it.
     QRect promptRect() const;
+    // The name as drawn, line by line, and the box it keeps to.
+    QStringList nameLines() const;
+    QRect nameRect() const;
 
     // As the status button and the menu's entries ("edit", "duplicate", "delete").
     void pressStatusButton();

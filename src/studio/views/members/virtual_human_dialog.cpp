@@ -114,10 +114,13 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
                                          typeStep::kCaption, 400, true)};
     if (!human.personality.isEmpty())
         lines.append(dialogText(human.personality, typeStep::kCaption, 400, true, 2));
+    // The lines keep together in the middle of the row, two as well as three.
+    texts->addStretch(1);
     for (GeneralText* line : lines) {
         line->setObjectName(QStringLiteral("humanLine"));
         texts->addWidget(line);
     }
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     const CapabilityPalette palette = CapabilityPalette::of(this);
     if (added_) {

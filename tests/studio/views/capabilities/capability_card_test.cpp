@@ -11,6 +11,7 @@
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/menu/popup_menu.h"
+#include "kit/theme/type_steps.h"
 
 #include <QVBoxLayout>
 
@@ -125,6 +126,27 @@ TEST_F(CapabilityCardTest, ThePromptStaysAboveTheFooterOfANarrowCard)
         EXPECT_EQ(card->showsPrompt(), c.prompt);
         if (c.prompt)
             EXPECT_LT(card->promptRect().bottom(), card->statusButtonRect().top());
+        delete card;
+    }
+}
+
+TEST_F(CapabilityCardTest, ANameOfOneLongWordBreaksInsideItsBoxBesideTheChip)
+{
+    SoftCapability named = capability("active", "", QStringLiteral("写一份周报"));
+    QFont nameFont = QFont();
+    for (const QString& name : {QStringLiteral("Weekly"), QStringLiteral("Supercalifragilisticexpialidocious")}) {
+        SCOPED_TRACE(name.toStdString());
+        named.name = name;
+        CapabilityCard* card = makeCard(named);
+        card->resize(150, 214);
+        processPendingEvents();
+        nameFont = card->font();
+        nameFont.setPixelSize(typeStep::kTitle);
+        nameFont.setWeight(QFont::Bold);
+        ASSERT_FALSE(card->nameLines().isEmpty());
+        EXPECT_LE(card->nameLines().size(), 2);
+        for (const QString& line : card->nameLines())
+            EXPECT_LE(QFontMetricsF(nameFont).horizontalAdvance(line), card->nameRect().width() + 1) << line.toStdString();
         delete card;
     }
 }

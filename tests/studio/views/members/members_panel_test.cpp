@@ -18,9 +18,11 @@
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/menu/popup_menu.h"
+#include "kit/text/general_text.h"
 #include "support/console_capture.h"
 #include "support/reply_gate.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace mofan;
@@ -320,6 +322,17 @@ TEST_F(VirtualHumanDialogTest, SearchReloadsOnce500MsAfterTheLastKeystroke)
     EXPECT_EQ(dialog->rows()[0]->texts(), (QStringList{"虚拟人h1", "专业助手"})) << "no title, no personality";
     EXPECT_EQ(dialog->rows()[1]->texts(), (QStringList{"虚拟人h2", "写手", "温和细致"}));
     EXPECT_FALSE(dialog->rows()[0]->showsPicture());
+    // Two lines sit together in the middle of the row, as three do.
+    for (VirtualHumanRow* row : dialog->rows()) {
+        QList<GeneralText*> lines = row->findChildren<GeneralText*>(QStringLiteral("humanLine"));
+        std::sort(lines.begin(), lines.end(), [](GeneralText* a, GeneralText* b) { return a->y() < b->y(); });
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            EXPECT_LE(lines[i]->geometry().top() - lines[i - 1]->geometry().bottom(), 4) << row->texts().join(" ").toStdString();
+        for (GeneralText* line : lines)
+            EXPECT_LE(line->height(), line->sizeHint().height()) << "no room inside a line: " << line->text().toStdString();
+        const int middle = (lines.front()->geometry().top() + lines.back()->geometry().bottom()) / 2;
+        EXPECT_NEAR(middle, row->height() / 2, 4);
+    }
 
     const std::size_t loads = server_.requestsTo(kAvailablePath).size();
     for (const char* text : {"写", "写手", "写手 "}) {
