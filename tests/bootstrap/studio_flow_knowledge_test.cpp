@@ -17,7 +17,6 @@
 #include "publishing/views/publish_work_area.h"
 #include "publishing/views/works_panel.h"
 #include "studio/views/home/studio_home_page.h"
-#include "studio_tasks/models/task_enums.h"
 #include "studio_tasks/state/global_task_selection_state.h"
 #include "studio_tasks/views/global_task_card.h"
 #include "studio_tasks/views/global_task_list_pane.h"
@@ -32,7 +31,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 
 #include <mutex>
@@ -42,12 +40,12 @@ using namespace mofan::test;
 
 namespace {
 
-const std::string kKnowledge = "/api/v1/ai/knowledge/tasks/t-spring/artifacts";
-const std::string kCreateView = "/api/v1/create-workspace-view";
-const QString kListTasks = QString::fromStdString("GET " + kGlobalTasks + "?page=0&page_size=50");
-const QString kLoadKnowledge = QString::fromStdString("GET " + kKnowledge);
+const std::string kKnowledgeFlowArtifacts = "/api/v1/ai/knowledge/tasks/t-spring/artifacts";
+const std::string kKnowledgeFlowCreate = "/api/v1/create-workspace-view";
+const QString kKnowledgeFlowListTasks = QString::fromStdString("GET " + kGlobalTasks + "?page=0&page_size=50");
+const QString kKnowledgeFlowLoad = QString::fromStdString("GET " + kKnowledgeFlowArtifacts);
 
-Json knowledgeArtifact(const std::string& id, const std::string& type, const std::string& name,
+Json knowledgeFlowArtifact(const std::string& id, const std::string& type, const std::string& name,
                        const std::string& created, int points, Json data)
 {
     return Json{{"id", id},
@@ -62,28 +60,29 @@ Json knowledgeArtifact(const std::string& id, const std::string& type, const std
 }
 
 // The drafts' texts, oldest first.
-const QString kDraftTexts[] = {QStringLiteral("# 春日\n\n初稿：柳条刚绿。"),
+const QString kKnowledgeFlowDrafts[] = {QStringLiteral("# 春日\n\n初稿：柳条刚绿。"),
                                QStringLiteral("# 春日\n\n二稿：柳条刚绿，燕子归来。"),
                                QStringLiteral("# 春日\n\n终稿：柳条刚绿，燕子归来，人间四月。")};
 
 // As the server lists them: oldest first, a report before the three drafts.
-Json knowledgeArtifacts()
+Json knowledgeFlowArtifacts()
 {
     Json list = Json::array();
-    list.push_back(knowledgeArtifact("r1", "analysis_report", "资料综述", "2026-12-01T08:00:00Z", 30,
+    list.push_back(knowledgeFlowArtifact("r1", "analysis_report", "资料综述", "2026-12-01T08:00:00Z", 30,
                                      Json{{"summary", "春季选题的资料"}}));
     const char* names[] = {"春日随笔 初稿", "春日随笔 二稿", "春日随笔 终稿"};
     const char* times[] = {"2026-12-01T09:00:00Z", "2026-12-01T10:00:00Z", "2026-12-01T11:00:00Z"};
     for (int i = 0; i < 3; ++i)
-        list.push_back(knowledgeArtifact("d" + std::to_string(i + 1), "article_draft", names[i], times[i], 40 + 10 * i,
-                                         Json{{"draft", kDraftTexts[i].toStdString()}, {"member_name", "林写手"}}));
+        list.push_back(knowledgeFlowArtifact(
+            "d" + std::to_string(i + 1), "article_draft", names[i], times[i], 40 + 10 * i,
+            Json{{"draft", kKnowledgeFlowDrafts[i].toStdString()}, {"member_name", "林写手"}}));
     return list;
 }
 
-Json springTask()
+Json knowledgeFlowTask()
 {
     Json core{{"id", "k-spring"}, {"task_id", "t-spring"},
-              {"artifacts", Json::array({knowledgeArtifact("d3", "article_draft", "春日随笔 终稿",
+              {"artifacts", Json::array({knowledgeFlowArtifact("d3", "article_draft", "春日随笔 终稿",
                                                            "2026-12-01T11:00:00Z", 60, Json::object())})}};
     return Json{{"id", "t-spring"},
                 {"title", "春日随笔"},
@@ -98,9 +97,9 @@ Json springTask()
 
 // The downloads folder of the platform, in a folder of the test's: the
 // desktop's user-dirs file names it (and is read again at each look-up).
-class KnowledgeDownloadsFolder {
+class KnowledgeFlowDownloads {
 public:
-    KnowledgeDownloadsFolder()
+    KnowledgeFlowDownloads()
         : saved_(qgetenv("XDG_CONFIG_HOME")), hadSaved_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
     {
         QDir(dir_.path()).mkpath(QStringLiteral("下载"));
@@ -109,7 +108,7 @@ public:
             dirs.write("XDG_DOWNLOAD_DIR=\"" + QFile::encodeName(folder()) + "\"\n");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
     }
-    ~KnowledgeDownloadsFolder()
+    ~KnowledgeFlowDownloads()
     {
         if (hadSaved_)
             qputenv("XDG_CONFIG_HOME", saved_);
@@ -142,7 +141,7 @@ protected:
 
     // The task list, the knowledge and the new article, in order; the studio
     // list the segments load beside them is left out (two requests at once).
-    QStringList flowCalls() const { return calls({kGlobalTasks, "/api/v1/ai/knowledge", kCreateView}); }
+    QStringList flowCalls() const { return calls({kGlobalTasks, "/api/v1/ai/knowledge", kKnowledgeFlowCreate}); }
 
     StudioHomePage* home() const { return MainWindow::instance()->findChild<StudioHomePage*>(); }
     TaskKnowledgePage* knowledgePage() const { return MainWindow::instance()->findChild<TaskKnowledgePage*>(); }
@@ -227,13 +226,13 @@ TEST_F(StudioFlowKnowledgeTest, ATaskCardOpensItsKnowledgeTheDraftsVersionsCompa
                       studioFlowOk(Json{{"studios", Json::array()}, {"total_count", 0}, {"current_page", 1},
                                         {"has_more", false}}));
     server_.replyJson("GET", kGlobalTasks,
-                      studioFlowOk(Json{{"tasks", Json::array({springTask()})}, {"total_count", 1}, {"page", 0},
+                      studioFlowOk(Json{{"tasks", Json::array({knowledgeFlowTask()})}, {"total_count", 1}, {"page", 0},
                                         {"page_size", 50}, {"has_more", false}}));
-    server_.replyJson("GET", kKnowledge, studioFlowOk(knowledgeArtifacts()));
+    server_.replyJson("GET", kKnowledgeFlowArtifacts, studioFlowOk(knowledgeFlowArtifacts()));
     // The workspace keeps what it was sent and lists the article once it exists.
     auto article = std::make_shared<Json>();
     auto articleLock = std::make_shared<std::mutex>();
-    server_.handle("POST", kCreateView, [article, articleLock](const RecordedRequest& request) {
+    server_.handle("POST", kKnowledgeFlowCreate, [article, articleLock](const RecordedRequest& request) {
         const Json sent = request.json();
         const std::lock_guard lock(*articleLock);
         *article = Json{{"id", "101"}, {"user_workspace_id", sent["user_workspace_id"]}, {"version", "1"},
@@ -264,12 +263,12 @@ TEST_F(StudioFlowKnowledgeTest, ATaskCardOpensItsKnowledgeTheDraftsVersionsCompa
     EXPECT_EQ(extra.value("taskId").toString(), "t-spring");
     EXPECT_EQ(extra.value("taskTitle").toString(), "春日随笔");
     EXPECT_EQ(RouteHistory::instance().backEntries().size(), historyBefore + 1);
-    EXPECT_EQ(flowCalls(), (QStringList{kListTasks, kLoadKnowledge}));
+    EXPECT_EQ(flowCalls(), (QStringList{kKnowledgeFlowListTasks, kKnowledgeFlowLoad}));
 
     // The overview and the sections by type, newest first.
     const QStringList shown = fullTexts(knowledgeContent());
     qint64 characters = 0;
-    for (const QString& text : kDraftTexts)
+    for (const QString& text : kKnowledgeFlowDrafts)
         characters += text.size();
     EXPECT_TRUE(shown.contains(QStringLiteral("已累计创作 4 个内容，其中包含 3 个稿件版本，消耗 180 积分，%1 字符的丰富内容")
                                    .arg(characters)))
@@ -323,7 +322,7 @@ TEST_F(StudioFlowKnowledgeTest, ATaskCardOpensItsKnowledgeTheDraftsVersionsCompa
     EXPECT_EQ(fileNames(compare), (QStringList{"春日随笔 初稿", "春日随笔 二稿", "春日随笔 终稿"}));
     ASSERT_TRUE(compare->panel()->leftFile());
     EXPECT_EQ(compare->panel()->leftFile()->name, "春日随笔 终稿");
-    EXPECT_EQ(compare->panel()->leftFile()->content, kDraftTexts[2]);
+    EXPECT_EQ(compare->panel()->leftFile()->content, kKnowledgeFlowDrafts[2]);
     EXPECT_EQ(compare->panel()->leftFile()->language, "markdown");
     EXPECT_FALSE(compare->panel()->rightFile());
 
@@ -341,12 +340,13 @@ TEST_F(StudioFlowKnowledgeTest, ATaskCardOpensItsKnowledgeTheDraftsVersionsCompa
     ASSERT_TRUE(pumpWithClock([&] { return compare->controller().state().result != nullptr; }));
     ASSERT_TRUE(clickShown(compare->backButton()));
     ASSERT_TRUE(pumpUntil([&] { return location() == routes::taskKnowledgeDetail && knowledgeContent() != nullptr; }));
-    EXPECT_EQ(flowCalls(), (QStringList{kListTasks, kLoadKnowledge, kLoadKnowledge, kLoadKnowledge}))
+    EXPECT_EQ(flowCalls(),
+              (QStringList{kKnowledgeFlowListTasks, kKnowledgeFlowLoad, kKnowledgeFlowLoad, kKnowledgeFlowLoad}))
         << "each visit of the page loads the knowledge again";
 
     // The download: no save dialog offscreen, so into the downloads folder.
     {
-        KnowledgeDownloadsFolder downloads;
+        KnowledgeFlowDownloads downloads;
         const QDateTime at = clock->now();
         ASSERT_TRUE(clickShown(knowledgePage()->findChild<QWidget*>(QStringLiteral("knowledgeDownload"))));
         const QString path = downloads.folder() + QStringLiteral("/知识库数据_")
@@ -359,7 +359,7 @@ TEST_F(StudioFlowKnowledgeTest, ATaskCardOpensItsKnowledgeTheDraftsVersionsCompa
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(saved.readAll());
         EXPECT_TRUE(text.startsWith(QStringLiteral("# 知识库数据导出"))) << text.left(80).toStdString();
-        EXPECT_TRUE(text.contains(kDraftTexts[1]));
+        EXPECT_TRUE(text.contains(kKnowledgeFlowDrafts[1]));
         pass(3500);
     }
 
@@ -375,8 +375,8 @@ TEST_F(StudioFlowKnowledgeTest, ATaskCardOpensItsKnowledgeTheDraftsVersionsCompa
     viewer = openDraft("d2");
     ASSERT_TRUE(viewer);
     ASSERT_TRUE(clickShown(viewer->findChild<QWidget*>(QStringLiteral("versionInsert"))));
-    ASSERT_TRUE(server_.waitForRequestsTo(kCreateView, 1));
-    const Json created = server_.requestsTo(kCreateView).front().json();
+    ASSERT_TRUE(server_.waitForRequestsTo(kKnowledgeFlowCreate, 1));
+    const Json created = server_.requestsTo(kKnowledgeFlowCreate).front().json();
     EXPECT_EQ(created["user_workspace_id"], "1");
     EXPECT_EQ(created["title"], "春日随笔 二稿");
     EXPECT_EQ(created["view_type"], nullptr);
@@ -406,6 +406,7 @@ TEST_F(StudioFlowKnowledgeTest, ATaskCardOpensItsKnowledgeTheDraftsVersionsCompa
             texts << child->plainText();
         return texts == QStringList{"春日", "二稿：柳条刚绿，燕子归来。"};
     }));
-    EXPECT_EQ(flowCalls(), (QStringList{kListTasks, kLoadKnowledge, kLoadKnowledge, kLoadKnowledge, kListTasks,
-                                        kLoadKnowledge, QString::fromStdString("POST " + kCreateView)}));
+    EXPECT_EQ(flowCalls(), (QStringList{kKnowledgeFlowListTasks, kKnowledgeFlowLoad, kKnowledgeFlowLoad,
+                                        kKnowledgeFlowLoad, kKnowledgeFlowListTasks, kKnowledgeFlowLoad,
+                                        QString::fromStdString("POST " + kKnowledgeFlowCreate)}));
 }
