@@ -246,6 +246,13 @@ TEST_F(StudioFlowKnowledgeTest, ATaskCardOpensItsKnowledgeTheDraftsVersionsCompa
         return Reply::json(studioFlowOk(Json{{"data", article->is_null() ? Json::array() : Json::array({*article})},
                                              {"has_more", false}}));
     });
+    // The page asks for it when its list got it before the local copy was written.
+    server_.handle("POST", "/api/v1/user-workspace-view", [article, articleLock](const RecordedRequest& request) {
+        const std::lock_guard lock(*articleLock);
+        if (article->is_null() || request.json()["view_id"] != (*article)["id"])
+            return Reply::json(Json{{"code", 404}, {"data", nullptr}, {"msg", "文章不存在"}});
+        return Reply::json(studioFlowOk(*article));
+    });
     ASSERT_TRUE(launchSignedIn(QSize(1400, 900)));
 
     // The studio home, its "任务" segment and the task's knowledge button.
@@ -396,16 +403,18 @@ TEST_F(StudioFlowKnowledgeTest, ATaskCardOpensItsKnowledgeTheDraftsVersionsCompa
     }));
     EXPECT_FALSE(shownViewer());
     // The new article's text in the editor, from what the server kept.
+    QString editorShows;
     ASSERT_TRUE(pumpUntil([&] {
         auto* work = qobject_cast<PublishWorkArea*>(publish->documentArea());
         CreationDocumentArea* area = work ? work->articleArea() : nullptr;
-        if (!area || area->viewId() != "101" || !area->editorState())
+        if (!area || !area->editorState())
             return false;
         QStringList texts;
         for (const auto& child : area->editorState()->document().root().children())
             texts << child->plainText();
-        return texts == QStringList{"春日", "二稿：柳条刚绿，燕子归来。"};
-    }));
+        editorShows = area->viewId() + ": " + texts.join('|');
+        return editorShows == QStringLiteral("101: 春日|二稿：柳条刚绿，燕子归来。");
+    })) << editorShows.toStdString();
     EXPECT_EQ(flowCalls(), (QStringList{kKnowledgeFlowListTasks, kKnowledgeFlowLoad, kKnowledgeFlowLoad,
                                         kKnowledgeFlowLoad, kKnowledgeFlowListTasks, kKnowledgeFlowLoad,
                                         QString::fromStdString("POST " + kKnowledgeFlowCreate)}));
