@@ -115,29 +115,28 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
     if (!isSafeUserId(userId))
         throw DatabaseError(QString::fromLatin1(kUnsafeUserIdMessage));
 
-    if (auto it = openDatabases_.constFind(userId); it != openDatabases_.constEnd())
+    const QString folder = databaseFolder();
+    const QString path = QDir(folder).filePath(userId + QStringLiteral(".db"));
+    if (auto it = openDatabases_.constFind(path); it != openDatabases_.constEnd())
         co_return std::shared_ptr<AppDatabase>(*it);
-    if (auto it = pendingOpens_.constFind(userId); it != pendingOpens_.constEnd()) {
+    if (auto it = pendingOpens_.constFind(path); it != pendingOpens_.constEnd()) {
         // A copy: the entry goes when that open ends.
         OneShot<std::shared_ptr<AppDatabase>> pending = *it;
         co_return co_await pending;
     }
 
     OneShot<std::shared_ptr<AppDatabase>> pending;
-    pendingOpens_.insert(userId, pending);
+    pendingOpens_.insert(path, pending);
 
-    QString path;
     QString error;
     int sqliteCode = 0;
     try {
         if (!isValidKeySuffix(options_.keySuffix))
             throw DatabaseError(QString::fromLatin1(kBadKeySuffixMessage));
-        const QString folder = databaseFolder();
         // The folder above (the support folder) holds the user's data as well.
         makePrivateFolder(QFileInfo(folder).absolutePath());
         if (!makePrivateFolder(folder))
             throw DatabaseError(QStringLiteral("cannot create the database folder %1").arg(folder));
-        path = QDir(folder).filePath(userId + QStringLiteral(".db"));
 
         OpenOutcome outcome = co_await QtConcurrent::run(openOnWorker, path, userId, options_.keySuffix);
         if (!outcome.database)
@@ -150,8 +149,8 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
             makePrivateFile(path + QLatin1String(suffix));
 
         auto database = outcome.database;
-        openDatabases_.insert(userId, database);
-        pendingOpens_.remove(userId);
+        openDatabases_.insert(path, database);
+        pendingOpens_.remove(path);
         pending.complete(database);
         co_return database;
     } catch (const DatabaseError& e) {
@@ -162,7 +161,7 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
     }
 
     logDebug(error);
-    if (DatabaseError(error, sqliteCode).isNotADatabase() && !path.isEmpty()) {
+    if (DatabaseError(error, sqliteCode).isNotADatabase()) {
         logDebug(QStringLiteral("【数据库文件损坏，删除旧数据:") + path + QStringLiteral("】"));
         const QString aside = moveAside(path);
         if (aside.isEmpty())
@@ -170,7 +169,7 @@ QCoro::Task<std::shared_ptr<AppDatabase>> DatabaseManager::openForCurrentUser()
         else
             logDebug(QStringLiteral("【损坏的数据库文件已移至:") + aside + QStringLiteral("】"));
     }
-    pendingOpens_.remove(userId);
+    pendingOpens_.remove(path);
     pending.fail(std::make_exception_ptr(DatabaseError(error, sqliteCode)));
     throw DatabaseError(error, sqliteCode);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The one way to a user's local database. Opens "db/<user id>.db" in the
-// application-support folder once per process and user, keyed with SQLCipher,
+// application-support folder once per process and file, keyed with SQLCipher,
 // and hands the same AppDatabase to every caller; opens asked for while one is
-// in progress wait for it and share its outcome.
+// in progress wait for it and share its outcome. A support folder changed
+// since (each test has its own) opens the file there.
 #include "records/one_shot.h"
 
 #include <QByteArray>
@@ -60,6 +61,7 @@ private:
     explicit DatabaseManager(Options options);
 
     Options options_;
+    // By the file's path.
     QHash<QString, std::shared_ptr<AppDatabase>> openDatabases_;
     QHash<QString, OneShot<std::shared_ptr<AppDatabase>>> pendingOpens_;
 };

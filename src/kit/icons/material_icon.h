@@ -25,6 +25,7 @@ inline constexpr int kVisibility = 0xE8F4;
 inline constexpr int kClose = 0xE5CD;
 inline constexpr int kAdd = 0xE145;
 inline constexpr int kCloudUpload = 0xE2C3;
+inline constexpr int kCloudDownload = 0xE2C0;
 inline constexpr int kUploadFile = 0xE9FC;
 inline constexpr int kTextFields = 0xE262;
 inline constexpr int kInfo = 0xE88E;

@@ -369,6 +369,30 @@ TEST_F(DatabaseManagerTest, EachUserHasTheirOwnFileAndTheFirstStaysOpen)
     EXPECT_EQ(runTask(manager->openForCurrentUser()), first);
 }
 
+TEST_F(DatabaseManagerTest, AnotherSupportFolderOpensItsOwnFileForTheSameUser)
+{
+    // The process's manager outlives the support folder a test gave it: the
+    // file opened before was moved with its folder and could not be written.
+    QTemporaryDir other;
+    test::ScopedSettings settings;
+    settings->setSupportFolder(dir_.path());
+    auto manager = makeManager(QString(), user_);
+    auto first = runTask(manager->openForCurrentUser());
+    writeManagerNote(*first, {"mine", "first"});
+
+    settings->setSupportFolder(other.path());
+    auto second = runTask(manager->openForCurrentUser());
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(QFile::exists(other.filePath(QStringLiteral("db/") + kUser + ".db")));
+    EXPECT_EQ(readManagerNote(*second, "mine"), std::nullopt);
+    writeManagerNote(*second, {"mine", "second"});
+    EXPECT_EQ(readManagerNote(*second, "mine"), "second");
+
+    settings->setSupportFolder(dir_.path());
+    EXPECT_EQ(runTask(manager->openForCurrentUser()), first);
+    EXPECT_EQ(readManagerNote(*first, "mine"), "first");
+}
+
 // Rows written by one process, read back by a fresh process (this binary,
 // run again with only the reader below).
 const QList<ManagerNote>& rowsForReopen()

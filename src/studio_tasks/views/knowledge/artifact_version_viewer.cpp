@@ -295,7 +295,11 @@ void ArtifactVersionViewer::start()
         bodyColumn_->addWidget(collaboration_);
     area_ = buildVersionsArea();
     bodyColumn_->addWidget(area_, 1);
-    column_->addWidget(body, 1);
+    // Below the pager's height (a low window) the body scrolls; squeezed, its
+    // dots were drawn over the draft.
+    QScrollArea* scroll = knowledgeScroll(body);
+    scroll->setObjectName(QStringLiteral("versionBody"));
+    column_->addWidget(scroll, 1);
     update();
 
     // Once laid out the pager stands on the shown version (it starts there

@@ -174,7 +174,7 @@ QWidget* TaskKnowledgePage::buildHeader()
                                     {.pixelSize = 21, .weight = 600, .colour = s.text, .maxLines = 1});
     title->setObjectName(QStringLiteral("knowledgeTitle"));
     row->addWidget(title, 1);
-    auto* download = new HeaderIconButton(material::kCloudUpload, s.text, s.hoverFill, QStringLiteral("下载知识库数据"),
+    auto* download = new HeaderIconButton(material::kCloudDownload, s.text, s.hoverFill, QStringLiteral("下载知识库数据"),
                                           [this] { this->download(); });
     download->setObjectName(QStringLiteral("knowledgeDownload"));
     row->addWidget(download);

@@ -15,6 +15,8 @@
 #include "shell/router/route_history.h"
 
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace mofan;
@@ -198,6 +200,38 @@ TEST_F(ArtifactVersionViewerTest, ASingleDraftOrAnotherTypeShowsOneCardWithoutVe
         auto* card = viewer->findChild<QWidget*>(QStringLiteral("versionSingleCard"));
         ASSERT_TRUE(card) << c.what;
         EXPECT_EQ(card->findChild<MarkdownView*>()->markdown(), c.shown) << c.what;
+        closeModalDialog(viewer);
+        ASSERT_TRUE(pumpUntil([&] { return !viewer_; }));
+    }
+}
+
+TEST_F(ArtifactVersionViewerTest, ALowWindowScrollsTheBodyRatherThanSqueezingThePager)
+{
+    // The minimum window leaves the pager less than its height under the
+    // header, the history and the collaboration block: squeezed, the dots
+    // were drawn over the draft's text.
+    const QList<KnowledgeArtifact> drafts = threeDrafts();
+    for (const QSize window : {QSize(960, 640), QSize(1920, 1080)}) {
+        window_.resize(window);
+        ArtifactVersionViewer* viewer = open(drafts[0], drafts);
+        processPendingEvents();
+        VersionPager* pager = viewer->pager();
+        VersionDots* dots = viewer->dots();
+        ASSERT_TRUE(pager && dots);
+        EXPECT_GE(pager->height(), pager->minimumHeight()) << window.height();
+        const QRect pagerBox(pager->mapTo(viewer, QPoint(0, 0)), pager->size());
+        const QRect dotsBox(dots->mapTo(viewer, QPoint(0, 0)), dots->size());
+        EXPECT_LE(pagerBox.bottom(), dotsBox.top()) << window.height();
+        EXPECT_GE(dots->height(), dots->sizeHint().height()) << window.height();
+        auto* body = viewer->findChild<QScrollArea*>(QStringLiteral("versionBody"));
+        ASSERT_TRUE(body);
+        const QScrollBar* bar = body->verticalScrollBar();
+        if (window.height() < 1000) {
+            EXPECT_GT(bar->maximum(), 0) << "the body scrolls";
+        } else {
+            EXPECT_EQ(bar->maximum(), 0) << "a tall window shows everything";
+            EXPECT_GT(pager->height(), pager->minimumHeight()) << "the pager takes the height left";
+        }
         closeModalDialog(viewer);
         ASSERT_TRUE(pumpUntil([&] { return !viewer_; }));
     }

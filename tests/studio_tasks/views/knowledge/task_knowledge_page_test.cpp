@@ -13,6 +13,8 @@
 #include "studio_tasks/task_test_env.h"
 
 #include "kit/dialogs/show_modal_dialog.h"
+#include "kit/icons/material_icon.h"
+#include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
@@ -179,7 +181,12 @@ TEST_F(TaskKnowledgePageTest, DownloadExportsTheShownArtifacts)
     open(QStringLiteral("春季"), services);
     ASSERT_TRUE(pumpUntil([&] { return content() != nullptr; }));
     processPendingEvents();
-    QTest::mouseClick(page_->findChild<QWidget*>(QStringLiteral("knowledgeDownload")), Qt::LeftButton);
+    // A download, not an upload, as the tooltip says.
+    QWidget* download = page_->findChild<QWidget*>(QStringLiteral("knowledgeDownload"));
+    EXPECT_EQ(download->toolTip(), "下载知识库数据");
+    ASSERT_TRUE(download->findChild<SvgIcon*>());
+    EXPECT_EQ(download->findChild<SvgIcon*>()->property("materialCodePoint").toInt(), material::kCloudDownload);
+    QTest::mouseClick(download, Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return !proposed.isEmpty(); }));
     EXPECT_TRUE(proposed.endsWith(".md")) << proposed.toStdString();
 }
