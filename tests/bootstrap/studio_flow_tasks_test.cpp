@@ -357,33 +357,40 @@ TEST_F(StudioFlowTasksTest, TheHeadersCreateTaskMakesATaskThatIsStartedWatchedPa
     EXPECT_EQ(studioCalls(0, 2), lines({studios, list, studios, callOf("POST", kGlobalTasks), list}, 0, 2));
 
     // "启动": the start and the list again; the started task is fetched at
-    // once, and once more at once when the answer shows it under way.
+    // once. Its answer, back through the list, is fetched no second time.
     server_.clearRequests();
     QWidget* start = cardAction(QStringLiteral("启动"));
     ASSERT_TRUE(start);
     tap(start);
-    ASSERT_TRUE(server_.waitForRequestsTo(kNewTaskPath, 2));
+    ASSERT_TRUE(server_.waitForRequestsTo(kNewTaskPath, 1));
     ASSERT_TRUE(pumpUntil([&] { return panelShows(QStringLiteral("30.0% 完成")) && !studioFlowReplyRunning(); }));
     EXPECT_TRUE(manager()->previewPanel()->isPolling());
     for (const QString& toast : toasts())
         EXPECT_FALSE(toast.startsWith(QStringLiteral("启动任务失败"))) << toast.toStdString();
-    // The state holder reloads after the start, and so does the page.
-    EXPECT_EQ(studioCalls(1, -1), lines({callOf("POST", kNewTaskPath + "/start"), list, list, poll, poll}, 1, -1));
+    // The state holder reloads after the start, and so does the page; a
+    // reload answered before the first look still says "started", and that
+    // is looked at once more.
+    const std::size_t looks = server_.requestCount(kNewTaskPath);
+    EXPECT_LE(looks, 2u);
+    QStringList started{callOf("POST", kNewTaskPath + "/start"), list, list};
+    for (std::size_t i = 0; i < looks; ++i)
+        started << poll;
+    EXPECT_EQ(studioCalls(1, -1), lines(started, 1, -1));
     EXPECT_EQ(server_.requestsTo(kNewTaskPath + "/start").front().json(), Json::object());
 
-    // Then every 3 s while it runs; a changed progress is shown and fetched
-    // once more at once.
+    // Then every 3 s while it runs, a moved progress shown as it comes.
     pass(TaskPreviewPanel::kPollMs - 100);
-    EXPECT_EQ(server_.requestCount(kNewTaskPath), 2u) << "not before 3 s";
+    EXPECT_EQ(server_.requestCount(kNewTaskPath), looks) << "not before 3 s";
     pass(100);
-    ASSERT_TRUE(server_.waitForRequestsTo(kNewTaskPath, 3));
+    ASSERT_TRUE(server_.waitForRequestsTo(kNewTaskPath, looks + 1));
     ASSERT_TRUE(pumpUntil([&] { return !studioFlowReplyRunning(); }));
     setProgress(60);
     pass(TaskPreviewPanel::kPollMs);
-    ASSERT_TRUE(server_.waitForRequestsTo(kNewTaskPath, 5));
+    ASSERT_TRUE(server_.waitForRequestsTo(kNewTaskPath, looks + 2));
     ASSERT_TRUE(pumpUntil([&] { return panelShows(QStringLiteral("60.0% 完成")) && !studioFlowReplyRunning(); }));
-    EXPECT_EQ(server_.requestCount(kNewTaskPath), 5u);
+    EXPECT_EQ(server_.requestCount(kNewTaskPath), looks + 2);
     EXPECT_EQ(manager()->selectedTask()->status, GlobalTaskStatus::inProgress) << "the list follows the panel";
+    EXPECT_DOUBLE_EQ(manager()->selectedTask()->progressPercentage(), 60);
 
     // "暂停" asks, then puts the status; the polling ends.
     server_.clearRequests();
