@@ -46,6 +46,9 @@ constexpr int kTaskStudioTile = 18;
 constexpr int kTaskKnowledgeSides[] = {24, 28, 32};
 constexpr int kTaskDescriptionLines[] = {0, 2, 3};
 constexpr int kTaskActionLimits[] = {2, 2, 3};
+// What a narrow row's title keeps beside its actions: five characters and the
+// ellipsis; with less the actions show their icons alone.
+constexpr int kTaskNarrowTitleLeast = 6 * spaceStep::kLg;
 
 enum class TaskCardSize { narrow, compact, wide };
 
@@ -215,12 +218,23 @@ public:
         recolour();
     }
 
-    QSize sizeHint() const override
+    QSize sizeHint() const override { return {iconOnly_ ? 2 * spaceStep::kSm + kTaskActionIcon : labelledWidth(), kTaskActionHeight}; }
+    int labelledWidth() const
     {
         const QFontMetricsF metrics(taskCardFont(this, typeStep::kCaption, QFont::Medium));
-        return {2 * spaceStep::kSm + kTaskActionIcon + spaceStep::kXs + int(std::ceil(metrics.horizontalAdvance(label_))) + 1,
-                kTaskActionHeight};
+        return 2 * spaceStep::kSm + kTaskActionIcon + spaceStep::kXs + int(std::ceil(metrics.horizontalAdvance(label_))) + 1;
     }
+    // The icon alone, the label as its tooltip.
+    void setIconOnly(bool iconOnly)
+    {
+        if (iconOnly == iconOnly_)
+            return;
+        iconOnly_ = iconOnly;
+        setToolTip(iconOnly ? label_ : QString());
+        updateGeometry();
+        update();
+    }
+    bool isIconOnly() const { return iconOnly_; }
 
     // The label's colour now, as drawn.
     QColor labelColor() const
@@ -262,6 +276,8 @@ protected:
             fill = fill.darker(action_ == TaskAction::start || action_ == TaskAction::resume ? 110 : 104);
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()), 6, 6);
+        if (iconOnly_)
+            return;
         p.setFont(taskCardFont(this, typeStep::kCaption, QFont::Medium));
         p.setPen(labelColor());
         const int x = spaceStep::kSm + kTaskActionIcon + spaceStep::kXs;
@@ -294,6 +310,7 @@ private:
     TaskAction action_;
     QString label_;
     SvgIcon* icon_ = nullptr;
+    bool iconOnly_ = false;
 };
 
 // The knowledge button: a square tinted in the priority's colour with the
@@ -601,9 +618,10 @@ void GlobalTaskCard::rebuild()
             {}, actionRow_));
     }
     const QList<TaskAction> available = availableTaskActions(task.status);
+    actionButtons_.clear();
     for (qsizetype i = 0; i < available.size() && i < kTaskActionLimits[sizeIndex]; ++i) {
         const TaskAction action = available[i];
-        actions->addWidget(new TaskActionButton(
+        actions->addWidget(actionButtons_.emplace_back(new TaskActionButton(
             action,
             [self, action] {
                 if (self && self->params_.onAction) {
@@ -611,7 +629,7 @@ void GlobalTaskCard::rebuild()
                     onAction(action);
                 }
             },
-            actionRow_));
+            actionRow_)));
     }
 
     if (size == TaskCardSize::narrow) {
@@ -684,6 +702,7 @@ void GlobalTaskCard::rebuild()
         column->addWidget(actionRow_);
     }
     layout()->addWidget(body_);
+    fitActionLabels();
     updateActionsShown();
     body_->show();
     updateGeometry();
@@ -721,6 +740,32 @@ QSize GlobalTaskCard::sizeHint() const
 double GlobalTaskCard::drawnScale() const
 {
     return 1.0 - (1.0 - kPressedScale) * press_->value();
+}
+
+void GlobalTaskCard::fitActionLabels()
+{
+    // Only a narrow row puts the title and the actions side by side.
+    bool iconOnly = false;
+    if (params_.isNarrow && !params_.isGridLayout && width() > 0) {
+        const int inner = width() - 2 * (kTaskCardPaddingNarrow + kTaskCardShadowInset);
+        int actions = knowledgeIcon_ ? kTaskKnowledgeIconSide : 0;
+        for (QWidget* button : actionButtons_)
+            actions += static_cast<TaskActionButton*>(button)->labelledWidth() + spaceStep::kXs + 2;
+        iconOnly = inner - kTaskCardGap - actions < kTaskNarrowTitleLeast;
+    }
+    for (QWidget* button : actionButtons_)
+        static_cast<TaskActionButton*>(button)->setIconOnly(iconOnly);
+}
+
+bool GlobalTaskCard::actionsIconOnly() const
+{
+    return !actionButtons_.empty() && static_cast<TaskActionButton*>(actionButtons_.front())->isIconOnly();
+}
+
+void GlobalTaskCard::resizeEvent(QResizeEvent* event)
+{
+    TapArea::resizeEvent(event);
+    fitActionLabels();
 }
 
 void GlobalTaskCard::hoverChanged(bool hovered)

@@ -5,7 +5,8 @@
 // task's status allows (availableTaskActions). It calls no service: taps go
 // to its three callbacks. Its density comes from the list's flags: narrow
 // (one title line, the actions only while hovered or selected, a 24 px
-// knowledge button before them), compact and wide.
+// knowledge button before them, their icons alone where the labels would
+// leave the title no room), compact and wide.
 //
 // The parts, each a child named after it (objectName "taskStatusBadge" ...)
 // and holding its text in the property "text": TaskCardContent,
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace mofan {
 
@@ -61,6 +63,9 @@ public:
     // The action row is shown (narrow cards: only while hovered or selected).
     bool actionsShown() const;
     GeneralText* titleText() const { return title_; }
+    // A narrow row too short for the title beside the labelled actions shows
+    // their icons alone (their labels as tooltips).
+    bool actionsIconOnly() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -71,9 +76,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
+    void fitActionLabels();
     void followPress();
     void updateActionsShown();
 
@@ -81,6 +88,7 @@ private:
     QWidget* body_ = nullptr;
     QWidget* actionRow_ = nullptr;
     QWidget* knowledgeIcon_ = nullptr;
+    std::vector<QWidget*> actionButtons_; // the TaskActionButtons, in order
     GeneralText* title_ = nullptr;
     std::unique_ptr<ClockAnimation> hover_;
     std::unique_ptr<ClockAnimation> press_;

@@ -332,6 +332,10 @@ void GlobalTaskFilterPanel::setStudioCubit(std::shared_ptr<AIStudioCubit> studio
     if (studioCubit == studioCubit_)
         return;
     studioCubit_ = std::move(studioCubit);
+    if (studioWatch_.active()) {
+        studioWatch_.cancel();
+        isLoadingStudios_ = false;
+    }
     runDetached(loadStudioOptions());
 }
 
@@ -468,11 +472,24 @@ QCoro::Task<> GlobalTaskFilterPanel::loadStudios(bool more)
     }
     if (!self)
         co_return;
-    if (failed)
+    if (failed) {
         qDebug().noquote() << (more ? QStringLiteral("加载更多工作室数据失败: ") : QStringLiteral("加载工作室数据失败: "))
                 + failure;
-    else
+    } else if (!more && list->state().isLoading) {
+        // The holder was loading already (the home's first page), so the
+        // refresh asked for nothing: that load brings the first page.
+        studioWatch_ = list->listen([self](const StudioListState& state) {
+            if (!self || state.isLoading)
+                return;
+            self->studioWatch_.cancel();
+            self->copyStudios();
+            self->isLoadingStudios_ = false;
+            self->renderStudios();
+        });
+        co_return;
+    } else {
         copyStudios();
+    }
     isLoadingStudios_ = false;
     renderStudios();
 }

@@ -2,13 +2,15 @@
 // The left pane of the task page: "全局任务", "清除所有筛选" (live only while
 // one of the six filters is set), the status options with their counts, the
 // studios (loaded page by page through the StudioListCubit of the page's
-// AIStudioCubit), the model options, the "更多筛选" section with type,
+// AIStudioCubit; a first load that finds the holder loading takes that
+// load's list), the model options, the "更多筛选" section with type,
 // priority and complexity, the search box (reported on Enter, as typed) and
 // "创建任务". It holds no filter: the page hands the values in and each tap
 // is reported to it. Its width follows the window (filterPanelWidth); it
 // slides in from the left once.
 #include "studio_tasks/models/task_enums.h"
 
+#include "records/broadcast.h"
 #include "records/maybe.h"
 
 #include <QHash>
@@ -111,6 +113,8 @@ private:
     std::vector<std::pair<QString, QString>> studioOptions_; // id, name
     bool hasMoreStudios_ = true;
     bool isLoadingStudios_ = false;
+    // While a load of the holder that was running before ours ends.
+    Subscription studioWatch_;
     bool showMoreFilters_ = false;
     bool isSearchFocused_ = false;
 

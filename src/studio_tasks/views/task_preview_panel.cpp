@@ -444,9 +444,17 @@ void TaskPreviewPanel::setParams(TaskPreviewPanelParams params)
             && before->progressPercentage() == input->progressPercentage()
             && before->isPrimaryModel == input->isPrimaryModel);
     if (!same) {
+        // The host handing back what the panel's own poll brought is no news:
+        // polling again at once would follow each moved progress with another
+        // request, as fast as the server answers.
+        const bool shownAlready = input && currentTask_ && currentTask_->id == input->id
+            && currentTask_->status == input->status
+            && currentTask_->progressPercentage() == input->progressPercentage()
+            && currentTask_->isPrimaryModel == input->isPrimaryModel;
         currentTask_ = input;
         render();
-        refreshPolling();
+        if (!shownAlready)
+            refreshPolling();
         return;
     }
     // What a drawing finds: a copy of another task, status or progress gives way.

@@ -7,8 +7,9 @@
 // hands it to the page's GlobalTaskCubit (replaceTask); an answer that no
 // longer runs ends the polling and the pulse. It keeps its own copy of the
 // task and takes the host's only when its id, status or progress changed (or,
-// on a host update, its advanced-model flag). An answer after the panel is
-// gone changes nothing.
+// on a host update, its advanced-model flag); a take-over of a running task
+// polls at once, but the host handing back what a poll brought is none. An
+// answer after the panel is gone changes nothing.
 #include "studio_tasks/models/task_records.h"
 
 #include "core/clock/timer_handle.h"

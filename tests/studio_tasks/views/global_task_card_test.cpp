@@ -1,6 +1,7 @@
 // A task card as a user sees it: the actions each status offers, the badges
 // and their colours, the knowledge buttons, the studio line, the narrow
-// card's hidden actions, the delete label's hover colour and the press scale.
+// card's hidden actions and its title's room beside them, the delete label's
+// hover colour and the press scale.
 #include "studio_tasks/views/global_task_card.h"
 #include "studio_tasks/views/task_grid_layout.h"
 
@@ -200,6 +201,35 @@ TEST_F(GlobalTaskCardTest, ANarrowCardShowsItsActionsOnlyWhileHoveredOrSelectedW
     params.isSelected = true;
     card_->setParams(params);
     EXPECT_TRUE(card_->actionsShown());
+}
+
+TEST_F(GlobalTaskCardTest, ANarrowSelectedCardKeepsRoomForItsTitleBesideTheActions)
+{
+    struct Case {
+        int width;
+        bool iconOnly;
+    };
+    // About the list pane of the smallest window, and of a 1080 px one.
+    const Case cases[] = {{180, true}, {240, true}, {320, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        GlobalTaskCardParams params =
+            compact(makeTask({.title = QStringLiteral("多地出台新政支持个体创业"), .status = GlobalTaskStatus::assigned}));
+        params.isNarrow = true;
+        params.isSelected = true;
+        showCard(params, c.width);
+        ASSERT_TRUE(card_->actionsShown());
+        EXPECT_EQ(card_->actionsIconOnly(), c.iconOnly);
+        const QString shown = card_->titleText()->visibleLines(card_->titleText()->width()).value(0);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("多地出"))) << "the title is seen: " << shown.toStdString();
+        QStringList tips;
+        for (QWidget* w : card_->findChildren<QWidget*>("taskActionButton"))
+            tips << w->toolTip();
+        const QStringList expected = c.iconOnly ? QStringList{"启动", "删除"} : QStringList{"", ""};
+        EXPECT_EQ(tips, expected);
+        QWidget* last = card_->findChildren<QWidget*>("taskActionButton").back();
+        EXPECT_LE(last->mapTo(card_, QPoint(last->width(), 0)).x(), card_->width()) << "within the card";
+    }
 }
 
 TEST_F(GlobalTaskCardTest, TheDeleteLabelIsRedOnlyWhileThatButtonIsHovered)

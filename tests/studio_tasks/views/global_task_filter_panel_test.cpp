@@ -1,6 +1,7 @@
 // The task filter panel against the loopback server's studios: its width by
 // the window, the status counts, the clear button, the search box, the
-// studio section while loading, after a failure and with more pages, and
+// studio section while loading (also behind a load of the holder already
+// running), after a failure and with more pages, and
 // "更多筛选" opening and closing.
 #include "studio_tasks/views/global_task_filter_panel.h"
 
@@ -8,6 +9,7 @@
 
 #include "studio_tasks/task_test_env.h"
 
+#include "core/state/run_detached.h"
 #include "studio/state/ai_studio_cubit.h"
 #include "support/kit_test_util.h"
 #include "support/reply_gate.h"
@@ -216,6 +218,25 @@ TEST_F(GlobalTaskFilterPanelTest, StudiosLoadThroughTheStudioListPageByPage)
     tap(rowLabelled("studioSection", "工作室C"));
     EXPECT_TRUE(rowLabelled("studioSection", "工作室B")->isSelected());
     EXPECT_EQ(studios_, std::vector<Nullable<QString>>{QStringLiteral("s3")});
+}
+
+TEST_F(GlobalTaskFilterPanelTest, AFirstLoadWhileTheHolderLoadsTakesThatLoadsStudios)
+{
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kStudiosPath, [gate](const RecordedRequest&) {
+        gate->wait();
+        return Reply::json(studioPage({{"s1", "工作室A"}, {"s2", "工作室B"}}, false));
+    });
+    // The studio home's first page, still under way when the panel is built.
+    runDetached(studioCubit_->listCubit()->refreshStudioList());
+    ASSERT_TRUE(server_.waitForRequestsTo(kStudiosPath, 1));
+    showPanel();
+    EXPECT_TRUE(panel_->isLoadingStudios());
+    EXPECT_EQ(labelsOf("studioSection"), (QStringList{"全部工作室", "加载工作室中...", "加载更多工作室"}));
+    gate->open();
+    waitForStudios();
+    EXPECT_EQ(labelsOf("studioSection"), (QStringList{"全部工作室", "工作室A", "工作室B"}));
+    EXPECT_EQ(server_.requestCount(kStudiosPath), 1u);
 }
 
 TEST_F(GlobalTaskFilterPanelTest, AFailedFirstLoadLeavesAllStudiosAndLoadMore)

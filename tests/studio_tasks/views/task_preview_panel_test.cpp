@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <atomic>
+
 using namespace mofan;
 using namespace mofan::test;
 
@@ -170,6 +172,35 @@ TEST_F(TaskPreviewPanelTest, TheHostsTaskIsTakenOnlyWhenIdStatusProgressOrModelC
     EXPECT_EQ(panel_->shownTask()->title, "新标题");
     EXPECT_TRUE(console.texts().contains("TaskPreviewPanel: 启动任务轮询 - TaskId: t1"));
     EXPECT_TRUE(server_.waitForRequestsTo(kTaskOnePath, 1)) << "polled at once";
+}
+
+TEST_F(TaskPreviewPanelTest, ItsOwnAnswerHandedBackByTheHostIsNotPolledAgainAtOnce)
+{
+    // Each look finds the task 5 points further, as a server that reckons the
+    // progress from the time passed does.
+    auto progress = std::make_shared<std::atomic<int>>(40);
+    server_.handle("GET", kTaskOnePath, [progress](const RecordedRequest&) {
+        return Reply::json(ok(runningTaskJson("in_progress", progress->fetch_add(5) + 5)));
+    });
+    ConsoleCapture console;
+    const QString started = QStringLiteral("TaskPreviewPanel: 启动任务轮询 - TaskId: t1");
+    showPanel(running(40));
+    ASSERT_TRUE(pumpUntil([&] { return panel_->shownTask()->progressPercentage() == 45; }));
+    EXPECT_EQ(console.texts().count(started), 1);
+
+    // The page hands the answer back through its list, as after replaceTask.
+    panel_->setParams(params(*panel_->shownTask()));
+    EXPECT_EQ(console.texts().count(started), 1) << "no poll at once";
+    EXPECT_TRUE(panel_->isPolling());
+    clock_->advance(TaskPreviewPanel::kPollMs);
+    ASSERT_TRUE(pumpUntil([&] { return panel_->shownTask()->progressPercentage() == 50; }));
+    panel_->setParams(params(*panel_->shownTask()));
+    EXPECT_EQ(polls(), 2u);
+
+    // A progress the panel has not seen (the list reloaded) is polled at once.
+    panel_->setParams(params(running(80)));
+    EXPECT_EQ(console.texts().count(started), 2);
+    ASSERT_TRUE(server_.waitForRequestsTo(kTaskOnePath, 3));
 }
 
 TEST_F(TaskPreviewPanelTest, AnUnassignedTaskSaysSoTwiceAndHasOnlyItsCreation)
