@@ -211,7 +211,7 @@ TEST_F(StudioFlowSettingsTest, SwitchesCapabilitiesChangesTheMaximumAndDeletesTh
     tap(dialog->presetChip(15));
     EXPECT_EQ(dialog->selection(), 15);
     EXPECT_EQ(dialog->saveButton()->labelText()->text(), "保存");
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton, {}, dialog->saveButton()->rect().center());
+    tap(dialog->saveButton());
     ASSERT_TRUE(pumpWithClock([&] { return toasts().contains("最大成员数已更新为 15 人"); }));
     ASSERT_TRUE(pumpWithClock([&] {
         auto* shown = qobject_cast<StudioSettingsTab*>(page->currentTabView());
@@ -224,6 +224,7 @@ TEST_F(StudioFlowSettingsTest, SwitchesCapabilitiesChangesTheMaximumAndDeletesTh
                                                   {"custom_settings", Json::object()}}}}));
     // The update, the studio read back, then side by side the page's reload
     // and the panel's for the changed studio.
+    ASSERT_TRUE(server_.waitForRequestsTo(kSettingsStudio, 3));
     ASSERT_TRUE(server_.waitForRequestsTo(kSettingsEnables, 1));
     ASSERT_TRUE(server_.waitForRequestsTo(kSettingsMembers, 1));
     const QStringList afterSave = settingsCalls();
