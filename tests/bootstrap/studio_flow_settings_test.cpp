@@ -123,14 +123,22 @@ protected:
                 return widget;
         return nullptr;
     }
+    // The capability's switch once its row is on screen (a rebuilt row shows a turn later).
+    static ToggleSwitch* shownSwitch(StudioSystemCapabilityPanel* panel, const QString& id)
+    {
+        ToggleSwitch* toggle = panel->isLoading() ? nullptr : panel->switchFor(id);
+        return toggle && toggle->isVisible() ? toggle : nullptr;
+    }
     StudioHomePage* home() const { return MainWindow::instance()->findChild<StudioHomePage*>(); }
     StudioDetailPage* detail() const { return MainWindow::instance()->findChild<StudioDetailPage*>(); }
 
-    // Clicks the middle of `widget` and lets the app clock pass a dialog's fade.
+    // Clicks the middle of `widget` once it is on screen and lets the app
+    // clock pass a dialog's fade.
     void tap(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(widget->isVisible());
+        const QPointer<QWidget> target(widget);
+        ASSERT_TRUE(pumpWithClock([&] { return target && target->isVisible(); }));
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
         processPendingEvents();
         pass(400);
@@ -150,7 +158,6 @@ TEST_F(StudioFlowSettingsTest, SwitchesCapabilitiesChangesTheMaximumAndDeletesTh
     auto held = std::make_shared<SettingsServerState>();
     replyToTheStudio(held);
     ASSERT_TRUE(launchSignedIn());
-    const std::size_t historyAtStart = RouteHistory::instance().backEntries().size();
 
     // Sidebar, then the studio's card.
     ASSERT_TRUE(tapSidebar(routes::aiStudio));
@@ -159,6 +166,7 @@ TEST_F(StudioFlowSettingsTest, SwitchesCapabilitiesChangesTheMaximumAndDeletesTh
                && home()->listView()->shown() == StudioListView::Shown::grid && home()->listView()->cards().size() == 1;
     }));
     pass(1000);
+    const std::size_t historyOnTheList = RouteHistory::instance().backEntries().size();
     tap(home()->listView()->cards().front());
     ASSERT_TRUE(pumpWithClock([&] { return location() == routes::aiStudioDetail && detail(); }));
     StudioDetailPage* page = detail();
@@ -170,8 +178,9 @@ TEST_F(StudioFlowSettingsTest, SwitchesCapabilitiesChangesTheMaximumAndDeletesTh
     EXPECT_EQ(settingsCalls(), (QStringList{call("GET", kStudios + "?page=0&page_size=20"), call("GET", kSettingsStudio),
                                             call("GET", kSettingsMembers)}));
     const auto& afterOpen = RouteHistory::instance().backEntries();
-    ASSERT_EQ(afterOpen.size(), historyAtStart + 2);
+    ASSERT_EQ(afterOpen.size(), historyOnTheList + 1) << "the card opens the studio in the history";
     EXPECT_EQ(afterOpen.back().path, routes::aiStudioDetail);
+    EXPECT_EQ(afterOpen.back().extra.toMap().value("studioId"), QVariant(QStringLiteral("s1")));
 
     // The settings tab: the catalogue, then the studio's enables.
     server_.clearRequests();
@@ -180,7 +189,7 @@ TEST_F(StudioFlowSettingsTest, SwitchesCapabilitiesChangesTheMaximumAndDeletesTh
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(page->titleText()->text(), "工作室设置");
     StudioSystemCapabilityPanel* panel = tab->systemCapabilities();
-    ASSERT_TRUE(pumpWithClock([&] { return !panel->isLoading() && panel->switchFor("sc2"); }));
+    ASSERT_TRUE(pumpWithClock([&] { return shownSwitch(panel, "sc1") && shownSwitch(panel, "sc2"); }));
     EXPECT_EQ(settingsCalls(), (QStringList{call("GET", kSettingsCatalogue), call("GET", kSettingsEnables)}));
     ASSERT_NE(panel->switchFor("sc1"), nullptr);
     EXPECT_FALSE(panel->switchFor("sc1")->isOn());
@@ -190,14 +199,14 @@ TEST_F(StudioFlowSettingsTest, SwitchesCapabilitiesChangesTheMaximumAndDeletesTh
     // On: the enable with its five keys; off: the enable's own path.
     server_.clearRequests();
     tap(panel->switchFor("sc1"));
-    ASSERT_TRUE(pumpWithClock([&] { return panel->switchFor("sc1") && panel->switchFor("sc1")->isOn(); }));
+    ASSERT_TRUE(pumpWithClock([&] { return shownSwitch(panel, "sc1") && shownSwitch(panel, "sc1")->isOn(); }));
     EXPECT_EQ(panel->enableId("sc1"), std::optional<QString>("e9"));
     ASSERT_EQ(server_.requestsTo(kSettingsEnables).size(), 1u);
     EXPECT_EQ(server_.requestsTo(kSettingsEnables)[0].json(),
               (Json{{"system_capability_id", "sc1"}, {"is_enabled", true}, {"priority", 0},
                     {"config_override", nullptr}, {"usage_limits", nullptr}}));
     tap(panel->switchFor("sc2"));
-    ASSERT_TRUE(pumpWithClock([&] { return panel->switchFor("sc2") && !panel->switchFor("sc2")->isOn(); }));
+    ASSERT_TRUE(pumpWithClock([&] { return shownSwitch(panel, "sc2") && !shownSwitch(panel, "sc2")->isOn(); }));
     EXPECT_FALSE(panel->enableId("sc2"));
     EXPECT_TRUE(panel->switchFor("sc1")->isOn());
     EXPECT_EQ(settingsCalls(), (QStringList{call("POST", kSettingsEnables), call("DELETE", kSettingsEnables + "/e2")}));
@@ -237,7 +246,7 @@ TEST_F(StudioFlowSettingsTest, SwitchesCapabilitiesChangesTheMaximumAndDeletesTh
     expected.sort();
     EXPECT_EQ(reloads, expected);
     EXPECT_LT(afterSave.indexOf(call("GET", kSettingsCatalogue)), afterSave.indexOf(call("GET", kSettingsEnables)));
-    ASSERT_TRUE(pumpWithClock([&] { return !panel->isLoading() && panel->switchFor("sc1"); }));
+    ASSERT_TRUE(pumpWithClock([&] { return shownSwitch(panel, "sc1") && shownSwitch(panel, "sc2"); }));
     EXPECT_TRUE(panel->switchFor("sc1")->isOn()) << "the reload shows the server's enables";
     EXPECT_FALSE(panel->switchFor("sc2")->isOn());
 
@@ -264,6 +273,7 @@ TEST_F(StudioFlowSettingsTest, SwitchesCapabilitiesChangesTheMaximumAndDeletesTh
     EXPECT_EQ(settingsCalls(), (QStringList{call("DELETE", kSettingsStudio), call("GET", kStudios + "?page=0&page_size=20"),
                                             call("GET", kStudios + "?page=0&page_size=20")}));
     const auto& afterDelete = RouteHistory::instance().backEntries();
-    EXPECT_EQ(afterDelete.size(), historyAtStart + 2) << "the way back adds no entry";
+    EXPECT_EQ(afterDelete.size(), historyOnTheList + 1) << "the way back adds no entry";
+    EXPECT_TRUE(RouteHistory::instance().forwardEntries().empty());
     EXPECT_EQ(afterDelete.back().path, routes::aiStudioDetail);
 }
