@@ -112,13 +112,14 @@ DecisionDialog::DecisionDialog(Params params, QWidget* parent) : DialogCard(pare
 QCoro::Task<bool> showDecisionDialog(DecisionDialog::Params params, QWidget* context)
 {
     const ModalDismissal dismissal = params.barrierDismissible ? ModalDismissal::byUser : ModalDismissal::byEscape;
+    const QColor barrier = params.barrierColour;
     auto* dialog = new DecisionDialog(std::move(params));
     auto answer = std::make_shared<bool>(false);
     QPointer<DecisionDialog> shown(dialog);
     // Named before the await: GCC 12 may destroy a temporary of the awaited
     // expression twice.
     std::function<void()> onClosed = [shown, answer] { *answer = shown && shown->confirmed(); };
-    co_await showModalDialog(dialog, context, std::move(onClosed), dismissal);
+    co_await showModalDialog(dialog, context, std::move(onClosed), dismissal, barrier);
     co_return *answer;
 }
 

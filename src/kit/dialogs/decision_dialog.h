@@ -8,6 +8,7 @@
 #include "kit/dialogs/dialog_card.h"
 #include "kit/theme/type_steps.h"
 
+#include <QColor>
 #include <QCoro/QCoroTask>
 #include <functional>
 
@@ -30,6 +31,7 @@ public:
         bool destructive = false;
         int titleFontSize = typeStep::kHeadlineSmall;
         bool barrierDismissible = true; // a click beside the box closes it
+        QColor barrierColour {};         // black at 40 % when not given
         // A Material icon (kit/icons/material_icon.h) before the title, in
         // the action's red for a destructive question; 0 for none.
         int titleIcon = 0;

@@ -44,6 +44,7 @@ StudioPalette makeLight()
     p.secondaryText = QColor(0xFF6E6E73);
     p.tertiaryText = QColor(0xFF8E8E93);
     p.hoverFill = alpha(QColor(0xFF000000), 0.08);
+    p.confirmBarrier = alpha(QColor(0xFF000000), 0.4);
     p.guideDotIdle = QColor(0xFFC7D2FE);
     p.listGround = QColor(0xFFFFFFFF);
     p.studioCard = QColor(0xFFFCFCFC);
@@ -72,6 +73,7 @@ StudioPalette makeDark()
     p.secondaryText = alpha(QColor(0xFFEBEBF5), 0.6);
     p.tertiaryText = QColor(0xFF8E8E93);
     p.hoverFill = alpha(QColor(0xFFFFFFFF), 0.12);
+    p.confirmBarrier = alpha(QColor(0xFF000000), 0.6);
     p.guideDotIdle = alpha(QColor(0xFFFFFFFF), 0.25);
     p.listGround = QColor(0xFF2C2C2E);
     p.studioCard = QColor(0xFF3A3A3C);

@@ -37,6 +37,7 @@ struct StudioPalette {
     QColor tertiaryText;
     QColor hoverFill;
     QColor shadow;
+    QColor confirmBarrier; // under the settings tab's questions
 
     // The studio home: StudioStatus in its order (active, paused, archived),
     // the list's ground and the studio cards at rest and hovered.

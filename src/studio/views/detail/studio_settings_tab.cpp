@@ -506,9 +506,10 @@ QCoro::Task<> settingsConfirmThen(QPointer<StudioSettingsTab> tab, DecisionDialo
         co_await tab->deleteStudio();
 }
 
-DecisionDialog::Params settingsQuestion(QString title, QString message, QString confirm)
+DecisionDialog::Params settingsQuestion(const QWidget* tab, QString title, QString message, QString confirm)
 {
     DecisionDialog::Params params;
+    params.barrierColour = studioPaletteOf(tab).confirmBarrier;
     params.title = std::move(title);
     params.message = std::move(message);
     params.cancelText = QStringLiteral("取消");
@@ -522,7 +523,7 @@ DecisionDialog::Params settingsQuestion(QString title, QString message, QString 
 void StudioSettingsTab::confirmClearMembers()
 {
     runDetached(settingsConfirmThen(QPointer<StudioSettingsTab>(this),
-                                    settingsQuestion(QStringLiteral("确认清空所有成员吗?"),
+                                    settingsQuestion(this, QStringLiteral("确认清空所有成员吗?"),
                                                      QStringLiteral("此操作会移除工作室中的所有虚拟人成员，且无法撤销。"),
                                                      QStringLiteral("确认清空")),
                                     true));
@@ -531,7 +532,7 @@ void StudioSettingsTab::confirmClearMembers()
 void StudioSettingsTab::confirmDeleteStudio()
 {
     runDetached(settingsConfirmThen(QPointer<StudioSettingsTab>(this),
-                                    settingsQuestion(QStringLiteral("确认删除工作室吗?"),
+                                    settingsQuestion(this, QStringLiteral("确认删除工作室吗?"),
                                                      QStringLiteral("这将永久删除工作室及所有数据，此操作不可撤销。"),
                                                      QStringLiteral("确认删除")),
                                     false));

@@ -166,6 +166,32 @@ TEST_F(StudioSettingsTabTest, DeletingTheStudioClearsTheSelectionAndGoesBackToTh
     EXPECT_EQ(left_[0].extra.toMap(), (QVariantMap{{QStringLiteral("activeSegment"), QStringLiteral("studios")}}));
 }
 
+TEST_F(StudioSettingsTabTest, TheConfirmationsDarkenTheWindowMoreInTheDarkTheme)
+{
+    struct Case {
+        Brightness mode;
+        double left; // of the window's lightness beside the question
+    };
+    for (const Case c : {Case{Brightness::light, 0.6}, Case{Brightness::dark, 0.4}}) {
+        SCOPED_TRACE(c.mode == Brightness::dark ? "dark" : "light");
+        setBrightness(c.mode);
+        StudioSettingsTab* tab = openSettings(studioWith(1));
+        settle();
+        const QPoint beside(window_->width() - 4, window_->height() - 4);
+        const int plain = window_->grab().toImage().pixelColor(beside).lightness();
+        ASSERT_GT(plain, 20);
+        for (TapArea* tile : {tab->clearTile(), tab->deleteTile()}) {
+            click(tile);
+            DecisionDialog* ask = question();
+            ASSERT_NE(ask, nullptr);
+            EXPECT_NEAR(window_->grab().toImage().pixelColor(beside).lightness(), plain * c.left, 3);
+            click(ask->cancelButton());
+            settle();
+        }
+        delete page_.data();
+    }
+}
+
 TEST_F(StudioSettingsTabTest, LeavingBeforeTheDeletionIsAnsweredShowsNothing)
 {
     StudioSettingsTab* tab = openSettings(studioWith(1));
