@@ -36,17 +36,6 @@ const std::string kStudioGenerate = kStudios + "/auto-generate";
 const std::string kBuiltInCapabilities = kCapabilities + "/system/built-in";
 const QString kFirstStudioPage = QString::fromStdString("GET " + kStudios + "?page=0&page_size=20");
 
-Json createFlowStudio(const std::string& id, const std::string& name, Json members = Json::array())
-{
-    return Json{{"id", id},
-                {"name", name},
-                {"description", name + "的内容团队，持续产出选题与稿件"},
-                {"status", "active"},
-                {"created_at", "2026-01-02T03:04:05Z"},
-                {"updated_at", "2026-01-02T03:04:05Z"},
-                {"members", std::move(members)}};
-}
-
 Json createFlowMember(const std::string& id, const std::string& nickname, int mounted, int total)
 {
     return Json{{"id", id},
@@ -88,7 +77,7 @@ protected:
     void SetUp() override
     {
         StudioFlowEnv::SetUp();
-        roster_->add(createFlowStudio("s1", "写作室"));
+        roster_->add(studioFlowStudio("s1", "写作室"));
         server_.handle("GET", kStudios, [roster = roster_](const RecordedRequest&) {
             return Reply::json(roster->page());
         });
@@ -138,17 +127,6 @@ protected:
                 return card;
         return nullptr;
     }
-    static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
-    // Chinese text as an input method commits it, into a focused field.
-    static void commitText(AppTextField* field, const QString& text)
-    {
-        QWidget* editor = field->editorWidget();
-        editor->setFocus();
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QApplication::sendEvent(editor, &event);
-        processPendingEvents();
-    }
     // The studio requests of the flow, "METHOD target" in order.
     QStringList studioCalls() const { return calls({kStudios, kCapabilities}); }
 
@@ -160,7 +138,7 @@ protected:
 
 TEST_F(StudioFlowCreateTest, OneClickGenerationFromADescriptionPutsTheNewStudioInTheGrid)
 {
-    const Json generated = createFlowStudio("s-gen", "科技评测工作室",
+    const Json generated = studioFlowStudio("s-gen", "科技评测工作室",
                                             Json::array({createFlowMember("m1", "小编", 2, 5),
                                                          createFlowMember("m2", "阿杰", 0, 3)}));
     server_.handle("POST", kStudioGenerate, [gate = gate_, roster = roster_, generated](const RecordedRequest&) {
@@ -259,7 +237,7 @@ TEST_F(StudioFlowCreateTest, AGenerationWithoutAReplyInTwoMinutesEndsOnTheTimeOu
         // Held past the test's two minutes on the app clock, however slow the machine.
         for (int i = 0; i < 6; ++i)
             gate->wait();
-        return Reply::json(studioFlowOk(Json{{"studio", createFlowStudio("s-late", "迟到的工作室")}}));
+        return Reply::json(studioFlowOk(Json{{"studio", studioFlowStudio("s-late", "迟到的工作室")}}));
     });
     StudioListView* list = openStudios();
     ASSERT_TRUE(list);
@@ -301,14 +279,14 @@ TEST_F(StudioFlowCreateTest, AStudioCreatedByHandOpensFromItsCardOnTheOverview)
 {
     server_.handle("POST", kStudios, [roster = roster_](const RecordedRequest& request) {
         const Json body = Json::parse(request.body);
-        Json created = createFlowStudio("s-new", body.value("name", std::string()));
+        Json created = studioFlowStudio("s-new", body.value("name", std::string()));
         created["description"] = body.value("description", std::string());
         created["settings"] = body["settings"];
         roster->add(created);
         return Reply::json(studioFlowOk(created));
     });
     server_.handle("GET", kStudios + "/s-new", [roster = roster_](const RecordedRequest&) {
-        Json studio = createFlowStudio("s-new", "科技写作室");
+        Json studio = studioFlowStudio("s-new", "科技写作室");
         studio["description"] = "一支写科技评测与数码资讯的虚拟团队";
         return Reply::json(studioFlowOk(studio));
     });

@@ -13,6 +13,7 @@
 #include "core/launch/launch_app.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
+#include "kit/inputs/app_text_field.h"
 #include "shell/composition/app_composition.h"
 #include "shell/main_frame/main_frame.h"
 #include "shell/root/root_view.h"
@@ -30,7 +31,9 @@
 #include "support/test_server.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +54,18 @@ inline const std::string kCapabilities = "/api/v1/ai/capabilities";
 inline Json studioFlowOk(Json data)
 {
     return Json{{"code", 0}, {"data", std::move(data)}, {"msg", "ok"}};
+}
+
+// A studio as the list and the detail answer it.
+inline Json studioFlowStudio(const std::string& id, const std::string& name, Json members = Json::array())
+{
+    return Json{{"id", id},
+                {"name", name},
+                {"description", name + "的内容团队，持续产出选题与稿件"},
+                {"status", "active"},
+                {"created_at", "2026-01-02T03:04:05Z"},
+                {"updated_at", "2026-01-02T03:04:05Z"},
+                {"members", std::move(members)}};
 }
 
 inline Json studioFlowUser()
@@ -202,6 +217,20 @@ protected:
             if (widget->isVisible() && widget->text() == text)
                 return widget;
         return nullptr;
+    }
+
+    static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+    // Text as an input method commits it (as Chinese comes in), into the
+    // focused field.
+    static void commitText(AppTextField* field, const QString& text)
+    {
+        QWidget* editor = field->editorWidget();
+        editor->setFocus();
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(editor, &event);
+        processPendingEvents();
     }
 
     // The dialog now shown on top, if any.

@@ -25,16 +25,6 @@ using namespace mofan::test;
 
 namespace {
 
-Json flowStudio(const std::string& id, const std::string& name)
-{
-    return Json{{"id", id},
-                {"name", name},
-                {"description", name + "的内容团队"},
-                {"created_at", "2026-01-02T03:04:05Z"},
-                {"updated_at", "2026-01-02T03:04:05Z"},
-                {"members", Json::array()}};
-}
-
 Json flowNotification(const std::string& id, const std::string& title)
 {
     return Json{{"id", id},
@@ -76,7 +66,7 @@ TEST_F(StudioFlowHomeTest, TheSidebarOpensTheStudiosWithTheBellAndTheGuideOnce)
     auto gate = std::make_shared<ReplyGate>();
     server_.handle("GET", kStudios, [gate](const RecordedRequest&) {
         gate->wait();
-        return Reply::json(studioFlowOk(Json{{"studios", Json::array({flowStudio("s1", "写作室"), flowStudio("s2", "视频组")})},
+        return Reply::json(studioFlowOk(Json{{"studios", Json::array({studioFlowStudio("s1", "写作室"), studioFlowStudio("s2", "视频组")})},
                                              {"total_count", 2},
                                              {"current_page", 1},
                                              {"has_more", false}}));

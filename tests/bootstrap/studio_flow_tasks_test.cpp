@@ -37,16 +37,6 @@ namespace {
 
 const std::string kNewTaskPath = kGlobalTasks + "/t-new";
 
-Json tasksFlowStudio(const std::string& id, const std::string& name)
-{
-    return Json{{"id", id},
-                {"name", name},
-                {"description", name + "的内容团队"},
-                {"created_at", "2026-01-02T03:04:05Z"},
-                {"updated_at", "2026-01-02T03:04:05Z"},
-                {"members", Json::array()}};
-}
-
 // What the server holds of the tasks: an older one, and the new one once
 // posted, in the status the calls moved it to.
 struct TasksFlowServerState {
@@ -100,8 +90,8 @@ protected:
     void replyToTheTaskCalls()
     {
         server_.replyJson("GET", kStudios,
-                          studioFlowOk(Json{{"studios", Json::array({tasksFlowStudio("s1", "写作室"),
-                                                                     tasksFlowStudio("s2", "视频组")})},
+                          studioFlowOk(Json{{"studios", Json::array({studioFlowStudio("s1", "写作室"),
+                                                                     studioFlowStudio("s2", "视频组")})},
                                             {"total_count", 2},
                                             {"current_page", 1},
                                             {"has_more", false}}));
@@ -155,18 +145,6 @@ protected:
     GlobalTaskManager* manager() const { return MainWindow::instance()->findChild<GlobalTaskManager*>(); }
     TaskCreationView* wizard() const { return manager() ? manager()->creationView() : nullptr; }
 
-    static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
-
-    // Text as an input method commits it, as Chinese comes in.
-    static void commit(AppTextField* field, const QString& text)
-    {
-        QWidget* editor = field->editorWidget();
-        editor->setFocus();
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QApplication::sendEvent(editor, &event);
-        processPendingEvents();
-    }
 
     // The studio home on the segment, done initialising.
     bool homeShown()
@@ -344,8 +322,8 @@ TEST_F(StudioFlowTasksTest, TheHeadersCreateTaskMakesATaskThatIsStartedWatchedPa
 
     const QString title = QStringLiteral("春日随笔");
     const QString description = QStringLiteral("写一篇关于春天的散文随笔");
-    commit(wizard()->titleField(), title);
-    commit(wizard()->descriptionField(), description);
+    commitText(wizard()->titleField(), title);
+    commitText(wizard()->descriptionField(), description);
     EXPECT_EQ(wizard()->state().formData.title, title);
     ASSERT_NO_FATAL_FAILURE(goToTheStudioStep());
     const QDateTime pressed = pressCreate();
