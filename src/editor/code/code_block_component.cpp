@@ -34,8 +34,13 @@ constexpr int kCodeSelectorTop = 4;
 
 } // namespace
 
+struct CodeBlockComponent::Highlighted {
+    HighlightedLines lines;
+    CodeBlockSpans spans;
+};
+
 CodeBlockComponent::CodeBlockComponent(const BlockComponentContext& context, QWidget* parent)
-    : TextBlockComponent(context, parent)
+    : TextBlockComponent(context, parent), highlighted_(std::make_unique<Highlighted>())
 {
     setObjectName(QStringLiteral("codeBlock"));
     QPointer<CodeBlockComponent> self(this);
@@ -105,11 +110,14 @@ StyledText CodeBlockComponent::styledText(const QTextCharFormat& base) const
     const QString language = codeBlockLanguage(node());
     try {
         const SyntaxHighlighter& highlighter = codeBlockHighlighter();
-        const HighlightResult result =
-            language.isEmpty() ? highlighter.highlightAuto(text) : highlighter.highlight(text, language);
-        StyledText styled = codeBlockTextSpans(result, code);
-        highlightedLanguage_ = result.language;
-        return withCodeLineBreaks(std::move(styled));
+        HighlightedLines& lines = highlighted_->lines;
+        if (language.isEmpty())
+            highlighter.updateAuto(lines, text);
+        else
+            highlighter.update(lines, text, language);
+        highlighted_->spans.update(lines, code);
+        highlightedLanguage_ = lines.language();
+        return withCodeLineBreaks(StyledText{text, highlighted_->spans.formats()});
     } catch (const std::exception& error) {
         // Shown plain and kept as it is; said once per block, not per key.
         if (!parseErrorLogged_) {

@@ -66,6 +66,8 @@ public:
     };
 
     const QString& text() const { return text_; }
+    // As in the result.
+    const QString& language() const { return language_; }
     const std::vector<Chunk>& chunks() const { return chunks_; }
     // The last update made `changedCount()` chunks anew from `firstChanged()`,
     // in place of `replacedCount()` of the chunks before it.

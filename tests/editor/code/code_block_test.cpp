@@ -159,6 +159,48 @@ TEST(CodeBlockTheme, SpansCombineNestedStylesOverTheBase)
     EXPECT_EQ(codeFormatAt(styled, QStringLiteral(":\n")).foreground().color(), EditorPalette::forBothModes().codeText);
 }
 
+// Edits that restyle lines after them (a string opened and closed), typed
+// one after the other: the kept spans are those of the whole text each time.
+TEST(CodeBlockTheme, SpansKeptBetweenEditsAreThoseOfTheWholeText)
+{
+    QTextCharFormat base;
+    base.setForeground(EditorPalette::forBothModes().codeText);
+    const SyntaxHighlighter& highlighter = codeBlockHighlighter();
+    QString code;
+    for (int i = 0; i < 40; ++i)
+        code += QStringLiteral("def f%1(x, y):\n    s = f'{x}' # c\n\n        return  x\n").arg(i);
+    struct SpanEdit {
+        qsizetype at;
+        qsizetype removed;
+        QString inserted;
+    };
+    const std::vector<SpanEdit> edits = {
+        {code.size(), 0, QStringLiteral("a")},      {code.size(), 1, QString()},
+        {120, 0, QStringLiteral("\"\"\"")},       {300, 0, QStringLiteral("\"\"\"")},
+        {120, 3, QString()},                         {0, 0, QStringLiteral("    ")},
+        {50, 0, QStringLiteral("\n\n")},            {51, 20, QString()},
+        {200, 0, QStringLiteral("  ")},              {0, 10, QString()},
+    };
+    HighlightedLines lines;
+    CodeBlockSpans spans;
+    for (size_t step = 0; step < edits.size(); ++step) {
+        const SpanEdit& edit = edits[step];
+        code.replace(std::min(edit.at, code.size()), edit.removed, edit.inserted);
+        highlighter.update(lines, code, QStringLiteral("python"));
+        spans.update(lines, base);
+        const StyledText whole = codeBlockTextSpans(highlighter.highlight(code, QStringLiteral("python")), base);
+        EXPECT_EQ(whole.text, code);
+        EXPECT_TRUE(spans.formats() == whole.formats) << "edit " << step;
+    }
+    // Another base styles everything anew.
+    QTextCharFormat other = base;
+    other.setFontPointSize(30);
+    highlighter.update(lines, code, QStringLiteral("python"));
+    spans.update(lines, other);
+    EXPECT_TRUE(spans.formats() ==
+                codeBlockTextSpans(highlighter.highlight(code, QStringLiteral("python")), other).formats);
+}
+
 TEST(CodeBlockTheme, ResultsWithoutPiecesOrWithAnUnnamedGroupCannotBeShown)
 {
     EXPECT_THROW(codeBlockTextSpans(HighlightResult{}, {}), CodeBlockParseError);
