@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace mofan {
 
@@ -101,6 +102,75 @@ int RichTextLayout::fromLayout(int position) const
     return position - length;
 }
 
+// One paragraph of the shown text: where it lies, its formats from its
+// start and its font.
+struct RichTextLayout::ParagraphCut {
+    int start = 0;
+    int length = 0;
+    QList<QTextLayout::FormatRange> formats;
+    QFont font;
+};
+
+namespace {
+
+// Ranges one after the other, none overlapping the one before.
+bool rangesInOrder(const QList<QTextLayout::FormatRange>& ranges)
+{
+    int end = 0;
+    for (const QTextLayout::FormatRange& range : ranges) {
+        if (range.start < end || range.length < 0)
+            return false;
+        end = range.start + range.length;
+    }
+    return true;
+}
+
+} // namespace
+
+// The paragraphs of shown[from, to): `from` starts one, `to` is a separator
+// or the end.
+std::vector<RichTextLayout::ParagraphCut> RichTextLayout::cutParagraphs(const QString& shown,
+                                                                        const QList<QTextLayout::FormatRange>& formats,
+                                                                        int from, int to, const QFont& baseFont)
+{
+    std::vector<ParagraphCut> cuts;
+    const QChar separator(QChar::LineSeparator);
+    int start = from;
+    while (true) {
+        const qsizetype found = shown.indexOf(separator, start);
+        const int end = found < 0 || found >= to ? to : static_cast<int>(found);
+        cuts.push_back(ParagraphCut{start, end - start, {}, baseFont});
+        if (end >= to)
+            break;
+        start = end + 1;
+    }
+    // Each range goes to the paragraphs it covers, from their starts. An
+    // empty line takes the font of the line break before it, as it would in
+    // one layout, so that blank lines of code are as high as the others.
+    for (const QTextLayout::FormatRange& range : formats) {
+        const int rangeEnd = range.start + range.length;
+        if (rangeEnd < from || range.start > to)
+            continue;
+        if (from > 0 && cuts.front().length == 0 && range.start <= from - 1 && rangeEnd > from - 1)
+            cuts.front().font = range.format.font().resolve(baseFont);
+        auto it = std::upper_bound(cuts.begin(), cuts.end(), range.start,
+                                   [](int position, const ParagraphCut& p) { return position < p.start; });
+        if (it != cuts.begin())
+            --it;
+        for (; it != cuts.end() && it->start < rangeEnd; ++it) {
+            const int first = std::max(range.start, it->start);
+            const int last = std::min(rangeEnd, it->start + it->length);
+            if (last > first)
+                it->formats.push_back({first - it->start, last - first, range.format});
+            const int after = it->start + it->length;
+            const auto next = std::next(it);
+            if (next != cuts.end() && next->length == 0 && after >= range.start && after < rangeEnd)
+                next->font = range.format.font().resolve(baseFont);
+        }
+    }
+    return cuts;
+}
+
 void RichTextLayout::invalidateParagraphs()
 {
     // Font, direction, alignment and line height shape every line: the next
@@ -137,6 +207,14 @@ void RichTextLayout::rebuildContent()
         formats.push_back({compositionOffset_, inserted, compositionFormat});
     }
 
+    if (!paragraphsStale_ && rebuildChanged(shown, formats)) {
+        shownText_ = std::move(shown);
+        shownFormats_ = std::move(formats);
+        contentDirty_ = false;
+        width_ = -1;
+        return;
+    }
+
     // The paragraphs before, by text, so that unchanged ones keep their layout.
     QMultiHash<QString, std::shared_ptr<Paragraph>> previous;
     if (!paragraphsStale_) {
@@ -146,40 +224,36 @@ void RichTextLayout::rebuildContent()
     paragraphs_.clear();
     paragraphsStale_ = false;
 
+    std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, 0, static_cast<int>(shown.size()), baseFont_);
     std::vector<PlacedParagraph> placed;
-    const QChar separator(QChar::LineSeparator);
-    int start = 0;
-    while (true) {
-        const qsizetype found = shown.indexOf(separator, start);
-        const int end = found < 0 ? static_cast<int>(shown.size()) : static_cast<int>(found);
-        placed.push_back(PlacedParagraph{start, end - start, nullptr, 0, 0});
-        if (found < 0)
-            break;
-        start = end + 1;
-    }
-    // Each range goes to the paragraphs it covers, from their starts.
-    std::vector<QList<QTextLayout::FormatRange>> paragraphFormats(placed.size());
-    // An empty line takes the font of the line break before it, as it would
-    // in one layout, so that blank lines of code are as high as the others.
-    std::vector<QFont> paragraphFonts(placed.size(), baseFont_);
-    for (const QTextLayout::FormatRange& range : formats) {
-        const int rangeEnd = range.start + range.length;
-        auto it = std::upper_bound(placed.begin(), placed.end(), range.start,
-                                   [](int position, const PlacedParagraph& p) { return position < p.start; });
-        if (it != placed.begin())
-            --it;
-        for (; it != placed.end() && it->start < rangeEnd; ++it) {
-            const int from = std::max(range.start, it->start);
-            const int to = std::min(rangeEnd, it->start + it->length);
-            if (to > from)
-                paragraphFormats[it - placed.begin()].push_back({from - it->start, to - from, range.format});
-            const int separator = it->start + it->length;
-            const auto next = std::next(it);
-            if (next != placed.end() && next->length == 0 && separator >= range.start && separator < rangeEnd)
-                paragraphFonts[next - placed.begin()] = range.format.font().resolve(baseFont_);
+    placed.reserve(cuts.size());
+    for (ParagraphCut& cut : cuts) {
+        const QString text = shown.mid(cut.start, cut.length);
+        std::shared_ptr<Paragraph> reused;
+        // A few candidates at most: many equal lines must not cost each other.
+        int candidates = 0;
+        for (auto it = previous.constFind(text); it != previous.constEnd() && it.key() == text && candidates < 8;
+             ++it, ++candidates) {
+            if (it.value()->formats == cut.formats && it.value()->font == cut.font) {
+                reused = it.value();
+                break;
+            }
         }
+        const int start = cut.start;
+        const int length = cut.length;
+        if (!reused)
+            reused = makeParagraph(std::move(cut), shown);
+        placed.push_back(PlacedParagraph{start, length, std::move(reused), 0, 0});
     }
+    paragraphs_ = std::move(placed);
+    shownText_ = std::move(shown);
+    shownFormats_ = std::move(formats);
+    contentDirty_ = false;
+    width_ = -1;
+}
 
+std::shared_ptr<RichTextLayout::Paragraph> RichTextLayout::makeParagraph(ParagraphCut cut, const QString& shown) const
+{
     QTextOption option;
     option.setTextDirection(direction_);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -189,35 +263,106 @@ void RichTextLayout::rebuildContent()
     else // QTextLayout does not mirror alignment itself: the start side is ours to pick.
         option.setAlignment(direction_ == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
 
-    for (size_t i = 0; i < placed.size(); ++i) {
-        const QString text = shown.mid(placed[i].start, placed[i].length);
-        QList<QTextLayout::FormatRange>& own = paragraphFormats[i];
-        std::shared_ptr<Paragraph> reused;
-        // A few candidates at most: many equal lines must not cost each other.
-        int candidates = 0;
-        for (auto it = previous.constFind(text); it != previous.constEnd() && it.key() == text && candidates < 8;
-             ++it, ++candidates) {
-            if (it.value()->formats == own && it.value()->font == paragraphFonts[i]) {
-                reused = it.value();
-                break;
-            }
-        }
-        if (!reused) {
-            reused = std::make_shared<Paragraph>();
-            reused->text = text;
-            reused->formats = std::move(own);
-            reused->layout.setText(text);
-            reused->font = paragraphFonts[i];
-            reused->layout.setFont(reused->font);
-            reused->layout.setTextOption(option);
-            reused->layout.setFormats(reused->formats);
-            reused->layout.setCacheEnabled(true);
-        }
-        placed[i].layout = std::move(reused);
+    auto paragraph = std::make_shared<Paragraph>();
+    paragraph->text = shown.mid(cut.start, cut.length);
+    paragraph->formats = std::move(cut.formats);
+    paragraph->layout.setText(paragraph->text);
+    paragraph->font = cut.font;
+    paragraph->layout.setFont(paragraph->font);
+    paragraph->layout.setTextOption(option);
+    paragraph->layout.setFormats(paragraph->formats);
+    paragraph->layout.setCacheEnabled(true);
+    return paragraph;
+}
+
+bool RichTextLayout::rebuildChanged(const QString& shown, const QList<QTextLayout::FormatRange>& formats)
+{
+    if (paragraphs_.empty() || !rangesInOrder(formats) || !rangesInOrder(shownFormats_))
+        return false;
+    const QString& old = shownText_;
+    const QList<QTextLayout::FormatRange>& oldFormats = shownFormats_;
+    const int oldSize = static_cast<int>(old.size());
+    const int newSize = static_cast<int>(shown.size());
+    const int delta = newSize - oldSize;
+
+    // Text alike from the start and from the end.
+    const int shorter = std::min(oldSize, newSize);
+    const int textPrefix =
+        static_cast<int>(std::mismatch(old.cbegin(), old.cbegin() + shorter, shown.cbegin()).first - old.cbegin());
+    int textSuffix = 0;
+    while (textSuffix < shorter - textPrefix && old[oldSize - 1 - textSuffix] == shown[newSize - 1 - textSuffix])
+        ++textSuffix;
+    // Formats alike from the start: ranges in order cover what lies before the
+    // first that differs alike.
+    const qsizetype oldCount = oldFormats.size();
+    const qsizetype newCount = formats.size();
+    const qsizetype fewer = std::min(oldCount, newCount);
+    qsizetype front = 0;
+    while (front < fewer && oldFormats[front] == formats[front])
+        ++front;
+    int formatsBefore = std::numeric_limits<int>::max();
+    if (front < oldCount)
+        formatsBefore = oldFormats[front].start;
+    if (front < newCount)
+        formatsBefore = std::min(formatsBefore, formats[front].start);
+    // And from the end, moved by what the text grew.
+    qsizetype back = 0;
+    while (back < fewer) {
+        const QTextLayout::FormatRange& a = oldFormats[oldCount - 1 - back];
+        const QTextLayout::FormatRange& b = formats[newCount - 1 - back];
+        if (a.start + delta != b.start || a.length != b.length || a.format != b.format)
+            break;
+        ++back;
+    }
+    int formatsAfter = std::numeric_limits<int>::min();
+    if (back < oldCount) {
+        const QTextLayout::FormatRange& a = oldFormats[oldCount - 1 - back];
+        formatsAfter = a.start + a.length + delta;
+    }
+    if (back < newCount) {
+        const QTextLayout::FormatRange& b = formats[newCount - 1 - back];
+        formatsAfter = std::max(formatsAfter, b.start + b.length);
+    }
+    // New positions before `alikeBefore` and from `alikeAfter` on show what the
+    // old ones did (those from `alikeAfter - delta` on).
+    const int alikeBefore = std::min(textPrefix, formatsBefore);
+    const int alikeAfter = std::max(newSize - textSuffix, formatsAfter);
+    if (alikeBefore >= oldSize && alikeBefore >= newSize)
+        return true; // nothing changed
+
+    // Paragraphs kept at the start: their text and the separator after it
+    // lie before the change.
+    const int count = static_cast<int>(paragraphs_.size());
+    int keptFront = 0;
+    while (keptFront < count &&
+           paragraphs_[keptFront].start + paragraphs_[keptFront].length < alikeBefore)
+        ++keptFront;
+    // Paragraphs kept at the end: the separator before them lies after it.
+    int keptBack = count;
+    while (keptBack - 1 > keptFront && keptBack - 1 > 0 &&
+           paragraphs_[keptBack - 1].start - 1 + delta >= alikeAfter)
+        --keptBack;
+    const int from = keptFront > 0 ? paragraphs_[keptFront - 1].start + paragraphs_[keptFront - 1].length + 1 : 0;
+    const int to = keptBack < count ? paragraphs_[keptBack].start + delta - 1 : newSize;
+    if (from > to)
+        return false;
+
+    std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, from, to, baseFont_);
+    std::vector<PlacedParagraph> placed;
+    placed.reserve(static_cast<size_t>(keptFront) + cuts.size() + static_cast<size_t>(count - keptBack));
+    for (int i = 0; i < keptFront; ++i)
+        placed.push_back(std::move(paragraphs_[i]));
+    for (ParagraphCut& cut : cuts) {
+        const int start = cut.start;
+        const int length = cut.length;
+        placed.push_back(PlacedParagraph{start, length, makeParagraph(std::move(cut), shown), 0, 0});
+    }
+    for (int i = keptBack; i < count; ++i) {
+        placed.push_back(std::move(paragraphs_[i]));
+        placed.back().start += delta;
     }
     paragraphs_ = std::move(placed);
-    contentDirty_ = false;
-    width_ = -1;
+    return true;
 }
 
 bool RichTextLayout::needsLayout(qreal width) const

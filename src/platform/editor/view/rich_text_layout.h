@@ -10,7 +10,10 @@
 // or a setting changed. Text broken by line separators (U+2028) is laid out
 // one paragraph per QTextLayout, and a paragraph whose text and formats did
 // not change keeps its layout, so an edit in a long multi-line text (a code
-// block) lays out only the lines it touched.
+// block) lays out only the lines it touched. The lines before and after the
+// change are found by comparing the text and the formats from both ends, so
+// only the lines between are cut anew (with ranges in order that share their
+// formats, as a code block's do, that comparison costs next to nothing).
 #include "platform/editor/view/styled_text.h"
 
 #include <QFont>
@@ -81,9 +84,18 @@ private:
         int firstLine = 0;
     };
 
+    struct ParagraphCut;
+
     int toLayout(int offset) const;
     int fromLayout(int position) const;
     void rebuildContent();
+    // Keeps the paragraphs before and after the change and cuts only those
+    // between; false when it cannot tell (then every paragraph is cut anew).
+    bool rebuildChanged(const QString& shown, const QList<QTextLayout::FormatRange>& formats);
+    std::shared_ptr<Paragraph> makeParagraph(ParagraphCut cut, const QString& shown) const;
+    static std::vector<ParagraphCut> cutParagraphs(const QString& shown,
+                                                   const QList<QTextLayout::FormatRange>& formats, int from, int to,
+                                                   const QFont& baseFont);
     void invalidateParagraphs();
     // The paragraph holding a position of the shown text, and the one
     // holding a line.
@@ -101,6 +113,9 @@ private:
     int compositionCursor_ = 0;
 
     std::vector<PlacedParagraph> paragraphs_;
+    // The text and formats the paragraphs were cut from.
+    QString shownText_;
+    QList<QTextLayout::FormatRange> shownFormats_;
     bool paragraphsStale_ = false;
     bool contentDirty_ = true;
     qreal width_ = -1;
