@@ -4,6 +4,7 @@
 #include "editor/code/code_block.h"
 #include "editor/code/code_highlight_theme.h"
 #include "editor/code/code_language_menu.h"
+#include "kit/painters/rotating_gradient_border_painter.h"
 #include "kit/theme/palettes/editor_palette.h"
 #include "platform/editor/model/delta.h"
 #include "platform/editor/model/node.h"
@@ -132,8 +133,10 @@ StyledText CodeBlockComponent::styledText(const QTextCharFormat& base) const
 
 void CodeBlockComponent::paintBackground(QPainter& painter, const QRectF& row) const
 {
+    // A long block's box is filled over the exposed rows only.
+    const QRectF exposed = painter.hasClipping() ? painter.clipBoundingRect() : row;
     QPainterPath box;
-    box.addRoundedRect(row, kBoxRadius, kBoxRadius);
+    box.addRoundedRect(roundedRectInBand(row, kBoxRadius, exposed.top(), exposed.bottom()), kBoxRadius, kBoxRadius);
     painter.fillPath(box, EditorPalette::forBothModes().codeBox);
 }
 

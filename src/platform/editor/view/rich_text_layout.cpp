@@ -207,11 +207,11 @@ void RichTextLayout::rebuildContent()
         formats.push_back({compositionOffset_, inserted, compositionFormat});
     }
 
+    change_.reset();
     if (!paragraphsStale_ && rebuildChanged(shown, formats)) {
         shownText_ = std::move(shown);
         shownFormats_ = std::move(formats);
         contentDirty_ = false;
-        width_ = -1;
         return;
     }
 
@@ -327,8 +327,10 @@ bool RichTextLayout::rebuildChanged(const QString& shown, const QList<QTextLayou
     // old ones did (those from `alikeAfter - delta` on).
     const int alikeBefore = std::min(textPrefix, formatsBefore);
     const int alikeAfter = std::max(newSize - textSuffix, formatsAfter);
-    if (alikeBefore >= oldSize && alikeBefore >= newSize)
-        return true; // nothing changed
+    if (alikeBefore >= oldSize && alikeBefore >= newSize) {
+        change_ = ParagraphChange{0, 0, 0, 0, 0, 0}; // nothing changed
+        return true;
+    }
 
     // Paragraphs kept at the start: their text and the separator after it
     // lie before the change.
@@ -348,6 +350,14 @@ bool RichTextLayout::rebuildChanged(const QString& shown, const QList<QTextLayou
         return false;
 
     std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, from, to, baseFont_);
+    const int lineTotal = static_cast<int>(lineBoxes_.size());
+    const bool keptAfter = keptBack < count;
+    change_ = ParagraphChange{static_cast<size_t>(keptFront),
+                              cuts.size(),
+                              paragraphs_[keptFront].top,
+                              paragraphs_[keptFront].firstLine,
+                              keptAfter ? paragraphs_[keptBack].top : height_,
+                              keptAfter ? paragraphs_[keptBack].firstLine : lineTotal};
     std::vector<PlacedParagraph> placed;
     placed.reserve(static_cast<size_t>(keptFront) + cuts.size() + static_cast<size_t>(count - keptBack));
     for (int i = 0; i < keptFront; ++i)
@@ -370,14 +380,37 @@ bool RichTextLayout::needsLayout(qreal width) const
     return contentDirty_ || paragraphs_.empty() || !qFuzzyCompare(width + 1, width_ + 1);
 }
 
+void RichTextLayout::layOutParagraph(Paragraph& paragraph, qreal width, qreal scale)
+{
+    paragraph.boxes.clear();
+    qreal top = 0;
+    paragraph.layout.beginLayout();
+    while (true) {
+        QTextLine line = paragraph.layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max<qreal>(1, width));
+        const qreal lineNatural = line.ascent() + line.descent();
+        const qreal box = std::ceil(std::max(lineNatural, lineNatural * scale));
+        line.setPosition(QPointF(0, top + (box - lineNatural) / 2));
+        paragraph.boxes.push_back(QPointF(top, box));
+        top += box;
+    }
+    paragraph.layout.endLayout();
+    paragraph.height = top;
+    paragraph.width = width;
+}
+
 bool RichTextLayout::layout(qreal width)
 {
     if (!needsLayout(width))
         return false;
+    const bool sameWidth = qFuzzyCompare(width + 1, width_ + 1);
     if (contentDirty_ || paragraphs_.empty())
         rebuildContent();
+    const std::optional<ParagraphChange> change = std::exchange(change_, std::nullopt);
     width_ = width;
-    lineBoxes_.clear();
+    changedBand_.reset();
 
     // A line box is its font's natural height scaled so that text of the
     // base size gets lineHeight x its size; the text sits in the middle.
@@ -385,29 +418,49 @@ bool RichTextLayout::layout(qreal width)
     const qreal natural = metrics.ascent() + metrics.descent();
     const qreal scale = natural > 0 ? lineHeight_ * baseFont_.pixelSize() / natural : 1;
 
+    if (change && sameWidth) {
+        // Only the paragraphs cut anew are laid out; those after them move.
+        QList<QPointF> made;
+        qreal y = change->top;
+        int lines = change->firstLine;
+        const size_t end = change->first + change->count;
+        for (size_t i = change->first; i < end; ++i) {
+            PlacedParagraph& placed = paragraphs_[i];
+            layOutParagraph(*placed.layout, width, scale);
+            placed.top = y;
+            placed.firstLine = lines;
+            for (const QPointF& box : placed.layout->boxes)
+                made.push_back(QPointF(y + box.x(), box.y()));
+            y += placed.layout->height;
+            lines += static_cast<int>(placed.layout->boxes.size());
+        }
+        const qreal moved = y - change->endTop;
+        const int movedLines = lines - change->endLine;
+        for (size_t i = end; i < paragraphs_.size(); ++i) {
+            paragraphs_[i].top += moved;
+            paragraphs_[i].firstLine += movedLines;
+        }
+        QList<QPointF> boxes;
+        boxes.reserve(lineBoxes_.size() + movedLines);
+        for (int i = 0; i < change->firstLine; ++i)
+            boxes.push_back(lineBoxes_[i]);
+        boxes.append(made);
+        for (qsizetype i = change->endLine; i < lineBoxes_.size(); ++i)
+            boxes.push_back(QPointF(lineBoxes_[i].x() + moved, lineBoxes_[i].y()));
+        lineBoxes_ = std::move(boxes);
+        const qreal oldHeight = height_;
+        height_ += moved;
+        changedBand_ = std::pair(change->top, moved == 0 ? y : std::max(oldHeight, height_));
+        return true;
+    }
+
+    lineBoxes_.clear();
     qreal y = 0;
     int lines = 0;
     for (PlacedParagraph& placed : paragraphs_) {
         Paragraph& paragraph = *placed.layout;
-        if (!qFuzzyCompare(paragraph.width + 1, width + 1)) {
-            paragraph.boxes.clear();
-            qreal top = 0;
-            paragraph.layout.beginLayout();
-            while (true) {
-                QTextLine line = paragraph.layout.createLine();
-                if (!line.isValid())
-                    break;
-                line.setLineWidth(std::max<qreal>(1, width));
-                const qreal lineNatural = line.ascent() + line.descent();
-                const qreal box = std::ceil(std::max(lineNatural, lineNatural * scale));
-                line.setPosition(QPointF(0, top + (box - lineNatural) / 2));
-                paragraph.boxes.push_back(QPointF(top, box));
-                top += box;
-            }
-            paragraph.layout.endLayout();
-            paragraph.height = top;
-            paragraph.width = width;
-        }
+        if (!qFuzzyCompare(paragraph.width + 1, width + 1))
+            layOutParagraph(paragraph, width, scale);
         placed.top = y;
         placed.firstLine = lines;
         for (const QPointF& box : paragraph.boxes)
@@ -580,14 +633,24 @@ QList<QRectF> RichTextLayout::selectionRects(int start, int end, bool toEnd) con
 
 void RichTextLayout::draw(QPainter* painter, const QPointF& origin, const QRectF& clip) const
 {
-    for (const PlacedParagraph& placed : paragraphs_) {
-        const Paragraph& paragraph = *placed.layout;
+    auto it = paragraphs_.begin();
+    if (clip.isValid()) {
+        // The paragraphs from the last one starting above the clip.
+        it = std::upper_bound(paragraphs_.begin(), paragraphs_.end(), clip.top() - origin.y(),
+                              [](qreal y, const PlacedParagraph& p) { return y < p.top; });
+        if (it != paragraphs_.begin())
+            --it;
+    }
+    for (; it != paragraphs_.end(); ++it) {
+        const Paragraph& paragraph = *it->layout;
         if (clip.isValid()) {
-            const qreal top = origin.y() + placed.top;
-            if (top > clip.bottom() || top + paragraph.height < clip.top())
+            const qreal top = origin.y() + it->top;
+            if (top > clip.bottom())
+                break;
+            if (top + paragraph.height < clip.top())
                 continue;
         }
-        paragraph.layout.draw(painter, origin + QPointF(0, placed.top), {}, clip);
+        paragraph.layout.draw(painter, origin + QPointF(0, it->top), {}, clip);
     }
 }
 

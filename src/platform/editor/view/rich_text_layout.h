@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -54,6 +55,10 @@ public:
     // Lays the text out for `width` when needed; true when it did.
     bool layout(qreal width);
     bool needsLayout(qreal width) const;
+    // The rows (top, bottom) the last layout laid out anew when it kept every
+    // other line where it was or moved only those below; nothing when any
+    // line may have changed.
+    std::optional<std::pair<qreal, qreal>> changedBand() const { return changedBand_; }
     qreal height() const { return height_; }
     int lineCount() const;
 
@@ -85,6 +90,17 @@ private:
     };
 
     struct ParagraphCut;
+    // The paragraphs cut anew by the last rebuild, `count` from `first`, in
+    // place of those that stood from `top` (line `firstLine`) to `endTop`
+    // (line `endLine`).
+    struct ParagraphChange {
+        size_t first = 0;
+        size_t count = 0;
+        qreal top = 0;
+        int firstLine = 0;
+        qreal endTop = 0;
+        int endLine = 0;
+    };
 
     int toLayout(int offset) const;
     int fromLayout(int position) const;
@@ -93,6 +109,7 @@ private:
     // between; false when it cannot tell (then every paragraph is cut anew).
     bool rebuildChanged(const QString& shown, const QList<QTextLayout::FormatRange>& formats);
     std::shared_ptr<Paragraph> makeParagraph(ParagraphCut cut, const QString& shown) const;
+    static void layOutParagraph(Paragraph& paragraph, qreal width, qreal scale);
     static std::vector<ParagraphCut> cutParagraphs(const QString& shown,
                                                    const QList<QTextLayout::FormatRange>& formats, int from, int to,
                                                    const QFont& baseFont);
@@ -117,6 +134,8 @@ private:
     QString shownText_;
     QList<QTextLayout::FormatRange> shownFormats_;
     bool paragraphsStale_ = false;
+    std::optional<ParagraphChange> change_;
+    std::optional<std::pair<qreal, qreal>> changedBand_;
     bool contentDirty_ = true;
     qreal width_ = -1;
     qreal height_ = 0;

@@ -220,8 +220,21 @@ TEST(RichTextLayoutLines, ALayoutEditedInPlaceIsTheLayoutOfTheNewText)
         const int at = edit.at < 0 ? size + 1 + edit.at - edit.removed : std::min(edit.at, size);
         const int removed = edit.removed < 0 ? static_cast<int>(text.size()) : edit.removed;
         text.replace(at, removed, QString::fromUtf8(edit.inserted));
+        std::vector<QRectF> linesBefore;
+        for (int line = 0; line < edited.lineCount(); ++line)
+            linesBefore.push_back(edited.lineRect(line));
         edited.setText(richTextQuoted(text));
         edited.layout(kRichTextTestWidth);
+        // Lines outside the band said to be laid out anew stand as they stood.
+        if (const auto band = edited.changedBand()) {
+            for (int line = 0; line < edited.lineCount(); ++line) {
+                const QRectF rect = edited.lineRect(line);
+                if (rect.bottom() > band->first && rect.top() < band->second)
+                    continue;
+                EXPECT_NE(std::find(linesBefore.begin(), linesBefore.end(), rect), linesBefore.end())
+                    << edit.name << " line " << line;
+            }
+        }
         RichTextLayout fresh;
         fresh.setBaseFont(font);
         fresh.setText(richTextQuoted(text));
