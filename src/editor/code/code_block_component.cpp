@@ -133,11 +133,17 @@ StyledText CodeBlockComponent::styledText(const QTextCharFormat& base) const
 
 void CodeBlockComponent::paintBackground(QPainter& painter, const QRectF& row) const
 {
-    // A long block's box is filled over the exposed rows only.
+    // A long block's box is filled over the exposed rows only, as a plain
+    // rectangle when its corners lie outside them.
     const QRectF exposed = painter.hasClipping() ? painter.clipBoundingRect() : row;
+    const QColor fill = EditorPalette::forBothModes().codeBox;
+    if (exposed.top() > row.top() + kBoxRadius + 1 && exposed.bottom() < row.bottom() - kBoxRadius - 1) {
+        painter.fillRect(row.intersected(exposed.adjusted(0, -1, 0, 1)), fill);
+        return;
+    }
     QPainterPath box;
     box.addRoundedRect(roundedRectInBand(row, kBoxRadius, exposed.top(), exposed.bottom()), kBoxRadius, kBoxRadius);
-    painter.fillPath(box, EditorPalette::forBothModes().codeBox);
+    painter.fillPath(box, fill);
 }
 
 QColor CodeBlockComponent::textSelectionColor() const

@@ -222,6 +222,10 @@ void CodeBlockSpans::update(const HighlightedLines& lines, const QTextCharFormat
 QList<QTextLayout::FormatRange> CodeBlockSpans::formats() const
 {
     QList<QTextLayout::FormatRange> all;
+    qsizetype count = 0;
+    for (const auto& ranges : chunks_)
+        count += ranges.size();
+    all.reserve(count);
     for (size_t i = 0; i < chunks_.size(); ++i) {
         const int start = static_cast<int>(starts_[i]);
         for (qsizetype k = 0; k < chunks_[i].size(); ++k) {

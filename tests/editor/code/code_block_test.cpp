@@ -20,6 +20,9 @@
 #include "support/console_capture.h"
 
 #include <QJsonDocument>
+#include <QScreen>
+
+#include <functional>
 
 namespace mofan {
 namespace {
@@ -456,6 +459,52 @@ TEST_F(CodeBlockTest, AnEmptyBlockIsDrawnWithoutError)
     type(QStringLiteral("x"));
     EXPECT_EQ(codeText(), QStringLiteral("x"));
     EXPECT_TRUE(console.texts().filter(QStringLiteral("Code block")).isEmpty());
+}
+
+} // namespace
+} // namespace mofan
+
+namespace mofan {
+namespace {
+
+// What the window shows after the keys (only what they changed painted
+// again) against the window painted whole: a long block with the caret in
+// its middle (the box's corners out of view), edits that restyle the lines
+// below, lines added and joined, a selection made and left.
+TEST_F(CodeBlockTest, WhatIsPaintedAgainAfterEachKeyIsWhatAWholePaintShows)
+{
+    std::string code;
+    for (int i = 0; i < 60; ++i)
+        code += "def f" + std::to_string(i) + "(x):\n    return x + " + std::to_string(i) + "  # c\n";
+    const int middle = static_cast<int>(code.size()) / 2;
+    openCode(code, "python", Selection::collapsed(Position{Path{0}, middle}));
+    editor()->setFocus();
+    editor()->ensureCaretVisible();
+    QCoreApplication::processEvents();
+    struct RepaintStep {
+        const char* name;
+        std::function<void()> keys;
+    };
+    const std::vector<RepaintStep> steps = {
+        {"a letter", [&] { type(QStringLiteral("x")); }},
+        {"backspace", [&] { press(Qt::Key_Backspace); }},
+        {"a string opened over the lines below", [&] { type(QStringLiteral("\"\"\"")); }},
+        {"closed again", [&] { press(Qt::Key_Backspace); }},
+        {"a new line", [&] { press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }},
+        {"lines joined", [&] { press(Qt::Key_Backspace); }},
+        {"a selection", [&] { press(Qt::Key_Left, Qt::ShiftModifier); press(Qt::Key_Up, Qt::ShiftModifier); }},
+        {"the selection typed over", [&] { type(QStringLiteral("y")); }},
+        {"the caret moved", [&] { press(Qt::Key_Down); press(Qt::Key_Right); }},
+        {"undone", [&] { press(Qt::Key_Z, Qt::ControlModifier); }},
+    };
+    for (const RepaintStep& step : steps) {
+        step.keys();
+        QCoreApplication::processEvents();
+        const QImage shown = frame->screen()->grabWindow(frame->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size()) << step.name;
+        EXPECT_TRUE(shown == whole) << step.name;
+    }
 }
 
 } // namespace
