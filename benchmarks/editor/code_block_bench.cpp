@@ -159,7 +159,6 @@ void BM_KeystrokeAtTheEndOfACodeBlock(benchmark::State& state)
     int keystrokes = 0;
     for (auto _ : state) {
         for (CodeBenchPage* open : {&plain, &code}) {
-            if (qEnvironmentVariableIsSet("CODE_ONLY") && open == &plain) { anchor.push_back(1); continue; }
             const double ms = bench::typeByTurnsAndPaint(open->page->editor(), open->frame, keystrokes);
             (open == &plain ? anchor : measured).push_back(ms);
         }
@@ -172,7 +171,7 @@ void BM_KeystrokeAtTheEndOfACodeBlock(benchmark::State& state)
     state.counters["code_block_p99_ms"] = bench::percentile(measured, 0.99);
     state.counters["ratio"] = bench::median(measured) / std::max(1e-9, bench::median(anchor));
 }
-BENCHMARK(BM_KeystrokeAtTheEndOfACodeBlock)->Unit(benchmark::kMillisecond)->Iterations(qEnvironmentVariableIsSet("CODE_ONLY") ? 1000 : 100);
+BENCHMARK(BM_KeystrokeAtTheEndOfACodeBlock)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 
