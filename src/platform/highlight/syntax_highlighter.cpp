@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace mofan {
@@ -40,14 +41,34 @@ bool isCommonHighlightWord(QStringView word)
 bool isWellFormedUtf16(const QString& text)
 {
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate()) {
-            if (i + 1 >= size || !text[i + 1].isLowSurrogate())
+    const ushort* units = text.utf16();
+    // A block without any half of a pair is passed over at once (a loop the
+    // compiler makes wide); one with some is read unit by unit.
+    constexpr qsizetype kBlock = 64;
+    const auto isSurrogate = [](ushort unit) { return (unit & 0xF800) == 0xD800; };
+    qsizetype i = 0;
+    while (i < size) {
+        if (i + kBlock <= size) {
+            bool surrogate = false;
+            for (qsizetype k = 0; k < kBlock; ++k)
+                surrogate |= isSurrogate(units[i + k]);
+            if (!surrogate) {
+                i += kBlock;
+                continue;
+            }
+        }
+        // A pair may run past the block's end.
+        const qsizetype stop = std::min(size, i + kBlock);
+        while (i < stop) {
+            if (QChar::isHighSurrogate(units[i])) {
+                if (i + 1 >= size || !QChar::isLowSurrogate(units[i + 1]))
+                    return false;
+                i += 2;
+            } else if (QChar::isLowSurrogate(units[i])) {
                 return false;
-            ++i;
-        } else if (c.isLowSurrogate()) {
-            return false;
+            } else {
+                ++i;
+            }
         }
     }
     return true;
@@ -912,10 +933,15 @@ void SyntaxHighlighter::rescan(HighlightedLines& lines, const QString& code, con
         chunks = std::move(made);
         return;
     }
-    // The edit: what lies between the common start and the common end.
+    // The edit: what lies between the common start and the common end,
+    // compared a block at a time first.
     const qsizetype shorter = std::min(old.size(), code.size());
-    const auto firstDifference = std::mismatch(old.cbegin(), old.cbegin() + shorter, code.cbegin()).first;
-    const qsizetype prefix = firstDifference - old.cbegin();
+    constexpr qsizetype kBlock = 64;
+    qsizetype prefix = 0;
+    while (prefix + kBlock <= shorter && std::memcmp(old.utf16() + prefix, code.utf16() + prefix, kBlock * 2) == 0)
+        prefix += kBlock;
+    while (prefix < shorter && old[prefix] == code[prefix])
+        ++prefix;
     if (prefix == old.size() && prefix == code.size()) {
         lines.firstChanged_ = 0;
         lines.changedCount_ = 0;
@@ -923,6 +949,10 @@ void SyntaxHighlighter::rescan(HighlightedLines& lines, const QString& code, con
         return;
     }
     qsizetype suffix = 0;
+    while (suffix + kBlock <= shorter - prefix &&
+           std::memcmp(old.utf16() + old.size() - suffix - kBlock, code.utf16() + code.size() - suffix - kBlock,
+                       kBlock * 2) == 0)
+        suffix += kBlock;
     while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == code[code.size() - 1 - suffix])
         ++suffix;
     const qsizetype delta = code.size() - old.size();

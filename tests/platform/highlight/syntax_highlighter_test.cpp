@@ -439,4 +439,29 @@ TEST(SyntaxHighlighter, AnUpdateThatRefusesTheTextForgetsWhatItKept)
                         "after a refusal");
 }
 
+// Halves of pairs anywhere in a long text, alone or with their other half
+// across the places where the check reads on in blocks.
+TEST(SyntaxHighlighter, ALoneHalfOfAPairAnywhereInALongTextIsRefused)
+{
+    const SyntaxHighlighter highlighter;
+    const QString line = QStringLiteral("x = 1  # a comment that fills the line\n");
+    QString text;
+    while (text.size() < 300)
+        text += line;
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    for (const qsizetype at : {qsizetype(0), qsizetype(63), qsizetype(64), qsizetype(127), qsizetype(200)}) {
+        QString paired = text;
+        paired.insert(at, QString(high) + low);
+        EXPECT_NO_THROW(highlighter.highlight(paired, QStringLiteral("python"))) << at;
+        QString lone = text;
+        lone.insert(at, high);
+        EXPECT_THROW(highlighter.highlight(lone, QStringLiteral("python")), HighlightError) << at;
+        QString lowAlone = text;
+        lowAlone.insert(at, low);
+        EXPECT_THROW(highlighter.highlight(lowAlone, QStringLiteral("python")), HighlightError) << at;
+    }
+    EXPECT_THROW(highlighter.highlight(text + high, QStringLiteral("python")), HighlightError);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace mofan {
@@ -285,12 +286,22 @@ bool RichTextLayout::rebuildChanged(const QString& shown, const QList<QTextLayou
     const int newSize = static_cast<int>(shown.size());
     const int delta = newSize - oldSize;
 
-    // Text alike from the start and from the end.
+    // Text alike from the start and from the end, compared a block at a time
+    // first.
     const int shorter = std::min(oldSize, newSize);
-    const int textPrefix =
-        static_cast<int>(std::mismatch(old.cbegin(), old.cbegin() + shorter, shown.cbegin()).first - old.cbegin());
+    constexpr int kBlock = 64;
+    const ushort* before = old.utf16();
+    const ushort* after = shown.utf16();
+    int textPrefix = 0;
+    while (textPrefix + kBlock <= shorter && std::memcmp(before + textPrefix, after + textPrefix, kBlock * 2) == 0)
+        textPrefix += kBlock;
+    while (textPrefix < shorter && before[textPrefix] == after[textPrefix])
+        ++textPrefix;
     int textSuffix = 0;
-    while (textSuffix < shorter - textPrefix && old[oldSize - 1 - textSuffix] == shown[newSize - 1 - textSuffix])
+    while (textSuffix + kBlock <= shorter - textPrefix &&
+           std::memcmp(before + oldSize - textSuffix - kBlock, after + newSize - textSuffix - kBlock, kBlock * 2) == 0)
+        textSuffix += kBlock;
+    while (textSuffix < shorter - textPrefix && before[oldSize - 1 - textSuffix] == after[newSize - 1 - textSuffix])
         ++textSuffix;
     // Formats alike from the start: ranges in order cover what lies before the
     // first that differs alike.
