@@ -33,8 +33,6 @@ bool isTrue(const Json& value)
     return value.is_boolean() && value.get<bool>();
 }
 
-// A numbered item shows its own "number", else one more than the item before
-// it; the first item of a run without one shows 1.
 // Whether two attribute objects differ in nothing but the text.
 bool sameApartFromText(const Json& a, const Json& b)
 {
@@ -50,6 +48,8 @@ bool sameApartFromText(const Json& a, const Json& b)
     return true;
 }
 
+// A numbered item shows its own "number", else one more than the item before
+// it; the first item of a run without one shows 1.
 int numberOf(const Node& node)
 {
     int count = 0;
