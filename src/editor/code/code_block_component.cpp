@@ -4,6 +4,7 @@
 #include "editor/code/code_block.h"
 #include "editor/code/code_highlight_theme.h"
 #include "editor/code/code_language_menu.h"
+#include "kit/painters/rotating_gradient_border_painter.h"
 #include "kit/theme/palettes/editor_palette.h"
 #include "platform/editor/model/delta.h"
 #include "platform/editor/model/node.h"
@@ -34,8 +35,13 @@ constexpr int kCodeSelectorTop = 4;
 
 } // namespace
 
+struct CodeBlockComponent::Highlighted {
+    HighlightedLines lines;
+    CodeBlockSpans spans;
+};
+
 CodeBlockComponent::CodeBlockComponent(const BlockComponentContext& context, QWidget* parent)
-    : TextBlockComponent(context, parent)
+    : TextBlockComponent(context, parent), highlighted_(std::make_unique<Highlighted>())
 {
     setObjectName(QStringLiteral("codeBlock"));
     QPointer<CodeBlockComponent> self(this);
@@ -105,11 +111,14 @@ StyledText CodeBlockComponent::styledText(const QTextCharFormat& base) const
     const QString language = codeBlockLanguage(node());
     try {
         const SyntaxHighlighter& highlighter = codeBlockHighlighter();
-        const HighlightResult result =
-            language.isEmpty() ? highlighter.highlightAuto(text) : highlighter.highlight(text, language);
-        StyledText styled = codeBlockTextSpans(result, code);
-        highlightedLanguage_ = result.language;
-        return withCodeLineBreaks(std::move(styled));
+        HighlightedLines& lines = highlighted_->lines;
+        if (language.isEmpty())
+            highlighter.updateAuto(lines, text);
+        else
+            highlighter.update(lines, text, language);
+        highlighted_->spans.update(lines, code);
+        highlightedLanguage_ = lines.language();
+        return withCodeLineBreaks(StyledText{text, highlighted_->spans.formats()});
     } catch (const std::exception& error) {
         // Shown plain and kept as it is; said once per block, not per key.
         if (!parseErrorLogged_) {
@@ -124,9 +133,17 @@ StyledText CodeBlockComponent::styledText(const QTextCharFormat& base) const
 
 void CodeBlockComponent::paintBackground(QPainter& painter, const QRectF& row) const
 {
+    // A long block's box is filled over the exposed rows only, as a plain
+    // rectangle when its corners lie outside them.
+    const QRectF exposed = painter.hasClipping() ? painter.clipBoundingRect() : row;
+    const QColor fill = EditorPalette::forBothModes().codeBox;
+    if (exposed.top() > row.top() + kBoxRadius + 1 && exposed.bottom() < row.bottom() - kBoxRadius - 1) {
+        painter.fillRect(row.intersected(exposed.adjusted(0, -1, 0, 1)), fill);
+        return;
+    }
     QPainterPath box;
-    box.addRoundedRect(row, kBoxRadius, kBoxRadius);
-    painter.fillPath(box, EditorPalette::forBothModes().codeBox);
+    box.addRoundedRect(roundedRectInBand(row, kBoxRadius, exposed.top(), exposed.bottom()), kBoxRadius, kBoxRadius);
+    painter.fillPath(box, fill);
 }
 
 QColor CodeBlockComponent::textSelectionColor() const

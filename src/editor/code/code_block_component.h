@@ -7,6 +7,8 @@
 // is shown plain and stays editable; the block logs that once.
 #include "platform/editor/view/text_block_component.h"
 
+#include <memory>
+
 namespace mofan {
 
 class CodeLanguageSelector;
@@ -42,7 +44,12 @@ protected:
 private:
     void syncSelector();
 
+    // The last highlight and its spans, kept so that a keystroke styles
+    // only the lines it reached.
+    struct Highlighted;
+
     CodeLanguageSelector* selector_ = nullptr;
+    std::unique_ptr<Highlighted> highlighted_;
     mutable QString highlightedLanguage_;
     mutable bool shownPlain_ = false;
     mutable bool parseErrorLogged_ = false;

@@ -61,7 +61,21 @@ QTextCharFormat codeHighlightFormat(const CodeHighlightStyle& style, const QText
 // long text makes a handful of formats, not one per token.
 class CodeSpanBuilder {
 public:
-    explicit CodeSpanBuilder(const QTextCharFormat& base) { formats_.insert(QString(), base); }
+    CodeSpanBuilder(QHash<QString, QTextCharFormat>& formats, const QTextCharFormat& base) : formats_(formats)
+    {
+        if (!formats_.contains(QString()))
+            formats_.insert(QString(), base);
+    }
+
+    // Goes on from a line break styled before, as in one build of the whole
+    // text: that break's range, of the plain look, is open.
+    void continuePlainRange()
+    {
+        open_ = true;
+        start_ = 0;
+        current_ = formats_[QString()];
+        currentChain_.clear();
+    }
 
     void add(const std::vector<HighlightNode>& nodes, const QString& chain)
     {
@@ -132,7 +146,7 @@ private:
         open_ = false;
     }
 
-    QHash<QString, QTextCharFormat> formats_;
+    QHash<QString, QTextCharFormat>& formats_;
     StyledText text_;
     bool open_ = false;
     int start_ = 0;
@@ -159,9 +173,74 @@ StyledText codeBlockTextSpans(const HighlightResult& result, const QTextCharForm
 {
     if (result.nodes.empty())
         throw CodeBlockParseError();
-    CodeSpanBuilder builder(base);
+    QHash<QString, QTextCharFormat> formats;
+    CodeSpanBuilder builder(formats, base);
     builder.add(result.nodes, QString());
     return builder.take();
+}
+
+void CodeBlockSpans::styleChunk(const HighlightedLines& lines, size_t chunk, QList<QTextLayout::FormatRange>& ranges)
+{
+    CodeSpanBuilder builder(formats_, base_);
+    if (chunk > 0)
+        builder.continuePlainRange();
+    builder.add(lines.chunks()[chunk].nodes, QString());
+    ranges = builder.take().formats;
+}
+
+void CodeBlockSpans::update(const HighlightedLines& lines, const QTextCharFormat& base)
+{
+    const auto& chunks = lines.chunks();
+    const size_t first = lines.firstChanged();
+    const size_t made = lines.changedCount();
+    const size_t replaced = lines.replacedCount();
+    const bool followed = valid_ && updates_ + 1 == lines.updates() && base == base_ &&
+                          chunks_.size() + made == chunks.size() + replaced && first + replaced <= chunks_.size();
+    updates_ = lines.updates();
+    valid_ = false;
+    if (std::ranges::all_of(chunks, [](const HighlightedLines::Chunk& chunk) { return chunk.nodes.empty(); }))
+        throw CodeBlockParseError();
+    if (!followed) {
+        base_ = base;
+        formats_.clear();
+        chunks_.assign(chunks.size(), {});
+        for (size_t i = 0; i < chunks.size(); ++i)
+            styleChunk(lines, i, chunks_[i]);
+    } else {
+        const auto at = chunks_.begin() + static_cast<qsizetype>(first);
+        chunks_.erase(at, at + static_cast<qsizetype>(replaced));
+        chunks_.insert(chunks_.begin() + static_cast<qsizetype>(first), made, {});
+        for (size_t i = first; i < first + made; ++i)
+            styleChunk(lines, i, chunks_[i]);
+    }
+    starts_.resize(chunks.size());
+    for (size_t i = 0; i < chunks.size(); ++i)
+        starts_[i] = chunks[i].start;
+    valid_ = true;
+}
+
+QList<QTextLayout::FormatRange> CodeBlockSpans::formats() const
+{
+    QList<QTextLayout::FormatRange> all;
+    qsizetype count = 0;
+    for (const auto& ranges : chunks_)
+        count += ranges.size();
+    all.reserve(count);
+    for (size_t i = 0; i < chunks_.size(); ++i) {
+        const int start = static_cast<int>(starts_[i]);
+        for (qsizetype k = 0; k < chunks_[i].size(); ++k) {
+            const QTextLayout::FormatRange& range = chunks_[i][k];
+            // A range the chunk goes on with from the one before joins it,
+            // as in one build of the whole text.
+            if (k == 0 && range.start == 0 && !all.isEmpty() && all.back().start + all.back().length == start &&
+                all.back().format == range.format) {
+                all.back().length += range.length;
+                continue;
+            }
+            all.push_back(QTextLayout::FormatRange{start + range.start, range.length, range.format});
+        }
+    }
+    return all;
 }
 
 } // namespace mofan

@@ -7,12 +7,16 @@
 #include <QColor>
 #include <QString>
 
+#include <QHash>
+
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace mofan {
 
 struct HighlightResult;
+class HighlightedLines;
 
 struct CodeHighlightStyle {
     QColor color;
@@ -36,5 +40,28 @@ public:
 // The result as styled text over `base`: a piece takes its class's style; a
 // group's style lies under its children's, so nested styles combine.
 StyledText codeBlockTextSpans(const HighlightResult& result, const QTextCharFormat& base);
+
+// The ranges of codeBlockTextSpans() for a text highlighted line by line,
+// kept chunk by chunk: an update styles only the chunks the highlighter made
+// anew. Equal chains of classes keep one format between updates, so the
+// layout tells unchanged ranges by their shared format at once.
+class CodeBlockSpans {
+public:
+    // Throws CodeBlockParseError as codeBlockTextSpans() does, and then
+    // starts afresh at the next update.
+    void update(const HighlightedLines& lines, const QTextCharFormat& base);
+    QList<QTextLayout::FormatRange> formats() const;
+
+private:
+    void styleChunk(const HighlightedLines& lines, size_t chunk, QList<QTextLayout::FormatRange>& ranges);
+
+    QTextCharFormat base_;
+    QHash<QString, QTextCharFormat> formats_;
+    // Each chunk's ranges, from its start, and its start.
+    std::vector<QList<QTextLayout::FormatRange>> chunks_;
+    std::vector<qsizetype> starts_;
+    quint64 updates_ = 0;
+    bool valid_ = false;
+};
 
 } // namespace mofan

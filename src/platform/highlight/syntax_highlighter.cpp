@@ -6,6 +6,8 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace mofan {
 
@@ -39,14 +41,34 @@ bool isCommonHighlightWord(QStringView word)
 bool isWellFormedUtf16(const QString& text)
 {
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate()) {
-            if (i + 1 >= size || !text[i + 1].isLowSurrogate())
+    const ushort* units = text.utf16();
+    // A block without any half of a pair is passed over at once (a loop the
+    // compiler makes wide); one with some is read unit by unit.
+    constexpr qsizetype kBlock = 64;
+    const auto isSurrogate = [](ushort unit) { return (unit & 0xF800) == 0xD800; };
+    qsizetype i = 0;
+    while (i < size) {
+        if (i + kBlock <= size) {
+            bool surrogate = false;
+            for (qsizetype k = 0; k < kBlock; ++k)
+                surrogate |= isSurrogate(units[i + k]);
+            if (!surrogate) {
+                i += kBlock;
+                continue;
+            }
+        }
+        // A pair may run past the block's end.
+        const qsizetype stop = std::min(size, i + kBlock);
+        while (i < stop) {
+            if (QChar::isHighSurrogate(units[i])) {
+                if (i + 1 >= size || !QChar::isLowSurrogate(units[i + 1]))
+                    return false;
+                i += 2;
+            } else if (QChar::isLowSurrogate(units[i])) {
                 return false;
-            ++i;
-        } else if (c.isLowSurrogate()) {
-            return false;
+            } else {
+                ++i;
+            }
         }
     }
     return true;
@@ -100,6 +122,14 @@ public:
         nodes_.push_back(HighlightNode{{}, text_.mid(plainStart_, plainEnd_ - plainStart_), {}});
         plainStart_ = -1;
     }
+    // The pieces so far; the output goes on empty.
+    std::vector<HighlightNode> take()
+    {
+        flush();
+        std::vector<HighlightNode> taken = std::move(nodes_);
+        nodes_.clear();
+        return taken;
+    }
 
 private:
     const QString& text_;
@@ -142,11 +172,44 @@ public:
         ++depth_;
         const auto leave = qScopeGuard([this] { --depth_; });
         if (g_.json)
-            scanJson(out, begin, end);
+            scanJson(out, begin, begin, end);
         else
-            scanCode(out, begin, end);
+            scanCode(out, begin, begin, end);
         out.flush();
         return nodes;
+    }
+
+    // The whole text from `from` (0, or a line start of an earlier scan's
+    // `chunkDone`), in chunks cut at each line start the top level reaches,
+    // where what follows depends on the text from there only. `chunkDone`
+    // gets each chunk's start, pieces and relevance, and the next chunk's
+    // start; false stops the scan there.
+    template <typename ChunkDone>
+    void scanChunks(qsizetype from, ChunkDone&& chunkDone)
+    {
+        std::vector<HighlightNode> nodes;
+        HighlightOutput out(t_, nodes);
+        qsizetype chunkStart = from;
+        int chunkRelevance = relevance;
+        bool stopped = false;
+        lineStart_ = [&](qsizetype next) {
+            if (stopped || next >= t_.size() || reach_ >= next)
+                return !stopped;
+            const int gained = relevance - chunkRelevance;
+            stopped = !chunkDone(chunkStart, out.take(), gained, next);
+            chunkStart = next;
+            chunkRelevance = relevance;
+            return !stopped;
+        };
+        ++depth_;
+        if (g_.json)
+            scanJson(out, 0, from, t_.size());
+        else
+            scanCode(out, 0, from, t_.size());
+        --depth_;
+        lineStart_ = nullptr;
+        if (!stopped)
+            chunkDone(chunkStart, out.take(), relevance - chunkRelevance, t_.size());
     }
 
     int relevance = 0;
@@ -415,16 +478,25 @@ private:
         return close;
     }
 
-    void scanCode(HighlightOutput& out, qsizetype begin, qsizetype end)
+    // At a line start of the top level while chunks are asked for: false
+    // stops the scan.
+    bool atTopLineStart(qsizetype next)
+    {
+        return depth_ != 1 || !lineStart_ || lineStart_(next);
+    }
+
+    void scanCode(HighlightOutput& out, qsizetype begin, qsizetype from, qsizetype end)
     {
         bool lineHasCode = false;
-        qsizetype i = begin;
+        qsizetype i = from;
         while (i < end) {
             const QChar c = t_[i];
             if (c == u'\n') {
                 lineHasCode = false;
                 out.plain(i, i + 1);
                 ++i;
+                if (!atTopLineStart(i))
+                    return;
                 continue;
             }
             if (c == u' ' || c == u'\t' || c == u'\r') {
@@ -613,9 +685,9 @@ private:
 
     // JSON: keys are "attr", other strings "string"; anything but JSON's
     // own tokens and comments rules the language out.
-    void scanJson(HighlightOutput& out, qsizetype begin, qsizetype end)
+    void scanJson(HighlightOutput& out, qsizetype /*begin*/, qsizetype from, qsizetype end)
     {
-        qsizetype i = begin;
+        qsizetype i = from;
         while (i < end) {
             const QChar c = t_[i];
             if (c == u'"') {
@@ -626,6 +698,8 @@ private:
                 qsizetype k = j;
                 while (k < end && t_[k].isSpace())
                     ++k;
+                // The only look past a line's end: the lines up to `k` go with this one.
+                reach_ = std::max(reach_, k);
                 const bool key = k < end && t_[k] == u':';
                 if (key)
                     ++relevance;
@@ -659,6 +733,8 @@ private:
                     illegal = true;
                 out.plain(i, i + 1);
                 ++i;
+                if (c == u'\n' && !atTopLineStart(i))
+                    return;
             }
         }
     }
@@ -668,6 +744,9 @@ private:
     const HighlightGrammar& g_;
     const QString& t_;
     int depth_ = 0;
+    // The furthest index a decision looked at beyond what it took.
+    qsizetype reach_ = -1;
+    std::function<bool(qsizetype)> lineStart_;
 };
 
 } // namespace
@@ -728,10 +807,8 @@ HighlightResult SyntaxHighlighter::highlight(const QString& code, const QString&
     return result;
 }
 
-HighlightResult SyntaxHighlighter::highlightAuto(const QString& code) const
+std::pair<const HighlightGrammar*, int> SyntaxHighlighter::detect(const QString& code) const
 {
-    if (!isWellFormedUtf16(code))
-        throw HighlightError("The text is not well-formed UTF-16");
     qsizetype prefixEnd = code.size();
     if (prefixEnd > kDetectionPrefix) {
         prefixEnd = code.lastIndexOf(u'\n', kDetectionPrefix);
@@ -759,6 +836,14 @@ HighlightResult SyntaxHighlighter::highlightAuto(const QString& code) const
             bestRelevance = relevance;
         }
     }
+    return {best, bestRelevance};
+}
+
+HighlightResult SyntaxHighlighter::highlightAuto(const QString& code) const
+{
+    if (!isWellFormedUtf16(code))
+        throw HighlightError("The text is not well-formed UTF-16");
+    const auto [best, bestRelevance] = detect(code);
     if (!best) {
         HighlightResult plain;
         if (!code.isEmpty())
@@ -770,6 +855,153 @@ HighlightResult SyntaxHighlighter::highlightAuto(const QString& code) const
     result.nodes = scanner.scan(0, code.size());
     result.language = best->name;
     result.relevance = bestRelevance;
+    return result;
+}
+
+void SyntaxHighlighter::update(HighlightedLines& lines, const QString& code, const QString& language) const
+{
+    const HighlightGrammar* grammar = grammarFor(language);
+    if (!grammar || !isWellFormedUtf16(code)) {
+        lines = HighlightedLines{};
+        if (!grammar)
+            throw HighlightError("Unknown language: \"" + language.toStdString() + "\"");
+        throw HighlightError("The text is not well-formed UTF-16");
+    }
+    lines.detectionKept_ = false;
+    rescan(lines, code, grammar);
+    lines.language_ = grammar->name;
+    int relevance = 0;
+    for (const HighlightedLines::Chunk& chunk : lines.chunks_)
+        relevance += chunk.relevance;
+    lines.relevance_ = relevance;
+}
+
+void SyntaxHighlighter::updateAuto(HighlightedLines& lines, const QString& code) const
+{
+    if (!isWellFormedUtf16(code)) {
+        lines = HighlightedLines{};
+        throw HighlightError("The text is not well-formed UTF-16");
+    }
+    // Detection reads a prefix only (and, for a short text, the whole text):
+    // the same prefix finds the same grammar.
+    qsizetype prefixEnd = code.size();
+    if (prefixEnd > kDetectionPrefix) {
+        prefixEnd = code.lastIndexOf(u'\n', kDetectionPrefix);
+        if (prefixEnd <= 0)
+            prefixEnd = kDetectionPrefix;
+    }
+    const QStringView prefix = QStringView(code).left(prefixEnd);
+    if (!lines.detectionKept_ || lines.detectedPrefix_ != prefix) {
+        const auto [best, relevance] = detect(code);
+        lines.detected_ = best;
+        lines.detectedRelevance_ = relevance;
+        lines.detectedPrefix_ = prefix.toString();
+        lines.detectionKept_ = true;
+    }
+    rescan(lines, code, lines.detected_);
+    lines.language_ = lines.detected_ ? lines.detected_->name : QString();
+    lines.relevance_ = lines.detected_ ? lines.detectedRelevance_ : 0;
+}
+
+void SyntaxHighlighter::rescan(HighlightedLines& lines, const QString& code, const HighlightGrammar* grammar) const
+{
+    using Chunk = HighlightedLines::Chunk;
+    ++lines.updates_;
+    std::vector<Chunk>& chunks = lines.chunks_;
+    const QString old = std::exchange(lines.text_, code);
+    const bool sameGrammar = lines.grammar_ == grammar;
+    lines.grammar_ = grammar;
+    if (!grammar) {
+        lines.replacedCount_ = chunks.size();
+        chunks.clear();
+        if (!code.isEmpty())
+            chunks.push_back(Chunk{0, {HighlightNode{{}, code, {}}}, 0});
+        lines.firstChanged_ = 0;
+        lines.changedCount_ = chunks.size();
+        return;
+    }
+    GrammarScanner scanner(*grammar, code);
+    std::vector<Chunk> made;
+    if (!sameGrammar || chunks.empty()) {
+        scanner.scanChunks(0, [&](qsizetype start, std::vector<HighlightNode> nodes, int relevance, qsizetype) {
+            made.push_back(Chunk{start, std::move(nodes), relevance});
+            return true;
+        });
+        lines.replacedCount_ = chunks.size();
+        lines.firstChanged_ = 0;
+        lines.changedCount_ = made.size();
+        chunks = std::move(made);
+        return;
+    }
+    // The edit: what lies between the common start and the common end,
+    // compared a block at a time first.
+    const qsizetype shorter = std::min(old.size(), code.size());
+    constexpr qsizetype kBlock = 64;
+    qsizetype prefix = 0;
+    while (prefix + kBlock <= shorter && std::memcmp(old.utf16() + prefix, code.utf16() + prefix, kBlock * 2) == 0)
+        prefix += kBlock;
+    while (prefix < shorter && old[prefix] == code[prefix])
+        ++prefix;
+    if (prefix == old.size() && prefix == code.size()) {
+        lines.firstChanged_ = 0;
+        lines.changedCount_ = 0;
+        lines.replacedCount_ = 0;
+        return;
+    }
+    qsizetype suffix = 0;
+    while (suffix + kBlock <= shorter - prefix &&
+           std::memcmp(old.utf16() + old.size() - suffix - kBlock, code.utf16() + code.size() - suffix - kBlock,
+                       kBlock * 2) == 0)
+        suffix += kBlock;
+    while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == code[code.size() - 1 - suffix])
+        ++suffix;
+    const qsizetype delta = code.size() - old.size();
+    // The chunk the edit begins in: those before it read nothing past it.
+    const auto byStart = [](const Chunk& chunk, qsizetype at) { return chunk.start < at; };
+    auto first = std::upper_bound(chunks.begin(), chunks.end(), prefix,
+                                  [](qsizetype at, const Chunk& chunk) { return at < chunk.start; });
+    if (first != chunks.begin())
+        --first;
+    const size_t firstIndex = static_cast<size_t>(first - chunks.begin());
+    size_t keptFrom = chunks.size();
+    scanner.scanChunks(first->start, [&](qsizetype start, std::vector<HighlightNode> nodes, int relevance, qsizetype next) {
+        made.push_back(Chunk{start, std::move(nodes), relevance});
+        if (next < code.size() - suffix)
+            return true;
+        // Past the edit, a line start where the earlier scan began a chunk
+        // scans on as it did: the rest is kept.
+        const auto found = std::lower_bound(chunks.begin() + static_cast<qsizetype>(firstIndex), chunks.end(),
+                                            next - delta, byStart);
+        if (found == chunks.end() || found->start != next - delta)
+            return true;
+        keptFrom = static_cast<size_t>(found - chunks.begin());
+        return false;
+    });
+    for (auto it = chunks.begin() + static_cast<qsizetype>(keptFrom); it != chunks.end(); ++it)
+        it->start += delta;
+    lines.firstChanged_ = firstIndex;
+    lines.changedCount_ = made.size();
+    lines.replacedCount_ = keptFrom - firstIndex;
+    const auto replaced = chunks.erase(chunks.begin() + static_cast<qsizetype>(firstIndex),
+                                       chunks.begin() + static_cast<qsizetype>(keptFrom));
+    chunks.insert(replaced, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+}
+
+HighlightResult HighlightedLines::result() const
+{
+    HighlightResult result;
+    result.language = language_;
+    result.relevance = relevance_;
+    for (const Chunk& chunk : chunks_) {
+        for (const HighlightNode& node : chunk.nodes) {
+            const bool plain = !node.isGroup() && node.className.isEmpty();
+            if (plain && !result.nodes.empty() && !result.nodes.back().isGroup() &&
+                result.nodes.back().className.isEmpty())
+                result.nodes.back().text += node.text;
+            else
+                result.nodes.push_back(node);
+        }
+    }
     return result;
 }
 

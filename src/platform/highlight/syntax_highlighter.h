@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace mofan {
@@ -50,6 +51,55 @@ public:
 
 struct HighlightGrammar;
 
+// A highlighted text kept between edits, in chunks cut at line starts where
+// the scan of what follows depends on the text from there only. An update
+// scans anew from the chunk the edit begins in until the scan reaches a line
+// start where the earlier scan began a chunk past the edit, and keeps the
+// chunks from there: the pieces are always those of a whole highlight.
+class HighlightedLines {
+public:
+    struct Chunk {
+        qsizetype start = 0;
+        // A chunk's first plain piece goes on from the last one before it.
+        std::vector<HighlightNode> nodes;
+        int relevance = 0;
+    };
+
+    const QString& text() const { return text_; }
+    // As in the result.
+    const QString& language() const { return language_; }
+    const std::vector<Chunk>& chunks() const { return chunks_; }
+    // The last update made `changedCount()` chunks anew from `firstChanged()`,
+    // in place of `replacedCount()` of the chunks before it.
+    size_t firstChanged() const { return firstChanged_; }
+    size_t changedCount() const { return changedCount_; }
+    size_t replacedCount() const { return replacedCount_; }
+    // One more at every update, so that what is kept beside can tell
+    // whether it followed every one.
+    quint64 updates() const { return updates_; }
+
+    // The same as the highlighter's highlight() of the text.
+    HighlightResult result() const;
+
+private:
+    friend class SyntaxHighlighter;
+
+    QString text_;
+    const HighlightGrammar* grammar_ = nullptr;
+    QString language_;
+    int relevance_ = 0;
+    std::vector<Chunk> chunks_;
+    size_t firstChanged_ = 0;
+    size_t changedCount_ = 0;
+    size_t replacedCount_ = 0;
+    quint64 updates_ = 0;
+    // What detection last read, and what it found.
+    QString detectedPrefix_;
+    const HighlightGrammar* detected_ = nullptr;
+    int detectedRelevance_ = 0;
+    bool detectionKept_ = false;
+};
+
 class SyntaxHighlighter {
 public:
     // The names of every grammar there is, in name order.
@@ -75,11 +125,21 @@ public:
     // found: the text as one piece without a class.
     HighlightResult highlightAuto(const QString& code) const;
 
+    // `lines` brought to `code`, as highlight() and highlightAuto() give it;
+    // only what the edit reached is scanned anew. Throws as they do, leaving
+    // `lines` empty.
+    void update(HighlightedLines& lines, const QString& code, const QString& language) const;
+    void updateAuto(HighlightedLines& lines, const QString& code) const;
+
     // How many characters detection reads at most (cut at a line's end).
     static constexpr int kDetectionPrefix = 6000;
 
 private:
     const HighlightGrammar* grammarFor(const QString& name) const;
+    // The grammar detection finds for `code` and its relevance; none found:
+    // null.
+    std::pair<const HighlightGrammar*, int> detect(const QString& code) const;
+    void rescan(HighlightedLines& lines, const QString& code, const HighlightGrammar* grammar) const;
 
     std::vector<const HighlightGrammar*> grammars_;
 };

@@ -20,6 +20,9 @@
 #include "support/console_capture.h"
 
 #include <QJsonDocument>
+#include <QScreen>
+
+#include <functional>
 
 namespace mofan {
 namespace {
@@ -157,6 +160,48 @@ TEST(CodeBlockTheme, SpansCombineNestedStylesOverTheBase)
     EXPECT_EQ(codeFormatAt(styled, QStringLiteral("{x}")).foreground().color(), EditorPalette::forBothModes().codeText);
     // Plain text keeps the base.
     EXPECT_EQ(codeFormatAt(styled, QStringLiteral(":\n")).foreground().color(), EditorPalette::forBothModes().codeText);
+}
+
+// Edits that restyle lines after them (a string opened and closed), typed
+// one after the other: the kept spans are those of the whole text each time.
+TEST(CodeBlockTheme, SpansKeptBetweenEditsAreThoseOfTheWholeText)
+{
+    QTextCharFormat base;
+    base.setForeground(EditorPalette::forBothModes().codeText);
+    const SyntaxHighlighter& highlighter = codeBlockHighlighter();
+    QString code;
+    for (int i = 0; i < 40; ++i)
+        code += QStringLiteral("def f%1(x, y):\n    s = f'{x}' # c\n\n        return  x\n").arg(i);
+    struct SpanEdit {
+        qsizetype at;
+        qsizetype removed;
+        QString inserted;
+    };
+    const std::vector<SpanEdit> edits = {
+        {code.size(), 0, QStringLiteral("a")},      {code.size(), 1, QString()},
+        {120, 0, QStringLiteral("\"\"\"")},       {300, 0, QStringLiteral("\"\"\"")},
+        {120, 3, QString()},                         {0, 0, QStringLiteral("    ")},
+        {50, 0, QStringLiteral("\n\n")},            {51, 20, QString()},
+        {200, 0, QStringLiteral("  ")},              {0, 10, QString()},
+    };
+    HighlightedLines lines;
+    CodeBlockSpans spans;
+    for (size_t step = 0; step < edits.size(); ++step) {
+        const SpanEdit& edit = edits[step];
+        code.replace(std::min(edit.at, code.size()), edit.removed, edit.inserted);
+        highlighter.update(lines, code, QStringLiteral("python"));
+        spans.update(lines, base);
+        const StyledText whole = codeBlockTextSpans(highlighter.highlight(code, QStringLiteral("python")), base);
+        EXPECT_EQ(whole.text, code);
+        EXPECT_TRUE(spans.formats() == whole.formats) << "edit " << step;
+    }
+    // Another base styles everything anew.
+    QTextCharFormat other = base;
+    other.setFontPointSize(30);
+    highlighter.update(lines, code, QStringLiteral("python"));
+    spans.update(lines, other);
+    EXPECT_TRUE(spans.formats() ==
+                codeBlockTextSpans(highlighter.highlight(code, QStringLiteral("python")), other).formats);
 }
 
 TEST(CodeBlockTheme, ResultsWithoutPiecesOrWithAnUnnamedGroupCannotBeShown)
@@ -414,6 +459,52 @@ TEST_F(CodeBlockTest, AnEmptyBlockIsDrawnWithoutError)
     type(QStringLiteral("x"));
     EXPECT_EQ(codeText(), QStringLiteral("x"));
     EXPECT_TRUE(console.texts().filter(QStringLiteral("Code block")).isEmpty());
+}
+
+} // namespace
+} // namespace mofan
+
+namespace mofan {
+namespace {
+
+// What the window shows after the keys (only what they changed painted
+// again) against the window painted whole: a long block with the caret in
+// its middle (the box's corners out of view), edits that restyle the lines
+// below, lines added and joined, a selection made and left.
+TEST_F(CodeBlockTest, WhatIsPaintedAgainAfterEachKeyIsWhatAWholePaintShows)
+{
+    std::string code;
+    for (int i = 0; i < 60; ++i)
+        code += "def f" + std::to_string(i) + "(x):\n    return x + " + std::to_string(i) + "  # c\n";
+    const int middle = static_cast<int>(code.size()) / 2;
+    openCode(code, "python", Selection::collapsed(Position{Path{0}, middle}));
+    editor()->setFocus();
+    editor()->ensureCaretVisible();
+    QCoreApplication::processEvents();
+    struct RepaintStep {
+        const char* name;
+        std::function<void()> keys;
+    };
+    const std::vector<RepaintStep> steps = {
+        {"a letter", [&] { type(QStringLiteral("x")); }},
+        {"backspace", [&] { press(Qt::Key_Backspace); }},
+        {"a string opened over the lines below", [&] { type(QStringLiteral("\"\"\"")); }},
+        {"closed again", [&] { press(Qt::Key_Backspace); }},
+        {"a new line", [&] { press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }},
+        {"lines joined", [&] { press(Qt::Key_Backspace); }},
+        {"a selection", [&] { press(Qt::Key_Left, Qt::ShiftModifier); press(Qt::Key_Up, Qt::ShiftModifier); }},
+        {"the selection typed over", [&] { type(QStringLiteral("y")); }},
+        {"the caret moved", [&] { press(Qt::Key_Down); press(Qt::Key_Right); }},
+        {"undone", [&] { press(Qt::Key_Z, Qt::ControlModifier); }},
+    };
+    for (const RepaintStep& step : steps) {
+        step.keys();
+        QCoreApplication::processEvents();
+        const QImage shown = frame->screen()->grabWindow(frame->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size()) << step.name;
+        EXPECT_TRUE(shown == whole) << step.name;
+    }
 }
 
 } // namespace

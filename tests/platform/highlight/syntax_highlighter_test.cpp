@@ -280,3 +280,188 @@ TEST(SyntaxHighlighter, DeepNestingEndsAsPlainTextWithNothingLost)
 }
 
 } // namespace
+
+namespace {
+
+struct LineEdit {
+    const char* name;
+    const char* language; // empty: detection
+    const char* before;
+    int at;
+    int removed;
+    const char* inserted;
+};
+
+// Edits that open or close what runs over lines, inside and around it.
+const std::vector<LineEdit>& lineEdits()
+{
+    static const std::vector<LineEdit> edits = {
+        {"opens a triple string", "python", "a = 1\nb = 2\nc = 3\nd = \"x\"\n", 6, 0, "\"\"\""},
+        {"closes it again", "python", "a = 1\nb = \"\"\"2\nc = 3\nd = \"x\"\n", 16, 0, "\"\"\""},
+        {"removes its opening", "python", "a = 1\nb = \"\"\"2\nc = 3\"\"\"\nd = 4\n", 10, 3, ""},
+        {"ends a line inside a string", "python", "s = 'one two'\nt = 1\n", 8, 0, "\n"},
+        {"joins two lines", "python", "def f(a,\n  b):\n    return a\n", 8, 1, ""},
+        {"types at a line start", "python", "x = 1\ny = 2\n", 6, 0, "z"},
+        {"types a whole line at a line start", "python", "x = 1\ny = 2\n", 6, 0, "w = 3\n"},
+        {"types in an f-string's braces", "python", "s = f'{a}'\nt = 2\n", 7, 0, "{"},
+        {"opens a block comment", "cpp", "int a;\nint b;\nint c;\n", 7, 0, "/*"},
+        {"closes a block comment", "cpp", "int a;\n/* int b;\nint c;\nint d;\n", 14, 0, "*/"},
+        {"makes a preprocessor line", "cpp", "int a;\n include <x>\nint b;\n", 7, 1, ""},
+        {"opens a template", "javascript", "let a = 1;\nlet b = 2;\nlet c = 3;\n", 8, 0, "`${"},
+        {"closes a template's substitution", "javascript", "let a = `${b\nlet c = 3;\nlet d = 4;\n", 12, 0, "}`"},
+        {"makes a string a key", "json", "{\"a\": \"b\",\n \"c\"\n\n , \"d\": 1}", 17, 1, ":"},
+        {"makes a key a string", "json", "{\"a\": \"b\",\n \"c\"\n\n : \"d\"}", 17, 1, ","},
+        {"removes the only line break", "go", "x := 1\ny := 2", 6, 1, ""},
+        {"empties the text", "python", "x = 1\ny = 2\n", 0, 12, ""},
+        {"writes into an empty text", "python", "", 0, 0, "x = '''\n1\n'''\n"},
+        {"opens a shell substitution", "bash", "echo a\necho b\necho c\n", 5, 0, "$("},
+        {"turns detection to another language", "", "x = 1\ny = 2\n", 0, 0, "#include <stdio.h>\nint main() {}\n"},
+        {"types after the shebang", "", "#!/bin/bash\necho $HOME\nexit 0\n", 11, 0, "\nfor f in *; do echo $f; done"},
+    };
+    return edits;
+}
+
+std::string describeLineEdit(const LineEdit& edit)
+{
+    return edit.name;
+}
+
+void expectSameHighlight(const HighlightResult& kept, const HighlightResult& whole, const std::string& what)
+{
+    EXPECT_EQ(kept.language, whole.language) << what;
+    EXPECT_EQ(kept.relevance, whole.relevance) << what;
+    EXPECT_EQ(describeHighlight(kept.nodes), describeHighlight(whole.nodes)) << what;
+    EXPECT_TRUE(kept.nodes == whole.nodes) << what;
+}
+
+TEST(SyntaxHighlighter, AnEditedTextHighlightsAsTheSameTextHighlightedWhole)
+{
+    const SyntaxHighlighter highlighter;
+    for (const LineEdit& edit : lineEdits()) {
+        const QString language = QString::fromUtf8(edit.language);
+        const QString before = QString::fromUtf8(edit.before);
+        const QString after = QString(before).replace(edit.at, edit.removed, QString::fromUtf8(edit.inserted));
+        const auto update = [&](HighlightedLines& lines, const QString& code) {
+            if (language.isEmpty())
+                highlighter.updateAuto(lines, code);
+            else
+                highlighter.update(lines, code, language);
+        };
+        const auto whole = [&](const QString& code) {
+            return language.isEmpty() ? highlighter.highlightAuto(code) : highlighter.highlight(code, language);
+        };
+        HighlightedLines lines;
+        update(lines, before);
+        expectSameHighlight(lines.result(), whole(before), describeLineEdit(edit) + " (before)");
+        update(lines, after);
+        expectSameHighlight(lines.result(), whole(after), describeLineEdit(edit));
+        // And back again.
+        update(lines, before);
+        expectSameHighlight(lines.result(), whole(before), describeLineEdit(edit) + " (undone)");
+    }
+}
+
+// Characters that open and close what runs over lines, typed and deleted at
+// random places, one edit after the other.
+TEST(SyntaxHighlighter, RandomEditsHighlightAsTheWholeTextInEveryGrammar)
+{
+    const SyntaxHighlighter highlighter;
+    const QStringList pieces = {QStringLiteral("\""),  QStringLiteral("'"),   QStringLiteral("\"\"\""),
+                                QStringLiteral("`"),   QStringLiteral("/*"),  QStringLiteral("*/"),
+                                QStringLiteral("#"),   QStringLiteral("//"),  QStringLiteral("{"),
+                                QStringLiteral("}"),   QStringLiteral("("),   QStringLiteral(")"),
+                                QStringLiteral("$"),   QStringLiteral("\n"),  QStringLiteral("\n\n"),
+                                QStringLiteral(":"),   QStringLiteral("def "), QStringLiteral("x"),
+                                QStringLiteral("\\"),  QStringLiteral("1"),   QStringLiteral(" "),
+                                QStringLiteral("${"),  QStringLiteral("<?php")};
+    const QString seed = QStringLiteral("def f(a):\n    s = \"x\"\n    return {\"k\": a}\n// c\n/* d */\nlet t = `"
+                                        "${a}`;\n#include <x>\necho $HOME\n");
+    quint32 random = 12345;
+    const auto next = [&](int bound) {
+        random = random * 1103515245u + 12345u;
+        return static_cast<int>((random >> 8) % static_cast<quint32>(bound));
+    };
+    QStringList languages = SyntaxHighlighter::grammarNames();
+    languages << QString(); // detection
+    for (const QString& language : languages) {
+        HighlightedLines lines;
+        QString code = seed;
+        for (int step = 0; step < 120; ++step) {
+            const int at = next(static_cast<int>(code.size()) + 1);
+            if (next(3) == 0 && !code.isEmpty())
+                code.remove(at, std::min<int>(1 + next(4), static_cast<int>(code.size()) - at));
+            else
+                code.insert(at, pieces[next(static_cast<int>(pieces.size()))]);
+            if (language.isEmpty())
+                highlighter.updateAuto(lines, code);
+            else
+                highlighter.update(lines, code, language);
+            const HighlightResult whole =
+                language.isEmpty() ? highlighter.highlightAuto(code) : highlighter.highlight(code, language);
+            expectSameHighlight(lines.result(), whole, language.toStdString() + " step " + std::to_string(step));
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+TEST(SyntaxHighlighter, AKeystrokeInALongTextScansOnlyItsOwnLines)
+{
+    const SyntaxHighlighter highlighter;
+    QString code;
+    for (int i = 0; i < 500; ++i)
+        code += QStringLiteral("def f%1(x):\n    return x + %1\n").arg(i);
+    HighlightedLines lines;
+    highlighter.update(lines, code, QStringLiteral("python"));
+    ASSERT_GT(lines.chunks().size(), 900u);
+    code.insert(code.indexOf(QStringLiteral("f250")), QStringLiteral("g"));
+    highlighter.update(lines, code, QStringLiteral("python"));
+    EXPECT_LE(lines.changedCount(), 2u);
+    EXPECT_EQ(lines.changedCount(), lines.replacedCount());
+    // Typed after the last line break: that line and the new one.
+    code.append(QStringLiteral("a"));
+    highlighter.update(lines, code, QStringLiteral("python"));
+    EXPECT_LE(lines.changedCount(), 2u);
+    EXPECT_EQ(lines.firstChanged() + lines.changedCount(), lines.chunks().size());
+    expectSameHighlight(lines.result(), highlighter.highlight(code, QStringLiteral("python")), "typed at the end");
+}
+
+TEST(SyntaxHighlighter, AnUpdateThatRefusesTheTextForgetsWhatItKept)
+{
+    const SyntaxHighlighter highlighter;
+    HighlightedLines lines;
+    highlighter.update(lines, QStringLiteral("x = 1\n"), QStringLiteral("python"));
+    EXPECT_THROW(highlighter.update(lines, QStringLiteral("x = 1\n"), QStringLiteral("cobol")), HighlightError);
+    EXPECT_TRUE(lines.chunks().empty());
+    EXPECT_THROW(highlighter.update(lines, QString(QChar(0xD800)), QStringLiteral("python")), HighlightError);
+    highlighter.update(lines, QStringLiteral("y = 2\n"), QStringLiteral("python"));
+    expectSameHighlight(lines.result(), highlighter.highlight(QStringLiteral("y = 2\n"), QStringLiteral("python")),
+                        "after a refusal");
+}
+
+// Halves of pairs anywhere in a long text, alone or with their other half
+// across the places where the check reads on in blocks.
+TEST(SyntaxHighlighter, ALoneHalfOfAPairAnywhereInALongTextIsRefused)
+{
+    const SyntaxHighlighter highlighter;
+    const QString line = QStringLiteral("x = 1  # a comment that fills the line\n");
+    QString text;
+    while (text.size() < 300)
+        text += line;
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    for (const qsizetype at : {qsizetype(0), qsizetype(63), qsizetype(64), qsizetype(127), qsizetype(200)}) {
+        QString paired = text;
+        paired.insert(at, QString(high) + low);
+        EXPECT_NO_THROW(highlighter.highlight(paired, QStringLiteral("python"))) << at;
+        QString lone = text;
+        lone.insert(at, high);
+        EXPECT_THROW(highlighter.highlight(lone, QStringLiteral("python")), HighlightError) << at;
+        QString lowAlone = text;
+        lowAlone.insert(at, low);
+        EXPECT_THROW(highlighter.highlight(lowAlone, QStringLiteral("python")), HighlightError) << at;
+    }
+    EXPECT_THROW(highlighter.highlight(text + high, QStringLiteral("python")), HighlightError);
+}
+
+} // namespace

@@ -90,15 +90,35 @@ std::optional<Position> documentEnd(const Document& document)
     return std::nullopt;
 }
 
+namespace {
+
+// A character never spans a line feed (there is always a boundary after
+// one), so the boundaries near an offset are found among the lines holding
+// [from, to] alone: a long text costs those lines, not the whole text.
+struct LinesAround {
+    int start = 0;
+    int end = 0;
+};
+
+LinesAround linesAround(const QString& text, int from, int to)
+{
+    const int start = from > 0 ? static_cast<int>(text.lastIndexOf(u'\n', from - 1)) + 1 : 0;
+    const qsizetype feed = text.indexOf(u'\n', to);
+    return {start, feed < 0 ? static_cast<int>(text.size()) : static_cast<int>(feed) + 1};
+}
+
+} // namespace
+
 int previousCharacterOffset(const QString& text, int offset)
 {
     offset = std::clamp(offset, 0, static_cast<int>(text.size()));
     if (offset == 0)
         return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(offset);
+    const LinesAround lines = linesAround(text, offset - 1, offset);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + lines.start, lines.end - lines.start);
+    finder.setPosition(offset - lines.start);
     const auto previous = finder.toPreviousBoundary();
-    return previous < 0 ? 0 : static_cast<int>(previous);
+    return lines.start + (previous < 0 ? 0 : static_cast<int>(previous));
 }
 
 int nextCharacterOffset(const QString& text, int offset)
@@ -107,10 +127,11 @@ int nextCharacterOffset(const QString& text, int offset)
     offset = std::clamp(offset, 0, length);
     if (offset == length)
         return length;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(offset);
+    const LinesAround lines = linesAround(text, offset, offset);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + lines.start, lines.end - lines.start);
+    finder.setPosition(offset - lines.start);
     const auto next = finder.toNextBoundary();
-    return next < 0 ? length : static_cast<int>(next);
+    return next < 0 ? lines.end : lines.start + static_cast<int>(next);
 }
 
 int previousWordOffset(const QString& text, int offset)

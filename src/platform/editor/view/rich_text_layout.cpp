@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace mofan {
 
@@ -101,6 +103,75 @@ int RichTextLayout::fromLayout(int position) const
     return position - length;
 }
 
+// One paragraph of the shown text: where it lies, its formats from its
+// start and its font.
+struct RichTextLayout::ParagraphCut {
+    int start = 0;
+    int length = 0;
+    QList<QTextLayout::FormatRange> formats;
+    QFont font;
+};
+
+namespace {
+
+// Ranges one after the other, none overlapping the one before.
+bool rangesInOrder(const QList<QTextLayout::FormatRange>& ranges)
+{
+    int end = 0;
+    for (const QTextLayout::FormatRange& range : ranges) {
+        if (range.start < end || range.length < 0)
+            return false;
+        end = range.start + range.length;
+    }
+    return true;
+}
+
+} // namespace
+
+// The paragraphs of shown[from, to): `from` starts one, `to` is a separator
+// or the end.
+std::vector<RichTextLayout::ParagraphCut> RichTextLayout::cutParagraphs(const QString& shown,
+                                                                        const QList<QTextLayout::FormatRange>& formats,
+                                                                        int from, int to, const QFont& baseFont)
+{
+    std::vector<ParagraphCut> cuts;
+    const QChar separator(QChar::LineSeparator);
+    int start = from;
+    while (true) {
+        const qsizetype found = shown.indexOf(separator, start);
+        const int end = found < 0 || found >= to ? to : static_cast<int>(found);
+        cuts.push_back(ParagraphCut{start, end - start, {}, baseFont});
+        if (end >= to)
+            break;
+        start = end + 1;
+    }
+    // Each range goes to the paragraphs it covers, from their starts. An
+    // empty line takes the font of the line break before it, as it would in
+    // one layout, so that blank lines of code are as high as the others.
+    for (const QTextLayout::FormatRange& range : formats) {
+        const int rangeEnd = range.start + range.length;
+        if (rangeEnd < from || range.start > to)
+            continue;
+        if (from > 0 && cuts.front().length == 0 && range.start <= from - 1 && rangeEnd > from - 1)
+            cuts.front().font = range.format.font().resolve(baseFont);
+        auto it = std::upper_bound(cuts.begin(), cuts.end(), range.start,
+                                   [](int position, const ParagraphCut& p) { return position < p.start; });
+        if (it != cuts.begin())
+            --it;
+        for (; it != cuts.end() && it->start < rangeEnd; ++it) {
+            const int first = std::max(range.start, it->start);
+            const int last = std::min(rangeEnd, it->start + it->length);
+            if (last > first)
+                it->formats.push_back({first - it->start, last - first, range.format});
+            const int after = it->start + it->length;
+            const auto next = std::next(it);
+            if (next != cuts.end() && next->length == 0 && after >= range.start && after < rangeEnd)
+                next->font = range.format.font().resolve(baseFont);
+        }
+    }
+    return cuts;
+}
+
 void RichTextLayout::invalidateParagraphs()
 {
     // Font, direction, alignment and line height shape every line: the next
@@ -137,6 +208,14 @@ void RichTextLayout::rebuildContent()
         formats.push_back({compositionOffset_, inserted, compositionFormat});
     }
 
+    change_.reset();
+    if (!paragraphsStale_ && rebuildChanged(shown, formats)) {
+        shownText_ = std::move(shown);
+        shownFormats_ = std::move(formats);
+        contentDirty_ = false;
+        return;
+    }
+
     // The paragraphs before, by text, so that unchanged ones keep their layout.
     QMultiHash<QString, std::shared_ptr<Paragraph>> previous;
     if (!paragraphsStale_) {
@@ -146,40 +225,36 @@ void RichTextLayout::rebuildContent()
     paragraphs_.clear();
     paragraphsStale_ = false;
 
+    std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, 0, static_cast<int>(shown.size()), baseFont_);
     std::vector<PlacedParagraph> placed;
-    const QChar separator(QChar::LineSeparator);
-    int start = 0;
-    while (true) {
-        const qsizetype found = shown.indexOf(separator, start);
-        const int end = found < 0 ? static_cast<int>(shown.size()) : static_cast<int>(found);
-        placed.push_back(PlacedParagraph{start, end - start, nullptr, 0, 0});
-        if (found < 0)
-            break;
-        start = end + 1;
-    }
-    // Each range goes to the paragraphs it covers, from their starts.
-    std::vector<QList<QTextLayout::FormatRange>> paragraphFormats(placed.size());
-    // An empty line takes the font of the line break before it, as it would
-    // in one layout, so that blank lines of code are as high as the others.
-    std::vector<QFont> paragraphFonts(placed.size(), baseFont_);
-    for (const QTextLayout::FormatRange& range : formats) {
-        const int rangeEnd = range.start + range.length;
-        auto it = std::upper_bound(placed.begin(), placed.end(), range.start,
-                                   [](int position, const PlacedParagraph& p) { return position < p.start; });
-        if (it != placed.begin())
-            --it;
-        for (; it != placed.end() && it->start < rangeEnd; ++it) {
-            const int from = std::max(range.start, it->start);
-            const int to = std::min(rangeEnd, it->start + it->length);
-            if (to > from)
-                paragraphFormats[it - placed.begin()].push_back({from - it->start, to - from, range.format});
-            const int separator = it->start + it->length;
-            const auto next = std::next(it);
-            if (next != placed.end() && next->length == 0 && separator >= range.start && separator < rangeEnd)
-                paragraphFonts[next - placed.begin()] = range.format.font().resolve(baseFont_);
+    placed.reserve(cuts.size());
+    for (ParagraphCut& cut : cuts) {
+        const QString text = shown.mid(cut.start, cut.length);
+        std::shared_ptr<Paragraph> reused;
+        // A few candidates at most: many equal lines must not cost each other.
+        int candidates = 0;
+        for (auto it = previous.constFind(text); it != previous.constEnd() && it.key() == text && candidates < 8;
+             ++it, ++candidates) {
+            if (it.value()->formats == cut.formats && it.value()->font == cut.font) {
+                reused = it.value();
+                break;
+            }
         }
+        const int start = cut.start;
+        const int length = cut.length;
+        if (!reused)
+            reused = makeParagraph(std::move(cut), shown);
+        placed.push_back(PlacedParagraph{start, length, std::move(reused), 0, 0});
     }
+    paragraphs_ = std::move(placed);
+    shownText_ = std::move(shown);
+    shownFormats_ = std::move(formats);
+    contentDirty_ = false;
+    width_ = -1;
+}
 
+std::shared_ptr<RichTextLayout::Paragraph> RichTextLayout::makeParagraph(ParagraphCut cut, const QString& shown) const
+{
     QTextOption option;
     option.setTextDirection(direction_);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -189,35 +264,126 @@ void RichTextLayout::rebuildContent()
     else // QTextLayout does not mirror alignment itself: the start side is ours to pick.
         option.setAlignment(direction_ == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
 
-    for (size_t i = 0; i < placed.size(); ++i) {
-        const QString text = shown.mid(placed[i].start, placed[i].length);
-        QList<QTextLayout::FormatRange>& own = paragraphFormats[i];
-        std::shared_ptr<Paragraph> reused;
-        // A few candidates at most: many equal lines must not cost each other.
-        int candidates = 0;
-        for (auto it = previous.constFind(text); it != previous.constEnd() && it.key() == text && candidates < 8;
-             ++it, ++candidates) {
-            if (it.value()->formats == own && it.value()->font == paragraphFonts[i]) {
-                reused = it.value();
-                break;
-            }
-        }
-        if (!reused) {
-            reused = std::make_shared<Paragraph>();
-            reused->text = text;
-            reused->formats = std::move(own);
-            reused->layout.setText(text);
-            reused->font = paragraphFonts[i];
-            reused->layout.setFont(reused->font);
-            reused->layout.setTextOption(option);
-            reused->layout.setFormats(reused->formats);
-            reused->layout.setCacheEnabled(true);
-        }
-        placed[i].layout = std::move(reused);
+    auto paragraph = std::make_shared<Paragraph>();
+    paragraph->text = shown.mid(cut.start, cut.length);
+    paragraph->formats = std::move(cut.formats);
+    paragraph->layout.setText(paragraph->text);
+    paragraph->font = cut.font;
+    paragraph->layout.setFont(paragraph->font);
+    paragraph->layout.setTextOption(option);
+    paragraph->layout.setFormats(paragraph->formats);
+    paragraph->layout.setCacheEnabled(true);
+    return paragraph;
+}
+
+bool RichTextLayout::rebuildChanged(const QString& shown, const QList<QTextLayout::FormatRange>& formats)
+{
+    if (paragraphs_.empty() || !rangesInOrder(formats) || !rangesInOrder(shownFormats_))
+        return false;
+    const QString& old = shownText_;
+    const QList<QTextLayout::FormatRange>& oldFormats = shownFormats_;
+    const int oldSize = static_cast<int>(old.size());
+    const int newSize = static_cast<int>(shown.size());
+    const int delta = newSize - oldSize;
+
+    // Text alike from the start and from the end, compared a block at a time
+    // first.
+    const int shorter = std::min(oldSize, newSize);
+    constexpr int kBlock = 64;
+    const ushort* before = old.utf16();
+    const ushort* after = shown.utf16();
+    int textPrefix = 0;
+    while (textPrefix + kBlock <= shorter && std::memcmp(before + textPrefix, after + textPrefix, kBlock * 2) == 0)
+        textPrefix += kBlock;
+    while (textPrefix < shorter && before[textPrefix] == after[textPrefix])
+        ++textPrefix;
+    int textSuffix = 0;
+    while (textSuffix + kBlock <= shorter - textPrefix &&
+           std::memcmp(before + oldSize - textSuffix - kBlock, after + newSize - textSuffix - kBlock, kBlock * 2) == 0)
+        textSuffix += kBlock;
+    while (textSuffix < shorter - textPrefix && before[oldSize - 1 - textSuffix] == after[newSize - 1 - textSuffix])
+        ++textSuffix;
+    // Formats alike from the start: ranges in order cover what lies before the
+    // first that differs alike.
+    const qsizetype oldCount = oldFormats.size();
+    const qsizetype newCount = formats.size();
+    const qsizetype fewer = std::min(oldCount, newCount);
+    qsizetype front = 0;
+    while (front < fewer && oldFormats[front] == formats[front])
+        ++front;
+    int formatsBefore = std::numeric_limits<int>::max();
+    if (front < oldCount)
+        formatsBefore = oldFormats[front].start;
+    if (front < newCount)
+        formatsBefore = std::min(formatsBefore, formats[front].start);
+    // And from the end, moved by what the text grew.
+    qsizetype back = 0;
+    while (back < fewer) {
+        const QTextLayout::FormatRange& a = oldFormats[oldCount - 1 - back];
+        const QTextLayout::FormatRange& b = formats[newCount - 1 - back];
+        if (a.start + delta != b.start || a.length != b.length || a.format != b.format)
+            break;
+        ++back;
+    }
+    int formatsAfter = std::numeric_limits<int>::min();
+    if (back < oldCount) {
+        const QTextLayout::FormatRange& a = oldFormats[oldCount - 1 - back];
+        formatsAfter = a.start + a.length + delta;
+    }
+    if (back < newCount) {
+        const QTextLayout::FormatRange& b = formats[newCount - 1 - back];
+        formatsAfter = std::max(formatsAfter, b.start + b.length);
+    }
+    // New positions before `alikeBefore` and from `alikeAfter` on show what the
+    // old ones did (those from `alikeAfter - delta` on).
+    const int alikeBefore = std::min(textPrefix, formatsBefore);
+    const int alikeAfter = std::max(newSize - textSuffix, formatsAfter);
+    if (alikeBefore >= oldSize && alikeBefore >= newSize) {
+        change_ = ParagraphChange{0, 0, 0, 0, 0, 0}; // nothing changed
+        return true;
+    }
+
+    // Paragraphs kept at the start: their text and the separator after it
+    // lie before the change.
+    const int count = static_cast<int>(paragraphs_.size());
+    int keptFront = 0;
+    while (keptFront < count &&
+           paragraphs_[keptFront].start + paragraphs_[keptFront].length < alikeBefore)
+        ++keptFront;
+    // Paragraphs kept at the end: the separator before them lies after it.
+    int keptBack = count;
+    while (keptBack - 1 > keptFront && keptBack - 1 > 0 &&
+           paragraphs_[keptBack - 1].start - 1 + delta >= alikeAfter)
+        --keptBack;
+    const int from = keptFront > 0 ? paragraphs_[keptFront - 1].start + paragraphs_[keptFront - 1].length + 1 : 0;
+    const int to = keptBack < count ? paragraphs_[keptBack].start + delta - 1 : newSize;
+    if (from > to)
+        return false;
+
+    std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, from, to, baseFont_);
+    const int lineTotal = static_cast<int>(lineBoxes_.size());
+    const bool keptAfter = keptBack < count;
+    change_ = ParagraphChange{static_cast<size_t>(keptFront),
+                              cuts.size(),
+                              paragraphs_[keptFront].top,
+                              paragraphs_[keptFront].firstLine,
+                              keptAfter ? paragraphs_[keptBack].top : height_,
+                              keptAfter ? paragraphs_[keptBack].firstLine : lineTotal};
+    std::vector<PlacedParagraph> placed;
+    placed.reserve(static_cast<size_t>(keptFront) + cuts.size() + static_cast<size_t>(count - keptBack));
+    for (int i = 0; i < keptFront; ++i)
+        placed.push_back(std::move(paragraphs_[i]));
+    for (ParagraphCut& cut : cuts) {
+        const int start = cut.start;
+        const int length = cut.length;
+        placed.push_back(PlacedParagraph{start, length, makeParagraph(std::move(cut), shown), 0, 0});
+    }
+    for (int i = keptBack; i < count; ++i) {
+        placed.push_back(std::move(paragraphs_[i]));
+        placed.back().start += delta;
     }
     paragraphs_ = std::move(placed);
-    contentDirty_ = false;
-    width_ = -1;
+    return true;
 }
 
 bool RichTextLayout::needsLayout(qreal width) const
@@ -225,14 +391,37 @@ bool RichTextLayout::needsLayout(qreal width) const
     return contentDirty_ || paragraphs_.empty() || !qFuzzyCompare(width + 1, width_ + 1);
 }
 
+void RichTextLayout::layOutParagraph(Paragraph& paragraph, qreal width, qreal scale)
+{
+    paragraph.boxes.clear();
+    qreal top = 0;
+    paragraph.layout.beginLayout();
+    while (true) {
+        QTextLine line = paragraph.layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max<qreal>(1, width));
+        const qreal lineNatural = line.ascent() + line.descent();
+        const qreal box = std::ceil(std::max(lineNatural, lineNatural * scale));
+        line.setPosition(QPointF(0, top + (box - lineNatural) / 2));
+        paragraph.boxes.push_back(QPointF(top, box));
+        top += box;
+    }
+    paragraph.layout.endLayout();
+    paragraph.height = top;
+    paragraph.width = width;
+}
+
 bool RichTextLayout::layout(qreal width)
 {
     if (!needsLayout(width))
         return false;
+    const bool sameWidth = qFuzzyCompare(width + 1, width_ + 1);
     if (contentDirty_ || paragraphs_.empty())
         rebuildContent();
+    const std::optional<ParagraphChange> change = std::exchange(change_, std::nullopt);
     width_ = width;
-    lineBoxes_.clear();
+    changedBand_.reset();
 
     // A line box is its font's natural height scaled so that text of the
     // base size gets lineHeight x its size; the text sits in the middle.
@@ -240,29 +429,49 @@ bool RichTextLayout::layout(qreal width)
     const qreal natural = metrics.ascent() + metrics.descent();
     const qreal scale = natural > 0 ? lineHeight_ * baseFont_.pixelSize() / natural : 1;
 
+    if (change && sameWidth) {
+        // Only the paragraphs cut anew are laid out; those after them move.
+        QList<QPointF> made;
+        qreal y = change->top;
+        int lines = change->firstLine;
+        const size_t end = change->first + change->count;
+        for (size_t i = change->first; i < end; ++i) {
+            PlacedParagraph& placed = paragraphs_[i];
+            layOutParagraph(*placed.layout, width, scale);
+            placed.top = y;
+            placed.firstLine = lines;
+            for (const QPointF& box : placed.layout->boxes)
+                made.push_back(QPointF(y + box.x(), box.y()));
+            y += placed.layout->height;
+            lines += static_cast<int>(placed.layout->boxes.size());
+        }
+        const qreal moved = y - change->endTop;
+        const int movedLines = lines - change->endLine;
+        for (size_t i = end; i < paragraphs_.size(); ++i) {
+            paragraphs_[i].top += moved;
+            paragraphs_[i].firstLine += movedLines;
+        }
+        QList<QPointF> boxes;
+        boxes.reserve(lineBoxes_.size() + movedLines);
+        for (int i = 0; i < change->firstLine; ++i)
+            boxes.push_back(lineBoxes_[i]);
+        boxes.append(made);
+        for (qsizetype i = change->endLine; i < lineBoxes_.size(); ++i)
+            boxes.push_back(QPointF(lineBoxes_[i].x() + moved, lineBoxes_[i].y()));
+        lineBoxes_ = std::move(boxes);
+        const qreal oldHeight = height_;
+        height_ += moved;
+        changedBand_ = std::pair(change->top, moved == 0 ? y : std::max(oldHeight, height_));
+        return true;
+    }
+
+    lineBoxes_.clear();
     qreal y = 0;
     int lines = 0;
     for (PlacedParagraph& placed : paragraphs_) {
         Paragraph& paragraph = *placed.layout;
-        if (!qFuzzyCompare(paragraph.width + 1, width + 1)) {
-            paragraph.boxes.clear();
-            qreal top = 0;
-            paragraph.layout.beginLayout();
-            while (true) {
-                QTextLine line = paragraph.layout.createLine();
-                if (!line.isValid())
-                    break;
-                line.setLineWidth(std::max<qreal>(1, width));
-                const qreal lineNatural = line.ascent() + line.descent();
-                const qreal box = std::ceil(std::max(lineNatural, lineNatural * scale));
-                line.setPosition(QPointF(0, top + (box - lineNatural) / 2));
-                paragraph.boxes.push_back(QPointF(top, box));
-                top += box;
-            }
-            paragraph.layout.endLayout();
-            paragraph.height = top;
-            paragraph.width = width;
-        }
+        if (!qFuzzyCompare(paragraph.width + 1, width + 1))
+            layOutParagraph(paragraph, width, scale);
         placed.top = y;
         placed.firstLine = lines;
         for (const QPointF& box : paragraph.boxes)
@@ -435,14 +644,24 @@ QList<QRectF> RichTextLayout::selectionRects(int start, int end, bool toEnd) con
 
 void RichTextLayout::draw(QPainter* painter, const QPointF& origin, const QRectF& clip) const
 {
-    for (const PlacedParagraph& placed : paragraphs_) {
-        const Paragraph& paragraph = *placed.layout;
+    auto it = paragraphs_.begin();
+    if (clip.isValid()) {
+        // The paragraphs from the last one starting above the clip.
+        it = std::upper_bound(paragraphs_.begin(), paragraphs_.end(), clip.top() - origin.y(),
+                              [](qreal y, const PlacedParagraph& p) { return y < p.top; });
+        if (it != paragraphs_.begin())
+            --it;
+    }
+    for (; it != paragraphs_.end(); ++it) {
+        const Paragraph& paragraph = *it->layout;
         if (clip.isValid()) {
-            const qreal top = origin.y() + placed.top;
-            if (top > clip.bottom() || top + paragraph.height < clip.top())
+            const qreal top = origin.y() + it->top;
+            if (top > clip.bottom())
+                break;
+            if (top + paragraph.height < clip.top())
                 continue;
         }
-        paragraph.layout.draw(painter, origin + QPointF(0, placed.top), {}, clip);
+        paragraph.layout.draw(painter, origin + QPointF(0, it->top), {}, clip);
     }
 }
 

@@ -10,7 +10,10 @@
 // or a setting changed. Text broken by line separators (U+2028) is laid out
 // one paragraph per QTextLayout, and a paragraph whose text and formats did
 // not change keeps its layout, so an edit in a long multi-line text (a code
-// block) lays out only the lines it touched.
+// block) lays out only the lines it touched. The lines before and after the
+// change are found by comparing the text and the formats from both ends, so
+// only the lines between are cut anew (with ranges in order that share their
+// formats, as a code block's do, that comparison costs next to nothing).
 #include "platform/editor/view/styled_text.h"
 
 #include <QFont>
@@ -19,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -51,6 +55,10 @@ public:
     // Lays the text out for `width` when needed; true when it did.
     bool layout(qreal width);
     bool needsLayout(qreal width) const;
+    // The rows (top, bottom) the last layout laid out anew when it kept every
+    // other line where it was or moved only those below; nothing when any
+    // line may have changed.
+    std::optional<std::pair<qreal, qreal>> changedBand() const { return changedBand_; }
     qreal height() const { return height_; }
     int lineCount() const;
 
@@ -81,9 +89,30 @@ private:
         int firstLine = 0;
     };
 
+    struct ParagraphCut;
+    // The paragraphs cut anew by the last rebuild, `count` from `first`, in
+    // place of those that stood from `top` (line `firstLine`) to `endTop`
+    // (line `endLine`).
+    struct ParagraphChange {
+        size_t first = 0;
+        size_t count = 0;
+        qreal top = 0;
+        int firstLine = 0;
+        qreal endTop = 0;
+        int endLine = 0;
+    };
+
     int toLayout(int offset) const;
     int fromLayout(int position) const;
     void rebuildContent();
+    // Keeps the paragraphs before and after the change and cuts only those
+    // between; false when it cannot tell (then every paragraph is cut anew).
+    bool rebuildChanged(const QString& shown, const QList<QTextLayout::FormatRange>& formats);
+    std::shared_ptr<Paragraph> makeParagraph(ParagraphCut cut, const QString& shown) const;
+    static void layOutParagraph(Paragraph& paragraph, qreal width, qreal scale);
+    static std::vector<ParagraphCut> cutParagraphs(const QString& shown,
+                                                   const QList<QTextLayout::FormatRange>& formats, int from, int to,
+                                                   const QFont& baseFont);
     void invalidateParagraphs();
     // The paragraph holding a position of the shown text, and the one
     // holding a line.
@@ -101,7 +130,12 @@ private:
     int compositionCursor_ = 0;
 
     std::vector<PlacedParagraph> paragraphs_;
+    // The text and formats the paragraphs were cut from.
+    QString shownText_;
+    QList<QTextLayout::FormatRange> shownFormats_;
     bool paragraphsStale_ = false;
+    std::optional<ParagraphChange> change_;
+    std::optional<std::pair<qreal, qreal>> changedBand_;
     bool contentDirty_ = true;
     qreal width_ = -1;
     qreal height_ = 0;

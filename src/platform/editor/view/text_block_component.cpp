@@ -14,6 +14,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <utility>
 
 namespace mofan {
 
@@ -30,6 +31,21 @@ constexpr qreal kBackgroundRadius = 4;
 bool isTrue(const Json& value)
 {
     return value.is_boolean() && value.get<bool>();
+}
+
+// Whether two attribute objects differ in nothing but the text.
+bool sameApartFromText(const Json& a, const Json& b)
+{
+    if (!a.is_object() || !b.is_object() || a.size() != b.size())
+        return false;
+    for (auto it = a.begin(); it != a.end(); ++it) {
+        if (it.key() == "delta")
+            continue;
+        const auto other = b.find(it.key());
+        if (other == b.end() || *other != it.value())
+            return false;
+    }
+    return true;
 }
 
 // A numbered item shows its own "number", else one more than the item before
@@ -58,8 +74,41 @@ TextBlockComponent::~TextBlockComponent() = default;
 
 void TextBlockComponent::nodeChanged()
 {
+    const bool onlyText = layoutValid() && sameApartFromText(node().attributes(), shownAttributes_);
     reload();
-    BlockComponent::nodeChanged();
+    if (!onlyText) {
+        BlockComponent::nodeChanged();
+        return;
+    }
+    textRepaintPending_ = true;
+    invalidateLayout();
+}
+
+void TextBlockComponent::selectionChanged()
+{
+    const bool whole = selectionPart().whole;
+    if (!layoutValid() || whole || paintedWhole_) {
+        update();
+        return;
+    }
+    const QRect dirty = paintedSelection_.united(selectionLook());
+    if (!dirty.isEmpty())
+        update(dirty);
+}
+
+QRect TextBlockComponent::selectionLook() const
+{
+    QRectF look;
+    for (const QRectF& rect : TextBlockComponent::selectionRects())
+        look = look.united(rect);
+    const auto& selection = editor().state().selection();
+    if (selection && selection->isCollapsed() && selection->end.path == node().path()) {
+        const auto caret = text_.hasComposition() ? compositionCaretRect() : caretRect(selection->end.offset);
+        if (caret)
+            look = look.united(*caret);
+    }
+    // Antialiased edges reach a pixel past the boxes.
+    return look.isEmpty() ? QRect() : look.toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 void TextBlockComponent::styleChanged()
@@ -199,7 +248,9 @@ int TextBlockComponent::layoutFor(int width)
     const int rowWidth = std::max(1, width - qRound(padding.left() + padding.right()));
     const int marker = markerWidth();
     const qreal textWidth = std::max(1, rowWidth - marker - inner.left() - inner.right());
-    text_.layout(textWidth);
+    const bool laidOut = text_.layout(textWidth);
+    const QRectF rowBefore = rowRect_;
+    const QRectF textBefore = textRect_;
 
     const qreal top = padding.top();
     const qreal rowHeight = text_.height() + inner.top() + inner.bottom();
@@ -212,6 +263,15 @@ int TextBlockComponent::layoutFor(int width)
     markerRect_ = QRectF(markerLeft, textRect_.top() + firstLine.top(), marker, firstLine.height());
     if (checkbox_)
         checkbox_->setGeometry(markerRect_.toAlignedRect());
+    if (std::exchange(textRepaintPending_, false)) {
+        const auto band = laidOut ? text_.changedBand() : std::nullopt;
+        if (!band || rowRect_ != rowBefore || textRect_ != textBefore)
+            update();
+        else if (band->second > band->first)
+            update(QRectF(rowRect_.left(), textRect_.top() + band->first, rowRect_.width(), band->second - band->first)
+                       .toAlignedRect()
+                       .adjusted(0, -2, 0, 2));
+    }
 
     const int bottom = layoutChildren(qCeil(top + rowHeight), rowLeft, rowWidth, indent, direction_);
     return bottom + qCeil(padding.bottom());
@@ -354,6 +414,10 @@ void TextBlockComponent::paintEvent(QPaintEvent* event)
     const EditorStyle& style = editor().style();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The backgrounds of tall blocks paint the exposed rows only.
+    painter.setClipRect(event->rect());
+    paintedSelection_ = selectionLook();
+    paintedWhole_ = selectionPart().whole;
     paintBackground(painter, rowRect_);
     paintWholeSelection(painter);
 

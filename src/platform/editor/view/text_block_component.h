@@ -26,10 +26,13 @@ public:
     TextBlockComponent(const BlockComponentContext& context, QWidget* parent);
     ~TextBlockComponent() override;
 
+    // A change of the text alone repaints only the lines laid out anew.
     void nodeChanged() override;
     void styleChanged() override;
     void refreshDerived() override;
     bool isStale() const override;
+    // Repaints only what showed the selection and what shows it now.
+    void selectionChanged() override;
 
     bool hasText() const override;
     std::optional<Position> positionAt(const QPointF& point) override;
@@ -77,6 +80,8 @@ private:
 
     void updatePlaceholder();
     int bulletDepth() const;
+    // Where the caret and the selection boxes of now are drawn.
+    QRect selectionLook() const;
 
     Marker marker_ = Marker::none;
     Json shownAttributes_;
@@ -91,6 +96,11 @@ private:
     QRectF rowRect_;
     QRectF textRect_;
     QRectF markerRect_;
+    // What showed the selection at the last paint.
+    QRect paintedSelection_;
+    bool paintedWhole_ = false;
+    // Only the text changed since the last layout.
+    bool textRepaintPending_ = false;
 };
 
 } // namespace mofan

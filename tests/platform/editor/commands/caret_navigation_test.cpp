@@ -1,5 +1,8 @@
+#include "platform/editor/commands/text_navigation.h"
 #include "platform/editor/model/table_node.h"
 #include "support/editor_fixtures.h"
+
+#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
@@ -157,4 +160,35 @@ TEST(CaretNavigation, TableKeysFollowCellPositionsWhateverTheStoredOrder)
     editor.state->setSelection(Selection::collapsed(start));
     editor.press("arrow up");
     EXPECT_EQ(editor.selection(), Selection::collapsed(line));
+}
+
+// The character steps read only the line around the caret: at every offset
+// of texts with characters of several units (flags, joined emoji, marks,
+// CR LF) next to line feeds they land where a finder over the whole text does.
+TEST(CaretNavigation, CharacterStepsLandOnTheBoundariesOfTheWholeText)
+{
+    const std::vector<QString> texts = {
+        QStringLiteral("ab\ncd"),
+        QStringLiteral("\n\n\na"),
+        QString::fromUtf8("x\r\ny\r\n\r\n"),
+        QString::fromUtf8("\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3\xF0\x9F\x87\xBA\xF0\x9F\x87\xB8\n\xF0\x9F\x87\xAF"),
+        QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\na"),
+        QString::fromUtf8("e\xCC\x81\xCC\x81\n\xCC\x81x\xE2\x80\x8D\n\xF0\x9F\x98\x80"),
+        QString::fromUtf8("\xED\x95\x9C\xEA\xB8\x80 \xE1\x84\x80\xE1\x85\xA1\n\xE1\x86\xA8"),
+        QString(),
+    };
+    for (const QString& text : texts) {
+        const int length = static_cast<int>(text.size());
+        for (int offset = 0; offset <= length; ++offset) {
+            QTextBoundaryFinder whole(QTextBoundaryFinder::Grapheme, text);
+            whole.setPosition(offset);
+            const auto previous = offset == 0 ? 0 : whole.toPreviousBoundary();
+            EXPECT_EQ(previousCharacterOffset(text, offset), previous < 0 ? 0 : previous)
+                << text.toStdString() << " at " << offset;
+            whole.setPosition(offset);
+            const auto next = offset == length ? length : whole.toNextBoundary();
+            EXPECT_EQ(nextCharacterOffset(text, offset), next < 0 ? length : next)
+                << text.toStdString() << " at " << offset;
+        }
+    }
 }

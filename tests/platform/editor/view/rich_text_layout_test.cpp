@@ -114,6 +114,135 @@ TEST(RichTextLayoutLines, AnEditedLineLaysOutLikeAFreshLayout)
     EXPECT_GT(fresh.lineCount(), 5);
 }
 
+// Ranges in order as a code block gives them: the first word of each line
+// bold, text from a quote to the next one (across lines) large and red, the
+// rest (line breaks too) a little larger than the base; equal looks share one
+// format.
+StyledText richTextQuoted(const QString& text)
+{
+    QTextCharFormat plain;
+    plain.setProperty(QTextFormat::FontPixelSize, 20);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCharFormat quoted;
+    quoted.setForeground(QColor(200, 0, 0));
+    quoted.setProperty(QTextFormat::FontPixelSize, 24);
+    StyledText styled{text, {}};
+    const auto add = [&](int from, int to, const QTextCharFormat& format) {
+        if (to > from)
+            styled.formats.append(QTextLayout::FormatRange{from, to - from, format});
+    };
+    int i = 0;
+    const int size = static_cast<int>(text.size());
+    bool lineStart = true;
+    while (i < size) {
+        if (text[i] == u'"') {
+            const qsizetype close = text.indexOf(u'"', i + 1);
+            const int end = close < 0 ? size : static_cast<int>(close) + 1;
+            add(i, end, quoted);
+            i = end;
+            lineStart = false;
+            continue;
+        }
+        int end = i;
+        if (lineStart && text[i].isLetter()) {
+            while (end < size && text[end].isLetter())
+                ++end;
+            add(i, end, bold);
+        } else {
+            while (end < size && text[end] != u'"' && !(end > i && text[end - 1] == QChar(QChar::LineSeparator)))
+                ++end;
+            add(i, end, plain);
+        }
+        lineStart = text[end - 1] == QChar(QChar::LineSeparator);
+        i = end;
+    }
+    return styled;
+}
+
+void expectLaidOutAlike(const RichTextLayout& edited, const RichTextLayout& fresh, const std::string& what)
+{
+    ASSERT_EQ(edited.lineCount(), fresh.lineCount()) << what;
+    EXPECT_EQ(edited.height(), fresh.height()) << what;
+    for (int line = 0; line < fresh.lineCount(); ++line)
+        EXPECT_EQ(edited.lineRect(line), fresh.lineRect(line)) << what << " line " << line;
+    const int size = static_cast<int>(fresh.text().size());
+    for (int offset = 0; offset <= size; ++offset) {
+        EXPECT_EQ(edited.caretRect(offset), fresh.caretRect(offset)) << what << " offset " << offset;
+        EXPECT_EQ(edited.lineOf(offset), fresh.lineOf(offset)) << what << " offset " << offset;
+    }
+    EXPECT_EQ(edited.selectionRects(0, size, true), fresh.selectionRects(0, size, true)) << what;
+}
+
+// Edits one after the other on one layout, each compared with a layout made
+// from scratch of the same text: lines typed in, joined, split, emptied, and
+// quotes that restyle every line after them.
+TEST(RichTextLayoutLines, ALayoutEditedInPlaceIsTheLayoutOfTheNewText)
+{
+    struct LayoutEdit {
+        const char* name;
+        int at; // from the end when negative: -1 is the end
+        int removed;
+        const char* inserted;
+    };
+    const std::vector<LayoutEdit> edits = {
+        {"types at the end", -1, 0, "a"},
+        {"deletes it again", -1, 1, ""},
+        {"types in a middle line", 14, 0, "x"},
+        {"opens a quote that runs to the end", 20, 0, "\""},
+        {"closes it two lines on", 52, 0, "\""},
+        {"removes the opening", 20, 1, ""},
+        {"ends a line", 30, 0, "\u2028"},
+        {"joins it back", 30, 1, ""},
+        {"adds empty lines", 0, 0, "\u2028\u2028"},
+        {"types into the first", 0, 0, "top"},
+        {"deletes across lines", 5, 25, ""},
+        {"makes a line like another", 0, 3, "delta"},
+        {"wraps a line", 40, 0, "wrap wrap wrap wrap wrap wrap wrap wrap wrap wrap wrap wrap wrap wrap"},
+        {"empties the text", 0, -1, ""},
+        {"writes lines into it", 0, 0, "one\u2028\u2028\"two\u2028three"},
+        {"types into an empty line", 4, 0, "x"},
+        {"empties it again", 4, 1, ""},
+        {"adds lines inside the open quote", -1, 0, "\u2028\u2028four"},
+        {"types into a quoted empty line", -6, 0, "x"},
+        {"empties that line again", -6, 1, ""},
+    };
+    QString text = richTextLines({"alpha beta", "gamma delta", "epsilon zeta", "", "eta theta", "iota kappa",
+                                  "lambda mu", "nu xi omicron"});
+    QFont font;
+    font.setPixelSize(15);
+    RichTextLayout edited;
+    edited.setBaseFont(font);
+    edited.setText(richTextQuoted(text));
+    edited.layout(kRichTextTestWidth);
+    for (const LayoutEdit& edit : edits) {
+        const int size = static_cast<int>(text.size());
+        const int at = edit.at < 0 ? size + 1 + edit.at - edit.removed : std::min(edit.at, size);
+        const int removed = edit.removed < 0 ? static_cast<int>(text.size()) : edit.removed;
+        text.replace(at, removed, QString::fromUtf8(edit.inserted));
+        std::vector<QRectF> linesBefore;
+        for (int line = 0; line < edited.lineCount(); ++line)
+            linesBefore.push_back(edited.lineRect(line));
+        edited.setText(richTextQuoted(text));
+        edited.layout(kRichTextTestWidth);
+        // Lines outside the band said to be laid out anew stand as they stood.
+        if (const auto band = edited.changedBand()) {
+            for (int line = 0; line < edited.lineCount(); ++line) {
+                const QRectF rect = edited.lineRect(line);
+                if (rect.bottom() > band->first && rect.top() < band->second)
+                    continue;
+                EXPECT_NE(std::find(linesBefore.begin(), linesBefore.end(), rect), linesBefore.end())
+                    << edit.name << " line " << line;
+            }
+        }
+        RichTextLayout fresh;
+        fresh.setBaseFont(font);
+        fresh.setText(richTextQuoted(text));
+        fresh.layout(kRichTextTestWidth);
+        expectLaidOutAlike(edited, fresh, edit.name);
+    }
+}
+
 TEST(RichTextLayoutLines, ACompositionInALaterLineStaysOnIt)
 {
     RichTextLayout layout;
