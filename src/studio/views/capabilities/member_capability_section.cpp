@@ -41,11 +41,6 @@ constexpr int kSectionEmptyTile = 64;
 constexpr double kPreviewRadius = 16;
 constexpr int kPreviewPadding = spaceStep::kXl;
 
-QColor statusColourOf(CapabilityStatus status, const CapabilityPalette& palette)
-{
-    return status == CapabilityStatus::active ? palette.activeStatus : palette.inactiveStatus;
-}
-
 GeneralText* sectionText(const QString& text, int size, int weight, bool secondary, int maxLines = 0)
 {
     GeneralText::Params params{.text = text,
