@@ -199,8 +199,11 @@ QImage AgentMarketBody::backdrop() const
     QPainter p(&backdrop_);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, height());
-    fill.setColorAt(0, dark ? colors.sidebarBg : colors.bg1);
+    const QColor top = dark ? colors.sidebarBg : colors.bg1;
+    fill.setColorAt(0, top);
     fill.setColorAt(1, colors.surface);
+    // The circles keep an opaque ground opaque.
+    backdropOpaque_ = top.alpha() == 255 && colors.surface.alpha() == 255;
     p.fillRect(backdrop_.rect(), fill);
     // Lighter tints in the light mode, dark greys in the dark one.
     const std::array<QColor, 3> tints = dark ? std::array<QColor, 3>{colors.shader2, colors.shader3, colors.shader2}
@@ -221,7 +224,14 @@ QImage AgentMarketBody::backdrop() const
 
 void AgentMarketBody::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawImage(0, 0, backdrop());
+    const QImage ground = backdrop();
+    // An opaque home is copied rather than blended, and from the next frame
+    // on what lies under it is not painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent, backdropOpaque_);
+    QPainter p(this);
+    if (backdropOpaque_)
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, ground);
 }
 
 void AgentMarketBody::resizeEvent(QResizeEvent* event)

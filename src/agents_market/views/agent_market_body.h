@@ -77,6 +77,7 @@ private:
     LoadingSpinner* gridSpinner_ = nullptr;
     QWidget* empty_ = nullptr;
     mutable QImage backdrop_;
+    mutable bool backdropOpaque_ = false;
     Subscription subscription_;
 };
 
