@@ -137,7 +137,10 @@ void AgentMarketBody::buildMarket(const AIMarketState& state)
          .categories = state.originCategories,
          .listOffset = kCategoryListTop - kSearchBarTop,
          .backdrop = [this](const QRect& area) {
-             return searchBar_ ? backdrop().copy(area.translated(searchBar_->pos())) : QImage();
+             return searchBar_ ? backdrop()
+                                     .copy(area.translated(searchBar_->pos()))
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                               : QImage();
          }},
         this);
     grid_ = new AgentCardGrid(onCardSelected_, this);
@@ -219,19 +222,22 @@ QImage AgentMarketBody::backdrop() const
         p.setBrush(soft);
         p.drawEllipse(centre, radius, radius);
     }
+    p.end();
+    // The same bytes as an image without alpha: Qt copies it onto the window
+    // row by row, where a blend or a copy with alpha is split across its
+    // thread pool and waited for at every frame.
+    if (backdropOpaque_)
+        backdrop_.reinterpretAsFormat(QImage::Format_RGB32);
     return backdrop_;
 }
 
 void AgentMarketBody::paintEvent(QPaintEvent*)
 {
     const QImage ground = backdrop();
-    // An opaque home is copied rather than blended, and from the next frame
-    // on what lies under it is not painted first.
+    // An opaque home covers what lies under it: from the next frame on that
+    // is not painted first.
     setAttribute(Qt::WA_OpaquePaintEvent, backdropOpaque_);
-    QPainter p(this);
-    if (backdropOpaque_)
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, ground);
+    QPainter(this).drawImage(0, 0, ground);
 }
 
 void AgentMarketBody::resizeEvent(QResizeEvent* event)

@@ -50,7 +50,8 @@ public:
     bool showsGridSpinner() const;
     bool showsEmpty() const;
     QString shownError() const;
-    // The backdrop of the home at its size, without what lies on it.
+    // The backdrop of the home at its size, without what lies on it (without
+    // an alpha channel when it is opaque).
     QImage backdrop() const;
 
 protected:
