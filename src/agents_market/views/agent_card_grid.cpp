@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace mofan {
 
@@ -113,8 +114,16 @@ void AgentCardGrid::layoutTiles()
     const int first = firstRow * columns;
     const int last = std::min(int(cards_.size()) - 1, (lastRow + 1) * columns - 1);
 
-    // Tiles of cards gone from the list, or out of the kept rows, go.
+    // Tiles of cards gone from the list, or out of the kept rows, show the
+    // cards that are new in view where they can; the rest go.
     QHash<QString, Built> kept;
+    std::vector<AgentCardTile*> spare;
+    const auto release = [this, &spare](AgentCardTile* tile) {
+        if (tile->isAtRest())
+            spare.push_back(tile);
+        else
+            drop(tile);
+    };
     for (int i = first; i <= last; ++i) {
         const QString& key = keys_[i];
         auto it = tiles_.find(key);
@@ -122,12 +131,12 @@ void AgentCardGrid::layoutTiles()
             if (it->card == cards_[i])
                 kept.insert(key, *it);
             else
-                drop(it->tile);
+                release(it->tile);
             tiles_.erase(it);
         }
     }
     for (const Built& gone : std::as_const(tiles_))
-        drop(gone.tile);
+        release(gone.tile);
     tiles_ = std::move(kept);
 
     const QMargins room = AgentCardTile::tileRoom();
@@ -137,10 +146,17 @@ void AgentCardGrid::layoutTiles()
             built.card = cards_[i];
             const AICard card = cards_[i];
             auto select = onCardSelected_;
-            built.tile = new AgentCardTile(card, [select, card] {
+            auto onTap = [select, card] {
                 if (select)
                     select(card);
-            }, viewport());
+            };
+            if (!spare.empty()) {
+                built.tile = spare.back();
+                spare.pop_back();
+                built.tile->showCard(card, std::move(onTap));
+            } else {
+                built.tile = new AgentCardTile(card, std::move(onTap), viewport());
+            }
         }
         const int row = i / columns;
         const int column = i % columns;
@@ -149,6 +165,8 @@ void AgentCardGrid::layoutTiles()
         built.tile->setGeometry(cellRect.marginsAdded(room));
         built.tile->show();
     }
+    for (AgentCardTile* tile : spare)
+        drop(tile);
 }
 
 void AgentCardGrid::updateRange()

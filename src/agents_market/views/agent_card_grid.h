@@ -6,8 +6,9 @@
 //
 // Tiles are built only as their row scrolls into view (and one row beyond
 // each side). A new list of cards keeps the tiles of the cards it still
-// holds at the same place in the order of their appearances, so a search
-// keystroke builds only the tiles that are new on screen.
+// holds at the same place in the order of their appearances, and the tiles
+// of cards that left the view, when at rest, show the cards new in it, so a
+// search keystroke builds a tile only where none is free.
 #include "agents_market/models/ai_card.h"
 
 #include "kit/scroll/lazy_scroll_area.h"

@@ -79,7 +79,7 @@ AgentCardTile::AgentCardTile(AICard card, std::function<void()> onTap, QWidget* 
     setObjectName(QStringLiteral("agentCardTile"));
     face_ = new QWidget(this);
     face_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    icon_ = new AgentIcon(card_.icon, card_.remoteIcon.valueOr(QString()), kTileIconSize, face_);
+    showIcon();
     title_ = tileText(card_.title, typeStep::kSubtitle, face_, true);
     description_ = tileText(card_.description, typeStep::kBody, face_, false, descriptionLines(),
                             kTileDescriptionLineHeight);
@@ -100,6 +100,38 @@ AgentCardTile::AgentCardTile(AICard card, std::function<void()> onTap, QWidget* 
 }
 
 AgentCardTile::~AgentCardTile() = default;
+
+void AgentCardTile::showIcon()
+{
+    delete icon_;
+    icon_ = new AgentIcon(card_.icon, card_.remoteIcon.valueOr(QString()), kTileIconSize, face_);
+    // Beneath the texts, where the first child lies.
+    icon_->lower();
+    icon_->move(kTilePadding, kTilePadding);
+    if (face_->isVisible())
+        icon_->QWidget::show();
+}
+
+bool AgentCardTile::isAtRest() const
+{
+    return !isHovered() && !isPressed() && !isTapHeld() && hover_->value() == 0 && !hover_->isAnimating();
+}
+
+void AgentCardTile::showCard(AICard card, std::function<void()> onTap)
+{
+    const bool sameIcon = card.icon == card_.icon && card.remoteIcon == card_.remoteIcon;
+    card_ = std::move(card);
+    setOnTap(std::move(onTap));
+    if (!sameIcon)
+        showIcon();
+    title_->setText(card_.title);
+    description_->setText(card_.description);
+    generated_->setText(QString::number(card_.generateCount));
+    liked_->setText(QString::number(card_.likeCount));
+    cost_->setText(agentCostLine(card_));
+    layoutFace();
+    update();
+}
 
 QMargins AgentCardTile::tileRoom()
 {

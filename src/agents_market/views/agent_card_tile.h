@@ -39,6 +39,13 @@ public:
     static QMargins tileRoom();
 
     const AICard& card() const { return card_; }
+    // Whether the tile can show another card as if made for it: nothing is
+    // under way on it (no pointer over it, no press, no tap waiting, no rise).
+    bool isAtRest() const;
+    // Shows `card` instead, tapping to onTap: as a tile made for it shows it.
+    // A grid filtering its cards moves its tiles on rather than making new
+    // ones, which costs a frame.
+    void showCard(AICard card, std::function<void()> onTap);
     // Where the card lies in the tile now (it rises while hovered).
     QRect cardRect() const;
     // How far the card has risen, 0 to kRise.
@@ -60,6 +67,7 @@ protected:
 private:
     void placeFace();
     void layoutFace();
+    void showIcon();
 
     AICard card_;
     QWidget* face_ = nullptr;

@@ -137,7 +137,10 @@ void AgentMarketBody::buildMarket(const AIMarketState& state)
          .categories = state.originCategories,
          .listOffset = kCategoryListTop - kSearchBarTop,
          .backdrop = [this](const QRect& area) {
-             return searchBar_ ? backdrop().copy(area.translated(searchBar_->pos())) : QImage();
+             return searchBar_ ? backdrop()
+                                     .copy(area.translated(searchBar_->pos()))
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                               : QImage();
          }},
         this);
     grid_ = new AgentCardGrid(onCardSelected_, this);
@@ -199,8 +202,11 @@ QImage AgentMarketBody::backdrop() const
     QPainter p(&backdrop_);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, height());
-    fill.setColorAt(0, dark ? colors.sidebarBg : colors.bg1);
+    const QColor top = dark ? colors.sidebarBg : colors.bg1;
+    fill.setColorAt(0, top);
     fill.setColorAt(1, colors.surface);
+    // The circles keep an opaque ground opaque.
+    backdropOpaque_ = top.alpha() == 255 && colors.surface.alpha() == 255;
     p.fillRect(backdrop_.rect(), fill);
     // Lighter tints in the light mode, dark greys in the dark one.
     const std::array<QColor, 3> tints = dark ? std::array<QColor, 3>{colors.shader2, colors.shader3, colors.shader2}
@@ -216,12 +222,22 @@ QImage AgentMarketBody::backdrop() const
         p.setBrush(soft);
         p.drawEllipse(centre, radius, radius);
     }
+    p.end();
+    // The same bytes as an image without alpha: Qt copies it onto the window
+    // row by row, where a blend or a copy with alpha is split across its
+    // thread pool and waited for at every frame.
+    if (backdropOpaque_)
+        backdrop_.reinterpretAsFormat(QImage::Format_RGB32);
     return backdrop_;
 }
 
 void AgentMarketBody::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawImage(0, 0, backdrop());
+    const QImage ground = backdrop();
+    // An opaque home covers what lies under it: from the next frame on that
+    // is not painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent, backdropOpaque_);
+    QPainter(this).drawImage(0, 0, ground);
 }
 
 void AgentMarketBody::resizeEvent(QResizeEvent* event)

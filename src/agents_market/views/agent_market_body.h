@@ -50,7 +50,8 @@ public:
     bool showsGridSpinner() const;
     bool showsEmpty() const;
     QString shownError() const;
-    // The backdrop of the home at its size, without what lies on it.
+    // The backdrop of the home at its size, without what lies on it (without
+    // an alpha channel when it is opaque).
     QImage backdrop() const;
 
 protected:
@@ -77,6 +78,7 @@ private:
     LoadingSpinner* gridSpinner_ = nullptr;
     QWidget* empty_ = nullptr;
     mutable QImage backdrop_;
+    mutable bool backdropOpaque_ = false;
     Subscription subscription_;
 };
 

@@ -46,6 +46,24 @@ void paintRaisedCardLayers(QPainter& painter, const QRectF& card, double radius,
     }
 }
 
+// What a card's picture depends on.
+struct RaisedCardKey {
+    double width, height, radius, ratio;
+    int elevation, fraction;
+    QRgb shadow, surface, tint, border;
+};
+
+// The picture's name in the cache: the key's bytes themselves, as formatting
+// nine numbers into text at every card's paint cost more than copying it.
+QString raisedCardKey(const RaisedCardKey& values)
+{
+    static_assert(sizeof(RaisedCardKey) == 4 * sizeof(double) + 2 * sizeof(int) + 4 * sizeof(QRgb),
+                  "no padding, whose bytes are undefined, in the key");
+    QString key = QStringLiteral("mofan.raisedCard.");
+    key.append(reinterpret_cast<const QChar*>(&values), qsizetype(sizeof(values) / sizeof(QChar)));
+    return key;
+}
+
 } // namespace
 
 void paintRaisedCard(QPainter& painter, const QRectF& card, double radius, int elevation, const AppTheme& theme,
@@ -76,17 +94,16 @@ void paintRaisedCard(QPainter& painter, const QRectF& card, double radius, int e
     // In 64ths of a device pixel, far below what an edge's shading shows.
     const QPoint fraction(int(std::lround((deviceOrigin.x() - whole.x()) * 64)),
                           int(std::lround((deviceOrigin.y() - whole.y()) * 64)));
-    const QString key = QStringLiteral("mofan.raisedCard.%1.%2.%3.%4.%5.%6.%7.%8.%9")
-                            .arg(card.width())
-                            .arg(card.height())
-                            .arg(radius)
-                            .arg(elevation)
-                            .arg(ratio)
-                            .arg(fraction.x() * 100 + fraction.y())
-                            .arg(look.shadow.rgba(), 0, 16)
-                            .arg(look.surface.rgba(), 0, 16)
-                            .arg(QStringLiteral("%1.%2").arg(look.tint.rgba(), 0, 16).arg(
-                                look.border.isValid() ? look.border.rgba() : 0, 0, 16));
+    const QString key = raisedCardKey({.width = card.width(),
+                                       .height = card.height(),
+                                       .radius = radius,
+                                       .ratio = ratio,
+                                       .elevation = elevation,
+                                       .fraction = fraction.x() * 100 + fraction.y(),
+                                       .shadow = look.shadow.rgba(),
+                                       .surface = look.surface.rgba(),
+                                       .tint = look.tint.rgba(),
+                                       .border = look.border.isValid() ? look.border.rgba() : 0});
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
         const QSize pixels(int(std::ceil(bounds.width() * ratio)) + 2, int(std::ceil(bounds.height() * ratio)) + 2);

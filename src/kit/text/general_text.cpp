@@ -5,11 +5,33 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QTextLayout>
+
 #include <cmath>
 
 namespace mofan {
+
+namespace {
+
+// Counts the changes of the font database (fonts added or taken away): a
+// text laid out before one may now be shaped with other faces.
+int fontDatabaseGeneration()
+{
+    static QPointer<QGuiApplication> watched;
+    static int generation = 0;
+    if (watched != qGuiApp) {
+        watched = qGuiApp;
+        ++generation;
+        if (qGuiApp)
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { ++generation; });
+    }
+    return generation;
+}
+
+} // namespace
 
 GeneralText::GeneralText(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
 {
@@ -23,6 +45,7 @@ void GeneralText::setText(const QString& text)
     if (text == params_.text)
         return;
     params_.text = text;
+    forgetLayout();
     updateGeometry();
     update();
 }
@@ -39,6 +62,7 @@ void GeneralText::setFontWeight(int weight)
     if (params_.fontWeight == weight)
         return;
     params_.fontWeight = weight;
+    forgetLayout();
     updateGeometry();
     update();
 }
@@ -61,10 +85,28 @@ QColor GeneralText::textColor() const
     return params_.color.isValid() ? params_.color : themeOf(this).textTheme.bodyMedium.color;
 }
 
-std::vector<GeneralText::Line> GeneralText::layoutLines(double width) const
+void GeneralText::forgetLayout()
+{
+    layouts_ = {};
+    natural_.reset();
+}
+
+std::vector<GeneralText::Line>& GeneralText::linesAt(double width, const QFont& font) const
+{
+    const int generation = fontDatabaseGeneration();
+    for (Layout& layout : layouts_)
+        if (layout.width == width && layout.fontGeneration == generation && layout.font == font)
+            return layout.lines;
+    // The older of the two gives way.
+    std::swap(layouts_[0], layouts_[1]);
+    layouts_[0] = Layout{.width = width, .font = font, .fontGeneration = generation,
+                         .lines = layoutLines(width, font)};
+    return layouts_[0].lines;
+}
+
+std::vector<GeneralText::Line> GeneralText::layoutLines(double width, const QFont& font) const
 {
     std::vector<Line> lines;
-    const QFont font = textFont();
     const QFontMetricsF metrics(font);
     const int maxLines = params_.maxLines.value_or(std::numeric_limits<int>::max());
     const QStringList paragraphs = params_.text.split(QLatin1Char('\n'));
@@ -90,12 +132,12 @@ std::vector<GeneralText::Line> GeneralText::layoutLines(double width) const
                     QString cut = metrics.elidedText(rest, Qt::ElideRight, width);
                     if (cut == rest)
                         cut = metrics.elidedText(rest + QStringLiteral("\u2026"), Qt::ElideRight, width);
-                    lines.push_back({cut, metrics.horizontalAdvance(cut)});
+                    lines.push_back({cut.trimmed()});
                     layout.endLayout();
                     return lines;
                 }
             }
-            lines.push_back({text, line.naturalTextWidth()});
+            lines.push_back({text.trimmed()});
             if (int(lines.size()) >= maxLines) {
                 layout.endLayout();
                 return lines;
@@ -103,31 +145,31 @@ std::vector<GeneralText::Line> GeneralText::layoutLines(double width) const
         }
         layout.endLayout();
         if (paragraph.isEmpty() && lines.size() < std::size_t(maxLines) && layout.lineCount() == 0)
-            lines.push_back({QString(), 0});
+            lines.push_back({QString()});
     }
     return lines;
 }
 
-double GeneralText::lineStep(const QFontMetricsF& metrics) const
+double GeneralText::lineStep(const QFontMetricsF& metrics, const QFont& font) const
 {
     if (!params_.lineHeight)
         return metrics.lineSpacing();
-    const double size = textFont().pixelSize() > 0 ? textFont().pixelSize() : metrics.height();
+    const double size = font.pixelSize() > 0 ? font.pixelSize() : metrics.height();
     return size * *params_.lineHeight;
 }
 
-double GeneralText::baselineOffset(const QFontMetricsF& metrics) const
+double GeneralText::baselineOffset(const QFontMetricsF& metrics, const QFont& font) const
 {
     if (!params_.lineHeight)
         return metrics.ascent();
-    return (lineStep(metrics) - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    return (lineStep(metrics, font) - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
 }
 
 QStringList GeneralText::visibleLines(int width) const
 {
     QStringList out;
-    for (const Line& line : layoutLines(width))
-        out << line.text.trimmed();
+    for (const Line& line : linesAt(width, textFont()))
+        out << line.text;
     return out;
 }
 
@@ -136,38 +178,44 @@ QSize GeneralText::sizeHint() const
     constexpr double kUnboundedWidth = 1e6;
     const QFont font = textFont();
     const QFontMetricsF metrics(font);
-    double width = 0;
-    // Measured as the lines are laid out: the font metrics' advance can fall
-    // short of it (a bold face made up for CJK text), which wrapped the last
-    // character of a label given exactly its hinted width.
-    for (const QString& paragraph : params_.text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(kUnboundedWidth);
-            width = std::max(width, line.naturalTextWidth());
+    const int generation = fontDatabaseGeneration();
+    if (!natural_ || natural_->fontGeneration != generation || !(natural_->font == font)) {
+        double width = 0;
+        // Measured as the lines are laid out: the font metrics' advance can
+        // fall short of it (a bold face made up for CJK text), which wrapped
+        // the last character of a label given exactly its hinted width.
+        for (const QString& paragraph : params_.text.split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(kUnboundedWidth);
+                width = std::max(width, line.naturalTextWidth());
+            }
+            layout.endLayout();
         }
-        layout.endLayout();
+        natural_ = NaturalWidth{.font = font, .fontGeneration = generation, .width = width};
     }
     const int lines = std::min<int>(int(params_.text.count(QLatin1Char('\n'))) + 1,
                                     params_.maxLines.value_or(std::numeric_limits<int>::max()));
-    return QSize(int(std::ceil(width)), int(std::ceil(lineStep(metrics) * lines)));
+    return QSize(int(std::ceil(natural_->width)), int(std::ceil(lineStep(metrics, font) * lines)));
 }
 
 QSize GeneralText::minimumSizeHint() const
 {
-    const QFontMetricsF metrics(textFont());
-    return QSize(0, int(std::ceil(lineStep(metrics))));
+    const QFont font = textFont();
+    const QFontMetricsF metrics(font);
+    return QSize(0, int(std::ceil(lineStep(metrics, font))));
 }
 
 int GeneralText::heightForWidth(int width) const
 {
-    const QFontMetricsF metrics(textFont());
-    const auto lines = layoutLines(std::max(1, width));
-    return int(std::ceil(lineStep(metrics) * std::max<std::size_t>(1, lines.size())));
+    const QFont font = textFont();
+    const QFontMetricsF metrics(font);
+    const auto& lines = linesAt(std::max(1, width), font);
+    return int(std::ceil(lineStep(metrics, font) * double(std::max<std::size_t>(1, lines.size()))));
 }
 
 void GeneralText::paintEvent(QPaintEvent*)
@@ -175,25 +223,27 @@ void GeneralText::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (params_.overflow != Overflow::visible)
         p.setClipRect(rect());
-    p.setFont(textFont());
+    const QFont font = textFont();
+    p.setFont(font);
     p.setPen(textColor());
-    const QFontMetricsF metrics(textFont());
-    const auto lines = layoutLines(std::max(1, width()));
-    const double lineHeight = lineStep(metrics);
+    const QFontMetricsF metrics(font);
+    std::vector<Line>& lines = linesAt(std::max(1, width()), font);
+    const double lineHeight = lineStep(metrics, font);
     const double total = lineHeight * double(lines.size());
+    const double baseline = baselineOffset(metrics, font);
     double y = 0;
     if (params_.textAlign & Qt::AlignVCenter)
         y = (height() - total) / 2;
     else if (params_.textAlign & Qt::AlignBottom)
         y = height() - total;
-    for (const Line& line : lines) {
+    for (Line& line : lines) {
         double x = 0;
-        const double w = metrics.horizontalAdvance(line.text.trimmed());
-        if (params_.textAlign & Qt::AlignHCenter)
-            x = (width() - w) / 2;
-        else if (params_.textAlign & Qt::AlignRight)
-            x = width() - w;
-        p.drawText(QPointF(x, y + baselineOffset(metrics)), line.text.trimmed());
+        if (params_.textAlign & (Qt::AlignHCenter | Qt::AlignRight)) {
+            if (line.advance < 0)
+                line.advance = metrics.horizontalAdvance(line.text);
+            x = params_.textAlign & Qt::AlignHCenter ? (width() - line.advance) / 2 : width() - line.advance;
+        }
+        p.drawText(QPointF(x, y + baseline), line.text);
         y += lineHeight;
     }
 }

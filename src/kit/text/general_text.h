@@ -3,9 +3,13 @@
 // colour over it, wrapped to the width, at most maxLines lines, and cut by
 // the overflow (clip unless told otherwise).
 #include <QColor>
+#include <QFont>
 #include <QWidget>
+
+#include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QFontMetricsF;
 
@@ -60,15 +64,37 @@ protected:
 
 private:
     struct Line {
+        // As shown: without the spaces at its ends.
         QString text;
-        double width;
+        // Its advance, measured at the first paint that aligns it; -1 before.
+        double advance = -1;
     };
-    std::vector<Line> layoutLines(double width) const;
+    // The lines at one width and font. Shaping is what a text costs, and a
+    // text is measured and painted at the same width again and again (a
+    // grid repaints every tile), so the last two widths' lines are kept until
+    // the text, the font or the font database changes.
+    struct Layout {
+        double width = -1;
+        QFont font;
+        int fontGeneration = -1;
+        std::vector<Line> lines;
+    };
+    std::vector<Line>& linesAt(double width, const QFont& font) const;
+    std::vector<Line> layoutLines(double width, const QFont& font) const;
+    void forgetLayout();
     // From one line's top to the next's, and from a line's top to its baseline.
-    double lineStep(const QFontMetricsF& metrics) const;
-    double baselineOffset(const QFontMetricsF& metrics) const;
+    double lineStep(const QFontMetricsF& metrics, const QFont& font) const;
+    double baselineOffset(const QFontMetricsF& metrics, const QFont& font) const;
 
     Params params_;
+    mutable std::array<Layout, 2> layouts_;
+    // The widest paragraph unwrapped, for the size hint, and its font.
+    struct NaturalWidth {
+        QFont font;
+        int fontGeneration = -1;
+        double width = 0;
+    };
+    mutable std::optional<NaturalWidth> natural_;
 };
 
 } // namespace mofan

@@ -300,6 +300,80 @@ TEST_F(MarketHomeTest, TheGridBuildsOnlyTheTilesInViewAndKeepsThoseThatStay)
     EXPECT_LT(grid()->builtCount(), 40) << "tiles far above went";
 }
 
+TEST_F(MarketHomeTest, TheHomeShowsItsBackdropWhereNothingLiesOnIt)
+{
+    Json cards = Json::array();
+    for (int i = 0; i < 3; ++i)
+        cards.push_back(marketCardJson("c" + std::to_string(i), "卡片" + std::to_string(i), "cat-w"));
+    server_.replyJson("GET", kAgentCategoriesPath, ok(Json::array({agentCategoryJson("cat-w", "写作", cards)})));
+    openMarket();
+    // Twice: the first frame also paints what lies under the home, later
+    // ones only the home, copied over whatever was there.
+    for (int frame = 0; frame < 2; ++frame) {
+        const QImage shown = body()->grab().toImage();
+        const QImage backdrop = body()->backdrop();
+        ASSERT_EQ(shown.size(), backdrop.size());
+        // Left of the first tile, and below the only row of tiles.
+        for (const QPoint at : {QPoint(2, AgentMarketBody::kGridTop + 40),
+                                QPoint(body()->width() / 2, body()->height() - 8)})
+            EXPECT_EQ(shown.pixelColor(at), backdrop.pixelColor(at)) << frame << " " << at.x() << "," << at.y();
+    }
+}
+
+TEST_F(MarketHomeTest, ATileMovedOnToAnotherCardShowsAndOpensItAsANewTileWould)
+{
+    // Two kinds of cards, each kind with its own counts and price.
+    Json cards = Json::array();
+    for (int i = 0; i < 24; ++i) {
+        const bool second = i >= 12;
+        Json card = marketCardJson("c" + std::to_string(i), (second ? "乙" : "甲") + std::to_string(i), "cat-w");
+        card["generate_count"] = second ? 98765 : 12;
+        card["like_count"] = second ? 4321 : 3;
+        card["pay_power"] = second ? 150 : 2;
+        if (second)
+            card["description"] = "短说明";
+        cards.push_back(std::move(card));
+    }
+    server_.replyJson("GET", kAgentCategoriesPath, ok(Json::array({agentCategoryJson("cat-w", "写作", cards)})));
+    openMarket();
+    const QList<AgentCardTile*> before = grid()->shownTiles();
+    ASSERT_FALSE(before.isEmpty());
+    // The pointer rests on the first tile: that one is not moved on.
+    pointerEnters(before.front());
+    clock_->advance(100);
+
+    typeKeysInto(searchEditor(), QStringLiteral("乙"));
+    processPendingEvents();
+    EXPECT_EQ(tileTitles(), expectedSearch(QStringLiteral("乙")));
+    const QList<AgentCardTile*> after = grid()->shownTiles();
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_FALSE(after.contains(before.front())) << "the hovered tile went";
+    int moved = 0;
+    for (AgentCardTile* tile : after) {
+        moved += before.contains(tile) ? 1 : 0;
+        AgentCardTile fresh(tile->card(), {}, grid()->viewport());
+        fresh.setGeometry(tile->geometry());
+        fresh.show();
+        EXPECT_EQ(tile->titleText(), fresh.titleText());
+        EXPECT_EQ(tile->descriptionText(), "短说明");
+        EXPECT_EQ(tile->countsText(), "98765 4321");
+        EXPECT_EQ(tile->costText(), fresh.costText());
+        EXPECT_EQ(tile->grab().toImage(), fresh.grab().toImage()) << tile->card().title.toStdString();
+    }
+    EXPECT_GT(moved, 0) << "tiles of cards that left the view show the new ones";
+
+    // A moved tile opens its new card.
+    AgentCardTile* target = nullptr;
+    for (AgentCardTile* tile : after)
+        if (before.contains(tile))
+            target = tile;
+    ASSERT_NE(target, nullptr);
+    const QString title = target->card().title;
+    tapTile(title);
+    ASSERT_TRUE(lastSelectedAgentCard().has_value());
+    EXPECT_EQ(lastSelectedAgentCard()->title, title);
+}
+
 TEST_F(MarketHomeTest, TilesShowTheirCountsAndTheirCostLine)
 {
     struct CostCase {

@@ -4,15 +4,18 @@
 #include "kit/painters/crop_mask_painter.h"
 #include "kit/painters/custom_paint_view.h"
 #include "kit/painters/dashed_rect_painter.h"
+#include "kit/painters/paint_raised_card.h"
 #include "kit/painters/rotating_gradient_border_painter.h"
 #include "kit/painters/rounded_corners_path.h"
 #include "kit/painters/rounded_grid_painter.h"
 #include "kit/painters/sparkle_stars_painter.h"
+#include "kit/theme/app_theme.h"
 #include "support/images.h"
 #include "support/widget_images.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -43,6 +46,47 @@ Rendered render(const CustomPainter& painter, QSizeF canvas, int margin = 20)
 }
 
 using test::sameColor;
+
+// A raised card in a 120 x 100 image; the card's picture is kept between paints.
+QImage raisedCard(const QRectF& card, int elevation, const QColor& border, const QColor& fill)
+{
+    QImage image(120, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    paintRaisedCard(p, card, 12, elevation, AppTheme::defaultLight(), border, fill);
+    return image;
+}
+
+TEST(ControlsPainters, EachLookOfARaisedCardHasItsOwnKeptPicture)
+{
+    struct Look {
+        QRectF card;
+        int elevation;
+        QColor border;
+        QColor fill;
+    };
+    const QRectF card(10.25, 10.5, 90, 70);
+    const std::vector<Look> looks = {
+        {card, 4, {}, {}},
+        {card, 6, {}, {}},
+        {card, 4, QColor(0xFF112233), {}},
+        {card, 4, {}, QColor(0xFFFFEEDD)},
+        {card.adjusted(0, 0, 1, 0), 4, {}, {}},
+        {card.translated(0.5, 0), 4, {}, {}},
+    };
+    QPixmapCache::clear();
+    std::vector<QImage> first;
+    for (const Look& look : looks)
+        first.push_back(raisedCard(look.card, look.elevation, look.border, look.fill));
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(first[i], first[j]) << i << " looks like " << j;
+        // Painted again, from the kept picture, and afresh.
+        EXPECT_EQ(raisedCard(looks[i].card, looks[i].elevation, looks[i].border, looks[i].fill), first[i]) << i;
+        QPixmapCache::clear();
+        EXPECT_EQ(raisedCard(looks[i].card, looks[i].elevation, looks[i].border, looks[i].fill), first[i]) << i;
+    }
+}
 
 TEST(ControlsPainters, DashedRectDrawsFiveOnThreeOffDashesPastTheCorners)
 {
