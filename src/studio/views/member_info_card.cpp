@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -34,6 +35,8 @@ constexpr int kMemberCardDot = 20;
 constexpr int kMemberCardDotBorder = 2;
 constexpr int kMemberCardPlaceholderIcon = 40;
 constexpr int kMemberCardStatusDot = 8;
+// What the name with its status, the role and the join time need beside the picture.
+constexpr int kMemberCardFactsWidth = 200;
 constexpr int kMemberChipIcon = 14;
 constexpr int kMemberChipRadius = 12;
 constexpr qint64 kMsPerDay = 24LL * 3600 * 1000;
@@ -287,10 +290,11 @@ MemberInfoCard::MemberInfoCard(AIStudioMember member, std::function<void()> onCh
     divider->setFixedHeight(1);
     column->addWidget(divider);
 
-    auto* body = new QHBoxLayout;
+    auto* body = new QBoxLayout(QBoxLayout::LeftToRight);
+    body_ = body;
     body->setSpacing(spaceStep::k2xl);
     picture_ = new MemberPictureTile(member_, kPictureSize, kMemberCardPictureRadius, this);
-    body->addWidget(picture_, 0, Qt::AlignTop);
+    body->addWidget(picture_, 0, Qt::AlignTop | Qt::AlignLeft);
     auto* facts = new QVBoxLayout;
     facts->setSpacing(spaceStep::kSm);
     auto* nameRow = new QHBoxLayout;
@@ -318,6 +322,29 @@ MemberInfoCard::MemberInfoCard(AIStudioMember member, std::function<void()> onCh
     facts->addStretch(1);
     body->addLayout(facts, 1);
     column->addLayout(body);
+}
+
+bool MemberInfoCard::isStacked() const
+{
+    return body_->direction() == QBoxLayout::TopToBottom;
+}
+
+void MemberInfoCard::resizeEvent(QResizeEvent* event)
+{
+    // In a narrow pane (the minimum window) the facts beside the picture got
+    // too little width to show even the name: they go under it instead.
+    const int sideBySide = 2 * kMemberCardPadding + kPictureSize + spaceStep::k2xl + kMemberCardFactsWidth;
+    setStacked(event->size().width() < sideBySide);
+    QWidget::resizeEvent(event);
+}
+
+void MemberInfoCard::setStacked(bool stacked)
+{
+    if (stacked == isStacked())
+        return;
+    body_->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    updateGeometry();
+    Q_EMIT stackingChanged();
 }
 
 QString MemberInfoCard::nameText() const

@@ -1,9 +1,10 @@
 #pragma once
 // The header card of a member's details ("成员概览"): the member's picture
 // (or the placeholder) with its status dot, nickname and status chip, role,
-// join time and capability count. Also the capability count chip alone, with
-// its three states the member rows share, the status chip the removal
-// question shows too, and the join-time text.
+// join time and capability count, beside the picture or, in a narrow pane,
+// under it. Also the capability count chip alone, with its three states the
+// member rows share, the status chip the removal question shows too, and the
+// join-time text.
 #include "studio/models/studio_records.h"
 
 #include <QColor>
@@ -12,6 +13,8 @@
 #include <QWidget>
 
 #include <functional>
+
+class QBoxLayout;
 
 namespace mofan {
 
@@ -106,12 +109,22 @@ public:
     QString joinText() const;
     MemberPictureTile* picture() const { return picture_; }
     MemberCapabilityChip* capabilityChip() const { return chip_; }
+    // The facts stand under the picture rather than beside it (the card
+    // does so by itself when it gets narrow).
+    bool isStacked() const;
+    void setStacked(bool stacked);
+
+Q_SIGNALS:
+    // The card's height changed with its stacking.
+    void stackingChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     AIStudioMember member_;
+    QBoxLayout* body_ = nullptr;
     std::function<void()> onChanged_;
     GeneralText* name_ = nullptr;
     GeneralText* role_ = nullptr;

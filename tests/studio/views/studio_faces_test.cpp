@@ -10,6 +10,7 @@
 #include "studio/studio_test_env.h"
 
 #include "kit/animation/clock_animation.h"
+#include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
@@ -161,6 +162,30 @@ TEST_F(StudioFacesTest, TheMemberCardFallsBackForEmptyFieldsAndPictures)
         EXPECT_EQ(other->nameText(), "小文");
         EXPECT_EQ(other->roleText(), "主笔");
         EXPECT_TRUE(other->picture()->showsPlaceholder()) << animation.toStdString();
+    }
+}
+
+TEST_F(StudioFacesTest, ANarrowMemberCardPutsItsFactsUnderThePicture)
+{
+    // 240: the member pane of the minimum window, where the name beside the
+    // picture got no width at all.
+    for (const int width : {240, 520}) {
+        AIStudioMember named = member("m1", "林小编");
+        named.customRole = QStringLiteral("内容主笔");
+        auto* card = new MemberInfoCard(named);
+        layout_->addWidget(card);
+        card->setFixedWidth(width);
+        window_.show();
+        processPendingEvents();
+        EXPECT_EQ(card->isStacked(), width < 400) << width;
+        GeneralText* name = nullptr;
+        for (GeneralText* text : card->findChildren<GeneralText*>())
+            if (text->text() == "林小编")
+                name = text;
+        ASSERT_TRUE(name);
+        EXPECT_GE(name->width(), name->sizeHint().width()) << width << ": the whole name shows";
+        EXPECT_LE(name->mapTo(card, QPoint(name->width(), 0)).x(), card->width()) << width;
+        delete card;
     }
 }
 

@@ -146,14 +146,20 @@ void MemberDetailPane::rebuildCard()
     // The new card goes in before the old one goes, so the area keeps its range.
     MemberInfoCard* old = card_;
     card_ = new MemberInfoCard(*params_.member);
+    if (old)
+        card_->setStacked(old->isStacked());
+    connect(card_, &MemberInfoCard::stackingChanged, this, &MemberDetailPane::sizeCardArea);
     cardHolder_->layout()->addWidget(card_);
     delete old;
-    // The card area is as tall as its card (every card is as tall), so a
-    // new card keeps the area's scroll position.
-    if (!cardAreaSized_) {
-        cardAreaSized_ = true;
+    sizeCardArea();
+}
+
+void MemberDetailPane::sizeCardArea()
+{
+    // The card area is as tall as its card (every card of a width is as
+    // tall), so a new card keeps the area's scroll position.
+    if (card_)
         cardArea_->setFixedHeight(card_->sizeHint().height() + 2 * kMemberPaneTop);
-    }
 }
 
 } // namespace mofan

@@ -41,6 +41,7 @@ public:
 private:
     void showMember();
     void rebuildCard();
+    void sizeCardArea();
 
     Params params_;
     QVBoxLayout* column_ = nullptr;
@@ -51,7 +52,6 @@ private:
     MemberInfoCard* card_ = nullptr;
     QWidget* centreHolder_ = nullptr;
     CapabilityManagementCenter* centre_ = nullptr;
-    bool cardAreaSized_ = false;
 };
 
 } // namespace mofan

@@ -169,6 +169,39 @@ TEST_F(CapabilityCentreTest, ALowPaneScrollsRatherThanSqueezingTheCentre)
     centre_ = nullptr;
 }
 
+TEST_F(CapabilityCentreTest, TheCardAreaHoldsTheWholeCardAsItStacksInANarrowPane)
+{
+    serve(Json::array(), 0, Json::array());
+    MemberDetailPane pane({.studio = studio()});
+    // What the minimum window leaves the pane: its name beside the picture
+    // got no width, and the stacked card was cut by an area sized once.
+    pane.resize(270, 900);
+    pane.show();
+    pane.setMember(member("m1", "vh1", QStringLiteral("小编")), studio());
+    centre_ = pane.centre();
+    waitLoaded();
+    processPendingEvents();
+    const auto holdsTheCard = [&pane] {
+        return pane.cardArea()->viewport()->height() >= pane.card()->sizeHint().height()
+               && pane.card()->height() >= pane.card()->sizeHint().height();
+    };
+    EXPECT_TRUE(pane.card()->isStacked());
+    EXPECT_TRUE(holdsTheCard());
+    const int stackedArea = pane.cardArea()->height();
+
+    pane.setMember(member("m3", "vh1", QStringLiteral("同一个")), studio());
+    processPendingEvents();
+    EXPECT_TRUE(pane.card()->isStacked()) << "a new card keeps the stacking";
+    EXPECT_EQ(pane.cardArea()->height(), stackedArea);
+
+    pane.resize(640, 900);
+    processPendingEvents();
+    EXPECT_FALSE(pane.card()->isStacked());
+    EXPECT_TRUE(holdsTheCard());
+    EXPECT_LT(pane.cardArea()->height(), stackedArea) << "side by side the card is lower";
+    centre_ = nullptr;
+}
+
 TEST_F(CapabilityCentreTest, AMemberSwitchReplacesBothHoldersOnlyForAnotherVirtualHuman)
 {
     serve(Json::array({capabilityJson("c1", "周报")}), 1, Json::array());
