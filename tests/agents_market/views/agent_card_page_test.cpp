@@ -276,7 +276,8 @@ TEST_F(AgentCardPageTest, ChoosingTheGeneratingCardAgainWarnsAndKeepsItsRunPageW
     reply->push("data: " + Json{{"event", "message_end"}, {"task_id", "t1"}, {"id", "i1"}}.dump() + "\n\n");
     reply->close();
     ASSERT_TRUE(pumpUntil([this] { return !generating("a1"); }));
-    EXPECT_FALSE(market().state().pendingTasks.contains("a1"));
+    // The hand-over is forgotten a turn of the event loop after the run ends.
+    EXPECT_TRUE(pumpUntil([this] { return !market().state().pendingTasks.contains("a1"); }));
     EXPECT_FALSE(market().isPollingTimerActive("a1"));
 }
 
