@@ -17,6 +17,7 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/inputs/app_text_field.h"
+#include "kit/layout/wrap_layout.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/capability_palette.h"
@@ -161,9 +162,9 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
     auto* toolbarLayout = new QVBoxLayout(toolbar_);
     toolbarLayout->setContentsMargins(0, 0, 0, 0);
     managementToolbar_ = new QWidget;
-    auto* chips = new QHBoxLayout(managementToolbar_);
+    // The chips wrap in the narrow member pane of the minimum window.
+    auto* chips = new WrapLayout(spaceStep::kSm, spaceStep::kSm, managementToolbar_);
     chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(spaceStep::kSm);
     allChip_ = new CentreChip(QStringLiteral("全部"), material::kFormatListBulleted, accent, false,
                               [this] { applyCapabilityStatusFilter(std::nullopt); });
     activeChip_ = new CentreChip(
@@ -175,7 +176,6 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
         [this] { applyCapabilityStatusFilter(CapabilityStatus::inactive); });
     for (TapArea* chip : {allChip_, activeChip_, inactiveChip_})
         chips->addWidget(chip);
-    chips->addStretch(1);
     toolbarLayout->addWidget(managementToolbar_);
 
     enableToolbar_ = new QWidget;

@@ -15,6 +15,7 @@
 #include "studio/views/members/member_detail_pane.h"
 
 #include "kit/buttons/general_button.h"
+#include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
 #include "kit/scroll/lazy_row_list.h"
 #include "kit/text/general_text.h"
@@ -188,6 +189,20 @@ TEST_F(CapabilityCentreTest, TheCardAreaHoldsTheWholeCardAsItStacksInANarrowPane
     EXPECT_TRUE(pane.card()->isStacked());
     EXPECT_TRUE(holdsTheCard());
     const int stackedArea = pane.cardArea()->height();
+    // In a low pane (with its scroll bar) the centre's chips wrap rather than
+    // pushing it past the pane's edge.
+    pane.resize(270, 500);
+    processPendingEvents();
+    auto* paneArea = pane.findChild<QScrollArea*>("memberPaneArea");
+    ASSERT_NE(paneArea, nullptr);
+    const int left = pane.centre()->mapTo(paneArea->viewport(), QPoint()).x();
+    const int right = paneArea->viewport()->width() - left;
+    for (QWidget* part : pane.centre()->findChildren<QWidget*>())
+        if (part->isVisible() && (qobject_cast<TapArea*>(part) || part->objectName() == "centreCounter"))
+            EXPECT_LE(part->mapTo(paneArea->viewport(), QPoint(part->width(), 0)).x(), right)
+                << part->metaObject()->className();
+    pane.resize(270, 900);
+    processPendingEvents();
 
     pane.setMember(member("m3", "vh1", QStringLiteral("同一个")), studio());
     processPendingEvents();
