@@ -4,6 +4,7 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/palettes/capability_palette.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include <QHBoxLayout>
@@ -28,6 +29,32 @@ GeneralText* studioText(const QString& text, double size, int weight, QColor Stu
         return colour;
     };
     return new GeneralText(std::move(params), parent);
+}
+
+GeneralText* capabilityText(const QString& text, int size, int weight, bool secondary, int maxLines,
+                            Qt::Alignment align)
+{
+    GeneralText::Params params{.text = text,
+                               .fontSize = size,
+                               .fontWeight = weight,
+                               .textAlign = align,
+                               .colorOf = [secondary](const AppTheme& t) {
+                                   const CapabilityPalette p = CapabilityPalette::of(t);
+                                   return secondary ? p.secondaryText : p.strongText;
+                               }};
+    if (maxLines > 0) {
+        params.maxLines = maxLines;
+        params.overflow = GeneralText::Overflow::ellipsis;
+    }
+    auto* label = new GeneralText(std::move(params));
+    if (maxLines > 0)
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+GeneralText* centredCapabilityText(const QString& text, int size, int weight, bool secondary)
+{
+    return capabilityText(text, size, weight, secondary, 0, Qt::AlignHCenter);
 }
 
 StudioIconBadge::StudioIconBadge(int size, int icon, Fill fill, QWidget* parent) : QWidget(parent), fill_(std::move(fill))

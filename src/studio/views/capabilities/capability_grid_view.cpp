@@ -5,6 +5,7 @@
 #include "studio/views/capabilities/capability_card.h"
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/entrance_animation.h"
+#include "studio/views/studio_text.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
@@ -39,19 +40,6 @@ constexpr int kCapabilityGridStateTile = 72;
 constexpr int kCapabilityGridStateGlyph = 32;
 constexpr int kCapabilityWelcomeWidth = 760;
 constexpr double kCapabilityWelcomeCardRadius = 16;
-
-GeneralText* stateText(const QString& text, int size, int weight, bool secondary)
-{
-    auto* label = new GeneralText({.text = text,
-                                   .fontSize = size,
-                                   .fontWeight = weight,
-                                   .textAlign = Qt::AlignHCenter,
-                                   .colorOf = [secondary](const AppTheme& t) {
-                                       const CapabilityPalette p = CapabilityPalette::of(t);
-                                       return secondary ? p.secondaryText : p.strongText;
-                                   }});
-    return label;
-}
 
 // A rounded card of the welcome, on the card ground with a thin line.
 class CapabilityWelcomeCard : public QWidget {
@@ -305,8 +293,8 @@ QWidget* CapabilityGridView::buildLoading()
     tileRow->addWidget(new LoadingSpinner(kCapabilityGridStateGlyph, CapabilityPalette::of(this).accent, 3), 0,
                        Qt::AlignCenter);
     column->addWidget(tile, 0, Qt::AlignHCenter);
-    column->addWidget(stateText(QStringLiteral("正在加载能力..."), typeStep::kSubtitle, 600, false));
-    column->addWidget(stateText(QStringLiteral("请稍候，我们正在为您准备能力列表"), typeStep::kBody, 400, true));
+    column->addWidget(centredCapabilityText(QStringLiteral("正在加载能力..."), typeStep::kSubtitle, 600, false));
+    column->addWidget(centredCapabilityText(QStringLiteral("请稍候，我们正在为您准备能力列表"), typeStep::kBody, 400, true));
     column->addStretch(1);
     return page;
 }
@@ -320,8 +308,8 @@ QWidget* CapabilityGridView::buildNoMatch()
     column->addStretch(1);
     column->addWidget(new CapabilityIconTile(material::kSearch, kCapabilityGridStateTile, kCapabilityGridStateGlyph), 0,
                       Qt::AlignHCenter);
-    column->addWidget(stateText(QStringLiteral("未找到匹配的能力"), typeStep::kSubtitle, 600, false));
-    column->addWidget(stateText(QStringLiteral("尝试调整筛选条件或搜索关键词"), typeStep::kBody, 400, true));
+    column->addWidget(centredCapabilityText(QStringLiteral("未找到匹配的能力"), typeStep::kSubtitle, 600, false));
+    column->addWidget(centredCapabilityText(QStringLiteral("尝试调整筛选条件或搜索关键词"), typeStep::kBody, 400, true));
     column->addStretch(1);
     return page;
 }
@@ -334,7 +322,7 @@ QWidget* CapabilityGridView::buildWelcome()
     column->setContentsMargins(kCapabilityGridPadding, kCapabilityGridPadding, kCapabilityGridPadding,
                                kCapabilityGridPadding);
     column->setSpacing(spaceStep::kXl);
-    auto* title = stateText(QStringLiteral("欢迎探索能力世界！"), typeStep::kHeadline, 700, false);
+    auto* title = centredCapabilityText(QStringLiteral("欢迎探索能力世界！"), typeStep::kHeadline, 700, false);
     title->setObjectName(QStringLiteral("welcomeTitle"));
     column->addWidget(title);
 

@@ -5,6 +5,7 @@
 #include "studio/state/capability_mount_cubit.h"
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/capabilities/capability_management_page.h"
+#include "studio/views/studio_text.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
@@ -37,27 +38,6 @@ constexpr int kMountRowHeight = 68; // estimated: a name and a one-line descript
 constexpr int kMountRowGap = spaceStep::kSm;
 constexpr int kMountTile = 40;
 constexpr double kMountRowRadius = 12;
-
-GeneralText* mountText(const QString& text, int size, int weight, bool secondary, int maxLines = 0,
-                       Qt::Alignment align = Qt::AlignLeft)
-{
-    GeneralText::Params params{.text = text,
-                               .fontSize = size,
-                               .fontWeight = weight,
-                               .textAlign = align,
-                               .colorOf = [secondary](const AppTheme& t) {
-                                   const CapabilityPalette p = CapabilityPalette::of(t);
-                                   return secondary ? p.secondaryText : p.strongText;
-                               }};
-    if (maxLines > 0) {
-        params.maxLines = maxLines;
-        params.overflow = GeneralText::Overflow::ellipsis;
-    }
-    auto* label = new GeneralText(std::move(params));
-    if (maxLines > 0)
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
-}
 
 // The category's glyph on a tile in the accent (mounted) or grey.
 class MountCategoryTile : public QWidget {
@@ -125,9 +105,9 @@ CapabilityMountRow::CapabilityMountRow(SoftCapability capability, bool mounted, 
     row->addWidget(new MountCategoryTile(capabilityCategoryIcon(capability_.category), mounted_), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(mountText(capability_.name, typeStep::kBody, 600, false, 1));
+    texts->addWidget(capabilityText(capability_.name, typeStep::kBody, 600, false, 1));
     if (!capability_.description.isEmpty())
-        texts->addWidget(mountText(capability_.description, typeStep::kCaption, 400, true, 2));
+        texts->addWidget(capabilityText(capability_.description, typeStep::kCaption, 400, true, 2));
     row->addLayout(texts, 1);
     auto* chip = new GeneralText({.text = chipText(),
                                   .fontSize = typeStep::kCaptionSmall,
@@ -182,7 +162,7 @@ CapabilityMountDetailDialog::CapabilityMountDetailDialog(SoftCapability capabili
     head->addWidget(new MountCategoryTile(capabilityCategoryIcon(capability.category), mounted));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(mountText(capability.name, typeStep::kSubtitle, 600, false, 1));
+    titles->addWidget(capabilityText(capability.name, typeStep::kSubtitle, 600, false, 1));
     state_ = new GeneralText({.text = capability.category + (mounted ? QStringLiteral(" • 已挂载") : QStringLiteral(" • 未挂载")),
                               .fontSize = typeStep::kCaption,
                               .colorOf = [mounted](const AppTheme& t) {
@@ -199,8 +179,8 @@ CapabilityMountDetailDialog::CapabilityMountDetailDialog(SoftCapability capabili
                                      }}),
                     0, Qt::AlignTop);
     column->addLayout(head);
-    column->addWidget(mountText(QStringLiteral("描述"), typeStep::kBody, 600, false));
-    column->addWidget(mountText(capability.description, typeStep::kBodySmall, 400, true));
+    column->addWidget(capabilityText(QStringLiteral("描述"), typeStep::kBody, 600, false));
+    column->addWidget(capabilityText(capability.description, typeStep::kBodySmall, 400, true));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(spaceStep::kSm);
     const CapabilityPalette palette = CapabilityPalette::of(this);
@@ -231,7 +211,7 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     auto* loading = new QVBoxLayout(loadingPage_);
     loading->addStretch(1);
     loading->addWidget(new LoadingSpinner(28, CapabilityPalette::of(this).accent, 2.5), 0, Qt::AlignHCenter);
-    loading->addWidget(mountText(QStringLiteral("正在加载能力列表..."), typeStep::kBody, 500, true, 0, Qt::AlignHCenter));
+    loading->addWidget(centredCapabilityText(QStringLiteral("正在加载能力列表..."), typeStep::kBody, 500, true));
     loading->addStretch(1);
 
     emptyPage_ = new QWidget;
@@ -240,8 +220,8 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     empty->setSpacing(spaceStep::kMd);
     empty->addStretch(1);
     empty->addWidget(new CapabilityIconTile(material::kAutoAwesome, 64, 30), 0, Qt::AlignHCenter);
-    empty->addWidget(mountText(QStringLiteral("暂无可挂载的能力"), typeStep::kSubtitle, 600, false, 0, Qt::AlignHCenter));
-    explanation_ = mountText(QString(), typeStep::kBodySmall, 400, true, 0, Qt::AlignHCenter);
+    empty->addWidget(centredCapabilityText(QStringLiteral("暂无可挂载的能力"), typeStep::kSubtitle, 600, false));
+    explanation_ = centredCapabilityText(QString(), typeStep::kBodySmall, 400, true);
     explanation_->setObjectName(QStringLiteral("mountExplanation"));
     empty->addWidget(explanation_);
     const CapabilityPalette palette = CapabilityPalette::of(this);
@@ -258,9 +238,9 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     auto* noMatch = new QVBoxLayout(noMatchPage_);
     noMatch->addStretch(1);
     noMatch->addWidget(new CapabilityIconTile(material::kSearch, 56, 26), 0, Qt::AlignHCenter);
-    noMatch->addWidget(mountText(QStringLiteral("未找到匹配的能力"), typeStep::kSubtitle, 600, false, 0, Qt::AlignHCenter));
+    noMatch->addWidget(centredCapabilityText(QStringLiteral("未找到匹配的能力"), typeStep::kSubtitle, 600, false));
     noMatch->addWidget(
-        mountText(QStringLiteral("尝试调整搜索关键词或筛选条件"), typeStep::kBodySmall, 400, true, 0, Qt::AlignHCenter));
+        centredCapabilityText(QStringLiteral("尝试调整搜索关键词或筛选条件"), typeStep::kBodySmall, 400, true));
     noMatch->addStretch(1);
 
     listPage_ = new QWidget;
@@ -405,7 +385,7 @@ QWidget* CapabilityMountPanel::buildRow(int index)
         if (state.isLoadingMore)
             row->addWidget(new LoadingSpinner(20, CapabilityPalette::of(this).accent, 2), 0, Qt::AlignHCenter);
         else if (!state.hasMore)
-            row->addWidget(mountText(QStringLiteral("没有更多了"), typeStep::kCaption, 400, true, 0, Qt::AlignHCenter), 1);
+            row->addWidget(centredCapabilityText(QStringLiteral("没有更多了"), typeStep::kCaption, 400, true), 1);
         return footer;
     }
     const SoftCapability c = shown_[index];

@@ -5,6 +5,7 @@
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/capabilities/capability_dialogs.h"
 #include "studio/views/capabilities/capability_management_page.h"
+#include "studio/views/studio_text.h"
 
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
@@ -40,25 +41,6 @@ constexpr int kSectionLoadingHeight = 80;
 constexpr int kSectionEmptyTile = 64;
 constexpr double kPreviewRadius = 16;
 constexpr int kPreviewPadding = spaceStep::kXl;
-
-GeneralText* sectionText(const QString& text, int size, int weight, bool secondary, int maxLines = 0)
-{
-    GeneralText::Params params{.text = text,
-                               .fontSize = size,
-                               .fontWeight = weight,
-                               .colorOf = [secondary](const AppTheme& t) {
-                                   const CapabilityPalette p = CapabilityPalette::of(t);
-                                   return secondary ? p.secondaryText : p.strongText;
-                               }};
-    if (maxLines > 0) {
-        params.maxLines = maxLines;
-        params.overflow = GeneralText::Overflow::ellipsis;
-    }
-    auto* label = new GeneralText(std::move(params));
-    if (maxLines > 0)
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
-}
 
 // A small rounded label or button in one colour: its text (or glyph) in it,
 // the fill and the line at low alpha.
@@ -199,10 +181,10 @@ CapabilitySectionRow::CapabilitySectionRow(SoftCapability capability, std::funct
                              {});
     badge_->setObjectName(QStringLiteral("statusBadge"));
     first->addWidget(badge_, 0, Qt::AlignVCenter);
-    first->addWidget(sectionText(capability_.name, typeStep::kBody, 500, false, 1), 1);
+    first->addWidget(capabilityText(capability_.name, typeStep::kBody, 500, false, 1), 1);
     column->addLayout(first);
     if (!capability_.description.isEmpty())
-        column->addWidget(sectionText(capability_.description, typeStep::kBody, 400, true, 1));
+        column->addWidget(capabilityText(capability_.description, typeStep::kBody, 400, true, 1));
     if (!capability_.tags.isEmpty() || !capability_.variables.isEmpty()) {
         column->addSpacing(2);
         auto* chips = new QWidget;
@@ -302,8 +284,8 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     headerRow->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(sectionText(capability.name, typeStep::kSubtitle, 600, false, 1));
-    titles->addWidget(sectionText(capability.category, typeStep::kBody, 400, true, 1));
+    titles->addWidget(capabilityText(capability.name, typeStep::kSubtitle, 600, false, 1));
+    titles->addWidget(capabilityText(capability.category, typeStep::kBody, 400, true, 1));
     headerRow->addLayout(titles, 1);
     const bool active = capability.status == CapabilityStatus::active;
     headerRow->addWidget(new SectionPill({.text = active ? QStringLiteral("启用") : QStringLiteral("禁用"),
@@ -321,13 +303,13 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
     bodyColumn->setSpacing(spaceStep::kSm);
-    bodyColumn->addWidget(sectionText(QStringLiteral("描述"), typeStep::kBody, 600, false));
-    description_ = sectionText(capability.description, typeStep::kBodySmall, 400, true);
+    bodyColumn->addWidget(capabilityText(QStringLiteral("描述"), typeStep::kBody, 600, false));
+    description_ = capabilityText(capability.description, typeStep::kBodySmall, 400, true);
     description_->setObjectName(QStringLiteral("previewDescription"));
     bodyColumn->addWidget(description_);
     if (!capability.prompt.isEmpty()) {
         bodyColumn->addSpacing(spaceStep::kSm);
-        bodyColumn->addWidget(sectionText(QStringLiteral("提示词预览"), typeStep::kBody, 600, false));
+        bodyColumn->addWidget(capabilityText(QStringLiteral("提示词预览"), typeStep::kBody, 600, false));
         prompt_ = new GeneralText({.text = shownPrompt(capability.prompt),
                                    .fontSize = typeStep::kBody,
                                    .lineHeight = 1.5,
@@ -351,7 +333,7 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     }
     if (!capability.tags.isEmpty()) {
         bodyColumn->addSpacing(spaceStep::kSm);
-        bodyColumn->addWidget(sectionText(QStringLiteral("标签"), typeStep::kBody, 600, false));
+        bodyColumn->addWidget(capabilityText(QStringLiteral("标签"), typeStep::kBody, 600, false));
         auto* chips = new QWidget;
         chips->setObjectName(QStringLiteral("previewTags"));
         auto* wrap = new WrapLayout(spaceStep::kXsSm, spaceStep::kXsSm, chips);
@@ -576,11 +558,11 @@ QWidget* MemberCapabilitySection::buildEmpty()
     column->addStretch(1);
     column->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kSectionEmptyTile, 32), 0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::kXl);
-    auto* title = sectionText(QStringLiteral("暂无能力配置"), typeStep::kTitle, 600, false);
+    auto* title = capabilityText(QStringLiteral("暂无能力配置"), typeStep::kTitle, 600, false);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::kSm);
-    column->addWidget(sectionText(QStringLiteral("为您的虚拟人添加专属能力，让它拥有独特的创作灵魂"), typeStep::kBody, 400,
-                                  true),
+    column->addWidget(capabilityText(QStringLiteral("为您的虚拟人添加专属能力，让它拥有独特的创作灵魂"), typeStep::kBody,
+                                     400, true),
                       0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::k2xl);
     const CapabilityPalette palette = CapabilityPalette::of(this);

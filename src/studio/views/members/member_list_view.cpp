@@ -7,6 +7,7 @@
 #include "studio/views/member_avatar_stack.h"
 #include "studio/views/member_info_card.h"
 #include "studio/views/member_status_dialog.h"
+#include "studio/views/studio_text.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/state/run_detached.h"
@@ -40,23 +41,6 @@ constexpr double kMemberCardRadius = 16;
 constexpr int kMemberListSide = spaceStep::kSm;
 constexpr int kMemberListTopBottom = spaceStep::kMd;
 constexpr int kMemberCardGap = spaceStep::kMd; // 4 under the row and 8 of its own
-
-GeneralText* listText(const QString& text, int size, int weight, bool secondary, bool centred = false)
-{
-    auto* label = new GeneralText({.text = text,
-                                   .fontSize = size,
-                                   .fontWeight = weight,
-                                   .textAlign = centred ? Qt::AlignHCenter : Qt::AlignLeft,
-                                   .maxLines = centred ? std::optional<int>() : std::optional<int>(1),
-                                   .overflow = centred ? GeneralText::Overflow::clip : GeneralText::Overflow::ellipsis,
-                                   .colorOf = [secondary](const AppTheme& t) {
-                                       const CapabilityPalette p = CapabilityPalette::of(t);
-                                       return secondary ? p.secondaryText : p.strongText;
-                                   }});
-    if (!centred)
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
-}
 
 GeneralButton* actionButton(const QWidget* context, const QString& label, int icon, bool primary,
                             std::function<void()> action)
@@ -145,8 +129,8 @@ StudioMemberCard::StudioMemberCard(AIStudioMember member, bool isSelected, std::
     row->addWidget(new MemberPictureTile(member_, kAvatarSize, kAvatarSize / 2.0), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(listText(nameText(), typeStep::kSubtitle, 700, false));
-    column->addWidget(listText(roleText(), typeStep::kCaption, 400, true));
+    column->addWidget(capabilityText(nameText(), typeStep::kSubtitle, 700, false, 1));
+    column->addWidget(capabilityText(roleText(), typeStep::kCaption, 400, true, 1));
     auto* badge = new MemberBadge(badgeText(), capabilityCountState(member_.totalCapabilities, member_.mountedCapabilities));
     badge->setObjectName(QStringLiteral("capabilityBadge"));
     column->addWidget(badge, 0, Qt::AlignLeft);
@@ -247,7 +231,7 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kMd);
     head->addWidget(materialIcon(material::kWarning, 24, palette.danger));
-    auto* title = listText(QStringLiteral("确认移除成员"), typeStep::kTitle, 700, false);
+    auto* title = capabilityText(QStringLiteral("确认移除成员"), typeStep::kTitle, 700, false, 1);
     title->setObjectName(QStringLiteral("dialogTitle"));
     head->addWidget(title, 1);
     column->addLayout(head);
@@ -262,15 +246,15 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
                        ? *member_.nickname
                        : (member_.virtualHuman && !member_.virtualHuman->name.isEmpty() ? member_.virtualHuman->name
                                                                                         : QStringLiteral("Unknown"));
-    texts->addWidget(listText(name, typeStep::kBody, 600, false));
-    texts->addWidget(listText(member_.customRole && !member_.customRole->isEmpty() ? *member_.customRole
-                                                                                  : QStringLiteral("未设置角色"),
-                              typeStep::kCaption, 400, true));
+    texts->addWidget(capabilityText(name, typeStep::kBody, 600, false, 1));
+    const QString role = member_.customRole && !member_.customRole->isEmpty() ? *member_.customRole
+                                                                               : QStringLiteral("未设置角色");
+    texts->addWidget(capabilityText(role, typeStep::kCaption, 400, true, 1));
     boxRow->addLayout(texts, 1);
     statusChip_ = new MemberStatusChip(member_.status);
     boxRow->addWidget(statusChip_, 0, Qt::AlignVCenter);
     column->addWidget(box);
-    auto* question = listText(QStringLiteral("您确定要将此成员从工作室中移除吗？\n"), typeStep::kBody, 400, true, true);
+    auto* question = centredCapabilityText(QStringLiteral("您确定要将此成员从工作室中移除吗？\n"), typeStep::kBody, 400, true);
     question->setObjectName(QStringLiteral("removeQuestion"));
     column->addWidget(question);
 
@@ -422,14 +406,14 @@ void MemberListView::refresh()
         content_ = Content::loading;
         centred();
         column->addWidget(new LoadingSpinner(28, CapabilityPalette::of(this).accent, 2.5), 0, Qt::AlignHCenter);
-        column->addWidget(listText(QStringLiteral("正在加载成员数据..."), typeStep::kBody, 600, false, true));
-        column->addWidget(listText(QStringLiteral("请稍候，我们正在为您准备团队成员信息"), typeStep::kCaption, 400, true, true));
+        column->addWidget(centredCapabilityText(QStringLiteral("正在加载成员数据..."), typeStep::kBody, 600, false));
+        column->addWidget(centredCapabilityText(QStringLiteral("请稍候，我们正在为您准备团队成员信息"), typeStep::kCaption, 400, true));
         centred();
     } else if (state.errorMessage && members.isEmpty()) {
         content_ = Content::error;
         centred();
-        column->addWidget(listText(QStringLiteral("加载成员数据失败"), typeStep::kSubtitle, 600, false, true));
-        column->addWidget(listText(*state.errorMessage, typeStep::kCaption, 400, true, true));
+        column->addWidget(centredCapabilityText(QStringLiteral("加载成员数据失败"), typeStep::kSubtitle, 600, false));
+        column->addWidget(centredCapabilityText(*state.errorMessage, typeStep::kCaption, 400, true));
         const QString studioId = params_.studio.id;
         std::shared_ptr<AIStudioCubit> cubit = params_.cubit;
         column->addWidget(actionButton(this, QStringLiteral("重试加载"), material::kRefresh, true,
@@ -443,8 +427,8 @@ void MemberListView::refresh()
         centred();
         if (!members.isEmpty()) {
             content_ = Content::noMatch;
-            column->addWidget(listText(QStringLiteral("没有找到匹配的成员"), typeStep::kSubtitle, 600, false, true));
-            column->addWidget(listText(QStringLiteral("尝试调整筛选条件或搜索关键词"), typeStep::kCaption, 400, true, true));
+            column->addWidget(centredCapabilityText(QStringLiteral("没有找到匹配的成员"), typeStep::kSubtitle, 600, false));
+            column->addWidget(centredCapabilityText(QStringLiteral("尝试调整筛选条件或搜索关键词"), typeStep::kCaption, 400, true));
             column->addWidget(actionButton(this, QStringLiteral("清除筛选"), material::kClose, true,
                                            [self] {
                                                if (self && self->params_.onClearFilters)
@@ -453,9 +437,9 @@ void MemberListView::refresh()
                               0, Qt::AlignHCenter);
         } else {
             content_ = Content::noMembers;
-            column->addWidget(listText(QStringLiteral("暂无成员"), typeStep::kSubtitle, 600, false, true));
+            column->addWidget(centredCapabilityText(QStringLiteral("暂无成员"), typeStep::kSubtitle, 600, false));
             column->addWidget(
-                listText(QStringLiteral("点击左下角按钮添加您的第一个成员"), typeStep::kCaption, 400, true, true));
+                centredCapabilityText(QStringLiteral("点击左下角按钮添加您的第一个成员"), typeStep::kCaption, 400, true));
         }
         centred();
     } else {

@@ -5,6 +5,7 @@
 #include "studio/state/studio_cubits.h"
 #include "studio/state/virtual_member_cubit.h"
 #include "studio/views/capabilities/capability_dialog_parts.h"
+#include "studio/views/studio_text.h"
 
 #include "core/clock/clock.h"
 #include "core/config/asset_path.h"
@@ -42,27 +43,6 @@ namespace mofan {
 
 namespace {
 constexpr int kVirtualHumanDialogPadding = spaceStep::kXl;
-
-GeneralText* dialogText(const QString& text, int size, int weight, bool secondary, int maxLines = 1,
-                        bool centred = false)
-{
-    GeneralText::Params params{.text = text,
-                               .fontSize = size,
-                               .fontWeight = weight,
-                               .textAlign = centred ? Qt::AlignHCenter : Qt::AlignLeft,
-                               .colorOf = [secondary](const AppTheme& t) {
-                                   const CapabilityPalette p = CapabilityPalette::of(t);
-                                   return secondary ? p.secondaryText : p.strongText;
-                               }};
-    if (maxLines > 0) {
-        params.maxLines = maxLines;
-        params.overflow = GeneralText::Overflow::ellipsis;
-    }
-    auto* label = new GeneralText(std::move(params));
-    if (!centred)
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
-}
 
 // The text of a failure without the "Exception: " its layers put before it.
 QString failureText(const std::exception_ptr& error)
@@ -109,11 +89,11 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
     row->addWidget(avatar_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QList<GeneralText*> lines{dialogText(human.name, typeStep::kBodyLarge, 600, false),
-                              dialogText(human.title.isEmpty() ? QStringLiteral("专业助手") : human.title,
-                                         typeStep::kCaption, 400, true)};
+    QList<GeneralText*> lines{capabilityText(human.name, typeStep::kBodyLarge, 600, false, 1),
+                              capabilityText(human.title.isEmpty() ? QStringLiteral("专业助手") : human.title,
+                                             typeStep::kCaption, 400, true, 1)};
     if (!human.personality.isEmpty())
-        lines.append(dialogText(human.personality, typeStep::kCaption, 400, true, 2));
+        lines.append(capabilityText(human.personality, typeStep::kCaption, 400, true, 2));
     // The lines keep together in the middle of the row, two as well as three.
     texts->addStretch(1);
     for (GeneralText* line : lines) {
@@ -124,7 +104,7 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
     row->addLayout(texts, 1);
     const CapabilityPalette palette = CapabilityPalette::of(this);
     if (added_) {
-        auto* badge = dialogText(QStringLiteral("已添加"), typeStep::kCaption, 600, false);
+        auto* badge = capabilityText(QStringLiteral("已添加"), typeStep::kCaption, 600, false, 1);
         badge->setObjectName(QStringLiteral("addedBadge"));
         badge->setColor(palette.activeStatus);
         badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -200,8 +180,8 @@ VirtualHumanDialog::VirtualHumanDialog(AIStudio studio, std::shared_ptr<AIStudio
     header->addWidget(new CapabilityIconTile(material::kPersonAdd, 40, 22));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(dialogText(QStringLiteral("添加虚拟人"), typeStep::kTitle, 700, false));
-    headerLine_ = dialogText(QString(), typeStep::kCaption, 400, true);
+    titles->addWidget(capabilityText(QStringLiteral("添加虚拟人"), typeStep::kTitle, 700, false, 1));
+    headerLine_ = capabilityText(QString(), typeStep::kCaption, 400, true, 1);
     headerLine_->setObjectName(QStringLiteral("studioLine"));
     titles->addWidget(headerLine_);
     header->addLayout(titles, 1);
@@ -394,13 +374,13 @@ void VirtualHumanDialog::refresh()
         content_ = Content::loading;
         column->addStretch(1);
         column->addWidget(new LoadingSpinner(28, palette.accent, 2.5), 0, Qt::AlignHCenter);
-        column->addWidget(dialogText(QStringLiteral("正在加载可用虚拟人..."), typeStep::kBody, 500, true, 0, true));
+        column->addWidget(centredCapabilityText(QStringLiteral("正在加载可用虚拟人..."), typeStep::kBody, 500, true));
         column->addStretch(1);
     } else if (state.errorMessage) {
         content_ = Content::error;
         column->addStretch(1);
         column->addWidget(materialIcon(material::kError, 40, palette.danger), 0, Qt::AlignHCenter);
-        column->addWidget(dialogText(*state.errorMessage, typeStep::kBody, 400, true, 0, true));
+        column->addWidget(centredCapabilityText(*state.errorMessage, typeStep::kBody, 400, true));
         auto* retry = new GeneralButton({.onPressed =
                                              [self] {
                                                  if (self)
@@ -417,10 +397,11 @@ void VirtualHumanDialog::refresh()
         column->addStretch(1);
         column->addWidget(materialIcon(searching ? material::kSearch : material::kPerson, 40, palette.secondaryText), 0,
                           Qt::AlignHCenter);
-        column->addWidget(dialogText(searching ? QStringLiteral("没有找到匹配的虚拟人") : QStringLiteral("暂无可用的虚拟人"),
-                                     typeStep::kSubtitle, 600, false, 0, true));
-        column->addWidget(dialogText(searching ? QStringLiteral("尝试调整搜索条件") : QStringLiteral("请稍后重试或联系管理员"),
-                                     typeStep::kCaption, 400, true, 0, true));
+        column->addWidget(centredCapabilityText(searching ? QStringLiteral("没有找到匹配的虚拟人") : QStringLiteral("暂无可用的虚拟人"),
+                                                typeStep::kSubtitle, 600, false));
+        column->addWidget(centredCapabilityText(searching ? QStringLiteral("尝试调整搜索条件")
+                                                          : QStringLiteral("请稍后重试或联系管理员"),
+                                                typeStep::kCaption, 400, true));
         auto* button = new GeneralButton({.onPressed =
                                               [self, searching] {
                                                   if (!self)
