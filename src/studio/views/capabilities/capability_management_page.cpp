@@ -51,6 +51,34 @@ std::optional<CapabilityStatus> statusOfChoice(std::optional<int> choice)
     return *choice == 0 ? CapabilityStatus::active : CapabilityStatus::inactive;
 }
 
+// Runs `step` on each id in turn, then reloads the list; false when an item
+// failed or threw, or when the selection changed meanwhile (which ends the
+// batch before its next item).
+QCoro::Task<bool> runCapabilityBatch(QStringList ids, std::function<bool()> stillCurrent,
+                                     std::function<QCoro::Task<bool>(QString)> step,
+                                     std::shared_ptr<CapabilityCubit> cubit)
+{
+    bool complete = true;
+    try {
+        for (const QString& id : ids) {
+            if (!stillCurrent()) {
+                complete = false;
+                break;
+            }
+            auto one = step(id);
+            if (!co_await std::move(one)) {
+                complete = false;
+                break;
+            }
+        }
+        auto reload = cubit->loadCapabilities();
+        co_await std::move(reload);
+    } catch (...) {
+        complete = false;
+    }
+    co_return complete;
+}
+
 } // namespace
 
 CapabilityManagementView::CapabilityManagementView(CapabilityManagementRequest request, std::function<void()> onBack,
@@ -358,28 +386,15 @@ QCoro::Task<> CapabilityManagementView::batchUpdateCapabilityStatus(CapabilitySt
     std::shared_ptr<CapabilityCubit> cubit = cubit_;
     const QStringList ids = selectedIds_;
     const int generation = selectionGeneration_;
-    bool complete = true;
-    try {
-        for (const QString& id : ids) {
-            // A selection changed meanwhile ends the batch before its next item.
-            if (!self || self->selectionGeneration_ != generation) {
-                complete = false;
-                break;
-            }
+    auto batch = runCapabilityBatch(
+        ids, [self, generation] { return self && self->selectionGeneration_ == generation; },
+        [cubit, status](QString id) {
             UpdateCapabilityRequest request;
             request.status = status;
-            auto update = cubit->updateCapability(id, request);
-            const bool updated = co_await std::move(update);
-            if (!updated) {
-                complete = false;
-                break;
-            }
-        }
-        auto reload = cubit->loadCapabilities();
-        co_await std::move(reload);
-    } catch (...) {
-        complete = false;
-    }
+            return cubit->updateCapability(std::move(id), request);
+        },
+        cubit);
+    const bool complete = co_await std::move(batch);
     if (!self)
         co_return;
     if (!complete) {
@@ -408,25 +423,10 @@ QCoro::Task<> CapabilityManagementView::batchDeleteCapabilities()
     if (!yes || !self)
         co_return;
     const int generation = self->selectionGeneration_;
-    bool complete = true;
-    try {
-        for (const QString& id : ids) {
-            if (!self || self->selectionGeneration_ != generation) {
-                complete = false;
-                break;
-            }
-            auto remove = cubit->deleteCapability(id);
-            const bool removed = co_await std::move(remove);
-            if (!removed) {
-                complete = false;
-                break;
-            }
-        }
-        auto reload = cubit->loadCapabilities();
-        co_await std::move(reload);
-    } catch (...) {
-        complete = false;
-    }
+    auto batch = runCapabilityBatch(
+        ids, [self, generation] { return self && self->selectionGeneration_ == generation; },
+        [cubit](QString id) { return cubit->deleteCapability(std::move(id)); }, cubit);
+    const bool complete = co_await std::move(batch);
     if (!self)
         co_return;
     if (!complete) {
