@@ -666,35 +666,27 @@ void TaskCreationView::buildInfoStep(QWidget* page)
         c->addWidget(field);
         return box;
     };
-    std::vector<DropdownOption<TaskPriority>> priorities;
-    for (const TaskPriority priority : enumValues<TaskPriority>())
-        priorities.push_back({priority, enumName(priority), taskPriorityLabel(priority)});
-    auto* priority = new GeneralInputDropdown<TaskPriority>(
-        {.options = priorities,
-         .value = enumName(state_.formData.priority),
-         .onChanged = [self](std::optional<TaskPriority> value) {
-             if (!self || !value)
-                 return;
-             TaskCreationFormData form = self->state_.formData;
-             form.priority = *value;
-             self->updateCreationState(self->withForm(form));
-         }});
+    // A dropdown over an enumeration whose choice goes into `field` of the form.
+    const auto enumDropdown = [self]<class E>(E TaskCreationFormData::*field, QString (*label)(E), E current) {
+        std::vector<DropdownOption<E>> options;
+        for (const E value : enumValues<E>())
+            options.push_back({value, enumName(value), label(value)});
+        return new GeneralInputDropdown<E>({.options = options,
+                                            .value = enumName(current),
+                                            .onChanged = [self, field](std::optional<E> value) {
+                                                if (!self || !value)
+                                                    return;
+                                                TaskCreationFormData form = self->state_.formData;
+                                                form.*field = *value;
+                                                self->updateCreationState(self->withForm(form));
+                                            }});
+    };
+    auto* priority = enumDropdown(&TaskCreationFormData::priority, &taskPriorityLabel, state_.formData.priority);
     priority->setObjectName(QStringLiteral("priorityDropdown"));
     priorityBox_ = labelled(QStringLiteral("优先级"), priority);
     pair->addWidget(priorityBox_, 1);
-    std::vector<DropdownOption<TaskComplexity>> complexities;
-    for (const TaskComplexity complexity : enumValues<TaskComplexity>())
-        complexities.push_back({complexity, enumName(complexity), taskComplexityLabel(complexity)});
-    auto* complexity = new GeneralInputDropdown<TaskComplexity>(
-        {.options = complexities,
-         .value = enumName(state_.formData.complexity),
-         .onChanged = [self](std::optional<TaskComplexity> value) {
-             if (!self || !value)
-                 return;
-             TaskCreationFormData form = self->state_.formData;
-             form.complexity = *value;
-             self->updateCreationState(self->withForm(form));
-         }});
+    auto* complexity =
+        enumDropdown(&TaskCreationFormData::complexity, &taskComplexityLabel, state_.formData.complexity);
     complexity->setObjectName(QStringLiteral("complexityDropdown"));
     complexityBox_ = labelled(QStringLiteral("复杂度"), complexity);
     pair->addWidget(complexityBox_, 1);
