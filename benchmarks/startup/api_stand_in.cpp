@@ -179,6 +179,11 @@ ApiStandIn::ApiStandIn(std::size_t workers) : state_(std::make_unique<State>())
     };
     if (workers > 0)
         state->server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+    // A reply goes out as its headers and then its body: with Nagle's delay
+    // the body waits for the client's delayed acknowledgement, 40 ms on a
+    // kept-alive connection, which no server worth the name makes a client
+    // wait (the signed-in start waited for it twice).
+    state->server.set_tcp_nodelay(true);
     state->server.Get(".*", counted(&State::answerGet));
     state->server.Post(".*", counted(&State::answerPost));
     state->port = state->server.bind_to_any_port("127.0.0.1");

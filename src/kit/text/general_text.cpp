@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mofan {
@@ -29,6 +30,47 @@ int fontDatabaseGeneration()
             QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { ++generation; });
     }
     return generation;
+}
+
+// The widest paragraph of `text` unwrapped, kept in `natural` for its font.
+// Measured as the lines are laid out: the font metrics' advance can fall
+// short of it (a bold face made up for CJK text), which wrapped the last
+// character of a label given exactly its hinted width.
+template <class NaturalWidth>
+double naturalWidthOf(std::optional<NaturalWidth>& natural, const QString& text, const QFont& font)
+{
+    constexpr double kUnboundedWidth = 1e6;
+    const int generation = fontDatabaseGeneration();
+    if (natural && natural->fontGeneration == generation && natural->font == font)
+        return natural->width;
+    double width = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(kUnboundedWidth);
+            width = std::max(width, line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
+    natural = NaturalWidth{.font = font, .fontGeneration = generation, .width = width};
+    return width;
+}
+
+// Whether the text holds a character after which a line must end.
+bool hasForcedBreak(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        switch (c.unicode()) {
+        case u'\n': case u'\r': case u'\v': case u'\f': case 0x0085: case 0x2028: case 0x2029:
+            return true;
+        default:
+            return false;
+        }
+    });
 }
 
 } // namespace
@@ -106,6 +148,11 @@ std::vector<GeneralText::Line>& GeneralText::linesAt(double width, const QFont& 
 
 std::vector<GeneralText::Line> GeneralText::layoutLines(double width, const QFont& font) const
 {
+    // A paragraph no wider than the width is its one line as it stands: a
+    // layout settling asks for many widths in turn, and shaping the text
+    // again for each is what a text costs.
+    if (!params_.text.isEmpty() && !hasForcedBreak(params_.text) && width >= naturalWidthOf(natural_, params_.text, font))
+        return {Line{params_.text.trimmed()}};
     std::vector<Line> lines;
     const QFontMetricsF metrics(font);
     const int maxLines = params_.maxLines.value_or(std::numeric_limits<int>::max());
@@ -175,32 +222,12 @@ QStringList GeneralText::visibleLines(int width) const
 
 QSize GeneralText::sizeHint() const
 {
-    constexpr double kUnboundedWidth = 1e6;
     const QFont font = textFont();
     const QFontMetricsF metrics(font);
-    const int generation = fontDatabaseGeneration();
-    if (!natural_ || natural_->fontGeneration != generation || !(natural_->font == font)) {
-        double width = 0;
-        // Measured as the lines are laid out: the font metrics' advance can
-        // fall short of it (a bold face made up for CJK text), which wrapped
-        // the last character of a label given exactly its hinted width.
-        for (const QString& paragraph : params_.text.split(QLatin1Char('\n'))) {
-            QTextLayout layout(paragraph, font);
-            QTextOption option;
-            option.setWrapMode(QTextOption::NoWrap);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(kUnboundedWidth);
-                width = std::max(width, line.naturalTextWidth());
-            }
-            layout.endLayout();
-        }
-        natural_ = NaturalWidth{.font = font, .fontGeneration = generation, .width = width};
-    }
+    const double width = naturalWidthOf(natural_, params_.text, font);
     const int lines = std::min<int>(int(params_.text.count(QLatin1Char('\n'))) + 1,
                                     params_.maxLines.value_or(std::numeric_limits<int>::max()));
-    return QSize(int(std::ceil(natural_->width)), int(std::ceil(lineStep(metrics, font) * lines)));
+    return QSize(int(std::ceil(width)), int(std::ceil(lineStep(metrics, font) * lines)));
 }
 
 QSize GeneralText::minimumSizeHint() const

@@ -151,6 +151,10 @@ void MainFrame::buildFrame()
     hotKey_ = std::make_unique<ThemeHotKeyBinder>(weakAppearance);
 
     sidebar_ = new SlidePanel(nullptr, kSlideSeconds, this);
+    // At its width before its panel comes: a panel laid out first at a new
+    // widget's default width builds its list compact, then wide again.
+    const MainFrameLayout initial = MainFrameLayout::of(homeSettings_->state(), width());
+    sidebar_->setGeometry(0, 0, static_cast<int>(initial.sidebarWidth), height());
     rebuildSidebar();
     handle_ = new ResizeHandle(homeSettings_, this);
 

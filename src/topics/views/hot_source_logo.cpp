@@ -2,6 +2,7 @@
 
 #include "topics/models/hot_sources.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -14,7 +15,11 @@ QPixmap hotSourceLogoPicture(const QString& sourceKey)
         return {};
     QPixmap picture;
     if (!QPixmapCache::find(*file, &picture)) {
-        picture = QPixmap(*file);
+        // Read as the PNG it is: a reader left to guess loads every image
+        // plugin first, while the hot-topic page is being built.
+        QImageReader reader(*file, QByteArrayLiteral("png"));
+        reader.setAutoDetectImageFormat(false);
+        picture = QPixmap::fromImage(reader.read());
         QPixmapCache::insert(*file, picture);
     }
     return picture;

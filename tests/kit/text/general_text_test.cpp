@@ -9,6 +9,7 @@
 #include "kit/theme/themed_frame.h"
 
 #include <QImage>
+#include <QTextLayout>
 
 namespace mofan {
 namespace {
@@ -86,6 +87,70 @@ TEST_F(GeneralTextLayout, EachWidthHasItsOwnLines)
     for (const int width : {wideWidth, narrowWidth, middleWidth}) {
         text_->resize(width, 80);
         EXPECT_EQ(painted(*text_), paintedAfresh(host_, wrapped(kLong), text_->size())) << width;
+    }
+}
+
+// The lines Qt's own layout gives `text` at `width`, each without the spaces
+// at its ends.
+QStringList qtLines(const QString& text, const QFont& font, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Around its natural width, where one line turns into two, a text wraps as
+// Qt lays it out: given exactly its hinted width it shows one line.
+TEST_F(GeneralTextLayout, WrapsWhereQtWrapsAroundItsNaturalWidth)
+{
+    const struct {
+        QString text;
+        int weight;
+    } cases[] = {
+        {kShort, QFont::Normal},
+        {kShort, QFont::Bold},
+        {QStringLiteral("今日热点第10条：墨帆测速用的标题文字"), QFont::Normal},
+        {kLatin, QFont::Normal},
+        {kLatin + QStringLiteral("  "), QFont::Black},
+        {QStringLiteral(" 前后有空格 "), QFont::Normal},
+        {QStringLiteral("混合 Latin 与中文，标点。"), QFont::Bold},
+    };
+    for (const auto& c : cases) {
+        GeneralText::Params params{.text = c.text, .fontWeight = c.weight, .maxLines = 3};
+        GeneralText text(params, &host_);
+        const QFont font = text.textFont();
+        const int hinted = text.sizeHint().width();
+        for (const int width : {hinted + 40, hinted + 1, hinted, hinted - 1, hinted * 2 / 3}) {
+            const QStringList expected = qtLines(c.text, font, width).mid(0, 3);
+            EXPECT_EQ(text.visibleLines(width), expected) << c.text.toStdString() << " at " << width;
+        }
+        EXPECT_EQ(text.visibleLines(hinted).size(), 1) << c.text.toStdString();
+        EXPECT_EQ(text.heightForWidth(hinted), text.heightForWidth(hinted + 100)) << c.text.toStdString();
+    }
+}
+
+// A character after which a line must end breaks the line at any width.
+TEST_F(GeneralTextLayout, ALineSeparatorBreaksAtAnyWidth)
+{
+    for (const QChar separator : {QChar(0x2028), QChar(0x2029), QChar(u'\v'), QChar(u'\r')}) {
+        const QString both = QStringLiteral("第一行") + separator + QStringLiteral("第二行");
+        GeneralText text({.text = both}, &host_);
+        const QStringList expected = qtLines(both, text.textFont(), 1000);
+        EXPECT_EQ(text.visibleLines(1000), expected) << int(separator.unicode());
+        EXPECT_EQ(text.heightForWidth(1000),
+                  GeneralText({.text = expected.join(QLatin1Char('\n'))}, &host_).heightForWidth(1000))
+            << int(separator.unicode());
+        if (separator == QChar(0x2028))
+            EXPECT_EQ(expected.size(), 2);
     }
 }
 

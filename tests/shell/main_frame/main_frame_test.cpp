@@ -9,6 +9,8 @@
 #include "kit/theme/theme_colors_of.h"
 #include "platform/hotkeys/hot_key_service.h"
 #include "records/json_read.h"
+#include "shell/appearance/appearance_settings.h"
+#include "shell/appearance/appearance_settings_store.h"
 #include "shell/header/app_header.h"
 #include "shell/main_frame/home_setting_bloc.h"
 #include "shell/main_frame/resize_handle.h"
@@ -277,6 +279,52 @@ TEST_F(MainFrameTest, TheNarrowSidebarListsTwelvePagesInOrder)
                            routes::history, routes::files, routes::feedback}));
     for (SidebarItem* item : list()->items())
         EXPECT_EQ(item->height(), 48);
+}
+
+// Counts the navigation lists put into the sidebar while it lives.
+class NavigationListsMade : public QObject {
+public:
+    NavigationListsMade() { qApp->installEventFilter(this); }
+    ~NavigationListsMade() override { qApp->removeEventFilter(this); }
+    int count = 0;
+    QList<bool> compact;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            if (auto* list = dynamic_cast<NavigationList*>(static_cast<QChildEvent*>(event)->child())) {
+                ++count;
+                compact << list->isCompact();
+            }
+        return false;
+    }
+};
+
+// The sidebar is made at its width: it shows the list the stored width asks
+// for, and a wide one is built once, not again as the frame settles.
+TEST_F(MainFrameTest, TheSidebarListIsBuiltOnceAtTheStoredWidth)
+{
+    const struct {
+        double storedOffset;
+        int width;
+        bool compact;
+    } cases[] = {{0, 210, false}, {-100, 110, true}, {-146, 64, true}};
+    for (const auto& c : cases) {
+        AppearanceSettings stored;
+        stored.menuOffset = c.storedOffset;
+        runTask(saveAppearanceSettings(store_, stored));
+        NavigationListsMade made;
+        open();
+        EXPECT_EQ(frame_->sidebar()->width(), c.width) << c.storedOffset;
+        EXPECT_EQ(list()->isCompact(), c.compact) << c.storedOffset;
+        ASSERT_FALSE(made.compact.isEmpty());
+        EXPECT_EQ(made.compact.back(), c.compact) << c.storedOffset;
+        if (!c.compact)
+            EXPECT_EQ(made.count, 1) << "the wide list, built once";
+        root_.reset();
+        processPendingEvents();
+    }
 }
 
 TEST_F(MainFrameTest, CollapsingAGroupHidesItsPagesInTheWideList)

@@ -13,6 +13,7 @@
 #include "topics/views/hot_item_row.h"
 #include "topics/views/hot_overview.h"
 #include "topics/views/hot_source_list_page.h"
+#include "topics/views/hot_source_logo.h"
 #include "topics/views/hot_topic_card.h"
 
 #include "kit/menu/tooltip_icon_button.h"
@@ -115,6 +116,12 @@ TEST_F(HotTopicsPageTest, ShowsTheCarouselTheCollectionsAndOneCardPerSourceInDis
         names << card->summary().name;
     EXPECT_EQ(names, QStringList({"toutiao", "tencent", "thepaper", "netease", "zhihu", "baidu", "weibo", "sspai",
                                   "36kr"}));
+    for (HotTopicCard* card : overview()->cards()) {
+        const auto* logo = card->findChild<HotSourceLogo*>();
+        ASSERT_TRUE(logo);
+        EXPECT_TRUE(logo->hasPicture()) << logo->sourceKey().toStdString();
+        EXPECT_EQ(hotSourceLogoPicture(logo->sourceKey()).size(), QSize(96, 96)) << logo->sourceKey().toStdString();
+    }
     EXPECT_EQ(overview()->cards().first()->itemTitles().size(), 8);
     ASSERT_TRUE(overview()->carousel());
     EXPECT_EQ(overview()->carousel()->slides().size(), 30);
