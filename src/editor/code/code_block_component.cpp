@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QtMath>
 
 namespace mofan {
 
@@ -144,6 +145,18 @@ void CodeBlockComponent::paintBackground(QPainter& painter, const QRectF& row) c
     QPainterPath box;
     box.addRoundedRect(roundedRectInBand(row, kBoxRadius, exposed.top(), exposed.bottom()), kBoxRadius, kBoxRadius);
     painter.fillPath(box, fill);
+}
+
+QRect CodeBlockComponent::opaqueRect() const
+{
+    if (EditorPalette::forBothModes().codeBox.alpha() != 255)
+        return {};
+    // Whole pixels only: the box's antialiased edges blend with what lies
+    // beneath.
+    const QRectF box = rowRect();
+    const QRect inner(QPoint(qCeil(box.left()), qCeil(box.top() + kBoxRadius)),
+                      QPoint(qFloor(box.right()) - 1, qFloor(box.bottom() - kBoxRadius) - 1));
+    return inner.isValid() ? inner : QRect();
 }
 
 QColor CodeBlockComponent::textSelectionColor() const

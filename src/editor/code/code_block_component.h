@@ -33,6 +33,8 @@ public:
     bool isShownPlain() const { return shownPlain_; }
     // Selected code is tinted the same on the dark box in both appearances.
     QColor textSelectionColor() const override;
+    // The box between its rounded ends.
+    QRect opaqueRect() const override;
 
 protected:
     int layoutFor(int width) override;

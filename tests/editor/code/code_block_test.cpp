@@ -496,6 +496,10 @@ TEST_F(CodeBlockTest, WhatIsPaintedAgainAfterEachKeyIsWhatAWholePaintShows)
         {"the selection typed over", [&] { type(QStringLiteral("y")); }},
         {"the caret moved", [&] { press(Qt::Key_Down); press(Qt::Key_Right); }},
         {"undone", [&] { press(Qt::Key_Z, Qt::ControlModifier); }},
+        {"the caret blinked off", [&] { editor()->setCaretBlinkOn(false); }},
+        {"and on", [&] { editor()->setCaretBlinkOn(true); }},
+        {"off at a selection", [&] { press(Qt::Key_Left, Qt::ShiftModifier); editor()->setCaretBlinkOn(false); }},
+        {"on again", [&] { editor()->setCaretBlinkOn(true); }},
     };
     for (const RepaintStep& step : steps) {
         step.keys();
@@ -504,6 +508,52 @@ TEST_F(CodeBlockTest, WhatIsPaintedAgainAfterEachKeyIsWhatAWholePaintShows)
         const QImage whole = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), whole.size()) << step.name;
         EXPECT_TRUE(shown == whole) << step.name;
+    }
+}
+
+} // namespace
+} // namespace mofan
+
+namespace mofan {
+namespace {
+
+// The editor leaves its background out under a code block's box: whatever
+// lies beneath must be covered by the box at every scroll position, its
+// rounded ends and antialiased edges in view or not, and a short block too.
+TEST_F(CodeBlockTest, TheBoxCoversWhatTheEditorLeavesUnfilled)
+{
+    std::string longCode;
+    for (int i = 0; i < 60; ++i)
+        longCode += "value_" + std::to_string(i) + " = compute(" + std::to_string(i) + ")\n";
+    struct Case {
+        const char* name;
+        std::string code;
+        int scroll;
+    };
+    for (const Case& c : {Case{"a short block", "x = 1\n", 0}, Case{"a long block from its top", longCode, 0},
+                          Case{"scrolled by an odd amount", longCode, 37},
+                          Case{"its top end just out of view", longCode, 45},
+                          Case{"its middle", longCode, 501}}) {
+        SCOPED_TRACE(c.name);
+        openCode(c.code, "python");
+        editor()->verticalScrollBar()->setValue(c.scroll);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(code()->opaqueRect().isEmpty());
+        QWidget* viewport = editor()->viewport();
+        const QColor beneath(255, 0, 255);
+        QImage shown(viewport->size(), QImage::Format_RGB32);
+        shown.fill(beneath);
+        viewport->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage painted(viewport->size(), QImage::Format_RGB32);
+        painted.fill(Qt::black);
+        viewport->render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        // Every pixel is painted over whatever lay beneath.
+        int uncovered = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                uncovered += shown.pixel(x, y) != painted.pixel(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(uncovered, 0);
     }
 }
 
