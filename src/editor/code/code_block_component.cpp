@@ -21,14 +21,6 @@ namespace mofan {
 
 namespace {
 
-// The layout breaks lines at the line separator, not at "\n"; one code unit
-// for another, so offsets stay those of the code.
-StyledText withCodeLineBreaks(StyledText styled)
-{
-    styled.text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
-    return styled;
-}
-
 // The selector's label starts where the code does.
 constexpr int kCodeSelectorInset =
     CodeBlockBuilder::kTextPadding.left() - CodeLanguageSelector::kButtonPadding.left();
@@ -56,6 +48,8 @@ CodeBlockComponent::CodeBlockComponent(const BlockComponentContext& context, QWi
         this);
     selector_->show();
     syncSelector();
+    // Each "\n" is a line on screen, laid out from the code as it is.
+    setBreakAtLineFeeds(true);
     // The text was made before the selector existed; its room is known now.
     reload();
 }
@@ -119,7 +113,7 @@ StyledText CodeBlockComponent::styledText(const QTextCharFormat& base) const
             highlighter.update(lines, text, language);
         highlighted_->spans.update(lines, code);
         highlightedLanguage_ = lines.language();
-        return withCodeLineBreaks(StyledText{text, highlighted_->spans.formats()});
+        return StyledText{text, highlighted_->spans.formats()};
     } catch (const std::exception& error) {
         // Shown plain and kept as it is; said once per block, not per key.
         if (!parseErrorLogged_) {
@@ -127,8 +121,7 @@ StyledText CodeBlockComponent::styledText(const QTextCharFormat& base) const
             logError(QStringLiteral("Code block parse error."), QString::fromUtf8(error.what()));
         }
         shownPlain_ = true;
-        return withCodeLineBreaks(
-            StyledText{text, {QTextLayout::FormatRange{0, static_cast<int>(text.size()), code}}});
+        return StyledText{text, {QTextLayout::FormatRange{0, static_cast<int>(text.size()), code}}};
     }
 }
 

@@ -71,6 +71,15 @@ void RichTextLayout::setLineHeight(qreal factor)
     invalidateParagraphs();
 }
 
+void RichTextLayout::setBreakAtLineFeeds(bool on)
+{
+    if (on == breakAtLineFeeds_)
+        return;
+    breakAtLineFeeds_ = on;
+    contentDirty_ = true;
+    invalidateParagraphs();
+}
+
 void RichTextLayout::setComposition(int offset, const QString& text, int cursor)
 {
     compositionOffset_ = std::clamp(offset, 0, static_cast<int>(text_.text.size()));
@@ -132,14 +141,18 @@ bool rangesInOrder(const QList<QTextLayout::FormatRange>& ranges)
 // or the end.
 std::vector<RichTextLayout::ParagraphCut> RichTextLayout::cutParagraphs(const QString& shown,
                                                                         const QList<QTextLayout::FormatRange>& formats,
-                                                                        int from, int to, const QFont& baseFont)
+                                                                        int from, int to) const
 {
     std::vector<ParagraphCut> cuts;
-    const QChar separator(QChar::LineSeparator);
+    const QFont& baseFont = baseFont_;
+    const QChar* units = shown.constData();
+    const bool lineFeeds = breakAtLineFeeds_;
+    const auto isBreak = [lineFeeds](QChar unit) {
+        return unit == QChar::LineSeparator || (lineFeeds && unit == u'\n');
+    };
     int start = from;
     while (true) {
-        const qsizetype found = shown.indexOf(separator, start);
-        const int end = found < 0 || found >= to ? to : static_cast<int>(found);
+        const int end = static_cast<int>(std::find_if(units + start, units + to, isBreak) - units);
         cuts.push_back(ParagraphCut{start, end - start, {}, baseFont});
         if (end >= to)
             break;
@@ -225,7 +238,7 @@ void RichTextLayout::rebuildContent()
     paragraphs_.clear();
     paragraphsStale_ = false;
 
-    std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, 0, static_cast<int>(shown.size()), baseFont_);
+    std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, 0, static_cast<int>(shown.size()));
     std::vector<PlacedParagraph> placed;
     placed.reserve(cuts.size());
     for (ParagraphCut& cut : cuts) {
@@ -360,7 +373,7 @@ bool RichTextLayout::rebuildChanged(const QString& shown, const QList<QTextLayou
     if (from > to)
         return false;
 
-    std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, from, to, baseFont_);
+    std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, from, to);
     const int lineTotal = static_cast<int>(lineBoxes_.size());
     const bool keptAfter = keptBack < count;
     change_ = ParagraphChange{static_cast<size_t>(keptFront),

@@ -7,7 +7,8 @@
 // the top left corner of the text area.
 //
 // The layout is cached: it is made again only after the content, the width
-// or a setting changed. Text broken by line separators (U+2028) is laid out
+// or a setting changed. Text broken by line separators (U+2028, and "\n" when
+// asked) is laid out
 // one paragraph per QTextLayout, and a paragraph whose text and formats did
 // not change keeps its layout, so an edit in a long multi-line text (a code
 // block) lays out only the lines it touched. The lines before and after the
@@ -47,6 +48,10 @@ public:
     void setAlignment(std::optional<Qt::Alignment> alignment);
     // The height of a line as a multiple of its font size.
     void setLineHeight(qreal factor);
+    // Whether "\n" ends a paragraph as the line separator does (a code
+    // block's lines, laid out as they are stored, without a copy of the text
+    // at each keystroke).
+    void setBreakAtLineFeeds(bool on);
     // An input-method composition shown at `offset`, with its own caret.
     void setComposition(int offset, const QString& text, int cursor);
     void clearComposition();
@@ -110,9 +115,8 @@ private:
     bool rebuildChanged(const QString& shown, const QList<QTextLayout::FormatRange>& formats);
     std::shared_ptr<Paragraph> makeParagraph(ParagraphCut cut, const QString& shown) const;
     static void layOutParagraph(Paragraph& paragraph, qreal width, qreal scale);
-    static std::vector<ParagraphCut> cutParagraphs(const QString& shown,
-                                                   const QList<QTextLayout::FormatRange>& formats, int from, int to,
-                                                   const QFont& baseFont);
+    std::vector<ParagraphCut> cutParagraphs(const QString& shown, const QList<QTextLayout::FormatRange>& formats,
+                                            int from, int to) const;
     void invalidateParagraphs();
     // The paragraph holding a position of the shown text, and the one
     // holding a line.
@@ -125,6 +129,7 @@ private:
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
     std::optional<Qt::Alignment> alignment_;
     qreal lineHeight_ = 1.5;
+    bool breakAtLineFeeds_ = false;
     int compositionOffset_ = 0;
     QString compositionText_;
     int compositionCursor_ = 0;

@@ -72,6 +72,8 @@ protected:
 
     // Reads the node again: text, styles, direction, marker.
     void reload();
+    // "\n" in the text ends a line as the line separator does.
+    void setBreakAtLineFeeds(bool on) { text_.setBreakAtLineFeeds(on); }
     QTextCharFormat baseFormat() const;
     QRectF rowRect() const { return rowRect_; }
 

@@ -243,6 +243,42 @@ TEST(RichTextLayoutLines, ALayoutEditedInPlaceIsTheLayoutOfTheNewText)
     }
 }
 
+// Text broken at "\n" lays out as the same text with line separators does,
+// a separator in it still ending its line; edited in place too; without the
+// setting a "\n" ends no paragraph.
+TEST(RichTextLayoutLines, LineFeedsBreakLikeSeparatorsWhenAsked)
+{
+    QFont font;
+    font.setPixelSize(15);
+    const auto withSeparators = [](QString text) { return text.replace(u'\n', QChar(QChar::LineSeparator)); };
+    // The same formats at the same offsets either way.
+    const auto laidOut = [&](RichTextLayout& layout, const QString& text) {
+        StyledText styled = richTextQuoted(withSeparators(text));
+        styled.text = text;
+        layout.setBaseFont(font);
+        layout.setText(std::move(styled));
+        layout.layout(kRichTextTestWidth);
+    };
+    for (const char* text : {"alpha beta\ngamma \"delta\n\nepsilon\" zeta\n", "\n\none\u2028two\nthree", "", "\n"}) {
+        const QString fed = QString::fromUtf8(text);
+        RichTextLayout fresh;
+        laidOut(fresh, withSeparators(fed));
+        RichTextLayout broken;
+        broken.setBreakAtLineFeeds(true);
+        laidOut(broken, fed);
+        expectLaidOutAlike(broken, fresh, text);
+        // An edit keeps the lines around it.
+        const QString edited = fed + QStringLiteral("x\ny");
+        laidOut(broken, edited);
+        RichTextLayout freshEdited;
+        laidOut(freshEdited, withSeparators(edited));
+        expectLaidOutAlike(broken, freshEdited, std::string(text) + " edited");
+    }
+    RichTextLayout unbroken;
+    laidOut(unbroken, QStringLiteral("one\ntwo"));
+    EXPECT_EQ(unbroken.lineCount(), 1);
+}
+
 TEST(RichTextLayoutLines, ACompositionInALaterLineStaysOnIt)
 {
     RichTextLayout layout;
