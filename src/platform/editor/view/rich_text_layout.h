@@ -38,7 +38,17 @@ public:
     RichTextLayout& operator=(const RichTextLayout&) = delete;
 
     void setText(StyledText text);
+    // The text after an edit that changed only its span [from, to): `formats`
+    // (in order, in the new text's offsets, inside the span) take the place
+    // of the ranges over the old span, whose neighbours keep their parts
+    // outside it, and touching ranges of one format at the span's ends are
+    // joined, as one list of the whole text has them (a code block's).
+    // Only the lines the span reaches are laid out anew, without comparing
+    // the rest of the text. False, and nothing changed, when the span does
+    // not fit the texts or a list of ranges is not in order.
+    bool editText(QString text, int from, int to, QList<QTextLayout::FormatRange> formats);
     const QString& text() const { return text_.text; }
+    const QList<QTextLayout::FormatRange>& formats() const { return text_.formats; }
     // The font of text without formats (and of an empty text's line).
     void setBaseFont(const QFont& font);
     const QFont& baseFont() const { return baseFont_; }
@@ -113,6 +123,9 @@ private:
     // Keeps the paragraphs before and after the change and cuts only those
     // between; false when it cannot tell (then every paragraph is cut anew).
     bool rebuildChanged(const QString& shown, const QList<QTextLayout::FormatRange>& formats);
+    // Cuts anew the paragraphs between new positions `alikeBefore` and
+    // `alikeAfter`, outside which the text shows what it did.
+    bool recut(const QString& shown, const QList<QTextLayout::FormatRange>& formats, int alikeBefore, int alikeAfter);
     std::shared_ptr<Paragraph> makeParagraph(ParagraphCut cut, const QString& shown) const;
     static void layOutParagraph(Paragraph& paragraph, qreal width, qreal scale);
     std::vector<ParagraphCut> cutParagraphs(const QString& shown, const QList<QTextLayout::FormatRange>& formats,
@@ -139,6 +152,8 @@ private:
     QString shownText_;
     QList<QTextLayout::FormatRange> shownFormats_;
     bool paragraphsStale_ = false;
+    // The span an edit in place changed, for the next rebuild.
+    std::optional<std::pair<int, int>> edit_;
     std::optional<ParagraphChange> change_;
     std::optional<std::pair<qreal, qreal>> changedBand_;
     bool contentDirty_ = true;

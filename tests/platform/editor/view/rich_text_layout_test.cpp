@@ -279,6 +279,50 @@ TEST(RichTextLayoutLines, LineFeedsBreakLikeSeparatorsWhenAsked)
     EXPECT_EQ(unbroken.lineCount(), 1);
 }
 
+// An edit given by its span: the ranges of a fresh build of the new text
+// take the place of those over the span, a composition shown meanwhile
+// stays where it is, and a span that does not fit changes nothing.
+TEST(RichTextLayoutLines, AnEditGivenByItsSpanLaysOutAsTheNewText)
+{
+    QFont font;
+    font.setPixelSize(15);
+    const QString before = richTextLines({"alpha \"beta", "gamma delta", "epsilon\" zeta", "eta"});
+    const QString after = richTextLines({"alpha \"beta", "gamma", "x delta", "epsilon\" zeta", "eta"});
+    const StyledText fresh = richTextQuoted(after);
+    // The span from the start of the second line to the end of the third.
+    const int from = static_cast<int>(after.indexOf(QStringLiteral("gamma")));
+    const int to = static_cast<int>(after.indexOf(QStringLiteral("epsilon")));
+    QList<QTextLayout::FormatRange> inside;
+    for (const QTextLayout::FormatRange& range : fresh.formats) {
+        const int start = std::max(range.start, from);
+        const int end = std::min(range.start + range.length, to);
+        if (end > start)
+            inside.push_back({start, end - start, range.format});
+    }
+    for (const bool composing : {false, true}) {
+        SCOPED_TRACE(composing ? "composing" : "not composing");
+        RichTextLayout edited;
+        edited.setBaseFont(font);
+        edited.setText(richTextQuoted(before));
+        edited.layout(kRichTextTestWidth);
+        if (composing)
+            edited.setComposition(2, QStringLiteral("中文"), 1);
+        EXPECT_FALSE(edited.editText(after, to, from, inside));
+        EXPECT_FALSE(edited.editText(after, from, static_cast<int>(after.size()) + 1, inside));
+        EXPECT_EQ(edited.text(), before);
+        ASSERT_TRUE(edited.editText(after, from, to, inside));
+        edited.layout(kRichTextTestWidth);
+        RichTextLayout whole;
+        whole.setBaseFont(font);
+        whole.setText(fresh);
+        if (composing)
+            whole.setComposition(2, QStringLiteral("中文"), 1);
+        whole.layout(kRichTextTestWidth);
+        EXPECT_TRUE(edited.formats() == fresh.formats);
+        expectLaidOutAlike(edited, whole, composing ? "composing" : "plain");
+    }
+}
+
 TEST(RichTextLayoutLines, ACompositionInALaterLineStaysOnIt)
 {
     RichTextLayout layout;
