@@ -6,7 +6,9 @@
 // - a keystroke at the end of that block to the painted frame in the
 //   article editor, against the same keystroke in the middle of a plain
 //   10,000-block document (target: within 2 times), with the same keystroke
-//   at the end of a paragraph holding the same text beside them.
+//   at the end of a paragraph holding the same text beside them; the same
+//   again drawn as the event loop draws a user's keystroke (what it marked
+//   changed, not the whole window).
 // Figures are medians; a "ratio" is the median over the anchor's.
 #include "editor/code/code_block.h"
 #include "editor/code/code_highlight_theme.h"
@@ -157,9 +159,10 @@ struct CodeBenchPage {
     DocumentEditorPage* page = nullptr;
 };
 
-// "a" then Backspace by turns, from the key event to the painted frame, in
-// each page in turn.
-void BM_KeystrokeAtTheEndOfACodeBlock(benchmark::State& state)
+// "a" then Backspace by turns, in each page in turn: from the key event to
+// the window painted whole, or (`asPainted`) to the event loop's paint of
+// what the key changed, as a user's keystroke is drawn.
+void runCodeBenchKeystrokes(benchmark::State& state, bool asPainted)
 {
     CodeBenchPage plain(CodeBenchContent::plainDocument);
     CodeBenchPage paragraph(CodeBenchContent::paragraph);
@@ -170,7 +173,8 @@ void BM_KeystrokeAtTheEndOfACodeBlock(benchmark::State& state)
     int keystrokes = 0;
     for (auto _ : state) {
         for (CodeBenchPage* open : {&plain, &paragraph, &code}) {
-            const double ms = bench::typeByTurnsAndPaint(open->page->editor(), open->frame, keystrokes);
+            const double ms = asPainted ? bench::typeByTurnsAndProcess(open->page->editor(), keystrokes)
+                                        : bench::typeByTurnsAndPaint(open->page->editor(), open->frame, keystrokes);
             (open == &plain ? plainTimes : open == &paragraph ? paragraphTimes : codeTimes).push_back(ms);
         }
         ++keystrokes;
@@ -185,7 +189,17 @@ void BM_KeystrokeAtTheEndOfACodeBlock(benchmark::State& state)
     state.counters["ratio"] = bench::median(codeTimes) / std::max(1e-9, bench::median(plainTimes));
     state.counters["ratio_to_paragraph"] = bench::median(codeTimes) / std::max(1e-9, bench::median(paragraphTimes));
 }
+void BM_KeystrokeAtTheEndOfACodeBlock(benchmark::State& state)
+{
+    runCodeBenchKeystrokes(state, false);
+}
 BENCHMARK(BM_KeystrokeAtTheEndOfACodeBlock)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_KeystrokeAtTheEndOfACodeBlockAsPainted(benchmark::State& state)
+{
+    runCodeBenchKeystrokes(state, true);
+}
+BENCHMARK(BM_KeystrokeAtTheEndOfACodeBlockAsPainted)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 
