@@ -36,6 +36,20 @@ inline double typeByTurnsAndPaint(QWidget* editor, QWidget& window, int keystrok
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+// The same keystroke, timed until the event loop has painted what it marked
+// changed (what a user's keystroke costs; the window is not painted whole).
+inline double typeByTurnsAndProcess(QWidget* editor, int keystroke)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (keystroke % 2 == 0)
+        sendKey(editor, Qt::Key_A, QStringLiteral("a"));
+    else
+        sendKey(editor, Qt::Key_Backspace, QString());
+    QCoreApplication::processEvents();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
 // Deletes what the keystrokes left for later, outside the timing.
 inline void deleteLaterUntimed(benchmark::State& state)
 {

@@ -15,18 +15,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QtMath>
 
 namespace mofan {
 
 namespace {
-
-// The layout breaks lines at the line separator, not at "\n"; one code unit
-// for another, so offsets stay those of the code.
-StyledText withCodeLineBreaks(StyledText styled)
-{
-    styled.text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
-    return styled;
-}
 
 // The selector's label starts where the code does.
 constexpr int kCodeSelectorInset =
@@ -55,6 +48,8 @@ CodeBlockComponent::CodeBlockComponent(const BlockComponentContext& context, QWi
         this);
     selector_->show();
     syncSelector();
+    // Each "\n" is a line on screen, laid out from the code as it is.
+    setBreakAtLineFeeds(true);
     // The text was made before the selector existed; its room is known now.
     reload();
 }
@@ -99,15 +94,47 @@ int CodeBlockComponent::layoutFor(int width)
 
 StyledText CodeBlockComponent::styledText(const QTextCharFormat& base) const
 {
+    const auto [text, code] = highlight(base);
+    return styledText(text, code);
+}
+
+void CodeBlockComponent::updateText(RichTextLayout& layout, const QTextCharFormat& base) const
+{
+    const quint64 laidOut = std::exchange(laidOutSpans_, 0);
+    const auto [text, code] = highlight(base);
+    if (text.isEmpty() || shownPlain_) {
+        layout.setText(styledText(text, code));
+        return;
+    }
+    // A layout showing the update before takes only the lines restyled since.
+    const CodeBlockSpans& spans = highlighted_->spans;
+    const auto& change = spans.lastChange();
+    if (!change || laidOut == 0 || laidOut + 1 != spans.updates() ||
+        !layout.editText(text, change->from, change->to, spans.formats(change->firstChunk, change->count)))
+        layout.setText(StyledText{text, spans.formats()});
+    laidOutSpans_ = spans.updates();
+}
+
+StyledText CodeBlockComponent::styledText(const QString& text, const QTextCharFormat& code) const
+{
+    if (text.isEmpty())
+        return StyledText{};
+    if (shownPlain_)
+        return StyledText{text, {QTextLayout::FormatRange{0, static_cast<int>(text.size()), code}}};
+    return StyledText{text, highlighted_->spans.formats()};
+}
+
+std::pair<QString, QTextCharFormat> CodeBlockComponent::highlight(const QTextCharFormat& base) const
+{
     QTextCharFormat code = base;
     code.setForeground(EditorPalette::forBothModes().codeText);
     code.setFontFamilies({editor().style().codeFontFamily});
     const auto delta = node().delta();
-    const QString text = delta ? delta->toPlainText() : QString();
+    QString text = delta ? delta->toPlainText() : QString();
     highlightedLanguage_.clear();
     shownPlain_ = false;
     if (text.isEmpty())
-        return StyledText{};
+        return {text, code};
     const QString language = codeBlockLanguage(node());
     try {
         const SyntaxHighlighter& highlighter = codeBlockHighlighter();
@@ -118,7 +145,6 @@ StyledText CodeBlockComponent::styledText(const QTextCharFormat& base) const
             highlighter.update(lines, text, language);
         highlighted_->spans.update(lines, code);
         highlightedLanguage_ = lines.language();
-        return withCodeLineBreaks(StyledText{text, highlighted_->spans.formats()});
     } catch (const std::exception& error) {
         // Shown plain and kept as it is; said once per block, not per key.
         if (!parseErrorLogged_) {
@@ -126,9 +152,8 @@ StyledText CodeBlockComponent::styledText(const QTextCharFormat& base) const
             logError(QStringLiteral("Code block parse error."), QString::fromUtf8(error.what()));
         }
         shownPlain_ = true;
-        return withCodeLineBreaks(
-            StyledText{text, {QTextLayout::FormatRange{0, static_cast<int>(text.size()), code}}});
     }
+    return {text, code};
 }
 
 void CodeBlockComponent::paintBackground(QPainter& painter, const QRectF& row) const
@@ -144,6 +169,18 @@ void CodeBlockComponent::paintBackground(QPainter& painter, const QRectF& row) c
     QPainterPath box;
     box.addRoundedRect(roundedRectInBand(row, kBoxRadius, exposed.top(), exposed.bottom()), kBoxRadius, kBoxRadius);
     painter.fillPath(box, fill);
+}
+
+QRect CodeBlockComponent::opaqueRect() const
+{
+    if (EditorPalette::forBothModes().codeBox.alpha() != 255)
+        return {};
+    // Whole pixels only: the box's antialiased edges blend with what lies
+    // beneath.
+    const QRectF box = rowRect();
+    const QRect inner(QPoint(qCeil(box.left()), qCeil(box.top() + kBoxRadius)),
+                      QPoint(qFloor(box.right()) - 1, qFloor(box.bottom() - kBoxRadius) - 1));
+    return inner.isValid() ? inner : QRect();
 }
 
 QColor CodeBlockComponent::textSelectionColor() const

@@ -8,6 +8,7 @@
 #include "platform/editor/view/text_block_component.h"
 
 #include <memory>
+#include <utility>
 
 namespace mofan {
 
@@ -33,16 +34,23 @@ public:
     bool isShownPlain() const { return shownPlain_; }
     // Selected code is tinted the same on the dark box in both appearances.
     QColor textSelectionColor() const override;
+    // The box between its rounded ends.
+    QRect opaqueRect() const override;
 
 protected:
     int layoutFor(int width) override;
     int markerWidth() const override { return 0; }
     QMargins textPadding() const override;
     StyledText styledText(const QTextCharFormat& base) const override;
+    void updateText(RichTextLayout& layout, const QTextCharFormat& base) const override;
     void paintBackground(QPainter& painter, const QRectF& row) const override;
 
 private:
     void syncSelector();
+    // Highlights the node's code over the block's format: the code and its
+    // format (shown plain when the highlighter refused it).
+    std::pair<QString, QTextCharFormat> highlight(const QTextCharFormat& base) const;
+    StyledText styledText(const QString& text, const QTextCharFormat& code) const;
 
     // The last highlight and its spans, kept so that a keystroke styles
     // only the lines it reached.
@@ -53,6 +61,8 @@ private:
     mutable QString highlightedLanguage_;
     mutable bool shownPlain_ = false;
     mutable bool parseErrorLogged_ = false;
+    // The spans' update the layout shows (0: none of them).
+    mutable quint64 laidOutSpans_ = 0;
 };
 
 } // namespace mofan

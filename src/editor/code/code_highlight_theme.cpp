@@ -198,6 +198,7 @@ void CodeBlockSpans::update(const HighlightedLines& lines, const QTextCharFormat
                           chunks_.size() + made == chunks.size() + replaced && first + replaced <= chunks_.size();
     updates_ = lines.updates();
     valid_ = false;
+    lastChange_.reset();
     if (std::ranges::all_of(chunks, [](const HighlightedLines::Chunk& chunk) { return chunk.nodes.empty(); }))
         throw CodeBlockParseError();
     if (!followed) {
@@ -217,16 +218,28 @@ void CodeBlockSpans::update(const HighlightedLines& lines, const QTextCharFormat
     for (size_t i = 0; i < chunks.size(); ++i)
         starts_[i] = chunks[i].start;
     valid_ = true;
+    if (followed) {
+        const auto startOf = [&](size_t chunk) {
+            return static_cast<int>(chunk < starts_.size() ? starts_[chunk] : lines.text().size());
+        };
+        lastChange_ = Change{startOf(first), startOf(first + made), first, made};
+    }
 }
 
 QList<QTextLayout::FormatRange> CodeBlockSpans::formats() const
 {
+    return formats(0, chunks_.size());
+}
+
+QList<QTextLayout::FormatRange> CodeBlockSpans::formats(size_t first, size_t count) const
+{
     QList<QTextLayout::FormatRange> all;
-    qsizetype count = 0;
-    for (const auto& ranges : chunks_)
-        count += ranges.size();
-    all.reserve(count);
-    for (size_t i = 0; i < chunks_.size(); ++i) {
+    const size_t end = std::min(first + count, chunks_.size());
+    qsizetype ranges = 0;
+    for (size_t i = first; i < end; ++i)
+        ranges += chunks_[i].size();
+    all.reserve(ranges);
+    for (size_t i = first; i < end; ++i) {
         const int start = static_cast<int>(starts_[i]);
         for (qsizetype k = 0; k < chunks_[i].size(); ++k) {
             const QTextLayout::FormatRange& range = chunks_[i][k];

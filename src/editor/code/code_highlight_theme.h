@@ -52,6 +52,22 @@ public:
     void update(const HighlightedLines& lines, const QTextCharFormat& base);
     QList<QTextLayout::FormatRange> formats() const;
 
+    // What the last update styled anew: `count` chunks from `firstChunk`,
+    // holding the text [from, to) (every other range is as it was, moved
+    // by what the text grew); nothing when it styled everything anew.
+    struct Change {
+        int from = 0;
+        int to = 0;
+        size_t firstChunk = 0;
+        size_t count = 0;
+    };
+    const std::optional<Change>& lastChange() const { return lastChange_; }
+    // The ranges of `count` chunks from `first`, joined where a chunk goes
+    // on with the range before it inside them.
+    QList<QTextLayout::FormatRange> formats(size_t first, size_t count) const;
+    // One more at every update.
+    quint64 updates() const { return updates_; }
+
 private:
     void styleChunk(const HighlightedLines& lines, size_t chunk, QList<QTextLayout::FormatRange>& ranges);
 
@@ -62,6 +78,7 @@ private:
     std::vector<qsizetype> starts_;
     quint64 updates_ = 0;
     bool valid_ = false;
+    std::optional<Change> lastChange_;
 };
 
 } // namespace mofan

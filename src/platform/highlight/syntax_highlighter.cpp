@@ -966,7 +966,10 @@ void SyntaxHighlighter::rescan(HighlightedLines& lines, const QString& code, con
     size_t keptFrom = chunks.size();
     scanner.scanChunks(first->start, [&](qsizetype start, std::vector<HighlightNode> nodes, int relevance, qsizetype next) {
         made.push_back(Chunk{start, std::move(nodes), relevance});
-        if (next < code.size() - suffix)
+        // The end of the text is no line start the scan reached at its
+        // outermost level: a chunk kept there would begin a later scan
+        // outside whatever runs to the end (a string opened above).
+        if (next < code.size() - suffix || next >= code.size())
             return true;
         // Past the edit, a line start where the earlier scan began a chunk
         // scans on as it did: the rest is kept.

@@ -16,6 +16,7 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/palettes/editor_palette.h"
 #include "platform/editor/state/transaction.h"
+#include "platform/editor/view/rich_text_layout.h"
 #include "platform/highlight/syntax_highlighter.h"
 #include "support/console_capture.h"
 
@@ -23,6 +24,7 @@
 #include <QScreen>
 
 #include <functional>
+#include <random>
 
 namespace mofan {
 namespace {
@@ -202,6 +204,74 @@ TEST(CodeBlockTheme, SpansKeptBetweenEditsAreThoseOfTheWholeText)
     spans.update(lines, other);
     EXPECT_TRUE(spans.formats() ==
                 codeBlockTextSpans(highlighter.highlight(code, QStringLiteral("python")), other).formats);
+}
+
+// A layout given only the lines each edit restyled holds the ranges of a
+// whole build and lays out as a fresh layout of the whole text does: the
+// table's edits, then random ones.
+TEST(CodeBlockTheme, ALayoutGivenOnlyTheRestyledLinesIsThatOfTheWholeText)
+{
+    QTextCharFormat base;
+    base.setForeground(EditorPalette::forBothModes().codeText);
+    base.setFontFamilies({QStringLiteral("monospace")});
+    const SyntaxHighlighter& highlighter = codeBlockHighlighter();
+    QString code;
+    for (int i = 0; i < 30; ++i)
+        code += QStringLiteral("def f%1(x, y):\n    s = f'{x}' # c\n\n        return  x + %1\n").arg(i);
+    QFont font;
+    font.setPixelSize(15);
+    HighlightedLines lines;
+    CodeBlockSpans spans;
+    RichTextLayout edited;
+    edited.setBaseFont(font);
+    edited.setBreakAtLineFeeds(true);
+    highlighter.update(lines, code, QStringLiteral("python"));
+    spans.update(lines, base);
+    edited.setText(StyledText{code, spans.formats()});
+    edited.layout(400);
+    struct LayoutSpanEdit {
+        qsizetype at;
+        qsizetype removed;
+        const char* inserted;
+    };
+    std::vector<LayoutSpanEdit> edits = {
+        {-1, 0, "a"},    {-1, 1, ""},      {120, 0, "\"\"\""}, {300, 0, "\"\"\""}, {120, 3, ""},
+        {0, 0, "    "},  {50, 0, "\n\n"}, {51, 20, ""},       {200, 0, "  "},       {0, 10, ""},
+        {-1, 0, "\n"},  {-1, 0, "x"},  {-1, 2, ""},      {-30, 30, ""},      {90, 0, "'"},         {90, 1, ""},
+    };
+    std::mt19937 random(7);
+    for (int i = 0; i < 60; ++i) {
+        const char* pieces[] = {"x", "\n", "\"", "#", "'''", " ", "def g():\n", ""};
+        edits.push_back({static_cast<qsizetype>(random() % 1200), static_cast<qsizetype>(random() % 4),
+                         pieces[random() % 8]});
+    }
+    for (size_t step = 0; step < edits.size(); ++step) {
+        const LayoutSpanEdit& edit = edits[step];
+        const qsizetype at = edit.at < 0 ? std::max<qsizetype>(0, code.size() + 1 + edit.at - edit.removed)
+                                         : std::min(edit.at, code.size());
+        code.replace(at, edit.removed, QString::fromUtf8(edit.inserted));
+        highlighter.update(lines, code, QStringLiteral("python"));
+        spans.update(lines, base);
+        const auto& change = spans.lastChange();
+        ASSERT_TRUE(change) << "edit " << step;
+        ASSERT_TRUE(edited.editText(code, change->from, change->to, spans.formats(change->firstChunk, change->count)))
+            << "edit " << step;
+        edited.layout(400);
+        const StyledText whole = codeBlockTextSpans(highlighter.highlight(code, QStringLiteral("python")), base);
+        EXPECT_EQ(edited.text(), code) << "edit " << step;
+        EXPECT_TRUE(edited.formats() == whole.formats) << "edit " << step;
+        RichTextLayout fresh;
+        fresh.setBaseFont(font);
+        fresh.setBreakAtLineFeeds(true);
+        fresh.setText(whole);
+        fresh.layout(400);
+        ASSERT_EQ(edited.lineCount(), fresh.lineCount()) << "edit " << step;
+        EXPECT_EQ(edited.height(), fresh.height()) << "edit " << step;
+        for (int line = 0; line < fresh.lineCount(); ++line)
+            EXPECT_EQ(edited.lineRect(line), fresh.lineRect(line)) << "edit " << step << " line " << line;
+        for (int offset = 0; offset <= code.size(); offset += 7)
+            EXPECT_EQ(edited.caretRect(offset), fresh.caretRect(offset)) << "edit " << step << " offset " << offset;
+    }
 }
 
 TEST(CodeBlockTheme, ResultsWithoutPiecesOrWithAnUnnamedGroupCannotBeShown)
@@ -496,6 +566,10 @@ TEST_F(CodeBlockTest, WhatIsPaintedAgainAfterEachKeyIsWhatAWholePaintShows)
         {"the selection typed over", [&] { type(QStringLiteral("y")); }},
         {"the caret moved", [&] { press(Qt::Key_Down); press(Qt::Key_Right); }},
         {"undone", [&] { press(Qt::Key_Z, Qt::ControlModifier); }},
+        {"the caret blinked off", [&] { editor()->setCaretBlinkOn(false); }},
+        {"and on", [&] { editor()->setCaretBlinkOn(true); }},
+        {"off at a selection", [&] { press(Qt::Key_Left, Qt::ShiftModifier); editor()->setCaretBlinkOn(false); }},
+        {"on again", [&] { editor()->setCaretBlinkOn(true); }},
     };
     for (const RepaintStep& step : steps) {
         step.keys();
@@ -504,6 +578,58 @@ TEST_F(CodeBlockTest, WhatIsPaintedAgainAfterEachKeyIsWhatAWholePaintShows)
         const QImage whole = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), whole.size()) << step.name;
         EXPECT_TRUE(shown == whole) << step.name;
+    }
+    // The ranges laid out after the edits are those of the code opened anew.
+    const QList<QTextLayout::FormatRange> edited = this->code()->richText().formats();
+    const QString text = codeText();
+    openCode(text.toStdString(), "python");
+    EXPECT_EQ(this->code()->richText().text(), text);
+    EXPECT_TRUE(this->code()->richText().formats() == edited);
+}
+
+} // namespace
+} // namespace mofan
+
+namespace mofan {
+namespace {
+
+// The editor leaves its background out under a code block's box: whatever
+// lies beneath must be covered by the box at every scroll position, its
+// rounded ends and antialiased edges in view or not, and a short block too.
+TEST_F(CodeBlockTest, TheBoxCoversWhatTheEditorLeavesUnfilled)
+{
+    std::string longCode;
+    for (int i = 0; i < 60; ++i)
+        longCode += "value_" + std::to_string(i) + " = compute(" + std::to_string(i) + ")\n";
+    struct Case {
+        const char* name;
+        std::string code;
+        int scroll;
+    };
+    for (const Case& c : {Case{"a short block", "x = 1\n", 0}, Case{"a long block from its top", longCode, 0},
+                          Case{"scrolled by an odd amount", longCode, 37},
+                          Case{"its top end just out of view", longCode, 45},
+                          Case{"its middle", longCode, 501}}) {
+        SCOPED_TRACE(c.name);
+        openCode(c.code, "python");
+        editor()->verticalScrollBar()->setValue(c.scroll);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(code()->opaqueRect().isEmpty());
+        QWidget* viewport = editor()->viewport();
+        const QColor beneath(255, 0, 255);
+        QImage shown(viewport->size(), QImage::Format_RGB32);
+        shown.fill(beneath);
+        viewport->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage painted(viewport->size(), QImage::Format_RGB32);
+        painted.fill(Qt::black);
+        viewport->render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        // Every pixel is painted over whatever lay beneath.
+        int uncovered = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                uncovered += shown.pixel(x, y) != painted.pixel(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(uncovered, 0);
     }
 }
 

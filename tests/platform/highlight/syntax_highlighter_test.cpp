@@ -405,6 +405,25 @@ TEST(SyntaxHighlighter, RandomEditsHighlightAsTheWholeTextInEveryGrammar)
     }
 }
 
+// A last line typed and removed, then a string opened above it that runs to
+// the end: what is typed at the end afterwards is inside the string.
+TEST(SyntaxHighlighter, TextTypedAtTheEndOfAStringRunningToItIsInTheString)
+{
+    const SyntaxHighlighter highlighter;
+    QString code = QStringLiteral("a = 1\nb = 2\nc = 3\n");
+    HighlightedLines lines;
+    const auto edit = [&](qsizetype at, qsizetype removed, const QString& inserted, const std::string& what) {
+        code.replace(at, removed, inserted);
+        highlighter.update(lines, code, QStringLiteral("python"));
+        expectSameHighlight(lines.result(), highlighter.highlight(code, QStringLiteral("python")), what);
+    };
+    edit(code.size(), 0, QStringLiteral("x"), "a last line typed");
+    edit(code.size() - 1, 1, QString(), "and removed");
+    edit(6, 0, QStringLiteral("\"\"\""), "a string opened above");
+    edit(code.size(), 0, QStringLiteral("\n"), "a line break at the end");
+    edit(code.size(), 0, QStringLiteral("y"), "a letter after it");
+}
+
 TEST(SyntaxHighlighter, AKeystrokeInALongTextScansOnlyItsOwnLines)
 {
     const SyntaxHighlighter highlighter;

@@ -249,6 +249,17 @@ Json DeltaOperation::toJson() const
     return json;
 }
 
+bool Delta::writesSameJsonAs(const Delta& other) const
+{
+    return std::ranges::equal(ops_, other.ops_, [](const DeltaOperation& a, const DeltaOperation& b) {
+        if (a.kind != b.kind || (a.isInsert() ? a.text != b.text : a.count != b.count))
+            return false;
+        if (a.isDelete())
+            return true;
+        return a.hasAttributes() == b.hasAttributes() && (!a.hasAttributes() || jsonIdentical(a.attributes, b.attributes));
+    });
+}
+
 Delta::Delta(const std::vector<DeltaOperation>& operations)
 {
     for (const auto& op : operations)

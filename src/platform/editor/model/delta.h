@@ -95,6 +95,8 @@ public:
     Delta invert(const Delta& base) const;
 
     bool operator==(const Delta& other) const { return ops_ == other.ops_; }
+    // Whether both write identical Json (toJson()), told without writing.
+    bool writesSameJsonAs(const Delta& other) const;
 
 private:
     // A stored "delta" as a Json value or an element of a parsed text.

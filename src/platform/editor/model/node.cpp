@@ -592,6 +592,7 @@ void Node::setDelta(const Delta& delta)
     changeableAttributes()["delta"] = delta.toJson();
     delta_ = std::make_shared<const Delta>(delta);
     deltaRead_ = true;
+    deltaWritten_ = true;
 }
 
 void Node::reorderAttributes(const std::vector<std::string>& keys)
@@ -625,6 +626,7 @@ void Node::invalidateDelta() const
 {
     delta_.reset();
     deltaRead_ = false;
+    deltaWritten_ = false;
 }
 
 } // namespace mofan

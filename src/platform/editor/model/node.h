@@ -119,6 +119,9 @@ public:
     void appendToAttributeText(std::string_view key, std::string_view suffix);
     void truncateAttributeText(std::string_view key, std::size_t length);
     void setDelta(const Delta& delta);
+    // Whether the stored "delta" is what delta() writes (it was set by
+    // setDelta), so that the text can be compared instead of its Json.
+    bool deltaWrittenFromText() const { return deltaWritten_; }
     // Reorders the attributes to follow `keys` (keys not listed keep their
     // relative order after the listed ones).
     void reorderAttributes(const std::vector<std::string>& keys);
@@ -145,6 +148,7 @@ private:
     QVariantMap extraInfo_;
     mutable std::shared_ptr<const Delta> delta_;
     mutable bool deltaRead_ = false;
+    mutable bool deltaWritten_ = false;
     // The written form: `{"type":...` then, from jsonTextSplit_, the data
     // part and the closing brace; empty until first written.
     mutable std::string jsonText_;

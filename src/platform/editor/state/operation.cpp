@@ -151,7 +151,10 @@ void Operation::apply(Node& root)
         Delta after = base.compose(change_);
         inverse_ = change_.invert(base);
         const auto stored = node.attributes().find("delta");
-        restoreExactly_ = !current || !jsonIdentical(after.compose(inverse_).toJson(), *stored);
+        // A text the node wrote itself is compared as text, not as Json.
+        restoreExactly_ = !current || (node.deltaWrittenFromText()
+                                           ? !after.compose(inverse_).writesSameJsonAs(*current)
+                                           : !jsonIdentical(after.compose(inverse_).toJson(), *stored));
         textBefore_.reset();
         if (restoreExactly_ && stored != node.attributes().end())
             textBefore_ = *stored;

@@ -79,6 +79,9 @@ public:
     virtual QRectF selectionBox() const;
     // True to keep the component when the block scrolls far out of view.
     virtual bool keepAlive() const { return false; }
+    // Where every paint covers the widget with opaque pixels (local
+    // coordinates): the editor leaves its background out there.
+    virtual QRect opaqueRect() const { return {}; }
     // The input method's composition is shown at the caret.
     virtual void setComposition(int offset, const QString& text, int cursor);
     virtual void clearComposition();

@@ -19,8 +19,10 @@
 #include <QMimeData>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 
@@ -468,8 +470,9 @@ void EditorWidget::setCaretBlinkOn(bool on)
     if (on == caretBlinkOn_)
         return;
     caretBlinkOn_ = on;
+    // Only what shows the caret is painted again, not a whole long block.
     if (BlockComponent* component = caretComponent())
-        component->update();
+        component->selectionChanged();
 }
 
 // --- events ---
@@ -508,10 +511,21 @@ void EditorWidget::scrollContentsBy(int, int)
     viewport()->update();
 }
 
-void EditorWidget::paintEvent(QPaintEvent*)
+void EditorWidget::paintEvent(QPaintEvent* event)
 {
+    // What an opaque block (a code block's box) covers anyway is not filled
+    // beneath it first.
+    QRegion exposed = event->region();
+    for (const Slot& slot : slots_) {
+        if (!slot.component || !slot.component->isVisible())
+            continue;
+        const QRect opaque = slot.component->opaqueRect();
+        if (!opaque.isEmpty())
+            exposed -= opaque.translated(slot.component->pos());
+    }
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), resolvedStyle_.background);
+    for (const QRect& rect : exposed)
+        painter.fillRect(rect, resolvedStyle_.background);
 }
 
 void EditorWidget::onTransaction(const TransactionEvent& event)

@@ -33,6 +33,7 @@ void RichTextLayout::setText(StyledText text)
     text_ = std::move(text);
     compositionOffset_ = std::clamp(compositionOffset_, 0, static_cast<int>(text_.text.size()));
     contentDirty_ = true;
+    edit_.reset();
 }
 
 void RichTextLayout::setBaseFont(const QFont& font)
@@ -67,6 +68,15 @@ void RichTextLayout::setLineHeight(qreal factor)
     if (qFuzzyCompare(factor, lineHeight_))
         return;
     lineHeight_ = factor;
+    contentDirty_ = true;
+    invalidateParagraphs();
+}
+
+void RichTextLayout::setBreakAtLineFeeds(bool on)
+{
+    if (on == breakAtLineFeeds_)
+        return;
+    breakAtLineFeeds_ = on;
     contentDirty_ = true;
     invalidateParagraphs();
 }
@@ -132,14 +142,18 @@ bool rangesInOrder(const QList<QTextLayout::FormatRange>& ranges)
 // or the end.
 std::vector<RichTextLayout::ParagraphCut> RichTextLayout::cutParagraphs(const QString& shown,
                                                                         const QList<QTextLayout::FormatRange>& formats,
-                                                                        int from, int to, const QFont& baseFont)
+                                                                        int from, int to) const
 {
     std::vector<ParagraphCut> cuts;
-    const QChar separator(QChar::LineSeparator);
+    const QFont& baseFont = baseFont_;
+    const QChar* units = shown.constData();
+    const bool lineFeeds = breakAtLineFeeds_;
+    const auto isBreak = [lineFeeds](QChar unit) {
+        return unit == QChar::LineSeparator || (lineFeeds && unit == u'\n');
+    };
     int start = from;
     while (true) {
-        const qsizetype found = shown.indexOf(separator, start);
-        const int end = found < 0 || found >= to ? to : static_cast<int>(found);
+        const int end = static_cast<int>(std::find_if(units + start, units + to, isBreak) - units);
         cuts.push_back(ParagraphCut{start, end - start, {}, baseFont});
         if (end >= to)
             break;
@@ -170,6 +184,73 @@ std::vector<RichTextLayout::ParagraphCut> RichTextLayout::cutParagraphs(const QS
         }
     }
     return cuts;
+}
+
+bool RichTextLayout::editText(QString text, int from, int to, QList<QTextLayout::FormatRange> formats)
+{
+    QList<QTextLayout::FormatRange>& ranges = text_.formats;
+    const int grown = static_cast<int>(text.size() - text_.text.size());
+    const int oldEnd = to - grown;
+    if (from < 0 || from > to || to > text.size() || oldEnd < from || oldEnd > text_.text.size() ||
+        !rangesInOrder(formats) || !rangesInOrder(ranges))
+        return false;
+    if (!formats.isEmpty() && (formats.front().start < from || formats.back().start + formats.back().length > to))
+        return false;
+    // Nothing else holds the ranges while the rebuild need not compare them,
+    // so they change in place without a copy.
+    const bool inPlace = compositionText_.isEmpty() && !contentDirty_ && !paragraphsStale_ && !paragraphs_.empty();
+    if (inPlace)
+        shownFormats_ = {};
+
+    // The ranges reaching into the old span: [first, last).
+    const auto endOf = [](const QTextLayout::FormatRange& range) { return range.start + range.length; };
+    qsizetype first = std::partition_point(ranges.cbegin(), ranges.cend(),
+                                           [&](const QTextLayout::FormatRange& range) { return endOf(range) <= from; }) -
+                      ranges.cbegin();
+    qsizetype last = std::partition_point(ranges.cbegin(), ranges.cend(),
+                                          [&](const QTextLayout::FormatRange& range) { return range.start < oldEnd; }) -
+                     ranges.cbegin();
+    last = std::max(last, first);
+    QList<QTextLayout::FormatRange> middle;
+    middle.reserve(formats.size() + 3);
+    const auto add = [&middle](QTextLayout::FormatRange range) {
+        QTextLayout::FormatRange* back = middle.isEmpty() ? nullptr : &middle.back();
+        if (back && back->start + back->length == range.start && back->format == range.format)
+            back->length += range.length;
+        else
+            middle.push_back(std::move(range));
+    };
+    if (first < ranges.size() && ranges[first].start < from)
+        middle.push_back({ranges[first].start, from - ranges[first].start, ranges[first].format});
+    else if (first > 0 && endOf(ranges[first - 1]) == from)
+        middle.push_back(ranges[--first]);
+    for (QTextLayout::FormatRange& range : formats)
+        add(std::move(range));
+    if (last > first && ranges[last - 1].start < oldEnd && endOf(ranges[last - 1]) > oldEnd) {
+        const QTextLayout::FormatRange& straddling = ranges[last - 1];
+        add({oldEnd + grown, endOf(straddling) - oldEnd, straddling.format});
+    } else if (last < ranges.size() && ranges[last].start == oldEnd) {
+        const QTextLayout::FormatRange& touching = ranges[last++];
+        add({touching.start + grown, touching.length, touching.format});
+    }
+    for (qsizetype i = last; i < ranges.size(); ++i)
+        ranges[i].start += grown;
+    const qsizetype removed = last - first;
+    const qsizetype added = middle.size();
+    for (qsizetype k = 0; k < std::min(removed, added); ++k)
+        ranges[first + k] = std::move(middle[k]);
+    if (added < removed)
+        ranges.remove(first + added, removed - added);
+    for (qsizetype k = removed; k < added; ++k)
+        ranges.insert(first + k, std::move(middle[k]));
+
+    text_.text = std::move(text);
+    compositionOffset_ = std::clamp(compositionOffset_, 0, static_cast<int>(text_.text.size()));
+    contentDirty_ = true;
+    edit_.reset();
+    if (inPlace)
+        edit_ = std::pair(from, to);
+    return true;
 }
 
 void RichTextLayout::invalidateParagraphs()
@@ -209,6 +290,13 @@ void RichTextLayout::rebuildContent()
     }
 
     change_.reset();
+    const auto edit = std::exchange(edit_, std::nullopt);
+    if (edit && !paragraphsStale_ && inserted == 0 && recut(shown, formats, edit->first, edit->second)) {
+        shownText_ = std::move(shown);
+        shownFormats_ = std::move(formats);
+        contentDirty_ = false;
+        return;
+    }
     if (!paragraphsStale_ && rebuildChanged(shown, formats)) {
         shownText_ = std::move(shown);
         shownFormats_ = std::move(formats);
@@ -225,7 +313,7 @@ void RichTextLayout::rebuildContent()
     paragraphs_.clear();
     paragraphsStale_ = false;
 
-    std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, 0, static_cast<int>(shown.size()), baseFont_);
+    std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, 0, static_cast<int>(shown.size()));
     std::vector<PlacedParagraph> placed;
     placed.reserve(cuts.size());
     for (ParagraphCut& cut : cuts) {
@@ -336,8 +424,17 @@ bool RichTextLayout::rebuildChanged(const QString& shown, const QList<QTextLayou
     }
     // New positions before `alikeBefore` and from `alikeAfter` on show what the
     // old ones did (those from `alikeAfter - delta` on).
-    const int alikeBefore = std::min(textPrefix, formatsBefore);
-    const int alikeAfter = std::max(newSize - textSuffix, formatsAfter);
+    return recut(shown, formats, std::min(textPrefix, formatsBefore), std::max(newSize - textSuffix, formatsAfter));
+}
+
+bool RichTextLayout::recut(const QString& shown, const QList<QTextLayout::FormatRange>& formats, int alikeBefore,
+                           int alikeAfter)
+{
+    if (paragraphs_.empty())
+        return false;
+    const int oldSize = static_cast<int>(shownText_.size());
+    const int newSize = static_cast<int>(shown.size());
+    const int delta = newSize - oldSize;
     if (alikeBefore >= oldSize && alikeBefore >= newSize) {
         change_ = ParagraphChange{0, 0, 0, 0, 0, 0}; // nothing changed
         return true;
@@ -360,7 +457,7 @@ bool RichTextLayout::rebuildChanged(const QString& shown, const QList<QTextLayou
     if (from > to)
         return false;
 
-    std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, from, to, baseFont_);
+    std::vector<ParagraphCut> cuts = cutParagraphs(shown, formats, from, to);
     const int lineTotal = static_cast<int>(lineBoxes_.size());
     const bool keptAfter = keptBack < count;
     change_ = ParagraphChange{static_cast<size_t>(keptFront),

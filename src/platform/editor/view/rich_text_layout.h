@@ -7,7 +7,8 @@
 // the top left corner of the text area.
 //
 // The layout is cached: it is made again only after the content, the width
-// or a setting changed. Text broken by line separators (U+2028) is laid out
+// or a setting changed. Text broken by line separators (U+2028, and "\n" when
+// asked) is laid out
 // one paragraph per QTextLayout, and a paragraph whose text and formats did
 // not change keeps its layout, so an edit in a long multi-line text (a code
 // block) lays out only the lines it touched. The lines before and after the
@@ -37,7 +38,17 @@ public:
     RichTextLayout& operator=(const RichTextLayout&) = delete;
 
     void setText(StyledText text);
+    // The text after an edit that changed only its span [from, to): `formats`
+    // (in order, in the new text's offsets, inside the span) take the place
+    // of the ranges over the old span, whose neighbours keep their parts
+    // outside it, and touching ranges of one format at the span's ends are
+    // joined, as one list of the whole text has them (a code block's).
+    // Only the lines the span reaches are laid out anew, without comparing
+    // the rest of the text. False, and nothing changed, when the span does
+    // not fit the texts or a list of ranges is not in order.
+    bool editText(QString text, int from, int to, QList<QTextLayout::FormatRange> formats);
     const QString& text() const { return text_.text; }
+    const QList<QTextLayout::FormatRange>& formats() const { return text_.formats; }
     // The font of text without formats (and of an empty text's line).
     void setBaseFont(const QFont& font);
     const QFont& baseFont() const { return baseFont_; }
@@ -47,6 +58,10 @@ public:
     void setAlignment(std::optional<Qt::Alignment> alignment);
     // The height of a line as a multiple of its font size.
     void setLineHeight(qreal factor);
+    // Whether "\n" ends a paragraph as the line separator does (a code
+    // block's lines, laid out as they are stored, without a copy of the text
+    // at each keystroke).
+    void setBreakAtLineFeeds(bool on);
     // An input-method composition shown at `offset`, with its own caret.
     void setComposition(int offset, const QString& text, int cursor);
     void clearComposition();
@@ -108,11 +123,13 @@ private:
     // Keeps the paragraphs before and after the change and cuts only those
     // between; false when it cannot tell (then every paragraph is cut anew).
     bool rebuildChanged(const QString& shown, const QList<QTextLayout::FormatRange>& formats);
+    // Cuts anew the paragraphs between new positions `alikeBefore` and
+    // `alikeAfter`, outside which the text shows what it did.
+    bool recut(const QString& shown, const QList<QTextLayout::FormatRange>& formats, int alikeBefore, int alikeAfter);
     std::shared_ptr<Paragraph> makeParagraph(ParagraphCut cut, const QString& shown) const;
     static void layOutParagraph(Paragraph& paragraph, qreal width, qreal scale);
-    static std::vector<ParagraphCut> cutParagraphs(const QString& shown,
-                                                   const QList<QTextLayout::FormatRange>& formats, int from, int to,
-                                                   const QFont& baseFont);
+    std::vector<ParagraphCut> cutParagraphs(const QString& shown, const QList<QTextLayout::FormatRange>& formats,
+                                            int from, int to) const;
     void invalidateParagraphs();
     // The paragraph holding a position of the shown text, and the one
     // holding a line.
@@ -125,6 +142,7 @@ private:
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
     std::optional<Qt::Alignment> alignment_;
     qreal lineHeight_ = 1.5;
+    bool breakAtLineFeeds_ = false;
     int compositionOffset_ = 0;
     QString compositionText_;
     int compositionCursor_ = 0;
@@ -134,6 +152,8 @@ private:
     QString shownText_;
     QList<QTextLayout::FormatRange> shownFormats_;
     bool paragraphsStale_ = false;
+    // The span an edit in place changed, for the next rebuild.
+    std::optional<std::pair<int, int>> edit_;
     std::optional<ParagraphChange> change_;
     std::optional<std::pair<qreal, qreal>> changedBand_;
     bool contentDirty_ = true;

@@ -139,6 +139,11 @@ StyledText TextBlockComponent::styledText(const QTextCharFormat& base) const
     return styledTextOf(*delta, node(), editor().style(), base);
 }
 
+void TextBlockComponent::updateText(RichTextLayout& layout, const QTextCharFormat& base) const
+{
+    layout.setText(styledText(base));
+}
+
 void TextBlockComponent::reload()
 {
     const Node& block = node();
@@ -171,7 +176,7 @@ void TextBlockComponent::reload()
 
     text_.setBaseFont(font_);
     text_.setLineHeight(style.lineHeight);
-    text_.setText(styledText(baseFormat()));
+    updateText(text_, baseFormat());
     direction_ = resolveTextDirection(block, style.defaultTextDirection, editor().layoutDirection(), lastDirection_);
     lastDirection_ = direction_;
     text_.setDirection(direction_);

@@ -63,6 +63,8 @@ protected:
     // The text with its formats (by default the node's delta with its text
     // attributes over the block's base format).
     virtual StyledText styledText(const QTextCharFormat& base) const;
+    // Gives the layout the text (by default the styled text as a whole).
+    virtual void updateText(RichTextLayout& layout, const QTextCharFormat& base) const;
     // Space around the rich text inside the row.
     virtual QMargins textPadding() const { return {}; }
     // Fills the background of the row (the block's "bgColor").
@@ -72,6 +74,8 @@ protected:
 
     // Reads the node again: text, styles, direction, marker.
     void reload();
+    // "\n" in the text ends a line as the line separator does.
+    void setBreakAtLineFeeds(bool on) { text_.setBreakAtLineFeeds(on); }
     QTextCharFormat baseFormat() const;
     QRectF rowRect() const { return rowRect_; }
 

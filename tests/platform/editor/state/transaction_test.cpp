@@ -135,6 +135,36 @@ TEST(EditorTransaction, UndoRestoresExactlyAndRedoReapplies)
     }
 }
 
+// Edits one after the other in one block, each on the text the one before
+// wrote: undoing the last restores what the one before left, byte for byte,
+// with attributes whose numbers and member order a rewrite could change.
+TEST(EditorTransaction, UndoAfterEditsOfATextWrittenByAnEditRestoresIt)
+{
+    EditorState state(readEditorDocumentText(
+        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"ab"},)"
+        R"({"insert":"cd","attributes":{"size":1.0,"bold":true}},{"insert":"ef","attributes":{"size":1}}]}}]}})"));
+    const std::vector<std::function<void(Transaction&)>> edits = {
+        [&](Transaction& t) { t.insertText(at(state, {0}), 1, "X"); },
+        [&](Transaction& t) { t.insertText(at(state, {0}), 3, "Y"); },
+        [&](Transaction& t) { t.deleteText(at(state, {0}), 2, 3); },
+        [&](Transaction& t) { t.formatText(at(state, {0}), 0, 4, Json::parse(R"({"italic":true,"size":2.0})")); },
+        [&](Transaction& t) { t.insertText(at(state, {0}), 2, "Z", Json::parse(R"({"size":1,"bold":true})")); },
+        [&](Transaction& t) { t.replaceText(at(state, {0}), 0, 3, "Q"); },
+        [&](Transaction& t) { t.formatText(at(state, {0}), 0, 2, Json::parse(R"({"italic":null,"size":null})")); },
+    };
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const std::string before = snapshot(state);
+        Transaction transaction;
+        edits[i](transaction);
+        state.apply(std::move(transaction));
+        const std::string after = snapshot(state);
+        ASSERT_TRUE(state.undo()) << i;
+        EXPECT_EQ(snapshot(state), before) << i;
+        ASSERT_TRUE(state.redo()) << i;
+        EXPECT_EQ(snapshot(state), after) << i;
+    }
+}
+
 TEST(EditorTransaction, PathsCountInTheDocumentBeforeTheTransaction)
 {
     EditorState state(readEditorDocumentText(fixture));

@@ -243,6 +243,86 @@ TEST(RichTextLayoutLines, ALayoutEditedInPlaceIsTheLayoutOfTheNewText)
     }
 }
 
+// Text broken at "\n" lays out as the same text with line separators does,
+// a separator in it still ending its line; edited in place too; without the
+// setting a "\n" ends no paragraph.
+TEST(RichTextLayoutLines, LineFeedsBreakLikeSeparatorsWhenAsked)
+{
+    QFont font;
+    font.setPixelSize(15);
+    const auto withSeparators = [](QString text) { return text.replace(u'\n', QChar(QChar::LineSeparator)); };
+    // The same formats at the same offsets either way.
+    const auto laidOut = [&](RichTextLayout& layout, const QString& text) {
+        StyledText styled = richTextQuoted(withSeparators(text));
+        styled.text = text;
+        layout.setBaseFont(font);
+        layout.setText(std::move(styled));
+        layout.layout(kRichTextTestWidth);
+    };
+    for (const char* text : {"alpha beta\ngamma \"delta\n\nepsilon\" zeta\n", "\n\none\u2028two\nthree", "", "\n"}) {
+        const QString fed = QString::fromUtf8(text);
+        RichTextLayout fresh;
+        laidOut(fresh, withSeparators(fed));
+        RichTextLayout broken;
+        broken.setBreakAtLineFeeds(true);
+        laidOut(broken, fed);
+        expectLaidOutAlike(broken, fresh, text);
+        // An edit keeps the lines around it.
+        const QString edited = fed + QStringLiteral("x\ny");
+        laidOut(broken, edited);
+        RichTextLayout freshEdited;
+        laidOut(freshEdited, withSeparators(edited));
+        expectLaidOutAlike(broken, freshEdited, std::string(text) + " edited");
+    }
+    RichTextLayout unbroken;
+    laidOut(unbroken, QStringLiteral("one\ntwo"));
+    EXPECT_EQ(unbroken.lineCount(), 1);
+}
+
+// An edit given by its span: the ranges of a fresh build of the new text
+// take the place of those over the span, a composition shown meanwhile
+// stays where it is, and a span that does not fit changes nothing.
+TEST(RichTextLayoutLines, AnEditGivenByItsSpanLaysOutAsTheNewText)
+{
+    QFont font;
+    font.setPixelSize(15);
+    const QString before = richTextLines({"alpha \"beta", "gamma delta", "epsilon\" zeta", "eta"});
+    const QString after = richTextLines({"alpha \"beta", "gamma", "x delta", "epsilon\" zeta", "eta"});
+    const StyledText fresh = richTextQuoted(after);
+    // The span from the start of the second line to the end of the third.
+    const int from = static_cast<int>(after.indexOf(QStringLiteral("gamma")));
+    const int to = static_cast<int>(after.indexOf(QStringLiteral("epsilon")));
+    QList<QTextLayout::FormatRange> inside;
+    for (const QTextLayout::FormatRange& range : fresh.formats) {
+        const int start = std::max(range.start, from);
+        const int end = std::min(range.start + range.length, to);
+        if (end > start)
+            inside.push_back({start, end - start, range.format});
+    }
+    for (const bool composing : {false, true}) {
+        SCOPED_TRACE(composing ? "composing" : "not composing");
+        RichTextLayout edited;
+        edited.setBaseFont(font);
+        edited.setText(richTextQuoted(before));
+        edited.layout(kRichTextTestWidth);
+        if (composing)
+            edited.setComposition(2, QStringLiteral("中文"), 1);
+        EXPECT_FALSE(edited.editText(after, to, from, inside));
+        EXPECT_FALSE(edited.editText(after, from, static_cast<int>(after.size()) + 1, inside));
+        EXPECT_EQ(edited.text(), before);
+        ASSERT_TRUE(edited.editText(after, from, to, inside));
+        edited.layout(kRichTextTestWidth);
+        RichTextLayout whole;
+        whole.setBaseFont(font);
+        whole.setText(fresh);
+        if (composing)
+            whole.setComposition(2, QStringLiteral("中文"), 1);
+        whole.layout(kRichTextTestWidth);
+        EXPECT_TRUE(edited.formats() == fresh.formats);
+        expectLaidOutAlike(edited, whole, composing ? "composing" : "plain");
+    }
+}
+
 TEST(RichTextLayoutLines, ACompositionInALaterLineStaysOnIt)
 {
     RichTextLayout layout;
