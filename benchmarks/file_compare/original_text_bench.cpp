@@ -14,12 +14,15 @@
 #include <QEvent>
 #include <QAbstractTextDocumentLayout>
 #include <QRandomGenerator>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 #include <md4c.h>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace mofan;
@@ -187,6 +190,37 @@ double completeOriginalText()
     QApplication::processEvents();
     return seconds;
 }
+
+// From no view to both texts laid out to their ends (the scroll bars' whole
+// range), and the longest turn of the event loop on the way.
+void layOutOriginalTextWhole(benchmark::State& state, double& longestTurn)
+{
+    ThemedFrame& frame = originalTextBenchFrame();
+    const auto start = OriginalTextBenchClock::now();
+    auto* view = new OriginalTextView(originalTextBenchPair().left, originalTextBenchPair().right, &frame);
+    frame.layout()->addWidget(view);
+    frame.repaint();
+    const auto laidOut = [](MarkdownView* markdown) {
+        return markdown->isComplete() && markdown->document()->lastBlock().layout()->lineCount() > 0;
+    };
+    while (!laidOut(view->leftPane()->view()) || !laidOut(view->rightPane()->view())) {
+        const auto turn = OriginalTextBenchClock::now();
+        QApplication::processEvents();
+        longestTurn = std::max(longestTurn, originalTextSecondsSince(turn));
+    }
+    state.SetIterationTime(originalTextSecondsSince(start));
+    delete view;
+    QApplication::processEvents();
+}
+
+void BM_LayOutOriginalTextWhole(benchmark::State& state)
+{
+    double longestTurn = 0;
+    for (auto _ : state)
+        layOutOriginalTextWhole(state, longestTurn);
+    state.counters["longestTurnMs"] = longestTurn * 1000;
+}
+BENCHMARK(BM_LayOutOriginalTextWhole)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
 void BM_CompleteOriginalText(benchmark::State& state)
 {

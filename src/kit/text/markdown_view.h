@@ -6,15 +6,20 @@
 // clicked, through openLinkInBrowser (http and https addresses only). Raw
 // HTML in the text is shown as text.
 //
-// A long text is shown from its start at once and the rest is added part by
-// part (whole blocks, cut at blank lines outside code) on the following turns
-// of the event loop, so a megabyte opens as fast as a page. In a shown window
-// the parts start after the view's first paint, so they never hold it back.
+// A long text is shown from its start at once; the whole of it is built in
+// parts (whole blocks, cut at blank lines outside code) on worker threads and
+// put in the document in one edit, which Qt then lays out a step at a time,
+// so a megabyte opens as fast as a page. In a shown window the parts start
+// after the view's first paint, so they never hold it back.
 #include <QTextBrowser>
+
+#include <memory>
 
 class QUrl;
 
 namespace mofan {
+
+class MarkdownViewBuild;
 
 // The HTML the view shows for a markdown text: common markdown with tables,
 // strike-through and bare web addresses; pictures become their description,
@@ -37,7 +42,10 @@ class MarkdownView : public QTextBrowser {
 public:
     MarkdownView(const QString& markdown, const QString& styleSheet, QWidget* parent = nullptr);
 
-    // Characters shown at once; the rest follows in parts of kLaterPartLength.
+    ~MarkdownView() override;
+
+    // Characters shown at once; the whole text follows, built in parts of
+    // kLaterPartLength.
     static constexpr qsizetype kFirstPartLength = 4 * 1024;
     static constexpr qsizetype kLaterPartLength = 16 * 1024;
 
@@ -62,17 +70,19 @@ protected:
 
 private:
     void openClickedLink(const QUrl& link);
-    void keepStyleSheetHeadingSizes(int fromPosition);
-    void scheduleNextPart();
-    void appendNextPart();
+    void scheduleWholeText();
+    void buildWholeText();
+    void takeWholeText();
 
     QString markdown_;
     QString references_;
-    // Where the part still to add begins.
+    // Where the text not yet in the document begins.
     qsizetype nextOffset_ = 0;
-    // Counts the texts set, so a part scheduled for an older text is dropped.
+    // Counts the texts set, so a build started for an older text is dropped.
     quint64 contentCount_ = 0;
-    // The next part waits for a paint of the start.
+    // The parts of the whole text, built off the UI thread.
+    std::unique_ptr<MarkdownViewBuild> build_;
+    // The build waits for a paint of the start.
     bool partsWaitForPaint_ = false;
     bool linksInert_ = false;
 };
