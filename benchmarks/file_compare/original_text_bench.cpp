@@ -2,8 +2,9 @@
 // view painted in a shown window, against md4c's own parse of the same two files
 // measured in the same run (target: within 3× and at most 1 s; the counter
 // vsMd4cParse is the ratio). The views show the start of each text at once and
-// add the rest on later turns of the event loop; BM_CompleteOriginalText
-// times until both texts are in whole (no target; for the record).
+// put the whole text in later; BM_CompleteOriginalText times until both texts
+// are in whole (target: 1 s), BM_LayOutOriginalTextWhole until both are laid
+// out to their ends, with the longest turn of the event loop on the way.
 #include "file_compare/views/original_text_view.h"
 #include "kit/text/markdown_view.h"
 #include "kit/theme/app_theme.h"

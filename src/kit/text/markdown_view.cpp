@@ -2,6 +2,7 @@
 
 #include "kit/links/open_link.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QFutureWatcher>
 #include <QPointer>
@@ -12,6 +13,8 @@
 #include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextFrame>
+#include <QTextLayout>
+#include <QTimerEvent>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -521,6 +524,7 @@ MarkdownView::~MarkdownView()
 void MarkdownView::setContent(const QString& markdown, const QString& styleSheet)
 {
     ++contentCount_;
+    releaseLayoutTimer();
     if (build_) {
         // The parts of an older text not yet started are dropped.
         build_->parts.cancel();
@@ -580,7 +584,7 @@ void MarkdownView::buildWholeText()
     if (!build_) {
         build_ = std::make_unique<MarkdownViewBuild>();
         connect(&build_->watcher, &QFutureWatcherBase::finished, this, [this] {
-            if (build_->content == contentCount_ && !build_->parts.isCanceled())
+            if (build_->content == contentCount_ && build_->parts.isFinished() && !build_->parts.isCanceled())
                 takeWholeText();
             else if (build_->wanted)
                 buildWholeText();
@@ -594,7 +598,7 @@ void MarkdownView::buildWholeText()
     build_->wanted = false;
     build_->content = contentCount_;
     // The start again too: the document is then emptied and filled in one
-    // edit, which Qt lays out a step at a time rather than all at once.
+    // edit, which is laid out a step at a time rather than all at once.
     MarkdownViewPartSettings settings {document()->defaultStyleSheet(), document()->defaultFont(), references_};
     build_->parts = QtConcurrent::mapped(markdownViewParts(markdown_, kLaterPartLength),
                                          [settings](const QString& part) { return renderMarkdownViewPart(settings, part); });
@@ -666,7 +670,68 @@ void MarkdownView::takeWholeText()
     } else {
         verticalScrollBar()->setValue(0);
     }
+    // Qt goes on laying the text out on a timer of its own, in steps that
+    // double each time up to a fifth of a megabyte, the last ones holding the
+    // view up for half a second: that timer is held back, and the layout goes
+    // on in parts of one size through the layout's own way on.
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    if (const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(layout))
+            if (timer.interval == 10)
+                heldLayoutTimer_ = timer.timerId;
+    if (heldLayoutTimer_ != 0)
+        layout->installEventFilter(this);
+    layoutOffset_ = shownEnd;
+    layoutWidth_ = doc->pageSize().width();
+    scheduleLayoutStep();
     Q_EMIT completed();
+}
+
+void MarkdownView::scheduleLayoutStep()
+{
+    QPointer<MarkdownView> self(this);
+    const quint64 content = contentCount_;
+    QMetaObject::invokeMethod(
+        this,
+        [self, content] {
+            if (self && self->contentCount_ == content)
+                self->layOutNextStep();
+        },
+        Qt::QueuedConnection);
+}
+
+void MarkdownView::layOutNextStep()
+{
+    QTextDocument* doc = document();
+    if (doc->lastBlock().layout()->lineCount() > 0) {
+        releaseLayoutTimer();
+        return;
+    }
+    // A new width lays the text out again from its start.
+    if (doc->pageSize().width() != layoutWidth_) {
+        layoutWidth_ = doc->pageSize().width();
+        layoutOffset_ = 0;
+    }
+    layoutOffset_ = std::min(doc->characterCount() - 1, layoutOffset_ + int(kLaterPartLength) / 2);
+    // Asking where a block is lays the text out as far as it.
+    doc->documentLayout()->blockBoundingRect(doc->findBlock(layoutOffset_));
+    scheduleLayoutStep();
+}
+
+void MarkdownView::releaseLayoutTimer()
+{
+    if (heldLayoutTimer_ == 0)
+        return;
+    heldLayoutTimer_ = 0;
+    document()->documentLayout()->removeEventFilter(this);
+}
+
+bool MarkdownView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (heldLayoutTimer_ != 0 && event->type() == QEvent::Timer && watched == document()->documentLayout()
+        && static_cast<QTimerEvent*>(event)->timerId() == heldLayoutTimer_)
+        return true;
+    return QTextBrowser::eventFilter(watched, event);
 }
 
 QVariant MarkdownView::loadResource(int, const QUrl&)

@@ -8,9 +8,10 @@
 //
 // A long text is shown from its start at once; the whole of it is built in
 // parts (whole blocks, cut at blank lines outside code) on worker threads and
-// put in the document in one edit, which Qt then lays out a step at a time,
-// so a megabyte opens as fast as a page. In a shown window the parts start
-// after the view's first paint, so they never hold it back.
+// put in the document in one edit, which is then laid out a part at a time on
+// the following turns, so a megabyte opens as fast as a page. In a shown
+// window the parts start after the view's first paint, so they never hold it
+// back.
 #include <QTextBrowser>
 
 #include <memory>
@@ -67,17 +68,26 @@ protected:
     // Nothing is loaded, whatever the text names.
     QVariant loadResource(int type, const QUrl& name) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openClickedLink(const QUrl& link);
     void scheduleWholeText();
     void buildWholeText();
     void takeWholeText();
+    void scheduleLayoutStep();
+    void layOutNextStep();
+    void releaseLayoutTimer();
 
     QString markdown_;
     QString references_;
     // Where the text not yet in the document begins.
     qsizetype nextOffset_ = 0;
+    // The layout's own timer held back while the whole text is laid out here
+    // in steps; how far, and at which width, that has come.
+    int heldLayoutTimer_ = 0;
+    int layoutOffset_ = 0;
+    qreal layoutWidth_ = 0;
     // Counts the texts set, so a build started for an older text is dropped.
     quint64 contentCount_ = 0;
     // The parts of the whole text, built off the UI thread.
