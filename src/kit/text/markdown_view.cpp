@@ -562,19 +562,20 @@ void MarkdownView::paintEvent(QPaintEvent* event)
     QTextBrowser::paintEvent(event);
     if (partsWaitForPaint_) {
         partsWaitForPaint_ = false;
-        scheduleWholeText();
+        scheduleForThisText(&MarkdownView::buildWholeText);
     }
 }
 
-void MarkdownView::scheduleWholeText()
+void MarkdownView::scheduleForThisText(void (MarkdownView::*step)())
 {
+    // On a later turn, and only while the text is still the one shown now.
     QPointer<MarkdownView> self(this);
     const quint64 content = contentCount_;
     QMetaObject::invokeMethod(
         this,
-        [self, content] {
+        [self, content, step] {
             if (self && self->contentCount_ == content)
-                self->buildWholeText();
+                (self.data()->*step)();
         },
         Qt::QueuedConnection);
 }
@@ -683,21 +684,8 @@ void MarkdownView::takeWholeText()
         layout->installEventFilter(this);
     layoutOffset_ = shownEnd;
     layoutWidth_ = doc->pageSize().width();
-    scheduleLayoutStep();
+    scheduleForThisText(&MarkdownView::layOutNextStep);
     Q_EMIT completed();
-}
-
-void MarkdownView::scheduleLayoutStep()
-{
-    QPointer<MarkdownView> self(this);
-    const quint64 content = contentCount_;
-    QMetaObject::invokeMethod(
-        this,
-        [self, content] {
-            if (self && self->contentCount_ == content)
-                self->layOutNextStep();
-        },
-        Qt::QueuedConnection);
 }
 
 void MarkdownView::layOutNextStep()
@@ -715,7 +703,7 @@ void MarkdownView::layOutNextStep()
     layoutOffset_ = std::min(doc->characterCount() - 1, layoutOffset_ + int(kLaterPartLength) / 2);
     // Asking where a block is lays the text out as far as it.
     doc->documentLayout()->blockBoundingRect(doc->findBlock(layoutOffset_));
-    scheduleLayoutStep();
+    scheduleForThisText(&MarkdownView::layOutNextStep);
 }
 
 void MarkdownView::releaseLayoutTimer()

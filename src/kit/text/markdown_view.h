@@ -72,10 +72,9 @@ protected:
 
 private:
     void openClickedLink(const QUrl& link);
-    void scheduleWholeText();
+    void scheduleForThisText(void (MarkdownView::*step)());
     void buildWholeText();
     void takeWholeText();
-    void scheduleLayoutStep();
     void layOutNextStep();
     void releaseLayoutTimer();
 
