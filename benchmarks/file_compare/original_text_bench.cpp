@@ -2,8 +2,9 @@
 // view painted in a shown window, against md4c's own parse of the same two files
 // measured in the same run (target: within 3× and at most 1 s; the counter
 // vsMd4cParse is the ratio). The views show the start of each text at once and
-// add the rest on later turns of the event loop; BM_CompleteOriginalText
-// times until both texts are in whole (no target; for the record).
+// put the whole text in later; BM_CompleteOriginalText times until both texts
+// are in whole (target: 1 s), BM_LayOutOriginalTextWhole until both are laid
+// out to their ends, with the longest turn of the event loop on the way.
 #include "file_compare/views/original_text_view.h"
 #include "kit/text/markdown_view.h"
 #include "kit/theme/app_theme.h"
@@ -14,12 +15,15 @@
 #include <QEvent>
 #include <QAbstractTextDocumentLayout>
 #include <QRandomGenerator>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 #include <md4c.h>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace mofan;
@@ -187,6 +191,37 @@ double completeOriginalText()
     QApplication::processEvents();
     return seconds;
 }
+
+// From no view to both texts laid out to their ends (the scroll bars' whole
+// range), and the longest turn of the event loop on the way.
+void layOutOriginalTextWhole(benchmark::State& state, double& longestTurn)
+{
+    ThemedFrame& frame = originalTextBenchFrame();
+    const auto start = OriginalTextBenchClock::now();
+    auto* view = new OriginalTextView(originalTextBenchPair().left, originalTextBenchPair().right, &frame);
+    frame.layout()->addWidget(view);
+    frame.repaint();
+    const auto laidOut = [](MarkdownView* markdown) {
+        return markdown->isComplete() && markdown->document()->lastBlock().layout()->lineCount() > 0;
+    };
+    while (!laidOut(view->leftPane()->view()) || !laidOut(view->rightPane()->view())) {
+        const auto turn = OriginalTextBenchClock::now();
+        QApplication::processEvents();
+        longestTurn = std::max(longestTurn, originalTextSecondsSince(turn));
+    }
+    state.SetIterationTime(originalTextSecondsSince(start));
+    delete view;
+    QApplication::processEvents();
+}
+
+void BM_LayOutOriginalTextWhole(benchmark::State& state)
+{
+    double longestTurn = 0;
+    for (auto _ : state)
+        layOutOriginalTextWhole(state, longestTurn);
+    state.counters["longestTurnMs"] = longestTurn * 1000;
+}
+BENCHMARK(BM_LayOutOriginalTextWhole)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
 void BM_CompleteOriginalText(benchmark::State& state)
 {

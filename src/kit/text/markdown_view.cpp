@@ -2,16 +2,25 @@
 
 #include "kit/links/open_link.h"
 
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QAbstractEventDispatcher>
+#include <QAbstractTextDocumentLayout>
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTimerEvent>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <md4c.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace mofan {
@@ -412,6 +421,85 @@ QStringList markdownViewParts(const QString& markdown, qsizetype partLength)
     return parts;
 }
 
+namespace {
+
+void keepStyleSheetHeadingSizes(QTextDocument* document, int fromPosition)
+{
+    // The rich-text reader gives every heading its own size step as well; where
+    // the style sheet sets a pixel size, that size is the one drawn.
+    for (QTextBlock block = document->findBlock(fromPosition); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0)
+            continue;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (!format.hasProperty(QTextFormat::FontPixelSize)
+                || !format.hasProperty(QTextFormat::FontSizeAdjustment))
+                continue;
+            format.clearProperty(QTextFormat::FontSizeAdjustment);
+            QTextCursor cursor(document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+}
+
+// What a worker renders a part with: copies, so it reads nothing the UI
+// thread may change meanwhile.
+struct MarkdownViewPartSettings {
+    QString styleSheet;
+    QFont font;
+    QString references;
+};
+
+// A part rendered off the UI thread, and how its first block is formatted,
+// which a fragment put in after a block of the document leaves out.
+struct MarkdownViewPart {
+    QTextDocumentFragment fragment;
+    QTextBlockFormat firstBlockFormat;
+    QTextCharFormat firstCharFormat;
+    // Neither in a list nor in a table, whose formats the fragment keeps.
+    bool firstBlockPlain = false;
+};
+
+// One part on a worker thread, as HTML is put in the view's document at a place.
+MarkdownViewPart renderMarkdownViewPart(const MarkdownViewPartSettings& settings, const QString& part)
+{
+    MarkdownViewDocument styles;
+    styles.setDefaultStyleSheet(settings.styleSheet);
+    styles.setDefaultFont(settings.font);
+    MarkdownViewPart rendered;
+    rendered.fragment = QTextDocumentFragment::fromHtml(
+        markdownToViewHtml(settings.references.isEmpty() ? part : part + u'\n' + settings.references), &styles);
+    // Reading a fragment makes the lists and tables it holds on first use, as
+    // children of its own document: read once here, on that document's thread,
+    // into an empty document, which gives its first block as it stands alone.
+    MarkdownViewDocument alone;
+    alone.setDefaultStyleSheet(settings.styleSheet);
+    QTextCursor(&alone).insertFragment(rendered.fragment);
+    const QTextBlock first = alone.begin();
+    rendered.firstBlockFormat = first.blockFormat();
+    rendered.firstCharFormat = first.charFormat();
+    rendered.firstBlockPlain = !first.textList() && QTextCursor(first).currentFrame() == alone.rootFrame();
+    return rendered;
+}
+
+} // namespace
+
+// The build of a long text on worker threads, at most one per view: a text
+// set while one runs is built once that one ends, so a text that grows piece
+// by piece never has more than one build of it going.
+class MarkdownViewBuild {
+public:
+    QFuture<MarkdownViewPart> parts;
+    QFutureWatcher<MarkdownViewPart> watcher;
+    // The text the running build is of.
+    quint64 content = 0;
+    // The current text waits for the running build to end.
+    bool wanted = false;
+};
+
 MarkdownView::MarkdownView(const QString& markdown, const QString& styleSheet, QWidget* parent)
     : QTextBrowser(parent)
 {
@@ -426,9 +514,22 @@ MarkdownView::MarkdownView(const QString& markdown, const QString& styleSheet, Q
     setContent(markdown, styleSheet);
 }
 
+MarkdownView::~MarkdownView()
+{
+    // Parts not yet started are dropped; the running ones finish unread.
+    if (build_)
+        build_->parts.cancel();
+}
+
 void MarkdownView::setContent(const QString& markdown, const QString& styleSheet)
 {
     ++contentCount_;
+    releaseLayoutTimer();
+    if (build_) {
+        // The parts of an older text not yet started are dropped.
+        build_->parts.cancel();
+        build_->wanted = false;
+    }
     markdown_ = markdown;
     document()->setDefaultStyleSheet(styleSheet);
     references_ = markdownViewReferences(markdown);
@@ -444,16 +545,16 @@ void MarkdownView::setContent(const QString& markdown, const QString& styleSheet
     verticalScrollBar()->setValue(0);
     QTextCursor edit(document());
     edit.beginEditBlock();
-    keepStyleSheetHeadingSizes(0);
+    keepStyleSheetHeadingSizes(document(), 0);
     edit.endEditBlock();
     partsWaitForPaint_ = false;
     if (isComplete())
         Q_EMIT completed();
     else if (window()->isVisible())
-        // Queued now, the parts would run before the start is painted.
+        // Started now, the text would be put in before the start is painted.
         partsWaitForPaint_ = true;
     else
-        scheduleNextPart();
+        buildWholeText();
 }
 
 void MarkdownView::paintEvent(QPaintEvent* event)
@@ -461,56 +562,164 @@ void MarkdownView::paintEvent(QPaintEvent* event)
     QTextBrowser::paintEvent(event);
     if (partsWaitForPaint_) {
         partsWaitForPaint_ = false;
-        scheduleNextPart();
+        scheduleForThisText(&MarkdownView::buildWholeText);
     }
 }
 
-void MarkdownView::scheduleNextPart()
+void MarkdownView::scheduleForThisText(void (MarkdownView::*step)())
 {
+    // On a later turn, and only while the text is still the one shown now.
     QPointer<MarkdownView> self(this);
     const quint64 content = contentCount_;
     QMetaObject::invokeMethod(
         this,
-        [self, content] {
+        [self, content, step] {
             if (self && self->contentCount_ == content)
-                self->appendNextPart();
+                (self.data()->*step)();
         },
         Qt::QueuedConnection);
 }
 
-void MarkdownView::appendNextPart()
+void MarkdownView::buildWholeText()
 {
-    if (isComplete())
-        return;
-    const qsizetype end = markdownViewPartEnd(markdown_, nextOffset_, kLaterPartLength);
-    QString text = markdown_.mid(nextOffset_, end - nextOffset_);
-    nextOffset_ = end;
-    if (!references_.isEmpty())
-        text += u'\n' + references_;
-    // A fresh block with no formats of its own, so the part's first block
-    // does not run on in the last one shown; the reader keeps the view where
-    // it is.
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    const int from = cursor.position();
-    cursor.insertHtml(markdownToViewHtml(text));
-    // A part that starts with a list or a table leaves the fresh block empty
-    // in front of it: it goes, the block before keeping its own format.
-    if (const QTextBlock fresh = document()->findBlock(from);
-        fresh.isValid() && fresh.length() == 1 && !fresh.textList() && fresh.next().isValid()) {
-        QTextCursor empty(fresh);
-        if (!empty.currentTable())
-            empty.deletePreviousChar();
+    if (!build_) {
+        build_ = std::make_unique<MarkdownViewBuild>();
+        connect(&build_->watcher, &QFutureWatcherBase::finished, this, [this] {
+            if (build_->content == contentCount_ && build_->parts.isFinished() && !build_->parts.isCanceled())
+                takeWholeText();
+            else if (build_->wanted)
+                buildWholeText();
+        });
     }
-    // Inside the part's edit, so the document is laid out once for it.
-    keepStyleSheetHeadingSizes(from);
+    if (build_->parts.isRunning()) {
+        // The build of an older text finishes unread first.
+        build_->wanted = true;
+        return;
+    }
+    build_->wanted = false;
+    build_->content = contentCount_;
+    // The start again too: the document is then emptied and filled in one
+    // edit, which is laid out a step at a time rather than all at once.
+    MarkdownViewPartSettings settings {document()->defaultStyleSheet(), document()->defaultFont(), references_};
+    build_->parts = QtConcurrent::mapped(markdownViewParts(markdown_, kLaterPartLength),
+                                         [settings](const QString& part) { return renderMarkdownViewPart(settings, part); });
+    build_->watcher.setFuture(build_->parts);
+}
+
+void MarkdownView::takeWholeText()
+{
+    const QList<MarkdownViewPart> parts = build_->parts.results();
+    QTextDocument* doc = document();
+    // Where the reader is in the start shown: the start is the same text in
+    // the whole one, so the same places hold.
+    const QTextCursor shown = textCursor();
+    const int anchor = shown.anchor();
+    const int position = shown.position();
+    const int shownEnd = doc->characterCount() - 1;
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
+    const QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
+
+    // The view's cursor is out of the document while the text goes in: moved
+    // along with it, its old place would be found (laid out) at the end.
+    setTextCursor(QTextCursor());
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    doc->clear();
+    if (doc->rootFrame()->frameFormat() != rootFormat)
+        doc->rootFrame()->setFrameFormat(rootFormat);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const MarkdownViewPart& part = parts[i];
+        cursor.movePosition(QTextCursor::End);
+        // A fresh block with no formats of its own, so the part's first block
+        // does not run on in the last one.
+        if (i > 0)
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        const int from = cursor.position();
+        cursor.insertFragment(part.fragment);
+        QTextBlock fresh = doc->findBlock(from);
+        if (part.firstBlockPlain) {
+            QTextCursor first(fresh);
+            first.setBlockFormat(part.firstBlockFormat);
+            first.setBlockCharFormat(part.firstCharFormat);
+        }
+        // A part that starts with a list, a table or a rule leaves the fresh
+        // block empty in front of it: it goes, the block before keeping its
+        // format (a rule is an empty block too, but a formatted one).
+        if (i > 0 && fresh.length() == 1 && !fresh.textList() && fresh.next().isValid()
+            && fresh.blockFormat().properties().isEmpty()) {
+            QTextCursor empty(fresh);
+            if (!empty.currentTable())
+                empty.deletePreviousChar();
+        }
+    }
+    // Inside the edit, so the document is laid out once for it.
+    keepStyleSheetHeadingSizes(doc, 0);
     cursor.endEditBlock();
-    if (isComplete())
-        Q_EMIT completed();
-    else
-        scheduleNextPart();
+    nextOffset_ = markdown_.size();
+
+    const int last = doc->characterCount() - 1;
+    QTextCursor selection(doc);
+    selection.setPosition(std::min(anchor, last));
+    selection.setPosition(std::min(position, last), QTextCursor::KeepAnchor);
+    setTextCursor(selection);
+    if (vertical != 0 || horizontal != 0) {
+        // Laid out as far as the start reached, so the scroll bars reach as far.
+        doc->documentLayout()->blockBoundingRect(doc->findBlock(std::min(shownEnd, last)));
+        verticalScrollBar()->setValue(vertical);
+        horizontalScrollBar()->setValue(horizontal);
+    } else {
+        verticalScrollBar()->setValue(0);
+    }
+    // Qt goes on laying the text out on a timer of its own, in steps that
+    // double each time up to a fifth of a megabyte, the last ones holding the
+    // view up for half a second: that timer is held back, and the layout goes
+    // on in parts of one size through the layout's own way on.
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    if (const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(layout))
+            if (timer.interval == 10)
+                heldLayoutTimer_ = timer.timerId;
+    if (heldLayoutTimer_ != 0)
+        layout->installEventFilter(this);
+    layoutOffset_ = shownEnd;
+    layoutWidth_ = doc->pageSize().width();
+    scheduleForThisText(&MarkdownView::layOutNextStep);
+    Q_EMIT completed();
+}
+
+void MarkdownView::layOutNextStep()
+{
+    QTextDocument* doc = document();
+    if (doc->lastBlock().layout()->lineCount() > 0) {
+        releaseLayoutTimer();
+        return;
+    }
+    // A new width lays the text out again from its start.
+    if (doc->pageSize().width() != layoutWidth_) {
+        layoutWidth_ = doc->pageSize().width();
+        layoutOffset_ = 0;
+    }
+    layoutOffset_ = std::min(doc->characterCount() - 1, layoutOffset_ + int(kLaterPartLength) / 2);
+    // Asking where a block is lays the text out as far as it.
+    doc->documentLayout()->blockBoundingRect(doc->findBlock(layoutOffset_));
+    scheduleForThisText(&MarkdownView::layOutNextStep);
+}
+
+void MarkdownView::releaseLayoutTimer()
+{
+    if (heldLayoutTimer_ == 0)
+        return;
+    heldLayoutTimer_ = 0;
+    document()->documentLayout()->removeEventFilter(this);
+}
+
+bool MarkdownView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (heldLayoutTimer_ != 0 && event->type() == QEvent::Timer && watched == document()->documentLayout()
+        && static_cast<QTimerEvent*>(event)->timerId() == heldLayoutTimer_)
+        return true;
+    return QTextBrowser::eventFilter(watched, event);
 }
 
 QVariant MarkdownView::loadResource(int, const QUrl&)
@@ -535,26 +744,5 @@ void MarkdownView::openClickedLink(const QUrl& link)
     openLinkInBrowser(target);
 }
 
-void MarkdownView::keepStyleSheetHeadingSizes(int fromPosition)
-{
-    // The rich-text reader gives every heading its own size step as well; where
-    // the style sheet sets a pixel size, that size is the one drawn.
-    for (QTextBlock block = document()->findBlock(fromPosition); block.isValid(); block = block.next()) {
-        if (block.blockFormat().headingLevel() == 0)
-            continue;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            QTextCharFormat format = fragment.charFormat();
-            if (!format.hasProperty(QTextFormat::FontPixelSize)
-                || !format.hasProperty(QTextFormat::FontSizeAdjustment))
-                continue;
-            format.clearProperty(QTextFormat::FontSizeAdjustment);
-            QTextCursor cursor(document());
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(format);
-        }
-    }
-}
-
 } // namespace mofan
+

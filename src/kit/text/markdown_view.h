@@ -6,15 +6,21 @@
 // clicked, through openLinkInBrowser (http and https addresses only). Raw
 // HTML in the text is shown as text.
 //
-// A long text is shown from its start at once and the rest is added part by
-// part (whole blocks, cut at blank lines outside code) on the following turns
-// of the event loop, so a megabyte opens as fast as a page. In a shown window
-// the parts start after the view's first paint, so they never hold it back.
+// A long text is shown from its start at once; the whole of it is built in
+// parts (whole blocks, cut at blank lines outside code) on worker threads and
+// put in the document in one edit, which is then laid out a part at a time on
+// the following turns, so a megabyte opens as fast as a page. In a shown
+// window the parts start after the view's first paint, so they never hold it
+// back.
 #include <QTextBrowser>
+
+#include <memory>
 
 class QUrl;
 
 namespace mofan {
+
+class MarkdownViewBuild;
 
 // The HTML the view shows for a markdown text: common markdown with tables,
 // strike-through and bare web addresses; pictures become their description,
@@ -37,7 +43,10 @@ class MarkdownView : public QTextBrowser {
 public:
     MarkdownView(const QString& markdown, const QString& styleSheet, QWidget* parent = nullptr);
 
-    // Characters shown at once; the rest follows in parts of kLaterPartLength.
+    ~MarkdownView() override;
+
+    // Characters shown at once; the whole text follows, built in parts of
+    // kLaterPartLength.
     static constexpr qsizetype kFirstPartLength = 4 * 1024;
     static constexpr qsizetype kLaterPartLength = 16 * 1024;
 
@@ -59,20 +68,30 @@ protected:
     // Nothing is loaded, whatever the text names.
     QVariant loadResource(int type, const QUrl& name) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openClickedLink(const QUrl& link);
-    void keepStyleSheetHeadingSizes(int fromPosition);
-    void scheduleNextPart();
-    void appendNextPart();
+    void scheduleForThisText(void (MarkdownView::*step)());
+    void buildWholeText();
+    void takeWholeText();
+    void layOutNextStep();
+    void releaseLayoutTimer();
 
     QString markdown_;
     QString references_;
-    // Where the part still to add begins.
+    // Where the text not yet in the document begins.
     qsizetype nextOffset_ = 0;
-    // Counts the texts set, so a part scheduled for an older text is dropped.
+    // The layout's own timer held back while the whole text is laid out here
+    // in steps; how far, and at which width, that has come.
+    int heldLayoutTimer_ = 0;
+    int layoutOffset_ = 0;
+    qreal layoutWidth_ = 0;
+    // Counts the texts set, so a build started for an older text is dropped.
     quint64 contentCount_ = 0;
-    // The next part waits for a paint of the start.
+    // The parts of the whole text, built off the UI thread.
+    std::unique_ptr<MarkdownViewBuild> build_;
+    // The build waits for a paint of the start.
     bool partsWaitForPaint_ = false;
     bool linksInert_ = false;
 };
