@@ -1,8 +1,7 @@
 #include "core/database/sqlcipher_library.h"
 
 #include "core/database/database_error.h"
-
-#include <dlfcn.h>
+#include "core/libraries/first_use_library.h"
 
 namespace mofan {
 
@@ -13,14 +12,12 @@ constexpr const char* kSqlCipherSharedObject = "libsqlcipher.so.0";
 
 const SqlCipherLibrary* openSqlCipherLibrary()
 {
-    void* handle = dlopen(kSqlCipherSharedObject, RTLD_NOW | RTLD_LOCAL);
+    void* handle = openFirstUseLibrary(kSqlCipherSharedObject);
     if (!handle)
         return nullptr;
     static SqlCipherLibrary library;
     bool complete = true;
-#define MOFAN_SQLCIPHER_RESOLVE(name)                                                                           \
-    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, "sqlite3_" #name));                  \
-    complete = complete && library.name;
+#define MOFAN_SQLCIPHER_RESOLVE(name) complete = resolveFirstUse(handle, "sqlite3_" #name, library.name) && complete;
     MOFAN_SQLCIPHER_FUNCTIONS(MOFAN_SQLCIPHER_RESOLVE)
 #undef MOFAN_SQLCIPHER_RESOLVE
     // Kept open either way: a library that lacks a function is not asked again.

@@ -1,5 +1,6 @@
 #include "kit/text/markdown_view.h"
 
+#include "core/libraries/markdown_parser.h"
 #include "kit/links/open_link.h"
 
 #include <QTextBlock>
@@ -9,8 +10,6 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QUrl>
-
-#include <md4c.h>
 
 #include <vector>
 
@@ -321,7 +320,7 @@ QString markdownToViewHtml(const QString& markdown)
     parser.enter_span = &MarkdownViewHtmlWriter::enterSpan;
     parser.leave_span = &MarkdownViewHtmlWriter::leaveSpan;
     parser.text = &MarkdownViewHtmlWriter::text;
-    md_parse(utf8.constData(), MD_SIZE(utf8.size()), &parser, &writer);
+    parseMarkdown(utf8.constData(), MD_SIZE(utf8.size()), &parser, &writer);
     return QString::fromUtf8(html);
 }
 

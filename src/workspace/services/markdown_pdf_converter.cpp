@@ -1,6 +1,7 @@
 #include "workspace/services/markdown_pdf_converter.h"
 
 #include "core/cloud/file_download.h"
+#include "core/libraries/markdown_parser.h"
 #include "platform/editor/convert/md4c_tables.h"
 #include "platform/html/parsed_html.h"
 
@@ -10,7 +11,6 @@
 #include <QUrl>
 
 #include <gumbo.h>
-#include <md4c-html.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -453,7 +453,7 @@ QString MarkdownPdfConverter::markdownToHtml(const QString& markdown)
     const auto sink = [](const MD_CHAR* text, MD_SIZE size, void* out) {
         static_cast<QByteArray*>(out)->append(text, qsizetype(size));
     };
-    if (md_html(utf8.constData(), MD_SIZE(utf8.size()), sink, &html, MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH, 0) != 0)
+    if (renderMarkdownHtml(utf8.constData(), MD_SIZE(utf8.size()), sink, &html, MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH, 0) != 0)
         throw std::runtime_error("The markdown text cannot be converted to HTML");
     QString text = QString::fromUtf8(html);
     if (!text.endsWith(QLatin1Char('\n')))
