@@ -2,7 +2,7 @@
 # against a library that the code opens only when first used (a start then
 # loads and relocates it before the first window, which needs none of them).
 #   cmake -D BUILD=<build folder> -D OBJDUMP=<objdump> -P first_use_libraries.cmake
-set(opened_on_first_use libmpv libsqlcipher libmd4c librlottie)
+set(opened_on_first_use libmpv libsqlcipher libmd4c librlottie libgumbo)
 file(GLOB_RECURSE binaries ${BUILD}/src/*.so)
 list(FILTER binaries INCLUDE REGEX "/libmofan_[a-z_]+\\.so$")
 if(EXISTS ${BUILD}/mofan)

@@ -58,9 +58,9 @@ QString tagName(const GumboNode* node)
     if (!isElement(node))
         return {};
     if (node->v.element.tag != GUMBO_TAG_UNKNOWN)
-        return QString::fromLatin1(gumbo_normalized_tagname(node->v.element.tag));
+        return QString::fromLatin1(htmlTagName(node->v.element.tag));
     GumboStringPiece original = node->v.element.original_tag;
-    gumbo_tag_from_original_text(&original);
+    htmlTagFromOriginalText(&original);
     return QString::fromUtf8(original.data, qsizetype(original.length)).toLower();
 }
 
@@ -71,13 +71,13 @@ QString nodeText(const GumboNode* node)
 
 QString attribute(const GumboNode* node, const char* name)
 {
-    const GumboAttribute* found = gumbo_get_attribute(&node->v.element.attributes, name);
+    const GumboAttribute* found = htmlAttribute(node->v.element.attributes, name);
     return found ? QString::fromUtf8(found->value) : QString();
 }
 
 bool hasAttribute(const GumboNode* node, const char* name)
 {
-    return gumbo_get_attribute(&node->v.element.attributes, name) != nullptr;
+    return htmlAttribute(node->v.element.attributes, name) != nullptr;
 }
 
 std::vector<const GumboNode*> childNodes(const GumboNode* node)
