@@ -1,12 +1,10 @@
 #include "core/database/sqlite_connection.h"
 
 #include "core/database/database_error.h"
+#include "core/database/sqlcipher_library.h"
 #include "core/database/sqlite_statement.h"
 
 #include <QFile>
-
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
 
 namespace mofan {
 
@@ -14,7 +12,7 @@ namespace {
 
 QString errorText(sqlite3* db, int rc)
 {
-    const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const char* msg = db ? sqlCipher().errmsg(db) : sqlCipher().errstr(rc);
     return QStringLiteral("%1 (code %2)").arg(QString::fromUtf8(msg)).arg(rc);
 }
 
@@ -24,13 +22,13 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path)
 {
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
-    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlCipher().open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = errorText(db, rc);
-        sqlite3_close(db);
+        sqlCipher().close(db);
         throw DatabaseError(text, rc & 0xff);
     }
-    sqlite3_extended_result_codes(db, 1);
+    sqlCipher().extended_result_codes(db, 1);
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db));
 }
 
@@ -44,7 +42,7 @@ void SqliteConnection::close()
     if (db_) {
         // Statements are owned by their callers and finalized before this point;
         // the _v2 form keeps the handle valid until they are.
-        sqlite3_close_v2(db_);
+        sqlCipher().close_v2(db_);
         db_ = nullptr;
     }
 }
@@ -58,7 +56,7 @@ void SqliteConnection::key(const QByteArray& passphrase)
 {
     if (!db_)
         throw DatabaseError(QStringLiteral("database connection is closed"));
-    const int rc = sqlite3_key(db_, passphrase.constData(), static_cast<int>(passphrase.size()));
+    const int rc = sqlCipher().key(db_, passphrase.constData(), static_cast<int>(passphrase.size()));
     if (rc != SQLITE_OK)
         fail(rc);
 }
@@ -69,9 +67,9 @@ SqliteStatement SqliteConnection::prepare(std::string_view sql)
         throw DatabaseError(QStringLiteral("database connection is closed"));
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
+    const int rc = sqlCipher().prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
-        sqlite3_finalize(stmt);
+        sqlCipher().finalize(stmt);
         fail(rc);
     }
     SqliteStatement statement(db_, stmt);
@@ -91,12 +89,12 @@ void SqliteConnection::execute(std::string_view sql)
 
 qint64 SqliteConnection::changes() const
 {
-    return db_ ? sqlite3_changes(db_) : 0;
+    return db_ ? sqlCipher().changes(db_) : 0;
 }
 
 qint64 SqliteConnection::lastInsertRowId() const
 {
-    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+    return db_ ? sqlCipher().last_insert_rowid(db_) : 0;
 }
 
 } // namespace mofan

@@ -1,8 +1,7 @@
 #include "core/database/sqlite_statement.h"
 
 #include "core/database/database_error.h"
-
-#include <sqlite3.h>
+#include "core/database/sqlcipher_library.h"
 
 #include <utility>
 
@@ -16,7 +15,8 @@ SqliteStatement::SqliteStatement(SqliteStatement&& o) noexcept
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& o) noexcept
 {
     if (this != &o) {
-        sqlite3_finalize(stmt_);
+        if (stmt_)
+            sqlCipher().finalize(stmt_);
         db_ = std::exchange(o.db_, nullptr);
         stmt_ = std::exchange(o.stmt_, nullptr);
     }
@@ -25,12 +25,14 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& o) noexcept
 
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(stmt_);
+    // A moved-from statement holds none.
+    if (stmt_)
+        sqlCipher().finalize(stmt_);
 }
 
 void SqliteStatement::fail(int rc) const
 {
-    const char* msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    const char* msg = db_ ? sqlCipher().errmsg(db_) : sqlCipher().errstr(rc);
     throw DatabaseError(QStringLiteral("%1 (code %2)").arg(QString::fromUtf8(msg)).arg(rc), rc & 0xff);
 }
 
@@ -38,7 +40,7 @@ SqliteStatement& SqliteStatement::bind(int index, const QString& value)
 {
     const QByteArray utf8 = value.toUtf8();
     // An empty QString must still bind as '' rather than NULL.
-    const int rc = sqlite3_bind_text(stmt_, index, utf8.isNull() ? "" : utf8.constData(),
+    const int rc = sqlCipher().bind_text(stmt_, index, utf8.isNull() ? "" : utf8.constData(),
         static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
         fail(rc);
@@ -47,7 +49,7 @@ SqliteStatement& SqliteStatement::bind(int index, const QString& value)
 
 SqliteStatement& SqliteStatement::bind(int index, qint64 value)
 {
-    const int rc = sqlite3_bind_int64(stmt_, index, value);
+    const int rc = sqlCipher().bind_int64(stmt_, index, value);
     if (rc != SQLITE_OK)
         fail(rc);
     return *this;
@@ -55,7 +57,7 @@ SqliteStatement& SqliteStatement::bind(int index, qint64 value)
 
 SqliteStatement& SqliteStatement::bindNull(int index)
 {
-    const int rc = sqlite3_bind_null(stmt_, index);
+    const int rc = sqlCipher().bind_null(stmt_, index);
     if (rc != SQLITE_OK)
         fail(rc);
     return *this;
@@ -63,7 +65,7 @@ SqliteStatement& SqliteStatement::bindNull(int index)
 
 bool SqliteStatement::step()
 {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = sqlCipher().step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -79,18 +81,18 @@ void SqliteStatement::run()
 
 void SqliteStatement::reset()
 {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+    sqlCipher().reset(stmt_);
+    sqlCipher().clear_bindings(stmt_);
 }
 
 int SqliteStatement::columnCount() const
 {
-    return sqlite3_column_count(stmt_);
+    return sqlCipher().column_count(stmt_);
 }
 
 QString SqliteStatement::columnName(int column) const
 {
-    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+    return QString::fromUtf8(sqlCipher().column_name(stmt_, column));
 }
 
 int SqliteStatement::columnIndex(QStringView name) const
@@ -105,19 +107,19 @@ int SqliteStatement::columnIndex(QStringView name) const
 
 bool SqliteStatement::isNull(int column) const
 {
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return sqlCipher().column_type(stmt_, column) == SQLITE_NULL;
 }
 
 QString SqliteStatement::text(int column) const
 {
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    const int size = sqlite3_column_bytes(stmt_, column);
+    const auto* data = reinterpret_cast<const char*>(sqlCipher().column_text(stmt_, column));
+    const int size = sqlCipher().column_bytes(stmt_, column);
     return data ? QString::fromUtf8(data, size) : QString();
 }
 
 qint64 SqliteStatement::integer(int column) const
 {
-    return sqlite3_column_int64(stmt_, column);
+    return sqlCipher().column_int64(stmt_, column);
 }
 
 } // namespace mofan

@@ -1,5 +1,6 @@
 #include "kit/text/markdown_view.h"
 
+#include "core/libraries/markdown_parser.h"
 #include "kit/links/open_link.h"
 
 #include <QAbstractEventDispatcher>
@@ -17,8 +18,6 @@
 #include <QTimerEvent>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentMap>
-
-#include <md4c.h>
 
 #include <algorithm>
 #include <vector>
@@ -330,7 +329,7 @@ QString markdownToViewHtml(const QString& markdown)
     parser.enter_span = &MarkdownViewHtmlWriter::enterSpan;
     parser.leave_span = &MarkdownViewHtmlWriter::leaveSpan;
     parser.text = &MarkdownViewHtmlWriter::text;
-    md_parse(utf8.constData(), MD_SIZE(utf8.size()), &parser, &writer);
+    parseMarkdown(utf8.constData(), MD_SIZE(utf8.size()), &parser, &writer);
     return QString::fromUtf8(html);
 }
 

@@ -4,12 +4,11 @@
 #include "core/config/asset_path.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "platform/lottie/lottie_animation.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <rlottie.h>
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +65,7 @@ void LottieView::load(const QString& path)
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray data = file.readAll();
             // The path as the key: the library then parses each file once.
-            animation_ = rlottie::Animation::loadFromData(data.toStdString(), path.toStdString());
+            animation_ = LottieAnimation::loadFromData(data.toStdString(), path.toStdString());
         }
     }
     if (animation_ && animation_->totalFrame() > 0) {
@@ -216,9 +215,9 @@ void LottieView::paintEvent(QPaintEvent*)
     if (renderedFrame_ != frame_ || rendered_.size() != pixels) {
         rendered_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         rendered_.fill(Qt::transparent);
-        rlottie::Surface surface(reinterpret_cast<uint32_t*>(rendered_.bits()), static_cast<size_t>(pixels.width()),
-                                 static_cast<size_t>(pixels.height()), static_cast<size_t>(rendered_.bytesPerLine()));
-        animation_->renderSync(static_cast<size_t>(frame_), surface);
+        animation_->renderSync(static_cast<size_t>(frame_), reinterpret_cast<uint32_t*>(rendered_.bits()),
+                               static_cast<size_t>(pixels.width()), static_cast<size_t>(pixels.height()),
+                               static_cast<size_t>(rendered_.bytesPerLine()));
         rendered_.setDevicePixelRatio(ratio);
         renderedFrame_ = frame_;
     }

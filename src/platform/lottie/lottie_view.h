@@ -17,11 +17,9 @@
 
 #include <memory>
 
-namespace rlottie {
-class Animation;
-}
-
 namespace mofan {
+
+class LottieAnimation;
 
 class LottieView : public QWidget {
     Q_OBJECT
@@ -71,7 +69,7 @@ private:
     double ownFrameRate() const;
     void paintPlaceholder(QPainter& painter, const QRectF& box) const;
 
-    std::unique_ptr<rlottie::Animation> animation_;
+    std::unique_ptr<LottieAnimation> animation_;
     QSize naturalSize_;
     QSize animationSize_;
     int frame_ = 0;

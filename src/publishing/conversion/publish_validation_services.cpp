@@ -24,7 +24,7 @@ void collectImageSources(const GumboNode* root, QStringList& sources)
         if (node->type != GUMBO_NODE_ELEMENT)
             continue;
         if (node->v.element.tag == GUMBO_TAG_IMG) {
-            const GumboAttribute* src = gumbo_get_attribute(&node->v.element.attributes, "src");
+            const GumboAttribute* src = htmlAttribute(node->v.element.attributes, "src");
             sources << (src ? QString::fromUtf8(src->value) : QString());
         }
         const GumboVector& children = node->v.element.children;

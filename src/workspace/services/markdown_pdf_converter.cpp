@@ -1,6 +1,7 @@
 #include "workspace/services/markdown_pdf_converter.h"
 
 #include "core/cloud/file_download.h"
+#include "core/libraries/markdown_parser.h"
 #include "platform/editor/convert/md4c_tables.h"
 #include "platform/html/parsed_html.h"
 
@@ -10,7 +11,6 @@
 #include <QUrl>
 
 #include <gumbo.h>
-#include <md4c-html.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,9 +58,9 @@ QString tagName(const GumboNode* node)
     if (!isElement(node))
         return {};
     if (node->v.element.tag != GUMBO_TAG_UNKNOWN)
-        return QString::fromLatin1(gumbo_normalized_tagname(node->v.element.tag));
+        return QString::fromLatin1(htmlTagName(node->v.element.tag));
     GumboStringPiece original = node->v.element.original_tag;
-    gumbo_tag_from_original_text(&original);
+    htmlTagFromOriginalText(&original);
     return QString::fromUtf8(original.data, qsizetype(original.length)).toLower();
 }
 
@@ -71,13 +71,13 @@ QString nodeText(const GumboNode* node)
 
 QString attribute(const GumboNode* node, const char* name)
 {
-    const GumboAttribute* found = gumbo_get_attribute(&node->v.element.attributes, name);
+    const GumboAttribute* found = htmlAttribute(node->v.element.attributes, name);
     return found ? QString::fromUtf8(found->value) : QString();
 }
 
 bool hasAttribute(const GumboNode* node, const char* name)
 {
-    return gumbo_get_attribute(&node->v.element.attributes, name) != nullptr;
+    return htmlAttribute(node->v.element.attributes, name) != nullptr;
 }
 
 std::vector<const GumboNode*> childNodes(const GumboNode* node)
@@ -453,7 +453,7 @@ QString MarkdownPdfConverter::markdownToHtml(const QString& markdown)
     const auto sink = [](const MD_CHAR* text, MD_SIZE size, void* out) {
         static_cast<QByteArray*>(out)->append(text, qsizetype(size));
     };
-    if (md_html(utf8.constData(), MD_SIZE(utf8.size()), sink, &html, MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH, 0) != 0)
+    if (renderMarkdownHtml(utf8.constData(), MD_SIZE(utf8.size()), sink, &html, MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH, 0) != 0)
         throw std::runtime_error("The markdown text cannot be converted to HTML");
     QString text = QString::fromUtf8(html);
     if (!text.endsWith(QLatin1Char('\n')))

@@ -17,7 +17,7 @@ std::string outline(const GumboNode* node)
         return "'" + std::string(node->v.text.text) + "'";
     if (node->type != GUMBO_NODE_ELEMENT)
         return "?";
-    std::string text = gumbo_normalized_tagname(node->v.element.tag);
+    std::string text = htmlTagName(node->v.element.tag);
     text += '(';
     const GumboVector& children = node->v.element.children;
     for (unsigned i = 0; i < children.length; ++i)
@@ -57,6 +57,32 @@ TEST(ParsedHtml, GivesAWholeDocumentWhateverTheText)
             : std::string();
         EXPECT_EQ(firstTag, c.firstTag);
     }
+}
+
+// The tree's helpers answer from the library the parse opened.
+TEST(ParsedHtml, ItsHelpersReadAttributesAndTagNames)
+{
+    const ParsedHtml parsed(QByteArrayLiteral("<p><img SRC=\"a.png\" alt><custom-tag x=1></custom-tag></p>"));
+    ASSERT_NE(parsed.root(), nullptr);
+    const GumboNode* body = static_cast<const GumboNode*>(parsed.root()->v.element.children.data[1]);
+    const GumboNode* p = static_cast<const GumboNode*>(body->v.element.children.data[0]);
+    ASSERT_EQ(p->v.element.children.length, 2u);
+    const GumboNode* img = static_cast<const GumboNode*>(p->v.element.children.data[0]);
+    const GumboNode* custom = static_cast<const GumboNode*>(p->v.element.children.data[1]);
+
+    EXPECT_STREQ(htmlTagName(img->v.element.tag), "img");
+    const GumboAttribute* src = htmlAttribute(img->v.element.attributes, "src");
+    ASSERT_NE(src, nullptr);
+    EXPECT_STREQ(src->value, "a.png");
+    const GumboAttribute* alt = htmlAttribute(img->v.element.attributes, "alt");
+    ASSERT_NE(alt, nullptr);
+    EXPECT_STREQ(alt->value, "");
+    EXPECT_EQ(htmlAttribute(img->v.element.attributes, "title"), nullptr);
+
+    EXPECT_EQ(custom->v.element.tag, GUMBO_TAG_UNKNOWN);
+    GumboStringPiece original = custom->v.element.original_tag;
+    htmlTagFromOriginalText(&original);
+    EXPECT_EQ(std::string(original.data, original.length), "custom-tag");
 }
 
 } // namespace parsed_html_test

@@ -26,7 +26,7 @@ QString tagName(const GumboNode* node)
 {
     if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
         return {};
-    return QString::fromLatin1(gumbo_normalized_tagname(node->v.element.tag));
+    return QString::fromLatin1(htmlTagName(node->v.element.tag));
 }
 
 bool isElement(const GumboNode* node)
@@ -83,7 +83,7 @@ std::vector<const GumboNode*> childElements(const GumboNode* node)
 
 std::optional<QString> attributeOf(const GumboNode* node, const char* name)
 {
-    const GumboAttribute* attribute = gumbo_get_attribute(&node->v.element.attributes, name);
+    const GumboAttribute* attribute = htmlAttribute(node->v.element.attributes, name);
     if (!attribute)
         return std::nullopt;
     return QString::fromUtf8(attribute->value);

@@ -1,5 +1,6 @@
 #include "platform/editor/convert/markdown_element.h"
 
+#include "core/libraries/markdown_parser.h"
 #include "platform/editor/convert/conversion_error.h"
 #include "platform/editor/convert/md4c_tables.h"
 #include "platform/html/parsed_html.h"
@@ -7,7 +8,6 @@
 #include <QtCore/QHash>
 
 #include <gumbo.h>
-#include <md4c.h>
 
 namespace mofan {
 
@@ -350,7 +350,7 @@ MarkdownElement MarkdownElement::parse(const QString& markdown)
     parser.text = [](MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {
         return static_cast<TreeBuilder*>(self)->text(type, text, size);
     };
-    const int result = md_parse(utf8.constData(), static_cast<MD_SIZE>(utf8.size()), &parser, &builder);
+    const int result = parseMarkdown(utf8.constData(), static_cast<MD_SIZE>(utf8.size()), &parser, &builder);
     if (builder.tooDeep())
         throw ConversionError("the markdown is nested deeper than " + std::to_string(kMaxConvertedNesting) + " levels");
     if (result != 0)
