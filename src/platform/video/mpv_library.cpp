@@ -1,6 +1,6 @@
 #include "platform/video/mpv_library.h"
 
-#include <dlfcn.h>
+#include "core/libraries/first_use_library.h"
 
 #include <string>
 
@@ -11,15 +11,14 @@ namespace {
 template <typename Function>
 bool resolve(void* handle, const char* name, Function& function)
 {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    return function != nullptr;
+    return resolveFirstUse(handle, name, function);
 }
 
 const MpvLibrary* openMpvLibrary()
 {
     // The shared object's version follows the client API's major version.
     const std::string name = "libmpv.so." + std::to_string(MPV_CLIENT_API_VERSION >> 16);
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = openFirstUseLibrary(name.c_str());
     if (!handle)
         return nullptr;
     static MpvLibrary library;
