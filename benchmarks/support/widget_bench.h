@@ -23,15 +23,21 @@ inline void sendKey(QWidget* target, int key, const QString& text)
 }
 
 // One keystroke of "a" then Backspace by turns (by the keystroke's parity)
-// into `editor`, timed from the key event to `window` painted, in ms.
-inline double typeByTurnsAndPaint(QWidget* editor, QWidget& window, int keystroke)
+// into `editor`.
+inline void typeByTurns(QWidget* editor, int keystroke)
 {
-    QElapsedTimer timer;
-    timer.start();
     if (keystroke % 2 == 0)
         sendKey(editor, Qt::Key_A, QStringLiteral("a"));
     else
         sendKey(editor, Qt::Key_Backspace, QString());
+}
+
+// That keystroke, timed from the key event to `window` painted, in ms.
+inline double typeByTurnsAndPaint(QWidget* editor, QWidget& window, int keystroke)
+{
+    QElapsedTimer timer;
+    timer.start();
+    typeByTurns(editor, keystroke);
     window.repaint();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
@@ -42,10 +48,7 @@ inline double typeByTurnsAndProcess(QWidget* editor, int keystroke)
 {
     QElapsedTimer timer;
     timer.start();
-    if (keystroke % 2 == 0)
-        sendKey(editor, Qt::Key_A, QStringLiteral("a"));
-    else
-        sendKey(editor, Qt::Key_Backspace, QString());
+    typeByTurns(editor, keystroke);
     QCoreApplication::processEvents();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }

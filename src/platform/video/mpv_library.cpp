@@ -8,12 +8,6 @@ namespace mofan {
 
 namespace {
 
-template <typename Function>
-bool resolve(void* handle, const char* name, Function& function)
-{
-    return resolveFirstUse(handle, name, function);
-}
-
 const MpvLibrary* openMpvLibrary()
 {
     // The shared object's version follows the client API's major version.
@@ -22,24 +16,24 @@ const MpvLibrary* openMpvLibrary()
     if (!handle)
         return nullptr;
     static MpvLibrary library;
-    const bool complete = resolve(handle, "mpv_create", library.create)
-                          && resolve(handle, "mpv_initialize", library.initialize)
-                          && resolve(handle, "mpv_terminate_destroy", library.terminateDestroy)
-                          && resolve(handle, "mpv_set_option_string", library.setOptionString)
-                          && resolve(handle, "mpv_observe_property", library.observeProperty)
-                          && resolve(handle, "mpv_set_wakeup_callback", library.setWakeupCallback)
-                          && resolve(handle, "mpv_command_async", library.commandAsync)
-                          && resolve(handle, "mpv_set_property_async", library.setPropertyAsync)
-                          && resolve(handle, "mpv_get_property", library.getProperty)
-                          && resolve(handle, "mpv_get_property_string", library.getPropertyString)
-                          && resolve(handle, "mpv_free", library.free)
-                          && resolve(handle, "mpv_wait_event", library.waitEvent)
-                          && resolve(handle, "mpv_render_context_create", library.renderContextCreate)
-                          && resolve(handle, "mpv_render_context_set_update_callback",
+    const bool complete = resolveFirstUse(handle, "mpv_create", library.create)
+                          && resolveFirstUse(handle, "mpv_initialize", library.initialize)
+                          && resolveFirstUse(handle, "mpv_terminate_destroy", library.terminateDestroy)
+                          && resolveFirstUse(handle, "mpv_set_option_string", library.setOptionString)
+                          && resolveFirstUse(handle, "mpv_observe_property", library.observeProperty)
+                          && resolveFirstUse(handle, "mpv_set_wakeup_callback", library.setWakeupCallback)
+                          && resolveFirstUse(handle, "mpv_command_async", library.commandAsync)
+                          && resolveFirstUse(handle, "mpv_set_property_async", library.setPropertyAsync)
+                          && resolveFirstUse(handle, "mpv_get_property", library.getProperty)
+                          && resolveFirstUse(handle, "mpv_get_property_string", library.getPropertyString)
+                          && resolveFirstUse(handle, "mpv_free", library.free)
+                          && resolveFirstUse(handle, "mpv_wait_event", library.waitEvent)
+                          && resolveFirstUse(handle, "mpv_render_context_create", library.renderContextCreate)
+                          && resolveFirstUse(handle, "mpv_render_context_set_update_callback",
                                      library.renderContextSetUpdateCallback)
-                          && resolve(handle, "mpv_render_context_update", library.renderContextUpdate)
-                          && resolve(handle, "mpv_render_context_render", library.renderContextRender)
-                          && resolve(handle, "mpv_render_context_free", library.renderContextFree);
+                          && resolveFirstUse(handle, "mpv_render_context_update", library.renderContextUpdate)
+                          && resolveFirstUse(handle, "mpv_render_context_render", library.renderContextRender)
+                          && resolveFirstUse(handle, "mpv_render_context_free", library.renderContextFree);
     // Kept open either way: players shut down on threads of their own after
     // they are gone.
     return complete ? &library : nullptr;
