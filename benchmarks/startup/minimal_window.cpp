@@ -4,7 +4,10 @@
 // the first paint of a label). The app's first screen is Chinese, so this
 // window shows Chinese text too, in the regular and the bold weight, which
 // brings in the same CJK fonts; minimal_window_latin shows one Latin line
-// only (built with MOFAN_MINIMAL_LATIN_ONLY).
+// only (built with MOFAN_MINIMAL_LATIN_ONLY). minimal_window_requests (built
+// with MOFAN_MINIMAL_WITH_REQUESTS) also does the network work the app's first
+// screen cannot leave out: three requests in a row to the server's address
+// before the window, one more after it is shown.
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -14,6 +17,16 @@
 
 #include <chrono>
 #include <cstdio>
+
+#ifdef MOFAN_MINIMAL_WITH_REQUESTS
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <functional>
+#endif
 
 namespace {
 
@@ -37,6 +50,33 @@ private:
     bool reported_ = false;
 };
 
+#ifdef MOFAN_MINIMAL_WITH_REQUESTS
+// The server's address as the app reads it: BASE_URL of the build's ".env".
+QString baseUrl()
+{
+    QFile file(QStringLiteral(MOFAN_MINIMAL_ENV_FILE));
+    if (file.open(QIODevice::ReadOnly)) {
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            if (line.startsWith("BASE_URL="))
+                return QString::fromUtf8(line.mid(9));
+        }
+    }
+    return QStringLiteral("https://api.example.invalid");
+}
+
+// GETs `path` and calls `then` once the request has ended, however it ended.
+void fetch(QNetworkAccessManager& network, const QString& path, std::function<void()> then)
+{
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(baseUrl() + path)));
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, then = std::move(then)] {
+        reply->deleteLater();
+        if (then)
+            then();
+    });
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,6 +99,19 @@ int main(int argc, char** argv)
 #endif
     layout->addWidget(new QLabel(QStringLiteral("A minimal Qt Widgets window"), &window));
     window.resize(400, 640);
+#ifdef MOFAN_MINIMAL_WITH_REQUESTS
+    QNetworkAccessManager network;
+    const QString profile = QStringLiteral("/api/v1/get-user");
+    fetch(network, profile, [&] {
+        fetch(network, profile, [&] {
+            fetch(network, profile, [&] {
+                window.show();
+                fetch(network, QStringLiteral("/api/v1/wechat-login-qrcode"), {});
+            });
+        });
+    });
+#else
     window.show();
+#endif
     return app.exec();
 }

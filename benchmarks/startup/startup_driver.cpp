@@ -2,7 +2,8 @@
 // window. Each round starts, one after another, the minimal window, the app
 // in a fresh home folder (a first launch), the app again in the same folder
 // (a later launch) and, when given, the Latin-only minimal window (the floor
-// without a CJK font). A program reports its first frame on standard
+// without a CJK font) and the minimal window after the requests the app's
+// launch makes before its first screen (the floor that order leaves). A program reports its first frame on standard
 // error ("first-frame <steady clock in ns>"); the time counts from just before
 // it was started. In memory rounds each program is left alone for a while
 // after its first frame, then the resident and proportional memory of it and
@@ -74,6 +75,9 @@ struct Options {
     std::string app;
     std::string reference;
     std::string latinReference; // optional
+    // Optional: the minimal window that first makes the requests the app's
+    // launch makes before its first screen.
+    std::string requestsReference;
     std::string label = "this platform";
     int rounds = 10;
     int memoryRounds = 3;
@@ -376,6 +380,8 @@ Options parse(int argc, char** argv)
             options.reference = value();
         else if (arg == "--latin-reference")
             options.latinReference = value();
+        else if (arg == "--requests-reference")
+            options.requestsReference = value();
         else if (arg == "--label")
             options.label = value();
         else if (arg == "--rounds")
@@ -390,7 +396,7 @@ Options parse(int argc, char** argv)
             options.signedInRounds = std::stoi(value());
         else
             fail("unknown option " + arg
-                 + " (--app PATH --reference PATH [--latin-reference PATH] [--label TEXT] [--rounds N] [--memory-rounds N] [--settle SECONDS]"
+                 + " (--app PATH --reference PATH [--latin-reference PATH] [--requests-reference PATH] [--label TEXT] [--rounds N] [--memory-rounds N] [--settle SECONDS]"
                    " [--close-rounds N] [--signed-in-rounds N])");
     }
     if (options.app.empty() || options.reference.empty())
@@ -400,6 +406,8 @@ Options parse(int argc, char** argv)
     options.reference = fs::absolute(options.reference).string();
     if (!options.latinReference.empty())
         options.latinReference = fs::absolute(options.latinReference).string();
+    if (!options.requestsReference.empty())
+        options.requestsReference = fs::absolute(options.requestsReference).string();
     options.memoryRounds = std::min(options.memoryRounds, options.rounds);
     return options;
 }
@@ -664,10 +672,14 @@ int main(int argc, char** argv)
         // places every round.
         const bool even = round % 2 == 0;
         reference(even ? options.reference : options.latinReference, even ? "reference" : "latin");
+        if (even)
+            reference(options.requestsReference, "requests");
         const fs::path home = freshHome();
         launch(options.app, home, "first", true);
         launch(options.app, home, "later", false);
         fs::remove_all(home);
+        if (!even)
+            reference(options.requestsReference, "requests");
         reference(even ? options.latinReference : options.reference, even ? "latin" : "reference");
         std::fprintf(stderr, "  round %d/%d: first frame %.1f ms (minimal), %.1f ms (app, first launch; visible %.1f ms), "
                      "%.1f ms (app, later launch; visible %.1f ms)",
@@ -676,6 +688,8 @@ int main(int argc, char** argv)
                      runs["later"].back().firstFrameMs, runs["later"].back().visibleFrameMs);
         if (!options.latinReference.empty())
             std::fprintf(stderr, ", %.1f ms (minimal, Latin only)", runs["latin"].back().firstFrameMs);
+        if (!options.requestsReference.empty())
+            std::fprintf(stderr, ", %.1f ms (minimal after the requests)", runs["requests"].back().firstFrameMs);
         std::fprintf(stderr, "\n");
     }
 
@@ -729,6 +743,10 @@ int main(int argc, char** argv)
     if (!options.latinReference.empty()) {
         std::printf("against the minimal window showing Latin text only (no CJK font):\n");
         against("latin");
+    }
+    if (!options.requestsReference.empty()) {
+        std::printf("against the minimal window after the requests the launch makes before its first screen:\n");
+        against("requests");
     }
     if (options.memoryRounds > 0) {
         const bool engineLoaded = std::any_of(runs["later"].begin(), runs["later"].end(),

@@ -117,7 +117,16 @@ QFont GeneralText::textFont() const
         style.fontSize = *params_.fontSize;
     if (params_.fontWeight)
         style.fontWeight = *params_.fontWeight;
-    return style.font(font());
+    const QFont source = font();
+    QFont wanted = style.font(source);
+    // Equal fonts from the same widget font (so the same screen's resolution)
+    // are the same font.
+    const int generation = fontDatabaseGeneration();
+    if (fontKept_ && fontKept_->fontGeneration == generation && source.isCopyOf(fontKept_->source)
+        && fontKept_->font == wanted && fontKept_->font.resolveMask() == wanted.resolveMask())
+        return fontKept_->font;
+    fontKept_ = FontKept{.source = source, .font = wanted, .fontGeneration = generation};
+    return wanted;
 }
 
 QColor GeneralText::textColor() const

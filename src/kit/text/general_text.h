@@ -95,6 +95,16 @@ private:
         double width = 0;
     };
     mutable std::optional<NaturalWidth> natural_;
+    // The text font last handed out, with the widget font it came from: Qt
+    // keeps the engines a font has resolved in the font's shared data, so
+    // handing out the same font object spares every measure looking them up
+    // again (a new copy costs that lookup at each metric and layout).
+    struct FontKept {
+        QFont source;
+        QFont font;
+        int fontGeneration = -1;
+    };
+    mutable std::optional<FontKept> fontKept_;
 };
 
 } // namespace mofan

@@ -1,9 +1,11 @@
 #include "topics/views/hot_overview.h"
 
 #include "topics/models/hot_carousel_slide.h"
+#include "topics/models/hot_sources.h"
 #include "topics/state/index_bloc.h"
 #include "topics/views/hot_carousel.h"
 #include "topics/views/hot_collections_panel.h"
+#include "topics/views/hot_source_logo.h"
 #include "topics/views/hot_surface_box.h"
 #include "topics/views/hot_topic_card.h"
 #include "topics/views/hot_topic_pages.h"
@@ -104,6 +106,8 @@ int HotOverview::collectionsWidth(int windowWidth)
 
 HotOverview::HotOverview(std::shared_ptr<IndexBloc> bloc, QWidget* parent) : QWidget(parent), bloc_(std::move(bloc))
 {
+    // The cards come with the data: their logos are read meanwhile.
+    prepareHotSourceLogos(hotSourceDisplayOrder());
     stack_ = new QStackedLayout(this);
     spinner_ = centredBox(new LoadingSpinner(kHotOverviewSpinnerSize, QColor(), kHotOverviewSpinnerStroke));
     spinner_->setObjectName(QStringLiteral("overviewSpinner"));

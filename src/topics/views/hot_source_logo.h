@@ -25,4 +25,9 @@ private:
 // The logo picture of a source (loaded once); null without a shipped logo.
 QPixmap hotSourceLogoPicture(const QString& sourceKey);
 
+// Starts reading the logos of `sourceKeys` on a worker thread, so that the
+// cards built once their data has come find them read. A logo asked for
+// before its reading is done is read where it is asked for, as without this.
+void prepareHotSourceLogos(const QStringList& sourceKeys);
+
 } // namespace mofan

@@ -185,6 +185,24 @@ TEST_F(GeneralTextLayout, TheThemesFontIsFollowed)
     EXPECT_EQ(painted(*text_), paintedAfresh(host_, wrapped(kLong), text_->size()));
 }
 
+TEST_F(GeneralTextLayout, TheWidgetsOwnFontIsFollowed)
+{
+    text_->setText(kLatin);
+    const int hint = text_->sizeHint().width();
+    // Asked again with nothing changed, the text's font is the one it kept.
+    EXPECT_TRUE(text_->textFont().isCopyOf(text_->textFont()));
+
+    QFont spaced = text_->font();
+    spaced.setWordSpacing(12);
+    text_->setFont(spaced);
+    EXPECT_EQ(text_->textFont().wordSpacing(), 12);
+    EXPECT_GT(text_->sizeHint().width(), hint);
+    GeneralText fresh(wrapped(kLatin), &host_);
+    fresh.setFont(spaced);
+    fresh.resize(text_->size());
+    EXPECT_EQ(painted(*text_), painted(fresh));
+}
+
 TEST_F(GeneralTextLayout, CentredAndRightAlignedLinesFollowTheirText)
 {
     for (const Qt::Alignment align : {Qt::AlignHCenter, Qt::AlignRight}) {

@@ -9,6 +9,7 @@
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/theme_host.h"
 #include "kit/theme/themed_frame.h"
 
 using namespace mofan;
@@ -142,6 +143,38 @@ TEST(ThemeColorsOf, ReadsTheNearestHostAboveTheWidget)
     }
     EXPECT_EQ(themeColorsOf(&orphan).surface, ThemeColorSet::light().surface);
     EXPECT_EQ(themeColorsOf(nullptr).surface, ThemeColorSet::light().surface);
+}
+
+// A host that adds no meta-object of its own: to Qt it is a plain QWidget.
+class PlainHost : public QWidget, public ThemeHost {
+public:
+    explicit PlainHost(AppTheme theme) : theme_(std::move(theme)) {}
+    const AppTheme& hostedTheme() const override { return theme_; }
+
+private:
+    AppTheme theme_;
+};
+
+// A frame's subclass without a meta-object of its own.
+class PlainFrame : public ThemedFrame {};
+
+TEST(ThemeColorsOf, KnowsAHostByItsClassNotByItsMetaObject)
+{
+    const auto dark = AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark);
+    for (int round = 0; round < 2; ++round) {
+        // Asked before and after the classes met a host: plain widgets stay plain.
+        QWidget plain;
+        auto* plainChild = new QWidget(&plain);
+        EXPECT_EQ(themeColorsOf(plainChild).surface, ThemeColorSet::light().surface);
+
+        PlainHost host(dark);
+        auto* leaf = new QWidget(new QWidget(&host));
+        EXPECT_EQ(themeColorsOf(leaf).surface, dark.colors.surface);
+
+        PlainFrame frame;
+        frame.setAppTheme(dark);
+        EXPECT_EQ(themeColorsOf(new QWidget(&frame)).surface, dark.colors.surface);
+    }
 }
 
 TEST(ThemedFrame, TheApplicationHostsSwitchReachesTheWindowsOverlays)
