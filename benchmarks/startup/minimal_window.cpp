@@ -65,10 +65,10 @@ QString baseUrl()
     return QStringLiteral("https://api.example.invalid");
 }
 
-// GETs `path` and calls `then` once the request has ended, however it ended.
-void fetch(QNetworkAccessManager& network, const QString& path, std::function<void()> then)
+// GETs `address` and calls `then` once the request has ended, however it ended.
+void fetch(QNetworkAccessManager& network, const QString& address, std::function<void()> then)
 {
-    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(baseUrl() + path)));
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(address)));
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, then = std::move(then)] {
         reply->deleteLater();
         if (then)
@@ -101,12 +101,13 @@ int main(int argc, char** argv)
     window.resize(400, 640);
 #ifdef MOFAN_MINIMAL_WITH_REQUESTS
     QNetworkAccessManager network;
-    const QString profile = QStringLiteral("/api/v1/get-user");
+    const QString base = baseUrl();
+    const QString profile = base + QStringLiteral("/api/v1/get-user");
     fetch(network, profile, [&] {
         fetch(network, profile, [&] {
             fetch(network, profile, [&] {
                 window.show();
-                fetch(network, QStringLiteral("/api/v1/wechat-login-qrcode"), {});
+                fetch(network, base + QStringLiteral("/api/v1/wechat-login-qrcode"), {});
             });
         });
     });

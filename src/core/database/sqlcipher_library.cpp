@@ -10,25 +10,21 @@ namespace {
 // The shared object Debian's libsqlcipher-dev links against.
 constexpr const char* kSqlCipherSharedObject = "libsqlcipher.so.0";
 
-const SqlCipherLibrary* openSqlCipherLibrary()
+bool resolveSqlCipher(void* handle, SqlCipherLibrary& table)
 {
-    void* handle = openFirstUseLibrary(kSqlCipherSharedObject);
-    if (!handle)
-        return nullptr;
-    static SqlCipherLibrary library;
     bool complete = true;
-#define MOFAN_SQLCIPHER_RESOLVE(name) complete = resolveFirstUse(handle, "sqlite3_" #name, library.name) && complete;
+#define MOFAN_SQLCIPHER_RESOLVE(name) complete = resolveFirstUse(handle, "sqlite3_" #name, table.name) && complete;
     MOFAN_SQLCIPHER_FUNCTIONS(MOFAN_SQLCIPHER_RESOLVE)
 #undef MOFAN_SQLCIPHER_RESOLVE
-    // Kept open either way: a library that lacks a function is not asked again.
-    return complete ? &library : nullptr;
+    return complete;
 }
 
 } // namespace
 
 const SqlCipherLibrary& sqlCipher()
 {
-    static const SqlCipherLibrary* const library = openSqlCipherLibrary();
+    static const SqlCipherLibrary* const library =
+        firstUseTable<SqlCipherLibrary>(kSqlCipherSharedObject, resolveSqlCipher);
     if (!library)
         throw DatabaseError(QStringLiteral("the SQLCipher library (%1) cannot be opened")
                                 .arg(QString::fromLatin1(kSqlCipherSharedObject)));

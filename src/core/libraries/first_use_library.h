@@ -19,4 +19,17 @@ bool resolveFirstUse(void* library, const char* name, Function& function)
     return function != nullptr;
 }
 
+// The library's table of functions, one per table type, filled by
+// `fill(library, table)` (false when a function is missing): null when the
+// library cannot be opened or lacks one. Callers ask once and keep the answer;
+// the library stays open either way, since a library missing a function is
+// not asked again and functions taken from it may run until the process ends.
+template <typename Table, typename Fill>
+const Table* firstUseTable(const char* sharedObject, Fill fill)
+{
+    static Table table;
+    void* library = openFirstUseLibrary(sharedObject);
+    return library && fill(library, table) ? &table : nullptr;
+}
+
 } // namespace mofan

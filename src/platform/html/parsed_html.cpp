@@ -20,25 +20,18 @@ struct GumboLibrary {
     decltype(&::gumbo_tag_from_original_text) tagFromOriginalText = nullptr;
 };
 
-const GumboLibrary* openGumboLibrary()
-{
-    void* handle = openFirstUseLibrary(kGumboSharedObject);
-    if (!handle)
-        return nullptr;
-    static GumboLibrary library;
-    const bool complete = resolveFirstUse(handle, "kGumboDefaultOptions", library.defaultOptions)
-                          && resolveFirstUse(handle, "gumbo_parse_with_options", library.parseWithOptions)
-                          && resolveFirstUse(handle, "gumbo_destroy_output", library.destroyOutput)
-                          && resolveFirstUse(handle, "gumbo_normalized_tagname", library.normalizedTagName)
-                          && resolveFirstUse(handle, "gumbo_get_attribute", library.getAttribute)
-                          && resolveFirstUse(handle, "gumbo_tag_from_original_text", library.tagFromOriginalText);
-    return complete ? &library : nullptr;
-}
-
 // Null when the library cannot be opened; a tree exists only when it can.
 const GumboLibrary* gumbo()
 {
-    static const GumboLibrary* const library = openGumboLibrary();
+    static const GumboLibrary* const library =
+        firstUseTable<GumboLibrary>(kGumboSharedObject, [](void* handle, GumboLibrary& table) {
+            return resolveFirstUse(handle, "kGumboDefaultOptions", table.defaultOptions)
+                   && resolveFirstUse(handle, "gumbo_parse_with_options", table.parseWithOptions)
+                   && resolveFirstUse(handle, "gumbo_destroy_output", table.destroyOutput)
+                   && resolveFirstUse(handle, "gumbo_normalized_tagname", table.normalizedTagName)
+                   && resolveFirstUse(handle, "gumbo_get_attribute", table.getAttribute)
+                   && resolveFirstUse(handle, "gumbo_tag_from_original_text", table.tagFromOriginalText);
+        });
     return library;
 }
 

@@ -20,25 +20,18 @@ struct RlottieLibrary {
     decltype(&::lottie_animation_render) render = nullptr;
 };
 
-const RlottieLibrary* openRlottieLibrary()
-{
-    void* handle = openFirstUseLibrary(kRlottieSharedObject);
-    if (!handle)
-        return nullptr;
-    static RlottieLibrary library;
-    const bool complete = resolveFirstUse(handle, "lottie_animation_from_data", library.fromData)
-                          && resolveFirstUse(handle, "lottie_animation_destroy", library.destroy)
-                          && resolveFirstUse(handle, "lottie_animation_get_totalframe", library.totalFrame)
-                          && resolveFirstUse(handle, "lottie_animation_get_framerate", library.frameRate)
-                          && resolveFirstUse(handle, "lottie_animation_get_size", library.size)
-                          && resolveFirstUse(handle, "lottie_animation_render", library.render);
-    return complete ? &library : nullptr;
-}
-
 // Null when the library cannot be opened; an animation exists only when it can.
 const RlottieLibrary* rlottie()
 {
-    static const RlottieLibrary* const library = openRlottieLibrary();
+    static const RlottieLibrary* const library =
+        firstUseTable<RlottieLibrary>(kRlottieSharedObject, [](void* handle, RlottieLibrary& table) {
+            return resolveFirstUse(handle, "lottie_animation_from_data", table.fromData)
+                   && resolveFirstUse(handle, "lottie_animation_destroy", table.destroy)
+                   && resolveFirstUse(handle, "lottie_animation_get_totalframe", table.totalFrame)
+                   && resolveFirstUse(handle, "lottie_animation_get_framerate", table.frameRate)
+                   && resolveFirstUse(handle, "lottie_animation_get_size", table.size)
+                   && resolveFirstUse(handle, "lottie_animation_render", table.render);
+        });
     return library;
 }
 
