@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -19,5 +20,10 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (!mofan::test::filterToTestFile(file))
         return 1;
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // Work a test left on the worker threads (the later parts of a long
+    // markdown text) reads the application's palette as Qt parses HTML: it
+    // ends before the application and its palette go.
+    QThreadPool::globalInstance()->waitForDone();
+    return failed;
 }
