@@ -7,8 +7,10 @@
 // Entries are built as they scroll into view and kept: the figure beside
 // counts what the first screen built, and what stays built after scrolling
 // through the whole history and back. That scroll, a page at a time from the
-// end up, is timed step by step (median and 99th percentile), a frame's time
-// passing on the app clock between two steps.
+// end up, is timed step by step (median and 99th percentile) until the frame
+// is painted as the event loop paints it, a frame's time passing on the app
+// clock between two steps; then down again a wheel's notch at a time over the
+// first answers.
 //
 // The history comes from a small HTTP server in this process, once, before
 // anything is timed.
@@ -132,6 +134,8 @@ struct RunPageEnvironment {
 
 // One frame at 60 Hz, the least time between two steps of scrolling.
 constexpr qint64 kRunPageFrameMs = 16;
+// Wheel notches scrolled down after the history is built.
+constexpr int kWheelNotches = 400;
 
 RunPageEnvironment& environment()
 {
@@ -145,7 +149,20 @@ struct FirstScreen {
     bool atEnd = false;
 };
 
-// Layout requests and deferred work of the widgets, as the next frames deliver them.
+// Counts the paints a widget is given.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+// Layout requests, deferred work and the update requests of the widgets, as
+// the next frames deliver them.
 void deliverFrames()
 {
     for (int i = 0; i < 3; ++i) {
@@ -216,19 +233,35 @@ void BM_RunPageFirstScreen(benchmark::State& state)
     AgentRunPage* page = nullptr;
     firstScreen(window, column, QStringLiteral("card-many"), &page);
     QScrollBar* bar = page->conversationList()->verticalScrollBar();
-    std::vector<double> steps;
-    while (bar->value() > 0) {
-        // A frame's time passes between two steps, as it does for a user:
-        // fades and other motion on the app clock move on.
+    PaintCounter paints(page->conversationList()->viewport());
+    bool everyStepPainted = true;
+    // One step of the scroll, timed: a frame's time passes first, as it does
+    // for a user (fades and other motion on the app clock move on), then the
+    // frame as the event loop makes it: the layout requests and the update
+    // request the scroll posted, the window painted once where it changed.
+    // (Painting it whole on top, as the step once did, paints every text twice.)
+    const auto scrollBy = [&](int by) {
         environment().clock->advance(kRunPageFrameMs);
         deliverFrames();
+        const int paintedBefore = paints.count;
         QElapsedTimer step;
         step.start();
-        bar->setValue(bar->value() - bar->pageStep());
+        bar->setValue(bar->value() + by);
         deliverFrames();
-        window.repaint();
-        steps.push_back(bench::elapsedMs(step));
-    }
+        const double ms = bench::elapsedMs(step);
+        everyStepPainted = everyStepPainted && paints.count > paintedBefore;
+        return ms;
+    };
+    std::vector<double> steps;
+    while (bar->value() > 0)
+        steps.push_back(scrollBy(-bar->pageStep()));
+    // Then down again a wheel's notch at a time (three lines) over the first
+    // answers, built by now: the same texts painted again at each step.
+    std::vector<double> wheelSteps;
+    for (int notch = 0; notch < kWheelNotches && bar->value() < bar->maximum(); ++notch)
+        wheelSteps.push_back(scrollBy(QApplication::wheelScrollLines() * bar->singleStep()));
+    if (!everyStepPainted)
+        state.SkipWithError("a step of the scroll painted nothing of the conversation");
     const int builtAfterScroll = page->conversationList()->builtCount();
     bar->setValue(bar->maximum());
     deliverFrames();
@@ -245,6 +278,8 @@ void BM_RunPageFirstScreen(benchmark::State& state)
     state.counters["built_after_scroll_100"] = builtAfterScroll;
     state.counters["scroll_page_step_ms"] = bench::median(steps);
     state.counters["scroll_page_step_p99_ms"] = bench::percentile(steps, 0.99);
+    state.counters["scroll_wheel_step_ms"] = bench::median(wheelSteps);
+    state.counters["scroll_wheel_step_p99_ms"] = bench::percentile(wheelSteps, 0.99);
 }
 BENCHMARK(BM_RunPageFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 

@@ -6,6 +6,9 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QFutureWatcher>
+#include <QImage>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -529,6 +532,7 @@ void MarkdownView::setContent(const QString& markdown, const QString& styleSheet
         build_->parts.cancel();
         build_->wanted = false;
     }
+    forgetKeptGlyphs();
     markdown_ = markdown;
     document()->setDefaultStyleSheet(styleSheet);
     references_ = markdownViewReferences(markdown);
@@ -538,14 +542,22 @@ void MarkdownView::setContent(const QString& markdown, const QString& styleSheet
     QString first = markdown.left(end);
     if (!references_.isEmpty())
         first += u'\n' + references_;
+    // A change made while Qt lays a text out on its timer leaves the rest of
+    // it never laid out (the view as tall as the part before): the text and
+    // the fix of its headings go in with no page size, which lays nothing
+    // out, and the whole is laid out from the start once the size is back.
+    QTextDocument* doc = document();
+    const QSizeF pageSize = doc->pageSize();
+    doc->setPageSize(QSizeF(0, 0));
     setHtml(markdownToViewHtml(first));
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    keepStyleSheetHeadingSizes(doc, 0);
+    edit.endEditBlock();
+    doc->setPageSize(pageSize);
     // Setting the text keeps the caret in sight, which in a view not yet
     // sized scrolls it down a little: a new text starts at its top.
     verticalScrollBar()->setValue(0);
-    QTextCursor edit(document());
-    edit.beginEditBlock();
-    keepStyleSheetHeadingSizes(document(), 0);
-    edit.endEditBlock();
     partsWaitForPaint_ = false;
     if (isComplete())
         Q_EMIT completed();
@@ -558,11 +570,81 @@ void MarkdownView::setContent(const QString& markdown, const QString& styleSheet
 
 void MarkdownView::paintEvent(QPaintEvent* event)
 {
+    keepGlyphsOfBlocksIn(event->rect());
     QTextBrowser::paintEvent(event);
     if (partsWaitForPaint_) {
         partsWaitForPaint_ = false;
         scheduleForThisText(&MarkdownView::buildWholeText);
     }
+}
+
+void MarkdownView::hideEvent(QHideEvent* event)
+{
+    releaseKeptGlyphs();
+    QTextBrowser::hideEvent(event);
+}
+
+void MarkdownView::keepGlyphsOfBlocksIn(const QRect& viewportArea)
+{
+    // Qt shapes a block's text again at every draw and lets the glyphs go
+    // after it, unless its layout keeps them: the blocks about to be drawn
+    // keep theirs from this draw on.
+    const QTextDocument* doc = document();
+    if (doc->pageSize().isNull())
+        return;
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const QRectF area = QRectF(viewportArea).translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int from = layout->hitTest(area.topLeft(), Qt::FuzzyHit);
+    std::vector<QTextBlock> fresh;
+    qsizetype freshCharacters = 0;
+    for (QTextBlock block = from < 0 ? doc->begin() : doc->findBlock(from); block.isValid(); block = block.next()) {
+        const QRectF rect = layout->blockBoundingRect(block);
+        if (rect.top() > area.bottom())
+            break;
+        if (rect.bottom() < area.top() || block.length() > kLongestKeptBlock || block.layout()->cacheEnabled())
+            continue;
+        fresh.push_back(block);
+        freshCharacters += block.length();
+    }
+    if (fresh.empty())
+        return;
+    if (keptCharacters_ + freshCharacters > kKeptGlyphCharacters)
+        releaseKeptGlyphs();
+    for (const QTextBlock& block : fresh) {
+        if (keptCharacters_ + block.length() > kKeptGlyphCharacters)
+            break;
+        block.layout()->setCacheEnabled(true);
+        keptBlocks_.push_back(block.blockNumber());
+        keptCharacters_ += block.length();
+    }
+}
+
+void MarkdownView::releaseKeptGlyphs()
+{
+    if (keptBlocks_.empty())
+        return;
+    // A layout that keeps nothing lets its glyphs go at the end of a draw:
+    // one clipped above its first line draws nothing and does just that.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    const QTextDocument* doc = document();
+    for (const int number : keptBlocks_) {
+        const QTextBlock block = doc->findBlockByNumber(number);
+        if (!block.isValid())
+            continue;
+        QTextLayout* text = block.layout();
+        text->setCacheEnabled(false);
+        if (text->lineCount() > 0)
+            text->draw(&painter, -text->position(), {}, QRectF(0, text->lineAt(0).y() - 2, 1, 1));
+    }
+    forgetKeptGlyphs();
+}
+
+void MarkdownView::forgetKeptGlyphs()
+{
+    // The blocks go with the text they belong to, and their glyphs with them.
+    keptBlocks_.clear();
+    keptCharacters_ = 0;
 }
 
 void MarkdownView::scheduleForThisText(void (MarkdownView::*step)())
@@ -622,6 +704,7 @@ void MarkdownView::takeWholeText()
     // The view's cursor is out of the document while the text goes in: moved
     // along with it, its old place would be found (laid out) at the end.
     setTextCursor(QTextCursor());
+    forgetKeptGlyphs();
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     doc->clear();

@@ -12,9 +12,15 @@
 // the following turns, so a megabyte opens as fast as a page. In a shown
 // window the parts start after the view's first paint, so they never hold it
 // back.
+//
+// The blocks a paint draws keep their shaped glyphs, so painting them again
+// (scrolling by a few lines, a selection, a hover) does not shape the text
+// anew; a view keeps them for at most kKeptGlyphCharacters characters and
+// lets them go when it is hidden or given another text.
 #include <QTextBrowser>
 
 #include <memory>
+#include <vector>
 
 class QUrl;
 
@@ -49,6 +55,9 @@ public:
     // kLaterPartLength.
     static constexpr qsizetype kFirstPartLength = 4 * 1024;
     static constexpr qsizetype kLaterPartLength = 16 * 1024;
+    // A few screens of text; a longer block is shaped at each paint instead.
+    static constexpr qsizetype kKeptGlyphCharacters = 32 * 1024;
+    static constexpr qsizetype kLongestKeptBlock = kKeptGlyphCharacters / 4;
 
     // Renders the text anew; a new style sheet applies from here on.
     void setContent(const QString& markdown, const QString& styleSheet);
@@ -68,6 +77,7 @@ protected:
     // Nothing is loaded, whatever the text names.
     QVariant loadResource(int type, const QUrl& name) override;
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -77,6 +87,9 @@ private:
     void takeWholeText();
     void layOutNextStep();
     void releaseLayoutTimer();
+    void keepGlyphsOfBlocksIn(const QRect& viewportArea);
+    void releaseKeptGlyphs();
+    void forgetKeptGlyphs();
 
     QString markdown_;
     QString references_;
@@ -94,6 +107,9 @@ private:
     // The build waits for a paint of the start.
     bool partsWaitForPaint_ = false;
     bool linksInert_ = false;
+    // The numbers of the blocks that keep their glyphs, and their characters.
+    std::vector<int> keptBlocks_;
+    qsizetype keptCharacters_ = 0;
 };
 
 } // namespace mofan

@@ -1,21 +1,30 @@
 // The read-only markdown view: what a text renders to, that nothing the text
-// names is loaded, and that a link opens on a click, web addresses only.
+// names is loaded, that a link opens on a click, web addresses only, the
+// glyphs its paints keep, and a text rendered anew laid out whole.
 #include "kit/text/markdown_view.h"
 
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/themed_frame.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace mofan {
 namespace {
@@ -256,6 +265,161 @@ TEST(MarkdownViewTest, InAShownWindowTheStartIsPaintedBeforeAnyLaterPart)
     ASSERT_FALSE(watch.lengthsAtPaint.isEmpty());
     EXPECT_EQ(watch.lengthsAtPaint.first(), startLength);
     EXPECT_GT(view->document()->characterCount(), startLength);
+}
+
+// The blocks whose layouts keep their glyphs, and their characters.
+struct MarkdownViewKeptGlyphs {
+    QList<int> blocks;
+    qsizetype characters = 0;
+};
+
+MarkdownViewKeptGlyphs markdownViewKeptGlyphs(const QTextDocument* document)
+{
+    MarkdownViewKeptGlyphs kept;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (block.layout()->cacheEnabled()) {
+            kept.blocks.append(block.blockNumber());
+            kept.characters += block.length();
+        }
+    return kept;
+}
+
+TEST(MarkdownViewTest, PaintedBlocksKeepTheirGlyphsWithinABoundUntilTheViewIsHidden)
+{
+    QString text;
+    for (int i = 1; i <= 3000; ++i)
+        text += QStringLiteral("第 %1 段：春天的雨落在城市的屋檐上。\n\n").arg(i);
+    ASSERT_GT(text.size(), 2 * MarkdownView::kKeptGlyphCharacters);
+    QWidget window;
+    window.resize(480, 320);
+    auto* view = new MarkdownView(text, QString(), &window);
+    view->resize(480, 320);
+    test::showActive(&window);
+    ASSERT_TRUE(test::pumpUntil([view] { return view->isComplete(); }, 60000));
+    QAbstractTextDocumentLayout* layout = view->document()->documentLayout();
+    QScrollBar* bar = view->verticalScrollBar();
+
+    const auto expectKeptInView = [&](const char* where) {
+        view->viewport()->repaint();
+        const MarkdownViewKeptGlyphs kept = markdownViewKeptGlyphs(view->document());
+        EXPECT_LE(kept.characters, MarkdownView::kKeptGlyphCharacters) << where;
+        // What is in view now keeps its glyphs.
+        const QTextBlock shown = view->cursorForPosition(view->viewport()->rect().center()).block();
+        EXPECT_TRUE(kept.blocks.contains(shown.blockNumber())) << where;
+        return kept;
+    };
+    const MarkdownViewKeptGlyphs atStart = expectKeptInView("at the start");
+    ASSERT_FALSE(atStart.blocks.isEmpty());
+    for (const int number : atStart.blocks)
+        EXPECT_LT(layout->blockBoundingRect(view->document()->findBlockByNumber(number)).top(), bar->value() + 320);
+    // Through the whole text a page at a time: never more than the bound.
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + bar->pageStep());
+        expectKeptInView("scrolled");
+    }
+    EXPECT_FALSE(markdownViewKeptGlyphs(view->document()).blocks.contains(0));
+
+    window.hide();
+    EXPECT_TRUE(markdownViewKeptGlyphs(view->document()).blocks.isEmpty());
+}
+
+TEST(MarkdownViewTest, KeptGlyphsDrawTheTextAsShapingItAnewDoes)
+{
+    const QString text = QStringLiteral("# 标题 Title\n\n正文 **加粗** 与 `code`，以及 [链接](https://example.com)。\n\n"
+                                        "- 甲 alpha\n- 乙 beta\n\n| 列 | 值 |\n|---|---|\n| 一 | 1 |\n\n😀 emoji 与文字\n");
+    QWidget window;
+    window.resize(420, 360);
+    auto* view = new MarkdownView(text, QStringLiteral("h1 { font-size: 22px; }"), &window);
+    view->resize(420, 360);
+    test::showActive(&window);
+    ASSERT_TRUE(view->isComplete());
+
+    const QImage shapedAnew = view->grab().toImage();
+    ASSERT_FALSE(markdownViewKeptGlyphs(view->document()).blocks.isEmpty());
+    EXPECT_EQ(view->grab().toImage(), shapedAnew);
+
+    // A selection drawn over kept glyphs, and again once they were let go.
+    QTextCursor selection(view->document());
+    selection.setPosition(3);
+    selection.setPosition(view->document()->characterCount() / 2, QTextCursor::KeepAnchor);
+    view->setTextCursor(selection);
+    const QImage selectedKept = view->grab().toImage();
+    window.hide();
+    ASSERT_TRUE(markdownViewKeptGlyphs(view->document()).blocks.isEmpty());
+    test::showActive(&window);
+    EXPECT_EQ(view->grab().toImage(), selectedKept);
+    EXPECT_NE(selectedKept, shapedAnew);
+
+    // Another text: the old blocks' glyphs go with them.
+    view->setContent(QStringLiteral("新的文字\n"), QString());
+    EXPECT_TRUE(markdownViewKeptGlyphs(view->document()).blocks.isEmpty());
+    view->viewport()->repaint();
+    EXPECT_EQ(markdownViewKeptGlyphs(view->document()).blocks, QList<int>{0});
+}
+
+// A view as tall as its text that renders it anew in the theme's colours,
+// in a themed window that shows a band of it, as a conversation shows an
+// answer.
+class MarkdownViewInTheme : public MarkdownView {
+public:
+    explicit MarkdownViewInTheme(const QString& text, QWidget* parent)
+        : MarkdownView(QString(), QString(), parent), text_(text)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        document()->setDocumentMargin(0);
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this](const QSizeF& size) { setFixedHeight(int(std::ceil(size.height()))); });
+        setFixedHeight(int(std::ceil(document()->size().height())));
+        setContent(text_, sheet());
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        MarkdownView::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && sheet() != document()->defaultStyleSheet())
+            setContent(text_, sheet());
+    }
+
+private:
+    QString sheet() const
+    {
+        return QStringLiteral("body, p, li, td { font-size: 14px; line-height: 140%; color: %1; }\n"
+                              "h2 { font-size: 20px; font-weight: 700; line-height: 140%; color: %1; }\n")
+            .arg(themeOf(this).colors.text.name());
+    }
+    QString text_;
+};
+
+TEST(MarkdownViewTest, ATextRenderedAnewInAShownViewIsLaidOutWhole)
+{
+    // An answer as the server sends it: a heading first (its size is fixed
+    // after the text goes in), paragraphs and lists.
+    QString text = QStringLiteral("## 第 1 次回答\n\n");
+    while (text.toUtf8().size() < 10240) {
+        text += QStringLiteral("春天的雨落在城市的屋檐上，街角的咖啡店飘出温暖的香气。").repeated(6);
+        text += QStringLiteral("\n\n- 要点 **加粗** 与 `code`\n- 第二点\n\n");
+    }
+    ASSERT_LT(text.size(), MarkdownView::kFirstPartLength);
+    for (const int top : {0, 1700}) {
+        ThemedFrame window;
+        window.resize(386, 600);
+        auto* view = new MarkdownViewInTheme(text, &window);
+        view->setGeometry(0, -top, 386, view->height());
+        test::showActive(&window);
+        ASSERT_TRUE(test::pumpUntil([view] { return view->document()->lastBlock().layout()->lineCount() > 0; }));
+        test::processPendingEvents();
+        const int wholeHeight = view->height();
+        window.repaint();
+
+        window.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark));
+        EXPECT_TRUE(test::pumpUntil([view] { return view->document()->lastBlock().layout()->lineCount() > 0; }, 1000))
+            << top;
+        test::processPendingEvents();
+        EXPECT_EQ(view->height(), wholeHeight) << top;
+    }
 }
 
 TEST(MarkdownViewTest, NewContentDropsThePartsOfTheOldOne)
