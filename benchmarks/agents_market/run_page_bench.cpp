@@ -149,18 +149,6 @@ struct FirstScreen {
     bool atEnd = false;
 };
 
-// Counts the paints a widget is given.
-struct PaintCounter : QObject {
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
-
 // Layout requests, deferred work and the update requests of the widgets, as
 // the next frames deliver them.
 void deliverFrames()
@@ -233,7 +221,7 @@ void BM_RunPageFirstScreen(benchmark::State& state)
     AgentRunPage* page = nullptr;
     firstScreen(window, column, QStringLiteral("card-many"), &page);
     QScrollBar* bar = page->conversationList()->verticalScrollBar();
-    PaintCounter paints(page->conversationList()->viewport());
+    bench::PaintCounter paints(page->conversationList()->viewport());
     bool everyStepPainted = true;
     // One step of the scroll, timed: a frame's time passes first, as it does
     // for a user (fades and other motion on the app clock move on), then the
@@ -243,13 +231,13 @@ void BM_RunPageFirstScreen(benchmark::State& state)
     const auto scrollBy = [&](int by) {
         environment().clock->advance(kRunPageFrameMs);
         deliverFrames();
-        const int paintedBefore = paints.count;
+        const long long paintedBefore = paints.paints;
         QElapsedTimer step;
         step.start();
         bar->setValue(bar->value() + by);
         deliverFrames();
         const double ms = bench::elapsedMs(step);
-        everyStepPainted = everyStepPainted && paints.count > paintedBefore;
+        everyStepPainted = everyStepPainted && paints.paints > paintedBefore;
         return ms;
     };
     std::vector<double> steps;

@@ -10,6 +10,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
+#include "support/widget_bench.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -140,31 +141,15 @@ ThemedFrame& originalTextBenchFrame()
     return *frame;
 }
 
-// Counts the paints of the widgets it watches.
-class OriginalTextPaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // From no view to the two rendered files painted in the window (both text
 // viewports have had a paint); the view is closed again after the timing.
 double showOriginalText()
 {
     ThemedFrame& frame = originalTextBenchFrame();
-    OriginalTextPaintCounter leftPaints;
-    OriginalTextPaintCounter rightPaints;
     const auto start = OriginalTextBenchClock::now();
     auto* view = new OriginalTextView(originalTextBenchPair().left, originalTextBenchPair().right, &frame);
-    view->leftPane()->view()->viewport()->installEventFilter(&leftPaints);
-    view->rightPane()->view()->viewport()->installEventFilter(&rightPaints);
+    bench::PaintCounter leftPaints(view->leftPane()->view()->viewport());
+    bench::PaintCounter rightPaints(view->rightPane()->view()->viewport());
     frame.layout()->addWidget(view);
     frame.repaint();
     while (leftPaints.paints == 0 || rightPaints.paints == 0)

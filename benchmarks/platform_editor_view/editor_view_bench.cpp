@@ -72,22 +72,6 @@ const std::string& documentText()
     return text;
 }
 
-// Counts the widgets painted, to show that a frame was really drawn.
-class PaintCounter : public QObject {
-public:
-    PaintCounter() { qApp->installEventFilter(this); }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
-    long long paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 struct OpenEditor {
     explicit OpenEditor(Document document) : state(std::move(document))
     {
@@ -168,7 +152,7 @@ void pressAndUndoByBackspace(benchmark::State& state, int key, const QString& te
     std::vector<double> cpuSamples;
     long long layouts = 0;
     int keystrokes = 0;
-    PaintCounter painted;
+    bench::PaintCounter painted(qApp);
     for (auto _ : state) {
         const long long before = open.editor->blockLayoutCount();
         const double cpuStarted = bench::threadCpuMs();

@@ -3,7 +3,9 @@
 // main that runs the benchmarks in an offscreen application, quiet or not.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +23,30 @@ inline void sendKey(QWidget* target, int key, const QString& text)
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &release);
 }
+
+// Counts the paints `watched` is given (every widget's, for the application),
+// to show that a frame was really drawn; `watched` may go first.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QObject* watched) : watched_(watched) { watched_->installEventFilter(this); }
+    ~PaintCounter() override
+    {
+        if (watched_)
+            watched_->removeEventFilter(this);
+    }
+    long long paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QPointer<QObject> watched_;
+};
 
 // One keystroke of "a" then Backspace by turns (by the keystroke's parity)
 // into `editor`.
