@@ -127,7 +127,9 @@ TEST_F(HotTopicsPageTest, ShowsTheCarouselTheCollectionsAndOneCardPerSourceInDis
     EXPECT_EQ(overview()->carousel()->slides().size(), 30);
     EXPECT_EQ(overview()->carousel()->height(), 300);
     EXPECT_EQ(overview()->collectionsPanel()->cards().size(), 3);
-    EXPECT_EQ(server_.lastRequest().path, kCollectionsPath);
+    // Covers come from the same server while the test runs, so look the
+    // collections' request up by path rather than as the last one.
+    EXPECT_EQ(server_.requestsTo(kCollectionsPath).size(), 1u);
 }
 
 TEST_F(HotTopicsPageTest, TheGridHasTilesOfAThirdOfItsWidthBetween250And300)
