@@ -4,14 +4,13 @@
 #include "core/platform/connectivity_monitor.h"
 
 #include "support/async.h"
+#include "support/private_bus.h"
 
 #if defined(Q_OS_LINUX) && __has_include(<QDBusConnection>)
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -47,23 +46,14 @@ class ConnectivityMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        if (!bus_.start())
             GTEST_SKIP() << "no dbus-daemon";
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        ASSERT_TRUE(daemon_.waitForStarted());
-        ASSERT_TRUE(test::pumpUntil([&] { return daemon_.canReadLine(); }));
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        ASSERT_FALSE(address_.isEmpty());
+        address_ = bus_.address();
     }
     void TearDown() override
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("stand-in"));
         QDBusConnection::disconnectFromBus(QStringLiteral("mofan-connectivity ") + address_);
-        if (daemon_.state() != QProcess::NotRunning) {
-            daemon_.kill();
-            daemon_.waitForFinished();
-        }
     }
     QDBusConnection serve()
     {
@@ -83,7 +73,7 @@ protected:
         return {};
     }
 
-    QProcess daemon_;
+    test::PrivateBus bus_;
     QString address_;
     StandInNetworkManager networkManager_;
 };

@@ -3,10 +3,9 @@
 #include "platform/notifications/desktop_notifications.h"
 
 #include "support/async.h"
+#include "support/private_bus.h"
 
 #include <QDBusConnection>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -33,23 +32,11 @@ class DesktopNotificationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        if (!bus_.start())
             GTEST_SKIP() << "no dbus-daemon";
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        ASSERT_TRUE(daemon_.waitForStarted());
-        ASSERT_TRUE(test::pumpUntil([&] { return daemon_.canReadLine(); }));
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        ASSERT_FALSE(address_.isEmpty());
+        address_ = bus_.address();
     }
-    void TearDown() override
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("stand-in"));
-        if (daemon_.state() != QProcess::NotRunning) {
-            daemon_.kill();
-            daemon_.waitForFinished();
-        }
-    }
+    void TearDown() override { QDBusConnection::disconnectFromBus(QStringLiteral("stand-in")); }
     std::optional<bool> setUp(DesktopNotifications& notifications)
     {
         std::optional<bool> found;
@@ -59,7 +46,7 @@ protected:
         return found;
     }
 
-    QProcess daemon_;
+    test::PrivateBus bus_;
     QString address_;
 };
 

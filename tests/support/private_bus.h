@@ -1,0 +1,48 @@
+#pragma once
+// A bus daemon of the test's own, so that a stand-in service can sit on it:
+//   test::PrivateBus bus;
+//   if (!bus.start()) GTEST_SKIP() << "no dbus-daemon";
+//   SomeClient client(bus.address());
+// The daemon is killed with the object.
+#include "support/async.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+namespace mofan::test {
+
+class PrivateBus {
+public:
+    PrivateBus() = default;
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+    ~PrivateBus() { stop(); }
+
+    // False when the machine has no dbus-daemon or it did not come up.
+    bool start()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            return false;
+        daemon_.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        if (!daemon_.waitForStarted() || !pumpUntil([&] { return daemon_.canReadLine(); }))
+            return false;
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+        return !address_.isEmpty();
+    }
+    void stop()
+    {
+        if (daemon_.state() != QProcess::NotRunning) {
+            daemon_.kill();
+            daemon_.waitForFinished();
+        }
+    }
+    const QString& address() const { return address_; }
+
+private:
+    QProcess daemon_;
+    QString address_;
+};
+
+} // namespace mofan::test
