@@ -12,6 +12,7 @@
 
 #include <qcoro/qcorosignal.h>
 #else
+#include <QMetaObject>
 #include <QNetworkInformation>
 #endif
 

@@ -7,7 +7,6 @@
 // network information would load every backend plugin it ships to pick the
 // NetworkManager one (the GLib one alone brings GIO and about 1 MiB). A test
 // passes the address of a bus of its own.
-#include <QMetaObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
