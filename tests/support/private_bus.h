@@ -1,10 +1,11 @@
 #pragma once
 // A bus daemon of the test's own, so that a stand-in service can sit on it:
-//   test::PrivateBus bus;
-//   if (!bus.start()) GTEST_SKIP() << "no dbus-daemon";
-//   SomeClient client(bus.address());
+//   class SomeTest : public test::PrivateBusTest {};   // skips without dbus-daemon
+//   SomeClient client(address_);
 // The daemon is killed with the object.
 #include "support/async.h"
+
+#include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -42,6 +43,20 @@ public:
 
 private:
     QProcess daemon_;
+    QString address_;
+};
+
+// A test on a bus of its own: the daemon is up before the test, or the test is skipped.
+class PrivateBusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!bus_.start())
+            GTEST_SKIP() << "no dbus-daemon";
+        address_ = bus_.address();
+    }
+
+    PrivateBus bus_;
     QString address_;
 };
 

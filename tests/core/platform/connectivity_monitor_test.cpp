@@ -42,14 +42,8 @@ public:
     }
 };
 
-class ConnectivityMonitorTest : public ::testing::Test {
+class ConnectivityMonitorTest : public test::PrivateBusTest {
 protected:
-    void SetUp() override
-    {
-        if (!bus_.start())
-            GTEST_SKIP() << "no dbus-daemon";
-        address_ = bus_.address();
-    }
     void TearDown() override
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("stand-in"));
@@ -73,8 +67,6 @@ protected:
         return {};
     }
 
-    test::PrivateBus bus_;
-    QString address_;
     StandInNetworkManager networkManager_;
 };
 

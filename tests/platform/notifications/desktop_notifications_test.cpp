@@ -28,14 +28,8 @@ public Q_SLOTS:
     }
 };
 
-class DesktopNotificationsTest : public ::testing::Test {
+class DesktopNotificationsTest : public test::PrivateBusTest {
 protected:
-    void SetUp() override
-    {
-        if (!bus_.start())
-            GTEST_SKIP() << "no dbus-daemon";
-        address_ = bus_.address();
-    }
     void TearDown() override { QDBusConnection::disconnectFromBus(QStringLiteral("stand-in")); }
     std::optional<bool> setUp(DesktopNotifications& notifications)
     {
@@ -46,8 +40,6 @@ protected:
         return found;
     }
 
-    test::PrivateBus bus_;
-    QString address_;
 };
 
 TEST_F(DesktopNotificationsTest, TheServiceOnTheBusAnswersAndNoServiceOrNoBusIsQuiet)
