@@ -72,18 +72,12 @@ endfunction()
 # The number of colour literals in `text`: a call with its arguments first,
 # so that QColor(0xFF000000) or QColor("#000") counts once.
 function(count_literals out text)
-  set(count 0)
-  foreach(form
-      "QColor *[({] *[0-9\"][^(){}]*[)}]"
-      "QColor +[A-Za-z_][A-Za-z0-9_]* *[({] *[0-9][^(){}]*[)}]"
-      "qRgba?\\([^()]*\\)"
-      "::from(Rgb|Rgba|RgbF|Rgba64|Hsv|HsvF|Hsl|HslF|Cmyk) *\\( *[0-9][^()]*\\)"
-      ${literal})
-    string(REGEX MATCHALL "${form}" hits "${text}")
-    list(LENGTH hits n)
-    math(EXPR count "${count} + ${n}")
-    string(REGEX REPLACE "${form}" " _ " text "${text}")
-  endforeach()
+  count_matches(count "${text}"
+    "QColor *[({] *[0-9\"][^(){}]*[)}]"
+    "QColor +[A-Za-z_][A-Za-z0-9_]* *[({] *[0-9][^(){}]*[)}]"
+    "qRgba?\\([^()]*\\)"
+    "::from(Rgb|Rgba|RgbF|Rgba64|Hsv|HsvF|Hsl|HslF|Cmyk) *\\( *[0-9][^()]*\\)"
+    ${literal})
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
@@ -92,18 +86,7 @@ math(EXPR last_place "${place_count} - 1")
 list(LENGTH allowed_text text_count)
 math(EXPR last_text "${text_count} - 1")
 
-# Stand-ins for the characters CMake's lists treat specially.
-string(ASCII 1 semicolon)
-string(ASCII 2 open_bracket)
-string(ASCII 3 close_bracket)
-
-# Prints a line with the stand-ins put back.
-function(say text)
-  string(REPLACE "${semicolon}" ";" text "${text}")
-  string(REPLACE "${open_bracket}" "[" text "${text}")
-  string(REPLACE "${close_bracket}" "]" text "${text}")
-  message("${text}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/source_checks.cmake)
 
 set(src ${ROOT}/src)
 set(problems "")
@@ -133,13 +116,7 @@ foreach(source ${sources})
       set(place "${candidate}")
     endif()
   endforeach()
-  # One list entry per line: semicolons, brackets and a backslash before the
-  # line's end would cut or join them.
-  string(REPLACE ";" "${semicolon}" content "${content}")
-  string(REPLACE "[" "${open_bracket}" content "${content}")
-  string(REPLACE "]" "${close_bracket}" content "${content}")
-  string(REPLACE "\\\n" "\\ \n" content "${content}")
-  string(REPLACE "\n" ";" lines "${content}")
+  split_lines()
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
@@ -191,12 +168,4 @@ foreach(i RANGE 0 ${last_place} 2)
   endif()
 endforeach()
 
-# One line each, unwrapped, so that editors and terminals can jump to them.
-if(problems)
-  foreach(problem IN LISTS problems)
-    say("${problem}")
-  endforeach()
-  list(LENGTH problems count)
-  message(FATAL_ERROR "${count} breach(es) of the colour rule: a colour is named in src/kit/theme/ "
-                      "(a status role, a fixed colour or the feature's palette)")
-endif()
+fail_on("${problems}" "colour rule: a colour is named in src/kit/theme/ (a status role, a fixed colour or the feature's palette)")

@@ -90,7 +90,7 @@ set(any_call "(setContentsMargins|setSpacing|setFixed(Size|Width|Height)|setMini
 set(size_field "\\.size *= *[0-9.]")
 set(number "[0-9]+(\\.[0-9]*)?|\\.[0-9]+")
 
-include(${CMAKE_CURRENT_LIST_DIR}/site_allowance.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/source_checks.cmake)
 
 # Whether `text` holds a number that is a size: identifiers (k2xl, 1.5f's f)
 # and ratios are taken out first.
@@ -212,10 +212,7 @@ foreach(source ${sources})
 endforeach()
 
 if(EVERY)
-  list_every_site()
-  list(LENGTH found_files file_count)
-  message("${found} size(s) as numbers in ${file_count} file(s), ${found_studio} in src/studio and src/studio_tasks; "
-          "${found_fields} of them text sizes (.size = N)")
+  list_every_site("size(s) as numbers" "; ${found_fields} of them text sizes (.size = N)")
   return()
 endif()
 check_allowance(cmake/size_literals.cmake "size(s) as numbers"

@@ -1,6 +1,6 @@
 # Fails on a view that makes a service of its own feature, naming file and
-# line: a screen takes its services from the feature's registration or the
-# page that builds it, so that tests and the registry hand in the same ones.
+# line: a screen is handed its services by the feature's registration or the
+# page that builds it, so that the run or a test chooses which.
 #   cmake -D ROOT=<source folder> [-D EVERY=ON] [-D ALLOWED=<entries>] -P view_services.cmake
 # EVERY=ON lists every site, the allowed ones too, then each file's count in
 # the form of the lists below, and fails on none. ALLOWED ("<file> <count>"
@@ -53,25 +53,19 @@ set(view_path "^([^/]+)/(.*/)?views/")
 set(service_path "^([^/]+)/(.*/)?services/[^/]+\\.h$")
 set(before "(^|[^A-Za-z0-9_:.~>])")
 
-include(${CMAKE_CURRENT_LIST_DIR}/site_allowance.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/source_checks.cmake)
 
 # The number of sites of service `name` in the line `code`.
 function(count_sites out code name)
   set(type "(mofan::)?${name}")
   # A definition, a base or a friend names the class without making one.
   string(REGEX REPLACE "(class|struct|public|protected|private|virtual|friend) +${type}([^A-Za-z0-9_]|$)" " " code "${code}")
-  set(count 0)
-  foreach(form
-      "(make_unique|make_shared|allocate_shared) *< *(const +)?${type} *>"
-      "${before}new +${type}([^A-Za-z0-9_:<]|$)"
-      "${before}${type} *[({]"
-      "${before}${type} +[A-Za-z_][A-Za-z0-9_]* *([({=]|${semicolon})")
-    string(REGEX MATCHALL "${form}" hits "${code}")
-    list(LENGTH hits n)
-    math(EXPR count "${count} + ${n}")
-    # Taken out, so that `new S(` is not read again as the temporary `S(`.
-    string(REGEX REPLACE "${form}" " _ " code "${code}")
-  endforeach()
+  # `new S(` is taken out before the temporary `S(` is looked for.
+  count_matches(count "${code}"
+    "(make_unique|make_shared|allocate_shared) *< *(const +)?${type} *>"
+    "${before}new +${type}([^A-Za-z0-9_:<]|$)"
+    "${before}${type} *[({]"
+    "${before}${type} +[A-Za-z_][A-Za-z0-9_]* *([({=]|${semicolon})")
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
@@ -144,9 +138,7 @@ foreach(source ${sources})
 endforeach()
 
 if(EVERY)
-  list_every_site()
-  list(LENGTH found_files file_count)
-  message("${found} service(s) made in views, in ${file_count} file(s), ${found_studio} in src/studio and src/studio_tasks")
+  list_every_site("service(s) made")
   return()
 endif()
 check_allowance(cmake/view_services.cmake "service(s) made"

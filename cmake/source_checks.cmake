@@ -1,7 +1,9 @@
-# What the build checks with per-file allowances share (size_literals.cmake,
-# view_services.cmake): reading a source's code line by line, the lists of
-# allowed sites and what a tree breaks of them. A check fills, for each file
-# below src/ with sites, `found_files`, `count_<file>` and `sites_<file>`.
+# What the build checks that read src/ line by line share (colour_literals,
+# size_literals, view_services): a source's lines and code, counting the
+# matches of a list of forms, and for the checks with per-file allowances the
+# lists of allowed sites and what a tree breaks of them. Such a check fills,
+# for each file below src/ with sites, `found_files`, `count_<file>` and
+# `sites_<file>`.
 
 # Stand-ins for the characters CMake's lists treat specially.
 string(ASCII 1 semicolon)
@@ -16,17 +18,34 @@ function(say text)
   message("${text}")
 endfunction()
 
-# The lines of `file`, 1 to `line_count`: `line_<n>` as written, `code_<n>`
-# with the texts of strings and characters and the comments taken out.
-macro(read_code file)
-  file(READ ${file} content)
-  # One list entry per line: semicolons, brackets and a backslash before the
-  # line's end would cut or join them.
+# The text `content` as the list `lines`, one entry per line: semicolons,
+# brackets and a backslash before the line's end would cut or join them.
+macro(split_lines)
   string(REPLACE ";" "${semicolon}" content "${content}")
   string(REPLACE "[" "${open_bracket}" content "${content}")
   string(REPLACE "]" "${close_bracket}" content "${content}")
   string(REPLACE "\\\n" "\\ \n" content "${content}")
   string(REPLACE "\n" ";" lines "${content}")
+endmacro()
+
+# The number of matches of the forms in `text`, each form's taken out before
+# the next is tried (so that the first of two overlapping forms counts).
+function(count_matches out text)
+  set(count 0)
+  foreach(form IN LISTS ARGN)
+    string(REGEX MATCHALL "${form}" hits "${text}")
+    list(LENGTH hits n)
+    math(EXPR count "${count} + ${n}")
+    string(REGEX REPLACE "${form}" " _ " text "${text}")
+  endforeach()
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
+# The lines of `file`, 1 to `line_count`: `line_<n>` as written, `code_<n>`
+# with the texts of strings and characters and the comments taken out.
+macro(read_code file)
+  file(READ ${file} content)
+  split_lines()
   set(line_count 0)
   set(in_comment OFF)
   foreach(line IN LISTS lines)
@@ -69,6 +88,19 @@ macro(read_allowance script prefix list)
   endforeach()
 endmacro()
 
+# Fails when the list `problems` holds any, printing each on a line of its
+# own, unwrapped, so that editors and terminals can jump to them; `rule` ends
+# the failure ("size rule: ...").
+function(fail_on problems rule)
+  if(problems)
+    foreach(problem IN LISTS problems)
+      say("${problem}")
+    endforeach()
+    list(LENGTH problems count)
+    message(FATAL_ERROR "${count} breach(es) of the ${rule}")
+  endif()
+endfunction()
+
 # Keeps the list `sites` of `path` (a file below src/; no sites, nothing
 # kept) and adds them to `found` and, for a studio screen, `found_studio`.
 macro(record_sites path)
@@ -84,8 +116,9 @@ macro(record_sites path)
   endif()
 endmacro()
 
-# With EVERY=ON: every site, then each file's count in the lists' form.
-function(list_every_site)
+# With EVERY=ON: every site, each file's count in the lists' form, then the
+# sums, `noun` naming the sites; what follows `noun` ends the last line.
+function(list_every_site noun)
   foreach(rel IN LISTS found_files)
     foreach(site IN LISTS sites_${rel})
       say("${site}")
@@ -94,6 +127,8 @@ function(list_every_site)
   foreach(rel IN LISTS found_files)
     message("  \"${rel} ${count_${rel}}\"")
   endforeach()
+  list(LENGTH found_files file_count)
+  message("${found} ${noun} in ${file_count} file(s), ${found_studio} in src/studio and src/studio_tasks${ARGN}")
 endfunction()
 
 # Fails, naming each breach on a line of its own, where a file holds more
@@ -134,12 +169,5 @@ function(check_allowance script noun rule)
     endforeach()
   endforeach()
 
-  # One line each, unwrapped, so that editors and terminals can jump to them.
-  if(problems)
-    foreach(problem IN LISTS problems)
-      say("${problem}")
-    endforeach()
-    list(LENGTH problems count)
-    message(FATAL_ERROR "${count} breach(es) of the ${rule}")
-  endif()
+  fail_on("${problems}" "${rule}")
 endfunction()
