@@ -205,7 +205,7 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
             if (self)
                 self->takeQuickRequest(value);
         });
-    if (params_.quickTask && params_.quickTask->value().isOpen) {
+    if (params_.quickTask && params_.quickTask->value().showDialog) {
         // Once the page has shown.
         QMetaObject::invokeMethod(
             this,
@@ -513,7 +513,7 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
 
 void GlobalTaskManager::takeQuickRequest(const QuickCreateTaskData& request)
 {
-    if (!request.isOpen)
+    if (!request.showDialog)
         return;
     QPointer<GlobalTaskManager> self(this);
     // On the next turn, as an open copy of its own.
@@ -521,7 +521,7 @@ void GlobalTaskManager::takeQuickRequest(const QuickCreateTaskData& request)
         this,
         [self, request] {
             // A wizard already open keeps what the user entered.
-            if (!self || self->request_.isOpen)
+            if (!self || self->request_.showDialog)
                 return;
             self->setRequest(QuickCreateTaskData::open(request.title, request.description));
         },
@@ -600,7 +600,7 @@ void GlobalTaskManager::renderPanes()
 {
     QPointer<GlobalTaskManager> self(this);
     const GlobalTaskListState& state = cubit_->state();
-    if (request_.isOpen) {
+    if (request_.showDialog) {
         listView_->hide();
         // The detail panel goes while the wizard shows.
         if (preview_) {
@@ -619,8 +619,8 @@ void GlobalTaskManager::renderPanes()
                                                   return self->submitNewTask(std::move(r));
                                               },
                                               .studioCubit = params_.studioCubit,
-                                              .initialTitle = request_.title,
-                                              .initialDescription = request_.description},
+                                              .initialTitle = request_.title.optional(),
+                                              .initialDescription = request_.description.optional()},
                                              this);
             layout()->addWidget(creation_);
             creation_->show();

@@ -431,7 +431,7 @@ TEST_F(GlobalTaskManagerTest, QuickRequestsOpenTheWizardAndClosingClearsThem)
 
     page_->closeTaskCreation();
     EXPECT_EQ(cleared_, 1);
-    EXPECT_FALSE(quick_->value().isOpen) << "the home's request closed";
+    EXPECT_FALSE(quick_->value().showDialog) << "the home's request closed";
     EXPECT_FALSE(page_->creationView());
     EXPECT_TRUE(page_->previewPanel());
 

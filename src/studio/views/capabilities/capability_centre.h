@@ -31,8 +31,6 @@ class GeneralText;
 class MemberCapabilitySection;
 class TapArea;
 
-enum class CapabilityManagementMode { management, enable };
-
 class CapabilityManagementCenter : public QWidget {
     Q_OBJECT
 public:

@@ -35,8 +35,6 @@ class StudioPresetCard;
 class ToggleSwitch;
 class WrapLayout;
 
-enum class AutoGenerateStudioDialogStatus { success, timeout, cancelled };
-
 struct AutoGenerateStudioDialogResult {
     AutoGenerateStudioDialogStatus status = AutoGenerateStudioDialogStatus::cancelled;
     std::optional<AutoGenerateStudioResult> result; // with success only

@@ -271,9 +271,9 @@ TEST_F(CapabilityCentreTest, CountersFollowTheirHolders)
     processPendingEvents();
     EXPECT_EQ(centre_->counterText(), "12 个能力");
     centre_->switchManagementMode(CapabilityManagementMode::enable);
-    processPendingEvents();
-    // The mount holder's page has come, its enables not yet.
-    EXPECT_EQ(centre_->counterText(), "已挂载 0/12");
+    // The mount holder's page comes, its enables not yet.
+    EXPECT_TRUE(pumpUntil([this] { return centre_->counterText() == QStringLiteral("已挂载 0/12"); }))
+        << centre_->counterText().toStdString();
     gate->open();
     waitLoaded();
     EXPECT_EQ(centre_->counterText(), "已挂载 2/12") << "e1 and e4; vh9's does not count";

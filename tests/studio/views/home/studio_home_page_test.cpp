@@ -124,17 +124,17 @@ TEST_F(StudioHomePageTest, TheSegmentAndTheTaskRequestFollowTheExtrasAndTheTabs)
 
     // Leaving "tasks" closes the request: coming back shows nothing prefilled.
     page_->switchSegment("studios");
-    EXPECT_FALSE(page_->quickTask()->value().isOpen);
+    EXPECT_FALSE(page_->quickTask()->value().showDialog);
     page_->switchSegment("tasks");
     EXPECT_EQ(segment->made, 2);
-    EXPECT_FALSE(segment->seen.back().isOpen);
+    EXPECT_FALSE(segment->seen.back().showDialog);
 
     // "创建任务" on "tasks" only opens a blank request; the segment's handled call closes it.
     page_->header()->createTask();
     EXPECT_EQ(page_->segment(), "tasks");
     EXPECT_EQ(page_->quickTask()->value(), QuickCreateTaskData::open());
     segment->onHandled();
-    EXPECT_FALSE(page_->quickTask()->value().isOpen);
+    EXPECT_FALSE(page_->quickTask()->value().showDialog);
 
     // On "studios" it switches first.
     page_->switchSegment("studios");
@@ -149,7 +149,7 @@ TEST_F(StudioHomePageTest, WithoutTheStudioTasksTheSegmentIsAStandIn)
     EXPECT_EQ(page_->segment(), "tasks");
     ASSERT_NE(page_->tasksView(), nullptr);
     EXPECT_EQ(page_->listView(), nullptr);
-    EXPECT_FALSE(page_->quickTask()->value().isOpen);
+    EXPECT_FALSE(page_->quickTask()->value().showDialog);
 }
 
 TEST_F(StudioHomePageTest, TheGuideComesOnTheFirstVisitAndIsRemembered)
