@@ -27,6 +27,8 @@
 #include "kit/theme/palettes/studio_detail_palette.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/navigation.h"
 
@@ -42,6 +44,7 @@ namespace {
 
 constexpr int kDetailHeaderHeight = 88;
 constexpr int kDetailSpinner = 40;
+constexpr int kDetailTabEntryHeight = 40;
 
 struct DetailTabInfo {
     QString title;
@@ -73,7 +76,7 @@ public:
     DetailTabEntry(DetailTabInfo info, bool current, std::function<void()> onTap, QWidget* parent)
         : TapArea(std::move(onTap), parent), info_(std::move(info)), current_(current)
     {
-        setFixedHeight(40);
+        setFixedHeight(kDetailTabEntryHeight);
     }
 
 protected:
@@ -98,7 +101,7 @@ protected:
         painter.drawImage(QRect(12, (height() - 18) / 2, 18, 18),
                           materialIconImage(info_.icon, 18, ink, devicePixelRatioF()));
         QFont font = this->font();
-        font.setPixelSize(14);
+        font.setPixelSize(typeStep::kBody);
         font.setWeight(current_ ? QFont::Bold : QFont::Normal);
         painter.setFont(font);
         painter.setPen(ink);
@@ -129,9 +132,9 @@ QWidget* detailStatRow(int icon, QColor colour, const QString& label, GeneralTex
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(spaceStep::kSm);
     line->addWidget(new DetailIconSquare(icon, 26, 14, [colour](const AppTheme&) { return colour; }, row));
-    line->addWidget(detailText(label, {.size = 12, .colour = detailMutedColour}, row), 1);
+    line->addWidget(detailText(label, {.size = typeStep::kCaption, .colour = detailMutedColour}, row), 1);
     value->setParent(row);
     line->addWidget(value);
     return row;
@@ -180,12 +183,12 @@ StudioDetailPage::StudioDetailPage(QString studioId, Services services, QWidget*
     errorView_ = new QWidget(this);
     auto* errorColumn = new QVBoxLayout(errorView_);
     errorColumn->setAlignment(Qt::AlignCenter);
-    errorColumn->setSpacing(12);
+    errorColumn->setSpacing(spaceStep::kMd);
     errorColumn->addWidget(materialIcon(material::kError, 64, themeOf(this).colorScheme().error, errorView_), 0,
                            Qt::AlignHCenter);
-    errorColumn->addWidget(detailText(QStringLiteral("加载工作室失败"), {.size = 18, .weight = 600}, errorView_), 0,
+    errorColumn->addWidget(detailText(QStringLiteral("加载工作室失败"), {.size = typeStep::kTitle, .weight = 600}, errorView_), 0,
                            Qt::AlignHCenter);
-    errorLabel_ = detailText(QString(), {.size = 14, .maxLines = 4, .colour = detailMutedColour}, errorView_);
+    errorLabel_ = detailText(QString(), {.size = typeStep::kBody, .maxLines = 4, .colour = detailMutedColour}, errorView_);
     errorColumn->addWidget(errorLabel_, 0, Qt::AlignHCenter);
     GeneralButton::Params again;
     again.text = QStringLiteral("重试");
@@ -290,13 +293,13 @@ void StudioDetailPage::buildStudioView()
     auto* header = new QWidget(main);
     header->setFixedHeight(kDetailHeaderHeight);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(24, 0, 24, 0);
-    headerRow->setSpacing(4);
+    headerRow->setContentsMargins(spaceStep::k2xl, 0, spaceStep::k2xl, 0);
+    headerRow->setSpacing(spaceStep::kXs);
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
+    titles->setSpacing(spaceStep::kXs);
     titles->setAlignment(Qt::AlignVCenter);
-    title_ = detailText(QString(), {.size = 20, .weight = 700}, header);
-    subtitle_ = detailText(QString(), {.size = 14, .colour = detailMutedColour}, header);
+    title_ = detailText(QString(), {.size = typeStep::kHeadlineSmall, .weight = 700}, header);
+    subtitle_ = detailText(QString(), {.size = typeStep::kBody, .colour = detailMutedColour}, header);
     titles->addWidget(title_);
     titles->addWidget(subtitle_);
     headerRow->addLayout(titles, 1);
@@ -337,8 +340,8 @@ void StudioDetailPage::fillSidePanel()
         delete item;
     }
     tabEntries_.clear();
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
+    column->setContentsMargins(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kLg);
+    column->setSpacing(spaceStep::kSmMd);
     const AIStudio& studio = *shown_;
     const StudioDetailPalette& fixed = StudioDetailPalette::get();
     auto* top = new QHBoxLayout;
@@ -356,15 +359,15 @@ void StudioDetailPage::fillSidePanel()
     topHolder->setLayout(top);
     top->setContentsMargins(0, 0, 0, 0);
     column->addWidget(topHolder);
-    column->addWidget(detailText(studio.name, {.size = 18, .weight = 700, .maxLines = 2}, side_));
-    column->addWidget(detailText(studio.description, {.size = 14, .maxLines = 3, .lineHeight = 1.4,
+    column->addWidget(detailText(studio.name, {.size = typeStep::kTitle, .weight = 700, .maxLines = 2}, side_));
+    column->addWidget(detailText(studio.description, {.size = typeStep::kBody, .maxLines = 3, .lineHeight = 1.4,
                                                       .colour = detailMutedColour},
                                  side_));
     column->addWidget(new DetailBadge(QStringLiteral("智能协作"), [](const AppTheme&) {
         return StudioDetailPalette::get().collaboration;
     }, material::kAutoAwesome, side_), 0, Qt::AlignLeft);
-    column->addSpacing(8);
-    column->addWidget(detailText(QStringLiteral("工作空间"), {.size = 12, .weight = 600, .colour = detailMutedColour},
+    column->addSpacing(spaceStep::kSm);
+    column->addWidget(detailText(QStringLiteral("工作空间"), {.size = typeStep::kCaption, .weight = 600, .colour = detailMutedColour},
                                  side_));
     column->addWidget(new DetailLine(side_));
     for (StudioDetailTab tab : {StudioDetailTab::overview, StudioDetailTab::members, StudioDetailTab::settings}) {
@@ -372,25 +375,25 @@ void StudioDetailPage::fillSidePanel()
         tabEntries_.push_back(entry);
         column->addWidget(entry);
     }
-    column->addSpacing(8);
+    column->addSpacing(spaceStep::kSm);
     column->addWidget(new DetailLine(side_));
-    column->addWidget(detailText(QStringLiteral("快速统计"), {.size = 12, .weight = 600}, side_));
+    column->addWidget(detailText(QStringLiteral("快速统计"), {.size = typeStep::kCaption, .weight = 600}, side_));
     const int online = countOnlineMembers(studio);
     memberStat_ = detailText(QStringLiteral("%1/%2").arg(online).arg(studio.members.size()),
-                             {.size = 12, .weight = 600,
+                             {.size = typeStep::kCaption, .weight = 600,
                               .colour = online == 0 ? std::function<QColor(const AppTheme&)>(detailMutedColour)
                                                     : [](const AppTheme& t) { return t.colorScheme().primary; }},
                              nullptr);
     column->addWidget(detailStatRow(material::kGroups, fixed.statBlue, QStringLiteral("团队成员"), memberStat_, side_));
     column->addWidget(detailStatRow(material::kPsychology, fixed.collaboration, QStringLiteral("协作模式"),
-                                    detailText(QStringLiteral("智能协作"), {.size = 12, .weight = 600,
+                                    detailText(QStringLiteral("智能协作"), {.size = typeStep::kCaption, .weight = 600,
                                                                           .colour = [](const AppTheme&) {
                                                                               return StudioDetailPalette::get()
                                                                                   .collaboration;
                                                                           }},
                                                nullptr),
                                     side_));
-    ageStat_ = detailText(formatStudioAge(studio.createdAt), {.size = 12, .weight = 600}, nullptr);
+    ageStat_ = detailText(formatStudioAge(studio.createdAt), {.size = typeStep::kCaption, .weight = 600}, nullptr);
     column->addWidget(detailStatRow(material::kToday, fixed.settingsAccent, QStringLiteral("创建时间"), ageStat_, side_));
     column->addStretch(1);
 }

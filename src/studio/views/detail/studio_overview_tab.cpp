@@ -14,6 +14,8 @@
 #include "kit/theme/palettes/studio_detail_palette.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -32,6 +34,8 @@ constexpr int kOverviewRowGap = 20;
 constexpr int kOverviewCardPad = 20;
 constexpr int kOverviewAvatar = 60;
 constexpr int kOverviewMemberAvatar = 44;
+// The avatar with its 2 px status ring on each side.
+constexpr int kOverviewMemberAvatarBox = kOverviewMemberAvatar + spaceStep::kXs;
 constexpr int kOverviewStatusDot = 12;
 constexpr qint64 kOverviewMsPerDay = 24LL * 3600 * 1000;
 
@@ -63,7 +67,7 @@ public:
     OverviewMemberAvatar(const AIStudioMember& member, QWidget* parent)
         : QWidget(parent), status_(member.status), picture_(memberPicture(member))
     {
-        setFixedSize(kOverviewMemberAvatar + 4, kOverviewMemberAvatar + 4);
+        setFixedSize(kOverviewMemberAvatarBox, kOverviewMemberAvatarBox);
     }
 
 protected:
@@ -136,14 +140,14 @@ QWidget* overviewStatCard(int icon, const QString& label, const QString& value, 
     card->setObjectName(QStringLiteral("StudioStatCard"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kOverviewCardPad, kOverviewCardPad, kOverviewCardPad, kOverviewCardPad);
-    column->setSpacing(8);
+    column->setSpacing(spaceStep::kSm);
     auto* top = new QHBoxLayout;
-    top->setSpacing(10);
+    top->setSpacing(spaceStep::kSmMd);
     top->addWidget(new DetailIconSquare(icon, 36, 20, colour, card));
-    top->addWidget(detailText(label, {.size = 14, .weight = 500}, card), 1);
+    top->addWidget(detailText(label, {.size = typeStep::kBody, .weight = 500}, card), 1);
     column->addLayout(top);
-    column->addWidget(detailText(value, {.size = 24, .weight = 700, .colour = colour}, card));
-    column->addWidget(detailText(subtitle, {.size = 12, .colour = overviewMuted}, card));
+    column->addWidget(detailText(value, {.size = typeStep::kHeadline, .weight = 700, .colour = colour}, card));
+    column->addWidget(detailText(subtitle, {.size = typeStep::kCaption, .colour = overviewMuted}, card));
     return card;
 }
 
@@ -152,12 +156,12 @@ QWidget* overviewFactRow(int icon, const QString& label, const QString& value, Q
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(spaceStep::kMd);
     line->addWidget(new DetailIconSquare(icon, 32, 16, overviewFixed(colour), row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(detailText(label, {.size = 14, .weight = 500}, row));
-    texts->addWidget(detailText(value, {.size = 13, .weight = 500, .colour = overviewMuted}, row));
+    texts->setSpacing(spaceStep::k2xs);
+    texts->addWidget(detailText(label, {.size = typeStep::kBody, .weight = 500}, row));
+    texts->addWidget(detailText(value, {.size = typeStep::kBodySmall, .weight = 500, .colour = overviewMuted}, row));
     line->addLayout(texts, 1);
     return row;
 }
@@ -214,12 +218,12 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     auto* header = new DetailCard(content);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(kOverviewGap, kOverviewGap, kOverviewGap, kOverviewGap);
-    headerRow->setSpacing(20);
+    headerRow->setSpacing(spaceStep::kXl);
     headerRow->addWidget(new LetterAvatar(studio_.name, kOverviewAvatar, 16, header), 0, Qt::AlignTop);
     auto* headerTexts = new QVBoxLayout;
-    headerTexts->setSpacing(8);
-    headerTexts->addWidget(detailText(studio_.name, {.size = 24, .weight = 700, .maxLines = 2}, header));
-    headerTexts->addWidget(detailText(studio_.description, {.size = 16, .maxLines = 3, .lineHeight = 1.5,
+    headerTexts->setSpacing(spaceStep::kSm);
+    headerTexts->addWidget(detailText(studio_.name, {.size = typeStep::kHeadline, .weight = 700, .maxLines = 2}, header));
+    headerTexts->addWidget(detailText(studio_.description, {.size = typeStep::kSubtitle, .maxLines = 3, .lineHeight = 1.5,
                                                             .colour = overviewMuted},
                                       header));
     headerTexts->addWidget(new DetailBadge(QStringLiteral("智能协作"), overviewFixed(fixed.collaboration),
@@ -271,8 +275,8 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     auto* facts = new DetailCard(content);
     auto* factColumn = new QVBoxLayout(facts);
     factColumn->setContentsMargins(kOverviewCardPad, kOverviewCardPad, kOverviewCardPad, kOverviewCardPad);
-    factColumn->setSpacing(16);
-    factColumn->addWidget(detailText(QStringLiteral("工作室设置"), {.size = 18, .weight = 700}, facts));
+    factColumn->setSpacing(spaceStep::kLg);
+    factColumn->addWidget(detailText(QStringLiteral("工作室设置"), {.size = typeStep::kTitle, .weight = 700}, facts));
     factColumn->addWidget(overviewFactRow(material::kPsychology, QStringLiteral("协作模式"), QStringLiteral("智能协作"),
                                           fixed.collaboration, facts));
     factColumn->addWidget(overviewFactRow(material::kGroups, QStringLiteral("最大成员数"),
@@ -294,23 +298,23 @@ QWidget* StudioOverviewTab::buildMembersCard()
     auto* card = new DetailCard(this);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kOverviewCardPad, kOverviewCardPad, kOverviewCardPad, kOverviewCardPad);
-    column->setSpacing(8);
+    column->setSpacing(spaceStep::kSm);
     auto* title = new QHBoxLayout;
-    title->addWidget(detailText(QStringLiteral("团队成员概览"), {.size = 18, .weight = 700}, card), 1);
+    title->addWidget(detailText(QStringLiteral("团队成员概览"), {.size = typeStep::kTitle, .weight = 700}, card), 1);
     countBadge_ = new DetailBadge(QStringLiteral("%1 人").arg(studio_.members.size()), overviewFixed(fixed.statBlue),
                                   0, card);
     title->addWidget(countBadge_);
     column->addLayout(title);
-    column->addSpacing(8);
+    column->addSpacing(spaceStep::kSm);
 
     if (studio_.members.empty()) {
         auto* empty = new QVBoxLayout;
-        empty->setSpacing(6);
-        empty->setContentsMargins(0, 24, 0, 24);
+        empty->setSpacing(spaceStep::kXsSm);
+        empty->setContentsMargins(0, spaceStep::k2xl, 0, spaceStep::k2xl);
         empty->addWidget(materialIcon(material::kGroups, 40, fixed.mutedLight, card), 0, Qt::AlignHCenter);
-        empty->addWidget(detailText(QStringLiteral("还没有团队成员"), {.size = 14, .weight = 500}, card), 0,
+        empty->addWidget(detailText(QStringLiteral("还没有团队成员"), {.size = typeStep::kBody, .weight = 500}, card), 0,
                          Qt::AlignHCenter);
-        empty->addWidget(detailText(QStringLiteral("添加虚拟人开始协作"), {.size = 12, .colour = overviewMuted}, card), 0,
+        empty->addWidget(detailText(QStringLiteral("添加虚拟人开始协作"), {.size = typeStep::kCaption, .colour = overviewMuted}, card), 0,
                          Qt::AlignHCenter);
         column->addLayout(empty);
         return card;
@@ -322,14 +326,14 @@ QWidget* StudioOverviewTab::buildMembersCard()
         row->setObjectName(QStringLiteral("StudioOverviewMemberRow"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
+        line->setSpacing(spaceStep::kMd);
         line->addWidget(new OverviewMemberAvatar(member, row));
         auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addWidget(detailText(overviewOr(member.nickname, QStringLiteral("虚拟成员")), {.size = 15, .weight = 600},
+        texts->setSpacing(spaceStep::k2xs);
+        texts->addWidget(detailText(overviewOr(member.nickname, QStringLiteral("虚拟成员")), {.size = typeStep::kBodyLarge, .weight = 600},
                                     row));
         texts->addWidget(detailText(overviewOr(member.customRole, QStringLiteral("未设置角色")),
-                                    {.size = 13, .colour = overviewMuted}, row));
+                                    {.size = typeStep::kBodySmall, .colour = overviewMuted}, row));
         line->addLayout(texts, 1);
         const QColor status = overviewMemberStatusColour(this, member.status);
         line->addWidget(new DetailBadge(memberStatusLabel(member.status), overviewFixed(status), 0, row));
@@ -341,11 +345,11 @@ QWidget* StudioOverviewTab::buildMembersCard()
         more_ = new OverviewMoreRow(onViewMembers_, card);
         more_->setObjectName(QStringLiteral("StudioOverviewMoreRow"));
         auto* line = new QHBoxLayout(more_);
-        line->setContentsMargins(8, 8, 8, 8);
-        line->setSpacing(10);
+        line->setContentsMargins(spaceStep::kSm, spaceStep::kSm, spaceStep::kSm, spaceStep::kSm);
+        line->setSpacing(spaceStep::kSmMd);
         line->addWidget(new DetailIconSquare(material::kMoreHoriz, 28, 16, overviewFixed(fixed.statBlue), more_, 0.15));
         line->addWidget(detailText(QStringLiteral("还有 %1 个成员").arg(others),
-                                   {.size = 12, .weight = 600, .colour = overviewFixed(fixed.statBlue)}, more_),
+                                   {.size = typeStep::kCaption, .weight = 600, .colour = overviewFixed(fixed.statBlue)}, more_),
                         1);
         column->addWidget(more_);
     }

@@ -21,6 +21,8 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_detail_palette.h"
 #include "kit/theme/palettes/studio_palette.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -37,6 +39,9 @@ namespace {
 constexpr int kSettingsPad = 32;
 constexpr int kSettingsCardPad = 24;
 constexpr int kSettingsRowTile = 40;
+constexpr int kMaxMembersChipWidth = 64;
+constexpr int kMaxMembersChipHeight = 32;
+constexpr int kMaxMembersValueWidth = 40;
 
 using SettingsColour = std::function<QColor(const AppTheme&)>;
 
@@ -55,12 +60,12 @@ QWidget* settingInfoRow(int icon, const QString& label, const QString& value, QW
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(14);
+    line->setSpacing(spaceStep::kMdLg);
     line->addWidget(new DetailIconSquare(icon, kSettingsRowTile, 20, settingsAccent, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(detailText(label, {.size = 13, .weight = 500, .colour = detailMutedColour}, row));
-    texts->addWidget(detailText(value, {.size = 15, .weight = 500, .maxLines = 6}, row));
+    texts->setSpacing(spaceStep::kXs);
+    texts->addWidget(detailText(label, {.size = typeStep::kBodySmall, .weight = 500, .colour = detailMutedColour}, row));
+    texts->addWidget(detailText(value, {.size = typeStep::kBodyLarge, .weight = 500, .maxLines = 6}, row));
     line->addLayout(texts, 1);
     return row;
 }
@@ -71,7 +76,7 @@ public:
     MaxMembersChip(int value, std::function<void()> onTap, QWidget* parent)
         : TapArea(std::move(onTap), parent), value_(value)
     {
-        setFixedSize(64, 32);
+        setFixedSize(kMaxMembersChipWidth, kMaxMembersChipHeight);
     }
     void setSelected(bool selected)
     {
@@ -93,7 +98,7 @@ protected:
         painter.setBrush(selected_ ? QBrush(fill) : QBrush(colours.cardRaised));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         QFont font = this->font();
-        font.setPixelSize(13);
+        font.setPixelSize(typeStep::kBodySmall);
         font.setWeight(selected_ ? QFont::DemiBold : QFont::Normal);
         painter.setFont(font);
         painter.setPen(selected_ ? accent : colours.text);
@@ -128,13 +133,13 @@ TapArea* dangerActionTile(const QString& title, const QString& subtitle, int ico
 {
     auto* tile = new DangerTile(std::move(onTap), parent);
     auto* line = new QHBoxLayout(tile);
-    line->setContentsMargins(12, 12, 12, 12);
-    line->setSpacing(14);
+    line->setContentsMargins(spaceStep::kMd, spaceStep::kMd, spaceStep::kMd, spaceStep::kMd);
+    line->setSpacing(spaceStep::kMdLg);
     line->addWidget(new DetailIconSquare(icon, kSettingsRowTile, 20, settingsFixed(accent), tile), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(detailText(title, {.size = 15, .weight = 600, .colour = settingsFixed(accent)}, tile));
-    texts->addWidget(detailText(subtitle, {.size = 13, .maxLines = 4, .colour = detailMutedColour}, tile));
+    texts->setSpacing(spaceStep::kXs);
+    texts->addWidget(detailText(title, {.size = typeStep::kBodyLarge, .weight = 600, .colour = settingsFixed(accent)}, tile));
+    texts->addWidget(detailText(subtitle, {.size = typeStep::kBodySmall, .maxLines = 4, .colour = detailMutedColour}, tile));
     line->addLayout(texts, 1);
     line->addWidget(materialIcon(material::kChevronRight, 18, accent, tile), 0, Qt::AlignVCenter);
     return tile;
@@ -157,16 +162,16 @@ MaxMembersDialog::MaxMembersDialog(std::int64_t maxMembers, int memberCount, std
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kSettingsCardPad, kSettingsCardPad, kSettingsCardPad, kSettingsCardPad);
-    column->setSpacing(16);
+    column->setSpacing(spaceStep::kLg);
 
     auto* title = new QHBoxLayout;
-    title->setSpacing(12);
+    title->setSpacing(spaceStep::kMd);
     title->addWidget(new DetailIconSquare(material::kGroups, 40, 20, settingsAccent, this));
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(detailText(QStringLiteral("修改最大成员数"), {.size = 18, .weight = 700}, this));
+    titles->setSpacing(spaceStep::k2xs);
+    titles->addWidget(detailText(QStringLiteral("修改最大成员数"), {.size = typeStep::kTitle, .weight = 700}, this));
     titles->addWidget(detailText(QStringLiteral("设置工作室可容纳的最大虚拟人数量"),
-                                 {.size = 13, .colour = detailMutedColour}, this));
+                                 {.size = typeStep::kBodySmall, .colour = detailMutedColour}, this));
     title->addLayout(titles, 1);
     TooltipIconButton::Params close;
     close.width = 32;
@@ -177,38 +182,38 @@ MaxMembersDialog::MaxMembersDialog(std::int64_t maxMembers, int memberCount, std
 
     auto* status = new DetailCard(this, 12);
     auto* statusRow = new QHBoxLayout(status);
-    statusRow->setContentsMargins(16, 12, 16, 12);
+    statusRow->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     auto* statusTexts = new QVBoxLayout;
-    statusTexts->setSpacing(2);
-    statusTexts->addWidget(detailText(QStringLiteral("当前成员状态"), {.size = 13, .colour = detailMutedColour}, status));
-    statusTexts->addWidget(detailText(QStringLiteral("已有 %1 个成员").arg(memberCount_), {.size = 15, .weight = 600},
+    statusTexts->setSpacing(spaceStep::k2xs);
+    statusTexts->addWidget(detailText(QStringLiteral("当前成员状态"), {.size = typeStep::kBodySmall, .colour = detailMutedColour}, status));
+    statusTexts->addWidget(detailText(QStringLiteral("已有 %1 个成员").arg(memberCount_), {.size = typeStep::kBodyLarge, .weight = 600},
                                       status));
     statusRow->addLayout(statusTexts, 1);
     statusRow->addWidget(detailText(QStringLiteral("%1/%2").arg(memberCount_).arg(maxMembers),
-                                    {.size = 18, .weight = 700, .colour = settingsAccent}, status));
+                                    {.size = typeStep::kTitle, .weight = 700, .colour = settingsAccent}, status));
     column->addWidget(status);
 
-    column->addWidget(detailText(QStringLiteral("设置最大成员数"), {.size = 14, .weight = 600}, this));
+    column->addWidget(detailText(QStringLiteral("设置最大成员数"), {.size = typeStep::kBody, .weight = 600}, this));
     auto* sliderRow = new QHBoxLayout;
-    sliderRow->setSpacing(12);
+    sliderRow->setSpacing(spaceStep::kMd);
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setRange(kMin, kMax);
     slider_->setValue(selection_);
     connect(slider_, &QSlider::valueChanged, this, [this](int value) { setSelection(value); });
     sliderRow->addWidget(slider_, 1);
-    value_ = detailText(QString::number(selection_), {.size = 16, .weight = 700, .colour = settingsAccent}, this);
-    value_->setFixedWidth(40);
+    value_ = detailText(QString::number(selection_), {.size = typeStep::kSubtitle, .weight = 700, .colour = settingsAccent}, this);
+    value_->setFixedWidth(kMaxMembersValueWidth);
     sliderRow->addWidget(value_);
     column->addLayout(sliderRow);
     auto* ends = new QHBoxLayout;
-    ends->addWidget(detailText(QStringLiteral("最少 1 人"), {.size = 12, .colour = detailMutedColour}, this));
+    ends->addWidget(detailText(QStringLiteral("最少 1 人"), {.size = typeStep::kCaption, .colour = detailMutedColour}, this));
     ends->addStretch(1);
-    ends->addWidget(detailText(QStringLiteral("最多 50 人"), {.size = 12, .colour = detailMutedColour}, this));
+    ends->addWidget(detailText(QStringLiteral("最多 50 人"), {.size = typeStep::kCaption, .colour = detailMutedColour}, this));
     column->addLayout(ends);
 
-    column->addWidget(detailText(QStringLiteral("常用预设"), {.size = 14, .weight = 600}, this));
+    column->addWidget(detailText(QStringLiteral("常用预设"), {.size = typeStep::kBody, .weight = 600}, this));
     auto* chips = new QHBoxLayout;
-    chips->setSpacing(8);
+    chips->setSpacing(spaceStep::kSm);
     for (int preset : kPresets) {
         auto* chip = new MaxMembersChip(preset, [this, preset] { setSelection(preset); }, this);
         chips->addWidget(chip);
@@ -242,11 +247,11 @@ MaxMembersDialog::MaxMembersDialog(std::int64_t maxMembers, int memberCount, std
 
     warning_ = new QWidget(this);
     auto* warningRow = new QHBoxLayout(warning_);
-    warningRow->setContentsMargins(12, 10, 12, 10);
-    warningRow->setSpacing(8);
+    warningRow->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
+    warningRow->setSpacing(spaceStep::kSm);
     const QColor red = StudioDetailPalette::get().red;
     warningRow->addWidget(materialIcon(material::kWarning, 16, red, warning_));
-    warningText_ = detailText(QString(), {.size = 13, .weight = 500, .maxLines = 2, .colour = settingsFixed(red)},
+    warningText_ = detailText(QString(), {.size = typeStep::kBodySmall, .weight = 500, .maxLines = 2, .colour = settingsFixed(red)},
                               warning_);
     warningRow->addWidget(warningText_, 1);
     column->addWidget(warning_);
@@ -333,12 +338,12 @@ StudioSettingsTab::StudioSettingsTab(AIStudio studio, std::shared_ptr<AIStudioCu
     auto* danger = new DetailCard(content);
     auto* dangerColumn = new QVBoxLayout(danger);
     dangerColumn->setContentsMargins(kSettingsCardPad, kSettingsCardPad, kSettingsCardPad, kSettingsCardPad);
-    dangerColumn->setSpacing(8);
+    dangerColumn->setSpacing(spaceStep::kSm);
     const StudioDetailPalette& fixed = StudioDetailPalette::get();
     auto* heading = new QHBoxLayout;
-    heading->setSpacing(8);
+    heading->setSpacing(spaceStep::kSm);
     heading->addWidget(materialIcon(material::kWarning, 20, fixed.red, danger));
-    heading->addWidget(detailText(QStringLiteral("危险操作"), {.size = 18, .weight = 700}, danger), 1);
+    heading->addWidget(detailText(QStringLiteral("危险操作"), {.size = typeStep::kTitle, .weight = 700}, danger), 1);
     dangerColumn->addLayout(heading);
     clearTile_ = dangerActionTile(QStringLiteral("清空所有成员"), QStringLiteral("移除工作室中的所有虚拟人成员"),
                                   material::kPersonRemove, fixed.amber, [this] { confirmClearMembers(); }, danger);
@@ -387,9 +392,9 @@ void StudioSettingsTab::rebuild()
     auto* card = new DetailCard(basic_);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kSettingsCardPad, kSettingsCardPad, kSettingsCardPad, kSettingsCardPad);
-    column->setSpacing(16);
+    column->setSpacing(spaceStep::kLg);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(detailText(QStringLiteral("基本设置"), {.size = 18, .weight = 700}, card), 1);
+    heading->addWidget(detailText(QStringLiteral("基本设置"), {.size = typeStep::kTitle, .weight = 700}, card), 1);
     GeneralButton::Params edit;
     edit.type = ButtonType::outline;
     edit.size = ButtonSize::small;
@@ -404,15 +409,15 @@ void StudioSettingsTab::rebuild()
     auto* line = new DetailCard(card, 0);
     line->setFixedHeight(1);
     column->addWidget(line);
-    column->addWidget(detailText(QStringLiteral("功能设置"), {.size = 16, .weight = 600}, card));
+    column->addWidget(detailText(QStringLiteral("功能设置"), {.size = typeStep::kSubtitle, .weight = 600}, card));
     auto* maxRow = new QHBoxLayout;
-    maxRow->setSpacing(14);
+    maxRow->setSpacing(spaceStep::kMdLg);
     maxRow->addWidget(new DetailIconSquare(material::kGroups, kSettingsRowTile, 20, settingsAccent, card));
     auto* maxTexts = new QVBoxLayout;
-    maxTexts->setSpacing(4);
-    maxTexts->addWidget(detailText(QStringLiteral("最大成员数"), {.size = 15, .weight = 600}, card));
+    maxTexts->setSpacing(spaceStep::kXs);
+    maxTexts->addWidget(detailText(QStringLiteral("最大成员数"), {.size = typeStep::kBodyLarge, .weight = 600}, card));
     maxText_ = detailText(QStringLiteral("当前设置: %1 人").arg(studio_.settings.maxMembers),
-                          {.size = 13, .colour = detailMutedColour}, card);
+                          {.size = typeStep::kBodySmall, .colour = detailMutedColour}, card);
     maxTexts->addWidget(maxText_);
     maxRow->addLayout(maxTexts, 1);
     TooltipIconButton::Params maxButton;

@@ -17,6 +17,8 @@
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/palettes/studio_detail_palette.h"
 #include "kit/theme/palettes/studio_palette.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "studio/views/studio_themes.h"
 
 #include <QDebug>
@@ -49,11 +51,11 @@ public:
     explicit SystemPanelEmptyBox(QWidget* parent) : QWidget(parent)
     {
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 16, 16, 16);
-        row->setSpacing(10);
+        row->setContentsMargins(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kLg);
+        row->setSpacing(spaceStep::kSmMd);
         row->addWidget(new DetailIconSquare(material::kInfo, 28, 16, detailMutedColour, this, 0.0));
         row->addWidget(detailText(QStringLiteral("未获取到系统能力目录，请稍后重试。"),
-                                  {.size = 13, .maxLines = 3, .colour = detailMutedColour}, this),
+                                  {.size = typeStep::kBodySmall, .maxLines = 3, .colour = detailMutedColour}, this),
                        1);
     }
 
@@ -115,14 +117,14 @@ StudioSystemCapabilityPanel::StudioSystemCapabilityPanel(AIStudio studio, QWidge
     outer->addWidget(card);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kSystemPanelPad, kSystemPanelPad, kSystemPanelPad, kSystemPanelPad);
-    column->setSpacing(16);
+    column->setSpacing(spaceStep::kLg);
     auto* header = new QHBoxLayout;
-    header->setSpacing(12);
+    header->setSpacing(spaceStep::kMd);
     header->addWidget(new DetailIconSquare(material::kBolt, kSystemPanelTile, 20, systemPanelAccent, card));
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(detailText(QStringLiteral("系统能力管理"), {.size = 16, .weight = 600}, card));
-    titles->addWidget(detailText(QStringLiteral("该工作室创作中可用系统能力"), {.size = 13, .colour = detailMutedColour},
+    titles->setSpacing(spaceStep::k2xs);
+    titles->addWidget(detailText(QStringLiteral("系统能力管理"), {.size = typeStep::kSubtitle, .weight = 600}, card));
+    titles->addWidget(detailText(QStringLiteral("该工作室创作中可用系统能力"), {.size = typeStep::kBodySmall, .colour = detailMutedColour},
                                  card));
     header->addLayout(titles, 1);
     TooltipIconButton::Params refresh;
@@ -265,14 +267,14 @@ void StudioSystemCapabilityPanel::rebuildBody()
         first = false;
         auto* row = new QWidget(body_);
         auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 12, 0, 12);
-        line->setSpacing(12);
+        line->setContentsMargins(0, spaceStep::kMd, 0, spaceStep::kMd);
+        line->setSpacing(spaceStep::kMd);
         const int icon = capability.type == SystemCapabilityType::webCrawl ? material::kLanguage : material::kSearch;
         line->addWidget(new DetailIconSquare(icon, 36, 18, systemPanelAccent, row), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
-        texts->setSpacing(4);
-        texts->addWidget(detailText(capability.displayName, {.size = 14, .weight = 600}, row));
-        texts->addWidget(detailText(capability.description, {.size = 12, .maxLines = 4, .colour = detailMutedColour},
+        texts->setSpacing(spaceStep::kXs);
+        texts->addWidget(detailText(capability.displayName, {.size = typeStep::kBody, .weight = 600}, row));
+        texts->addWidget(detailText(capability.description, {.size = typeStep::kCaption, .maxLines = 4, .colour = detailMutedColour},
                                     row));
         line->addLayout(texts, 1);
         const QPointer<StudioSystemCapabilityPanel> self(this);

@@ -25,6 +25,7 @@ constexpr int kEntryCardRadius = 20;
 constexpr int kEntryCardTile = 48;
 constexpr int kEntryCardTileRadius = 14;
 constexpr int kEntryCardLift = 6;
+constexpr int kEntryCardMinHeight = 200;
 
 } // namespace
 
@@ -64,7 +65,7 @@ StudioGenerationEntryCard::StudioGenerationEntryCard(std::function<void()> onTap
     : TapArea(std::move(onTap), parent), lift_(std::make_unique<ClockAnimation>(kLiftMs)),
       pulse_(std::make_unique<ClockAnimation>(kPulseMs))
 {
-    setMinimumHeight(200);
+    setMinimumHeight(kEntryCardMinHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl);
     column->setSpacing(spaceStep::kMd);

@@ -30,6 +30,8 @@ constexpr int kStudioCardRadius = 16;
 constexpr int kStudioCardAvatar = 48;
 constexpr int kStudioCardAvatarRadius = 12;
 constexpr int kStudioCardDot = 12;
+// The dot with room for its halo.
+constexpr int kStudioCardDotBox = kStudioCardDot + spaceStep::kSm;
 constexpr int kStudioCardBadgeIcon = 14;
 constexpr int kStudioCardBadgeRadius = 12;
 constexpr int kStudioCardShadow = 4;
@@ -39,7 +41,7 @@ class StudioStatusDot : public QWidget {
 public:
     StudioStatusDot(StudioStatus status, QWidget* parent) : QWidget(parent), status_(status)
     {
-        setFixedSize(kStudioCardDot + 8, kStudioCardDot + 8);
+        setFixedSize(kStudioCardDotBox, kStudioCardDotBox);
     }
 
 protected:

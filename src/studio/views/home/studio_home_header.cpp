@@ -32,6 +32,8 @@ constexpr int kHeaderBadgeRadius = 14;
 constexpr int kHeaderButton = 40;
 constexpr qint64 kHeaderHoverMs = 200;
 constexpr int kHeaderTitleSize = 26;
+// Room after the title's advance for the bold face's overhang.
+constexpr int kHeaderTitleSlack = spaceStep::kXs;
 
 // The title badge and "AI Studio" in gradient ink over "Control Center".
 class StudioHeaderTitle : public QWidget {
@@ -55,7 +57,7 @@ public:
         f.setPixelSize(kHeaderTitleSize);
         f.setWeight(QFont::ExtraBold);
         title_->setFont(f);
-        title_->setFixedSize(QFontMetrics(f).horizontalAdvance(QStringLiteral("AI Studio")) + 4,
+        title_->setFixedSize(QFontMetrics(f).horizontalAdvance(QStringLiteral("AI Studio")) + kHeaderTitleSlack,
                              QFontMetrics(f).height());
         texts->addWidget(title_);
         auto* sub = studioText(QStringLiteral("Control Center"), typeStep::kCaption, 600, &StudioPalette::tertiaryText, this);

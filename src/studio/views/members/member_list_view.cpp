@@ -128,7 +128,7 @@ StudioMemberCard::StudioMemberCard(AIStudioMember member, bool isSelected, std::
     row->setSpacing(spaceStep::kMd);
     row->addWidget(new MemberPictureTile(member_, kAvatarSize, kAvatarSize / 2.0), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(spaceStep::k2xs);
     column->addWidget(capabilityText(nameText(), typeStep::kSubtitle, 700, false, 1));
     column->addWidget(capabilityText(roleText(), typeStep::kCaption, 400, true, 1));
     auto* badge = new MemberBadge(badgeText(), capabilityCountState(member_.totalCapabilities, member_.mountedCapabilities));

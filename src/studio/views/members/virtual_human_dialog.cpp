@@ -88,7 +88,7 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
     }
     row->addWidget(avatar_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(spaceStep::k2xs);
     QList<GeneralText*> lines{capabilityText(human.name, typeStep::kBodyLarge, 600, false, 1),
                               capabilityText(human.title.isEmpty() ? QStringLiteral("专业助手") : human.title,
                                              typeStep::kCaption, 400, true, 1)};
@@ -179,7 +179,7 @@ VirtualHumanDialog::VirtualHumanDialog(AIStudio studio, std::shared_ptr<AIStudio
     header->setSpacing(spaceStep::kMd);
     header->addWidget(new CapabilityIconTile(material::kPersonAdd, 40, 22));
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
+    titles->setSpacing(spaceStep::k2xs);
     titles->addWidget(capabilityText(QStringLiteral("添加虚拟人"), typeStep::kTitle, 700, false, 1));
     headerLine_ = capabilityText(QString(), typeStep::kCaption, 400, true, 1);
     headerLine_->setObjectName(QStringLiteral("studioLine"));
