@@ -1,11 +1,10 @@
 #include "studio/views/guide_navigation_buttons.h"
 
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "kit/animation/clock_animation.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
-#include "kit/theme/palettes/studio_palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -32,7 +31,7 @@ GuideRoundButton::GuideRoundButton(int icon, const QString& tooltip, std::functi
     setToolTip(tooltip);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    glyph_ = materialIcon(icon_, kIconSize, studioPaletteOf(this).text, this);
+    glyph_ = materialIcon(icon_, kIconSize, StudioPalette::of(this).text, this);
     layout->addWidget(glyph_, 0, Qt::AlignCenter);
     hover_->setOnTick([this] { update(); });
 }
@@ -56,13 +55,13 @@ void GuideRoundButton::hoverChanged(bool hovered)
 void GuideRoundButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
-        glyph_->setColor(studioPaletteOf(this).text);
+        glyph_->setColor(StudioPalette::of(this).text);
     TapArea::changeEvent(event);
 }
 
 void GuideRoundButton::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     const double t = hover_->value();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

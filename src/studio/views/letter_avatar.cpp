@@ -1,8 +1,7 @@
 #include "studio/views/letter_avatar.h"
 
-#include "studio/views/studio_themes.h"
-
 #include "kit/theme/palettes/studio_palette.h"
+
 
 #include <QPainter>
 
@@ -53,7 +52,7 @@ QString LetterAvatar::letter() const
 
 QColor LetterAvatar::colour() const
 {
-    return studioPaletteOf(this).letterAvatar[std::size_t(letterAvatarColourIndex(name_))];
+    return StudioPalette::of(this).letterAvatar[std::size_t(letterAvatarColourIndex(name_))];
 }
 
 QRect LetterAvatar::avatarRect() const
@@ -85,7 +84,7 @@ void LetterAvatar::paintEvent(QPaintEvent*)
     font.setPixelSize(std::max(1, int(size_ * kLetterAvatarFontShare)));
     font.setWeight(QFont::Weight(kLetterAvatarWeight));
     p.setFont(font);
-    p.setPen(studioPaletteOf(this).onAccent);
+    p.setPen(StudioPalette::of(this).onAccent);
     p.drawText(square, Qt::AlignCenter | Qt::TextDontClip, letter());
 }
 

@@ -1,12 +1,11 @@
 #include "studio/views/member_avatar_stack.h"
 
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "core/config/asset_path.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/type_steps.h"
 
 #include <QPainter>
@@ -38,7 +37,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(colours.border, 1));
@@ -89,7 +88,7 @@ QPixmap personGlyph(int size, const QColor& colour, qreal devicePixelRatio)
 
 QColor memberStatusColour(AIStudioMemberStatus status, const QWidget* widget)
 {
-    return studioPaletteOf(widget).memberStatus[std::size_t(status)];
+    return StudioPalette::of(widget).memberStatus[std::size_t(status)];
 }
 
 MemberHoverAvatar::MemberHoverAvatar(AIStudioMember member, int size, int margin, QWidget* parent)
@@ -127,7 +126,7 @@ void MemberHoverAvatar::leaveEvent(QEvent* event)
 
 void MemberHoverAvatar::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     const QColor status = memberStatusColour(member_.status, this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

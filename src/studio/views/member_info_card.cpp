@@ -2,14 +2,13 @@
 
 #include "studio/views/member_avatar_stack.h"
 #include "studio/views/studio_text.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "core/clock/clock.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -72,12 +71,12 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(studioPaletteOf(this).accent, 0.12));
+        p.setBrush(withAlpha(StudioPalette::of(this).accent, 0.12));
         p.drawRoundedRect(QRectF(rect()), kMemberCardTileRadius, kMemberCardTileRadius);
     }
 
 private:
-    void restyle() { icon_->setColor(studioPaletteOf(this).accent); }
+    void restyle() { icon_->setColor(StudioPalette::of(this).accent); }
     SvgIcon* icon_;
 };
 
@@ -186,7 +185,7 @@ QString MemberCapabilityChip::text() const
 
 QColor MemberCapabilityChip::colour() const
 {
-    return capabilityCountColour(state_, studioPaletteOf(this));
+    return capabilityCountColour(state_, StudioPalette::of(this));
 }
 
 double MemberCapabilityChip::barShare() const
@@ -224,7 +223,7 @@ void MemberCapabilityChip::paintEvent(QPaintEvent*)
         return;
     const QRectF track(width() - spaceStep::kSmMd - kBarWidth, (height() - kBarHeight) / 2.0, kBarWidth, kBarHeight);
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(studioPaletteOf(this).neutral, 0.1));
+    p.setBrush(withAlpha(StudioPalette::of(this).neutral, 0.1));
     p.drawRoundedRect(track, kBarHeight / 2.0, kBarHeight / 2.0);
     if (barShare() > 0) {
         p.setBrush(c);
@@ -242,7 +241,7 @@ MemberPictureTile::MemberPictureTile(const AIStudioMember& member, int size, dou
 
 void MemberPictureTile::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -311,7 +310,7 @@ MemberInfoCard::MemberInfoCard(AIStudioMember member, std::function<void()> onCh
     facts->addWidget(role_);
     auto* joinRow = new QHBoxLayout;
     joinRow->setSpacing(spaceStep::kXsSm);
-    auto* joinIcon = materialIcon(material::kEvent, typeStep::kSubtitle, StudioPalette::light().tertiaryText, this);
+    auto* joinIcon = materialIcon(material::kEvent, typeStep::kSubtitle, StudioPalette::of(this).tertiaryText, this);
     joinRow->addWidget(joinIcon, 0, Qt::AlignVCenter);
     join_ = studioText(QStringLiteral("加入时间：") + formatMemberJoinTime(member_.joinedAt), typeStep::kBody, 400,
                        &StudioPalette::tertiaryText, this);
@@ -364,7 +363,7 @@ QString MemberInfoCard::joinText() const
 
 void MemberInfoCard::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(colours.border, 1));

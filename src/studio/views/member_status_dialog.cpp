@@ -1,7 +1,7 @@
 #include "studio/views/member_status_dialog.h"
 
 #include "studio/views/member_avatar_stack.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/virtual_member_cubit.h"
 
@@ -12,7 +12,6 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -99,7 +98,7 @@ void MemberStatusOption::setSelected(bool selected)
 
 void MemberStatusOption::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -147,7 +146,7 @@ MemberStatusDialog::MemberStatusDialog(AIStudioMember member, std::function<void
     title.text = QStringLiteral("设置成员状态");
     title.fontSize = typeStep::kTitle;
     title.fontWeight = 700;
-    title.colorOf = [](const AppTheme& theme) { return StudioPalette::of(theme.isDark()).text; };
+    title.colorOf = [](const AppTheme& theme) { return StudioPalette::of(theme).text; };
     column->addWidget(new GeneralText(std::move(title), this));
 
     auto* who = new QHBoxLayout;
@@ -160,7 +159,7 @@ MemberStatusDialog::MemberStatusDialog(AIStudioMember member, std::function<void
     name.fontWeight = 600;
     name.maxLines = 1;
     name.overflow = GeneralText::Overflow::ellipsis;
-    name.colorOf = [](const AppTheme& theme) { return StudioPalette::of(theme.isDark()).text; };
+    name.colorOf = [](const AppTheme& theme) { return StudioPalette::of(theme).text; };
     name_ = new GeneralText(std::move(name), this);
     who->addWidget(name_, 1, Qt::AlignVCenter);
     column->addLayout(who);
@@ -186,8 +185,8 @@ MemberStatusDialog::MemberStatusDialog(AIStudioMember member, std::function<void
     GeneralButton::Params confirm;
     confirm.type = ButtonType::primary;
     confirm.text = QStringLiteral("确定");
-    confirm.backgroundColor = StudioPalette::light().accent;
-    confirm.textColor = StudioPalette::light().onAccent;
+    confirm.backgroundColor = StudioPalette::of(this).accent;
+    confirm.textColor = StudioPalette::of(this).onAccent;
     confirm.onPressed = [this] { runDetached(confirmMemberStatus()); };
     confirm_ = new GeneralButton(std::move(confirm), this);
     buttons->addWidget(confirm_, 1);
@@ -261,7 +260,7 @@ QCoro::Task<> MemberStatusDialog::confirmMemberStatus()
 
 void MemberStatusDialog::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(colours.border, 1));

@@ -4,7 +4,6 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/capability_palette.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include <QHBoxLayout>
@@ -24,7 +23,7 @@ GeneralText* studioText(const QString& text, double size, int weight, QColor Stu
     params.lineHeight = lineHeight;
     params.overflow = GeneralText::Overflow::ellipsis;
     params.colorOf = [role, opacity](const AppTheme& theme) {
-        QColor colour = StudioPalette::of(theme.isDark()).*role;
+        QColor colour = StudioPalette::of(theme).*role;
         colour.setAlphaF(float(colour.alphaF() * opacity));
         return colour;
     };
@@ -39,8 +38,8 @@ GeneralText* capabilityText(const QString& text, int size, int weight, bool seco
                                .fontWeight = weight,
                                .textAlign = align,
                                .colorOf = [secondary](const AppTheme& t) {
-                                   const CapabilityPalette p = CapabilityPalette::of(t);
-                                   return secondary ? p.secondaryText : p.strongText;
+                                   const StudioPalette p = StudioPalette::of(t);
+                                   return secondary ? p.secondaryText : p.text;
                                }};
     if (maxLines > 0) {
         params.maxLines = maxLines;
@@ -62,7 +61,7 @@ StudioIconBadge::StudioIconBadge(int size, int icon, Fill fill, QWidget* parent)
     setFixedSize(size, size);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(materialIcon(icon, size / 2, StudioPalette::light().onAccent, this), 0, Qt::AlignCenter);
+    layout->addWidget(materialIcon(icon, size / 2, StudioPalette::of(this).onAccent, this), 0, Qt::AlignCenter);
 }
 
 void StudioIconBadge::paintEvent(QPaintEvent*)

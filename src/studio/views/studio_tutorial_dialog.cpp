@@ -2,7 +2,8 @@
 
 #include "studio/views/guide_navigation_buttons.h"
 #include "studio/views/studio_text.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
+#include "kit/theme/theme_colors_of.h"
 
 #include "core/config/asset_path.h"
 #include "kit/animation/clock_animation.h"
@@ -13,7 +14,6 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -87,8 +87,8 @@ GeneralButton* guideBlueButton(const QString& text, std::function<void()> onPres
     params.type = ButtonType::primary;
     params.text = text;
     params.onPressed = std::move(onPressed);
-    params.backgroundColor = StudioPalette::light().guideBlue;
-    params.textColor = StudioPalette::light().onAccent;
+    params.backgroundColor = StudioPalette::of(parent).guideBlue;
+    params.textColor = StudioPalette::of(parent).onAccent;
     return new GeneralButton(std::move(params), parent);
 }
 
@@ -100,7 +100,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient fill(rect().topLeft(), rect().bottomRight());
@@ -150,7 +150,7 @@ protected:
     void resizeEvent(QResizeEvent*) override { place(); }
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(colours.border, 1));
@@ -202,7 +202,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         const double t = change_.value();
         QList<double> widths;
         double total = 0;
@@ -260,7 +260,7 @@ protected:
     }
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -319,14 +319,14 @@ GuidePicturePage::GuidePicturePage(TutorialPage page, QWidget* parent) : QWidget
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    fallback_ = materialIcon(material::kImage, kGuideFallbackIcon, StudioPalette::light().tertiaryText, this);
+    fallback_ = materialIcon(material::kImage, kGuideFallbackIcon, StudioPalette::of(this).tertiaryText, this);
     layout->addWidget(fallback_, 0, Qt::AlignCenter);
     load();
 }
 
 QString GuidePicturePage::shownImage() const
 {
-    return isDarkTheme(this) ? page_.darkImage : page_.image;
+    return themeOf(this).isDark() ? page_.darkImage : page_.image;
 }
 
 void GuidePicturePage::load()
@@ -442,7 +442,7 @@ void GuideClosingPage::place()
 
 void GuideClosingPage::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient ground(rect().topLeft(), rect().bottomRight());
@@ -646,7 +646,7 @@ void StudioTutorialDialog::place()
 
 void StudioTutorialDialog::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     QLinearGradient backdrop(rect().topLeft(), rect().bottomRight());
     backdrop.setColorAt(0, colours.guideBackdropFrom);

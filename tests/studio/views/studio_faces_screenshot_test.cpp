@@ -35,7 +35,7 @@ namespace {
 // The studio screens' ground behind the faces.
 class StudioFacesGround : public QWidget {
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), StudioPalette::of(themeOf(this).isDark()).ground); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), StudioPalette::of(this).ground); }
 };
 
 class StudioFacesScreenshots : public StudioTestEnv, public testing::WithParamInterface<Brightness> {

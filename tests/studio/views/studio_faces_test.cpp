@@ -5,7 +5,6 @@
 #include "studio/views/letter_avatar.h"
 #include "studio/views/member_avatar_stack.h"
 #include "studio/views/member_info_card.h"
-#include "studio/views/studio_themes.h"
 
 #include "studio/studio_test_env.h"
 
@@ -70,7 +69,7 @@ protected:
 
 TEST_F(StudioFacesTest, TheLetterAvatarTakesTheInitialAndItsColourFromTheName)
 {
-    const StudioPalette& colours = StudioPalette::light();
+    const StudioPalette colours = StudioPalette::of(AppTheme::defaultOf(Brightness::light));
     const struct {
         QString name;
         QString letter;
@@ -89,7 +88,7 @@ TEST_F(StudioFacesTest, TheLetterAvatarTakesTheInitialAndItsColourFromTheName)
     const QString emoji = QString::fromUtf8("🚀工作室");
     EXPECT_EQ(letterAvatarLetter(emoji), QString::fromUtf8("🚀"));
     EXPECT_EQ(letterAvatarColourIndex(emoji), int(emoji.at(0).unicode() % 14));
-    EXPECT_EQ(StudioPalette::dark().letterAvatar, colours.letterAvatar);
+    EXPECT_EQ(StudioPalette::of(AppTheme::defaultOf(Brightness::dark)).letterAvatar, colours.letterAvatar);
 }
 
 TEST_F(StudioFacesTest, TheJoinTimeCountsWholeDaysFromNow)
@@ -138,7 +137,7 @@ TEST_F(StudioFacesTest, TheCapabilityChipHasThreeStates)
         EXPECT_EQ(chip->text(), c.text);
         EXPECT_EQ(chip->countState(), c.state);
         EXPECT_EQ(chip->colour(), c.light);
-        EXPECT_EQ(capabilityCountColour(c.state, StudioPalette::dark()), c.dark);
+        EXPECT_EQ(capabilityCountColour(c.state, StudioPalette::of(AppTheme::defaultOf(Brightness::dark))), c.dark);
         EXPECT_EQ(chip->hasBar(), c.bar);
         EXPECT_DOUBLE_EQ(chip->barShare(), c.share);
     }
@@ -312,13 +311,11 @@ TEST_F(StudioFacesTest, TheEntranceWaitsForTheFirstFrameThenRunsOnce)
 TEST_F(StudioFacesTest, TheLookupsFollowTheTheme)
 {
     auto* child = host(new QWidget);
-    EXPECT_FALSE(isDarkTheme(child));
-    EXPECT_FALSE(CapabilityTheme::of(child).isDark);
-    EXPECT_EQ(&studioPaletteOf(child), &StudioPalette::light());
+    EXPECT_FALSE(StudioPalette::of(child).isDark);
+    EXPECT_EQ(StudioPalette::of(child), StudioPalette::of(AppTheme::defaultOf(Brightness::light)));
     window_.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark));
-    EXPECT_TRUE(StudioDialogTheme::of(child).isDark);
-    EXPECT_TRUE(CapabilityTheme::of(child).colours().isDark);
-    EXPECT_EQ(&studioPaletteOf(child), &StudioPalette::dark());
+    EXPECT_TRUE(StudioPalette::of(child).isDark);
+    EXPECT_EQ(StudioPalette::of(child), StudioPalette::of(AppTheme::defaultOf(Brightness::dark)));
 }
 
 } // namespace

@@ -1,105 +1,141 @@
 #include "kit/theme/palettes/studio_palette.h"
 
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/with_opacity.h"
+
 namespace mofan {
 
 namespace {
 
-QColor alpha(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
+// The studio's hues that serve more than one field.
+constexpr QRgb kAccent = 0xFF007AFF;
+constexpr QRgb kIndigo = 0xFF5856D6;
+constexpr QRgb kGreen = 0xFF30D158;
+constexpr QRgb kDarkOrange = 0xFFFF9F0A;
+constexpr QRgb kGrey = 0xFF8E8E93;
+constexpr QRgb kEmerald = 0xFF10B981;
+constexpr QRgb kGuideBlue = 0xFF2563EB;
+constexpr QRgb kLightGround = 0xFFF5F5F7; // also the dark mode's text
+constexpr QRgb kDarkRaised = 0xFF2C2C2E;
+constexpr QRgb kLavenderGrey = 0xFFEBEBF5;
+constexpr QRgb kSlate = 0xFF1E293B;
+constexpr QRgb kMist = 0xFFF1F5F9;
 
-StudioPalette shared(bool dark)
+void fillShared(StudioPalette& p, const AppTheme& theme)
 {
-    StudioPalette p;
-    p.isDark = dark;
     p.letterAvatar = {QColor(0xFF6F42C1), QColor(0xFFD73A49), QColor(0xFF28A745), QColor(0xFF0366D6),
                       QColor(0xFFF39C12), QColor(0xFFE74C3C), QColor(0xFF3498DB), QColor(0xFF2ECC71),
                       QColor(0xFF9B59B6), QColor(0xFF34495E), QColor(0xFFE67E22), QColor(0xFF95A5A6),
                       QColor(0xFFF1C40F), QColor(0xFF2C3E50)};
-    p.accent = QColor(0xFF007AFF);
-    p.accentDeep = QColor(0xFF5856D6);
-    p.onAccent = QColor(0xFFFFFFFF);
-    p.success = QColor(0xFF30D158);
-    p.collaboration = QColor(0xFF10B981);
-    p.memberStatus = {QColor(0xFF2196F3), QColor(0xFF4CAF50), QColor(0xFF9E9E9E)};
-    p.shadow = QColor(0xFF000000);
-    p.studioStatus = {QColor(0xFF32D74B), QColor(0xFFFF9F0A), QColor(0xFF8E8E93)};
-    p.guideBlue = QColor(0xFF2563EB);
-    return p;
+    p.accent = QColor(kAccent);
+    p.accentDeep = QColor(kIndigo);
+    p.onAccent = theme.fixedColors.onFill;
+    p.success = QColor(kGreen);
+    p.collaboration = QColor(kEmerald);
+    p.memberStatus = {theme.status.info, theme.status.success, theme.status.neutral};
+    p.shadow = theme.fixedColors.shade;
+    p.tertiaryText = QColor(kGrey);
+    p.border = withOpacity(theme.fixedColors.ink, p.isDark ? 0.10 : 0.08);
+    p.hoverFill = withOpacity(theme.fixedColors.ink, p.isDark ? 0.12 : 0.08);
+    p.confirmBarrier = withOpacity(theme.fixedColors.shade, p.isDark ? 0.6 : 0.4);
+
+    p.inactiveStatus = QColor(kDarkOrange);
+    p.disableFill = theme.status.warning;
+
+    p.studioStatus = {QColor(0xFF32D74B), QColor(kDarkOrange), QColor(kGrey)};
+
+    p.overviewAccent = QColor(0xFF3B82F6);
+    p.membersAccent = QColor(0xFF06B6D4);
+    p.settingsAccent = QColor(0xFF8B5CF6);
+    p.avatarFrom = QColor(0xFF667EEA);
+    p.avatarTo = QColor(0xFF764BA2);
+    p.amber = QColor(0xFFF59E0B);
+    p.red = QColor(0xFFEF4444);
+
+    p.guideBlue = QColor(kGuideBlue);
 }
 
-StudioPalette makeLight()
+void fillLight(StudioPalette& p, const AppTheme& theme)
 {
-    StudioPalette p = shared(false);
     p.warning = QColor(0xFFFF9500);
     p.neutral = QColor(0xFF86868B);
     p.danger = QColor(0xFFFF3B30);
-    p.ground = QColor(0xFFF5F5F7);
-    p.card = QColor(0xFFFFFFFF);
+    p.ground = QColor(kLightGround);
+    p.card = theme.colors.surface;
     p.cardRaised = QColor(0xFFF2F2F7);
-    p.border = alpha(QColor(0xFF000000), 0.08);
     p.text = QColor(0xFF1D1D1F);
     p.secondaryText = QColor(0xFF6E6E73);
-    p.tertiaryText = QColor(0xFF8E8E93);
-    p.hoverFill = alpha(QColor(0xFF000000), 0.08);
-    p.confirmBarrier = alpha(QColor(0xFF000000), 0.4);
-    p.guideDotIdle = QColor(0xFFC7D2FE);
-    p.listGround = QColor(0xFFFFFFFF);
+    p.hintText = QColor(0xFFAEAEB2);
+    p.capabilityCard = theme.colors.surface;
+    p.fieldFill = QColor(kLightGround);
+    p.listGround = theme.colors.surface;
     p.studioCard = QColor(0xFFFCFCFC);
-    p.studioCardHover = QColor(0xFFFFFFFF);
-    p.guideBackdropFrom = alpha(QColor(0xFFE2E8F0), 0.13);
-    p.guideBackdropTo = alpha(QColor(0xFFF1F5F9), 0.07);
-    p.guideCardFrom = alpha(QColor(0xFFFFFFFF), 0.96);
-    p.guideCardTo = alpha(QColor(0xFFEFF6FF), 0.94);
-    p.guideFrame = QColor(0xFFF1F5F9);
-    p.guideTitleFrom = QColor(0xFF2563EB);
+    p.studioCardHover = theme.colors.surface;
+    p.completed = QColor(0xFF34C759);
+    p.created = QColor(kIndigo);
+    p.muted = QColor(0xFF6E6E78);
+    p.guideDotIdle = QColor(0xFFC7D2FE);
+    p.guideBackdropFrom = withOpacity(QColor(0xFFE2E8F0), 0.13);
+    p.guideBackdropTo = withOpacity(QColor(kMist), 0.07);
+    p.guideCardFrom = withOpacity(theme.colors.surface, 0.96);
+    p.guideCardTo = withOpacity(QColor(0xFFEFF6FF), 0.94);
+    p.guideFrame = QColor(kMist);
+    p.guideTitleFrom = QColor(kGuideBlue);
     p.guideTitleTo = QColor(0xFF7C3AED);
-    return p;
 }
 
-StudioPalette makeDark()
+void fillDark(StudioPalette& p, const AppTheme& theme)
 {
-    StudioPalette p = shared(true);
-    p.warning = QColor(0xFFFF9F0A);
-    p.neutral = QColor(0xFFEBEBF5);
+    p.warning = QColor(kDarkOrange);
+    p.neutral = QColor(kLavenderGrey);
     p.danger = QColor(0xFFFF453A);
     p.ground = QColor(0xFF0B0B0F);
     p.card = QColor(0xFF1C1C1E);
-    p.cardRaised = QColor(0xFF2C2C2E);
-    p.border = alpha(QColor(0xFFFFFFFF), 0.10);
-    p.text = QColor(0xFFF5F5F7);
-    p.secondaryText = alpha(QColor(0xFFEBEBF5), 0.6);
-    p.tertiaryText = QColor(0xFF8E8E93);
-    p.hoverFill = alpha(QColor(0xFFFFFFFF), 0.12);
-    p.confirmBarrier = alpha(QColor(0xFF000000), 0.6);
-    p.guideDotIdle = alpha(QColor(0xFFFFFFFF), 0.25);
-    p.listGround = QColor(0xFF2C2C2E);
+    p.cardRaised = QColor(kDarkRaised);
+    p.text = QColor(kLightGround);
+    p.secondaryText = withOpacity(QColor(kLavenderGrey), 0.6);
+    p.hintText = QColor(0xFF76767C);
+    p.capabilityCard = QColor(kDarkRaised);
+    p.fieldFill = QColor(0xFF242426);
+    p.listGround = QColor(kDarkRaised);
     p.studioCard = QColor(0xFF3A3A3C);
     p.studioCardHover = QColor(0xFF48484A);
-    p.guideBackdropFrom = alpha(QColor(0xFF0B1120), 0.8);
-    p.guideBackdropTo = alpha(QColor(0xFF111827), 0.8);
-    p.guideCardFrom = alpha(QColor(0xFF1E293B), 0.96);
-    p.guideCardTo = alpha(QColor(0xFF0F172A), 0.96);
-    p.guideFrame = QColor(0xFF1E293B);
+    p.completed = QColor(kGreen);
+    p.created = QColor(0xFF5AC8FA);
+    p.muted = QColor(0xFFB0B0B8);
+    p.guideDotIdle = withOpacity(theme.fixedColors.ink, 0.25);
+    p.guideBackdropFrom = withOpacity(QColor(0xFF0B1120), 0.8);
+    p.guideBackdropTo = withOpacity(QColor(0xFF111827), 0.8);
+    p.guideCardFrom = withOpacity(QColor(kSlate), 0.96);
+    p.guideCardTo = withOpacity(QColor(0xFF0F172A), 0.96);
+    p.guideFrame = QColor(kSlate);
     p.guideTitleFrom = QColor(0xFF60A5FA);
     p.guideTitleTo = QColor(0xFFC084FC);
-    return p;
 }
 
 } // namespace
 
-const StudioPalette& StudioPalette::light()
+StudioPalette StudioPalette::of(const AppTheme& theme)
 {
-    static const StudioPalette palette = makeLight();
-    return palette;
+    StudioPalette p;
+    p.isDark = theme.isDark();
+    fillShared(p, theme);
+    if (p.isDark)
+        fillDark(p, theme);
+    else
+        fillLight(p, theme);
+    return p;
 }
 
-const StudioPalette& StudioPalette::dark()
+StudioPalette StudioPalette::of(const QWidget* widget)
 {
-    static const StudioPalette palette = makeDark();
-    return palette;
+    return of(themeOf(widget));
+}
+
+StudioPalette StudioPalette::of(bool dark)
+{
+    return of(AppTheme::defaultOf(dark ? Brightness::dark : Brightness::light));
 }
 
 } // namespace mofan

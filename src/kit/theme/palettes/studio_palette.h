@@ -1,14 +1,18 @@
 #pragma once
-// The two constant colour sets of the studio, member and capability screens,
-// one per mode: the letter avatars' fourteen colours, the member statuses,
-// the capability counts' three states, the screens' grounds, inks and lines,
-// and the feature guide's. Views ask which set they got (isDark) and pick by
-// it; the set of a widget comes from studioPaletteOf (studio/views).
+// The colours of the studio screens (home, detail page, members, capabilities,
+// generation, the feature guide), read from the theme the view is shown in.
+// A field the theme already names (the status roles, white on a fill, the
+// shade) takes that role; the rest are the studio's own hues, a value per
+// mode where the modes differ.
 #include <QColor>
 
 #include <array>
 
+class QWidget;
+
 namespace mofan {
+
+struct AppTheme;
 
 struct StudioPalette {
     bool isDark = false;
@@ -18,26 +22,34 @@ struct StudioPalette {
 
     QColor accent;      // the member and capability screens' blue
     QColor accentDeep;  // where the accent gradient ends
-    QColor onAccent;    // text and icons on the accent and on avatars
+    QColor onAccent;    // text and icons on the accent, on avatars and filled buttons
     QColor success;     // a count with everything mounted, an active capability
-    QColor warning;     // a count with nothing mounted, an inactive capability
+    QColor warning;     // a count with nothing mounted; the 20-item notice
     QColor neutral;     // a count of no capabilities
     QColor danger;      // deleting
-    QColor collaboration;
+    QColor collaboration; // green: the collaboration mode, the badge "智能协作"
 
     // AIStudioMemberStatus, in its order: all, online, offline.
     std::array<QColor, 3> memberStatus;
 
     QColor ground;      // behind the cards
-    QColor card;
+    QColor card;        // cards and dialogs
     QColor cardRaised;  // a tile or field inside a card
     QColor border;
     QColor text;
     QColor secondaryText;
     QColor tertiaryText;
+    QColor hintText;    // the capability forms' hints and placeholders
     QColor hoverFill;
-    QColor shadow;
+    QColor shadow;      // opaque: sites take it at their opacity
     QColor confirmBarrier; // under the settings tab's questions
+
+    // The capability screens: the orange of an inactive capability, the
+    // preview's "禁用" button, a capability's or member's card, a form's field.
+    QColor inactiveStatus;
+    QColor disableFill;
+    QColor capabilityCard;
+    QColor fieldFill;
 
     // The studio home: StudioStatus in its order (active, paused, archived),
     // the list's ground and the studio cards at rest and hovered.
@@ -45,6 +57,20 @@ struct StudioPalette {
     QColor listGround;
     QColor studioCard;
     QColor studioCardHover;
+
+    // A studio's detail page: the three tabs' accents, the overview's
+    // statistics, the member avatars' gradient, muted texts, the settings
+    // tab's amber (clearing the members) and red (deleting the studio).
+    QColor overviewAccent;
+    QColor membersAccent;
+    QColor settingsAccent;
+    QColor completed;
+    QColor created;
+    QColor avatarFrom;
+    QColor avatarTo;
+    QColor muted;
+    QColor amber;
+    QColor red;
 
     // The feature guide.
     QColor guideBlue;
@@ -57,9 +83,14 @@ struct StudioPalette {
     QColor guideTitleFrom;
     QColor guideTitleTo;
 
-    static const StudioPalette& light();
-    static const StudioPalette& dark();
-    static const StudioPalette& of(bool dark) { return dark ? StudioPalette::dark() : light(); }
+    static StudioPalette of(const AppTheme& theme);
+    // By the theme the widget is shown in.
+    static StudioPalette of(const QWidget* widget);
+    // The built-in theme of that mode: only for the task knowledge page,
+    // which still keeps its mode instead of reading its widget's theme.
+    static StudioPalette of(bool dark);
+
+    bool operator==(const StudioPalette&) const = default;
 };
 
 } // namespace mofan

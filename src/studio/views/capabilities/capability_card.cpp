@@ -8,7 +8,7 @@
 #include "kit/icons/material_icon.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/menu/popup_menu.h"
-#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
@@ -65,9 +65,9 @@ QString statusLabel(CapabilityStatus status)
     return status == CapabilityStatus::active ? QStringLiteral("启用") : QStringLiteral("禁用");
 }
 
-QColor statusColour(CapabilityStatus status, const CapabilityPalette& palette)
+QColor statusColour(CapabilityStatus status, const StudioPalette& palette)
 {
-    return status == CapabilityStatus::active ? palette.activeStatus : palette.inactiveStatus;
+    return status == CapabilityStatus::active ? palette.success : palette.inactiveStatus;
 }
 
 CapabilityStatus targetOf(CapabilityStatus status)
@@ -221,12 +221,12 @@ QString CapabilityCard::promptLengthText() const
 
 QColor CapabilityCard::statusChipColour() const
 {
-    return statusColour(params_.capability.status, CapabilityPalette::of(this));
+    return statusColour(params_.capability.status, StudioPalette::of(this));
 }
 
 QColor CapabilityCard::statusButtonColour() const
 {
-    return statusColour(targetOf(params_.capability.status), CapabilityPalette::of(this));
+    return statusColour(targetOf(params_.capability.status), StudioPalette::of(this));
 }
 
 bool CapabilityCard::showsDescription() const
@@ -419,7 +419,7 @@ void CapabilityCard::pressStatusButton()
 
 void CapabilityCard::openMenu()
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     QList<PopupMenuEntry> entries;
     entries.append({QStringLiteral("edit"), QStringLiteral("编辑能力"), material::kCapabilityEdit});
     entries.append({QStringLiteral("duplicate"), QStringLiteral("复制能力"), material::kCapabilityCopy});
@@ -462,7 +462,7 @@ void CapabilityCard::chooseMenuValue(const QString& value)
 
 void CapabilityCard::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     const CapabilityCardLayout& l = layout();
     const SoftCapability& c = params_.capability;
     QPainter p(this);
@@ -477,8 +477,8 @@ void CapabilityCard::paintEvent(QPaintEvent*)
     }
 
     // The card: a selected one's border in the accent; selection mode dims the fill.
-    const QColor fill = params_.isSelectionMode ? withOpacity(palette.cardSurface, 0.11)
-                                                : withOpacity(palette.cardSurface, 0.95);
+    const QColor fill = params_.isSelectionMode ? withOpacity(palette.capabilityCard, 0.11)
+                                                : withOpacity(palette.capabilityCard, 0.95);
     const QColor border = params_.isSelected ? palette.accent : palette.border;
     p.setPen(QPen(border, params_.isSelected ? 2 : 1));
     p.setBrush(fill);
@@ -489,7 +489,7 @@ void CapabilityCard::paintEvent(QPaintEvent*)
         p.setBrush(params_.isSelected ? palette.accent : palette.fieldFill);
         p.drawRoundedRect(l.checkBox, 4, 4);
         if (params_.isSelected)
-            drawIcon(p, material::kCapabilityCheck, l.checkBox.adjusted(4, 4, -4, -4), palette.onFill);
+            drawIcon(p, material::kCapabilityCheck, l.checkBox.adjusted(4, 4, -4, -4), palette.onAccent);
     } else {
         const QColor colour = statusColour(c.status, palette);
         p.setPen(QPen(withOpacity(colour, 0.3), 1));
@@ -506,7 +506,7 @@ void CapabilityCard::paintEvent(QPaintEvent*)
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, statusLabel(c.status));
     }
 
-    p.setPen(palette.strongText);
+    p.setPen(palette.text);
     drawLines(p, l.nameLines, cardFont(font(), kCapabilityCardNameSize, 700), l.name.topLeft(), l.name.width(),
               l.nameStep);
 
@@ -548,7 +548,7 @@ void CapabilityCard::paintEvent(QPaintEvent*)
         p.setPen(palette.accent);
         p.setFont(countFont);
         p.drawText(countChip, Qt::AlignCenter | Qt::TextDontClip, count);
-        p.setPen(palette.strongText);
+        p.setPen(palette.text);
         drawLines(p, l.promptLines, cardFont(font(), kCapabilityCardPromptSize, 400, QStringLiteral("JetBrainsMono")),
                   QPointF(top.x(), top.y() + kCapabilityCardPromptChipHeight + spaceStep::kSm),
                   l.prompt.width() - 2 * kCapabilityCardPromptPadding, l.promptStep);
@@ -574,7 +574,7 @@ void CapabilityCard::paintEvent(QPaintEvent*)
         p.setPen(QPen(palette.border, 1));
         p.setBrush(palette.fieldFill);
         p.drawRoundedRect(l.menuButton, kCapabilityCardButtonRadius, kCapabilityCardButtonRadius);
-        const QColor ink = hover_->value() > 0.5 ? palette.strongText : palette.secondaryText;
+        const QColor ink = hover_->value() > 0.5 ? palette.text : palette.secondaryText;
         drawIcon(p, material::kCapabilityMenu, QRectF(l.menuButton.center() - QPointF(9, 9), QSizeF(18, 18)), ink);
     }
 }

@@ -20,7 +20,7 @@
 #include "kit/layout/wrap_layout.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
@@ -45,7 +45,7 @@ constexpr double kCentreSlide = 0.1;
 // thicker line while selected.
 class CentreChip : public TapArea {
 public:
-    CentreChip(QString label, int icon, std::function<QColor(const CapabilityPalette&)> colour, bool large,
+    CentreChip(QString label, int icon, std::function<QColor(const StudioPalette&)> colour, bool large,
                std::function<void()> onTap)
         : TapArea(std::move(onTap)), label_(std::move(label)), icon_(icon), colour_(std::move(colour)), large_(large)
     {
@@ -75,7 +75,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const CapabilityPalette palette = CapabilityPalette::of(this);
+        const StudioPalette palette = StudioPalette::of(this);
         const QColor c = colour_(palette);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -108,7 +108,7 @@ protected:
 private:
     QString label_;
     int icon_;
-    std::function<QColor(const CapabilityPalette&)> colour_;
+    std::function<QColor(const StudioPalette&)> colour_;
     bool large_;
     bool selected_ = false;
 };
@@ -137,19 +137,19 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
                                        .fontSize = typeStep::kSubtitle,
                                        .fontWeight = 700,
                                        .colorOf = [](const AppTheme& t) {
-                                           return CapabilityPalette::of(t).strongText;
+                                           return StudioPalette::of(t).text;
                                        }}),
                       1, Qt::AlignVCenter);
     counter_ = new GeneralText({.fontSize = typeStep::kCaption,
                                 .fontWeight = 600,
-                                .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).accent; }});
+                                .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).accent; }});
     counter_->setObjectName(QStringLiteral("centreCounter"));
     header->addWidget(counter_, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(spaceStep::kXs);
-    const auto accent = [](const CapabilityPalette& p) { return p.accent; };
+    const auto accent = [](const StudioPalette& p) { return p.accent; };
     managementTab_ = new CentreChip(QStringLiteral("能力管理"), material::kDashboard, accent, true,
                                     [this] { switchManagementMode(CapabilityManagementMode::management); });
     enableTab_ = new CentreChip(QStringLiteral("能力挂载"), material::kLink, accent, true,
@@ -168,11 +168,11 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
     allChip_ = new CentreChip(QStringLiteral("全部"), material::kFormatListBulleted, accent, false,
                               [this] { applyCapabilityStatusFilter(std::nullopt); });
     activeChip_ = new CentreChip(
-        QStringLiteral("已启用"), material::kCheckCircle, [](const CapabilityPalette& p) { return p.activeStatus; },
+        QStringLiteral("已启用"), material::kCheckCircle, [](const StudioPalette& p) { return p.success; },
         false, [this] { applyCapabilityStatusFilter(CapabilityStatus::active); });
     inactiveChip_ = new CentreChip(
         QStringLiteral("已禁用"), material::kCapabilityDisable,
-        [](const CapabilityPalette& p) { return p.inactiveStatus; }, false,
+        [](const StudioPalette& p) { return p.inactiveStatus; }, false,
         [this] { applyCapabilityStatusFilter(CapabilityStatus::inactive); });
     for (TapArea* chip : {allChip_, activeChip_, inactiveChip_})
         chips->addWidget(chip);

@@ -9,7 +9,7 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
@@ -50,7 +50,7 @@ CapabilityIconTile::CapabilityIconTile(int icon, int box, int glyph, QWidget* pa
 
 void CapabilityIconTile::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     if (icon_->tint() != palette.accent)
         icon_->setColor(palette.accent);
     QPainter p(this);
@@ -75,7 +75,7 @@ CapabilityDialogHeader::CapabilityDialogHeader(QString title, int icon, std::fun
                               .fontWeight = kCapabilityDialogTitleWeight,
                               .maxLines = 1,
                               .overflow = GeneralText::Overflow::ellipsis,
-                              .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).strongText; }});
+                              .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }});
     title_->setObjectName(QStringLiteral("dialogTitle"));
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(title_, 1, Qt::AlignVCenter);
@@ -88,7 +88,7 @@ CapabilityDialogHeader::CapabilityDialogHeader(QString title, int icon, std::fun
 
 void CapabilityDialogHeader::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(roundedCornersPath(QRectF(rect()), CornerRadii::top(kCapabilityDialogRadius)),
@@ -121,7 +121,7 @@ CapabilityDialogFooter::CapabilityDialogFooter(QString submitLabel, std::functio
     row->setContentsMargins(kCapabilityDialogBandPadding, kCapabilityDialogBandPadding, kCapabilityDialogBandPadding,
                             kCapabilityDialogBandPadding);
     row->setSpacing(kCapabilityDialogButtonGap);
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     cancel_ = new GeneralButton({.type = ButtonType::outline,
                                  .onPressed = std::move(onCancel),
                                  .text = QStringLiteral("取消"),
@@ -133,7 +133,7 @@ CapabilityDialogFooter::CapabilityDialogFooter(QString submitLabel, std::functio
                                  .text = submitLabel_,
                                  .height = kCapabilityDialogButtonHeight,
                                  .backgroundColor = palette.accent,
-                                 .textColor = palette.onFill,
+                                 .textColor = palette.onAccent,
                                  .mainAxisSizeMin = false});
     submit_->setObjectName(QStringLiteral("submit"));
     for (GeneralButton* button : {cancel_, submit_}) {
@@ -152,8 +152,8 @@ void CapabilityDialogFooter::changeEvent(QEvent* event)
 
 void CapabilityDialogFooter::restyle()
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
-    cancel_->setTextColor(palette.strongText);
+    const StudioPalette palette = StudioPalette::of(this);
+    cancel_->setTextColor(palette.text);
     cancel_->setBorderColor(palette.border);
 }
 
@@ -171,7 +171,7 @@ void CapabilityDialogFooter::setBusy(bool busy)
 
 void CapabilityDialogFooter::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(roundedCornersPath(QRectF(rect()), CornerRadii::bottom(kCapabilityDialogRadius)),
@@ -192,11 +192,11 @@ DuplicateSourceNotice::DuplicateSourceNotice(const QString& sourceName, QWidget*
     auto* heading = new GeneralText({.text = QStringLiteral("基于原能力创建副本"),
                                      .fontSize = typeStep::kBody,
                                      .fontWeight = 600,
-                                     .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).accent; }});
+                                     .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).accent; }});
     lines->addWidget(heading);
     source_ = new GeneralText({.text = QStringLiteral("原能力: ") + sourceName,
                                .fontSize = typeStep::kCaption,
-                               .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).secondaryText; }});
+                               .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }});
     source_->setObjectName(QStringLiteral("sourceName"));
     source_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lines->addWidget(source_);
@@ -205,7 +205,7 @@ DuplicateSourceNotice::DuplicateSourceNotice(const QString& sourceName, QWidget*
 
 void DuplicateSourceNotice::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(withOpacity(palette.accent, 0.25), 1));
@@ -228,11 +228,11 @@ CapabilityEnabledSwitch::CapabilityEnabledSwitch(bool value, std::function<void(
         {.text = std::move(title),
          .fontSize = typeStep::kBody,
          .fontWeight = 600,
-         .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).strongText; }}));
+         .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }}));
     lines->addWidget(new GeneralText(
         {.text = std::move(subtitle),
          .fontSize = typeStep::kCaption,
-         .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).secondaryText; }}));
+         .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }}));
     row->addLayout(lines, 1);
     switch_ = new ToggleSwitch(value, [this, onChanged = std::move(onChanged)](bool on) {
         switch_->setOn(on);
@@ -250,8 +250,8 @@ void CapabilityEnabledSwitch::setValue(bool value)
 
 void CapabilityEnabledSwitch::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
-    switch_->setOnColor(palette.activeStatus);
+    const StudioPalette palette = StudioPalette::of(this);
+    switch_->setOnColor(palette.success);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(palette.border, 1));

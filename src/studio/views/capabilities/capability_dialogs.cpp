@@ -9,7 +9,7 @@
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/icons/material_icon.h"
 #include "kit/inputs/text_controller.h"
-#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 
 #include <QPainter>
@@ -146,11 +146,11 @@ QSize CapabilityDialogFrame::sizeHint() const
 
 void CapabilityDialogFrame::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(palette.dialogSurface);
+    p.setBrush(palette.card);
     p.drawRoundedRect(QRectF(rect()), kCapabilityDialogPanelRadius, kCapabilityDialogPanelRadius);
 }
 

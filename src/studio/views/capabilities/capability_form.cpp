@@ -11,7 +11,7 @@
 #include "kit/inputs/input_decorator.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
@@ -65,12 +65,12 @@ QWidget* cardHeading(int icon, const QString& title, const QString& subtitle, QW
         {.text = title,
          .fontSize = typeStep::kSubtitle,
          .fontWeight = 600,
-         .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).strongText; }}));
+         .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }}));
     if (!subtitle.isEmpty())
         lines->addWidget(new GeneralText(
             {.text = subtitle,
              .fontSize = typeStep::kCaption,
-             .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).secondaryText; }}));
+             .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }}));
     row->addLayout(lines, 1);
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignVCenter);
@@ -85,11 +85,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const CapabilityPalette palette = CapabilityPalette::of(this);
+        const StudioPalette palette = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(palette.border, 1));
-        p.setBrush(palette.cardSurface);
+        p.setBrush(palette.capabilityCard);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCapabilityFormCardRadius,
                           kCapabilityFormCardRadius);
     }
@@ -140,7 +140,7 @@ CapabilityTextField::CapabilityTextField(Params params, QWidget* parent) : QWidg
     label_ = new GeneralText({.text = params_.label,
                               .fontSize = typeStep::kBodySmall,
                               .fontWeight = 600,
-                              .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).secondaryText; }});
+                              .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }});
     label_->setObjectName(QStringLiteral("fieldLabel"));
     labelRow->addWidget(label_, 1);
     column->addLayout(labelRow);
@@ -169,7 +169,7 @@ CapabilityTextField::CapabilityTextField(Params params, QWidget* parent) : QWidg
     column->addWidget(input_);
     error_ = new GeneralText({.text = QString(),
                               .fontSize = typeStep::kCaption,
-                              .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).danger; }});
+                              .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).danger; }});
     error_->setObjectName(QStringLiteral("fieldError"));
     error_->hide();
     column->addWidget(error_);
@@ -204,7 +204,7 @@ void CapabilityTextField::changeEvent(QEvent* event)
 
 void CapabilityTextField::restyle()
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     icon_->setColor(palette.accent);
     InputDecoration decoration = input_->decorator()->decoration();
     decoration.fillColor = palette.fieldFill;
@@ -281,14 +281,14 @@ void CapabilityFormSection::applyOpenness()
 
 void CapabilityFormSection::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     if (chevron_->tint() != palette.secondaryText)
         chevron_->setColor(palette.secondaryText);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(palette.border, 1));
-    p.setBrush(palette.cardSurface);
+    p.setBrush(palette.capabilityCard);
     p.drawRoundedRect(box, kCapabilityFormCardRadius, kCapabilityFormCardRadius);
     if (open_) {
         // The header row tinted while the section is open.
@@ -363,7 +363,7 @@ CapabilityForm::CapabilityForm(Params params, QWidget* parent) : QWidget(parent)
         {.text = QStringLiteral("分类"),
          .fontSize = typeStep::kBodySmall,
          .fontWeight = 600,
-         .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).secondaryText; }}));
+         .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }}));
     std::vector<DropdownOption<QString>> options;
     for (const QString& category : params_.categories)
         options.push_back({category, category, category});

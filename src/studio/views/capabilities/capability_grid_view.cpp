@@ -18,7 +18,7 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
@@ -49,11 +49,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const CapabilityPalette palette = CapabilityPalette::of(this);
+        const StudioPalette palette = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(tinted_ ? withOpacity(palette.accent, 0.25) : palette.border, 1));
-        p.setBrush(tinted_ ? withOpacity(palette.accent, 0.06) : palette.cardSurface);
+        p.setBrush(tinted_ ? withOpacity(palette.accent, 0.06) : palette.capabilityCard);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCapabilityWelcomeCardRadius,
                           kCapabilityWelcomeCardRadius);
     }
@@ -290,7 +290,7 @@ QWidget* CapabilityGridView::buildLoading()
     auto* tile = new QWidget;
     tile->setFixedSize(kCapabilityGridStateTile, kCapabilityGridStateTile);
     auto* tileRow = new QHBoxLayout(tile);
-    tileRow->addWidget(new LoadingSpinner(kCapabilityGridStateGlyph, CapabilityPalette::of(this).accent, 3), 0,
+    tileRow->addWidget(new LoadingSpinner(kCapabilityGridStateGlyph, StudioPalette::of(this).accent, 3), 0,
                        Qt::AlignCenter);
     column->addWidget(tile, 0, Qt::AlignHCenter);
     column->addWidget(centredCapabilityText(QStringLiteral("正在加载能力..."), typeStep::kSubtitle, 600, false));
@@ -337,7 +337,7 @@ QWidget* CapabilityGridView::buildWelcome()
                                           .fontSize = typeStep::kSubtitle,
                                           .fontWeight = 600,
                                           .colorOf = [](const AppTheme& t) {
-                                              return CapabilityPalette::of(t).strongText;
+                                              return StudioPalette::of(t).text;
                                           }}),
                          1);
     introColumn->addLayout(introHead);
@@ -346,7 +346,7 @@ QWidget* CapabilityGridView::buildWelcome()
                                 "设定，甚至是一套完整的创作规则。这些能力将直接影响虚拟人的创作风格和内容质量。"),
          .fontSize = typeStep::kBody,
          .lineHeight = 1.5,
-         .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).secondaryText; }}));
+         .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }}));
     auto* examples = new CapabilityWelcomeCard(true);
     auto* exampleColumn = new QVBoxLayout(examples);
     exampleColumn->setContentsMargins(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kLg);
@@ -355,7 +355,7 @@ QWidget* CapabilityGridView::buildWelcome()
                                               .fontSize = typeStep::kBody,
                                               .fontWeight = 600,
                                               .colorOf = [](const AppTheme& t) {
-                                                  return CapabilityPalette::of(t).accent;
+                                                  return StudioPalette::of(t).accent;
                                               }}));
     const struct {
         int icon;
@@ -376,12 +376,12 @@ QWidget* CapabilityGridView::buildWelcome()
                                           .fontSize = typeStep::kBody,
                                           .fontWeight = 600,
                                           .colorOf = [](const AppTheme& t) {
-                                              return CapabilityPalette::of(t).strongText;
+                                              return StudioPalette::of(t).text;
                                           }}));
         texts->addWidget(new GeneralText({.text = QString::fromUtf8(row.text),
                                           .fontSize = typeStep::kBodySmall,
                                           .colorOf = [](const AppTheme& t) {
-                                              return CapabilityPalette::of(t).secondaryText;
+                                              return StudioPalette::of(t).secondaryText;
                                           }}));
         line->addLayout(texts, 1);
         exampleColumn->addLayout(line);
@@ -400,21 +400,21 @@ QWidget* CapabilityGridView::buildWelcome()
                                            .fontSize = typeStep::kSubtitle,
                                            .fontWeight = 600,
                                            .colorOf = [](const AppTheme& t) {
-                                               return CapabilityPalette::of(t).strongText;
+                                               return StudioPalette::of(t).text;
                                            }}));
     actionHead->addStretch(1);
     actionColumn->addLayout(actionHead);
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     create_ = new GeneralButton({.onPressed =
                                      [this] {
                                          if (params_.onCreateCapability)
                                              params_.onCreateCapability();
                                      },
                                  .text = QStringLiteral("立即创建能力"),
-                                 .icon = materialIcon(material::kAdd, 18, palette.onFill),
+                                 .icon = materialIcon(material::kAdd, 18, palette.onAccent),
                                  .height = 44,
                                  .backgroundColor = palette.accent,
-                                 .textColor = palette.onFill});
+                                 .textColor = palette.onAccent});
     create_->setObjectName(QStringLiteral("createCapability"));
     actionColumn->addWidget(create_, 0, Qt::AlignHCenter);
     column->addWidget(action);
@@ -451,16 +451,16 @@ QWidget* CapabilityGridView::buildGridPage()
     texts->addStretch(1);
     pageText_ = new GeneralText({.fontSize = typeStep::kBodySmall,
                                  .fontWeight = 600,
-                                 .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).strongText; }});
+                                 .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }});
     totalText_ = new GeneralText({.fontSize = typeStep::kBodySmall,
-                                  .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).secondaryText; }});
+                                  .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }});
     heldText_ = new GeneralText({.fontSize = typeStep::kBodySmall,
-                                 .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).secondaryText; }});
+                                 .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }});
     for (GeneralText* text : {pageText_, totalText_, heldText_})
         texts->addWidget(text);
     texts->addStretch(1);
     footerColumn->addLayout(texts);
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     loadMore_ = new GeneralButton({.size = ButtonSize::small,
                                    .onPressed =
                                        [this] {
@@ -469,7 +469,7 @@ QWidget* CapabilityGridView::buildGridPage()
                                        },
                                    .text = QStringLiteral("加载更多"),
                                    .backgroundColor = palette.accent,
-                                   .textColor = palette.onFill});
+                                   .textColor = palette.onAccent});
     loadMore_->setObjectName(QStringLiteral("loadMore"));
     footerColumn->addWidget(loadMore_, 0, Qt::AlignHCenter);
     spinner_ = new LoadingSpinner(20, palette.accent, 2);

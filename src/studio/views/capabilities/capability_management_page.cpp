@@ -21,7 +21,7 @@
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -127,23 +127,23 @@ QWidget* CapabilityManagementView::buildHeader(const std::function<void()>& onBa
                                        .fontSize = typeStep::kHeadlineSmall,
                                        .fontWeight = 700,
                                        .colorOf = [](const AppTheme& t) {
-                                           return CapabilityPalette::of(t).strongText;
+                                           return StudioPalette::of(t).text;
                                        }}));
     subtitle_ = new GeneralText({.text = request_.virtualHumanName + QStringLiteral(" • 专业能力配置与管理"),
                                  .fontSize = typeStep::kBodySmall,
                                  .maxLines = 1,
                                  .overflow = GeneralText::Overflow::ellipsis,
-                                 .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).secondaryText; }});
+                                 .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }});
     subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(subtitle_);
     row->addLayout(titles, 1);
 
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     create_ = new GeneralButton({.onPressed = [this] { showCreateCapabilityDialog(); },
                                  .text = QStringLiteral("创建能力"),
-                                 .icon = materialIcon(material::kAdd, 18, palette.onFill),
+                                 .icon = materialIcon(material::kAdd, 18, palette.onAccent),
                                  .backgroundColor = palette.accent,
-                                 .textColor = palette.onFill});
+                                 .textColor = palette.onAccent});
     create_->setObjectName(QStringLiteral("createCapability"));
     row->addWidget(create_);
 
@@ -154,7 +154,7 @@ QWidget* CapabilityManagementView::buildHeader(const std::function<void()>& onBa
     bar->setSpacing(spaceStep::kMd);
     batchCounter_ = new GeneralText({.fontSize = typeStep::kBody,
                                      .fontWeight = 600,
-                                     .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).accent; }});
+                                     .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).accent; }});
     batchCounter_->setObjectName(QStringLiteral("batchCounter"));
     bar->addWidget(batchCounter_, 0, Qt::AlignVCenter);
     clearSelection_ = new GeneralButton({.type = ButtonType::outline,
@@ -172,7 +172,7 @@ QWidget* CapabilityManagementView::buildHeader(const std::function<void()>& onBa
                                             PopupMenuEntry remove{QStringLiteral("delete"), QStringLiteral("批量删除"),
                                                                   material::kCapabilityDelete};
                                             remove.dividerBefore = true;
-                                            remove.color = CapabilityPalette::of(this).danger;
+                                            remove.color = StudioPalette::of(this).danger;
                                             entries.append(remove);
                                             QPointer<CapabilityManagementView> self(this);
                                             showPopupMenu(this, batchMenu_->mapToGlobal(batchMenu_->rect().bottomLeft()),
@@ -183,7 +183,7 @@ QWidget* CapabilityManagementView::buildHeader(const std::function<void()>& onBa
                                         },
                                     .text = QStringLiteral("批量操作"),
                                     .backgroundColor = palette.accent,
-                                    .textColor = palette.onFill});
+                                    .textColor = palette.onAccent});
     batchMenu_->setObjectName(QStringLiteral("batchMenu"));
     bar->addWidget(batchMenu_);
     row->addWidget(batchBar_);
@@ -495,8 +495,8 @@ bool CapabilityManagementPage::eventFilter(QObject* watched, QEvent* event)
 
 void CapabilityManagementPage::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
-    QPainter(this).fillRect(rect(), themeOf(this).isDark() ? palette.dialogSurface : palette.fieldFill);
+    const StudioPalette palette = StudioPalette::of(this);
+    QPainter(this).fillRect(rect(), themeOf(this).isDark() ? palette.card : palette.fieldFill);
 }
 
 CapabilityManagementPage* openCapabilityManagement(QWidget* context, CapabilityManagementRequest request)

@@ -18,7 +18,7 @@
 #include "kit/scroll/lazy_row_list.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
@@ -50,7 +50,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const CapabilityPalette palette = CapabilityPalette::of(this);
+        const StudioPalette palette = StudioPalette::of(this);
         const QColor c = mounted_ ? palette.accent : palette.secondaryText;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -65,9 +65,9 @@ private:
     bool mounted_;
 };
 
-QColor mountedColour(bool mounted, const CapabilityPalette& palette)
+QColor mountedColour(bool mounted, const StudioPalette& palette)
 {
-    return mounted ? palette.activeStatus : palette.secondaryText;
+    return mounted ? palette.success : palette.secondaryText;
 }
 
 } // namespace
@@ -113,16 +113,16 @@ CapabilityMountRow::CapabilityMountRow(SoftCapability capability, bool mounted, 
                                   .fontSize = typeStep::kCaptionSmall,
                                   .fontWeight = 600,
                                   .colorOf = [mounted](const AppTheme& t) {
-                                      return mountedColour(mounted, CapabilityPalette::of(t));
+                                      return mountedColour(mounted, StudioPalette::of(t));
                                   }});
     chip->setObjectName(QStringLiteral("mountState"));
     row->addWidget(chip, 0, Qt::AlignVCenter);
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     button_ = new GeneralButton({.size = ButtonSize::small,
                                  .onPressed = std::move(onToggle),
                                  .text = mounted_ ? QStringLiteral("卸载") : QStringLiteral("挂载"),
-                                 .backgroundColor = mounted_ ? palette.disableFill : palette.activeStatus,
-                                 .textColor = palette.onFill});
+                                 .backgroundColor = mounted_ ? palette.disableFill : palette.success,
+                                 .textColor = palette.onAccent});
     button_->setObjectName(QStringLiteral("mountButton"));
     button_->setEnabled(!busy);
     row->addWidget(button_, 0, Qt::AlignVCenter);
@@ -140,11 +140,11 @@ bool CapabilityMountRow::startsTap(const QPoint& pos) const
 
 void CapabilityMountRow::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(mounted_ ? withOpacity(palette.accent, 0.3) : palette.border, 1));
-    p.setBrush(isHovered() ? palette.fieldFill : palette.cardSurface);
+    p.setBrush(isHovered() ? palette.fieldFill : palette.capabilityCard);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kMountRowRadius, kMountRowRadius);
 }
 
@@ -166,7 +166,7 @@ CapabilityMountDetailDialog::CapabilityMountDetailDialog(SoftCapability capabili
     state_ = new GeneralText({.text = capability.category + (mounted ? QStringLiteral(" • 已挂载") : QStringLiteral(" • 未挂载")),
                               .fontSize = typeStep::kCaption,
                               .colorOf = [mounted](const AppTheme& t) {
-                                  return mountedColour(mounted, CapabilityPalette::of(t));
+                                  return mountedColour(mounted, StudioPalette::of(t));
                               }});
     state_->setObjectName(QStringLiteral("mountDetailState"));
     titles->addWidget(state_);
@@ -175,7 +175,7 @@ CapabilityMountDetailDialog::CapabilityMountDetailDialog(SoftCapability capabili
                                      .fontSize = typeStep::kCaptionSmall,
                                      .fontWeight = 600,
                                      .colorOf = [mounted](const AppTheme& t) {
-                                         return mountedColour(mounted, CapabilityPalette::of(t));
+                                         return mountedColour(mounted, StudioPalette::of(t));
                                      }}),
                     0, Qt::AlignTop);
     column->addLayout(head);
@@ -183,7 +183,7 @@ CapabilityMountDetailDialog::CapabilityMountDetailDialog(SoftCapability capabili
     column->addWidget(capabilityText(capability.description, typeStep::kBodySmall, 400, true));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(spaceStep::kSm);
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     close_ = new GeneralButton({.type = ButtonType::outline,
                                 .onPressed = [this] { closeModalDialog(this); },
                                 .text = QStringLiteral("关闭"),
@@ -192,7 +192,7 @@ CapabilityMountDetailDialog::CapabilityMountDetailDialog(SoftCapability capabili
     toggle_ = new GeneralButton({.onPressed = std::move(onToggle),
                                  .text = mounted ? QStringLiteral("卸载") : QStringLiteral("挂载"),
                                  .backgroundColor = mounted ? palette.disableFill : palette.accent,
-                                 .textColor = palette.onFill,
+                                 .textColor = palette.onAccent,
                                  .mainAxisSizeMin = false});
     toggle_->setObjectName(QStringLiteral("toggleMount"));
     for (GeneralButton* b : {close_, toggle_}) {
@@ -210,7 +210,7 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     loadingPage_ = new QWidget;
     auto* loading = new QVBoxLayout(loadingPage_);
     loading->addStretch(1);
-    loading->addWidget(new LoadingSpinner(28, CapabilityPalette::of(this).accent, 2.5), 0, Qt::AlignHCenter);
+    loading->addWidget(new LoadingSpinner(28, StudioPalette::of(this).accent, 2.5), 0, Qt::AlignHCenter);
     loading->addWidget(centredCapabilityText(QStringLiteral("正在加载能力列表..."), typeStep::kBody, 500, true));
     loading->addStretch(1);
 
@@ -224,12 +224,12 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     explanation_ = centredCapabilityText(QString(), typeStep::kBodySmall, 400, true);
     explanation_->setObjectName(QStringLiteral("mountExplanation"));
     empty->addWidget(explanation_);
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     emptyCreate_ = new GeneralButton({.onPressed = [this] { openManagement(); },
                                       .text = QStringLiteral("请先为虚拟人创建专属能力"),
-                                      .icon = materialIcon(material::kAdd, 16, palette.onFill),
+                                      .icon = materialIcon(material::kAdd, 16, palette.onAccent),
                                       .backgroundColor = palette.accent,
-                                      .textColor = palette.onFill});
+                                      .textColor = palette.onAccent});
     emptyCreate_->setObjectName(QStringLiteral("createForMount"));
     empty->addWidget(emptyCreate_, 0, Qt::AlignHCenter);
     empty->addStretch(1);
@@ -383,7 +383,7 @@ QWidget* CapabilityMountPanel::buildRow(int index)
         auto* row = new QHBoxLayout(footer);
         row->setContentsMargins(0, spaceStep::kMd, 0, spaceStep::kMd);
         if (state.isLoadingMore)
-            row->addWidget(new LoadingSpinner(20, CapabilityPalette::of(this).accent, 2), 0, Qt::AlignHCenter);
+            row->addWidget(new LoadingSpinner(20, StudioPalette::of(this).accent, 2), 0, Qt::AlignHCenter);
         else if (!state.hasMore)
             row->addWidget(centredCapabilityText(QStringLiteral("没有更多了"), typeStep::kCaption, 400, true), 1);
         return footer;

@@ -19,7 +19,7 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
@@ -49,7 +49,7 @@ public:
     struct Look {
         QString text {};
         int icon = 0;
-        std::function<QColor(const CapabilityPalette&)> colour {};
+        std::function<QColor(const StudioPalette&)> colour {};
         double fill = 0.1;
         double line = 0.3;
         int fontSize = typeStep::kMicro;
@@ -67,7 +67,7 @@ public:
     }
 
     QString text() const { return look_.text; }
-    QColor colour() const { return look_.colour(CapabilityPalette::of(this)); }
+    QColor colour() const { return look_.colour(StudioPalette::of(this)); }
 
     QSize sizeHint() const override
     {
@@ -83,7 +83,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const CapabilityPalette palette = CapabilityPalette::of(this);
+        const StudioPalette palette = StudioPalette::of(this);
         const QColor c = look_.colour(palette);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -147,7 +147,7 @@ QSize CapabilityChip::sizeHint() const
 
 void CapabilityChip::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     const QColor c = kind_ == Kind::variable ? palette.accent : palette.secondaryText;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -175,8 +175,8 @@ CapabilitySectionRow::CapabilitySectionRow(SoftCapability capability, std::funct
     first->setSpacing(spaceStep::kSm);
     const bool active = capability_.status == CapabilityStatus::active;
     badge_ = new SectionPill({.text = active ? QStringLiteral("已启用") : QStringLiteral("已禁用"),
-                              .colour = [active](const CapabilityPalette& p) {
-                                  return active ? p.activeStatus : p.inactiveStatus;
+                              .colour = [active](const StudioPalette& p) {
+                                  return active ? p.success : p.inactiveStatus;
                               }},
                              {});
     badge_->setObjectName(QStringLiteral("statusBadge"));
@@ -204,8 +204,8 @@ CapabilitySectionRow::CapabilitySectionRow(SoftCapability capability, std::funct
     }
     row->addLayout(column, 1);
     switch_ = new SectionPill({.text = active ? QStringLiteral("禁用") : QStringLiteral("启用"),
-                               .colour = [active](const CapabilityPalette& p) {
-                                   return active ? p.disableFill : p.activeStatus;
+                               .colour = [active](const StudioPalette& p) {
+                                   return active ? p.disableFill : p.success;
                                },
                                .fill = 0.08,
                                .line = 0.18,
@@ -217,7 +217,7 @@ CapabilitySectionRow::CapabilitySectionRow(SoftCapability capability, std::funct
     switch_->setObjectName(QStringLiteral("statusSwitch"));
     row->addWidget(switch_, 0, Qt::AlignVCenter);
     menu_ = new SectionPill({.icon = material::kCapabilityMenu,
-                             .colour = [](const CapabilityPalette& p) { return p.secondaryText; },
+                             .colour = [](const StudioPalette& p) { return p.secondaryText; },
                              .fill = 0,
                              .fontSize = 14,
                              .padding = {8, 9, 8, 9},
@@ -254,11 +254,11 @@ bool CapabilitySectionRow::startsTap(const QPoint& pos) const
 
 void CapabilitySectionRow::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(palette.border, 1));
-    p.setBrush(isHovered() ? palette.fieldFill : palette.cardSurface);
+    p.setBrush(isHovered() ? palette.fieldFill : palette.capabilityCard);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kSectionRowRadius, kSectionRowRadius);
 }
 
@@ -289,8 +289,8 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     headerRow->addLayout(titles, 1);
     const bool active = capability.status == CapabilityStatus::active;
     headerRow->addWidget(new SectionPill({.text = active ? QStringLiteral("启用") : QStringLiteral("禁用"),
-                                          .colour = [active](const CapabilityPalette& p) {
-                                              return active ? p.activeStatus : p.inactiveStatus;
+                                          .colour = [active](const StudioPalette& p) {
+                                              return active ? p.success : p.inactiveStatus;
                                           },
                                           .line = 0,
                                           .padding = {8, 4, 8, 4}},
@@ -313,7 +313,7 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
         prompt_ = new GeneralText({.text = shownPrompt(capability.prompt),
                                    .fontSize = typeStep::kBody,
                                    .lineHeight = 1.5,
-                                   .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).strongText; }});
+                                   .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }});
         prompt_->setObjectName(QStringLiteral("previewPrompt"));
         QFont mono = prompt_->font();
         mono.setFamilies({QStringLiteral("monospace")});
@@ -348,7 +348,7 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
     footerRow->setSpacing(spaceStep::kSm);
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     edit_ = new GeneralButton({.type = ButtonType::outline,
                                .onPressed = std::move(onEdit),
                                .text = QStringLiteral("编辑能力"),
@@ -360,9 +360,9 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     switch_ = new GeneralButton(
         {.onPressed = std::move(onSwitch),
          .text = active ? QStringLiteral("禁用") : QStringLiteral("启用"),
-         .icon = materialIcon(active ? material::kCapabilityDisable : material::kCapabilityEnableAlt, 16, palette.onFill),
-         .backgroundColor = active ? palette.disableFill : palette.activeStatus,
-         .textColor = palette.onFill,
+         .icon = materialIcon(active ? material::kCapabilityDisable : material::kCapabilityEnableAlt, 16, palette.onAccent),
+         .backgroundColor = active ? palette.disableFill : palette.success,
+         .textColor = palette.onAccent,
          .mainAxisSizeMin = false});
     switch_->setObjectName(QStringLiteral("switchCapability"));
     for (GeneralButton* button : {edit_, switch_}) {
@@ -380,11 +380,11 @@ QList<CapabilityChip*> CapabilityPreviewDialog::tagChips() const
 
 void CapabilityPreviewDialog::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(palette.dialogSurface);
+    p.setBrush(palette.card);
     p.drawRoundedRect(QRectF(rect()), kPreviewRadius, kPreviewRadius);
     // The rules under the header and above the footer, and the prompt's box.
     const QList<QWidget*> parts = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -480,7 +480,7 @@ void MemberCapabilitySection::rebuild()
         static_cast<TapArea*>(row->menuButton())->setOnTap([self, weakRow, c] {
             if (!self || !weakRow)
                 return;
-            const CapabilityPalette palette = CapabilityPalette::of(self);
+            const StudioPalette palette = StudioPalette::of(self);
             QList<PopupMenuEntry> entries;
             entries.append({QStringLiteral("duplicate"), QStringLiteral("复制"), material::kCapabilityCopy});
             PopupMenuEntry remove{QStringLiteral("delete"), QStringLiteral("删除"), material::kCapabilityDelete};
@@ -503,19 +503,19 @@ void MemberCapabilitySection::rebuild()
         auto* noticeRow = new QHBoxLayout(notice_);
         noticeRow->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
         noticeRow->setSpacing(spaceStep::kSm);
-        noticeRow->addWidget(materialIcon(material::kInfo, 16, CapabilityPalette::of(this).notice), 0, Qt::AlignTop);
+        noticeRow->addWidget(materialIcon(material::kInfo, 16, StudioPalette::of(this).warning), 0, Qt::AlignTop);
         noticeText_ = new GeneralText(
             {.text = QStringLiteral("仅显示前20条数据，共 %1 个能力。点击\"查看全部能力\"查看更多数据。").arg(state.totalCount),
              .fontSize = typeStep::kCaption,
              .fontWeight = 500,
              .lineHeight = 1.3,
-             .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).notice; }});
+             .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).warning; }});
         noticeRow->addWidget(noticeText_, 1);
         listColumn->addWidget(notice_);
     }
     listColumn->addStretch(1);
     outer->addWidget(plainScrollArea(list, Qt::Vertical), 1);
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     viewAll_ = new GeneralButton({.size = ButtonSize::small,
                                   .type = ButtonType::outline,
                                   .onPressed =
@@ -538,7 +538,7 @@ QWidget* MemberCapabilitySection::buildLoading()
     box->setObjectName(QStringLiteral("sectionLoading"));
     box->setFixedHeight(kSectionLoadingHeight);
     auto* row = new QHBoxLayout(box);
-    row->addWidget(new LoadingSpinner(24, withOpacity(CapabilityPalette::of(this).accent, 0.8), 2.5), 0,
+    row->addWidget(new LoadingSpinner(24, withOpacity(StudioPalette::of(this).accent, 0.8), 2.5), 0,
                    Qt::AlignCenter);
     auto* outer = new QWidget;
     auto* column = new QVBoxLayout(outer);
@@ -565,7 +565,7 @@ QWidget* MemberCapabilitySection::buildEmpty()
                                      400, true),
                       0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::k2xl);
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     QPointer<MemberCapabilitySection> self(this);
     emptyCreate_ = new GeneralButton({.onPressed =
                                           [self] {
@@ -573,9 +573,9 @@ QWidget* MemberCapabilitySection::buildEmpty()
                                                   self->openManagement();
                                           },
                                       .text = QStringLiteral("立即创建能力"),
-                                      .icon = materialIcon(material::kAdd, 16, palette.onFill),
+                                      .icon = materialIcon(material::kAdd, 16, palette.onAccent),
                                       .backgroundColor = palette.accent,
-                                      .textColor = palette.onFill});
+                                      .textColor = palette.onAccent});
     emptyCreate_->setObjectName(QStringLiteral("createCapability"));
     column->addWidget(emptyCreate_, 0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::kMd);

@@ -1,12 +1,11 @@
 #include "studio/views/detail/detail_parts.h"
 
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "kit/icons/material_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QPainter>
@@ -64,7 +63,7 @@ DetailCard::DetailCard(QWidget* parent, int radius) : QWidget(parent), radius_(r
 
 void DetailCard::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colours.border, 1));

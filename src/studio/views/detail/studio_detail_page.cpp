@@ -7,7 +7,7 @@
 #include "studio/views/letter_avatar.h"
 #include "studio/views/members/members_panel.h"
 #include "studio/views/show_studio_errors.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/ai_studio_cubit.h"
 
@@ -24,8 +24,6 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
-#include "kit/theme/palettes/studio_detail_palette.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
@@ -53,9 +51,9 @@ struct DetailTabInfo {
     int icon;
 };
 
-DetailTabInfo detailTabInfo(StudioDetailTab tab)
+DetailTabInfo detailTabInfo(StudioDetailTab tab, const QWidget* widget)
 {
-    const StudioDetailPalette& fixed = StudioDetailPalette::get();
+    const StudioPalette fixed = StudioPalette::of(widget);
     switch (tab) {
     case StudioDetailTab::overview:
         return {QStringLiteral("工作室概览"), QStringLiteral("查看工作室的整体状况和活动概览"), fixed.overviewAccent,
@@ -124,7 +122,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), studioPaletteOf(this).border); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), StudioPalette::of(this).border); }
 };
 
 QWidget* detailStatRow(int icon, QColor colour, const QString& label, GeneralText* value, QWidget* parent)
@@ -343,7 +341,7 @@ void StudioDetailPage::fillSidePanel()
     column->setContentsMargins(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kLg);
     column->setSpacing(spaceStep::kSmMd);
     const AIStudio& studio = *shown_;
-    const StudioDetailPalette& fixed = StudioDetailPalette::get();
+    const StudioPalette fixed = StudioPalette::of(this);
     auto* top = new QHBoxLayout;
     TooltipIconButton::Params back;
     back.width = 32;
@@ -363,15 +361,15 @@ void StudioDetailPage::fillSidePanel()
     column->addWidget(detailText(studio.description, {.size = typeStep::kBody, .maxLines = 3, .lineHeight = 1.4,
                                                       .colour = detailMutedColour},
                                  side_));
-    column->addWidget(new DetailBadge(QStringLiteral("智能协作"), [](const AppTheme&) {
-        return StudioDetailPalette::get().collaboration;
+    column->addWidget(new DetailBadge(QStringLiteral("智能协作"), [](const AppTheme& theme) {
+        return StudioPalette::of(theme).collaboration;
     }, material::kAutoAwesome, side_), 0, Qt::AlignLeft);
     column->addSpacing(spaceStep::kSm);
     column->addWidget(detailText(QStringLiteral("工作空间"), {.size = typeStep::kCaption, .weight = 600, .colour = detailMutedColour},
                                  side_));
     column->addWidget(new DetailLine(side_));
     for (StudioDetailTab tab : {StudioDetailTab::overview, StudioDetailTab::members, StudioDetailTab::settings}) {
-        auto* entry = new DetailTabEntry(detailTabInfo(tab), tab == tab_, [this, tab] { setTab(tab); }, side_);
+        auto* entry = new DetailTabEntry(detailTabInfo(tab, side_), tab == tab_, [this, tab] { setTab(tab); }, side_);
         tabEntries_.push_back(entry);
         column->addWidget(entry);
     }
@@ -384,11 +382,11 @@ void StudioDetailPage::fillSidePanel()
                               .colour = online == 0 ? std::function<QColor(const AppTheme&)>(detailMutedColour)
                                                     : [](const AppTheme& t) { return t.colorScheme().primary; }},
                              nullptr);
-    column->addWidget(detailStatRow(material::kGroups, fixed.statBlue, QStringLiteral("团队成员"), memberStat_, side_));
+    column->addWidget(detailStatRow(material::kGroups, fixed.accent, QStringLiteral("团队成员"), memberStat_, side_));
     column->addWidget(detailStatRow(material::kPsychology, fixed.collaboration, QStringLiteral("协作模式"),
                                     detailText(QStringLiteral("智能协作"), {.size = typeStep::kCaption, .weight = 600,
-                                                                          .colour = [](const AppTheme&) {
-                                                                              return StudioDetailPalette::get()
+                                                                          .colour = [](const AppTheme& theme) {
+                                                                              return StudioPalette::of(theme)
                                                                                   .collaboration;
                                                                           }},
                                                nullptr),
@@ -411,7 +409,7 @@ void StudioDetailPage::setTab(StudioDetailTab tab)
 
 void StudioDetailPage::buildTab()
 {
-    const DetailTabInfo info = detailTabInfo(tab_);
+    const DetailTabInfo info = detailTabInfo(tab_, this);
     title_->setText(info.title);
     subtitle_->setText(info.subtitle);
     if (tabView_) {

@@ -3,7 +3,7 @@
 #include "studio/views/detail/detail_parts.h"
 #include "studio/views/letter_avatar.h"
 #include "studio/views/member_avatar_stack.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "core/clock/clock.h"
 #include "kit/hover/tap_area.h"
@@ -11,8 +11,6 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_detail_palette.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
@@ -49,12 +47,12 @@ OverviewColour overviewFixed(QColor colour)
 // Muted where the modes differ: a light grey in the dark theme, a mid grey in the light one.
 QColor overviewMuted(const AppTheme& theme)
 {
-    return StudioDetailPalette::get().muted(theme.isDark());
+    return StudioPalette::of(theme).muted;
 }
 
 QColor overviewMemberStatusColour(const QWidget* widget, AIStudioMemberStatus status)
 {
-    return studioPaletteOf(widget).memberStatus.at(std::size_t(status));
+    return StudioPalette::of(widget).memberStatus.at(std::size_t(status));
 }
 
 QString overviewOr(const Nullable<QString>& text, const QString& fallback)
@@ -73,7 +71,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const StudioDetailPalette& fixed = StudioDetailPalette::get();
+        const StudioPalette fixed = StudioPalette::of(this);
         const QColor status = overviewMemberStatusColour(this, status_);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -98,11 +96,11 @@ protected:
         } else {
             const int glyph = 22;
             painter.drawPixmap(QPointF(circle.center().x() - glyph / 2.0, circle.center().y() - glyph / 2.0),
-                               personGlyph(glyph, fixed.onFill, devicePixelRatioF()));
+                               personGlyph(glyph, fixed.onAccent, devicePixelRatioF()));
         }
         const QRectF dot(circle.right() - kOverviewStatusDot - 2, circle.bottom() - kOverviewStatusDot - 2,
                          kOverviewStatusDot, kOverviewStatusDot);
-        painter.setPen(QPen(studioPaletteOf(this).card, 1.5));
+        painter.setPen(QPen(StudioPalette::of(this).card, 1.5));
         painter.setBrush(status);
         painter.drawEllipse(dot);
     }
@@ -123,7 +121,7 @@ protected:
     {
         if (!underMouse())
             return;
-        QColor tint = StudioDetailPalette::get().statBlue;
+        QColor tint = StudioPalette::of(this).accent;
         tint.setAlphaF(0.08f);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -203,7 +201,7 @@ int countOnlineMembers(const AIStudio& studio)
 StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onViewMembers, QWidget* parent)
     : QWidget(parent), studio_(std::move(studio)), onViewMembers_(std::move(onViewMembers))
 {
-    const StudioDetailPalette& fixed = StudioDetailPalette::get();
+    const StudioPalette fixed = StudioPalette::of(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -239,11 +237,11 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     first->addWidget(overviewStatCard(material::kGroups, QStringLiteral("团队成员"),
                                       QString::number(studio_.members.size()),
                                       QStringLiteral("%1人在线").arg(countOnlineMembers(studio_)),
-                                      overviewFixed(fixed.statBlue), content),
+                                      overviewFixed(fixed.accent), content),
                      1);
     first->addWidget(overviewStatCard(material::kTaskCompleted, QStringLiteral("完成任务"),
                                       QString::number(studio_.completedTasksCount), QStringLiteral("累计完成"),
-                                      [](const AppTheme& t) { return StudioDetailPalette::get().completed(t.isDark()); },
+                                      [](const AppTheme& t) { return StudioPalette::of(t).completed; },
                                       content),
                      1);
     first->addWidget(overviewStatCard(material::kPsychology, QStringLiteral("协作模式"), QStringLiteral("智能协作"),
@@ -253,7 +251,7 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     auto* second = new QHBoxLayout;
     second->setSpacing(kOverviewCardGap);
     OverviewColour runColour = active ? OverviewColour([](const AppTheme& t) {
-        return StudioDetailPalette::get().completed(t.isDark());
+        return StudioPalette::of(t).completed;
     })
                                       : OverviewColour(detailMutedColour);
     auto* running = overviewStatCard(active ? material::kPlayCircle : material::kPauseCircle,
@@ -263,7 +261,7 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     second->addWidget(running, 1);
     second->addWidget(overviewStatCard(material::kToday, QStringLiteral("创建时间"), formatStudioAge(studio_.createdAt),
                                        QStringLiteral("工作室历史"),
-                                       [](const AppTheme& t) { return StudioDetailPalette::get().created(t.isDark()); },
+                                       [](const AppTheme& t) { return StudioPalette::of(t).created; },
                                        content),
                       1);
     column->addLayout(second);
@@ -280,7 +278,7 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     factColumn->addWidget(overviewFactRow(material::kPsychology, QStringLiteral("协作模式"), QStringLiteral("智能协作"),
                                           fixed.collaboration, facts));
     factColumn->addWidget(overviewFactRow(material::kGroups, QStringLiteral("最大成员数"),
-                                          QStringLiteral("%1 人").arg(studio_.settings.maxMembers), fixed.statBlue,
+                                          QStringLiteral("%1 人").arg(studio_.settings.maxMembers), fixed.accent,
                                           facts));
     lower->addWidget(facts, 1, Qt::AlignTop);
     column->addLayout(lower);
@@ -294,14 +292,14 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
 
 QWidget* StudioOverviewTab::buildMembersCard()
 {
-    const StudioDetailPalette& fixed = StudioDetailPalette::get();
+    const StudioPalette fixed = StudioPalette::of(this);
     auto* card = new DetailCard(this);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kOverviewCardPad, kOverviewCardPad, kOverviewCardPad, kOverviewCardPad);
     column->setSpacing(spaceStep::kSm);
     auto* title = new QHBoxLayout;
     title->addWidget(detailText(QStringLiteral("团队成员概览"), {.size = typeStep::kTitle, .weight = 700}, card), 1);
-    countBadge_ = new DetailBadge(QStringLiteral("%1 人").arg(studio_.members.size()), overviewFixed(fixed.statBlue),
+    countBadge_ = new DetailBadge(QStringLiteral("%1 人").arg(studio_.members.size()), overviewFixed(fixed.accent),
                                   0, card);
     title->addWidget(countBadge_);
     column->addLayout(title);
@@ -311,7 +309,7 @@ QWidget* StudioOverviewTab::buildMembersCard()
         auto* empty = new QVBoxLayout;
         empty->setSpacing(spaceStep::kXsSm);
         empty->setContentsMargins(0, spaceStep::k2xl, 0, spaceStep::k2xl);
-        empty->addWidget(materialIcon(material::kGroups, 40, fixed.mutedLight, card), 0, Qt::AlignHCenter);
+        empty->addWidget(materialIcon(material::kGroups, 40, StudioPalette::of(AppTheme::defaultLight()).muted, card), 0, Qt::AlignHCenter);
         empty->addWidget(detailText(QStringLiteral("还没有团队成员"), {.size = typeStep::kBody, .weight = 500}, card), 0,
                          Qt::AlignHCenter);
         empty->addWidget(detailText(QStringLiteral("添加虚拟人开始协作"), {.size = typeStep::kCaption, .colour = overviewMuted}, card), 0,
@@ -347,9 +345,9 @@ QWidget* StudioOverviewTab::buildMembersCard()
         auto* line = new QHBoxLayout(more_);
         line->setContentsMargins(spaceStep::kSm, spaceStep::kSm, spaceStep::kSm, spaceStep::kSm);
         line->setSpacing(spaceStep::kSmMd);
-        line->addWidget(new DetailIconSquare(material::kMoreHoriz, 28, 16, overviewFixed(fixed.statBlue), more_, 0.15));
+        line->addWidget(new DetailIconSquare(material::kMoreHoriz, 28, 16, overviewFixed(fixed.accent), more_, 0.15));
         line->addWidget(detailText(QStringLiteral("还有 %1 个成员").arg(others),
-                                   {.size = typeStep::kCaption, .weight = 600, .colour = overviewFixed(fixed.statBlue)}, more_),
+                                   {.size = typeStep::kCaption, .weight = 600, .colour = overviewFixed(fixed.accent)}, more_),
                         1);
         column->addWidget(more_);
     }

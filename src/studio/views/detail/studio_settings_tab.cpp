@@ -3,7 +3,7 @@
 #include "studio/views/detail/detail_parts.h"
 #include "studio/views/detail/studio_system_capability_panel.h"
 #include "studio/views/home/create_studio_dialog.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/ai_studio_cubit.h"
 
@@ -19,8 +19,6 @@
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_detail_palette.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -50,9 +48,9 @@ SettingsColour settingsFixed(QColor colour)
     return [colour](const AppTheme&) { return colour; };
 }
 
-QColor settingsAccent(const AppTheme&)
+QColor settingsAccent(const AppTheme& theme)
 {
-    return StudioDetailPalette::get().settingsAccent;
+    return StudioPalette::of(theme).settingsAccent;
 }
 
 QWidget* settingInfoRow(int icon, const QString& label, const QString& value, QWidget* parent)
@@ -88,8 +86,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
-        const QColor accent = StudioDetailPalette::get().settingsAccent;
+        const StudioPalette colours = StudioPalette::of(this);
+        const QColor accent = StudioPalette::of(this).settingsAccent;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QColor fill = accent;
@@ -123,7 +121,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(studioPaletteOf(this).hoverFill);
+        painter.setBrush(StudioPalette::of(this).hoverFill);
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
     }
 };
@@ -249,7 +247,7 @@ MaxMembersDialog::MaxMembersDialog(std::int64_t maxMembers, int memberCount, std
     auto* warningRow = new QHBoxLayout(warning_);
     warningRow->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
     warningRow->setSpacing(spaceStep::kSm);
-    const QColor red = StudioDetailPalette::get().red;
+    const QColor red = StudioPalette::of(this).red;
     warningRow->addWidget(materialIcon(material::kWarning, 16, red, warning_));
     warningText_ = detailText(QString(), {.size = typeStep::kBodySmall, .weight = 500, .maxLines = 2, .colour = settingsFixed(red)},
                               warning_);
@@ -295,14 +293,14 @@ void MaxMembersDialog::refresh()
 
 void MaxMembersDialog::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colours.border, 1));
     painter.setBrush(colours.card);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     if (!warning_->isHidden()) {
-        QColor tint = StudioDetailPalette::get().red;
+        QColor tint = StudioPalette::of(this).red;
         tint.setAlphaF(0.1f);
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint);
@@ -339,7 +337,7 @@ StudioSettingsTab::StudioSettingsTab(AIStudio studio, std::shared_ptr<AIStudioCu
     auto* dangerColumn = new QVBoxLayout(danger);
     dangerColumn->setContentsMargins(kSettingsCardPad, kSettingsCardPad, kSettingsCardPad, kSettingsCardPad);
     dangerColumn->setSpacing(spaceStep::kSm);
-    const StudioDetailPalette& fixed = StudioDetailPalette::get();
+    const StudioPalette fixed = StudioPalette::of(this);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(spaceStep::kSm);
     heading->addWidget(materialIcon(material::kWarning, 20, fixed.red, danger));
@@ -514,7 +512,7 @@ QCoro::Task<> settingsConfirmThen(QPointer<StudioSettingsTab> tab, DecisionDialo
 DecisionDialog::Params settingsQuestion(const QWidget* tab, QString title, QString message, QString confirm)
 {
     DecisionDialog::Params params;
-    params.barrierColour = studioPaletteOf(tab).confirmBarrier;
+    params.barrierColour = StudioPalette::of(tab).confirmBarrier;
     params.title = std::move(title);
     params.message = std::move(message);
     params.cancelText = QStringLiteral("取消");

@@ -15,11 +15,7 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
-#include "kit/theme/palettes/studio_detail_palette.h"
 #include "kit/theme/palettes/studio_palette.h"
-#include "kit/theme/spacing_steps.h"
-#include "kit/theme/type_steps.h"
-#include "studio/views/studio_themes.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -33,9 +29,9 @@ namespace {
 constexpr int kSystemPanelPad = 20;
 constexpr int kSystemPanelTile = 40;
 
-QColor systemPanelAccent(const AppTheme&)
+QColor systemPanelAccent(const AppTheme& theme)
 {
-    return StudioDetailPalette::get().settingsAccent;
+    return StudioPalette::of(theme).settingsAccent;
 }
 
 class SystemPanelLine : public QWidget {
@@ -43,7 +39,7 @@ public:
     explicit SystemPanelLine(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), studioPaletteOf(this).border); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), StudioPalette::of(this).border); }
 };
 
 class SystemPanelEmptyBox : public QWidget {
@@ -64,7 +60,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(studioPaletteOf(this).border, 1));
+        painter.setPen(QPen(StudioPalette::of(this).border, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     }
@@ -251,7 +247,7 @@ void StudioSystemCapabilityPanel::rebuildBody()
     switches_.clear();
     emptyBox_ = nullptr;
     if (loading_) {
-        bodyLayout_->addWidget(new LoadingSpinner(28, StudioDetailPalette::get().settingsAccent, 3, body_), 0,
+        bodyLayout_->addWidget(new LoadingSpinner(28, StudioPalette::of(this).settingsAccent, 3, body_), 0,
                                Qt::AlignHCenter);
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "studio/views/guide_navigation_buttons.h"
 #include "studio/views/studio_text.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/services/capability_api.h"
 #include "studio/services/studio_api_service.h"
@@ -24,7 +24,6 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -63,8 +62,8 @@ GeneralButton* accentButton(const QString& text, std::function<void()> onPressed
     params.type = ButtonType::primary;
     params.text = text;
     params.onPressed = std::move(onPressed);
-    params.backgroundColor = StudioPalette::light().accent;
-    params.textColor = StudioPalette::light().onAccent;
+    params.backgroundColor = StudioPalette::of(parent).accent;
+    params.textColor = StudioPalette::of(parent).onAccent;
     return new GeneralButton(std::move(params), parent);
 }
 
@@ -81,7 +80,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(colours.border, 1));
@@ -113,7 +112,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QColor ground = colours.accent;
@@ -150,7 +149,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
         row->setSpacing(spaceStep::kXsSm);
-        row->addWidget(materialIcon(material::kAlarm, spaceStep::kLg, StudioPalette::light().accent, this));
+        row->addWidget(materialIcon(material::kAlarm, spaceStep::kLg, StudioPalette::of(this).accent, this));
         text->setParent(this);
         row->addWidget(text);
     }
@@ -158,7 +157,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QColor ground = studioPaletteOf(this).accent;
+        QColor ground = StudioPalette::of(this).accent;
         ground.setAlphaF(0.12f);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -176,7 +175,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QColor veil = colours.ground;
@@ -231,7 +230,7 @@ StudioPresetCard::StudioPresetCard(const StudioPreset& preset, int index, bool s
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kSm);
     head->addWidget(materialIcon(selected_ ? material::kCheckCircle : material::kLightbulbOutline, spaceStep::kLgXl,
-                                 selected_ ? StudioPalette::light().accent : StudioPalette::light().tertiaryText, this),
+                                 selected_ ? StudioPalette::of(this).accent : StudioPalette::of(this).tertiaryText, this),
                     0, Qt::AlignTop);
     name_ = studioText(preset.name, typeStep::kBody, 700, &StudioPalette::text, this, 2);
     head->addWidget(name_, 1);
@@ -252,8 +251,8 @@ StudioPresetCard::StudioPresetCard(const StudioPreset& preset, int index, bool s
         apply.type = ButtonType::primary;
         apply.text = QStringLiteral("一键填充");
         apply.onPressed = std::move(onApply);
-        apply.backgroundColor = StudioPalette::light().accent;
-        apply.textColor = StudioPalette::light().onAccent;
+        apply.backgroundColor = StudioPalette::of(this).accent;
+        apply.textColor = StudioPalette::of(this).onAccent;
         apply.mainAxisSizeMin = false;
         apply_ = new GeneralButton(std::move(apply), this);
         column->addSpacing(spaceStep::kXs);
@@ -268,7 +267,7 @@ QString StudioPresetCard::name() const
 
 void StudioPresetCard::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QColor ground = colours.accent;
@@ -299,7 +298,7 @@ AutoGenerateStudioDialog::AutoGenerateStudioDialog(std::function<void(const AISt
     auto* headRow = new QHBoxLayout(header);
     headRow->setContentsMargins(spaceStep::k2xl, spaceStep::kLgXl, spaceStep::k2xl, spaceStep::kLgXl);
     headRow->setSpacing(spaceStep::kMd);
-    headRow->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::light().accent, header));
+    headRow->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::of(header).accent, header));
     headRow->addWidget(studioText(QStringLiteral("AI 生成工作室"), typeStep::kTitle, 700, &StudioPalette::text, header), 1);
     close_ = new GuideRoundButton(material::kClose, QStringLiteral("关闭"), [this] {
         if (!submitting_ && !overlayShown_)
@@ -490,7 +489,7 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     hintBadge_ = studioText({}, typeStep::kCaption, 600, &StudioPalette::accent, form);
     hintsHead->addWidget(hintBadge_, 0, Qt::AlignTop);
     column->addLayout(hintsHead);
-    spinner_ = new LoadingSpinner(spaceStep::kXl, StudioPalette::light().accent, 2, form);
+    spinner_ = new LoadingSpinner(spaceStep::kXl, StudioPalette::of(form).accent, 2, form);
     column->addWidget(spinner_, 0, Qt::AlignLeft);
     noCapabilities_ = studioText(QStringLiteral("暂无可用系统能力"), typeStep::kCaption, 400, &StudioPalette::tertiaryText,
                               form);
@@ -511,7 +510,7 @@ QWidget* AutoGenerateStudioDialog::buildTemplatePane()
     column->setSpacing(spaceStep::kMd);
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kSm);
-    head->addWidget(materialIcon(material::kAutoAwesome, spaceStep::kXl, StudioPalette::light().accent, pane),
+    head->addWidget(materialIcon(material::kAutoAwesome, spaceStep::kXl, StudioPalette::of(pane).accent, pane),
                     0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->addWidget(studioText(QStringLiteral("推荐模板"), typeStep::kSubtitle, 700, &StudioPalette::text, pane));
@@ -544,7 +543,7 @@ QWidget* AutoGenerateStudioDialog::buildWaitingView()
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(spaceStep::kLg);
     view->setMinimumHeight(kGenerationBandHeight);
-    column->addWidget(new LoadingSpinner(kGenerationWaitingSpinner, StudioPalette::light().accent, 4, view), 0,
+    column->addWidget(new LoadingSpinner(kGenerationWaitingSpinner, StudioPalette::of(view).accent, 4, view), 0,
                       Qt::AlignHCenter);
     column->addWidget(studioText(QStringLiteral("AI 正在生成工作室..."), typeStep::kTitle, 600, &StudioPalette::text, view),
                       0, Qt::AlignHCenter);
@@ -564,7 +563,7 @@ QWidget* AutoGenerateStudioDialog::buildTimeoutView()
     column->setSpacing(spaceStep::kLg);
     view->setMinimumHeight(kGenerationBandHeight);
     column->addWidget(new StudioIconBadge(kGenerationTimeoutBadge, material::kAlarm,
-                                          [](const QWidget* badge) { return QBrush(studioPaletteOf(badge).warning); },
+                                          [](const QWidget* badge) { return QBrush(StudioPalette::of(badge).warning); },
                                           view), 0, Qt::AlignHCenter);
     column->addWidget(studioText(QStringLiteral("创建过程可能仍在继续"), typeStep::kTitle, 700, &StudioPalette::text, view),
                       0, Qt::AlignHCenter);
@@ -574,9 +573,9 @@ QWidget* AutoGenerateStudioDialog::buildTimeoutView()
     GeneralButton::Params button;
     button.type = ButtonType::primary;
     button.text = QStringLiteral("关闭并刷新列表");
-    button.icon = materialIcon(material::kRefresh, spaceStep::kLg, StudioPalette::light().onAccent, nullptr);
-    button.backgroundColor = StudioPalette::light().accent;
-    button.textColor = StudioPalette::light().onAccent;
+    button.icon = materialIcon(material::kRefresh, spaceStep::kLg, StudioPalette::of(this).onAccent, nullptr);
+    button.backgroundColor = StudioPalette::of(this).accent;
+    button.textColor = StudioPalette::of(this).onAccent;
     button.onPressed = [this] { leave(AutoGenerateStudioDialogStatus::timeout); };
     closeAndRefresh_ = new GeneralButton(std::move(button), view);
     column->addWidget(closeAndRefresh_, 0, Qt::AlignHCenter);
@@ -594,7 +593,7 @@ QWidget* AutoGenerateStudioDialog::buildOverlay()
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl);
     column->setSpacing(spaceStep::kMd);
-    column->addWidget(new LoadingSpinner(kGenerationOverlaySpinner, StudioPalette::light().accent, 4, card), 0,
+    column->addWidget(new LoadingSpinner(kGenerationOverlaySpinner, StudioPalette::of(card).accent, 4, card), 0,
                       Qt::AlignHCenter);
     column->addWidget(studioText(QStringLiteral("AI 正在生成工作室"), typeStep::kSubtitle, 600, &StudioPalette::text, card),
                       0, Qt::AlignHCenter);
@@ -616,7 +615,7 @@ void AutoGenerateStudioDialog::resizeEvent(QResizeEvent*)
 
 void AutoGenerateStudioDialog::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(colours.border, 1));
@@ -644,7 +643,7 @@ QString AutoGenerateStudioDialog::descriptionError() const
 
 void AutoGenerateStudioDialog::refreshCounters()
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     descriptionCounter_->setText(QString::number(description_->text().size()) + QStringLiteral("/")
                                  + QString::number(kDescriptionMax));
     descriptionCounter_->setColor(descriptionCounterInError() ? colours.danger : colours.tertiaryText);

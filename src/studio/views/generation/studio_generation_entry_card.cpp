@@ -1,7 +1,7 @@
 #include "studio/views/generation/studio_generation_entry_card.h"
 
 #include "studio/views/studio_text.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "kit/animation/clock_animation.h"
 #include "kit/animation/repeat_while_shown.h"
@@ -9,7 +9,6 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -46,7 +45,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setOpacity(opacity());
@@ -77,7 +76,7 @@ StudioGenerationEntryCard::StudioGenerationEntryCard(std::function<void()> onTap
     tile->setFixedSize(kEntryCardTile, kEntryCardTile);
     auto* tileLayout = new QHBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
-    tileLayout->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::light().onAccent, tile),
+    tileLayout->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::of(tile).onAccent, tile),
                           0, Qt::AlignCenter);
     top->addWidget(tile, 0, Qt::AlignTop);
     auto* heads = new QVBoxLayout;
@@ -132,7 +131,7 @@ void StudioGenerationEntryCard::hoverChanged(bool hovered)
 
 void StudioGenerationEntryCard::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     const double t = ClockAnimation::easeOut().valueForProgress(lift_->value());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

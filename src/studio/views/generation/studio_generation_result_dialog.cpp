@@ -3,7 +3,7 @@
 #include "studio/views/generation/auto_generate_studio_dialog.h"
 #include "studio/views/letter_avatar.h"
 #include "studio/views/studio_text.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/ai_studio_cubit.h"
 
@@ -16,7 +16,6 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -46,7 +45,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(colours.border, 1));
@@ -59,7 +58,7 @@ QHBoxLayout* sectionHead(int icon, const QString& title, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(spaceStep::kSm);
-    row->addWidget(materialIcon(icon, spaceStep::kXl, StudioPalette::light().accent, parent));
+    row->addWidget(materialIcon(icon, spaceStep::kXl, StudioPalette::of(parent).accent, parent));
     row->addWidget(studioText(title, typeStep::kSubtitle, 700, &StudioPalette::text, parent), 1);
     return row;
 }
@@ -72,7 +71,7 @@ QWidget* resultInfoChip(int icon, const QString& label, const QString& value, in
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
     row->setSpacing(spaceStep::kSm);
-    row->addWidget(materialIcon(icon, spaceStep::kLgXl, StudioPalette::light().accent, tile), 0, Qt::AlignTop);
+    row->addWidget(materialIcon(icon, spaceStep::kLgXl, StudioPalette::of(tile).accent, tile), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::k2xs);
     texts->addWidget(studioText(label, typeStep::kCaption, 400, &StudioPalette::secondaryText, tile));
@@ -111,7 +110,7 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
     auto* headRow = new QHBoxLayout(header);
     headRow->setContentsMargins(kResultVertical, kResultVertical, kResultVertical, spaceStep::kLg);
     headRow->setSpacing(spaceStep::kMd);
-    headRow->addWidget(materialIcon(material::kCheckCircle, spaceStep::k4xl, StudioPalette::light().success, header));
+    headRow->addWidget(materialIcon(material::kCheckCircle, spaceStep::k4xl, StudioPalette::of(header).success, header));
     auto* heads = new QVBoxLayout;
     heads->addWidget(studioText(QStringLiteral("工作室生成成功"), typeStep::kTitle, 700, &StudioPalette::text, header));
     heads->addWidget(studioText(QStringLiteral("AI 已为您构建专属工作室与团队配置"), typeStep::kBodySmall, 400,
@@ -169,7 +168,7 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
         for (const AIStudioMember& member : result_.studio.members) {
             auto* row = new QHBoxLayout;
             row->setSpacing(spaceStep::kMd);
-            row->addWidget(materialIcon(material::kPerson, spaceStep::k2xl, StudioPalette::light().accent, members_));
+            row->addWidget(materialIcon(material::kPerson, spaceStep::k2xl, StudioPalette::of(members_).accent, members_));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(spaceStep::k2xs);
             texts->addWidget(studioText(generatedMemberName(member), typeStep::kBody, 600, &StudioPalette::text, members_));
@@ -224,8 +223,8 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
     GeneralButton::Params done;
     done.type = ButtonType::primary;
     done.text = QStringLiteral("完成");
-    done.backgroundColor = StudioPalette::light().accent;
-    done.textColor = StudioPalette::light().onAccent;
+    done.backgroundColor = StudioPalette::of(this).accent;
+    done.textColor = StudioPalette::of(this).onAccent;
     done.mainAxisSizeMin = false;
     done.onPressed = [this] {
         const std::function<void()> onDone = onDone_;
@@ -260,7 +259,7 @@ QStringList StudioGenerationResultDialog::shownTexts() const
 
 void StudioGenerationResultDialog::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(colours.border, 1));

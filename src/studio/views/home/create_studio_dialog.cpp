@@ -2,7 +2,7 @@
 
 #include "studio/views/guide_navigation_buttons.h"
 #include "studio/views/studio_text.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/studio_cubits.h"
 
@@ -17,7 +17,6 @@
 #include "kit/inputs/text_controller.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -43,7 +42,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
         row->setSpacing(spaceStep::kMd);
-        row->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::light().collaboration, this));
+        row->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::of(this).collaboration, this));
         auto* texts = new QVBoxLayout;
         texts->addWidget(studioText(collaborationModeLabel(CollaborationMode::intelligent), typeStep::kSubtitle, 600,
                                     &StudioPalette::text, this));
@@ -55,7 +54,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QColor green = studioPaletteOf(this).collaboration;
+        const QColor green = StudioPalette::of(this).collaboration;
         QColor tint = green;
         tint.setAlphaF(0.06f);
         QPainter p(this);
@@ -117,7 +116,7 @@ CreateStudioDialog::CreateStudioDialog(std::shared_ptr<StudioManagementCubit> ma
 
     auto* header = new QHBoxLayout;
     header->setSpacing(spaceStep::kMd);
-    header->addWidget(materialIcon(material::kAddBusiness, spaceStep::k2xl, StudioPalette::light().accentDeep, this));
+    header->addWidget(materialIcon(material::kAddBusiness, spaceStep::k2xl, StudioPalette::of(this).accentDeep, this));
     title_ = studioText(isEditing() ? QStringLiteral("编辑工作室") : QStringLiteral("创建工作室"),
                         typeStep::kHeadlineSmall, 700, &StudioPalette::text, this, 1);
     header->addWidget(title_, 1);
@@ -168,8 +167,8 @@ CreateStudioDialog::CreateStudioDialog(std::shared_ptr<StudioManagementCubit> ma
     GeneralButton::Params submit;
     submit.type = ButtonType::primary;
     submit.text = isEditing() ? QStringLiteral("更新工作室") : QStringLiteral("创建工作室");
-    submit.backgroundColor = StudioPalette::light().accent;
-    submit.textColor = StudioPalette::light().onAccent;
+    submit.backgroundColor = StudioPalette::of(this).accent;
+    submit.textColor = StudioPalette::of(this).onAccent;
     submit.onPressed = [this] { runDetached(submitStudioForm()); };
     submit_ = new GeneralButton(std::move(submit), this);
     buttons->addWidget(submit_, 1);
@@ -301,7 +300,7 @@ QCoro::Task<> CreateStudioDialog::submitStudioForm()
 
 void CreateStudioDialog::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(colours.border, 1));

@@ -4,7 +4,7 @@
 #include "studio/views/letter_avatar.h"
 #include "studio/views/member_avatar_stack.h"
 #include "studio/views/studio_text.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "core/clock/clock.h"
 #include "kit/animation/clock_animation.h"
@@ -12,7 +12,6 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -47,7 +46,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QColor colour = studioPaletteOf(this).studioStatus[std::size_t(status_)];
+        const QColor colour = StudioPalette::of(this).studioStatus[std::size_t(status_)];
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -79,7 +78,7 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         const int icon = capability->type == SystemCapabilityType::webCrawl ? material::kLanguage : material::kSearch;
-        layout->addWidget(materialIcon(icon, kStudioCardBadgeIcon, StudioPalette::light().accent, this), 0,
+        layout->addWidget(materialIcon(icon, kStudioCardBadgeIcon, StudioPalette::of(this).accent, this), 0,
                           Qt::AlignCenter);
     }
 
@@ -88,7 +87,7 @@ protected:
     {
         if (!shows_)
             return;
-        QColor fill = studioPaletteOf(this).accent;
+        QColor fill = StudioPalette::of(this).accent;
         QColor border = fill;
         fill.setAlphaF(0.1f);
         border.setAlphaF(0.3f);
@@ -210,7 +209,7 @@ void StudioCard::hoverChanged(bool hovered)
 
 void StudioCard::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     const double t = hover_->value();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -1,7 +1,7 @@
 #include "studio/views/home/studio_home_header.h"
 
 #include "studio/views/studio_text.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/ai_studio_cubit.h"
 #include "studio/state/quick_create_task.h"
@@ -15,7 +15,6 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -47,7 +46,7 @@ public:
         badge_->setFixedSize(kHeaderBadge, kHeaderBadge);
         auto* badgeLayout = new QHBoxLayout(badge_);
         badgeLayout->setContentsMargins(0, 0, 0, 0);
-        badgeLayout->addWidget(materialIcon(material::kStudioHub, 28, StudioPalette::light().onAccent, badge_), 0,
+        badgeLayout->addWidget(materialIcon(material::kStudioHub, 28, StudioPalette::of(badge_).onAccent, badge_), 0,
                                Qt::AlignCenter);
         row->addWidget(badge_);
         auto* texts = new QVBoxLayout;
@@ -71,7 +70,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient blue(badge_->geometry().topLeft(), badge_->geometry().bottomRight());
@@ -110,7 +109,7 @@ QWidget* statChip(int icon, GeneralText*& value, const QString& label, QColor St
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spaceStep::kMd);
-    row->addWidget(materialIcon(icon, spaceStep::kLg, StudioPalette::light().*accent, chip));
+    row->addWidget(materialIcon(icon, spaceStep::kLg, StudioPalette::of(chip).*accent, chip));
     value = studioText({}, typeStep::kHeadlineSmall, 800, &StudioPalette::text, chip);
     value->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(value, 0, Qt::AlignVCenter);
@@ -132,7 +131,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(gradient ? spaceStep::kLg : 0, 0, gradient ? spaceStep::kLg : 0, 0);
         row->setSpacing(spaceStep::kSm);
-        glyph_ = materialIcon(icon, spaceStep::kXl, gradient ? StudioPalette::light().onAccent : QColor(), this);
+        glyph_ = materialIcon(icon, spaceStep::kXl, gradient ? StudioPalette::of(this).onAccent : QColor(), this);
         row->addWidget(glyph_, 0, Qt::AlignCenter);
         if (gradient) {
             text_ = studioText(label_, typeStep::kBody, 700, &StudioPalette::onAccent, this);
@@ -168,7 +167,7 @@ protected:
     }
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         const double t = hover_.value();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -226,7 +225,7 @@ public:
     void setSelected(bool selected)
     {
         selected_ = selected;
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         const QColor ink = selected ? colours.onAccent : colours.text;
         glyph_->setColor(ink);
         label_->setColor(ink);
@@ -245,7 +244,7 @@ protected:
     }
     void paintEvent(QPaintEvent*) override
     {
-        const StudioPalette& colours = studioPaletteOf(this);
+        const StudioPalette colours = StudioPalette::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
@@ -413,7 +412,7 @@ void StudioHomeHeader::createTask()
 
 void StudioHomeHeader::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     // Opaque ends: a gradient into a see-through tint bands on the dark ground.

@@ -5,7 +5,7 @@
 #include "studio/views/home/studio_list_view.h"
 #include "studio/views/home/studio_tasks_segment.h"
 #include "studio/views/show_studio_errors.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "studio/views/studio_tutorial_dialog.h"
 
 #include "studio/state/ai_studio_cubit.h"
@@ -21,7 +21,6 @@
 #include "kit/feedback/loading_spinner.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "shell/router/navigation.h"
@@ -97,12 +96,12 @@ StudioHomePage::StudioHomePage(Services services, const QVariant& extras, QWidge
     auto* startColumn = new QVBoxLayout(starting_);
     startColumn->setAlignment(Qt::AlignCenter);
     startColumn->setSpacing(spaceStep::kLg);
-    startColumn->addWidget(new LoadingSpinner(kStudioHomeSpinner, StudioPalette::light().accent, 4, starting_), 0,
+    startColumn->addWidget(new LoadingSpinner(kStudioHomeSpinner, StudioPalette::of(starting_).accent, 4, starting_), 0,
                            Qt::AlignHCenter);
     GeneralText::Params starting;
     starting.text = QStringLiteral("正在初始化 AI 工作室...");
     starting.fontSize = typeStep::kSubtitle;
-    starting.colorOf = [](const AppTheme& theme) { return StudioPalette::of(theme.isDark()).secondaryText; };
+    starting.colorOf = [](const AppTheme& theme) { return StudioPalette::of(theme).secondaryText; };
     startColumn->addWidget(new GeneralText(std::move(starting), starting_), 0, Qt::AlignHCenter);
     stack->addWidget(starting_, 1);
 
@@ -264,7 +263,7 @@ void StudioHomePage::showTutorial(bool force)
 
 void StudioHomePage::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     p.fillRect(rect(), colours.listGround);
     if (auto* line = findChild<QWidget*>(QStringLiteral("studioHomeLine")); line && line->isVisible())

@@ -5,7 +5,7 @@
 #include "studio/views/generation/studio_generation_result_dialog.h"
 #include "studio/views/home/studio_card.h"
 #include "studio/views/studio_text.h"
-#include "studio/views/studio_themes.h"
+#include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/ai_studio_cubit.h"
 
@@ -17,7 +17,6 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
@@ -61,8 +60,8 @@ GeneralText* footerText(QWidget* parent, int weight)
     params.fontWeight = weight;
     params.colorOf = [](const AppTheme& theme) {
         if (!theme.isDark())
-            return StudioPalette::light().text;
-        QColor ink = StudioPalette::dark().onAccent;
+            return StudioPalette::of(theme).text;
+        QColor ink = StudioPalette::of(theme).onAccent;
         ink.setAlphaF(0.9f);
         return ink;
     };
@@ -76,7 +75,7 @@ QBrush studioDangerFill(const QWidget* badge)
 
 QBrush studioAccentFill(const QWidget* badge)
 {
-    const StudioPalette& colours = studioPaletteOf(badge);
+    const StudioPalette colours = StudioPalette::of(badge);
     QLinearGradient g(badge->rect().topLeft(), badge->rect().bottomRight());
     g.setColorAt(0, colours.accent);
     g.setColorAt(1, colours.accentDeep);
@@ -150,7 +149,7 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     auto* loadingColumn = new QVBoxLayout(loading_);
     loadingColumn->setAlignment(Qt::AlignCenter);
     loadingColumn->setSpacing(spaceStep::k2xl);
-    loadingColumn->addWidget(new LoadingSpinner(kStudioLoadingSpinner, StudioPalette::light().accent, 4, loading_), 0,
+    loadingColumn->addWidget(new LoadingSpinner(kStudioLoadingSpinner, StudioPalette::of(loading_).accent, 4, loading_), 0,
                              Qt::AlignHCenter);
     loadingColumn->addWidget(listText(QStringLiteral("正在加载工作室..."), typeStep::kSubtitle, 400,
                                       &StudioPalette::secondaryText, loading_),
@@ -172,9 +171,9 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     errorColumn->addSpacing(spaceStep::kXl);
     GeneralButton::Params retry;
     retry.text = QStringLiteral("重试");
-    retry.icon = materialIcon(material::kRefresh, spaceStep::kLg, StudioPalette::light().onAccent, nullptr);
-    retry.backgroundColor = StudioPalette::light().accent;
-    retry.textColor = StudioPalette::light().onAccent;
+    retry.icon = materialIcon(material::kRefresh, spaceStep::kLg, StudioPalette::of(this).onAccent, nullptr);
+    retry.backgroundColor = StudioPalette::of(this).accent;
+    retry.textColor = StudioPalette::of(this).onAccent;
     retry.onPressed = [this] {
         stickyError_.reset();
         runDetached(cubit_->listCubit()->refreshStudioList());
@@ -253,7 +252,7 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     more.onPressed = [this] { runDetached(cubit_->listCubit()->loadMoreStudios()); };
     loadMore_ = new GeneralButton(std::move(more), footer_);
     footColumn->addWidget(loadMore_, 0, Qt::AlignHCenter);
-    moreSpinner_ = new LoadingSpinner(kStudioMoreSpinner, StudioPalette::light().accent, 2, footer_);
+    moreSpinner_ = new LoadingSpinner(kStudioMoreSpinner, StudioPalette::of(footer_).accent, 2, footer_);
     footColumn->addWidget(moreSpinner_, 0, Qt::AlignHCenter);
     allLoaded_ = listText(QStringLiteral("已加载全部工作室"), typeStep::kBodySmall, 400, &StudioPalette::tertiaryText,
                           footer_);
@@ -369,7 +368,7 @@ bool StudioListView::showsFooter() const
 
 void StudioListView::paintEvent(QPaintEvent*)
 {
-    const StudioPalette& colours = studioPaletteOf(this);
+    const StudioPalette colours = StudioPalette::of(this);
     QPainter p(this);
     p.fillRect(rect(), colours.listGround);
     if (footer_->isVisible()) {

@@ -7,7 +7,7 @@
 #include "kit/icons/material_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -44,13 +44,13 @@ MemberDetailPane::MemberDetailPane(Params params, QWidget* parent) : QWidget(par
                                       .fontSize = typeStep::kTitle,
                                       .fontWeight = 600,
                                       .textAlign = Qt::AlignHCenter,
-                                      .colorOf = [](const AppTheme& t) { return CapabilityPalette::of(t).strongText; }}));
+                                      .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }}));
     empty->addWidget(new GeneralText({.text = QStringLiteral("在左侧成员列表中点击任意成员\n即可查看详细信息"),
                                       .fontSize = typeStep::kBody,
                                       .textAlign = Qt::AlignHCenter,
                                       .lineHeight = 1.4,
                                       .colorOf = [](const AppTheme& t) {
-                                          return CapabilityPalette::of(t).secondaryText;
+                                          return StudioPalette::of(t).secondaryText;
                                       }}));
     empty->addStretch(1);
     column_->addWidget(placeholder_, 1);

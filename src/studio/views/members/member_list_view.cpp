@@ -21,7 +21,6 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/capability_palette.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
@@ -45,14 +44,14 @@ constexpr int kMemberCardGap = spaceStep::kMd; // 4 under the row and 8 of its o
 GeneralButton* actionButton(const QWidget* context, const QString& label, int icon, bool primary,
                             std::function<void()> action)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(context);
+    const StudioPalette palette = StudioPalette::of(context);
     GeneralButton::Params params{.type = primary ? ButtonType::primary : ButtonType::outline,
                                  .onPressed = std::move(action),
                                  .text = label,
-                                 .icon = materialIcon(icon, 16, primary ? palette.onFill : QColor())};
+                                 .icon = materialIcon(icon, 16, primary ? palette.onAccent : QColor())};
     if (primary) {
         params.backgroundColor = palette.accent;
-        params.textColor = palette.onFill;
+        params.textColor = palette.onAccent;
     }
     return new GeneralButton(std::move(params));
 }
@@ -64,7 +63,7 @@ public:
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    QColor colour() const { return capabilityCountColour(state_, StudioPalette::of(themeOf(this).isDark())); }
+    QColor colour() const { return capabilityCountColour(state_, StudioPalette::of(this)); }
     QSize sizeHint() const override
     {
         QFont f = font();
@@ -166,7 +165,7 @@ QString StudioMemberCard::badgeText() const
 QColor StudioMemberCard::badgeColour() const
 {
     return capabilityCountColour(capabilityCountState(member_.totalCapabilities, member_.mountedCapabilities),
-                                 StudioPalette::of(themeOf(this).isDark()));
+                                 StudioPalette::of(this));
 }
 
 void StudioMemberCard::chooseMenuValue(const QString& value)
@@ -182,7 +181,7 @@ bool StudioMemberCard::startsTap(const QPoint& pos) const
 
 void StudioMemberCard::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
@@ -193,7 +192,7 @@ void StudioMemberCard::paintEvent(QPaintEvent*)
         p.drawRoundedRect(box.adjusted(-1, 1, 1, 2), kMemberCardRadius, kMemberCardRadius);
     }
     p.setPen(QPen(selected_ ? palette.accent : palette.border, selected_ ? 1.5 : 1));
-    p.setBrush(selected_ ? withOpacity(palette.accent, 0.08) : (isHovered() ? palette.fieldFill : palette.cardSurface));
+    p.setBrush(selected_ ? withOpacity(palette.accent, 0.08) : (isHovered() ? palette.fieldFill : palette.capabilityCard));
     p.drawRoundedRect(box, kMemberCardRadius, kMemberCardRadius);
     if (selected_) {
         // The accent ring around the avatar.
@@ -213,7 +212,7 @@ void showMemberActionsMenu(QWidget* anchor, std::function<void(const QString&)> 
     QList<PopupMenuEntry> entries;
     entries.append({QStringLiteral("config"), QStringLiteral("状态设置"), material::kSettings});
     PopupMenuEntry remove{QStringLiteral("remove"), QStringLiteral("移除成员"), material::kPersonRemove};
-    remove.color = CapabilityPalette::of(anchor).danger;
+    remove.color = StudioPalette::of(anchor).danger;
     entries.append(remove);
     showPopupMenu(anchor, anchor->mapToGlobal(anchor->rect().bottomLeft()), entries, std::move(onChoose));
 }
@@ -224,7 +223,7 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
 {
     setObjectName(QStringLiteral("removeMemberDialog"));
     setFixedWidth(kWidth);
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl);
     column->setSpacing(spaceStep::kLg);
@@ -272,7 +271,7 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
                                       },
                                   .text = QStringLiteral("确认移除"),
                                   .backgroundColor = palette.danger,
-                                  .textColor = palette.onFill});
+                                  .textColor = palette.onAccent});
     confirm_->setObjectName(QStringLiteral("confirm"));
     buttons->addWidget(cancel_);
     buttons->addWidget(confirm_);
@@ -405,7 +404,7 @@ void MemberListView::refresh()
     if (state.isLoading && members.isEmpty()) {
         content_ = Content::loading;
         centred();
-        column->addWidget(new LoadingSpinner(28, CapabilityPalette::of(this).accent, 2.5), 0, Qt::AlignHCenter);
+        column->addWidget(new LoadingSpinner(28, StudioPalette::of(this).accent, 2.5), 0, Qt::AlignHCenter);
         column->addWidget(centredCapabilityText(QStringLiteral("正在加载成员数据..."), typeStep::kBody, 600, false));
         column->addWidget(centredCapabilityText(QStringLiteral("请稍候，我们正在为您准备团队成员信息"), typeStep::kCaption, 400, true));
         centred();

@@ -18,7 +18,7 @@
 #include "kit/inputs/text_controller.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -77,8 +77,8 @@ MembersPanel::MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit
                                        .maxLines = 1,
                                        .overflow = GeneralText::Overflow::ellipsis,
                                        .colorOf = [secondary](const AppTheme& th) {
-                                           const CapabilityPalette p = CapabilityPalette::of(th);
-                                           return secondary ? p.secondaryText : p.strongText;
+                                           const StudioPalette p = StudioPalette::of(th);
+                                           return secondary ? p.secondaryText : p.text;
                                        }});
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         return label;
@@ -123,17 +123,17 @@ MembersPanel::MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit
     searchRow->addWidget(searchClear_);
     left->addLayout(searchRow);
 
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     add_ = new GeneralButton({.onPressed =
                                   [self] {
                                       if (self)
                                           self->openAddVirtualHumansDialog();
                                   },
                               .text = QStringLiteral("添加成员"),
-                              .icon = materialIcon(material::kPersonAdd, 18, palette.onFill),
+                              .icon = materialIcon(material::kPersonAdd, 18, palette.onAccent),
                               .height = kMembersAddHeight,
                               .backgroundColor = palette.accent,
-                              .textColor = palette.onFill,
+                              .textColor = palette.onAccent,
                               .mainAxisSizeMin = false});
     add_->setObjectName(QStringLiteral("addMember"));
     left->addWidget(add_);
@@ -172,7 +172,7 @@ void MembersPanel::showEvent(QShowEvent* event)
 
 void MembersPanel::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     QPainter p(this);
     p.fillRect(QRect(kListWidth - 1, 0, 1, height()), palette.border);
 }

@@ -23,7 +23,7 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/capability_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
@@ -83,7 +83,7 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
     if (picture_.isNull()) {
         auto* avatarRow = new QHBoxLayout(avatar_);
         avatarRow->setContentsMargins(0, 0, 0, 0);
-        avatarRow->addWidget(materialIcon(material::kPerson, 28, CapabilityPalette::of(this).onFill), 0,
+        avatarRow->addWidget(materialIcon(material::kPerson, 28, StudioPalette::of(this).onAccent), 0,
                              Qt::AlignCenter);
     }
     row->addWidget(avatar_, 0, Qt::AlignVCenter);
@@ -102,26 +102,26 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
     }
     texts->addStretch(1);
     row->addLayout(texts, 1);
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     if (added_) {
         auto* badge = capabilityText(QStringLiteral("已添加"), typeStep::kCaption, 600, false, 1);
         badge->setObjectName(QStringLiteral("addedBadge"));
-        badge->setColor(palette.activeStatus);
+        badge->setColor(palette.success);
         badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         row->addWidget(badge, 0, Qt::AlignVCenter);
         remove_ = new GeneralButton({.size = ButtonSize::small,
                                      .onPressed = std::move(onRemove),
                                      .text = QStringLiteral("移除"),
                                      .backgroundColor = palette.danger,
-                                     .textColor = palette.onFill});
+                                     .textColor = palette.onAccent});
         remove_->setObjectName(QStringLiteral("removeVirtualHuman"));
         row->addWidget(remove_, 0, Qt::AlignVCenter);
     } else {
         add_ = new GeneralButton({.size = ButtonSize::small,
                                   .onPressed = std::move(onAdd),
                                   .text = QStringLiteral("添加"),
-                                  .backgroundColor = palette.activeStatus,
-                                  .textColor = palette.onFill});
+                                  .backgroundColor = palette.success,
+                                  .textColor = palette.onAccent});
         add_->setObjectName(QStringLiteral("addVirtualHuman"));
         row->addWidget(add_, 0, Qt::AlignVCenter);
     }
@@ -137,11 +137,11 @@ QStringList VirtualHumanRow::texts() const
 
 void VirtualHumanRow::paintEvent(QPaintEvent*)
 {
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(added_ ? withOpacity(palette.activeStatus, 0.5) : palette.border, 1));
-    p.setBrush(palette.cardSurface);
+    p.setPen(QPen(added_ ? withOpacity(palette.success, 0.5) : palette.border, 1));
+    p.setBrush(palette.capabilityCard);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     const QRectF circle(avatar_->geometry());
     if (!picture_.isNull()) {
@@ -158,7 +158,7 @@ void VirtualHumanRow::paintEvent(QPaintEvent*)
         return;
     }
     p.setPen(Qt::NoPen);
-    p.setBrush(added_ ? palette.activeStatus : palette.accent);
+    p.setBrush(added_ ? palette.success : palette.accent);
     p.drawEllipse(circle);
 }
 
@@ -368,7 +368,7 @@ void VirtualHumanDialog::refresh()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spaceStep::kMd);
     QPointer<VirtualHumanDialog> self(this);
-    const CapabilityPalette palette = CapabilityPalette::of(this);
+    const StudioPalette palette = StudioPalette::of(this);
     const QList<VirtualHuman> available = state.availableVirtualHumans;
     if (state.isLoading && available.isEmpty()) {
         content_ = Content::loading;
@@ -388,7 +388,7 @@ void VirtualHumanDialog::refresh()
                                              },
                                          .text = QStringLiteral("重新加载"),
                                          .backgroundColor = palette.accent,
-                                         .textColor = palette.onFill});
+                                         .textColor = palette.onAccent});
         column->addWidget(retry, 0, Qt::AlignHCenter);
         column->addStretch(1);
     } else if (available.isEmpty()) {
@@ -415,7 +415,7 @@ void VirtualHumanDialog::refresh()
                                               },
                                           .text = searching ? QStringLiteral("清除搜索") : QStringLiteral("重新加载"),
                                           .backgroundColor = palette.accent,
-                                          .textColor = palette.onFill});
+                                          .textColor = palette.onAccent});
         column->addWidget(button, 0, Qt::AlignHCenter);
         column->addStretch(1);
     } else {

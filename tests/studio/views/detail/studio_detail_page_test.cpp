@@ -17,7 +17,7 @@
 #include "kit/hover/tap_area.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
-#include "kit/theme/palettes/studio_detail_palette.h"
+#include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/theme_colors_of.h"
 
 using namespace mofan;
