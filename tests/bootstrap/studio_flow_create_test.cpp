@@ -9,6 +9,7 @@
 #include "kit/buttons/general_button.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/text/general_text.h"
+#include "kit/text/tinted_chip.h"
 #include "studio/views/detail/detail_parts.h"
 #include "studio/views/detail/studio_detail_page.h"
 #include "studio/views/detail/studio_overview_tab.h"
@@ -23,6 +24,7 @@
 #include "support/reply_gate.h"
 
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QSlider>
 
 #include <mutex>
@@ -344,9 +346,9 @@ TEST_F(StudioFlowCreateTest, AStudioCreatedByHandOpensFromItsCardOnTheOverview)
                                           QString::fromStdString("GET " + kStudios + "/s-new/members")}));
 
     // The side panel with its collaboration badge, the overview tab.
-    DetailBadge* collaboration = nullptr;
-    for (DetailBadge* badge : page->findChildren<DetailBadge*>())
-        if (badge->isVisible() && badge->text() == "智能协作"
+    TintedChip* collaboration = nullptr;
+    for (TintedChip* badge : page->findChildren<TintedChip*>())
+        if (QLabel* label = badge->findChild<QLabel*>(); label && badge->isVisible() && label->text() == "智能协作"
             && badge->mapTo(page, QPoint()).x() < StudioDetailPage::kSidePanelWidth)
             collaboration = badge;
     EXPECT_TRUE(collaboration) << "the side panel's 智能协作";

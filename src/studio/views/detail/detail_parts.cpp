@@ -3,11 +3,15 @@
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "kit/icons/material_icon.h"
-#include "kit/text/general_text.h"
+#include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,11 +19,13 @@ namespace mofan {
 
 namespace {
 
-constexpr int kDetailBadgePadX = 8;
-constexpr int kDetailBadgePadY = 4;
+constexpr int kDetailBadgePadX = spaceStep::kSm;
+constexpr int kDetailBadgePadY = spaceStep::kXs;
 constexpr int kDetailBadgeRadius = 6;
-constexpr int kDetailBadgeFont = 12;
 constexpr int kDetailBadgeIcon = 12;
+constexpr double kDetailBadgeTint = 0.1;
+constexpr double kDetailBadgeBorder = 0.2;
+constexpr int kDetailBadgeWeight = 500;
 
 QColor detailTinted(QColor colour, double alpha)
 {
@@ -27,36 +33,89 @@ QColor detailTinted(QColor colour, double alpha)
     return colour;
 }
 
-QFont detailBadgeFont(const QWidget* widget)
-{
-    QFont font = widget->font();
-    font.setPixelSize(kDetailBadgeFont);
-    font.setWeight(QFont::Medium);
-    return font;
-}
-
 } // namespace
 
-QColor detailMutedColour(const AppTheme& theme)
+namespace detailRole {
+
+QColor outline(const AppTheme& theme)
 {
     const QColor outline = theme.colorScheme().outline;
     return outline.isValid() ? outline : theme.colorScheme().onBackground;
 }
 
-GeneralText* detailText(const QString& text, DetailTextStyle style, QWidget* parent)
+QColor muted(const AppTheme& theme)
 {
-    GeneralText::Params params;
-    params.text = text;
-    params.fontSize = style.size;
-    params.fontWeight = style.weight;
-    params.maxLines = style.maxLines;
-    params.overflow = GeneralText::Overflow::ellipsis;
-    params.lineHeight = style.lineHeight;
-    if (style.colour)
-        params.colorOf = std::move(style.colour);
-    else
-        params.colorOf = [](const AppTheme& theme) { return theme.colorScheme().onBackground; };
-    return new GeneralText(std::move(params), parent);
+    return StudioPalette::of(theme).muted;
+}
+
+QColor primary(const AppTheme& theme)
+{
+    return theme.colorScheme().primary;
+}
+
+QColor accent(const AppTheme& theme)
+{
+    return StudioPalette::of(theme).accent;
+}
+
+QColor collaboration(const AppTheme& theme)
+{
+    return StudioPalette::of(theme).collaboration;
+}
+
+QColor settingsAccent(const AppTheme& theme)
+{
+    return StudioPalette::of(theme).settingsAccent;
+}
+
+QColor completed(const AppTheme& theme)
+{
+    return StudioPalette::of(theme).completed;
+}
+
+QColor created(const AppTheme& theme)
+{
+    return StudioPalette::of(theme).created;
+}
+
+QColor amber(const AppTheme& theme)
+{
+    return StudioPalette::of(theme).amber;
+}
+
+QColor red(const AppTheme& theme)
+{
+    return StudioPalette::of(theme).red;
+}
+
+} // namespace detailRole
+
+TintedChip* detailBadge(const QString& text, ChipRole role, int icon, QWidget* parent)
+{
+    const TintedChip::Params params{.padding = QMargins(kDetailBadgePadX, kDetailBadgePadY, kDetailBadgePadX,
+                                                        kDetailBadgePadY),
+                                    .radius = kDetailBadgeRadius,
+                                    .opacity = kDetailBadgeTint,
+                                    .spacing = kDetailBadgePadY,
+                                    .role = role,
+                                    .borderWidth = 1,
+                                    .borderOpacity = kDetailBadgeBorder};
+    TintedChip* chip = nullptr;
+    if (icon) {
+        // The icon takes the chip's foreground: the role's text colour.
+        chip = new TintedChip(params, {materialIcon(icon, kDetailBadgeIcon), new QLabel(text)}, parent);
+        chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    } else {
+        chip = new TintedChip(params, text, parent);
+    }
+    applyTextFormat(chip, {role.text, typeStep::kCaption, kDetailBadgeWeight});
+    // Sized by the text's advance and one line of the font: a label's bounding
+    // box is a pixel wider and a fallback font's Chinese glyphs ask for more height.
+    const QFontMetrics metrics(chip->font());
+    const int iconWidth = icon ? kDetailBadgeIcon + kDetailBadgePadY : 0;
+    chip->setFixedSize(metrics.horizontalAdvance(text) + iconWidth + 2 * kDetailBadgePadX,
+                       std::max(metrics.height(), kDetailBadgeIcon) + 2 * kDetailBadgePadY);
+    return chip;
 }
 
 DetailCard::DetailCard(QWidget* parent, int radius) : QWidget(parent), radius_(radius) {}
@@ -69,44 +128,6 @@ void DetailCard::paintEvent(QPaintEvent*)
     painter.setPen(QPen(colours.border, 1));
     painter.setBrush(colours.card);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
-}
-
-DetailBadge::DetailBadge(QString text, std::function<QColor(const AppTheme&)> colour, int icon, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), colour_(std::move(colour)), icon_(icon)
-{
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QColor DetailBadge::colour() const
-{
-    return colour_(themeOf(this));
-}
-
-QSize DetailBadge::sizeHint() const
-{
-    const QFontMetrics metrics(detailBadgeFont(this));
-    const int iconWidth = icon_ ? kDetailBadgeIcon + kDetailBadgePadY : 0;
-    return {metrics.horizontalAdvance(text_) + iconWidth + 2 * kDetailBadgePadX,
-            std::max(metrics.height(), kDetailBadgeIcon) + 2 * kDetailBadgePadY};
-}
-
-void DetailBadge::paintEvent(QPaintEvent*)
-{
-    const QColor c = colour();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(detailTinted(c, 0.2), 1));
-    painter.setBrush(detailTinted(c, 0.1));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kDetailBadgeRadius, kDetailBadgeRadius);
-    int x = kDetailBadgePadX;
-    if (icon_) {
-        const QImage image = materialIconImage(icon_, kDetailBadgeIcon, c, devicePixelRatioF());
-        painter.drawImage(QRect(x, (height() - kDetailBadgeIcon) / 2, kDetailBadgeIcon, kDetailBadgeIcon), image);
-        x += kDetailBadgeIcon + kDetailBadgePadY;
-    }
-    painter.setFont(detailBadgeFont(this));
-    painter.setPen(c);
-    painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, text_);
 }
 
 DetailIconSquare::DetailIconSquare(int icon, int size, int iconSize, std::function<QColor(const AppTheme&)> colour,

@@ -1,7 +1,8 @@
 #pragma once
-// The small pieces the studio detail page and its tabs are built from: texts
-// whose colour follows the theme, rounded cards, tinted badges and icon
-// squares.
+// The small pieces the studio detail page and its tabs are built from: the
+// colour roles of its texts, rounded cards, tinted badges and icon squares.
+#include "kit/text/tinted_chip.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -12,19 +13,28 @@
 namespace mofan {
 
 struct AppTheme;
-class GeneralText;
 
-// The theme's outline colour, the text colour when it has none.
-QColor detailMutedColour(const AppTheme& theme);
+// The detail page's colours as colour roles, for its TextFormat constants
+// and chips.
+namespace detailRole {
+// The theme's outline colour: the page's muted texts.
+QColor outline(const AppTheme& theme);
+// The studio palette's muted grey, a value per mode (the overview's texts).
+QColor muted(const AppTheme& theme);
+// The theme's primary colour as its colour scheme names it.
+QColor primary(const AppTheme& theme);
+QColor accent(const AppTheme& theme); // the studio blue of the statistics
+QColor collaboration(const AppTheme& theme);
+QColor settingsAccent(const AppTheme& theme);
+QColor completed(const AppTheme& theme);
+QColor created(const AppTheme& theme);
+QColor amber(const AppTheme& theme); // clearing the members
+QColor red(const AppTheme& theme);   // deleting the studio
+} // namespace detailRole
 
-struct DetailTextStyle {
-    double size = 14;
-    int weight = 400;
-    int maxLines = 1;
-    std::optional<double> lineHeight {};
-    std::function<QColor(const AppTheme&)> colour {}; // null: the text colour
-};
-GeneralText* detailText(const QString& text, DetailTextStyle style, QWidget* parent);
+// The page's small labels: the text in the role's colour on a 10 % tint of
+// it inside a 20 % border, with the icon before it when one is given.
+TintedChip* detailBadge(const QString& text, ChipRole role, int icon = 0, QWidget* parent = nullptr);
 
 // A rounded card in the studio card colour with a thin border.
 class DetailCard : public QWidget {
@@ -37,25 +47,6 @@ protected:
 
 private:
     int radius_;
-};
-
-// A small label: the text in its colour on a 10 % tint of it, a 20 % border.
-class DetailBadge : public QWidget {
-    Q_OBJECT
-public:
-    DetailBadge(QString text, std::function<QColor(const AppTheme&)> colour, int icon = 0, QWidget* parent = nullptr);
-
-    QString text() const { return text_; }
-    QColor colour() const;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString text_;
-    std::function<QColor(const AppTheme&)> colour_;
-    int icon_;
 };
 
 // An icon in a square tinted with its colour at `tint`.

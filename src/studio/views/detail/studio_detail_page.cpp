@@ -26,6 +26,7 @@
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/navigation.h"
@@ -43,6 +44,21 @@ namespace {
 constexpr int kDetailHeaderHeight = 88;
 constexpr int kDetailSpinner = 40;
 constexpr int kDetailTabEntryHeight = 40;
+constexpr int kDetailStatTile = 26;
+constexpr int kDetailStatIcon = 14;
+constexpr GeneralText::Overflow kDetailPageCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kDetailPageBodyOutline{detailRole::outline, typeStep::kBody, 400};
+constexpr TextFormat kDetailPageCaptionOutline{detailRole::outline, typeStep::kCaption, 400};
+constexpr TextFormat kDetailPageCaptionSemibold{colourRole::text, typeStep::kCaption, 600};
+constexpr TextFormat kDetailPageCaptionSemiboldOutline{detailRole::outline, typeStep::kCaption, 600};
+constexpr TextFormat kDetailPageHeadlineSmallBold{colourRole::text, typeStep::kHeadlineSmall, 700};
+constexpr TextFormat kDetailPageTitleBold{colourRole::text, typeStep::kTitle, 700};
+constexpr TextFormat kDetailPageTitleSemibold{colourRole::text, typeStep::kTitle, 600};
+// The side panel's member count: muted with nobody online.
+constexpr TextFormat kDetailPageStatIdle{detailRole::outline, typeStep::kCaption, 600};
+constexpr TextFormat kDetailPageStatOnline{detailRole::primary, typeStep::kCaption, 600};
+constexpr TextFormat kDetailPageStatCollaboration{detailRole::collaboration, typeStep::kCaption, 600};
+constexpr ChipRole kDetailPageCollaborationChip{detailRole::collaboration, detailRole::collaboration};
 
 struct DetailTabInfo {
     QString title;
@@ -82,7 +98,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor muted = detailMutedColour(themeOf(this));
+        const QColor muted = detailRole::outline(themeOf(this));
         const QColor ink = current_ ? info_.accent : muted;
         if (current_) {
             QColor fill = info_.accent;
@@ -125,14 +141,14 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), StudioPalette::of(this).border); }
 };
 
-QWidget* detailStatRow(int icon, QColor colour, const QString& label, GeneralText* value, QWidget* parent)
+QWidget* detailStatRow(int icon, ColourRole colour, const QString& label, GeneralText* value, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spaceStep::kSm);
-    line->addWidget(new DetailIconSquare(icon, 26, 14, [colour](const AppTheme&) { return colour; }, row));
-    line->addWidget(detailText(label, {.size = typeStep::kCaption, .colour = detailMutedColour}, row), 1);
+    line->addWidget(new DetailIconSquare(icon, kDetailStatTile, kDetailStatIcon, colour, row));
+    line->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageCaptionOutline, row), 1);
     value->setParent(row);
     line->addWidget(value);
     return row;
@@ -184,9 +200,9 @@ StudioDetailPage::StudioDetailPage(QString studioId, Services services, QWidget*
     errorColumn->setSpacing(spaceStep::kMd);
     errorColumn->addWidget(materialIcon(material::kError, 64, themeOf(this).colorScheme().error, errorView_), 0,
                            Qt::AlignHCenter);
-    errorColumn->addWidget(detailText(QStringLiteral("加载工作室失败"), {.size = typeStep::kTitle, .weight = 600}, errorView_), 0,
+    errorColumn->addWidget(new GeneralText({.text = QStringLiteral("加载工作室失败"), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageTitleSemibold, errorView_), 0,
                            Qt::AlignHCenter);
-    errorLabel_ = detailText(QString(), {.size = typeStep::kBody, .maxLines = 4, .colour = detailMutedColour}, errorView_);
+    errorLabel_ = new GeneralText({.text = QString(), .maxLines = 4, .overflow = kDetailPageCut}, kDetailPageBodyOutline, errorView_);
     errorColumn->addWidget(errorLabel_, 0, Qt::AlignHCenter);
     GeneralButton::Params again;
     again.text = QStringLiteral("重试");
@@ -296,8 +312,8 @@ void StudioDetailPage::buildStudioView()
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::kXs);
     titles->setAlignment(Qt::AlignVCenter);
-    title_ = detailText(QString(), {.size = typeStep::kHeadlineSmall, .weight = 700}, header);
-    subtitle_ = detailText(QString(), {.size = typeStep::kBody, .colour = detailMutedColour}, header);
+    title_ = new GeneralText({.text = QString(), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageHeadlineSmallBold, header);
+    subtitle_ = new GeneralText({.text = QString(), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageBodyOutline, header);
     titles->addWidget(title_);
     titles->addWidget(subtitle_);
     headerRow->addLayout(titles, 1);
@@ -341,7 +357,6 @@ void StudioDetailPage::fillSidePanel()
     column->setContentsMargins(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kLg);
     column->setSpacing(spaceStep::kSmMd);
     const AIStudio& studio = *shown_;
-    const StudioPalette fixed = StudioPalette::of(this);
     auto* top = new QHBoxLayout;
     TooltipIconButton::Params back;
     back.width = 32;
@@ -357,16 +372,12 @@ void StudioDetailPage::fillSidePanel()
     topHolder->setLayout(top);
     top->setContentsMargins(0, 0, 0, 0);
     column->addWidget(topHolder);
-    column->addWidget(detailText(studio.name, {.size = typeStep::kTitle, .weight = 700, .maxLines = 2}, side_));
-    column->addWidget(detailText(studio.description, {.size = typeStep::kBody, .maxLines = 3, .lineHeight = 1.4,
-                                                      .colour = detailMutedColour},
-                                 side_));
-    column->addWidget(new DetailBadge(QStringLiteral("智能协作"), [](const AppTheme& theme) {
-        return StudioPalette::of(theme).collaboration;
-    }, material::kAutoAwesome, side_), 0, Qt::AlignLeft);
+    column->addWidget(new GeneralText({.text = studio.name, .maxLines = 2, .overflow = kDetailPageCut}, kDetailPageTitleBold, side_));
+    column->addWidget(new GeneralText({.text = studio.description, .maxLines = 3, .overflow = kDetailPageCut, .lineHeight = 1.4}, kDetailPageBodyOutline, side_));
+    column->addWidget(detailBadge(QStringLiteral("智能协作"), kDetailPageCollaborationChip, material::kAutoAwesome, side_),
+                      0, Qt::AlignLeft);
     column->addSpacing(spaceStep::kSm);
-    column->addWidget(detailText(QStringLiteral("工作空间"), {.size = typeStep::kCaption, .weight = 600, .colour = detailMutedColour},
-                                 side_));
+    column->addWidget(new GeneralText({.text = QStringLiteral("工作空间"), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageCaptionSemiboldOutline, side_));
     column->addWidget(new DetailLine(side_));
     for (StudioDetailTab tab : {StudioDetailTab::overview, StudioDetailTab::members, StudioDetailTab::settings}) {
         auto* entry = new DetailTabEntry(detailTabInfo(tab, side_), tab == tab_, [this, tab] { setTab(tab); }, side_);
@@ -375,24 +386,20 @@ void StudioDetailPage::fillSidePanel()
     }
     column->addSpacing(spaceStep::kSm);
     column->addWidget(new DetailLine(side_));
-    column->addWidget(detailText(QStringLiteral("快速统计"), {.size = typeStep::kCaption, .weight = 600}, side_));
+    column->addWidget(new GeneralText({.text = QStringLiteral("快速统计"), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageCaptionSemibold, side_));
     const int online = countOnlineMembers(studio);
-    memberStat_ = detailText(QStringLiteral("%1/%2").arg(online).arg(studio.members.size()),
-                             {.size = typeStep::kCaption, .weight = 600,
-                              .colour = online == 0 ? std::function<QColor(const AppTheme&)>(detailMutedColour)
-                                                    : [](const AppTheme& t) { return t.colorScheme().primary; }},
-                             nullptr);
-    column->addWidget(detailStatRow(material::kGroups, fixed.accent, QStringLiteral("团队成员"), memberStat_, side_));
-    column->addWidget(detailStatRow(material::kPsychology, fixed.collaboration, QStringLiteral("协作模式"),
-                                    detailText(QStringLiteral("智能协作"), {.size = typeStep::kCaption, .weight = 600,
-                                                                          .colour = [](const AppTheme& theme) {
-                                                                              return StudioPalette::of(theme)
-                                                                                  .collaboration;
-                                                                          }},
-                                               nullptr),
+    memberStat_ = new GeneralText({.text = QStringLiteral("%1/%2").arg(online).arg(studio.members.size()),
+                                   .maxLines = 1,
+                                   .overflow = kDetailPageCut},
+                                  online == 0 ? kDetailPageStatIdle : kDetailPageStatOnline);
+    column->addWidget(detailStatRow(material::kGroups, detailRole::accent, QStringLiteral("团队成员"), memberStat_, side_));
+    column->addWidget(detailStatRow(material::kPsychology, detailRole::collaboration, QStringLiteral("协作模式"),
+                                    new GeneralText({.text = QStringLiteral("智能协作"), .maxLines = 1,
+                                                     .overflow = kDetailPageCut},
+                                                    kDetailPageStatCollaboration),
                                     side_));
-    ageStat_ = detailText(formatStudioAge(studio.createdAt), {.size = typeStep::kCaption, .weight = 600}, nullptr);
-    column->addWidget(detailStatRow(material::kToday, fixed.settingsAccent, QStringLiteral("创建时间"), ageStat_, side_));
+    ageStat_ = new GeneralText({.text = formatStudioAge(studio.createdAt), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageCaptionSemibold, nullptr);
+    column->addWidget(detailStatRow(material::kToday, detailRole::settingsAccent, QStringLiteral("创建时间"), ageStat_, side_));
     column->addStretch(1);
 }
 

@@ -13,6 +13,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
@@ -37,18 +38,27 @@ constexpr int kOverviewMemberAvatarBox = kOverviewMemberAvatar + spaceStep::kXs;
 constexpr int kOverviewStatusDot = 12;
 constexpr qint64 kOverviewMsPerDay = 24LL * 3600 * 1000;
 
-using OverviewColour = std::function<QColor(const AppTheme&)>;
-
-OverviewColour overviewFixed(QColor colour)
-{
-    return [colour](const AppTheme&) { return colour; };
-}
-
-// Muted where the modes differ: a light grey in the dark theme, a mid grey in the light one.
-QColor overviewMuted(const AppTheme& theme)
-{
-    return StudioPalette::of(theme).muted;
-}
+constexpr int kOverviewStatTile = 36;
+constexpr int kOverviewStatIcon = 20;
+constexpr int kOverviewFactTile = 32;
+constexpr int kOverviewMoreTile = 28;
+constexpr int kOverviewSmallIcon = 16;
+constexpr int kOverviewEmptyIcon = 40;
+constexpr double kOverviewMoreTint = 0.15;
+constexpr GeneralText::Overflow kOverviewCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kOverviewBodyLargeSemibold{colourRole::text, typeStep::kBodyLarge, 600};
+constexpr TextFormat kOverviewBodyMedium{colourRole::text, typeStep::kBody, 500};
+constexpr TextFormat kOverviewBodySmallMediumMuted{detailRole::muted, typeStep::kBodySmall, 500};
+constexpr TextFormat kOverviewBodySmallMuted{detailRole::muted, typeStep::kBodySmall, 400};
+constexpr TextFormat kOverviewCaptionMuted{detailRole::muted, typeStep::kCaption, 400};
+constexpr TextFormat kOverviewHeadlineBold{colourRole::text, typeStep::kHeadline, 700};
+constexpr TextFormat kOverviewSubtitleMuted{detailRole::muted, typeStep::kSubtitle, 400};
+constexpr TextFormat kOverviewTitleBold{colourRole::text, typeStep::kTitle, 700};
+constexpr TextFormat kOverviewMoreText{detailRole::accent, typeStep::kCaption, 600};
+constexpr ChipRole kOverviewCollaborationChip{detailRole::collaboration, detailRole::collaboration};
+constexpr ChipRole kOverviewCountChip{detailRole::accent, detailRole::accent};
+// A member status's chip, in AIStudioMemberStatus's order: all, online, offline.
+constexpr ChipRole kOverviewStatusChips[] = {chipRole::info, chipRole::success, chipRole::neutral};
 
 QColor overviewMemberStatusColour(const QWidget* widget, AIStudioMemberStatus status)
 {
@@ -132,7 +142,7 @@ protected:
 };
 
 QWidget* overviewStatCard(int icon, const QString& label, const QString& value, const QString& subtitle,
-                          OverviewColour colour, QWidget* parent)
+                          ColourRole colour, QWidget* parent)
 {
     auto* card = new DetailCard(parent);
     card->setObjectName(QStringLiteral("StudioStatCard"));
@@ -141,25 +151,26 @@ QWidget* overviewStatCard(int icon, const QString& label, const QString& value, 
     column->setSpacing(spaceStep::kSm);
     auto* top = new QHBoxLayout;
     top->setSpacing(spaceStep::kSmMd);
-    top->addWidget(new DetailIconSquare(icon, 36, 20, colour, card));
-    top->addWidget(detailText(label, {.size = typeStep::kBody, .weight = 500}, card), 1);
+    top->addWidget(new DetailIconSquare(icon, kOverviewStatTile, kOverviewStatIcon, colour, card));
+    top->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodyMedium, card), 1);
     column->addLayout(top);
-    column->addWidget(detailText(value, {.size = typeStep::kHeadline, .weight = 700, .colour = colour}, card));
-    column->addWidget(detailText(subtitle, {.size = typeStep::kCaption, .colour = overviewMuted}, card));
+    column->addWidget(new GeneralText({.text = value, .maxLines = 1, .overflow = kOverviewCut},
+                                      TextFormat{colour, typeStep::kHeadline, 700}, card));
+    column->addWidget(new GeneralText({.text = subtitle, .maxLines = 1, .overflow = kOverviewCut}, kOverviewCaptionMuted, card));
     return card;
 }
 
-QWidget* overviewFactRow(int icon, const QString& label, const QString& value, QColor colour, QWidget* parent)
+QWidget* overviewFactRow(int icon, const QString& label, const QString& value, ColourRole colour, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spaceStep::kMd);
-    line->addWidget(new DetailIconSquare(icon, 32, 16, overviewFixed(colour), row), 0, Qt::AlignTop);
+    line->addWidget(new DetailIconSquare(icon, kOverviewFactTile, kOverviewSmallIcon, colour, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::k2xs);
-    texts->addWidget(detailText(label, {.size = typeStep::kBody, .weight = 500}, row));
-    texts->addWidget(detailText(value, {.size = typeStep::kBodySmall, .weight = 500, .colour = overviewMuted}, row));
+    texts->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodyMedium, row));
+    texts->addWidget(new GeneralText({.text = value, .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodySmallMediumMuted, row));
     line->addLayout(texts, 1);
     return row;
 }
@@ -201,7 +212,6 @@ int countOnlineMembers(const AIStudio& studio)
 StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onViewMembers, QWidget* parent)
     : QWidget(parent), studio_(std::move(studio)), onViewMembers_(std::move(onViewMembers))
 {
-    const StudioPalette fixed = StudioPalette::of(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -220,12 +230,10 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     headerRow->addWidget(new LetterAvatar(studio_.name, kOverviewAvatar, 16, header), 0, Qt::AlignTop);
     auto* headerTexts = new QVBoxLayout;
     headerTexts->setSpacing(spaceStep::kSm);
-    headerTexts->addWidget(detailText(studio_.name, {.size = typeStep::kHeadline, .weight = 700, .maxLines = 2}, header));
-    headerTexts->addWidget(detailText(studio_.description, {.size = typeStep::kSubtitle, .maxLines = 3, .lineHeight = 1.5,
-                                                            .colour = overviewMuted},
-                                      header));
-    headerTexts->addWidget(new DetailBadge(QStringLiteral("智能协作"), overviewFixed(fixed.collaboration),
-                                           material::kAutoAwesome, header),
+    headerTexts->addWidget(new GeneralText({.text = studio_.name, .maxLines = 2, .overflow = kOverviewCut}, kOverviewHeadlineBold, header));
+    headerTexts->addWidget(new GeneralText({.text = studio_.description, .maxLines = 3, .overflow = GeneralText::Overflow::ellipsis, .lineHeight = 1.5}, kOverviewSubtitleMuted, header));
+    headerTexts->addWidget(detailBadge(QStringLiteral("智能协作"), kOverviewCollaborationChip, material::kAutoAwesome,
+                                       header),
                            0, Qt::AlignLeft);
     headerRow->addLayout(headerTexts, 1);
     column->addWidget(header);
@@ -237,23 +245,20 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     first->addWidget(overviewStatCard(material::kGroups, QStringLiteral("团队成员"),
                                       QString::number(studio_.members.size()),
                                       QStringLiteral("%1人在线").arg(countOnlineMembers(studio_)),
-                                      overviewFixed(fixed.accent), content),
+                                      detailRole::accent, content),
                      1);
     first->addWidget(overviewStatCard(material::kTaskCompleted, QStringLiteral("完成任务"),
                                       QString::number(studio_.completedTasksCount), QStringLiteral("累计完成"),
-                                      [](const AppTheme& t) { return StudioPalette::of(t).completed; },
+                                      detailRole::completed,
                                       content),
                      1);
     first->addWidget(overviewStatCard(material::kPsychology, QStringLiteral("协作模式"), QStringLiteral("智能协作"),
-                                      QStringLiteral("智能协作"), overviewFixed(fixed.collaboration), content),
+                                      QStringLiteral("智能协作"), detailRole::collaboration, content),
                      1);
     column->addLayout(first);
     auto* second = new QHBoxLayout;
     second->setSpacing(kOverviewCardGap);
-    OverviewColour runColour = active ? OverviewColour([](const AppTheme& t) {
-        return StudioPalette::of(t).completed;
-    })
-                                      : OverviewColour(detailMutedColour);
+    const ColourRole runColour = active ? detailRole::completed : detailRole::outline;
     auto* running = overviewStatCard(active ? material::kPlayCircle : material::kPauseCircle,
                                      QStringLiteral("运行状态"), active ? QStringLiteral("在线") : QStringLiteral("离线"),
                                      formatTimeAgo(studio_.updatedAt), runColour, content);
@@ -261,7 +266,7 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     second->addWidget(running, 1);
     second->addWidget(overviewStatCard(material::kToday, QStringLiteral("创建时间"), formatStudioAge(studio_.createdAt),
                                        QStringLiteral("工作室历史"),
-                                       [](const AppTheme& t) { return StudioPalette::of(t).created; },
+                                       detailRole::created,
                                        content),
                       1);
     column->addLayout(second);
@@ -274,11 +279,11 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     auto* factColumn = new QVBoxLayout(facts);
     factColumn->setContentsMargins(kOverviewCardPad, kOverviewCardPad, kOverviewCardPad, kOverviewCardPad);
     factColumn->setSpacing(spaceStep::kLg);
-    factColumn->addWidget(detailText(QStringLiteral("工作室设置"), {.size = typeStep::kTitle, .weight = 700}, facts));
+    factColumn->addWidget(new GeneralText({.text = QStringLiteral("工作室设置"), .maxLines = 1, .overflow = kOverviewCut}, kOverviewTitleBold, facts));
     factColumn->addWidget(overviewFactRow(material::kPsychology, QStringLiteral("协作模式"), QStringLiteral("智能协作"),
-                                          fixed.collaboration, facts));
+                                          detailRole::collaboration, facts));
     factColumn->addWidget(overviewFactRow(material::kGroups, QStringLiteral("最大成员数"),
-                                          QStringLiteral("%1 人").arg(studio_.settings.maxMembers), fixed.accent,
+                                          QStringLiteral("%1 人").arg(studio_.settings.maxMembers), detailRole::accent,
                                           facts));
     lower->addWidget(facts, 1, Qt::AlignTop);
     column->addLayout(lower);
@@ -292,15 +297,13 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
 
 QWidget* StudioOverviewTab::buildMembersCard()
 {
-    const StudioPalette fixed = StudioPalette::of(this);
     auto* card = new DetailCard(this);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kOverviewCardPad, kOverviewCardPad, kOverviewCardPad, kOverviewCardPad);
     column->setSpacing(spaceStep::kSm);
     auto* title = new QHBoxLayout;
-    title->addWidget(detailText(QStringLiteral("团队成员概览"), {.size = typeStep::kTitle, .weight = 700}, card), 1);
-    countBadge_ = new DetailBadge(QStringLiteral("%1 人").arg(studio_.members.size()), overviewFixed(fixed.accent),
-                                  0, card);
+    title->addWidget(new GeneralText({.text = QStringLiteral("团队成员概览"), .maxLines = 1, .overflow = kOverviewCut}, kOverviewTitleBold, card), 1);
+    countBadge_ = detailBadge(QStringLiteral("%1 人").arg(studio_.members.size()), kOverviewCountChip, 0, card);
     title->addWidget(countBadge_);
     column->addLayout(title);
     column->addSpacing(spaceStep::kSm);
@@ -309,10 +312,10 @@ QWidget* StudioOverviewTab::buildMembersCard()
         auto* empty = new QVBoxLayout;
         empty->setSpacing(spaceStep::kXsSm);
         empty->setContentsMargins(0, spaceStep::k2xl, 0, spaceStep::k2xl);
-        empty->addWidget(materialIcon(material::kGroups, 40, StudioPalette::of(AppTheme::defaultLight()).muted, card), 0, Qt::AlignHCenter);
-        empty->addWidget(detailText(QStringLiteral("还没有团队成员"), {.size = typeStep::kBody, .weight = 500}, card), 0,
+        empty->addWidget(materialIcon(material::kGroups, kOverviewEmptyIcon, StudioPalette::of(AppTheme::defaultLight()).muted, card), 0, Qt::AlignHCenter);
+        empty->addWidget(new GeneralText({.text = QStringLiteral("还没有团队成员"), .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodyMedium, card), 0,
                          Qt::AlignHCenter);
-        empty->addWidget(detailText(QStringLiteral("添加虚拟人开始协作"), {.size = typeStep::kCaption, .colour = overviewMuted}, card), 0,
+        empty->addWidget(new GeneralText({.text = QStringLiteral("添加虚拟人开始协作"), .maxLines = 1, .overflow = kOverviewCut}, kOverviewCaptionMuted, card), 0,
                          Qt::AlignHCenter);
         column->addLayout(empty);
         return card;
@@ -328,13 +331,11 @@ QWidget* StudioOverviewTab::buildMembersCard()
         line->addWidget(new OverviewMemberAvatar(member, row));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(spaceStep::k2xs);
-        texts->addWidget(detailText(overviewOr(member.nickname, QStringLiteral("虚拟成员")), {.size = typeStep::kBodyLarge, .weight = 600},
-                                    row));
-        texts->addWidget(detailText(overviewOr(member.customRole, QStringLiteral("未设置角色")),
-                                    {.size = typeStep::kBodySmall, .colour = overviewMuted}, row));
+        texts->addWidget(new GeneralText({.text = overviewOr(member.nickname, QStringLiteral("虚拟成员")), .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodyLargeSemibold, row));
+        texts->addWidget(new GeneralText({.text = overviewOr(member.customRole, QStringLiteral("未设置角色")), .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodySmallMuted, row));
         line->addLayout(texts, 1);
-        const QColor status = overviewMemberStatusColour(this, member.status);
-        line->addWidget(new DetailBadge(memberStatusLabel(member.status), overviewFixed(status), 0, row));
+        line->addWidget(detailBadge(memberStatusLabel(member.status), kOverviewStatusChips[std::size_t(member.status)],
+                                    0, row));
         column->addWidget(row);
         ++memberRows_;
     }
@@ -345,9 +346,11 @@ QWidget* StudioOverviewTab::buildMembersCard()
         auto* line = new QHBoxLayout(more_);
         line->setContentsMargins(spaceStep::kSm, spaceStep::kSm, spaceStep::kSm, spaceStep::kSm);
         line->setSpacing(spaceStep::kSmMd);
-        line->addWidget(new DetailIconSquare(material::kMoreHoriz, 28, 16, overviewFixed(fixed.accent), more_, 0.15));
-        line->addWidget(detailText(QStringLiteral("还有 %1 个成员").arg(others),
-                                   {.size = typeStep::kCaption, .weight = 600, .colour = overviewFixed(fixed.accent)}, more_),
+        line->addWidget(new DetailIconSquare(material::kMoreHoriz, kOverviewMoreTile, kOverviewSmallIcon, detailRole::accent, more_,
+                                             kOverviewMoreTint));
+        line->addWidget(new GeneralText({.text = QStringLiteral("还有 %1 个成员").arg(others), .maxLines = 1,
+                                         .overflow = kOverviewCut},
+                                        kOverviewMoreText, more_),
                         1);
         column->addWidget(more_);
     }

@@ -11,7 +11,7 @@
 
 namespace mofan {
 
-class DetailBadge;
+class TintedChip;
 class TapArea;
 
 // By whole days since `time` on the app clock: "今天", "N天前", "N周前"
@@ -33,7 +33,7 @@ public:
     int memberRowCount() const { return memberRows_; }
     // The "还有 N 个成员" row; null with five members or fewer.
     TapArea* moreMembersRow() const { return more_; }
-    DetailBadge* memberCountBadge() const { return countBadge_; }
+    TintedChip* memberCountBadge() const { return countBadge_; }
 
 private:
     QWidget* buildMembersCard();
@@ -42,7 +42,7 @@ private:
     std::function<void()> onViewMembers_;
     int memberRows_ = 0;
     TapArea* more_ = nullptr;
-    DetailBadge* countBadge_ = nullptr;
+    TintedChip* countBadge_ = nullptr;
 };
 
 } // namespace mofan

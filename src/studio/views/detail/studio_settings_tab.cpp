@@ -20,6 +20,8 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 
 #include <QDebug>
@@ -41,17 +43,21 @@ constexpr int kMaxMembersChipWidth = 64;
 constexpr int kMaxMembersChipHeight = 32;
 constexpr int kMaxMembersValueWidth = 40;
 
-using SettingsColour = std::function<QColor(const AppTheme&)>;
-
-SettingsColour settingsFixed(QColor colour)
-{
-    return [colour](const AppTheme&) { return colour; };
-}
-
-QColor settingsAccent(const AppTheme& theme)
-{
-    return StudioPalette::of(theme).settingsAccent;
-}
+constexpr int kSettingsRowIcon = 20;
+constexpr int kSettingsChevron = 18;
+constexpr int kSettingsWarningIcon = 16;
+constexpr GeneralText::Overflow kSettingsCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kSettingsBodyLargeMedium{colourRole::text, typeStep::kBodyLarge, 500};
+constexpr TextFormat kSettingsBodyLargeSemibold{colourRole::text, typeStep::kBodyLarge, 600};
+constexpr TextFormat kSettingsBodySemibold{colourRole::text, typeStep::kBody, 600};
+constexpr TextFormat kSettingsBodySmallMediumOutline{detailRole::outline, typeStep::kBodySmall, 500};
+constexpr TextFormat kSettingsBodySmallOutline{detailRole::outline, typeStep::kBodySmall, 400};
+constexpr TextFormat kSettingsCaptionOutline{detailRole::outline, typeStep::kCaption, 400};
+constexpr TextFormat kSettingsSubtitleBoldAccent{detailRole::settingsAccent, typeStep::kSubtitle, 700};
+constexpr TextFormat kSettingsSubtitleSemibold{colourRole::text, typeStep::kSubtitle, 600};
+constexpr TextFormat kSettingsTitleBold{colourRole::text, typeStep::kTitle, 700};
+constexpr TextFormat kSettingsTitleBoldAccent{detailRole::settingsAccent, typeStep::kTitle, 700};
+constexpr TextFormat kSettingsWarning{detailRole::red, typeStep::kBodySmall, 500};
 
 QWidget* settingInfoRow(int icon, const QString& label, const QString& value, QWidget* parent)
 {
@@ -59,11 +65,11 @@ QWidget* settingInfoRow(int icon, const QString& label, const QString& value, QW
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spaceStep::kMdLg);
-    line->addWidget(new DetailIconSquare(icon, kSettingsRowTile, 20, settingsAccent, row), 0, Qt::AlignTop);
+    line->addWidget(new DetailIconSquare(icon, kSettingsRowTile, kSettingsRowIcon, detailRole::settingsAccent, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::kXs);
-    texts->addWidget(detailText(label, {.size = typeStep::kBodySmall, .weight = 500, .colour = detailMutedColour}, row));
-    texts->addWidget(detailText(value, {.size = typeStep::kBodyLarge, .weight = 500, .maxLines = 6}, row));
+    texts->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySmallMediumOutline, row));
+    texts->addWidget(new GeneralText({.text = value, .maxLines = 6, .overflow = kSettingsCut}, kSettingsBodyLargeMedium, row));
     line->addLayout(texts, 1);
     return row;
 }
@@ -126,20 +132,21 @@ protected:
     }
 };
 
-TapArea* dangerActionTile(const QString& title, const QString& subtitle, int icon, QColor accent,
+TapArea* dangerActionTile(const QString& title, const QString& subtitle, int icon, ColourRole accent,
                           std::function<void()> onTap, QWidget* parent)
 {
     auto* tile = new DangerTile(std::move(onTap), parent);
     auto* line = new QHBoxLayout(tile);
     line->setContentsMargins(spaceStep::kMd, spaceStep::kMd, spaceStep::kMd, spaceStep::kMd);
     line->setSpacing(spaceStep::kMdLg);
-    line->addWidget(new DetailIconSquare(icon, kSettingsRowTile, 20, settingsFixed(accent), tile), 0, Qt::AlignTop);
+    line->addWidget(new DetailIconSquare(icon, kSettingsRowTile, kSettingsRowIcon, accent, tile), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::kXs);
-    texts->addWidget(detailText(title, {.size = typeStep::kBodyLarge, .weight = 600, .colour = settingsFixed(accent)}, tile));
-    texts->addWidget(detailText(subtitle, {.size = typeStep::kBodySmall, .maxLines = 4, .colour = detailMutedColour}, tile));
+    texts->addWidget(new GeneralText({.text = title, .maxLines = 1, .overflow = kSettingsCut},
+                                     TextFormat{accent, typeStep::kBodyLarge, 600}, tile));
+    texts->addWidget(new GeneralText({.text = subtitle, .maxLines = 4, .overflow = kSettingsCut}, kSettingsBodySmallOutline, tile));
     line->addLayout(texts, 1);
-    line->addWidget(materialIcon(material::kChevronRight, 18, accent, tile), 0, Qt::AlignVCenter);
+    line->addWidget(materialIcon(material::kChevronRight, kSettingsChevron, accent(themeOf(parent)), tile), 0, Qt::AlignVCenter);
     return tile;
 }
 
@@ -164,12 +171,11 @@ MaxMembersDialog::MaxMembersDialog(std::int64_t maxMembers, int memberCount, std
 
     auto* title = new QHBoxLayout;
     title->setSpacing(spaceStep::kMd);
-    title->addWidget(new DetailIconSquare(material::kGroups, 40, 20, settingsAccent, this));
+    title->addWidget(new DetailIconSquare(material::kGroups, kSettingsRowTile, kSettingsRowIcon, detailRole::settingsAccent, this));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::k2xs);
-    titles->addWidget(detailText(QStringLiteral("修改最大成员数"), {.size = typeStep::kTitle, .weight = 700}, this));
-    titles->addWidget(detailText(QStringLiteral("设置工作室可容纳的最大虚拟人数量"),
-                                 {.size = typeStep::kBodySmall, .colour = detailMutedColour}, this));
+    titles->addWidget(new GeneralText({.text = QStringLiteral("修改最大成员数"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsTitleBold, this));
+    titles->addWidget(new GeneralText({.text = QStringLiteral("设置工作室可容纳的最大虚拟人数量"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySmallOutline, this));
     title->addLayout(titles, 1);
     TooltipIconButton::Params close;
     close.width = 32;
@@ -183,15 +189,13 @@ MaxMembersDialog::MaxMembersDialog(std::int64_t maxMembers, int memberCount, std
     statusRow->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     auto* statusTexts = new QVBoxLayout;
     statusTexts->setSpacing(spaceStep::k2xs);
-    statusTexts->addWidget(detailText(QStringLiteral("当前成员状态"), {.size = typeStep::kBodySmall, .colour = detailMutedColour}, status));
-    statusTexts->addWidget(detailText(QStringLiteral("已有 %1 个成员").arg(memberCount_), {.size = typeStep::kBodyLarge, .weight = 600},
-                                      status));
+    statusTexts->addWidget(new GeneralText({.text = QStringLiteral("当前成员状态"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySmallOutline, status));
+    statusTexts->addWidget(new GeneralText({.text = QStringLiteral("已有 %1 个成员").arg(memberCount_), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodyLargeSemibold, status));
     statusRow->addLayout(statusTexts, 1);
-    statusRow->addWidget(detailText(QStringLiteral("%1/%2").arg(memberCount_).arg(maxMembers),
-                                    {.size = typeStep::kTitle, .weight = 700, .colour = settingsAccent}, status));
+    statusRow->addWidget(new GeneralText({.text = QStringLiteral("%1/%2").arg(memberCount_).arg(maxMembers), .maxLines = 1, .overflow = kSettingsCut}, kSettingsTitleBoldAccent, status));
     column->addWidget(status);
 
-    column->addWidget(detailText(QStringLiteral("设置最大成员数"), {.size = typeStep::kBody, .weight = 600}, this));
+    column->addWidget(new GeneralText({.text = QStringLiteral("设置最大成员数"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySemibold, this));
     auto* sliderRow = new QHBoxLayout;
     sliderRow->setSpacing(spaceStep::kMd);
     slider_ = new QSlider(Qt::Horizontal, this);
@@ -199,17 +203,17 @@ MaxMembersDialog::MaxMembersDialog(std::int64_t maxMembers, int memberCount, std
     slider_->setValue(selection_);
     connect(slider_, &QSlider::valueChanged, this, [this](int value) { setSelection(value); });
     sliderRow->addWidget(slider_, 1);
-    value_ = detailText(QString::number(selection_), {.size = typeStep::kSubtitle, .weight = 700, .colour = settingsAccent}, this);
+    value_ = new GeneralText({.text = QString::number(selection_), .maxLines = 1, .overflow = kSettingsCut}, kSettingsSubtitleBoldAccent, this);
     value_->setFixedWidth(kMaxMembersValueWidth);
     sliderRow->addWidget(value_);
     column->addLayout(sliderRow);
     auto* ends = new QHBoxLayout;
-    ends->addWidget(detailText(QStringLiteral("最少 1 人"), {.size = typeStep::kCaption, .colour = detailMutedColour}, this));
+    ends->addWidget(new GeneralText({.text = QStringLiteral("最少 1 人"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsCaptionOutline, this));
     ends->addStretch(1);
-    ends->addWidget(detailText(QStringLiteral("最多 50 人"), {.size = typeStep::kCaption, .colour = detailMutedColour}, this));
+    ends->addWidget(new GeneralText({.text = QStringLiteral("最多 50 人"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsCaptionOutline, this));
     column->addLayout(ends);
 
-    column->addWidget(detailText(QStringLiteral("常用预设"), {.size = typeStep::kBody, .weight = 600}, this));
+    column->addWidget(new GeneralText({.text = QStringLiteral("常用预设"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySemibold, this));
     auto* chips = new QHBoxLayout;
     chips->setSpacing(spaceStep::kSm);
     for (int preset : kPresets) {
@@ -247,9 +251,8 @@ MaxMembersDialog::MaxMembersDialog(std::int64_t maxMembers, int memberCount, std
     auto* warningRow = new QHBoxLayout(warning_);
     warningRow->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
     warningRow->setSpacing(spaceStep::kSm);
-    const QColor red = StudioPalette::of(this).red;
-    warningRow->addWidget(materialIcon(material::kWarning, 16, red, warning_));
-    warningText_ = detailText(QString(), {.size = typeStep::kBodySmall, .weight = 500, .maxLines = 2, .colour = settingsFixed(red)},
+    warningRow->addWidget(materialIcon(material::kWarning, kSettingsWarningIcon, StudioPalette::of(this).red, warning_));
+    warningText_ = new GeneralText({.maxLines = 2, .overflow = kSettingsCut}, kSettingsWarning,
                               warning_);
     warningRow->addWidget(warningText_, 1);
     column->addWidget(warning_);
@@ -341,13 +344,13 @@ StudioSettingsTab::StudioSettingsTab(AIStudio studio, std::shared_ptr<AIStudioCu
     auto* heading = new QHBoxLayout;
     heading->setSpacing(spaceStep::kSm);
     heading->addWidget(materialIcon(material::kWarning, 20, fixed.red, danger));
-    heading->addWidget(detailText(QStringLiteral("危险操作"), {.size = typeStep::kTitle, .weight = 700}, danger), 1);
+    heading->addWidget(new GeneralText({.text = QStringLiteral("危险操作"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsTitleBold, danger), 1);
     dangerColumn->addLayout(heading);
     clearTile_ = dangerActionTile(QStringLiteral("清空所有成员"), QStringLiteral("移除工作室中的所有虚拟人成员"),
-                                  material::kPersonRemove, fixed.amber, [this] { confirmClearMembers(); }, danger);
+                                  material::kPersonRemove, detailRole::amber, [this] { confirmClearMembers(); }, danger);
     dangerColumn->addWidget(clearTile_);
     deleteTile_ = dangerActionTile(QStringLiteral("删除工作室"), QStringLiteral("永久删除工作室及所有数据"),
-                                   material::kDelete, fixed.red, [this] { confirmDeleteStudio(); }, danger);
+                                   material::kDelete, detailRole::red, [this] { confirmDeleteStudio(); }, danger);
     dangerColumn->addWidget(deleteTile_);
     column->addWidget(danger);
     column->addStretch(1);
@@ -392,7 +395,7 @@ void StudioSettingsTab::rebuild()
     column->setContentsMargins(kSettingsCardPad, kSettingsCardPad, kSettingsCardPad, kSettingsCardPad);
     column->setSpacing(spaceStep::kLg);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(detailText(QStringLiteral("基本设置"), {.size = typeStep::kTitle, .weight = 700}, card), 1);
+    heading->addWidget(new GeneralText({.text = QStringLiteral("基本设置"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsTitleBold, card), 1);
     GeneralButton::Params edit;
     edit.type = ButtonType::outline;
     edit.size = ButtonSize::small;
@@ -407,15 +410,14 @@ void StudioSettingsTab::rebuild()
     auto* line = new DetailCard(card, 0);
     line->setFixedHeight(1);
     column->addWidget(line);
-    column->addWidget(detailText(QStringLiteral("功能设置"), {.size = typeStep::kSubtitle, .weight = 600}, card));
+    column->addWidget(new GeneralText({.text = QStringLiteral("功能设置"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsSubtitleSemibold, card));
     auto* maxRow = new QHBoxLayout;
     maxRow->setSpacing(spaceStep::kMdLg);
-    maxRow->addWidget(new DetailIconSquare(material::kGroups, kSettingsRowTile, 20, settingsAccent, card));
+    maxRow->addWidget(new DetailIconSquare(material::kGroups, kSettingsRowTile, kSettingsRowIcon, detailRole::settingsAccent, card));
     auto* maxTexts = new QVBoxLayout;
     maxTexts->setSpacing(spaceStep::kXs);
-    maxTexts->addWidget(detailText(QStringLiteral("最大成员数"), {.size = typeStep::kBodyLarge, .weight = 600}, card));
-    maxText_ = detailText(QStringLiteral("当前设置: %1 人").arg(studio_.settings.maxMembers),
-                          {.size = typeStep::kBodySmall, .colour = detailMutedColour}, card);
+    maxTexts->addWidget(new GeneralText({.text = QStringLiteral("最大成员数"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodyLargeSemibold, card));
+    maxText_ = new GeneralText({.text = QStringLiteral("当前设置: %1 人").arg(studio_.settings.maxMembers), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySmallOutline, card);
     maxTexts->addWidget(maxText_);
     maxRow->addLayout(maxTexts, 1);
     TooltipIconButton::Params maxButton;

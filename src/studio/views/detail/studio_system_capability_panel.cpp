@@ -16,6 +16,9 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
 #include "kit/theme/palettes/studio_palette.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
+#include "kit/theme/type_steps.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -29,10 +32,16 @@ namespace {
 constexpr int kSystemPanelPad = 20;
 constexpr int kSystemPanelTile = 40;
 
-QColor systemPanelAccent(const AppTheme& theme)
-{
-    return StudioPalette::of(theme).settingsAccent;
-}
+constexpr int kSystemPanelIcon = 20;
+constexpr int kSystemPanelEmptyTile = 28;
+constexpr int kSystemPanelEmptyIcon = 16;
+constexpr int kSystemPanelRowTile = 36;
+constexpr int kSystemPanelRowIcon = 18;
+constexpr GeneralText::Overflow kSystemPanelCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kSystemPanelBodySemibold{colourRole::text, typeStep::kBody, 600};
+constexpr TextFormat kSystemPanelBodySmallOutline{detailRole::outline, typeStep::kBodySmall, 400};
+constexpr TextFormat kSystemPanelCaptionOutline{detailRole::outline, typeStep::kCaption, 400};
+constexpr TextFormat kSystemPanelSubtitleSemibold{colourRole::text, typeStep::kSubtitle, 600};
 
 class SystemPanelLine : public QWidget {
 public:
@@ -49,9 +58,8 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kLg);
         row->setSpacing(spaceStep::kSmMd);
-        row->addWidget(new DetailIconSquare(material::kInfo, 28, 16, detailMutedColour, this, 0.0));
-        row->addWidget(detailText(QStringLiteral("未获取到系统能力目录，请稍后重试。"),
-                                  {.size = typeStep::kBodySmall, .maxLines = 3, .colour = detailMutedColour}, this),
+        row->addWidget(new DetailIconSquare(material::kInfo, kSystemPanelEmptyTile, kSystemPanelEmptyIcon, detailRole::outline, this, 0.0));
+        row->addWidget(new GeneralText({.text = QStringLiteral("未获取到系统能力目录，请稍后重试。"), .maxLines = 3, .overflow = kSystemPanelCut}, kSystemPanelBodySmallOutline, this),
                        1);
     }
 
@@ -116,12 +124,11 @@ StudioSystemCapabilityPanel::StudioSystemCapabilityPanel(AIStudio studio, QWidge
     column->setSpacing(spaceStep::kLg);
     auto* header = new QHBoxLayout;
     header->setSpacing(spaceStep::kMd);
-    header->addWidget(new DetailIconSquare(material::kBolt, kSystemPanelTile, 20, systemPanelAccent, card));
+    header->addWidget(new DetailIconSquare(material::kBolt, kSystemPanelTile, kSystemPanelIcon, detailRole::settingsAccent, card));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::k2xs);
-    titles->addWidget(detailText(QStringLiteral("系统能力管理"), {.size = typeStep::kSubtitle, .weight = 600}, card));
-    titles->addWidget(detailText(QStringLiteral("该工作室创作中可用系统能力"), {.size = typeStep::kBodySmall, .colour = detailMutedColour},
-                                 card));
+    titles->addWidget(new GeneralText({.text = QStringLiteral("系统能力管理"), .maxLines = 1, .overflow = kSystemPanelCut}, kSystemPanelSubtitleSemibold, card));
+    titles->addWidget(new GeneralText({.text = QStringLiteral("该工作室创作中可用系统能力"), .maxLines = 1, .overflow = kSystemPanelCut}, kSystemPanelBodySmallOutline, card));
     header->addLayout(titles, 1);
     TooltipIconButton::Params refresh;
     refresh.width = 32;
@@ -266,12 +273,11 @@ void StudioSystemCapabilityPanel::rebuildBody()
         line->setContentsMargins(0, spaceStep::kMd, 0, spaceStep::kMd);
         line->setSpacing(spaceStep::kMd);
         const int icon = capability.type == SystemCapabilityType::webCrawl ? material::kLanguage : material::kSearch;
-        line->addWidget(new DetailIconSquare(icon, 36, 18, systemPanelAccent, row), 0, Qt::AlignTop);
+        line->addWidget(new DetailIconSquare(icon, kSystemPanelRowTile, kSystemPanelRowIcon, detailRole::settingsAccent, row), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(spaceStep::kXs);
-        texts->addWidget(detailText(capability.displayName, {.size = typeStep::kBody, .weight = 600}, row));
-        texts->addWidget(detailText(capability.description, {.size = typeStep::kCaption, .maxLines = 4, .colour = detailMutedColour},
-                                    row));
+        texts->addWidget(new GeneralText({.text = capability.displayName, .maxLines = 1, .overflow = kSystemPanelCut}, kSystemPanelBodySemibold, row));
+        texts->addWidget(new GeneralText({.text = capability.description, .maxLines = 4, .overflow = kSystemPanelCut}, kSystemPanelCaptionOutline, row));
         line->addLayout(texts, 1);
         const QPointer<StudioSystemCapabilityPanel> self(this);
         auto* toggle = new ToggleSwitch(switchValue(capability.id), [self, capability](bool on) {

@@ -90,7 +90,7 @@ TEST_F(StudioDetailPageTest, SidePanelCountsOnlineMembersInTheMutedOrPrimaryColo
         const AppTheme& theme = themeOf(page_);
         EXPECT_EQ(page_->memberStat()->text(), c.text);
         EXPECT_EQ(page_->memberStat()->textColor(),
-                  c.primary ? theme.colorScheme().primary : detailMutedColour(theme));
+                  c.primary ? theme.colorScheme().primary : detailRole::outline(theme));
         EXPECT_EQ(page_->ageStat()->text(), formatStudioAge(QDateTime::fromString("2026-01-02T03:04:05Z", Qt::ISODate)));
         EXPECT_TRUE(textsIn(page_).contains(QStringLiteral("智能协作")));
         delete page_.data();
@@ -168,7 +168,7 @@ TEST_F(StudioDetailPageTest, OverviewShowsFiveMembersAndLeadsToTheRest)
     EXPECT_EQ(overview()->memberRowCount(), 5);
     ASSERT_NE(overview()->moreMembersRow(), nullptr);
     EXPECT_TRUE(textsIn(overview()->moreMembersRow()).contains(QStringLiteral("还有 1 个成员")));
-    EXPECT_EQ(overview()->memberCountBadge()->text(), QStringLiteral("6 人"));
+    EXPECT_EQ(overview()->memberCountBadge()->textLabel()->text(), QStringLiteral("6 人"));
     click(overview()->moreMembersRow());
     ASSERT_TRUE(pumpUntil([this] { return page_->tab() == StudioDetailTab::members; }));
     EXPECT_EQ(page_->titleText()->text(), QStringLiteral("成员管理"));
@@ -187,14 +187,14 @@ TEST_F(StudioDetailPageTest, OverviewEdgeCases)
     replyStudio(paused);
     open();
     EXPECT_EQ(overview()->memberRowCount(), 0);
-    EXPECT_EQ(overview()->memberCountBadge()->text(), QStringLiteral("0 人"));
+    EXPECT_EQ(overview()->memberCountBadge()->textLabel()->text(), QStringLiteral("0 人"));
     const QStringList texts = textsIn(overview());
     EXPECT_TRUE(texts.contains(QStringLiteral("还没有团队成员")));
     EXPECT_TRUE(texts.contains(QStringLiteral("0人在线")));
     EXPECT_TRUE(texts.contains(QStringLiteral("10 人")));
     GeneralText* offline = textIn(overview(), QStringLiteral("离线"));
     ASSERT_NE(offline, nullptr);
-    EXPECT_EQ(offline->textColor(), detailMutedColour(themeOf(page_)));
+    EXPECT_EQ(offline->textColor(), detailRole::outline(themeOf(page_)));
 }
 
 TEST_F(StudioDetailPageTest, TheRouteTakesOnlyATextStudioId)
