@@ -26,6 +26,8 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
+#include "kit/theme/text_format.h"
+#include "studio/views/studio_roles.h"
 
 #include <QDebug>
 #include <QGraphicsBlurEffect>
@@ -55,6 +57,22 @@ constexpr int kGenerationOverlayBlur = 12;
 constexpr int kGenerationTimeoutBadge = 80;
 constexpr int kGenerationMembersMax = 10;
 constexpr int kGenerationCardRadius = 14;
+constexpr GeneralText::Overflow kGenerationCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kGenerationBodyBold{studioRole::text, typeStep::kBody, 700};
+constexpr TextFormat kGenerationBodySecondary{studioRole::secondaryText, typeStep::kBody, 400};
+constexpr TextFormat kGenerationBodySemibold{studioRole::text, typeStep::kBody, 600};
+constexpr TextFormat kGenerationBodySemiboldAccent{studioRole::accent, typeStep::kBody, 600};
+constexpr TextFormat kGenerationBodySemiboldDanger{studioRole::danger, typeStep::kBody, 600};
+constexpr TextFormat kGenerationBodySmallSecondary{studioRole::secondaryText, typeStep::kBodySmall, 400};
+constexpr TextFormat kGenerationCaption{studioRole::text, typeStep::kCaption, 400};
+constexpr TextFormat kGenerationCaptionDanger{studioRole::danger, typeStep::kCaption, 400};
+constexpr TextFormat kGenerationCaptionSecondary{studioRole::secondaryText, typeStep::kCaption, 400};
+constexpr TextFormat kGenerationCaptionSemiboldAccent{studioRole::accent, typeStep::kCaption, 600};
+constexpr TextFormat kGenerationCaptionTertiary{studioRole::tertiaryText, typeStep::kCaption, 400};
+constexpr TextFormat kGenerationSubtitleBold{studioRole::text, typeStep::kSubtitle, 700};
+constexpr TextFormat kGenerationSubtitleSemibold{studioRole::text, typeStep::kSubtitle, 600};
+constexpr TextFormat kGenerationTitleBold{studioRole::text, typeStep::kTitle, 700};
+constexpr TextFormat kGenerationTitleSemibold{studioRole::text, typeStep::kTitle, 600};
 
 GeneralButton* accentButton(const QString& text, std::function<void()> onPressed, QWidget* parent)
 {
@@ -232,20 +250,18 @@ StudioPresetCard::StudioPresetCard(const StudioPreset& preset, int index, bool s
     head->addWidget(materialIcon(selected_ ? material::kCheckCircle : material::kLightbulbOutline, spaceStep::kLgXl,
                                  selected_ ? StudioPalette::of(this).accent : StudioPalette::of(this).tertiaryText, this),
                     0, Qt::AlignTop);
-    name_ = studioText(preset.name, typeStep::kBody, 700, &StudioPalette::text, this, 2);
+    name_ = new GeneralText({.text = preset.name, .maxLines = 2, .overflow = kGenerationCut}, kGenerationBodyBold, this);
     head->addWidget(name_, 1);
     column->addLayout(head);
-    column->addWidget(studioText(preset.description, typeStep::kCaption, 400, &StudioPalette::secondaryText, this, 3));
+    column->addWidget(new GeneralText({.text = preset.description, .maxLines = 3, .overflow = kGenerationCut}, kGenerationCaptionSecondary, this));
     if (selected_) {
         auto* line = new QWidget(this);
         line->setFixedHeight(1);
         line->setObjectName(QStringLiteral("presetDivider"));
         column->addSpacing(spaceStep::kXs);
         column->addWidget(line);
-        column->addWidget(studioText(QStringLiteral("目标: ") + preset.goal, typeStep::kCaption, 400, &StudioPalette::text,
-                                  this, 2));
-        column->addWidget(studioText(QStringLiteral("受众: ") + preset.audience, typeStep::kCaption, 400,
-                                  &StudioPalette::text, this, 2));
+        column->addWidget(new GeneralText({.text = QStringLiteral("目标: ") + preset.goal, .maxLines = 2, .overflow = kGenerationCut}, kGenerationCaption, this));
+        column->addWidget(new GeneralText({.text = QStringLiteral("受众: ") + preset.audience, .maxLines = 2, .overflow = kGenerationCut}, kGenerationCaption, this));
         GeneralButton::Params apply;
         apply.size = ButtonSize::small;
         apply.type = ButtonType::primary;
@@ -299,7 +315,7 @@ AutoGenerateStudioDialog::AutoGenerateStudioDialog(std::function<void(const AISt
     headRow->setContentsMargins(spaceStep::k2xl, spaceStep::kLgXl, spaceStep::k2xl, spaceStep::kLgXl);
     headRow->setSpacing(spaceStep::kMd);
     headRow->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::of(header).accent, header));
-    headRow->addWidget(studioText(QStringLiteral("AI 生成工作室"), typeStep::kTitle, 700, &StudioPalette::text, header), 1);
+    headRow->addWidget(new GeneralText({.text = QStringLiteral("AI 生成工作室"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationTitleBold, header), 1);
     close_ = new GuideRoundButton(material::kClose, QStringLiteral("关闭"), [this] {
         if (!submitting_ && !overlayShown_)
             leave(AutoGenerateStudioDialogStatus::cancelled);
@@ -384,16 +400,16 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     const auto label = [form](const QString& text, bool required = false) {
         auto* row = new QHBoxLayout;
         row->setSpacing(spaceStep::kXs);
-        row->addWidget(studioText(text, typeStep::kBody, 600, &StudioPalette::text, form));
+        row->addWidget(new GeneralText({.text = text, .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, form));
         if (required)
-            row->addWidget(studioText(QStringLiteral("*"), typeStep::kBody, 600, &StudioPalette::danger, form));
+            row->addWidget(new GeneralText({.text = QStringLiteral("*"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemiboldDanger, form));
         row->addStretch(1);
         return row;
     };
     const auto counterRow = [form](GeneralText*& counter) {
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        counter = studioText({}, typeStep::kCaption, 400, &StudioPalette::tertiaryText, form);
+        counter = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionTertiary, form);
         row->addWidget(counter);
         return row;
     };
@@ -409,10 +425,10 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     description_ = new AppTextField(std::move(description), form);
     column->addWidget(description_);
     auto* underDescription = new QHBoxLayout;
-    descriptionError_ = studioText({}, typeStep::kCaption, 400, &StudioPalette::danger, form);
+    descriptionError_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionDanger, form);
     descriptionError_->hide();
     underDescription->addWidget(descriptionError_, 1);
-    descriptionCounter_ = studioText({}, typeStep::kCaption, 400, &StudioPalette::tertiaryText, form);
+    descriptionCounter_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionTertiary, form);
     underDescription->addWidget(descriptionCounter_);
     column->addLayout(underDescription);
 
@@ -437,16 +453,15 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     auto* mode = new GenerationPanel(form);
     auto* modeColumn = new QVBoxLayout(mode);
     modeColumn->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
-    modeColumn->addWidget(studioText(QStringLiteral("智能协作模式"), typeStep::kBody, 600, &StudioPalette::text, mode));
-    modeColumn->addWidget(studioText(QStringLiteral("AI自动分析和分配任务给最适合的成员"), typeStep::kCaption, 400,
-                                  &StudioPalette::secondaryText, mode));
+    modeColumn->addWidget(new GeneralText({.text = QStringLiteral("智能协作模式"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, mode));
+    modeColumn->addWidget(new GeneralText({.text = QStringLiteral("AI自动分析和分配任务给最适合的成员"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSecondary, mode));
     column->addWidget(mode);
 
     column->addSpacing(spaceStep::kSm);
     auto* countRow = new QHBoxLayout;
-    countRow->addWidget(studioText(QStringLiteral("期望成员数量"), typeStep::kBody, 600, &StudioPalette::text, form));
+    countRow->addWidget(new GeneralText({.text = QStringLiteral("期望成员数量"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, form));
     countRow->addStretch(1);
-    memberBadge_ = studioText({}, typeStep::kCaption, 600, &StudioPalette::accent, form);
+    memberBadge_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSemiboldAccent, form);
     countRow->addWidget(memberBadge_);
     column->addLayout(countRow);
     slider_ = new QSlider(Qt::Horizontal, form);
@@ -456,18 +471,17 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     connect(slider_, &QSlider::valueChanged, this, [this](int value) { setMemberCount(value); });
     column->addWidget(slider_);
     auto* ends = new QHBoxLayout;
-    ends->addWidget(studioText(QStringLiteral("1"), typeStep::kCaption, 400, &StudioPalette::tertiaryText, form));
+    ends->addWidget(new GeneralText({.text = QStringLiteral("1"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionTertiary, form));
     ends->addStretch(1);
-    ends->addWidget(studioText(QStringLiteral("10"), typeStep::kCaption, 400, &StudioPalette::tertiaryText, form));
+    ends->addWidget(new GeneralText({.text = QStringLiteral("10"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionTertiary, form));
     column->addLayout(ends);
 
     auto* existing = new GenerationPanel(form);
     auto* existingRow = new QHBoxLayout(existing);
     existingRow->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     auto* existingTexts = new QVBoxLayout;
-    existingTexts->addWidget(studioText(QStringLiteral("优先添加已有虚拟人"), typeStep::kBody, 600, &StudioPalette::text,
-                                     existing));
-    existingLine_ = studioText({}, typeStep::kCaption, 400, &StudioPalette::secondaryText, existing);
+    existingTexts->addWidget(new GeneralText({.text = QStringLiteral("优先添加已有虚拟人"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, existing));
+    existingLine_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSecondary, existing);
     existingTexts->addWidget(existingLine_);
     existingRow->addLayout(existingTexts, 1);
     switch_ = new ToggleSwitch(false, [this](bool on) {
@@ -482,17 +496,15 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     column->addSpacing(spaceStep::kSm);
     auto* hintsHead = new QHBoxLayout;
     auto* hintsTexts = new QVBoxLayout;
-    hintsTexts->addWidget(studioText(QStringLiteral("工作室能力启用"), typeStep::kBody, 600, &StudioPalette::text, form));
-    hintsTexts->addWidget(studioText(QStringLiteral("选择要启用的能力（可选）"), typeStep::kCaption, 400,
-                                  &StudioPalette::secondaryText, form));
+    hintsTexts->addWidget(new GeneralText({.text = QStringLiteral("工作室能力启用"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, form));
+    hintsTexts->addWidget(new GeneralText({.text = QStringLiteral("选择要启用的能力（可选）"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSecondary, form));
     hintsHead->addLayout(hintsTexts, 1);
-    hintBadge_ = studioText({}, typeStep::kCaption, 600, &StudioPalette::accent, form);
+    hintBadge_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSemiboldAccent, form);
     hintsHead->addWidget(hintBadge_, 0, Qt::AlignTop);
     column->addLayout(hintsHead);
     spinner_ = new LoadingSpinner(spaceStep::kXl, StudioPalette::of(form).accent, 2, form);
     column->addWidget(spinner_, 0, Qt::AlignLeft);
-    noCapabilities_ = studioText(QStringLiteral("暂无可用系统能力"), typeStep::kCaption, 400, &StudioPalette::tertiaryText,
-                              form);
+    noCapabilities_ = new GeneralText({.text = QStringLiteral("暂无可用系统能力"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionTertiary, form);
     column->addWidget(noCapabilities_);
     chipBox_ = new QWidget(form);
     chipLayout_ = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chipBox_);
@@ -513,9 +525,8 @@ QWidget* AutoGenerateStudioDialog::buildTemplatePane()
     head->addWidget(materialIcon(material::kAutoAwesome, spaceStep::kXl, StudioPalette::of(pane).accent, pane),
                     0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(studioText(QStringLiteral("推荐模板"), typeStep::kSubtitle, 700, &StudioPalette::text, pane));
-    texts->addWidget(studioText(QStringLiteral("快速套用场景模板，自动填充表单内容"), typeStep::kCaption, 400,
-                             &StudioPalette::secondaryText, pane));
+    texts->addWidget(new GeneralText({.text = QStringLiteral("推荐模板"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationSubtitleBold, pane));
+    texts->addWidget(new GeneralText({.text = QStringLiteral("快速套用场景模板，自动填充表单内容"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSecondary, pane));
     head->addLayout(texts, 1);
     column->addLayout(head);
     GeneralButton::Params batch;
@@ -545,12 +556,11 @@ QWidget* AutoGenerateStudioDialog::buildWaitingView()
     view->setMinimumHeight(kGenerationBandHeight);
     column->addWidget(new LoadingSpinner(kGenerationWaitingSpinner, StudioPalette::of(view).accent, 4, view), 0,
                       Qt::AlignHCenter);
-    column->addWidget(studioText(QStringLiteral("AI 正在生成工作室..."), typeStep::kTitle, 600, &StudioPalette::text, view),
+    column->addWidget(new GeneralText({.text = QStringLiteral("AI 正在生成工作室..."), .maxLines = 1, .overflow = kGenerationCut}, kGenerationTitleSemibold, view),
                       0, Qt::AlignHCenter);
-    waitingCountdown_ = studioText({}, typeStep::kBody, 600, &StudioPalette::accent, nullptr);
+    waitingCountdown_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemiboldAccent);
     column->addWidget(new CountdownPill(waitingCountdown_, view), 0, Qt::AlignHCenter);
-    column->addWidget(studioText(QStringLiteral("预计需要 60 秒，请稍候"), typeStep::kBodySmall, 400,
-                              &StudioPalette::secondaryText, view),
+    column->addWidget(new GeneralText({.text = QStringLiteral("预计需要 60 秒，请稍候"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySmallSecondary, view),
                       0, Qt::AlignHCenter);
     return view;
 }
@@ -565,10 +575,9 @@ QWidget* AutoGenerateStudioDialog::buildTimeoutView()
     column->addWidget(new StudioIconBadge(kGenerationTimeoutBadge, material::kAlarm,
                                           [](const QWidget* badge) { return QBrush(StudioPalette::of(badge).warning); },
                                           view), 0, Qt::AlignHCenter);
-    column->addWidget(studioText(QStringLiteral("创建过程可能仍在继续"), typeStep::kTitle, 700, &StudioPalette::text, view),
+    column->addWidget(new GeneralText({.text = QStringLiteral("创建过程可能仍在继续"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationTitleBold, view),
                       0, Qt::AlignHCenter);
-    column->addWidget(studioText(QStringLiteral("由于网络或其他原因，创建请求可能需要更长时间。\n请稍后刷新工作室列表查看创建结果。"),
-                              typeStep::kBody, 400, &StudioPalette::secondaryText, view, 2, Qt::AlignHCenter),
+    column->addWidget(new GeneralText({.text = QStringLiteral("由于网络或其他原因，创建请求可能需要更长时间。\n请稍后刷新工作室列表查看创建结果。"), .textAlign = Qt::AlignHCenter, .maxLines = 2, .overflow = kGenerationCut}, kGenerationBodySecondary, view),
                       0, Qt::AlignHCenter);
     GeneralButton::Params button;
     button.type = ButtonType::primary;
@@ -595,12 +604,11 @@ QWidget* AutoGenerateStudioDialog::buildOverlay()
     column->setSpacing(spaceStep::kMd);
     column->addWidget(new LoadingSpinner(kGenerationOverlaySpinner, StudioPalette::of(card).accent, 4, card), 0,
                       Qt::AlignHCenter);
-    column->addWidget(studioText(QStringLiteral("AI 正在生成工作室"), typeStep::kSubtitle, 600, &StudioPalette::text, card),
+    column->addWidget(new GeneralText({.text = QStringLiteral("AI 正在生成工作室"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationSubtitleSemibold, card),
                       0, Qt::AlignHCenter);
-    overlayCountdown_ = studioText({}, typeStep::kBody, 600, &StudioPalette::accent, nullptr);
+    overlayCountdown_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemiboldAccent);
     column->addWidget(new CountdownPill(overlayCountdown_, card), 0, Qt::AlignHCenter);
-    column->addWidget(studioText(QStringLiteral("预计需要 60 秒，请稍候"), typeStep::kCaption, 400,
-                              &StudioPalette::secondaryText, card),
+    column->addWidget(new GeneralText({.text = QStringLiteral("预计需要 60 秒，请稍候"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSecondary, card),
                       0, Qt::AlignHCenter);
     centre->addWidget(card);
     overlay->hide();

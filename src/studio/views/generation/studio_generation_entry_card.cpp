@@ -11,6 +11,8 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
+#include "kit/theme/text_format.h"
+#include "studio/views/studio_roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -25,6 +27,11 @@ constexpr int kEntryCardTile = 48;
 constexpr int kEntryCardTileRadius = 14;
 constexpr int kEntryCardLift = 6;
 constexpr int kEntryCardMinHeight = 200;
+constexpr GeneralText::Overflow kEntryCardCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kEntryCardBodySmallSecondary{studioRole::secondaryText, typeStep::kBodySmall, 400};
+constexpr TextFormat kEntryCardBodySmallTertiary{studioRole::tertiaryText, typeStep::kBodySmall, 400};
+constexpr TextFormat kEntryCardCaptionSemiboldAccent{studioRole::accent, typeStep::kCaption, 600};
+constexpr TextFormat kEntryCardTitleBold{studioRole::text, typeStep::kTitle, 700};
 
 } // namespace
 
@@ -83,24 +90,21 @@ StudioGenerationEntryCard::StudioGenerationEntryCard(std::function<void()> onTap
     heads->setSpacing(spaceStep::kXs);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(spaceStep::kSm);
-    titleRow->addWidget(studioText(QStringLiteral("AI 一键生成工作室"), typeStep::kTitle, 700, &StudioPalette::text, this));
+    titleRow->addWidget(new GeneralText({.text = QStringLiteral("AI 一键生成工作室"), .maxLines = 1, .overflow = kEntryCardCut}, kEntryCardTitleBold, this));
     badge_ = new Badge(*pulse_, this);
     titleRow->addWidget(badge_, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     heads->addLayout(titleRow);
-    heads->addWidget(studioText(QStringLiteral("描述您的需求，AI 自动创建工作室"), typeStep::kBodySmall, 400,
-                               &StudioPalette::secondaryText, this));
+    heads->addWidget(new GeneralText({.text = QStringLiteral("描述您的需求，AI 自动创建工作室"), .maxLines = 1, .overflow = kEntryCardCut}, kEntryCardBodySmallSecondary, this));
     top->addLayout(heads, 1);
     column->addLayout(top);
-    column->addWidget(studioText(
-        QStringLiteral("只需简单描述您的需求，AI 将自动为您创建完整的工作室配置，包括成员、能力和协作模式。"),
-        typeStep::kBodySmall, 400, &StudioPalette::tertiaryText, this, 2));
+    column->addWidget(new GeneralText({.text = QStringLiteral("只需简单描述您的需求，AI 将自动为您创建完整的工作室配置，包括成员、能力和协作模式。"), .maxLines = 2, .overflow = kEntryCardCut}, kEntryCardBodySmallTertiary, this));
     column->addStretch(1);
     auto* chip = new QWidget(this);
     chip->setObjectName(QStringLiteral("entryChip"));
     auto* chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
-    chipRow->addWidget(studioText(QStringLiteral("点击开始创建"), typeStep::kCaption, 600, &StudioPalette::accent, chip));
+    chipRow->addWidget(new GeneralText({.text = QStringLiteral("点击开始创建"), .maxLines = 1, .overflow = kEntryCardCut}, kEntryCardCaptionSemiboldAccent, chip));
     column->addWidget(chip, 0, Qt::AlignLeft);
 
     lift_->setOnTick([this] { update(); });

@@ -18,6 +18,8 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
+#include "kit/theme/text_format.h"
+#include "studio/views/studio_roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -37,6 +39,14 @@ constexpr int kResultCardRadius = 14;
 constexpr int kResultAvatar = 60;
 constexpr int kResultAvatarRadius = 16;
 constexpr int kResultDoneRadius = 14;
+constexpr GeneralText::Overflow kResultCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kResultBodySemibold{studioRole::text, typeStep::kBody, 600};
+constexpr TextFormat kResultBodySmallSecondary{studioRole::secondaryText, typeStep::kBodySmall, 400};
+constexpr TextFormat kResultCaptionSecondary{studioRole::secondaryText, typeStep::kCaption, 400};
+constexpr TextFormat kResultCaptionSemiboldAccent{studioRole::accent, typeStep::kCaption, 600};
+constexpr TextFormat kResultHeadlineSmallBold{studioRole::text, typeStep::kHeadlineSmall, 700};
+constexpr TextFormat kResultSubtitleBold{studioRole::text, typeStep::kSubtitle, 700};
+constexpr TextFormat kResultTitleBold{studioRole::text, typeStep::kTitle, 700};
 
 class ResultCard : public QWidget {
 public:
@@ -59,7 +69,7 @@ QHBoxLayout* sectionHead(int icon, const QString& title, QWidget* parent)
     auto* row = new QHBoxLayout;
     row->setSpacing(spaceStep::kSm);
     row->addWidget(materialIcon(icon, spaceStep::kXl, StudioPalette::of(parent).accent, parent));
-    row->addWidget(studioText(title, typeStep::kSubtitle, 700, &StudioPalette::text, parent), 1);
+    row->addWidget(new GeneralText({.text = title, .maxLines = 1, .overflow = kResultCut}, kResultSubtitleBold, parent), 1);
     return row;
 }
 
@@ -74,8 +84,8 @@ QWidget* resultInfoChip(int icon, const QString& label, const QString& value, in
     row->addWidget(materialIcon(icon, spaceStep::kLgXl, StudioPalette::of(tile).accent, tile), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::k2xs);
-    texts->addWidget(studioText(label, typeStep::kCaption, 400, &StudioPalette::secondaryText, tile));
-    texts->addWidget(studioText(value, typeStep::kBody, 600, &StudioPalette::text, tile, valueLines));
+    texts->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kResultCut}, kResultCaptionSecondary, tile));
+    texts->addWidget(new GeneralText({.text = value, .maxLines = valueLines, .overflow = kResultCut}, kResultBodySemibold, tile));
     row->addLayout(texts, 1);
     return tile;
 }
@@ -112,9 +122,8 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
     headRow->setSpacing(spaceStep::kMd);
     headRow->addWidget(materialIcon(material::kCheckCircle, spaceStep::k4xl, StudioPalette::of(header).success, header));
     auto* heads = new QVBoxLayout;
-    heads->addWidget(studioText(QStringLiteral("工作室生成成功"), typeStep::kTitle, 700, &StudioPalette::text, header));
-    heads->addWidget(studioText(QStringLiteral("AI 已为您构建专属工作室与团队配置"), typeStep::kBodySmall, 400,
-                                &StudioPalette::secondaryText, header));
+    heads->addWidget(new GeneralText({.text = QStringLiteral("工作室生成成功"), .maxLines = 1, .overflow = kResultCut}, kResultTitleBold, header));
+    heads->addWidget(new GeneralText({.text = QStringLiteral("AI 已为您构建专属工作室与团队配置"), .maxLines = 1, .overflow = kResultCut}, kResultBodySmallSecondary, header));
     headRow->addLayout(heads, 1);
     column->addWidget(header);
     auto* rule = new QWidget(this);
@@ -137,9 +146,8 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
     who->addWidget(new LetterAvatar(result_.studio.name, kResultAvatar, kResultAvatarRadius, summary), 0, Qt::AlignTop);
     auto* naming = new QVBoxLayout;
     naming->setSpacing(spaceStep::kXs);
-    naming->addWidget(studioText(result_.studio.name, typeStep::kHeadlineSmall, 700, &StudioPalette::text, summary, 2));
-    naming->addWidget(studioText(result_.studio.description, typeStep::kBodySmall, 400, &StudioPalette::secondaryText,
-                                 summary, 4));
+    naming->addWidget(new GeneralText({.text = result_.studio.name, .maxLines = 2, .overflow = kResultCut}, kResultHeadlineSmallBold, summary));
+    naming->addWidget(new GeneralText({.text = result_.studio.description, .maxLines = 4, .overflow = kResultCut}, kResultBodySmallSecondary, summary));
     naming->addStretch(1);
     who->addLayout(naming, 1);
     summaryColumn->addLayout(who);
@@ -171,13 +179,10 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
             row->addWidget(materialIcon(material::kPerson, spaceStep::k2xl, StudioPalette::of(members_).accent, members_));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(spaceStep::k2xs);
-            texts->addWidget(studioText(generatedMemberName(member), typeStep::kBody, 600, &StudioPalette::text, members_));
-            texts->addWidget(studioText(generatedMemberRole(member), typeStep::kCaption, 400,
-                                        &StudioPalette::secondaryText, members_));
+            texts->addWidget(new GeneralText({.text = generatedMemberName(member), .maxLines = 1, .overflow = kResultCut}, kResultBodySemibold, members_));
+            texts->addWidget(new GeneralText({.text = generatedMemberRole(member), .maxLines = 1, .overflow = kResultCut}, kResultCaptionSecondary, members_));
             row->addLayout(texts, 1);
-            row->addWidget(studioText(QString::number(member.mountedCapabilities) + QStringLiteral(" / ")
-                                          + QString::number(member.totalCapabilities) + QStringLiteral(" 能力"),
-                                      typeStep::kCaption, 600, &StudioPalette::accent, members_));
+            row->addWidget(new GeneralText({.text = QString::number(member.mountedCapabilities) + QStringLiteral(" / ") + QString::number(member.totalCapabilities) + QStringLiteral(" 能力"), .maxLines = 1, .overflow = kResultCut}, kResultCaptionSemiboldAccent, members_));
             list->addLayout(row);
         }
         parts->addWidget(members_);
@@ -202,10 +207,9 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
             auto* texts = new QVBoxLayout(tile);
             texts->setContentsMargins(0, 0, 0, 0);
             texts->setSpacing(spaceStep::k2xs);
-            texts->addWidget(studioText(name, typeStep::kBody, 600, &StudioPalette::text, tile));
+            texts->addWidget(new GeneralText({.text = name, .maxLines = 1, .overflow = kResultCut}, kResultBodySemibold, tile));
             if (entry.softCapability && !entry.softCapability->description.isEmpty())
-                texts->addWidget(studioText(entry.softCapability->description, typeStep::kCaption, 400,
-                                            &StudioPalette::secondaryText, tile, 2));
+                texts->addWidget(new GeneralText({.text = entry.softCapability->description, .maxLines = 2, .overflow = kResultCut}, kResultCaptionSecondary, tile));
             tileLayout->addWidget(tile);
         }
         column2->addWidget(tiles);

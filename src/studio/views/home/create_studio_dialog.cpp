@@ -19,6 +19,8 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
+#include "kit/theme/text_format.h"
+#include "studio/views/studio_roles.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -33,6 +35,13 @@ namespace {
 constexpr int kCreateStudioRadius = 16;
 constexpr int kCreateStudioMembersDefault = 10;
 constexpr int kCreateStudioMembersMax = 50;
+constexpr GeneralText::Overflow kCreateStudioCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kCreateStudioBodySemibold{studioRole::text, typeStep::kBody, 600};
+constexpr TextFormat kCreateStudioBodySemiboldDanger{studioRole::danger, typeStep::kBody, 600};
+constexpr TextFormat kCreateStudioBodySmallSecondary{studioRole::secondaryText, typeStep::kBodySmall, 400};
+constexpr TextFormat kCreateStudioCaptionDanger{studioRole::danger, typeStep::kCaption, 400};
+constexpr TextFormat kCreateStudioHeadlineSmallBold{studioRole::text, typeStep::kHeadlineSmall, 700};
+constexpr TextFormat kCreateStudioSubtitleSemibold{studioRole::text, typeStep::kSubtitle, 600};
 
 // The only collaboration mode, always chosen.
 class ModeTile : public QWidget {
@@ -44,10 +53,8 @@ public:
         row->setSpacing(spaceStep::kMd);
         row->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::of(this).collaboration, this));
         auto* texts = new QVBoxLayout;
-        texts->addWidget(studioText(collaborationModeLabel(CollaborationMode::intelligent), typeStep::kSubtitle, 600,
-                                    &StudioPalette::text, this));
-        texts->addWidget(studioText(collaborationModeDescription(CollaborationMode::intelligent), typeStep::kBodySmall,
-                                    400, &StudioPalette::secondaryText, this));
+        texts->addWidget(new GeneralText({.text = collaborationModeLabel(CollaborationMode::intelligent), .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioSubtitleSemibold, this));
+        texts->addWidget(new GeneralText({.text = collaborationModeDescription(CollaborationMode::intelligent), .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioBodySmallSecondary, this));
         row->addLayout(texts, 1);
     }
 
@@ -117,8 +124,7 @@ CreateStudioDialog::CreateStudioDialog(std::shared_ptr<StudioManagementCubit> ma
     auto* header = new QHBoxLayout;
     header->setSpacing(spaceStep::kMd);
     header->addWidget(materialIcon(material::kAddBusiness, spaceStep::k2xl, StudioPalette::of(this).accentDeep, this));
-    title_ = studioText(isEditing() ? QStringLiteral("编辑工作室") : QStringLiteral("创建工作室"),
-                        typeStep::kHeadlineSmall, 700, &StudioPalette::text, this, 1);
+    title_ = new GeneralText({.text = isEditing() ? QStringLiteral("编辑工作室") : QStringLiteral("创建工作室"), .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioHeadlineSmallBold, this);
     header->addWidget(title_, 1);
     close_ = new GuideRoundButton(material::kClose, QStringLiteral("关闭"), [this] { closeModalDialog(this); }, this);
     header->addWidget(close_);
@@ -129,8 +135,8 @@ CreateStudioDialog::CreateStudioDialog(std::shared_ptr<StudioManagementCubit> ma
                                       GeneralText*& error) {
         auto* row = new QHBoxLayout;
         row->setSpacing(spaceStep::kXs);
-        row->addWidget(studioText(label, typeStep::kBody, 600, &StudioPalette::text, this, 1));
-        row->addWidget(studioText(QStringLiteral("*"), typeStep::kBody, 600, &StudioPalette::danger, this, 1));
+        row->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioBodySemibold, this));
+        row->addWidget(new GeneralText({.text = QStringLiteral("*"), .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioBodySemiboldDanger, this));
         row->addStretch(1);
         column->addLayout(row);
         AppTextField::Params params;
@@ -141,16 +147,16 @@ CreateStudioDialog::CreateStudioDialog(std::shared_ptr<StudioManagementCubit> ma
         if (lines == 1)
             input->setMinimumHeight(spaceStep::k4xl);
         column->addWidget(input);
-        error = studioText({}, typeStep::kCaption, 400, &StudioPalette::danger, this, 2);
+        error = new GeneralText({.maxLines = 2, .overflow = kCreateStudioCut}, kCreateStudioCaptionDanger, this);
         error->hide();
         column->addWidget(error);
     };
     field(QStringLiteral("工作室名称"), QStringLiteral("输入工作室名称"), 1, name_, nameError_);
     field(QStringLiteral("工作室描述"), QStringLiteral("描述工作室的用途和目标"), 2, description_, descriptionError_);
-    column->addWidget(studioText(QStringLiteral("协作模式"), typeStep::kBody, 600, &StudioPalette::text, this, 1));
+    column->addWidget(new GeneralText({.text = QStringLiteral("协作模式"), .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioBodySemibold, this));
     column->addWidget(new ModeTile(this));
     column->addSpacing(spaceStep::kSm);
-    column->addWidget(studioText(QStringLiteral("工作室设置"), typeStep::kBody, 600, &StudioPalette::text, this, 1));
+    column->addWidget(new GeneralText({.text = QStringLiteral("工作室设置"), .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioBodySemibold, this));
     field(QStringLiteral("最大成员数"), QStringLiteral("输入最大成员数"), 1, maxMembers_, maxMembersError_);
 
     auto* buttons = new QHBoxLayout;

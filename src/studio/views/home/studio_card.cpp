@@ -14,6 +14,8 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
+#include "kit/theme/text_format.h"
+#include "studio/views/studio_roles.h"
 
 #include <QHBoxLayout>
 
@@ -35,6 +37,20 @@ constexpr int kStudioCardBadgeIcon = 14;
 constexpr int kStudioCardBadgeRadius = 12;
 constexpr int kStudioCardShadow = 4;
 constexpr qint64 kMsPerMinute = 60 * 1000;
+constexpr GeneralText::Overflow kStudioCardCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kStudioCardBodySecondary{studioRole::secondaryText, typeStep::kBody, 400};
+constexpr TextFormat kStudioCardCaptionMedium{studioRole::text, typeStep::kCaption, 500};
+constexpr TextFormat kStudioCardCaptionSecondary{studioRole::secondaryText, typeStep::kCaption, 400};
+// The secondary text at 70 % of its opacity: the task count under the member count.
+QColor studioCardFaintText(const AppTheme& theme)
+{
+    QColor colour = StudioPalette::of(theme).secondaryText;
+    colour.setAlphaF(float(colour.alphaF() * 0.7));
+    return colour;
+}
+
+constexpr TextFormat kStudioCardTasks{studioCardFaintText, typeStep::kCaptionSmall, 400};
+constexpr TextFormat kStudioCardTitleBold{studioRole::text, typeStep::kTitle, 700};
 
 class StudioStatusDot : public QWidget {
 public:
@@ -135,9 +151,8 @@ StudioCard::StudioCard(AIStudio studio, std::function<void()> onTap, QWidget* pa
     auto* naming = new QVBoxLayout;
     naming->setContentsMargins(0, LetterAvatar::kShadowMargin, 0, 0);
     naming->setSpacing(spaceStep::kXs);
-    naming->addWidget(studioText(studio_.name, typeStep::kTitle, 700, &StudioPalette::text, this, 2));
-    time_ = studioText(formatStudioUpdateTime(studio_.updatedAt), typeStep::kCaption, 400, &StudioPalette::secondaryText,
-                     this);
+    naming->addWidget(new GeneralText({.text = studio_.name, .maxLines = 2, .overflow = kStudioCardCut}, kStudioCardTitleBold, this));
+    time_ = new GeneralText({.text = formatStudioUpdateTime(studio_.updatedAt), .maxLines = 1, .overflow = kStudioCardCut}, kStudioCardCaptionSecondary, this);
     naming->addWidget(time_);
     top->addLayout(naming, 1);
     top->addWidget(new StudioStatusDot(studio_.status, this), 0, Qt::AlignTop);
@@ -145,7 +160,7 @@ StudioCard::StudioCard(AIStudio studio, std::function<void()> onTap, QWidget* pa
 
     if (!studio_.description.isEmpty()) {
         column->addSpacing(spaceStep::kLg - LetterAvatar::kShadowMargin);
-        column->addWidget(studioText(studio_.description, typeStep::kBody, 400, &StudioPalette::secondaryText, this, 4, Qt::AlignLeft, 1.5));
+        column->addWidget(new GeneralText({.text = studio_.description, .maxLines = 4, .overflow = kStudioCardCut, .lineHeight = 1.5}, kStudioCardBodySecondary, this));
         column->addSpacing(spaceStep::kLg);
     }
     column->addStretch(1);
@@ -159,10 +174,11 @@ StudioCard::StudioCard(AIStudio studio, std::function<void()> onTap, QWidget* pa
     }
     auto* counts = new QVBoxLayout;
     counts->setSpacing(spaceStep::k2xs);
-    members_ = studioText(QString::number(studio_.members.size()) + QStringLiteral(" 成员"), typeStep::kCaption, 500,
-                        &StudioPalette::text, this);
-    tasks_ = studioText(QString::number(studio_.completedTasksCount) + QStringLiteral(" 个任务完成"),
-                      typeStep::kCaptionSmall, 400, &StudioPalette::secondaryText, this, 1, Qt::AlignLeft, std::nullopt, 0.7);
+    members_ = new GeneralText({.text = QString::number(studio_.members.size()) + QStringLiteral(" 成员"), .maxLines = 1, .overflow = kStudioCardCut}, kStudioCardCaptionMedium, this);
+    tasks_ = new GeneralText({.text = QString::number(studio_.completedTasksCount) + QStringLiteral(" 个任务完成"),
+                              .maxLines = 1,
+                              .overflow = kStudioCardCut},
+                             kStudioCardTasks, this);
     counts->addWidget(members_);
     counts->addWidget(tasks_);
     bottom->addLayout(counts);

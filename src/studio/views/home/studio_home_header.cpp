@@ -17,6 +17,8 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
+#include "kit/theme/text_format.h"
+#include "studio/views/studio_roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -33,6 +35,10 @@ constexpr qint64 kHeaderHoverMs = 200;
 constexpr int kHeaderTitleSize = 26;
 // Room after the title's advance for the bold face's overhang.
 constexpr int kHeaderTitleSlack = spaceStep::kXs;
+constexpr GeneralText::Overflow kHeaderCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kHeaderBodyBoldOnAccent{studioRole::onAccent, typeStep::kBody, 700};
+constexpr TextFormat kHeaderCaptionSemiboldTertiary{studioRole::tertiaryText, typeStep::kCaption, 600};
+constexpr TextFormat kHeaderHeadlineSmallExtraBold{studioRole::text, typeStep::kHeadlineSmall, 800};
 
 // The title badge and "AI Studio" in gradient ink over "Control Center".
 class StudioHeaderTitle : public QWidget {
@@ -59,7 +65,7 @@ public:
         title_->setFixedSize(QFontMetrics(f).horizontalAdvance(QStringLiteral("AI Studio")) + kHeaderTitleSlack,
                              QFontMetrics(f).height());
         texts->addWidget(title_);
-        auto* sub = studioText(QStringLiteral("Control Center"), typeStep::kCaption, 600, &StudioPalette::tertiaryText, this);
+        auto* sub = new GeneralText({.text = QStringLiteral("Control Center"), .maxLines = 1, .overflow = kHeaderCut}, kHeaderCaptionSemiboldTertiary, this);
         QFont spaced = sub->font();
         spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
         sub->setFont(spaced);
@@ -110,11 +116,11 @@ QWidget* statChip(int icon, GeneralText*& value, const QString& label, QColor St
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spaceStep::kMd);
     row->addWidget(materialIcon(icon, spaceStep::kLg, StudioPalette::of(chip).*accent, chip));
-    value = studioText({}, typeStep::kHeadlineSmall, 800, &StudioPalette::text, chip);
+    value = new GeneralText({.maxLines = 1, .overflow = kHeaderCut}, kHeaderHeadlineSmallExtraBold, chip);
     value->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(value, 0, Qt::AlignVCenter);
     row->addSpacing(spaceStep::kXs - spaceStep::kMd);
-    auto* caption = studioText(label, typeStep::kCaption, 600, &StudioPalette::tertiaryText, chip);
+    auto* caption = new GeneralText({.text = label, .maxLines = 1, .overflow = kHeaderCut}, kHeaderCaptionSemiboldTertiary, chip);
     caption->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(caption, 0, Qt::AlignVCenter);
     return chip;
@@ -134,7 +140,7 @@ public:
         glyph_ = materialIcon(icon, spaceStep::kXl, gradient ? StudioPalette::of(this).onAccent : QColor(), this);
         row->addWidget(glyph_, 0, Qt::AlignCenter);
         if (gradient) {
-            text_ = studioText(label_, typeStep::kBody, 700, &StudioPalette::onAccent, this);
+            text_ = new GeneralText({.text = label_, .maxLines = 1, .overflow = kHeaderCut}, kHeaderBodyBoldOnAccent, this);
             text_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
             row->addWidget(text_, 0, Qt::AlignVCenter);
         } else {

@@ -20,6 +20,8 @@
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
+#include "kit/theme/text_format.h"
+#include "studio/views/studio_roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -45,28 +47,27 @@ constexpr int kStudioErrorWidth = 400;
 constexpr int kStudioEmptyCardWidth = 400;
 constexpr int kStudioEmptyCardHeight = 200;
 const QString kStudioDetailRoute = QStringLiteral("/ai_studio_detail");
+constexpr GeneralText::Overflow kStudioListCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kStudioListBodySecondary{studioRole::secondaryText, typeStep::kBody, 400};
+constexpr TextFormat kStudioListBodySmallTertiary{studioRole::tertiaryText, typeStep::kBodySmall, 400};
+constexpr TextFormat kStudioListBodyTertiary{studioRole::tertiaryText, typeStep::kBody, 400};
+constexpr TextFormat kStudioListHeadlineSemibold{studioRole::text, typeStep::kHeadline, 600};
+constexpr TextFormat kStudioListHeadlineSmallSemibold{studioRole::text, typeStep::kHeadlineSmall, 600};
+constexpr TextFormat kStudioListSubtitleSecondary{studioRole::secondaryText, typeStep::kSubtitle, 400};
 
-GeneralText* listText(const QString& text, double size, int weight, QColor StudioPalette::*role, QWidget* parent,
-                      Qt::Alignment align = Qt::AlignHCenter, int maxLines = 3)
+// The footer's ink: the text colour, in the dark theme white at 90 %.
+QColor studioListFooterInk(const AppTheme& theme)
 {
-    return studioText(text, size, weight, role, parent, maxLines, align);
+    const StudioPalette colours = StudioPalette::of(theme);
+    if (!theme.isDark())
+        return colours.text;
+    QColor ink = colours.onAccent;
+    ink.setAlphaF(0.9f);
+    return ink;
 }
 
-// studioTextColor: white at 90 % in the dark theme, the text colour else.
-GeneralText* footerText(QWidget* parent, int weight)
-{
-    GeneralText::Params params;
-    params.fontSize = typeStep::kBody;
-    params.fontWeight = weight;
-    params.colorOf = [](const AppTheme& theme) {
-        if (!theme.isDark())
-            return StudioPalette::of(theme).text;
-        QColor ink = StudioPalette::of(theme).onAccent;
-        ink.setAlphaF(0.9f);
-        return ink;
-    };
-    return new GeneralText(std::move(params), parent);
-}
+constexpr TextFormat kStudioListFooterPage{studioListFooterInk, typeStep::kBody, 600};
+constexpr TextFormat kStudioListFooter{studioListFooterInk, typeStep::kBody, 400};
 
 QBrush studioDangerFill(const QWidget* badge)
 {
@@ -151,8 +152,7 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     loadingColumn->setSpacing(spaceStep::k2xl);
     loadingColumn->addWidget(new LoadingSpinner(kStudioLoadingSpinner, StudioPalette::of(loading_).accent, 4, loading_), 0,
                              Qt::AlignHCenter);
-    loadingColumn->addWidget(listText(QStringLiteral("正在加载工作室..."), typeStep::kSubtitle, 400,
-                                      &StudioPalette::secondaryText, loading_),
+    loadingColumn->addWidget(new GeneralText({.text = QStringLiteral("正在加载工作室..."), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListSubtitleSecondary, loading_),
                              0, Qt::AlignHCenter);
     stack->addWidget(loading_);
 
@@ -164,9 +164,8 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     auto* errorColumn = new QVBoxLayout(errorBox);
     errorColumn->setSpacing(spaceStep::kMd);
     errorColumn->addWidget(new StudioIconBadge(kStudioErrorBadge, material::kError, studioDangerFill, errorBox), 0, Qt::AlignHCenter);
-    errorColumn->addWidget(listText(QStringLiteral("加载失败"), typeStep::kHeadlineSmall, 600, &StudioPalette::text,
-                                    errorBox));
-    errorText_ = listText({}, typeStep::kBody, 400, &StudioPalette::secondaryText, errorBox);
+    errorColumn->addWidget(new GeneralText({.text = QStringLiteral("加载失败"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListHeadlineSmallSemibold, errorBox));
+    errorText_ = new GeneralText({.textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListBodySecondary, errorBox);
     errorColumn->addWidget(errorText_);
     errorColumn->addSpacing(spaceStep::kXl);
     GeneralButton::Params retry;
@@ -194,19 +193,17 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     emptyColumn->setSpacing(0);
     emptyColumn->addWidget(new StudioIconBadge(kStudioEmptyBadge, material::kStudioWorkspaces, studioAccentFill, empty_), 0, Qt::AlignHCenter);
     emptyColumn->addSpacing(spaceStep::kXl);
-    emptyColumn->addWidget(listText(QStringLiteral("还没有工作室"), typeStep::kHeadline, 600, &StudioPalette::text, empty_));
+    emptyColumn->addWidget(new GeneralText({.text = QStringLiteral("还没有工作室"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListHeadlineSemibold, empty_));
     emptyColumn->addSpacing(spaceStep::kMd);
-    emptyColumn->addWidget(listText(QStringLiteral("开始创建您的第一个 AI 工作室"), typeStep::kSubtitle, 400,
-                                    &StudioPalette::secondaryText, empty_));
+    emptyColumn->addWidget(new GeneralText({.text = QStringLiteral("开始创建您的第一个 AI 工作室"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListSubtitleSecondary, empty_));
     emptyColumn->addSpacing(spaceStep::kLg);
-    emptyColumn->addWidget(listText(QStringLiteral("您可以使用 AI 快速创建，或手动创建工作室"), typeStep::kBody, 400,
-                                    &StudioPalette::tertiaryText, empty_));
+    emptyColumn->addWidget(new GeneralText({.text = QStringLiteral("您可以使用 AI 快速创建，或手动创建工作室"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListBodyTertiary, empty_));
     emptyColumn->addSpacing(spaceStep::k2xl);
     emptyEntry_ = new StudioGenerationEntryCard([this] { openGeneration(); }, empty_);
     emptyEntry_->setFixedSize(kStudioEmptyCardWidth, kStudioEmptyCardHeight);
     emptyColumn->addWidget(emptyEntry_, 0, Qt::AlignHCenter);
     emptyColumn->addSpacing(kStudioGridGap);
-    emptyColumn->addWidget(listText(QStringLiteral("或"), typeStep::kBody, 400, &StudioPalette::tertiaryText, empty_));
+    emptyColumn->addWidget(new GeneralText({.text = QStringLiteral("或"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListBodyTertiary, empty_));
     emptyColumn->addSpacing(kStudioGridGap);
     GeneralButton::Params manual;
     manual.type = ButtonType::outline;
@@ -238,9 +235,9 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     auto* line = new QHBoxLayout;
     line->setSpacing(spaceStep::kLg);
     line->addStretch(1);
-    pageText_ = footerText(footer_, 600);
-    totalText_ = footerText(footer_, 400);
-    countText_ = footerText(footer_, 400);
+    pageText_ = new GeneralText({}, kStudioListFooterPage, footer_);
+    totalText_ = new GeneralText({}, kStudioListFooter, footer_);
+    countText_ = new GeneralText({}, kStudioListFooter, footer_);
     line->addWidget(pageText_);
     line->addWidget(totalText_);
     line->addWidget(countText_);
@@ -254,8 +251,7 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     footColumn->addWidget(loadMore_, 0, Qt::AlignHCenter);
     moreSpinner_ = new LoadingSpinner(kStudioMoreSpinner, StudioPalette::of(footer_).accent, 2, footer_);
     footColumn->addWidget(moreSpinner_, 0, Qt::AlignHCenter);
-    allLoaded_ = listText(QStringLiteral("已加载全部工作室"), typeStep::kBodySmall, 400, &StudioPalette::tertiaryText,
-                          footer_);
+    allLoaded_ = new GeneralText({.text = QStringLiteral("已加载全部工作室"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListBodySmallTertiary, footer_);
     footColumn->addWidget(allLoaded_);
     column->addWidget(footer_);
 
