@@ -21,6 +21,7 @@
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/layout/wrap_layout.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
@@ -159,7 +160,8 @@ private:
     bool chosen_ = false;
 };
 
-// The countdown: an icon and the time on an accent pill.
+// The countdown: an icon and the time on an accent pill. Not a kit tinted
+// chip: its ends are round at whatever height its text gives it.
 class CountdownPill : public QWidget {
 public:
     CountdownPill(GeneralText* text, QWidget* parent) : QWidget(parent)
@@ -175,13 +177,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QColor ground = StudioPalette::of(this).accent;
-        ground.setAlphaF(0.12f);
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ground);
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        paintTintedChip(p, QRectF(rect()), StudioPalette::of(this).accent, height() / 2.0);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "kit/animation/repeat_while_shown.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
@@ -27,6 +28,7 @@ constexpr int kEntryCardTile = 48;
 constexpr int kEntryCardTileRadius = 14;
 constexpr int kEntryCardLift = 6;
 constexpr int kEntryCardMinHeight = 200;
+constexpr double kEntryCardChipTint = 0.1;
 constexpr GeneralText::Overflow kEntryCardCut = GeneralText::Overflow::ellipsis;
 constexpr TextFormat kEntryCardBodySmallSecondary{studioRole::secondaryText, typeStep::kBodySmall, 400};
 constexpr TextFormat kEntryCardBodySmallTertiary{studioRole::tertiaryText, typeStep::kBodySmall, 400};
@@ -169,12 +171,9 @@ void StudioGenerationEntryCard::paintEvent(QPaintEvent*)
         p.drawRoundedRect(QRectF(tile->geometry()), kEntryCardTileRadius, kEntryCardTileRadius);
     }
     if (auto* chip = findChild<QWidget*>(QStringLiteral("entryChip"))) {
-        QColor ground = colours.accent;
-        ground.setAlphaF(0.1f);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ground);
+        // A pill, round at the height of its text.
         const QRectF box(chip->geometry());
-        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        paintTintedChip(p, box, colours.accent, box.height() / 2, kEntryCardChipTint);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
+#include "kit/text/tinted_chip.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
@@ -35,6 +36,10 @@ constexpr int kStudioCardDot = 12;
 constexpr int kStudioCardDotBox = kStudioCardDot + spaceStep::kSm;
 constexpr int kStudioCardBadgeIcon = 14;
 constexpr int kStudioCardBadgeRadius = 12;
+constexpr int kStudioCardBadgeWidth = spaceStep::k2xl + spaceStep::kXs;
+constexpr int kStudioCardBadgeHeight = spaceStep::k2xl;
+constexpr double kStudioCardBadgeTint = 0.1;
+constexpr double kStudioCardBadgeBorder = 0.3;
 constexpr int kStudioCardShadow = 4;
 constexpr qint64 kMsPerMinute = 60 * 1000;
 constexpr GeneralText::Overflow kStudioCardCut = GeneralText::Overflow::ellipsis;
@@ -81,42 +86,29 @@ private:
     StudioStatus status_;
 };
 
-// An enabled system capability: its icon on a light blue badge.
-class CapabilityBadge : public QWidget {
-public:
-    CapabilityBadge(const Nullable<SystemCapability>& capability, QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(spaceStep::k2xl + spaceStep::kXs, spaceStep::k2xl);
-        if (!capability)
-            return;
-        shows_ = true;
-        setToolTip(QStringLiteral("已启用") + capability->displayName);
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        const int icon = capability->type == SystemCapabilityType::webCrawl ? material::kLanguage : material::kSearch;
-        layout->addWidget(materialIcon(icon, kStudioCardBadgeIcon, StudioPalette::of(this).accent, this), 0,
-                          Qt::AlignCenter);
+// An enabled system capability: its icon on a light blue chip; an empty box
+// of the same size for an entry without its capability record.
+QWidget* capabilityBadge(const Nullable<SystemCapability>& capability, QWidget* parent)
+{
+    if (!capability) {
+        auto* empty = new QWidget(parent);
+        empty->setFixedSize(kStudioCardBadgeWidth, kStudioCardBadgeHeight);
+        return empty;
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!shows_)
-            return;
-        QColor fill = StudioPalette::of(this).accent;
-        QColor border = fill;
-        fill.setAlphaF(0.1f);
-        border.setAlphaF(0.3f);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(border, 1));
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kStudioCardBadgeRadius, kStudioCardBadgeRadius);
-    }
-
-private:
-    bool shows_ = false;
-};
+    const int icon = capability->type == SystemCapabilityType::webCrawl ? material::kLanguage : material::kSearch;
+    const int padX = (kStudioCardBadgeWidth - kStudioCardBadgeIcon) / 2;
+    const int padY = (kStudioCardBadgeHeight - kStudioCardBadgeIcon) / 2;
+    auto* badge = new TintedChip({.padding = QMargins(padX, padY, padX, padY),
+                                  .radius = kStudioCardBadgeRadius,
+                                  .opacity = kStudioCardBadgeTint,
+                                  .role = studioChip::accent,
+                                  .borderWidth = 1,
+                                  .borderOpacity = kStudioCardBadgeBorder},
+                                 {materialIcon(icon, kStudioCardBadgeIcon, StudioPalette::of(parent).accent)}, parent);
+    badge->setFixedSize(kStudioCardBadgeWidth, kStudioCardBadgeHeight);
+    badge->setToolTip(QStringLiteral("已启用") + capability->displayName);
+    return badge;
+}
 
 } // namespace
 
@@ -186,7 +178,7 @@ StudioCard::StudioCard(AIStudio studio, std::function<void()> onTap, QWidget* pa
     for (const StudioSystemCapability& enable : studio_.systemCapabilityEnables) {
         if (!enable.isEnabled)
             continue;
-        auto* badge = new CapabilityBadge(enable.systemCapability, this);
+        QWidget* badge = capabilityBadge(enable.systemCapability, this);
         badges_.append(badge);
         bottom->addSpacing(spaceStep::kSm - bottom->spacing());
         bottom->addWidget(badge, 0, Qt::AlignVCenter);

@@ -7,6 +7,7 @@
 #include "studio/views/member_avatar_stack.h"
 #include "studio/views/member_info_card.h"
 #include "studio/views/member_status_dialog.h"
+#include "studio/views/studio_roles.h"
 #include "studio/views/studio_text.h"
 
 #include "core/feedback/toast_presenter.h"
@@ -20,9 +21,11 @@
 #include "kit/menu/popup_menu.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/text/tinted_chip.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
@@ -40,6 +43,9 @@ constexpr double kMemberCardRadius = 16;
 constexpr int kMemberListSide = spaceStep::kSm;
 constexpr int kMemberListTopBottom = spaceStep::kMd;
 constexpr int kMemberCardGap = spaceStep::kMd; // 4 under the row and 8 of its own
+constexpr int kMemberBadgePadX = spaceStep::kXsSm;
+constexpr int kMemberBadgeHeight = 18;
+constexpr double kMemberBadgeRadius = 6;
 
 GeneralButton* actionButton(const QWidget* context, const QString& label, int icon, bool primary,
                             std::function<void()> action)
@@ -56,42 +62,36 @@ GeneralButton* actionButton(const QWidget* context, const QString& label, int ic
     return new GeneralButton(std::move(params));
 }
 
-// The tinted count tag of a card.
-class MemberBadge : public QWidget {
-public:
-    MemberBadge(QString text, CapabilityCountState state) : text_(std::move(text)), state_(state)
-    {
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    QColor colour() const { return capabilityCountColour(state_, StudioPalette::of(this)); }
-    QSize sizeHint() const override
-    {
-        QFont f = font();
-        f.setPixelSize(typeStep::kCaptionSmall);
-        return {QFontMetrics(f).horizontalAdvance(text_) + 12, 18};
-    }
+// The count tag of a card: the text in its state's colour on its tint.
+QColor memberCountNeutral(const AppTheme& theme)
+{
+    return StudioPalette::of(theme).neutral;
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const QColor c = colour();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(c, 0.12));
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
-        QFont f = font();
-        f.setPixelSize(typeStep::kCaptionSmall);
-        f.setWeight(QFont::DemiBold);
-        p.setFont(f);
-        p.setPen(c);
-        p.drawText(rect(), Qt::AlignCenter | Qt::TextDontClip, text_);
+ChipRole memberCountChip(CapabilityCountState state)
+{
+    switch (state) {
+    case CapabilityCountState::none: return {memberCountNeutral, memberCountNeutral};
+    case CapabilityCountState::unmounted: return {studioRole::warning, studioRole::warning};
+    case CapabilityCountState::mounted: break;
     }
+    return {studioRole::success, studioRole::success};
+}
 
-private:
-    QString text_;
-    CapabilityCountState state_;
-};
+TintedChip* memberCountBadge(const QString& text, CapabilityCountState state)
+{
+    auto* chip = new TintedChip({.padding = QMargins(kMemberBadgePadX, 0, kMemberBadgePadX, 0),
+                                 .radius = kMemberBadgeRadius,
+                                 .role = memberCountChip(state)},
+                                text);
+    applyTextFormat(chip, {memberCountChip(state).text, typeStep::kCaptionSmall, 600});
+    // As wide as the text's advance in the regular weight: the semibold text sits a little tight.
+    QFont regular = chip->font();
+    regular.setWeight(QFont::Normal);
+    chip->setFixedSize(QFontMetrics(regular).horizontalAdvance(text) + 2 * kMemberBadgePadX, kMemberBadgeHeight);
+    chip->textLabel()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return chip;
+}
 
 } // namespace
 
@@ -130,7 +130,7 @@ StudioMemberCard::StudioMemberCard(AIStudioMember member, bool isSelected, std::
     column->setSpacing(spaceStep::k2xs);
     column->addWidget(capabilityText(nameText(), typeStep::kSubtitle, 700, false, 1));
     column->addWidget(capabilityText(roleText(), typeStep::kCaption, 400, true, 1));
-    auto* badge = new MemberBadge(badgeText(), capabilityCountState(member_.totalCapabilities, member_.mountedCapabilities));
+    auto* badge = memberCountBadge(badgeText(), capabilityCountState(member_.totalCapabilities, member_.mountedCapabilities));
     badge->setObjectName(QStringLiteral("capabilityBadge"));
     column->addWidget(badge, 0, Qt::AlignLeft);
     row->addLayout(column, 1);
