@@ -74,7 +74,8 @@ QWidget* settingInfoRow(int icon, const QString& label, const QString& value, QW
     return row;
 }
 
-// A preset chip; highlighted when it is the selection.
+// A preset chip; highlighted when it is the selection. Not a kit tinted chip:
+// at rest it is a raised field in the card's border, tinted only when chosen.
 class MaxMembersChip : public TapArea {
 public:
     MaxMembersChip(int value, std::function<void()> onTap, QWidget* parent)

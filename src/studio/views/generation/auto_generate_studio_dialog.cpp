@@ -86,6 +86,28 @@ GeneralButton* accentButton(const QString& text, std::function<void()> onPressed
     return new GeneralButton(std::move(params), parent);
 }
 
+// A field's title, with a red star when the field is required.
+QHBoxLayout* generationLabel(QWidget* form, const QString& text, bool required = false)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(spaceStep::kXs);
+    row->addWidget(new GeneralText({.text = text, .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, form));
+    if (required)
+        row->addWidget(new GeneralText({.text = QStringLiteral("*"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemiboldDanger, form));
+    row->addStretch(1);
+    return row;
+}
+
+// A field's counter, at the row's right end.
+QHBoxLayout* generationCounterRow(QWidget* form, GeneralText*& counter)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    counter = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionTertiary, form);
+    row->addWidget(counter);
+    return row;
+}
+
 QString hintOf(const SystemCapability& capability)
 {
     return QString::fromUtf8(std::string(enumWire(kSystemCapabilityTypeWire, capability.type)));
@@ -307,57 +329,15 @@ AutoGenerateStudioDialog::AutoGenerateStudioDialog(std::function<void(const AISt
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* header = new QWidget(content_);
-    auto* headRow = new QHBoxLayout(header);
-    headRow->setContentsMargins(spaceStep::k2xl, spaceStep::kLgXl, spaceStep::k2xl, spaceStep::kLgXl);
-    headRow->setSpacing(spaceStep::kMd);
-    headRow->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::of(header).accent, header));
-    headRow->addWidget(new GeneralText({.text = QStringLiteral("AI 生成工作室"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationTitleBold, header), 1);
-    close_ = new GuideRoundButton(material::kClose, QStringLiteral("关闭"), [this] {
-        if (!submitting_ && !overlayShown_)
-            leave(AutoGenerateStudioDialogStatus::cancelled);
-    }, header);
-    headRow->addWidget(close_);
-    column->addWidget(header);
+    column->addWidget(buildHeader());
 
-    formView_ = new QWidget(content_);
-    auto* split = new QHBoxLayout(formView_);
-    split->setContentsMargins(0, 0, 0, 0);
-    split->setSpacing(0);
-    QScrollArea* formScroll = plainScrollArea(buildForm());
-    formScroll->setParent(formView_);
-    split->addWidget(formScroll, 3);
-    auto* divider = new QWidget(formView_);
-    divider->setObjectName(QStringLiteral("generationDivider"));
-    divider->setFixedWidth(1);
-    split->addWidget(divider);
-    QScrollArea* paneScroll = plainScrollArea(buildTemplatePane());
-    paneScroll->setParent(formView_);
-    split->addWidget(paneScroll, 2);
-    formView_->setMinimumHeight(kGenerationBodyHeight);
-    column->addWidget(formView_, 1);
+    column->addWidget(buildFormView(), 1);
     waitingView_ = buildWaitingView();
     column->addWidget(waitingView_, 1);
     timeoutView_ = buildTimeoutView();
     column->addWidget(timeoutView_, 1);
 
-    footer_ = new QWidget(content_);
-    auto* foot = new QHBoxLayout(footer_);
-    foot->setContentsMargins(spaceStep::k2xl, spaceStep::kLg, spaceStep::k2xl, spaceStep::kLg);
-    foot->setSpacing(spaceStep::kMd);
-    foot->addStretch(1);
-    GeneralButton::Params cancel;
-    cancel.type = ButtonType::outline;
-    cancel.text = QStringLiteral("取消");
-    cancel.onPressed = [this] {
-        if (!submitting_)
-            leave(AutoGenerateStudioDialogStatus::cancelled);
-    };
-    cancel_ = new GeneralButton(std::move(cancel), footer_);
-    foot->addWidget(cancel_);
-    generate_ = accentButton(QStringLiteral("开始生成"), [this] { runDetached(requestStudioAutoGeneration()); }, footer_);
-    foot->addWidget(generate_);
-    column->addWidget(footer_);
+    column->addWidget(buildFooter());
 
     blur_ = new QGraphicsBlurEffect(content_);
     blur_->setBlurRadius(kGenerationOverlayBlur);
@@ -379,6 +359,63 @@ AutoGenerateStudioDialog::AutoGenerateStudioDialog(std::function<void(const AISt
     runDetached(loadCapabilities());
 }
 
+QWidget* AutoGenerateStudioDialog::buildHeader()
+{
+    auto* header = new QWidget(content_);
+    auto* headRow = new QHBoxLayout(header);
+    headRow->setContentsMargins(spaceStep::k2xl, spaceStep::kLgXl, spaceStep::k2xl, spaceStep::kLgXl);
+    headRow->setSpacing(spaceStep::kMd);
+    headRow->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::of(header).accent, header));
+    headRow->addWidget(new GeneralText({.text = QStringLiteral("AI 生成工作室"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationTitleBold, header), 1);
+    close_ = new GuideRoundButton(material::kClose, QStringLiteral("关闭"), [this] {
+        if (!submitting_ && !overlayShown_)
+            leave(AutoGenerateStudioDialogStatus::cancelled);
+    }, header);
+    headRow->addWidget(close_);
+    return header;
+}
+
+QWidget* AutoGenerateStudioDialog::buildFormView()
+{
+    formView_ = new QWidget(content_);
+    auto* split = new QHBoxLayout(formView_);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    QScrollArea* formScroll = plainScrollArea(buildForm());
+    formScroll->setParent(formView_);
+    split->addWidget(formScroll, 3);
+    auto* divider = new QWidget(formView_);
+    divider->setObjectName(QStringLiteral("generationDivider"));
+    divider->setFixedWidth(1);
+    split->addWidget(divider);
+    QScrollArea* paneScroll = plainScrollArea(buildTemplatePane());
+    paneScroll->setParent(formView_);
+    split->addWidget(paneScroll, 2);
+    formView_->setMinimumHeight(kGenerationBodyHeight);
+    return formView_;
+}
+
+QWidget* AutoGenerateStudioDialog::buildFooter()
+{
+    footer_ = new QWidget(content_);
+    auto* foot = new QHBoxLayout(footer_);
+    foot->setContentsMargins(spaceStep::k2xl, spaceStep::kLg, spaceStep::k2xl, spaceStep::kLg);
+    foot->setSpacing(spaceStep::kMd);
+    foot->addStretch(1);
+    GeneralButton::Params cancel;
+    cancel.type = ButtonType::outline;
+    cancel.text = QStringLiteral("取消");
+    cancel.onPressed = [this] {
+        if (!submitting_)
+            leave(AutoGenerateStudioDialogStatus::cancelled);
+    };
+    cancel_ = new GeneralButton(std::move(cancel), footer_);
+    foot->addWidget(cancel_);
+    generate_ = accentButton(QStringLiteral("开始生成"), [this] { runDetached(requestStudioAutoGeneration()); }, footer_);
+    foot->addWidget(generate_);
+    return footer_;
+}
+
 AutoGenerateStudioDialog::~AutoGenerateStudioDialog() = default;
 
 QSize AutoGenerateStudioDialog::sizeHint() const
@@ -394,24 +431,16 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     column->setContentsMargins(spaceStep::k2xl, spaceStep::kLg, spaceStep::k2xl, spaceStep::k2xl);
     column->setSpacing(spaceStep::kSm);
 
-    const auto label = [form](const QString& text, bool required = false) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(spaceStep::kXs);
-        row->addWidget(new GeneralText({.text = text, .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, form));
-        if (required)
-            row->addWidget(new GeneralText({.text = QStringLiteral("*"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemiboldDanger, form));
-        row->addStretch(1);
-        return row;
-    };
-    const auto counterRow = [form](GeneralText*& counter) {
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        counter = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionTertiary, form);
-        row->addWidget(counter);
-        return row;
-    };
+    addTextFields(form, column);
+    addMemberFields(form, column);
+    addCapabilityHints(form, column);
+    column->addStretch(1);
+    return form;
+}
 
-    column->addLayout(label(QStringLiteral("目标描述"), true));
+void AutoGenerateStudioDialog::addTextFields(QWidget* form, QVBoxLayout* column)
+{
+    column->addLayout(generationLabel(form, QStringLiteral("目标描述"), true));
     AppTextField::Params description;
     description.hint = QStringLiteral("请详细描述您希望创建的工作室的目标、用途和场景...");
     description.maxLength = kDescriptionMax;
@@ -432,7 +461,7 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     column->addSpacing(spaceStep::kSm);
     // The two optional one-line fields, each with its counter below.
     const auto shortField = [&](const QString& title, const QString& hint, GeneralText*& counter) {
-        column->addLayout(label(title));
+        column->addLayout(generationLabel(form, title));
         AppTextField::Params params;
         params.hint = hint;
         params.maxLength = kShortTextMax;
@@ -440,13 +469,16 @@ QWidget* AutoGenerateStudioDialog::buildForm()
         params.onChanged = [this](const QString&) { refreshCounters(); };
         auto* field = new AppTextField(std::move(params), form);
         column->addWidget(field);
-        column->addLayout(counterRow(counter));
+        column->addLayout(generationCounterRow(form, counter));
         return field;
     };
     goal_ = shortField(QStringLiteral("工作室目标"), QStringLiteral("输入工作室的首要目标或场景（可选）"), goalCounter_);
     audience_ = shortField(QStringLiteral("目标受众"), QStringLiteral("描述目标受众画像（可选）"), audienceCounter_);
+}
 
-    column->addLayout(label(QStringLiteral("协作模式")));
+void AutoGenerateStudioDialog::addMemberFields(QWidget* form, QVBoxLayout* column)
+{
+    column->addLayout(generationLabel(form, QStringLiteral("协作模式")));
     auto* mode = new GenerationPanel(form);
     auto* modeColumn = new QVBoxLayout(mode);
     modeColumn->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
@@ -489,7 +521,10 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     existingRow->addWidget(switch_, 0, Qt::AlignVCenter);
     column->addWidget(existing);
     existingLine_->setText(existingLine());
+}
 
+void AutoGenerateStudioDialog::addCapabilityHints(QWidget* form, QVBoxLayout* column)
+{
     column->addSpacing(spaceStep::kSm);
     auto* hintsHead = new QHBoxLayout;
     auto* hintsTexts = new QVBoxLayout;
@@ -507,8 +542,6 @@ QWidget* AutoGenerateStudioDialog::buildForm()
     chipLayout_ = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chipBox_);
     chipLayout_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(chipBox_);
-    column->addStretch(1);
-    return form;
 }
 
 QWidget* AutoGenerateStudioDialog::buildTemplatePane()

@@ -24,6 +24,8 @@
 class QSlider;
 class QGraphicsBlurEffect;
 
+class QVBoxLayout;
+
 namespace mofan {
 
 class AIStudioCubit;
@@ -120,11 +122,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* buildHeader();
+    QWidget* buildFormView();
     QWidget* buildForm();
+    // The form's parts in their order: the three texts, the collaboration
+    // mode with the member count and the existing-member switch, the hints.
+    void addTextFields(QWidget* form, QVBoxLayout* column);
+    void addMemberFields(QWidget* form, QVBoxLayout* column);
+    void addCapabilityHints(QWidget* form, QVBoxLayout* column);
     QWidget* buildTemplatePane();
     QWidget* buildWaitingView();
     QWidget* buildTimeoutView();
     QWidget* buildOverlay();
+    QWidget* buildFooter();
     QCoro::Task<> loadCapabilities();
     void refreshCapabilities();
     void refreshPresets();

@@ -115,7 +115,26 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // buildStudioGenerationResult.
+    buildHeader(column);
+
+    body_ = new QWidget;
+    auto* parts = new QVBoxLayout(body_);
+    parts->setContentsMargins(kResultVertical, kResultVertical, kResultVertical, kResultVertical);
+    parts->setSpacing(spaceStep::k2xl);
+
+    buildSummary(parts);
+    buildMembers(parts);
+    buildSoftCapabilities(parts);
+    parts->addStretch(1);
+    QScrollArea* scroll = plainScrollArea(body_);
+    scroll->setParent(this);
+    column->addWidget(scroll, 1);
+
+    buildFooter(column);
+}
+
+void StudioGenerationResultDialog::buildHeader(QVBoxLayout* column)
+{
     auto* header = new QWidget(this);
     auto* headRow = new QHBoxLayout(header);
     headRow->setContentsMargins(kResultVertical, kResultVertical, kResultVertical, spaceStep::kLg);
@@ -130,13 +149,10 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
     rule->setObjectName(QStringLiteral("resultRule"));
     rule->setFixedHeight(1);
     column->addWidget(rule);
+}
 
-    body_ = new QWidget;
-    auto* parts = new QVBoxLayout(body_);
-    parts->setContentsMargins(kResultVertical, kResultVertical, kResultVertical, kResultVertical);
-    parts->setSpacing(spaceStep::k2xl);
-
-    // buildGeneratedStudioSummary.
+void StudioGenerationResultDialog::buildSummary(QVBoxLayout* parts)
+{
     auto* summary = new ResultCard(body_);
     auto* summaryColumn = new QVBoxLayout(summary);
     summaryColumn->setContentsMargins(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kLg);
@@ -165,8 +181,10 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
                                              suggested.join(QStringLiteral("、")), 2, facts));
     summaryColumn->addWidget(facts);
     parts->addWidget(summary);
+}
 
-    // buildGeneratedMembers.
+void StudioGenerationResultDialog::buildMembers(QVBoxLayout* parts)
+{
     if (!result_.studio.members.empty()) {
         members_ = new ResultCard(body_);
         auto* list = new QVBoxLayout(members_);
@@ -187,8 +205,10 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
         }
         parts->addWidget(members_);
     }
+}
 
-    // buildGeneratedSoftCapabilities.
+void StudioGenerationResultDialog::buildSoftCapabilities(QVBoxLayout* parts)
+{
     if (!result_.softCapabilities.isEmpty()) {
         soft_ = new ResultCard(body_);
         auto* column2 = new QVBoxLayout(soft_);
@@ -215,11 +235,10 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
         column2->addWidget(tiles);
         parts->addWidget(soft_);
     }
-    parts->addStretch(1);
-    QScrollArea* scroll = plainScrollArea(body_);
-    scroll->setParent(this);
-    column->addWidget(scroll, 1);
+}
 
+void StudioGenerationResultDialog::buildFooter(QVBoxLayout* column)
+{
     auto* footer = new QWidget(this);
     footer->setObjectName(QStringLiteral("resultFooter"));
     auto* foot = new QHBoxLayout(footer);

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class QVBoxLayout;
+
 namespace mofan {
 
 class AIStudioCubit;
@@ -41,6 +43,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The parts in their order: the header and its rule, the studio's summary,
+    // its members and its soft capabilities in the body, the footer.
+    void buildHeader(QVBoxLayout* column);
+    void buildSummary(QVBoxLayout* parts);
+    void buildMembers(QVBoxLayout* parts);
+    void buildSoftCapabilities(QVBoxLayout* parts);
+    void buildFooter(QVBoxLayout* column);
+
     AutoGenerateStudioResult result_;
     std::function<void()> onDone_;
     QWidget* body_ = nullptr;

@@ -146,6 +146,28 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
+    stack->addWidget(buildLoadingView());
+    stack->addWidget(buildErrorView());
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, kStudioListMargin, 0, kStudioListMargin);
+    column->setSpacing(0);
+
+    column->addWidget(buildEmptyView(content), 1);
+    column->addWidget(buildGrid(content));
+    column->addWidget(buildFooter(content));
+
+    scroll_ = plainScrollArea(content);
+    scroll_->setParent(this);
+    stack->addWidget(scroll_, 1);
+
+    subscription_ = cubit_->listCubit()->listen([this](const StudioListState& state) { render(state); });
+    render(cubit_->listCubit()->state());
+}
+
+QWidget* StudioListView::buildLoadingView()
+{
     loading_ = new QWidget(this);
     auto* loadingColumn = new QVBoxLayout(loading_);
     loadingColumn->setAlignment(Qt::AlignCenter);
@@ -154,8 +176,11 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
                              Qt::AlignHCenter);
     loadingColumn->addWidget(new GeneralText({.text = QStringLiteral("正在加载工作室..."), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListSubtitleSecondary, loading_),
                              0, Qt::AlignHCenter);
-    stack->addWidget(loading_);
+    return loading_;
+}
 
+QWidget* StudioListView::buildErrorView()
+{
     error_ = new QWidget(this);
     auto* errorOuter = new QVBoxLayout(error_);
     errorOuter->setAlignment(Qt::AlignCenter);
@@ -180,13 +205,11 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     retry_ = new GeneralButton(std::move(retry), errorBox);
     errorColumn->addWidget(retry_, 0, Qt::AlignHCenter);
     errorOuter->addWidget(errorBox, 0, Qt::AlignCenter);
-    stack->addWidget(error_);
+    return error_;
+}
 
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, kStudioListMargin, 0, kStudioListMargin);
-    column->setSpacing(0);
-
+QWidget* StudioListView::buildEmptyView(QWidget* content)
+{
     empty_ = new QWidget(content);
     auto* emptyColumn = new QVBoxLayout(empty_);
     emptyColumn->setContentsMargins(kStudioListMargin, 0, kStudioListMargin, 0);
@@ -216,17 +239,23 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     manualCreate_ = new GeneralButton(std::move(manual), empty_);
     emptyColumn->addWidget(manualCreate_, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
-    column->addWidget(empty_, 1);
+    return empty_;
+}
 
+QWidget* StudioListView::buildGrid(QWidget* content)
+{
     auto* gridBox = new QWidget(content);
     auto* gridRow = new QHBoxLayout(gridBox);
     gridRow->setContentsMargins(kStudioListMargin, 0, kStudioListMargin, 0);
     grid_ = new StudioGrid(gridBox);
     gridRow->addWidget(grid_);
-    column->addWidget(gridBox);
     gridEntry_ = new StudioGenerationEntryCard([this] { openGeneration(); });
     grid_->setCells({gridEntry_});
+    return gridBox;
+}
 
+QWidget* StudioListView::buildFooter(QWidget* content)
+{
     footer_ = new QWidget(content);
     footer_->setObjectName(QStringLiteral("studioListFooter"));
     auto* footColumn = new QVBoxLayout(footer_);
@@ -253,14 +282,7 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     footColumn->addWidget(moreSpinner_, 0, Qt::AlignHCenter);
     allLoaded_ = new GeneralText({.text = QStringLiteral("已加载全部工作室"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListBodySmallTertiary, footer_);
     footColumn->addWidget(allLoaded_);
-    column->addWidget(footer_);
-
-    scroll_ = plainScrollArea(content);
-    scroll_->setParent(this);
-    stack->addWidget(scroll_, 1);
-
-    subscription_ = cubit_->listCubit()->listen([this](const StudioListState& state) { render(state); });
-    render(cubit_->listCubit()->state());
+    return footer_;
 }
 
 StudioListView::~StudioListView() = default;

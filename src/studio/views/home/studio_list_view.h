@@ -57,6 +57,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The views of the states, in the order they are built.
+    QWidget* buildLoadingView();
+    QWidget* buildErrorView();
+    QWidget* buildEmptyView(QWidget* content);
+    QWidget* buildGrid(QWidget* content);
+    QWidget* buildFooter(QWidget* content);
     void render(const StudioListState& state);
     void syncCards(const QList<AIStudio>& studios);
     void openGeneration();
