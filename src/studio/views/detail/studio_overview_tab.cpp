@@ -32,6 +32,7 @@ constexpr int kOverviewCardGap = 16;
 constexpr int kOverviewRowGap = 20;
 constexpr int kOverviewCardPad = 20;
 constexpr int kOverviewAvatar = 60;
+constexpr int kOverviewAvatarRadius = 16;
 constexpr int kOverviewMemberAvatar = 44;
 // The avatar with its 2 px status ring on each side.
 constexpr int kOverviewMemberAvatarBox = kOverviewMemberAvatar + spaceStep::kXs;
@@ -222,23 +223,44 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     column->setContentsMargins(kOverviewGap, kOverviewGap, kOverviewGap, kOverviewBottom);
     column->setSpacing(kOverviewGap);
 
-    // Header card.
+    column->addWidget(buildHeaderCard(content));
+
+    addStatistics(column, content);
+
+    // Members preview and facts.
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(kOverviewRowGap);
+    lower->addWidget(buildMembersCard(), 2, Qt::AlignTop);
+    lower->addWidget(buildFactsCard(content), 1, Qt::AlignTop);
+    column->addLayout(lower);
+    column->addStretch(1);
+
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+}
+
+QWidget* StudioOverviewTab::buildHeaderCard(QWidget* content)
+{
     auto* header = new DetailCard(content);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(kOverviewGap, kOverviewGap, kOverviewGap, kOverviewGap);
     headerRow->setSpacing(spaceStep::kXl);
-    headerRow->addWidget(new LetterAvatar(studio_.name, kOverviewAvatar, 16, header), 0, Qt::AlignTop);
+    headerRow->addWidget(new LetterAvatar(studio_.name, kOverviewAvatar, kOverviewAvatarRadius, header), 0, Qt::AlignTop);
     auto* headerTexts = new QVBoxLayout;
     headerTexts->setSpacing(spaceStep::kSm);
     headerTexts->addWidget(new GeneralText({.text = studio_.name, .maxLines = 2, .overflow = kOverviewCut}, kOverviewHeadlineBold, header));
-    headerTexts->addWidget(new GeneralText({.text = studio_.description, .maxLines = 3, .overflow = GeneralText::Overflow::ellipsis, .lineHeight = 1.5}, kOverviewSubtitleMuted, header));
+    headerTexts->addWidget(new GeneralText({.text = studio_.description, .maxLines = 3, .overflow = kOverviewCut, .lineHeight = 1.5}, kOverviewSubtitleMuted, header));
     headerTexts->addWidget(detailBadge(QStringLiteral("智能协作"), kOverviewCollaborationChip, material::kAutoAwesome,
                                        header),
                            0, Qt::AlignLeft);
     headerRow->addLayout(headerTexts, 1);
-    column->addWidget(header);
+    return header;
+}
 
-    // Statistics.
+void StudioOverviewTab::addStatistics(QVBoxLayout* column, QWidget* content)
+{
     const bool active = studio_.status == StudioStatus::active;
     auto* first = new QHBoxLayout;
     first->setSpacing(kOverviewCardGap);
@@ -270,11 +292,10 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
                                        content),
                       1);
     column->addLayout(second);
+}
 
-    // Members preview and facts.
-    auto* lower = new QHBoxLayout;
-    lower->setSpacing(kOverviewRowGap);
-    lower->addWidget(buildMembersCard(), 2, Qt::AlignTop);
+QWidget* StudioOverviewTab::buildFactsCard(QWidget* content)
+{
     auto* facts = new DetailCard(content);
     auto* factColumn = new QVBoxLayout(facts);
     factColumn->setContentsMargins(kOverviewCardPad, kOverviewCardPad, kOverviewCardPad, kOverviewCardPad);
@@ -285,14 +306,7 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     factColumn->addWidget(overviewFactRow(material::kGroups, QStringLiteral("最大成员数"),
                                           QStringLiteral("%1 人").arg(studio_.settings.maxMembers), detailRole::accent,
                                           facts));
-    lower->addWidget(facts, 1, Qt::AlignTop);
-    column->addLayout(lower);
-    column->addStretch(1);
-
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    outer->addWidget(scroll);
+    return facts;
 }
 
 QWidget* StudioOverviewTab::buildMembersCard()

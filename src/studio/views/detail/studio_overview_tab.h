@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QVBoxLayout;
+
 namespace mofan {
 
 class TintedChip;
@@ -36,7 +38,12 @@ public:
     TintedChip* memberCountBadge() const { return countBadge_; }
 
 private:
+    // The tab's cards in their order: the header, the statistics' two rows,
+    // the members preview and the studio's facts.
+    QWidget* buildHeaderCard(QWidget* content);
+    void addStatistics(QVBoxLayout* column, QWidget* content);
     QWidget* buildMembersCard();
+    QWidget* buildFactsCard(QWidget* content);
 
     AIStudio studio_;
     std::function<void()> onViewMembers_;

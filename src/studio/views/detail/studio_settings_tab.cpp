@@ -170,6 +170,14 @@ MaxMembersDialog::MaxMembersDialog(std::int64_t maxMembers, int memberCount, std
     column->setContentsMargins(kSettingsCardPad, kSettingsCardPad, kSettingsCardPad, kSettingsCardPad);
     column->setSpacing(spaceStep::kLg);
 
+    addHeading(column, maxMembers);
+    addChoice(column);
+    addActions(column);
+    refresh();
+}
+
+void MaxMembersDialog::addHeading(QVBoxLayout* column, std::int64_t maxMembers)
+{
     auto* title = new QHBoxLayout;
     title->setSpacing(spaceStep::kMd);
     title->addWidget(new DetailIconSquare(material::kGroups, kSettingsRowTile, kSettingsRowIcon, detailRole::settingsAccent, this));
@@ -195,7 +203,10 @@ MaxMembersDialog::MaxMembersDialog(std::int64_t maxMembers, int memberCount, std
     statusRow->addLayout(statusTexts, 1);
     statusRow->addWidget(new GeneralText({.text = QStringLiteral("%1/%2").arg(memberCount_).arg(maxMembers), .maxLines = 1, .overflow = kSettingsCut}, kSettingsTitleBoldAccent, status));
     column->addWidget(status);
+}
 
+void MaxMembersDialog::addChoice(QVBoxLayout* column)
+{
     column->addWidget(new GeneralText({.text = QStringLiteral("设置最大成员数"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySemibold, this));
     auto* sliderRow = new QHBoxLayout;
     sliderRow->setSpacing(spaceStep::kMd);
@@ -224,7 +235,10 @@ MaxMembersDialog::MaxMembersDialog(std::int64_t maxMembers, int memberCount, std
     }
     chips->addStretch(1);
     column->addLayout(chips);
+}
 
+void MaxMembersDialog::addActions(QVBoxLayout* column)
+{
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     GeneralButton::Params cancel;
@@ -257,7 +271,6 @@ MaxMembersDialog::MaxMembersDialog(std::int64_t maxMembers, int memberCount, std
                               warning_);
     warningRow->addWidget(warningText_, 1);
     column->addWidget(warning_);
-    refresh();
 }
 
 void MaxMembersDialog::setSelection(int value)

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QSlider;
+class QVBoxLayout;
 
 namespace mofan {
 
@@ -50,6 +51,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The dialog's parts in their order: the title and the member status, the
+    // slider and the presets, the buttons and the warning under them.
+    void addHeading(QVBoxLayout* column, std::int64_t maxMembers);
+    void addChoice(QVBoxLayout* column);
+    void addActions(QVBoxLayout* column);
     void refresh();
 
     int memberCount_;

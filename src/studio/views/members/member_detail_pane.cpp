@@ -3,12 +3,14 @@
 #include "studio/views/capabilities/capability_centre.h"
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/member_info_card.h"
+#include "studio/views/studio_roles.h"
 
 #include "kit/icons/material_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 
 #include <QPointer>
@@ -25,6 +27,9 @@ constexpr int kMemberPaneTop = spaceStep::kLg;
 // lower window the card and the centre scroll together instead of squeezing it.
 constexpr int kMemberCentreMinimumHeight = 440;
 constexpr int kMemberPanePlaceholderTile = 80;
+constexpr int kMemberPanePlaceholderIcon = 36;
+constexpr TextFormat kMemberPaneTitle{studioRole::text, typeStep::kTitle, 600};
+constexpr TextFormat kMemberPaneHint{studioRole::secondaryText, typeStep::kBody, 500}; // the body style's weight
 } // namespace
 
 MemberDetailPane::MemberDetailPane(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
@@ -39,19 +44,14 @@ MemberDetailPane::MemberDetailPane(Params params, QWidget* parent) : QWidget(par
     auto* empty = new QVBoxLayout(placeholder_);
     empty->setSpacing(spaceStep::kMd);
     empty->addStretch(1);
-    empty->addWidget(new CapabilityIconTile(material::kPerson, kMemberPanePlaceholderTile, 36), 0, Qt::AlignHCenter);
-    empty->addWidget(new GeneralText({.text = QStringLiteral("选择成员查看详情"),
-                                      .fontSize = typeStep::kTitle,
-                                      .fontWeight = 600,
-                                      .textAlign = Qt::AlignHCenter,
-                                      .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }}));
+    empty->addWidget(new CapabilityIconTile(material::kPerson, kMemberPanePlaceholderTile, kMemberPanePlaceholderIcon), 0,
+                     Qt::AlignHCenter);
+    empty->addWidget(
+        new GeneralText({.text = QStringLiteral("选择成员查看详情"), .textAlign = Qt::AlignHCenter}, kMemberPaneTitle));
     empty->addWidget(new GeneralText({.text = QStringLiteral("在左侧成员列表中点击任意成员\n即可查看详细信息"),
-                                      .fontSize = typeStep::kBody,
                                       .textAlign = Qt::AlignHCenter,
-                                      .lineHeight = 1.4,
-                                      .colorOf = [](const AppTheme& t) {
-                                          return StudioPalette::of(t).secondaryText;
-                                      }}));
+                                      .lineHeight = 1.4},
+                                     kMemberPaneHint));
     empty->addStretch(1);
     column_->addWidget(placeholder_, 1);
 

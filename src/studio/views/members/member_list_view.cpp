@@ -8,7 +8,6 @@
 #include "studio/views/member_info_card.h"
 #include "studio/views/member_status_dialog.h"
 #include "studio/views/studio_roles.h"
-#include "studio/views/studio_text.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/state/run_detached.h"
@@ -46,6 +45,15 @@ constexpr int kMemberCardGap = spaceStep::kMd; // 4 under the row and 8 of its o
 constexpr int kMemberBadgePadX = spaceStep::kXsSm;
 constexpr int kMemberBadgeHeight = 18;
 constexpr double kMemberBadgeRadius = 6;
+constexpr int kMemberListSpinner = 28;
+constexpr double kMemberListSpinnerStroke = 2.5;
+constexpr GeneralText::Overflow kMemberListCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kMemberCardName{studioRole::text, typeStep::kSubtitle, 700};
+constexpr TextFormat kMemberListDialogTitle{studioRole::text, typeStep::kTitle, 700};
+constexpr TextFormat kMemberListBodySecondary{studioRole::secondaryText, typeStep::kBody, 400};
+constexpr TextFormat kMemberListBodySemibold{studioRole::text, typeStep::kBody, 600};
+constexpr TextFormat kMemberListCaptionSecondary{studioRole::secondaryText, typeStep::kCaption, 400};
+constexpr TextFormat kMemberListSubtitleSemibold{studioRole::text, typeStep::kSubtitle, 600};
 
 GeneralButton* actionButton(const QWidget* context, const QString& label, int icon, bool primary,
                             std::function<void()> action)
@@ -128,8 +136,13 @@ StudioMemberCard::StudioMemberCard(AIStudioMember member, bool isSelected, std::
     row->addWidget(new MemberPictureTile(member_, kAvatarSize, kAvatarSize / 2.0), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(spaceStep::k2xs);
-    column->addWidget(capabilityText(nameText(), typeStep::kSubtitle, 700, false, 1));
-    column->addWidget(capabilityText(roleText(), typeStep::kCaption, 400, true, 1));
+    // The lines give up their width to the menu button and cut their text.
+    auto* name = new GeneralText({.text = nameText(), .maxLines = 1, .overflow = kMemberListCut}, kMemberCardName);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(name);
+    auto* role = new GeneralText({.text = roleText(), .maxLines = 1, .overflow = kMemberListCut}, kMemberListCaptionSecondary);
+    role->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(role);
     auto* badge = memberCountBadge(badgeText(), capabilityCountState(member_.totalCapabilities, member_.mountedCapabilities));
     badge->setObjectName(QStringLiteral("capabilityBadge"));
     column->addWidget(badge, 0, Qt::AlignLeft);
@@ -230,7 +243,9 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kMd);
     head->addWidget(materialIcon(material::kWarning, 24, palette.danger));
-    auto* title = capabilityText(QStringLiteral("确认移除成员"), typeStep::kTitle, 700, false, 1);
+    auto* title = new GeneralText({.text = QStringLiteral("确认移除成员"), .maxLines = 1, .overflow = kMemberListCut},
+                                  kMemberListDialogTitle);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setObjectName(QStringLiteral("dialogTitle"));
     head->addWidget(title, 1);
     column->addLayout(head);
@@ -245,15 +260,19 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
                        ? *member_.nickname
                        : (member_.virtualHuman && !member_.virtualHuman->name.isEmpty() ? member_.virtualHuman->name
                                                                                         : QStringLiteral("Unknown"));
-    texts->addWidget(capabilityText(name, typeStep::kBody, 600, false, 1));
+    auto* nameLine = new GeneralText({.text = name, .maxLines = 1, .overflow = kMemberListCut}, kMemberListBodySemibold);
+    nameLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(nameLine);
     const QString role = member_.customRole && !member_.customRole->isEmpty() ? *member_.customRole
                                                                                : QStringLiteral("未设置角色");
-    texts->addWidget(capabilityText(role, typeStep::kCaption, 400, true, 1));
+    auto* roleLine = new GeneralText({.text = role, .maxLines = 1, .overflow = kMemberListCut}, kMemberListCaptionSecondary);
+    roleLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(roleLine);
     boxRow->addLayout(texts, 1);
     statusChip_ = new MemberStatusChip(member_.status);
     boxRow->addWidget(statusChip_, 0, Qt::AlignVCenter);
     column->addWidget(box);
-    auto* question = centredCapabilityText(QStringLiteral("您确定要将此成员从工作室中移除吗？\n"), typeStep::kBody, 400, true);
+    auto* question = new GeneralText({.text = QStringLiteral("您确定要将此成员从工作室中移除吗？\n"), .textAlign = Qt::AlignHCenter}, kMemberListBodySecondary);
     question->setObjectName(QStringLiteral("removeQuestion"));
     column->addWidget(question);
 
@@ -399,74 +418,93 @@ void MemberListView::refresh()
     body_ = new QWidget;
     auto* column = new QVBoxLayout(body_);
     column->setSpacing(spaceStep::kMd);
-    QPointer<MemberListView> self(this);
-    const auto centred = [column] { column->addStretch(1); };
-    if (state.isLoading && members.isEmpty()) {
-        content_ = Content::loading;
-        centred();
-        column->addWidget(new LoadingSpinner(28, StudioPalette::of(this).accent, 2.5), 0, Qt::AlignHCenter);
-        column->addWidget(centredCapabilityText(QStringLiteral("正在加载成员数据..."), typeStep::kBody, 600, false));
-        column->addWidget(centredCapabilityText(QStringLiteral("请稍候，我们正在为您准备团队成员信息"), typeStep::kCaption, 400, true));
-        centred();
-    } else if (state.errorMessage && members.isEmpty()) {
-        content_ = Content::error;
-        centred();
-        column->addWidget(centredCapabilityText(QStringLiteral("加载成员数据失败"), typeStep::kSubtitle, 600, false));
-        column->addWidget(centredCapabilityText(*state.errorMessage, typeStep::kCaption, 400, true));
-        const QString studioId = params_.studio.id;
-        std::shared_ptr<AIStudioCubit> cubit = params_.cubit;
-        column->addWidget(actionButton(this, QStringLiteral("重试加载"), material::kRefresh, true,
-                                       [cubit, studioId] { runDetached(cubit->memberCubit()->loadMembers(studioId)); }),
-                          0, Qt::AlignHCenter);
-        column->addWidget(actionButton(this, QStringLiteral("清除错误"), material::kClose, false,
-                                       [cubit] { cubit->memberCubit()->clearError(); }),
-                          0, Qt::AlignHCenter);
-        centred();
-    } else if (shown.isEmpty()) {
-        centred();
-        if (!members.isEmpty()) {
-            content_ = Content::noMatch;
-            column->addWidget(centredCapabilityText(QStringLiteral("没有找到匹配的成员"), typeStep::kSubtitle, 600, false));
-            column->addWidget(centredCapabilityText(QStringLiteral("尝试调整筛选条件或搜索关键词"), typeStep::kCaption, 400, true));
-            column->addWidget(actionButton(this, QStringLiteral("清除筛选"), material::kClose, true,
-                                           [self] {
-                                               if (self && self->params_.onClearFilters)
-                                                   self->params_.onClearFilters();
-                                           }),
-                              0, Qt::AlignHCenter);
-        } else {
-            content_ = Content::noMembers;
-            column->addWidget(centredCapabilityText(QStringLiteral("暂无成员"), typeStep::kSubtitle, 600, false));
-            column->addWidget(
-                centredCapabilityText(QStringLiteral("点击左下角按钮添加您的第一个成员"), typeStep::kCaption, 400, true));
-        }
-        centred();
-    } else {
-        content_ = Content::list;
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* list = new QWidget;
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(kMemberListSide, kMemberListTopBottom, kMemberListSide, kMemberListTopBottom);
-        rows->setSpacing(kMemberCardGap);
-        for (const AIStudioMember& m : shown) {
-            const bool selected = params_.selectedMember && params_.selectedMember->id == m.id;
-            auto* card = new StudioMemberCard(
-                m, selected,
-                [self, m] {
-                    if (self && self->params_.onMemberSelected)
-                        self->params_.onMemberSelected(m);
-                },
-                [self, m](const QString& value) {
-                    if (self)
-                        self->openMenuChoice(m, value);
-                });
-            cards_.append(card);
-            rows->addWidget(card);
-        }
-        rows->addStretch(1);
-        column->addWidget(plainScrollArea(list, Qt::Vertical), 1);
-    }
+    if (state.isLoading && members.isEmpty())
+        showLoading(column);
+    else if (state.errorMessage && members.isEmpty())
+        showError(column, *state.errorMessage);
+    else if (shown.isEmpty())
+        showEmpty(column, !members.isEmpty());
+    else
+        showList(column, shown);
     column_->addWidget(body_, 1);
+}
+
+void MemberListView::showLoading(QVBoxLayout* column)
+{
+    content_ = Content::loading;
+    column->addStretch(1);
+    column->addWidget(new LoadingSpinner(kMemberListSpinner, StudioPalette::of(this).accent, kMemberListSpinnerStroke), 0, Qt::AlignHCenter);
+    column->addWidget(new GeneralText({.text = QStringLiteral("正在加载成员数据..."), .textAlign = Qt::AlignHCenter}, kMemberListBodySemibold));
+    column->addWidget(new GeneralText({.text = QStringLiteral("请稍候，我们正在为您准备团队成员信息"), .textAlign = Qt::AlignHCenter}, kMemberListCaptionSecondary));
+    column->addStretch(1);
+}
+
+void MemberListView::showError(QVBoxLayout* column, const QString& message)
+{
+    content_ = Content::error;
+    column->addStretch(1);
+    column->addWidget(new GeneralText({.text = QStringLiteral("加载成员数据失败"), .textAlign = Qt::AlignHCenter}, kMemberListSubtitleSemibold));
+    column->addWidget(new GeneralText({.text = message, .textAlign = Qt::AlignHCenter}, kMemberListCaptionSecondary));
+    const QString studioId = params_.studio.id;
+    std::shared_ptr<AIStudioCubit> cubit = params_.cubit;
+    column->addWidget(actionButton(this, QStringLiteral("重试加载"), material::kRefresh, true,
+                                   [cubit, studioId] { runDetached(cubit->memberCubit()->loadMembers(studioId)); }),
+                      0, Qt::AlignHCenter);
+    column->addWidget(actionButton(this, QStringLiteral("清除错误"), material::kClose, false,
+                                   [cubit] { cubit->memberCubit()->clearError(); }),
+                      0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+void MemberListView::showEmpty(QVBoxLayout* column, bool anyMembers)
+{
+    column->addStretch(1);
+    if (anyMembers) {
+        QPointer<MemberListView> self(this);
+        content_ = Content::noMatch;
+        column->addWidget(new GeneralText({.text = QStringLiteral("没有找到匹配的成员"), .textAlign = Qt::AlignHCenter}, kMemberListSubtitleSemibold));
+        column->addWidget(new GeneralText({.text = QStringLiteral("尝试调整筛选条件或搜索关键词"), .textAlign = Qt::AlignHCenter}, kMemberListCaptionSecondary));
+        column->addWidget(actionButton(this, QStringLiteral("清除筛选"), material::kClose, true,
+                                       [self] {
+                                           if (self && self->params_.onClearFilters)
+                                               self->params_.onClearFilters();
+                                       }),
+                          0, Qt::AlignHCenter);
+    } else {
+        content_ = Content::noMembers;
+        column->addWidget(new GeneralText({.text = QStringLiteral("暂无成员"), .textAlign = Qt::AlignHCenter}, kMemberListSubtitleSemibold));
+        column->addWidget(
+            new GeneralText({.text = QStringLiteral("点击左下角按钮添加您的第一个成员"), .textAlign = Qt::AlignHCenter}, kMemberListCaptionSecondary));
+    }
+    column->addStretch(1);
+}
+
+void MemberListView::showList(QVBoxLayout* column, const QList<AIStudioMember>& shown)
+{
+    QPointer<MemberListView> self(this);
+    content_ = Content::list;
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(kMemberListSide, kMemberListTopBottom, kMemberListSide, kMemberListTopBottom);
+    rows->setSpacing(kMemberCardGap);
+    for (const AIStudioMember& m : shown) {
+        const bool selected = params_.selectedMember && params_.selectedMember->id == m.id;
+        auto* card = new StudioMemberCard(
+            m, selected,
+            [self, m] {
+                if (self && self->params_.onMemberSelected)
+                    self->params_.onMemberSelected(m);
+            },
+            [self, m](const QString& value) {
+                if (self)
+                    self->openMenuChoice(m, value);
+            });
+        cards_.append(card);
+        rows->addWidget(card);
+    }
+    rows->addStretch(1);
+    column->addWidget(plainScrollArea(list, Qt::Vertical), 1);
 }
 
 void MemberListView::openMenuChoice(const AIStudioMember& member, const QString& value)

@@ -129,6 +129,11 @@ public:
 
 private:
     void refresh();
+    // The body of each content, into the body's column.
+    void showLoading(QVBoxLayout* column);
+    void showError(QVBoxLayout* column, const QString& message);
+    void showEmpty(QVBoxLayout* column, bool anyMembers);
+    void showList(QVBoxLayout* column, const QList<AIStudioMember>& shown);
     void openMenuChoice(const AIStudioMember& member, const QString& value);
 
     Params params_;

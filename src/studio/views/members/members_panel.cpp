@@ -6,6 +6,7 @@
 #include "studio/views/members/member_detail_pane.h"
 #include "studio/views/members/member_list_view.h"
 #include "studio/views/members/virtual_human_dialog.h"
+#include "studio/views/studio_roles.h"
 
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
@@ -20,6 +21,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 
 #include <QDebug>
@@ -34,6 +36,13 @@ namespace {
 constexpr int kMembersPanelPadding = spaceStep::kLg;
 constexpr int kMembersSearchHeight = 36;
 constexpr int kMembersAddHeight = 40;
+constexpr int kMembersAddIcon = 18;
+constexpr int kMembersSearchIcon = 16;
+constexpr int kMembersClearIcon = 14;
+constexpr int kMembersClearButton = 24;
+constexpr GeneralText::Overflow kMembersPanelCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kMembersPanelTitle{studioRole::text, typeStep::kTitle, 700};
+constexpr TextFormat kMembersPanelSubtitle{studioRole::secondaryText, typeStep::kCaption, 400};
 constexpr qint64 kPanelAnimationMs[] = {250, 150, 400, 150, 800};
 } // namespace
 
@@ -70,22 +79,7 @@ MembersPanel::MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit
     auto* left = new QVBoxLayout(listPane_);
     left->setContentsMargins(kMembersPanelPadding, kMembersPanelPadding, kMembersPanelPadding, kMembersPanelPadding);
     left->setSpacing(spaceStep::kMd);
-    const auto text = [](const QString& t, int size, int weight, bool secondary) {
-        auto* label = new GeneralText({.text = t,
-                                       .fontSize = size,
-                                       .fontWeight = weight,
-                                       .maxLines = 1,
-                                       .overflow = GeneralText::Overflow::ellipsis,
-                                       .colorOf = [secondary](const AppTheme& th) {
-                                           const StudioPalette p = StudioPalette::of(th);
-                                           return secondary ? p.secondaryText : p.text;
-                                       }});
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        return label;
-    };
-    left->addWidget(text(QStringLiteral("工作室成员"), typeStep::kTitle, 700, false));
-    subtitle_ = text(studio_.name + QStringLiteral(" • 成员列表"), typeStep::kCaption, 400, true);
-    left->addWidget(subtitle_);
+    addListHeading(left);
     QPointer<MembersPanel> self(this);
     list_ = new MemberListView({.cubit = cubit_,
                                 .studio = studio_,
@@ -100,43 +94,8 @@ MembersPanel::MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit
                                             self->clearMemberFilters();
                                     }});
     left->addWidget(list_, 1);
-
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(spaceStep::kXsSm);
-    searchRow->addWidget(materialIcon(material::kSearch, 16));
-    search_ = new AppTextField({.hint = QStringLiteral("搜索成员..."),
-                                .fontSize = typeStep::kBodySmall,
-                                .onChanged = [self](const QString& t) {
-                                    if (self)
-                                        self->setSearchText(t);
-                                }});
-    search_->setObjectName(QStringLiteral("memberSearch"));
-    search_->setFixedHeight(kMembersSearchHeight);
-    searchRow->addWidget(search_, 1);
-    auto* clear = new CircleIconButton(materialIcon(material::kClose, 14), 24, [self] {
-        if (self)
-            self->clearMemberFilters();
-    });
-    clear->setObjectName(QStringLiteral("memberSearchClear"));
-    searchClear_ = clear;
-    searchClear_->hide();
-    searchRow->addWidget(searchClear_);
-    left->addLayout(searchRow);
-
-    const StudioPalette palette = StudioPalette::of(this);
-    add_ = new GeneralButton({.onPressed =
-                                  [self] {
-                                      if (self)
-                                          self->openAddVirtualHumansDialog();
-                                  },
-                              .text = QStringLiteral("添加成员"),
-                              .icon = materialIcon(material::kPersonAdd, 18, palette.onAccent),
-                              .height = kMembersAddHeight,
-                              .backgroundColor = palette.accent,
-                              .textColor = palette.onAccent,
-                              .mainAxisSizeMin = false});
-    add_->setObjectName(QStringLiteral("addMember"));
-    left->addWidget(add_);
+    addSearchRow(left);
+    addAddButton(left);
     row->addWidget(listPane_);
 
     detail_ = new MemberDetailPane({.studio = studio_, .onMembersUpdated = [self] {
@@ -146,6 +105,64 @@ MembersPanel::MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit
     row->addWidget(detail_, 1);
     if (cubit_)
         subscription_ = cubit_->memberCubit()->listen([this](const VirtualMemberState&) { followMembers(); });
+}
+
+void MembersPanel::addListHeading(QVBoxLayout* left)
+{
+    auto* title = new GeneralText({.text = QStringLiteral("工作室成员"), .maxLines = 1, .overflow = kMembersPanelCut},
+                                  kMembersPanelTitle);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    left->addWidget(title);
+    subtitle_ = new GeneralText({.text = studio_.name + QStringLiteral(" • 成员列表"), .maxLines = 1,
+                                 .overflow = kMembersPanelCut},
+                                kMembersPanelSubtitle);
+    subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    left->addWidget(subtitle_);
+}
+
+void MembersPanel::addSearchRow(QVBoxLayout* left)
+{
+    QPointer<MembersPanel> self(this);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(spaceStep::kXsSm);
+    searchRow->addWidget(materialIcon(material::kSearch, kMembersSearchIcon));
+    search_ = new AppTextField({.hint = QStringLiteral("搜索成员..."),
+                                .fontSize = typeStep::kBodySmall,
+                                .onChanged = [self](const QString& t) {
+                                    if (self)
+                                        self->setSearchText(t);
+                                }});
+    search_->setObjectName(QStringLiteral("memberSearch"));
+    search_->setFixedHeight(kMembersSearchHeight);
+    searchRow->addWidget(search_, 1);
+    auto* clear = new CircleIconButton(materialIcon(material::kClose, kMembersClearIcon), kMembersClearButton, [self] {
+        if (self)
+            self->clearMemberFilters();
+    });
+    clear->setObjectName(QStringLiteral("memberSearchClear"));
+    searchClear_ = clear;
+    searchClear_->hide();
+    searchRow->addWidget(searchClear_);
+    left->addLayout(searchRow);
+}
+
+void MembersPanel::addAddButton(QVBoxLayout* left)
+{
+    QPointer<MembersPanel> self(this);
+    const StudioPalette palette = StudioPalette::of(this);
+    add_ = new GeneralButton({.onPressed =
+                                  [self] {
+                                      if (self)
+                                          self->openAddVirtualHumansDialog();
+                                  },
+                              .text = QStringLiteral("添加成员"),
+                              .icon = materialIcon(material::kPersonAdd, kMembersAddIcon, palette.onAccent),
+                              .height = kMembersAddHeight,
+                              .backgroundColor = palette.accent,
+                              .textColor = palette.onAccent,
+                              .mainAxisSizeMin = false});
+    add_->setObjectName(QStringLiteral("addMember"));
+    left->addWidget(add_);
 }
 
 MembersPanel::~MembersPanel()

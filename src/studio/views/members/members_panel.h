@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class QVBoxLayout;
+
 namespace mofan {
 
 class AIStudioCubit;
@@ -78,6 +80,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The list pane's parts around the list: its title and subtitle, the
+    // search row and the add button under it.
+    void addListHeading(QVBoxLayout* left);
+    void addSearchRow(QVBoxLayout* left);
+    void addAddButton(QVBoxLayout* left);
     void setSearchText(const QString& text);
     void followMembers();
 

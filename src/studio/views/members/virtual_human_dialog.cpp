@@ -5,7 +5,7 @@
 #include "studio/state/studio_cubits.h"
 #include "studio/state/virtual_member_cubit.h"
 #include "studio/views/capabilities/capability_dialog_parts.h"
-#include "studio/views/studio_text.h"
+#include "studio/views/studio_roles.h"
 
 #include "core/clock/clock.h"
 #include "core/config/asset_path.h"
@@ -25,6 +25,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 #include "virtual_humans/models/virtual_human.h"
@@ -43,6 +44,19 @@ namespace mofan {
 
 namespace {
 constexpr int kVirtualHumanDialogPadding = spaceStep::kXl;
+constexpr int kHumanDialogSpinner = 28;
+constexpr double kHumanDialogSpinnerStroke = 2.5;
+constexpr int kHumanDialogMoreSpinner = 20;
+constexpr double kHumanDialogMoreSpinnerStroke = 2;
+constexpr int kHumanDialogStateIcon = 40;
+constexpr GeneralText::Overflow kHumanDialogCut = GeneralText::Overflow::ellipsis;
+constexpr TextFormat kHumanDialogTitle{studioRole::text, typeStep::kTitle, 700};
+constexpr TextFormat kHumanRowName{studioRole::text, typeStep::kBodyLarge, 600};
+constexpr TextFormat kHumanRowAdded{studioRole::success, typeStep::kCaption, 600};
+constexpr TextFormat kHumanDialogBodyMediumSecondary{studioRole::secondaryText, typeStep::kBody, 500};
+constexpr TextFormat kHumanDialogBodySecondary{studioRole::secondaryText, typeStep::kBody, 400};
+constexpr TextFormat kHumanDialogCaptionSecondary{studioRole::secondaryText, typeStep::kCaption, 400};
+constexpr TextFormat kHumanDialogSubtitleSemibold{studioRole::text, typeStep::kSubtitle, 600};
 
 // The text of a failure without the "Exception: " its layers put before it.
 QString failureText(const std::exception_ptr& error)
@@ -89,14 +103,19 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
     row->addWidget(avatar_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::k2xs);
-    QList<GeneralText*> lines{capabilityText(human.name, typeStep::kBodyLarge, 600, false, 1),
-                              capabilityText(human.title.isEmpty() ? QStringLiteral("专业助手") : human.title,
-                                             typeStep::kCaption, 400, true, 1)};
+    QList<GeneralText*> lines{
+        new GeneralText({.text = human.name, .maxLines = 1, .overflow = kHumanDialogCut}, kHumanRowName),
+        new GeneralText({.text = human.title.isEmpty() ? QStringLiteral("专业助手") : human.title,
+                         .maxLines = 1,
+                         .overflow = kHumanDialogCut},
+                        kHumanDialogCaptionSecondary)};
     if (!human.personality.isEmpty())
-        lines.append(capabilityText(human.personality, typeStep::kCaption, 400, true, 2));
+        lines.append(new GeneralText({.text = human.personality, .maxLines = 2, .overflow = kHumanDialogCut},
+                                     kHumanDialogCaptionSecondary));
     // The lines keep together in the middle of the row, two as well as three.
     texts->addStretch(1);
     for (GeneralText* line : lines) {
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->setObjectName(QStringLiteral("humanLine"));
         texts->addWidget(line);
     }
@@ -104,9 +123,9 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
     row->addLayout(texts, 1);
     const StudioPalette palette = StudioPalette::of(this);
     if (added_) {
-        auto* badge = capabilityText(QStringLiteral("已添加"), typeStep::kCaption, 600, false, 1);
+        auto* badge =
+            new GeneralText({.text = QStringLiteral("已添加"), .maxLines = 1, .overflow = kHumanDialogCut}, kHumanRowAdded);
         badge->setObjectName(QStringLiteral("addedBadge"));
-        badge->setColor(palette.success);
         badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         row->addWidget(badge, 0, Qt::AlignVCenter);
         remove_ = new GeneralButton({.size = ButtonSize::small,
@@ -180,8 +199,12 @@ VirtualHumanDialog::VirtualHumanDialog(AIStudio studio, std::shared_ptr<AIStudio
     header->addWidget(new CapabilityIconTile(material::kPersonAdd, 40, 22));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::k2xs);
-    titles->addWidget(capabilityText(QStringLiteral("添加虚拟人"), typeStep::kTitle, 700, false, 1));
-    headerLine_ = capabilityText(QString(), typeStep::kCaption, 400, true, 1);
+    auto* title = new GeneralText({.text = QStringLiteral("添加虚拟人"), .maxLines = 1, .overflow = kHumanDialogCut},
+                                  kHumanDialogTitle);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titles->addWidget(title);
+    headerLine_ = new GeneralText({.maxLines = 1, .overflow = kHumanDialogCut}, kHumanDialogCaptionSecondary);
+    headerLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     headerLine_->setObjectName(QStringLiteral("studioLine"));
     titles->addWidget(headerLine_);
     header->addLayout(titles, 1);
@@ -367,101 +390,123 @@ void VirtualHumanDialog::refresh()
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spaceStep::kMd);
+    const QList<VirtualHuman> available = state.availableVirtualHumans;
+    if (state.isLoading && available.isEmpty())
+        showLoading(column);
+    else if (state.errorMessage)
+        showError(column, *state.errorMessage);
+    else if (available.isEmpty())
+        showEmpty(column);
+    else
+        showList(column, state);
+    bodyColumn_->addWidget(body_);
+}
+
+void VirtualHumanDialog::showLoading(QVBoxLayout* column)
+{
+    const StudioPalette palette = StudioPalette::of(this);
+    content_ = Content::loading;
+    column->addStretch(1);
+    column->addWidget(new LoadingSpinner(kHumanDialogSpinner, palette.accent, kHumanDialogSpinnerStroke), 0, Qt::AlignHCenter);
+    column->addWidget(new GeneralText({.text = QStringLiteral("正在加载可用虚拟人..."), .textAlign = Qt::AlignHCenter}, kHumanDialogBodyMediumSecondary));
+    column->addStretch(1);
+}
+
+void VirtualHumanDialog::showError(QVBoxLayout* column, const QString& message)
+{
+    QPointer<VirtualHumanDialog> self(this);
+    const StudioPalette palette = StudioPalette::of(this);
+    content_ = Content::error;
+    column->addStretch(1);
+    column->addWidget(materialIcon(material::kError, kHumanDialogStateIcon, palette.danger), 0, Qt::AlignHCenter);
+    column->addWidget(new GeneralText({.text = message, .textAlign = Qt::AlignHCenter}, kHumanDialogBodySecondary));
+    auto* retry = new GeneralButton({.onPressed =
+                                         [self] {
+                                             if (self)
+                                                 self->loadAvailableVirtualHumans(false);
+                                         },
+                                     .text = QStringLiteral("重新加载"),
+                                     .backgroundColor = palette.accent,
+                                     .textColor = palette.onAccent});
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+void VirtualHumanDialog::showEmpty(QVBoxLayout* column)
+{
+    QPointer<VirtualHumanDialog> self(this);
+    const StudioPalette palette = StudioPalette::of(this);
+    content_ = Content::empty;
+    const bool searching = !searchText_.isEmpty();
+    column->addStretch(1);
+    column->addWidget(materialIcon(searching ? material::kSearch : material::kPerson, kHumanDialogStateIcon, palette.secondaryText), 0,
+                      Qt::AlignHCenter);
+    column->addWidget(new GeneralText({.text = searching ? QStringLiteral("没有找到匹配的虚拟人") : QStringLiteral("暂无可用的虚拟人"), .textAlign = Qt::AlignHCenter}, kHumanDialogSubtitleSemibold));
+    column->addWidget(new GeneralText({.text = searching ? QStringLiteral("尝试调整搜索条件") : QStringLiteral("请稍后重试或联系管理员"), .textAlign = Qt::AlignHCenter}, kHumanDialogCaptionSecondary));
+    auto* button = new GeneralButton({.onPressed =
+                                          [self, searching] {
+                                              if (!self)
+                                                  return;
+                                              if (searching) {
+                                                  self->search_->controller()->clear();
+                                                  self->onVirtualHumanSearchChanged(QString());
+                                              } else {
+                                                  self->loadAvailableVirtualHumans(false);
+                                              }
+                                          },
+                                      .text = searching ? QStringLiteral("清除搜索") : QStringLiteral("重新加载"),
+                                      .backgroundColor = palette.accent,
+                                      .textColor = palette.onAccent});
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+void VirtualHumanDialog::showList(QVBoxLayout* column, const VirtualMemberState& state)
+{
     QPointer<VirtualHumanDialog> self(this);
     const StudioPalette palette = StudioPalette::of(this);
     const QList<VirtualHuman> available = state.availableVirtualHumans;
-    if (state.isLoading && available.isEmpty()) {
-        content_ = Content::loading;
-        column->addStretch(1);
-        column->addWidget(new LoadingSpinner(28, palette.accent, 2.5), 0, Qt::AlignHCenter);
-        column->addWidget(centredCapabilityText(QStringLiteral("正在加载可用虚拟人..."), typeStep::kBody, 500, true));
-        column->addStretch(1);
-    } else if (state.errorMessage) {
-        content_ = Content::error;
-        column->addStretch(1);
-        column->addWidget(materialIcon(material::kError, 40, palette.danger), 0, Qt::AlignHCenter);
-        column->addWidget(centredCapabilityText(*state.errorMessage, typeStep::kBody, 400, true));
-        auto* retry = new GeneralButton({.onPressed =
-                                             [self] {
-                                                 if (self)
-                                                     self->loadAvailableVirtualHumans(false);
-                                             },
-                                         .text = QStringLiteral("重新加载"),
-                                         .backgroundColor = palette.accent,
-                                         .textColor = palette.onAccent});
-        column->addWidget(retry, 0, Qt::AlignHCenter);
-        column->addStretch(1);
-    } else if (available.isEmpty()) {
-        content_ = Content::empty;
-        const bool searching = !searchText_.isEmpty();
-        column->addStretch(1);
-        column->addWidget(materialIcon(searching ? material::kSearch : material::kPerson, 40, palette.secondaryText), 0,
-                          Qt::AlignHCenter);
-        column->addWidget(centredCapabilityText(searching ? QStringLiteral("没有找到匹配的虚拟人") : QStringLiteral("暂无可用的虚拟人"),
-                                                typeStep::kSubtitle, 600, false));
-        column->addWidget(centredCapabilityText(searching ? QStringLiteral("尝试调整搜索条件")
-                                                          : QStringLiteral("请稍后重试或联系管理员"),
-                                                typeStep::kCaption, 400, true));
-        auto* button = new GeneralButton({.onPressed =
-                                              [self, searching] {
-                                                  if (!self)
-                                                      return;
-                                                  if (searching) {
-                                                      self->search_->controller()->clear();
-                                                      self->onVirtualHumanSearchChanged(QString());
-                                                  } else {
-                                                      self->loadAvailableVirtualHumans(false);
-                                                  }
-                                              },
-                                          .text = searching ? QStringLiteral("清除搜索") : QStringLiteral("重新加载"),
-                                          .backgroundColor = palette.accent,
-                                          .textColor = palette.onAccent});
-        column->addWidget(button, 0, Qt::AlignHCenter);
-        column->addStretch(1);
-    } else {
-        content_ = Content::list;
-        QSet<QString> added;
-        for (const AIStudioMember& m : state.members)
-            added.insert(m.virtualHumanId);
-        auto* list = new QWidget;
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(spaceStep::kSm);
-        for (const VirtualHuman& human : available) {
-            auto* row = new VirtualHumanRow(
-                human, added.contains(human.id),
-                [self, human] {
-                    if (self)
-                        runDetached(self->addVirtualHumanFromDialog(human));
-                },
-                [self, human] {
-                    if (self)
-                        runDetached(self->removeVirtualHumanFromDialog(human));
-                });
-            rows_.append(row);
-            rows->addWidget(row);
-        }
-        if (state.hasMore) {
-            if (state.isLoading) {
-                footerSpins_ = true;
-                rows->addWidget(new LoadingSpinner(20, palette.accent, 2), 0, Qt::AlignHCenter);
-            } else {
-                loadMore_ = new GeneralButton({.size = ButtonSize::small,
-                                               .type = ButtonType::outline,
-                                               .onPressed =
-                                                   [self] {
-                                                       if (self)
-                                                           self->loadAvailableVirtualHumans(true);
-                                                   },
-                                               .text = QStringLiteral("加载更多")});
-                loadMore_->setObjectName(QStringLiteral("loadMoreVirtualHumans"));
-                rows->addWidget(loadMore_, 0, Qt::AlignHCenter);
-            }
-        }
-        rows->addStretch(1);
-        column->addWidget(plainScrollArea(list, Qt::Vertical), 1);
+    content_ = Content::list;
+    QSet<QString> added;
+    for (const AIStudioMember& m : state.members)
+        added.insert(m.virtualHumanId);
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(spaceStep::kSm);
+    for (const VirtualHuman& human : available) {
+        auto* row = new VirtualHumanRow(
+            human, added.contains(human.id),
+            [self, human] {
+                if (self)
+                    runDetached(self->addVirtualHumanFromDialog(human));
+            },
+            [self, human] {
+                if (self)
+                    runDetached(self->removeVirtualHumanFromDialog(human));
+            });
+        rows_.append(row);
+        rows->addWidget(row);
     }
-    bodyColumn_->addWidget(body_);
+    if (state.hasMore) {
+        if (state.isLoading) {
+            footerSpins_ = true;
+            rows->addWidget(new LoadingSpinner(kHumanDialogMoreSpinner, palette.accent, kHumanDialogMoreSpinnerStroke), 0, Qt::AlignHCenter);
+        } else {
+            loadMore_ = new GeneralButton({.size = ButtonSize::small,
+                                           .type = ButtonType::outline,
+                                           .onPressed =
+                                               [self] {
+                                                   if (self)
+                                                       self->loadAvailableVirtualHumans(true);
+                                               },
+                                           .text = QStringLiteral("加载更多")});
+            loadMore_->setObjectName(QStringLiteral("loadMoreVirtualHumans"));
+            rows->addWidget(loadMore_, 0, Qt::AlignHCenter);
+        }
+    }
+    rows->addStretch(1);
+    column->addWidget(plainScrollArea(list, Qt::Vertical), 1);
 }
 
 QCoro::Task<> showVirtualHumanDialog(QWidget* context, AIStudio studio, std::shared_ptr<AIStudioCubit> cubit)

@@ -23,6 +23,7 @@ class AppTextField;
 class GeneralButton;
 class GeneralText;
 struct VirtualHuman;
+struct VirtualMemberState;
 
 // One offered virtual human: avatar, name, title ("专业助手" without),
 // personality, and "添加" or "已添加" with "移除".
@@ -85,6 +86,11 @@ public:
 
 private:
     void refresh();
+    // The body of each content, into the body's column.
+    void showLoading(QVBoxLayout* column);
+    void showError(QVBoxLayout* column, const QString& message);
+    void showEmpty(QVBoxLayout* column);
+    void showList(QVBoxLayout* column, const VirtualMemberState& state);
 
     AIStudio studio_;
     std::shared_ptr<AIStudioCubit> cubit_;
