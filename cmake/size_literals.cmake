@@ -57,7 +57,7 @@ set(allowed_sites
 set(studio_sites_for_now
   "studio/views/capabilities/capability_centre.cpp 1"
   "studio/views/capabilities/capability_mount_panel.cpp 2"
-  "studio/views/capabilities/member_capability_section.cpp 4"
+  "studio/views/capabilities/member_capability_section.cpp 3"
   "studio/views/detail/studio_detail_page.cpp 23"
   "studio/views/detail/studio_overview_tab.cpp 30"
   "studio/views/detail/studio_settings_tab.cpp 42"

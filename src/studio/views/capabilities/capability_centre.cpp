@@ -8,6 +8,7 @@
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/capabilities/capability_mount_panel.h"
 #include "studio/views/capabilities/member_capability_section.h"
+#include "studio/views/studio_roles.h"
 
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
@@ -18,10 +19,12 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/layout/wrap_layout.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
@@ -40,9 +43,15 @@ namespace mofan {
 namespace {
 constexpr int kCentrePadding = spaceStep::kLg;
 constexpr double kCentreSlide = 0.1;
+constexpr double kCentreTabRadius = 10;
+constexpr double kCentreTabFill = 0.1;
+constexpr TextFormat kCentreTitle{studioRole::text, typeStep::kSubtitle, 700};
+constexpr TextFormat kCentreCounter{studioRole::accent, typeStep::kCaption, 600};
 
 // A tab or a filter chip: its label (and glyph), tinted in its colour with a
-// thicker line while selected.
+// thicker line while selected. Its own class, not a TintedChip: it is a
+// toggle, whose ground, line and weight follow its selection and the pointer;
+// the selected tab's pill is the kit's (paintTintedChip).
 class CentreChip : public TapArea {
 public:
     CentreChip(QString label, int icon, std::function<QColor(const StudioPalette&)> colour, bool large,
@@ -81,11 +90,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         if (large_) {
-            if (selected_) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(withOpacity(c, 0.1));
-                p.drawRoundedRect(box, 10, 10);
-            }
+            if (selected_)
+                paintTintedChip(p, box, c, kCentreTabRadius, kCentreTabFill);
         } else {
             p.setPen(QPen(selected_ ? withOpacity(c, 0.6) : palette.border, selected_ ? 1.5 : 1));
             p.setBrush(selected_ ? withOpacity(c, 0.12) : (isHovered() ? palette.fieldFill : Qt::transparent));
@@ -133,16 +139,9 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
     auto* header = new QHBoxLayout;
     header->setSpacing(spaceStep::kMd);
     header->addWidget(new CapabilityIconTile(material::kAutoAwesome, 36, 20));
-    header->addWidget(new GeneralText({.text = QStringLiteral("能力管理中心"),
-                                       .fontSize = typeStep::kSubtitle,
-                                       .fontWeight = 700,
-                                       .colorOf = [](const AppTheme& t) {
-                                           return StudioPalette::of(t).text;
-                                       }}),
+    header->addWidget(new GeneralText({.text = QStringLiteral("能力管理中心")}, kCentreTitle),
                       1, Qt::AlignVCenter);
-    counter_ = new GeneralText({.fontSize = typeStep::kCaption,
-                                .fontWeight = 600,
-                                .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).accent; }});
+    counter_ = new GeneralText({}, kCentreCounter);
     counter_->setObjectName(QStringLiteral("centreCounter"));
     header->addWidget(counter_, 0, Qt::AlignVCenter);
     column->addLayout(header);

@@ -5,6 +5,7 @@
 #include "studio/state/capability_cubit.h"
 #include "studio/views/capabilities/capability_dialogs.h"
 #include "studio/views/capabilities/capability_grid_view.h"
+#include "studio/views/studio_roles.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
@@ -23,6 +24,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 
@@ -41,6 +43,9 @@ constexpr int kCapabilityPagePadding = spaceStep::k2xl;
 constexpr int kCapabilityPageControlHeight = 40;
 constexpr int kCapabilityPageSearchShare = 3;
 constexpr int kCapabilityPageChoiceShare = 2;
+constexpr TextFormat kManagementTitle{studioRole::text, typeStep::kHeadlineSmall, 700};
+constexpr TextFormat kManagementSubtitle{studioRole::secondaryText, typeStep::kBodySmall, 500};
+constexpr TextFormat kManagementBatchCounter{studioRole::accent, typeStep::kBody, 600};
 
 const QString kDeleteQuestionTail = QStringLiteral("吗？\n此操作不可撤销，删除后将无法恢复。");
 
@@ -123,17 +128,8 @@ QWidget* CapabilityManagementView::buildHeader(const std::function<void()>& onBa
     row->addWidget(back);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::k2xs);
-    titles->addWidget(new GeneralText({.text = QStringLiteral("能力管理"),
-                                       .fontSize = typeStep::kHeadlineSmall,
-                                       .fontWeight = 700,
-                                       .colorOf = [](const AppTheme& t) {
-                                           return StudioPalette::of(t).text;
-                                       }}));
-    subtitle_ = new GeneralText({.text = request_.virtualHumanName + QStringLiteral(" • 专业能力配置与管理"),
-                                 .fontSize = typeStep::kBodySmall,
-                                 .maxLines = 1,
-                                 .overflow = GeneralText::Overflow::ellipsis,
-                                 .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }});
+    titles->addWidget(new GeneralText({.text = QStringLiteral("能力管理")}, kManagementTitle));
+    subtitle_ = new GeneralText({.text = request_.virtualHumanName + QStringLiteral(" • 专业能力配置与管理"), .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kManagementSubtitle);
     subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(subtitle_);
     row->addLayout(titles, 1);
@@ -152,9 +148,7 @@ QWidget* CapabilityManagementView::buildHeader(const std::function<void()>& onBa
     auto* bar = new QHBoxLayout(batchBar_);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(spaceStep::kMd);
-    batchCounter_ = new GeneralText({.fontSize = typeStep::kBody,
-                                     .fontWeight = 600,
-                                     .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).accent; }});
+    batchCounter_ = new GeneralText({}, kManagementBatchCounter);
     batchCounter_->setObjectName(QStringLiteral("batchCounter"));
     bar->addWidget(batchCounter_, 0, Qt::AlignVCenter);
     clearSelection_ = new GeneralButton({.type = ButtonType::outline,
