@@ -55,9 +55,6 @@ set(allowed_sites
 # counts as the sites go, and remove this block once it is empty. No file
 # outside studio/ and studio_tasks/ belongs here.
 set(studio_sites_for_now
-  "studio/views/capabilities/capability_centre.cpp 1"
-  "studio/views/capabilities/capability_mount_panel.cpp 2"
-  "studio/views/capabilities/member_capability_section.cpp 3"
   "studio/views/detail/studio_detail_page.cpp 23"
   "studio/views/detail/studio_overview_tab.cpp 30"
   "studio/views/detail/studio_settings_tab.cpp 42"

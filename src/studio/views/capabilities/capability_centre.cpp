@@ -43,6 +43,8 @@ namespace mofan {
 namespace {
 constexpr int kCentrePadding = spaceStep::kLg;
 constexpr double kCentreSlide = 0.1;
+constexpr int kCentreTabHeight = spaceStep::k4xl;
+constexpr int kCentreFilterHeight = 30; // the filter chips: between the 32 and 24 steps, as the design sets them
 constexpr double kCentreTabRadius = 10;
 constexpr double kCentreTabFill = 0.1;
 constexpr TextFormat kCentreTitle{studioRole::text, typeStep::kSubtitle, 700};
@@ -58,7 +60,7 @@ public:
                std::function<void()> onTap)
         : TapArea(std::move(onTap)), label_(std::move(label)), icon_(icon), colour_(std::move(colour)), large_(large)
     {
-        setFixedHeight(large_ ? 40 : 30);
+        setFixedHeight(large_ ? kCentreTabHeight : kCentreFilterHeight);
         setSizePolicy(large_ ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
@@ -78,7 +80,7 @@ public:
         f.setPixelSize(large_ ? typeStep::kBody : typeStep::kCaption);
         f.setWeight(QFont::DemiBold);
         const int text = QFontMetrics(f).horizontalAdvance(label_);
-        return {text + 16 + 6 + 2 * spaceStep::kMd, large_ ? 40 : 30};
+        return {text + 16 + 6 + 2 * spaceStep::kMd, large_ ? kCentreTabHeight : kCentreFilterHeight};
     }
 
 protected:

@@ -111,7 +111,7 @@ CapabilityMountRow::CapabilityMountRow(SoftCapability capability, bool mounted, 
     row->setSpacing(spaceStep::kMd);
     row->addWidget(new MountCategoryTile(capabilityCategoryIcon(capability_.category), mounted_), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(spaceStep::k2xs);
     texts->addWidget(new GeneralText({.text = capability_.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kMountBodySemibold));
     if (!capability_.description.isEmpty())
         texts->addWidget(new GeneralText({.text = capability_.description, .maxLines = 2, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kMountCaptionSecondary));
@@ -163,7 +163,7 @@ CapabilityMountDetailDialog::CapabilityMountDetailDialog(SoftCapability capabili
     head->setSpacing(spaceStep::kMd);
     head->addWidget(new MountCategoryTile(capabilityCategoryIcon(capability.category), mounted));
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
+    titles->setSpacing(spaceStep::k2xs);
     titles->addWidget(new GeneralText({.text = capability.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kMountSubtitleSemibold));
     state_ = new GeneralText({.text = capability.category + (mounted ? QStringLiteral(" • 已挂载") : QStringLiteral(" • 未挂载"))},
                              mounted ? kMountDetailLineMounted : kMountDetailLineFree);

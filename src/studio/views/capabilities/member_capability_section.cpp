@@ -44,6 +44,7 @@ constexpr int kSectionLoadingHeight = 80;
 constexpr int kSectionEmptyTile = 64;
 constexpr double kPreviewRadius = 16;
 constexpr int kPreviewPadding = spaceStep::kXl;
+constexpr int kPreviewPromptMinHeight = 80;
 // The row's chips: a tag's, a variable's and the status badge's pills, and
 // the tighter "+n".
 constexpr QMargins kSectionChipPadding{spaceStep::kXsSm, spaceStep::k2xs, spaceStep::kXsSm, spaceStep::k2xs};
@@ -234,7 +235,7 @@ CapabilitySectionRow::CapabilitySectionRow(SoftCapability capability, std::funct
     if (!capability_.description.isEmpty())
         column->addWidget(new GeneralText({.text = capability_.description, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionBodySecondary));
     if (!capability_.tags.isEmpty() || !capability_.variables.isEmpty()) {
-        column->addSpacing(2);
+        column->addSpacing(spaceStep::k2xs);
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(spaceStep::kXs, spaceStep::kXs, chips);
         wrap->setContentsMargins(0, 0, 0, 0);
@@ -331,7 +332,7 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
+    titles->setSpacing(spaceStep::k2xs);
     titles->addWidget(new GeneralText({.text = capability.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionSubtitleSemibold));
     titles->addWidget(new GeneralText({.text = capability.category, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionBodySecondary));
     headerRow->addLayout(titles, 1);
@@ -372,7 +373,7 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
         boxColumn->addStretch(1);
         auto* scroll = plainScrollArea(box, Qt::Vertical);
         scroll->setObjectName(QStringLiteral("promptScroll"));
-        scroll->setMinimumHeight(80);
+        scroll->setMinimumHeight(kPreviewPromptMinHeight);
         scroll->setMaximumHeight(200);
         bodyColumn->addWidget(scroll);
     }
