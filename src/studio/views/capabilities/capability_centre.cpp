@@ -43,6 +43,13 @@ namespace mofan {
 namespace {
 constexpr int kCentrePadding = spaceStep::kLg;
 constexpr double kCentreSlide = 0.1;
+constexpr int kCentreTabGlyph = spaceStep::kLg;
+constexpr int kCentreFilterGlyph = spaceStep::kMdLg;
+constexpr int kCentreGlyphGap = spaceStep::kXsSm;
+constexpr int kCentreHeadTile = 36;
+constexpr int kCentreHeadGlyph = spaceStep::kXl;
+constexpr int kCentreRefreshGlyph = spaceStep::kLgXl;
+constexpr int kCentreRefreshButton = spaceStep::k3xl;
 constexpr int kCentreTabHeight = spaceStep::k4xl;
 constexpr int kCentreFilterHeight = 30; // the filter chips: between the 32 and 24 steps, as the design sets them
 constexpr double kCentreTabRadius = 10;
@@ -80,7 +87,7 @@ public:
         f.setPixelSize(large_ ? typeStep::kBody : typeStep::kCaption);
         f.setWeight(QFont::DemiBold);
         const int text = QFontMetrics(f).horizontalAdvance(label_);
-        return {text + 16 + 6 + 2 * spaceStep::kMd, large_ ? kCentreTabHeight : kCentreFilterHeight};
+        return {text + kCentreTabGlyph + kCentreGlyphGap + 2 * spaceStep::kMd, large_ ? kCentreTabHeight : kCentreFilterHeight};
     }
 
 protected:
@@ -104,12 +111,12 @@ protected:
         f.setWeight(selected_ ? QFont::Bold : QFont::Medium);
         const QColor ink = selected_ ? c : palette.secondaryText;
         const double text = QFontMetricsF(f).horizontalAdvance(label_);
-        const double glyph = large_ ? 16 : 14;
-        const double x = (width() - (glyph + 6 + text)) / 2;
+        const double glyph = large_ ? kCentreTabGlyph : kCentreFilterGlyph;
+        const double x = (width() - (glyph + kCentreGlyphGap + text)) / 2;
         p.drawImage(QPointF(x, (height() - glyph) / 2), materialIconImage(icon_, int(glyph), ink, devicePixelRatioF()));
         p.setFont(f);
         p.setPen(ink);
-        p.drawText(QRectF(x + glyph + 6, 0, text + 4, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+        p.drawText(QRectF(x + glyph + kCentreGlyphGap, 0, text + spaceStep::kXs, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                    label_);
     }
 
@@ -140,7 +147,7 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
 
     auto* header = new QHBoxLayout;
     header->setSpacing(spaceStep::kMd);
-    header->addWidget(new CapabilityIconTile(material::kAutoAwesome, 36, 20));
+    header->addWidget(new CapabilityIconTile(material::kAutoAwesome, kCentreHeadTile, kCentreHeadGlyph));
     header->addWidget(new GeneralText({.text = QStringLiteral("能力管理中心")}, kCentreTitle),
                       1, Qt::AlignVCenter);
     counter_ = new GeneralText({}, kCentreCounter);
@@ -183,7 +190,7 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
     auto* enableRow = new QHBoxLayout(enableToolbar_);
     enableRow->setContentsMargins(0, 0, 0, 0);
     enableRow->setSpacing(spaceStep::kSm);
-    enableRow->addWidget(materialIcon(material::kSearch, 16));
+    enableRow->addWidget(materialIcon(material::kSearch, kCentreTabGlyph));
     search_ = new AppTextField({.hint = QStringLiteral("搜索能力..."),
                                 .fontSize = typeStep::kBodySmall,
                                 .onChanged = [this](const QString& text) { setSearchText(text); }});
@@ -192,7 +199,7 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
     onlyMountedChip_ = new CentreChip(QStringLiteral("已挂载"), material::kLink, accent, false,
                                       [this] { toggleOnlyMounted(); });
     enableRow->addWidget(onlyMountedChip_);
-    auto* refresh = new CircleIconButton(materialIcon(material::kRefresh, 18), 32, [this] {
+    auto* refresh = new CircleIconButton(materialIcon(material::kRefresh, kCentreRefreshGlyph), kCentreRefreshButton, [this] {
         if (mountCubit_)
             runDetached(mountCubit_->refreshMountData());
     });

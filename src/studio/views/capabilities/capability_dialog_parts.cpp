@@ -32,6 +32,9 @@ constexpr int kCapabilityDialogBodyPadding = spaceStep::k2xl;
 constexpr int kCapabilityDialogHeaderIconBox = 40;
 constexpr int kCapabilityDialogHeaderIcon = 22;
 constexpr int kCapabilityDialogCloseSize = 36;
+constexpr int kCapabilityDialogCloseGlyph = spaceStep::kXl;
+constexpr int kCapabilitySourceTile = spaceStep::k3xl;
+constexpr int kCapabilitySourceGlyph = spaceStep::kLgXl;
 constexpr int kCapabilityDialogButtonHeight = 44;
 constexpr int kCapabilityDialogButtonGap = spaceStep::kMd;
 constexpr int kCapabilityNoticePadding = spaceStep::kLg;
@@ -78,7 +81,7 @@ CapabilityDialogHeader::CapabilityDialogHeader(QString title, int icon, std::fun
     title_->setObjectName(QStringLiteral("dialogTitle"));
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(title_, 1, Qt::AlignVCenter);
-    auto* close = new CircleIconButton(materialIcon(material::kClose, 20), kCapabilityDialogCloseSize,
+    auto* close = new CircleIconButton(materialIcon(material::kClose, kCapabilityDialogCloseGlyph), kCapabilityDialogCloseSize,
                                        std::move(onClose));
     close->setObjectName(QStringLiteral("closeDialog"));
     close_ = close;
@@ -185,7 +188,7 @@ DuplicateSourceNotice::DuplicateSourceNotice(const QString& sourceName, QWidget*
     row->setContentsMargins(kCapabilityNoticePadding, kCapabilityNoticePadding, kCapabilityNoticePadding,
                             kCapabilityNoticePadding);
     row->setSpacing(spaceStep::kMd);
-    row->addWidget(new CapabilityIconTile(material::kCapabilityCopy, 32, 18), 0, Qt::AlignTop);
+    row->addWidget(new CapabilityIconTile(material::kCapabilityCopy, kCapabilitySourceTile, kCapabilitySourceGlyph), 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(spaceStep::kXs);
     auto* heading = new GeneralText({.text = QStringLiteral("基于原能力创建副本")}, kDialogBodySemiboldAccent);

@@ -29,6 +29,7 @@
 namespace mofan {
 
 namespace {
+constexpr int kFormChevron = spaceStep::kXl;
 constexpr int kCapabilityFormCardGap = spaceStep::kLg;
 constexpr int kCapabilityFormCardPadding = spaceStep::kXl;
 constexpr int kCapabilityFormFieldGap = spaceStep::kLg;
@@ -230,7 +231,7 @@ CapabilityFormSection::CapabilityFormSection(QString title, QString subtitle, in
     auto* headerRow = new QVBoxLayout(header_);
     headerRow->setContentsMargins(kCapabilityFormCardPadding, kCapabilityFormCardPadding, kCapabilityFormCardPadding,
                                   kCapabilityFormCardPadding);
-    chevron_ = materialIcon(material::kChevronRight, 20);
+    chevron_ = materialIcon(material::kChevronRight, kFormChevron);
     chevron_->setObjectName(QStringLiteral("chevron"));
     headerRow->addWidget(cardHeading(icon, title, subtitle, chevron_));
     column->addWidget(header_);

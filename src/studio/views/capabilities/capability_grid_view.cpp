@@ -36,6 +36,15 @@
 namespace mofan {
 
 namespace {
+// The welcome's heads and example rows: glyph tiles and their glyphs.
+constexpr int kCapabilityGridHeadTile = 36;
+constexpr int kCapabilityGridHeadGlyph = spaceStep::kXl;
+constexpr int kCapabilityGridExampleTile = spaceStep::k3xl;
+constexpr int kCapabilityGridExampleGlyph = spaceStep::kLgXl;
+constexpr int kCapabilityGridButtonGlyph = spaceStep::kLgXl;
+constexpr double kCapabilityGridSpinnerStroke = 3;
+constexpr int kCapabilityGridMoreSpinner = spaceStep::kXl;
+constexpr double kCapabilityGridMoreStroke = 2;
 constexpr int kCapabilityGridPadding = spaceStep::k2xl;
 constexpr int kCapabilityGridStateTile = 72;
 constexpr int kCapabilityGridStateGlyph = 32;
@@ -299,7 +308,7 @@ QWidget* CapabilityGridView::buildLoading()
     auto* tile = new QWidget;
     tile->setFixedSize(kCapabilityGridStateTile, kCapabilityGridStateTile);
     auto* tileRow = new QHBoxLayout(tile);
-    tileRow->addWidget(new LoadingSpinner(kCapabilityGridStateGlyph, StudioPalette::of(this).accent, 3), 0,
+    tileRow->addWidget(new LoadingSpinner(kCapabilityGridStateGlyph, StudioPalette::of(this).accent, kCapabilityGridSpinnerStroke), 0,
                        Qt::AlignCenter);
     column->addWidget(tile, 0, Qt::AlignHCenter);
     column->addWidget(new GeneralText({.text = QStringLiteral("正在加载能力..."), .textAlign = Qt::AlignHCenter}, kGridSubtitleSemibold));
@@ -341,7 +350,7 @@ QWidget* CapabilityGridView::buildWelcome()
     introColumn->setSpacing(spaceStep::kMd);
     auto* introHead = new QHBoxLayout;
     introHead->setSpacing(spaceStep::kMd);
-    introHead->addWidget(new CapabilityIconTile(material::kLightbulbOutline, 36, 20));
+    introHead->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kCapabilityGridHeadTile, kCapabilityGridHeadGlyph));
     introHead->addWidget(new GeneralText({.text = QStringLiteral("什么是能力？")}, kGridSubtitleSemibold),
                          1);
     introColumn->addLayout(introHead);
@@ -364,7 +373,7 @@ QWidget* CapabilityGridView::buildWelcome()
     for (const auto& row : rows) {
         auto* line = new QHBoxLayout;
         line->setSpacing(spaceStep::kMd);
-        line->addWidget(new CapabilityIconTile(row.icon, 32, 18), 0, Qt::AlignTop);
+        line->addWidget(new CapabilityIconTile(row.icon, kCapabilityGridExampleTile, kCapabilityGridExampleGlyph), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(spaceStep::k2xs);
         texts->addWidget(new GeneralText({.text = QString::fromUtf8(row.title)}, kGridBodySemibold));
@@ -381,7 +390,7 @@ QWidget* CapabilityGridView::buildWelcome()
     actionColumn->setSpacing(spaceStep::kLg);
     auto* actionHead = new QHBoxLayout;
     actionHead->addStretch(1);
-    actionHead->addWidget(new CapabilityIconTile(material::kAutoAwesome, 36, 20));
+    actionHead->addWidget(new CapabilityIconTile(material::kAutoAwesome, kCapabilityGridHeadTile, kCapabilityGridHeadGlyph));
     actionHead->addWidget(new GeneralText({.text = QStringLiteral("开始创建专属能力吧！")}, kGridSubtitleSemibold));
     actionHead->addStretch(1);
     actionColumn->addLayout(actionHead);
@@ -392,7 +401,7 @@ QWidget* CapabilityGridView::buildWelcome()
                                              params_.onCreateCapability();
                                      },
                                  .text = QStringLiteral("立即创建能力"),
-                                 .icon = materialIcon(material::kAdd, 18, palette.onAccent),
+                                 .icon = materialIcon(material::kAdd, kCapabilityGridButtonGlyph, palette.onAccent),
                                  .height = 44,
                                  .backgroundColor = palette.accent,
                                  .textColor = palette.onAccent});
@@ -449,7 +458,7 @@ QWidget* CapabilityGridView::buildGridPage()
                                    .textColor = palette.onAccent});
     loadMore_->setObjectName(QStringLiteral("loadMore"));
     footerColumn->addWidget(loadMore_, 0, Qt::AlignHCenter);
-    spinner_ = new LoadingSpinner(20, palette.accent, 2);
+    spinner_ = new LoadingSpinner(kCapabilityGridMoreSpinner, palette.accent, kCapabilityGridMoreStroke);
     footerColumn->addWidget(spinner_, 0, Qt::AlignHCenter);
     column->addWidget(footer_);
     return page;

@@ -39,6 +39,10 @@
 namespace mofan {
 
 namespace {
+constexpr int kManagementGlyph = spaceStep::kLgXl;
+constexpr int kManagementClearGlyph = spaceStep::kLg;
+constexpr int kManagementClearButton = 28;
+constexpr int kManagementBatchGlyph = spaceStep::kXl;
 constexpr int kCapabilityPagePadding = spaceStep::k2xl;
 constexpr int kCapabilityPageControlHeight = 40;
 constexpr int kCapabilityPageSearchShare = 3;
@@ -121,7 +125,7 @@ QWidget* CapabilityManagementView::buildHeader(const std::function<void()>& onBa
     row->setSpacing(spaceStep::kMd);
     auto* back = new TooltipIconButton({.width = 36,
                                         .height = 36,
-                                        .icon = materialIcon(material::kArrowBackIosNew, 18),
+                                        .icon = materialIcon(material::kArrowBackIosNew, kManagementGlyph),
                                         .onPressed = onBack,
                                         .tooltip = QStringLiteral("返回")});
     back->setObjectName(QStringLiteral("back"));
@@ -137,7 +141,7 @@ QWidget* CapabilityManagementView::buildHeader(const std::function<void()>& onBa
     const StudioPalette palette = StudioPalette::of(this);
     create_ = new GeneralButton({.onPressed = [this] { showCreateCapabilityDialog(); },
                                  .text = QStringLiteral("创建能力"),
-                                 .icon = materialIcon(material::kAdd, 18, palette.onAccent),
+                                 .icon = materialIcon(material::kAdd, kManagementGlyph, palette.onAccent),
                                  .backgroundColor = palette.accent,
                                  .textColor = palette.onAccent});
     create_->setObjectName(QStringLiteral("createCapability"));
@@ -200,9 +204,9 @@ QWidget* CapabilityManagementView::buildFilters()
                                 .fontSize = typeStep::kBody,
                                 .onChanged = [this](const QString& text) { setSearchText(text); }});
     search_->setObjectName(QStringLiteral("searchField"));
-    searchRow->addWidget(materialIcon(material::kSearch, 18));
+    searchRow->addWidget(materialIcon(material::kSearch, kManagementGlyph));
     searchRow->addWidget(search_, 1);
-    auto* clear = new CircleIconButton(materialIcon(material::kClose, 16), 28, [this] {
+    auto* clear = new CircleIconButton(materialIcon(material::kClose, kManagementClearGlyph), kManagementClearButton, [this] {
         search_->controller()->clear();
         setSearchText(QString());
     });
@@ -234,7 +238,7 @@ QWidget* CapabilityManagementView::buildFilters()
 
     auto* toggle = new TooltipIconButton({.width = kCapabilityPageControlHeight,
                                           .height = kCapabilityPageControlHeight,
-                                          .icon = materialIcon(material::kChecklist, 20),
+                                          .icon = materialIcon(material::kChecklist, kManagementBatchGlyph),
                                           .onPressed = [this] { toggleSelectionMode(); },
                                           .tooltip = QStringLiteral("批量选择")});
     toggle->setObjectName(QStringLiteral("batchToggle"));

@@ -39,6 +39,18 @@ namespace {
 constexpr int kMountRowHeight = 68; // estimated: a name and a one-line description
 constexpr int kMountRowGap = spaceStep::kSm;
 constexpr int kMountTile = 40;
+constexpr int kMountTileGlyph = spaceStep::kXl;
+constexpr int kMountDetailRadius = spaceStep::kLg;
+constexpr int kMountSpinner = 28;
+constexpr double kMountSpinnerStroke = 2.5;
+constexpr int kMountMoreSpinner = spaceStep::kXl;
+constexpr double kMountMoreStroke = 2;
+constexpr int kMountButtonGlyph = spaceStep::kLg;
+// The empty and no-match states' glyph tiles.
+constexpr int kMountEmptyTile = spaceStep::k6xl;
+constexpr int kMountEmptyGlyph = 30;
+constexpr int kMountNoMatchTile = 56;
+constexpr int kMountNoMatchGlyph = 26;
 constexpr double kMountTileRadius = 10;
 constexpr double kMountRowRadius = 12;
 // Mounted in green, else grey: the row's and the detail's state and the
@@ -69,7 +81,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         paintTintedChip(p, QRectF(rect()), c, kMountTileRadius);
-        p.drawImage(QPointF(10, 10), materialIconImage(icon_, 20, c, devicePixelRatioF()));
+        p.drawImage(QPointF((kMountTile - kMountTileGlyph) / 2.0, (kMountTile - kMountTileGlyph) / 2.0),
+                    materialIconImage(icon_, kMountTileGlyph, c, devicePixelRatioF()));
     }
 
 private:
@@ -152,7 +165,7 @@ void CapabilityMountRow::paintEvent(QPaintEvent*)
 
 CapabilityMountDetailDialog::CapabilityMountDetailDialog(SoftCapability capability, bool mounted,
                                                          std::function<void()> onToggle, QWidget* parent)
-    : DialogSurface(16, parent)
+    : DialogSurface(kMountDetailRadius, parent)
 {
     setObjectName(QStringLiteral("capabilityMountDetail"));
     setFixedWidth(kWidth);
@@ -205,7 +218,7 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     loadingPage_ = new QWidget;
     auto* loading = new QVBoxLayout(loadingPage_);
     loading->addStretch(1);
-    loading->addWidget(new LoadingSpinner(28, StudioPalette::of(this).accent, 2.5), 0, Qt::AlignHCenter);
+    loading->addWidget(new LoadingSpinner(kMountSpinner, StudioPalette::of(this).accent, kMountSpinnerStroke), 0, Qt::AlignHCenter);
     loading->addWidget(new GeneralText({.text = QStringLiteral("正在加载能力列表..."), .textAlign = Qt::AlignHCenter}, kMountBodyMediumSecondary));
     loading->addStretch(1);
 
@@ -214,7 +227,7 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     auto* empty = new QVBoxLayout(emptyPage_);
     empty->setSpacing(spaceStep::kMd);
     empty->addStretch(1);
-    empty->addWidget(new CapabilityIconTile(material::kAutoAwesome, 64, 30), 0, Qt::AlignHCenter);
+    empty->addWidget(new CapabilityIconTile(material::kAutoAwesome, kMountEmptyTile, kMountEmptyGlyph), 0, Qt::AlignHCenter);
     empty->addWidget(new GeneralText({.text = QStringLiteral("暂无可挂载的能力"), .textAlign = Qt::AlignHCenter}, kMountSubtitleSemibold));
     explanation_ = new GeneralText({.text = QString(), .textAlign = Qt::AlignHCenter}, kMountBodySmallSecondary);
     explanation_->setObjectName(QStringLiteral("mountExplanation"));
@@ -222,7 +235,7 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     const StudioPalette palette = StudioPalette::of(this);
     emptyCreate_ = new GeneralButton({.onPressed = [this] { openManagement(); },
                                       .text = QStringLiteral("请先为虚拟人创建专属能力"),
-                                      .icon = materialIcon(material::kAdd, 16, palette.onAccent),
+                                      .icon = materialIcon(material::kAdd, kMountButtonGlyph, palette.onAccent),
                                       .backgroundColor = palette.accent,
                                       .textColor = palette.onAccent});
     emptyCreate_->setObjectName(QStringLiteral("createForMount"));
@@ -232,7 +245,7 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     noMatchPage_ = new QWidget;
     auto* noMatch = new QVBoxLayout(noMatchPage_);
     noMatch->addStretch(1);
-    noMatch->addWidget(new CapabilityIconTile(material::kSearch, 56, 26), 0, Qt::AlignHCenter);
+    noMatch->addWidget(new CapabilityIconTile(material::kSearch, kMountNoMatchTile, kMountNoMatchGlyph), 0, Qt::AlignHCenter);
     noMatch->addWidget(new GeneralText({.text = QStringLiteral("未找到匹配的能力"), .textAlign = Qt::AlignHCenter}, kMountSubtitleSemibold));
     noMatch->addWidget(
         new GeneralText({.text = QStringLiteral("尝试调整搜索关键词或筛选条件"), .textAlign = Qt::AlignHCenter}, kMountBodySmallSecondary));
@@ -378,7 +391,7 @@ QWidget* CapabilityMountPanel::buildRow(int index)
         auto* row = new QHBoxLayout(footer);
         row->setContentsMargins(0, spaceStep::kMd, 0, spaceStep::kMd);
         if (state.isLoadingMore)
-            row->addWidget(new LoadingSpinner(20, StudioPalette::of(this).accent, 2), 0, Qt::AlignHCenter);
+            row->addWidget(new LoadingSpinner(kMountMoreSpinner, StudioPalette::of(this).accent, kMountMoreStroke), 0, Qt::AlignHCenter);
         else if (!state.hasMore)
             row->addWidget(new GeneralText({.text = QStringLiteral("没有更多了"), .textAlign = Qt::AlignHCenter}, kMountCaptionSecondary), 1);
         return footer;

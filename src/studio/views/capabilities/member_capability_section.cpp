@@ -45,6 +45,12 @@ constexpr int kSectionEmptyTile = 64;
 constexpr double kPreviewRadius = 16;
 constexpr int kPreviewPadding = spaceStep::kXl;
 constexpr int kPreviewPromptMinHeight = 80;
+constexpr int kPreviewPromptMaxHeight = 200;
+constexpr int kSectionButtonGlyph = spaceStep::kLg;
+constexpr int kSectionViewAllGlyph = spaceStep::kMdLg;
+constexpr int kSectionSpinner = spaceStep::k2xl;
+constexpr double kSectionSpinnerStroke = 2.5;
+constexpr int kSectionEmptyGlyph = spaceStep::k3xl;
 // The row's chips: a tag's, a variable's and the status badge's pills, and
 // the tighter "+n".
 constexpr QMargins kSectionChipPadding{spaceStep::kXsSm, spaceStep::k2xs, spaceStep::kXsSm, spaceStep::k2xs};
@@ -374,7 +380,7 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
         auto* scroll = plainScrollArea(box, Qt::Vertical);
         scroll->setObjectName(QStringLiteral("promptScroll"));
         scroll->setMinimumHeight(kPreviewPromptMinHeight);
-        scroll->setMaximumHeight(200);
+        scroll->setMaximumHeight(kPreviewPromptMaxHeight);
         bodyColumn->addWidget(scroll);
     }
     if (!capability.tags.isEmpty()) {
@@ -398,7 +404,7 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     edit_ = new GeneralButton({.type = ButtonType::outline,
                                .onPressed = std::move(onEdit),
                                .text = QStringLiteral("编辑能力"),
-                               .icon = materialIcon(material::kCapabilityEdit, 16, palette.accent),
+                               .icon = materialIcon(material::kCapabilityEdit, kSectionButtonGlyph, palette.accent),
                                .textColor = palette.accent,
                                .borderColor = palette.accent,
                                .mainAxisSizeMin = false});
@@ -406,7 +412,8 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     switch_ = new GeneralButton(
         {.onPressed = std::move(onSwitch),
          .text = active ? QStringLiteral("禁用") : QStringLiteral("启用"),
-         .icon = materialIcon(active ? material::kCapabilityDisable : material::kCapabilityEnableAlt, 16, palette.onAccent),
+         .icon = materialIcon(active ? material::kCapabilityDisable : material::kCapabilityEnableAlt, kSectionButtonGlyph,
+                               palette.onAccent),
          .backgroundColor = active ? palette.disableFill : palette.success,
          .textColor = palette.onAccent,
          .mainAxisSizeMin = false});
@@ -442,7 +449,7 @@ void CapabilityPreviewDialog::paintEvent(QPaintEvent*)
         const QRect box(scroll->mapTo(this, QPoint(0, 0)), scroll->size());
         p.setPen(QPen(palette.border, 1));
         p.setBrush(palette.fieldFill);
-        p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), kSectionRowRadius, kSectionRowRadius);
     }
 }
 
@@ -549,7 +556,7 @@ void MemberCapabilitySection::rebuild()
         auto* noticeRow = new QHBoxLayout(notice_);
         noticeRow->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
         noticeRow->setSpacing(spaceStep::kSm);
-        noticeRow->addWidget(materialIcon(material::kInfo, 16, StudioPalette::of(this).warning), 0, Qt::AlignTop);
+        noticeRow->addWidget(materialIcon(material::kInfo, kSectionButtonGlyph, StudioPalette::of(this).warning), 0, Qt::AlignTop);
         noticeText_ = new GeneralText({.text = QStringLiteral("仅显示前20条数据，共 %1 个能力。点击\"查看全部能力\"查看更多数据。").arg(state.totalCount), .lineHeight = 1.3}, kSectionNotice);
         noticeRow->addWidget(noticeText_, 1);
         listColumn->addWidget(notice_);
@@ -565,7 +572,7 @@ void MemberCapabilitySection::rebuild()
                                               self->openManagement();
                                       },
                                   .text = QStringLiteral("查看全部能力"),
-                                  .icon = materialIcon(material::kArrowForwardIos, 14, palette.accent),
+                                  .icon = materialIcon(material::kArrowForwardIos, kSectionViewAllGlyph, palette.accent),
                                   .textColor = palette.accent,
                                   .borderColor = withOpacity(palette.accent, 0.3)});
     viewAll_->setObjectName(QStringLiteral("viewAllCapabilities"));
@@ -579,7 +586,7 @@ QWidget* MemberCapabilitySection::buildLoading()
     box->setObjectName(QStringLiteral("sectionLoading"));
     box->setFixedHeight(kSectionLoadingHeight);
     auto* row = new QHBoxLayout(box);
-    row->addWidget(new LoadingSpinner(24, withOpacity(StudioPalette::of(this).accent, 0.8), 2.5), 0,
+    row->addWidget(new LoadingSpinner(kSectionSpinner, withOpacity(StudioPalette::of(this).accent, 0.8), kSectionSpinnerStroke), 0,
                    Qt::AlignCenter);
     auto* outer = new QWidget;
     auto* column = new QVBoxLayout(outer);
@@ -597,7 +604,7 @@ QWidget* MemberCapabilitySection::buildEmpty()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kSectionEmptyTile, 32), 0, Qt::AlignHCenter);
+    column->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kSectionEmptyTile, kSectionEmptyGlyph), 0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::kXl);
     auto* title = new GeneralText({.text = QStringLiteral("暂无能力配置")}, kSectionTitleSemibold);
     column->addWidget(title, 0, Qt::AlignHCenter);
@@ -613,7 +620,7 @@ QWidget* MemberCapabilitySection::buildEmpty()
                                                   self->openManagement();
                                           },
                                       .text = QStringLiteral("立即创建能力"),
-                                      .icon = materialIcon(material::kAdd, 16, palette.onAccent),
+                                      .icon = materialIcon(material::kAdd, kSectionButtonGlyph, palette.onAccent),
                                       .backgroundColor = palette.accent,
                                       .textColor = palette.onAccent});
     emptyCreate_->setObjectName(QStringLiteral("createCapability"));
