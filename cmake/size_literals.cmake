@@ -55,9 +55,6 @@ set(allowed_sites
 # counts as the sites go, and remove this block once it is empty. No file
 # outside studio/ and studio_tasks/ belongs here.
 set(studio_sites_for_now
-  "studio/views/capabilities/capability_centre.cpp 1"
-  "studio/views/capabilities/capability_mount_panel.cpp 2"
-  "studio/views/capabilities/member_capability_section.cpp 4"
   "studio_tasks/views/filter_parts.cpp 1"
   "studio_tasks/views/global_task_card.cpp 4"
   "studio_tasks/views/global_task_filter_panel.cpp 3"

@@ -78,7 +78,7 @@ bool hasForcedBreak(const QString& text)
 
 GeneralText::GeneralText(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params))
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setSizePolicy(params_.yieldsWidth ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 GeneralText::GeneralText(const QString& text, QWidget* parent) : GeneralText(Params{.text = text}, parent) {}

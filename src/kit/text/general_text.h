@@ -37,6 +37,9 @@ public:
         // The colour read from the theme at every paint, so it follows a
         // theme change; wins over `color`.
         std::function<QColor(const AppTheme&)> colorOf {};
+        // Gives up its width to its neighbours in a row (an ignored
+        // horizontal size policy): a text cut to its lines there.
+        bool yieldsWidth = false;
     };
 
     explicit GeneralText(Params params, QWidget* parent = nullptr);

@@ -50,6 +50,23 @@ TintedChip::TintedChip(Params params, const QString& text, QWidget* parent) : Ti
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     text_ = new TintedChipText(text, params_.role.text);
     layout()->addWidget(text_);
+    if (params_.fontLine)
+        layout()->setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+QSize TintedChip::sizeHint() const
+{
+    if (!text_ || !params_.fontLine)
+        return QWidget::sizeHint();
+    const QFontMetrics metrics(text_->font());
+    const QMargins& pad = params_.padding;
+    return {metrics.horizontalAdvance(text_->text()) + pad.left() + pad.right(),
+            metrics.height() + pad.top() + pad.bottom()};
+}
+
+QSize TintedChip::minimumSizeHint() const
+{
+    return text_ && params_.fontLine ? sizeHint() : QWidget::minimumSizeHint();
 }
 
 QColor TintedChip::tintColour() const

@@ -43,6 +43,11 @@ public:
         // A border in the tint inside the pill, at its own opacity.
         double borderWidth = 0;
         double borderOpacity = 1;
+        // A chip of text as high as its font's line spacing and as wide as
+        // the text's advance, with the padding, in the font it has when laid
+        // out: dense rows of small chips, where the label's own measure
+        // (taller by a fallback face's CJK glyphs) would grow the row.
+        bool fontLine = false;
     };
 
     // The pieces side by side, each centred vertically.
@@ -57,6 +62,9 @@ public:
     // from here).
     QColor tintColour() const;
     QColor textColour() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

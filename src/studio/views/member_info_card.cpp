@@ -1,15 +1,17 @@
 #include "studio/views/member_info_card.h"
 
 #include "studio/views/member_avatar_stack.h"
-#include "studio/views/studio_text.h"
+#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "core/clock/clock.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 
 #include <QEvent>
@@ -24,6 +26,10 @@
 namespace mofan {
 
 namespace {
+constexpr TextFormat kMemberCardHeading{studioRole::text, typeStep::kHeadlineSmall, 700};
+constexpr TextFormat kMemberCardName{studioRole::text, typeStep::kHeadline, 700};
+constexpr TextFormat kMemberCardRole{studioRole::secondaryText, typeStep::kSubtitle, 400};
+constexpr TextFormat kMemberCardJoined{studioRole::tertiaryText, typeStep::kBody, 400};
 
 constexpr int kMemberCardRadius = 16;
 constexpr int kMemberCardPadding = spaceStep::k2xl;
@@ -38,6 +44,10 @@ constexpr int kMemberCardStatusDot = 8;
 constexpr int kMemberCardFactsWidth = 200;
 constexpr int kMemberChipIcon = 14;
 constexpr int kMemberChipRadius = 12;
+// The chips' tint and line; a count of no capabilities takes half of each.
+constexpr double kMemberChipFill = 0.1;
+constexpr double kMemberChipLine = 0.2;
+constexpr double kMemberStatusChipLine = 0.3;
 constexpr qint64 kMsPerDay = 24LL * 3600 * 1000;
 
 QColor withAlpha(QColor colour, double opacity)
@@ -69,10 +79,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(StudioPalette::of(this).accent, 0.12));
-        p.drawRoundedRect(QRectF(rect()), kMemberCardTileRadius, kMemberCardTileRadius);
+        paintTintedChip(p, QRectF(rect()), StudioPalette::of(this).accent, kMemberCardTileRadius);
     }
 
 private:
@@ -103,10 +110,7 @@ void MemberStatusChip::paintEvent(QPaintEvent*)
     const QColor colour = memberStatusColour(status_, this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(withAlpha(colour, 0.3), 1));
-    p.setBrush(withAlpha(colour, 0.1));
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    paintTintedChip(p, QRectF(rect()), colour, (height() - 1) / 2.0, kMemberChipFill, 1, kMemberStatusChipLine);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     const double dotTop = (height() - kMemberCardStatusDot) / 2.0;
@@ -216,9 +220,8 @@ void MemberCapabilityChip::paintEvent(QPaintEvent*)
     const bool neutral = state_ == CapabilityCountState::none;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(withAlpha(c, neutral ? 0.1 : 0.2), 0.5));
-    p.setBrush(withAlpha(c, neutral ? 0.05 : 0.1));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), kMemberChipRadius, kMemberChipRadius);
+    paintTintedChip(p, QRectF(rect()), c, kMemberChipRadius, neutral ? kMemberChipFill / 2 : kMemberChipFill, 0.5,
+                    neutral ? kMemberChipLine / 2 : kMemberChipLine);
     if (!hasBar())
         return;
     const QRectF track(width() - spaceStep::kSmMd - kBarWidth, (height() - kBarHeight) / 2.0, kBarWidth, kBarHeight);
@@ -281,7 +284,7 @@ MemberInfoCard::MemberInfoCard(AIStudioMember member, std::function<void()> onCh
     auto* header = new QHBoxLayout;
     header->setSpacing(spaceStep::kMd);
     header->addWidget(new MemberCardTile(this), 0, Qt::AlignVCenter);
-    header->addWidget(studioText(QStringLiteral("成员概览"), typeStep::kHeadlineSmall, 700, &StudioPalette::text, this, 2),
+    header->addWidget(new GeneralText({.text = QStringLiteral("成员概览"), .maxLines = 2, .overflow = GeneralText::Overflow::ellipsis}, kMemberCardHeading, this),
                       1, Qt::AlignVCenter);
     column->addLayout(header);
     auto* divider = new QWidget(this);
@@ -298,22 +301,20 @@ MemberInfoCard::MemberInfoCard(AIStudioMember member, std::function<void()> onCh
     facts->setSpacing(spaceStep::kSm);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(spaceStep::kMd);
-    name_ = studioText(memberDisplayName(member_, QStringLiteral("虚拟成员")), typeStep::kHeadline, 700,
-                       &StudioPalette::text, this);
+    name_ = new GeneralText({.text = memberDisplayName(member_, QStringLiteral("虚拟成员")), .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kMemberCardName, this);
     nameRow->addWidget(name_, 0, Qt::AlignVCenter);
     nameRow->addWidget(new MemberStatusChip(member_.status, this), 0, Qt::AlignVCenter);
     nameRow->addStretch(1);
     facts->addLayout(nameRow);
     const QString role = member_.customRole && !member_.customRole->isEmpty() ? *member_.customRole
                                                                                : QStringLiteral("未设置角色");
-    role_ = studioText(role, typeStep::kSubtitle, 400, &StudioPalette::secondaryText, this);
+    role_ = new GeneralText({.text = role, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kMemberCardRole, this);
     facts->addWidget(role_);
     auto* joinRow = new QHBoxLayout;
     joinRow->setSpacing(spaceStep::kXsSm);
     auto* joinIcon = materialIcon(material::kEvent, typeStep::kSubtitle, StudioPalette::of(this).tertiaryText, this);
     joinRow->addWidget(joinIcon, 0, Qt::AlignVCenter);
-    join_ = studioText(QStringLiteral("加入时间：") + formatMemberJoinTime(member_.joinedAt), typeStep::kBody, 400,
-                       &StudioPalette::tertiaryText, this);
+    join_ = new GeneralText({.text = QStringLiteral("加入时间：") + formatMemberJoinTime(member_.joinedAt), .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kMemberCardJoined, this);
     joinRow->addWidget(join_, 1, Qt::AlignVCenter);
     facts->addLayout(joinRow);
     chip_ = new MemberCapabilityChip(member_, this);

@@ -33,6 +33,9 @@ CapabilityCountState capabilityCountState(std::int64_t total, std::int64_t mount
 QString capabilityCountText(std::int64_t total, std::int64_t mounted);
 QColor capabilityCountColour(CapabilityCountState state, const StudioPalette& colours);
 
+// The member's capability count: bolt and count in the count state's colour on
+// its tint, and the mounted share as a bar. Its own class, not a TintedChip,
+// for the bar; the pill is the kit's (paintTintedChip).
 class MemberCapabilityChip : public QWidget {
     Q_OBJECT
 public:
@@ -62,7 +65,9 @@ private:
     QWidget* icon_ = nullptr;
 };
 
-// The member's status: dot and label in the status colour on its tint.
+// The member's status: dot and label in the status colour on its tint. Its
+// own class, not a TintedChip, for the dot before the label; the pill is the
+// kit's (paintTintedChip).
 class MemberStatusChip : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "studio/views/member_status_dialog.h"
 
 #include "studio/views/member_avatar_stack.h"
+#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/virtual_member_cubit.h"
@@ -13,6 +14,7 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
@@ -30,6 +32,8 @@ constexpr int kStatusDialogBadge = 40;
 constexpr int kStatusDialogDot = 16;
 constexpr int kStatusDialogRowHeight = 48;
 constexpr int kStatusDialogRowRadius = 12;
+constexpr TextFormat kStatusDialogTitle{studioRole::text, typeStep::kTitle, 700};
+constexpr TextFormat kStatusDialogName{studioRole::text, typeStep::kSubtitle, 600};
 
 QColor statusTint(QColor colour, double opacity)
 {
@@ -142,25 +146,14 @@ MemberStatusDialog::MemberStatusDialog(AIStudioMember member, std::function<void
     column->setContentsMargins(kStatusDialogPadding, kStatusDialogPadding, kStatusDialogPadding, kStatusDialogPadding);
     column->setSpacing(spaceStep::kLg);
 
-    GeneralText::Params title;
-    title.text = QStringLiteral("设置成员状态");
-    title.fontSize = typeStep::kTitle;
-    title.fontWeight = 700;
-    title.colorOf = [](const AppTheme& theme) { return StudioPalette::of(theme).text; };
-    column->addWidget(new GeneralText(std::move(title), this));
+    column->addWidget(new GeneralText({.text = QStringLiteral("设置成员状态")}, kStatusDialogTitle, this));
 
     auto* who = new QHBoxLayout;
     who->setSpacing(spaceStep::kMd);
     badge_ = new MemberStatusBadge(selected_, this);
     who->addWidget(badge_, 0, Qt::AlignVCenter);
-    GeneralText::Params name;
-    name.text = memberName();
-    name.fontSize = typeStep::kSubtitle;
-    name.fontWeight = 600;
-    name.maxLines = 1;
-    name.overflow = GeneralText::Overflow::ellipsis;
-    name.colorOf = [](const AppTheme& theme) { return StudioPalette::of(theme).text; };
-    name_ = new GeneralText(std::move(name), this);
+    name_ = new GeneralText({.text = memberName(), .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis},
+                            kStatusDialogName, this);
     who->addWidget(name_, 1, Qt::AlignVCenter);
     column->addLayout(who);
 

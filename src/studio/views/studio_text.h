@@ -1,11 +1,12 @@
 #pragma once
-// Pieces every studio screen builds with: a text whose size, weight and
-// role come from the studio colour set of the theme it is shown in (read at
-// every paint, so it follows a theme change), cut with an ellipsis after
-// maxLines; the same in the capability colours (strong or secondary), where
-// a text of counted lines is cut with an ellipsis and gives up its width;
-// and the round badge of the screens' notices, a white icon on a
-// circle in a fill read from the theme at each paint.
+// The text builders of the studio screens that have not yet named their
+// texts' formats (members, generation, home): a text whose size, weight and
+// role come from the studio palette of the theme it is shown in, cut with an
+// ellipsis after maxLines; the same in the capability colours (strong or
+// secondary). New texts take a TextFormat (studio_roles.h) instead. And the
+// round badge of the screens' notices: a white icon on a circle in a fill
+// read from the theme at each paint, its own class rather than a TintedChip
+// because the fill is full strength (a gradient, a status colour).
 #include <QColor>
 #include <QBrush>
 #include <QString>

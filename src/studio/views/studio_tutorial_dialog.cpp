@@ -1,7 +1,7 @@
 #include "studio/views/studio_tutorial_dialog.h"
 
 #include "studio/views/guide_navigation_buttons.h"
-#include "studio/views/studio_text.h"
+#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/theme_colors_of.h"
 
@@ -15,6 +15,7 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 
 #include <QEvent>
@@ -49,7 +50,6 @@ constexpr int kGuideBarGap = 24;
 constexpr int kGuideBarMaxWidth = 1320;
 constexpr int kGuideCentreMaxWidth = 900;
 constexpr int kGuideCentreMinHeight = 80;
-constexpr int kGuideTitleSize = 32;
 constexpr int kGuideDescriptionSize = 17; // between the body and subtitle steps, as the design sets it
 constexpr int kGuideDotHeight = 8;
 constexpr int kGuideDotWide = 20;
@@ -61,9 +61,13 @@ constexpr int kGuideNavTop = 18;
 constexpr int kGuideNavRight = 24;
 constexpr double kGuideMaxShare = 0.9;
 constexpr int kGuideClosingTitleSize = 64;
-constexpr int kGuideClosingLineSize = 24;
 constexpr int kGuideLineRise = 18;
 constexpr int kGuideButtonRise = 16;
+
+constexpr TextFormat kGuideClosingLine{studioRole::text, typeStep::kHeadline, 500};
+constexpr TextFormat kGuideCounter{studioRole::secondaryText, typeStep::kSubtitle, 600};
+constexpr TextFormat kGuideTitle{studioRole::text, typeStep::kDisplay, 700};
+constexpr TextFormat kGuideDescription{studioRole::secondaryText, kGuideDescriptionSize, 500};
 
 const QString kGuideAssetFolder = QStringLiteral("assets/images/ai/");
 
@@ -74,11 +78,10 @@ QEasingCurve closingCurve()
     return curve;
 }
 
-GeneralText* guideText(const QString& text, double size, int weight, Qt::Alignment align, QWidget* parent,
-                       std::optional<int> maxLines = std::nullopt, std::optional<double> lineHeight = std::nullopt,
-                       QColor StudioPalette::*role = &StudioPalette::text)
+// A line of the guide, cut with an ellipsis after `lines`.
+GeneralText::Params guideLines(Qt::Alignment align, int lines, std::optional<double> lineHeight = std::nullopt)
 {
-    return studioText(text, size, weight, role, parent, maxLines.value_or(1), align, lineHeight);
+    return {.textAlign = align, .maxLines = lines, .overflow = GeneralText::Overflow::ellipsis, .lineHeight = lineHeight};
 }
 
 GeneralButton* guideBlueButton(const QString& text, std::function<void()> onPressed, QWidget* parent)
@@ -377,10 +380,11 @@ GuideClosingPage::GuideClosingPage(std::function<void()> onStart, QWidget* paren
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -1);
     title_->setFont(titleFont);
     title_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    parts_.append(guideText(QStringLiteral("这里是你的智能创作中枢"), kGuideClosingLineSize, 500, Qt::AlignHCenter,
-                            this, 1, 1.5));
-    parts_.append(guideText(QStringLiteral("让团队协作与灵感同步流动 "), kGuideClosingLineSize, 500, Qt::AlignHCenter,
-                            this, 1, 1.5));
+    for (const QString& line : {QStringLiteral("这里是你的智能创作中枢"), QStringLiteral("让团队协作与灵感同步流动 ")}) {
+        GeneralText::Params params = guideLines(Qt::AlignHCenter, 1, 1.5);
+        params.text = line;
+        parts_.append(new GeneralText(std::move(params), kGuideClosingLine, this));
+    }
     start_ = guideBlueButton(QStringLiteral("开始使用"), std::move(onStart), this);
     parts_.append(start_);
     for (QWidget* part : parts_) {
@@ -421,7 +425,7 @@ void GuideClosingPage::resizeEvent(QResizeEvent*)
 void GuideClosingPage::place()
 {
     const int titleHeight = QFontMetrics(title_->font()).height();
-    const int lineHeight = int(kGuideClosingLineSize * 1.5);
+    const int lineHeight = int(kGuideClosingLine.size * 1.5);
     const QSize button = start_->sizeHint();
     const int total = titleHeight + spaceStep::k3xl + lineHeight + spaceStep::kMd + lineHeight + spaceStep::k3xl
                       + button.height();
@@ -492,8 +496,7 @@ StudioTutorialDialog::StudioTutorialDialog(QList<TutorialPage> pages, std::funct
     auto* row = new QHBoxLayout(bar_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spaceStep::kLg);
-    counter_ = guideText({}, typeStep::kSubtitle, 600, Qt::AlignLeft, bar_, 1, std::nullopt,
-                         &StudioPalette::secondaryText);
+    counter_ = new GeneralText(guideLines(Qt::AlignLeft, 1), kGuideCounter, bar_);
     row->addWidget(counter_, 2, Qt::AlignLeft | Qt::AlignVCenter);
     auto* centre = new QWidget(bar_);
     centre->setMaximumWidth(kGuideCentreMaxWidth);
@@ -501,12 +504,11 @@ StudioTutorialDialog::StudioTutorialDialog(QList<TutorialPage> pages, std::funct
     auto* texts = new QVBoxLayout(centre);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(spaceStep::kMdLg);
-    title_ = guideText({}, kGuideTitleSize, 700, Qt::AlignHCenter, centre, 1, 1.1);
+    title_ = new GeneralText(guideLines(Qt::AlignHCenter, 1, 1.1), kGuideTitle, centre);
     QFont titleFont = title_->font();
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
     title_->setFont(titleFont);
-    description_ = guideText({}, kGuideDescriptionSize, 500, Qt::AlignHCenter, centre, 4, 1.5,
-                             &StudioPalette::secondaryText);
+    description_ = new GeneralText(guideLines(Qt::AlignHCenter, 4, 1.5), kGuideDescription, centre);
     texts->addWidget(title_);
     texts->addWidget(description_);
     texts->addStretch(1);

@@ -8,6 +8,7 @@
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
 
+#include <QHBoxLayout>
 #include <QImage>
 #include <QTextLayout>
 
@@ -215,6 +216,27 @@ TEST_F(GeneralTextLayout, CentredAndRightAlignedLinesFollowTheirText)
         params.text = kLong;
         EXPECT_EQ(painted(text), paintedAfresh(host_, params, text.size())) << int(align);
     }
+}
+
+TEST_F(GeneralTextLayout, AYieldingTextTakesTheRowsRoomLeftAndCutsItsLine)
+{
+    QWidget row(&host_);
+    auto* layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* text = new GeneralText({.text = kLatin, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis,
+                                  .yieldsWidth = true});
+    auto* neighbour = new QWidget;
+    neighbour->setFixedWidth(100);
+    layout->addWidget(text, 1);
+    layout->addWidget(neighbour);
+    row.resize(160, 40);
+    layout->activate();
+    EXPECT_EQ(text->width(), 60);
+    EXPECT_EQ(neighbour->width(), 100);
+    const QStringList lines = text->visibleLines(text->width());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().endsWith(QChar(0x2026))) << lines.first().toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/themed_frame.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -91,6 +92,33 @@ TEST(TintedChip, AChipOfTextIsTheTextAndItsPaddingInTheThemesTextColour)
     shown = test::renderWidget(chip, Qt::white);
     EXPECT_TRUE(test::imageHasColor(shown, dark.colors.text, 8)) << "the text follows the theme";
     EXPECT_FALSE(test::imageHasColor(shown, light.colors.text, 8));
+}
+
+TEST(TintedChip, AChipOfTheFontsLineIsItsAdvanceAndLineSpacingInTheFontItIsLaidOutIn)
+{
+    ThemedFrame host;
+    const QString text = QStringLiteral("已启用 +2");
+    QFont small;
+    small.setPixelSize(10);
+    auto* chip = new TintedChip({.padding = QMargins(6, 2, 6, 2), .fontLine = true}, text);
+    chip->setFont(small);
+    auto* row = new QHBoxLayout(&host);
+    row->addWidget(chip);
+    row->addStretch(1);
+    host.resize(300, 60);
+    test::showActive(&host);
+
+    const QFontMetrics metrics(chip->textLabel()->font());
+    EXPECT_EQ(chip->textLabel()->font().pixelSize(), 10);
+    const QSize expected(metrics.horizontalAdvance(text) + 12, metrics.height() + 4);
+    EXPECT_EQ(chip->sizeHint(), expected);
+    EXPECT_EQ(chip->size(), expected) << "the row lays it out at its line, not the label's measure";
+
+    QFont larger = small;
+    larger.setPixelSize(20);
+    chip->setFont(larger);
+    EXPECT_EQ(chip->sizeHint().height(), QFontMetrics(chip->textLabel()->font()).height() + 4)
+        << "measured in the font it has now";
 }
 
 struct TintedChipRoleCase {

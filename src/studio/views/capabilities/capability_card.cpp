@@ -8,6 +8,7 @@
 #include "kit/icons/material_icon.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/menu/popup_menu.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
@@ -49,6 +50,9 @@ constexpr int kCapabilityCardFooterGap = spaceStep::kMd;
 constexpr double kCapabilityCardButtonRadius = 10;
 constexpr int kCapabilityCardChipHeight = 22;
 constexpr int kCapabilityCardChipDot = 6;
+constexpr double kCapabilityCardChipFill = 0.1;
+constexpr double kCapabilityCardChipLine = 0.3;
+constexpr double kCapabilityCardPromptChipRadius = 6;
 // The prompt shown is cut to about what four lines can hold before it is
 // laid out: shaping the whole of a long prompt costs more than the card's paint.
 constexpr int kCapabilityCardPromptCut = 200;
@@ -492,9 +496,7 @@ void CapabilityCard::paintEvent(QPaintEvent*)
             drawIcon(p, material::kCapabilityCheck, l.checkBox.adjusted(4, 4, -4, -4), palette.onAccent);
     } else {
         const QColor colour = statusColour(c.status, palette);
-        p.setPen(QPen(withOpacity(colour, 0.3), 1));
-        p.setBrush(withOpacity(colour, 0.1));
-        p.drawRoundedRect(l.chip, l.chip.height() / 2, l.chip.height() / 2);
+        paintTintedChip(p, l.chip, colour, l.chip.height() / 2, kCapabilityCardChipFill, 1, kCapabilityCardChipLine);
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
         const QRectF dot(l.chip.left() + spaceStep::kSmMd, l.chip.center().y() - kCapabilityCardChipDot / 2.0,
@@ -528,9 +530,7 @@ void CapabilityCard::paintEvent(QPaintEvent*)
         const QFont chipFont = cardFont(font(), typeStep::kMicro, 600);
         const double labelWidth = QFontMetricsF(chipFont).horizontalAdvance(QStringLiteral("提示词"));
         const QRectF label(top.x(), top.y(), 6 + 10 + 4 + labelWidth + 6, kCapabilityCardPromptChipHeight);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(palette.accent, 0.1));
-        p.drawRoundedRect(label, 6, 6);
+        paintTintedChip(p, label, palette.accent, kCapabilityCardPromptChipRadius, kCapabilityCardChipFill);
         drawIcon(p, material::kCapabilityPrompt, QRectF(label.left() + 6, label.center().y() - 5, 10, 10),
                  palette.accent);
         p.setPen(palette.accent);
@@ -542,9 +542,7 @@ void CapabilityCard::paintEvent(QPaintEvent*)
         const double countWidth = QFontMetricsF(countFont).horizontalAdvance(count) + 12;
         const QRectF countChip(l.prompt.right() - kCapabilityCardPromptPadding - countWidth, top.y(), countWidth,
                                kCapabilityCardPromptChipHeight);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(palette.accent, 0.1));
-        p.drawRoundedRect(countChip, 6, 6);
+        paintTintedChip(p, countChip, palette.accent, kCapabilityCardPromptChipRadius, kCapabilityCardChipFill);
         p.setPen(palette.accent);
         p.setFont(countFont);
         p.drawText(countChip, Qt::AlignCenter | Qt::TextDontClip, count);
@@ -557,9 +555,8 @@ void CapabilityCard::paintEvent(QPaintEvent*)
     if (!params_.isSelectionMode) {
         const CapabilityStatus target = targetOf(c.status);
         const QColor colour = statusColour(target, palette);
-        p.setPen(QPen(withOpacity(colour, 0.3), 1.2));
-        p.setBrush(withOpacity(colour, 0.12));
-        p.drawRoundedRect(l.statusButton, kCapabilityCardButtonRadius, kCapabilityCardButtonRadius);
+        paintTintedChip(p, l.statusButton, colour, kCapabilityCardButtonRadius, kTintedChipOpacity, 1.2,
+                        kCapabilityCardChipLine);
         const QFont font = cardFont(this->font(), typeStep::kBodySmall, 600);
         const QString label = statusLabel(target);
         const double width = 18 + spaceStep::kSm + QFontMetricsF(font).horizontalAdvance(label);

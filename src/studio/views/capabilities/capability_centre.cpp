@@ -8,6 +8,7 @@
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/capabilities/capability_mount_panel.h"
 #include "studio/views/capabilities/member_capability_section.h"
+#include "studio/views/studio_roles.h"
 
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
@@ -18,10 +19,12 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/layout/wrap_layout.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
@@ -40,16 +43,31 @@ namespace mofan {
 namespace {
 constexpr int kCentrePadding = spaceStep::kLg;
 constexpr double kCentreSlide = 0.1;
+constexpr int kCentreTabGlyph = spaceStep::kLg;
+constexpr int kCentreFilterGlyph = spaceStep::kMdLg;
+constexpr int kCentreGlyphGap = spaceStep::kXsSm;
+constexpr int kCentreHeadTile = 36;
+constexpr int kCentreHeadGlyph = spaceStep::kXl;
+constexpr int kCentreRefreshGlyph = spaceStep::kLgXl;
+constexpr int kCentreRefreshButton = spaceStep::k3xl;
+constexpr int kCentreTabHeight = spaceStep::k4xl;
+constexpr int kCentreFilterHeight = 30; // the filter chips: between the 32 and 24 steps, as the design sets them
+constexpr double kCentreTabRadius = 10;
+constexpr double kCentreTabFill = 0.1;
+constexpr TextFormat kCentreTitle{studioRole::text, typeStep::kSubtitle, 700};
+constexpr TextFormat kCentreCounter{studioRole::accent, typeStep::kCaption, 600};
 
 // A tab or a filter chip: its label (and glyph), tinted in its colour with a
-// thicker line while selected.
+// thicker line while selected. Its own class, not a TintedChip: it is a
+// toggle, whose ground, line and weight follow its selection and the pointer;
+// the selected tab's pill is the kit's (paintTintedChip).
 class CentreChip : public TapArea {
 public:
     CentreChip(QString label, int icon, std::function<QColor(const StudioPalette&)> colour, bool large,
                std::function<void()> onTap)
         : TapArea(std::move(onTap)), label_(std::move(label)), icon_(icon), colour_(std::move(colour)), large_(large)
     {
-        setFixedHeight(large_ ? 40 : 30);
+        setFixedHeight(large_ ? kCentreTabHeight : kCentreFilterHeight);
         setSizePolicy(large_ ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
@@ -69,7 +87,7 @@ public:
         f.setPixelSize(large_ ? typeStep::kBody : typeStep::kCaption);
         f.setWeight(QFont::DemiBold);
         const int text = QFontMetrics(f).horizontalAdvance(label_);
-        return {text + 16 + 6 + 2 * spaceStep::kMd, large_ ? 40 : 30};
+        return {text + kCentreTabGlyph + kCentreGlyphGap + 2 * spaceStep::kMd, large_ ? kCentreTabHeight : kCentreFilterHeight};
     }
 
 protected:
@@ -81,11 +99,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         if (large_) {
-            if (selected_) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(withOpacity(c, 0.1));
-                p.drawRoundedRect(box, 10, 10);
-            }
+            if (selected_)
+                paintTintedChip(p, box, c, kCentreTabRadius, kCentreTabFill);
         } else {
             p.setPen(QPen(selected_ ? withOpacity(c, 0.6) : palette.border, selected_ ? 1.5 : 1));
             p.setBrush(selected_ ? withOpacity(c, 0.12) : (isHovered() ? palette.fieldFill : Qt::transparent));
@@ -96,12 +111,12 @@ protected:
         f.setWeight(selected_ ? QFont::Bold : QFont::Medium);
         const QColor ink = selected_ ? c : palette.secondaryText;
         const double text = QFontMetricsF(f).horizontalAdvance(label_);
-        const double glyph = large_ ? 16 : 14;
-        const double x = (width() - (glyph + 6 + text)) / 2;
+        const double glyph = large_ ? kCentreTabGlyph : kCentreFilterGlyph;
+        const double x = (width() - (glyph + kCentreGlyphGap + text)) / 2;
         p.drawImage(QPointF(x, (height() - glyph) / 2), materialIconImage(icon_, int(glyph), ink, devicePixelRatioF()));
         p.setFont(f);
         p.setPen(ink);
-        p.drawText(QRectF(x + glyph + 6, 0, text + 4, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+        p.drawText(QRectF(x + glyph + kCentreGlyphGap, 0, text + spaceStep::kXs, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                    label_);
     }
 
@@ -132,17 +147,10 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
 
     auto* header = new QHBoxLayout;
     header->setSpacing(spaceStep::kMd);
-    header->addWidget(new CapabilityIconTile(material::kAutoAwesome, 36, 20));
-    header->addWidget(new GeneralText({.text = QStringLiteral("能力管理中心"),
-                                       .fontSize = typeStep::kSubtitle,
-                                       .fontWeight = 700,
-                                       .colorOf = [](const AppTheme& t) {
-                                           return StudioPalette::of(t).text;
-                                       }}),
+    header->addWidget(new CapabilityIconTile(material::kAutoAwesome, kCentreHeadTile, kCentreHeadGlyph));
+    header->addWidget(new GeneralText({.text = QStringLiteral("能力管理中心")}, kCentreTitle),
                       1, Qt::AlignVCenter);
-    counter_ = new GeneralText({.fontSize = typeStep::kCaption,
-                                .fontWeight = 600,
-                                .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).accent; }});
+    counter_ = new GeneralText({}, kCentreCounter);
     counter_->setObjectName(QStringLiteral("centreCounter"));
     header->addWidget(counter_, 0, Qt::AlignVCenter);
     column->addLayout(header);
@@ -182,7 +190,7 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
     auto* enableRow = new QHBoxLayout(enableToolbar_);
     enableRow->setContentsMargins(0, 0, 0, 0);
     enableRow->setSpacing(spaceStep::kSm);
-    enableRow->addWidget(materialIcon(material::kSearch, 16));
+    enableRow->addWidget(materialIcon(material::kSearch, kCentreTabGlyph));
     search_ = new AppTextField({.hint = QStringLiteral("搜索能力..."),
                                 .fontSize = typeStep::kBodySmall,
                                 .onChanged = [this](const QString& text) { setSearchText(text); }});
@@ -191,7 +199,7 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
     onlyMountedChip_ = new CentreChip(QStringLiteral("已挂载"), material::kLink, accent, false,
                                       [this] { toggleOnlyMounted(); });
     enableRow->addWidget(onlyMountedChip_);
-    auto* refresh = new CircleIconButton(materialIcon(material::kRefresh, 18), 32, [this] {
+    auto* refresh = new CircleIconButton(materialIcon(material::kRefresh, kCentreRefreshGlyph), kCentreRefreshButton, [this] {
         if (mountCubit_)
             runDetached(mountCubit_->refreshMountData());
     });

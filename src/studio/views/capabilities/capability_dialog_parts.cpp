@@ -1,16 +1,19 @@
 #include "studio/views/capabilities/capability_dialog_parts.h"
+#include "studio/views/studio_roles.h"
 
 #include "kit/buttons/general_button.h"
 #include "kit/forms/toggle_switch.h"
 #include "kit/hover/circle_icon_button.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/painters/rounded_corners_path.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
@@ -29,6 +32,9 @@ constexpr int kCapabilityDialogBodyPadding = spaceStep::k2xl;
 constexpr int kCapabilityDialogHeaderIconBox = 40;
 constexpr int kCapabilityDialogHeaderIcon = 22;
 constexpr int kCapabilityDialogCloseSize = 36;
+constexpr int kCapabilityDialogCloseGlyph = spaceStep::kXl;
+constexpr int kCapabilitySourceTile = spaceStep::k3xl;
+constexpr int kCapabilitySourceGlyph = spaceStep::kLgXl;
 constexpr int kCapabilityDialogButtonHeight = 44;
 constexpr int kCapabilityDialogButtonGap = spaceStep::kMd;
 constexpr int kCapabilityNoticePadding = spaceStep::kLg;
@@ -36,6 +42,10 @@ constexpr int kCapabilityNoticeRadius = 12;
 constexpr int kCapabilitySwitchRowPadding = spaceStep::kLg;
 constexpr int kCapabilitySwitchRowRadius = 12;
 constexpr int kCapabilityDialogTitleWeight = 700;
+constexpr TextFormat kDialogTitle{studioRole::text, typeStep::kTitle, kCapabilityDialogTitleWeight};
+constexpr TextFormat kDialogBodySemibold{studioRole::text, typeStep::kBody, 600};
+constexpr TextFormat kDialogBodySemiboldAccent{studioRole::accent, typeStep::kBody, 600};
+constexpr TextFormat kDialogCaptionSecondary{studioRole::secondaryText, typeStep::kCaption, 500};
 
 } // namespace
 
@@ -54,10 +64,7 @@ void CapabilityIconTile::paintEvent(QPaintEvent*)
     if (icon_->tint() != palette.accent)
         icon_->setColor(palette.accent);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(withOpacity(palette.accent, 0.12));
-    p.drawRoundedRect(QRectF(rect()), width() / 4.0, width() / 4.0);
+    paintTintedChip(p, QRectF(rect()), palette.accent, width() / 4.0);
 }
 
 CapabilityDialogHeader::CapabilityDialogHeader(QString title, int icon, std::function<void()> onClose,
@@ -70,16 +77,11 @@ CapabilityDialogHeader::CapabilityDialogHeader(QString title, int icon, std::fun
                             kCapabilityDialogBandPadding);
     row->setSpacing(spaceStep::kMd);
     row->addWidget(new CapabilityIconTile(icon, kCapabilityDialogHeaderIconBox, kCapabilityDialogHeaderIcon));
-    title_ = new GeneralText({.text = std::move(title),
-                              .fontSize = typeStep::kTitle,
-                              .fontWeight = kCapabilityDialogTitleWeight,
-                              .maxLines = 1,
-                              .overflow = GeneralText::Overflow::ellipsis,
-                              .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }});
+    title_ = new GeneralText({.text = std::move(title), .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kDialogTitle);
     title_->setObjectName(QStringLiteral("dialogTitle"));
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(title_, 1, Qt::AlignVCenter);
-    auto* close = new CircleIconButton(materialIcon(material::kClose, 20), kCapabilityDialogCloseSize,
+    auto* close = new CircleIconButton(materialIcon(material::kClose, kCapabilityDialogCloseGlyph), kCapabilityDialogCloseSize,
                                        std::move(onClose));
     close->setObjectName(QStringLiteral("closeDialog"));
     close_ = close;
@@ -186,17 +188,12 @@ DuplicateSourceNotice::DuplicateSourceNotice(const QString& sourceName, QWidget*
     row->setContentsMargins(kCapabilityNoticePadding, kCapabilityNoticePadding, kCapabilityNoticePadding,
                             kCapabilityNoticePadding);
     row->setSpacing(spaceStep::kMd);
-    row->addWidget(new CapabilityIconTile(material::kCapabilityCopy, 32, 18), 0, Qt::AlignTop);
+    row->addWidget(new CapabilityIconTile(material::kCapabilityCopy, kCapabilitySourceTile, kCapabilitySourceGlyph), 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(spaceStep::kXs);
-    auto* heading = new GeneralText({.text = QStringLiteral("基于原能力创建副本"),
-                                     .fontSize = typeStep::kBody,
-                                     .fontWeight = 600,
-                                     .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).accent; }});
+    auto* heading = new GeneralText({.text = QStringLiteral("基于原能力创建副本")}, kDialogBodySemiboldAccent);
     lines->addWidget(heading);
-    source_ = new GeneralText({.text = QStringLiteral("原能力: ") + sourceName,
-                               .fontSize = typeStep::kCaption,
-                               .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }});
+    source_ = new GeneralText({.text = QStringLiteral("原能力: ") + sourceName}, kDialogCaptionSecondary);
     source_->setObjectName(QStringLiteral("sourceName"));
     source_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lines->addWidget(source_);
@@ -224,15 +221,8 @@ CapabilityEnabledSwitch::CapabilityEnabledSwitch(bool value, std::function<void(
                             kCapabilitySwitchRowPadding);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(spaceStep::kXs);
-    lines->addWidget(new GeneralText(
-        {.text = std::move(title),
-         .fontSize = typeStep::kBody,
-         .fontWeight = 600,
-         .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }}));
-    lines->addWidget(new GeneralText(
-        {.text = std::move(subtitle),
-         .fontSize = typeStep::kCaption,
-         .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }}));
+    lines->addWidget(new GeneralText({.text = std::move(title)}, kDialogBodySemibold));
+    lines->addWidget(new GeneralText({.text = std::move(subtitle)}, kDialogCaptionSecondary));
     row->addLayout(lines, 1);
     switch_ = new ToggleSwitch(value, [this, onChanged = std::move(onChanged)](bool on) {
         switch_->setOn(on);

@@ -1,6 +1,7 @@
 #include "studio/views/capabilities/capability_form.h"
 
 #include "studio/views/capabilities/capability_dialog_parts.h"
+#include "studio/views/studio_roles.h"
 
 #include "kit/animation/clock_animation.h"
 #include "kit/dropdown/general_input_dropdown.h"
@@ -13,6 +14,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
@@ -27,6 +29,7 @@
 namespace mofan {
 
 namespace {
+constexpr int kFormChevron = spaceStep::kXl;
 constexpr int kCapabilityFormCardGap = spaceStep::kLg;
 constexpr int kCapabilityFormCardPadding = spaceStep::kXl;
 constexpr int kCapabilityFormFieldGap = spaceStep::kLg;
@@ -44,6 +47,10 @@ constexpr int kCapabilityFormPromptLines = 8;
 constexpr int kCapabilityFormPromptMinLines = 4;
 constexpr int kCapabilityFormPromptSize = typeStep::kBodySmall;
 constexpr double kCapabilityFormPromptSpacing = 0.5;
+constexpr TextFormat kFormSectionTitle{studioRole::text, typeStep::kSubtitle, 600};
+constexpr TextFormat kFormSectionSubtitle{studioRole::secondaryText, typeStep::kCaption, 500};
+constexpr TextFormat kFormFieldLabel{studioRole::secondaryText, typeStep::kBodySmall, 600};
+constexpr TextFormat kFormFieldError{studioRole::danger, typeStep::kCaption, 500};
 
 int codePointsOf(const QString& text)
 {
@@ -61,16 +68,9 @@ QWidget* cardHeading(int icon, const QString& title, const QString& subtitle, QW
     row->addWidget(tile);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(spaceStep::k2xs);
-    lines->addWidget(new GeneralText(
-        {.text = title,
-         .fontSize = typeStep::kSubtitle,
-         .fontWeight = 600,
-         .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }}));
+    lines->addWidget(new GeneralText({.text = title}, kFormSectionTitle));
     if (!subtitle.isEmpty())
-        lines->addWidget(new GeneralText(
-            {.text = subtitle,
-             .fontSize = typeStep::kCaption,
-             .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }}));
+        lines->addWidget(new GeneralText({.text = subtitle}, kFormSectionSubtitle));
     row->addLayout(lines, 1);
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignVCenter);
@@ -137,10 +137,7 @@ CapabilityTextField::CapabilityTextField(Params params, QWidget* parent) : QWidg
     labelRow->setSpacing(spaceStep::kXsSm);
     icon_ = materialIcon(params_.icon, kCapabilityFieldIcon);
     labelRow->addWidget(icon_);
-    label_ = new GeneralText({.text = params_.label,
-                              .fontSize = typeStep::kBodySmall,
-                              .fontWeight = 600,
-                              .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }});
+    label_ = new GeneralText({.text = params_.label}, kFormFieldLabel);
     label_->setObjectName(QStringLiteral("fieldLabel"));
     labelRow->addWidget(label_, 1);
     column->addLayout(labelRow);
@@ -167,9 +164,7 @@ CapabilityTextField::CapabilityTextField(Params params, QWidget* parent) : QWidg
         editor->setFont(font);
     }
     column->addWidget(input_);
-    error_ = new GeneralText({.text = QString(),
-                              .fontSize = typeStep::kCaption,
-                              .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).danger; }});
+    error_ = new GeneralText({.text = QString()}, kFormFieldError);
     error_->setObjectName(QStringLiteral("fieldError"));
     error_->hide();
     column->addWidget(error_);
@@ -236,7 +231,7 @@ CapabilityFormSection::CapabilityFormSection(QString title, QString subtitle, in
     auto* headerRow = new QVBoxLayout(header_);
     headerRow->setContentsMargins(kCapabilityFormCardPadding, kCapabilityFormCardPadding, kCapabilityFormCardPadding,
                                   kCapabilityFormCardPadding);
-    chevron_ = materialIcon(material::kChevronRight, 20);
+    chevron_ = materialIcon(material::kChevronRight, kFormChevron);
     chevron_->setObjectName(QStringLiteral("chevron"));
     headerRow->addWidget(cardHeading(icon, title, subtitle, chevron_));
     column->addWidget(header_);
@@ -359,11 +354,7 @@ CapabilityForm::CapabilityForm(Params params, QWidget* parent) : QWidget(parent)
     auto* categoryColumn = new QVBoxLayout(categoryBox);
     categoryColumn->setContentsMargins(0, 0, 0, 0);
     categoryColumn->setSpacing(kCapabilityFormLabelGap);
-    categoryColumn->addWidget(new GeneralText(
-        {.text = QStringLiteral("分类"),
-         .fontSize = typeStep::kBodySmall,
-         .fontWeight = 600,
-         .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }}));
+    categoryColumn->addWidget(new GeneralText({.text = QStringLiteral("分类")}, kFormFieldLabel));
     std::vector<DropdownOption<QString>> options;
     for (const QString& category : params_.categories)
         options.push_back({category, category, category});

@@ -5,7 +5,7 @@
 #include "studio/views/capabilities/capability_card.h"
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/entrance_animation.h"
-#include "studio/views/studio_text.h"
+#include "studio/views/studio_roles.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
@@ -20,6 +20,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
@@ -35,11 +36,28 @@
 namespace mofan {
 
 namespace {
+// The welcome's heads and example rows: glyph tiles and their glyphs.
+constexpr int kCapabilityGridHeadTile = 36;
+constexpr int kCapabilityGridHeadGlyph = spaceStep::kXl;
+constexpr int kCapabilityGridExampleTile = spaceStep::k3xl;
+constexpr int kCapabilityGridExampleGlyph = spaceStep::kLgXl;
+constexpr int kCapabilityGridButtonGlyph = spaceStep::kLgXl;
+constexpr double kCapabilityGridSpinnerStroke = 3;
+constexpr int kCapabilityGridMoreSpinner = spaceStep::kXl;
+constexpr double kCapabilityGridMoreStroke = 2;
 constexpr int kCapabilityGridPadding = spaceStep::k2xl;
 constexpr int kCapabilityGridStateTile = 72;
 constexpr int kCapabilityGridStateGlyph = 32;
 constexpr int kCapabilityWelcomeWidth = 760;
 constexpr double kCapabilityWelcomeCardRadius = 16;
+constexpr TextFormat kGridHeadlineBold{studioRole::text, typeStep::kHeadline, 700};
+constexpr TextFormat kGridSubtitleSemibold{studioRole::text, typeStep::kSubtitle, 600};
+constexpr TextFormat kGridBodySemibold{studioRole::text, typeStep::kBody, 600};
+constexpr TextFormat kGridBodySemiboldAccent{studioRole::accent, typeStep::kBody, 600};
+constexpr TextFormat kGridBodySecondary{studioRole::secondaryText, typeStep::kBody, 400};
+constexpr TextFormat kGridBodyMediumSecondary{studioRole::secondaryText, typeStep::kBody, 500};
+constexpr TextFormat kGridBodySmallSemibold{studioRole::text, typeStep::kBodySmall, 600};
+constexpr TextFormat kGridBodySmallMediumSecondary{studioRole::secondaryText, typeStep::kBodySmall, 500};
 
 // A rounded card of the welcome, on the card ground with a thin line.
 class CapabilityWelcomeCard : public QWidget {
@@ -290,11 +308,11 @@ QWidget* CapabilityGridView::buildLoading()
     auto* tile = new QWidget;
     tile->setFixedSize(kCapabilityGridStateTile, kCapabilityGridStateTile);
     auto* tileRow = new QHBoxLayout(tile);
-    tileRow->addWidget(new LoadingSpinner(kCapabilityGridStateGlyph, StudioPalette::of(this).accent, 3), 0,
+    tileRow->addWidget(new LoadingSpinner(kCapabilityGridStateGlyph, StudioPalette::of(this).accent, kCapabilityGridSpinnerStroke), 0,
                        Qt::AlignCenter);
     column->addWidget(tile, 0, Qt::AlignHCenter);
-    column->addWidget(centredCapabilityText(QStringLiteral("正在加载能力..."), typeStep::kSubtitle, 600, false));
-    column->addWidget(centredCapabilityText(QStringLiteral("请稍候，我们正在为您准备能力列表"), typeStep::kBody, 400, true));
+    column->addWidget(new GeneralText({.text = QStringLiteral("正在加载能力..."), .textAlign = Qt::AlignHCenter}, kGridSubtitleSemibold));
+    column->addWidget(new GeneralText({.text = QStringLiteral("请稍候，我们正在为您准备能力列表"), .textAlign = Qt::AlignHCenter}, kGridBodySecondary));
     column->addStretch(1);
     return page;
 }
@@ -308,8 +326,8 @@ QWidget* CapabilityGridView::buildNoMatch()
     column->addStretch(1);
     column->addWidget(new CapabilityIconTile(material::kSearch, kCapabilityGridStateTile, kCapabilityGridStateGlyph), 0,
                       Qt::AlignHCenter);
-    column->addWidget(centredCapabilityText(QStringLiteral("未找到匹配的能力"), typeStep::kSubtitle, 600, false));
-    column->addWidget(centredCapabilityText(QStringLiteral("尝试调整筛选条件或搜索关键词"), typeStep::kBody, 400, true));
+    column->addWidget(new GeneralText({.text = QStringLiteral("未找到匹配的能力"), .textAlign = Qt::AlignHCenter}, kGridSubtitleSemibold));
+    column->addWidget(new GeneralText({.text = QStringLiteral("尝试调整筛选条件或搜索关键词"), .textAlign = Qt::AlignHCenter}, kGridBodySecondary));
     column->addStretch(1);
     return page;
 }
@@ -322,7 +340,7 @@ QWidget* CapabilityGridView::buildWelcome()
     column->setContentsMargins(kCapabilityGridPadding, kCapabilityGridPadding, kCapabilityGridPadding,
                                kCapabilityGridPadding);
     column->setSpacing(spaceStep::kXl);
-    auto* title = centredCapabilityText(QStringLiteral("欢迎探索能力世界！"), typeStep::kHeadline, 700, false);
+    auto* title = new GeneralText({.text = QStringLiteral("欢迎探索能力世界！"), .textAlign = Qt::AlignHCenter}, kGridHeadlineBold);
     title->setObjectName(QStringLiteral("welcomeTitle"));
     column->addWidget(title);
 
@@ -332,31 +350,17 @@ QWidget* CapabilityGridView::buildWelcome()
     introColumn->setSpacing(spaceStep::kMd);
     auto* introHead = new QHBoxLayout;
     introHead->setSpacing(spaceStep::kMd);
-    introHead->addWidget(new CapabilityIconTile(material::kLightbulbOutline, 36, 20));
-    introHead->addWidget(new GeneralText({.text = QStringLiteral("什么是能力？"),
-                                          .fontSize = typeStep::kSubtitle,
-                                          .fontWeight = 600,
-                                          .colorOf = [](const AppTheme& t) {
-                                              return StudioPalette::of(t).text;
-                                          }}),
+    introHead->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kCapabilityGridHeadTile, kCapabilityGridHeadGlyph));
+    introHead->addWidget(new GeneralText({.text = QStringLiteral("什么是能力？")}, kGridSubtitleSemibold),
                          1);
     introColumn->addLayout(introHead);
-    introColumn->addWidget(new GeneralText(
-        {.text = QStringLiteral("能力是可以赋给虚拟人进行创作指导的内容。它可以是一句话、一段详细的写作风格指导、一个身份"
-                                "设定，甚至是一套完整的创作规则。这些能力将直接影响虚拟人的创作风格和内容质量。"),
-         .fontSize = typeStep::kBody,
-         .lineHeight = 1.5,
-         .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }}));
+    introColumn->addWidget(new GeneralText({.text = QStringLiteral("能力是可以赋给虚拟人进行创作指导的内容。它可以是一句话、一段详细的写作风格指导、一个身份"
+                                "设定，甚至是一套完整的创作规则。这些能力将直接影响虚拟人的创作风格和内容质量。"), .lineHeight = 1.5}, kGridBodyMediumSecondary));
     auto* examples = new CapabilityWelcomeCard(true);
     auto* exampleColumn = new QVBoxLayout(examples);
     exampleColumn->setContentsMargins(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kLg);
     exampleColumn->setSpacing(spaceStep::kMd);
-    exampleColumn->addWidget(new GeneralText({.text = QStringLiteral("能力示例："),
-                                              .fontSize = typeStep::kBody,
-                                              .fontWeight = 600,
-                                              .colorOf = [](const AppTheme& t) {
-                                                  return StudioPalette::of(t).accent;
-                                              }}));
+    exampleColumn->addWidget(new GeneralText({.text = QStringLiteral("能力示例：")}, kGridBodySemiboldAccent));
     const struct {
         int icon;
         const char* title;
@@ -369,20 +373,11 @@ QWidget* CapabilityGridView::buildWelcome()
     for (const auto& row : rows) {
         auto* line = new QHBoxLayout;
         line->setSpacing(spaceStep::kMd);
-        line->addWidget(new CapabilityIconTile(row.icon, 32, 18), 0, Qt::AlignTop);
+        line->addWidget(new CapabilityIconTile(row.icon, kCapabilityGridExampleTile, kCapabilityGridExampleGlyph), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(spaceStep::k2xs);
-        texts->addWidget(new GeneralText({.text = QString::fromUtf8(row.title),
-                                          .fontSize = typeStep::kBody,
-                                          .fontWeight = 600,
-                                          .colorOf = [](const AppTheme& t) {
-                                              return StudioPalette::of(t).text;
-                                          }}));
-        texts->addWidget(new GeneralText({.text = QString::fromUtf8(row.text),
-                                          .fontSize = typeStep::kBodySmall,
-                                          .colorOf = [](const AppTheme& t) {
-                                              return StudioPalette::of(t).secondaryText;
-                                          }}));
+        texts->addWidget(new GeneralText({.text = QString::fromUtf8(row.title)}, kGridBodySemibold));
+        texts->addWidget(new GeneralText({.text = QString::fromUtf8(row.text)}, kGridBodySmallMediumSecondary));
         line->addLayout(texts, 1);
         exampleColumn->addLayout(line);
     }
@@ -395,13 +390,8 @@ QWidget* CapabilityGridView::buildWelcome()
     actionColumn->setSpacing(spaceStep::kLg);
     auto* actionHead = new QHBoxLayout;
     actionHead->addStretch(1);
-    actionHead->addWidget(new CapabilityIconTile(material::kAutoAwesome, 36, 20));
-    actionHead->addWidget(new GeneralText({.text = QStringLiteral("开始创建专属能力吧！"),
-                                           .fontSize = typeStep::kSubtitle,
-                                           .fontWeight = 600,
-                                           .colorOf = [](const AppTheme& t) {
-                                               return StudioPalette::of(t).text;
-                                           }}));
+    actionHead->addWidget(new CapabilityIconTile(material::kAutoAwesome, kCapabilityGridHeadTile, kCapabilityGridHeadGlyph));
+    actionHead->addWidget(new GeneralText({.text = QStringLiteral("开始创建专属能力吧！")}, kGridSubtitleSemibold));
     actionHead->addStretch(1);
     actionColumn->addLayout(actionHead);
     const StudioPalette palette = StudioPalette::of(this);
@@ -411,7 +401,7 @@ QWidget* CapabilityGridView::buildWelcome()
                                              params_.onCreateCapability();
                                      },
                                  .text = QStringLiteral("立即创建能力"),
-                                 .icon = materialIcon(material::kAdd, 18, palette.onAccent),
+                                 .icon = materialIcon(material::kAdd, kCapabilityGridButtonGlyph, palette.onAccent),
                                  .height = 44,
                                  .backgroundColor = palette.accent,
                                  .textColor = palette.onAccent});
@@ -449,13 +439,9 @@ QWidget* CapabilityGridView::buildGridPage()
     auto* texts = new QHBoxLayout;
     texts->setSpacing(spaceStep::kLg);
     texts->addStretch(1);
-    pageText_ = new GeneralText({.fontSize = typeStep::kBodySmall,
-                                 .fontWeight = 600,
-                                 .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }});
-    totalText_ = new GeneralText({.fontSize = typeStep::kBodySmall,
-                                  .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }});
-    heldText_ = new GeneralText({.fontSize = typeStep::kBodySmall,
-                                 .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }});
+    pageText_ = new GeneralText({}, kGridBodySmallSemibold);
+    totalText_ = new GeneralText({}, kGridBodySmallMediumSecondary);
+    heldText_ = new GeneralText({}, kGridBodySmallMediumSecondary);
     for (GeneralText* text : {pageText_, totalText_, heldText_})
         texts->addWidget(text);
     texts->addStretch(1);
@@ -472,7 +458,7 @@ QWidget* CapabilityGridView::buildGridPage()
                                    .textColor = palette.onAccent});
     loadMore_->setObjectName(QStringLiteral("loadMore"));
     footerColumn->addWidget(loadMore_, 0, Qt::AlignHCenter);
-    spinner_ = new LoadingSpinner(20, palette.accent, 2);
+    spinner_ = new LoadingSpinner(kCapabilityGridMoreSpinner, palette.accent, kCapabilityGridMoreStroke);
     footerColumn->addWidget(spinner_, 0, Qt::AlignHCenter);
     column->addWidget(footer_);
     return page;

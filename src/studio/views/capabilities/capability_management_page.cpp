@@ -5,6 +5,7 @@
 #include "studio/state/capability_cubit.h"
 #include "studio/views/capabilities/capability_dialogs.h"
 #include "studio/views/capabilities/capability_grid_view.h"
+#include "studio/views/studio_roles.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
@@ -23,6 +24,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 
@@ -37,10 +39,17 @@
 namespace mofan {
 
 namespace {
+constexpr int kManagementGlyph = spaceStep::kLgXl;
+constexpr int kManagementClearGlyph = spaceStep::kLg;
+constexpr int kManagementClearButton = 28;
+constexpr int kManagementBatchGlyph = spaceStep::kXl;
 constexpr int kCapabilityPagePadding = spaceStep::k2xl;
 constexpr int kCapabilityPageControlHeight = 40;
 constexpr int kCapabilityPageSearchShare = 3;
 constexpr int kCapabilityPageChoiceShare = 2;
+constexpr TextFormat kManagementTitle{studioRole::text, typeStep::kHeadlineSmall, 700};
+constexpr TextFormat kManagementSubtitle{studioRole::secondaryText, typeStep::kBodySmall, 500};
+constexpr TextFormat kManagementBatchCounter{studioRole::accent, typeStep::kBody, 600};
 
 const QString kDeleteQuestionTail = QStringLiteral("吗？\n此操作不可撤销，删除后将无法恢复。");
 
@@ -116,24 +125,15 @@ QWidget* CapabilityManagementView::buildHeader(const std::function<void()>& onBa
     row->setSpacing(spaceStep::kMd);
     auto* back = new TooltipIconButton({.width = 36,
                                         .height = 36,
-                                        .icon = materialIcon(material::kArrowBackIosNew, 18),
+                                        .icon = materialIcon(material::kArrowBackIosNew, kManagementGlyph),
                                         .onPressed = onBack,
                                         .tooltip = QStringLiteral("返回")});
     back->setObjectName(QStringLiteral("back"));
     row->addWidget(back);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::k2xs);
-    titles->addWidget(new GeneralText({.text = QStringLiteral("能力管理"),
-                                       .fontSize = typeStep::kHeadlineSmall,
-                                       .fontWeight = 700,
-                                       .colorOf = [](const AppTheme& t) {
-                                           return StudioPalette::of(t).text;
-                                       }}));
-    subtitle_ = new GeneralText({.text = request_.virtualHumanName + QStringLiteral(" • 专业能力配置与管理"),
-                                 .fontSize = typeStep::kBodySmall,
-                                 .maxLines = 1,
-                                 .overflow = GeneralText::Overflow::ellipsis,
-                                 .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }});
+    titles->addWidget(new GeneralText({.text = QStringLiteral("能力管理")}, kManagementTitle));
+    subtitle_ = new GeneralText({.text = request_.virtualHumanName + QStringLiteral(" • 专业能力配置与管理"), .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kManagementSubtitle);
     subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(subtitle_);
     row->addLayout(titles, 1);
@@ -141,7 +141,7 @@ QWidget* CapabilityManagementView::buildHeader(const std::function<void()>& onBa
     const StudioPalette palette = StudioPalette::of(this);
     create_ = new GeneralButton({.onPressed = [this] { showCreateCapabilityDialog(); },
                                  .text = QStringLiteral("创建能力"),
-                                 .icon = materialIcon(material::kAdd, 18, palette.onAccent),
+                                 .icon = materialIcon(material::kAdd, kManagementGlyph, palette.onAccent),
                                  .backgroundColor = palette.accent,
                                  .textColor = palette.onAccent});
     create_->setObjectName(QStringLiteral("createCapability"));
@@ -152,9 +152,7 @@ QWidget* CapabilityManagementView::buildHeader(const std::function<void()>& onBa
     auto* bar = new QHBoxLayout(batchBar_);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(spaceStep::kMd);
-    batchCounter_ = new GeneralText({.fontSize = typeStep::kBody,
-                                     .fontWeight = 600,
-                                     .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).accent; }});
+    batchCounter_ = new GeneralText({}, kManagementBatchCounter);
     batchCounter_->setObjectName(QStringLiteral("batchCounter"));
     bar->addWidget(batchCounter_, 0, Qt::AlignVCenter);
     clearSelection_ = new GeneralButton({.type = ButtonType::outline,
@@ -206,9 +204,9 @@ QWidget* CapabilityManagementView::buildFilters()
                                 .fontSize = typeStep::kBody,
                                 .onChanged = [this](const QString& text) { setSearchText(text); }});
     search_->setObjectName(QStringLiteral("searchField"));
-    searchRow->addWidget(materialIcon(material::kSearch, 18));
+    searchRow->addWidget(materialIcon(material::kSearch, kManagementGlyph));
     searchRow->addWidget(search_, 1);
-    auto* clear = new CircleIconButton(materialIcon(material::kClose, 16), 28, [this] {
+    auto* clear = new CircleIconButton(materialIcon(material::kClose, kManagementClearGlyph), kManagementClearButton, [this] {
         search_->controller()->clear();
         setSearchText(QString());
     });
@@ -240,7 +238,7 @@ QWidget* CapabilityManagementView::buildFilters()
 
     auto* toggle = new TooltipIconButton({.width = kCapabilityPageControlHeight,
                                           .height = kCapabilityPageControlHeight,
-                                          .icon = materialIcon(material::kChecklist, 20),
+                                          .icon = materialIcon(material::kChecklist, kManagementBatchGlyph),
                                           .onPressed = [this] { toggleSelectionMode(); },
                                           .tooltip = QStringLiteral("批量选择")});
     toggle->setObjectName(QStringLiteral("batchToggle"));

@@ -5,7 +5,7 @@
 #include "studio/state/capability_mount_cubit.h"
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/capabilities/capability_management_page.h"
-#include "studio/views/studio_text.h"
+#include "studio/views/studio_roles.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
@@ -15,11 +15,13 @@
 #include "kit/feedback/loading_spinner.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/scroll/lazy_row_list.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
@@ -37,7 +39,31 @@ namespace {
 constexpr int kMountRowHeight = 68; // estimated: a name and a one-line description
 constexpr int kMountRowGap = spaceStep::kSm;
 constexpr int kMountTile = 40;
+constexpr int kMountTileGlyph = spaceStep::kXl;
+constexpr int kMountDetailRadius = spaceStep::kLg;
+constexpr int kMountSpinner = 28;
+constexpr double kMountSpinnerStroke = 2.5;
+constexpr int kMountMoreSpinner = spaceStep::kXl;
+constexpr double kMountMoreStroke = 2;
+constexpr int kMountButtonGlyph = spaceStep::kLg;
+// The empty and no-match states' glyph tiles.
+constexpr int kMountEmptyTile = spaceStep::k6xl;
+constexpr int kMountEmptyGlyph = 30;
+constexpr int kMountNoMatchTile = 56;
+constexpr int kMountNoMatchGlyph = 26;
+constexpr double kMountTileRadius = 10;
 constexpr double kMountRowRadius = 12;
+// Mounted in green, else grey: the row's and the detail's state and the
+// detail's category line.
+constexpr TextFormat kMountStateMounted{studioRole::success, typeStep::kCaptionSmall, 600};
+constexpr TextFormat kMountStateFree{studioRole::secondaryText, typeStep::kCaptionSmall, 600};
+constexpr TextFormat kMountDetailLineMounted{studioRole::success, typeStep::kCaption, 500};
+constexpr TextFormat kMountDetailLineFree{studioRole::secondaryText, typeStep::kCaption, 500};
+constexpr TextFormat kMountSubtitleSemibold{studioRole::text, typeStep::kSubtitle, 600};
+constexpr TextFormat kMountBodySemibold{studioRole::text, typeStep::kBody, 600};
+constexpr TextFormat kMountBodyMediumSecondary{studioRole::secondaryText, typeStep::kBody, 500};
+constexpr TextFormat kMountBodySmallSecondary{studioRole::secondaryText, typeStep::kBodySmall, 400};
+constexpr TextFormat kMountCaptionSecondary{studioRole::secondaryText, typeStep::kCaption, 400};
 
 // The category's glyph on a tile in the accent (mounted) or grey.
 class MountCategoryTile : public QWidget {
@@ -54,21 +80,15 @@ protected:
         const QColor c = mounted_ ? palette.accent : palette.secondaryText;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(c, 0.12));
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
-        p.drawImage(QPointF(10, 10), materialIconImage(icon_, 20, c, devicePixelRatioF()));
+        paintTintedChip(p, QRectF(rect()), c, kMountTileRadius);
+        p.drawImage(QPointF((kMountTile - kMountTileGlyph) / 2.0, (kMountTile - kMountTileGlyph) / 2.0),
+                    materialIconImage(icon_, kMountTileGlyph, c, devicePixelRatioF()));
     }
 
 private:
     int icon_;
     bool mounted_;
 };
-
-QColor mountedColour(bool mounted, const StudioPalette& palette)
-{
-    return mounted ? palette.success : palette.secondaryText;
-}
 
 } // namespace
 
@@ -104,17 +124,12 @@ CapabilityMountRow::CapabilityMountRow(SoftCapability capability, bool mounted, 
     row->setSpacing(spaceStep::kMd);
     row->addWidget(new MountCategoryTile(capabilityCategoryIcon(capability_.category), mounted_), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(capabilityText(capability_.name, typeStep::kBody, 600, false, 1));
+    texts->setSpacing(spaceStep::k2xs);
+    texts->addWidget(new GeneralText({.text = capability_.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kMountBodySemibold));
     if (!capability_.description.isEmpty())
-        texts->addWidget(capabilityText(capability_.description, typeStep::kCaption, 400, true, 2));
+        texts->addWidget(new GeneralText({.text = capability_.description, .maxLines = 2, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kMountCaptionSecondary));
     row->addLayout(texts, 1);
-    auto* chip = new GeneralText({.text = chipText(),
-                                  .fontSize = typeStep::kCaptionSmall,
-                                  .fontWeight = 600,
-                                  .colorOf = [mounted](const AppTheme& t) {
-                                      return mountedColour(mounted, StudioPalette::of(t));
-                                  }});
+    auto* chip = new GeneralText({.text = chipText()}, mounted ? kMountStateMounted : kMountStateFree);
     chip->setObjectName(QStringLiteral("mountState"));
     row->addWidget(chip, 0, Qt::AlignVCenter);
     const StudioPalette palette = StudioPalette::of(this);
@@ -150,7 +165,7 @@ void CapabilityMountRow::paintEvent(QPaintEvent*)
 
 CapabilityMountDetailDialog::CapabilityMountDetailDialog(SoftCapability capability, bool mounted,
                                                          std::function<void()> onToggle, QWidget* parent)
-    : DialogSurface(16, parent)
+    : DialogSurface(kMountDetailRadius, parent)
 {
     setObjectName(QStringLiteral("capabilityMountDetail"));
     setFixedWidth(kWidth);
@@ -161,26 +176,19 @@ CapabilityMountDetailDialog::CapabilityMountDetailDialog(SoftCapability capabili
     head->setSpacing(spaceStep::kMd);
     head->addWidget(new MountCategoryTile(capabilityCategoryIcon(capability.category), mounted));
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(capabilityText(capability.name, typeStep::kSubtitle, 600, false, 1));
-    state_ = new GeneralText({.text = capability.category + (mounted ? QStringLiteral(" • 已挂载") : QStringLiteral(" • 未挂载")),
-                              .fontSize = typeStep::kCaption,
-                              .colorOf = [mounted](const AppTheme& t) {
-                                  return mountedColour(mounted, StudioPalette::of(t));
-                              }});
+    titles->setSpacing(spaceStep::k2xs);
+    titles->addWidget(new GeneralText({.text = capability.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kMountSubtitleSemibold));
+    state_ = new GeneralText({.text = capability.category + (mounted ? QStringLiteral(" • 已挂载") : QStringLiteral(" • 未挂载"))},
+                             mounted ? kMountDetailLineMounted : kMountDetailLineFree);
     state_->setObjectName(QStringLiteral("mountDetailState"));
     titles->addWidget(state_);
     head->addLayout(titles, 1);
-    head->addWidget(new GeneralText({.text = mounted ? QStringLiteral("已挂载") : QStringLiteral("未挂载"),
-                                     .fontSize = typeStep::kCaptionSmall,
-                                     .fontWeight = 600,
-                                     .colorOf = [mounted](const AppTheme& t) {
-                                         return mountedColour(mounted, StudioPalette::of(t));
-                                     }}),
+    head->addWidget(new GeneralText({.text = mounted ? QStringLiteral("已挂载") : QStringLiteral("未挂载")},
+                                    mounted ? kMountStateMounted : kMountStateFree),
                     0, Qt::AlignTop);
     column->addLayout(head);
-    column->addWidget(capabilityText(QStringLiteral("描述"), typeStep::kBody, 600, false));
-    column->addWidget(capabilityText(capability.description, typeStep::kBodySmall, 400, true));
+    column->addWidget(new GeneralText({.text = QStringLiteral("描述")}, kMountBodySemibold));
+    column->addWidget(new GeneralText({.text = capability.description}, kMountBodySmallSecondary));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(spaceStep::kSm);
     const StudioPalette palette = StudioPalette::of(this);
@@ -210,8 +218,8 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     loadingPage_ = new QWidget;
     auto* loading = new QVBoxLayout(loadingPage_);
     loading->addStretch(1);
-    loading->addWidget(new LoadingSpinner(28, StudioPalette::of(this).accent, 2.5), 0, Qt::AlignHCenter);
-    loading->addWidget(centredCapabilityText(QStringLiteral("正在加载能力列表..."), typeStep::kBody, 500, true));
+    loading->addWidget(new LoadingSpinner(kMountSpinner, StudioPalette::of(this).accent, kMountSpinnerStroke), 0, Qt::AlignHCenter);
+    loading->addWidget(new GeneralText({.text = QStringLiteral("正在加载能力列表..."), .textAlign = Qt::AlignHCenter}, kMountBodyMediumSecondary));
     loading->addStretch(1);
 
     emptyPage_ = new QWidget;
@@ -219,15 +227,15 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     auto* empty = new QVBoxLayout(emptyPage_);
     empty->setSpacing(spaceStep::kMd);
     empty->addStretch(1);
-    empty->addWidget(new CapabilityIconTile(material::kAutoAwesome, 64, 30), 0, Qt::AlignHCenter);
-    empty->addWidget(centredCapabilityText(QStringLiteral("暂无可挂载的能力"), typeStep::kSubtitle, 600, false));
-    explanation_ = centredCapabilityText(QString(), typeStep::kBodySmall, 400, true);
+    empty->addWidget(new CapabilityIconTile(material::kAutoAwesome, kMountEmptyTile, kMountEmptyGlyph), 0, Qt::AlignHCenter);
+    empty->addWidget(new GeneralText({.text = QStringLiteral("暂无可挂载的能力"), .textAlign = Qt::AlignHCenter}, kMountSubtitleSemibold));
+    explanation_ = new GeneralText({.text = QString(), .textAlign = Qt::AlignHCenter}, kMountBodySmallSecondary);
     explanation_->setObjectName(QStringLiteral("mountExplanation"));
     empty->addWidget(explanation_);
     const StudioPalette palette = StudioPalette::of(this);
     emptyCreate_ = new GeneralButton({.onPressed = [this] { openManagement(); },
                                       .text = QStringLiteral("请先为虚拟人创建专属能力"),
-                                      .icon = materialIcon(material::kAdd, 16, palette.onAccent),
+                                      .icon = materialIcon(material::kAdd, kMountButtonGlyph, palette.onAccent),
                                       .backgroundColor = palette.accent,
                                       .textColor = palette.onAccent});
     emptyCreate_->setObjectName(QStringLiteral("createForMount"));
@@ -237,10 +245,10 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     noMatchPage_ = new QWidget;
     auto* noMatch = new QVBoxLayout(noMatchPage_);
     noMatch->addStretch(1);
-    noMatch->addWidget(new CapabilityIconTile(material::kSearch, 56, 26), 0, Qt::AlignHCenter);
-    noMatch->addWidget(centredCapabilityText(QStringLiteral("未找到匹配的能力"), typeStep::kSubtitle, 600, false));
+    noMatch->addWidget(new CapabilityIconTile(material::kSearch, kMountNoMatchTile, kMountNoMatchGlyph), 0, Qt::AlignHCenter);
+    noMatch->addWidget(new GeneralText({.text = QStringLiteral("未找到匹配的能力"), .textAlign = Qt::AlignHCenter}, kMountSubtitleSemibold));
     noMatch->addWidget(
-        centredCapabilityText(QStringLiteral("尝试调整搜索关键词或筛选条件"), typeStep::kBodySmall, 400, true));
+        new GeneralText({.text = QStringLiteral("尝试调整搜索关键词或筛选条件"), .textAlign = Qt::AlignHCenter}, kMountBodySmallSecondary));
     noMatch->addStretch(1);
 
     listPage_ = new QWidget;
@@ -383,9 +391,9 @@ QWidget* CapabilityMountPanel::buildRow(int index)
         auto* row = new QHBoxLayout(footer);
         row->setContentsMargins(0, spaceStep::kMd, 0, spaceStep::kMd);
         if (state.isLoadingMore)
-            row->addWidget(new LoadingSpinner(20, StudioPalette::of(this).accent, 2), 0, Qt::AlignHCenter);
+            row->addWidget(new LoadingSpinner(kMountMoreSpinner, StudioPalette::of(this).accent, kMountMoreStroke), 0, Qt::AlignHCenter);
         else if (!state.hasMore)
-            row->addWidget(centredCapabilityText(QStringLiteral("没有更多了"), typeStep::kCaption, 400, true), 1);
+            row->addWidget(new GeneralText({.text = QStringLiteral("没有更多了"), .textAlign = Qt::AlignHCenter}, kMountCaptionSecondary), 1);
         return footer;
     }
     const SoftCapability c = shown_[index];

@@ -5,7 +5,7 @@
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/capabilities/capability_dialogs.h"
 #include "studio/views/capabilities/capability_management_page.h"
-#include "studio/views/studio_text.h"
+#include "studio/views/studio_roles.h"
 
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
@@ -21,10 +21,13 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "kit/theme/with_opacity.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -41,9 +44,45 @@ constexpr int kSectionLoadingHeight = 80;
 constexpr int kSectionEmptyTile = 64;
 constexpr double kPreviewRadius = 16;
 constexpr int kPreviewPadding = spaceStep::kXl;
+constexpr int kPreviewPromptMinHeight = 80;
+constexpr int kPreviewPromptMaxHeight = 200;
+constexpr int kSectionButtonGlyph = spaceStep::kLg;
+constexpr int kSectionViewAllGlyph = spaceStep::kMdLg;
+constexpr int kSectionSpinner = spaceStep::k2xl;
+constexpr double kSectionSpinnerStroke = 2.5;
+constexpr int kSectionEmptyGlyph = spaceStep::k3xl;
+// The row's chips: a tag's, a variable's and the status badge's pills, and
+// the tighter "+n".
+constexpr QMargins kSectionChipPadding{spaceStep::kXsSm, spaceStep::k2xs, spaceStep::kXsSm, spaceStep::k2xs};
+constexpr QMargins kSectionCountChipPadding{spaceStep::kXsMinus, 1, spaceStep::kXsMinus, 1};
+constexpr QMargins kPreviewStatusPadding{spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs};
+constexpr double kSectionTagRadius = 8;
+constexpr double kSectionChipRadius = 6;
+constexpr double kSectionChipFill = 0.1;
+constexpr double kSectionChipLine = 0.5;
+constexpr double kSectionChipLineOpacity = 0.2;
+constexpr double kSectionBadgeLineOpacity = 0.3;
+constexpr int kSectionCountChipText = 9; // below the smallest step: the "+n" sits inside a row of 10 px chips
+constexpr TextFormat kSectionTitleSemibold{studioRole::text, typeStep::kTitle, 600};
+constexpr TextFormat kSectionSubtitleSemibold{studioRole::text, typeStep::kSubtitle, 600};
+constexpr TextFormat kSectionBodySemibold{studioRole::text, typeStep::kBody, 600};
+constexpr TextFormat kSectionBodyMedium{studioRole::text, typeStep::kBody, 500};
+constexpr TextFormat kSectionBodySecondary{studioRole::secondaryText, typeStep::kBody, 400};
+constexpr TextFormat kSectionBodySmallSecondary{studioRole::secondaryText, typeStep::kBodySmall, 400};
+constexpr TextFormat kSectionNotice{studioRole::warning, typeStep::kCaption, 500};
 
-// A small rounded label or button in one colour: its text (or glyph) in it,
-// the fill and the line at low alpha.
+// A status badge's face: the smallest step, semibold, in the inherited family.
+QFont sectionBadgeFont()
+{
+    QFont font;
+    font.setPixelSize(typeStep::kMicro);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+// A small rounded button in one colour: its text (or glyph) in it, the fill
+// and the line at low alpha. No TintedChip: it is a button, whose fill
+// deepens under the pointer, and the menu's glyph sits on a neutral line.
 class SectionPill : public TapArea {
 public:
     struct Look {
@@ -119,45 +158,57 @@ QString memberDisplayName(const AIStudioMember& member)
     return QStringLiteral("Unknown");
 }
 
-CapabilityChip::CapabilityChip(Kind kind, QString text, QWidget* parent)
-    : QWidget(parent), kind_(kind), text_(std::move(text))
+namespace {
+
+TintedChip::Params chipLook(CapabilityChip::Kind kind)
 {
-    setObjectName(QStringLiteral("capabilityChip"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    using Kind = CapabilityChip::Kind;
+    return {.padding = kind == Kind::count ? kSectionCountChipPadding : kSectionChipPadding,
+            .radius = kind == Kind::tag ? kSectionTagRadius : kSectionChipRadius,
+            .opacity = kSectionChipFill,
+            .role = kind == Kind::variable ? studioChip::accent : studioChip::secondary,
+            .borderWidth = kind == Kind::count ? 0 : kSectionChipLine,
+            .borderOpacity = kSectionChipLineOpacity,
+            .fontLine = true};
 }
 
-QFont CapabilityChip::chipFont() const
+} // namespace
+
+CapabilityChip::CapabilityChip(Kind kind, const QString& text, QWidget* parent)
+    : TintedChip(chipLook(kind), text, parent), kind_(kind)
+{
+    setObjectName(QStringLiteral("capabilityChip"));
+    restyle();
+}
+
+void CapabilityChip::restyle()
 {
     QFont f = font();
     if (kind_ == Kind::variable) {
         f.setFamilies({QStringLiteral("monospace")});
         f.setStyleHint(QFont::TypeWriter);
     }
-    f.setPixelSize(kind_ == Kind::count ? 9 : typeStep::kMicro);
+    f.setPixelSize(kind_ == Kind::count ? kSectionCountChipText : typeStep::kMicro);
     f.setWeight(QFont::Medium);
-    return f;
+    textLabel()->setFont(f);
+    updateGeometry();
 }
 
-QSize CapabilityChip::sizeHint() const
+void CapabilityChip::changeEvent(QEvent* event)
 {
-    const QFontMetrics metrics(chipFont());
-    const QMargins pad = kind_ == Kind::count ? QMargins(3, 1, 3, 1) : QMargins(6, 2, 6, 2);
-    return {metrics.horizontalAdvance(text_) + pad.left() + pad.right(), metrics.height() + pad.top() + pad.bottom()};
+    if (event->type() == QEvent::FontChange)
+        restyle();
+    TintedChip::changeEvent(event);
 }
 
-void CapabilityChip::paintEvent(QPaintEvent*)
+QString CapabilityChip::text() const
 {
-    const StudioPalette palette = StudioPalette::of(this);
-    const QColor c = kind_ == Kind::variable ? palette.accent : palette.secondaryText;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double radius = kind_ == Kind::tag ? 8 : 6;
-    p.setPen(kind_ == Kind::count ? QPen(Qt::NoPen) : QPen(withOpacity(c, 0.2), 0.5));
-    p.setBrush(withOpacity(c, 0.1));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    p.setFont(chipFont());
-    p.setPen(c);
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextDontClip, text_);
+    return textLabel()->text();
+}
+
+QFont CapabilityChip::chipFont() const
+{
+    return textLabel()->font();
 }
 
 CapabilitySectionRow::CapabilitySectionRow(SoftCapability capability, std::function<void()> onOpen,
@@ -174,19 +225,23 @@ CapabilitySectionRow::CapabilitySectionRow(SoftCapability capability, std::funct
     auto* first = new QHBoxLayout;
     first->setSpacing(spaceStep::kSm);
     const bool active = capability_.status == CapabilityStatus::active;
-    badge_ = new SectionPill({.text = active ? QStringLiteral("已启用") : QStringLiteral("已禁用"),
-                              .colour = [active](const StudioPalette& p) {
-                                  return active ? p.success : p.inactiveStatus;
-                              }},
-                             {});
+    badge_ = new TintedChip({.padding = kSectionChipPadding,
+                             .radius = kSectionChipRadius,
+                             .opacity = kSectionChipFill,
+                             .role = active ? studioChip::success : studioChip::inactive,
+                             .borderWidth = kSectionChipLine,
+                             .borderOpacity = kSectionBadgeLineOpacity,
+                             .fontLine = true},
+                            active ? QStringLiteral("已启用") : QStringLiteral("已禁用"));
+    badge_->setFont(sectionBadgeFont());
     badge_->setObjectName(QStringLiteral("statusBadge"));
     first->addWidget(badge_, 0, Qt::AlignVCenter);
-    first->addWidget(capabilityText(capability_.name, typeStep::kBody, 500, false, 1), 1);
+    first->addWidget(new GeneralText({.text = capability_.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionBodyMedium), 1);
     column->addLayout(first);
     if (!capability_.description.isEmpty())
-        column->addWidget(capabilityText(capability_.description, typeStep::kBody, 400, true, 1));
+        column->addWidget(new GeneralText({.text = capability_.description, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionBodySecondary));
     if (!capability_.tags.isEmpty() || !capability_.variables.isEmpty()) {
-        column->addSpacing(2);
+        column->addSpacing(spaceStep::k2xs);
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(spaceStep::kXs, spaceStep::kXs, chips);
         wrap->setContentsMargins(0, 0, 0, 0);
@@ -229,12 +284,12 @@ CapabilitySectionRow::CapabilitySectionRow(SoftCapability capability, std::funct
 
 QString CapabilitySectionRow::badgeText() const
 {
-    return static_cast<SectionPill*>(badge_)->text();
+    return badge_->textLabel()->text();
 }
 
 QColor CapabilitySectionRow::badgeColour() const
 {
-    return static_cast<SectionPill*>(badge_)->colour();
+    return badge_->textColour();
 }
 
 QString CapabilitySectionRow::switchText() const
@@ -283,19 +338,19 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(capabilityText(capability.name, typeStep::kSubtitle, 600, false, 1));
-    titles->addWidget(capabilityText(capability.category, typeStep::kBody, 400, true, 1));
+    titles->setSpacing(spaceStep::k2xs);
+    titles->addWidget(new GeneralText({.text = capability.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionSubtitleSemibold));
+    titles->addWidget(new GeneralText({.text = capability.category, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionBodySecondary));
     headerRow->addLayout(titles, 1);
     const bool active = capability.status == CapabilityStatus::active;
-    headerRow->addWidget(new SectionPill({.text = active ? QStringLiteral("启用") : QStringLiteral("禁用"),
-                                          .colour = [active](const StudioPalette& p) {
-                                              return active ? p.success : p.inactiveStatus;
-                                          },
-                                          .line = 0,
-                                          .padding = {8, 4, 8, 4}},
-                                         {}),
-                         0, Qt::AlignTop);
+    auto* status = new TintedChip({.padding = kPreviewStatusPadding,
+                                   .radius = kSectionChipRadius,
+                                   .opacity = kSectionChipFill,
+                                   .role = active ? studioChip::success : studioChip::inactive,
+                                   .fontLine = true},
+                                  active ? QStringLiteral("启用") : QStringLiteral("禁用"));
+    status->setFont(sectionBadgeFont());
+    headerRow->addWidget(status, 0, Qt::AlignTop);
     column->addWidget(header);
     column->addWidget(new QWidget); // the rule is painted
 
@@ -303,17 +358,14 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
     bodyColumn->setSpacing(spaceStep::kSm);
-    bodyColumn->addWidget(capabilityText(QStringLiteral("描述"), typeStep::kBody, 600, false));
-    description_ = capabilityText(capability.description, typeStep::kBodySmall, 400, true);
+    bodyColumn->addWidget(new GeneralText({.text = QStringLiteral("描述")}, kSectionBodySemibold));
+    description_ = new GeneralText({.text = capability.description}, kSectionBodySmallSecondary);
     description_->setObjectName(QStringLiteral("previewDescription"));
     bodyColumn->addWidget(description_);
     if (!capability.prompt.isEmpty()) {
         bodyColumn->addSpacing(spaceStep::kSm);
-        bodyColumn->addWidget(capabilityText(QStringLiteral("提示词预览"), typeStep::kBody, 600, false));
-        prompt_ = new GeneralText({.text = shownPrompt(capability.prompt),
-                                   .fontSize = typeStep::kBody,
-                                   .lineHeight = 1.5,
-                                   .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }});
+        bodyColumn->addWidget(new GeneralText({.text = QStringLiteral("提示词预览")}, kSectionBodySemibold));
+        prompt_ = new GeneralText({.text = shownPrompt(capability.prompt), .lineHeight = 1.5}, kSectionBodyMedium);
         prompt_->setObjectName(QStringLiteral("previewPrompt"));
         QFont mono = prompt_->font();
         mono.setFamilies({QStringLiteral("monospace")});
@@ -327,13 +379,13 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
         boxColumn->addStretch(1);
         auto* scroll = plainScrollArea(box, Qt::Vertical);
         scroll->setObjectName(QStringLiteral("promptScroll"));
-        scroll->setMinimumHeight(80);
-        scroll->setMaximumHeight(200);
+        scroll->setMinimumHeight(kPreviewPromptMinHeight);
+        scroll->setMaximumHeight(kPreviewPromptMaxHeight);
         bodyColumn->addWidget(scroll);
     }
     if (!capability.tags.isEmpty()) {
         bodyColumn->addSpacing(spaceStep::kSm);
-        bodyColumn->addWidget(capabilityText(QStringLiteral("标签"), typeStep::kBody, 600, false));
+        bodyColumn->addWidget(new GeneralText({.text = QStringLiteral("标签")}, kSectionBodySemibold));
         auto* chips = new QWidget;
         chips->setObjectName(QStringLiteral("previewTags"));
         auto* wrap = new WrapLayout(spaceStep::kXsSm, spaceStep::kXsSm, chips);
@@ -352,7 +404,7 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     edit_ = new GeneralButton({.type = ButtonType::outline,
                                .onPressed = std::move(onEdit),
                                .text = QStringLiteral("编辑能力"),
-                               .icon = materialIcon(material::kCapabilityEdit, 16, palette.accent),
+                               .icon = materialIcon(material::kCapabilityEdit, kSectionButtonGlyph, palette.accent),
                                .textColor = palette.accent,
                                .borderColor = palette.accent,
                                .mainAxisSizeMin = false});
@@ -360,7 +412,8 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     switch_ = new GeneralButton(
         {.onPressed = std::move(onSwitch),
          .text = active ? QStringLiteral("禁用") : QStringLiteral("启用"),
-         .icon = materialIcon(active ? material::kCapabilityDisable : material::kCapabilityEnableAlt, 16, palette.onAccent),
+         .icon = materialIcon(active ? material::kCapabilityDisable : material::kCapabilityEnableAlt, kSectionButtonGlyph,
+                               palette.onAccent),
          .backgroundColor = active ? palette.disableFill : palette.success,
          .textColor = palette.onAccent,
          .mainAxisSizeMin = false});
@@ -396,7 +449,7 @@ void CapabilityPreviewDialog::paintEvent(QPaintEvent*)
         const QRect box(scroll->mapTo(this, QPoint(0, 0)), scroll->size());
         p.setPen(QPen(palette.border, 1));
         p.setBrush(palette.fieldFill);
-        p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), kSectionRowRadius, kSectionRowRadius);
     }
 }
 
@@ -503,13 +556,8 @@ void MemberCapabilitySection::rebuild()
         auto* noticeRow = new QHBoxLayout(notice_);
         noticeRow->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
         noticeRow->setSpacing(spaceStep::kSm);
-        noticeRow->addWidget(materialIcon(material::kInfo, 16, StudioPalette::of(this).warning), 0, Qt::AlignTop);
-        noticeText_ = new GeneralText(
-            {.text = QStringLiteral("仅显示前20条数据，共 %1 个能力。点击\"查看全部能力\"查看更多数据。").arg(state.totalCount),
-             .fontSize = typeStep::kCaption,
-             .fontWeight = 500,
-             .lineHeight = 1.3,
-             .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).warning; }});
+        noticeRow->addWidget(materialIcon(material::kInfo, kSectionButtonGlyph, StudioPalette::of(this).warning), 0, Qt::AlignTop);
+        noticeText_ = new GeneralText({.text = QStringLiteral("仅显示前20条数据，共 %1 个能力。点击\"查看全部能力\"查看更多数据。").arg(state.totalCount), .lineHeight = 1.3}, kSectionNotice);
         noticeRow->addWidget(noticeText_, 1);
         listColumn->addWidget(notice_);
     }
@@ -524,7 +572,7 @@ void MemberCapabilitySection::rebuild()
                                               self->openManagement();
                                       },
                                   .text = QStringLiteral("查看全部能力"),
-                                  .icon = materialIcon(material::kArrowForwardIos, 14, palette.accent),
+                                  .icon = materialIcon(material::kArrowForwardIos, kSectionViewAllGlyph, palette.accent),
                                   .textColor = palette.accent,
                                   .borderColor = withOpacity(palette.accent, 0.3)});
     viewAll_->setObjectName(QStringLiteral("viewAllCapabilities"));
@@ -538,7 +586,7 @@ QWidget* MemberCapabilitySection::buildLoading()
     box->setObjectName(QStringLiteral("sectionLoading"));
     box->setFixedHeight(kSectionLoadingHeight);
     auto* row = new QHBoxLayout(box);
-    row->addWidget(new LoadingSpinner(24, withOpacity(StudioPalette::of(this).accent, 0.8), 2.5), 0,
+    row->addWidget(new LoadingSpinner(kSectionSpinner, withOpacity(StudioPalette::of(this).accent, 0.8), kSectionSpinnerStroke), 0,
                    Qt::AlignCenter);
     auto* outer = new QWidget;
     auto* column = new QVBoxLayout(outer);
@@ -556,13 +604,12 @@ QWidget* MemberCapabilitySection::buildEmpty()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kSectionEmptyTile, 32), 0, Qt::AlignHCenter);
+    column->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kSectionEmptyTile, kSectionEmptyGlyph), 0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::kXl);
-    auto* title = capabilityText(QStringLiteral("暂无能力配置"), typeStep::kTitle, 600, false);
+    auto* title = new GeneralText({.text = QStringLiteral("暂无能力配置")}, kSectionTitleSemibold);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::kSm);
-    column->addWidget(capabilityText(QStringLiteral("为您的虚拟人添加专属能力，让它拥有独特的创作灵魂"), typeStep::kBody,
-                                     400, true),
+    column->addWidget(new GeneralText({.text = QStringLiteral("为您的虚拟人添加专属能力，让它拥有独特的创作灵魂")}, kSectionBodySecondary),
                       0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::k2xl);
     const StudioPalette palette = StudioPalette::of(this);
@@ -573,7 +620,7 @@ QWidget* MemberCapabilitySection::buildEmpty()
                                                   self->openManagement();
                                           },
                                       .text = QStringLiteral("立即创建能力"),
-                                      .icon = materialIcon(material::kAdd, 16, palette.onAccent),
+                                      .icon = materialIcon(material::kAdd, kSectionButtonGlyph, palette.onAccent),
                                       .backgroundColor = palette.accent,
                                       .textColor = palette.onAccent});
     emptyCreate_->setObjectName(QStringLiteral("createCapability"));

@@ -13,6 +13,7 @@
 
 #include "kit/dialogs/dialog_surface.h"
 #include "kit/hover/tap_area.h"
+#include "kit/text/tinted_chip.h"
 #include "records/broadcast.h"
 
 #include <QCoro/QCoroTask>
@@ -32,26 +33,28 @@ class GeneralText;
 // The member's nickname, else its virtual human's name, else "Unknown".
 QString memberDisplayName(const AIStudioMember& member);
 
-// One small label of a row: a tag, a "{variable}" in a monospace face, or a
-// "+n" of those not shown.
-class CapabilityChip : public QWidget {
+// One small label of a row, a tinted chip in its kind's look: a tag, a
+// "{variable}" in the accent and a monospace face, or a "+n" of those not
+// shown, without a border.
+class CapabilityChip : public TintedChip {
     Q_OBJECT
 public:
     enum class Kind { tag, variable, count };
 
-    CapabilityChip(Kind kind, QString text, QWidget* parent = nullptr);
+    CapabilityChip(Kind kind, const QString& text, QWidget* parent = nullptr);
 
     Kind kind() const { return kind_; }
-    QString text() const { return text_; }
+    QString text() const;
     QFont chipFont() const;
-    QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The text takes the chip's font, as the row gives it, in the kind's size.
+    void restyle();
+
     Kind kind_;
-    QString text_;
 };
 
 // A row of the section: tapped anywhere but its switch and menu button, it
@@ -76,7 +79,7 @@ protected:
 
 private:
     SoftCapability capability_;
-    QWidget* badge_ = nullptr;
+    TintedChip* badge_ = nullptr;
     QWidget* switch_ = nullptr;
     QWidget* menu_ = nullptr;
 };

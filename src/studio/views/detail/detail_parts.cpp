@@ -115,8 +115,6 @@ TintedChip* detailBadge(const QString& text, ChipRole role, int icon, QWidget* p
     const int iconWidth = icon ? kDetailBadgeIcon + kDetailBadgePadY : 0;
     chip->setFixedSize(metrics.horizontalAdvance(text) + iconWidth + 2 * kDetailBadgePadX,
                        std::max(metrics.height(), kDetailBadgeIcon) + 2 * kDetailBadgePadY);
-    if (QLabel* label = chip->textLabel())
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return chip;
 }
 

@@ -97,7 +97,6 @@ TintedChip* memberCountBadge(const QString& text, CapabilityCountState state)
     QFont regular = chip->font();
     regular.setWeight(QFont::Normal);
     chip->setFixedSize(QFontMetrics(regular).horizontalAdvance(text) + 2 * kMemberBadgePadX, kMemberBadgeHeight);
-    chip->textLabel()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return chip;
 }
 
@@ -136,12 +135,9 @@ StudioMemberCard::StudioMemberCard(AIStudioMember member, bool isSelected, std::
     row->addWidget(new MemberPictureTile(member_, kAvatarSize, kAvatarSize / 2.0), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(spaceStep::k2xs);
-    // The lines give up their width to the menu button and cut their text.
-    auto* name = new GeneralText({.text = nameText(), .maxLines = 1, .overflow = kMemberListCut}, kMemberCardName);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* name = new GeneralText({.text = nameText(), .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true}, kMemberCardName);
     column->addWidget(name);
-    auto* role = new GeneralText({.text = roleText(), .maxLines = 1, .overflow = kMemberListCut}, kMemberListCaptionSecondary);
-    role->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* role = new GeneralText({.text = roleText(), .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true}, kMemberListCaptionSecondary);
     column->addWidget(role);
     auto* badge = memberCountBadge(badgeText(), capabilityCountState(member_.totalCapabilities, member_.mountedCapabilities));
     badge->setObjectName(QStringLiteral("capabilityBadge"));
@@ -243,9 +239,8 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kMd);
     head->addWidget(materialIcon(material::kWarning, 24, palette.danger));
-    auto* title = new GeneralText({.text = QStringLiteral("确认移除成员"), .maxLines = 1, .overflow = kMemberListCut},
+    auto* title = new GeneralText({.text = QStringLiteral("确认移除成员"), .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true},
                                   kMemberListDialogTitle);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setObjectName(QStringLiteral("dialogTitle"));
     head->addWidget(title, 1);
     column->addLayout(head);
@@ -260,13 +255,11 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
                        ? *member_.nickname
                        : (member_.virtualHuman && !member_.virtualHuman->name.isEmpty() ? member_.virtualHuman->name
                                                                                         : QStringLiteral("Unknown"));
-    auto* nameLine = new GeneralText({.text = name, .maxLines = 1, .overflow = kMemberListCut}, kMemberListBodySemibold);
-    nameLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* nameLine = new GeneralText({.text = name, .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true}, kMemberListBodySemibold);
     texts->addWidget(nameLine);
     const QString role = member_.customRole && !member_.customRole->isEmpty() ? *member_.customRole
                                                                                : QStringLiteral("未设置角色");
-    auto* roleLine = new GeneralText({.text = role, .maxLines = 1, .overflow = kMemberListCut}, kMemberListCaptionSecondary);
-    roleLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* roleLine = new GeneralText({.text = role, .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true}, kMemberListCaptionSecondary);
     texts->addWidget(roleLine);
     boxRow->addLayout(texts, 1);
     statusChip_ = new MemberStatusChip(member_.status);

@@ -109,14 +109,12 @@ MembersPanel::MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit
 
 void MembersPanel::addListHeading(QVBoxLayout* left)
 {
-    auto* title = new GeneralText({.text = QStringLiteral("工作室成员"), .maxLines = 1, .overflow = kMembersPanelCut},
+    auto* title = new GeneralText({.text = QStringLiteral("工作室成员"), .maxLines = 1, .overflow = kMembersPanelCut, .yieldsWidth = true},
                                   kMembersPanelTitle);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     left->addWidget(title);
     subtitle_ = new GeneralText({.text = studio_.name + QStringLiteral(" • 成员列表"), .maxLines = 1,
-                                 .overflow = kMembersPanelCut},
+                                 .overflow = kMembersPanelCut, .yieldsWidth = true},
                                 kMembersPanelSubtitle);
-    subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     left->addWidget(subtitle_);
 }
 

@@ -104,18 +104,19 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::k2xs);
     QList<GeneralText*> lines{
-        new GeneralText({.text = human.name, .maxLines = 1, .overflow = kHumanDialogCut}, kHumanRowName),
+        new GeneralText({.text = human.name, .maxLines = 1, .overflow = kHumanDialogCut, .yieldsWidth = true},
+                        kHumanRowName),
         new GeneralText({.text = human.title.isEmpty() ? QStringLiteral("专业助手") : human.title,
                          .maxLines = 1,
-                         .overflow = kHumanDialogCut},
+                         .overflow = kHumanDialogCut,
+                         .yieldsWidth = true},
                         kHumanDialogCaptionSecondary)};
     if (!human.personality.isEmpty())
-        lines.append(new GeneralText({.text = human.personality, .maxLines = 2, .overflow = kHumanDialogCut},
+        lines.append(new GeneralText({.text = human.personality, .maxLines = 2, .overflow = kHumanDialogCut, .yieldsWidth = true},
                                      kHumanDialogCaptionSecondary));
     // The lines keep together in the middle of the row, two as well as three.
     texts->addStretch(1);
     for (GeneralText* line : lines) {
-        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->setObjectName(QStringLiteral("humanLine"));
         texts->addWidget(line);
     }
@@ -199,12 +200,11 @@ VirtualHumanDialog::VirtualHumanDialog(AIStudio studio, std::shared_ptr<AIStudio
     header->addWidget(new CapabilityIconTile(material::kPersonAdd, 40, 22));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::k2xs);
-    auto* title = new GeneralText({.text = QStringLiteral("添加虚拟人"), .maxLines = 1, .overflow = kHumanDialogCut},
-                                  kHumanDialogTitle);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    titles->addWidget(title);
-    headerLine_ = new GeneralText({.maxLines = 1, .overflow = kHumanDialogCut}, kHumanDialogCaptionSecondary);
-    headerLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titles->addWidget(new GeneralText(
+        {.text = QStringLiteral("添加虚拟人"), .maxLines = 1, .overflow = kHumanDialogCut, .yieldsWidth = true},
+        kHumanDialogTitle));
+    headerLine_ =
+        new GeneralText({.maxLines = 1, .overflow = kHumanDialogCut, .yieldsWidth = true}, kHumanDialogCaptionSecondary);
     headerLine_->setObjectName(QStringLiteral("studioLine"));
     titles->addWidget(headerLine_);
     header->addLayout(titles, 1);
