@@ -7,13 +7,17 @@
 #include "core/database/sqlite_connection.h"
 #include "platform/editor/state/editor_state.h"
 #include "publishing/state/document_saver.h"
+#include "workspace/services/article_sync.h"
 #include "workspace/services/document_service.h"
 #include "workspace/state/view_list_bloc.h"
 #include "workspace/workspace_test_env.h"
 
+#include <QSemaphore>
+
 using namespace mofan;
 using mofan::test::processPendingEvents;
 using mofan::test::pumpUntil;
+using mofan::test::runTask;
 
 namespace {
 
@@ -170,6 +174,59 @@ TEST_F(CreationDocumentCubitTest, TheRetryWaitsLongerAfterEachFailure)
     EXPECT_FALSE(cubit_->state().saveFailure.isEmpty()) << "the third try waits 2 s";
     clock_.advance(DocumentSaver::kFirstRetryMs);
     ASSERT_TRUE(pumpUntil([&] { return cubit_->state().saveFailure.isEmpty(); }));
+}
+
+namespace {
+
+// Holds the database's thread until it goes or is opened: the disk is slow,
+// and what is asked for meanwhile waits in order.
+class HeldDatabase {
+public:
+    explicit HeldDatabase(AppDatabase& database) : held_(database.run([this](SqliteConnection&) { gate_.acquire(); }))
+    {
+    }
+    ~HeldDatabase() { open(); }
+    void open()
+    {
+        if (opened_)
+            return;
+        opened_ = true;
+        gate_.release();
+        mofan::test::runTask(std::move(held_));
+    }
+
+private:
+    QSemaphore gate_;
+    QCoro::Task<> held_;
+    bool opened_ = false;
+};
+
+} // namespace
+
+TEST_F(CreationDocumentCubitTest, DeletingTheOpenViewWhileItsSaveIsWrittenLeavesItDeleted)
+{
+    start({viewJson("1"), viewJson("2")});
+    waitForDocument("1");
+    server_.replyJson("POST", "/api/v1/delete-workspace-view", ok(nullptr));
+    HeldDatabase slow(*database_);
+    type("一");
+    clock_.advance(DocumentSaver::kSaveDelayMs);
+    ASSERT_TRUE(cubit_->isSaving());
+    type("二"); // waits for the save under way
+
+    bloc_->add(ViewsEventDeleteView{bloc_->state().views.first()});
+    ASSERT_TRUE(pumpUntil([&] { return bloc_->state().views.size() == 1 && cubit_->state().viewId != "1"; }));
+    slow.open();
+    // The neighbour opens after the table has answered every save of the
+    // deleted view that was asked for.
+    waitForDocument("2");
+    EXPECT_FALSE(row("1")) << "the removed view's row does not come back";
+    EXPECT_FALSE(documents_->unsavedText("1").has_value());
+
+    server_.replyJson("POST", kUpdate, ok(nullptr));
+    runTask(syncLocalDocuments(manager_));
+    for (const auto& request : server_.requestsTo(kUpdate))
+        EXPECT_NE(request.json()["view_id"], "1") << "nothing of it is uploaded";
 }
 
 TEST_F(CreationDocumentCubitTest, AViewWhoseVersionIsNoNumberShowsTheFailure)
