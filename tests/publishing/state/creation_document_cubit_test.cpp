@@ -158,22 +158,41 @@ TEST_F(CreationDocumentCubitTest, AFailingSaveIsShownKeptAndTriedAgainUntilItWor
     EXPECT_FALSE(documents_->unsavedText("1").has_value());
 }
 
-TEST_F(CreationDocumentCubitTest, TheRetryWaitsLongerAfterEachFailure)
+TEST_F(CreationDocumentCubitTest, TheRetryWaitsLongerAfterEachFailureUpToThirtySeconds)
 {
     start({viewJson("1")});
     waitForDocument("1");
     refuseWrites(*database_, true);
     type("一");
     clock_.advance(DocumentSaver::kSaveDelayMs);
-    ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().saveFailure.isEmpty(); }));
-    clock_.advance(DocumentSaver::kFirstRetryMs); // the second try, which fails too
-    ASSERT_TRUE(pumpUntil([&] { return !cubit_->isSaving(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().saveFailure.isEmpty() && !cubit_->isSaving(); }));
+    // A try starts as its wait ends; the next wait begins once the database
+    // has refused it.
+    const auto expectRetryAfter = [&](qint64 wait) {
+        clock_.advance(wait - 1);
+        EXPECT_FALSE(cubit_->isSaving()) << "not tried before " << wait << " ms";
+        clock_.advance(1);
+        EXPECT_TRUE(cubit_->isSaving()) << "tried at " << wait << " ms";
+        ASSERT_TRUE(pumpUntil([&] { return !cubit_->isSaving(); }));
+        EXPECT_FALSE(cubit_->state().saveFailure.isEmpty());
+    };
+    for (const qint64 wait : {1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000}) {
+        SCOPED_TRACE(wait);
+        expectRetryAfter(wait);
+    }
+
     refuseWrites(*database_, false);
-    clock_.advance(DocumentSaver::kFirstRetryMs);
-    processPendingEvents();
-    EXPECT_FALSE(cubit_->state().saveFailure.isEmpty()) << "the third try waits 2 s";
-    clock_.advance(DocumentSaver::kFirstRetryMs);
+    clock_.advance(DocumentSaver::kLastRetryMs);
     ASSERT_TRUE(pumpUntil([&] { return cubit_->state().saveFailure.isEmpty(); }));
+    EXPECT_EQ(stored("1"), CreationTexts{"paragraph:一服务器1"});
+
+    // A save that worked starts the waits over.
+    refuseWrites(*database_, true);
+    type("二");
+    clock_.advance(DocumentSaver::kSaveDelayMs);
+    ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().saveFailure.isEmpty() && !cubit_->isSaving(); }));
+    expectRetryAfter(DocumentSaver::kFirstRetryMs);
+    refuseWrites(*database_, false);
 }
 
 namespace {
