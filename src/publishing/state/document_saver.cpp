@@ -78,11 +78,7 @@ void DocumentSaver::dropped()
     // Nobody can open the view again to take its kept text back.
     documents_->dropUnsavedText(view_.id);
     keptText_ = false;
-    if (failure_.isEmpty())
-        return;
-    failure_.clear();
-    if (failureListener_)
-        failureListener_(failure_);
+    clearFailure();
 }
 
 void DocumentSaver::failed(const QString& text, const QString& failure)
@@ -112,6 +108,11 @@ void DocumentSaver::succeeded()
         documents_->dropUnsavedText(view_.id);
         keptText_ = false;
     }
+    clearFailure();
+}
+
+void DocumentSaver::clearFailure()
+{
     if (failure_.isEmpty())
         return;
     failure_.clear();

@@ -76,6 +76,8 @@ private:
     void failed(const QString& text, const QString& failure);
     void succeeded();
     void dropped();
+    // Tells the listener that saves work again, when they had failed.
+    void clearFailure();
 
     ViewEntity view_;
     std::shared_ptr<DocumentService> documents_;

@@ -207,10 +207,22 @@ QCoro::Task<bool> DocumentEntityDao::replaceDocumentRow(DocumentEntityColumns ro
 
 QCoro::Task<qint64> DocumentEntityDao::deleteDocumentRow(DocumentEntityColumns row)
 {
-    const QString id = requireDocumentId(row);
+    co_return co_await deleteRowOf(requireDocumentId(row), false);
+}
+
+QCoro::Task<> DocumentEntityDao::removeDocument(QString id)
+{
+    co_await deleteRowOf(std::move(id), true);
+}
+
+QCoro::Task<qint64> DocumentEntityDao::deleteRowOf(QString id, bool remembered)
+{
     AppDatabase& database = database_;
     auto deleted = std::make_shared<qint64>(0);
-    auto work = [deleted, id](SqliteConnection& db) {
+    AppDatabase* keys = &database_;
+    auto work = [deleted, keys, id, remembered](SqliteConnection& db) {
+        if (remembered)
+            keys->jobKeys(QString::fromLatin1(kRemovedDocumentIds)).insert(id);
         auto remove = db.prepare("DELETE FROM \"DocumentEntity\" WHERE \"id\" = ?1");
         remove.bind(1, id);
         remove.run();
@@ -220,23 +232,6 @@ QCoro::Task<qint64> DocumentEntityDao::deleteDocumentRow(DocumentEntityColumns r
     if (*deleted > 0)
         database.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::delete_});
     co_return qint64(*deleted);
-}
-
-QCoro::Task<> DocumentEntityDao::removeDocument(QString id)
-{
-    AppDatabase& database = database_;
-    auto deleted = std::make_shared<qint64>(0);
-    AppDatabase* keys = &database_;
-    auto work = [deleted, keys, id](SqliteConnection& db) {
-        keys->jobKeys(QString::fromLatin1(kRemovedDocumentIds)).insert(id);
-        auto remove = db.prepare("DELETE FROM \"DocumentEntity\" WHERE \"id\" = ?1");
-        remove.bind(1, id);
-        remove.run();
-        *deleted = db.changes();
-    };
-    co_await onTable(std::move(work));
-    if (*deleted > 0)
-        database.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::delete_});
 }
 
 QCoro::Task<> DocumentEntityDao::reopenDocument(QString id)

@@ -69,6 +69,9 @@ public:
 private:
     // Runs `work` on the database's thread once the table is there.
     QCoro::Task<> onTable(std::function<void(SqliteConnection&)> work);
+    // Deletes the row of `id`, in the same job marking it removed when
+    // `remembered`; gives the number of rows deleted.
+    QCoro::Task<qint64> deleteRowOf(QString id, bool remembered);
 
     AppDatabase& database_;
 };
