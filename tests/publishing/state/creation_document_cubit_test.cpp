@@ -12,11 +12,10 @@
 #include "workspace/state/view_list_bloc.h"
 #include "workspace/workspace_test_env.h"
 
-#include <QSemaphore>
-
 using namespace mofan;
 using mofan::test::processPendingEvents;
 using mofan::test::pumpUntil;
+using mofan::test::HeldDatabase;
 using mofan::test::runTask;
 
 namespace {
@@ -167,12 +166,15 @@ TEST_F(CreationDocumentCubitTest, TheRetryWaitsLongerAfterEachFailureUpToThirtyS
     clock_.advance(DocumentSaver::kSaveDelayMs);
     ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().saveFailure.isEmpty() && !cubit_->isSaving(); }));
     // A try starts as its wait ends; the next wait begins once the database
-    // has refused it.
+    // has refused it. The database is held meanwhile, so a try that starts
+    // is still under way when it is looked at.
     const auto expectRetryAfter = [&](qint64 wait) {
+        HeldDatabase slow(*database_);
         clock_.advance(wait - 1);
         EXPECT_FALSE(cubit_->isSaving()) << "not tried before " << wait << " ms";
         clock_.advance(1);
         EXPECT_TRUE(cubit_->isSaving()) << "tried at " << wait << " ms";
+        slow.open();
         ASSERT_TRUE(pumpUntil([&] { return !cubit_->isSaving(); }));
         EXPECT_FALSE(cubit_->state().saveFailure.isEmpty());
     };
@@ -194,33 +196,6 @@ TEST_F(CreationDocumentCubitTest, TheRetryWaitsLongerAfterEachFailureUpToThirtyS
     expectRetryAfter(DocumentSaver::kFirstRetryMs);
     refuseWrites(*database_, false);
 }
-
-namespace {
-
-// Holds the database's thread until it goes or is opened: the disk is slow,
-// and what is asked for meanwhile waits in order.
-class HeldDatabase {
-public:
-    explicit HeldDatabase(AppDatabase& database) : held_(database.run([this](SqliteConnection&) { gate_.acquire(); }))
-    {
-    }
-    ~HeldDatabase() { open(); }
-    void open()
-    {
-        if (opened_)
-            return;
-        opened_ = true;
-        gate_.release();
-        mofan::test::runTask(std::move(held_));
-    }
-
-private:
-    QSemaphore gate_;
-    QCoro::Task<> held_;
-    bool opened_ = false;
-};
-
-} // namespace
 
 TEST_F(CreationDocumentCubitTest, DeletingTheOpenViewWhileItsSaveIsWrittenLeavesItDeleted)
 {

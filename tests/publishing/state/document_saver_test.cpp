@@ -15,6 +15,7 @@
 #include <QWidget>
 
 using namespace mofan;
+using mofan::test::HeldDatabase;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
 
@@ -108,12 +109,15 @@ TEST_F(DocumentSaverTest, ARemovedViewIsNeitherStoredAgainNorUploadedAndTheOther
         auto saver = saverOf(ViewEntity::fromJson(viewJson(c.id)), "删前");
         saver->changed();
         if (c.whileSaving) {
+            HeldDatabase slow(*database_);
             saver->flush();
             ASSERT_TRUE(saver->isSaving());
             saver->changed();
             // Asked for now, the removal runs after the save under way and
             // before the one that follows it.
-            runTask(dao().removeDocument(id));
+            QCoro::Task<> removal = dao().removeDocument(id);
+            slow.open();
+            runTask(std::move(removal));
         } else {
             runTask(dao().removeDocument(id));
             saver->release(QString::fromStdString(documentJson("删后")));
