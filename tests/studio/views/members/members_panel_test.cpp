@@ -27,6 +27,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 using namespace mofan;
@@ -367,6 +368,27 @@ TEST_F(MembersPanelTest, TheCapabilityRowsTakeTheirHeightInThePanesOneScroll)
         delete panel_;
         panel_ = nullptr;
     }
+}
+
+TEST_F(MembersPanelTest, SelectingAMemberAsksForEachOfItsListsOnce)
+{
+    server_.replyJson("GET", kCapabilitiesVh1Path, pageJson(fourLongCapabilities(), 4));
+    makePanel();
+    ASSERT_TRUE(pumpUntil([this] { return membersLoaded(); }));
+    processPendingEvents();
+    server_.clearRequests();
+    click(panel_->list()->cardOf("m1"));
+    CapabilityManagementCenter* centre = panel_->detail()->centre();
+    ASSERT_NE(centre, nullptr);
+    ASSERT_TRUE(pumpUntil([&] {
+        return centre->section() && centre->section()->rows().size() == 4 && !server_.requestsTo(kStudiosPath + "/s1/soft-capabilities").empty();
+    }));
+    settle();
+    std::map<std::string, int> asked;
+    for (const RecordedRequest& r : server_.requests())
+        ++asked[r.method + " " + r.path];
+    EXPECT_EQ(asked, (std::map<std::string, int>{{"GET " + kCapabilitiesVh1Path, 1},
+                                                 {"GET " + kStudiosPath + "/s1/soft-capabilities", 1}}));
 }
 
 class VirtualHumanDialogTest : public MembersPanelTest {
