@@ -99,6 +99,21 @@ protected:
         return out;
     }
 
+    // The creation dialog once shown, filled in, with the server ready to
+    // create "写作助手" and list it.
+    CreateCapabilityDialog* filledCreateDialog()
+    {
+        if (!pumpUntil([this] { return shown<CreateCapabilityDialog>() != nullptr; }))
+            return nullptr;
+        settle();
+        auto* dialog = shown<CreateCapabilityDialog>();
+        type(dialog->form()->nameField()->input(), QStringLiteral("写作助手"));
+        type(dialog->form()->promptField()->input(), QStringLiteral("请帮我写一篇关于科技的文章"));
+        server_.replyJson("POST", kCapabilitiesVh1Path, ok(capabilityJson("n1", "写作助手")));
+        server_.replyJson("GET", kCapabilitiesVh1Path, pageJson(Json::array({capabilityJson("n1", "写作助手")}), 1));
+        return dialog;
+    }
+
     CapabilityManagementCenter* centre_ = nullptr;
     std::vector<std::string> steps_;
 };
@@ -230,13 +245,8 @@ TEST_F(CapabilityCentreTest, ACreationFromTheManagementPageReadsEachListBackOnce
     ASSERT_TRUE(pumpUntil([this] { return loaded(); }));
     settle();
     click(page->view()->createButton());
-    ASSERT_TRUE(pumpUntil([this] { return shown<CreateCapabilityDialog>() != nullptr; }));
-    settle();
-    auto* dialog = shown<CreateCapabilityDialog>();
-    type(dialog->form()->nameField()->input(), QStringLiteral("写作助手"));
-    type(dialog->form()->promptField()->input(), QStringLiteral("请帮我写一篇关于科技的文章"));
-    server_.replyJson("POST", kCapabilitiesVh1Path, ok(capabilityJson("n1", "写作助手")));
-    server_.replyJson("GET", kCapabilitiesVh1Path, pageJson(Json::array({capabilityJson("n1", "写作助手")}), 1));
+    CreateCapabilityDialog* dialog = filledCreateDialog();
+    ASSERT_NE(dialog, nullptr);
 
     const std::size_t before = server_.requests().size();
     click(dialog->footer()->submitButton());
@@ -404,13 +414,8 @@ TEST_F(CapabilityCentreTest, TheMountPanelLoadsThenShowsTheEmptyStateNamingTheSt
               "虚拟人的能力属于虚拟人自身，挂载是指将虚拟人的\n部分能力在\"写作室\"工作室下启用，挂载后的能力才会参与创作");
 
     click(panel->emptyCreateButton());
-    ASSERT_TRUE(pumpUntil([this] { return shown<CreateCapabilityDialog>() != nullptr; }));
-    settle();
-    auto* dialog = shown<CreateCapabilityDialog>();
-    type(dialog->form()->nameField()->input(), QStringLiteral("写作助手"));
-    type(dialog->form()->promptField()->input(), QStringLiteral("请帮我写一篇关于科技的文章"));
-    server_.replyJson("POST", kCapabilitiesVh1Path, ok(capabilityJson("n1", "写作助手")));
-    server_.replyJson("GET", kCapabilitiesVh1Path, pageJson(Json::array({capabilityJson("n1", "写作助手")}), 1));
+    CreateCapabilityDialog* dialog = filledCreateDialog();
+    ASSERT_NE(dialog, nullptr);
     const std::size_t enableLoads = server_.requestsTo(kEnablesPath).size();
     click(dialog->footer()->submitButton());
     // The page's create tells the members twice: once itself, once through the change action.

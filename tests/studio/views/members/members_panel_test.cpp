@@ -126,6 +126,25 @@ TEST_F(MembersPanelTest, MembersLoadAfterTheFirstFrameAndOnlyWhenNotHeld)
     ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
 }
 
+TEST_F(MembersPanelTest, UpdatesToldInOneTurnShareOneReload)
+{
+    makePanel();
+    ASSERT_TRUE(pumpUntil([this] { return membersLoaded(); }));
+    processPendingEvents();
+    const std::size_t loads = server_.requestsTo(kMembersS1Path).size();
+    // As a creation from the management page tells it: itself, then through the change action.
+    panel_->onMembersUpdated();
+    panel_->onMembersUpdated();
+    ASSERT_TRUE(server_.waitForRequestsTo(kMembersS1Path, loads + 1));
+    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
+    settle();
+    EXPECT_EQ(server_.requestsTo(kMembersS1Path).size(), loads + 1);
+
+    panel_->onMembersUpdated();
+    ASSERT_TRUE(server_.waitForRequestsTo(kMembersS1Path, loads + 2)) << "a later change loads again";
+    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
+}
+
 TEST_F(MembersPanelTest, SearchFiltersFromTwoCharactersOnNicknameElseIdThenRole)
 {
     const QList<AIStudioMember> all = [] {
