@@ -387,7 +387,8 @@ TEST_F(StudioFlowMembersTest, AVirtualHumanJoinsGoesOfflineAndIsRemoved)
                            at("GET", kFlowMembers), at("GET", kFlowMembers),
                            at("GET", kFlowAvailable + "?page=0&page_size=20&available_only=true"),
                            at("POST", kFlowMembers), at("GET", kFlowStudio),
-                           at("PUT", kFlowMembers + "/m1/status"), at("DELETE", kFlowMembers + "/m1"),
+                           at("PUT", kFlowMembers + "/m1/status"), at("GET", kFlowStudio),
+                           at("DELETE", kFlowMembers + "/m1"),
                            at("GET", kFlowStudio)}));
 }
 
@@ -500,10 +501,10 @@ TEST_F(StudioFlowMembersTest, AMemberGetsACapabilityMountedAndUnmounted)
     const QString enables = at("GET", kFlowEnables);
     const QString members = at("GET", kFlowMembers);
     EXPECT_EQ(inGroups(calls({kStudios, kCapabilities}),
-                       {{soft, soft, enables}, // the centre's two holders
+                       {{soft, enables}, // the centre's two holders, sharing the first page
                         {soft},                // the management page
                         {at("POST", kFlowVh1Soft)},
-                        {soft, members, soft, enables}, // the page's list, the members, the mounts
+                        {soft, members, enables}, // the list and the mounts' page, the members, the enables
                         {at("POST", kFlowEnables)}, {enables}, {members},
                         {at("PUT", kFlowEnables + "/e1")}, {enables}, {members}}),
               "");

@@ -359,8 +359,12 @@ void CapabilityManagementCenter::resizeEvent(QResizeEvent* event)
 
 bool CapabilityManagementCenter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == contentArea_ && event->type() == QEvent::Resize)
+    if (watched == contentArea_ && event->type() == QEvent::Resize) {
+        fitContentArea();
         placeContent();
+    }
+    if (watched == section_ && event->type() == QEvent::LayoutRequest)
+        fitContentArea();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -409,6 +413,7 @@ void CapabilityManagementCenter::rebuildContent()
                                                             self->refreshCapabilityEnables();
                                                     }},
                                                contentArea_);
+        section_->installEventFilter(this);
         content_ = section_;
     } else {
         CapabilityMountPanel::Params panel;
@@ -424,8 +429,21 @@ void CapabilityManagementCenter::rebuildContent()
         panel_ = new CapabilityMountPanel(std::move(panel), contentArea_);
         content_ = panel_;
     }
+    fitContentArea();
     placeContent();
     content_->show();
+}
+
+void CapabilityManagementCenter::fitContentArea()
+{
+    // The section's rows are as tall as their texts and are scrolled by the
+    // pane around the centre; the mount panel scrolls its own list.
+    int needed = 0;
+    if (section_) {
+        const int width = contentArea_->width();
+        needed = section_->hasHeightForWidth() ? section_->heightForWidth(width) : section_->sizeHint().height();
+    }
+    contentArea_->setMinimumHeight(needed);
 }
 
 void CapabilityManagementCenter::placeContent()

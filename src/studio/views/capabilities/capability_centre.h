@@ -85,6 +85,7 @@ private:
     void rebuildToolbar();
     void refreshCounter();
     void placeContent();
+    void fitContentArea();
 
     Params params_;
     CapabilityManagementMode mode_ = CapabilityManagementMode::management;

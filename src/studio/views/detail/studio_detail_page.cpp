@@ -430,9 +430,9 @@ void StudioDetailPage::buildTab()
         break;
     case StudioDetailTab::settings:
         tabView_ = new StudioSettingsTab(
-            studio, cubit_, [self](const AIStudio&) {
+            studio, cubit_, [self](const AIStudio& updated) {
                 if (self)
-                    self->reloadStudioAndMembers();
+                    self->reloadStudioAndMembers(updated);
             },
             [self] {
                 if (self)
@@ -461,9 +461,12 @@ void StudioDetailPage::retry()
     runDetached(cubit_->selectStudio(studioId_));
 }
 
-void StudioDetailPage::reloadStudioAndMembers()
+void StudioDetailPage::reloadStudioAndMembers(const AIStudio& updated)
 {
-    runDetached(cubit_->detailCubit()->loadStudioDetail(studioId_));
+    // A studio the tab has just read back is the detail's already.
+    const Nullable<AIStudio>& held = cubit_->detailCubit()->state().studio;
+    if (!held || !(*held == updated))
+        runDetached(cubit_->detailCubit()->loadStudioDetail(studioId_));
     runDetached(cubit_->memberCubit()->loadMembers(studioId_));
 }
 

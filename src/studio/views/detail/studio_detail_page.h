@@ -51,7 +51,9 @@ public:
     void backToList();
     void retry();
     void editStudio();
-    void reloadStudioAndMembers();
+    // The settings tab's update: the members again, and the studio unless the
+    // detail already holds `updated`.
+    void reloadStudioAndMembers(const AIStudio& updated);
     // The members' load, kMembersDelayMs from now unless the page goes first.
     void startMembersSoon();
 

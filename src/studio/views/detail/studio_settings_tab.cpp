@@ -582,8 +582,7 @@ QCoro::Task<> StudioSettingsTab::deleteStudio()
         }
         showSuccessToast(this, QStringLiteral("工作室已删除"));
         cubit->clearSelectedStudio();
-        auto refresh = cubit->listCubit()->refreshStudioList();
-        co_await std::move(refresh);
+        // The studio list the user goes back to loads its own first page.
         if (self && onStudioDeleted_)
             onStudioDeleted_();
     } catch (...) {

@@ -196,6 +196,13 @@ void MembersPanel::setStudio(const AIStudio& studio)
 void MembersPanel::onMembersUpdated()
 {
     qDebug().noquote() << QStringLiteral("[MembersPanel] 成员数据更新回调被触发");
+    // A capability created from the management page tells the panel itself
+    // and through the change action: the load the first call starts is
+    // already after the change.
+    if (reloadedThisTurn_)
+        return;
+    reloadedThisTurn_ = true;
+    QMetaObject::invokeMethod(this, [this] { reloadedThisTurn_ = false; }, Qt::QueuedConnection);
     ensureDataLoaded(true);
 }
 

@@ -59,6 +59,8 @@ public:
     void ensureDataLoaded(bool force = false);
     // The studio as the page's latest load has it (its name after an edit).
     void setStudio(const AIStudio& studio);
+    // Loads the members again; the calls of one turn (a change told to the
+    // panel by more than one path) share one load.
     void onMembersUpdated();
     void selectMember(const AIStudioMember& member);
     void clearMemberFilters();
@@ -87,6 +89,7 @@ private:
     std::optional<AIStudioMember> selected_;
     QString searchText_;
     bool started_ = false;
+    bool reloadedThisTurn_ = false;
     PanelAnimations animations_;
     QWidget* listPane_ = nullptr;
     GeneralText* subtitle_ = nullptr;
