@@ -38,10 +38,6 @@ set(allowed_sites
 # as the sites go, and remove this block once it is empty. No file outside
 # studio/ and studio_tasks/ belongs here.
 set(studio_sites_for_now
-  "studio/views/capabilities/capability_centre.cpp 2"
-  "studio/views/capabilities/capability_management_page.cpp 1"
-  "studio/views/detail/studio_system_capability_panel.cpp 2"
-  "studio/views/generation/auto_generate_studio_dialog.cpp 2"
   "studio_tasks/views/global_task_manager.cpp 2")
 
 if(DEFINED ALLOWED)

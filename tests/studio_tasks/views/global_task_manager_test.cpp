@@ -20,6 +20,7 @@
 #include "kit/overlay/overlay_layer.h"
 #include "kit/text/general_text.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "support/kit_test_util.h"
 #include "support/reply_gate.h"
 
@@ -106,7 +107,7 @@ protected:
     QStringList toasts() const { return visibleToasts(window_.get()); }
     std::size_t listRequests() const { return server_.requestCount(kTasksPath); }
 
-    std::shared_ptr<AIStudioCubit> studioCubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> studioCubit_ = newStudioCubit();
     std::unique_ptr<QWidget> window_;
     GlobalTaskManager* page_ = nullptr;
     std::shared_ptr<QuickCreateTaskController> quick_;

@@ -13,6 +13,7 @@
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "support/kit_test_util.h"
 #include "support/mode_screenshot.h"
 
@@ -48,7 +49,7 @@ protected:
 
     std::shared_ptr<GlobalTaskApi> api_ = std::make_shared<GlobalTaskApi>();
     std::shared_ptr<GlobalTaskCubit> cubit_ = std::make_shared<GlobalTaskCubit>(api_);
-    std::shared_ptr<AIStudioCubit> studioCubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> studioCubit_ = newStudioCubit();
 };
 
 TEST_P(TaskDetailScreenshots, TheDetailPanel)

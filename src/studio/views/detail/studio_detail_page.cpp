@@ -163,7 +163,7 @@ std::optional<QString> StudioDetailPage::studioIdOf(const QVariant& extra)
 
 StudioDetailPage::StudioDetailPage(QString studioId, Services services, QWidget* parent)
     : QWidget(parent), studioId_(std::move(studioId)), services_(std::move(services)),
-      cubit_(std::make_shared<AIStudioCubit>()), membersTimer_(std::make_unique<TimerHandle>())
+      cubit_(services_.studio), membersTimer_(std::make_unique<TimerHandle>())
 {
     if (!services_.leave)
         services_.leave = [](const QString& path, const QVariant& extra) { goToPageOutsideHistory(path, extra); };
@@ -426,11 +426,11 @@ void StudioDetailPage::buildTab()
         }, content_);
         break;
     case StudioDetailTab::members:
-        tabView_ = new MembersPanel(studio, cubit_, content_);
+        tabView_ = new MembersPanel(studio, cubit_, services_.makers, content_);
         break;
     case StudioDetailTab::settings:
         tabView_ = new StudioSettingsTab(
-            studio, cubit_, [self](const AIStudio& updated) {
+            studio, cubit_, services_.makers.capabilityApi, [self](const AIStudio& updated) {
                 if (self)
                     self->reloadStudioAndMembers(updated);
             },

@@ -137,8 +137,10 @@ void MemberDetailPane::showMember()
     }
     rebuildCard();
     if (!centre_) {
-        centre_ = new CapabilityManagementCenter(
-            {.member = *params_.member, .studio = params_.studio, .onMembersUpdated = params_.onMembersUpdated});
+        centre_ = new CapabilityManagementCenter({.member = *params_.member,
+                                                  .studio = params_.studio,
+                                                  .onMembersUpdated = params_.onMembersUpdated,
+                                                  .makers = params_.makers});
         centreHolder_->layout()->addWidget(centre_);
     }
 }

@@ -5,6 +5,7 @@
 // AIStudioCubit already holds them for this studio; onMembersUpdated always
 // loads them again. The selection follows the newest copy of its member.
 #include "studio/models/studio_records.h"
+#include "studio/state/studio_makers.h"
 
 #include "records/broadcast.h"
 
@@ -51,7 +52,8 @@ class MembersPanel : public QWidget {
 public:
     static constexpr int kListWidth = 280;
 
-    MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit, QWidget* parent = nullptr);
+    // `makers` go to the detail pane's capability centre.
+    MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit, StudioMakers makers, QWidget* parent = nullptr);
     ~MembersPanel() override;
 
     // Loads the members unless the cubit holds them (or loads, or failed)

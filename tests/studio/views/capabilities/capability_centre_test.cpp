@@ -3,6 +3,7 @@
 // counters, tabs and chips, the mount panel's states, filters, mounts and
 // unmounts, paging and error toasts, and the member detail pane around it.
 #include "studio/views/capabilities/capability_centre.h"
+#include "studio/studio_services.h"
 
 #include "studio/models/capability_filters.h"
 #include "studio/state/capability_mount_cubit.h"
@@ -70,7 +71,10 @@ protected:
     CapabilityManagementCenter* makeCentre(AIStudioMember m)
     {
         centre_ = new CapabilityManagementCenter(
-            {.member = std::move(m), .studio = studio(), .onMembersUpdated = [this] { steps_.push_back("members"); }},
+            {.member = std::move(m),
+             .studio = studio(),
+             .onMembersUpdated = [this] { steps_.push_back("members"); },
+             .makers = newStudioMakers()},
             window_.get());
         centre_->setGeometry(20, 20, 620, 820);
         centre_->show();
@@ -121,7 +125,7 @@ protected:
 TEST_F(CapabilityCentreTest, TheDetailPaneShowsThePlaceholderThenTheMemberAndItsCentre)
 {
     serve(Json::array({capabilityJson("c1", "周报")}), 1, Json::array());
-    MemberDetailPane pane({.studio = studio()});
+    MemberDetailPane pane({.studio = studio(), .makers = newStudioMakers()});
     pane.resize(700, 900);
     pane.show();
     processPendingEvents();
@@ -166,7 +170,7 @@ TEST_F(CapabilityCentreTest, TheDetailPaneShowsThePlaceholderThenTheMemberAndIts
 TEST_F(CapabilityCentreTest, ALowPaneScrollsRatherThanSqueezingTheCentre)
 {
     serve(Json::array(), 0, Json::array());
-    MemberDetailPane pane({.studio = studio()});
+    MemberDetailPane pane({.studio = studio(), .makers = newStudioMakers()});
     pane.resize(300, 900);
     pane.show();
     pane.setMember(member("m1", "vh1", QStringLiteral("小编")), studio());
@@ -189,7 +193,7 @@ TEST_F(CapabilityCentreTest, ALowPaneScrollsRatherThanSqueezingTheCentre)
 TEST_F(CapabilityCentreTest, TheCardAreaHoldsTheWholeCardAsItStacksInANarrowPane)
 {
     serve(Json::array(), 0, Json::array());
-    MemberDetailPane pane({.studio = studio()});
+    MemberDetailPane pane({.studio = studio(), .makers = newStudioMakers()});
     // What the minimum window leaves the pane: its name beside the picture
     // got no width, and the stacked card was cut by an area sized once.
     pane.resize(270, 900);

@@ -5,6 +5,7 @@
 #include "studio/views/members/members_panel.h"
 
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "studio/state/virtual_member_cubit.h"
 #include "studio/views/capabilities/capability_view_env.h"
 #include "studio/views/member_info_card.h"
@@ -68,7 +69,7 @@ protected:
         server_.replyJson("GET", kMembersS1Path, ok(std::move(members)));
         // The members' own capability centres ask too.
         server_.replyJson("GET", kStudiosPath + "/s1/soft-capabilities", ok(Json::array()));
-        panel_ = new MembersPanel(studio(), cubit_, window_.get());
+        panel_ = new MembersPanel(studio(), cubit_, newStudioMakers(), window_.get());
         panel_->setGeometry(window_->rect());
         panel_->show();
         return panel_;
@@ -98,7 +99,7 @@ protected:
         return names;
     }
 
-    std::shared_ptr<AIStudioCubit> cubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> cubit_ = newStudioCubit();
     MembersPanel* panel_ = nullptr;
 };
 
@@ -186,7 +187,7 @@ TEST_F(MembersPanelTest, ListStates)
         gate->wait();
         return Reply::json(ok(six()));
     });
-    panel_ = new MembersPanel(studio(), cubit_, window_.get());
+    panel_ = new MembersPanel(studio(), cubit_, newStudioMakers(), window_.get());
     panel_->setGeometry(window_->rect());
     panel_->show();
     ASSERT_TRUE(pumpUntil([this] { return members().state().isLoading; }));
