@@ -9,6 +9,7 @@
 #include "studio_tasks/task_test_env.h"
 #include "studio_tasks/views/task_view_fixtures.h"
 
+#include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
@@ -18,6 +19,8 @@
 #include "support/mode_screenshot.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -45,6 +48,30 @@ protected:
         clock_->advance(700);
         QApplication::processEvents();
         EXPECT_TRUE(saveModeScreenshot(&frame, name, GetParam()));
+        expectChipTextsWhole(panel);
+    }
+    // No glyph of a chip reaches its text's top or bottom row: nothing of
+    // it is cut off there ("复" rises above the Latin face's ascent).
+    static void expectChipTextsWhole(QWidget* panel)
+    {
+        const auto inked = [](const QImage& image, int y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::max({255 - c.red(), 255 - c.green(), 255 - c.blue()}) > 8)
+                    return true;
+            }
+            return false;
+        };
+        const QList<QWidget*> chips = panel->findChildren<QWidget*>(QStringLiteral("previewChip"));
+        ASSERT_FALSE(chips.isEmpty());
+        for (QWidget* chip : chips) {
+            auto* text = chip->findChild<GeneralText*>();
+            ASSERT_TRUE(text);
+            SCOPED_TRACE(text->text().toStdString());
+            const QImage drawn = renderWidget(text, Qt::white);
+            EXPECT_FALSE(inked(drawn, 0));
+            EXPECT_FALSE(inked(drawn, drawn.height() - 1));
+        }
     }
 
     std::shared_ptr<GlobalTaskApi> api_ = std::make_shared<GlobalTaskApi>();
