@@ -50,6 +50,8 @@ constexpr double kInputPageSpinnerStroke = 3;
 constexpr double kInputPageRowRadius = 16;
 // The row keeps this much height in a short window; the page scrolls instead.
 constexpr int kInputPageRowMinHeight = 420;
+// Inside the row's 1 px border above and below.
+constexpr int kInputPageColumnsMinHeight = kInputPageRowMinHeight - 2;
 constexpr int kInputPageMiddlePadding = spaceStep::kLg;
 constexpr int kInputPageMiddleGap = spaceStep::kLg;
 constexpr int kInputPageListPadding = spaceStep::kSm;
@@ -466,7 +468,7 @@ void CreationInputPage::buildContent()
     rowColumn->setSpacing(1);
     auto* columnsBox = new QWidget;
     columnsBox->setObjectName(QStringLiteral("creationInputColumns"));
-    columnsBox->setMinimumHeight(kInputPageRowMinHeight - 2);
+    columnsBox->setMinimumHeight(kInputPageColumnsMinHeight);
     rowColumn->addWidget(columnsBox, 1);
     auto* columns = new QHBoxLayout(columnsBox);
     columns_ = columns;
