@@ -32,9 +32,9 @@ std::shared_ptr<DatabaseManager> processDatabaseManager()
         options.keySuffix = suffix.value_or(QString()).toLatin1();
         manager = DatabaseManager::create(std::move(options));
     }
-    // Jobs still queued when the application ends would otherwise run during
-    // the process's exit, beside the crypto library's own cleanup, and a last
-    // save could be cut off: the databases finish them and close first.
+    // A process that tears its application down (the tests do) would otherwise
+    // run the jobs still queued during its exit, beside the crypto library's
+    // own cleanup: the databases finish them and close with the application.
     static QPointer<QCoreApplication> closesWith;
     if (QCoreApplication* app = QCoreApplication::instance(); app && closesWith != app) {
         closesWith = app;
