@@ -1,13 +1,15 @@
 #include "studio_tasks/views/global_task_manager.h"
 
-#include "studio_tasks/services/global_task_api.h"
 #include "studio_tasks/state/global_task_cubit.h"
 #include "studio_tasks/state/global_task_selection_state.h"
+#include "studio_tasks/state/task_creation_cubit.h"
+#include "studio_tasks/state/task_preview_poller.h"
 #include "studio_tasks/views/global_task_list_pane.h"
 #include "studio_tasks/views/task_creation_view.h"
 #include "studio_tasks/views/task_preview_panel.h"
 #include "studio_tasks/views/task_tinted_chip.h"
 
+#include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/dialogs/decision_dialog.h"
@@ -101,8 +103,8 @@ std::function<QWidget*(QWidget*)> managerTaskBox(const GlobalTask& task, bool wi
 } // namespace
 
 GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* parent)
-    : QWidget(parent), params_(std::move(params)), api_(std::make_shared<GlobalTaskApi>()),
-      cubit_(std::make_shared<GlobalTaskCubit>(api_)), fade_(std::make_unique<ClockAnimation>(kFadeMs))
+    : QWidget(parent), params_(std::move(params)), api_(params_.taskApi), cubit_(params_.taskCubit),
+      fade_(std::make_unique<ClockAnimation>(kFadeMs))
 {
     setObjectName(QStringLiteral("globalTaskManager"));
     auto* column = new QVBoxLayout(this);
@@ -554,9 +556,8 @@ QCoro::Task<> GlobalTaskManager::submitNewTask(CreateGlobalTaskRequest request)
     bool failed = false;
     GlobalTask created;
     try {
-        // A service of its own: the page's may be busy with the list.
-        GlobalTaskApi creator;
-        GlobalTask task = co_await creator.createTask(std::move(request));
+        auto create = cubit->createTask(std::move(request));
+        GlobalTask task = co_await std::move(create);
         created = std::move(task);
         co_await cubit->loadTasks(true);
     } catch (const std::exception& e) {
@@ -605,18 +606,21 @@ void GlobalTaskManager::renderPanes()
             preview_ = nullptr;
         }
         if (!creation_) {
+            auto creation = std::make_shared<TaskCreationCubit>(
+                TaskCreationCubitParams{.studioCubit = params_.studioCubit,
+                                        .onCreateTask = [self](CreateGlobalTaskRequest r) -> QCoro::Task<> {
+                                            if (!self)
+                                                return []() -> QCoro::Task<> { co_return; }();
+                                            return self->submitNewTask(std::move(r));
+                                        },
+                                        .initialTitle = request_.title,
+                                        .initialDescription = request_.description},
+                Clock::instance());
             creation_ = new TaskCreationView({.onCancel = [self] {
                                                   if (self)
                                                       self->closeTaskCreation();
                                               },
-                                              .onCreateTask = [self](CreateGlobalTaskRequest r) -> QCoro::Task<> {
-                                                  if (!self)
-                                                      return [] () -> QCoro::Task<> { co_return; }();
-                                                  return self->submitNewTask(std::move(r));
-                                              },
-                                              .studioCubit = params_.studioCubit,
-                                              .initialTitle = request_.title,
-                                              .initialDescription = request_.description},
+                                              .creation = std::move(creation)},
                                              this);
             layout()->addWidget(creation_);
             creation_->show();
@@ -655,11 +659,10 @@ void GlobalTaskManager::renderPanes()
                                       if (self)
                                           self->selectTaskAt(std::nullopt);
                                   },
-                                  .onOpenKnowledge = std::move(openKnowledge),
-                                  .taskApi = api_,
-                                  .taskCubit = cubit_};
+                                  .onOpenKnowledge = std::move(openKnowledge)};
     if (!preview_) {
-        preview_ = new TaskPreviewPanel(std::move(params), listView_);
+        preview_ = new TaskPreviewPanel(std::move(params),
+                                        std::make_shared<TaskPreviewPoller>(api_, cubit_, Clock::instance()), listView_);
         listView_->layout()->addWidget(preview_);
         preview_->show();
     } else {

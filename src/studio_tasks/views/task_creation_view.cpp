@@ -1,9 +1,9 @@
 #include "studio_tasks/views/task_creation_view.h"
 
 #include "studio/views/studio_grid_columns.h"
+#include "studio_tasks/state/task_creation_cubit.h"
 #include "studio_tasks/views/task_tinted_chip.h"
 
-#include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/dropdown/general_input_dropdown.h"
@@ -518,8 +518,7 @@ TaskCreationView::TaskCreationView(TaskCreationViewParams params, QWidget* paren
       fade_(std::make_unique<ClockAnimation>(kFadeMs)), pageMove_(std::make_unique<ClockAnimation>(kPageMs))
 {
     setObjectName(QStringLiteral("taskCreationView"));
-    state_.formData.title = params_.initialTitle.value_or(QString());
-    state_.formData.description = params_.initialDescription.value_or(QString());
+    state_ = params_.creation->state();
     qDebug().noquote() << QStringLiteral("TaskCreationView: Initial state - title: ") + state_.formData.title
             + QStringLiteral(", description: ") + state_.formData.description;
 
@@ -574,6 +573,10 @@ TaskCreationView::TaskCreationView(TaskCreationViewParams params, QWidget* paren
     renderInfoStep();
     renderStudioStep();
     placePanel();
+    subscription_ = params_.creation->listen([self](const TaskCreationState& next) {
+        if (self)
+            self->adopt(next);
+    });
     // Step 2 without studios loads them once the view has shown.
     QMetaObject::invokeMethod(
         this,
@@ -587,6 +590,9 @@ TaskCreationView::TaskCreationView(TaskCreationViewParams params, QWidget* paren
 TaskCreationView::~TaskCreationView()
 {
     *alive_ = false;
+    subscription_.cancel();
+    // What the holder finishes later changes nothing.
+    runDetached(params_.creation->close());
 }
 
 int TaskCreationView::panelHeight(int windowHeight)
@@ -718,7 +724,18 @@ void TaskCreationView::updateCreationState(TaskCreationState state, bool syncTex
 {
     if (!*alive_)
         return;
-    const TaskCreationState old = std::exchange(state_, std::move(state));
+    syncTexts_ = syncTexts;
+    syncPage_ = syncPage;
+    params_.creation->emit(std::move(state));
+    syncTexts_ = false;
+    syncPage_ = false;
+}
+
+void TaskCreationView::adopt(const TaskCreationState& next)
+{
+    const bool syncTexts = std::exchange(syncTexts_, false);
+    const bool syncPage = std::exchange(syncPage_, false);
+    const TaskCreationState old = std::exchange(state_, next);
     if (syncTexts
         && (old.formData.title != state_.formData.title || old.formData.description != state_.formData.description))
         syncControllers(state_);
@@ -753,7 +770,7 @@ void TaskCreationView::syncPageToState(const TaskCreationState& state)
         placePages();
     }
     syncControllers(state);
-    if (state.currentStep == 1 && state.studios.isEmpty() && !state.isLoadingStudios && !loadingStudiosGuard_)
+    if (state.currentStep == 1 && params_.creation->needsStudios())
         runDetached(loadStudios());
 }
 
@@ -796,7 +813,7 @@ QCoro::Task<> TaskCreationView::nextStep()
     }
     const std::shared_ptr<bool> alive = alive_;
     QPointer<TaskCreationView> self(this);
-    if (state_.studios.isEmpty() && !state_.isLoadingStudios && !loadingStudiosGuard_)
+    if (params_.creation->needsStudios())
         co_await loadStudios();
     if (!*alive || !self)
         co_return;
@@ -812,84 +829,24 @@ void TaskCreationView::previousStep()
 
 QCoro::Task<> TaskCreationView::loadStudios(bool loadMore)
 {
-    if (loadingStudiosGuard_ || (loadMore && !state_.hasMoreStudios) || !params_.studioCubit)
-        co_return;
-    loadingStudiosGuard_ = true;
     const std::shared_ptr<bool> alive = alive_;
     QPointer<TaskCreationView> self(this);
-    TaskCreationState loading = state_;
-    loading.isLoadingMoreStudios = loadMore;
-    loading.isLoadingStudios = !loadMore;
-    updateCreationState(loading, false, false);
-    const std::shared_ptr<StudioListCubit> list = params_.studioCubit->listCubit();
-    QString failure;
-    bool failed = false;
-    try {
-        if (loadMore)
-            co_await list->loadMoreStudios();
-        else
-            co_await list->refreshStudioList();
-    } catch (const std::exception& e) {
-        failed = true;
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!*alive || !self)
-        co_return;
-    TaskCreationState next = state_;
-    next.isLoadingStudios = false;
-    next.isLoadingMoreStudios = false;
-    if (failed) {
-        qDebug().noquote() << QStringLiteral("TaskCreationView: Failed to load studios: ") + failure;
-        updateCreationState(next, false, false);
-        showErrorToast(this, QStringLiteral("加载工作室列表失败: ") + failure);
-    } else {
-        const StudioListState& listed = list->state();
-        next.studios = listed.studios();
-        next.hasMoreStudios = listed.hasMore;
-        if (!next.formData.selectedStudioId && !next.studios.isEmpty())
-            next.formData.selectedStudioId = next.studios.front().id;
-        qDebug().noquote() << QStringLiteral("TaskCreationView: Loaded %1 studios").arg(next.studios.size());
-        updateCreationState(next, false, false);
-    }
-    loadingStudiosGuard_ = false;
+    const std::shared_ptr<TaskCreationCubit> creation = params_.creation;
+    auto load = creation->loadStudios(loadMore);
+    const std::optional<QString> failure = co_await std::move(load);
+    if (failure && *alive && self)
+        showErrorToast(this, QStringLiteral("加载工作室列表失败: ") + *failure);
 }
 
 QCoro::Task<> TaskCreationView::createTask()
 {
-    if (!canGoNext(state_) || state_.isCreating)
-        co_return;
-    TaskCreationState creating = state_;
-    creating.isCreating = true;
-    updateCreationState(creating);
-    const TaskCreationFormData& form = state_.formData;
-    CreateGlobalTaskRequest request;
-    request.title = form.title;
-    request.description = form.description;
-    request.assignedStudioId = form.selectedStudioId.value_or(QString());
-    request.scheduledTime = Clock::instance().now().addSecs(kScheduleAheadSecs);
-    request.type = form.type;
-    request.priority = form.priority;
-    request.complexity = form.complexity;
-    request.isPrimaryModel = form.useAdvancedModel;
     const std::shared_ptr<bool> alive = alive_;
     QPointer<TaskCreationView> self(this);
-    const auto create = params_.onCreateTask;
-    QString failure;
-    bool failed = false;
-    try {
-        if (create)
-            co_await create(request);
-    } catch (const std::exception& e) {
-        failed = true;
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!*alive || !self)
-        co_return;
-    if (failed)
-        showErrorToast(this, QStringLiteral("创建任务失败: ") + failure);
-    TaskCreationState done = state_;
-    done.isCreating = false;
-    updateCreationState(done);
+    const std::shared_ptr<TaskCreationCubit> creation = params_.creation;
+    auto create = creation->createTask();
+    const std::optional<QString> failure = co_await std::move(create);
+    if (failure && *alive && self)
+        showErrorToast(this, QStringLiteral("创建任务失败: ") + *failure);
 }
 
 void TaskCreationView::renderHeader()

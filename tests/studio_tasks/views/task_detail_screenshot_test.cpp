@@ -6,6 +6,8 @@
 
 #include "studio_tasks/services/global_task_api.h"
 #include "studio_tasks/state/global_task_cubit.h"
+#include "studio_tasks/state/task_creation_cubit.h"
+#include "studio_tasks/state/task_preview_poller.h"
 #include "studio_tasks/task_test_env.h"
 #include "studio_tasks/views/task_view_fixtures.h"
 
@@ -38,7 +40,8 @@ protected:
     void panelShot(GlobalTask task, const QString& name)
     {
         ThemedFrame frame;
-        auto* panel = new TaskPreviewPanel({.task = task, .onOpenKnowledge = [] {}, .taskApi = api_, .taskCubit = cubit_});
+        auto* panel = new TaskPreviewPanel({.task = task, .onOpenKnowledge = [] {}},
+                                           std::make_shared<TaskPreviewPoller>(api_, cubit_, Clock::instance()));
         frameUp(frame, panel, {400, 1100});
         clock_->advance(TaskPreviewPanel::kSlideMs);
         clock_->advance(700);
@@ -84,9 +87,11 @@ TEST_P(TaskDetailScreenshots, BothWizardSteps)
                               {"current_page", 0},
                               {"has_more", true}}));
     ThemedFrame frame;
-    auto* view = new TaskCreationView({.studioCubit = studioCubit_,
-                                       .initialTitle = QStringLiteral("AI"),
-                                       .initialDescription = QStringLiteral("AI的话题")});
+    auto* view = new TaskCreationView({.creation = std::make_shared<TaskCreationCubit>(
+                                           TaskCreationCubitParams{.studioCubit = studioCubit_,
+                                                                   .initialTitle = QStringLiteral("AI"),
+                                                                   .initialDescription = QStringLiteral("AI的话题")},
+                                           Clock::instance())});
     frameUp(frame, view, {1280, 800});
     clock_->advance(TaskCreationView::kSlideMs);
     QApplication::processEvents();

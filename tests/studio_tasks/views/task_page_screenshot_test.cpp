@@ -3,6 +3,8 @@
 // running task beside the list, and each question the actions ask.
 #include "studio_tasks/views/global_task_manager.h"
 
+#include "studio_tasks/services/global_task_api.h"
+#include "studio_tasks/state/global_task_cubit.h"
 #include "studio_tasks/state/global_task_selection_state.h"
 #include "studio_tasks/task_test_env.h"
 
@@ -60,7 +62,10 @@ TEST_P(TaskPageScreenshots, APageWithARunningTaskAndEachQuestion)
     frame.resize(1400, 860);
     auto* column = new QVBoxLayout(&frame);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* page = new GlobalTaskManager({.studioCubit = std::make_shared<AIStudioCubit>()});
+    auto api = std::make_shared<GlobalTaskApi>();
+    auto* page = new GlobalTaskManager({.studioCubit = std::make_shared<AIStudioCubit>(),
+                                        .taskApi = api,
+                                        .taskCubit = std::make_shared<GlobalTaskCubit>(api)});
     column->addWidget(page);
     frame.show();
     ASSERT_TRUE(pumpUntil([page] { return page->selectedTask().hasValue(); }));
