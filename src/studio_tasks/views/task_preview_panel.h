@@ -15,7 +15,6 @@
 #include <memory>
 
 class QScrollArea;
-class QVBoxLayout;
 
 namespace mofan {
 
