@@ -416,7 +416,7 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
     if (found == tasks_.cend())
         co_return;
     const GlobalTask task = *found;
-    const int index = int(found - tasks_.cbegin());
+    int index = int(found - tasks_.cbegin());
     const std::shared_ptr<bool> alive = alive_;
     const std::shared_ptr<GlobalTaskCubit> cubit = cubit_;
     QPointer<GlobalTaskManager> self(this);
@@ -446,6 +446,10 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
         const bool yes = co_await showDecisionDialog(question, this);
         if (!yes || !*alive || !self)
             co_return;
+        // A reload while the dialog was open may have moved the task.
+        const auto now = std::find_if(tasks_.cbegin(), tasks_.cend(), [&taskId](const GlobalTask& t) { return t.id == taskId; });
+        if (now != tasks_.cend())
+            index = int(now - tasks_.cbegin());
     }
 
     const bool wasSelected = selectedTask_.hasValue();

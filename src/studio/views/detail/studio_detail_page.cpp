@@ -263,6 +263,8 @@ void StudioDetailPage::render()
         fillSidePanel();
         if (tab_ == StudioDetailTab::settings)
             static_cast<StudioSettingsTab*>(tabView_)->setStudio(current);
+        else if (tab_ == StudioDetailTab::members)
+            static_cast<MembersPanel*>(tabView_)->setStudio(current);
         else if (tab_ == StudioDetailTab::overview)
             buildTab();
     }

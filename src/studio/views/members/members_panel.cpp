@@ -84,7 +84,8 @@ MembersPanel::MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit
         return label;
     };
     left->addWidget(text(QStringLiteral("工作室成员"), typeStep::kTitle, 700, false));
-    left->addWidget(text(studio_.name + QStringLiteral(" • 成员列表"), typeStep::kCaption, 400, true));
+    subtitle_ = text(studio_.name + QStringLiteral(" • 成员列表"), typeStep::kCaption, 400, true);
+    left->addWidget(subtitle_);
     QPointer<MembersPanel> self(this);
     list_ = new MemberListView({.cubit = cubit_,
                                 .studio = studio_,
@@ -180,6 +181,16 @@ void MembersPanel::ensureDataLoaded(bool force)
 {
     if (cubit_)
         mofan::ensureDataLoaded(cubit_, studio_.id, Clock::instance(), force);
+}
+
+void MembersPanel::setStudio(const AIStudio& studio)
+{
+    if (studio == studio_)
+        return;
+    studio_ = studio;
+    subtitle_->setText(studio_.name + QStringLiteral(" • 成员列表"));
+    if (selected_)
+        detail_->setMember(selected_, studio_);
 }
 
 void MembersPanel::onMembersUpdated()

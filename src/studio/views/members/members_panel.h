@@ -21,6 +21,7 @@ class AIStudioCubit;
 class AppTextField;
 class ClockAnimation;
 class GeneralButton;
+class GeneralText;
 class MemberDetailPane;
 class MemberListView;
 
@@ -56,6 +57,8 @@ public:
     // Loads the members unless the cubit holds them (or loads, or failed)
     // for this studio; always with force.
     void ensureDataLoaded(bool force = false);
+    // The studio as the page's latest load has it (its name after an edit).
+    void setStudio(const AIStudio& studio);
     void onMembersUpdated();
     void selectMember(const AIStudioMember& member);
     void clearMemberFilters();
@@ -86,6 +89,7 @@ private:
     bool started_ = false;
     PanelAnimations animations_;
     QWidget* listPane_ = nullptr;
+    GeneralText* subtitle_ = nullptr;
     MemberListView* list_ = nullptr;
     MemberDetailPane* detail_ = nullptr;
     AppTextField* search_ = nullptr;
