@@ -5,7 +5,7 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
@@ -37,7 +37,7 @@ QFont filterFont(const QWidget* widget, int size, int weight = QFont::Normal)
     return font;
 }
 
-QColor filterGrey(const StudioTaskViewPalette& p)
+QColor filterGrey(const StudioTaskPalette& p)
 {
     return p.secondaryText;
 }
@@ -47,14 +47,14 @@ QColor filterGrey(const StudioTaskViewPalette& p)
 FilterAccentIcon::FilterAccentIcon(int codePoint, int size, QWidget* parent) : QWidget(parent)
 {
     setFixedSize(size, size);
-    icon_ = materialIcon(codePoint, size, StudioTaskViewPalette::of(parent).accent, this);
+    icon_ = materialIcon(codePoint, size, StudioTaskPalette::of(parent).accent, this);
 }
 
 void FilterAccentIcon::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
-        icon_->setColor(StudioTaskViewPalette::of(this).accent);
+        icon_->setColor(StudioTaskPalette::of(this).accent);
 }
 
 FilterSectionTitle::FilterSectionTitle(int codePoint, const QString& title, QWidget* parent) : QWidget(parent)
@@ -70,7 +70,7 @@ FilterSectionTitle::FilterSectionTitle(int codePoint, const QString& title, QWid
                              .fontSize = typeStep::kCaption,
                              .fontWeight = int(QFont::DemiBold),
                              .colorOf = [](const AppTheme& theme) {
-                                 return StudioTaskViewPalette::of(theme).sectionTitle;
+                                 return StudioTaskPalette::of(theme).sectionTitle;
                              }},
                             this);
     row->addWidget(text_, 1);
@@ -86,12 +86,12 @@ void FilterSectionTitle::changeEvent(QEvent* event)
 
 void FilterSectionTitle::recolour()
 {
-    icon_->setColor(StudioTaskViewPalette::of(this).sectionTitle);
+    icon_->setColor(StudioTaskPalette::of(this).sectionTitle);
 }
 
 FilterOptionRow::ColourOf FilterOptionRow::accentOption()
 {
-    return [](const StudioTaskViewPalette& p) { return p.accent; };
+    return [](const StudioTaskPalette& p) { return p.accent; };
 }
 
 FilterOptionRow::FilterOptionRow(Params params, std::function<void()> onTap, QWidget* parent)
@@ -115,7 +115,7 @@ FilterOptionRow::FilterOptionRow(Params params, std::function<void()> onTap, QWi
 
 QColor FilterOptionRow::optionColour() const
 {
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     return params_.optionColor ? params_.optionColor(palette) : palette.accent;
 }
 
@@ -161,7 +161,7 @@ void FilterOptionRow::changeEvent(QEvent* event)
 
 void FilterOptionRow::recolour()
 {
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     const QColor c = optionColour();
     if (icon_)
         icon_->setColor(selected_ ? c : filterGrey(palette));
@@ -195,7 +195,7 @@ void FilterOptionRow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     const QColor c = optionColour();
     if (selected_) {
         QColor tint = c;
@@ -298,7 +298,7 @@ void FilterClearButton::changeEvent(QEvent* event)
 
 void FilterClearButton::recolour()
 {
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     QColor c = active_ ? palette.accent : filterGrey(palette);
     c.setAlphaF(drawnOpacity());
     icon_->setColor(c);
@@ -309,7 +309,7 @@ void FilterClearButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     QColor c = active_ ? palette.accent : filterGrey(palette);
     p.setOpacity(drawnOpacity());
     QColor border = c;
@@ -358,7 +358,7 @@ void FilterMoreHeader::changeEvent(QEvent* event)
 
 void FilterMoreHeader::recolour()
 {
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     icon_->setColor(palette.sectionTitle);
     arrow_->setColor(palette.sectionTitle);
     update();
@@ -368,7 +368,7 @@ void FilterMoreHeader::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     if (isHovered()) {
         QColor tint = palette.secondaryText;
         tint.setAlphaF(0.08);
@@ -477,7 +477,7 @@ void FilterSearchBox::changeEvent(QEvent* event)
 
 void FilterSearchBox::recolour()
 {
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     searchIcon_->setColor(editor_->text().isEmpty() ? filterGrey(palette) : palette.accent);
     clearIcon_->setColor(filterGrey(palette));
     QPalette editorPalette = editor_->palette();
@@ -492,7 +492,7 @@ void FilterSearchBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     p.setBrush(palette.inputBackground);
     p.setPen(QPen(focused_ ? palette.accent : palette.cardBorder, focused_ ? 1.5 : 1.0));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
@@ -503,7 +503,7 @@ FilterCreateButton::FilterCreateButton(std::function<void()> onTap, QWidget* par
     setObjectName(QStringLiteral("createTaskButton"));
     setProperty("text", QStringLiteral("创建任务"));
     setFixedHeight(kFilterCreateHeight);
-    icon_ = materialIcon(material::kAdd, 18, StudioTaskViewPalette::of(parent).onAccent, this);
+    icon_ = materialIcon(material::kAdd, 18, StudioTaskPalette::of(parent).onAccent, this);
 }
 
 void FilterCreateButton::resizeEvent(QResizeEvent* event)
@@ -523,7 +523,7 @@ void FilterCreateButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     p.setPen(Qt::NoPen);
     p.setBrush(isHovered() ? palette.accent.darker(108) : palette.accent);
     p.drawRoundedRect(QRectF(rect()), 10, 10);

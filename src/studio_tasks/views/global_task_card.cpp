@@ -7,7 +7,7 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
@@ -64,7 +64,7 @@ int taskArtifactCount(const GlobalTask& task)
     return task.knowledgeCore ? int(task.knowledgeCore->artifacts.size()) : 0;
 }
 
-QColor taskProgressColor(double progress, const StudioTaskViewPalette& palette)
+QColor taskProgressColor(double progress, const StudioTaskPalette& palette)
 {
     if (progress < 30)
         return palette.progressLow;
@@ -239,7 +239,7 @@ public:
     // The label's colour now, as drawn.
     QColor labelColor() const
     {
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         switch (action_) {
         case TaskAction::start:
         case TaskAction::resume:
@@ -287,7 +287,7 @@ protected:
 private:
     QColor fillColor() const
     {
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         switch (action_) {
         case TaskAction::start:
             return palette.accent;
@@ -386,7 +386,7 @@ public:
                                  .maxLines = 1,
                                  .overflow = GeneralText::Overflow::ellipsis,
                                  .colorOf = [](const AppTheme& theme) {
-                                     return StudioTaskViewPalette::of(theme).secondaryText;
+                                     return StudioTaskPalette::of(theme).secondaryText;
                                  }},
                                 this);
         row->addWidget(text_, 1);
@@ -404,7 +404,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = StudioTaskViewPalette::of(this).accent;
+        QColor fill = StudioTaskPalette::of(this).accent;
         fill.setAlphaF(0.14);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
@@ -412,7 +412,7 @@ protected:
     }
 
 private:
-    void recolour() { icon_->setColor(StudioTaskViewPalette::of(this).accent); }
+    void recolour() { icon_->setColor(StudioTaskPalette::of(this).accent); }
 
     QWidget* tile_ = nullptr;
     SvgIcon* icon_ = nullptr;
@@ -449,7 +449,7 @@ private:
     double scale_ = 1;
 };
 
-QWidget* taskCardBadgeRow(const GlobalTaskCardParams& p, const StudioTaskViewPalette& palette, QWidget* parent)
+QWidget* taskCardBadgeRow(const GlobalTaskCardParams& p, const StudioTaskPalette& palette, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("taskBadgeRow"));
@@ -553,7 +553,7 @@ void GlobalTaskCard::setParams(GlobalTaskCardParams params)
         for (QWidget* part : findChildren<QWidget*>(QStringLiteral("taskProgressBadge")))
             if (part->parentWidget() && part->window() == window())
                 static_cast<TaskBadge*>(part)->setValue(QStringLiteral("进度%1%").arg(std::lround(progress)),
-                                                        taskProgressColor(progress, StudioTaskViewPalette::of(this)));
+                                                        taskProgressColor(progress, StudioTaskPalette::of(this)));
         return;
     }
     if (onlySelection) {
@@ -572,7 +572,7 @@ void GlobalTaskCard::rebuild()
         body_->setParent(nullptr);
         body_->deleteLater();
     }
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     const TaskCardSize size = taskCardSize(params_);
     const auto sizeIndex = std::size_t(size);
     const GlobalTask& task = params_.task;
@@ -593,7 +593,7 @@ void GlobalTaskCard::rebuild()
                               .fontWeight = int(QFont::DemiBold),
                               .maxLines = size == TaskCardSize::narrow ? 1 : 2,
                               .overflow = GeneralText::Overflow::ellipsis,
-                              .colorOf = [](const AppTheme& theme) { return StudioTaskViewPalette::of(theme).title; }},
+                              .colorOf = [](const AppTheme& theme) { return StudioTaskPalette::of(theme).title; }},
                              body_);
     title_->setObjectName(QStringLiteral("taskTitle"));
 
@@ -687,7 +687,7 @@ void GlobalTaskCard::rebuild()
                  .fontSize = typeStep::kCaption,
                  .maxLines = kTaskDescriptionLines[sizeIndex],
                  .overflow = GeneralText::Overflow::ellipsis,
-                 .colorOf = [](const AppTheme& theme) { return StudioTaskViewPalette::of(theme).secondaryText; }},
+                 .colorOf = [](const AppTheme& theme) { return StudioTaskPalette::of(theme).secondaryText; }},
                 content);
             description->setObjectName(QStringLiteral("taskDescription"));
             contentColumn->addWidget(description);
@@ -817,7 +817,7 @@ void GlobalTaskCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     const bool dark = themeOf(this).isDark();
     const double hover = hover_->value();
     const QRectF card = QRectF(rect()).adjusted(kTaskCardShadowInset, kTaskCardShadowInset, -kTaskCardShadowInset,

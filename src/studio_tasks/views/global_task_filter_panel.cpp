@@ -10,7 +10,7 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "studio/state/ai_studio_cubit.h"
@@ -78,7 +78,7 @@ GlobalTaskFilterPanel::GlobalTaskFilterPanel(std::shared_ptr<AIStudioCubit> stud
                                    .fontSize = typeStep::kSubtitle,
                                    .fontWeight = int(QFont::DemiBold),
                                    .colorOf = [](const AppTheme& theme) {
-                                       return StudioTaskViewPalette::of(theme).title;
+                                       return StudioTaskPalette::of(theme).title;
                                    }},
                                   header);
     title->setObjectName(QStringLiteral("filterPanelTitle"));
@@ -167,7 +167,7 @@ void GlobalTaskFilterPanel::buildStaticSections(QWidget* inner)
     column->setContentsMargins(kFilterPanelPadding, 0, kFilterPanelPadding, kFilterPanelPadding);
     column->setSpacing(kFilterPanelSectionGap);
     QPointer<GlobalTaskFilterPanel> self(this);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
 
     clearButton_ = new FilterClearButton(
         [self] {
@@ -242,11 +242,11 @@ void GlobalTaskFilterPanel::buildStaticSections(QWidget* inner)
                 params.optionColor = FilterOptionRow::accentOption();
             } else if (*value) {
                 params.markColor = palette.advancedModel;
-                params.optionColor = [](const StudioTaskViewPalette& p) { return p.advancedModel; };
+                params.optionColor = [](const StudioTaskPalette& p) { return p.advancedModel; };
                 params.trailingIcon = material::kAutoAwesome;
             } else {
                 params.markColor = palette.standardModel;
-                params.optionColor = [](const StudioTaskViewPalette& p) { return p.standardModel; };
+                params.optionColor = [](const StudioTaskPalette& p) { return p.standardModel; };
             }
             auto* row = new FilterOptionRow(params, report(&GlobalTaskFilterCallbacks::onModelChanged, value), box);
             rows->addWidget(row);
@@ -282,7 +282,7 @@ void GlobalTaskFilterPanel::buildStaticSections(QWidget* inner)
             const QColor colour = taskTypeColor(type);
             auto* row = new FilterOptionRow(
                 {.label = taskTypeLabel(type), .icon = taskTypeIcon(type),
-                 .optionColor = [colour](const StudioTaskViewPalette&) { return colour; }},
+                 .optionColor = [colour](const StudioTaskPalette&) { return colour; }},
                 report(&GlobalTaskFilterCallbacks::onTypeChanged, type), box);
             rows->addWidget(row);
             typeRows_.push_back(row);
@@ -294,7 +294,7 @@ void GlobalTaskFilterPanel::buildStaticSections(QWidget* inner)
             const QColor colour = taskPriorityColor(priority);
             auto* row = new FilterOptionRow(
                 {.label = taskPriorityLabel(priority), .markColor = colour, .dot = FilterOptionRow::Dot::fadesUnselected,
-                 .optionColor = [colour](const StudioTaskViewPalette&) { return colour; }},
+                 .optionColor = [colour](const StudioTaskPalette&) { return colour; }},
                 report(&GlobalTaskFilterCallbacks::onPriorityChanged, priority), box);
             rows->addWidget(row);
             priorityRows_.push_back(row);
@@ -306,7 +306,7 @@ void GlobalTaskFilterPanel::buildStaticSections(QWidget* inner)
             const QColor colour = taskComplexityColor(complexity);
             auto* row = new FilterOptionRow(
                 {.label = taskComplexityLabel(complexity), .icon = material::kBarChart,
-                 .optionColor = [colour](const StudioTaskViewPalette&) { return colour; }},
+                 .optionColor = [colour](const StudioTaskPalette&) { return colour; }},
                 report(&GlobalTaskFilterCallbacks::onComplexityChanged, complexity), box);
             rows->addWidget(row);
             complexityRows_.push_back(row);
@@ -539,7 +539,7 @@ void GlobalTaskFilterPanel::resizeEvent(QResizeEvent* event)
 void GlobalTaskFilterPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     p.fillRect(rect(), palette.panelBackground);
     p.fillRect(QRect(width() - 1, 0, 1, height()), palette.rule);
 }

@@ -10,7 +10,7 @@
 #include "kit/scroll/keyed_lazy_list.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
@@ -54,7 +54,7 @@ public:
             auto* label = new GeneralText({.fontSize = typeStep::kCaption,
                                            .fontWeight = strong ? int(QFont::DemiBold) : int(QFont::Normal),
                                            .colorOf = [strong](const AppTheme& theme) {
-                                               const StudioTaskViewPalette p = StudioTaskViewPalette::of(theme);
+                                               const StudioTaskPalette p = StudioTaskPalette::of(theme);
                                                return strong ? p.title : p.secondaryText;
                                            }},
                                           this);
@@ -98,11 +98,11 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(QRect(0, 0, width(), 1), StudioTaskViewPalette::of(this).rule);
+        p.fillRect(QRect(0, 0, width(), 1), StudioTaskPalette::of(this).rule);
     }
 
 private:
-    void recolour() { spinner_->setColor(StudioTaskViewPalette::of(this).accent); }
+    void recolour() { spinner_->setColor(StudioTaskPalette::of(this).accent); }
 
     GeneralText* page_ = nullptr;
     GeneralText* total_ = nullptr;
@@ -125,7 +125,7 @@ public:
         text_ = new GeneralText({.text = QStringLiteral("没有任务"),
                                  .fontSize = typeStep::kBody,
                                  .colorOf = [](const AppTheme& theme) {
-                                     return StudioTaskViewPalette::of(theme).secondaryText;
+                                     return StudioTaskPalette::of(theme).secondaryText;
                                  }},
                                 this);
         text_->setObjectName(QStringLiteral("taskListEmptyText"));
@@ -143,7 +143,7 @@ protected:
     }
 
 private:
-    void recolour() { icon_->setColor(StudioTaskViewPalette::of(this).secondaryText); }
+    void recolour() { icon_->setColor(StudioTaskPalette::of(this).secondaryText); }
 
     SvgIcon* icon_ = nullptr;
     GeneralText* text_ = nullptr;

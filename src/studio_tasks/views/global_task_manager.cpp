@@ -18,7 +18,7 @@
 #include "kit/layout/wrap_layout.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
@@ -54,7 +54,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), StudioTaskViewPalette::of(this).rule);
+        p.fillRect(rect(), StudioTaskPalette::of(this).rule);
     }
 };
 
@@ -91,7 +91,7 @@ std::function<QWidget*(QWidget*)> managerTaskBox(const GlobalTask& task, bool wi
                 {.text = QStringLiteral("当前进度: ") + QString::number(task.progressPercentage(), 'f', 1)
                      + QStringLiteral("%"),
                  .fontSize = typeStep::kBodySmall,
-                 .colorOf = [](const AppTheme& theme) { return StudioTaskViewPalette::of(theme).accent; }},
+                 .colorOf = [](const AppTheme& theme) { return StudioTaskPalette::of(theme).accent; }},
                 box);
             progress->setObjectName(QStringLiteral("taskBoxProgress"));
             column->addWidget(progress);

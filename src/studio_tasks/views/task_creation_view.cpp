@@ -18,7 +18,7 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "studio/state/ai_studio_cubit.h"
@@ -55,17 +55,17 @@ constexpr int kWizardAvatar = 36;
 constexpr qint64 kWizardSwitchMs = 200;
 constexpr qint64 kWizardCardMs = 200;
 
-using ColourOf = std::function<QColor(const StudioTaskViewPalette&)>;
-const ColourOf kWizardTitle = [](const StudioTaskViewPalette& p) { return p.title; };
-const ColourOf kWizardGrey = [](const StudioTaskViewPalette& p) { return p.secondaryText; };
-const ColourOf kWizardAccent = [](const StudioTaskViewPalette& p) { return p.accent; };
-const ColourOf kWizardDanger = [](const StudioTaskViewPalette& p) { return p.danger; };
+using ColourOf = std::function<QColor(const StudioTaskPalette&)>;
+const ColourOf kWizardTitle = [](const StudioTaskPalette& p) { return p.title; };
+const ColourOf kWizardGrey = [](const StudioTaskPalette& p) { return p.secondaryText; };
+const ColourOf kWizardAccent = [](const StudioTaskPalette& p) { return p.accent; };
+const ColourOf kWizardDanger = [](const StudioTaskPalette& p) { return p.danger; };
 
 GeneralText* wizardText(const QString& text, int size, int weight, ColourOf colour, QWidget* parent, int maxLines = 0)
 {
     GeneralText::Params params{.text = text, .fontSize = size, .fontWeight = weight,
                                .colorOf = [colour](const AppTheme& theme) {
-                                   return colour(StudioTaskViewPalette::of(theme));
+                                   return colour(StudioTaskPalette::of(theme));
                                }};
     if (maxLines > 0) {
         params.maxLines = maxLines;
@@ -91,7 +91,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         QPainterPath sheet;
         const QRectF r(0, 0, width(), height() + kWizardRadius);
         sheet.addRoundedRect(r, kWizardRadius, kWizardRadius);
@@ -121,7 +121,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         p.setPen(QPen(palette.cardBorder, 1));
         p.setBrush(palette.cardBackground);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
@@ -159,7 +159,7 @@ public:
     {
         busy_ = busy;
         ring_->setVisible(busy);
-        ring_->setColor(StudioTaskViewPalette::of(this).onAccent);
+        ring_->setColor(StudioTaskPalette::of(this).onAccent);
         update();
     }
 
@@ -174,7 +174,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         p.setOpacity(enabled_ || busy_ ? 1.0 : 0.45);
         if (filled_) {
             p.setPen(Qt::NoPen);
@@ -222,7 +222,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         const QString labels[] = {QStringLiteral("任务信息和配置"), QStringLiteral("工作室选择和确认")};
         const double part = width() / 2.0;
         const double labelWidth = std::min(part - 8, window()->width() / 5.0);
@@ -288,7 +288,7 @@ public:
             return;
         on_ = on;
         setProperty("on", on);
-        title_->setColor(on ? StudioTaskViewPalette::of(this).accent : StudioTaskViewPalette::of(this).title);
+        title_->setColor(on ? StudioTaskPalette::of(this).accent : StudioTaskPalette::of(this).title);
         if (on)
             knob_->forward();
         else
@@ -302,7 +302,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         QColor fill = on_ ? palette.accent : palette.cardBackground;
         if (on_)
             fill.setAlphaF(0.08);
@@ -347,7 +347,7 @@ public:
     {
         chosen_ = chosen;
         setProperty("chosen", chosen);
-        icon_->setColor(chosen ? taskTypeColor(type_) : StudioTaskViewPalette::of(this).secondaryText);
+        icon_->setColor(chosen ? taskTypeColor(type_) : StudioTaskPalette::of(this).secondaryText);
         update();
     }
 
@@ -356,7 +356,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         const QColor c = taskTypeColor(type_);
         QColor fill = c;
         fill.setAlphaF(0.12);
@@ -423,7 +423,7 @@ public:
                 continue;
             const bool search = capability.systemCapability->type == SystemCapabilityType::webSearch;
             auto* badge = materialIcon(search ? material::kSearch : material::kLanguage, 16,
-                                       StudioTaskViewPalette::of(parent).accent, this);
+                                       StudioTaskPalette::of(parent).accent, this);
             badge->setObjectName(QStringLiteral("studioCapabilityBadge"));
             badge->setToolTip(QStringLiteral("已启用") + capability.systemCapability->displayName);
             bottom->addWidget(badge);
@@ -437,7 +437,7 @@ protected:
         if (watched == check_ && event->type() == QEvent::Paint) {
             QPainter p(check_);
             p.setRenderHint(QPainter::Antialiasing);
-            const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+            const StudioTaskPalette palette = StudioTaskPalette::of(this);
             const QRectF circle = QRectF(check_->rect()).adjusted(1, 1, -1, -1);
             if (chosen_) {
                 p.setPen(Qt::NoPen);
@@ -458,7 +458,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         const double v = emphasis_->value();
         QColor tint = palette.accent;
         tint.setAlphaF(0.06 * v);
@@ -861,7 +861,7 @@ void TaskCreationView::renderHeader()
     QPointer<TaskCreationView> self(this);
     auto* top = new QHBoxLayout;
     top->setSpacing(spaceStep::kSm);
-    auto* icon = materialIcon(material::kAddBusiness, 22, StudioTaskViewPalette::of(this).accent, header_);
+    auto* icon = materialIcon(material::kAddBusiness, 22, StudioTaskPalette::of(this).accent, header_);
     top->addWidget(icon);
     top->addWidget(wizardText(QStringLiteral("创建新任务"), typeStep::kTitle, QFont::DemiBold, kWizardTitle, header_));
     top->addStretch();
@@ -934,7 +934,7 @@ void TaskCreationView::renderStudioStep()
     clearLayout(column);
     column->setSpacing(kWizardGap);
     QPointer<TaskCreationView> self(this);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
 
     auto* choose = new WizardCard(QStringLiteral("选择目标工作室"), studioPage_);
     choose->column()->addWidget(wizardText(QStringLiteral("选择一个工作室来执行这个任务"), typeStep::kCaption, QFont::Normal,

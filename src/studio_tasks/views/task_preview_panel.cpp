@@ -15,7 +15,7 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
@@ -46,14 +46,14 @@ constexpr int kPreviewEmptyWidth = 400;
 constexpr int kPreviewBarHeight = 8;
 constexpr qint64 kPreviewDotsCycleMs = 1500;
 
-using ColourOf = std::function<QColor(const StudioTaskViewPalette&)>;
+using ColourOf = std::function<QColor(const StudioTaskPalette&)>;
 
 GeneralText* previewText(const QString& text, int size, int weight, ColourOf colour, QWidget* parent,
                          int maxLines = 0, bool elide = false)
 {
     GeneralText::Params params{.text = text, .fontSize = size, .fontWeight = weight,
                                .colorOf = [colour](const AppTheme& theme) {
-                                   return colour(StudioTaskViewPalette::of(theme));
+                                   return colour(StudioTaskPalette::of(theme));
                                }};
     if (maxLines > 0)
         params.maxLines = maxLines;
@@ -64,13 +64,13 @@ GeneralText* previewText(const QString& text, int size, int weight, ColourOf col
 
 ColourOf fixedColour(QColor c)
 {
-    return [c](const StudioTaskViewPalette&) { return c; };
+    return [c](const StudioTaskPalette&) { return c; };
 }
 
-const ColourOf kPreviewTitle = [](const StudioTaskViewPalette& p) { return p.title; };
-const ColourOf kPreviewGrey = [](const StudioTaskViewPalette& p) { return p.secondaryText; };
+const ColourOf kPreviewTitle = [](const StudioTaskPalette& p) { return p.title; };
+const ColourOf kPreviewGrey = [](const StudioTaskPalette& p) { return p.secondaryText; };
 
-QColor previewProgressColour(double p, const StudioTaskViewPalette& palette)
+QColor previewProgressColour(double p, const StudioTaskPalette& palette)
 {
     if (p < 30)
         return palette.progressLow;
@@ -94,7 +94,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         QColor fill = tint_ ? tint_(palette) : palette.secondaryText;
         if (!solid_)
             fill.setAlphaF(tint_ ? 0.1 : 0.06);
@@ -181,7 +181,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor track = StudioTaskViewPalette::of(this).secondaryText;
+        QColor track = StudioTaskPalette::of(this).secondaryText;
         track.setAlphaF(0.15);
         p.setPen(Qt::NoPen);
         p.setBrush(track);
@@ -265,7 +265,7 @@ protected:
                 const double from = 0.2 * i;
                 const double to = 0.5 + 0.2 * i;
                 const double x = std::clamp((t - from) / (to - from), 0.0, 1.0);
-                QColor dot = StudioTaskViewPalette::of(this).accent;
+                QColor dot = StudioTaskPalette::of(this).accent;
                 dot.setAlphaF(curve.valueForProgress(x));
                 p.setPen(Qt::NoPen);
                 p.setBrush(dot);
@@ -291,7 +291,7 @@ TapArea* previewLink(const QString& text, std::function<void()> onTap, QWidget* 
     auto* row = new QHBoxLayout(link);
     row->setContentsMargins(spaceStep::kXs, 2, spaceStep::kXs, 2);
     row->addWidget(previewText(text, typeStep::kCaption, QFont::DemiBold,
-                               [](const StudioTaskViewPalette& p) { return p.accent; }, link));
+                               [](const StudioTaskPalette& p) { return p.accent; }, link));
     return link;
 }
 
@@ -383,7 +383,7 @@ struct OverviewInput {
     bool advanced = false;
     TaskComplexity complexity = TaskComplexity::medium;
     TaskPriority priority = TaskPriority::medium;
-    StudioTaskViewPalette palette;
+    StudioTaskPalette palette;
 
     bool operator==(const OverviewInput&) const = default;
 };
@@ -418,7 +418,7 @@ protected:
 struct StatusInput {
     std::optional<TaskAssignment> assignment;
     GlobalTaskStatus status = GlobalTaskStatus::draft;
-    StudioTaskViewPalette palette;
+    StudioTaskPalette palette;
 
     bool operator==(const StatusInput&) const = default;
 };
@@ -529,8 +529,8 @@ protected:
         // Green for the first status, orange for the second, grey for any later one.
         const int position = int(studio.status);
         const ColourOf statusColourOf = position == 0
-            ? ColourOf([](const StudioTaskViewPalette& p) { return p.progressDone; })
-            : position == 1 ? ColourOf([](const StudioTaskViewPalette& p) { return p.progressMiddle; })
+            ? ColourOf([](const StudioTaskPalette& p) { return p.progressDone; })
+            : position == 1 ? ColourOf([](const StudioTaskPalette& p) { return p.progressMiddle; })
                             : kPreviewGrey;
         tiles->addWidget(tile(box, QStringLiteral("状态"), studioStatusLabel(studio.status), statusColourOf), 1);
         boxColumn->addLayout(tiles);
@@ -540,7 +540,7 @@ protected:
 private:
     static QWidget* tile(QWidget* box, const QString& label, const QString& value, ColourOf colour)
     {
-        auto* t = new PreviewBox(box, [](const StudioTaskViewPalette& p) { return p.cardBorder; });
+        auto* t = new PreviewBox(box, [](const StudioTaskPalette& p) { return p.cardBorder; });
         auto* c = new QVBoxLayout(t);
         c->setContentsMargins(spaceStep::kSm, spaceStep::kSm, spaceStep::kSm, spaceStep::kSm);
         c->addWidget(previewText(label, typeStep::kCaptionSmall, QFont::Normal, kPreviewGrey, t));
@@ -553,7 +553,7 @@ struct PointsInput {
     QList<KnowledgeArtifact> artifacts;
     bool running = false;
     bool canOpenKnowledge = false;
-    StudioTaskViewPalette palette;
+    StudioTaskPalette palette;
 
     bool operator==(const PointsInput&) const = default;
 };
@@ -596,7 +596,7 @@ protected:
 private:
     QWidget* totals(const TaskPointsSummary& summary)
     {
-        const ColourOf green = [](const StudioTaskViewPalette& p) { return p.output; };
+        const ColourOf green = [](const StudioTaskPalette& p) { return p.output; };
         auto [box, rows] = pointsBox(this, QStringLiteral("总消耗统计"));
         rows->addLayout(previewRow(box, QStringLiteral("产出数量"), QStringLiteral("%1 个").arg(summary.count)));
         rows->addLayout(previewRow(box, QStringLiteral("总积分消耗"), QStringLiteral("%1 积分").arg(summary.total), green));
@@ -630,7 +630,7 @@ private:
         return box;
     }
 
-    static QHBoxLayout* artifactRow(const KnowledgeArtifact& artifact, const StudioTaskViewPalette& palette, QWidget* box)
+    static QHBoxLayout* artifactRow(const KnowledgeArtifact& artifact, const StudioTaskPalette& palette, QWidget* box)
     {
         auto* row = new QHBoxLayout;
         row->setSpacing(spaceStep::kSm);
@@ -662,7 +662,7 @@ struct HistoryLine {
     bool operator==(const HistoryLine&) const = default;
 };
 
-QList<HistoryLine> historyLines(const GlobalTask& task, const StudioTaskViewPalette& palette, const QDateTime& now)
+QList<HistoryLine> historyLines(const GlobalTask& task, const StudioTaskPalette& palette, const QDateTime& now)
 {
     QList<HistoryLine> lines;
     const auto add = [&lines, &now](const QString& label, const QDateTime& at, QColor colour, int icon) {
@@ -703,7 +703,7 @@ protected:
         for (qsizetype i = 0; i < in.lines.size(); ++i) {
             historyColumn->addWidget(entry(in.lines[i], historyBox));
             if (i + 1 < in.lines.size()) {
-                auto* rule = new PreviewBox(historyBox, [](const StudioTaskViewPalette& p) { return p.rule; }, true);
+                auto* rule = new PreviewBox(historyBox, [](const StudioTaskPalette& p) { return p.rule; }, true);
                 rule->setFixedHeight(1);
                 historyColumn->addWidget(rule);
             }
@@ -737,7 +737,7 @@ private:
 };
 
 // The empty state: a tile and two lines, centred.
-QWidget* previewEmptyContent(const StudioTaskViewPalette& palette)
+QWidget* previewEmptyContent(const StudioTaskPalette& palette)
 {
     auto* fresh = new QWidget;
     fresh->setObjectName(QStringLiteral("previewContent"));
@@ -781,7 +781,7 @@ QWidget* previewHeader(QWidget* card, std::function<void()> onClose)
     auto* headRow = new QHBoxLayout(header);
     headRow->setContentsMargins(kPreviewPadding, kPreviewGap, kPreviewPadding, kPreviewGap);
     headRow->setSpacing(spaceStep::kSm);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(card);
+    const StudioTaskPalette palette = StudioTaskPalette::of(card);
     headRow->addWidget(new PreviewTile(material::kAssignment, palette.accent, header));
     headRow->addWidget(previewText(QStringLiteral("任务详情"), typeStep::kSubtitle, QFont::DemiBold, kPreviewTitle, header),
                        1);
@@ -834,7 +834,7 @@ void TaskPreviewPanel::buildCard()
             onClose();
         }
     }));
-    auto* rule = new PreviewBox(card_, [](const StudioTaskViewPalette& p) { return p.rule; }, true);
+    auto* rule = new PreviewBox(card_, [](const StudioTaskPalette& p) { return p.rule; }, true);
     rule->setFixedHeight(1);
     column->addWidget(rule);
     content_ = new QWidget;
@@ -957,7 +957,7 @@ void TaskPreviewPanel::placeCard()
 void TaskPreviewPanel::render()
 {
     const Nullable<GlobalTask> shown = shownTask();
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     if (!shown) {
         sections_.reset();
         setContent(previewEmptyContent(palette));
@@ -1003,7 +1003,7 @@ QList<QWidget*> TaskPreviewPanel::sectionWidgets() const
     return {sections_->overview, sections_->status, sections_->studio, sections_->points, sections_->history};
 }
 
-void TaskPreviewPanel::showSections(const GlobalTask& task, const StudioTaskViewPalette& palette)
+void TaskPreviewPanel::showSections(const GlobalTask& task, const StudioTaskPalette& palette)
 {
     sections_->overview->showInput({.title = task.title,
                                     .description = task.description,

@@ -21,7 +21,7 @@ namespace mofan {
 class ClockAnimation;
 class RepeatWhileShown;
 class TaskPreviewPoller;
-struct StudioTaskViewPalette;
+struct StudioTaskPalette;
 struct TaskPreviewSections;
 
 struct TaskPreviewPanelParams {
@@ -70,7 +70,7 @@ private:
     void followPulse();
     void render();
     QWidget* buildSections();
-    void showSections(const GlobalTask& task, const StudioTaskViewPalette& palette);
+    void showSections(const GlobalTask& task, const StudioTaskPalette& palette);
     void setContent(QWidget* fresh);
     void placeCard();
 

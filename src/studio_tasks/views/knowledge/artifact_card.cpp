@@ -63,29 +63,29 @@ QString realText(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
-void analysisReportContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void analysisReportContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const SourceSynthesisData report = SourceSynthesisData::fromJson(a.data);
     if (report.objective) {
-        KnowledgeBlock* block = tintedBlock(p.green, 10);
-        blockColumn(block)->addWidget(new KnowledgeText(*report.objective, {.pixelSize = 13, .colour = p.primaryText}));
+        KnowledgeBlock* block = tintedBlock(p.analysis, 10);
+        blockColumn(block)->addWidget(new KnowledgeText(*report.objective, {.pixelSize = 13, .colour = p.knowledgeText}));
         column->addWidget(block);
     }
     auto* preview = new KnowledgeText(synthesisPreviewText(report.synthesis),
-                                      {.pixelSize = 14, .colour = p.secondaryText, .maxLines = 3});
+                                      {.pixelSize = 14, .colour = p.knowledgeSecondaryText, .maxLines = 3});
     preview->setObjectName(QStringLiteral("artifactPreview"));
     column->addWidget(preview);
     QList<QWidget*> chips;
     if (report.sourceCount && *report.sourceCount > 0)
-        chips << chip(QString::number(*report.sourceCount) + QStringLiteral("个来源"), p.blue);
+        chips << chip(QString::number(*report.sourceCount) + QStringLiteral("个来源"), p.information);
     column->addWidget(wrappingFooter(chips, buildPointsChip(a, p)));
 }
 
-void articleDraftContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void articleDraftContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const ArticleDraftData d = ArticleDraftData::fromJson(a.data);
     if (d.memberName || d.rounds || d.qualityScore || d.collaborationStrategy) {
-        KnowledgeBlock* block = tintedBlock(p.violet, 10);
+        KnowledgeBlock* block = tintedBlock(p.collaboration, 10);
         block->setObjectName(QStringLiteral("draftMetricsBlock"));
         auto* wrap = new WrapLayout(8, 8, block);
         wrap->setContentsMargins(12, 10, 12, 10);
@@ -95,100 +95,100 @@ void articleDraftContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
             wrap->addWidget(c);
         };
         if (d.memberName)
-            metric(*d.memberName + QStringLiteral("协作"), p.violet);
+            metric(*d.memberName + QStringLiteral("协作"), p.collaboration);
         if (d.rounds && *d.rounds > 0)
-            metric(QString::number(*d.rounds) + QStringLiteral("轮协作"), p.green);
+            metric(QString::number(*d.rounds) + QStringLiteral("轮协作"), p.analysis);
         if (d.qualityScore)
-            metric(realText(*d.qualityScore, 1) + QStringLiteral("分"), p.amber);
+            metric(realText(*d.qualityScore, 1) + QStringLiteral("分"), p.score);
         block->setMinimumHeight(20);
         column->addWidget(block);
     }
     KnowledgeBlock* previewBlock = neutralBlock(p, 0.30, 10);
-    auto* preview = new KnowledgeText(draftPreviewText(d.draft), {.pixelSize = 13, .colour = p.primaryText});
+    auto* preview = new KnowledgeText(draftPreviewText(d.draft), {.pixelSize = 13, .colour = p.knowledgeText});
     preview->setObjectName(QStringLiteral("artifactPreview"));
     blockColumn(previewBlock)->addWidget(preview);
     column->addWidget(previewBlock);
-    column->addWidget(wrappingFooter({chip(QString::number(d.draft.size()) + QStringLiteral(" 字符"), p.indigo)},
+    column->addWidget(wrappingFooter({chip(QString::number(d.draft.size()) + QStringLiteral(" 字符"), p.keyword)},
                                      buildPointsChip(a, p)));
 }
 
-QWidget* planMemberRow(const PlanParticipant& participant, const KnowledgePalette& p)
+QWidget* planMemberRow(const PlanParticipant& participant, const StudioTaskPalette& p)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("planMemberRow"));
     auto* line = knowledgeRow(row, 8);
-    auto* dot = new KnowledgeBlock(withAlpha(p.pink, 0.3), QColor(), 4);
+    auto* dot = new KnowledgeBlock(withAlpha(p.member, 0.3), QColor(), 4);
     dot->setFixedSize(8, 8);
     line->addWidget(dot, 0, Qt::AlignVCenter);
     line->addWidget(new KnowledgeText(participant.memberName.valueOr(participant.memberId),
-                                      {.pixelSize = 12, .colour = p.primaryText, .wrap = false, .maxLines = 1}),
+                                      {.pixelSize = 12, .colour = p.knowledgeText, .wrap = false, .maxLines = 1}),
                     1);
     line->addWidget(new KnowledgeChip(QStringLiteral("第") + QString::number(participant.round) + QStringLiteral("轮"),
-                                      p.pink, 9, 0.10, 0.0, 6));
+                                      p.member, 9, 0.10, 0.0, 6));
     return row;
 }
 
-void collaborationPlanContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void collaborationPlanContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const CollaborationPlanData plan = CollaborationPlanData::fromJson(a.data);
     const QString strategy = plan.strategyDisplay.valueOr(plan.strategy);
-    KnowledgeBlock* strategyBlock = tintedBlock(p.violet, 10);
-    blockColumn(strategyBlock)->addWidget(new KnowledgeText(strategy, {.pixelSize = 13, .colour = p.primaryText}));
+    KnowledgeBlock* strategyBlock = tintedBlock(p.collaboration, 10);
+    blockColumn(strategyBlock)->addWidget(new KnowledgeText(strategy, {.pixelSize = 13, .colour = p.knowledgeText}));
     column->addWidget(strategyBlock);
 
-    KnowledgeBlock* members = tintedBlock(p.pink, 10);
+    KnowledgeBlock* members = tintedBlock(p.member, 10);
     QVBoxLayout* memberColumn = blockColumn(members, 6);
     memberColumn->addWidget(new KnowledgeText(
         QStringLiteral("协作成员 (%1)").arg(plan.participants.size()),
-        {.pixelSize = 12, .weight = 600, .colour = p.pink, .wrap = false}));
+        {.pixelSize = 12, .weight = 600, .colour = p.member, .wrap = false}));
     for (qsizetype i = 0; i < plan.participants.size() && i < kCardPlanMembers; ++i)
         memberColumn->addWidget(planMemberRow(plan.participants[i], p));
     if (plan.participants.size() > kCardPlanMembers)
         memberColumn->addWidget(new KnowledgeText(
             QStringLiteral("... 还有 %1 位成员").arg(plan.participants.size() - kCardPlanMembers),
-            {.pixelSize = 11, .colour = p.secondaryText, .italic = true}));
+            {.pixelSize = 11, .colour = p.knowledgeSecondaryText, .italic = true}));
     column->addWidget(members);
 
     QString quality;
     if (plan.qualityGoal) {
         quality = QString::number(std::llround(*plan.qualityGoal * 100));
-        KnowledgeBlock* goal = tintedBlock(p.amber, 10);
+        KnowledgeBlock* goal = tintedBlock(p.score, 10);
         auto* goalRow = knowledgeRow(goal, 8, 12);
         goalRow->addWidget(new KnowledgeText(quality + QStringLiteral("% 质量标准"),
-                                             {.pixelSize = 13, .colour = p.primaryText}),
+                                             {.pixelSize = 13, .colour = p.knowledgeText}),
                            1);
-        goalRow->addWidget(new KnowledgeChip(realText(*plan.qualityGoal, 2), p.amber, 12, 0.10, 0.0, 6));
+        goalRow->addWidget(new KnowledgeChip(realText(*plan.qualityGoal, 2), p.score, 12, 0.10, 0.0, 6));
         column->addWidget(goal);
     }
-    QList<QWidget*> chips{chip(strategy, p.purple),
-                          chip(QString::number(plan.participants.size()) + QStringLiteral(" 位成员"), p.pink),
-                          chip(QString::number(plan.maxRounds) + QStringLiteral(" 轮最大"), p.grey)};
+    QList<QWidget*> chips{chip(strategy, p.strategy),
+                          chip(QString::number(plan.participants.size()) + QStringLiteral(" 位成员"), p.member),
+                          chip(QString::number(plan.maxRounds) + QStringLiteral(" 轮最大"), p.muted)};
     if (plan.qualityGoal)
-        chips << chip(quality + QStringLiteral("% 质量"), p.amber);
+        chips << chip(quality + QStringLiteral("% 质量"), p.score);
     column->addWidget(wrappingFooter(chips, buildPointsChip(a, p)));
 }
 
-QWidget* labelledCardRow(const QString& label, const QString& value, const KnowledgePalette& p, bool oneLine)
+QWidget* labelledCardRow(const QString& label, const QString& value, const StudioTaskPalette& p, bool oneLine)
 {
     auto* row = new QWidget;
     auto* line = knowledgeRow(row, 6);
     auto* name = new KnowledgeText(label + QLatin1Char(':'),
-                                   {.pixelSize = 12, .weight = 500, .colour = p.secondaryText, .wrap = false});
+                                   {.pixelSize = 12, .weight = 500, .colour = p.knowledgeSecondaryText, .wrap = false});
     name->setFixedWidth(60);
     line->addWidget(name, 0, Qt::AlignTop);
-    line->addWidget(new KnowledgeText(value, {.pixelSize = 12, .colour = p.primaryText, .wrap = !oneLine,
+    line->addWidget(new KnowledgeText(value, {.pixelSize = 12, .colour = p.knowledgeText, .wrap = !oneLine,
                                               .maxLines = oneLine ? 1 : 0}),
                     1);
     return row;
 }
 
-QWidget* briefColumn(const QString& label, int icon, QColor iconColour, QWidget* body, const KnowledgePalette& p)
+QWidget* briefColumn(const QString& label, int icon, QColor iconColour, QWidget* body, const StudioTaskPalette& p)
 {
     auto* box = new QWidget;
     auto* col = knowledgeColumn(box, 6);
     auto* head = knowledgeRow(nullptr, 4);
     head->addWidget(materialIcon(icon, 12, iconColour));
-    head->addWidget(new KnowledgeText(label, {.pixelSize = 10, .weight = 600, .colour = p.secondaryText, .wrap = false}),
+    head->addWidget(new KnowledgeText(label, {.pixelSize = 10, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
                     1);
     col->addLayout(head);
     col->addWidget(body);
@@ -196,40 +196,40 @@ QWidget* briefColumn(const QString& label, int icon, QColor iconColour, QWidget*
     return box;
 }
 
-void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const ContentBriefData brief = ContentBriefData::fromJson(a.data);
-    auto* block = new KnowledgeBlock(withAlpha(p.emerald, p.dark ? 0.08 : 0.10), withAlpha(p.emerald, 0.25), 12);
-    block->setGradientEnd(withAlpha(p.indigo, p.dark ? 0.06 : 0.08));
+    auto* block = new KnowledgeBlock(withAlpha(p.brief, p.dark ? 0.08 : 0.10), withAlpha(p.brief, 0.25), 12);
+    block->setGradientEnd(withAlpha(p.keyword, p.dark ? 0.06 : 0.08));
     QVBoxLayout* blockLayout = blockColumn(block, 10);
     auto* top = knowledgeRow(nullptr, 6);
-    auto* iconBox = new KnowledgeBlock(withAlpha(p.emerald, 0.12), QColor(), 6);
-    knowledgeRow(iconBox, 0, 3)->addWidget(materialIcon(material::kAutoAwesome, 14, p.emerald));
+    auto* iconBox = new KnowledgeBlock(withAlpha(p.brief, 0.12), QColor(), 6);
+    knowledgeRow(iconBox, 0, 3)->addWidget(materialIcon(material::kAutoAwesome, 14, p.brief));
     top->addWidget(iconBox);
     top->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"),
-                                     {.pixelSize = 13, .weight = 600, .colour = p.emerald, .wrap = false}),
+                                     {.pixelSize = 13, .weight = 600, .colour = p.brief, .wrap = false}),
                    1);
     blockLayout->addLayout(top);
     auto* columns = knowledgeRow(nullptr, 12);
-    columns->addWidget(briefColumn(QStringLiteral("分析主题"), material::kLightbulbOutline, p.emerald,
-                                   new KnowledgeText(brief.topic, {.pixelSize = 12, .weight = 500, .colour = p.primaryText}),
+    columns->addWidget(briefColumn(QStringLiteral("分析主题"), material::kLightbulbOutline, p.brief,
+                                   new KnowledgeText(brief.topic, {.pixelSize = 12, .weight = 500, .colour = p.knowledgeText}),
                                    p),
                        1);
     auto* keywords = new QWidget;
     auto* keywordWrap = new WrapLayout(4, 4, keywords);
     keywordWrap->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < brief.keywords.size() && i < kCardKeywordChips; ++i) {
-        auto* c = new KnowledgeChip(brief.keywords[i], p.indigo, 9, p.dark ? 0.08 : 0.10, 0.20, 6);
+        auto* c = new KnowledgeChip(brief.keywords[i], p.keyword, 9, p.dark ? 0.08 : 0.10, 0.20, 6);
         c->setObjectName(QStringLiteral("briefKeywordChip"));
         keywordWrap->addWidget(c);
     }
-    columns->addWidget(briefColumn(QStringLiteral("核心关键词"), material::kLocalOffer, p.indigo, keywords, p), 1);
+    columns->addWidget(briefColumn(QStringLiteral("核心关键词"), material::kLocalOffer, p.keyword, keywords, p), 1);
     blockLayout->addLayout(columns);
     column->addWidget(block);
 
     if (brief.style || brief.audience || brief.objective) {
-        auto* details = new KnowledgeBlock(p.dark ? withAlpha(p.neutralFill, 0.4) : withAlpha(p.purple, 0.05),
-                                           withAlpha(p.purple, 0.2), 10);
+        auto* details = new KnowledgeBlock(p.dark ? withAlpha(p.knowledgeNeutralFill, 0.4) : withAlpha(p.strategy, 0.05),
+                                           withAlpha(p.strategy, 0.2), 10);
         QVBoxLayout* rows = blockColumn(details, 6);
         if (brief.style)
             rows->addWidget(labelledCardRow(QStringLiteral("风格"), *brief.style, p, false));
@@ -244,17 +244,17 @@ void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     auto* footerRow = knowledgeRow(footer, 8);
     auto* lines = knowledgeColumn(nullptr, 8);
     auto* first = knowledgeRow(nullptr, 8);
-    first->addWidget(chip(QString::number(brief.keywords.size()) + QStringLiteral(" 个关键词"), p.indigo));
+    first->addWidget(chip(QString::number(brief.keywords.size()) + QStringLiteral(" 个关键词"), p.keyword));
     if (brief.objective)
-        first->addWidget(chip(cutKnowledgeText(*brief.objective, 12), p.emerald));
+        first->addWidget(chip(cutKnowledgeText(*brief.objective, 12), p.brief));
     first->addStretch(1);
     lines->addLayout(first);
     if (brief.style || brief.audience) {
         auto* second = knowledgeRow(nullptr, 8);
         if (brief.style)
-            second->addWidget(chip(*brief.style, p.purple));
+            second->addWidget(chip(*brief.style, p.strategy));
         if (brief.audience)
-            second->addWidget(chip(cutKnowledgeText(*brief.audience, 10), p.red));
+            second->addWidget(chip(cutKnowledgeText(*brief.audience, 10), p.audience));
         second->addStretch(1);
         lines->addLayout(second);
     }
@@ -263,10 +263,10 @@ void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     column->addWidget(footer);
 }
 
-void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const TaskLogData log = TaskLogData::fromJson(a.data);
-    auto* console = new KnowledgeBlock(p.console, withAlpha(p.violet, 0.3), 10);
+    auto* console = new KnowledgeBlock(p.console, withAlpha(p.collaboration, 0.3), 10);
     QVBoxLayout* consoleColumn = blockColumn(console, 0);
     auto* shown = new QWidget;
     shown->setMaximumHeight(kCardLogHeight);
@@ -291,7 +291,7 @@ void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Knowl
             {.pixelSize = 10, .colour = withAlpha(p.consoleText, 0.6), .italic = true}));
     column->addWidget(console);
     column->addWidget(wrappingFooter(
-        {chip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条日志"), p.violet)}, buildPointsChip(a, p)));
+        {chip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条日志"), p.collaboration)}, buildPointsChip(a, p)));
 }
 
 // An accent control that opens a link: icon and text on the accent's tint.
@@ -309,10 +309,10 @@ QWidget* openLinkControl(const QString& url, const QString& text, QColor accent)
     return area;
 }
 
-void webPageContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void webPageContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const WebPageContentData page = WebPageContentData::fromJson(a.data);
-    KnowledgeBlock* info = tintedBlock(p.orange, 10);
+    KnowledgeBlock* info = tintedBlock(p.webPage, 10);
     QVBoxLayout* rows = blockColumn(info, 6);
     if (page.name)
         rows->addWidget(labelledCardRow(QStringLiteral("标题"), *page.name, p, true));
@@ -321,22 +321,22 @@ void webPageContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Knowl
     if (page.purified && !page.purified->isEmpty()) {
         KnowledgeBlock* previewBlock = neutralBlock(p, 0.30, 10);
         auto* preview = new KnowledgeText(draftPreviewText(*page.purified),
-                                          {.pixelSize = 13, .colour = p.primaryText, .maxLines = 4});
+                                          {.pixelSize = 13, .colour = p.knowledgeText, .maxLines = 4});
         preview->setObjectName(QStringLiteral("artifactPreview"));
         blockColumn(previewBlock)->addWidget(preview);
         column->addWidget(previewBlock);
     }
     QList<QWidget*> chips;
     if (page.name)
-        chips << chip(cutKnowledgeText(*page.name, 10), p.orange);
+        chips << chip(cutKnowledgeText(*page.name, 10), p.webPage);
     if (!LinkHostChip::labelFor(page.url).isEmpty())
         chips << linkHostChipLabel(page.url);
     if (page.purified)
-        chips << chip(QString::number(page.purified->size()) + QStringLiteral(" 字符"), p.blue);
+        chips << chip(QString::number(page.purified->size()) + QStringLiteral(" 字符"), p.information);
     if (page.stats) {
         const auto words = page.stats->find("word_count");
         if (words != page.stats->end() && !words->is_null())
-            chips << chip(jsonTextForm(*words) + QStringLiteral(" 词"), p.violet);
+            chips << chip(jsonTextForm(*words) + QStringLiteral(" 词"), p.collaboration);
     }
     auto* footer = new QWidget;
     auto* footerRow = knowledgeRow(footer, 8);
@@ -346,54 +346,54 @@ void webPageContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Knowl
     for (QWidget* c : chips)
         wrap->addWidget(c);
     footerRow->addWidget(left, 1, Qt::AlignBottom);
-    footerRow->addWidget(openLinkControl(page.url, QStringLiteral("打开页面"), p.orange), 0, Qt::AlignBottom);
+    footerRow->addWidget(openLinkControl(page.url, QStringLiteral("打开页面"), p.webPage), 0, Qt::AlignBottom);
     footerRow->addWidget(buildPointsChip(a, p), 0, Qt::AlignBottom);
     column->addWidget(footer);
 }
 
-QWidget* searchResultTile(const WebSearchResult& result, const KnowledgePalette& p)
+QWidget* searchResultTile(const WebSearchResult& result, const StudioTaskPalette& p)
 {
-    auto* tile = new KnowledgeLinkArea(result.url, p.blue, 10);
+    auto* tile = new KnowledgeLinkArea(result.url, p.information, 10);
     tile->setObjectName(QStringLiteral("searchResultTile"));
     auto* face = neutralBlock(p, 0.5, 10);
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
     QVBoxLayout* col = blockColumn(face, 4, 10);
-    col->addWidget(new KnowledgeText(result.title, {.pixelSize = 13, .weight = 600, .colour = p.primaryText,
+    col->addWidget(new KnowledgeText(result.title, {.pixelSize = 13, .weight = 600, .colour = p.knowledgeText,
                                                     .wrap = false, .maxLines = 1, .underline = true}));
     if (result.snippet)
-        col->addWidget(new KnowledgeText(*result.snippet, {.pixelSize = 11, .colour = p.secondaryText, .maxLines = 2}));
+        col->addWidget(new KnowledgeText(*result.snippet, {.pixelSize = 11, .colour = p.knowledgeSecondaryText, .maxLines = 2}));
     auto* urlRow = knowledgeRow(nullptr, 4);
-    urlRow->addWidget(materialIcon(material::kLanguage, 10, p.blue));
-    urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = 10, .colour = p.blue, .wrap = false, .maxLines = 1}),
+    urlRow->addWidget(materialIcon(material::kLanguage, 10, p.information));
+    urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = 10, .colour = p.information, .wrap = false, .maxLines = 1}),
                       1);
     col->addLayout(urlRow);
     knowledgeColumn(tile)->addWidget(face);
     return tile;
 }
 
-void webSourcesContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void webSourcesContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const WebSearchData search = WebSearchData::fromJson(a.data);
-    KnowledgeBlock* outer = tintedBlock(p.emerald, 10);
-    KnowledgeBlock* inner = tintedBlock(p.emerald, 8);
+    KnowledgeBlock* outer = tintedBlock(p.brief, 10);
+    KnowledgeBlock* inner = tintedBlock(p.brief, 8);
     blockColumn(inner, 0, 10)->addWidget(new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
-                                                           {.pixelSize = 14, .weight = 600, .colour = p.primaryText}));
+                                                           {.pixelSize = 14, .weight = 600, .colour = p.knowledgeText}));
     blockColumn(outer, 0, 8)->addWidget(inner);
     column->addWidget(outer);
 
-    KnowledgeBlock* results = tintedBlock(p.blue, 10);
+    KnowledgeBlock* results = tintedBlock(p.information, 10);
     QVBoxLayout* list = blockColumn(results, 12);
     list->addWidget(new KnowledgeText(QStringLiteral("搜索结果 (%1)").arg(search.results.size()),
-                                      {.pixelSize = 12, .weight = 600, .colour = p.blue, .wrap = false}));
+                                      {.pixelSize = 12, .weight = 600, .colour = p.information, .wrap = false}));
     for (qsizetype i = 0; i < search.results.size() && i < kCardResultTiles; ++i)
         list->addWidget(searchResultTile(search.results[i], p));
     if (search.results.size() > kCardResultTiles)
         list->addWidget(new KnowledgeText(QStringLiteral("... 还有 %1 个结果").arg(search.results.size() - kCardResultTiles),
-                                          {.pixelSize = 11, .colour = p.secondaryText, .italic = true}));
+                                          {.pixelSize = 11, .colour = p.knowledgeSecondaryText, .italic = true}));
     column->addWidget(results);
 
-    QList<QWidget*> chips{chip(cutKnowledgeText(search.query, 12), p.emerald),
-                          chip(QString::number(search.results.size()) + QStringLiteral(" 个结果"), p.blue)};
+    QList<QWidget*> chips{chip(cutKnowledgeText(search.query, 12), p.brief),
+                          chip(QString::number(search.results.size()) + QStringLiteral(" 个结果"), p.information)};
     if (!search.results.isEmpty() && !LinkHostChip::labelFor(search.results.first().url).isEmpty())
         chips << linkHostChipLabel(search.results.first().url);
     column->addWidget(wrappingFooter(chips, buildPointsChip(a, p)));
@@ -401,7 +401,7 @@ void webSourcesContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Kn
 
 } // namespace
 
-ArtifactCard::ArtifactCard(KnowledgeArtifact artifact, std::function<void()> onTap, KnowledgePalette palette,
+ArtifactCard::ArtifactCard(KnowledgeArtifact artifact, std::function<void()> onTap, StudioTaskPalette palette,
                            QWidget* parent)
     : TapArea(std::move(onTap), parent), artifact_(std::move(artifact)), palette_(palette)
 {
@@ -429,14 +429,14 @@ void ArtifactCard::paintEvent(QPaintEvent*)
 }
 
 ArtifactCard* buildArtifactCard(const KnowledgeArtifact& artifact, std::function<void()> onTap,
-                                const KnowledgePalette& palette, QWidget* parent)
+                                const StudioTaskPalette& palette, QWidget* parent)
 {
     auto* card = new ArtifactCard(artifact, std::move(onTap), palette, parent);
     auto* column = static_cast<QVBoxLayout*>(knowledgeColumn(card, kCardGap));
     const int inset = kCardShadowBlur / 2;
     column->setContentsMargins(kCardPadding + inset, kCardPadding + inset - kCardShadowDrop, kCardPadding + inset,
                                kCardPadding + inset + kCardShadowDrop);
-    auto* title = new KnowledgeText(artifact.name, {.pixelSize = 16, .weight = 700, .colour = palette.primaryText});
+    auto* title = new KnowledgeText(artifact.name, {.pixelSize = 16, .weight = 700, .colour = palette.knowledgeText});
     title->setObjectName(QStringLiteral("artifactCardTitle"));
     column->addWidget(title);
     try {
@@ -503,9 +503,9 @@ QString draftPreviewText(const QString& text)
     return head + QStringLiteral("...");
 }
 
-QWidget* buildPointsChip(const KnowledgeArtifact& artifact, const KnowledgePalette& palette)
+QWidget* buildPointsChip(const KnowledgeArtifact& artifact, const StudioTaskPalette& palette)
 {
-    auto* c = new KnowledgeChip(QString::number(artifact.finalDeductionPower) + QStringLiteral(" 积分"), palette.amber, 10);
+    auto* c = new KnowledgeChip(QString::number(artifact.finalDeductionPower) + QStringLiteral(" 积分"), palette.score, 10);
     c->setObjectName(QStringLiteral("artifactPointsChip"));
     return c;
 }

@@ -137,11 +137,11 @@ QWidget* buildTypeIconBox(KnowledgeArtifactType type, int windowWidth)
     return iconBox;
 }
 
-QWidget* buildDetailCloseButton(const KnowledgePalette& palette, int windowWidth, QWidget* dialog)
+QWidget* buildDetailCloseButton(const StudioTaskPalette& palette, int windowWidth, QWidget* dialog)
 {
     // A rounded close button: the glyph on the panel colour.
     const int size = scaledFontSize(36, windowWidth);
-    auto* close = new KnowledgeFilledButton({.fill = withAlpha(palette.panel, 0.5), .onFill = palette.secondaryText,
+    auto* close = new KnowledgeFilledButton({.fill = withAlpha(palette.panel, 0.5), .onFill = palette.knowledgeSecondaryText,
                                              .icon = material::kCloseRounded, .iconSize = size * 5 / 9});
     close->setFixedSize(size, size);
     close->setToolTip(QStringLiteral("关闭"));
@@ -154,7 +154,7 @@ QWidget* buildDetailCloseButton(const KnowledgePalette& palette, int windowWidth
     return close;
 }
 
-QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const KnowledgePalette& palette)
+QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const StudioTaskPalette& palette)
 {
     auto* row = new QWidget;
     auto* line = knowledgeRow(row);
@@ -184,7 +184,7 @@ QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString
     return card;
 }
 
-ArtifactDetailView::ArtifactDetailView(KnowledgeArtifact artifact, KnowledgePalette palette,
+ArtifactDetailView::ArtifactDetailView(KnowledgeArtifact artifact, StudioTaskPalette palette,
                                        ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
     : QWidget(parent), artifact_(std::move(artifact)), palette_(palette), insertHost_(std::move(insertHost)),
       windowWidth_(windowWidth)
@@ -206,7 +206,7 @@ void ArtifactDetailView::build()
         content = buildArtifactContent();
     } catch (const std::exception&) {
         content = new KnowledgeText(QStringLiteral("此内容的数据无法读取"),
-                                    {.pixelSize = 14, .colour = palette_.secondaryText, .italic = true});
+                                    {.pixelSize = 14, .colour = palette_.knowledgeSecondaryText, .italic = true});
     }
     areaLayout->addWidget(content, 1);
     column->addWidget(area, 1);
@@ -231,15 +231,15 @@ QWidget* ArtifactDetailView::buildHeader()
     auto* titleLine = knowledgeRow(titleRow, 12);
     titleLine->addWidget(buildTypeIconBox(artifact_.type, windowWidth_), 0, Qt::AlignTop);
     titleLine->addWidget(new KnowledgeText(artifact_.name, {.pixelSize = scaled(20), .weight = 700,
-                                                            .colour = palette_.primaryText}),
+                                                            .colour = palette_.knowledgeText}),
                          1);
     titleColumn->addWidget(titleRow);
 
     titleColumn->addWidget(buildMetaRow(
         {buildMetaItem(material::kAlarm, relativeTimeText(artifact_.createdAt, Clock::instance().now()),
-                       palette_.secondaryText, windowWidth_),
+                       palette_.knowledgeSecondaryText, windowWidth_),
          buildMetaItem(material::kBolt, QString::number(artifact_.finalDeductionPower) + QStringLiteral(" 积分"),
-                       palette_.amber, windowWidth_)},
+                       palette_.score, windowWidth_)},
         narrow, palette_));
     arrangement->addWidget(titleBlock, 1);
 
@@ -266,7 +266,7 @@ void ArtifactDetailView::paintEvent(QPaintEvent*)
                      findChild<QWidget*>(QStringLiteral("artifactDetailHeader")));
 }
 
-void paintDetailFrame(QWidget* dialog, const KnowledgePalette& palette, QColor typeColour, const QWidget* header)
+void paintDetailFrame(QWidget* dialog, const StudioTaskPalette& palette, QColor typeColour, const QWidget* header)
 {
     QPainter painter(dialog);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -343,9 +343,9 @@ QCoro::Task<> showArtifactDetail(ArtifactDetailView* view, QWidget* context)
     co_await showModalDialog(view, context, nullptr, ModalDismissal::byUser, QColor(), kDetailWindowMargin);
 }
 
-QString knowledgeMarkdownStyleSheet(const KnowledgePalette& palette)
+QString knowledgeMarkdownStyleSheet(const StudioTaskPalette& palette)
 {
-    const QString text = palette.primaryText.name();
+    const QString text = palette.knowledgeText.name();
     return QStringLiteral("body { color: %1; font-size: 14px; }"
                           "p, li { font-size: 14px; line-height: 160%; color: %1; }"
                           "h1 { font-size: 20px; font-weight: 700; color: %1; }"
@@ -354,11 +354,11 @@ QString knowledgeMarkdownStyleSheet(const KnowledgePalette& palette)
                           ".md-quote { font-style: italic; color: %2; }"
                           "code { font-size: 13px; color: %3; background-color: %4; }"
                           "a { color: %3; }")
-        .arg(text, palette.secondaryText.name(), palette.inlineCode.name(),
+        .arg(text, palette.knowledgeSecondaryText.name(), palette.inlineCode.name(),
              withAlpha(palette.panel, 0.5).name(QColor::HexArgb));
 }
 
-MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet, const KnowledgePalette& palette)
+MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet, const StudioTaskPalette& palette)
 {
     auto* view = new MarkdownView(markdown, styleSheet);
     view->setLinksInert(true);
@@ -367,7 +367,7 @@ MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styl
     view->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
     // List marks take the widget's text colour, not the style sheet's.
     QPalette colours = view->palette();
-    colours.setColor(QPalette::Text, palette.primaryText);
+    colours.setColor(QPalette::Text, palette.knowledgeText);
     view->setPalette(colours);
     view->document()->setDocumentMargin(16);
     return view;

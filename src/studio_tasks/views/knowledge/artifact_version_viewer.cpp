@@ -64,11 +64,11 @@ QString viewerAuthor(const KnowledgeArtifact& artifact)
 
 // The two style sets of the drafts' markdown: "large" for a single card,
 // "small" for a page of the pager.
-QString draftStyleSheet(const KnowledgePalette& p, bool large)
+QString draftStyleSheet(const StudioTaskPalette& p, bool large)
 {
     const int h1 = large ? 20 : 18, h2 = large ? 16 : 15, h3 = large ? 14 : 13, body = large ? 13 : 12,
               code = large ? 12 : 11;
-    const QString text = p.primaryText.name();
+    const QString text = p.knowledgeText.name();
     const QString quoteBorder = withAlpha(p.quoteBorder, 0.3).name(QColor::HexArgb);
     return QStringLiteral("body { color: %1; font-size: %2px; }"
                           "p, li { font-size: %2px; line-height: 160%; color: %1; }"
@@ -90,7 +90,7 @@ QString draftStyleSheet(const KnowledgePalette& p, bool large)
              withAlpha(p.panel, 0.3).name(QColor::HexArgb), quoteBorder, p.inlineCode.name());
 }
 
-MarkdownView* draftMarkdown(const QString& text, const KnowledgePalette& p, bool large)
+MarkdownView* draftMarkdown(const QString& text, const StudioTaskPalette& p, bool large)
 {
     MarkdownView* view = knowledgeMarkdownView(text, draftStyleSheet(p, large), p);
     view->setObjectName(QStringLiteral("draftMarkdown"));
@@ -100,16 +100,16 @@ MarkdownView* draftMarkdown(const QString& text, const KnowledgePalette& p, bool
 // A header action of the viewer: glyph and label on the panel colour, no hover look.
 class ViewerActionButton : public TapArea {
 public:
-    ViewerActionButton(int icon, const QString& text, const KnowledgePalette& p, int windowWidth,
+    ViewerActionButton(int icon, const QString& text, const StudioTaskPalette& p, int windowWidth,
                        std::function<void()> onTap)
         : TapArea(std::move(onTap)), fill_(withAlpha(p.panel, 0.5)), border_(withAlpha(p.outline, 0.3))
     {
         setFixedHeight(scaledFontSize(32, windowWidth));
         auto* row = knowledgeRow(this, 8);
         row->setContentsMargins(12, 0, 12, 0);
-        row->addWidget(materialIcon(icon, scaledFontSize(14, windowWidth), p.secondaryText));
+        row->addWidget(materialIcon(icon, scaledFontSize(14, windowWidth), p.knowledgeSecondaryText));
         row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(12, windowWidth), .weight = 500,
-                                                .colour = p.secondaryText, .wrap = false}));
+                                                .colour = p.knowledgeSecondaryText, .wrap = false}));
     }
 
 protected:
@@ -131,7 +131,7 @@ private:
 // it changes between the two looks over 250 ms on the app clock.
 class VersionChip : public TapArea {
 public:
-    VersionChip(const KnowledgeArtifact& version, bool selected, const KnowledgePalette& p, int windowWidth,
+    VersionChip(const KnowledgeArtifact& version, bool selected, const StudioTaskPalette& p, int windowWidth,
                 std::function<void()> onTap)
         : TapArea(std::move(onTap)), name_(version.name), palette_(p), dot_(scaledFontSize(8, windowWidth)),
           look_(kVersionChipChangeMs)
@@ -175,13 +175,13 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         const QRectF dot(12.5, (height() - dot_) / 2.0, dot_ - 1, dot_ - 1);
         // The outline colour alone hardly shows on the dark surface.
-        painter.setPen(QPen(blend(palette_.dark ? palette_.secondaryText : palette_.outline, accent(), t), 1));
+        painter.setPen(QPen(blend(palette_.dark ? palette_.knowledgeSecondaryText : palette_.outline, accent(), t), 1));
         painter.setBrush(withAlpha(accent(), t));
         painter.drawEllipse(dot);
         QFont text = font_;
         text.setWeight(t >= 0.5 ? QFont::DemiBold : QFont::Medium);
         painter.setFont(text);
-        painter.setPen(blend(palette_.secondaryText, accent(), t));
+        painter.setPen(blend(palette_.knowledgeSecondaryText, accent(), t));
         const QRectF label(12 + dot_ + 8, 0, width() - (12 + dot_ + 8), height());
         painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, name_);
     }
@@ -198,7 +198,7 @@ private:
     }
 
     QString name_;
-    KnowledgePalette palette_;
+    StudioTaskPalette palette_;
     int dot_;
     QFont font_;
     ClockAnimation look_;
@@ -245,7 +245,7 @@ void compareAllDrafts(const QList<KnowledgeArtifact>& artifacts, QWidget* page)
 }
 
 ArtifactVersionViewer::ArtifactVersionViewer(KnowledgeArtifact artifact, QList<KnowledgeArtifact> artifacts,
-                                             bool draftMode, KnowledgePalette palette, ArtifactInsertHost insertHost,
+                                             bool draftMode, StudioTaskPalette palette, ArtifactInsertHost insertHost,
                                              int windowWidth, QWidget* parent)
     : QWidget(parent), opened_(std::move(artifact)), artifacts_(std::move(artifacts)), draftMode_(draftMode),
       palette_(palette), insertHost_(std::move(insertHost)), windowWidth_(windowWidth)
@@ -386,7 +386,7 @@ void ArtifactVersionViewer::selectVersion(const KnowledgeArtifact& version)
 
 QWidget* ArtifactVersionViewer::buildHeader()
 {
-    const KnowledgePalette& p = palette_;
+    const StudioTaskPalette& p = palette_;
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("versionViewerHeader"));
     const bool narrow = isNarrowWindow(windowWidth_);
@@ -398,13 +398,13 @@ QWidget* ArtifactVersionViewer::buildHeader()
     titleLine->addWidget(buildTypeIconBox(current_.type, windowWidth_), 0, Qt::AlignTop);
     auto* names = knowledgeColumn(nullptr, 4);
     auto* title = new KnowledgeText(current_.name, {.pixelSize = scaledFontSize(20, windowWidth_), .weight = 700,
-                                                     .colour = p.primaryText});
+                                                     .colour = p.knowledgeText});
     title->setObjectName(QStringLiteral("versionViewerTitle"));
     names->addWidget(title);
     if (showsVersions()) {
         auto* label = new KnowledgeText(QStringLiteral("版本 ") + versionLabel(),
                                         {.pixelSize = scaledFontSize(12, windowWidth_), .weight = 500,
-                                         .colour = p.secondaryText, .wrap = false});
+                                         .colour = p.knowledgeSecondaryText, .wrap = false});
         label->setObjectName(QStringLiteral("versionLabel"));
         names->addWidget(label);
     }
@@ -412,10 +412,10 @@ QWidget* ArtifactVersionViewer::buildHeader()
     titleColumn->addLayout(titleLine);
 
     titleColumn->addWidget(buildMetaRow(
-        {buildMetaItem(material::kAlarm, relativeTimeText(current_.createdAt, Clock::instance().now()), p.secondaryText,
+        {buildMetaItem(material::kAlarm, relativeTimeText(current_.createdAt, Clock::instance().now()), p.knowledgeSecondaryText,
                        windowWidth_),
-         buildMetaItem(material::kPerson, viewerAuthor(current_), p.secondaryText, windowWidth_),
-         buildMetaItem(material::kBolt, QString::number(current_.finalDeductionPower) + QStringLiteral(" 积分"), p.amber,
+         buildMetaItem(material::kPerson, viewerAuthor(current_), p.knowledgeSecondaryText, windowWidth_),
+         buildMetaItem(material::kBolt, QString::number(current_.finalDeductionPower) + QStringLiteral(" 积分"), p.score,
                        windowWidth_)},
         false, p));
     arrangement->addWidget(titleBlock, 1);
@@ -446,15 +446,15 @@ QWidget* ArtifactVersionViewer::buildHeader()
 
 QWidget* ArtifactVersionViewer::buildHistoryBar()
 {
-    const KnowledgePalette& p = palette_;
+    const StudioTaskPalette& p = palette_;
     auto* bar = new KnowledgeBlock(withAlpha(p.panel, 0.5), QColor(), 0);
     bar->setObjectName(QStringLiteral("versionHistory"));
     const int inset = detailPadding(windowWidth_);
     auto* row = knowledgeRow(bar, 8);
     row->setContentsMargins(inset * 2, inset, inset * 2, inset);
-    row->addWidget(materialIcon(material::kAlarm, scaledFontSize(16, windowWidth_), p.secondaryText));
+    row->addWidget(materialIcon(material::kAlarm, scaledFontSize(16, windowWidth_), p.knowledgeSecondaryText));
     row->addWidget(new KnowledgeText(QStringLiteral("版本历史"), {.pixelSize = scaledFontSize(13, windowWidth_),
-                                                              .weight = 600, .colour = p.secondaryText, .wrap = false}));
+                                                              .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}));
     row->addSpacing(4);
     auto* chips = new QWidget;
     auto* chipRow = knowledgeRow(chips, 8);
@@ -478,14 +478,14 @@ QWidget* ArtifactVersionViewer::buildCollaborationBlock()
     const Nullable<ArticleDraftData> d = draftDataOf(current_);
     if (!d || !(d->memberName || d->rounds || d->qualityScore || d->collaborationStrategy))
         return nullptr;
-    const KnowledgePalette& p = palette_;
-    KnowledgeBlock* block = tintedBlock(p.violet, 12);
+    const StudioTaskPalette& p = palette_;
+    KnowledgeBlock* block = tintedBlock(p.collaboration, 12);
     block->setObjectName(QStringLiteral("collaborationBlock"));
     auto* column = knowledgeColumn(block, 12, 16);
     auto* title = knowledgeRow(nullptr, 8);
-    title->addWidget(materialIcon(material::kGroups, 16, p.violet));
+    title->addWidget(materialIcon(material::kGroups, 16, p.collaboration));
     title->addWidget(new KnowledgeText(QStringLiteral("协作信息"),
-                                       {.pixelSize = 14, .weight = 600, .colour = p.violet, .wrap = false}),
+                                       {.pixelSize = 14, .weight = 600, .colour = p.collaboration, .wrap = false}),
                      1);
     column->addLayout(title);
     auto* chips = new QWidget;
@@ -497,11 +497,11 @@ QWidget* ArtifactVersionViewer::buildCollaborationBlock()
         wrap->addWidget(c);
     };
     if (d->memberName)
-        chip(*d->memberName + QStringLiteral("协作"), p.violet);
+        chip(*d->memberName + QStringLiteral("协作"), p.collaboration);
     if (d->rounds && *d->rounds > 0)
-        chip(QString::number(*d->rounds) + QStringLiteral("轮协作"), p.green);
+        chip(QString::number(*d->rounds) + QStringLiteral("轮协作"), p.analysis);
     if (d->qualityScore)
-        chip(QString::number(*d->qualityScore, 'f', 1) + QStringLiteral("分"), p.amber);
+        chip(QString::number(*d->qualityScore, 'f', 1) + QStringLiteral("分"), p.score);
     if (wrap->count() > 0)
         column->addWidget(chips);
     else
@@ -513,16 +513,16 @@ QWidget* ArtifactVersionViewer::buildVersionsArea()
 {
     if (!showsVersions())
         return buildSingleCard();
-    const KnowledgePalette& p = palette_;
+    const StudioTaskPalette& p = palette_;
     auto* box = new KnowledgeBlock(p.synthesisSurface, withAlpha(p.outline, 0.2), 12);
     box->setObjectName(QStringLiteral("versionPagerBox"));
     auto* column = knowledgeColumn(box, 0, 1);
     auto* strip = new KnowledgeBlock(withAlpha(p.panel, 0.3), QColor(), 12);
     auto* stripRow = knowledgeRow(strip, 8);
     stripRow->setContentsMargins(16, 12, 16, 12);
-    stripRow->addWidget(materialIcon(material::kSwapHoriz, 16, p.blue));
+    stripRow->addWidget(materialIcon(material::kSwapHoriz, 16, p.information));
     stripRow->addWidget(new KnowledgeText(QStringLiteral("滑动切换版本 (%1个版本)").arg(versions_.size()),
-                                          {.pixelSize = 12, .weight = 600, .colour = p.secondaryText, .wrap = false}),
+                                          {.pixelSize = 12, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
                         1);
     column->addWidget(strip);
     const QPointer<ArtifactVersionViewer> self(this);
@@ -542,7 +542,7 @@ QWidget* ArtifactVersionViewer::buildVersionsArea()
 
 QWidget* ArtifactVersionViewer::buildPage(int index)
 {
-    const KnowledgePalette& p = palette_;
+    const StudioTaskPalette& p = palette_;
     const KnowledgeArtifact& version = versions_[index];
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("versionPage"));
@@ -550,14 +550,14 @@ QWidget* ArtifactVersionViewer::buildPage(int index)
     auto* info = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
     auto* infoRow = knowledgeRow(info, 8);
     infoRow->setContentsMargins(12, 8, 12, 8);
-    infoRow->addWidget(materialIcon(material::kAlarm, 14, p.blue));
+    infoRow->addWidget(materialIcon(material::kAlarm, 14, p.information));
     infoRow->addWidget(new KnowledgeText(relativeTimeText(version.createdAt, Clock::instance().now()),
-                                         {.pixelSize = 12, .colour = p.secondaryText, .wrap = false}));
+                                         {.pixelSize = 12, .colour = p.knowledgeSecondaryText, .wrap = false}));
     infoRow->addStretch(1);
     if (version.authorNickname) {
-        infoRow->addWidget(materialIcon(material::kPerson, 14, p.blue));
+        infoRow->addWidget(materialIcon(material::kPerson, 14, p.information));
         auto* author = new KnowledgeText(*version.authorNickname,
-                                         {.pixelSize = 12, .colour = p.secondaryText, .wrap = false});
+                                         {.pixelSize = 12, .colour = p.knowledgeSecondaryText, .wrap = false});
         author->setObjectName(QStringLiteral("pageAuthor"));
         infoRow->addWidget(author);
     }
@@ -570,7 +570,7 @@ QWidget* ArtifactVersionViewer::buildPage(int index)
 
 QWidget* ArtifactVersionViewer::buildSingleCard()
 {
-    const KnowledgePalette& p = palette_;
+    const StudioTaskPalette& p = palette_;
     auto* card = new KnowledgeBlock(p.synthesisSurface, withAlpha(p.outline, 0.2), 12);
     card->setObjectName(QStringLiteral("versionSingleCard"));
     knowledgeColumn(card, 0, 1)->addWidget(draftMarkdown(draftTextOf(current_), p, true));

@@ -16,14 +16,14 @@ namespace mofan {
 
 namespace {
 
-QWidget* labeledRow(const KnowledgePalette& p, const QString& label, const QString& value)
+QWidget* labeledRow(const StudioTaskPalette& p, const QString& label, const QString& value)
 {
     auto* row = new QWidget;
     auto* layout = knowledgeRow(row);
-    auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = 12, .weight = 500, .colour = p.secondaryText});
+    auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = 12, .weight = 500, .colour = p.knowledgeSecondaryText});
     name->setFixedWidth(80);
     layout->addWidget(name, 0, Qt::AlignTop);
-    layout->addWidget(new KnowledgeText(value, {.pixelSize = 12, .colour = p.primaryText}), 1, Qt::AlignTop);
+    layout->addWidget(new KnowledgeText(value, {.pixelSize = 12, .colour = p.knowledgeText}), 1, Qt::AlignTop);
     return row;
 }
 
@@ -34,9 +34,9 @@ KnowledgeChip* roundChip(const QString& text, QColor accent)
     return chip;
 }
 
-QWidget* participantCard(const KnowledgePalette& p, const PlanParticipant& member)
+QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& member)
 {
-    const QColor pink = p.pink;
+    const QColor pink = p.member;
     auto* card = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
     card->setObjectName(QStringLiteral("planParticipant"));
     auto* column = knowledgeColumn(card, 0, 12);
@@ -47,7 +47,7 @@ QWidget* participantCard(const KnowledgePalette& p, const PlanParticipant& membe
     dot->setFixedSize(12, 12);
     row->addWidget(dot);
     row->addWidget(new KnowledgeText(member.memberName.valueOr(member.memberId),
-                                     {.pixelSize = 14, .weight = 600, .colour = p.primaryText}),
+                                     {.pixelSize = 14, .weight = 600, .colour = p.knowledgeText}),
                    1);
     row->addWidget(roundChip(QStringLiteral("第%1轮").arg(member.round), pink));
     column->addWidget(header);
@@ -57,11 +57,11 @@ QWidget* participantCard(const KnowledgePalette& p, const PlanParticipant& membe
                                  member.assignedRoleDisplay.valueOr(member.assignedRole.valueOr(QStringLiteral("未分配")))));
     if (member.description) {
         column->addSpacing(8);
-        column->addWidget(new KnowledgeText(*member.description, {.pixelSize = 13, .colour = p.primaryText}));
+        column->addWidget(new KnowledgeText(*member.description, {.pixelSize = 13, .colour = p.knowledgeText}));
     }
     if (member.specificTasks && !member.specificTasks->isEmpty()) {
         column->addSpacing(8);
-        column->addWidget(new KnowledgeText(QStringLiteral("具体任务:"), {.pixelSize = 12, .weight = 600, .colour = p.primaryText}));
+        column->addWidget(new KnowledgeText(QStringLiteral("具体任务:"), {.pixelSize = 12, .weight = 600, .colour = p.knowledgeText}));
         column->addSpacing(4);
         for (const QString& task : *member.specificTasks) {
             auto* line = new QWidget;
@@ -75,7 +75,7 @@ QWidget* participantCard(const KnowledgePalette& p, const PlanParticipant& membe
             holder->addWidget(mark);
             holder->addStretch(1);
             lineRow->addWidget(markHolder, 0, Qt::AlignTop);
-            lineRow->addWidget(new KnowledgeText(task, {.pixelSize = 12, .colour = p.primaryText}), 1, Qt::AlignTop);
+            lineRow->addWidget(new KnowledgeText(task, {.pixelSize = 12, .colour = p.knowledgeText}), 1, Qt::AlignTop);
             column->addWidget(line);
             column->addSpacing(4);
         }
@@ -86,18 +86,18 @@ QWidget* participantCard(const KnowledgePalette& p, const PlanParticipant& membe
     }
     if (member.softCapabilities && !member.softCapabilities->isEmpty()) {
         column->addSpacing(8);
-        column->addWidget(new KnowledgeText(QStringLiteral("软技能:"), {.pixelSize = 12, .weight = 600, .colour = p.primaryText}));
+        column->addWidget(new KnowledgeText(QStringLiteral("软技能:"), {.pixelSize = 12, .weight = 600, .colour = p.knowledgeText}));
         column->addSpacing(4);
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(8, 8, chips);
         for (const QString& capability : *member.softCapabilities)
-            wrap->addWidget(roundChip(capability, p.violet));
+            wrap->addWidget(roundChip(capability, p.collaboration));
         column->addWidget(chips);
     }
     return card;
 }
 
-QWidget* qualityGoalRow(const KnowledgePalette& p, double goal)
+QWidget* qualityGoalRow(const StudioTaskPalette& p, double goal)
 {
     auto* row = new QWidget;
     auto* layout = knowledgeRow(row, 12);
@@ -105,12 +105,12 @@ QWidget* qualityGoalRow(const KnowledgePalette& p, double goal)
     auto* column = knowledgeColumn(texts, 4);
     const auto percent = static_cast<long long>(std::round(goal * 100));
     column->addWidget(new KnowledgeText(QStringLiteral("%1% 质量标准").arg(percent),
-                                        {.pixelSize = 16, .weight = 600, .colour = p.primaryText}));
-    column->addWidget(new KnowledgeText(QStringLiteral("目标质量评分"), {.pixelSize = 12, .colour = p.secondaryText}));
+                                        {.pixelSize = 16, .weight = 600, .colour = p.knowledgeText}));
+    column->addWidget(new KnowledgeText(QStringLiteral("目标质量评分"), {.pixelSize = 12, .colour = p.knowledgeSecondaryText}));
     layout->addWidget(texts, 1);
-    auto* badge = new KnowledgeBlock(withAlpha(p.amber, 0.10), QColor(), 12);
+    auto* badge = new KnowledgeBlock(withAlpha(p.score, 0.10), QColor(), 12);
     auto* badgeText = new KnowledgeText(QString::number(goal, 'f', 2),
-                                        {.pixelSize = 18, .weight = 700, .colour = p.amber, .wrap = false});
+                                        {.pixelSize = 18, .weight = 700, .colour = p.score, .wrap = false});
     badgeText->setObjectName(QStringLiteral("planQualityBadge"));
     knowledgeRow(badge, 0, 12)->addWidget(badgeText);
     layout->addWidget(badge, 0, Qt::AlignVCenter);
@@ -136,7 +136,7 @@ QString planValueText(const Json& value)
     return out;
 }
 
-CollaborationPlanView::CollaborationPlanView(KnowledgeArtifact artifact, KnowledgePalette palette,
+CollaborationPlanView::CollaborationPlanView(KnowledgeArtifact artifact, StudioTaskPalette palette,
                                              ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
     : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
 {
@@ -145,7 +145,7 @@ CollaborationPlanView::CollaborationPlanView(KnowledgeArtifact artifact, Knowled
 
 QWidget* CollaborationPlanView::buildArtifactContent()
 {
-    const KnowledgePalette& p = knowledgePalette();
+    const StudioTaskPalette& p = knowledgePalette();
     const CollaborationPlanData plan = CollaborationPlanData::fromJson(artifact().data);
     auto* content = new QWidget;
     auto* column = knowledgeColumn(content, 16);
@@ -153,7 +153,7 @@ QWidget* CollaborationPlanView::buildArtifactContent()
     auto* strategy = new QWidget;
     auto* strategyColumn = knowledgeColumn(strategy);
     auto* name = new KnowledgeText(plan.strategyDisplay.valueOr(plan.strategy),
-                                   {.pixelSize = 16, .weight = 600, .colour = p.primaryText});
+                                   {.pixelSize = 16, .weight = 600, .colour = p.knowledgeText});
     name->setObjectName(QStringLiteral("planStrategyName"));
     strategyColumn->addWidget(name);
     strategyColumn->addSpacing(12);
@@ -161,32 +161,32 @@ QWidget* CollaborationPlanView::buildArtifactContent()
     if (plan.strategyDisplay)
         strategyColumn->addWidget(labeledRow(p, QStringLiteral("策略类型"), *plan.strategyDisplay));
     // The palette's purple is #7C3AED and its violet #8B5CF6.
-    column->addWidget(buildSectionCard(strategy, p.purple, material::kGroups, QStringLiteral("协作策略")));
+    column->addWidget(buildSectionCard(strategy, p.strategy, material::kGroups, QStringLiteral("协作策略")));
 
     if (plan.qualityGoal)
-        column->addWidget(buildSectionCard(qualityGoalRow(p, *plan.qualityGoal), p.amber, material::kStars,
+        column->addWidget(buildSectionCard(qualityGoalRow(p, *plan.qualityGoal), p.score, material::kStars,
                                            QStringLiteral("质量目标")));
 
     auto* members = new QWidget;
     auto* memberColumn = knowledgeColumn(members, 12);
     if (plan.participants.isEmpty())
         memberColumn->addWidget(new KnowledgeText(QStringLiteral("暂无参与者信息"),
-                                                  {.pixelSize = 14, .colour = p.secondaryText, .italic = true}));
+                                                  {.pixelSize = 14, .colour = p.knowledgeSecondaryText, .italic = true}));
     for (const PlanParticipant& member : plan.participants)
         memberColumn->addWidget(participantCard(p, member));
-    column->addWidget(buildSectionCard(members, p.pink, material::kPerson, QStringLiteral("协作参与者")));
+    column->addWidget(buildSectionCard(members, p.member, material::kPerson, QStringLiteral("协作参与者")));
 
     if (plan.analysis && plan.analysis->is_object() && !plan.analysis->empty()) {
         auto* rows = new QWidget;
         auto* rowColumn = knowledgeColumn(rows, 8);
         for (const auto& [key, value] : plan.analysis->items())
             rowColumn->addWidget(labeledRow(p, analysisKeyLabel(QString::fromStdString(key)), planValueText(value)));
-        column->addWidget(buildSectionCard(rows, p.blue, material::kBarChart, QStringLiteral("分析详情")));
+        column->addWidget(buildSectionCard(rows, p.information, material::kBarChart, QStringLiteral("分析详情")));
     }
 
     if (plan.summary)
-        column->addWidget(buildSectionCard(new KnowledgeText(*plan.summary, {.pixelSize = 14, .colour = p.primaryText}),
-                                           p.green, material::kSummarize, QStringLiteral("计划摘要")));
+        column->addWidget(buildSectionCard(new KnowledgeText(*plan.summary, {.pixelSize = 14, .colour = p.knowledgeText}),
+                                           p.analysis, material::kSummarize, QStringLiteral("计划摘要")));
     column->addStretch(1);
     return scrollingDetailContent(content);
 }

@@ -36,21 +36,21 @@ struct LabelLook {
 
 // The six labels the distribution knows; any other gets the generic icon and
 // the primary blue.
-LabelLook labelLook(const QString& label, const KnowledgePalette& p)
+LabelLook labelLook(const QString& label, const StudioTaskPalette& p)
 {
     const struct {
         KnowledgeArtifactType type;
         QColor colour;
-    } known[] = {{KnowledgeArtifactType::requirementAnalysis, p.green},
-                 {KnowledgeArtifactType::collaborationPlan, p.violet},
-                 {KnowledgeArtifactType::analysisReport, p.blue},
-                 {KnowledgeArtifactType::articleDraft, p.green},
-                 {KnowledgeArtifactType::webPageContent, p.sky},
-                 {KnowledgeArtifactType::scratchpad, p.purple}};
+    } known[] = {{KnowledgeArtifactType::requirementAnalysis, p.analysis},
+                 {KnowledgeArtifactType::collaborationPlan, p.collaboration},
+                 {KnowledgeArtifactType::analysisReport, p.information},
+                 {KnowledgeArtifactType::articleDraft, p.analysis},
+                 {KnowledgeArtifactType::webPageContent, p.webContent},
+                 {KnowledgeArtifactType::scratchpad, p.strategy}};
     for (const auto& entry : known)
         if (knowledgeArtifactTypeLabel(entry.type) == label)
             return {artifactTypeIcon(entry.type), entry.colour};
-    return {artifactTypeIcon(KnowledgeArtifactType::initialTaskGoal), p.blue};
+    return {artifactTypeIcon(KnowledgeArtifactType::initialTaskGoal), p.information};
 }
 
 QWidget* iconTile(int icon, QColor colour, int iconSize, int padding, double radius = 8)
@@ -83,7 +83,7 @@ private:
     QColor colour_;
 };
 
-QWidget* metricTile(const KnowledgePalette& p, int icon, QColor colour, const QString& value, const QString& title,
+QWidget* metricTile(const StudioTaskPalette& p, int icon, QColor colour, const QString& value, const QString& title,
                     const QString& subtitle, const QString& name)
 {
     auto* tile = new KnowledgeBlock(withAlpha(colour, 0.06), withAlpha(colour, 0.18), 12);
@@ -95,8 +95,8 @@ QWidget* metricTile(const KnowledgePalette& p, int icon, QColor colour, const QS
     auto* valueText = new KnowledgeText(value, {.pixelSize = 22, .weight = 700, .colour = colour, .wrap = false});
     valueText->setObjectName(QStringLiteral("metricValue"));
     column->addWidget(valueText);
-    column->addWidget(new KnowledgeText(title, {.pixelSize = 13, .weight = 600, .colour = p.primaryText, .wrap = false}));
-    auto* note = new KnowledgeText(subtitle, {.pixelSize = 12, .colour = p.secondaryText, .maxLines = 1});
+    column->addWidget(new KnowledgeText(title, {.pixelSize = 13, .weight = 600, .colour = p.knowledgeText, .wrap = false}));
+    auto* note = new KnowledgeText(subtitle, {.pixelSize = 12, .colour = p.knowledgeSecondaryText, .maxLines = 1});
     note->setObjectName(QStringLiteral("metricNote"));
     column->addWidget(note);
     row->addWidget(texts, 1);
@@ -192,7 +192,7 @@ QList<ArtifactSection> artifactSections(const QList<KnowledgeArtifact>& artifact
     return sections;
 }
 
-KnowledgeOverview::KnowledgeOverview(QList<KnowledgeArtifact> artifacts, KnowledgePalette palette,
+KnowledgeOverview::KnowledgeOverview(QList<KnowledgeArtifact> artifacts, StudioTaskPalette palette,
                                      std::function<void()> onViewLatestDraft,
                                      std::function<void()> onCompareVersions, QWidget* parent)
     : QWidget(parent), artifacts_(std::move(artifacts)), palette_(palette),
@@ -216,15 +216,15 @@ void KnowledgeOverview::rebuild(bool wide)
 {
     wide_ = wide;
     delete content_;
-    const KnowledgePalette& p = palette_;
+    const StudioTaskPalette& p = palette_;
     content_ = new KnowledgeBlock(p.cardSurface, withAlpha(p.outline, 0.2), 16);
     content_->setObjectName(wide ? QStringLiteral("overviewWide") : QStringLiteral("overviewStacked"));
 
-    auto* title = new KnowledgeText(QStringLiteral("创作成果总览"), {.pixelSize = 22, .weight = 700, .colour = p.primaryText});
+    auto* title = new KnowledgeText(QStringLiteral("创作成果总览"), {.pixelSize = 22, .weight = 700, .colour = p.knowledgeText});
     auto* summary = new KnowledgeText(knowledgeSummaryText(figures_),
-                                      {.pixelSize = wide ? 16 : 14, .colour = p.secondaryText, .maxLines = wide ? 0 : 4});
+                                      {.pixelSize = wide ? 16 : 14, .colour = p.knowledgeSecondaryText, .maxLines = wide ? 0 : 4});
     summary->setObjectName(QStringLiteral("overviewSummary"));
-    QWidget* tile = iconTile(material::kAutoAwesome, p.blue, 24, 12, 12);
+    QWidget* tile = iconTile(material::kAutoAwesome, p.information, 24, 12, 12);
 
     if (wide) {
         auto* row = knowledgeRow(content_, 32, 24);
@@ -266,7 +266,7 @@ QWidget* KnowledgeOverview::buildActions()
     auto* actions = new QWidget;
     auto* row = knowledgeRow(actions);
     if (!figures_.drafts.isEmpty()) {
-        auto* latest = new KnowledgeFilledButton({.fill = palette_.blue, .onFill = palette_.onAccent, .radius = 12,
+        auto* latest = new KnowledgeFilledButton({.fill = palette_.information, .onFill = palette_.onAccent, .radius = 12,
                                                  .icon = material::kArticle, .text = QStringLiteral("查看最新稿件"),
                                                  .paddingX = 20, .paddingY = 12},
                                                 [this] { if (onViewLatestDraft_) onViewLatestDraft_(); });
@@ -275,7 +275,7 @@ QWidget* KnowledgeOverview::buildActions()
     }
     row->addSpacing(12);
     if (figures_.drafts.size() >= 2) {
-        auto* compare = new KnowledgeFilledButton({.fill = palette_.violet, .onFill = palette_.onAccent, .radius = 12,
+        auto* compare = new KnowledgeFilledButton({.fill = palette_.collaboration, .onFill = palette_.onAccent, .radius = 12,
                                                   .icon = material::kCompareArrows, .text = QStringLiteral("版本对比"),
                                                   .paddingX = 20, .paddingY = 12},
                                                  [this] { if (onCompareVersions_) onCompareVersions_(); });
@@ -288,19 +288,19 @@ QWidget* KnowledgeOverview::buildActions()
 
 QWidget* KnowledgeOverview::buildMetricsPanel()
 {
-    const KnowledgePalette& p = palette_;
+    const StudioTaskPalette& p = palette_;
     const KnowledgeFigures& f = figures_;
-    auto* panel = new KnowledgeBlock(withAlpha(p.neutralFill, 0.6), withAlpha(p.outline, 0.2), 12);
+    auto* panel = new KnowledgeBlock(withAlpha(p.knowledgeNeutralFill, 0.6), withAlpha(p.outline, 0.2), 12);
     panel->setObjectName(QStringLiteral("overviewMetrics"));
     auto* column = knowledgeColumn(panel, 16, 16);
 
     auto* header = new QWidget;
     auto* headerRow = knowledgeRow(header, 10);
-    headerRow->addWidget(iconTile(material::kBarChart, p.indigo, 18, 8));
+    headerRow->addWidget(iconTile(material::kBarChart, p.keyword, 18, 8));
     auto* headerTexts = new QWidget;
     auto* headerColumn = knowledgeColumn(headerTexts, 2);
-    headerColumn->addWidget(new KnowledgeText(QStringLiteral("关键指标"), {.pixelSize = 16, .weight = 700, .colour = p.primaryText}));
-    headerColumn->addWidget(new KnowledgeText(QStringLiteral("实时统计数据"), {.pixelSize = 12, .colour = p.secondaryText}));
+    headerColumn->addWidget(new KnowledgeText(QStringLiteral("关键指标"), {.pixelSize = 16, .weight = 700, .colour = p.knowledgeText}));
+    headerColumn->addWidget(new KnowledgeText(QStringLiteral("实时统计数据"), {.pixelSize = 12, .colour = p.knowledgeSecondaryText}));
     headerRow->addWidget(headerTexts, 1);
     column->addWidget(header);
 
@@ -308,16 +308,16 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
     auto* bodyRow = knowledgeRow(body, 24);
     auto* tiles = new QWidget;
     auto* tileColumn = knowledgeColumn(tiles, 10);
-    tileColumn->addWidget(metricTile(p, material::kDashboard, p.blue, QString::number(f.totalCount),
+    tileColumn->addWidget(metricTile(p, material::kDashboard, p.information, QString::number(f.totalCount),
                                      QStringLiteral("总内容数"), QStringLiteral("%1 种类型").arg(f.distinctTypes()),
                                      QStringLiteral("metricTotal")));
-    tileColumn->addWidget(metricTile(p, material::kBolt, p.amber, formatMetricNumber(f.totalPoints),
+    tileColumn->addWidget(metricTile(p, material::kBolt, p.score, formatMetricNumber(f.totalPoints),
                                      QStringLiteral("总积分消耗"), QStringLiteral("平均 %1 积分/内容").arg(f.averagePoints),
                                      QStringLiteral("metricPoints")));
-    tileColumn->addWidget(metricTile(p, material::kTextFields, p.green, formatMetricNumber(f.draftCharacters),
+    tileColumn->addWidget(metricTile(p, material::kTextFields, p.analysis, formatMetricNumber(f.draftCharacters),
                                      QStringLiteral("内容字符"), QStringLiteral("平均 %1 字符/内容").arg(f.averageCharacters),
                                      QStringLiteral("metricCharacters")));
-    tileColumn->addWidget(metricTile(p, material::kStars, p.purple, QString::number(f.distinctTypes()),
+    tileColumn->addWidget(metricTile(p, material::kStars, p.strategy, QString::number(f.distinctTypes()),
                                      QStringLiteral("活跃类型"), f.dominantLabel + QStringLiteral(" 占主导"),
                                      QStringLiteral("metricTypes")));
     bodyRow->addWidget(tiles, 3, Qt::AlignTop);
@@ -328,8 +328,8 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
         auto* rows = knowledgeColumn(distribution, 10);
         auto* title = new QWidget;
         auto* titleRow = knowledgeRow(title, 6);
-        titleRow->addWidget(materialIcon(material::kFormatListBulleted, 16, p.secondaryText));
-        titleRow->addWidget(new KnowledgeText(QStringLiteral("类型分布"), {.pixelSize = 14, .weight = 600, .colour = p.primaryText}), 1);
+        titleRow->addWidget(materialIcon(material::kFormatListBulleted, 16, p.knowledgeSecondaryText));
+        titleRow->addWidget(new KnowledgeText(QStringLiteral("类型分布"), {.pixelSize = 14, .weight = 600, .colour = p.knowledgeText}), 1);
         rows->addWidget(title);
         const QList<KnowledgeTypeCount> entries = knowledgeDistribution(f);
         for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -341,7 +341,7 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
             line->setProperty("colour", look.colour);
             auto* lineRow = knowledgeRow(line, 8);
             lineRow->addWidget(iconTile(look.icon, look.colour, 14, 5, 6));
-            lineRow->addWidget(new KnowledgeText(entry.label, {.pixelSize = 13, .colour = p.primaryText, .maxLines = 1}), 1);
+            lineRow->addWidget(new KnowledgeText(entry.label, {.pixelSize = 13, .colour = p.knowledgeText, .maxLines = 1}), 1);
             auto* figures = new QWidget;
             auto* figureColumn = knowledgeColumn(figures, 4);
             auto* count = new KnowledgeText(QStringLiteral("%1 · %2").arg(entry.count).arg(knowledgeShareText(entry.count, f.totalCount)),
@@ -369,7 +369,7 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
     return panel;
 }
 
-ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifacts, const KnowledgePalette& p,
+ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifacts, const StudioTaskPalette& p,
                                          std::function<void(const KnowledgeArtifact&)> onArtifactTap,
                                          QWidget* parent)
     : QWidget(parent)
@@ -380,18 +380,18 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
     if (sections.isEmpty()) {
         auto* empty = new QWidget;
         auto* emptyColumn = knowledgeColumn(empty, 8, 32);
-        emptyColumn->addWidget(materialIcon(material::kFolderOpen, 48, p.secondaryText), 0, Qt::AlignHCenter);
-        emptyColumn->addWidget(new KnowledgeText(QStringLiteral("暂无内容"), {.pixelSize = 16, .weight = 600, .colour = p.primaryText, .wrap = false}), 0, Qt::AlignHCenter);
-        emptyColumn->addWidget(new KnowledgeText(QStringLiteral("此分区暂无相关内容"), {.pixelSize = 13, .colour = p.secondaryText, .wrap = false}), 0, Qt::AlignHCenter);
+        emptyColumn->addWidget(materialIcon(material::kFolderOpen, 48, p.knowledgeSecondaryText), 0, Qt::AlignHCenter);
+        emptyColumn->addWidget(new KnowledgeText(QStringLiteral("暂无内容"), {.pixelSize = 16, .weight = 600, .colour = p.knowledgeText, .wrap = false}), 0, Qt::AlignHCenter);
+        emptyColumn->addWidget(new KnowledgeText(QStringLiteral("此分区暂无相关内容"), {.pixelSize = 13, .colour = p.knowledgeSecondaryText, .wrap = false}), 0, Qt::AlignHCenter);
         column->addWidget(empty);
         return;
     }
 
     auto* header = new QWidget;
     auto* headerRow = knowledgeRow(header, 12);
-    headerRow->addWidget(iconTile(material::kViewAgenda, p.indigo, 20, 8));
-    headerRow->addWidget(new KnowledgeText(QStringLiteral("创作详情"), {.pixelSize = 24, .weight = 700, .colour = p.primaryText, .wrap = false}), 1);
-    auto* chip = new KnowledgeChip(QStringLiteral("%1 个内容").arg(artifacts.size()), p.indigo, 12, 0.10, 0.20, 12);
+    headerRow->addWidget(iconTile(material::kViewAgenda, p.keyword, 20, 8));
+    headerRow->addWidget(new KnowledgeText(QStringLiteral("创作详情"), {.pixelSize = 24, .weight = 700, .colour = p.knowledgeText, .wrap = false}), 1);
+    auto* chip = new KnowledgeChip(QStringLiteral("%1 个内容").arg(artifacts.size()), p.keyword, 12, 0.10, 0.20, 12);
     chip->setObjectName(QStringLiteral("sectionListCount"));
     chip->setContentsMargins(10, 4, 10, 4);
     headerRow->addWidget(chip);
@@ -414,7 +414,7 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
         auto* texts = new QWidget;
         auto* textColumn = knowledgeColumn(texts, 2);
         textColumn->addWidget(new KnowledgeText(knowledgeArtifactTypeLabel(section.type), {.pixelSize = 18, .weight = 700, .colour = colour, .wrap = false}));
-        auto* count = new KnowledgeText(QStringLiteral("共 %1 个内容").arg(section.artifacts.size()), {.pixelSize = 13, .colour = p.secondaryText, .wrap = false});
+        auto* count = new KnowledgeText(QStringLiteral("共 %1 个内容").arg(section.artifacts.size()), {.pixelSize = 13, .colour = p.knowledgeSecondaryText, .wrap = false});
         count->setObjectName(QStringLiteral("sectionCount"));
         textColumn->addWidget(count);
         sectionRow->addWidget(texts, 1);

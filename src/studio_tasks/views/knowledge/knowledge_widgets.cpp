@@ -4,7 +4,7 @@
 
 #include "core/state/run_detached.h"
 #include "kit/icons/material_icon.h"
-#include "kit/theme/palettes/knowledge_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -209,9 +209,9 @@ KnowledgeBlock* tintedBlock(QColor accent, double radius)
     return new KnowledgeBlock(withAlpha(accent, 0.05), withAlpha(accent, 0.15), radius);
 }
 
-KnowledgeBlock* neutralBlock(const KnowledgePalette& palette, double fillAlpha, double radius)
+KnowledgeBlock* neutralBlock(const StudioTaskPalette& palette, double fillAlpha, double radius)
 {
-    return new KnowledgeBlock(withAlpha(palette.neutralFill, fillAlpha), withAlpha(palette.neutralOutline, 0.20),
+    return new KnowledgeBlock(withAlpha(palette.knowledgeNeutralFill, fillAlpha), withAlpha(palette.neutralOutline, 0.20),
                               radius);
 }
 

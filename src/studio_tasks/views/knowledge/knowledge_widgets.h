@@ -1,7 +1,7 @@
 #pragma once
 // The small pieces the knowledge cards and detail views are built of: texts
 // in a fixed size and colour, chips, tinted and neutral blocks and the
-// tappable row that opens a link. Colours come from the KnowledgePalette the
+// tappable row that opens a link. Colours come from the StudioTaskPalette the
 // view was made with.
 #include "kit/hover/tap_area.h"
 
@@ -18,7 +18,7 @@ class QScrollArea;
 
 namespace mofan {
 
-struct KnowledgePalette;
+struct StudioTaskPalette;
 
 struct KnowledgeTextStyle {
     int pixelSize = 13;
@@ -94,7 +94,7 @@ private:
 // 5 % of the accent, outlined with 15 %.
 KnowledgeBlock* tintedBlock(QColor accent, double radius = 12);
 // The neutral block's ground at `fillAlpha` (30 % unless told).
-KnowledgeBlock* neutralBlock(const KnowledgePalette& palette, double fillAlpha = 0.30, double radius = 12);
+KnowledgeBlock* neutralBlock(const StudioTaskPalette& palette, double fillAlpha = 0.30, double radius = 12);
 
 // A tappable area that opens `url` in the browser (a text that is no web
 // address opens nothing); it takes the click, so a card under it does not tap.

@@ -1,7 +1,7 @@
 #include "studio_tasks/views/knowledge/version_pager.h"
 
 #include "kit/animation/clock_animation.h"
-#include "kit/theme/palettes/knowledge_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -129,7 +129,7 @@ TEST_F(KnowledgeOverviewTest, WebSourceRowGetsTheGenericIconAndPrimaryBlue)
     const QStringList texts = textsOf(rows[0]);
     ASSERT_TRUE(texts.contains("网页来源列表"));
     EXPECT_EQ(rows[0]->property("iconCodePoint").toInt(), artifactTypeIcon(KnowledgeArtifactType::initialTaskGoal));
-    EXPECT_EQ(rows[0]->property("colour").value<QColor>(), palette_.blue);
+    EXPECT_EQ(rows[0]->property("colour").value<QColor>(), palette_.information);
     EXPECT_NE(rows[1]->property("iconCodePoint").toInt(), artifactTypeIcon(KnowledgeArtifactType::initialTaskGoal));
 }
 
