@@ -82,8 +82,7 @@ set(studio_sites_for_now
   "studio_tasks/views/knowledge/task_knowledge_page.cpp 3"
   "studio_tasks/views/knowledge/version_pager.cpp 1"
   "studio_tasks/views/task_creation_view.cpp 7"
-  "studio_tasks/views/task_preview_panel.cpp 7"
-  "studio_tasks/views/task_tinted_chip.cpp 1")
+  "studio_tasks/views/task_preview_panel.cpp 6")
 
 set(sizing_call "(^|[^A-Za-z0-9_])(setContentsMargins|setSpacing|setFixed(Size|Width|Height)|setMinimum(Size|Width|Height)|addSpacing|setPixelSize) *\\(")
 set(any_call "(setContentsMargins|setSpacing|setFixed(Size|Width|Height)|setMinimum(Size|Width|Height)|addSpacing|setPixelSize) *\\(")

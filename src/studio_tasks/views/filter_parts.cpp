@@ -3,6 +3,7 @@
 #include "kit/feedback/loading_spinner.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_task_palette.h"
@@ -243,10 +244,8 @@ void FilterOptionRow::paintEvent(QPaintEvent*)
         const QFont font = filterFont(this, typeStep::kCaptionSmall, QFont::DemiBold);
         const int chipWidth = std::max(24, QFontMetrics(font).horizontalAdvance(count) + 2 * spaceStep::kXsSm);
         const QRectF chip(right - chipWidth, (height() - 18) / 2.0, chipWidth, 18);
-        QColor chipFill = selected_ ? palette.accent : filterGrey(palette);
-        chipFill.setAlphaF(selected_ ? 0.16 : 0.12);
-        p.setBrush(chipFill);
-        p.drawRoundedRect(chip, 9, 9);
+        paintTintedChip(p, chip, selected_ ? palette.accent : filterGrey(palette), chip.height() / 2,
+                        selected_ ? 0.16 : kTintedChipOpacity);
         p.setFont(font);
         p.setPen(selected_ ? palette.accent : filterGrey(palette));
         p.drawText(chip, Qt::AlignCenter | Qt::TextDontClip, count);

@@ -5,6 +5,7 @@
 #include "kit/animation/clock_animation.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_task_palette.h"
@@ -38,6 +39,7 @@ constexpr int kTaskCardGap = spaceStep::kSm;
 constexpr int kTaskBadgeMaxWidth = 100;
 constexpr int kTaskBadgeHeight = 20;
 constexpr int kTaskBadgeIcon = 12;
+constexpr int kTaskBadgeRadius = 6;
 constexpr int kTaskActionHeight = 24;
 constexpr int kTaskActionIcon = 14;
 constexpr int kTaskKnowledgeIconSide = 24;
@@ -132,6 +134,9 @@ QFont taskCardFont(const QWidget* widget, int size, int weight = QFont::Normal)
 }
 
 // A small tinted box in one colour: a dot or an icon, and one line of text.
+// Not a TintedChip: it is of a fixed height, narrows to a most width by
+// eliding its text, and changes its text and colour in place when a poll
+// moves the progress.
 class TaskBadge : public QWidget {
 public:
     enum class Mark { none, dot, icon };
@@ -174,11 +179,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = color_;
-        fill.setAlphaF(0.12);
+        paintTintedChip(p, QRectF(rect()), color_, kTaskBadgeRadius);
         p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
         int x = spaceStep::kSm - 2;
         if (mark_ == Mark::dot) {
             p.setBrush(color_);
@@ -344,11 +346,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = color_;
-        fill.setAlphaF(!tappable_ ? 0.06 : (isHovered() || cardHovered_) ? 0.2 : 0.12);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
+        paintTintedChip(p, QRectF(rect()), color_, kTaskBadgeRadius,
+                        !tappable_ ? 0.06 : (isHovered() || cardHovered_) ? 0.2 : kTintedChipOpacity);
         if (!tappable_) {
             p.setFont(taskCardFont(this, typeStep::kCaption, QFont::Bold));
             p.setPen(color_);

@@ -17,6 +17,7 @@
 #include "kit/icons/material_icon.h"
 #include "kit/layout/wrap_layout.h"
 #include "kit/text/general_text.h"
+#include "kit/text/tinted_chip.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
@@ -80,11 +81,11 @@ std::function<QWidget*(QWidget*)> managerTaskBox(const GlobalTask& task, bool wi
         auto* chips = new QWidget(box);
         auto* wrap = new WrapLayout(spaceStep::kXsSm, spaceStep::kXsSm, chips);
         wrap->addWidget(taskTintedChip(QStringLiteral("优先级：") + taskPriorityLabel(task.priority),
-                                    taskPriorityColor(task.priority), QStringLiteral("taskBoxChip"), chips));
-        wrap->addWidget(taskTintedChip(globalTaskStatusLabel(task.status), globalTaskStatusColor(task.status), QStringLiteral("taskBoxChip"), chips));
-        wrap->addWidget(taskTintedChip(taskTypeLabel(task.type), taskTypeColor(task.type), QStringLiteral("taskBoxChip"), chips));
+                                    studioTaskRole::priority(int(task.priority)), QStringLiteral("taskBoxChip"), chips));
+        wrap->addWidget(taskTintedChip(globalTaskStatusLabel(task.status), studioTaskRole::taskStatus(int(task.status)), QStringLiteral("taskBoxChip"), chips));
+        wrap->addWidget(taskTintedChip(taskTypeLabel(task.type), studioTaskRole::taskType(int(task.type)), QStringLiteral("taskBoxChip"), chips));
         wrap->addWidget(taskTintedChip(QStringLiteral("复杂度：") + taskComplexityLabel(task.complexity),
-                                    taskComplexityColor(task.complexity), QStringLiteral("taskBoxChip"), chips));
+                                    studioTaskRole::complexity(int(task.complexity)), QStringLiteral("taskBoxChip"), chips));
         column->addWidget(chips);
         if (withProgress && !task.assignments.empty()) {
             auto* progress = new GeneralText(

@@ -15,11 +15,14 @@
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/layout/wrap_layout.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/text/tinted_chip.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "studio/state/ai_studio_cubit.h"
 #include "studio/views/letter_avatar.h"
@@ -47,6 +50,7 @@ namespace {
 constexpr int kWizardPadding = spaceStep::k2xl;
 constexpr int kWizardGap = spaceStep::kLg;
 constexpr int kWizardRadius = 16;
+constexpr int kWizardTypeChipRadius = 16;
 constexpr int kWizardMinHeight = 500;
 constexpr int kWizardCircle = 24;
 constexpr int kWizardButtonHeight = 36;
@@ -55,24 +59,16 @@ constexpr int kWizardAvatar = 36;
 constexpr qint64 kWizardSwitchMs = 200;
 constexpr qint64 kWizardCardMs = 200;
 
-using ColourOf = std::function<QColor(const StudioTaskPalette&)>;
-const ColourOf kWizardTitle = [](const StudioTaskPalette& p) { return p.title; };
-const ColourOf kWizardGrey = [](const StudioTaskPalette& p) { return p.secondaryText; };
-const ColourOf kWizardAccent = [](const StudioTaskPalette& p) { return p.accent; };
-const ColourOf kWizardDanger = [](const StudioTaskPalette& p) { return p.danger; };
-
-GeneralText* wizardText(const QString& text, int size, int weight, ColourOf colour, QWidget* parent, int maxLines = 0)
-{
-    GeneralText::Params params{.text = text, .fontSize = size, .fontWeight = weight,
-                               .colorOf = [colour](const AppTheme& theme) {
-                                   return colour(StudioTaskPalette::of(theme));
-                               }};
-    if (maxLines > 0) {
-        params.maxLines = maxLines;
-        params.overflow = GeneralText::Overflow::ellipsis;
-    }
-    return new GeneralText(params, parent);
-}
+// The wizard's texts.
+constexpr TextFormat kWizardTitleText{studioTaskRole::title, typeStep::kTitle, QFont::DemiBold};
+constexpr TextFormat kWizardCardTitleText{studioTaskRole::title, typeStep::kSubtitle, QFont::DemiBold};
+constexpr TextFormat kWizardStrongText{studioTaskRole::title, typeStep::kBody, QFont::DemiBold};
+constexpr TextFormat kWizardStrongOnText{studioTaskRole::accent, typeStep::kBody, QFont::DemiBold};
+constexpr TextFormat kWizardFieldLabelText{studioTaskRole::title, typeStep::kBodySmall, QFont::DemiBold};
+constexpr TextFormat kWizardSummaryLabelText{studioTaskRole::secondaryText, typeStep::kBodySmall, QFont::DemiBold};
+constexpr TextFormat kWizardSummaryValueText{studioTaskRole::title, typeStep::kBodySmall, QFont::Normal};
+constexpr TextFormat kWizardHintText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::Normal};
+constexpr TextFormat kWizardErrorText{studioTaskRole::danger, typeStep::kCaption, QFont::Normal};
 
 QEasingCurve wizardCurve(double x1, double y1, double x2, double y2)
 {
@@ -112,7 +108,7 @@ public:
         column_ = new QVBoxLayout(this);
         column_->setContentsMargins(kWizardGap, kWizardGap, kWizardGap, kWizardGap);
         column_->setSpacing(spaceStep::kMd);
-        column_->addWidget(wizardText(title, typeStep::kSubtitle, QFont::DemiBold, kWizardTitle, this));
+        column_->addWidget(new GeneralText({.text = title}, kWizardCardTitleText, this));
     }
     QVBoxLayout* column() const { return column_; }
 
@@ -276,11 +272,9 @@ public:
         setProperty("knobPosition", knob_->value());
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(kWizardGap, spaceStep::kMd, 48 + 2 * kWizardGap, spaceStep::kMd);
-        title_ = wizardText(QStringLiteral("启用高级模型"), typeStep::kBody, QFont::DemiBold,
-                            on ? kWizardAccent : kWizardTitle, this);
+        title_ = new GeneralText({.text = QStringLiteral("启用高级模型")}, on ? kWizardStrongOnText : kWizardStrongText, this);
         column->addWidget(title_);
-        column->addWidget(wizardText(QStringLiteral("启用后积分消耗 x2，但可以获得更好的任务执行效果"), typeStep::kCaption,
-                                     QFont::Normal, kWizardGrey, this));
+        column->addWidget(new GeneralText({.text = QStringLiteral("启用后积分消耗 x2，但可以获得更好的任务执行效果")}, kWizardHintText, this));
     }
     void setOn(bool on)
     {
@@ -288,7 +282,7 @@ public:
             return;
         on_ = on;
         setProperty("on", on);
-        title_->setColor(on ? StudioTaskPalette::of(this).accent : StudioTaskPalette::of(this).title);
+        title_->setFormat(on ? kWizardStrongOnText : kWizardStrongText);
         if (on)
             knob_->forward();
         else
@@ -327,6 +321,8 @@ private:
 };
 
 // A chip of a task type: its icon and label, in the type's colour once chosen.
+// Not a TintedChip: it is a choice, outlined on the card's ground until
+// chosen, and only then tinted.
 class TypeChip : public TapArea {
 public:
     TypeChip(TaskType type, std::function<void()> onTap, QWidget* parent)
@@ -358,11 +354,13 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const StudioTaskPalette palette = StudioTaskPalette::of(this);
         const QColor c = taskTypeColor(type_);
-        QColor fill = c;
-        fill.setAlphaF(0.12);
-        p.setPen(QPen(chosen_ ? c : palette.cardBorder, 1));
-        p.setBrush(chosen_ ? fill : palette.cardBackground);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        if (chosen_) {
+            paintTintedChip(p, QRectF(rect()), c, kWizardTypeChipRadius, kTintedChipOpacity, 1);
+        } else {
+            p.setPen(QPen(palette.cardBorder, 1));
+            p.setBrush(palette.cardBackground);
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kWizardTypeChipRadius, kWizardTypeChipRadius);
+        }
         QFont font = this->font();
         font.setPixelSize(typeStep::kBodySmall);
         font.setWeight(chosen_ ? QFont::Bold : QFont::Normal);
@@ -401,21 +399,20 @@ public:
         auto* top = new QHBoxLayout;
         top->setSpacing(spaceStep::kSm);
         top->addWidget(new LetterAvatar(studio.name, kWizardAvatar, 12, this));
-        top->addWidget(wizardText(studio.name, typeStep::kBody, QFont::DemiBold, kWizardTitle, this, 1), 1);
+        top->addWidget(new GeneralText({.text = studio.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kWizardStrongText, this), 1);
         check_ = new QWidget(this);
         check_->setFixedSize(kWizardCircle, kWizardCircle);
         check_->installEventFilter(this);
         top->addWidget(check_, 0, Qt::AlignTop);
         column->addLayout(top);
         if (!studio.description.isEmpty())
-            column->addWidget(wizardText(studio.description, typeStep::kCaption, QFont::Normal, kWizardGrey, this, 2));
+            column->addWidget(new GeneralText({.text = studio.description, .maxLines = 2, .overflow = GeneralText::Overflow::ellipsis}, kWizardHintText, this));
         column->addStretch();
         auto* bottom = new QHBoxLayout;
         bottom->setSpacing(spaceStep::kSm);
         if (!studio.members.empty()) {
             bottom->addWidget(new MemberAvatarStack(QList<AIStudioMember>(studio.members.begin(), studio.members.end()), 32, 1.0 / 3.0, this));
-            bottom->addWidget(wizardText(QStringLiteral("%1 成员").arg(studio.members.size()), typeStep::kCaption,
-                                         QFont::Normal, kWizardGrey, this));
+            bottom->addWidget(new GeneralText({.text = QStringLiteral("%1 成员").arg(studio.members.size())}, kWizardHintText, this));
         }
         bottom->addStretch();
         for (const StudioSystemCapability& capability : studio.systemCapabilityEnables) {
@@ -505,9 +502,9 @@ QWidget* summaryRow(const QString& label, const QString& value, int lines, QWidg
     auto* r = new QHBoxLayout(row);
     r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(spaceStep::kSm);
-    r->addWidget(wizardText(label + QStringLiteral(":"), typeStep::kBodySmall, QFont::DemiBold, kWizardGrey, row), 0,
+    r->addWidget(new GeneralText({.text = label + QStringLiteral(":")}, kWizardSummaryLabelText, row), 0,
                  Qt::AlignTop);
-    r->addWidget(wizardText(value, typeStep::kBodySmall, QFont::Normal, kWizardTitle, row, lines), 1);
+    r->addWidget(new GeneralText({.text = value, .maxLines = lines, .overflow = GeneralText::Overflow::ellipsis}, kWizardSummaryValueText, row), 1);
     return row;
 }
 
@@ -609,17 +606,17 @@ void TaskCreationView::buildInfoStep(QWidget* page)
     QPointer<TaskCreationView> self(this);
 
     auto* basics = new WizardCard(QStringLiteral("基本信息"), page);
-    basics->column()->addWidget(wizardText(QStringLiteral("任务标题"), typeStep::kBodySmall, QFont::DemiBold, kWizardTitle, basics));
+    basics->column()->addWidget(new GeneralText({.text = QStringLiteral("任务标题")}, kWizardFieldLabelText, basics));
     titleField_ = new AppTextField({.hint = QStringLiteral("请输入任务标题，简洁明确..."),
                                     .initialText = state_.formData.title,
                                     .maxLength = 255},
                                    basics);
     titleField_->setObjectName(QStringLiteral("taskTitleField"));
     basics->column()->addWidget(titleField_);
-    titleError_ = wizardText({}, typeStep::kCaption, QFont::Normal, kWizardDanger, basics);
+    titleError_ = new GeneralText({}, kWizardErrorText, basics);
     titleError_->setObjectName(QStringLiteral("taskTitleError"));
     basics->column()->addWidget(titleError_);
-    basics->column()->addWidget(wizardText(QStringLiteral("任务描述"), typeStep::kBodySmall, QFont::DemiBold, kWizardTitle, basics));
+    basics->column()->addWidget(new GeneralText({.text = QStringLiteral("任务描述")}, kWizardFieldLabelText, basics));
     descriptionField_ = new AppTextField({.hint = QStringLiteral("详细描述任务内容、目标和要求..."),
                                           .initialText = state_.formData.description,
                                           .maxLength = 2000,
@@ -640,10 +637,10 @@ void TaskCreationView::buildInfoStep(QWidget* page)
     follow(titleField_, &TaskCreationFormData::title);
     follow(descriptionField_, &TaskCreationFormData::description);
     basics->column()->addWidget(descriptionField_);
-    descriptionError_ = wizardText({}, typeStep::kCaption, QFont::Normal, kWizardDanger, basics);
+    descriptionError_ = new GeneralText({}, kWizardErrorText, basics);
     descriptionError_->setObjectName(QStringLiteral("taskDescriptionError"));
     basics->column()->addWidget(descriptionError_);
-    basics->column()->addWidget(wizardText(QStringLiteral("任务类型"), typeStep::kBodySmall, QFont::DemiBold, kWizardTitle, basics));
+    basics->column()->addWidget(new GeneralText({.text = QStringLiteral("任务类型")}, kWizardFieldLabelText, basics));
     typeChips_ = new QWidget(basics);
     auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, typeChips_);
     for (const TaskType type : enumValues<TaskType>())
@@ -667,7 +664,7 @@ void TaskCreationView::buildInfoStep(QWidget* page)
         auto* box = new QWidget(execution);
         auto* c = new QVBoxLayout(box);
         c->setContentsMargins(0, 0, 0, 0);
-        c->addWidget(wizardText(label, typeStep::kBodySmall, QFont::DemiBold, kWizardTitle, box));
+        c->addWidget(new GeneralText({.text = label}, kWizardFieldLabelText, box));
         field->setParent(box);
         c->addWidget(field);
         return box;
@@ -697,7 +694,7 @@ void TaskCreationView::buildInfoStep(QWidget* page)
     complexityBox_ = labelled(QStringLiteral("复杂度"), complexity);
     pair->addWidget(complexityBox_, 1);
     execution->column()->addLayout(pair);
-    execution->column()->addWidget(wizardText(QStringLiteral("执行模型"), typeStep::kBodySmall, QFont::DemiBold, kWizardTitle, execution));
+    execution->column()->addWidget(new GeneralText({.text = QStringLiteral("执行模型")}, kWizardFieldLabelText, execution));
     advancedCard_ = new AdvancedModelCard(
         state_.formData.useAdvancedModel,
         [self] {
@@ -863,7 +860,7 @@ void TaskCreationView::renderHeader()
     top->setSpacing(spaceStep::kSm);
     auto* icon = materialIcon(material::kAddBusiness, 22, StudioTaskPalette::of(this).accent, header_);
     top->addWidget(icon);
-    top->addWidget(wizardText(QStringLiteral("创建新任务"), typeStep::kTitle, QFont::DemiBold, kWizardTitle, header_));
+    top->addWidget(new GeneralText({.text = QStringLiteral("创建新任务")}, kWizardTitleText, header_));
     top->addStretch();
     const bool loading = state_.isCreating;
     const bool next = canGoNext(state_);
@@ -937,8 +934,7 @@ void TaskCreationView::renderStudioStep()
     const StudioTaskPalette palette = StudioTaskPalette::of(this);
 
     auto* choose = new WizardCard(QStringLiteral("选择目标工作室"), studioPage_);
-    choose->column()->addWidget(wizardText(QStringLiteral("选择一个工作室来执行这个任务"), typeStep::kCaption, QFont::Normal,
-                                           kWizardGrey, choose));
+    choose->column()->addWidget(new GeneralText({.text = QStringLiteral("选择一个工作室来执行这个任务")}, kWizardHintText, choose));
     if (state_.isLoadingStudios) {
         auto* ring = new LoadingSpinner(24, palette.accent, 2.0, choose);
         ring->setObjectName(QStringLiteral("studioLoadingRing"));
@@ -946,11 +942,9 @@ void TaskCreationView::renderStudioStep()
     } else if (state_.studios.isEmpty()) {
         auto* icon = materialIcon(material::kBusiness, 40, palette.secondaryText, choose);
         choose->column()->addWidget(icon, 0, Qt::AlignHCenter);
-        choose->column()->addWidget(wizardText(QStringLiteral("暂无可用的工作室"), typeStep::kBody, QFont::DemiBold,
-                                               kWizardTitle, choose),
+        choose->column()->addWidget(new GeneralText({.text = QStringLiteral("暂无可用的工作室")}, kWizardStrongText, choose),
                                     0, Qt::AlignHCenter);
-        choose->column()->addWidget(wizardText(QStringLiteral("请先创建一个工作室"), typeStep::kCaption, QFont::Normal,
-                                               kWizardGrey, choose),
+        choose->column()->addWidget(new GeneralText({.text = QStringLiteral("请先创建一个工作室")}, kWizardHintText, choose),
                                     0, Qt::AlignHCenter);
     } else {
         auto* grid = new QGridLayout;
@@ -997,7 +991,7 @@ void TaskCreationView::renderStudioStep()
                                           footer),
                          0, Qt::AlignHCenter);
         } else {
-            f->addWidget(wizardText(QStringLiteral("已加载全部工作室"), typeStep::kCaption, QFont::Normal, kWizardGrey, footer), 0,
+            f->addWidget(new GeneralText({.text = QStringLiteral("已加载全部工作室")}, kWizardHintText, footer), 0,
                          Qt::AlignHCenter);
         }
         choose->column()->addWidget(footer);
@@ -1010,12 +1004,12 @@ void TaskCreationView::renderStudioStep()
     summary->column()->addWidget(summaryRow(QStringLiteral("详情"), form.description, 5, summary));
     auto* chips = new QWidget(summary);
     auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
-    wrap->addWidget(taskTintedChip(QStringLiteral("优先级：") + taskPriorityLabel(form.priority), taskPriorityColor(form.priority), QStringLiteral("summaryChip"), chips));
+    wrap->addWidget(taskTintedChip(QStringLiteral("优先级：") + taskPriorityLabel(form.priority), studioTaskRole::priority(int(form.priority)), QStringLiteral("summaryChip"), chips));
     wrap->addWidget(taskTintedChip(QStringLiteral("复杂度：") + taskComplexityLabel(form.complexity),
-                                taskComplexityColor(form.complexity), QStringLiteral("summaryChip"), chips));
-    wrap->addWidget(taskTintedChip(taskTypeLabel(form.type), taskTypeColor(form.type), QStringLiteral("summaryChip"), chips));
-    wrap->addWidget(form.useAdvancedModel ? taskTintedChip(QStringLiteral("高级模型"), palette.advancedModel, QStringLiteral("summaryChip"), chips)
-                                          : taskTintedChip(QStringLiteral("标准模型"), palette.standardModel, QStringLiteral("summaryChip"), chips));
+                                studioTaskRole::complexity(int(form.complexity)), QStringLiteral("summaryChip"), chips));
+    wrap->addWidget(taskTintedChip(taskTypeLabel(form.type), studioTaskRole::taskType(int(form.type)), QStringLiteral("summaryChip"), chips));
+    wrap->addWidget(form.useAdvancedModel ? taskTintedChip(QStringLiteral("高级模型"), studioTaskRole::advancedModel, QStringLiteral("summaryChip"), chips)
+                                          : taskTintedChip(QStringLiteral("标准模型"), studioTaskRole::standardModel, QStringLiteral("summaryChip"), chips));
     summary->column()->addWidget(chips);
     if (form.selectedStudioId)
         for (const AIStudio& studio : std::as_const(state_.studios))

@@ -14,9 +14,12 @@
 #include "kit/layout/wrap_layout.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/text/tinted_chip.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/navigation.h"
@@ -44,22 +47,31 @@ constexpr int kPreviewGap = spaceStep::kMd;
 constexpr int kPreviewTile = 28;
 constexpr int kPreviewEmptyWidth = 400;
 constexpr int kPreviewBarHeight = 8;
+constexpr int kPreviewChipRadius = 6;
+// A little room after a chip's text: its fallback font runs wider than first measured.
+constexpr int kPreviewChipSlack = 6;
 constexpr qint64 kPreviewDotsCycleMs = 1500;
+
+// The panel's texts.
+constexpr TextFormat kPreviewHeadingText{studioTaskRole::title, typeStep::kSubtitle, QFont::DemiBold};
+constexpr TextFormat kPreviewTaskTitleText{studioTaskRole::title, typeStep::kBodyLarge, QFont::DemiBold};
+constexpr TextFormat kPreviewSectionText{studioTaskRole::title, typeStep::kBodySmall, QFont::DemiBold};
+constexpr TextFormat kPreviewStrongText{studioTaskRole::title, typeStep::kCaption, QFont::DemiBold};
+constexpr TextFormat kPreviewText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::Normal};
+constexpr TextFormat kPreviewSmallText{studioTaskRole::secondaryText, typeStep::kCaptionSmall, QFont::Normal};
+constexpr TextFormat kPreviewChipText{studioTaskRole::title, typeStep::kCaptionSmall, QFont::DemiBold};
 
 using ColourOf = std::function<QColor(const StudioTaskPalette&)>;
 
-GeneralText* previewText(const QString& text, int size, int weight, ColourOf colour, QWidget* parent,
-                         int maxLines = 0, bool elide = false)
+// A strong text in a colour of its own.
+constexpr TextFormat previewStrongIn(ColourRole colour)
 {
-    GeneralText::Params params{.text = text, .fontSize = size, .fontWeight = weight,
-                               .colorOf = [colour](const AppTheme& theme) {
-                                   return colour(StudioTaskPalette::of(theme));
-                               }};
-    if (maxLines > 0)
-        params.maxLines = maxLines;
-    if (elide)
-        params.overflow = GeneralText::Overflow::ellipsis;
-    return new GeneralText(params, parent);
+    return {colour, kPreviewStrongText.size, kPreviewStrongText.weight};
+}
+
+GeneralText* previewElided(const QString& text, const TextFormat& format, QWidget* parent)
+{
+    return new GeneralText({.text = text, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, format, parent);
 }
 
 ColourOf fixedColour(QColor c)
@@ -67,18 +79,15 @@ ColourOf fixedColour(QColor c)
     return [c](const StudioTaskPalette&) { return c; };
 }
 
-const ColourOf kPreviewTitle = [](const StudioTaskPalette& p) { return p.title; };
-const ColourOf kPreviewGrey = [](const StudioTaskPalette& p) { return p.secondaryText; };
-
-QColor previewProgressColour(double p, const StudioTaskPalette& palette)
+ColourRole previewProgressRole(double p)
 {
     if (p < 30)
-        return palette.progressLow;
+        return studioTaskRole::progressLow;
     if (p < 70)
-        return palette.progressMiddle;
+        return studioTaskRole::progressMiddle;
     if (p < 100)
-        return palette.progressHigh;
-    return palette.progressDone;
+        return studioTaskRole::progressHigh;
+    return studioTaskRole::progressDone;
 }
 
 // A rounded box of a light tint (or the neutral box of a section).
@@ -110,35 +119,18 @@ private:
 };
 
 // One line of text on a light tint of its colour.
-class PreviewChip : public QWidget {
-public:
-    PreviewChip(const QString& text, QColor colour, QWidget* parent) : QWidget(parent), colour_(colour)
-    {
-        setObjectName(QStringLiteral("previewChip"));
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(spaceStep::kSm, 2, spaceStep::kSm, 2);
-        row->addWidget(previewText(text, typeStep::kCaptionSmall, QFont::DemiBold, fixedColour(colour), this));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    // A little room: the text's fallback font runs wider than first measured.
-    QSize sizeHint() const override { return QWidget::sizeHint() + QSize(6, 0); }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = colour_;
-        fill.setAlphaF(0.12);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
-
-private:
-    QColor colour_;
-};
+TintedChip* previewChip(const QString& text, ColourRole colour, QWidget* parent)
+{
+    auto* chip = new TintedChip({.padding = QMargins(spaceStep::kSm, spaceStep::k2xs, spaceStep::kSm + kPreviewChipSlack,
+                                                     spaceStep::k2xs),
+                                 .radius = kPreviewChipRadius,
+                                 .role = {colour, colour}},
+                                {new GeneralText({.text = text}, TextFormat{colour, kPreviewChipText.size, kPreviewChipText.weight})},
+                                parent);
+    chip->setObjectName(QStringLiteral("previewChip"));
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return chip;
+}
 
 // An icon on a tile tinted in its colour.
 class PreviewTile : public QWidget {
@@ -237,8 +229,7 @@ public:
         dots_ = new QWidget(this);
         dots_->setFixedSize(30, 10);
         row->addWidget(dots_);
-        row->addWidget(previewText(QStringLiteral("任务正在努力的创作中~"), typeStep::kCaption, QFont::Normal,
-                                   kPreviewGrey, this));
+        row->addWidget(new GeneralText({.text = QStringLiteral("任务正在努力的创作中~")}, kPreviewText, this));
         row->addStretch();
         dots_->installEventFilter(this);
         QPointer<QWidget> self(this);
@@ -290,8 +281,7 @@ TapArea* previewLink(const QString& text, std::function<void()> onTap, QWidget* 
     link->setProperty("text", text);
     auto* row = new QHBoxLayout(link);
     row->setContentsMargins(spaceStep::kXs, 2, spaceStep::kXs, 2);
-    row->addWidget(previewText(text, typeStep::kCaption, QFont::DemiBold,
-                               [](const StudioTaskPalette& p) { return p.accent; }, link));
+    row->addWidget(new GeneralText({.text = text}, previewStrongIn(studioTaskRole::accent), link));
     return link;
 }
 
@@ -300,7 +290,7 @@ QVBoxLayout* previewSection(QVBoxLayout* column, QWidget* parent, const QString&
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kSm);
     if (!title.isEmpty())
-        head->addWidget(previewText(title, typeStep::kBodySmall, QFont::DemiBold, kPreviewTitle, parent), 1);
+        head->addWidget(new GeneralText({.text = title}, kPreviewSectionText, parent), 1);
     if (trailing)
         head->addWidget(trailing);
     column->addLayout(head);
@@ -316,16 +306,17 @@ QWidget* previewNotice(const QString& text, QWidget* parent)
     auto* box = new PreviewBox(parent);
     auto* row = new QVBoxLayout(box);
     row->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
-    row->addWidget(previewText(text, typeStep::kCaption, QFont::Normal, kPreviewGrey, box), 0, Qt::AlignHCenter);
+    row->addWidget(new GeneralText({.text = text}, kPreviewText, box), 0, Qt::AlignHCenter);
     return box;
 }
 
-QHBoxLayout* previewRow(QWidget* parent, const QString& left, const QString& right, ColourOf rightColour = kPreviewTitle)
+QHBoxLayout* previewRow(QWidget* parent, const QString& left, const QString& right,
+                        ColourRole rightColour = studioTaskRole::title)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(previewText(left, typeStep::kCaption, QFont::Normal, kPreviewGrey, parent));
+    row->addWidget(new GeneralText({.text = left}, kPreviewText, parent));
     row->addStretch();
-    row->addWidget(previewText(right, typeStep::kCaption, QFont::DemiBold, rightColour, parent));
+    row->addWidget(new GeneralText({.text = right}, previewStrongIn(rightColour), parent));
     return row;
 }
 
@@ -396,20 +387,20 @@ protected:
     void fill(const OverviewInput& in) override
     {
         auto* titleRow = new QHBoxLayout;
-        titleRow->addWidget(previewText(in.title, typeStep::kBodyLarge, QFont::DemiBold, kPreviewTitle, this), 1);
-        titleRow->addWidget(new PreviewChip(globalTaskStatusLabel(in.status), globalTaskStatusColor(in.status), this), 0,
+        titleRow->addWidget(new GeneralText({.text = in.title}, kPreviewTaskTitleText, this), 1);
+        titleRow->addWidget(previewChip(globalTaskStatusLabel(in.status), studioTaskRole::taskStatus(int(in.status)), this), 0,
                             Qt::AlignTop);
         column()->addLayout(titleRow);
         if (!in.description.isEmpty())
-            column()->addWidget(previewText(in.description, typeStep::kCaption, QFont::Normal, kPreviewGrey, this));
+            column()->addWidget(new GeneralText({.text = in.description}, kPreviewText, this));
         auto* chips = new QWidget(this);
         auto* wrap = new WrapLayout(spaceStep::kXsSm, spaceStep::kXsSm, chips);
         if (in.advanced)
-            wrap->addWidget(new PreviewChip(QStringLiteral("高级模型"), in.palette.advancedModel, chips));
-        wrap->addWidget(new PreviewChip(QStringLiteral("复杂度：") + taskComplexityLabel(in.complexity),
-                                        taskComplexityColor(in.complexity), chips));
-        wrap->addWidget(new PreviewChip(QStringLiteral("优先级：") + taskPriorityLabel(in.priority),
-                                        taskPriorityColor(in.priority), chips));
+            wrap->addWidget(previewChip(QStringLiteral("高级模型"), studioTaskRole::advancedModel, chips));
+        wrap->addWidget(previewChip(QStringLiteral("复杂度：") + taskComplexityLabel(in.complexity),
+                                    studioTaskRole::complexity(int(in.complexity)), chips));
+        wrap->addWidget(previewChip(QStringLiteral("优先级：") + taskPriorityLabel(in.priority),
+                                    studioTaskRole::priority(int(in.priority)), chips));
         column()->addWidget(chips);
         column()->addSpacing(spaceStep::kSm);
     }
@@ -440,27 +431,28 @@ protected:
         }
         const bool running = isRunning(in.status);
         const double progress = in.assignment->progressPercentage;
-        const QColor progressColour = previewProgressColour(progress, in.palette);
+        const ColourRole progressRole = previewProgressRole(progress);
+        const QColor progressColour = progressRole(themeOf(this));
         status->addWidget(new PreviewProgressBar(progress / 100.0, progressColour, running ? pulse_ : nullptr, this));
-        status->addLayout(figures(*in.assignment, progressColour, running));
+        status->addLayout(figures(*in.assignment, progressRole, running));
         status->addWidget(statusLine(in, running));
     }
 
 private:
-    QHBoxLayout* figures(const TaskAssignment& assignment, QColor progressColour, bool running)
+    QHBoxLayout* figures(const TaskAssignment& assignment, ColourRole progressRole, bool running)
     {
         auto* figures = new QHBoxLayout;
         figures->setSpacing(spaceStep::kXsSm);
-        figures->addWidget(previewText(oneDecimal(assignment.progressPercentage) + QStringLiteral("% 完成"),
-                                       typeStep::kCaption, QFont::DemiBold, fixedColour(progressColour), this));
+        figures->addWidget(new GeneralText({.text = oneDecimal(assignment.progressPercentage) + QStringLiteral("% 完成")},
+                                           previewStrongIn(progressRole), this));
         if (running) {
-            auto* spinner = new LoadingSpinner(12, progressColour, 1.5, this);
+            auto* spinner = new LoadingSpinner(12, progressRole(themeOf(this)), 1.5, this);
             spinner->setObjectName(QStringLiteral("previewSpinner"));
             figures->addWidget(spinner);
         }
         figures->addStretch();
-        figures->addWidget(previewText(QStringLiteral("%1/%2 步骤").arg(assignment.currentStep).arg(assignment.totalSteps),
-                                       typeStep::kCaption, QFont::Normal, kPreviewGrey, this));
+        figures->addWidget(new GeneralText(
+            {.text = QStringLiteral("%1/%2 步骤").arg(assignment.currentStep).arg(assignment.totalSteps)}, kPreviewText, this));
         return figures;
     }
 
@@ -475,11 +467,11 @@ private:
         auto* dot = new PreviewBox(line, fixedColour(statusColour), true);
         dot->setFixedSize(8, 8);
         lineRow->addWidget(dot);
-        lineRow->addWidget(previewText(globalTaskStatusLabel(in.status), typeStep::kCaption, QFont::DemiBold,
-                                       fixedColour(statusColour), line));
+        lineRow->addWidget(new GeneralText({.text = globalTaskStatusLabel(in.status)},
+                                           previewStrongIn(studioTaskRole::taskStatus(int(in.status))), line));
         if (in.status == GlobalTaskStatus::failed) {
             const QString message = in.assignment->workingData.statusMessage.valueOr(QString());
-            auto* text = previewText(message, typeStep::kCaption, QFont::Normal, kPreviewGrey, line, 1, true);
+            auto* text = previewElided(message, kPreviewText, line);
             text->setObjectName(QStringLiteral("previewStatusMessage"));
             text->setToolTip(message);
             lineRow->addWidget(text, 1);
@@ -522,29 +514,29 @@ protected:
         auto* box = new PreviewBox(this);
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
-        boxColumn->addWidget(previewText(QStringLiteral("\u201C") + studio.name + QStringLiteral("\u201D"),
-                                         typeStep::kBodySmall, QFont::DemiBold, kPreviewTitle, box));
+        boxColumn->addWidget(new GeneralText({.text = QStringLiteral("\u201C") + studio.name + QStringLiteral("\u201D")},
+                                             kPreviewSectionText, box));
         auto* tiles = new QHBoxLayout;
-        tiles->addWidget(tile(box, QStringLiteral("成员"), QStringLiteral("%1 人").arg(studio.memberCount), kPreviewGrey), 1);
+        tiles->addWidget(tile(box, QStringLiteral("成员"), QStringLiteral("%1 人").arg(studio.memberCount),
+                              studioTaskRole::secondaryText), 1);
         // Green for the first status, orange for the second, grey for any later one.
         const int position = int(studio.status);
-        const ColourOf statusColourOf = position == 0
-            ? ColourOf([](const StudioTaskPalette& p) { return p.progressDone; })
-            : position == 1 ? ColourOf([](const StudioTaskPalette& p) { return p.progressMiddle; })
-                            : kPreviewGrey;
-        tiles->addWidget(tile(box, QStringLiteral("状态"), studioStatusLabel(studio.status), statusColourOf), 1);
+        const ColourRole statusColour = position == 0 ? studioTaskRole::progressDone
+            : position == 1                          ? studioTaskRole::progressMiddle
+                                                     : studioTaskRole::secondaryText;
+        tiles->addWidget(tile(box, QStringLiteral("状态"), studioStatusLabel(studio.status), statusColour), 1);
         boxColumn->addLayout(tiles);
         body->addWidget(box);
     }
 
 private:
-    static QWidget* tile(QWidget* box, const QString& label, const QString& value, ColourOf colour)
+    static QWidget* tile(QWidget* box, const QString& label, const QString& value, ColourRole colour)
     {
         auto* t = new PreviewBox(box, [](const StudioTaskPalette& p) { return p.cardBorder; });
         auto* c = new QVBoxLayout(t);
         c->setContentsMargins(spaceStep::kSm, spaceStep::kSm, spaceStep::kSm, spaceStep::kSm);
-        c->addWidget(previewText(label, typeStep::kCaptionSmall, QFont::Normal, kPreviewGrey, t));
-        c->addWidget(previewText(value, typeStep::kCaption, QFont::DemiBold, std::move(colour), t));
+        c->addWidget(new GeneralText({.text = label}, kPreviewSmallText, t));
+        c->addWidget(new GeneralText({.text = value}, previewStrongIn(colour), t));
         return t;
     }
 };
@@ -566,7 +558,7 @@ std::pair<QWidget*, QVBoxLayout*> pointsBox(QWidget* parent, const QString& titl
     c->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
     c->setSpacing(spaceStep::kSm);
     if (!title.isEmpty())
-        c->addWidget(previewText(title, typeStep::kCaption, QFont::DemiBold, kPreviewTitle, b));
+        c->addWidget(new GeneralText({.text = title}, kPreviewStrongText, b));
     return {b, c};
 }
 
@@ -583,7 +575,7 @@ protected:
         const TaskPointsSummary summary = taskPointsSummary(in.artifacts);
         QVBoxLayout* points = previewSection(
             column(), this, QStringLiteral("积分消耗统计"),
-            new PreviewChip(QStringLiteral("%1 积分").arg(summary.total), in.palette.output, this));
+            previewChip(QStringLiteral("%1 积分").arg(summary.total), studioTaskRole::output, this));
         if (in.artifacts.isEmpty()) {
             points->addWidget(previewNotice(QStringLiteral("暂无任务产出"), this));
             return;
@@ -596,10 +588,10 @@ protected:
 private:
     QWidget* totals(const TaskPointsSummary& summary)
     {
-        const ColourOf green = [](const StudioTaskPalette& p) { return p.output; };
         auto [box, rows] = pointsBox(this, QStringLiteral("总消耗统计"));
         rows->addLayout(previewRow(box, QStringLiteral("产出数量"), QStringLiteral("%1 个").arg(summary.count)));
-        rows->addLayout(previewRow(box, QStringLiteral("总积分消耗"), QStringLiteral("%1 积分").arg(summary.total), green));
+        rows->addLayout(previewRow(box, QStringLiteral("总积分消耗"), QStringLiteral("%1 积分").arg(summary.total),
+                                   studioTaskRole::output));
         rows->addLayout(previewRow(box, QStringLiteral("平均消耗"), summary.averageText() + QStringLiteral(" 积分/内容")));
         return box;
     }
@@ -617,7 +609,7 @@ private:
     {
         auto [box, rows] = pointsBox(this, {});
         auto* head = new QHBoxLayout;
-        head->addWidget(previewText(QStringLiteral("产出详情"), typeStep::kCaption, QFont::DemiBold, kPreviewTitle, box), 1);
+        head->addWidget(new GeneralText({.text = QStringLiteral("产出详情")}, kPreviewStrongText, box), 1);
         if (in.canOpenKnowledge)
             head->addWidget(previewLink(QStringLiteral("详情"), openKnowledge_, box));
         rows->addLayout(head);
@@ -639,11 +631,10 @@ private:
         row->addWidget(dot);
         auto* names = new QVBoxLayout;
         names->setSpacing(0);
-        names->addWidget(previewText(artifact.name, typeStep::kCaption, QFont::DemiBold, kPreviewTitle, box, 1, true));
-        names->addWidget(previewText(knowledgeArtifactTypeLabel(artifact.type), typeStep::kCaptionSmall, QFont::Normal,
-                                     kPreviewGrey, box));
+        names->addWidget(previewElided(artifact.name, kPreviewStrongText, box));
+        names->addWidget(new GeneralText({.text = knowledgeArtifactTypeLabel(artifact.type)}, kPreviewSmallText, box));
         row->addLayout(names, 1);
-        row->addWidget(new PreviewChip(QString::number(artifact.finalDeductionPower), palette.output, box));
+        row->addWidget(previewChip(QString::number(artifact.finalDeductionPower), studioTaskRole::output, box));
         return row;
     }
 
@@ -653,7 +644,7 @@ private:
 // One history entry as shown: its texts are those of the moment of drawing.
 struct HistoryLine {
     QString label;
-    QColor colour;
+    ColourRole colour = studioTaskRole::secondaryText;
     int icon = 0;
     // Both empty for a failure the server gave no time for.
     QString relative;
@@ -662,29 +653,30 @@ struct HistoryLine {
     bool operator==(const HistoryLine&) const = default;
 };
 
-QList<HistoryLine> historyLines(const GlobalTask& task, const StudioTaskPalette& palette, const QDateTime& now)
+QList<HistoryLine> historyLines(const GlobalTask& task, const QDateTime& now)
 {
     QList<HistoryLine> lines;
-    const auto add = [&lines, &now](const QString& label, const QDateTime& at, QColor colour, int icon) {
+    const auto add = [&lines, &now](const QString& label, const QDateTime& at, ColourRole colour, int icon) {
         // A failure the server gave no time for shows without one.
         lines.append({label, colour, icon, at.isValid() ? formatRelativeTime(at, now) : QString(),
                       at.isValid() ? formatHistoryTime(at, now) : QString()});
     };
-    add(QStringLiteral("任务创建"), task.createdAt, palette.secondaryText, material::kAdd);
+    add(QStringLiteral("任务创建"), task.createdAt, studioTaskRole::secondaryText, material::kAdd);
     if (task.assignments.empty())
         return lines;
     const TaskAssignment& assignment = task.assignments.front();
     if (assignment.startedAt)
-        add(QStringLiteral("任务开始"), *assignment.startedAt, palette.progressDone, material::kPlayArrow);
+        add(QStringLiteral("任务开始"), *assignment.startedAt, studioTaskRole::progressDone, material::kPlayArrow);
     if (assignment.completedAt)
-        add(QStringLiteral("任务完成"), *assignment.completedAt, palette.progressDone, material::kCheckCircle);
+        add(QStringLiteral("任务完成"), *assignment.completedAt, studioTaskRole::progressDone, material::kCheckCircle);
     if (task.status == GlobalTaskStatus::failed)
-        add(QStringLiteral("任务失败"), assignment.lastActivityAt.valueOr(QDateTime()), palette.danger, material::kError);
+        add(QStringLiteral("任务失败"), assignment.lastActivityAt.valueOr(QDateTime()), studioTaskRole::danger, material::kError);
     return lines;
 }
 
 struct HistoryInput {
     QList<HistoryLine> lines;
+    StudioTaskPalette palette; // the tiles take their colours once
 
     bool operator==(const HistoryInput&) const = default;
 };
@@ -720,15 +712,15 @@ private:
         auto* r = new QHBoxLayout(row);
         r->setContentsMargins(0, spaceStep::kSm, 0, spaceStep::kSm);
         r->setSpacing(spaceStep::kSm);
-        r->addWidget(new PreviewTile(e.icon, e.colour, row, 24));
+        r->addWidget(new PreviewTile(e.icon, e.colour(themeOf(historyBox)), row, 24));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(previewText(e.label, typeStep::kCaption, QFont::DemiBold, kPreviewTitle, row));
+        texts->addWidget(new GeneralText({.text = e.label}, kPreviewStrongText, row));
         if (!e.relative.isEmpty())
-            texts->addWidget(previewText(e.relative, typeStep::kCaptionSmall, QFont::Normal, kPreviewGrey, row));
+            texts->addWidget(new GeneralText({.text = e.relative}, kPreviewSmallText, row));
         r->addLayout(texts, 1);
         if (!e.absolute.isEmpty()) {
-            auto* chip = new PreviewChip(e.absolute, e.colour, row);
+            auto* chip = previewChip(e.absolute, e.colour, row);
             chip->setObjectName(QStringLiteral("historyTime"));
             r->addWidget(chip);
         }
@@ -750,12 +742,10 @@ QWidget* previewEmptyContent(const StudioTaskPalette& palette)
     tileRow->addStretch();
     column->addStretch();
     column->addLayout(tileRow);
-    column->addWidget(previewText(QStringLiteral("选择任务查看详情"), typeStep::kSubtitle, QFont::DemiBold, kPreviewTitle,
-                                  fresh),
-                      0, Qt::AlignHCenter);
-    column->addWidget(previewText(QStringLiteral("在左侧选择一个任务来查看详细信息"), typeStep::kCaption, QFont::Normal,
-                                  kPreviewGrey, fresh),
-                      0, Qt::AlignHCenter);
+    column->addWidget(new GeneralText({.text = QStringLiteral("选择任务查看详情")}, kPreviewHeadingText, fresh), 0,
+                      Qt::AlignHCenter);
+    column->addWidget(new GeneralText({.text = QStringLiteral("在左侧选择一个任务来查看详细信息")}, kPreviewText, fresh), 0,
+                      Qt::AlignHCenter);
     column->addStretch();
     return fresh;
 }
@@ -783,8 +773,7 @@ QWidget* previewHeader(QWidget* card, std::function<void()> onClose)
     headRow->setSpacing(spaceStep::kSm);
     const StudioTaskPalette palette = StudioTaskPalette::of(card);
     headRow->addWidget(new PreviewTile(material::kAssignment, palette.accent, header));
-    headRow->addWidget(previewText(QStringLiteral("任务详情"), typeStep::kSubtitle, QFont::DemiBold, kPreviewTitle, header),
-                       1);
+    headRow->addWidget(new GeneralText({.text = QStringLiteral("任务详情")}, kPreviewHeadingText, header), 1);
     auto* close = new TapArea(std::move(onClose), header);
     close->setObjectName(QStringLiteral("previewClose"));
     close->setFixedSize(24, 24);
@@ -1025,7 +1014,7 @@ void TaskPreviewPanel::showSections(const GlobalTask& task, const StudioTaskPale
          .running = isRunning(task.status),
          .canOpenKnowledge = bool(params_.onOpenKnowledge),
          .palette = palette});
-    sections_->history->showInput({.lines = historyLines(task, palette, Clock::instance().now())});
+    sections_->history->showInput({.lines = historyLines(task, Clock::instance().now()), .palette = palette});
 }
 
 // The content in the scroll area gives way to `fresh`; the scroll position stays.

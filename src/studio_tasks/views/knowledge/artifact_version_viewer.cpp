@@ -128,7 +128,8 @@ private:
 };
 
 // A version in the history: a dot and the name, in the accent when shown;
-// it changes between the two looks over 250 ms on the app clock.
+// it changes between the two looks over 250 ms on the app clock. Not a
+// TintedChip: its ground and outline blend from the dialog's to the accent's.
 class VersionChip : public TapArea {
 public:
     VersionChip(const KnowledgeArtifact& version, bool selected, const StudioTaskPalette& p, int windowWidth,

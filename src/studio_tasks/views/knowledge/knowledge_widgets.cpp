@@ -4,6 +4,7 @@
 
 #include "core/state/run_detached.h"
 #include "kit/icons/material_icon.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/theme/palettes/studio_task_palette.h"
 
 #include <QFontMetrics>
@@ -172,10 +173,7 @@ void KnowledgeChip::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(withAlpha(accent_, borderAlpha_), 1));
-    painter.setBrush(withAlpha(accent_, fillAlpha_));
-    painter.drawRoundedRect(box, radius_, radius_);
+    paintTintedChip(painter, QRectF(rect()), accent_, radius_, fillAlpha_, 1, borderAlpha_);
     painter.end();
     QLabel::paintEvent(event);
 }

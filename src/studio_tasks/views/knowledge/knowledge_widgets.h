@@ -56,7 +56,9 @@ private:
 };
 
 // A pill with one line of text in the accent on the accent at `fillAlpha`,
-// outlined at `borderAlpha`.
+// outlined at `borderAlpha`. Not a TintedChip: the knowledge views hand their
+// accents down as colours of the palette they were made with, where a
+// TintedChip takes a colour role; it paints the same pill (paintTintedChip).
 class KnowledgeChip : public QLabel {
     Q_OBJECT
 public:
