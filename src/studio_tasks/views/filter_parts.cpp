@@ -8,6 +8,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 
 #include <QEvent>
@@ -67,12 +68,7 @@ FilterSectionTitle::FilterSectionTitle(int codePoint, const QString& title, QWid
     row->setSpacing(spaceStep::kXsSm);
     icon_ = materialIcon(codePoint, 14, {}, this);
     row->addWidget(icon_);
-    text_ = new GeneralText({.text = title,
-                             .fontSize = typeStep::kCaption,
-                             .fontWeight = int(QFont::DemiBold),
-                             .colorOf = [](const AppTheme& theme) {
-                                 return StudioTaskPalette::of(theme).sectionTitle;
-                             }},
+    text_ = new GeneralText({.text = title}, TextFormat{studioTaskRole::sectionTitle, typeStep::kCaption, QFont::DemiBold},
                             this);
     row->addWidget(text_, 1);
     recolour();

@@ -10,6 +10,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 
@@ -51,6 +52,11 @@ constexpr int kTaskActionLimits[] = {2, 2, 3};
 // What a narrow row's title keeps beside its actions: five characters and the
 // ellipsis; with less the actions show their icons alone.
 constexpr int kTaskNarrowTitleLeast = 6 * spaceStep::kLg;
+// The card's texts.
+constexpr TextFormat kTaskCardTitleText{studioTaskRole::title, typeStep::kBody, QFont::DemiBold};
+constexpr TextFormat kTaskCardWideTitleText{studioTaskRole::title, typeStep::kBodyLarge, QFont::DemiBold};
+constexpr TextFormat kTaskCardSecondaryText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::Normal};
+constexpr TextFormat kTaskCardSecondaryStrongText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::DemiBold};
 
 enum class TaskCardSize { narrow, compact, wide };
 
@@ -379,14 +385,8 @@ public:
         icon_ = materialIcon(material::kBusiness, 12, {}, tile_);
         icon_->move(3, 3);
         row->addWidget(tile_);
-        text_ = new GeneralText({.text = text,
-                                 .fontSize = typeStep::kCaption,
-                                 .fontWeight = selected ? int(QFont::DemiBold) : int(QFont::Normal),
-                                 .maxLines = 1,
-                                 .overflow = GeneralText::Overflow::ellipsis,
-                                 .colorOf = [](const AppTheme& theme) {
-                                     return StudioTaskPalette::of(theme).secondaryText;
-                                 }},
+        text_ = new GeneralText({.text = text, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis},
+                                selected ? kTaskCardSecondaryStrongText : kTaskCardSecondaryText,
                                 this);
         row->addWidget(text_, 1);
         recolour();
@@ -588,12 +588,9 @@ void GlobalTaskCard::rebuild()
     column->setSpacing(kTaskCardGap);
 
     title_ = new GeneralText({.text = task.title,
-                              .fontSize = size == TaskCardSize::wide ? typeStep::kBodyLarge : typeStep::kBody,
-                              .fontWeight = int(QFont::DemiBold),
                               .maxLines = size == TaskCardSize::narrow ? 1 : 2,
-                              .overflow = GeneralText::Overflow::ellipsis,
-                              .colorOf = [](const AppTheme& theme) { return StudioTaskPalette::of(theme).title; }},
-                             body_);
+                              .overflow = GeneralText::Overflow::ellipsis},
+                             size == TaskCardSize::wide ? kTaskCardWideTitleText : kTaskCardTitleText, body_);
     title_->setObjectName(QStringLiteral("taskTitle"));
 
     // The action row: on narrow cards the knowledge icon button first.
@@ -681,13 +678,10 @@ void GlobalTaskCard::rebuild()
         }
         contentColumn->addWidget(header);
         if (!task.description.isEmpty()) {
-            auto* description = new GeneralText(
-                {.text = task.description,
-                 .fontSize = typeStep::kCaption,
-                 .maxLines = kTaskDescriptionLines[sizeIndex],
-                 .overflow = GeneralText::Overflow::ellipsis,
-                 .colorOf = [](const AppTheme& theme) { return StudioTaskPalette::of(theme).secondaryText; }},
-                content);
+            auto* description = new GeneralText({.text = task.description,
+                                                 .maxLines = kTaskDescriptionLines[sizeIndex],
+                                                 .overflow = GeneralText::Overflow::ellipsis},
+                                                kTaskCardSecondaryText, content);
             description->setObjectName(QStringLiteral("taskDescription"));
             contentColumn->addWidget(description);
             const Nullable<TaskStudioBrief> studio = task.executingStudio();

@@ -12,6 +12,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "studio/state/ai_studio_cubit.h"
 
@@ -74,13 +75,8 @@ GlobalTaskFilterPanel::GlobalTaskFilterPanel(std::shared_ptr<AIStudioCubit> stud
     headerRow->setContentsMargins(kFilterPanelPadding, 0, kFilterPanelPadding, 0);
     headerRow->setSpacing(spaceStep::kSm);
     headerRow->addWidget(new FilterAccentIcon(material::kFilterList, kFilterPanelHeaderIcon, header));
-    auto* title = new GeneralText({.text = QStringLiteral("全局任务"),
-                                   .fontSize = typeStep::kSubtitle,
-                                   .fontWeight = int(QFont::DemiBold),
-                                   .colorOf = [](const AppTheme& theme) {
-                                       return StudioTaskPalette::of(theme).title;
-                                   }},
-                                  header);
+    auto* title = new GeneralText({.text = QStringLiteral("全局任务")},
+                                  TextFormat{studioTaskRole::title, typeStep::kSubtitle, QFont::DemiBold}, header);
     title->setObjectName(QStringLiteral("filterPanelTitle"));
     headerRow->addWidget(title, 1);
     column->addWidget(header);

@@ -21,6 +21,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/navigation.h"
@@ -90,10 +91,8 @@ std::function<QWidget*(QWidget*)> managerTaskBox(const GlobalTask& task, bool wi
         if (withProgress && !task.assignments.empty()) {
             auto* progress = new GeneralText(
                 {.text = QStringLiteral("当前进度: ") + QString::number(task.progressPercentage(), 'f', 1)
-                     + QStringLiteral("%"),
-                 .fontSize = typeStep::kBodySmall,
-                 .colorOf = [](const AppTheme& theme) { return StudioTaskPalette::of(theme).accent; }},
-                box);
+                     + QStringLiteral("%")},
+                TextFormat{studioTaskRole::accent, typeStep::kBodySmall}, box);
             progress->setObjectName(QStringLiteral("taskBoxProgress"));
             column->addWidget(progress);
         }
