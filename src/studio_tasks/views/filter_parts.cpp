@@ -30,6 +30,7 @@ constexpr int kFilterRowPad = spaceStep::kSm;
 constexpr int kFilterSearchHeight = 36;
 constexpr int kFilterCreateHeight = 40;
 constexpr int kFilterSpinner = 12;
+constexpr int kFilterClearSide = 20;
 
 QFont filterFont(const QWidget* widget, int size, int weight = QFont::Normal)
 {
@@ -411,7 +412,7 @@ FilterSearchBox::FilterSearchBox(const QString& text, std::function<void(const Q
         },
         this);
     clear_->setObjectName(QStringLiteral("taskSearchClear"));
-    clear_->setFixedSize(20, 20);
+    clear_->setFixedSize(kFilterClearSide, kFilterClearSide);
     clearIcon_ = materialIcon(material::kClose, 14, {}, clear_);
     clearIcon_->move(3, 3);
     row->addWidget(clear_);

@@ -379,7 +379,7 @@ public:
         setProperty("text", text);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(spaceStep::kSm - 2);
+        row->setSpacing(spaceStep::kSm - spaceStep::k2xs);
         tile_ = new QWidget(this);
         tile_->setFixedSize(kTaskStudioTile, kTaskStudioTile);
         icon_ = materialIcon(material::kBusiness, 12, {}, tile_);
@@ -454,7 +454,7 @@ QWidget* taskCardBadgeRow(const GlobalTaskCardParams& p, const StudioTaskPalette
     row->setObjectName(QStringLiteral("taskBadgeRow"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spaceStep::kXs + 2);
+    layout->setSpacing(spaceStep::kXs + spaceStep::k2xs);
     const GlobalTask& task = p.task;
     layout->addWidget(new TaskBadge(QStringLiteral("taskStatusBadge"), globalTaskStatusLabel(task.status),
                                     globalTaskStatusColor(task.status), TaskBadge::Mark::dot, 0, row));
@@ -598,7 +598,7 @@ void GlobalTaskCard::rebuild()
     actionRow_->setObjectName(QStringLiteral("taskActionRow"));
     auto* actions = new QHBoxLayout(actionRow_);
     actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(spaceStep::kXs + 2);
+    actions->setSpacing(spaceStep::kXs + spaceStep::k2xs);
     actions->addStretch();
     QPointer<GlobalTaskCard> self(this);
     knowledgeIcon_ = nullptr;
@@ -656,7 +656,7 @@ void GlobalTaskCard::rebuild()
         headerRow->setContentsMargins(0, 0, 0, 0);
         headerRow->setSpacing(kTaskCardGap);
         auto* titleColumn = new QVBoxLayout;
-        titleColumn->setSpacing(spaceStep::kXs + 2);
+        titleColumn->setSpacing(spaceStep::kXs + spaceStep::k2xs);
         title_->setParent(header);
         titleColumn->addWidget(title_);
         titleColumn->addWidget(taskCardBadgeRow(params_, palette, header));

@@ -180,7 +180,7 @@ void GlobalTaskFilterPanel::buildStaticSections(QWidget* inner)
         box->setObjectName(QString::fromLatin1(name));
         auto* rows = new QVBoxLayout(box);
         rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(2);
+        rows->setSpacing(spaceStep::k2xs);
         rows->addWidget(filterSectionTitle(icon, title, box));
         column->addWidget(box);
         return std::pair{box, rows};
@@ -223,7 +223,7 @@ void GlobalTaskFilterPanel::buildStaticSections(QWidget* inner)
         studioBox_->setObjectName(QStringLiteral("studioOptions"));
         auto* studioRows = new QVBoxLayout(studioBox_);
         studioRows->setContentsMargins(0, 0, 0, 0);
-        studioRows->setSpacing(2);
+        studioRows->setSpacing(spaceStep::k2xs);
         rows->addWidget(studioBox_);
     }
     // Models: all, standard, advanced.
@@ -267,7 +267,7 @@ void GlobalTaskFilterPanel::buildStaticSections(QWidget* inner)
         box->setObjectName(QString::fromLatin1(name));
         auto* rows = new QVBoxLayout(box);
         rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(2);
+        rows->setSpacing(spaceStep::k2xs);
         rows->addWidget(filterSectionTitle(icon, title, box));
         more->addWidget(box);
         return std::pair{box, rows};

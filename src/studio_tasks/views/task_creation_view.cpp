@@ -56,6 +56,14 @@ constexpr int kWizardCircle = 24;
 constexpr int kWizardButtonHeight = 36;
 constexpr int kWizardStudioGap = 16;
 constexpr int kWizardAvatar = 36;
+constexpr int kWizardButtonLeastWidth = 88;
+constexpr int kWizardStepsRoom = 40; // under the circles, for the step names
+constexpr int kWizardModelCardLeast = 64;
+constexpr int kWizardSwitchWidth = 48;
+constexpr int kWizardTypeChipHeight = 32;
+constexpr int kWizardTypeIcon = 16;
+constexpr int kWizardTypeChipSlack = 2; // the bold label runs a little wider than measured
+constexpr int kWizardStudioCardLeast = 120;
 constexpr qint64 kWizardSwitchMs = 200;
 constexpr qint64 kWizardCardMs = 200;
 
@@ -138,7 +146,7 @@ public:
         setProperty("text", label);
         setFixedHeight(kWizardButtonHeight);
         const QFontMetrics metrics(font());
-        setMinimumWidth(std::max(88, metrics.horizontalAdvance(label) * 14 / 12 + 2 * spaceStep::kLg));
+        setMinimumWidth(std::max(kWizardButtonLeastWidth, metrics.horizontalAdvance(label) * 14 / 12 + 2 * spaceStep::kLg));
         ring_ = new LoadingSpinner(14, QColor(), 2.0, this);
         ring_->setObjectName(QStringLiteral("wizardButtonRing"));
         ring_->hide();
@@ -204,7 +212,7 @@ public:
     explicit WizardSteps(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("wizardSteps"));
-        setFixedHeight(kWizardCircle + 40);
+        setFixedHeight(kWizardCircle + kWizardStepsRoom);
     }
     void setStep(int step)
     {
@@ -260,7 +268,7 @@ public:
         : TapArea(std::move(onTap), parent), on_(on), knob_(std::make_unique<ClockAnimation>(kWizardSwitchMs))
     {
         setObjectName(QStringLiteral("advancedModelCard"));
-        setMinimumHeight(64);
+        setMinimumHeight(kWizardModelCardLeast);
         knob_->setValue(on ? 1 : 0);
         QPointer<QWidget> self(this);
         knob_->setOnTick([self, this] {
@@ -271,7 +279,7 @@ public:
         });
         setProperty("knobPosition", knob_->value());
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(kWizardGap, spaceStep::kMd, 48 + 2 * kWizardGap, spaceStep::kMd);
+        column->setContentsMargins(kWizardGap, spaceStep::kMd, kWizardSwitchWidth + 2 * kWizardGap, spaceStep::kMd);
         title_ = new GeneralText({.text = QStringLiteral("启用高级模型")}, on ? kWizardStrongOnText : kWizardStrongText, this);
         column->addWidget(title_);
         column->addWidget(new GeneralText({.text = QStringLiteral("启用后积分消耗 x2，但可以获得更好的任务执行效果")}, kWizardHintText, this));
@@ -330,13 +338,14 @@ public:
     {
         setObjectName(QStringLiteral("taskTypeChip"));
         setProperty("text", taskTypeLabel(type));
-        setFixedHeight(32);
-        icon_ = materialIcon(taskTypeIcon(type), 16, {}, this);
-        icon_->move(spaceStep::kMd, 8);
+        setFixedHeight(kWizardTypeChipHeight);
+        icon_ = materialIcon(taskTypeIcon(type), kWizardTypeIcon, {}, this);
+        icon_->move(spaceStep::kMd, (kWizardTypeChipHeight - kWizardTypeIcon) / 2);
         QFont font = this->font();
         font.setPixelSize(typeStep::kBodySmall);
         font.setWeight(QFont::Bold);
-        setFixedWidth(QFontMetrics(font).horizontalAdvance(taskTypeLabel(type)) + 16 + 2 * spaceStep::kMd + spaceStep::kXsSm + 2);
+        setFixedWidth(QFontMetrics(font).horizontalAdvance(taskTypeLabel(type)) + kWizardTypeIcon + 2 * spaceStep::kMd
+                      + spaceStep::kXsSm + kWizardTypeChipSlack);
         setChosen(false);
     }
     void setChosen(bool chosen)
@@ -967,7 +976,7 @@ void TaskCreationView::renderStudioStep()
                     self->updateCreationState(self->withForm(form));
                 },
                 choose);
-            card->setFixedHeight(std::max(120, cardHeight));
+            card->setFixedHeight(std::max(kWizardStudioCardLeast, cardHeight));
             grid->addWidget(card, int(i / columns), int(i % columns));
         }
         for (int c = 0; c < columns; ++c)

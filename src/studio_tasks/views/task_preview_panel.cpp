@@ -48,6 +48,11 @@ constexpr int kPreviewTile = 28;
 constexpr int kPreviewEmptyWidth = 400;
 constexpr int kPreviewBarHeight = 8;
 constexpr int kPreviewChipRadius = 6;
+constexpr int kPreviewPulseIcon = 14;
+constexpr int kPreviewDotsWidth = 30; // three dots of 8 with a gap of 2
+constexpr int kPreviewDotsHeight = 10;
+constexpr int kPreviewDot = 8;
+constexpr int kPreviewCloseSide = 24;
 // A little room after a chip's text: its fallback font runs wider than first measured.
 constexpr int kPreviewChipSlack = 6;
 constexpr qint64 kPreviewDotsCycleMs = 1500;
@@ -202,8 +207,8 @@ public:
         : QWidget(parent), pulse_(std::move(pulse))
     {
         setObjectName(QStringLiteral("previewPulsingIcon"));
-        setFixedSize(14, 14);
-        icon_ = materialIcon(material::kAutoAwesome, 14, colour, this);
+        setFixedSize(kPreviewPulseIcon, kPreviewPulseIcon);
+        icon_ = materialIcon(material::kAutoAwesome, kPreviewPulseIcon, colour, this);
         effect_ = new QGraphicsOpacityEffect(this);
         icon_->setGraphicsEffect(effect_);
         follow();
@@ -227,7 +232,7 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(spaceStep::kSm);
         dots_ = new QWidget(this);
-        dots_->setFixedSize(30, 10);
+        dots_->setFixedSize(kPreviewDotsWidth, kPreviewDotsHeight);
         row->addWidget(dots_);
         row->addWidget(new GeneralText({.text = QStringLiteral("任务正在努力的创作中~")}, kPreviewText, this));
         row->addStretch();
@@ -280,7 +285,7 @@ TapArea* previewLink(const QString& text, std::function<void()> onTap, QWidget* 
     link->setObjectName(QStringLiteral("previewLink"));
     link->setProperty("text", text);
     auto* row = new QHBoxLayout(link);
-    row->setContentsMargins(spaceStep::kXs, 2, spaceStep::kXs, 2);
+    row->setContentsMargins(spaceStep::kXs, spaceStep::k2xs, spaceStep::kXs, spaceStep::k2xs);
     row->addWidget(new GeneralText({.text = text}, previewStrongIn(studioTaskRole::accent), link));
     return link;
 }
@@ -465,7 +470,7 @@ private:
         lineRow->setContentsMargins(kPreviewGap, spaceStep::kSm, kPreviewGap, spaceStep::kSm);
         lineRow->setSpacing(spaceStep::kSm);
         auto* dot = new PreviewBox(line, fixedColour(statusColour), true);
-        dot->setFixedSize(8, 8);
+        dot->setFixedSize(kPreviewDot, kPreviewDot);
         lineRow->addWidget(dot);
         lineRow->addWidget(new GeneralText({.text = globalTaskStatusLabel(in.status)},
                                            previewStrongIn(studioTaskRole::taskStatus(int(in.status))), line));
@@ -627,7 +632,7 @@ private:
         auto* row = new QHBoxLayout;
         row->setSpacing(spaceStep::kSm);
         auto* dot = new PreviewBox(box, fixedColour(knowledgeArtifactTypeColor(artifact.type)), true);
-        dot->setFixedSize(8, 8);
+        dot->setFixedSize(kPreviewDot, kPreviewDot);
         row->addWidget(dot);
         auto* names = new QVBoxLayout;
         names->setSpacing(0);
@@ -776,7 +781,7 @@ QWidget* previewHeader(QWidget* card, std::function<void()> onClose)
     headRow->addWidget(new GeneralText({.text = QStringLiteral("任务详情")}, kPreviewHeadingText, header), 1);
     auto* close = new TapArea(std::move(onClose), header);
     close->setObjectName(QStringLiteral("previewClose"));
-    close->setFixedSize(24, 24);
+    close->setFixedSize(kPreviewCloseSide, kPreviewCloseSide);
     materialIcon(material::kClose, 18, palette.secondaryText, close)->move(3, 3);
     headRow->addWidget(close);
     return header;

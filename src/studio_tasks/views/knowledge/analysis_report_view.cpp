@@ -6,6 +6,8 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/markdown_view.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>
@@ -50,7 +52,7 @@ QWidget* AnalysisReportView::buildArtifactContent()
 
     if (report.objective) {
         auto* text = new KnowledgeText(*report.objective,
-                                       {.pixelSize = 14, .colour = p.knowledgeText, .selectable = true});
+                                       {.pixelSize = typeStep::kBody, .colour = p.knowledgeText, .selectable = true});
         text->setObjectName(QStringLiteral("reportObjective"));
         QWidget* card = buildSectionCard(text, p.analysis, material::kFlag, QStringLiteral("分析目标"));
         card->setMaximumHeight(kReportObjectiveMaxHeight);
@@ -73,8 +75,8 @@ QWidget* AnalysisReportView::buildArtifactContent()
             auto* ground = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
             ground->setAttribute(Qt::WA_TransparentForMouseEvents);
             auto* row = knowledgeRow(ground, 8);
-            row->setContentsMargins(12, 8, 12, 8);
-            row->addWidget(new KnowledgeText(source.name, {.pixelSize = 13, .colour = p.knowledgeText, .underline = true}),
+            row->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
+            row->addWidget(new KnowledgeText(source.name, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .underline = true}),
                            1);
             row->addWidget(materialIcon(material::kLink, 14, p.information));
             knowledgeColumn(tile)->addWidget(ground);

@@ -8,6 +8,8 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/layout/wrap_layout.h"
 #include "kit/links/link_host_chip.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -30,6 +32,9 @@ constexpr int kCardLogHeight = 120;
 constexpr int kCardResultTiles = 3;
 constexpr int kCardPlanMembers = 2;
 constexpr int kCardKeywordChips = 3;
+constexpr int kCardMetricHeight = 20;
+constexpr int kCardRoundDot = 8;
+constexpr int kCardMemberNameWidth = 60;
 
 KnowledgeChip* chip(const QString& text, QColor accent)
 {
@@ -68,11 +73,11 @@ void analysisReportContent(QVBoxLayout* column, const KnowledgeArtifact& a, cons
     const SourceSynthesisData report = SourceSynthesisData::fromJson(a.data);
     if (report.objective) {
         KnowledgeBlock* block = tintedBlock(p.analysis, 10);
-        blockColumn(block)->addWidget(new KnowledgeText(*report.objective, {.pixelSize = 13, .colour = p.knowledgeText}));
+        blockColumn(block)->addWidget(new KnowledgeText(*report.objective, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}));
         column->addWidget(block);
     }
     auto* preview = new KnowledgeText(synthesisPreviewText(report.synthesis),
-                                      {.pixelSize = 14, .colour = p.knowledgeSecondaryText, .maxLines = 3});
+                                      {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .maxLines = 3});
     preview->setObjectName(QStringLiteral("artifactPreview"));
     column->addWidget(preview);
     QList<QWidget*> chips;
@@ -88,7 +93,7 @@ void articleDraftContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
         KnowledgeBlock* block = tintedBlock(p.collaboration, 10);
         block->setObjectName(QStringLiteral("draftMetricsBlock"));
         auto* wrap = new WrapLayout(8, 8, block);
-        wrap->setContentsMargins(12, 10, 12, 10);
+        wrap->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
         auto metric = [&](const QString& text, QColor accent) {
             auto* c = new KnowledgeChip(text, accent, 10, 0.10, 0.20, 12);
             c->setObjectName(QStringLiteral("artifactChip"));
@@ -100,11 +105,11 @@ void articleDraftContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
             metric(QString::number(*d.rounds) + QStringLiteral("轮协作"), p.analysis);
         if (d.qualityScore)
             metric(realText(*d.qualityScore, 1) + QStringLiteral("分"), p.score);
-        block->setMinimumHeight(20);
+        block->setMinimumHeight(kCardMetricHeight);
         column->addWidget(block);
     }
     KnowledgeBlock* previewBlock = neutralBlock(p, 0.30, 10);
-    auto* preview = new KnowledgeText(draftPreviewText(d.draft), {.pixelSize = 13, .colour = p.knowledgeText});
+    auto* preview = new KnowledgeText(draftPreviewText(d.draft), {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText});
     preview->setObjectName(QStringLiteral("artifactPreview"));
     blockColumn(previewBlock)->addWidget(preview);
     column->addWidget(previewBlock);
@@ -118,10 +123,10 @@ QWidget* planMemberRow(const PlanParticipant& participant, const StudioTaskPalet
     row->setObjectName(QStringLiteral("planMemberRow"));
     auto* line = knowledgeRow(row, 8);
     auto* dot = new KnowledgeBlock(withAlpha(p.member, 0.3), QColor(), 4);
-    dot->setFixedSize(8, 8);
+    dot->setFixedSize(kCardRoundDot, kCardRoundDot);
     line->addWidget(dot, 0, Qt::AlignVCenter);
     line->addWidget(new KnowledgeText(participant.memberName.valueOr(participant.memberId),
-                                      {.pixelSize = 12, .colour = p.knowledgeText, .wrap = false, .maxLines = 1}),
+                                      {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText, .wrap = false, .maxLines = 1}),
                     1);
     line->addWidget(new KnowledgeChip(QStringLiteral("第") + QString::number(participant.round) + QStringLiteral("轮"),
                                       p.member, 9, 0.10, 0.0, 6));
@@ -133,20 +138,20 @@ void collaborationPlanContent(QVBoxLayout* column, const KnowledgeArtifact& a, c
     const CollaborationPlanData plan = CollaborationPlanData::fromJson(a.data);
     const QString strategy = plan.strategyDisplay.valueOr(plan.strategy);
     KnowledgeBlock* strategyBlock = tintedBlock(p.collaboration, 10);
-    blockColumn(strategyBlock)->addWidget(new KnowledgeText(strategy, {.pixelSize = 13, .colour = p.knowledgeText}));
+    blockColumn(strategyBlock)->addWidget(new KnowledgeText(strategy, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}));
     column->addWidget(strategyBlock);
 
     KnowledgeBlock* members = tintedBlock(p.member, 10);
     QVBoxLayout* memberColumn = blockColumn(members, 6);
     memberColumn->addWidget(new KnowledgeText(
         QStringLiteral("协作成员 (%1)").arg(plan.participants.size()),
-        {.pixelSize = 12, .weight = 600, .colour = p.member, .wrap = false}));
+        {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.member, .wrap = false}));
     for (qsizetype i = 0; i < plan.participants.size() && i < kCardPlanMembers; ++i)
         memberColumn->addWidget(planMemberRow(plan.participants[i], p));
     if (plan.participants.size() > kCardPlanMembers)
         memberColumn->addWidget(new KnowledgeText(
             QStringLiteral("... 还有 %1 位成员").arg(plan.participants.size() - kCardPlanMembers),
-            {.pixelSize = 11, .colour = p.knowledgeSecondaryText, .italic = true}));
+            {.pixelSize = typeStep::kCaptionSmall, .colour = p.knowledgeSecondaryText, .italic = true}));
     column->addWidget(members);
 
     QString quality;
@@ -155,7 +160,7 @@ void collaborationPlanContent(QVBoxLayout* column, const KnowledgeArtifact& a, c
         KnowledgeBlock* goal = tintedBlock(p.score, 10);
         auto* goalRow = knowledgeRow(goal, 8, 12);
         goalRow->addWidget(new KnowledgeText(quality + QStringLiteral("% 质量标准"),
-                                             {.pixelSize = 13, .colour = p.knowledgeText}),
+                                             {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}),
                            1);
         goalRow->addWidget(new KnowledgeChip(realText(*plan.qualityGoal, 2), p.score, 12, 0.10, 0.0, 6));
         column->addWidget(goal);
@@ -173,10 +178,10 @@ QWidget* labelledCardRow(const QString& label, const QString& value, const Studi
     auto* row = new QWidget;
     auto* line = knowledgeRow(row, 6);
     auto* name = new KnowledgeText(label + QLatin1Char(':'),
-                                   {.pixelSize = 12, .weight = 500, .colour = p.knowledgeSecondaryText, .wrap = false});
-    name->setFixedWidth(60);
+                                   {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeSecondaryText, .wrap = false});
+    name->setFixedWidth(kCardMemberNameWidth);
     line->addWidget(name, 0, Qt::AlignTop);
-    line->addWidget(new KnowledgeText(value, {.pixelSize = 12, .colour = p.knowledgeText, .wrap = !oneLine,
+    line->addWidget(new KnowledgeText(value, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText, .wrap = !oneLine,
                                               .maxLines = oneLine ? 1 : 0}),
                     1);
     return row;
@@ -188,7 +193,7 @@ QWidget* briefColumn(const QString& label, int icon, QColor iconColour, QWidget*
     auto* col = knowledgeColumn(box, 6);
     auto* head = knowledgeRow(nullptr, 4);
     head->addWidget(materialIcon(icon, 12, iconColour));
-    head->addWidget(new KnowledgeText(label, {.pixelSize = 10, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
+    head->addWidget(new KnowledgeText(label, {.pixelSize = typeStep::kMicro, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
                     1);
     col->addLayout(head);
     col->addWidget(body);
@@ -207,12 +212,12 @@ void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     knowledgeRow(iconBox, 0, 3)->addWidget(materialIcon(material::kAutoAwesome, 14, p.brief));
     top->addWidget(iconBox);
     top->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"),
-                                     {.pixelSize = 13, .weight = 600, .colour = p.brief, .wrap = false}),
+                                     {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.brief, .wrap = false}),
                    1);
     blockLayout->addLayout(top);
     auto* columns = knowledgeRow(nullptr, 12);
     columns->addWidget(briefColumn(QStringLiteral("分析主题"), material::kLightbulbOutline, p.brief,
-                                   new KnowledgeText(brief.topic, {.pixelSize = 12, .weight = 500, .colour = p.knowledgeText}),
+                                   new KnowledgeText(brief.topic, {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeText}),
                                    p),
                        1);
     auto* keywords = new QWidget;
@@ -273,9 +278,9 @@ void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Studi
     auto* shownColumn = knowledgeColumn(shown, 0);
     const qsizetype count = std::min<qsizetype>(log.workflowLog.size(), kCardLogLines);
     for (qsizetype i = 0; i < count; ++i) {
-        auto* entry = new KnowledgeText(log.workflowLog[i], {.pixelSize = 11, .colour = p.consoleText, .maxLines = 2});
+        auto* entry = new KnowledgeText(log.workflowLog[i], {.pixelSize = typeStep::kCaptionSmall, .colour = p.consoleText, .maxLines = 2});
         entry->setObjectName(QStringLiteral("cardLogLine"));
-        entry->setContentsMargins(0, 3, 0, 3);
+        entry->setContentsMargins(0, spaceStep::kXsMinus, 0, spaceStep::kXsMinus);
         shownColumn->addWidget(entry);
         if (i + 1 < log.workflowLog.size()) {
             auto* rule = new KnowledgeBlock(withAlpha(p.consoleText, 0.1), QColor(), 0);
@@ -288,7 +293,7 @@ void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Studi
     if (log.workflowLog.size() > kCardLogLines)
         consoleColumn->addWidget(new KnowledgeText(
             QStringLiteral("... 还有 %1 条日志").arg(log.workflowLog.size() - kCardLogLines),
-            {.pixelSize = 10, .colour = withAlpha(p.consoleText, 0.6), .italic = true}));
+            {.pixelSize = typeStep::kMicro, .colour = withAlpha(p.consoleText, 0.6), .italic = true}));
     column->addWidget(console);
     column->addWidget(wrappingFooter(
         {chip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条日志"), p.collaboration)}, buildPointsChip(a, p)));
@@ -302,9 +307,9 @@ QWidget* openLinkControl(const QString& url, const QString& text, QColor accent)
     auto* face = new KnowledgeBlock(withAlpha(accent, 0.10), withAlpha(accent, 0.20), 8);
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* row = knowledgeRow(face, 4);
-    row->setContentsMargins(8, 4, 8, 4);
+    row->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
     row->addWidget(materialIcon(material::kLink, 14, accent));
-    row->addWidget(new KnowledgeText(text, {.pixelSize = 12, .weight = 600, .colour = accent, .wrap = false}));
+    row->addWidget(new KnowledgeText(text, {.pixelSize = typeStep::kCaption, .weight = 600, .colour = accent, .wrap = false}));
     knowledgeColumn(area)->addWidget(face);
     return area;
 }
@@ -321,7 +326,7 @@ void webPageContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Studi
     if (page.purified && !page.purified->isEmpty()) {
         KnowledgeBlock* previewBlock = neutralBlock(p, 0.30, 10);
         auto* preview = new KnowledgeText(draftPreviewText(*page.purified),
-                                          {.pixelSize = 13, .colour = p.knowledgeText, .maxLines = 4});
+                                          {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .maxLines = 4});
         preview->setObjectName(QStringLiteral("artifactPreview"));
         blockColumn(previewBlock)->addWidget(preview);
         column->addWidget(previewBlock);
@@ -358,13 +363,13 @@ QWidget* searchResultTile(const WebSearchResult& result, const StudioTaskPalette
     auto* face = neutralBlock(p, 0.5, 10);
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
     QVBoxLayout* col = blockColumn(face, 4, 10);
-    col->addWidget(new KnowledgeText(result.title, {.pixelSize = 13, .weight = 600, .colour = p.knowledgeText,
+    col->addWidget(new KnowledgeText(result.title, {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeText,
                                                     .wrap = false, .maxLines = 1, .underline = true}));
     if (result.snippet)
-        col->addWidget(new KnowledgeText(*result.snippet, {.pixelSize = 11, .colour = p.knowledgeSecondaryText, .maxLines = 2}));
+        col->addWidget(new KnowledgeText(*result.snippet, {.pixelSize = typeStep::kCaptionSmall, .colour = p.knowledgeSecondaryText, .maxLines = 2}));
     auto* urlRow = knowledgeRow(nullptr, 4);
     urlRow->addWidget(materialIcon(material::kLanguage, 10, p.information));
-    urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = 10, .colour = p.information, .wrap = false, .maxLines = 1}),
+    urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = typeStep::kMicro, .colour = p.information, .wrap = false, .maxLines = 1}),
                       1);
     col->addLayout(urlRow);
     knowledgeColumn(tile)->addWidget(face);
@@ -377,19 +382,19 @@ void webSourcesContent(QVBoxLayout* column, const KnowledgeArtifact& a, const St
     KnowledgeBlock* outer = tintedBlock(p.brief, 10);
     KnowledgeBlock* inner = tintedBlock(p.brief, 8);
     blockColumn(inner, 0, 10)->addWidget(new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
-                                                           {.pixelSize = 14, .weight = 600, .colour = p.knowledgeText}));
+                                                           {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}));
     blockColumn(outer, 0, 8)->addWidget(inner);
     column->addWidget(outer);
 
     KnowledgeBlock* results = tintedBlock(p.information, 10);
     QVBoxLayout* list = blockColumn(results, 12);
     list->addWidget(new KnowledgeText(QStringLiteral("搜索结果 (%1)").arg(search.results.size()),
-                                      {.pixelSize = 12, .weight = 600, .colour = p.information, .wrap = false}));
+                                      {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.information, .wrap = false}));
     for (qsizetype i = 0; i < search.results.size() && i < kCardResultTiles; ++i)
         list->addWidget(searchResultTile(search.results[i], p));
     if (search.results.size() > kCardResultTiles)
         list->addWidget(new KnowledgeText(QStringLiteral("... 还有 %1 个结果").arg(search.results.size() - kCardResultTiles),
-                                          {.pixelSize = 11, .colour = p.knowledgeSecondaryText, .italic = true}));
+                                          {.pixelSize = typeStep::kCaptionSmall, .colour = p.knowledgeSecondaryText, .italic = true}));
     column->addWidget(results);
 
     QList<QWidget*> chips{chip(cutKnowledgeText(search.query, 12), p.brief),
@@ -436,7 +441,7 @@ ArtifactCard* buildArtifactCard(const KnowledgeArtifact& artifact, std::function
     const int inset = kCardShadowBlur / 2;
     column->setContentsMargins(kCardPadding + inset, kCardPadding + inset - kCardShadowDrop, kCardPadding + inset,
                                kCardPadding + inset + kCardShadowDrop);
-    auto* title = new KnowledgeText(artifact.name, {.pixelSize = 16, .weight = 700, .colour = palette.knowledgeText});
+    auto* title = new KnowledgeText(artifact.name, {.pixelSize = typeStep::kSubtitle, .weight = 700, .colour = palette.knowledgeText});
     title->setObjectName(QStringLiteral("artifactCardTitle"));
     column->addWidget(title);
     try {

@@ -10,6 +10,8 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/markdown_view.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QBoxLayout>
 #include <QEasingCurve>
@@ -161,7 +163,7 @@ QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const StudioTa
     auto* box = new KnowledgeBlock(withAlpha(palette.panel, 0.5), QColor(), 12);
     box->setObjectName(QStringLiteral("detailMeta"));
     QBoxLayout* itemLayout = stacked ? knowledgeColumn(box, 4) : knowledgeRow(box, 8);
-    itemLayout->setContentsMargins(8, 4, 8, 4);
+    itemLayout->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
     for (QWidget* item : items)
         itemLayout->addWidget(item);
     line->addWidget(box);
@@ -178,7 +180,7 @@ QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString
     auto* iconBox = new KnowledgeBlock(withAlpha(accent, 0.10), QColor(), 6);
     knowledgeRow(iconBox, 0, 6)->addWidget(materialIcon(icon, 16, accent));
     row->addWidget(iconBox);
-    row->addWidget(new KnowledgeText(title, {.pixelSize = 16, .weight = 600, .colour = accent, .wrap = false}), 1);
+    row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent, .wrap = false}), 1);
     column->addWidget(heading);
     column->addWidget(child);
     return card;
@@ -206,7 +208,7 @@ void ArtifactDetailView::build()
         content = buildArtifactContent();
     } catch (const std::exception&) {
         content = new KnowledgeText(QStringLiteral("此内容的数据无法读取"),
-                                    {.pixelSize = 14, .colour = palette_.knowledgeSecondaryText, .italic = true});
+                                    {.pixelSize = typeStep::kBody, .colour = palette_.knowledgeSecondaryText, .italic = true});
     }
     areaLayout->addWidget(content, 1);
     column->addWidget(area, 1);

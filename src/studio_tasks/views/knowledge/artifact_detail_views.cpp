@@ -6,6 +6,8 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/markdown_view.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
@@ -16,6 +18,8 @@ namespace mofan {
 namespace {
 
 constexpr int kDetailLabelColumn = 100;
+// Below a growing markdown text, so that its last line is never cut.
+constexpr int kDetailMarkdownSlack = 2;
 
 // A heading row of a web search section: icon, title and the results badge.
 QWidget* searchSection(QWidget* child, QColor accent, int icon, const QString& title, const QString& badge)
@@ -25,7 +29,7 @@ QWidget* searchSection(QWidget* child, QColor accent, int icon, const QString& t
     auto* heading = new QWidget;
     auto* row = knowledgeRow(heading, 8);
     row->addWidget(materialIcon(icon, 18, accent));
-    row->addWidget(new KnowledgeText(title, {.pixelSize = 16, .weight = 600, .colour = accent, .wrap = false}), 1);
+    row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent, .wrap = false}), 1);
     auto* count = new KnowledgeChip(badge, accent, 11);
     count->setObjectName(QStringLiteral("searchResultBadge"));
     row->addWidget(count);
@@ -38,10 +42,10 @@ QWidget* labelledRow(const QString& label, const QString& value, const StudioTas
 {
     auto* row = new QWidget;
     auto* line = knowledgeRow(row, 8);
-    auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = 12, .colour = p.muted, .wrap = false});
+    auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = typeStep::kCaption, .colour = p.muted, .wrap = false});
     name->setFixedWidth(kDetailLabelColumn);
     line->addWidget(name, 0, Qt::AlignTop);
-    line->addWidget(new KnowledgeText(value, {.pixelSize = 12, .colour = p.knowledgeText, .selectable = true}), 1);
+    line->addWidget(new KnowledgeText(value, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText, .selectable = true}), 1);
     return row;
 }
 
@@ -52,7 +56,7 @@ MarkdownView* growingMarkdown(const QString& text, const StudioTaskPalette& p)
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QObject::connect(view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, view,
-                     [view](const QSizeF& size) { view->setFixedHeight(static_cast<int>(size.height()) + 2); });
+                     [view](const QSizeF& size) { view->setFixedHeight(static_cast<int>(size.height()) + kDetailMarkdownSlack); });
     return view;
 }
 
@@ -86,19 +90,19 @@ QWidget* TaskLogDetailView::buildArtifactContent()
     auto* lines = knowledgeColumn(console, 0, 0);
     panelColumn->addWidget(console);
     if (log.workflowLog.isEmpty()) {
-        auto* empty = new KnowledgeText(QStringLiteral("暂无任务日志"), {.pixelSize = 14, .colour = withAlpha(p.consoleText, 0.7),
+        auto* empty = new KnowledgeText(QStringLiteral("暂无任务日志"), {.pixelSize = typeStep::kBody, .colour = withAlpha(p.consoleText, 0.7),
                                                                    .italic = true});
         empty->setAlignment(Qt::AlignCenter);
-        lines->setContentsMargins(16, 24, 16, 24);
+        lines->setContentsMargins(spaceStep::kLg, spaceStep::k2xl, spaceStep::kLg, spaceStep::k2xl);
         lines->addWidget(empty);
         return scrollingDetailContent(content);
     }
     auto* bar = new QWidget;
     auto* barRow = knowledgeRow(bar, 8);
-    barRow->setContentsMargins(12, 8, 12, 8);
+    barRow->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
     barRow->addWidget(materialIcon(material::kNotes, 14, p.collaboration));
     barRow->addWidget(new KnowledgeText(QStringLiteral("任务日志"),
-                                        {.pixelSize = 12, .weight = 600, .colour = p.consoleText, .wrap = false}),
+                                        {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.consoleText, .wrap = false}),
                       1);
     auto* badge = new KnowledgeChip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条"), p.collaboration, 10);
     badge->setObjectName(QStringLiteral("taskLogCount"));
@@ -106,9 +110,9 @@ QWidget* TaskLogDetailView::buildArtifactContent()
     lines->addWidget(bar);
     for (qsizetype i = 0; i < log.workflowLog.size(); ++i) {
         auto* entry = new KnowledgeText(log.workflowLog[i],
-                                        {.pixelSize = 11, .colour = p.consoleText, .selectable = true});
+                                        {.pixelSize = typeStep::kCaptionSmall, .colour = p.consoleText, .selectable = true});
         entry->setObjectName(QStringLiteral("taskLogEntry"));
-        entry->setContentsMargins(12, 6, 12, 6);
+        entry->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
         lines->addWidget(entry);
         if (i + 1 < log.workflowLog.size()) {
             auto* rule = new KnowledgeBlock(withAlpha(p.consoleText, 0.1), QColor(), 0);
@@ -151,15 +155,15 @@ QWidget* WebPageDetailView::buildArtifactContent()
     auto* openFace = new KnowledgeBlock(withAlpha(p.webPage, 0.10), withAlpha(p.webPage, 0.2), 8);
     openFace->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* openRow = knowledgeRow(openFace, 6);
-    openRow->setContentsMargins(12, 6, 12, 6);
+    openRow->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
     openRow->addWidget(materialIcon(material::kLink, 14, p.webPage));
     openRow->addWidget(new KnowledgeText(QStringLiteral("打开网页"),
-                                         {.pixelSize = 12, .weight = 600, .colour = p.webPage, .wrap = false}));
+                                         {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.webPage, .wrap = false}));
     knowledgeColumn(open)->addWidget(openFace);
     auto* openLine = knowledgeRow(nullptr);
     openLine->addWidget(open);
     openLine->addStretch(1);
-    infoColumn->addSpacing(4);
+    infoColumn->addSpacing(spaceStep::kXs);
     infoColumn->addLayout(openLine);
     QWidget* infoCard = buildSectionCard(info, p.webPage, material::kInfo, QStringLiteral("页面信息"));
     infoCard->setObjectName(QStringLiteral("webPageInfoCard"));
@@ -195,7 +199,7 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
 
     KnowledgeBlock* queryBox = tintedBlock(p.brief, 10);
     auto* query = new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
-                                    {.pixelSize = 18, .weight = 600, .colour = p.knowledgeText, .selectable = true});
+                                    {.pixelSize = typeStep::kTitle, .weight = 600, .colour = p.knowledgeText, .selectable = true});
     query->setObjectName(QStringLiteral("searchQuery"));
     knowledgeColumn(queryBox, 0, 12)->addWidget(query);
     column->addWidget(searchSection(queryBox, p.brief, material::kSearch, QStringLiteral("搜索查询"), badge));
@@ -204,7 +208,7 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
     auto* list = knowledgeColumn(results, 12);
     if (search.results.isEmpty()) {
         list->addWidget(new KnowledgeText(QStringLiteral("暂无搜索结果"),
-                                          {.pixelSize = 14, .colour = p.muted, .italic = true}));
+                                          {.pixelSize = typeStep::kBody, .colour = p.muted, .italic = true}));
     }
     for (const WebSearchResult& result : search.results) {
         auto* card = new KnowledgeLinkArea(result.url, p.information, 10);
@@ -213,27 +217,27 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
         face->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* faceColumn = knowledgeColumn(face, 0, 14);
         auto* titleRow = knowledgeRow(nullptr, 8);
-        titleRow->addWidget(new KnowledgeText(result.title, {.pixelSize = 16, .weight = 600, .colour = p.knowledgeText,
+        titleRow->addWidget(new KnowledgeText(result.title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText,
                                                              .underline = true}),
                             1);
         titleRow->addWidget(materialIcon(material::kLink, 16, p.information), 0, Qt::AlignTop);
         faceColumn->addLayout(titleRow);
         if (result.snippet) {
-            faceColumn->addSpacing(12);
+            faceColumn->addSpacing(spaceStep::kMd);
             faceColumn->addWidget(new KnowledgeText(*result.snippet,
-                                                    {.pixelSize = 14, .colour = p.knowledgeSecondaryText, .maxLines = 3}));
+                                                    {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .maxLines = 3}));
         }
-        faceColumn->addSpacing(12);
+        faceColumn->addSpacing(spaceStep::kMd);
         auto* urlRow = knowledgeRow(nullptr, 6);
         urlRow->addWidget(materialIcon(material::kLink, 12, p.information));
-        urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = 12, .colour = p.information, .wrap = false, .maxLines = 1,
+        urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = typeStep::kCaption, .colour = p.information, .wrap = false, .maxLines = 1,
                                                          .underline = true}),
                           1);
         faceColumn->addLayout(urlRow);
         if (result.name) {
-            faceColumn->addSpacing(4);
+            faceColumn->addSpacing(spaceStep::kXs);
             faceColumn->addWidget(new KnowledgeText(QStringLiteral("来源: ") + *result.name,
-                                                    {.pixelSize = 11, .colour = p.muted, .italic = true}));
+                                                    {.pixelSize = typeStep::kCaptionSmall, .colour = p.muted, .italic = true}));
         }
         knowledgeColumn(card)->addWidget(face);
         list->addWidget(card);

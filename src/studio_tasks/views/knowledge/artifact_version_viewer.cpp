@@ -17,6 +17,8 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/layout/wrap_layout.h"
 #include "kit/text/markdown_view.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/json_read.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/navigation.h"
@@ -37,6 +39,13 @@ namespace mofan {
 namespace {
 
 constexpr int kViewerWindowMargin = 20;
+constexpr int kViewerActionHeight = 32;
+constexpr int kVersionChipPadding = spaceStep::kMd;
+constexpr int kVersionChipGap = spaceStep::kSm;
+constexpr int kVersionChipRoom = spaceStep::kLg; // above and below the name together
+constexpr int kVersionStripRoom = spaceStep::kSm; // under the chips, for the scroll bar
+constexpr int kVersionPagerLeast = 220;
+constexpr QSize kViewerFallbackWindow(1000, 800); // without a window to measure
 
 // The drafts' record; none when the data does not fit it.
 Nullable<ArticleDraftData> draftDataOf(const KnowledgeArtifact& artifact)
@@ -104,9 +113,9 @@ public:
                        std::function<void()> onTap)
         : TapArea(std::move(onTap)), fill_(withAlpha(p.panel, 0.5)), border_(withAlpha(p.outline, 0.3))
     {
-        setFixedHeight(scaledFontSize(32, windowWidth));
+        setFixedHeight(scaledFontSize(kViewerActionHeight, windowWidth));
         auto* row = knowledgeRow(this, 8);
-        row->setContentsMargins(12, 0, 12, 0);
+        row->setContentsMargins(spaceStep::kMd, 0, spaceStep::kMd, 0);
         row->addWidget(materialIcon(icon, scaledFontSize(14, windowWidth), p.knowledgeSecondaryText));
         row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(12, windowWidth), .weight = 500,
                                                 .colour = p.knowledgeSecondaryText, .wrap = false}));
@@ -140,7 +149,7 @@ public:
         setObjectName(QStringLiteral("versionChip"));
         setProperty("versionId", version.id);
         font_ = font();
-        font_.setPixelSize(scaledFontSize(12, windowWidth));
+        font_.setPixelSize(scaledFontSize(typeStep::kCaption, windowWidth));
         // The look is also a property, for whoever checks the change from outside.
         look_.setOnTick([this] {
             setProperty("look", look_.value());
@@ -151,8 +160,8 @@ public:
         QFont widest = font_;
         widest.setWeight(QFont::DemiBold);
         const QFontMetrics metrics(widest);
-        setFixedSize(12 + dot_ + 8 + metrics.horizontalAdvance(name_) + 12,
-                     std::max(dot_, static_cast<int>(std::ceil(metrics.boundingRect(name_).height()))) + 16);
+        setFixedSize(kVersionChipPadding + dot_ + kVersionChipGap + metrics.horizontalAdvance(name_) + kVersionChipPadding,
+                     std::max(dot_, static_cast<int>(std::ceil(metrics.boundingRect(name_).height()))) + kVersionChipRoom);
     }
 
     void setSelected(bool selected)
@@ -456,7 +465,7 @@ QWidget* ArtifactVersionViewer::buildHistoryBar()
     row->addWidget(materialIcon(material::kAlarm, scaledFontSize(16, windowWidth_), p.knowledgeSecondaryText));
     row->addWidget(new KnowledgeText(QStringLiteral("版本历史"), {.pixelSize = scaledFontSize(13, windowWidth_),
                                                               .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}));
-    row->addSpacing(4);
+    row->addSpacing(spaceStep::kXs);
     auto* chips = new QWidget;
     auto* chipRow = knowledgeRow(chips, 8);
     const QPointer<ArtifactVersionViewer> self(this);
@@ -469,7 +478,7 @@ QWidget* ArtifactVersionViewer::buildHistoryBar()
     }
     chipRow->addStretch(1);
     QScrollArea* scroll = knowledgeScroll(chips, Qt::Horizontal);
-    scroll->setFixedHeight(chips->sizeHint().height() + 8);
+    scroll->setFixedHeight(chips->sizeHint().height() + kVersionStripRoom);
     row->addWidget(scroll, 1);
     return bar;
 }
@@ -486,7 +495,7 @@ QWidget* ArtifactVersionViewer::buildCollaborationBlock()
     auto* title = knowledgeRow(nullptr, 8);
     title->addWidget(materialIcon(material::kGroups, 16, p.collaboration));
     title->addWidget(new KnowledgeText(QStringLiteral("协作信息"),
-                                       {.pixelSize = 14, .weight = 600, .colour = p.collaboration, .wrap = false}),
+                                       {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.collaboration, .wrap = false}),
                      1);
     column->addLayout(title);
     auto* chips = new QWidget;
@@ -520,10 +529,10 @@ QWidget* ArtifactVersionViewer::buildVersionsArea()
     auto* column = knowledgeColumn(box, 0, 1);
     auto* strip = new KnowledgeBlock(withAlpha(p.panel, 0.3), QColor(), 12);
     auto* stripRow = knowledgeRow(strip, 8);
-    stripRow->setContentsMargins(16, 12, 16, 12);
+    stripRow->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     stripRow->addWidget(materialIcon(material::kSwapHoriz, 16, p.information));
     stripRow->addWidget(new KnowledgeText(QStringLiteral("滑动切换版本 (%1个版本)").arg(versions_.size()),
-                                          {.pixelSize = 12, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
+                                          {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
                         1);
     column->addWidget(strip);
     const QPointer<ArtifactVersionViewer> self(this);
@@ -534,7 +543,7 @@ QWidget* ArtifactVersionViewer::buildVersionsArea()
         if (self)
             self->onVersionPageChanged(index);
     };
-    pager_->setMinimumHeight(220);
+    pager_->setMinimumHeight(kVersionPagerLeast);
     column->addWidget(pager_, 1);
     dots_ = new VersionDots(static_cast<int>(versions_.size()), currentIndex_, p.inlineCode, p.outline);
     column->addWidget(dots_);
@@ -550,15 +559,15 @@ QWidget* ArtifactVersionViewer::buildPage(int index)
     auto* column = knowledgeColumn(page, 16, 16);
     auto* info = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
     auto* infoRow = knowledgeRow(info, 8);
-    infoRow->setContentsMargins(12, 8, 12, 8);
+    infoRow->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
     infoRow->addWidget(materialIcon(material::kAlarm, 14, p.information));
     infoRow->addWidget(new KnowledgeText(relativeTimeText(version.createdAt, Clock::instance().now()),
-                                         {.pixelSize = 12, .colour = p.knowledgeSecondaryText, .wrap = false}));
+                                         {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .wrap = false}));
     infoRow->addStretch(1);
     if (version.authorNickname) {
         infoRow->addWidget(materialIcon(material::kPerson, 14, p.information));
         auto* author = new KnowledgeText(*version.authorNickname,
-                                         {.pixelSize = 12, .colour = p.knowledgeSecondaryText, .wrap = false});
+                                         {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .wrap = false});
         author->setObjectName(QStringLiteral("pageAuthor"));
         infoRow->addWidget(author);
     }
@@ -607,7 +616,7 @@ void ArtifactVersionViewer::paintEvent(QPaintEvent*)
 QCoro::Task<> showVersionViewer(ArtifactVersionViewer* viewer, QWidget* context)
 {
     QWidget* window = context ? context->window() : nullptr;
-    viewer->setFixedSize(detailDialogSize(window ? window->size() : QSize(1000, 800)));
+    viewer->setFixedSize(detailDialogSize(window ? window->size() : kViewerFallbackWindow));
     co_await showModalDialog(viewer, context, nullptr, ModalDismissal::byUser, QColor(), kViewerWindowMargin);
 }
 

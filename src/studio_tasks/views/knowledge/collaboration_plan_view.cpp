@@ -6,6 +6,8 @@
 
 #include "kit/icons/material_icon.h"
 #include "kit/layout/wrap_layout.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/value.h"
 
 #include <QBoxLayout>
@@ -16,21 +18,26 @@ namespace mofan {
 
 namespace {
 
+constexpr int kPlanNameWidth = 80;
+constexpr int kPlanMemberDot = 12;
+constexpr int kPlanTaskMark = 4;
+
+
 QWidget* labeledRow(const StudioTaskPalette& p, const QString& label, const QString& value)
 {
     auto* row = new QWidget;
     auto* layout = knowledgeRow(row);
-    auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = 12, .weight = 500, .colour = p.knowledgeSecondaryText});
-    name->setFixedWidth(80);
+    auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeSecondaryText});
+    name->setFixedWidth(kPlanNameWidth);
     layout->addWidget(name, 0, Qt::AlignTop);
-    layout->addWidget(new KnowledgeText(value, {.pixelSize = 12, .colour = p.knowledgeText}), 1, Qt::AlignTop);
+    layout->addWidget(new KnowledgeText(value, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText}), 1, Qt::AlignTop);
     return row;
 }
 
 KnowledgeChip* roundChip(const QString& text, QColor accent)
 {
     auto* chip = new KnowledgeChip(text, accent, 10, 0.10, 0.0, 12);
-    chip->setContentsMargins(8, 4, 8, 4);
+    chip->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
     return chip;
 }
 
@@ -44,10 +51,10 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
     auto* header = new QWidget;
     auto* row = knowledgeRow(header, 8);
     auto* dot = new KnowledgeBlock(withAlpha(pink, 0.3), QColor(), 6);
-    dot->setFixedSize(12, 12);
+    dot->setFixedSize(kPlanMemberDot, kPlanMemberDot);
     row->addWidget(dot);
     row->addWidget(new KnowledgeText(member.memberName.valueOr(member.memberId),
-                                     {.pixelSize = 14, .weight = 600, .colour = p.knowledgeText}),
+                                     {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}),
                    1);
     row->addWidget(roundChip(QStringLiteral("第%1轮").arg(member.round), pink));
     column->addWidget(header);
@@ -56,38 +63,38 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
     column->addWidget(labeledRow(p, QStringLiteral("分配角色"),
                                  member.assignedRoleDisplay.valueOr(member.assignedRole.valueOr(QStringLiteral("未分配")))));
     if (member.description) {
-        column->addSpacing(8);
-        column->addWidget(new KnowledgeText(*member.description, {.pixelSize = 13, .colour = p.knowledgeText}));
+        column->addSpacing(spaceStep::kSm);
+        column->addWidget(new KnowledgeText(*member.description, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}));
     }
     if (member.specificTasks && !member.specificTasks->isEmpty()) {
-        column->addSpacing(8);
-        column->addWidget(new KnowledgeText(QStringLiteral("具体任务:"), {.pixelSize = 12, .weight = 600, .colour = p.knowledgeText}));
-        column->addSpacing(4);
+        column->addSpacing(spaceStep::kSm);
+        column->addWidget(new KnowledgeText(QStringLiteral("具体任务:"), {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeText}));
+        column->addSpacing(spaceStep::kXs);
         for (const QString& task : *member.specificTasks) {
             auto* line = new QWidget;
             auto* lineRow = knowledgeRow(line, 8);
             // The square sits 6 below the line's top.
             auto* markHolder = new QWidget;
             auto* holder = knowledgeColumn(markHolder);
-            holder->setContentsMargins(0, 6, 0, 0);
+            holder->setContentsMargins(0, spaceStep::kXsSm, 0, 0);
             auto* mark = new KnowledgeBlock(withAlpha(pink, 0.5), QColor(), 2);
-            mark->setFixedSize(4, 4);
+            mark->setFixedSize(kPlanTaskMark, kPlanTaskMark);
             holder->addWidget(mark);
             holder->addStretch(1);
             lineRow->addWidget(markHolder, 0, Qt::AlignTop);
-            lineRow->addWidget(new KnowledgeText(task, {.pixelSize = 12, .colour = p.knowledgeText}), 1, Qt::AlignTop);
+            lineRow->addWidget(new KnowledgeText(task, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText}), 1, Qt::AlignTop);
             column->addWidget(line);
-            column->addSpacing(4);
+            column->addSpacing(spaceStep::kXs);
         }
     }
     if (member.qualityCriteria) {
-        column->addSpacing(8);
+        column->addSpacing(spaceStep::kSm);
         column->addWidget(labeledRow(p, QStringLiteral("质量标准"), *member.qualityCriteria));
     }
     if (member.softCapabilities && !member.softCapabilities->isEmpty()) {
-        column->addSpacing(8);
-        column->addWidget(new KnowledgeText(QStringLiteral("软技能:"), {.pixelSize = 12, .weight = 600, .colour = p.knowledgeText}));
-        column->addSpacing(4);
+        column->addSpacing(spaceStep::kSm);
+        column->addWidget(new KnowledgeText(QStringLiteral("软技能:"), {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeText}));
+        column->addSpacing(spaceStep::kXs);
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(8, 8, chips);
         for (const QString& capability : *member.softCapabilities)
@@ -105,12 +112,12 @@ QWidget* qualityGoalRow(const StudioTaskPalette& p, double goal)
     auto* column = knowledgeColumn(texts, 4);
     const auto percent = static_cast<long long>(std::round(goal * 100));
     column->addWidget(new KnowledgeText(QStringLiteral("%1% 质量标准").arg(percent),
-                                        {.pixelSize = 16, .weight = 600, .colour = p.knowledgeText}));
-    column->addWidget(new KnowledgeText(QStringLiteral("目标质量评分"), {.pixelSize = 12, .colour = p.knowledgeSecondaryText}));
+                                        {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText}));
+    column->addWidget(new KnowledgeText(QStringLiteral("目标质量评分"), {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText}));
     layout->addWidget(texts, 1);
     auto* badge = new KnowledgeBlock(withAlpha(p.score, 0.10), QColor(), 12);
     auto* badgeText = new KnowledgeText(QString::number(goal, 'f', 2),
-                                        {.pixelSize = 18, .weight = 700, .colour = p.score, .wrap = false});
+                                        {.pixelSize = typeStep::kTitle, .weight = 700, .colour = p.score, .wrap = false});
     badgeText->setObjectName(QStringLiteral("planQualityBadge"));
     knowledgeRow(badge, 0, 12)->addWidget(badgeText);
     layout->addWidget(badge, 0, Qt::AlignVCenter);
@@ -153,10 +160,10 @@ QWidget* CollaborationPlanView::buildArtifactContent()
     auto* strategy = new QWidget;
     auto* strategyColumn = knowledgeColumn(strategy);
     auto* name = new KnowledgeText(plan.strategyDisplay.valueOr(plan.strategy),
-                                   {.pixelSize = 16, .weight = 600, .colour = p.knowledgeText});
+                                   {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText});
     name->setObjectName(QStringLiteral("planStrategyName"));
     strategyColumn->addWidget(name);
-    strategyColumn->addSpacing(12);
+    strategyColumn->addSpacing(spaceStep::kMd);
     strategyColumn->addWidget(labeledRow(p, QStringLiteral("最大轮次"), QStringLiteral("%1 轮").arg(plan.maxRounds)));
     if (plan.strategyDisplay)
         strategyColumn->addWidget(labeledRow(p, QStringLiteral("策略类型"), *plan.strategyDisplay));
@@ -171,7 +178,7 @@ QWidget* CollaborationPlanView::buildArtifactContent()
     auto* memberColumn = knowledgeColumn(members, 12);
     if (plan.participants.isEmpty())
         memberColumn->addWidget(new KnowledgeText(QStringLiteral("暂无参与者信息"),
-                                                  {.pixelSize = 14, .colour = p.knowledgeSecondaryText, .italic = true}));
+                                                  {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .italic = true}));
     for (const PlanParticipant& member : plan.participants)
         memberColumn->addWidget(participantCard(p, member));
     column->addWidget(buildSectionCard(members, p.member, material::kPerson, QStringLiteral("协作参与者")));
@@ -185,7 +192,7 @@ QWidget* CollaborationPlanView::buildArtifactContent()
     }
 
     if (plan.summary)
-        column->addWidget(buildSectionCard(new KnowledgeText(*plan.summary, {.pixelSize = 14, .colour = p.knowledgeText}),
+        column->addWidget(buildSectionCard(new KnowledgeText(*plan.summary, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}),
                                            p.analysis, material::kSummarize, QStringLiteral("计划摘要")));
     column->addStretch(1);
     return scrollingDetailContent(content);

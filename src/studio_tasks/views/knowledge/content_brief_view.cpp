@@ -6,6 +6,8 @@
 
 #include "kit/icons/material_icon.h"
 #include "kit/layout/wrap_layout.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/value.h"
 
 #include <QBoxLayout>
@@ -15,6 +17,10 @@
 namespace mofan {
 
 namespace {
+
+constexpr int kBriefNameWidth = 100;
+constexpr int kBriefBasicsNameWidth = 80;
+
 
 struct KeyLabel {
     BriefLabels table;
@@ -76,7 +82,7 @@ public:
         auto* iconBox = new KnowledgeBlock(withAlpha(accent, p.dark ? 0.10 : 0.20), QColor(), 6);
         knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(icon, 18, accent));
         row->addWidget(iconBox);
-        row->addWidget(new KnowledgeText(title, {.pixelSize = 16, .weight = 600, .colour = accent}), 1);
+        row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent}), 1);
         column->addWidget(heading);
         *inside = column;
         return card;
@@ -92,7 +98,7 @@ public:
         auto* header = new QWidget;
         auto* row = knowledgeRow(header, 4);
         row->addWidget(materialIcon(icon, 16, accent));
-        row->addWidget(new KnowledgeText(title, {.pixelSize = 14, .weight = 600, .colour = p.knowledgeText}), 1);
+        row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}), 1);
         return header;
     }
 
@@ -103,13 +109,13 @@ public:
             row->setObjectName(QStringLiteral("briefEntry"));
             auto* layout = knowledgeRow(row);
             auto* name = new KnowledgeText(briefKeyLabel(QString::fromStdString(key), labels),
-                                           {.pixelSize = 13, .weight = 500, .colour = p.knowledgeSecondaryText});
-            name->setFixedWidth(100);
+                                           {.pixelSize = typeStep::kBodySmall, .weight = 500, .colour = p.knowledgeSecondaryText});
+            name->setFixedWidth(kBriefNameWidth);
             layout->addWidget(name, 0, Qt::AlignTop);
-            layout->addWidget(new KnowledgeText(briefValueText(value), {.pixelSize = 13, .colour = p.knowledgeText}), 1,
+            layout->addWidget(new KnowledgeText(briefValueText(value), {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}), 1,
                               Qt::AlignTop);
             column->addWidget(row);
-            column->addSpacing(8);
+            column->addSpacing(spaceStep::kSm);
         }
     }
 
@@ -120,10 +126,10 @@ public:
         if (!hasEntries(map))
             return;
         column->addWidget(subHeader(accent, icon, title));
-        column->addSpacing(8);
+        column->addSpacing(spaceStep::kSm);
         entryRows(column, *map, labels);
         if (!last)
-            column->addSpacing(12);
+            column->addSpacing(spaceStep::kMd);
     }
 
     const StudioTaskPalette& p;
@@ -196,25 +202,25 @@ QWidget* ContentBriefView::buildArtifactContent()
     titleLayout->addWidget(iconBox);
     auto* titles = new QWidget;
     auto* titleColumn = knowledgeColumn(titles, 4);
-    titleColumn->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"), {.pixelSize = 20, .weight = 700, .colour = p.brief}));
+    titleColumn->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"), {.pixelSize = typeStep::kHeadlineSmall, .weight = 700, .colour = p.brief}));
     titleColumn->addWidget(new KnowledgeText(QStringLiteral("基于深入分析为您提供的完整内容创作指导方案"),
-                                             {.pixelSize = 13, .colour = p.knowledgeSecondaryText}));
+                                             {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText}));
     titleLayout->addWidget(titles, 1);
     headerColumn->addWidget(titleRow);
-    headerColumn->addSpacing(16);
+    headerColumn->addSpacing(spaceStep::kLg);
     auto* topicPanel = new KnowledgeBlock(p.briefTopicPanel, withAlpha(p.brief, 0.10), 8);
     auto* columns = knowledgeRow(topicPanel, 16, 12);
     auto labelRow = [&](int icon, QColor colour, const QString& text) {
         auto* row = new QWidget;
         auto* layout = knowledgeRow(row, 4);
         layout->addWidget(materialIcon(icon, 16, colour));
-        layout->addWidget(new KnowledgeText(text, {.pixelSize = 13, .weight = 600, .colour = p.knowledgeSecondaryText}), 1);
+        layout->addWidget(new KnowledgeText(text, {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeSecondaryText}), 1);
         return row;
     };
     auto* left = new QWidget;
     auto* leftColumn = knowledgeColumn(left, 4);
     leftColumn->addWidget(labelRow(material::kFlag, p.brief, QStringLiteral("分析主题")));
-    auto* topic = new KnowledgeText(brief.topic, {.pixelSize = 16, .weight = 600, .colour = p.knowledgeText});
+    auto* topic = new KnowledgeText(brief.topic, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText});
     topic->setObjectName(QStringLiteral("briefTopic"));
     leftColumn->addWidget(topic);
     leftColumn->addStretch(1);
@@ -223,14 +229,14 @@ QWidget* ContentBriefView::buildArtifactContent()
     rightColumn->addWidget(labelRow(material::kLocalOffer, p.keyword, QStringLiteral("核心关键词")));
     if (brief.keywords.isEmpty()) {
         rightColumn->addWidget(new KnowledgeText(QStringLiteral("暂无策略关键词"),
-                                                 {.pixelSize = 12, .colour = p.knowledgeSecondaryText, .italic = true}));
+                                                 {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .italic = true}));
     } else {
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(4, 4, chips);
         for (const QString& keyword : brief.keywords) {
             auto* chip = new KnowledgeChip(keyword, p.keyword, 11, p.dark ? 0.08 : 0.15, 0.30, 6);
             chip->setObjectName(QStringLiteral("briefKeyword"));
-            chip->setContentsMargins(8, 4, 8, 4);
+            chip->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
             wrap->addWidget(chip);
         }
         rightColumn->addWidget(chips);
@@ -249,24 +255,24 @@ QWidget* ContentBriefView::buildArtifactContent()
         KnowledgeBlock* objective = b.panel(p.analysis);
         auto* objectiveColumn = knowledgeColumn(objective, 0, 12);
         objectiveColumn->addWidget(b.subHeader(p.analysis, material::kFlag, QStringLiteral("分析目标")));
-        objectiveColumn->addSpacing(8);
-        objectiveColumn->addWidget(new KnowledgeText(*brief.objective, {.pixelSize = 14, .colour = p.knowledgeText}));
+        objectiveColumn->addSpacing(spaceStep::kSm);
+        objectiveColumn->addWidget(new KnowledgeText(*brief.objective, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}));
         inside->addWidget(objective);
-        inside->addSpacing(12);
+        inside->addSpacing(spaceStep::kMd);
     }
     KnowledgeBlock* basics = b.panel(p.keyword);
     auto* basicsColumn = knowledgeColumn(basics, 0, 12);
     basicsColumn->addWidget(b.subHeader(p.keyword, material::kChecklist, QStringLiteral("基础要求")));
-    basicsColumn->addSpacing(12);
+    basicsColumn->addSpacing(spaceStep::kMd);
     if (brief.style) {
         auto* row = new QWidget;
         auto* layout = knowledgeRow(row);
-        auto* name = new KnowledgeText(QStringLiteral("内容风格:"), {.pixelSize = 13, .weight = 500, .colour = p.knowledgeSecondaryText});
-        name->setFixedWidth(80);
+        auto* name = new KnowledgeText(QStringLiteral("内容风格:"), {.pixelSize = typeStep::kBodySmall, .weight = 500, .colour = p.knowledgeSecondaryText});
+        name->setFixedWidth(kBriefBasicsNameWidth);
         layout->addWidget(name, 0, Qt::AlignTop);
-        layout->addWidget(new KnowledgeText(*brief.style, {.pixelSize = 13, .colour = p.knowledgeText}), 1, Qt::AlignTop);
+        layout->addWidget(new KnowledgeText(*brief.style, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}), 1, Qt::AlignTop);
         basicsColumn->addWidget(row);
-        basicsColumn->addSpacing(8);
+        basicsColumn->addSpacing(spaceStep::kSm);
     }
     inside->addWidget(basics);
     column->addWidget(goals);
@@ -283,9 +289,9 @@ QWidget* ContentBriefView::buildArtifactContent()
     panelCard(p.audience, material::kStudioPeople, QStringLiteral("受众洞察分析"), [&](QBoxLayout* c, QColor a) {
         if (brief.audience) {
             c->addWidget(b.subHeader(a, material::kGroups, QStringLiteral("核心用户群体")));
-            c->addSpacing(8);
-            c->addWidget(new KnowledgeText(*brief.audience, {.pixelSize = 14, .colour = p.knowledgeText}));
-            c->addSpacing(12);
+            c->addSpacing(spaceStep::kSm);
+            c->addWidget(new KnowledgeText(*brief.audience, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}));
+            c->addSpacing(spaceStep::kMd);
         }
         b.mapBlock(c, a, material::kPerson, QStringLiteral("用户画像分析"), brief.audienceProfile, BriefLabels::audience,
                    true);
@@ -318,7 +324,7 @@ QWidget* ContentBriefView::buildArtifactContent()
         auto* row = knowledgeRow(clear, 8, 12);
         row->addWidget(materialIcon(material::kCheckCircle, 18, p.analysis));
         row->addWidget(new KnowledgeText(QStringLiteral("恭喜！本次内容策略未发现明显风险因素"),
-                                         {.pixelSize = 14, .weight = 600, .colour = p.analysis}),
+                                         {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.analysis}),
                        1);
         c->addWidget(clear);
     });

@@ -7,6 +7,8 @@
 #include "studio_tasks/views/knowledge/knowledge_widgets.h"
 
 #include "kit/icons/material_icon.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/json_read.h"
 
 #include <QBoxLayout>
@@ -21,6 +23,10 @@ namespace mofan {
 namespace {
 
 constexpr int kMetricsPanelWidth = 640;
+constexpr int kShareBarWidth = 40;
+// The overview's title and figures: between the headline steps, as the design has them.
+constexpr int kOverviewFigureSize = 22;
+constexpr int kShareBarHeight = 3;
 
 std::int64_t roundedAverage(std::int64_t total, int count)
 {
@@ -64,7 +70,7 @@ QWidget* iconTile(int icon, QColor colour, int iconSize, int padding, double rad
 // A bar 40 × 3 filled to the share.
 class ShareBar : public QWidget {
 public:
-    ShareBar(double share, QColor colour) : share_(share), colour_(colour) { setFixedSize(40, 3); }
+    ShareBar(double share, QColor colour) : share_(share), colour_(colour) { setFixedSize(kShareBarWidth, kShareBarHeight); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -92,11 +98,11 @@ QWidget* metricTile(const StudioTaskPalette& p, int icon, QColor colour, const Q
     row->addWidget(iconTile(icon, colour, 20, 8), 0, Qt::AlignVCenter);
     auto* texts = new QWidget;
     auto* column = knowledgeColumn(texts, 2);
-    auto* valueText = new KnowledgeText(value, {.pixelSize = 22, .weight = 700, .colour = colour, .wrap = false});
+    auto* valueText = new KnowledgeText(value, {.pixelSize = kOverviewFigureSize, .weight = 700, .colour = colour, .wrap = false});
     valueText->setObjectName(QStringLiteral("metricValue"));
     column->addWidget(valueText);
-    column->addWidget(new KnowledgeText(title, {.pixelSize = 13, .weight = 600, .colour = p.knowledgeText, .wrap = false}));
-    auto* note = new KnowledgeText(subtitle, {.pixelSize = 12, .colour = p.knowledgeSecondaryText, .maxLines = 1});
+    column->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeText, .wrap = false}));
+    auto* note = new KnowledgeText(subtitle, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .maxLines = 1});
     note->setObjectName(QStringLiteral("metricNote"));
     column->addWidget(note);
     row->addWidget(texts, 1);
@@ -220,7 +226,7 @@ void KnowledgeOverview::rebuild(bool wide)
     content_ = new KnowledgeBlock(p.cardSurface, withAlpha(p.outline, 0.2), 16);
     content_->setObjectName(wide ? QStringLiteral("overviewWide") : QStringLiteral("overviewStacked"));
 
-    auto* title = new KnowledgeText(QStringLiteral("创作成果总览"), {.pixelSize = 22, .weight = 700, .colour = p.knowledgeText});
+    auto* title = new KnowledgeText(QStringLiteral("创作成果总览"), {.pixelSize = kOverviewFigureSize, .weight = 700, .colour = p.knowledgeText});
     auto* summary = new KnowledgeText(knowledgeSummaryText(figures_),
                                       {.pixelSize = wide ? 16 : 14, .colour = p.knowledgeSecondaryText, .maxLines = wide ? 0 : 4});
     summary->setObjectName(QStringLiteral("overviewSummary"));
@@ -253,9 +259,9 @@ void KnowledgeOverview::rebuild(bool wide)
         textColumn->addWidget(summary);
         headingRow->addWidget(texts, 1);
         column->addWidget(heading);
-        column->addSpacing(24);
+        column->addSpacing(spaceStep::k2xl);
         column->addWidget(buildActions());
-        column->addSpacing(24);
+        column->addSpacing(spaceStep::k2xl);
         column->addWidget(buildMetricsPanel());
     }
     column_->addWidget(content_);
@@ -273,7 +279,7 @@ QWidget* KnowledgeOverview::buildActions()
         latest->setObjectName(QStringLiteral("viewLatestDraft"));
         row->addWidget(latest);
     }
-    row->addSpacing(12);
+    row->addSpacing(spaceStep::kMd);
     if (figures_.drafts.size() >= 2) {
         auto* compare = new KnowledgeFilledButton({.fill = palette_.collaboration, .onFill = palette_.onAccent, .radius = 12,
                                                   .icon = material::kCompareArrows, .text = QStringLiteral("版本对比"),
@@ -299,8 +305,8 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
     headerRow->addWidget(iconTile(material::kBarChart, p.keyword, 18, 8));
     auto* headerTexts = new QWidget;
     auto* headerColumn = knowledgeColumn(headerTexts, 2);
-    headerColumn->addWidget(new KnowledgeText(QStringLiteral("关键指标"), {.pixelSize = 16, .weight = 700, .colour = p.knowledgeText}));
-    headerColumn->addWidget(new KnowledgeText(QStringLiteral("实时统计数据"), {.pixelSize = 12, .colour = p.knowledgeSecondaryText}));
+    headerColumn->addWidget(new KnowledgeText(QStringLiteral("关键指标"), {.pixelSize = typeStep::kSubtitle, .weight = 700, .colour = p.knowledgeText}));
+    headerColumn->addWidget(new KnowledgeText(QStringLiteral("实时统计数据"), {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText}));
     headerRow->addWidget(headerTexts, 1);
     column->addWidget(header);
 
@@ -329,7 +335,7 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
         auto* title = new QWidget;
         auto* titleRow = knowledgeRow(title, 6);
         titleRow->addWidget(materialIcon(material::kFormatListBulleted, 16, p.knowledgeSecondaryText));
-        titleRow->addWidget(new KnowledgeText(QStringLiteral("类型分布"), {.pixelSize = 14, .weight = 600, .colour = p.knowledgeText}), 1);
+        titleRow->addWidget(new KnowledgeText(QStringLiteral("类型分布"), {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}), 1);
         rows->addWidget(title);
         const QList<KnowledgeTypeCount> entries = knowledgeDistribution(f);
         for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -341,11 +347,11 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
             line->setProperty("colour", look.colour);
             auto* lineRow = knowledgeRow(line, 8);
             lineRow->addWidget(iconTile(look.icon, look.colour, 14, 5, 6));
-            lineRow->addWidget(new KnowledgeText(entry.label, {.pixelSize = 13, .colour = p.knowledgeText, .maxLines = 1}), 1);
+            lineRow->addWidget(new KnowledgeText(entry.label, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .maxLines = 1}), 1);
             auto* figures = new QWidget;
             auto* figureColumn = knowledgeColumn(figures, 4);
             auto* count = new KnowledgeText(QStringLiteral("%1 · %2").arg(entry.count).arg(knowledgeShareText(entry.count, f.totalCount)),
-                                            {.pixelSize = 12, .weight = 600, .colour = look.colour, .wrap = false});
+                                            {.pixelSize = typeStep::kCaption, .weight = 600, .colour = look.colour, .wrap = false});
             count->setObjectName(QStringLiteral("distributionShare"));
             count->setAlignment(Qt::AlignRight);
             figureColumn->addWidget(count, 0, Qt::AlignRight);
@@ -381,8 +387,8 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
         auto* empty = new QWidget;
         auto* emptyColumn = knowledgeColumn(empty, 8, 32);
         emptyColumn->addWidget(materialIcon(material::kFolderOpen, 48, p.knowledgeSecondaryText), 0, Qt::AlignHCenter);
-        emptyColumn->addWidget(new KnowledgeText(QStringLiteral("暂无内容"), {.pixelSize = 16, .weight = 600, .colour = p.knowledgeText, .wrap = false}), 0, Qt::AlignHCenter);
-        emptyColumn->addWidget(new KnowledgeText(QStringLiteral("此分区暂无相关内容"), {.pixelSize = 13, .colour = p.knowledgeSecondaryText, .wrap = false}), 0, Qt::AlignHCenter);
+        emptyColumn->addWidget(new KnowledgeText(QStringLiteral("暂无内容"), {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText, .wrap = false}), 0, Qt::AlignHCenter);
+        emptyColumn->addWidget(new KnowledgeText(QStringLiteral("此分区暂无相关内容"), {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText, .wrap = false}), 0, Qt::AlignHCenter);
         column->addWidget(empty);
         return;
     }
@@ -390,13 +396,13 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
     auto* header = new QWidget;
     auto* headerRow = knowledgeRow(header, 12);
     headerRow->addWidget(iconTile(material::kViewAgenda, p.keyword, 20, 8));
-    headerRow->addWidget(new KnowledgeText(QStringLiteral("创作详情"), {.pixelSize = 24, .weight = 700, .colour = p.knowledgeText, .wrap = false}), 1);
+    headerRow->addWidget(new KnowledgeText(QStringLiteral("创作详情"), {.pixelSize = typeStep::kHeadline, .weight = 700, .colour = p.knowledgeText, .wrap = false}), 1);
     auto* chip = new KnowledgeChip(QStringLiteral("%1 个内容").arg(artifacts.size()), p.keyword, 12, 0.10, 0.20, 12);
     chip->setObjectName(QStringLiteral("sectionListCount"));
-    chip->setContentsMargins(10, 4, 10, 4);
+    chip->setContentsMargins(spaceStep::kSmMd, spaceStep::kXs, spaceStep::kSmMd, spaceStep::kXs);
     headerRow->addWidget(chip);
     column->addWidget(header);
-    column->addSpacing(24);
+    column->addSpacing(spaceStep::k2xl);
 
     for (qsizetype s = 0; s < sections.size(); ++s) {
         const ArtifactSection& section = sections[s];
@@ -413,8 +419,8 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
         sectionRow->addWidget(typeTile);
         auto* texts = new QWidget;
         auto* textColumn = knowledgeColumn(texts, 2);
-        textColumn->addWidget(new KnowledgeText(knowledgeArtifactTypeLabel(section.type), {.pixelSize = 18, .weight = 700, .colour = colour, .wrap = false}));
-        auto* count = new KnowledgeText(QStringLiteral("共 %1 个内容").arg(section.artifacts.size()), {.pixelSize = 13, .colour = p.knowledgeSecondaryText, .wrap = false});
+        textColumn->addWidget(new KnowledgeText(knowledgeArtifactTypeLabel(section.type), {.pixelSize = typeStep::kTitle, .weight = 700, .colour = colour, .wrap = false}));
+        auto* count = new KnowledgeText(QStringLiteral("共 %1 个内容").arg(section.artifacts.size()), {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText, .wrap = false});
         count->setObjectName(QStringLiteral("sectionCount"));
         textColumn->addWidget(count);
         sectionRow->addWidget(texts, 1);
@@ -427,7 +433,7 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
         }
         column->addWidget(card);
         if (s + 1 < sections.size())
-            column->addSpacing(32);
+            column->addSpacing(spaceStep::k3xl);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "kit/icons/material_icon.h"
 #include "kit/painters/paint_tinted_chip.h"
 #include "kit/theme/palettes/studio_task_palette.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -165,7 +167,7 @@ KnowledgeChip::KnowledgeChip(QString text, QColor accent, int pixelSize, double 
     p.setColor(QPalette::WindowText, accent_);
     setPalette(p);
     setTextFormat(Qt::PlainText);
-    setContentsMargins(8, 3, 8, 3);
+    setContentsMargins(spaceStep::kSm, spaceStep::kXsMinus, spaceStep::kSm, spaceStep::kXsMinus);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
@@ -226,7 +228,7 @@ KnowledgeFilledButton::KnowledgeFilledButton(Look look, std::function<void()> on
     if (look.icon != 0)
         row->addWidget(materialIcon(look.icon, look.iconSize, look.onFill), 0, Qt::AlignCenter);
     if (!look.text.isEmpty())
-        row->addWidget(new KnowledgeText(look.text, {.pixelSize = 14, .weight = 600, .colour = look.onFill, .wrap = false}));
+        row->addWidget(new KnowledgeText(look.text, {.pixelSize = typeStep::kBody, .weight = 600, .colour = look.onFill, .wrap = false}));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -4,6 +4,7 @@
 // tappable row that opens a link. Colours come from the StudioTaskPalette the
 // view was made with.
 #include "kit/hover/tap_area.h"
+#include "kit/theme/type_steps.h"
 
 #include <QColor>
 #include <QLabel>
@@ -21,7 +22,7 @@ namespace mofan {
 struct StudioTaskPalette;
 
 struct KnowledgeTextStyle {
-    int pixelSize = 13;
+    int pixelSize = typeStep::kBodySmall;
     int weight = 400; // CSS weight
     QColor colour;
     bool wrap = true;

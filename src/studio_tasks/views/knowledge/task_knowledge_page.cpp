@@ -13,6 +13,8 @@
 #include "kit/feedback/loading_spinner.h"
 #include "kit/icons/material_icon.h"
 #include "kit/theme/palettes/studio_task_palette.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/broadcast.h"
 #include "shell/router/navigation.h"
 
@@ -27,6 +29,9 @@ namespace mofan {
 namespace {
 
 const QString kStudioHomePath = QStringLiteral("/ai_studio_v2");
+constexpr int kKnowledgeHeaderButton = 36;
+// The task's title: between the headline steps, as the design has it.
+constexpr int kKnowledgeTitleSize = 21;
 
 // A round icon control of the header.
 class HeaderIconButton : public TapArea {
@@ -36,7 +41,7 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setToolTip(tip);
-        setFixedSize(36, 36);
+        setFixedSize(kKnowledgeHeaderButton, kKnowledgeHeaderButton);
         knowledgeRow(this, 0, 8)->addWidget(materialIcon(icon, 20, colour));
     }
 
@@ -120,7 +125,7 @@ KnowledgeContentView::KnowledgeContentView(const QList<KnowledgeArtifact>& artif
             if (owner)
                 compareAllDrafts(artifacts, owner);
         }));
-    column->addSpacing(32);
+    column->addSpacing(spaceStep::k3xl);
     column->addWidget(new ArtifactSectionList(artifacts, p, open));
     column->addStretch(1);
     QScrollArea* scroll = knowledgeScroll(content);
@@ -165,14 +170,14 @@ QWidget* TaskKnowledgePage::buildHeader()
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("knowledgeHeader"));
     auto* row = knowledgeRow(header, 8);
-    row->setContentsMargins(16, 12, 16, 12);
+    row->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     auto* back = new HeaderIconButton(material::kArrowBack, s.pageText, s.pageHoverFill, QStringLiteral("返回"), [this] { goBack(); });
     back->setObjectName(QStringLiteral("knowledgeBack"));
     row->addWidget(back);
     // An untitled task's card hands an empty title: it reads as none, as in the export.
     const bool titled = taskTitle_ && !taskTitle_->isEmpty();
     auto* title = new KnowledgeText(titled ? *taskTitle_ : QStringLiteral("知识库详情"),
-                                    {.pixelSize = 21, .weight = 600, .colour = s.pageText, .maxLines = 1});
+                                    {.pixelSize = kKnowledgeTitleSize, .weight = 600, .colour = s.pageText, .maxLines = 1});
     title->setObjectName(QStringLiteral("knowledgeTitle"));
     row->addWidget(title, 1);
     auto* download = new HeaderIconButton(material::kCloudDownload, s.pageText, s.pageHoverFill, QStringLiteral("下载知识库数据"),
@@ -220,7 +225,7 @@ QWidget* TaskKnowledgePage::buildCentred(int icon, const QString& text, bool ret
     auto* column = knowledgeColumn(view, 16, 24);
     column->addStretch(1);
     column->addWidget(materialIcon(icon, 64, retry ? s.pageErrorIcon : s.pageStateIcon), 0, Qt::AlignHCenter);
-    auto* label = new KnowledgeText(text, {.pixelSize = 15, .colour = s.pageSecondaryText});
+    auto* label = new KnowledgeText(text, {.pixelSize = typeStep::kBodyLarge, .colour = s.pageSecondaryText});
     label->setObjectName(QStringLiteral("knowledgeStateText"));
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);
