@@ -379,7 +379,7 @@ public:
         setProperty("text", text);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(spaceStep::kSm - spaceStep::k2xs);
+        row->setSpacing(spaceStep::kXsSm);
         tile_ = new QWidget(this);
         tile_->setFixedSize(kTaskStudioTile, kTaskStudioTile);
         icon_ = materialIcon(material::kBusiness, 12, {}, tile_);
@@ -454,7 +454,7 @@ QWidget* taskCardBadgeRow(const GlobalTaskCardParams& p, const StudioTaskPalette
     row->setObjectName(QStringLiteral("taskBadgeRow"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spaceStep::kXs + spaceStep::k2xs);
+    layout->setSpacing(spaceStep::kXsSm);
     const GlobalTask& task = p.task;
     layout->addWidget(new TaskBadge(QStringLiteral("taskStatusBadge"), globalTaskStatusLabel(task.status),
                                     globalTaskStatusColor(task.status), TaskBadge::Mark::dot, 0, row));
@@ -571,14 +571,10 @@ void GlobalTaskCard::rebuild()
         body_->setParent(nullptr);
         body_->deleteLater();
     }
-    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     const TaskCardSize size = taskCardSize(params_);
-    const auto sizeIndex = std::size_t(size);
-    const GlobalTask& task = params_.task;
     const int padding = size == TaskCardSize::narrow
         ? kTaskCardPaddingNarrow
         : (size == TaskCardSize::compact ? kTaskCardPaddingCompact : kTaskCardPaddingWide);
-    const bool hasKnowledge = taskArtifactCount(task) > 0;
 
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("taskCardBody"));
@@ -587,22 +583,38 @@ void GlobalTaskCard::rebuild()
                                padding + kTaskCardShadowInset, padding + kTaskCardShadowInset);
     column->setSpacing(kTaskCardGap);
 
-    title_ = new GeneralText({.text = task.title,
+    title_ = new GeneralText({.text = params_.task.title,
                               .maxLines = size == TaskCardSize::narrow ? 1 : 2,
                               .overflow = GeneralText::Overflow::ellipsis},
                              size == TaskCardSize::wide ? kTaskCardWideTitleText : kTaskCardTitleText, body_);
     title_->setObjectName(QStringLiteral("taskTitle"));
+    buildActionRow();
+    if (size == TaskCardSize::narrow)
+        layOutNarrow(column);
+    else
+        layOutWithContent(column);
+    layout()->addWidget(body_);
+    fitActionLabels();
+    updateActionsShown();
+    body_->show();
+    updateGeometry();
+    update();
+}
 
-    // The action row: on narrow cards the knowledge icon button first.
+// The action row: on narrow cards the knowledge icon button first.
+void GlobalTaskCard::buildActionRow()
+{
+    const TaskCardSize size = taskCardSize(params_);
+    const GlobalTask& task = params_.task;
     actionRow_ = new QWidget(body_);
     actionRow_->setObjectName(QStringLiteral("taskActionRow"));
     auto* actions = new QHBoxLayout(actionRow_);
     actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(spaceStep::kXs + spaceStep::k2xs);
+    actions->setSpacing(spaceStep::kXsSm);
     actions->addStretch();
     QPointer<GlobalTaskCard> self(this);
     knowledgeIcon_ = nullptr;
-    if (size == TaskCardSize::narrow && hasKnowledge && params_.onOpenKnowledge) {
+    if (size == TaskCardSize::narrow && taskArtifactCount(task) > 0 && params_.onOpenKnowledge) {
         actions->addWidget(knowledgeIcon_ = new TaskKnowledgeButton(
             QStringLiteral("taskKnowledgeIconButton"), kTaskKnowledgeIconSide, taskPriorityColor(task.priority),
             [self] {
@@ -615,7 +627,7 @@ void GlobalTaskCard::rebuild()
     }
     const QList<TaskAction> available = availableTaskActions(task.status);
     actionButtons_.clear();
-    for (qsizetype i = 0; i < available.size() && i < kTaskActionLimits[sizeIndex]; ++i) {
+    for (qsizetype i = 0; i < available.size() && i < kTaskActionLimits[std::size_t(size)]; ++i) {
         const TaskAction action = available[i];
         actions->addWidget(actionButtons_.emplace_back(new TaskActionButton(
             action,
@@ -627,79 +639,85 @@ void GlobalTaskCard::rebuild()
             },
             actionRow_)));
     }
+}
 
-    if (size == TaskCardSize::narrow) {
-        auto* titleRow = new QHBoxLayout;
-        titleRow->setSpacing(kTaskCardGap);
-        titleRow->addWidget(title_, 1, Qt::AlignVCenter);
-        actionRow_->setFixedHeight(kTaskActionHeight);
-        if (params_.isGridLayout) {
-            column->addLayout(titleRow);
-            column->addStretch();
-            column->addWidget(actionRow_);
-        } else {
-            titleRow->addWidget(actionRow_, 0, Qt::AlignVCenter);
-            auto* holder = new QWidget(body_);
-            holder->setMinimumHeight(kTaskActionHeight);
-            holder->setLayout(titleRow);
-            column->addWidget(holder);
-        }
-    } else {
-        auto* content = new QWidget(body_);
-        content->setObjectName(QStringLiteral("taskCardContent"));
-        auto* contentColumn = new QVBoxLayout(content);
-        contentColumn->setContentsMargins(0, 0, 0, 0);
-        contentColumn->setSpacing(kTaskCardGap);
-        auto* header = new QWidget(content);
-        header->setObjectName(QStringLiteral("taskCardHeader"));
-        auto* headerRow = new QHBoxLayout(header);
-        headerRow->setContentsMargins(0, 0, 0, 0);
-        headerRow->setSpacing(kTaskCardGap);
-        auto* titleColumn = new QVBoxLayout;
-        titleColumn->setSpacing(spaceStep::kXs + spaceStep::k2xs);
-        title_->setParent(header);
-        titleColumn->addWidget(title_);
-        titleColumn->addWidget(taskCardBadgeRow(params_, palette, header));
-        headerRow->addLayout(titleColumn, 1);
-        if (hasKnowledge) {
-            std::function<void()> open;
-            if (params_.onOpenKnowledge)
-                open = [self] {
-                    if (self && self->params_.onOpenKnowledge) {
-                        const auto run = self->params_.onOpenKnowledge;
-                        run();
-                    }
-                };
-            headerRow->addWidget(new TaskKnowledgeButton(QStringLiteral("taskKnowledgeButton"),
-                                                         kTaskKnowledgeSides[sizeIndex],
-                                                         taskPriorityColor(task.priority), std::move(open),
-                                                         taskPriorityMark(task.priority), header),
-                                 0, Qt::AlignTop);
-        }
-        contentColumn->addWidget(header);
-        if (!task.description.isEmpty()) {
-            auto* description = new GeneralText({.text = task.description,
-                                                 .maxLines = kTaskDescriptionLines[sizeIndex],
-                                                 .overflow = GeneralText::Overflow::ellipsis},
-                                                kTaskCardSecondaryText, content);
-            description->setObjectName(QStringLiteral("taskDescription"));
-            contentColumn->addWidget(description);
-            const Nullable<TaskStudioBrief> studio = task.executingStudio();
-            if (studio && params_.windowWidth >= kStudioLineMinWindow)
-                contentColumn->addWidget(new TaskExecutingStudioLine(studio->name, params_.isSelected, content));
-        }
-        column->addWidget(content);
-        if (params_.isGridLayout)
-            column->addStretch();
-        actionRow_->setFixedHeight(available.isEmpty() ? 0 : kTaskActionHeight);
+// Narrow: the title, and beside or (in a grid) under it the actions.
+void GlobalTaskCard::layOutNarrow(QVBoxLayout* column)
+{
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(kTaskCardGap);
+    titleRow->addWidget(title_, 1, Qt::AlignVCenter);
+    actionRow_->setFixedHeight(kTaskActionHeight);
+    if (params_.isGridLayout) {
+        column->addLayout(titleRow);
+        column->addStretch();
         column->addWidget(actionRow_);
+    } else {
+        titleRow->addWidget(actionRow_, 0, Qt::AlignVCenter);
+        auto* holder = new QWidget(body_);
+        holder->setMinimumHeight(kTaskActionHeight);
+        holder->setLayout(titleRow);
+        column->addWidget(holder);
     }
-    layout()->addWidget(body_);
-    fitActionLabels();
-    updateActionsShown();
-    body_->show();
-    updateGeometry();
-    update();
+}
+
+// Compact and wide: the header with the title, the badges and the knowledge
+// button, the description, the studio line, then the actions.
+void GlobalTaskCard::layOutWithContent(QVBoxLayout* column)
+{
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
+    const TaskCardSize size = taskCardSize(params_);
+    const auto sizeIndex = std::size_t(size);
+    const GlobalTask& task = params_.task;
+    QPointer<GlobalTaskCard> self(this);
+    auto* content = new QWidget(body_);
+    content->setObjectName(QStringLiteral("taskCardContent"));
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(kTaskCardGap);
+    auto* header = new QWidget(content);
+    header->setObjectName(QStringLiteral("taskCardHeader"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(kTaskCardGap);
+    auto* titleColumn = new QVBoxLayout;
+    titleColumn->setSpacing(spaceStep::kXsSm);
+    title_->setParent(header);
+    titleColumn->addWidget(title_);
+    titleColumn->addWidget(taskCardBadgeRow(params_, palette, header));
+    headerRow->addLayout(titleColumn, 1);
+    if (taskArtifactCount(task) > 0) {
+        std::function<void()> open;
+        if (params_.onOpenKnowledge)
+            open = [self] {
+                if (self && self->params_.onOpenKnowledge) {
+                    const auto run = self->params_.onOpenKnowledge;
+                    run();
+                }
+            };
+        headerRow->addWidget(new TaskKnowledgeButton(QStringLiteral("taskKnowledgeButton"),
+                                                     kTaskKnowledgeSides[sizeIndex],
+                                                     taskPriorityColor(task.priority), std::move(open),
+                                                     taskPriorityMark(task.priority), header),
+                             0, Qt::AlignTop);
+    }
+    contentColumn->addWidget(header);
+    if (!task.description.isEmpty()) {
+        auto* description = new GeneralText({.text = task.description,
+                                             .maxLines = kTaskDescriptionLines[sizeIndex],
+                                             .overflow = GeneralText::Overflow::ellipsis},
+                                            kTaskCardSecondaryText, content);
+        description->setObjectName(QStringLiteral("taskDescription"));
+        contentColumn->addWidget(description);
+        const Nullable<TaskStudioBrief> studio = task.executingStudio();
+        if (studio && params_.windowWidth >= kStudioLineMinWindow)
+            contentColumn->addWidget(new TaskExecutingStudioLine(studio->name, params_.isSelected, content));
+    }
+    column->addWidget(content);
+    if (params_.isGridLayout)
+        column->addStretch();
+    actionRow_->setFixedHeight(availableTaskActions(task.status).isEmpty() ? 0 : kTaskActionHeight);
+    column->addWidget(actionRow_);
 }
 
 void GlobalTaskCard::updateActionsShown()

@@ -135,6 +135,161 @@ public:
     const StudioTaskPalette& p;
 };
 
+// The header card's topic and keywords panel.
+QWidget* briefTopicPanel(const StudioTaskPalette& p, const ContentBriefData& brief)
+{
+    auto* topicPanel = new KnowledgeBlock(p.briefTopicPanel, withAlpha(p.brief, 0.10), 8);
+    auto* columns = knowledgeRow(topicPanel, 16, 12);
+    auto labelRow = [&](int icon, QColor colour, const QString& text) {
+        auto* row = new QWidget;
+        auto* layout = knowledgeRow(row, 4);
+        layout->addWidget(materialIcon(icon, 16, colour));
+        layout->addWidget(new KnowledgeText(text, {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeSecondaryText}), 1);
+        return row;
+    };
+    auto* left = new QWidget;
+    auto* leftColumn = knowledgeColumn(left, 4);
+    leftColumn->addWidget(labelRow(material::kFlag, p.brief, QStringLiteral("分析主题")));
+    auto* topic = new KnowledgeText(brief.topic, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText});
+    topic->setObjectName(QStringLiteral("briefTopic"));
+    leftColumn->addWidget(topic);
+    leftColumn->addStretch(1);
+    auto* right = new QWidget;
+    auto* rightColumn = knowledgeColumn(right, 4);
+    rightColumn->addWidget(labelRow(material::kLocalOffer, p.keyword, QStringLiteral("核心关键词")));
+    if (brief.keywords.isEmpty()) {
+        rightColumn->addWidget(new KnowledgeText(QStringLiteral("暂无策略关键词"),
+                                                 {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .italic = true}));
+    } else {
+        auto* chips = new QWidget;
+        auto* wrap = new WrapLayout(4, 4, chips);
+        for (const QString& keyword : brief.keywords) {
+            auto* chip = new KnowledgeChip(keyword, p.keyword, 11, p.dark ? 0.08 : 0.15, 0.30, 6);
+            chip->setObjectName(QStringLiteral("briefKeyword"));
+            chip->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
+            wrap->addWidget(chip);
+        }
+        rightColumn->addWidget(chips);
+    }
+    rightColumn->addStretch(1);
+    columns->addWidget(left, 1, Qt::AlignTop);
+    columns->addWidget(right, 1, Qt::AlignTop);
+    return topicPanel;
+}
+
+// 1: the header card with the topic and keywords.
+QWidget* briefHeaderCard(const StudioTaskPalette& p, const ContentBriefData& brief)
+{
+    auto* header = new KnowledgeBlock(withAlpha(p.brief, 0.15), withAlpha(p.brief, 0.25), 12);
+    header->setGradientEnd(withAlpha(p.keyword, 0.08));
+    header->setObjectName(QStringLiteral("briefCard"));
+    auto* headerColumn = knowledgeColumn(header, 0, 16);
+    auto* titleRow = new QWidget;
+    auto* titleLayout = knowledgeRow(titleRow, 12);
+    auto* iconBox = new KnowledgeBlock(withAlpha(p.brief, p.dark ? 0.10 : 0.20), QColor(), 6);
+    knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(material::kPsychology, 24, p.brief));
+    titleLayout->addWidget(iconBox);
+    auto* titles = new QWidget;
+    auto* titleColumn = knowledgeColumn(titles, 4);
+    titleColumn->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"), {.pixelSize = typeStep::kHeadlineSmall, .weight = 700, .colour = p.brief}));
+    titleColumn->addWidget(new KnowledgeText(QStringLiteral("基于深入分析为您提供的完整内容创作指导方案"),
+                                             {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText}));
+    titleLayout->addWidget(titles, 1);
+    headerColumn->addWidget(titleRow);
+    headerColumn->addSpacing(spaceStep::kLg);
+    headerColumn->addWidget(briefTopicPanel(p, brief));
+    return header;
+}
+
+// 2: the objective and the basic requirements, each in a panel of its own.
+QWidget* briefGoalsCard(BriefBuilder& b, const StudioTaskPalette& p, const ContentBriefData& brief)
+{
+    QBoxLayout* inside = nullptr;
+    KnowledgeBlock* goals = b.card(p.analysis, material::kFlag, QStringLiteral("分析目标与核心要求"), &inside);
+    if (brief.objective) {
+        KnowledgeBlock* objective = b.panel(p.analysis);
+        auto* objectiveColumn = knowledgeColumn(objective, 0, 12);
+        objectiveColumn->addWidget(b.subHeader(p.analysis, material::kFlag, QStringLiteral("分析目标")));
+        objectiveColumn->addSpacing(spaceStep::kSm);
+        objectiveColumn->addWidget(new KnowledgeText(*brief.objective, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}));
+        inside->addWidget(objective);
+        inside->addSpacing(spaceStep::kMd);
+    }
+    KnowledgeBlock* basics = b.panel(p.keyword);
+    auto* basicsColumn = knowledgeColumn(basics, 0, 12);
+    basicsColumn->addWidget(b.subHeader(p.keyword, material::kChecklist, QStringLiteral("基础要求")));
+    basicsColumn->addSpacing(spaceStep::kMd);
+    if (brief.style) {
+        auto* row = new QWidget;
+        auto* layout = knowledgeRow(row);
+        auto* name = new KnowledgeText(QStringLiteral("内容风格:"), {.pixelSize = typeStep::kBodySmall, .weight = 500, .colour = p.knowledgeSecondaryText});
+        name->setFixedWidth(kBriefBasicsNameWidth);
+        layout->addWidget(name, 0, Qt::AlignTop);
+        layout->addWidget(new KnowledgeText(*brief.style, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}), 1, Qt::AlignTop);
+        basicsColumn->addWidget(row);
+        basicsColumn->addSpacing(spaceStep::kSm);
+    }
+    inside->addWidget(basics);
+
+    return goals;
+}
+
+// 3 to 8: one panel each of sub-blocks.
+void addBriefPanelCards(QBoxLayout* column, BriefBuilder& b, const StudioTaskPalette& p, const ContentBriefData& brief)
+{
+    QBoxLayout* inside = nullptr;
+    auto panelCard = [&](QColor accent, int icon, const QString& title, auto fill) {
+        KnowledgeBlock* card = b.card(accent, icon, title, &inside);
+        KnowledgeBlock* panel = b.panel(accent);
+        auto* panelColumn = knowledgeColumn(panel, 0, 12);
+        fill(panelColumn, accent);
+        inside->addWidget(panel);
+        column->addWidget(card);
+    };
+    panelCard(p.audience, material::kStudioPeople, QStringLiteral("受众洞察分析"), [&](QBoxLayout* c, QColor a) {
+        if (brief.audience) {
+            c->addWidget(b.subHeader(a, material::kGroups, QStringLiteral("核心用户群体")));
+            c->addSpacing(spaceStep::kSm);
+            c->addWidget(new KnowledgeText(*brief.audience, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}));
+            c->addSpacing(spaceStep::kMd);
+        }
+        b.mapBlock(c, a, material::kPerson, QStringLiteral("用户画像分析"), brief.audienceProfile, BriefLabels::audience,
+                   true);
+    });
+    panelCard(p.member, material::kEmojiEmotions, QStringLiteral("情感设计策略"), [&](QBoxLayout* c, QColor a) {
+        b.mapBlock(c, a, material::kEmojiEmotions, QStringLiteral("情感设计"), brief.emotionalTone, BriefLabels::emotion,
+                   false);
+    });
+    panelCard(p.score, material::kDashboard, QStringLiteral("内容架构设计"), [&](QBoxLayout* c, QColor a) {
+        b.mapBlock(c, a, material::kDashboard, QStringLiteral("内容架构"), brief.contentStructure,
+                   BriefLabels::structure, false);
+    });
+    panelCard(p.collaboration, material::kBarChart, QStringLiteral("数据支撑需求"), [&](QBoxLayout* c, QColor a) {
+        b.mapBlock(c, a, material::kTableChart, QStringLiteral("数据支撑"), brief.dataRequirements, BriefLabels::data,
+                   false);
+    });
+    panelCard(p.propagation, material::kCampaign, QStringLiteral("传播策略规划"), [&](QBoxLayout* c, QColor a) {
+        b.mapBlock(c, a, material::kSend, QStringLiteral("传播策略"), brief.distributionStrategy,
+                   BriefLabels::distribution, false);
+        b.mapBlock(c, a, material::kLanguage, QStringLiteral("平台适配"), brief.platformAdaptation, BriefLabels::platform,
+                   true);
+    });
+    panelCard(p.sensitivity, material::kWarning, QStringLiteral("敏感度评估报告"), [&](QBoxLayout* c, QColor a) {
+        if (hasEntries(brief.sensitivityAssessment)) {
+            b.mapBlock(c, a, material::kError, QStringLiteral("风险评估"), brief.sensitivityAssessment,
+                       BriefLabels::sensitivity, true);
+            return;
+        }
+        KnowledgeBlock* clear = b.panel(p.analysis, 0.20);
+        auto* row = knowledgeRow(clear, 8, 12);
+        row->addWidget(materialIcon(material::kCheckCircle, 18, p.analysis));
+        row->addWidget(new KnowledgeText(QStringLiteral("恭喜！本次内容策略未发现明显风险因素"),
+                                         {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.analysis}),
+                       1);
+        c->addWidget(clear);
+    });
+}
+
 } // namespace
 
 QString briefValueText(const Json& value)
@@ -188,146 +343,10 @@ QWidget* ContentBriefView::buildArtifactContent()
     const ContentBriefData brief = ContentBriefData::fromJson(artifact().data);
     BriefBuilder b(p);
     auto* content = new QWidget;
-    auto* column = knowledgeColumn(content, 16);
-
-    // 1: the header card with the topic and keywords.
-    auto* header = new KnowledgeBlock(withAlpha(p.brief, 0.15), withAlpha(p.brief, 0.25), 12);
-    header->setGradientEnd(withAlpha(p.keyword, 0.08));
-    header->setObjectName(QStringLiteral("briefCard"));
-    auto* headerColumn = knowledgeColumn(header, 0, 16);
-    auto* titleRow = new QWidget;
-    auto* titleLayout = knowledgeRow(titleRow, 12);
-    auto* iconBox = new KnowledgeBlock(withAlpha(p.brief, p.dark ? 0.10 : 0.20), QColor(), 6);
-    knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(material::kPsychology, 24, p.brief));
-    titleLayout->addWidget(iconBox);
-    auto* titles = new QWidget;
-    auto* titleColumn = knowledgeColumn(titles, 4);
-    titleColumn->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"), {.pixelSize = typeStep::kHeadlineSmall, .weight = 700, .colour = p.brief}));
-    titleColumn->addWidget(new KnowledgeText(QStringLiteral("基于深入分析为您提供的完整内容创作指导方案"),
-                                             {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText}));
-    titleLayout->addWidget(titles, 1);
-    headerColumn->addWidget(titleRow);
-    headerColumn->addSpacing(spaceStep::kLg);
-    auto* topicPanel = new KnowledgeBlock(p.briefTopicPanel, withAlpha(p.brief, 0.10), 8);
-    auto* columns = knowledgeRow(topicPanel, 16, 12);
-    auto labelRow = [&](int icon, QColor colour, const QString& text) {
-        auto* row = new QWidget;
-        auto* layout = knowledgeRow(row, 4);
-        layout->addWidget(materialIcon(icon, 16, colour));
-        layout->addWidget(new KnowledgeText(text, {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeSecondaryText}), 1);
-        return row;
-    };
-    auto* left = new QWidget;
-    auto* leftColumn = knowledgeColumn(left, 4);
-    leftColumn->addWidget(labelRow(material::kFlag, p.brief, QStringLiteral("分析主题")));
-    auto* topic = new KnowledgeText(brief.topic, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText});
-    topic->setObjectName(QStringLiteral("briefTopic"));
-    leftColumn->addWidget(topic);
-    leftColumn->addStretch(1);
-    auto* right = new QWidget;
-    auto* rightColumn = knowledgeColumn(right, 4);
-    rightColumn->addWidget(labelRow(material::kLocalOffer, p.keyword, QStringLiteral("核心关键词")));
-    if (brief.keywords.isEmpty()) {
-        rightColumn->addWidget(new KnowledgeText(QStringLiteral("暂无策略关键词"),
-                                                 {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .italic = true}));
-    } else {
-        auto* chips = new QWidget;
-        auto* wrap = new WrapLayout(4, 4, chips);
-        for (const QString& keyword : brief.keywords) {
-            auto* chip = new KnowledgeChip(keyword, p.keyword, 11, p.dark ? 0.08 : 0.15, 0.30, 6);
-            chip->setObjectName(QStringLiteral("briefKeyword"));
-            chip->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
-            wrap->addWidget(chip);
-        }
-        rightColumn->addWidget(chips);
-    }
-    rightColumn->addStretch(1);
-    columns->addWidget(left, 1, Qt::AlignTop);
-    columns->addWidget(right, 1, Qt::AlignTop);
-    headerColumn->addWidget(topicPanel);
-    column->addWidget(header);
-
-    QBoxLayout* inside = nullptr;
-
-    // 2: the objective and the basic requirements, each in a panel of its own.
-    KnowledgeBlock* goals = b.card(p.analysis, material::kFlag, QStringLiteral("分析目标与核心要求"), &inside);
-    if (brief.objective) {
-        KnowledgeBlock* objective = b.panel(p.analysis);
-        auto* objectiveColumn = knowledgeColumn(objective, 0, 12);
-        objectiveColumn->addWidget(b.subHeader(p.analysis, material::kFlag, QStringLiteral("分析目标")));
-        objectiveColumn->addSpacing(spaceStep::kSm);
-        objectiveColumn->addWidget(new KnowledgeText(*brief.objective, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}));
-        inside->addWidget(objective);
-        inside->addSpacing(spaceStep::kMd);
-    }
-    KnowledgeBlock* basics = b.panel(p.keyword);
-    auto* basicsColumn = knowledgeColumn(basics, 0, 12);
-    basicsColumn->addWidget(b.subHeader(p.keyword, material::kChecklist, QStringLiteral("基础要求")));
-    basicsColumn->addSpacing(spaceStep::kMd);
-    if (brief.style) {
-        auto* row = new QWidget;
-        auto* layout = knowledgeRow(row);
-        auto* name = new KnowledgeText(QStringLiteral("内容风格:"), {.pixelSize = typeStep::kBodySmall, .weight = 500, .colour = p.knowledgeSecondaryText});
-        name->setFixedWidth(kBriefBasicsNameWidth);
-        layout->addWidget(name, 0, Qt::AlignTop);
-        layout->addWidget(new KnowledgeText(*brief.style, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}), 1, Qt::AlignTop);
-        basicsColumn->addWidget(row);
-        basicsColumn->addSpacing(spaceStep::kSm);
-    }
-    inside->addWidget(basics);
-    column->addWidget(goals);
-
-    // 3 to 8: one panel each of sub-blocks.
-    auto panelCard = [&](QColor accent, int icon, const QString& title, auto fill) {
-        KnowledgeBlock* card = b.card(accent, icon, title, &inside);
-        KnowledgeBlock* panel = b.panel(accent);
-        auto* panelColumn = knowledgeColumn(panel, 0, 12);
-        fill(panelColumn, accent);
-        inside->addWidget(panel);
-        column->addWidget(card);
-    };
-    panelCard(p.audience, material::kStudioPeople, QStringLiteral("受众洞察分析"), [&](QBoxLayout* c, QColor a) {
-        if (brief.audience) {
-            c->addWidget(b.subHeader(a, material::kGroups, QStringLiteral("核心用户群体")));
-            c->addSpacing(spaceStep::kSm);
-            c->addWidget(new KnowledgeText(*brief.audience, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}));
-            c->addSpacing(spaceStep::kMd);
-        }
-        b.mapBlock(c, a, material::kPerson, QStringLiteral("用户画像分析"), brief.audienceProfile, BriefLabels::audience,
-                   true);
-    });
-    panelCard(p.member, material::kEmojiEmotions, QStringLiteral("情感设计策略"), [&](QBoxLayout* c, QColor a) {
-        b.mapBlock(c, a, material::kEmojiEmotions, QStringLiteral("情感设计"), brief.emotionalTone, BriefLabels::emotion,
-                   false);
-    });
-    panelCard(p.score, material::kDashboard, QStringLiteral("内容架构设计"), [&](QBoxLayout* c, QColor a) {
-        b.mapBlock(c, a, material::kDashboard, QStringLiteral("内容架构"), brief.contentStructure,
-                   BriefLabels::structure, false);
-    });
-    panelCard(p.collaboration, material::kBarChart, QStringLiteral("数据支撑需求"), [&](QBoxLayout* c, QColor a) {
-        b.mapBlock(c, a, material::kTableChart, QStringLiteral("数据支撑"), brief.dataRequirements, BriefLabels::data,
-                   false);
-    });
-    panelCard(p.propagation, material::kCampaign, QStringLiteral("传播策略规划"), [&](QBoxLayout* c, QColor a) {
-        b.mapBlock(c, a, material::kSend, QStringLiteral("传播策略"), brief.distributionStrategy,
-                   BriefLabels::distribution, false);
-        b.mapBlock(c, a, material::kLanguage, QStringLiteral("平台适配"), brief.platformAdaptation, BriefLabels::platform,
-                   true);
-    });
-    panelCard(p.sensitivity, material::kWarning, QStringLiteral("敏感度评估报告"), [&](QBoxLayout* c, QColor a) {
-        if (hasEntries(brief.sensitivityAssessment)) {
-            b.mapBlock(c, a, material::kError, QStringLiteral("风险评估"), brief.sensitivityAssessment,
-                       BriefLabels::sensitivity, true);
-            return;
-        }
-        KnowledgeBlock* clear = b.panel(p.analysis, 0.20);
-        auto* row = knowledgeRow(clear, 8, 12);
-        row->addWidget(materialIcon(material::kCheckCircle, 18, p.analysis));
-        row->addWidget(new KnowledgeText(QStringLiteral("恭喜！本次内容策略未发现明显风险因素"),
-                                         {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.analysis}),
-                       1);
-        c->addWidget(clear);
-    });
+    auto* column = knowledgeColumn(content, spaceStep::kLg);
+    column->addWidget(briefHeaderCard(p, brief));
+    column->addWidget(briefGoalsCard(b, p, brief));
+    addBriefPanelCards(column, b, p, brief);
     column->addStretch(1);
     return scrollingDetailContent(content);
 }
