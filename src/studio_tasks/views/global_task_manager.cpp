@@ -100,6 +100,68 @@ std::function<QWidget*(QWidget*)> managerTaskBox(const GlobalTask& task, bool wi
     };
 }
 
+// The question an action asks before it is sent (all but start and resume).
+DecisionDialog::Params actionQuestion(const GlobalTask& task, TaskAction action)
+{
+    DecisionDialog::Params question;
+    question.cancelText = QStringLiteral("取消");
+    if (action == TaskAction::pause) {
+        question.title = QStringLiteral("暂停任务");
+        question.message = QStringLiteral("任务将被暂停，已完成的进度将被保存，可以随时重新启动。");
+        question.confirmText = QStringLiteral("暂停任务");
+        question.content = managerTaskBox(task, true);
+    } else if (action == TaskAction::cancel) {
+        question.title = QStringLiteral("确认取消");
+        question.message = QStringLiteral("确定要取消任务\"") + task.title + QStringLiteral("\"吗？");
+        question.confirmText = QStringLiteral("取消任务");
+        question.destructive = true;
+    } else {
+        question.title = QStringLiteral("删除任务");
+        question.message = QStringLiteral("此操作无法撤销，任务及其所有相关数据将被永久删除。");
+        question.confirmText = QStringLiteral("删除任务");
+        question.destructive = true;
+        question.content = managerTaskBox(task, false);
+    }
+    return question;
+}
+
+// What an action's toasts say: before the failure's reason, and on success
+// (nothing for start and resume, whose task shows that it runs).
+struct ActionToasts {
+    QString failurePrefix;
+    QString success;
+};
+
+ActionToasts actionToasts(TaskAction action)
+{
+    switch (action) {
+    case TaskAction::start:
+    case TaskAction::resume:
+        return {QStringLiteral("启动任务失败: "), {}};
+    case TaskAction::pause:
+        return {QStringLiteral("暂停任务失败: "), QStringLiteral("任务已暂停")};
+    case TaskAction::cancel:
+        return {QStringLiteral("取消任务失败: "), QStringLiteral("任务已取消")};
+    case TaskAction::delete_:
+        return {QStringLiteral("删除任务失败: "), QStringLiteral("任务已删除")};
+    }
+    return {};
+}
+
+// Sends the action and reloads the list; a failure throws.
+QCoro::Task<> sendAction(std::shared_ptr<GlobalTaskCubit> cubit, QString taskId, TaskAction action)
+{
+    if (action == TaskAction::start || action == TaskAction::resume)
+        co_await cubit->startTask(taskId);
+    else if (action == TaskAction::pause)
+        co_await cubit->changeTaskStatus(taskId, GlobalTaskStatus::paused);
+    else if (action == TaskAction::cancel)
+        co_await cubit->changeTaskStatus(taskId, GlobalTaskStatus::cancelled);
+    else
+        co_await cubit->deleteTask(taskId);
+    co_await cubit->loadTasks(true);
+}
+
 } // namespace
 
 GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* parent)
@@ -115,6 +177,43 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     QPointer<GlobalTaskManager> self(this);
+    filterPanel_ = new GlobalTaskFilterPanel(params_.studioCubit, filterCallbacks(), filters_, listView_);
+    row->addWidget(filterPanel_);
+    row->addWidget(new ManagerRule(listView_));
+    listPane_ = new GlobalTaskListPane(
+        {.onTaskSelected = [self](int index) {
+             if (self)
+                 self->selectTaskAt(index);
+         },
+         .onTaskAction = [self](const QString& id, TaskAction action) {
+             if (self)
+                 self->dispatchTaskAction(id, action);
+         },
+         .onLoadMore = [self] {
+             if (self)
+                 runDetached(self->cubit_->loadMoreTasks());
+         }},
+        listView_);
+    row->addWidget(listPane_, 1);
+    column->addWidget(listView_);
+
+    subscription_ = cubit_->listen([self](const GlobalTaskListState& state) {
+        if (self)
+            self->onState(state);
+    });
+    fadeIn();
+    runDetached(reload());
+    followQuickTask();
+    const Nullable<QString>& held = selection().selectedTaskId();
+    managerLog(QStringLiteral("Init - Global selected task ID: ") + held.valueOr(QStringLiteral("null")));
+    render();
+}
+
+// Each filter change renders and applies the filters; a value that is the
+// current one changes nothing.
+GlobalTaskFilterCallbacks GlobalTaskManager::filterCallbacks()
+{
+    QPointer<GlobalTaskManager> self(this);
     const auto store = [self](auto member) {
         return [self, member](auto value) {
             if (!self || self->filters_.*member == value)
@@ -124,7 +223,7 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
             self->applyCurrentFilters();
         };
     };
-    GlobalTaskFilterCallbacks callbacks{
+    return {
         .onStatusChanged = store(&GlobalTaskFilterValues::status),
         .onTypeChanged = [self](TaskType v) {
             if (self && self->filters_.type != v) {
@@ -165,30 +264,12 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
                 self->openTaskCreation();
         },
     };
-    filterPanel_ = new GlobalTaskFilterPanel(params_.studioCubit, std::move(callbacks), filters_, listView_);
-    row->addWidget(filterPanel_);
-    row->addWidget(new ManagerRule(listView_));
-    listPane_ = new GlobalTaskListPane(
-        {.onTaskSelected = [self](int index) {
-             if (self)
-                 self->selectTaskAt(index);
-         },
-         .onTaskAction = [self](const QString& id, TaskAction action) {
-             if (self)
-                 self->dispatchTaskAction(id, action);
-         },
-         .onLoadMore = [self] {
-             if (self)
-                 runDetached(self->cubit_->loadMoreTasks());
-         }},
-        listView_);
-    row->addWidget(listPane_, 1);
-    column->addWidget(listView_);
+}
 
-    subscription_ = cubit_->listen([self](const GlobalTaskListState& state) {
-        if (self)
-            self->onState(state);
-    });
+// The page fades in once, then draws without the effect.
+void GlobalTaskManager::fadeIn()
+{
+    QPointer<GlobalTaskManager> self(this);
     auto* effect = new QGraphicsOpacityEffect(this);
     effect->setOpacity(0);
     setGraphicsEffect(effect);
@@ -201,7 +282,13 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
         if (self)
             self->setGraphicsEffect(nullptr);
     });
-    runDetached(reload());
+}
+
+// A quick task request opens the wizard: one that comes later, and one
+// already open once the page has shown.
+void GlobalTaskManager::followQuickTask()
+{
+    QPointer<GlobalTaskManager> self(this);
     if (params_.quickTask)
         quickListener_ = params_.quickTask->addListener([self](const QuickCreateTaskData& value) {
             if (self)
@@ -217,9 +304,6 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
             },
             Qt::QueuedConnection);
     }
-    const Nullable<QString>& held = selection().selectedTaskId();
-    managerLog(QStringLiteral("Init - Global selected task ID: ") + held.valueOr(QStringLiteral("null")));
-    render();
 }
 
 GlobalTaskManager::~GlobalTaskManager()
@@ -424,26 +508,7 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
     if (action == TaskAction::start || action == TaskAction::resume) {
         selectTaskAt(index);
     } else {
-        DecisionDialog::Params question;
-        question.cancelText = QStringLiteral("取消");
-        if (action == TaskAction::pause) {
-            question.title = QStringLiteral("暂停任务");
-            question.message = QStringLiteral("任务将被暂停，已完成的进度将被保存，可以随时重新启动。");
-            question.confirmText = QStringLiteral("暂停任务");
-            question.content = managerTaskBox(task, true);
-        } else if (action == TaskAction::cancel) {
-            question.title = QStringLiteral("确认取消");
-            question.message = QStringLiteral("确定要取消任务\"") + task.title + QStringLiteral("\"吗？");
-            question.confirmText = QStringLiteral("取消任务");
-            question.destructive = true;
-        } else {
-            question.title = QStringLiteral("删除任务");
-            question.message = QStringLiteral("此操作无法撤销，任务及其所有相关数据将被永久删除。");
-            question.confirmText = QStringLiteral("删除任务");
-            question.destructive = true;
-            question.content = managerTaskBox(task, false);
-        }
-        const bool yes = co_await showDecisionDialog(question, this);
+        const bool yes = co_await showDecisionDialog(actionQuestion(task, action), this);
         if (!yes || !*alive || !self)
             co_return;
         // A reload while the dialog was open may have moved the task.
@@ -453,38 +518,11 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
     }
 
     const bool wasSelected = selectedTask_.hasValue();
+    const ActionToasts toasts = actionToasts(action);
     QString failureText;
-    QString successText;
-    QString failurePrefix;
-    switch (action) {
-    case TaskAction::start:
-    case TaskAction::resume:
-        failurePrefix = QStringLiteral("启动任务失败: ");
-        break;
-    case TaskAction::pause:
-        failurePrefix = QStringLiteral("暂停任务失败: ");
-        successText = QStringLiteral("任务已暂停");
-        break;
-    case TaskAction::cancel:
-        failurePrefix = QStringLiteral("取消任务失败: ");
-        successText = QStringLiteral("任务已取消");
-        break;
-    case TaskAction::delete_:
-        failurePrefix = QStringLiteral("删除任务失败: ");
-        successText = QStringLiteral("任务已删除");
-        break;
-    }
     bool failed = false;
     try {
-        if (action == TaskAction::start || action == TaskAction::resume)
-            co_await cubit->startTask(taskId);
-        else if (action == TaskAction::pause)
-            co_await cubit->changeTaskStatus(taskId, GlobalTaskStatus::paused);
-        else if (action == TaskAction::cancel)
-            co_await cubit->changeTaskStatus(taskId, GlobalTaskStatus::cancelled);
-        else
-            co_await cubit->deleteTask(taskId);
-        co_await cubit->loadTasks(true);
+        co_await sendAction(cubit, taskId, action);
     } catch (const std::exception& e) {
         failed = true;
         failureText = QString::fromUtf8(e.what());
@@ -492,7 +530,7 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
     if (!*alive || !self)
         co_return;
     if (failed) {
-        showErrorToast(this, failurePrefix + failureText);
+        showErrorToast(this, toasts.failurePrefix + failureText);
         co_return;
     }
     if (action == TaskAction::delete_) {
@@ -509,8 +547,8 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
             }
         render();
     }
-    if (!successText.isEmpty())
-        showSuccessToast(this, successText);
+    if (!toasts.success.isEmpty())
+        showSuccessToast(this, toasts.success);
 }
 
 void GlobalTaskManager::takeQuickRequest(const QuickCreateTaskData& request)

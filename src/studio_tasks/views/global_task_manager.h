@@ -92,6 +92,9 @@ private:
     QCoro::Task<> reload();
     void applyCurrentFilters();
     void render();
+    GlobalTaskFilterCallbacks filterCallbacks();
+    void fadeIn();
+    void followQuickTask();
     void renderPanes();
     void setRequest(QuickCreateTaskData request);
     QCoro::Task<> runAction(QString taskId, TaskAction action);

@@ -64,6 +64,11 @@ constexpr int kWizardTypeChipHeight = 32;
 constexpr int kWizardTypeIcon = 16;
 constexpr int kWizardTypeChipSlack = 2; // the bold label runs a little wider than measured
 constexpr int kWizardStudioCardLeast = 120;
+constexpr double kWizardStudioCardRatio = 1.4; // width to height
+constexpr int kWizardStudiosLeastWidth = 200;
+constexpr int kWizardPagesFallbackWidth = 800; // before the pages are laid out
+constexpr int kWizardSpinner = 24;
+constexpr int kWizardEmptyIcon = 40;
 constexpr qint64 kWizardSwitchMs = 200;
 constexpr qint64 kWizardCardMs = 200;
 
@@ -612,8 +617,15 @@ void TaskCreationView::buildInfoStep(QWidget* page)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, spaceStep::kSm, kWizardPadding);
     column->setSpacing(kWizardGap);
-    QPointer<TaskCreationView> self(this);
+    column->addWidget(buildBasicsCard(page));
+    column->addWidget(buildExecutionCard(page));
+    column->addStretch();
+}
 
+// "基本信息": the title, the description and the task type.
+QWidget* TaskCreationView::buildBasicsCard(QWidget* page)
+{
+    QPointer<TaskCreationView> self(this);
     auto* basics = new WizardCard(QStringLiteral("基本信息"), page);
     basics->column()->addWidget(new GeneralText({.text = QStringLiteral("任务标题")}, kWizardFieldLabelText, basics));
     titleField_ = new AppTextField({.hint = QStringLiteral("请输入任务标题，简洁明确..."),
@@ -664,8 +676,13 @@ void TaskCreationView::buildInfoStep(QWidget* page)
             },
             typeChips_));
     basics->column()->addWidget(typeChips_);
-    column->addWidget(basics);
+    return basics;
+}
 
+// "执行配置": priority, complexity and the model.
+QWidget* TaskCreationView::buildExecutionCard(QWidget* page)
+{
+    QPointer<TaskCreationView> self(this);
     auto* execution = new WizardCard(QStringLiteral("执行配置"), page);
     auto* pair = new QHBoxLayout;
     pair->setSpacing(kWizardGap);
@@ -715,8 +732,7 @@ void TaskCreationView::buildInfoStep(QWidget* page)
         },
         execution);
     execution->column()->addWidget(advancedCard_);
-    column->addWidget(execution);
-    column->addStretch();
+    return execution;
 }
 
 TaskCreationState TaskCreationView::withForm(const TaskCreationFormData& form) const
@@ -939,74 +955,91 @@ void TaskCreationView::renderStudioStep()
     auto* column = static_cast<QVBoxLayout*>(studioPage_->layout());
     clearLayout(column);
     column->setSpacing(kWizardGap);
-    QPointer<TaskCreationView> self(this);
     const StudioTaskPalette palette = StudioTaskPalette::of(this);
 
     auto* choose = new WizardCard(QStringLiteral("选择目标工作室"), studioPage_);
     choose->column()->addWidget(new GeneralText({.text = QStringLiteral("选择一个工作室来执行这个任务")}, kWizardHintText, choose));
     if (state_.isLoadingStudios) {
-        auto* ring = new LoadingSpinner(24, palette.accent, 2.0, choose);
+        auto* ring = new LoadingSpinner(kWizardSpinner, palette.accent, 2.0, choose);
         ring->setObjectName(QStringLiteral("studioLoadingRing"));
         choose->column()->addWidget(ring, 0, Qt::AlignHCenter);
     } else if (state_.studios.isEmpty()) {
-        auto* icon = materialIcon(material::kBusiness, 40, palette.secondaryText, choose);
+        auto* icon = materialIcon(material::kBusiness, kWizardEmptyIcon, palette.secondaryText, choose);
         choose->column()->addWidget(icon, 0, Qt::AlignHCenter);
         choose->column()->addWidget(new GeneralText({.text = QStringLiteral("暂无可用的工作室")}, kWizardStrongText, choose),
                                     0, Qt::AlignHCenter);
         choose->column()->addWidget(new GeneralText({.text = QStringLiteral("请先创建一个工作室")}, kWizardHintText, choose),
                                     0, Qt::AlignHCenter);
     } else {
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(kWizardStudioGap);
-        grid->setVerticalSpacing(kWizardStudioGap);
-        const int columns = studioGridColumns(window()->width());
-        const int available = std::max(200, (pages_->width() > 0 ? pages_->width() : 800) - 2 * kWizardGap - spaceStep::kSm);
-        const int cardWidth = (available - (columns - 1) * kWizardStudioGap) / columns;
-        const int cardHeight = int(cardWidth / 1.4);
-        for (qsizetype i = 0; i < state_.studios.size(); ++i) {
-            const AIStudio& studio = state_.studios[i];
-            auto* card = new StudioChoiceCard(
-                studio, state_.formData.selectedStudioId == studio.id,
-                [self, id = studio.id] {
-                    if (!self)
-                        return;
-                    qDebug().noquote() << QStringLiteral("TaskCreationView: Studio selected: ") + id;
-                    TaskCreationFormData form = self->state_.formData;
-                    form.selectedStudioId = id;
-                    self->updateCreationState(self->withForm(form));
-                },
-                choose);
-            card->setFixedHeight(std::max(kWizardStudioCardLeast, cardHeight));
-            grid->addWidget(card, int(i / columns), int(i % columns));
-        }
-        for (int c = 0; c < columns; ++c)
-            grid->setColumnStretch(c, 1);
-        choose->column()->addLayout(grid);
-        // StudioListFooter.
-        auto* footer = new QWidget(choose);
-        footer->setObjectName(QStringLiteral("StudioListFooter"));
-        auto* f = new QVBoxLayout(footer);
-        f->setContentsMargins(0, spaceStep::k2xl, 0, 0);
-        if (state_.isLoadingMoreStudios) {
-            auto* ring = new LoadingSpinner(24, palette.accent, 2.0, footer);
-            ring->setObjectName(QStringLiteral("studioLoadingMoreRing"));
-            f->addWidget(ring, 0, Qt::AlignHCenter);
-        } else if (state_.hasMoreStudios) {
-            f->addWidget(new WizardButton(QStringLiteral("加载更多工作室"), true,
-                                          [self] {
-                                              if (self)
-                                                  runDetached(self->loadStudios(true));
-                                          },
-                                          footer),
-                         0, Qt::AlignHCenter);
-        } else {
-            f->addWidget(new GeneralText({.text = QStringLiteral("已加载全部工作室")}, kWizardHintText, footer), 0,
-                         Qt::AlignHCenter);
-        }
-        choose->column()->addWidget(footer);
+        addStudioChoices(choose->column(), choose);
     }
     column->addWidget(choose);
+    column->addWidget(buildSummaryCard());
+    column->addStretch();
+    for (int i = 0; i < column->count(); ++i)
+        if (QWidget* w = column->itemAt(i)->widget())
+            w->show();
+}
 
+// The studios to choose from, in a grid of the window's columns, and under it
+// the footer: the spinner, "加载更多工作室" or the end of the list.
+void TaskCreationView::addStudioChoices(QVBoxLayout* column, QWidget* choose)
+{
+    QPointer<TaskCreationView> self(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(kWizardStudioGap);
+    grid->setVerticalSpacing(kWizardStudioGap);
+    const int columns = studioGridColumns(window()->width());
+    const int available = std::max(kWizardStudiosLeastWidth, (pages_->width() > 0 ? pages_->width() : kWizardPagesFallbackWidth) - 2 * kWizardGap - spaceStep::kSm);
+    const int cardWidth = (available - (columns - 1) * kWizardStudioGap) / columns;
+    const int cardHeight = int(cardWidth / kWizardStudioCardRatio);
+    for (qsizetype i = 0; i < state_.studios.size(); ++i) {
+        const AIStudio& studio = state_.studios[i];
+        auto* card = new StudioChoiceCard(
+            studio, state_.formData.selectedStudioId == studio.id,
+            [self, id = studio.id] {
+                if (!self)
+                    return;
+                qDebug().noquote() << QStringLiteral("TaskCreationView: Studio selected: ") + id;
+                TaskCreationFormData form = self->state_.formData;
+                form.selectedStudioId = id;
+                self->updateCreationState(self->withForm(form));
+            },
+            choose);
+        card->setFixedHeight(std::max(kWizardStudioCardLeast, cardHeight));
+        grid->addWidget(card, int(i / columns), int(i % columns));
+    }
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(c, 1);
+    column->addLayout(grid);
+    // StudioListFooter.
+    auto* footer = new QWidget(choose);
+    footer->setObjectName(QStringLiteral("StudioListFooter"));
+    auto* f = new QVBoxLayout(footer);
+    f->setContentsMargins(0, spaceStep::k2xl, 0, 0);
+    if (state_.isLoadingMoreStudios) {
+        auto* ring = new LoadingSpinner(kWizardSpinner, palette.accent, 2.0, footer);
+        ring->setObjectName(QStringLiteral("studioLoadingMoreRing"));
+        f->addWidget(ring, 0, Qt::AlignHCenter);
+    } else if (state_.hasMoreStudios) {
+        f->addWidget(new WizardButton(QStringLiteral("加载更多工作室"), true,
+                                      [self] {
+                                          if (self)
+                                              runDetached(self->loadStudios(true));
+                                      },
+                                      footer),
+                     0, Qt::AlignHCenter);
+    } else {
+        f->addWidget(new GeneralText({.text = QStringLiteral("已加载全部工作室")}, kWizardHintText, footer), 0,
+                     Qt::AlignHCenter);
+    }
+    column->addWidget(footer);
+}
+
+// "任务配置确认": what the task will be created with.
+QWidget* TaskCreationView::buildSummaryCard()
+{
     const TaskCreationFormData& form = state_.formData;
     auto* summary = new WizardCard(QStringLiteral("任务配置确认"), studioPage_);
     summary->column()->addWidget(summaryRow(QStringLiteral("标题"), form.title, 1, summary));
@@ -1026,11 +1059,7 @@ void TaskCreationView::renderStudioStep()
                 summary->column()->addWidget(summaryRow(QStringLiteral("执行工作室"), studio.name, 1, summary));
                 break;
             }
-    column->addWidget(summary);
-    column->addStretch();
-    for (int i = 0; i < column->count(); ++i)
-        if (QWidget* w = column->itemAt(i)->widget())
-            w->show();
+    return summary;
 }
 
 QString TaskCreationView::titleError() const

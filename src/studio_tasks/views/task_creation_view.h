@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 
+class QVBoxLayout;
+
 namespace mofan {
 
 class AppTextField;
@@ -72,9 +74,13 @@ protected:
 
 private:
     void buildInfoStep(QWidget* page);
+    QWidget* buildBasicsCard(QWidget* page);
+    QWidget* buildExecutionCard(QWidget* page);
     void renderHeader();
     void renderInfoStep();
     void renderStudioStep();
+    void addStudioChoices(QVBoxLayout* column, QWidget* choose);
+    QWidget* buildSummaryCard();
     void placePanel();
     void placePages();
     void goToPage(int page);

@@ -109,6 +109,50 @@ QWidget* metricTile(const StudioTaskPalette& p, int icon, QColor colour, const Q
     return tile;
 }
 
+// The types by their share of the contents, each with its bar.
+QWidget* distributionList(const StudioTaskPalette& p, const KnowledgeFigures& f)
+{
+    auto* distribution = new QWidget;
+    distribution->setObjectName(QStringLiteral("overviewDistribution"));
+    auto* rows = knowledgeColumn(distribution, 10);
+    auto* title = new QWidget;
+    auto* titleRow = knowledgeRow(title, 6);
+    titleRow->addWidget(materialIcon(material::kFormatListBulleted, 16, p.knowledgeSecondaryText));
+    titleRow->addWidget(new KnowledgeText(QStringLiteral("类型分布"), {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}), 1);
+    rows->addWidget(title);
+    const QList<KnowledgeTypeCount> entries = knowledgeDistribution(f);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const KnowledgeTypeCount& entry = entries[i];
+        const LabelLook look = labelLook(entry.label, p);
+        auto* line = new QWidget;
+        line->setObjectName(QStringLiteral("distributionRow"));
+        line->setProperty("iconCodePoint", look.icon);
+        line->setProperty("colour", look.colour);
+        auto* lineRow = knowledgeRow(line, 8);
+        lineRow->addWidget(iconTile(look.icon, look.colour, 14, 5, 6));
+        lineRow->addWidget(new KnowledgeText(entry.label, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .maxLines = 1}), 1);
+        auto* figures = new QWidget;
+        auto* figureColumn = knowledgeColumn(figures, 4);
+        auto* count = new KnowledgeText(QStringLiteral("%1 · %2").arg(entry.count).arg(knowledgeShareText(entry.count, f.totalCount)),
+                                        {.pixelSize = typeStep::kCaption, .weight = 600, .colour = look.colour, .wrap = false});
+        count->setObjectName(QStringLiteral("distributionShare"));
+        count->setAlignment(Qt::AlignRight);
+        figureColumn->addWidget(count, 0, Qt::AlignRight);
+        figureColumn->addWidget(new ShareBar(f.totalCount > 0 ? static_cast<double>(entry.count) / f.totalCount : 0.0,
+                                             look.colour),
+                                0, Qt::AlignRight);
+        lineRow->addWidget(figures);
+        rows->addWidget(line);
+        if (i + 1 < entries.size()) {
+            auto* rule = new KnowledgeBlock(withAlpha(p.outline, 0.3), QColor(), 0);
+            rule->setFixedHeight(1);
+            rows->addWidget(rule);
+        }
+    }
+    rows->addStretch(1);
+    return distribution;
+}
+
 } // namespace
 
 QString formatMetricNumber(std::int64_t n)
@@ -329,45 +373,7 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
     bodyRow->addWidget(tiles, 3, Qt::AlignTop);
 
     if (!f.typeCounts.isEmpty()) {
-        auto* distribution = new QWidget;
-        distribution->setObjectName(QStringLiteral("overviewDistribution"));
-        auto* rows = knowledgeColumn(distribution, 10);
-        auto* title = new QWidget;
-        auto* titleRow = knowledgeRow(title, 6);
-        titleRow->addWidget(materialIcon(material::kFormatListBulleted, 16, p.knowledgeSecondaryText));
-        titleRow->addWidget(new KnowledgeText(QStringLiteral("类型分布"), {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}), 1);
-        rows->addWidget(title);
-        const QList<KnowledgeTypeCount> entries = knowledgeDistribution(f);
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const KnowledgeTypeCount& entry = entries[i];
-            const LabelLook look = labelLook(entry.label, p);
-            auto* line = new QWidget;
-            line->setObjectName(QStringLiteral("distributionRow"));
-            line->setProperty("iconCodePoint", look.icon);
-            line->setProperty("colour", look.colour);
-            auto* lineRow = knowledgeRow(line, 8);
-            lineRow->addWidget(iconTile(look.icon, look.colour, 14, 5, 6));
-            lineRow->addWidget(new KnowledgeText(entry.label, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .maxLines = 1}), 1);
-            auto* figures = new QWidget;
-            auto* figureColumn = knowledgeColumn(figures, 4);
-            auto* count = new KnowledgeText(QStringLiteral("%1 · %2").arg(entry.count).arg(knowledgeShareText(entry.count, f.totalCount)),
-                                            {.pixelSize = typeStep::kCaption, .weight = 600, .colour = look.colour, .wrap = false});
-            count->setObjectName(QStringLiteral("distributionShare"));
-            count->setAlignment(Qt::AlignRight);
-            figureColumn->addWidget(count, 0, Qt::AlignRight);
-            figureColumn->addWidget(new ShareBar(f.totalCount > 0 ? static_cast<double>(entry.count) / f.totalCount : 0.0,
-                                                 look.colour),
-                                    0, Qt::AlignRight);
-            lineRow->addWidget(figures);
-            rows->addWidget(line);
-            if (i + 1 < entries.size()) {
-                auto* rule = new KnowledgeBlock(withAlpha(p.outline, 0.3), QColor(), 0);
-                rule->setFixedHeight(1);
-                rows->addWidget(rule);
-            }
-        }
-        rows->addStretch(1);
-        bodyRow->addWidget(distribution, 2, Qt::AlignTop);
+        bodyRow->addWidget(distributionList(p, f), 2, Qt::AlignTop);
     } else {
         bodyRow->addStretch(2);
     }
