@@ -53,6 +53,9 @@ constexpr int kPreviewDotsWidth = 30; // three dots of 8 with a gap of 2
 constexpr int kPreviewDotsHeight = 10;
 constexpr int kPreviewDot = 8;
 constexpr int kPreviewCloseSide = 24;
+constexpr int kPreviewCloseIcon = 18;
+constexpr int kPreviewHistoryTile = 24;
+constexpr int kPreviewEmptyTile = 48;
 // A little room after a chip's text: its fallback font runs wider than first measured.
 constexpr int kPreviewChipSlack = 6;
 constexpr qint64 kPreviewDotsCycleMs = 1500;
@@ -137,13 +140,42 @@ TintedChip* previewChip(const QString& text, ColourRole colour, QWidget* parent)
     return chip;
 }
 
+// Keeps an icon in its role's colour when the theme over it changes.
+class PreviewIconTint : public QObject {
+public:
+    PreviewIconTint(SvgIcon* icon, ColourRole role) : QObject(icon), icon_(icon), role_(role)
+    {
+        icon->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == icon_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange))
+            icon_->setColor(role_(themeOf(icon_)));
+        return false;
+    }
+
+private:
+    SvgIcon* icon_;
+    ColourRole role_;
+};
+
+SvgIcon* previewIcon(int codePoint, int size, ColourRole role, QWidget* parent)
+{
+    SvgIcon* icon = materialIcon(codePoint, size, role(themeOf(parent)), parent);
+    new PreviewIconTint(icon, role);
+    return icon;
+}
+
 // An icon on a tile tinted in its colour.
 class PreviewTile : public QWidget {
 public:
-    PreviewTile(int codePoint, QColor colour, QWidget* parent, int side = kPreviewTile) : QWidget(parent), colour_(colour)
+    PreviewTile(int codePoint, ColourRole colour, QWidget* parent, int side = kPreviewTile)
+        : QWidget(parent), colour_(colour)
     {
         setFixedSize(side, side);
-        auto* icon = materialIcon(codePoint, side * 4 / 7, colour, this);
+        auto* icon = previewIcon(codePoint, side * 4 / 7, colour, this);
         icon->move((side - icon->width()) / 2, (side - icon->height()) / 2);
     }
 
@@ -152,7 +184,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = colour_;
+        QColor fill = colour_(themeOf(this));
         fill.setAlphaF(0.14);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
@@ -160,7 +192,7 @@ protected:
     }
 
 private:
-    QColor colour_;
+    ColourRole colour_;
 };
 
 // The progress bar with, while the task runs, its pulsing overlay.
@@ -717,7 +749,7 @@ private:
         auto* r = new QHBoxLayout(row);
         r->setContentsMargins(0, spaceStep::kSm, 0, spaceStep::kSm);
         r->setSpacing(spaceStep::kSm);
-        r->addWidget(new PreviewTile(e.icon, e.colour(themeOf(historyBox)), row, 24));
+        r->addWidget(new PreviewTile(e.icon, e.colour, row, kPreviewHistoryTile));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         texts->addWidget(new GeneralText({.text = e.label}, kPreviewStrongText, row));
@@ -734,7 +766,7 @@ private:
 };
 
 // The empty state: a tile and two lines, centred.
-QWidget* previewEmptyContent(const StudioTaskPalette& palette)
+QWidget* previewEmptyContent()
 {
     auto* fresh = new QWidget;
     fresh->setObjectName(QStringLiteral("previewContent"));
@@ -743,7 +775,7 @@ QWidget* previewEmptyContent(const StudioTaskPalette& palette)
     column->setSpacing(kPreviewGap);
     auto* tileRow = new QHBoxLayout;
     tileRow->addStretch();
-    tileRow->addWidget(new PreviewTile(material::kAssignment, palette.accent, fresh, 48));
+    tileRow->addWidget(new PreviewTile(material::kAssignment, studioTaskRole::accent, fresh, kPreviewEmptyTile));
     tileRow->addStretch();
     column->addStretch();
     column->addLayout(tileRow);
@@ -776,13 +808,13 @@ QWidget* previewHeader(QWidget* card, std::function<void()> onClose)
     auto* headRow = new QHBoxLayout(header);
     headRow->setContentsMargins(kPreviewPadding, kPreviewGap, kPreviewPadding, kPreviewGap);
     headRow->setSpacing(spaceStep::kSm);
-    const StudioTaskPalette palette = StudioTaskPalette::of(card);
-    headRow->addWidget(new PreviewTile(material::kAssignment, palette.accent, header));
+    headRow->addWidget(new PreviewTile(material::kAssignment, studioTaskRole::accent, header));
     headRow->addWidget(new GeneralText({.text = QStringLiteral("任务详情")}, kPreviewHeadingText, header), 1);
     auto* close = new TapArea(std::move(onClose), header);
     close->setObjectName(QStringLiteral("previewClose"));
     close->setFixedSize(kPreviewCloseSide, kPreviewCloseSide);
-    materialIcon(material::kClose, 18, palette.secondaryText, close)->move(3, 3);
+    previewIcon(material::kClose, kPreviewCloseIcon, studioTaskRole::secondaryText, close)
+        ->move((kPreviewCloseSide - kPreviewCloseIcon) / 2, (kPreviewCloseSide - kPreviewCloseIcon) / 2);
     headRow->addWidget(close);
     return header;
 }
@@ -954,7 +986,7 @@ void TaskPreviewPanel::render()
     const StudioTaskPalette palette = StudioTaskPalette::of(this);
     if (!shown) {
         sections_.reset();
-        setContent(previewEmptyContent(palette));
+        setContent(previewEmptyContent());
     } else {
         if (!sections_)
             setContent(buildSections());

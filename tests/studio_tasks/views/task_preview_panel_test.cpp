@@ -12,6 +12,9 @@
 
 #include "studio_tasks/task_test_env.h"
 
+#include "kit/theme/app_theme.h"
+#include "kit/theme/built_in_theme.h"
+#include "kit/theme/themed_frame.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/route_history.h"
 #include "support/console_capture.h"
@@ -326,6 +329,33 @@ TEST(TaskTimeTexts, RelativeTimes)
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(formatRelativeTime(now.addSecs(-seconds), now), QString::fromUtf8(text)) << seconds;
+}
+
+TEST_F(TaskPreviewPanelTest, AfterAThemeSwitchThePanelLooksAsOneShownInThatTheme)
+{
+    const GlobalTask task = makeTask({.id = "t1", .status = GlobalTaskStatus::failed, .progress = 75.0,
+                                      .artifacts = 2, .studioName = "视频工作室"});
+    const auto shown = [&](ThemedFrame& frame, Brightness first) {
+        frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), first));
+        frame.resize(420, 1000);
+        auto* column = new QVBoxLayout(&frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new TaskPreviewPanel(
+            params(task), std::make_shared<TaskPreviewPoller>(api_, cubit_, Clock::instance()), &frame));
+        frame.show();
+        clock_->advance(TaskPreviewPanel::kSlideMs);
+        QApplication::processEvents();
+    };
+    ThemedFrame dark;
+    shown(dark, Brightness::dark);
+    ThemedFrame switched;
+    shown(switched, Brightness::light);
+    const QImage light = switched.grab().toImage();
+    switched.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark));
+    QApplication::processEvents();
+    const QImage afterSwitch = switched.grab().toImage();
+    EXPECT_NE(afterSwitch, light);
+    EXPECT_EQ(afterSwitch, dark.grab().toImage());
 }
 
 TEST(TaskTimeTexts, HistoryTimesInLocalTime)

@@ -48,7 +48,7 @@ QWidget* AnalysisReportView::buildArtifactContent()
     const StudioTaskPalette& p = knowledgePalette();
     const SourceSynthesisData report = SourceSynthesisData::fromJson(artifact().data);
     auto* content = new QWidget;
-    auto* column = knowledgeColumn(content, 16);
+    auto* column = knowledgeColumn(content, spaceStep::kLg);
 
     if (report.objective) {
         auto* text = new KnowledgeText(*report.objective,
@@ -68,13 +68,13 @@ QWidget* AnalysisReportView::buildArtifactContent()
 
     if (!report.sources.isEmpty()) {
         auto* list = new QWidget;
-        auto* tiles = knowledgeColumn(list, 12);
+        auto* tiles = knowledgeColumn(list, spaceStep::kMd);
         for (const SynthesisSource& source : report.sources) {
             auto* tile = new KnowledgeLinkArea(source.url, p.information, 8);
             tile->setObjectName(QStringLiteral("reportSourceTile"));
             auto* ground = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
             ground->setAttribute(Qt::WA_TransparentForMouseEvents);
-            auto* row = knowledgeRow(ground, 8);
+            auto* row = knowledgeRow(ground, spaceStep::kSm);
             row->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
             row->addWidget(new KnowledgeText(source.name, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .underline = true}),
                            1);

@@ -47,9 +47,9 @@ KnowledgeChip* chip(const QString& text, QColor accent)
 QWidget* wrappingFooter(const QList<QWidget*>& chips, QWidget* points)
 {
     auto* footer = new QWidget;
-    auto* row = knowledgeRow(footer, 8);
+    auto* row = knowledgeRow(footer, spaceStep::kSm);
     auto* left = new QWidget;
-    auto* wrap = new WrapLayout(8, 8, left);
+    auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, left);
     wrap->setContentsMargins(0, 0, 0, 0);
     for (QWidget* c : chips)
         wrap->addWidget(c);
@@ -92,7 +92,7 @@ void articleDraftContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     if (d.memberName || d.rounds || d.qualityScore || d.collaborationStrategy) {
         KnowledgeBlock* block = tintedBlock(p.collaboration, 10);
         block->setObjectName(QStringLiteral("draftMetricsBlock"));
-        auto* wrap = new WrapLayout(8, 8, block);
+        auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, block);
         wrap->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
         auto metric = [&](const QString& text, QColor accent) {
             auto* c = new KnowledgeChip(text, accent, 10, 0.10, 0.20, 12);
@@ -121,7 +121,7 @@ QWidget* planMemberRow(const PlanParticipant& participant, const StudioTaskPalet
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("planMemberRow"));
-    auto* line = knowledgeRow(row, 8);
+    auto* line = knowledgeRow(row, spaceStep::kSm);
     auto* dot = new KnowledgeBlock(withAlpha(p.member, 0.3), QColor(), 4);
     dot->setFixedSize(kCardRoundDot, kCardRoundDot);
     line->addWidget(dot, 0, Qt::AlignVCenter);
@@ -158,7 +158,7 @@ void collaborationPlanContent(QVBoxLayout* column, const KnowledgeArtifact& a, c
     if (plan.qualityGoal) {
         quality = QString::number(std::llround(*plan.qualityGoal * 100));
         KnowledgeBlock* goal = tintedBlock(p.score, 10);
-        auto* goalRow = knowledgeRow(goal, 8, 12);
+        auto* goalRow = knowledgeRow(goal, spaceStep::kSm, spaceStep::kMd);
         goalRow->addWidget(new KnowledgeText(quality + QStringLiteral("% 质量标准"),
                                              {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}),
                            1);
@@ -176,7 +176,7 @@ void collaborationPlanContent(QVBoxLayout* column, const KnowledgeArtifact& a, c
 QWidget* labelledCardRow(const QString& label, const QString& value, const StudioTaskPalette& p, bool oneLine)
 {
     auto* row = new QWidget;
-    auto* line = knowledgeRow(row, 6);
+    auto* line = knowledgeRow(row, spaceStep::kXsSm);
     auto* name = new KnowledgeText(label + QLatin1Char(':'),
                                    {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeSecondaryText, .wrap = false});
     name->setFixedWidth(kCardMemberNameWidth);
@@ -190,8 +190,8 @@ QWidget* labelledCardRow(const QString& label, const QString& value, const Studi
 QWidget* briefColumn(const QString& label, int icon, QColor iconColour, QWidget* body, const StudioTaskPalette& p)
 {
     auto* box = new QWidget;
-    auto* col = knowledgeColumn(box, 6);
-    auto* head = knowledgeRow(nullptr, 4);
+    auto* col = knowledgeColumn(box, spaceStep::kXsSm);
+    auto* head = knowledgeRow(nullptr, spaceStep::kXs);
     head->addWidget(materialIcon(icon, 12, iconColour));
     head->addWidget(new KnowledgeText(label, {.pixelSize = typeStep::kMicro, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
                     1);
@@ -207,21 +207,21 @@ void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     auto* block = new KnowledgeBlock(withAlpha(p.brief, p.dark ? 0.08 : 0.10), withAlpha(p.brief, 0.25), 12);
     block->setGradientEnd(withAlpha(p.keyword, p.dark ? 0.06 : 0.08));
     QVBoxLayout* blockLayout = blockColumn(block, 10);
-    auto* top = knowledgeRow(nullptr, 6);
+    auto* top = knowledgeRow(nullptr, spaceStep::kXsSm);
     auto* iconBox = new KnowledgeBlock(withAlpha(p.brief, 0.12), QColor(), 6);
-    knowledgeRow(iconBox, 0, 3)->addWidget(materialIcon(material::kAutoAwesome, 14, p.brief));
+    knowledgeRow(iconBox, 0, spaceStep::kXsMinus)->addWidget(materialIcon(material::kAutoAwesome, 14, p.brief));
     top->addWidget(iconBox);
     top->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"),
                                      {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.brief, .wrap = false}),
                    1);
     blockLayout->addLayout(top);
-    auto* columns = knowledgeRow(nullptr, 12);
+    auto* columns = knowledgeRow(nullptr, spaceStep::kMd);
     columns->addWidget(briefColumn(QStringLiteral("分析主题"), material::kLightbulbOutline, p.brief,
                                    new KnowledgeText(brief.topic, {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeText}),
                                    p),
                        1);
     auto* keywords = new QWidget;
-    auto* keywordWrap = new WrapLayout(4, 4, keywords);
+    auto* keywordWrap = new WrapLayout(spaceStep::kXs, spaceStep::kXs, keywords);
     keywordWrap->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < brief.keywords.size() && i < kCardKeywordChips; ++i) {
         auto* c = new KnowledgeChip(brief.keywords[i], p.keyword, 9, p.dark ? 0.08 : 0.10, 0.20, 6);
@@ -246,16 +246,16 @@ void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     }
 
     auto* footer = new QWidget;
-    auto* footerRow = knowledgeRow(footer, 8);
-    auto* lines = knowledgeColumn(nullptr, 8);
-    auto* first = knowledgeRow(nullptr, 8);
+    auto* footerRow = knowledgeRow(footer, spaceStep::kSm);
+    auto* lines = knowledgeColumn(nullptr, spaceStep::kSm);
+    auto* first = knowledgeRow(nullptr, spaceStep::kSm);
     first->addWidget(chip(QString::number(brief.keywords.size()) + QStringLiteral(" 个关键词"), p.keyword));
     if (brief.objective)
         first->addWidget(chip(cutKnowledgeText(*brief.objective, 12), p.brief));
     first->addStretch(1);
     lines->addLayout(first);
     if (brief.style || brief.audience) {
-        auto* second = knowledgeRow(nullptr, 8);
+        auto* second = knowledgeRow(nullptr, spaceStep::kSm);
         if (brief.style)
             second->addWidget(chip(*brief.style, p.strategy));
         if (brief.audience)
@@ -306,7 +306,7 @@ QWidget* openLinkControl(const QString& url, const QString& text, QColor accent)
     area->setObjectName(QStringLiteral("cardOpenLink"));
     auto* face = new KnowledgeBlock(withAlpha(accent, 0.10), withAlpha(accent, 0.20), 8);
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* row = knowledgeRow(face, 4);
+    auto* row = knowledgeRow(face, spaceStep::kXs);
     row->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
     row->addWidget(materialIcon(material::kLink, 14, accent));
     row->addWidget(new KnowledgeText(text, {.pixelSize = typeStep::kCaption, .weight = 600, .colour = accent, .wrap = false}));
@@ -344,9 +344,9 @@ void webPageContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Studi
             chips << chip(jsonTextForm(*words) + QStringLiteral(" 词"), p.collaboration);
     }
     auto* footer = new QWidget;
-    auto* footerRow = knowledgeRow(footer, 8);
+    auto* footerRow = knowledgeRow(footer, spaceStep::kSm);
     auto* left = new QWidget;
-    auto* wrap = new WrapLayout(8, 8, left);
+    auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, left);
     wrap->setContentsMargins(0, 0, 0, 0);
     for (QWidget* c : chips)
         wrap->addWidget(c);
@@ -367,7 +367,7 @@ QWidget* searchResultTile(const WebSearchResult& result, const StudioTaskPalette
                                                     .wrap = false, .maxLines = 1, .underline = true}));
     if (result.snippet)
         col->addWidget(new KnowledgeText(*result.snippet, {.pixelSize = typeStep::kCaptionSmall, .colour = p.knowledgeSecondaryText, .maxLines = 2}));
-    auto* urlRow = knowledgeRow(nullptr, 4);
+    auto* urlRow = knowledgeRow(nullptr, spaceStep::kXs);
     urlRow->addWidget(materialIcon(material::kLanguage, 10, p.information));
     urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = typeStep::kMicro, .colour = p.information, .wrap = false, .maxLines = 1}),
                       1);

@@ -124,7 +124,7 @@ int artifactTypeIcon(KnowledgeArtifactType type)
 QWidget* buildMetaItem(int icon, const QString& text, QColor colour, int windowWidth)
 {
     auto* item = new QWidget;
-    auto* row = knowledgeRow(item, 4);
+    auto* row = knowledgeRow(item, spaceStep::kXs);
     row->addWidget(materialIcon(icon, scaledFontSize(12, windowWidth), colour));
     row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(11, windowWidth), .weight = 500,
                                             .colour = colour, .wrap = false}));
@@ -135,7 +135,7 @@ QWidget* buildTypeIconBox(KnowledgeArtifactType type, int windowWidth)
 {
     const QColor typeColour = knowledgeArtifactTypeColor(type);
     auto* iconBox = new KnowledgeBlock(withAlpha(typeColour, 0.10), QColor(), 12);
-    knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(artifactTypeIcon(type), scaledFontSize(20, windowWidth), typeColour));
+    knowledgeRow(iconBox, 0, spaceStep::kSm)->addWidget(materialIcon(artifactTypeIcon(type), scaledFontSize(20, windowWidth), typeColour));
     return iconBox;
 }
 
@@ -162,7 +162,7 @@ QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const StudioTa
     auto* line = knowledgeRow(row);
     auto* box = new KnowledgeBlock(withAlpha(palette.panel, 0.5), QColor(), 12);
     box->setObjectName(QStringLiteral("detailMeta"));
-    QBoxLayout* itemLayout = stacked ? knowledgeColumn(box, 4) : knowledgeRow(box, 8);
+    QBoxLayout* itemLayout = stacked ? knowledgeColumn(box, spaceStep::kXs) : knowledgeRow(box, spaceStep::kSm);
     itemLayout->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
     for (QWidget* item : items)
         itemLayout->addWidget(item);
@@ -174,11 +174,11 @@ QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const StudioTa
 QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString& title)
 {
     KnowledgeBlock* card = tintedBlock(accent, 12);
-    auto* column = knowledgeColumn(card, 16, 16);
+    auto* column = knowledgeColumn(card, spaceStep::kLg, spaceStep::kLg);
     auto* heading = new QWidget;
-    auto* row = knowledgeRow(heading, 8);
+    auto* row = knowledgeRow(heading, spaceStep::kSm);
     auto* iconBox = new KnowledgeBlock(withAlpha(accent, 0.10), QColor(), 6);
-    knowledgeRow(iconBox, 0, 6)->addWidget(materialIcon(icon, 16, accent));
+    knowledgeRow(iconBox, 0, spaceStep::kXsSm)->addWidget(materialIcon(icon, 16, accent));
     row->addWidget(iconBox);
     row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent, .wrap = false}), 1);
     column->addWidget(heading);
@@ -224,13 +224,13 @@ QWidget* ArtifactDetailView::buildHeader()
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("artifactDetailHeader"));
     const bool narrow = isNarrowWindow(windowWidth_);
-    QBoxLayout* arrangement = narrow ? knowledgeColumn(header, 16, detailPadding(windowWidth_))
-                                     : knowledgeRow(header, 16, detailPadding(windowWidth_));
+    QBoxLayout* arrangement = narrow ? knowledgeColumn(header, spaceStep::kLg, detailPadding(windowWidth_))
+                                     : knowledgeRow(header, spaceStep::kLg, detailPadding(windowWidth_));
 
     auto* titleBlock = new QWidget;
-    auto* titleColumn = knowledgeColumn(titleBlock, 12);
+    auto* titleColumn = knowledgeColumn(titleBlock, spaceStep::kMd);
     auto* titleRow = new QWidget;
-    auto* titleLine = knowledgeRow(titleRow, 12);
+    auto* titleLine = knowledgeRow(titleRow, spaceStep::kMd);
     titleLine->addWidget(buildTypeIconBox(artifact_.type, windowWidth_), 0, Qt::AlignTop);
     titleLine->addWidget(new KnowledgeText(artifact_.name, {.pixelSize = scaled(20), .weight = 700,
                                                             .colour = palette_.knowledgeText}),
@@ -246,7 +246,7 @@ QWidget* ArtifactDetailView::buildHeader()
     arrangement->addWidget(titleBlock, 1);
 
     auto* actions = new QWidget;
-    auto* actionRow = knowledgeRow(actions, 8);
+    auto* actionRow = knowledgeRow(actions, spaceStep::kSm);
     if (narrow)
         actionRow->addStretch(1);
     QList<QWidget*> own;

@@ -25,9 +25,9 @@ constexpr int kDetailMarkdownSlack = 2;
 QWidget* searchSection(QWidget* child, QColor accent, int icon, const QString& title, const QString& badge)
 {
     KnowledgeBlock* card = tintedBlock(accent, 12);
-    auto* column = knowledgeColumn(card, 16, 16);
+    auto* column = knowledgeColumn(card, spaceStep::kLg, spaceStep::kLg);
     auto* heading = new QWidget;
-    auto* row = knowledgeRow(heading, 8);
+    auto* row = knowledgeRow(heading, spaceStep::kSm);
     row->addWidget(materialIcon(icon, 18, accent));
     row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent, .wrap = false}), 1);
     auto* count = new KnowledgeChip(badge, accent, 11);
@@ -41,7 +41,7 @@ QWidget* searchSection(QWidget* child, QColor accent, int icon, const QString& t
 QWidget* labelledRow(const QString& label, const QString& value, const StudioTaskPalette& p)
 {
     auto* row = new QWidget;
-    auto* line = knowledgeRow(row, 8);
+    auto* line = knowledgeRow(row, spaceStep::kSm);
     auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = typeStep::kCaption, .colour = p.muted, .wrap = false});
     name->setFixedWidth(kDetailLabelColumn);
     line->addWidget(name, 0, Qt::AlignTop);
@@ -81,7 +81,7 @@ QWidget* TaskLogDetailView::buildArtifactContent()
     auto* content = new QWidget;
     auto* outer = knowledgeColumn(content);
     KnowledgeBlock* panel = tintedBlock(p.collaboration, 12);
-    auto* panelColumn = knowledgeColumn(panel, 0, 16);
+    auto* panelColumn = knowledgeColumn(panel, 0, spaceStep::kLg);
     outer->addWidget(panel);
     outer->addStretch(1);
 
@@ -98,7 +98,7 @@ QWidget* TaskLogDetailView::buildArtifactContent()
         return scrollingDetailContent(content);
     }
     auto* bar = new QWidget;
-    auto* barRow = knowledgeRow(bar, 8);
+    auto* barRow = knowledgeRow(bar, spaceStep::kSm);
     barRow->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
     barRow->addWidget(materialIcon(material::kNotes, 14, p.collaboration));
     barRow->addWidget(new KnowledgeText(QStringLiteral("任务日志"),
@@ -143,10 +143,10 @@ QWidget* WebPageDetailView::buildArtifactContent()
     const StudioTaskPalette& p = knowledgePalette();
     const WebPageContentData page = WebPageContentData::fromJson(artifact().data);
     auto* content = new QWidget;
-    auto* column = knowledgeColumn(content, 16);
+    auto* column = knowledgeColumn(content, spaceStep::kLg);
 
     auto* info = new QWidget;
-    auto* infoColumn = knowledgeColumn(info, 12);
+    auto* infoColumn = knowledgeColumn(info, spaceStep::kMd);
     infoColumn->addWidget(labelledRow(QStringLiteral("网页链接"), page.url, p));
     if (page.name)
         infoColumn->addWidget(labelledRow(QStringLiteral("页面标题"), *page.name, p));
@@ -154,7 +154,7 @@ QWidget* WebPageDetailView::buildArtifactContent()
     open->setObjectName(QStringLiteral("webPageOpen"));
     auto* openFace = new KnowledgeBlock(withAlpha(p.webPage, 0.10), withAlpha(p.webPage, 0.2), 8);
     openFace->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* openRow = knowledgeRow(openFace, 6);
+    auto* openRow = knowledgeRow(openFace, spaceStep::kXsSm);
     openRow->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
     openRow->addWidget(materialIcon(material::kLink, 14, p.webPage));
     openRow->addWidget(new KnowledgeText(QStringLiteral("打开网页"),
@@ -195,17 +195,17 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
     const WebSearchData search = WebSearchData::fromJson(artifact().data);
     const QString badge = QString::number(search.results.size()) + QStringLiteral(" 条结果");
     auto* content = new QWidget;
-    auto* column = knowledgeColumn(content, 16);
+    auto* column = knowledgeColumn(content, spaceStep::kLg);
 
     KnowledgeBlock* queryBox = tintedBlock(p.brief, 10);
     auto* query = new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
                                     {.pixelSize = typeStep::kTitle, .weight = 600, .colour = p.knowledgeText, .selectable = true});
     query->setObjectName(QStringLiteral("searchQuery"));
-    knowledgeColumn(queryBox, 0, 12)->addWidget(query);
+    knowledgeColumn(queryBox, 0, spaceStep::kMd)->addWidget(query);
     column->addWidget(searchSection(queryBox, p.brief, material::kSearch, QStringLiteral("搜索查询"), badge));
 
     auto* results = new QWidget;
-    auto* list = knowledgeColumn(results, 12);
+    auto* list = knowledgeColumn(results, spaceStep::kMd);
     if (search.results.isEmpty()) {
         list->addWidget(new KnowledgeText(QStringLiteral("暂无搜索结果"),
                                           {.pixelSize = typeStep::kBody, .colour = p.muted, .italic = true}));
@@ -215,8 +215,8 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
         card->setObjectName(QStringLiteral("searchResultCard"));
         auto* face = neutralBlock(p, 0.5, 10);
         face->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* faceColumn = knowledgeColumn(face, 0, 14);
-        auto* titleRow = knowledgeRow(nullptr, 8);
+        auto* faceColumn = knowledgeColumn(face, 0, spaceStep::kMdLg);
+        auto* titleRow = knowledgeRow(nullptr, spaceStep::kSm);
         titleRow->addWidget(new KnowledgeText(result.title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText,
                                                              .underline = true}),
                             1);
@@ -228,7 +228,7 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
                                                     {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .maxLines = 3}));
         }
         faceColumn->addSpacing(spaceStep::kMd);
-        auto* urlRow = knowledgeRow(nullptr, 6);
+        auto* urlRow = knowledgeRow(nullptr, spaceStep::kXsSm);
         urlRow->addWidget(materialIcon(material::kLink, 12, p.information));
         urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = typeStep::kCaption, .colour = p.information, .wrap = false, .maxLines = 1,
                                                          .underline = true}),

@@ -114,7 +114,7 @@ public:
         : TapArea(std::move(onTap)), fill_(withAlpha(p.panel, 0.5)), border_(withAlpha(p.outline, 0.3))
     {
         setFixedHeight(scaledFontSize(kViewerActionHeight, windowWidth));
-        auto* row = knowledgeRow(this, 8);
+        auto* row = knowledgeRow(this, spaceStep::kSm);
         row->setContentsMargins(spaceStep::kMd, 0, spaceStep::kMd, 0);
         row->addWidget(materialIcon(icon, scaledFontSize(14, windowWidth), p.knowledgeSecondaryText));
         row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(12, windowWidth), .weight = 500,
@@ -299,7 +299,7 @@ void ArtifactVersionViewer::start()
         column_->addWidget(history_);
     }
     auto* body = new QWidget;
-    bodyColumn_ = knowledgeColumn(body, 16, detailPadding(windowWidth_));
+    bodyColumn_ = knowledgeColumn(body, spaceStep::kLg, detailPadding(windowWidth_));
     collaboration_ = buildCollaborationBlock();
     if (collaboration_)
         bodyColumn_->addWidget(collaboration_);
@@ -400,13 +400,13 @@ QWidget* ArtifactVersionViewer::buildHeader()
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("versionViewerHeader"));
     const bool narrow = isNarrowWindow(windowWidth_);
-    QBoxLayout* arrangement = narrow ? knowledgeColumn(header, 16, detailPadding(windowWidth_))
-                                     : knowledgeRow(header, 16, detailPadding(windowWidth_));
+    QBoxLayout* arrangement = narrow ? knowledgeColumn(header, spaceStep::kLg, detailPadding(windowWidth_))
+                                     : knowledgeRow(header, spaceStep::kLg, detailPadding(windowWidth_));
     auto* titleBlock = new QWidget;
-    auto* titleColumn = knowledgeColumn(titleBlock, 12);
-    auto* titleLine = knowledgeRow(nullptr, 12);
+    auto* titleColumn = knowledgeColumn(titleBlock, spaceStep::kMd);
+    auto* titleLine = knowledgeRow(nullptr, spaceStep::kMd);
     titleLine->addWidget(buildTypeIconBox(current_.type, windowWidth_), 0, Qt::AlignTop);
-    auto* names = knowledgeColumn(nullptr, 4);
+    auto* names = knowledgeColumn(nullptr, spaceStep::kXs);
     auto* title = new KnowledgeText(current_.name, {.pixelSize = scaledFontSize(20, windowWidth_), .weight = 700,
                                                      .colour = p.knowledgeText});
     title->setObjectName(QStringLiteral("versionViewerTitle"));
@@ -431,7 +431,7 @@ QWidget* ArtifactVersionViewer::buildHeader()
     arrangement->addWidget(titleBlock, 1);
 
     auto* actions = new QWidget;
-    auto* actionRow = knowledgeRow(actions, 8);
+    auto* actionRow = knowledgeRow(actions, spaceStep::kSm);
     if (narrow)
         actionRow->addStretch(1);
     const QPointer<ArtifactVersionViewer> self(this);
@@ -460,14 +460,14 @@ QWidget* ArtifactVersionViewer::buildHistoryBar()
     auto* bar = new KnowledgeBlock(withAlpha(p.panel, 0.5), QColor(), 0);
     bar->setObjectName(QStringLiteral("versionHistory"));
     const int inset = detailPadding(windowWidth_);
-    auto* row = knowledgeRow(bar, 8);
+    auto* row = knowledgeRow(bar, spaceStep::kSm);
     row->setContentsMargins(inset * 2, inset, inset * 2, inset);
     row->addWidget(materialIcon(material::kAlarm, scaledFontSize(16, windowWidth_), p.knowledgeSecondaryText));
     row->addWidget(new KnowledgeText(QStringLiteral("版本历史"), {.pixelSize = scaledFontSize(13, windowWidth_),
                                                               .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}));
     row->addSpacing(spaceStep::kXs);
     auto* chips = new QWidget;
-    auto* chipRow = knowledgeRow(chips, 8);
+    auto* chipRow = knowledgeRow(chips, spaceStep::kSm);
     const QPointer<ArtifactVersionViewer> self(this);
     for (const KnowledgeArtifact& version : versions_) {
         const KnowledgeArtifact chosen = version;
@@ -491,15 +491,15 @@ QWidget* ArtifactVersionViewer::buildCollaborationBlock()
     const StudioTaskPalette& p = palette_;
     KnowledgeBlock* block = tintedBlock(p.collaboration, 12);
     block->setObjectName(QStringLiteral("collaborationBlock"));
-    auto* column = knowledgeColumn(block, 12, 16);
-    auto* title = knowledgeRow(nullptr, 8);
+    auto* column = knowledgeColumn(block, spaceStep::kMd, spaceStep::kLg);
+    auto* title = knowledgeRow(nullptr, spaceStep::kSm);
     title->addWidget(materialIcon(material::kGroups, 16, p.collaboration));
     title->addWidget(new KnowledgeText(QStringLiteral("协作信息"),
                                        {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.collaboration, .wrap = false}),
                      1);
     column->addLayout(title);
     auto* chips = new QWidget;
-    auto* wrap = new WrapLayout(8, 8, chips);
+    auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
     wrap->setContentsMargins(0, 0, 0, 0);
     auto chip = [&](const QString& text, QColor accent) {
         auto* c = new KnowledgeChip(text, accent, 11, 0.10, 0.20, 12);
@@ -528,7 +528,7 @@ QWidget* ArtifactVersionViewer::buildVersionsArea()
     box->setObjectName(QStringLiteral("versionPagerBox"));
     auto* column = knowledgeColumn(box, 0, 1);
     auto* strip = new KnowledgeBlock(withAlpha(p.panel, 0.3), QColor(), 12);
-    auto* stripRow = knowledgeRow(strip, 8);
+    auto* stripRow = knowledgeRow(strip, spaceStep::kSm);
     stripRow->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     stripRow->addWidget(materialIcon(material::kSwapHoriz, 16, p.information));
     stripRow->addWidget(new KnowledgeText(QStringLiteral("滑动切换版本 (%1个版本)").arg(versions_.size()),
@@ -556,9 +556,9 @@ QWidget* ArtifactVersionViewer::buildPage(int index)
     const KnowledgeArtifact& version = versions_[index];
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("versionPage"));
-    auto* column = knowledgeColumn(page, 16, 16);
+    auto* column = knowledgeColumn(page, spaceStep::kLg, spaceStep::kLg);
     auto* info = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
-    auto* infoRow = knowledgeRow(info, 8);
+    auto* infoRow = knowledgeRow(info, spaceStep::kSm);
     infoRow->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
     infoRow->addWidget(materialIcon(material::kAlarm, 14, p.information));
     infoRow->addWidget(new KnowledgeText(relativeTimeText(version.createdAt, Clock::instance().now()),

@@ -46,10 +46,10 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
     const QColor pink = p.member;
     auto* card = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
     card->setObjectName(QStringLiteral("planParticipant"));
-    auto* column = knowledgeColumn(card, 0, 12);
+    auto* column = knowledgeColumn(card, 0, spaceStep::kMd);
 
     auto* header = new QWidget;
-    auto* row = knowledgeRow(header, 8);
+    auto* row = knowledgeRow(header, spaceStep::kSm);
     auto* dot = new KnowledgeBlock(withAlpha(pink, 0.3), QColor(), 6);
     dot->setFixedSize(kPlanMemberDot, kPlanMemberDot);
     row->addWidget(dot);
@@ -72,7 +72,7 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
         column->addSpacing(spaceStep::kXs);
         for (const QString& task : *member.specificTasks) {
             auto* line = new QWidget;
-            auto* lineRow = knowledgeRow(line, 8);
+            auto* lineRow = knowledgeRow(line, spaceStep::kSm);
             // The square sits 6 below the line's top.
             auto* markHolder = new QWidget;
             auto* holder = knowledgeColumn(markHolder);
@@ -96,7 +96,7 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
         column->addWidget(new KnowledgeText(QStringLiteral("软技能:"), {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeText}));
         column->addSpacing(spaceStep::kXs);
         auto* chips = new QWidget;
-        auto* wrap = new WrapLayout(8, 8, chips);
+        auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
         for (const QString& capability : *member.softCapabilities)
             wrap->addWidget(roundChip(capability, p.collaboration));
         column->addWidget(chips);
@@ -107,9 +107,9 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
 QWidget* qualityGoalRow(const StudioTaskPalette& p, double goal)
 {
     auto* row = new QWidget;
-    auto* layout = knowledgeRow(row, 12);
+    auto* layout = knowledgeRow(row, spaceStep::kMd);
     auto* texts = new QWidget;
-    auto* column = knowledgeColumn(texts, 4);
+    auto* column = knowledgeColumn(texts, spaceStep::kXs);
     const auto percent = static_cast<long long>(std::round(goal * 100));
     column->addWidget(new KnowledgeText(QStringLiteral("%1% 质量标准").arg(percent),
                                         {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText}));
@@ -119,7 +119,7 @@ QWidget* qualityGoalRow(const StudioTaskPalette& p, double goal)
     auto* badgeText = new KnowledgeText(QString::number(goal, 'f', 2),
                                         {.pixelSize = typeStep::kTitle, .weight = 700, .colour = p.score, .wrap = false});
     badgeText->setObjectName(QStringLiteral("planQualityBadge"));
-    knowledgeRow(badge, 0, 12)->addWidget(badgeText);
+    knowledgeRow(badge, 0, spaceStep::kMd)->addWidget(badgeText);
     layout->addWidget(badge, 0, Qt::AlignVCenter);
     return row;
 }
@@ -155,7 +155,7 @@ QWidget* CollaborationPlanView::buildArtifactContent()
     const StudioTaskPalette& p = knowledgePalette();
     const CollaborationPlanData plan = CollaborationPlanData::fromJson(artifact().data);
     auto* content = new QWidget;
-    auto* column = knowledgeColumn(content, 16);
+    auto* column = knowledgeColumn(content, spaceStep::kLg);
 
     auto* strategy = new QWidget;
     auto* strategyColumn = knowledgeColumn(strategy);
@@ -175,7 +175,7 @@ QWidget* CollaborationPlanView::buildArtifactContent()
                                            QStringLiteral("质量目标")));
 
     auto* members = new QWidget;
-    auto* memberColumn = knowledgeColumn(members, 12);
+    auto* memberColumn = knowledgeColumn(members, spaceStep::kMd);
     if (plan.participants.isEmpty())
         memberColumn->addWidget(new KnowledgeText(QStringLiteral("暂无参与者信息"),
                                                   {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .italic = true}));
@@ -185,7 +185,7 @@ QWidget* CollaborationPlanView::buildArtifactContent()
 
     if (plan.analysis && plan.analysis->is_object() && !plan.analysis->empty()) {
         auto* rows = new QWidget;
-        auto* rowColumn = knowledgeColumn(rows, 8);
+        auto* rowColumn = knowledgeColumn(rows, spaceStep::kSm);
         for (const auto& [key, value] : plan.analysis->items())
             rowColumn->addWidget(labeledRow(p, analysisKeyLabel(QString::fromStdString(key)), planValueText(value)));
         column->addWidget(buildSectionCard(rows, p.information, material::kBarChart, QStringLiteral("分析详情")));

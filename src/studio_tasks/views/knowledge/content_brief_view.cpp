@@ -76,11 +76,11 @@ public:
     {
         KnowledgeBlock* card = tintedBlock(accent, 12);
         card->setObjectName(QStringLiteral("briefCard"));
-        auto* column = knowledgeColumn(card, 16, 16);
+        auto* column = knowledgeColumn(card, spaceStep::kLg, spaceStep::kLg);
         auto* heading = new QWidget;
-        auto* row = knowledgeRow(heading, 8);
+        auto* row = knowledgeRow(heading, spaceStep::kSm);
         auto* iconBox = new KnowledgeBlock(withAlpha(accent, p.dark ? 0.10 : 0.20), QColor(), 6);
-        knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(icon, 18, accent));
+        knowledgeRow(iconBox, 0, spaceStep::kSm)->addWidget(materialIcon(icon, 18, accent));
         row->addWidget(iconBox);
         row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent}), 1);
         column->addWidget(heading);
@@ -96,7 +96,7 @@ public:
     QWidget* subHeader(QColor accent, int icon, const QString& title)
     {
         auto* header = new QWidget;
-        auto* row = knowledgeRow(header, 4);
+        auto* row = knowledgeRow(header, spaceStep::kXs);
         row->addWidget(materialIcon(icon, 16, accent));
         row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}), 1);
         return header;
@@ -139,30 +139,30 @@ public:
 QWidget* briefTopicPanel(const StudioTaskPalette& p, const ContentBriefData& brief)
 {
     auto* topicPanel = new KnowledgeBlock(p.briefTopicPanel, withAlpha(p.brief, 0.10), 8);
-    auto* columns = knowledgeRow(topicPanel, 16, 12);
+    auto* columns = knowledgeRow(topicPanel, spaceStep::kLg, spaceStep::kMd);
     auto labelRow = [&](int icon, QColor colour, const QString& text) {
         auto* row = new QWidget;
-        auto* layout = knowledgeRow(row, 4);
+        auto* layout = knowledgeRow(row, spaceStep::kXs);
         layout->addWidget(materialIcon(icon, 16, colour));
         layout->addWidget(new KnowledgeText(text, {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeSecondaryText}), 1);
         return row;
     };
     auto* left = new QWidget;
-    auto* leftColumn = knowledgeColumn(left, 4);
+    auto* leftColumn = knowledgeColumn(left, spaceStep::kXs);
     leftColumn->addWidget(labelRow(material::kFlag, p.brief, QStringLiteral("分析主题")));
     auto* topic = new KnowledgeText(brief.topic, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText});
     topic->setObjectName(QStringLiteral("briefTopic"));
     leftColumn->addWidget(topic);
     leftColumn->addStretch(1);
     auto* right = new QWidget;
-    auto* rightColumn = knowledgeColumn(right, 4);
+    auto* rightColumn = knowledgeColumn(right, spaceStep::kXs);
     rightColumn->addWidget(labelRow(material::kLocalOffer, p.keyword, QStringLiteral("核心关键词")));
     if (brief.keywords.isEmpty()) {
         rightColumn->addWidget(new KnowledgeText(QStringLiteral("暂无策略关键词"),
                                                  {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .italic = true}));
     } else {
         auto* chips = new QWidget;
-        auto* wrap = new WrapLayout(4, 4, chips);
+        auto* wrap = new WrapLayout(spaceStep::kXs, spaceStep::kXs, chips);
         for (const QString& keyword : brief.keywords) {
             auto* chip = new KnowledgeChip(keyword, p.keyword, 11, p.dark ? 0.08 : 0.15, 0.30, 6);
             chip->setObjectName(QStringLiteral("briefKeyword"));
@@ -183,14 +183,14 @@ QWidget* briefHeaderCard(const StudioTaskPalette& p, const ContentBriefData& bri
     auto* header = new KnowledgeBlock(withAlpha(p.brief, 0.15), withAlpha(p.brief, 0.25), 12);
     header->setGradientEnd(withAlpha(p.keyword, 0.08));
     header->setObjectName(QStringLiteral("briefCard"));
-    auto* headerColumn = knowledgeColumn(header, 0, 16);
+    auto* headerColumn = knowledgeColumn(header, 0, spaceStep::kLg);
     auto* titleRow = new QWidget;
-    auto* titleLayout = knowledgeRow(titleRow, 12);
+    auto* titleLayout = knowledgeRow(titleRow, spaceStep::kMd);
     auto* iconBox = new KnowledgeBlock(withAlpha(p.brief, p.dark ? 0.10 : 0.20), QColor(), 6);
-    knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(material::kPsychology, 24, p.brief));
+    knowledgeRow(iconBox, 0, spaceStep::kSm)->addWidget(materialIcon(material::kPsychology, 24, p.brief));
     titleLayout->addWidget(iconBox);
     auto* titles = new QWidget;
-    auto* titleColumn = knowledgeColumn(titles, 4);
+    auto* titleColumn = knowledgeColumn(titles, spaceStep::kXs);
     titleColumn->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"), {.pixelSize = typeStep::kHeadlineSmall, .weight = 700, .colour = p.brief}));
     titleColumn->addWidget(new KnowledgeText(QStringLiteral("基于深入分析为您提供的完整内容创作指导方案"),
                                              {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText}));
@@ -208,7 +208,7 @@ QWidget* briefGoalsCard(BriefBuilder& b, const StudioTaskPalette& p, const Conte
     KnowledgeBlock* goals = b.card(p.analysis, material::kFlag, QStringLiteral("分析目标与核心要求"), &inside);
     if (brief.objective) {
         KnowledgeBlock* objective = b.panel(p.analysis);
-        auto* objectiveColumn = knowledgeColumn(objective, 0, 12);
+        auto* objectiveColumn = knowledgeColumn(objective, 0, spaceStep::kMd);
         objectiveColumn->addWidget(b.subHeader(p.analysis, material::kFlag, QStringLiteral("分析目标")));
         objectiveColumn->addSpacing(spaceStep::kSm);
         objectiveColumn->addWidget(new KnowledgeText(*brief.objective, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}));
@@ -216,7 +216,7 @@ QWidget* briefGoalsCard(BriefBuilder& b, const StudioTaskPalette& p, const Conte
         inside->addSpacing(spaceStep::kMd);
     }
     KnowledgeBlock* basics = b.panel(p.keyword);
-    auto* basicsColumn = knowledgeColumn(basics, 0, 12);
+    auto* basicsColumn = knowledgeColumn(basics, 0, spaceStep::kMd);
     basicsColumn->addWidget(b.subHeader(p.keyword, material::kChecklist, QStringLiteral("基础要求")));
     basicsColumn->addSpacing(spaceStep::kMd);
     if (brief.style) {
@@ -241,7 +241,7 @@ void addBriefPanelCards(QBoxLayout* column, BriefBuilder& b, const StudioTaskPal
     auto panelCard = [&](QColor accent, int icon, const QString& title, auto fill) {
         KnowledgeBlock* card = b.card(accent, icon, title, &inside);
         KnowledgeBlock* panel = b.panel(accent);
-        auto* panelColumn = knowledgeColumn(panel, 0, 12);
+        auto* panelColumn = knowledgeColumn(panel, 0, spaceStep::kMd);
         fill(panelColumn, accent);
         inside->addWidget(panel);
         column->addWidget(card);
@@ -281,7 +281,7 @@ void addBriefPanelCards(QBoxLayout* column, BriefBuilder& b, const StudioTaskPal
             return;
         }
         KnowledgeBlock* clear = b.panel(p.analysis, 0.20);
-        auto* row = knowledgeRow(clear, 8, 12);
+        auto* row = knowledgeRow(clear, spaceStep::kSm, spaceStep::kMd);
         row->addWidget(materialIcon(material::kCheckCircle, 18, p.analysis));
         row->addWidget(new KnowledgeText(QStringLiteral("恭喜！本次内容策略未发现明显风险因素"),
                                          {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.analysis}),

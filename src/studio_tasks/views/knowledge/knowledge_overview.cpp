@@ -94,10 +94,10 @@ QWidget* metricTile(const StudioTaskPalette& p, int icon, QColor colour, const Q
 {
     auto* tile = new KnowledgeBlock(withAlpha(colour, 0.06), withAlpha(colour, 0.18), 12);
     tile->setObjectName(name);
-    auto* row = knowledgeRow(tile, 12, 12);
+    auto* row = knowledgeRow(tile, spaceStep::kMd, spaceStep::kMd);
     row->addWidget(iconTile(icon, colour, 20, 8), 0, Qt::AlignVCenter);
     auto* texts = new QWidget;
-    auto* column = knowledgeColumn(texts, 2);
+    auto* column = knowledgeColumn(texts, spaceStep::k2xs);
     auto* valueText = new KnowledgeText(value, {.pixelSize = kOverviewFigureSize, .weight = 700, .colour = colour, .wrap = false});
     valueText->setObjectName(QStringLiteral("metricValue"));
     column->addWidget(valueText);
@@ -114,9 +114,9 @@ QWidget* distributionList(const StudioTaskPalette& p, const KnowledgeFigures& f)
 {
     auto* distribution = new QWidget;
     distribution->setObjectName(QStringLiteral("overviewDistribution"));
-    auto* rows = knowledgeColumn(distribution, 10);
+    auto* rows = knowledgeColumn(distribution, spaceStep::kSmMd);
     auto* title = new QWidget;
-    auto* titleRow = knowledgeRow(title, 6);
+    auto* titleRow = knowledgeRow(title, spaceStep::kXsSm);
     titleRow->addWidget(materialIcon(material::kFormatListBulleted, 16, p.knowledgeSecondaryText));
     titleRow->addWidget(new KnowledgeText(QStringLiteral("类型分布"), {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}), 1);
     rows->addWidget(title);
@@ -128,11 +128,11 @@ QWidget* distributionList(const StudioTaskPalette& p, const KnowledgeFigures& f)
         line->setObjectName(QStringLiteral("distributionRow"));
         line->setProperty("iconCodePoint", look.icon);
         line->setProperty("colour", look.colour);
-        auto* lineRow = knowledgeRow(line, 8);
+        auto* lineRow = knowledgeRow(line, spaceStep::kSm);
         lineRow->addWidget(iconTile(look.icon, look.colour, 14, 5, 6));
         lineRow->addWidget(new KnowledgeText(entry.label, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .maxLines = 1}), 1);
         auto* figures = new QWidget;
-        auto* figureColumn = knowledgeColumn(figures, 4);
+        auto* figureColumn = knowledgeColumn(figures, spaceStep::kXs);
         auto* count = new KnowledgeText(QStringLiteral("%1 · %2").arg(entry.count).arg(knowledgeShareText(entry.count, f.totalCount)),
                                         {.pixelSize = typeStep::kCaption, .weight = 600, .colour = look.colour, .wrap = false});
         count->setObjectName(QStringLiteral("distributionShare"));
@@ -277,11 +277,11 @@ void KnowledgeOverview::rebuild(bool wide)
     QWidget* tile = iconTile(material::kAutoAwesome, p.information, 24, 12, 12);
 
     if (wide) {
-        auto* row = knowledgeRow(content_, 32, 24);
+        auto* row = knowledgeRow(content_, spaceStep::k3xl, spaceStep::k2xl);
         auto* left = new QWidget;
-        auto* leftColumn = knowledgeColumn(left, 16);
+        auto* leftColumn = knowledgeColumn(left, spaceStep::kLg);
         auto* heading = new QWidget;
-        auto* headingRow = knowledgeRow(heading, 12);
+        auto* headingRow = knowledgeRow(heading, spaceStep::kMd);
         headingRow->addWidget(tile);
         headingRow->addWidget(title, 1);
         leftColumn->addWidget(heading);
@@ -293,12 +293,12 @@ void KnowledgeOverview::rebuild(bool wide)
         metrics->setFixedWidth(kMetricsPanelWidth);
         row->addWidget(metrics, 0, Qt::AlignTop);
     } else {
-        auto* column = knowledgeColumn(content_, 0, 24);
+        auto* column = knowledgeColumn(content_, 0, spaceStep::k2xl);
         auto* heading = new QWidget;
-        auto* headingRow = knowledgeRow(heading, 12);
+        auto* headingRow = knowledgeRow(heading, spaceStep::kMd);
         headingRow->addWidget(tile, 0, Qt::AlignTop);
         auto* texts = new QWidget;
-        auto* textColumn = knowledgeColumn(texts, 6);
+        auto* textColumn = knowledgeColumn(texts, spaceStep::kXsSm);
         textColumn->addWidget(title);
         textColumn->addWidget(summary);
         headingRow->addWidget(texts, 1);
@@ -342,22 +342,22 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
     const KnowledgeFigures& f = figures_;
     auto* panel = new KnowledgeBlock(withAlpha(p.knowledgeNeutralFill, 0.6), withAlpha(p.outline, 0.2), 12);
     panel->setObjectName(QStringLiteral("overviewMetrics"));
-    auto* column = knowledgeColumn(panel, 16, 16);
+    auto* column = knowledgeColumn(panel, spaceStep::kLg, spaceStep::kLg);
 
     auto* header = new QWidget;
-    auto* headerRow = knowledgeRow(header, 10);
+    auto* headerRow = knowledgeRow(header, spaceStep::kSmMd);
     headerRow->addWidget(iconTile(material::kBarChart, p.keyword, 18, 8));
     auto* headerTexts = new QWidget;
-    auto* headerColumn = knowledgeColumn(headerTexts, 2);
+    auto* headerColumn = knowledgeColumn(headerTexts, spaceStep::k2xs);
     headerColumn->addWidget(new KnowledgeText(QStringLiteral("关键指标"), {.pixelSize = typeStep::kSubtitle, .weight = 700, .colour = p.knowledgeText}));
     headerColumn->addWidget(new KnowledgeText(QStringLiteral("实时统计数据"), {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText}));
     headerRow->addWidget(headerTexts, 1);
     column->addWidget(header);
 
     auto* body = new QWidget;
-    auto* bodyRow = knowledgeRow(body, 24);
+    auto* bodyRow = knowledgeRow(body, spaceStep::k2xl);
     auto* tiles = new QWidget;
-    auto* tileColumn = knowledgeColumn(tiles, 10);
+    auto* tileColumn = knowledgeColumn(tiles, spaceStep::kSmMd);
     tileColumn->addWidget(metricTile(p, material::kDashboard, p.information, QString::number(f.totalCount),
                                      QStringLiteral("总内容数"), QStringLiteral("%1 种类型").arg(f.distinctTypes()),
                                      QStringLiteral("metricTotal")));
@@ -391,7 +391,7 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
     const QList<ArtifactSection> sections = artifactSections(artifacts);
     if (sections.isEmpty()) {
         auto* empty = new QWidget;
-        auto* emptyColumn = knowledgeColumn(empty, 8, 32);
+        auto* emptyColumn = knowledgeColumn(empty, spaceStep::kSm, spaceStep::k3xl);
         emptyColumn->addWidget(materialIcon(material::kFolderOpen, 48, p.knowledgeSecondaryText), 0, Qt::AlignHCenter);
         emptyColumn->addWidget(new KnowledgeText(QStringLiteral("暂无内容"), {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText, .wrap = false}), 0, Qt::AlignHCenter);
         emptyColumn->addWidget(new KnowledgeText(QStringLiteral("此分区暂无相关内容"), {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText, .wrap = false}), 0, Qt::AlignHCenter);
@@ -400,7 +400,7 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
     }
 
     auto* header = new QWidget;
-    auto* headerRow = knowledgeRow(header, 12);
+    auto* headerRow = knowledgeRow(header, spaceStep::kMd);
     headerRow->addWidget(iconTile(material::kViewAgenda, p.keyword, 20, 8));
     headerRow->addWidget(new KnowledgeText(QStringLiteral("创作详情"), {.pixelSize = typeStep::kHeadline, .weight = 700, .colour = p.knowledgeText, .wrap = false}), 1);
     auto* chip = new KnowledgeChip(QStringLiteral("%1 个内容").arg(artifacts.size()), p.keyword, 12, 0.10, 0.20, 12);
@@ -416,15 +416,15 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
         auto* card = new KnowledgeBlock(withAlpha(colour, 0.03), withAlpha(colour, 0.3), 16);
         card->setObjectName(QStringLiteral("artifactSection"));
         card->setProperty("artifactType", static_cast<int>(section.type));
-        auto* cardColumn = knowledgeColumn(card, 16, 20);
+        auto* cardColumn = knowledgeColumn(card, spaceStep::kLg, spaceStep::kXl);
         auto* sectionHeader = new KnowledgeBlock(withAlpha(colour, 0.08), QColor(), 12);
-        auto* sectionRow = knowledgeRow(sectionHeader, 12, 12);
+        auto* sectionRow = knowledgeRow(sectionHeader, spaceStep::kMd, spaceStep::kMd);
         QWidget* typeTile = iconTile(artifactTypeIcon(section.type), colour, 20, 8);
         typeTile->setObjectName(QStringLiteral("sectionIcon"));
         typeTile->setProperty("iconCodePoint", artifactTypeIcon(section.type));
         sectionRow->addWidget(typeTile);
         auto* texts = new QWidget;
-        auto* textColumn = knowledgeColumn(texts, 2);
+        auto* textColumn = knowledgeColumn(texts, spaceStep::k2xs);
         textColumn->addWidget(new KnowledgeText(knowledgeArtifactTypeLabel(section.type), {.pixelSize = typeStep::kTitle, .weight = 700, .colour = colour, .wrap = false}));
         auto* count = new KnowledgeText(QStringLiteral("共 %1 个内容").arg(section.artifacts.size()), {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText, .wrap = false});
         count->setObjectName(QStringLiteral("sectionCount"));

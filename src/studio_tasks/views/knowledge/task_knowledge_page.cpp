@@ -42,7 +42,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setToolTip(tip);
         setFixedSize(kKnowledgeHeaderButton, kKnowledgeHeaderButton);
-        knowledgeRow(this, 0, 8)->addWidget(materialIcon(icon, 20, colour));
+        knowledgeRow(this, 0, spaceStep::kSm)->addWidget(materialIcon(icon, 20, colour));
     }
 
 protected:
@@ -108,7 +108,7 @@ KnowledgeContentView::KnowledgeContentView(const QList<KnowledgeArtifact>& artif
     knowledgeColumn(this)->addWidget(card);
 
     auto* content = new QWidget;
-    auto* column = knowledgeColumn(content, 0, 24);
+    auto* column = knowledgeColumn(content, 0, spaceStep::k2xl);
     QPointer<QWidget> owner(page);
     auto open = [owner, artifacts, services](const KnowledgeArtifact& artifact) {
         if (owner)
@@ -169,7 +169,7 @@ QWidget* TaskKnowledgePage::buildHeader()
     const StudioTaskPalette s = StudioTaskPalette::of(this);
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("knowledgeHeader"));
-    auto* row = knowledgeRow(header, 8);
+    auto* row = knowledgeRow(header, spaceStep::kSm);
     row->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     auto* back = new HeaderIconButton(material::kArrowBack, s.pageText, s.pageHoverFill, QStringLiteral("返回"), [this] { goBack(); });
     back->setObjectName(QStringLiteral("knowledgeBack"));
@@ -222,7 +222,7 @@ QWidget* TaskKnowledgePage::buildCentred(int icon, const QString& text, bool ret
 {
     const StudioTaskPalette s = StudioTaskPalette::of(this);
     auto* view = new QWidget;
-    auto* column = knowledgeColumn(view, 16, 24);
+    auto* column = knowledgeColumn(view, spaceStep::kLg, spaceStep::k2xl);
     column->addStretch(1);
     column->addWidget(materialIcon(icon, 64, retry ? s.pageErrorIcon : s.pageStateIcon), 0, Qt::AlignHCenter);
     auto* label = new KnowledgeText(text, {.pixelSize = typeStep::kBodyLarge, .colour = s.pageSecondaryText});
@@ -268,7 +268,7 @@ void TaskKnowledgePage::showState(const TaskKnowledgeState& state, bool force)
         break;
     default: {
         body_ = new QWidget;
-        knowledgeColumn(body_, 0, 16)->addWidget(new KnowledgeContentView(state.artifacts, this, services_.newArticle));
+        knowledgeColumn(body_, 0, spaceStep::kLg)->addWidget(new KnowledgeContentView(state.artifacts, this, services_.newArticle));
         break;
     }
     }
