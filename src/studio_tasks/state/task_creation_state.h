@@ -46,5 +46,4 @@ QString taskDescriptionError(const QString& description);
 // Step 0: both texts valid; step 1: a studio chosen.
 bool canGoNext(const TaskCreationState& state);
 
-
 } // namespace mofan

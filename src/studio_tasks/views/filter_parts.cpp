@@ -69,8 +69,8 @@ FilterSectionTitle::FilterSectionTitle(int codePoint, const QString& title, QWid
     row->setSpacing(spaceStep::kXsSm);
     icon_ = materialIcon(codePoint, 14, {}, this);
     row->addWidget(icon_);
-    text_ = new GeneralText({.text = title}, TextFormat{studioTaskRole::sectionTitle, typeStep::kCaption, QFont::DemiBold},
-                            this);
+    text_ = new GeneralText({.text = title},
+                            TextFormat{studioTaskRole::sectionTitle, typeStep::kCaption, QFont::DemiBold}, this);
     row->addWidget(text_, 1);
     recolour();
 }

@@ -353,7 +353,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         paintTintedChip(p, QRectF(rect()), color_, kTaskBadgeRadius,
-                        !tappable_ ? 0.06 : (isHovered() || cardHovered_) ? 0.2 : kTintedChipOpacity);
+                        !tappable_                      ? 0.06
+                        : (isHovered() || cardHovered_) ? 0.2
+                                                        : kTintedChipOpacity);
         if (!tappable_) {
             p.setFont(taskCardFont(this, typeStep::kCaption, QFont::Bold));
             p.setPen(color_);
@@ -386,8 +388,7 @@ public:
         icon_->move(3, 3);
         row->addWidget(tile_);
         text_ = new GeneralText({.text = text, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis},
-                                selected ? kTaskCardSecondaryStrongText : kTaskCardSecondaryText,
-                                this);
+                                selected ? kTaskCardSecondaryStrongText : kTaskCardSecondaryText, this);
         row->addWidget(text_, 1);
         recolour();
     }
@@ -573,8 +574,8 @@ void GlobalTaskCard::rebuild()
     }
     const TaskCardSize size = taskCardSize(params_);
     const int padding = size == TaskCardSize::narrow
-        ? kTaskCardPaddingNarrow
-        : (size == TaskCardSize::compact ? kTaskCardPaddingCompact : kTaskCardPaddingWide);
+                            ? kTaskCardPaddingNarrow
+                            : (size == TaskCardSize::compact ? kTaskCardPaddingCompact : kTaskCardPaddingWide);
 
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("taskCardBody"));
@@ -696,9 +697,8 @@ void GlobalTaskCard::layOutWithContent(QVBoxLayout* column)
                 }
             };
         headerRow->addWidget(new TaskKnowledgeButton(QStringLiteral("taskKnowledgeButton"),
-                                                     kTaskKnowledgeSides[sizeIndex],
-                                                     taskPriorityColor(task.priority), std::move(open),
-                                                     taskPriorityMark(task.priority), header),
+                                                     kTaskKnowledgeSides[sizeIndex], taskPriorityColor(task.priority),
+                                                     std::move(open), taskPriorityMark(task.priority), header),
                              0, Qt::AlignTop);
     }
     contentColumn->addWidget(header);

@@ -209,19 +209,21 @@ std::function<void()> GlobalTaskFilterPanel::reporter(Member member, Value value
 void GlobalTaskFilterPanel::buildStatusSection(QWidget* inner, QVBoxLayout* column)
 {
     auto [box, rows] = filterSection(inner, column, "statusSection", material::kChecklist, QStringLiteral("任务状态"));
-    auto* all = new FilterOptionRow({.label = QStringLiteral("全部状态"), .dot = FilterOptionRow::Dot::faint,
-                                     .optionColor = FilterOptionRow::accentOption(), .hasCount = true},
-                                    reporter(&GlobalTaskFilterCallbacks::onStatusChanged, Nullable<GlobalTaskStatus>{}),
-                                    box);
+    auto* all =
+        new FilterOptionRow({.label = QStringLiteral("全部状态"),
+                             .dot = FilterOptionRow::Dot::faint,
+                             .optionColor = FilterOptionRow::accentOption(),
+                             .hasCount = true},
+                            reporter(&GlobalTaskFilterCallbacks::onStatusChanged, Nullable<GlobalTaskStatus>{}), box);
     rows->addWidget(all);
     statusRows_.push_back(all);
     for (const GlobalTaskStatus status : enumValues<GlobalTaskStatus>()) {
-        auto* row = new FilterOptionRow({.label = globalTaskStatusLabel(status),
-                                         .markColor = globalTaskStatusColor(status),
-                                         .optionColor = FilterOptionRow::accentOption(), .hasCount = true},
-                                        reporter(&GlobalTaskFilterCallbacks::onStatusChanged,
-                                                 Nullable<GlobalTaskStatus>(status)),
-                                        box);
+        auto* row = new FilterOptionRow(
+            {.label = globalTaskStatusLabel(status),
+             .markColor = globalTaskStatusColor(status),
+             .optionColor = FilterOptionRow::accentOption(),
+             .hasCount = true},
+            reporter(&GlobalTaskFilterCallbacks::onStatusChanged, Nullable<GlobalTaskStatus>(status)), box);
         rows->addWidget(row);
         statusRows_.push_back(row);
     }
@@ -282,13 +284,14 @@ void GlobalTaskFilterPanel::buildMoreFilters(QWidget* inner, QVBoxLayout* column
     more->setContentsMargins(0, 0, 0, 0);
     more->setSpacing(kFilterPanelSectionGap);
     {
-        auto [box, rows] = filterSection(moreBody_, more, "typeSection", material::kDashboard, QStringLiteral("任务类型"));
+        auto [box, rows] =
+            filterSection(moreBody_, more, "typeSection", material::kDashboard, QStringLiteral("任务类型"));
         for (const TaskType type : enumValues<TaskType>()) {
             const QColor colour = taskTypeColor(type);
-            auto* row = new FilterOptionRow(
-                {.label = taskTypeLabel(type), .icon = taskTypeIcon(type),
-                 .optionColor = [colour](const StudioTaskPalette&) { return colour; }},
-                reporter(&GlobalTaskFilterCallbacks::onTypeChanged, type), box);
+            auto* row = new FilterOptionRow({.label = taskTypeLabel(type),
+                                             .icon = taskTypeIcon(type),
+                                             .optionColor = [colour](const StudioTaskPalette&) { return colour; }},
+                                            reporter(&GlobalTaskFilterCallbacks::onTypeChanged, type), box);
             rows->addWidget(row);
             typeRows_.push_back(row);
         }
@@ -297,10 +300,11 @@ void GlobalTaskFilterPanel::buildMoreFilters(QWidget* inner, QVBoxLayout* column
         auto [box, rows] = filterSection(moreBody_, more, "prioritySection", material::kFlag, QStringLiteral("优先级"));
         for (const TaskPriority priority : enumValues<TaskPriority>()) {
             const QColor colour = taskPriorityColor(priority);
-            auto* row = new FilterOptionRow(
-                {.label = taskPriorityLabel(priority), .markColor = colour, .dot = FilterOptionRow::Dot::fadesUnselected,
-                 .optionColor = [colour](const StudioTaskPalette&) { return colour; }},
-                reporter(&GlobalTaskFilterCallbacks::onPriorityChanged, priority), box);
+            auto* row = new FilterOptionRow({.label = taskPriorityLabel(priority),
+                                             .markColor = colour,
+                                             .dot = FilterOptionRow::Dot::fadesUnselected,
+                                             .optionColor = [colour](const StudioTaskPalette&) { return colour; }},
+                                            reporter(&GlobalTaskFilterCallbacks::onPriorityChanged, priority), box);
             rows->addWidget(row);
             priorityRows_.push_back(row);
         }
@@ -310,10 +314,10 @@ void GlobalTaskFilterPanel::buildMoreFilters(QWidget* inner, QVBoxLayout* column
             filterSection(moreBody_, more, "complexitySection", material::kBarChart, QStringLiteral("复杂度"));
         for (const TaskComplexity complexity : enumValues<TaskComplexity>()) {
             const QColor colour = taskComplexityColor(complexity);
-            auto* row = new FilterOptionRow(
-                {.label = taskComplexityLabel(complexity), .icon = material::kBarChart,
-                 .optionColor = [colour](const StudioTaskPalette&) { return colour; }},
-                reporter(&GlobalTaskFilterCallbacks::onComplexityChanged, complexity), box);
+            auto* row = new FilterOptionRow({.label = taskComplexityLabel(complexity),
+                                             .icon = material::kBarChart,
+                                             .optionColor = [colour](const StudioTaskPalette&) { return colour; }},
+                                            reporter(&GlobalTaskFilterCallbacks::onComplexityChanged, complexity), box);
             rows->addWidget(row);
             complexityRows_.push_back(row);
         }

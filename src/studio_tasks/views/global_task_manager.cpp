@@ -82,17 +82,21 @@ std::function<QWidget*(QWidget*)> managerTaskBox(const GlobalTask& task, bool wi
         auto* chips = new QWidget(box);
         auto* wrap = new WrapLayout(spaceStep::kXsSm, spaceStep::kXsSm, chips);
         wrap->addWidget(taskTintedChip(QStringLiteral("优先级：") + taskPriorityLabel(task.priority),
-                                    studioTaskRole::priority(int(task.priority)), QStringLiteral("taskBoxChip"), chips));
-        wrap->addWidget(taskTintedChip(globalTaskStatusLabel(task.status), studioTaskRole::taskStatus(int(task.status)), QStringLiteral("taskBoxChip"), chips));
-        wrap->addWidget(taskTintedChip(taskTypeLabel(task.type), studioTaskRole::taskType(int(task.type)), QStringLiteral("taskBoxChip"), chips));
+                                       studioTaskRole::priority(int(task.priority)), QStringLiteral("taskBoxChip"),
+                                       chips));
+        wrap->addWidget(taskTintedChip(globalTaskStatusLabel(task.status), studioTaskRole::taskStatus(int(task.status)),
+                                       QStringLiteral("taskBoxChip"), chips));
+        wrap->addWidget(taskTintedChip(taskTypeLabel(task.type), studioTaskRole::taskType(int(task.type)),
+                                       QStringLiteral("taskBoxChip"), chips));
         wrap->addWidget(taskTintedChip(QStringLiteral("复杂度：") + taskComplexityLabel(task.complexity),
-                                    studioTaskRole::complexity(int(task.complexity)), QStringLiteral("taskBoxChip"), chips));
+                                       studioTaskRole::complexity(int(task.complexity)), QStringLiteral("taskBoxChip"),
+                                       chips));
         column->addWidget(chips);
         if (withProgress && !task.assignments.empty()) {
-            auto* progress = new GeneralText(
-                {.text = QStringLiteral("当前进度: ") + QString::number(task.progressPercentage(), 'f', 1)
-                     + QStringLiteral("%")},
-                TextFormat{studioTaskRole::accent, typeStep::kBodySmall}, box);
+            auto* progress =
+                new GeneralText({.text = QStringLiteral("当前进度: ")
+                                         + QString::number(task.progressPercentage(), 'f', 1) + QStringLiteral("%")},
+                                TextFormat{studioTaskRole::accent, typeStep::kBodySmall}, box);
             progress->setObjectName(QStringLiteral("taskBoxProgress"));
             column->addWidget(progress);
         }
@@ -180,20 +184,22 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
     filterPanel_ = new GlobalTaskFilterPanel(params_.studioCubit, filterCallbacks(), filters_, listView_);
     row->addWidget(filterPanel_);
     row->addWidget(new ManagerRule(listView_));
-    listPane_ = new GlobalTaskListPane(
-        {.onTaskSelected = [self](int index) {
-             if (self)
-                 self->selectTaskAt(index);
-         },
-         .onTaskAction = [self](const QString& id, TaskAction action) {
-             if (self)
-                 self->dispatchTaskAction(id, action);
-         },
-         .onLoadMore = [self] {
-             if (self)
-                 runDetached(self->cubit_->loadMoreTasks());
-         }},
-        listView_);
+    listPane_ = new GlobalTaskListPane({.onTaskSelected =
+                                            [self](int index) {
+                                                if (self)
+                                                    self->selectTaskAt(index);
+                                            },
+                                        .onTaskAction =
+                                            [self](const QString& id, TaskAction action) {
+                                                if (self)
+                                                    self->dispatchTaskAction(id, action);
+                                            },
+                                        .onLoadMore =
+                                            [self] {
+                                                if (self)
+                                                    runDetached(self->cubit_->loadMoreTasks());
+                                            }},
+                                       listView_);
     row->addWidget(listPane_, 1);
     column->addWidget(listView_);
 
@@ -225,44 +231,50 @@ GlobalTaskFilterCallbacks GlobalTaskManager::filterCallbacks()
     };
     return {
         .onStatusChanged = store(&GlobalTaskFilterValues::status),
-        .onTypeChanged = [self](TaskType v) {
-            if (self && self->filters_.type != v) {
-                self->filters_.type = v;
-                self->render();
-                self->applyCurrentFilters();
-            }
-        },
-        .onPriorityChanged = [self](TaskPriority v) {
-            if (self && self->filters_.priority != v) {
-                self->filters_.priority = v;
-                self->render();
-                self->applyCurrentFilters();
-            }
-        },
-        .onComplexityChanged = [self](TaskComplexity v) {
-            if (self && self->filters_.complexity != v) {
-                self->filters_.complexity = v;
-                self->render();
-                self->applyCurrentFilters();
-            }
-        },
+        .onTypeChanged =
+            [self](TaskType v) {
+                if (self && self->filters_.type != v) {
+                    self->filters_.type = v;
+                    self->render();
+                    self->applyCurrentFilters();
+                }
+            },
+        .onPriorityChanged =
+            [self](TaskPriority v) {
+                if (self && self->filters_.priority != v) {
+                    self->filters_.priority = v;
+                    self->render();
+                    self->applyCurrentFilters();
+                }
+            },
+        .onComplexityChanged =
+            [self](TaskComplexity v) {
+                if (self && self->filters_.complexity != v) {
+                    self->filters_.complexity = v;
+                    self->render();
+                    self->applyCurrentFilters();
+                }
+            },
         .onStudioChanged = store(&GlobalTaskFilterValues::studio),
         .onModelChanged = store(&GlobalTaskFilterValues::model),
-        .onClearFilters = [self] {
-            if (self)
-                self->clearAllFilters();
-        },
-        .onSearchChanged = [self](const QString& text) {
-            if (!self || self->filters_.searchText == text)
-                return;
-            self->filters_.searchText = text;
-            self->render();
-            self->applyCurrentFilters();
-        },
-        .onCreateTask = [self] {
-            if (self)
-                self->openTaskCreation();
-        },
+        .onClearFilters =
+            [self] {
+                if (self)
+                    self->clearAllFilters();
+            },
+        .onSearchChanged =
+            [self](const QString& text) {
+                if (!self || self->filters_.searchText == text)
+                    return;
+                self->filters_.searchText = text;
+                self->render();
+                self->applyCurrentFilters();
+            },
+        .onCreateTask =
+            [self] {
+                if (self)
+                    self->openTaskCreation();
+            },
     };
 }
 
@@ -658,10 +670,11 @@ void GlobalTaskManager::renderPanes()
                                         .initialTitle = request_.title,
                                         .initialDescription = request_.description},
                 Clock::instance());
-            creation_ = new TaskCreationView({.onCancel = [self] {
-                                                  if (self)
-                                                      self->closeTaskCreation();
-                                              },
+            creation_ = new TaskCreationView({.onCancel =
+                                                  [self] {
+                                                      if (self)
+                                                          self->closeTaskCreation();
+                                                  },
                                               .creation = std::move(creation)},
                                              this);
             layout()->addWidget(creation_);
@@ -697,14 +710,15 @@ void GlobalTaskManager::renderPanes()
                      QVariantMap{{QStringLiteral("taskId"), id}, {QStringLiteral("taskTitle"), title}});
         };
     TaskPreviewPanelParams params{.task = task,
-                                  .onClose = [self] {
-                                      if (self)
-                                          self->selectTaskAt(std::nullopt);
-                                  },
+                                  .onClose =
+                                      [self] {
+                                          if (self)
+                                              self->selectTaskAt(std::nullopt);
+                                      },
                                   .onOpenKnowledge = std::move(openKnowledge)};
     if (!preview_) {
-        preview_ = new TaskPreviewPanel(std::move(params),
-                                        std::make_shared<TaskPreviewPoller>(api_, cubit_, Clock::instance()), listView_);
+        preview_ = new TaskPreviewPanel(
+            std::move(params), std::make_shared<TaskPreviewPoller>(api_, cubit_, Clock::instance()), listView_);
         listView_->layout()->addWidget(preview_);
         preview_->show();
     } else {

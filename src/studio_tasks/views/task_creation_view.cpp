@@ -151,7 +151,8 @@ public:
         setProperty("text", label);
         setFixedHeight(kWizardButtonHeight);
         const QFontMetrics metrics(font());
-        setMinimumWidth(std::max(kWizardButtonLeastWidth, metrics.horizontalAdvance(label) * 14 / 12 + 2 * spaceStep::kLg));
+        setMinimumWidth(
+            std::max(kWizardButtonLeastWidth, metrics.horizontalAdvance(label) * 14 / 12 + 2 * spaceStep::kLg));
         ring_ = new LoadingSpinner(14, QColor(), 2.0, this);
         ring_->setObjectName(QStringLiteral("wizardButtonRing"));
         ring_->hide();
@@ -285,9 +286,11 @@ public:
         setProperty("knobPosition", knob_->value());
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(kWizardGap, spaceStep::kMd, kWizardSwitchWidth + 2 * kWizardGap, spaceStep::kMd);
-        title_ = new GeneralText({.text = QStringLiteral("启用高级模型")}, on ? kWizardStrongOnText : kWizardStrongText, this);
+        title_ = new GeneralText({.text = QStringLiteral("启用高级模型")}, on ? kWizardStrongOnText : kWizardStrongText,
+                                 this);
         column->addWidget(title_);
-        column->addWidget(new GeneralText({.text = QStringLiteral("启用后积分消耗 x2，但可以获得更好的任务执行效果")}, kWizardHintText, this));
+        column->addWidget(new GeneralText({.text = QStringLiteral("启用后积分消耗 x2，但可以获得更好的任务执行效果")},
+                                          kWizardHintText, this));
     }
     void setOn(bool on)
     {
@@ -373,7 +376,8 @@ protected:
         } else {
             p.setPen(QPen(palette.cardBorder, 1));
             p.setBrush(palette.cardBackground);
-            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kWizardTypeChipRadius, kWizardTypeChipRadius);
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kWizardTypeChipRadius,
+                              kWizardTypeChipRadius);
         }
         QFont font = this->font();
         font.setPixelSize(typeStep::kBodySmall);
@@ -413,20 +417,26 @@ public:
         auto* top = new QHBoxLayout;
         top->setSpacing(spaceStep::kSm);
         top->addWidget(new LetterAvatar(studio.name, kWizardAvatar, 12, this));
-        top->addWidget(new GeneralText({.text = studio.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kWizardStrongText, this), 1);
+        top->addWidget(
+            new GeneralText({.text = studio.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis},
+                            kWizardStrongText, this),
+            1);
         check_ = new QWidget(this);
         check_->setFixedSize(kWizardCircle, kWizardCircle);
         check_->installEventFilter(this);
         top->addWidget(check_, 0, Qt::AlignTop);
         column->addLayout(top);
         if (!studio.description.isEmpty())
-            column->addWidget(new GeneralText({.text = studio.description, .maxLines = 2, .overflow = GeneralText::Overflow::ellipsis}, kWizardHintText, this));
+            column->addWidget(new GeneralText(
+                {.text = studio.description, .maxLines = 2, .overflow = GeneralText::Overflow::ellipsis},
+                kWizardHintText, this));
         column->addStretch();
         auto* bottom = new QHBoxLayout;
         bottom->setSpacing(spaceStep::kSm);
         if (!studio.members.empty()) {
             bottom->addWidget(new MemberAvatarStack(QList<AIStudioMember>(studio.members.begin(), studio.members.end()), 32, 1.0 / 3.0, this));
-            bottom->addWidget(new GeneralText({.text = QStringLiteral("%1 成员").arg(studio.members.size())}, kWizardHintText, this));
+            bottom->addWidget(
+                new GeneralText({.text = QStringLiteral("%1 成员").arg(studio.members.size())}, kWizardHintText, this));
         }
         bottom->addStretch();
         for (const StudioSystemCapability& capability : studio.systemCapabilityEnables) {
@@ -516,9 +526,10 @@ QWidget* summaryRow(const QString& label, const QString& value, int lines, QWidg
     auto* r = new QHBoxLayout(row);
     r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(spaceStep::kSm);
-    r->addWidget(new GeneralText({.text = label + QStringLiteral(":")}, kWizardSummaryLabelText, row), 0,
-                 Qt::AlignTop);
-    r->addWidget(new GeneralText({.text = value, .maxLines = lines, .overflow = GeneralText::Overflow::ellipsis}, kWizardSummaryValueText, row), 1);
+    r->addWidget(new GeneralText({.text = label + QStringLiteral(":")}, kWizardSummaryLabelText, row), 0, Qt::AlignTop);
+    r->addWidget(new GeneralText({.text = value, .maxLines = lines, .overflow = GeneralText::Overflow::ellipsis},
+                                 kWizardSummaryValueText, row),
+                 1);
     return row;
 }
 
@@ -720,7 +731,8 @@ QWidget* TaskCreationView::buildExecutionCard(QWidget* page)
     complexityBox_ = labelled(QStringLiteral("复杂度"), complexity);
     pair->addWidget(complexityBox_, 1);
     execution->column()->addLayout(pair);
-    execution->column()->addWidget(new GeneralText({.text = QStringLiteral("执行模型")}, kWizardFieldLabelText, execution));
+    execution->column()->addWidget(
+        new GeneralText({.text = QStringLiteral("执行模型")}, kWizardFieldLabelText, execution));
     advancedCard_ = new AdvancedModelCard(
         state_.formData.useAdvancedModel,
         [self] {
@@ -958,7 +970,8 @@ void TaskCreationView::renderStudioStep()
     const StudioTaskPalette palette = StudioTaskPalette::of(this);
 
     auto* choose = new WizardCard(QStringLiteral("选择目标工作室"), studioPage_);
-    choose->column()->addWidget(new GeneralText({.text = QStringLiteral("选择一个工作室来执行这个任务")}, kWizardHintText, choose));
+    choose->column()->addWidget(
+        new GeneralText({.text = QStringLiteral("选择一个工作室来执行这个任务")}, kWizardHintText, choose));
     if (state_.isLoadingStudios) {
         auto* ring = new LoadingSpinner(kWizardSpinner, palette.accent, 2.0, choose);
         ring->setObjectName(QStringLiteral("studioLoadingRing"));
@@ -966,10 +979,12 @@ void TaskCreationView::renderStudioStep()
     } else if (state_.studios.isEmpty()) {
         auto* icon = materialIcon(material::kBusiness, kWizardEmptyIcon, palette.secondaryText, choose);
         choose->column()->addWidget(icon, 0, Qt::AlignHCenter);
-        choose->column()->addWidget(new GeneralText({.text = QStringLiteral("暂无可用的工作室")}, kWizardStrongText, choose),
-                                    0, Qt::AlignHCenter);
-        choose->column()->addWidget(new GeneralText({.text = QStringLiteral("请先创建一个工作室")}, kWizardHintText, choose),
-                                    0, Qt::AlignHCenter);
+        choose->column()->addWidget(
+            new GeneralText({.text = QStringLiteral("暂无可用的工作室")}, kWizardStrongText, choose), 0,
+            Qt::AlignHCenter);
+        choose->column()->addWidget(
+            new GeneralText({.text = QStringLiteral("请先创建一个工作室")}, kWizardHintText, choose), 0,
+            Qt::AlignHCenter);
     } else {
         addStudioChoices(choose->column(), choose);
     }
@@ -991,7 +1006,9 @@ void TaskCreationView::addStudioChoices(QVBoxLayout* column, QWidget* choose)
     grid->setHorizontalSpacing(kWizardStudioGap);
     grid->setVerticalSpacing(kWizardStudioGap);
     const int columns = studioGridColumns(window()->width());
-    const int available = std::max(kWizardStudiosLeastWidth, (pages_->width() > 0 ? pages_->width() : kWizardPagesFallbackWidth) - 2 * kWizardGap - spaceStep::kSm);
+    const int available =
+        std::max(kWizardStudiosLeastWidth,
+                 (pages_->width() > 0 ? pages_->width() : kWizardPagesFallbackWidth) - 2 * kWizardGap - spaceStep::kSm);
     const int cardWidth = (available - (columns - 1) * kWizardStudioGap) / columns;
     const int cardHeight = int(cardWidth / kWizardStudioCardRatio);
     for (qsizetype i = 0; i < state_.studios.size(); ++i) {
@@ -1023,12 +1040,13 @@ void TaskCreationView::addStudioChoices(QVBoxLayout* column, QWidget* choose)
         ring->setObjectName(QStringLiteral("studioLoadingMoreRing"));
         f->addWidget(ring, 0, Qt::AlignHCenter);
     } else if (state_.hasMoreStudios) {
-        f->addWidget(new WizardButton(QStringLiteral("加载更多工作室"), true,
-                                      [self] {
-                                          if (self)
-                                              runDetached(self->loadStudios(true));
-                                      },
-                                      footer),
+        f->addWidget(new WizardButton(
+                         QStringLiteral("加载更多工作室"), true,
+                         [self] {
+                             if (self)
+                                 runDetached(self->loadStudios(true));
+                         },
+                         footer),
                      0, Qt::AlignHCenter);
     } else {
         f->addWidget(new GeneralText({.text = QStringLiteral("已加载全部工作室")}, kWizardHintText, footer), 0,
@@ -1046,12 +1064,17 @@ QWidget* TaskCreationView::buildSummaryCard()
     summary->column()->addWidget(summaryRow(QStringLiteral("详情"), form.description, 5, summary));
     auto* chips = new QWidget(summary);
     auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
-    wrap->addWidget(taskTintedChip(QStringLiteral("优先级：") + taskPriorityLabel(form.priority), studioTaskRole::priority(int(form.priority)), QStringLiteral("summaryChip"), chips));
+    wrap->addWidget(taskTintedChip(QStringLiteral("优先级：") + taskPriorityLabel(form.priority),
+                                   studioTaskRole::priority(int(form.priority)), QStringLiteral("summaryChip"), chips));
     wrap->addWidget(taskTintedChip(QStringLiteral("复杂度：") + taskComplexityLabel(form.complexity),
-                                studioTaskRole::complexity(int(form.complexity)), QStringLiteral("summaryChip"), chips));
-    wrap->addWidget(taskTintedChip(taskTypeLabel(form.type), studioTaskRole::taskType(int(form.type)), QStringLiteral("summaryChip"), chips));
-    wrap->addWidget(form.useAdvancedModel ? taskTintedChip(QStringLiteral("高级模型"), studioTaskRole::advancedModel, QStringLiteral("summaryChip"), chips)
-                                          : taskTintedChip(QStringLiteral("标准模型"), studioTaskRole::standardModel, QStringLiteral("summaryChip"), chips));
+                                   studioTaskRole::complexity(int(form.complexity)), QStringLiteral("summaryChip"),
+                                   chips));
+    wrap->addWidget(taskTintedChip(taskTypeLabel(form.type), studioTaskRole::taskType(int(form.type)),
+                                   QStringLiteral("summaryChip"), chips));
+    wrap->addWidget(form.useAdvancedModel ? taskTintedChip(QStringLiteral("高级模型"), studioTaskRole::advancedModel,
+                                                           QStringLiteral("summaryChip"), chips)
+                                          : taskTintedChip(QStringLiteral("标准模型"), studioTaskRole::standardModel,
+                                                           QStringLiteral("summaryChip"), chips));
     summary->column()->addWidget(chips);
     if (form.selectedStudioId)
         for (const AIStudio& studio : std::as_const(state_.studios))

@@ -129,12 +129,11 @@ private:
 // One line of text on a light tint of its colour.
 TintedChip* previewChip(const QString& text, ColourRole colour, QWidget* parent)
 {
-    auto* chip = new TintedChip({.padding = QMargins(spaceStep::kSm, spaceStep::k2xs, spaceStep::kSm + kPreviewChipSlack,
-                                                     spaceStep::k2xs),
-                                 .radius = kPreviewChipRadius,
-                                 .role = {colour, colour}},
-                                {new GeneralText({.text = text}, TextFormat{colour, kPreviewChipText.size, kPreviewChipText.weight})},
-                                parent);
+    auto* chip = new TintedChip(
+        {.padding = QMargins(spaceStep::kSm, spaceStep::k2xs, spaceStep::kSm + kPreviewChipSlack, spaceStep::k2xs),
+         .radius = kPreviewChipRadius,
+         .role = {colour, colour}},
+        {new GeneralText({.text = text}, TextFormat{colour, kPreviewChipText.size, kPreviewChipText.weight})}, parent);
     chip->setObjectName(QStringLiteral("previewChip"));
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return chip;
@@ -425,8 +424,9 @@ protected:
     {
         auto* titleRow = new QHBoxLayout;
         titleRow->addWidget(new GeneralText({.text = in.title}, kPreviewTaskTitleText, this), 1);
-        titleRow->addWidget(previewChip(globalTaskStatusLabel(in.status), studioTaskRole::taskStatus(int(in.status)), this), 0,
-                            Qt::AlignTop);
+        titleRow->addWidget(
+            previewChip(globalTaskStatusLabel(in.status), studioTaskRole::taskStatus(int(in.status)), this), 0,
+            Qt::AlignTop);
         column()->addLayout(titleRow);
         if (!in.description.isEmpty())
             column()->addWidget(new GeneralText({.text = in.description}, kPreviewText, this));
@@ -480,8 +480,9 @@ private:
     {
         auto* figures = new QHBoxLayout;
         figures->setSpacing(spaceStep::kXsSm);
-        figures->addWidget(new GeneralText({.text = oneDecimal(assignment.progressPercentage) + QStringLiteral("% 完成")},
-                                           previewStrongIn(progressRole), this));
+        figures->addWidget(
+            new GeneralText({.text = oneDecimal(assignment.progressPercentage) + QStringLiteral("% 完成")},
+                            previewStrongIn(progressRole), this));
         if (running) {
             auto* spinner = new LoadingSpinner(12, progressRole(themeOf(this)), 1.5, this);
             spinner->setObjectName(QStringLiteral("previewSpinner"));
@@ -489,7 +490,8 @@ private:
         }
         figures->addStretch();
         figures->addWidget(new GeneralText(
-            {.text = QStringLiteral("%1/%2 步骤").arg(assignment.currentStep).arg(assignment.totalSteps)}, kPreviewText, this));
+            {.text = QStringLiteral("%1/%2 步骤").arg(assignment.currentStep).arg(assignment.totalSteps)}, kPreviewText,
+            this));
         return figures;
     }
 
@@ -540,7 +542,9 @@ protected:
         if (in.studio)
             viewStudio = previewLink(
                 QStringLiteral("查看工作室"),
-                [id = in.studio->id] { goToPage(routes::aiStudioDetail, QVariantMap{{QStringLiteral("studioId"), id}}); },
+                [id = in.studio->id] {
+                    goToPage(routes::aiStudioDetail, QVariantMap{{QStringLiteral("studioId"), id}});
+                },
                 this);
         QVBoxLayout* body = previewSection(column(), this, QStringLiteral("执行工作室"), viewStudio);
         if (!in.studio) {
@@ -551,16 +555,17 @@ protected:
         auto* box = new PreviewBox(this);
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
-        boxColumn->addWidget(new GeneralText({.text = QStringLiteral("\u201C") + studio.name + QStringLiteral("\u201D")},
-                                             kPreviewSectionText, box));
+        boxColumn->addWidget(new GeneralText(
+            {.text = QStringLiteral("\u201C") + studio.name + QStringLiteral("\u201D")}, kPreviewSectionText, box));
         auto* tiles = new QHBoxLayout;
         tiles->addWidget(tile(box, QStringLiteral("成员"), QStringLiteral("%1 人").arg(studio.memberCount),
-                              studioTaskRole::secondaryText), 1);
+                              studioTaskRole::secondaryText),
+                         1);
         // Green for the first status, orange for the second, grey for any later one.
         const int position = int(studio.status);
-        const ColourRole statusColour = position == 0 ? studioTaskRole::progressDone
-            : position == 1                          ? studioTaskRole::progressMiddle
-                                                     : studioTaskRole::secondaryText;
+        const ColourRole statusColour = position == 0   ? studioTaskRole::progressDone
+                                        : position == 1 ? studioTaskRole::progressMiddle
+                                                        : studioTaskRole::secondaryText;
         tiles->addWidget(tile(box, QStringLiteral("状态"), studioStatusLabel(studio.status), statusColour), 1);
         boxColumn->addLayout(tiles);
         body->addWidget(box);
@@ -610,9 +615,9 @@ protected:
     void fill(const PointsInput& in) override
     {
         const TaskPointsSummary summary = taskPointsSummary(in.artifacts);
-        QVBoxLayout* points = previewSection(
-            column(), this, QStringLiteral("积分消耗统计"),
-            previewChip(QStringLiteral("%1 积分").arg(summary.total), studioTaskRole::output, this));
+        QVBoxLayout* points =
+            previewSection(column(), this, QStringLiteral("积分消耗统计"),
+                           previewChip(QStringLiteral("%1 积分").arg(summary.total), studioTaskRole::output, this));
         if (in.artifacts.isEmpty()) {
             points->addWidget(previewNotice(QStringLiteral("暂无任务产出"), this));
             return;
@@ -629,7 +634,8 @@ private:
         rows->addLayout(previewRow(box, QStringLiteral("产出数量"), QStringLiteral("%1 个").arg(summary.count)));
         rows->addLayout(previewRow(box, QStringLiteral("总积分消耗"), QStringLiteral("%1 积分").arg(summary.total),
                                    studioTaskRole::output));
-        rows->addLayout(previewRow(box, QStringLiteral("平均消耗"), summary.averageText() + QStringLiteral(" 积分/内容")));
+        rows->addLayout(
+            previewRow(box, QStringLiteral("平均消耗"), summary.averageText() + QStringLiteral(" 积分/内容")));
         return box;
     }
 
@@ -707,7 +713,8 @@ QList<HistoryLine> historyLines(const GlobalTask& task, const QDateTime& now)
     if (assignment.completedAt)
         add(QStringLiteral("任务完成"), *assignment.completedAt, studioTaskRole::progressDone, material::kCheckCircle);
     if (task.status == GlobalTaskStatus::failed)
-        add(QStringLiteral("任务失败"), assignment.lastActivityAt.valueOr(QDateTime()), studioTaskRole::danger, material::kError);
+        add(QStringLiteral("任务失败"), assignment.lastActivityAt.valueOr(QDateTime()), studioTaskRole::danger,
+            material::kError);
     return lines;
 }
 
@@ -732,7 +739,8 @@ protected:
         for (qsizetype i = 0; i < in.lines.size(); ++i) {
             historyColumn->addWidget(entry(in.lines[i], historyBox));
             if (i + 1 < in.lines.size()) {
-                auto* rule = new PreviewBox(historyBox, [](const StudioTaskPalette& p) { return p.rule; }, true);
+                auto* rule = new PreviewBox(
+                    historyBox, [](const StudioTaskPalette& p) { return p.rule; }, true);
                 rule->setFixedHeight(1);
                 historyColumn->addWidget(rule);
             }
@@ -781,8 +789,9 @@ QWidget* previewEmptyContent()
     column->addLayout(tileRow);
     column->addWidget(new GeneralText({.text = QStringLiteral("选择任务查看详情")}, kPreviewHeadingText, fresh), 0,
                       Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("在左侧选择一个任务来查看详细信息")}, kPreviewText, fresh), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral("在左侧选择一个任务来查看详细信息")}, kPreviewText, fresh), 0,
+        Qt::AlignHCenter);
     column->addStretch();
     return fresh;
 }
@@ -860,7 +869,8 @@ void TaskPreviewPanel::buildCard()
             onClose();
         }
     }));
-    auto* rule = new PreviewBox(card_, [](const StudioTaskPalette& p) { return p.rule; }, true);
+    auto* rule = new PreviewBox(
+        card_, [](const StudioTaskPalette& p) { return p.rule; }, true);
     rule->setFixedHeight(1);
     column->addWidget(rule);
     content_ = new QWidget;

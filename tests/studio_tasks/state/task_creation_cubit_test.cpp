@@ -92,9 +92,9 @@ TEST_F(TaskCreationCubitTest, LoadsStudiosPageByPageWithTheFirstPreselected)
 TEST_F(TaskCreationCubitTest, CreatesTheTaskFromTheFormFiveMinutesAhead)
 {
     auto creation = onStudioStep();
-    server_.replyJson("POST", kTasksPath,
-                      ok(Json{{"id", "new-1"}, {"created_at", "2026-01-02T03:04:05Z"},
-                              {"updated_at", "2026-01-02T03:04:05Z"}}));
+    server_.replyJson(
+        "POST", kTasksPath,
+        ok(Json{{"id", "new-1"}, {"created_at", "2026-01-02T03:04:05Z"}, {"updated_at", "2026-01-02T03:04:05Z"}}));
     const QDateTime pressed = clock_->now();
     states_.clear();
     EXPECT_FALSE(runTask(creation->createTask()).has_value());

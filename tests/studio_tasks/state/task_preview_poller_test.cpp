@@ -27,7 +27,9 @@ Json polledTaskJson(const std::string& status, double progress)
                 {"status", status},
                 {"created_at", "2026-01-02T03:04:05Z"},
                 {"updated_at", "2026-01-02T03:04:05Z"},
-                {"assignments", Json::array({Json{{"id", "a1"}, {"task_id", "t1"}, {"studio_id", "s1"},
+                {"assignments", Json::array({Json{{"id", "a1"},
+                                                  {"task_id", "t1"},
+                                                  {"studio_id", "s1"},
                                                   {"assigned_at", "2026-01-02T03:04:05Z"},
                                                   {"progress_percentage", progress}}})}};
 }

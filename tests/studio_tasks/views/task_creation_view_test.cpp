@@ -46,12 +46,12 @@ protected:
         auto* column = new QVBoxLayout(window_.get());
         column->setContentsMargins(0, 0, 0, 0);
         auto creation = std::make_shared<TaskCreationCubit>(
-            TaskCreationCubitParams{.studioCubit = studioCubit_,
-                                    .onCreateTask = [api = api_](CreateGlobalTaskRequest request) {
-                                        return postCreation(api, std::move(request));
-                                    },
-                                    .initialTitle = std::move(title),
-                                    .initialDescription = std::move(description)},
+            TaskCreationCubitParams{
+                .studioCubit = studioCubit_,
+                .onCreateTask =
+                    [api = api_](CreateGlobalTaskRequest request) { return postCreation(api, std::move(request)); },
+                .initialTitle = std::move(title),
+                .initialDescription = std::move(description)},
             Clock::instance());
         view_ = new TaskCreationView({.onCancel = [this] { ++cancels_; }, .creation = std::move(creation)});
         column->addWidget(view_);

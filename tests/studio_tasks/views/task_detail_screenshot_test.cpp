@@ -89,11 +89,12 @@ TEST_P(TaskDetailScreenshots, BothWizardSteps)
     // The large window and the small one.
     for (const auto& [size, suffix] : {std::pair{QSize(1280, 800), ""}, std::pair{QSize(960, 640), "-960x640"}}) {
         ThemedFrame frame;
-        auto* view = new TaskCreationView({.creation = std::make_shared<TaskCreationCubit>(
-                                               TaskCreationCubitParams{.studioCubit = studioCubit_,
-                                                                       .initialTitle = QStringLiteral("AI"),
-                                                                       .initialDescription = QStringLiteral("AI的话题")},
-                                               Clock::instance())});
+        auto* view =
+            new TaskCreationView({.creation = std::make_shared<TaskCreationCubit>(
+                                      TaskCreationCubitParams{.studioCubit = studioCubit_,
+                                                              .initialTitle = QStringLiteral("AI"),
+                                                              .initialDescription = QStringLiteral("AI的话题")},
+                                      Clock::instance())});
         frameUp(frame, view, size);
         clock_->advance(TaskCreationView::kSlideMs);
         QApplication::processEvents();

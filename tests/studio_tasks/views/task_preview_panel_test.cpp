@@ -227,7 +227,8 @@ TEST_F(TaskPreviewPanelTest, APollDrawsItsAnswerIntoTheSectionsItHas)
     EXPECT_FALSE(panel_->shownTexts().contains("40.0% 完成"));
     EXPECT_EQ(panel_->content(), content);
     EXPECT_EQ(panel_->sectionWidgets(), sections);
-    EXPECT_EQ(sections[2]->findChildren<QWidget*>(), studioRows) << "a section whose part did not change keeps its rows";
+    EXPECT_EQ(sections[2]->findChildren<QWidget*>(), studioRows)
+        << "a section whose part did not change keeps its rows";
 }
 
 TEST_F(TaskPreviewPanelTest, AnUnassignedTaskSaysSoTwiceAndHasOnlyItsCreation)
@@ -333,8 +334,8 @@ TEST(TaskTimeTexts, RelativeTimes)
 
 TEST_F(TaskPreviewPanelTest, AfterAThemeSwitchThePanelLooksAsOneShownInThatTheme)
 {
-    const GlobalTask task = makeTask({.id = "t1", .status = GlobalTaskStatus::failed, .progress = 75.0,
-                                      .artifacts = 2, .studioName = "视频工作室"});
+    const GlobalTask task = makeTask(
+        {.id = "t1", .status = GlobalTaskStatus::failed, .progress = 75.0, .artifacts = 2, .studioName = "视频工作室"});
     const auto shown = [&](ThemedFrame& frame, Brightness first) {
         frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), first));
         frame.resize(420, 1000);

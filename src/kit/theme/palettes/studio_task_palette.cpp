@@ -30,9 +30,9 @@ void setEnumerations(StudioTaskPalette& p, const AppTheme& theme)
     p.taskStatuses = {grey, grey, amber, amber, amber, green, red, red};
     p.priorities = {status.success, status.warning, status.danger, QColor(0xFF673AB7)};
     p.complexities = {status.success, status.warning, status.danger};
-    p.artifactTypes = {blue,  QColor(0xFF5AC8FA), pink, QColor(0xFFB798FF), QColor(0xFF706C79), amber,
-                       blue,  pink,               QColor(0xFFFF6B35), green, blue, QColor(kOrange),
-                       grey,  red,                red,  green, QColor(0xFFA4C7F6)};
+    p.artifactTypes = {blue, QColor(0xFF5AC8FA), pink, QColor(0xFFB798FF), QColor(0xFF706C79), amber,
+                       blue, pink, QColor(0xFFFF6B35), green, blue, QColor(kOrange),
+                       grey, red, red, green, QColor(0xFFA4C7F6)};
 }
 
 void setTaskPage(StudioTaskPalette& p, const AppTheme& theme)
@@ -168,10 +168,10 @@ StudioTaskPalette StudioTaskPalette::of(const QWidget* widget)
 
 namespace studioTaskRole {
 
-#define MOFAN_STUDIO_TASK_ROLE(field)                 \
-    QColor field(const AppTheme& theme)               \
-    {                                                 \
-        return StudioTaskPalette::of(theme).field;    \
+#define MOFAN_STUDIO_TASK_ROLE(field)              \
+    QColor field(const AppTheme& theme)            \
+    {                                              \
+        return StudioTaskPalette::of(theme).field; \
     }
 MOFAN_STUDIO_TASK_ROLE(accent)
 MOFAN_STUDIO_TASK_ROLE(onAccent)

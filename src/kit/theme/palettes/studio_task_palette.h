@@ -30,7 +30,7 @@ struct StudioTaskPalette {
     std::array<QColor, 17> artifactTypes;
 
     // The task page.
-    QColor accent; // #007AFF, #0A84FF in the dark mode
+    QColor accent;   // #007AFF, #0A84FF in the dark mode
     QColor onAccent; // text and icons on a filled accent, on the knowledge views' too
     // The progress badge by its step: below 30, below 70, below 100, done.
     QColor progressLow;
@@ -82,11 +82,11 @@ struct StudioTaskPalette {
     QColor outline;              // the dialog's border and shadow at 30 %, other borders at 20 %
     QColor synthesisSurface;     // the rendered markdown's ground
     QColor inlineCode;
-    QColor quoteBorder;          // a block quote's border, drawn at 30 %
-    QColor console;              // the task log's box, in both modes
+    QColor quoteBorder; // a block quote's border, drawn at 30 %
+    QColor console;     // the task log's box, in both modes
     QColor consoleText;
-    QColor briefPanel;           // a content brief's inner panels
-    QColor briefTopicPanel;      // the brief's topic and keywords panel
+    QColor briefPanel;      // a content brief's inner panels
+    QColor briefTopicPanel; // the brief's topic and keywords panel
     // The knowledge views' accents, by what they mark.
     QColor collaboration; // collaboration plans, the versions' collaboration block, comparing drafts
     QColor strategy;      // collaboration strategies, the task log, the count of kinds

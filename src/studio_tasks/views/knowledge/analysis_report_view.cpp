@@ -76,8 +76,10 @@ QWidget* AnalysisReportView::buildArtifactContent()
             ground->setAttribute(Qt::WA_TransparentForMouseEvents);
             auto* row = knowledgeRow(ground, spaceStep::kSm);
             row->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
-            row->addWidget(new KnowledgeText(source.name, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .underline = true}),
-                           1);
+            row->addWidget(
+                new KnowledgeText(source.name,
+                                  {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .underline = true}),
+                1);
             row->addWidget(materialIcon(material::kLink, 14, p.information));
             knowledgeColumn(tile)->addWidget(ground);
             tiles->addWidget(tile);

@@ -73,11 +73,13 @@ void analysisReportContent(QVBoxLayout* column, const KnowledgeArtifact& a, cons
     const SourceSynthesisData report = SourceSynthesisData::fromJson(a.data);
     if (report.objective) {
         KnowledgeBlock* block = tintedBlock(p.analysis, 10);
-        blockColumn(block)->addWidget(new KnowledgeText(*report.objective, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}));
+        blockColumn(block)->addWidget(
+            new KnowledgeText(*report.objective, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}));
         column->addWidget(block);
     }
-    auto* preview = new KnowledgeText(synthesisPreviewText(report.synthesis),
-                                      {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .maxLines = 3});
+    auto* preview =
+        new KnowledgeText(synthesisPreviewText(report.synthesis),
+                          {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .maxLines = 3});
     preview->setObjectName(QStringLiteral("artifactPreview"));
     column->addWidget(preview);
     QList<QWidget*> chips;
@@ -109,7 +111,8 @@ void articleDraftContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
         column->addWidget(block);
     }
     KnowledgeBlock* previewBlock = neutralBlock(p, 0.30, 10);
-    auto* preview = new KnowledgeText(draftPreviewText(d.draft), {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText});
+    auto* preview =
+        new KnowledgeText(draftPreviewText(d.draft), {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText});
     preview->setObjectName(QStringLiteral("artifactPreview"));
     blockColumn(previewBlock)->addWidget(preview);
     column->addWidget(previewBlock);
@@ -125,9 +128,10 @@ QWidget* planMemberRow(const PlanParticipant& participant, const StudioTaskPalet
     auto* dot = new KnowledgeBlock(withAlpha(p.member, 0.3), QColor(), 4);
     dot->setFixedSize(kCardRoundDot, kCardRoundDot);
     line->addWidget(dot, 0, Qt::AlignVCenter);
-    line->addWidget(new KnowledgeText(participant.memberName.valueOr(participant.memberId),
-                                      {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText, .wrap = false, .maxLines = 1}),
-                    1);
+    line->addWidget(
+        new KnowledgeText(participant.memberName.valueOr(participant.memberId),
+                          {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText, .wrap = false, .maxLines = 1}),
+        1);
     line->addWidget(new KnowledgeChip(QStringLiteral("第") + QString::number(participant.round) + QStringLiteral("轮"),
                                       p.member, 9, 0.10, 0.0, 6));
     return row;
@@ -138,14 +142,15 @@ void collaborationPlanContent(QVBoxLayout* column, const KnowledgeArtifact& a, c
     const CollaborationPlanData plan = CollaborationPlanData::fromJson(a.data);
     const QString strategy = plan.strategyDisplay.valueOr(plan.strategy);
     KnowledgeBlock* strategyBlock = tintedBlock(p.collaboration, 10);
-    blockColumn(strategyBlock)->addWidget(new KnowledgeText(strategy, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}));
+    blockColumn(strategyBlock)
+        ->addWidget(new KnowledgeText(strategy, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}));
     column->addWidget(strategyBlock);
 
     KnowledgeBlock* members = tintedBlock(p.member, 10);
     QVBoxLayout* memberColumn = blockColumn(members, 6);
-    memberColumn->addWidget(new KnowledgeText(
-        QStringLiteral("协作成员 (%1)").arg(plan.participants.size()),
-        {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.member, .wrap = false}));
+    memberColumn->addWidget(
+        new KnowledgeText(QStringLiteral("协作成员 (%1)").arg(plan.participants.size()),
+                          {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.member, .wrap = false}));
     for (qsizetype i = 0; i < plan.participants.size() && i < kCardPlanMembers; ++i)
         memberColumn->addWidget(planMemberRow(plan.participants[i], p));
     if (plan.participants.size() > kCardPlanMembers)
@@ -177,11 +182,14 @@ QWidget* labelledCardRow(const QString& label, const QString& value, const Studi
 {
     auto* row = new QWidget;
     auto* line = knowledgeRow(row, spaceStep::kXsSm);
-    auto* name = new KnowledgeText(label + QLatin1Char(':'),
-                                   {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeSecondaryText, .wrap = false});
+    auto* name = new KnowledgeText(
+        label + QLatin1Char(':'),
+        {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeSecondaryText, .wrap = false});
     name->setFixedWidth(kCardMemberNameWidth);
     line->addWidget(name, 0, Qt::AlignTop);
-    line->addWidget(new KnowledgeText(value, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText, .wrap = !oneLine,
+    line->addWidget(new KnowledgeText(value, {.pixelSize = typeStep::kCaption,
+                                              .colour = p.knowledgeText,
+                                              .wrap = !oneLine,
                                               .maxLines = oneLine ? 1 : 0}),
                     1);
     return row;
@@ -193,8 +201,10 @@ QWidget* briefColumn(const QString& label, int icon, QColor iconColour, QWidget*
     auto* col = knowledgeColumn(box, spaceStep::kXsSm);
     auto* head = knowledgeRow(nullptr, spaceStep::kXs);
     head->addWidget(materialIcon(icon, 12, iconColour));
-    head->addWidget(new KnowledgeText(label, {.pixelSize = typeStep::kMicro, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
-                    1);
+    head->addWidget(
+        new KnowledgeText(
+            label, {.pixelSize = typeStep::kMicro, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
+        1);
     col->addLayout(head);
     col->addWidget(body);
     col->addStretch(1);
@@ -211,15 +221,18 @@ void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     auto* iconBox = new KnowledgeBlock(withAlpha(p.brief, 0.12), QColor(), 6);
     knowledgeRow(iconBox, 0, spaceStep::kXsMinus)->addWidget(materialIcon(material::kAutoAwesome, 14, p.brief));
     top->addWidget(iconBox);
-    top->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"),
-                                     {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.brief, .wrap = false}),
-                   1);
+    top->addWidget(
+        new KnowledgeText(QStringLiteral("创作分析报告"),
+                          {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.brief, .wrap = false}),
+        1);
     blockLayout->addLayout(top);
     auto* columns = knowledgeRow(nullptr, spaceStep::kMd);
-    columns->addWidget(briefColumn(QStringLiteral("分析主题"), material::kLightbulbOutline, p.brief,
-                                   new KnowledgeText(brief.topic, {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeText}),
-                                   p),
-                       1);
+    columns->addWidget(
+        briefColumn(
+            QStringLiteral("分析主题"), material::kLightbulbOutline, p.brief,
+            new KnowledgeText(brief.topic, {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeText}),
+            p),
+        1);
     auto* keywords = new QWidget;
     auto* keywordWrap = new WrapLayout(spaceStep::kXs, spaceStep::kXs, keywords);
     keywordWrap->setContentsMargins(0, 0, 0, 0);
@@ -233,8 +246,9 @@ void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     column->addWidget(block);
 
     if (brief.style || brief.audience || brief.objective) {
-        auto* details = new KnowledgeBlock(p.dark ? withAlpha(p.knowledgeNeutralFill, 0.4) : withAlpha(p.strategy, 0.05),
-                                           withAlpha(p.strategy, 0.2), 10);
+        auto* details =
+            new KnowledgeBlock(p.dark ? withAlpha(p.knowledgeNeutralFill, 0.4) : withAlpha(p.strategy, 0.05),
+                               withAlpha(p.strategy, 0.2), 10);
         QVBoxLayout* rows = blockColumn(details, 6);
         if (brief.style)
             rows->addWidget(labelledCardRow(QStringLiteral("风格"), *brief.style, p, false));
@@ -278,7 +292,8 @@ void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Studi
     auto* shownColumn = knowledgeColumn(shown, 0);
     const qsizetype count = std::min<qsizetype>(log.workflowLog.size(), kCardLogLines);
     for (qsizetype i = 0; i < count; ++i) {
-        auto* entry = new KnowledgeText(log.workflowLog[i], {.pixelSize = typeStep::kCaptionSmall, .colour = p.consoleText, .maxLines = 2});
+        auto* entry = new KnowledgeText(log.workflowLog[i],
+                                        {.pixelSize = typeStep::kCaptionSmall, .colour = p.consoleText, .maxLines = 2});
         entry->setObjectName(QStringLiteral("cardLogLine"));
         entry->setContentsMargins(0, spaceStep::kXsMinus, 0, spaceStep::kXsMinus);
         shownColumn->addWidget(entry);
@@ -295,8 +310,9 @@ void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Studi
             QStringLiteral("... 还有 %1 条日志").arg(log.workflowLog.size() - kCardLogLines),
             {.pixelSize = typeStep::kMicro, .colour = withAlpha(p.consoleText, 0.6), .italic = true}));
     column->addWidget(console);
-    column->addWidget(wrappingFooter(
-        {chip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条日志"), p.collaboration)}, buildPointsChip(a, p)));
+    column->addWidget(
+        wrappingFooter({chip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条日志"), p.collaboration)},
+                       buildPointsChip(a, p)));
 }
 
 // An accent control that opens a link: icon and text on the accent's tint.
@@ -309,7 +325,8 @@ QWidget* openLinkControl(const QString& url, const QString& text, QColor accent)
     auto* row = knowledgeRow(face, spaceStep::kXs);
     row->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
     row->addWidget(materialIcon(material::kLink, 14, accent));
-    row->addWidget(new KnowledgeText(text, {.pixelSize = typeStep::kCaption, .weight = 600, .colour = accent, .wrap = false}));
+    row->addWidget(
+        new KnowledgeText(text, {.pixelSize = typeStep::kCaption, .weight = 600, .colour = accent, .wrap = false}));
     knowledgeColumn(area)->addWidget(face);
     return area;
 }
@@ -325,8 +342,9 @@ void webPageContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Studi
     column->addWidget(info);
     if (page.purified && !page.purified->isEmpty()) {
         KnowledgeBlock* previewBlock = neutralBlock(p, 0.30, 10);
-        auto* preview = new KnowledgeText(draftPreviewText(*page.purified),
-                                          {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .maxLines = 4});
+        auto* preview =
+            new KnowledgeText(draftPreviewText(*page.purified),
+                              {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .maxLines = 4});
         preview->setObjectName(QStringLiteral("artifactPreview"));
         blockColumn(previewBlock)->addWidget(preview);
         column->addWidget(previewBlock);
@@ -363,14 +381,22 @@ QWidget* searchResultTile(const WebSearchResult& result, const StudioTaskPalette
     auto* face = neutralBlock(p, 0.5, 10);
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
     QVBoxLayout* col = blockColumn(face, 4, 10);
-    col->addWidget(new KnowledgeText(result.title, {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeText,
-                                                    .wrap = false, .maxLines = 1, .underline = true}));
+    col->addWidget(new KnowledgeText(result.title, {.pixelSize = typeStep::kBodySmall,
+                                                    .weight = 600,
+                                                    .colour = p.knowledgeText,
+                                                    .wrap = false,
+                                                    .maxLines = 1,
+                                                    .underline = true}));
     if (result.snippet)
-        col->addWidget(new KnowledgeText(*result.snippet, {.pixelSize = typeStep::kCaptionSmall, .colour = p.knowledgeSecondaryText, .maxLines = 2}));
+        col->addWidget(new KnowledgeText(
+            *result.snippet,
+            {.pixelSize = typeStep::kCaptionSmall, .colour = p.knowledgeSecondaryText, .maxLines = 2}));
     auto* urlRow = knowledgeRow(nullptr, spaceStep::kXs);
     urlRow->addWidget(materialIcon(material::kLanguage, 10, p.information));
-    urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = typeStep::kMicro, .colour = p.information, .wrap = false, .maxLines = 1}),
-                      1);
+    urlRow->addWidget(
+        new KnowledgeText(result.url,
+                          {.pixelSize = typeStep::kMicro, .colour = p.information, .wrap = false, .maxLines = 1}),
+        1);
     col->addLayout(urlRow);
     knowledgeColumn(tile)->addWidget(face);
     return tile;
@@ -381,20 +407,23 @@ void webSourcesContent(QVBoxLayout* column, const KnowledgeArtifact& a, const St
     const WebSearchData search = WebSearchData::fromJson(a.data);
     KnowledgeBlock* outer = tintedBlock(p.brief, 10);
     KnowledgeBlock* inner = tintedBlock(p.brief, 8);
-    blockColumn(inner, 0, 10)->addWidget(new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
-                                                           {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}));
+    blockColumn(inner, 0, 10)
+        ->addWidget(new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
+                                      {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}));
     blockColumn(outer, 0, 8)->addWidget(inner);
     column->addWidget(outer);
 
     KnowledgeBlock* results = tintedBlock(p.information, 10);
     QVBoxLayout* list = blockColumn(results, 12);
-    list->addWidget(new KnowledgeText(QStringLiteral("搜索结果 (%1)").arg(search.results.size()),
-                                      {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.information, .wrap = false}));
+    list->addWidget(
+        new KnowledgeText(QStringLiteral("搜索结果 (%1)").arg(search.results.size()),
+                          {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.information, .wrap = false}));
     for (qsizetype i = 0; i < search.results.size() && i < kCardResultTiles; ++i)
         list->addWidget(searchResultTile(search.results[i], p));
     if (search.results.size() > kCardResultTiles)
-        list->addWidget(new KnowledgeText(QStringLiteral("... 还有 %1 个结果").arg(search.results.size() - kCardResultTiles),
-                                          {.pixelSize = typeStep::kCaptionSmall, .colour = p.knowledgeSecondaryText, .italic = true}));
+        list->addWidget(new KnowledgeText(
+            QStringLiteral("... 还有 %1 个结果").arg(search.results.size() - kCardResultTiles),
+            {.pixelSize = typeStep::kCaptionSmall, .colour = p.knowledgeSecondaryText, .italic = true}));
     column->addWidget(results);
 
     QList<QWidget*> chips{chip(cutKnowledgeText(search.query, 12), p.brief),
@@ -441,7 +470,8 @@ ArtifactCard* buildArtifactCard(const KnowledgeArtifact& artifact, std::function
     const int inset = kCardShadowBlur / 2;
     column->setContentsMargins(kCardPadding + inset, kCardPadding + inset - kCardShadowDrop, kCardPadding + inset,
                                kCardPadding + inset + kCardShadowDrop);
-    auto* title = new KnowledgeText(artifact.name, {.pixelSize = typeStep::kSubtitle, .weight = 700, .colour = palette.knowledgeText});
+    auto* title = new KnowledgeText(artifact.name,
+                                    {.pixelSize = typeStep::kSubtitle, .weight = 700, .colour = palette.knowledgeText});
     title->setObjectName(QStringLiteral("artifactCardTitle"));
     column->addWidget(title);
     try {
@@ -510,7 +540,8 @@ QString draftPreviewText(const QString& text)
 
 QWidget* buildPointsChip(const KnowledgeArtifact& artifact, const StudioTaskPalette& palette)
 {
-    auto* c = new KnowledgeChip(QString::number(artifact.finalDeductionPower) + QStringLiteral(" 积分"), palette.score, 10);
+    auto* c =
+        new KnowledgeChip(QString::number(artifact.finalDeductionPower) + QStringLiteral(" 积分"), palette.score, 10);
     c->setObjectName(QStringLiteral("artifactPointsChip"));
     return c;
 }

@@ -126,7 +126,7 @@ QWidget* buildMetaItem(int icon, const QString& text, QColor colour, int windowW
     auto* item = new QWidget;
     auto* row = knowledgeRow(item, spaceStep::kXs);
     row->addWidget(materialIcon(icon, scaledFontSize(12, windowWidth), colour));
-    row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(11, windowWidth), .weight = 500,
+    row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(typeStep::kCaptionSmall, windowWidth), .weight = 500,
                                             .colour = colour, .wrap = false}));
     return item;
 }
@@ -135,7 +135,8 @@ QWidget* buildTypeIconBox(KnowledgeArtifactType type, int windowWidth)
 {
     const QColor typeColour = knowledgeArtifactTypeColor(type);
     auto* iconBox = new KnowledgeBlock(withAlpha(typeColour, 0.10), QColor(), 12);
-    knowledgeRow(iconBox, 0, spaceStep::kSm)->addWidget(materialIcon(artifactTypeIcon(type), scaledFontSize(20, windowWidth), typeColour));
+    knowledgeRow(iconBox, 0, spaceStep::kSm)
+        ->addWidget(materialIcon(artifactTypeIcon(type), scaledFontSize(20, windowWidth), typeColour));
     return iconBox;
 }
 
@@ -143,8 +144,10 @@ QWidget* buildDetailCloseButton(const StudioTaskPalette& palette, int windowWidt
 {
     // A rounded close button: the glyph on the panel colour.
     const int size = scaledFontSize(36, windowWidth);
-    auto* close = new KnowledgeFilledButton({.fill = withAlpha(palette.panel, 0.5), .onFill = palette.knowledgeSecondaryText,
-                                             .icon = material::kCloseRounded, .iconSize = size * 5 / 9});
+    auto* close = new KnowledgeFilledButton({.fill = withAlpha(palette.panel, 0.5),
+                                             .onFill = palette.knowledgeSecondaryText,
+                                             .icon = material::kCloseRounded,
+                                             .iconSize = size * 5 / 9});
     close->setFixedSize(size, size);
     close->setToolTip(QStringLiteral("关闭"));
     close->setObjectName(QStringLiteral("artifactDetailClose"));
@@ -180,7 +183,9 @@ QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString
     auto* iconBox = new KnowledgeBlock(withAlpha(accent, 0.10), QColor(), 6);
     knowledgeRow(iconBox, 0, spaceStep::kXsSm)->addWidget(materialIcon(icon, 16, accent));
     row->addWidget(iconBox);
-    row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent, .wrap = false}), 1);
+    row->addWidget(
+        new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent, .wrap = false}),
+        1);
     column->addWidget(heading);
     column->addWidget(child);
     return card;
@@ -207,8 +212,9 @@ void ArtifactDetailView::build()
     try {
         content = buildArtifactContent();
     } catch (const std::exception&) {
-        content = new KnowledgeText(QStringLiteral("此内容的数据无法读取"),
-                                    {.pixelSize = typeStep::kBody, .colour = palette_.knowledgeSecondaryText, .italic = true});
+        content = new KnowledgeText(
+            QStringLiteral("此内容的数据无法读取"),
+            {.pixelSize = typeStep::kBody, .colour = palette_.knowledgeSecondaryText, .italic = true});
     }
     areaLayout->addWidget(content, 1);
     column->addWidget(area, 1);
@@ -232,9 +238,9 @@ QWidget* ArtifactDetailView::buildHeader()
     auto* titleRow = new QWidget;
     auto* titleLine = knowledgeRow(titleRow, spaceStep::kMd);
     titleLine->addWidget(buildTypeIconBox(artifact_.type, windowWidth_), 0, Qt::AlignTop);
-    titleLine->addWidget(new KnowledgeText(artifact_.name, {.pixelSize = scaled(20), .weight = 700,
-                                                            .colour = palette_.knowledgeText}),
-                         1);
+    titleLine->addWidget(
+        new KnowledgeText(artifact_.name, {.pixelSize = scaled(20), .weight = 700, .colour = palette_.knowledgeText}),
+        1);
     titleColumn->addWidget(titleRow);
 
     titleColumn->addWidget(buildMetaRow(
@@ -360,7 +366,8 @@ QString knowledgeMarkdownStyleSheet(const StudioTaskPalette& palette)
              withAlpha(palette.panel, 0.5).name(QColor::HexArgb));
 }
 
-MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet, const StudioTaskPalette& palette)
+MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet,
+                                    const StudioTaskPalette& palette)
 {
     auto* view = new MarkdownView(markdown, styleSheet);
     view->setLinksInert(true);

@@ -114,6 +114,7 @@ class MarkdownView;
 QString knowledgeMarkdownStyleSheet(const StudioTaskPalette& palette);
 // Server markdown on the ground under it, 16 from its edges, selectable, its
 // links inert, in the style sheet given.
-MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet, const StudioTaskPalette& palette);
+MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet,
+                                    const StudioTaskPalette& palette);
 
 } // namespace mofan

@@ -29,7 +29,9 @@ QWidget* searchSection(QWidget* child, QColor accent, int icon, const QString& t
     auto* heading = new QWidget;
     auto* row = knowledgeRow(heading, spaceStep::kSm);
     row->addWidget(materialIcon(icon, 18, accent));
-    row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent, .wrap = false}), 1);
+    row->addWidget(
+        new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent, .wrap = false}),
+        1);
     auto* count = new KnowledgeChip(badge, accent, 11);
     count->setObjectName(QStringLiteral("searchResultBadge"));
     row->addWidget(count);
@@ -42,10 +44,12 @@ QWidget* labelledRow(const QString& label, const QString& value, const StudioTas
 {
     auto* row = new QWidget;
     auto* line = knowledgeRow(row, spaceStep::kSm);
-    auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = typeStep::kCaption, .colour = p.muted, .wrap = false});
+    auto* name = new KnowledgeText(label + QLatin1Char(':'),
+                                   {.pixelSize = typeStep::kCaption, .colour = p.muted, .wrap = false});
     name->setFixedWidth(kDetailLabelColumn);
     line->addWidget(name, 0, Qt::AlignTop);
-    line->addWidget(new KnowledgeText(value, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText, .selectable = true}), 1);
+    line->addWidget(
+        new KnowledgeText(value, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText, .selectable = true}), 1);
     return row;
 }
 
@@ -55,8 +59,9 @@ MarkdownView* growingMarkdown(const QString& text, const StudioTaskPalette& p)
     MarkdownView* view = knowledgeMarkdownView(text, knowledgeMarkdownStyleSheet(p), p);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QObject::connect(view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, view,
-                     [view](const QSizeF& size) { view->setFixedHeight(static_cast<int>(size.height()) + kDetailMarkdownSlack); });
+    QObject::connect(
+        view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, view,
+        [view](const QSizeF& size) { view->setFixedHeight(static_cast<int>(size.height()) + kDetailMarkdownSlack); });
     return view;
 }
 
@@ -90,8 +95,9 @@ QWidget* TaskLogDetailView::buildArtifactContent()
     auto* lines = knowledgeColumn(console, 0, 0);
     panelColumn->addWidget(console);
     if (log.workflowLog.isEmpty()) {
-        auto* empty = new KnowledgeText(QStringLiteral("暂无任务日志"), {.pixelSize = typeStep::kBody, .colour = withAlpha(p.consoleText, 0.7),
-                                                                   .italic = true});
+        auto* empty =
+            new KnowledgeText(QStringLiteral("暂无任务日志"),
+                              {.pixelSize = typeStep::kBody, .colour = withAlpha(p.consoleText, 0.7), .italic = true});
         empty->setAlignment(Qt::AlignCenter);
         lines->setContentsMargins(spaceStep::kLg, spaceStep::k2xl, spaceStep::kLg, spaceStep::k2xl);
         lines->addWidget(empty);
@@ -101,16 +107,18 @@ QWidget* TaskLogDetailView::buildArtifactContent()
     auto* barRow = knowledgeRow(bar, spaceStep::kSm);
     barRow->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
     barRow->addWidget(materialIcon(material::kNotes, 14, p.collaboration));
-    barRow->addWidget(new KnowledgeText(QStringLiteral("任务日志"),
-                                        {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.consoleText, .wrap = false}),
-                      1);
-    auto* badge = new KnowledgeChip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条"), p.collaboration, 10);
+    barRow->addWidget(
+        new KnowledgeText(QStringLiteral("任务日志"),
+                          {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.consoleText, .wrap = false}),
+        1);
+    auto* badge =
+        new KnowledgeChip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条"), p.collaboration, 10);
     badge->setObjectName(QStringLiteral("taskLogCount"));
     barRow->addWidget(badge);
     lines->addWidget(bar);
     for (qsizetype i = 0; i < log.workflowLog.size(); ++i) {
-        auto* entry = new KnowledgeText(log.workflowLog[i],
-                                        {.pixelSize = typeStep::kCaptionSmall, .colour = p.consoleText, .selectable = true});
+        auto* entry = new KnowledgeText(
+            log.workflowLog[i], {.pixelSize = typeStep::kCaptionSmall, .colour = p.consoleText, .selectable = true});
         entry->setObjectName(QStringLiteral("taskLogEntry"));
         entry->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
         lines->addWidget(entry);
@@ -157,8 +165,9 @@ QWidget* WebPageDetailView::buildArtifactContent()
     auto* openRow = knowledgeRow(openFace, spaceStep::kXsSm);
     openRow->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
     openRow->addWidget(materialIcon(material::kLink, 14, p.webPage));
-    openRow->addWidget(new KnowledgeText(QStringLiteral("打开网页"),
-                                         {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.webPage, .wrap = false}));
+    openRow->addWidget(
+        new KnowledgeText(QStringLiteral("打开网页"),
+                          {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.webPage, .wrap = false}));
     knowledgeColumn(open)->addWidget(openFace);
     auto* openLine = knowledgeRow(nullptr);
     openLine->addWidget(open);
@@ -198,8 +207,9 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
     auto* column = knowledgeColumn(content, spaceStep::kLg);
 
     KnowledgeBlock* queryBox = tintedBlock(p.brief, 10);
-    auto* query = new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
-                                    {.pixelSize = typeStep::kTitle, .weight = 600, .colour = p.knowledgeText, .selectable = true});
+    auto* query = new KnowledgeText(
+        QLatin1Char('"') + search.query + QLatin1Char('"'),
+        {.pixelSize = typeStep::kTitle, .weight = 600, .colour = p.knowledgeText, .selectable = true});
     query->setObjectName(QStringLiteral("searchQuery"));
     knowledgeColumn(queryBox, 0, spaceStep::kMd)->addWidget(query);
     column->addWidget(searchSection(queryBox, p.brief, material::kSearch, QStringLiteral("搜索查询"), badge));
@@ -217,27 +227,33 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
         face->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* faceColumn = knowledgeColumn(face, 0, spaceStep::kMdLg);
         auto* titleRow = knowledgeRow(nullptr, spaceStep::kSm);
-        titleRow->addWidget(new KnowledgeText(result.title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText,
-                                                             .underline = true}),
-                            1);
+        titleRow->addWidget(
+            new KnowledgeText(
+                result.title,
+                {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText, .underline = true}),
+            1);
         titleRow->addWidget(materialIcon(material::kLink, 16, p.information), 0, Qt::AlignTop);
         faceColumn->addLayout(titleRow);
         if (result.snippet) {
             faceColumn->addSpacing(spaceStep::kMd);
-            faceColumn->addWidget(new KnowledgeText(*result.snippet,
-                                                    {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .maxLines = 3}));
+            faceColumn->addWidget(new KnowledgeText(
+                *result.snippet, {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .maxLines = 3}));
         }
         faceColumn->addSpacing(spaceStep::kMd);
         auto* urlRow = knowledgeRow(nullptr, spaceStep::kXsSm);
         urlRow->addWidget(materialIcon(material::kLink, 12, p.information));
-        urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = typeStep::kCaption, .colour = p.information, .wrap = false, .maxLines = 1,
+        urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = typeStep::kCaption,
+                                                         .colour = p.information,
+                                                         .wrap = false,
+                                                         .maxLines = 1,
                                                          .underline = true}),
                           1);
         faceColumn->addLayout(urlRow);
         if (result.name) {
             faceColumn->addSpacing(spaceStep::kXs);
-            faceColumn->addWidget(new KnowledgeText(QStringLiteral("来源: ") + *result.name,
-                                                    {.pixelSize = typeStep::kCaptionSmall, .colour = p.muted, .italic = true}));
+            faceColumn->addWidget(
+                new KnowledgeText(QStringLiteral("来源: ") + *result.name,
+                                  {.pixelSize = typeStep::kCaptionSmall, .colour = p.muted, .italic = true}));
         }
         knowledgeColumn(card)->addWidget(face);
         list->addWidget(card);

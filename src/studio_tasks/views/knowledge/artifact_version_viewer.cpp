@@ -42,7 +42,7 @@ constexpr int kViewerWindowMargin = 20;
 constexpr int kViewerActionHeight = 32;
 constexpr int kVersionChipPadding = spaceStep::kMd;
 constexpr int kVersionChipGap = spaceStep::kSm;
-constexpr int kVersionChipRoom = spaceStep::kLg; // above and below the name together
+constexpr int kVersionChipRoom = spaceStep::kLg;  // above and below the name together
 constexpr int kVersionStripRoom = spaceStep::kSm; // under the chips, for the scroll bar
 constexpr int kVersionPagerLeast = 220;
 constexpr QSize kViewerFallbackWindow(1000, 800); // without a window to measure
@@ -117,8 +117,10 @@ public:
         auto* row = knowledgeRow(this, spaceStep::kSm);
         row->setContentsMargins(spaceStep::kMd, 0, spaceStep::kMd, 0);
         row->addWidget(materialIcon(icon, scaledFontSize(14, windowWidth), p.knowledgeSecondaryText));
-        row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(12, windowWidth), .weight = 500,
-                                                .colour = p.knowledgeSecondaryText, .wrap = false}));
+        row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(typeStep::kCaption, windowWidth),
+                                                .weight = 500,
+                                                .colour = p.knowledgeSecondaryText,
+                                                .wrap = false}));
     }
 
 protected:
@@ -160,8 +162,9 @@ public:
         QFont widest = font_;
         widest.setWeight(QFont::DemiBold);
         const QFontMetrics metrics(widest);
-        setFixedSize(kVersionChipPadding + dot_ + kVersionChipGap + metrics.horizontalAdvance(name_) + kVersionChipPadding,
-                     std::max(dot_, static_cast<int>(std::ceil(metrics.boundingRect(name_).height()))) + kVersionChipRoom);
+        setFixedSize(
+            kVersionChipPadding + dot_ + kVersionChipGap + metrics.horizontalAdvance(name_) + kVersionChipPadding,
+            std::max(dot_, static_cast<int>(std::ceil(metrics.boundingRect(name_).height()))) + kVersionChipRoom);
     }
 
     void setSelected(bool selected)
@@ -407,14 +410,16 @@ QWidget* ArtifactVersionViewer::buildHeader()
     auto* titleLine = knowledgeRow(nullptr, spaceStep::kMd);
     titleLine->addWidget(buildTypeIconBox(current_.type, windowWidth_), 0, Qt::AlignTop);
     auto* names = knowledgeColumn(nullptr, spaceStep::kXs);
-    auto* title = new KnowledgeText(current_.name, {.pixelSize = scaledFontSize(20, windowWidth_), .weight = 700,
-                                                     .colour = p.knowledgeText});
+    auto* title = new KnowledgeText(
+        current_.name, {.pixelSize = scaledFontSize(typeStep::kHeadlineSmall, windowWidth_), .weight = 700, .colour = p.knowledgeText});
     title->setObjectName(QStringLiteral("versionViewerTitle"));
     names->addWidget(title);
     if (showsVersions()) {
-        auto* label = new KnowledgeText(QStringLiteral("版本 ") + versionLabel(),
-                                        {.pixelSize = scaledFontSize(12, windowWidth_), .weight = 500,
-                                         .colour = p.knowledgeSecondaryText, .wrap = false});
+        auto* label =
+            new KnowledgeText(QStringLiteral("版本 ") + versionLabel(), {.pixelSize = scaledFontSize(typeStep::kCaption, windowWidth_),
+                                                                         .weight = 500,
+                                                                         .colour = p.knowledgeSecondaryText,
+                                                                         .wrap = false});
         label->setObjectName(QStringLiteral("versionLabel"));
         names->addWidget(label);
     }
@@ -422,11 +427,11 @@ QWidget* ArtifactVersionViewer::buildHeader()
     titleColumn->addLayout(titleLine);
 
     titleColumn->addWidget(buildMetaRow(
-        {buildMetaItem(material::kAlarm, relativeTimeText(current_.createdAt, Clock::instance().now()), p.knowledgeSecondaryText,
-                       windowWidth_),
+        {buildMetaItem(material::kAlarm, relativeTimeText(current_.createdAt, Clock::instance().now()),
+                       p.knowledgeSecondaryText, windowWidth_),
          buildMetaItem(material::kPerson, viewerAuthor(current_), p.knowledgeSecondaryText, windowWidth_),
-         buildMetaItem(material::kBolt, QString::number(current_.finalDeductionPower) + QStringLiteral(" 积分"), p.score,
-                       windowWidth_)},
+         buildMetaItem(material::kBolt, QString::number(current_.finalDeductionPower) + QStringLiteral(" 积分"),
+                       p.score, windowWidth_)},
         false, p));
     arrangement->addWidget(titleBlock, 1);
 
@@ -463,8 +468,10 @@ QWidget* ArtifactVersionViewer::buildHistoryBar()
     auto* row = knowledgeRow(bar, spaceStep::kSm);
     row->setContentsMargins(inset * 2, inset, inset * 2, inset);
     row->addWidget(materialIcon(material::kAlarm, scaledFontSize(16, windowWidth_), p.knowledgeSecondaryText));
-    row->addWidget(new KnowledgeText(QStringLiteral("版本历史"), {.pixelSize = scaledFontSize(13, windowWidth_),
-                                                              .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}));
+    row->addWidget(new KnowledgeText(QStringLiteral("版本历史"), {.pixelSize = scaledFontSize(typeStep::kBodySmall, windowWidth_),
+                                                                  .weight = 600,
+                                                                  .colour = p.knowledgeSecondaryText,
+                                                                  .wrap = false}));
     row->addSpacing(spaceStep::kXs);
     auto* chips = new QWidget;
     auto* chipRow = knowledgeRow(chips, spaceStep::kSm);
@@ -494,9 +501,10 @@ QWidget* ArtifactVersionViewer::buildCollaborationBlock()
     auto* column = knowledgeColumn(block, spaceStep::kMd, spaceStep::kLg);
     auto* title = knowledgeRow(nullptr, spaceStep::kSm);
     title->addWidget(materialIcon(material::kGroups, 16, p.collaboration));
-    title->addWidget(new KnowledgeText(QStringLiteral("协作信息"),
-                                       {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.collaboration, .wrap = false}),
-                     1);
+    title->addWidget(
+        new KnowledgeText(QStringLiteral("协作信息"),
+                          {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.collaboration, .wrap = false}),
+        1);
     column->addLayout(title);
     auto* chips = new QWidget;
     auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
@@ -531,9 +539,11 @@ QWidget* ArtifactVersionViewer::buildVersionsArea()
     auto* stripRow = knowledgeRow(strip, spaceStep::kSm);
     stripRow->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     stripRow->addWidget(materialIcon(material::kSwapHoriz, 16, p.information));
-    stripRow->addWidget(new KnowledgeText(QStringLiteral("滑动切换版本 (%1个版本)").arg(versions_.size()),
-                                          {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
-                        1);
+    stripRow->addWidget(
+        new KnowledgeText(
+            QStringLiteral("滑动切换版本 (%1个版本)").arg(versions_.size()),
+            {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
+        1);
     column->addWidget(strip);
     const QPointer<ArtifactVersionViewer> self(this);
     pager_ = new VersionPager(static_cast<int>(versions_.size()), currentIndex_, [self](int index) -> QWidget* {
@@ -561,13 +571,15 @@ QWidget* ArtifactVersionViewer::buildPage(int index)
     auto* infoRow = knowledgeRow(info, spaceStep::kSm);
     infoRow->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
     infoRow->addWidget(materialIcon(material::kAlarm, 14, p.information));
-    infoRow->addWidget(new KnowledgeText(relativeTimeText(version.createdAt, Clock::instance().now()),
-                                         {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .wrap = false}));
+    infoRow->addWidget(
+        new KnowledgeText(relativeTimeText(version.createdAt, Clock::instance().now()),
+                          {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .wrap = false}));
     infoRow->addStretch(1);
     if (version.authorNickname) {
         infoRow->addWidget(materialIcon(material::kPerson, 14, p.information));
-        auto* author = new KnowledgeText(*version.authorNickname,
-                                         {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .wrap = false});
+        auto* author =
+            new KnowledgeText(*version.authorNickname,
+                              {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .wrap = false});
         author->setObjectName(QStringLiteral("pageAuthor"));
         infoRow->addWidget(author);
     }

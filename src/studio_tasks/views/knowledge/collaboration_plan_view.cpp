@@ -22,15 +22,16 @@ constexpr int kPlanNameWidth = 80;
 constexpr int kPlanMemberDot = 12;
 constexpr int kPlanTaskMark = 4;
 
-
 QWidget* labeledRow(const StudioTaskPalette& p, const QString& label, const QString& value)
 {
     auto* row = new QWidget;
     auto* layout = knowledgeRow(row);
-    auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeSecondaryText});
+    auto* name = new KnowledgeText(
+        label + QLatin1Char(':'), {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeSecondaryText});
     name->setFixedWidth(kPlanNameWidth);
     layout->addWidget(name, 0, Qt::AlignTop);
-    layout->addWidget(new KnowledgeText(value, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText}), 1, Qt::AlignTop);
+    layout->addWidget(new KnowledgeText(value, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText}), 1,
+                      Qt::AlignTop);
     return row;
 }
 
@@ -64,11 +65,13 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
                                  member.assignedRoleDisplay.valueOr(member.assignedRole.valueOr(QStringLiteral("未分配")))));
     if (member.description) {
         column->addSpacing(spaceStep::kSm);
-        column->addWidget(new KnowledgeText(*member.description, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}));
+        column->addWidget(
+            new KnowledgeText(*member.description, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}));
     }
     if (member.specificTasks && !member.specificTasks->isEmpty()) {
         column->addSpacing(spaceStep::kSm);
-        column->addWidget(new KnowledgeText(QStringLiteral("具体任务:"), {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeText}));
+        column->addWidget(new KnowledgeText(
+            QStringLiteral("具体任务:"), {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeText}));
         column->addSpacing(spaceStep::kXs);
         for (const QString& task : *member.specificTasks) {
             auto* line = new QWidget;
@@ -82,7 +85,8 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
             holder->addWidget(mark);
             holder->addStretch(1);
             lineRow->addWidget(markHolder, 0, Qt::AlignTop);
-            lineRow->addWidget(new KnowledgeText(task, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText}), 1, Qt::AlignTop);
+            lineRow->addWidget(new KnowledgeText(task, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText}), 1,
+                               Qt::AlignTop);
             column->addWidget(line);
             column->addSpacing(spaceStep::kXs);
         }
@@ -93,7 +97,8 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
     }
     if (member.softCapabilities && !member.softCapabilities->isEmpty()) {
         column->addSpacing(spaceStep::kSm);
-        column->addWidget(new KnowledgeText(QStringLiteral("软技能:"), {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeText}));
+        column->addWidget(new KnowledgeText(
+            QStringLiteral("软技能:"), {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeText}));
         column->addSpacing(spaceStep::kXs);
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
@@ -113,11 +118,13 @@ QWidget* qualityGoalRow(const StudioTaskPalette& p, double goal)
     const auto percent = static_cast<long long>(std::round(goal * 100));
     column->addWidget(new KnowledgeText(QStringLiteral("%1% 质量标准").arg(percent),
                                         {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText}));
-    column->addWidget(new KnowledgeText(QStringLiteral("目标质量评分"), {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText}));
+    column->addWidget(new KnowledgeText(QStringLiteral("目标质量评分"),
+                                        {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText}));
     layout->addWidget(texts, 1);
     auto* badge = new KnowledgeBlock(withAlpha(p.score, 0.10), QColor(), 12);
-    auto* badgeText = new KnowledgeText(QString::number(goal, 'f', 2),
-                                        {.pixelSize = typeStep::kTitle, .weight = 700, .colour = p.score, .wrap = false});
+    auto* badgeText =
+        new KnowledgeText(QString::number(goal, 'f', 2),
+                          {.pixelSize = typeStep::kTitle, .weight = 700, .colour = p.score, .wrap = false});
     badgeText->setObjectName(QStringLiteral("planQualityBadge"));
     knowledgeRow(badge, 0, spaceStep::kMd)->addWidget(badgeText);
     layout->addWidget(badge, 0, Qt::AlignVCenter);
@@ -177,8 +184,9 @@ QWidget* CollaborationPlanView::buildArtifactContent()
     auto* members = new QWidget;
     auto* memberColumn = knowledgeColumn(members, spaceStep::kMd);
     if (plan.participants.isEmpty())
-        memberColumn->addWidget(new KnowledgeText(QStringLiteral("暂无参与者信息"),
-                                                  {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .italic = true}));
+        memberColumn->addWidget(
+            new KnowledgeText(QStringLiteral("暂无参与者信息"),
+                              {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .italic = true}));
     for (const PlanParticipant& member : plan.participants)
         memberColumn->addWidget(participantCard(p, member));
     column->addWidget(buildSectionCard(members, p.member, material::kPerson, QStringLiteral("协作参与者")));
@@ -192,8 +200,9 @@ QWidget* CollaborationPlanView::buildArtifactContent()
     }
 
     if (plan.summary)
-        column->addWidget(buildSectionCard(new KnowledgeText(*plan.summary, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}),
-                                           p.analysis, material::kSummarize, QStringLiteral("计划摘要")));
+        column->addWidget(buildSectionCard(
+            new KnowledgeText(*plan.summary, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}), p.analysis,
+            material::kSummarize, QStringLiteral("计划摘要")));
     column->addStretch(1);
     return scrollingDetailContent(content);
 }

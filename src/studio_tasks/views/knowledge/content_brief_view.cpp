@@ -21,7 +21,6 @@ namespace {
 constexpr int kBriefNameWidth = 100;
 constexpr int kBriefBasicsNameWidth = 80;
 
-
 struct KeyLabel {
     BriefLabels table;
     std::string_view key;
@@ -82,7 +81,8 @@ public:
         auto* iconBox = new KnowledgeBlock(withAlpha(accent, p.dark ? 0.10 : 0.20), QColor(), 6);
         knowledgeRow(iconBox, 0, spaceStep::kSm)->addWidget(materialIcon(icon, 18, accent));
         row->addWidget(iconBox);
-        row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent}), 1);
+        row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent}),
+                       1);
         column->addWidget(heading);
         *inside = column;
         return card;
@@ -98,7 +98,8 @@ public:
         auto* header = new QWidget;
         auto* row = knowledgeRow(header, spaceStep::kXs);
         row->addWidget(materialIcon(icon, 16, accent));
-        row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}), 1);
+        row->addWidget(
+            new KnowledgeText(title, {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}), 1);
         return header;
     }
 
@@ -108,12 +109,14 @@ public:
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("briefEntry"));
             auto* layout = knowledgeRow(row);
-            auto* name = new KnowledgeText(briefKeyLabel(QString::fromStdString(key), labels),
-                                           {.pixelSize = typeStep::kBodySmall, .weight = 500, .colour = p.knowledgeSecondaryText});
+            auto* name = new KnowledgeText(
+                briefKeyLabel(QString::fromStdString(key), labels),
+                {.pixelSize = typeStep::kBodySmall, .weight = 500, .colour = p.knowledgeSecondaryText});
             name->setFixedWidth(kBriefNameWidth);
             layout->addWidget(name, 0, Qt::AlignTop);
-            layout->addWidget(new KnowledgeText(briefValueText(value), {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}), 1,
-                              Qt::AlignTop);
+            layout->addWidget(new KnowledgeText(briefValueText(value),
+                                                {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}),
+                              1, Qt::AlignTop);
             column->addWidget(row);
             column->addSpacing(spaceStep::kSm);
         }
@@ -144,13 +147,17 @@ QWidget* briefTopicPanel(const StudioTaskPalette& p, const ContentBriefData& bri
         auto* row = new QWidget;
         auto* layout = knowledgeRow(row, spaceStep::kXs);
         layout->addWidget(materialIcon(icon, 16, colour));
-        layout->addWidget(new KnowledgeText(text, {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeSecondaryText}), 1);
+        layout->addWidget(
+            new KnowledgeText(text,
+                              {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeSecondaryText}),
+            1);
         return row;
     };
     auto* left = new QWidget;
     auto* leftColumn = knowledgeColumn(left, spaceStep::kXs);
     leftColumn->addWidget(labelRow(material::kFlag, p.brief, QStringLiteral("分析主题")));
-    auto* topic = new KnowledgeText(brief.topic, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText});
+    auto* topic =
+        new KnowledgeText(brief.topic, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText});
     topic->setObjectName(QStringLiteral("briefTopic"));
     leftColumn->addWidget(topic);
     leftColumn->addStretch(1);
@@ -158,8 +165,9 @@ QWidget* briefTopicPanel(const StudioTaskPalette& p, const ContentBriefData& bri
     auto* rightColumn = knowledgeColumn(right, spaceStep::kXs);
     rightColumn->addWidget(labelRow(material::kLocalOffer, p.keyword, QStringLiteral("核心关键词")));
     if (brief.keywords.isEmpty()) {
-        rightColumn->addWidget(new KnowledgeText(QStringLiteral("暂无策略关键词"),
-                                                 {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .italic = true}));
+        rightColumn->addWidget(
+            new KnowledgeText(QStringLiteral("暂无策略关键词"),
+                              {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .italic = true}));
     } else {
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(spaceStep::kXs, spaceStep::kXs, chips);
@@ -191,7 +199,8 @@ QWidget* briefHeaderCard(const StudioTaskPalette& p, const ContentBriefData& bri
     titleLayout->addWidget(iconBox);
     auto* titles = new QWidget;
     auto* titleColumn = knowledgeColumn(titles, spaceStep::kXs);
-    titleColumn->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"), {.pixelSize = typeStep::kHeadlineSmall, .weight = 700, .colour = p.brief}));
+    titleColumn->addWidget(new KnowledgeText(
+        QStringLiteral("创作分析报告"), {.pixelSize = typeStep::kHeadlineSmall, .weight = 700, .colour = p.brief}));
     titleColumn->addWidget(new KnowledgeText(QStringLiteral("基于深入分析为您提供的完整内容创作指导方案"),
                                              {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText}));
     titleLayout->addWidget(titles, 1);
@@ -211,7 +220,8 @@ QWidget* briefGoalsCard(BriefBuilder& b, const StudioTaskPalette& p, const Conte
         auto* objectiveColumn = knowledgeColumn(objective, 0, spaceStep::kMd);
         objectiveColumn->addWidget(b.subHeader(p.analysis, material::kFlag, QStringLiteral("分析目标")));
         objectiveColumn->addSpacing(spaceStep::kSm);
-        objectiveColumn->addWidget(new KnowledgeText(*brief.objective, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}));
+        objectiveColumn->addWidget(
+            new KnowledgeText(*brief.objective, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}));
         inside->addWidget(objective);
         inside->addSpacing(spaceStep::kMd);
     }
@@ -222,10 +232,14 @@ QWidget* briefGoalsCard(BriefBuilder& b, const StudioTaskPalette& p, const Conte
     if (brief.style) {
         auto* row = new QWidget;
         auto* layout = knowledgeRow(row);
-        auto* name = new KnowledgeText(QStringLiteral("内容风格:"), {.pixelSize = typeStep::kBodySmall, .weight = 500, .colour = p.knowledgeSecondaryText});
+        auto* name =
+            new KnowledgeText(QStringLiteral("内容风格:"),
+                              {.pixelSize = typeStep::kBodySmall, .weight = 500, .colour = p.knowledgeSecondaryText});
         name->setFixedWidth(kBriefBasicsNameWidth);
         layout->addWidget(name, 0, Qt::AlignTop);
-        layout->addWidget(new KnowledgeText(*brief.style, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}), 1, Qt::AlignTop);
+        layout->addWidget(
+            new KnowledgeText(*brief.style, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}), 1,
+            Qt::AlignTop);
         basicsColumn->addWidget(row);
         basicsColumn->addSpacing(spaceStep::kSm);
     }
@@ -330,8 +344,8 @@ QString briefKeyLabel(const QString& key, BriefLabels labels)
     return humanizeKey(spaced);
 }
 
-ContentBriefView::ContentBriefView(KnowledgeArtifact artifact, StudioTaskPalette palette,
-                                   ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
+ContentBriefView::ContentBriefView(KnowledgeArtifact artifact, StudioTaskPalette palette, ArtifactInsertHost insertHost,
+                                   int windowWidth, QWidget* parent)
     : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
 {
     build();

@@ -70,7 +70,10 @@ QWidget* iconTile(int icon, QColor colour, int iconSize, int padding, double rad
 // A bar 40 × 3 filled to the share.
 class ShareBar : public QWidget {
 public:
-    ShareBar(double share, QColor colour) : share_(share), colour_(colour) { setFixedSize(kShareBarWidth, kShareBarHeight); }
+    ShareBar(double share, QColor colour) : share_(share), colour_(colour)
+    {
+        setFixedSize(kShareBarWidth, kShareBarHeight);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -98,11 +101,14 @@ QWidget* metricTile(const StudioTaskPalette& p, int icon, QColor colour, const Q
     row->addWidget(iconTile(icon, colour, 20, 8), 0, Qt::AlignVCenter);
     auto* texts = new QWidget;
     auto* column = knowledgeColumn(texts, spaceStep::k2xs);
-    auto* valueText = new KnowledgeText(value, {.pixelSize = kOverviewFigureSize, .weight = 700, .colour = colour, .wrap = false});
+    auto* valueText =
+        new KnowledgeText(value, {.pixelSize = kOverviewFigureSize, .weight = 700, .colour = colour, .wrap = false});
     valueText->setObjectName(QStringLiteral("metricValue"));
     column->addWidget(valueText);
-    column->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeText, .wrap = false}));
-    auto* note = new KnowledgeText(subtitle, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .maxLines = 1});
+    column->addWidget(new KnowledgeText(
+        title, {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeText, .wrap = false}));
+    auto* note = new KnowledgeText(
+        subtitle, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .maxLines = 1});
     note->setObjectName(QStringLiteral("metricNote"));
     column->addWidget(note);
     row->addWidget(texts, 1);
@@ -118,7 +124,9 @@ QWidget* distributionList(const StudioTaskPalette& p, const KnowledgeFigures& f)
     auto* title = new QWidget;
     auto* titleRow = knowledgeRow(title, spaceStep::kXsSm);
     titleRow->addWidget(materialIcon(material::kFormatListBulleted, 16, p.knowledgeSecondaryText));
-    titleRow->addWidget(new KnowledgeText(QStringLiteral("类型分布"), {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}), 1);
+    titleRow->addWidget(new KnowledgeText(QStringLiteral("类型分布"),
+                                          {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}),
+                        1);
     rows->addWidget(title);
     const QList<KnowledgeTypeCount> entries = knowledgeDistribution(f);
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -130,17 +138,21 @@ QWidget* distributionList(const StudioTaskPalette& p, const KnowledgeFigures& f)
         line->setProperty("colour", look.colour);
         auto* lineRow = knowledgeRow(line, spaceStep::kSm);
         lineRow->addWidget(iconTile(look.icon, look.colour, 14, 5, 6));
-        lineRow->addWidget(new KnowledgeText(entry.label, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .maxLines = 1}), 1);
+        lineRow->addWidget(
+            new KnowledgeText(entry.label,
+                              {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .maxLines = 1}),
+            1);
         auto* figures = new QWidget;
         auto* figureColumn = knowledgeColumn(figures, spaceStep::kXs);
-        auto* count = new KnowledgeText(QStringLiteral("%1 · %2").arg(entry.count).arg(knowledgeShareText(entry.count, f.totalCount)),
-                                        {.pixelSize = typeStep::kCaption, .weight = 600, .colour = look.colour, .wrap = false});
+        auto* count = new KnowledgeText(
+            QStringLiteral("%1 · %2").arg(entry.count).arg(knowledgeShareText(entry.count, f.totalCount)),
+            {.pixelSize = typeStep::kCaption, .weight = 600, .colour = look.colour, .wrap = false});
         count->setObjectName(QStringLiteral("distributionShare"));
         count->setAlignment(Qt::AlignRight);
         figureColumn->addWidget(count, 0, Qt::AlignRight);
-        figureColumn->addWidget(new ShareBar(f.totalCount > 0 ? static_cast<double>(entry.count) / f.totalCount : 0.0,
-                                             look.colour),
-                                0, Qt::AlignRight);
+        figureColumn->addWidget(
+            new ShareBar(f.totalCount > 0 ? static_cast<double>(entry.count) / f.totalCount : 0.0, look.colour), 0,
+            Qt::AlignRight);
         lineRow->addWidget(figures);
         rows->addWidget(line);
         if (i + 1 < entries.size()) {
@@ -243,8 +255,8 @@ QList<ArtifactSection> artifactSections(const QList<KnowledgeArtifact>& artifact
 }
 
 KnowledgeOverview::KnowledgeOverview(QList<KnowledgeArtifact> artifacts, StudioTaskPalette palette,
-                                     std::function<void()> onViewLatestDraft,
-                                     std::function<void()> onCompareVersions, QWidget* parent)
+                                     std::function<void()> onViewLatestDraft, std::function<void()> onCompareVersions,
+                                     QWidget* parent)
     : QWidget(parent), artifacts_(std::move(artifacts)), palette_(palette),
       onViewLatestDraft_(std::move(onViewLatestDraft)), onCompareVersions_(std::move(onCompareVersions)),
       figures_(knowledgeFigures(artifacts_))
@@ -270,9 +282,11 @@ void KnowledgeOverview::rebuild(bool wide)
     content_ = new KnowledgeBlock(p.cardSurface, withAlpha(p.outline, 0.2), 16);
     content_->setObjectName(wide ? QStringLiteral("overviewWide") : QStringLiteral("overviewStacked"));
 
-    auto* title = new KnowledgeText(QStringLiteral("创作成果总览"), {.pixelSize = kOverviewFigureSize, .weight = 700, .colour = p.knowledgeText});
-    auto* summary = new KnowledgeText(knowledgeSummaryText(figures_),
-                                      {.pixelSize = wide ? 16 : 14, .colour = p.knowledgeSecondaryText, .maxLines = wide ? 0 : 4});
+    auto* title = new KnowledgeText(QStringLiteral("创作成果总览"),
+                                    {.pixelSize = kOverviewFigureSize, .weight = 700, .colour = p.knowledgeText});
+    auto* summary =
+        new KnowledgeText(knowledgeSummaryText(figures_),
+                          {.pixelSize = wide ? 16 : 14, .colour = p.knowledgeSecondaryText, .maxLines = wide ? 0 : 4});
     summary->setObjectName(QStringLiteral("overviewSummary"));
     QWidget* tile = iconTile(material::kAutoAwesome, p.information, 24, 12, 12);
 
@@ -316,19 +330,33 @@ QWidget* KnowledgeOverview::buildActions()
     auto* actions = new QWidget;
     auto* row = knowledgeRow(actions);
     if (!figures_.drafts.isEmpty()) {
-        auto* latest = new KnowledgeFilledButton({.fill = palette_.information, .onFill = palette_.onAccent, .radius = 12,
-                                                 .icon = material::kArticle, .text = QStringLiteral("查看最新稿件"),
-                                                 .paddingX = 20, .paddingY = 12},
-                                                [this] { if (onViewLatestDraft_) onViewLatestDraft_(); });
+        auto* latest = new KnowledgeFilledButton({.fill = palette_.information,
+                                                  .onFill = palette_.onAccent,
+                                                  .radius = 12,
+                                                  .icon = material::kArticle,
+                                                  .text = QStringLiteral("查看最新稿件"),
+                                                  .paddingX = 20,
+                                                  .paddingY = 12},
+                                                 [this] {
+                                                     if (onViewLatestDraft_)
+                                                         onViewLatestDraft_();
+                                                 });
         latest->setObjectName(QStringLiteral("viewLatestDraft"));
         row->addWidget(latest);
     }
     row->addSpacing(spaceStep::kMd);
     if (figures_.drafts.size() >= 2) {
-        auto* compare = new KnowledgeFilledButton({.fill = palette_.collaboration, .onFill = palette_.onAccent, .radius = 12,
-                                                  .icon = material::kCompareArrows, .text = QStringLiteral("版本对比"),
-                                                  .paddingX = 20, .paddingY = 12},
-                                                 [this] { if (onCompareVersions_) onCompareVersions_(); });
+        auto* compare = new KnowledgeFilledButton({.fill = palette_.collaboration,
+                                                   .onFill = palette_.onAccent,
+                                                   .radius = 12,
+                                                   .icon = material::kCompareArrows,
+                                                   .text = QStringLiteral("版本对比"),
+                                                   .paddingX = 20,
+                                                   .paddingY = 12},
+                                                  [this] {
+                                                      if (onCompareVersions_)
+                                                          onCompareVersions_();
+                                                  });
         compare->setObjectName(QStringLiteral("compareVersions"));
         row->addWidget(compare);
     }
@@ -349,8 +377,10 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
     headerRow->addWidget(iconTile(material::kBarChart, p.keyword, 18, 8));
     auto* headerTexts = new QWidget;
     auto* headerColumn = knowledgeColumn(headerTexts, spaceStep::k2xs);
-    headerColumn->addWidget(new KnowledgeText(QStringLiteral("关键指标"), {.pixelSize = typeStep::kSubtitle, .weight = 700, .colour = p.knowledgeText}));
-    headerColumn->addWidget(new KnowledgeText(QStringLiteral("实时统计数据"), {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText}));
+    headerColumn->addWidget(new KnowledgeText(
+        QStringLiteral("关键指标"), {.pixelSize = typeStep::kSubtitle, .weight = 700, .colour = p.knowledgeText}));
+    headerColumn->addWidget(new KnowledgeText(QStringLiteral("实时统计数据"),
+                                              {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText}));
     headerRow->addWidget(headerTexts, 1);
     column->addWidget(header);
 
@@ -361,12 +391,12 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
     tileColumn->addWidget(metricTile(p, material::kDashboard, p.information, QString::number(f.totalCount),
                                      QStringLiteral("总内容数"), QStringLiteral("%1 种类型").arg(f.distinctTypes()),
                                      QStringLiteral("metricTotal")));
-    tileColumn->addWidget(metricTile(p, material::kBolt, p.score, formatMetricNumber(f.totalPoints),
-                                     QStringLiteral("总积分消耗"), QStringLiteral("平均 %1 积分/内容").arg(f.averagePoints),
-                                     QStringLiteral("metricPoints")));
-    tileColumn->addWidget(metricTile(p, material::kTextFields, p.analysis, formatMetricNumber(f.draftCharacters),
-                                     QStringLiteral("内容字符"), QStringLiteral("平均 %1 字符/内容").arg(f.averageCharacters),
-                                     QStringLiteral("metricCharacters")));
+    tileColumn->addWidget(
+        metricTile(p, material::kBolt, p.score, formatMetricNumber(f.totalPoints), QStringLiteral("总积分消耗"),
+                   QStringLiteral("平均 %1 积分/内容").arg(f.averagePoints), QStringLiteral("metricPoints")));
+    tileColumn->addWidget(metricTile(
+        p, material::kTextFields, p.analysis, formatMetricNumber(f.draftCharacters), QStringLiteral("内容字符"),
+        QStringLiteral("平均 %1 字符/内容").arg(f.averageCharacters), QStringLiteral("metricCharacters")));
     tileColumn->addWidget(metricTile(p, material::kStars, p.strategy, QString::number(f.distinctTypes()),
                                      QStringLiteral("活跃类型"), f.dominantLabel + QStringLiteral(" 占主导"),
                                      QStringLiteral("metricTypes")));
@@ -382,8 +412,7 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
 }
 
 ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifacts, const StudioTaskPalette& p,
-                                         std::function<void(const KnowledgeArtifact&)> onArtifactTap,
-                                         QWidget* parent)
+                                         std::function<void(const KnowledgeArtifact&)> onArtifactTap, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("artifactSectionList"));
@@ -393,8 +422,15 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
         auto* empty = new QWidget;
         auto* emptyColumn = knowledgeColumn(empty, spaceStep::kSm, spaceStep::k3xl);
         emptyColumn->addWidget(materialIcon(material::kFolderOpen, 48, p.knowledgeSecondaryText), 0, Qt::AlignHCenter);
-        emptyColumn->addWidget(new KnowledgeText(QStringLiteral("暂无内容"), {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText, .wrap = false}), 0, Qt::AlignHCenter);
-        emptyColumn->addWidget(new KnowledgeText(QStringLiteral("此分区暂无相关内容"), {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText, .wrap = false}), 0, Qt::AlignHCenter);
+        emptyColumn->addWidget(
+            new KnowledgeText(
+                QStringLiteral("暂无内容"),
+                {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText, .wrap = false}),
+            0, Qt::AlignHCenter);
+        emptyColumn->addWidget(
+            new KnowledgeText(QStringLiteral("此分区暂无相关内容"),
+                              {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText, .wrap = false}),
+            0, Qt::AlignHCenter);
         column->addWidget(empty);
         return;
     }
@@ -402,7 +438,10 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
     auto* header = new QWidget;
     auto* headerRow = knowledgeRow(header, spaceStep::kMd);
     headerRow->addWidget(iconTile(material::kViewAgenda, p.keyword, 20, 8));
-    headerRow->addWidget(new KnowledgeText(QStringLiteral("创作详情"), {.pixelSize = typeStep::kHeadline, .weight = 700, .colour = p.knowledgeText, .wrap = false}), 1);
+    headerRow->addWidget(
+        new KnowledgeText(QStringLiteral("创作详情"),
+                          {.pixelSize = typeStep::kHeadline, .weight = 700, .colour = p.knowledgeText, .wrap = false}),
+        1);
     auto* chip = new KnowledgeChip(QStringLiteral("%1 个内容").arg(artifacts.size()), p.keyword, 12, 0.10, 0.20, 12);
     chip->setObjectName(QStringLiteral("sectionListCount"));
     chip->setContentsMargins(spaceStep::kSmMd, spaceStep::kXs, spaceStep::kSmMd, spaceStep::kXs);
@@ -425,8 +464,12 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
         sectionRow->addWidget(typeTile);
         auto* texts = new QWidget;
         auto* textColumn = knowledgeColumn(texts, spaceStep::k2xs);
-        textColumn->addWidget(new KnowledgeText(knowledgeArtifactTypeLabel(section.type), {.pixelSize = typeStep::kTitle, .weight = 700, .colour = colour, .wrap = false}));
-        auto* count = new KnowledgeText(QStringLiteral("共 %1 个内容").arg(section.artifacts.size()), {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText, .wrap = false});
+        textColumn->addWidget(
+            new KnowledgeText(knowledgeArtifactTypeLabel(section.type),
+                              {.pixelSize = typeStep::kTitle, .weight = 700, .colour = colour, .wrap = false}));
+        auto* count =
+            new KnowledgeText(QStringLiteral("共 %1 个内容").arg(section.artifacts.size()),
+                              {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText, .wrap = false});
         count->setObjectName(QStringLiteral("sectionCount"));
         textColumn->addWidget(count);
         sectionRow->addWidget(texts, 1);

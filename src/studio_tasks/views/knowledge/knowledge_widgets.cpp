@@ -211,8 +211,8 @@ KnowledgeBlock* tintedBlock(QColor accent, double radius)
 
 KnowledgeBlock* neutralBlock(const StudioTaskPalette& palette, double fillAlpha, double radius)
 {
-    return new KnowledgeBlock(withAlpha(palette.knowledgeNeutralFill, fillAlpha), withAlpha(palette.neutralOutline, 0.20),
-                              radius);
+    return new KnowledgeBlock(withAlpha(palette.knowledgeNeutralFill, fillAlpha),
+                              withAlpha(palette.neutralOutline, 0.20), radius);
 }
 
 KnowledgeLinkArea::KnowledgeLinkArea(QString url, QColor hoverTint, double radius, QWidget* parent)
@@ -228,7 +228,8 @@ KnowledgeFilledButton::KnowledgeFilledButton(Look look, std::function<void()> on
     if (look.icon != 0)
         row->addWidget(materialIcon(look.icon, look.iconSize, look.onFill), 0, Qt::AlignCenter);
     if (!look.text.isEmpty())
-        row->addWidget(new KnowledgeText(look.text, {.pixelSize = typeStep::kBody, .weight = 600, .colour = look.onFill, .wrap = false}));
+        row->addWidget(new KnowledgeText(
+            look.text, {.pixelSize = typeStep::kBody, .weight = 600, .colour = look.onFill, .wrap = false}));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -104,7 +104,8 @@ KnowledgeContentView::KnowledgeContentView(const QList<KnowledgeArtifact>& artif
 {
     setObjectName(QStringLiteral("knowledgeContentView"));
     const StudioTaskPalette p = StudioTaskPalette::of(page);
-    auto* card = new KnowledgeBlock(withAlpha(p.knowledgeNeutralFill, p.dark ? 0.5 : 0.7), withAlpha(p.outline, 0.2), 16);
+    auto* card =
+        new KnowledgeBlock(withAlpha(p.knowledgeNeutralFill, p.dark ? 0.5 : 0.7), withAlpha(p.outline, 0.2), 16);
     knowledgeColumn(this)->addWidget(card);
 
     auto* content = new QWidget;
@@ -171,20 +172,23 @@ QWidget* TaskKnowledgePage::buildHeader()
     header->setObjectName(QStringLiteral("knowledgeHeader"));
     auto* row = knowledgeRow(header, spaceStep::kSm);
     row->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
-    auto* back = new HeaderIconButton(material::kArrowBack, s.pageText, s.pageHoverFill, QStringLiteral("返回"), [this] { goBack(); });
+    auto* back = new HeaderIconButton(material::kArrowBack, s.pageText, s.pageHoverFill, QStringLiteral("返回"),
+                                      [this] { goBack(); });
     back->setObjectName(QStringLiteral("knowledgeBack"));
     row->addWidget(back);
     // An untitled task's card hands an empty title: it reads as none, as in the export.
     const bool titled = taskTitle_ && !taskTitle_->isEmpty();
-    auto* title = new KnowledgeText(titled ? *taskTitle_ : QStringLiteral("知识库详情"),
-                                    {.pixelSize = kKnowledgeTitleSize, .weight = 600, .colour = s.pageText, .maxLines = 1});
+    auto* title =
+        new KnowledgeText(titled ? *taskTitle_ : QStringLiteral("知识库详情"),
+                          {.pixelSize = kKnowledgeTitleSize, .weight = 600, .colour = s.pageText, .maxLines = 1});
     title->setObjectName(QStringLiteral("knowledgeTitle"));
     row->addWidget(title, 1);
-    auto* download = new HeaderIconButton(material::kCloudDownload, s.pageText, s.pageHoverFill, QStringLiteral("下载知识库数据"),
-                                          [this] { this->download(); });
+    auto* download = new HeaderIconButton(material::kCloudDownload, s.pageText, s.pageHoverFill,
+                                          QStringLiteral("下载知识库数据"), [this] { this->download(); });
     download->setObjectName(QStringLiteral("knowledgeDownload"));
     row->addWidget(download);
-    auto* refresh = new HeaderIconButton(material::kRefresh, s.pageText, s.pageHoverFill, QStringLiteral("刷新"), [this] { this->refresh(); });
+    auto* refresh = new HeaderIconButton(material::kRefresh, s.pageText, s.pageHoverFill, QStringLiteral("刷新"),
+                                         [this] { this->refresh(); });
     refresh->setObjectName(QStringLiteral("knowledgeRefresh"));
     row->addWidget(refresh);
     return header;
@@ -230,8 +234,11 @@ QWidget* TaskKnowledgePage::buildCentred(int icon, const QString& text, bool ret
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);
     if (retry) {
-        auto* button = new KnowledgeFilledButton({.fill = s.pageAccent, .onFill = s.onAccent, .text = QStringLiteral("重试"),
-                                                  .paddingX = 24, .paddingY = 10},
+        auto* button = new KnowledgeFilledButton({.fill = s.pageAccent,
+                                                  .onFill = s.onAccent,
+                                                  .text = QStringLiteral("重试"),
+                                                  .paddingX = 24,
+                                                  .paddingY = 10},
                                                  [this] { refresh(); });
         button->setObjectName(QStringLiteral("knowledgeRetry"));
         column->addWidget(button, 0, Qt::AlignHCenter);
@@ -268,7 +275,8 @@ void TaskKnowledgePage::showState(const TaskKnowledgeState& state, bool force)
         break;
     default: {
         body_ = new QWidget;
-        knowledgeColumn(body_, 0, spaceStep::kLg)->addWidget(new KnowledgeContentView(state.artifacts, this, services_.newArticle));
+        knowledgeColumn(body_, 0, spaceStep::kLg)
+            ->addWidget(new KnowledgeContentView(state.artifacts, this, services_.newArticle));
         break;
     }
     }
