@@ -231,30 +231,9 @@ GlobalTaskFilterCallbacks GlobalTaskManager::filterCallbacks()
     };
     return {
         .onStatusChanged = store(&GlobalTaskFilterValues::status),
-        .onTypeChanged =
-            [self](TaskType v) {
-                if (self && self->filters_.type != v) {
-                    self->filters_.type = v;
-                    self->render();
-                    self->applyCurrentFilters();
-                }
-            },
-        .onPriorityChanged =
-            [self](TaskPriority v) {
-                if (self && self->filters_.priority != v) {
-                    self->filters_.priority = v;
-                    self->render();
-                    self->applyCurrentFilters();
-                }
-            },
-        .onComplexityChanged =
-            [self](TaskComplexity v) {
-                if (self && self->filters_.complexity != v) {
-                    self->filters_.complexity = v;
-                    self->render();
-                    self->applyCurrentFilters();
-                }
-            },
+        .onTypeChanged = store(&GlobalTaskFilterValues::type),
+        .onPriorityChanged = store(&GlobalTaskFilterValues::priority),
+        .onComplexityChanged = store(&GlobalTaskFilterValues::complexity),
         .onStudioChanged = store(&GlobalTaskFilterValues::studio),
         .onModelChanged = store(&GlobalTaskFilterValues::model),
         .onClearFilters =
@@ -262,14 +241,7 @@ GlobalTaskFilterCallbacks GlobalTaskManager::filterCallbacks()
                 if (self)
                     self->clearAllFilters();
             },
-        .onSearchChanged =
-            [self](const QString& text) {
-                if (!self || self->filters_.searchText == text)
-                    return;
-                self->filters_.searchText = text;
-                self->render();
-                self->applyCurrentFilters();
-            },
+        .onSearchChanged = store(&GlobalTaskFilterValues::searchText),
         .onCreateTask =
             [self] {
                 if (self)

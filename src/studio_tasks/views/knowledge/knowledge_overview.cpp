@@ -335,8 +335,8 @@ QWidget* KnowledgeOverview::buildActions()
                                                   .radius = 12,
                                                   .icon = material::kArticle,
                                                   .text = QStringLiteral("查看最新稿件"),
-                                                  .paddingX = 20,
-                                                  .paddingY = 12},
+                                                  .paddingX = spaceStep::kXl,
+                                                  .paddingY = spaceStep::kMd},
                                                  [this] {
                                                      if (onViewLatestDraft_)
                                                          onViewLatestDraft_();
@@ -351,8 +351,8 @@ QWidget* KnowledgeOverview::buildActions()
                                                    .radius = 12,
                                                    .icon = material::kCompareArrows,
                                                    .text = QStringLiteral("版本对比"),
-                                                   .paddingX = 20,
-                                                   .paddingY = 12},
+                                                   .paddingX = spaceStep::kXl,
+                                                   .paddingY = spaceStep::kMd},
                                                   [this] {
                                                       if (onCompareVersions_)
                                                           onCompareVersions_();

@@ -237,8 +237,8 @@ QWidget* TaskKnowledgePage::buildCentred(int icon, const QString& text, bool ret
         auto* button = new KnowledgeFilledButton({.fill = s.pageAccent,
                                                   .onFill = s.onAccent,
                                                   .text = QStringLiteral("重试"),
-                                                  .paddingX = 24,
-                                                  .paddingY = 10},
+                                                  .paddingX = spaceStep::k2xl,
+                                                  .paddingY = spaceStep::kSmMd},
                                                  [this] { refresh(); });
         button->setObjectName(QStringLiteral("knowledgeRetry"));
         column->addWidget(button, 0, Qt::AlignHCenter);
