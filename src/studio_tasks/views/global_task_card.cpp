@@ -56,6 +56,8 @@ constexpr int kTaskNarrowTitleLeast = 6 * spaceStep::kLg;
 constexpr TextFormat kTaskCardTitleText{studioTaskRole::title, typeStep::kBody, QFont::DemiBold};
 constexpr TextFormat kTaskCardWideTitleText{studioTaskRole::title, typeStep::kBodyLarge, QFont::DemiBold};
 constexpr TextFormat kTaskCardSecondaryText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::Normal};
+// The description, in the body text's weight.
+constexpr TextFormat kTaskCardDescriptionText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::Medium};
 constexpr TextFormat kTaskCardSecondaryStrongText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::DemiBold};
 
 enum class TaskCardSize { narrow, compact, wide };
@@ -706,7 +708,7 @@ void GlobalTaskCard::layOutWithContent(QVBoxLayout* column)
         auto* description = new GeneralText({.text = task.description,
                                              .maxLines = kTaskDescriptionLines[sizeIndex],
                                              .overflow = GeneralText::Overflow::ellipsis},
-                                            kTaskCardSecondaryText, content);
+                                            kTaskCardDescriptionText, content);
         description->setObjectName(QStringLiteral("taskDescription"));
         contentColumn->addWidget(description);
         const Nullable<TaskStudioBrief> studio = task.executingStudio();

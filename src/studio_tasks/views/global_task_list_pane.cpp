@@ -40,7 +40,7 @@ constexpr int kTaskListScrollStep = 48;
 // The footer's figures and the empty list's line.
 constexpr TextFormat kTaskListFooterText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::Normal};
 constexpr TextFormat kTaskListFooterStrongText{studioTaskRole::title, typeStep::kCaption, QFont::DemiBold};
-constexpr TextFormat kTaskListEmptyText{studioTaskRole::secondaryText, typeStep::kBody, QFont::Normal};
+constexpr TextFormat kTaskListEmptyText{studioTaskRole::secondaryText, typeStep::kBody, QFont::Medium};
 
 // The page figures and, below them, the spinner or "加载更多".
 class TaskListFooter : public QWidget {

@@ -96,7 +96,7 @@ std::function<QWidget*(QWidget*)> managerTaskBox(const GlobalTask& task, bool wi
             auto* progress =
                 new GeneralText({.text = QStringLiteral("当前进度: ")
                                          + QString::number(task.progressPercentage(), 'f', 1) + QStringLiteral("%")},
-                                TextFormat{studioTaskRole::accent, typeStep::kBodySmall}, box);
+                                TextFormat{studioTaskRole::accent, typeStep::kBodySmall, QFont::Medium}, box);
             progress->setObjectName(QStringLiteral("taskBoxProgress"));
             column->addWidget(progress);
         }
