@@ -166,6 +166,11 @@ StudioTaskPalette StudioTaskPalette::of(const QWidget* widget)
     return of(themeOf(widget));
 }
 
+QColor StudioTaskPalette::in(ColourRole role) const
+{
+    return role(AppTheme::defaultOf(dark ? Brightness::dark : Brightness::light));
+}
+
 namespace studioTaskRole {
 
 #define MOFAN_STUDIO_TASK_ROLE(field)              \
@@ -187,6 +192,20 @@ MOFAN_STUDIO_TASK_ROLE(progressLow)
 MOFAN_STUDIO_TASK_ROLE(progressMiddle)
 MOFAN_STUDIO_TASK_ROLE(progressHigh)
 MOFAN_STUDIO_TASK_ROLE(progressDone)
+MOFAN_STUDIO_TASK_ROLE(collaboration)
+MOFAN_STUDIO_TASK_ROLE(strategy)
+MOFAN_STUDIO_TASK_ROLE(analysis)
+MOFAN_STUDIO_TASK_ROLE(brief)
+MOFAN_STUDIO_TASK_ROLE(information)
+MOFAN_STUDIO_TASK_ROLE(keyword)
+MOFAN_STUDIO_TASK_ROLE(member)
+MOFAN_STUDIO_TASK_ROLE(score)
+MOFAN_STUDIO_TASK_ROLE(webPage)
+MOFAN_STUDIO_TASK_ROLE(audience)
+MOFAN_STUDIO_TASK_ROLE(sensitivity)
+MOFAN_STUDIO_TASK_ROLE(propagation)
+MOFAN_STUDIO_TASK_ROLE(webContent)
+MOFAN_STUDIO_TASK_ROLE(muted)
 #undef MOFAN_STUDIO_TASK_ROLE
 
 ColourRole taskType(int index)

@@ -106,6 +106,9 @@ struct StudioTaskPalette {
     static StudioTaskPalette of(const AppTheme& theme);
     // By the theme the widget is shown in.
     static StudioTaskPalette of(const QWidget* widget);
+    // A role of this palette's colours in the built-in theme of the palette's
+    // mode, for views that are handed a palette instead of a widget.
+    QColor in(ColourRole role) const;
 
     bool operator==(const StudioTaskPalette&) const = default;
 };
@@ -126,6 +129,21 @@ QColor progressLow(const AppTheme& theme);
 QColor progressMiddle(const AppTheme& theme);
 QColor progressHigh(const AppTheme& theme);
 QColor progressDone(const AppTheme& theme);
+// The knowledge views' accents.
+QColor collaboration(const AppTheme& theme);
+QColor strategy(const AppTheme& theme);
+QColor analysis(const AppTheme& theme);
+QColor brief(const AppTheme& theme);
+QColor information(const AppTheme& theme);
+QColor keyword(const AppTheme& theme);
+QColor member(const AppTheme& theme);
+QColor score(const AppTheme& theme);
+QColor webPage(const AppTheme& theme);
+QColor audience(const AppTheme& theme);
+QColor sensitivity(const AppTheme& theme);
+QColor propagation(const AppTheme& theme);
+QColor webContent(const AppTheme& theme);
+QColor muted(const AppTheme& theme);
 // An enumeration's colour by the value's index in its declaration order.
 ColourRole taskType(int index);
 ColourRole taskStatus(int index);

@@ -33,12 +33,14 @@ constexpr int kCardResultTiles = 3;
 constexpr int kCardPlanMembers = 2;
 constexpr int kCardKeywordChips = 3;
 constexpr int kCardMetricHeight = 20;
+// The keyword and round chips of the cards: a size below the type steps, to fit the row.
+constexpr int kCardKeywordChipSize = 9;
 constexpr int kCardRoundDot = 8;
 constexpr int kCardMemberNameWidth = 60;
 
-KnowledgeChip* chip(const QString& text, QColor accent)
+KnowledgeChip* chip(const QString& text, ColourRole accent)
 {
-    auto* c = new KnowledgeChip(text, accent, 10);
+    auto* c = new KnowledgeChip(text, accent);
     c->setObjectName(QStringLiteral("artifactChip"));
     return c;
 }
@@ -84,7 +86,7 @@ void analysisReportContent(QVBoxLayout* column, const KnowledgeArtifact& a, cons
     column->addWidget(preview);
     QList<QWidget*> chips;
     if (report.sourceCount && *report.sourceCount > 0)
-        chips << chip(QString::number(*report.sourceCount) + QStringLiteral("个来源"), p.information);
+        chips << chip(QString::number(*report.sourceCount) + QStringLiteral("个来源"), studioTaskRole::information);
     column->addWidget(wrappingFooter(chips, buildPointsChip(a, p)));
 }
 
@@ -96,17 +98,17 @@ void articleDraftContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
         block->setObjectName(QStringLiteral("draftMetricsBlock"));
         auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, block);
         wrap->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
-        auto metric = [&](const QString& text, QColor accent) {
-            auto* c = new KnowledgeChip(text, accent, 10, 0.10, 0.20, 12);
+        auto metric = [&](const QString& text, ColourRole accent) {
+            auto* c = new KnowledgeChip(text, accent, typeStep::kMicro, 0.10, 0.20, 12);
             c->setObjectName(QStringLiteral("artifactChip"));
             wrap->addWidget(c);
         };
         if (d.memberName)
-            metric(*d.memberName + QStringLiteral("协作"), p.collaboration);
+            metric(*d.memberName + QStringLiteral("协作"), studioTaskRole::collaboration);
         if (d.rounds && *d.rounds > 0)
-            metric(QString::number(*d.rounds) + QStringLiteral("轮协作"), p.analysis);
+            metric(QString::number(*d.rounds) + QStringLiteral("轮协作"), studioTaskRole::analysis);
         if (d.qualityScore)
-            metric(realText(*d.qualityScore, 1) + QStringLiteral("分"), p.score);
+            metric(realText(*d.qualityScore, 1) + QStringLiteral("分"), studioTaskRole::score);
         block->setMinimumHeight(kCardMetricHeight);
         column->addWidget(block);
     }
@@ -116,7 +118,7 @@ void articleDraftContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     preview->setObjectName(QStringLiteral("artifactPreview"));
     blockColumn(previewBlock)->addWidget(preview);
     column->addWidget(previewBlock);
-    column->addWidget(wrappingFooter({chip(QString::number(d.draft.size()) + QStringLiteral(" 字符"), p.keyword)},
+    column->addWidget(wrappingFooter({chip(QString::number(d.draft.size()) + QStringLiteral(" 字符"), studioTaskRole::keyword)},
                                      buildPointsChip(a, p)));
 }
 
@@ -133,7 +135,7 @@ QWidget* planMemberRow(const PlanParticipant& participant, const StudioTaskPalet
                           {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText, .wrap = false, .maxLines = 1}),
         1);
     line->addWidget(new KnowledgeChip(QStringLiteral("第") + QString::number(participant.round) + QStringLiteral("轮"),
-                                      p.member, 9, 0.10, 0.0, 6));
+                                      studioTaskRole::member, kCardKeywordChipSize, 0.10, 0.0, 6));
     return row;
 }
 
@@ -167,14 +169,14 @@ void collaborationPlanContent(QVBoxLayout* column, const KnowledgeArtifact& a, c
         goalRow->addWidget(new KnowledgeText(quality + QStringLiteral("% 质量标准"),
                                              {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}),
                            1);
-        goalRow->addWidget(new KnowledgeChip(realText(*plan.qualityGoal, 2), p.score, 12, 0.10, 0.0, 6));
+        goalRow->addWidget(new KnowledgeChip(realText(*plan.qualityGoal, 2), studioTaskRole::score, typeStep::kCaption, 0.10, 0.0, 6));
         column->addWidget(goal);
     }
-    QList<QWidget*> chips{chip(strategy, p.strategy),
-                          chip(QString::number(plan.participants.size()) + QStringLiteral(" 位成员"), p.member),
-                          chip(QString::number(plan.maxRounds) + QStringLiteral(" 轮最大"), p.muted)};
+    QList<QWidget*> chips{chip(strategy, studioTaskRole::strategy),
+                          chip(QString::number(plan.participants.size()) + QStringLiteral(" 位成员"), studioTaskRole::member),
+                          chip(QString::number(plan.maxRounds) + QStringLiteral(" 轮最大"), studioTaskRole::muted)};
     if (plan.qualityGoal)
-        chips << chip(quality + QStringLiteral("% 质量"), p.score);
+        chips << chip(quality + QStringLiteral("% 质量"), studioTaskRole::score);
     column->addWidget(wrappingFooter(chips, buildPointsChip(a, p)));
 }
 
@@ -237,7 +239,7 @@ void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     auto* keywordWrap = new WrapLayout(spaceStep::kXs, spaceStep::kXs, keywords);
     keywordWrap->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < brief.keywords.size() && i < kCardKeywordChips; ++i) {
-        auto* c = new KnowledgeChip(brief.keywords[i], p.keyword, 9, p.dark ? 0.08 : 0.10, 0.20, 6);
+        auto* c = new KnowledgeChip(brief.keywords[i], studioTaskRole::keyword, kCardKeywordChipSize, p.dark ? 0.08 : 0.10, 0.20, 6);
         c->setObjectName(QStringLiteral("briefKeywordChip"));
         keywordWrap->addWidget(c);
     }
@@ -263,17 +265,17 @@ void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     auto* footerRow = knowledgeRow(footer, spaceStep::kSm);
     auto* lines = knowledgeColumn(nullptr, spaceStep::kSm);
     auto* first = knowledgeRow(nullptr, spaceStep::kSm);
-    first->addWidget(chip(QString::number(brief.keywords.size()) + QStringLiteral(" 个关键词"), p.keyword));
+    first->addWidget(chip(QString::number(brief.keywords.size()) + QStringLiteral(" 个关键词"), studioTaskRole::keyword));
     if (brief.objective)
-        first->addWidget(chip(cutKnowledgeText(*brief.objective, 12), p.brief));
+        first->addWidget(chip(cutKnowledgeText(*brief.objective, 12), studioTaskRole::brief));
     first->addStretch(1);
     lines->addLayout(first);
     if (brief.style || brief.audience) {
         auto* second = knowledgeRow(nullptr, spaceStep::kSm);
         if (brief.style)
-            second->addWidget(chip(*brief.style, p.strategy));
+            second->addWidget(chip(*brief.style, studioTaskRole::strategy));
         if (brief.audience)
-            second->addWidget(chip(cutKnowledgeText(*brief.audience, 10), p.audience));
+            second->addWidget(chip(cutKnowledgeText(*brief.audience, 10), studioTaskRole::audience));
         second->addStretch(1);
         lines->addLayout(second);
     }
@@ -311,7 +313,7 @@ void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Studi
             {.pixelSize = typeStep::kMicro, .colour = withAlpha(p.consoleText, 0.6), .italic = true}));
     column->addWidget(console);
     column->addWidget(
-        wrappingFooter({chip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条日志"), p.collaboration)},
+        wrappingFooter({chip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条日志"), studioTaskRole::collaboration)},
                        buildPointsChip(a, p)));
 }
 
@@ -351,15 +353,15 @@ void webPageContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Studi
     }
     QList<QWidget*> chips;
     if (page.name)
-        chips << chip(cutKnowledgeText(*page.name, 10), p.webPage);
+        chips << chip(cutKnowledgeText(*page.name, 10), studioTaskRole::webPage);
     if (!LinkHostChip::labelFor(page.url).isEmpty())
         chips << linkHostChipLabel(page.url);
     if (page.purified)
-        chips << chip(QString::number(page.purified->size()) + QStringLiteral(" 字符"), p.information);
+        chips << chip(QString::number(page.purified->size()) + QStringLiteral(" 字符"), studioTaskRole::information);
     if (page.stats) {
         const auto words = page.stats->find("word_count");
         if (words != page.stats->end() && !words->is_null())
-            chips << chip(jsonTextForm(*words) + QStringLiteral(" 词"), p.collaboration);
+            chips << chip(jsonTextForm(*words) + QStringLiteral(" 词"), studioTaskRole::collaboration);
     }
     auto* footer = new QWidget;
     auto* footerRow = knowledgeRow(footer, spaceStep::kSm);
@@ -426,8 +428,8 @@ void webSourcesContent(QVBoxLayout* column, const KnowledgeArtifact& a, const St
             {.pixelSize = typeStep::kCaptionSmall, .colour = p.knowledgeSecondaryText, .italic = true}));
     column->addWidget(results);
 
-    QList<QWidget*> chips{chip(cutKnowledgeText(search.query, 12), p.brief),
-                          chip(QString::number(search.results.size()) + QStringLiteral(" 个结果"), p.information)};
+    QList<QWidget*> chips{chip(cutKnowledgeText(search.query, 12), studioTaskRole::brief),
+                          chip(QString::number(search.results.size()) + QStringLiteral(" 个结果"), studioTaskRole::information)};
     if (!search.results.isEmpty() && !LinkHostChip::labelFor(search.results.first().url).isEmpty())
         chips << linkHostChipLabel(search.results.first().url);
     column->addWidget(wrappingFooter(chips, buildPointsChip(a, p)));
@@ -541,7 +543,7 @@ QString draftPreviewText(const QString& text)
 QWidget* buildPointsChip(const KnowledgeArtifact& artifact, const StudioTaskPalette& palette)
 {
     auto* c =
-        new KnowledgeChip(QString::number(artifact.finalDeductionPower) + QStringLiteral(" 积分"), palette.score, 10);
+        new KnowledgeChip(QString::number(artifact.finalDeductionPower) + QStringLiteral(" 积分"), studioTaskRole::score);
     c->setObjectName(QStringLiteral("artifactPointsChip"));
     return c;
 }

@@ -22,8 +22,10 @@ constexpr int kDetailLabelColumn = 100;
 constexpr int kDetailMarkdownSlack = 2;
 
 // A heading row of a web search section: icon, title and the results badge.
-QWidget* searchSection(QWidget* child, QColor accent, int icon, const QString& title, const QString& badge)
+QWidget* searchSection(QWidget* child, const StudioTaskPalette& p, ColourRole accentRole, int icon, const QString& title,
+                       const QString& badge)
 {
+    const QColor accent = p.in(accentRole);
     KnowledgeBlock* card = tintedBlock(accent, 12);
     auto* column = knowledgeColumn(card, spaceStep::kLg, spaceStep::kLg);
     auto* heading = new QWidget;
@@ -32,7 +34,7 @@ QWidget* searchSection(QWidget* child, QColor accent, int icon, const QString& t
     row->addWidget(
         new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent, .wrap = false}),
         1);
-    auto* count = new KnowledgeChip(badge, accent, 11);
+    auto* count = new KnowledgeChip(badge, accentRole, typeStep::kCaptionSmall);
     count->setObjectName(QStringLiteral("searchResultBadge"));
     row->addWidget(count);
     column->addWidget(heading);
@@ -112,7 +114,7 @@ QWidget* TaskLogDetailView::buildArtifactContent()
                           {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.consoleText, .wrap = false}),
         1);
     auto* badge =
-        new KnowledgeChip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条"), p.collaboration, 10);
+        new KnowledgeChip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条"), studioTaskRole::collaboration);
     badge->setObjectName(QStringLiteral("taskLogCount"));
     barRow->addWidget(badge);
     lines->addWidget(bar);
@@ -212,7 +214,7 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
         {.pixelSize = typeStep::kTitle, .weight = 600, .colour = p.knowledgeText, .selectable = true});
     query->setObjectName(QStringLiteral("searchQuery"));
     knowledgeColumn(queryBox, 0, spaceStep::kMd)->addWidget(query);
-    column->addWidget(searchSection(queryBox, p.brief, material::kSearch, QStringLiteral("搜索查询"), badge));
+    column->addWidget(searchSection(queryBox, p, studioTaskRole::brief, material::kSearch, QStringLiteral("搜索查询"), badge));
 
     auto* results = new QWidget;
     auto* list = knowledgeColumn(results, spaceStep::kMd);
@@ -258,7 +260,7 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
         knowledgeColumn(card)->addWidget(face);
         list->addWidget(card);
     }
-    column->addWidget(searchSection(results, p.information, material::kLanguage, QStringLiteral("搜索结果"), badge));
+    column->addWidget(searchSection(results, p, studioTaskRole::information, material::kLanguage, QStringLiteral("搜索结果"), badge));
     column->addStretch(1);
     return scrollingDetailContent(content);
 }

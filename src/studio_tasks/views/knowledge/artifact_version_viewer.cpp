@@ -509,17 +509,17 @@ QWidget* ArtifactVersionViewer::buildCollaborationBlock()
     auto* chips = new QWidget;
     auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
     wrap->setContentsMargins(0, 0, 0, 0);
-    auto chip = [&](const QString& text, QColor accent) {
-        auto* c = new KnowledgeChip(text, accent, 11, 0.10, 0.20, 12);
+    auto chip = [&](const QString& text, ColourRole accent) {
+        auto* c = new KnowledgeChip(text, accent, typeStep::kCaptionSmall, 0.10, 0.20, 12);
         c->setObjectName(QStringLiteral("collaborationChip"));
         wrap->addWidget(c);
     };
     if (d->memberName)
-        chip(*d->memberName + QStringLiteral("协作"), p.collaboration);
+        chip(*d->memberName + QStringLiteral("协作"), studioTaskRole::collaboration);
     if (d->rounds && *d->rounds > 0)
-        chip(QString::number(*d->rounds) + QStringLiteral("轮协作"), p.analysis);
+        chip(QString::number(*d->rounds) + QStringLiteral("轮协作"), studioTaskRole::analysis);
     if (d->qualityScore)
-        chip(QString::number(*d->qualityScore, 'f', 1) + QStringLiteral("分"), p.score);
+        chip(QString::number(*d->qualityScore, 'f', 1) + QStringLiteral("分"), studioTaskRole::score);
     if (wrap->count() > 0)
         column->addWidget(chips);
     else

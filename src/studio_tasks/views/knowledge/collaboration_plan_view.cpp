@@ -35,10 +35,10 @@ QWidget* labeledRow(const StudioTaskPalette& p, const QString& label, const QStr
     return row;
 }
 
-KnowledgeChip* roundChip(const QString& text, QColor accent)
+KnowledgeChip* roundChip(const QString& text, ColourRole accent)
 {
-    auto* chip = new KnowledgeChip(text, accent, 10, 0.10, 0.0, 12);
-    chip->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
+    auto* chip = new KnowledgeChip(text, accent, typeStep::kMicro, 0.10, 0.0, 12);
+    chip->setPadding(QMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs));
     return chip;
 }
 
@@ -57,7 +57,7 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
     row->addWidget(new KnowledgeText(member.memberName.valueOr(member.memberId),
                                      {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}),
                    1);
-    row->addWidget(roundChip(QStringLiteral("第%1轮").arg(member.round), pink));
+    row->addWidget(roundChip(QStringLiteral("第%1轮").arg(member.round), studioTaskRole::member));
     column->addWidget(header);
 
     column->addWidget(labeledRow(p, QStringLiteral("角色"), member.roleDisplay.valueOr(member.role)));
@@ -103,7 +103,7 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
         for (const QString& capability : *member.softCapabilities)
-            wrap->addWidget(roundChip(capability, p.collaboration));
+            wrap->addWidget(roundChip(capability, studioTaskRole::collaboration));
         column->addWidget(chips);
     }
     return card;

@@ -172,9 +172,9 @@ QWidget* briefTopicPanel(const StudioTaskPalette& p, const ContentBriefData& bri
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(spaceStep::kXs, spaceStep::kXs, chips);
         for (const QString& keyword : brief.keywords) {
-            auto* chip = new KnowledgeChip(keyword, p.keyword, 11, p.dark ? 0.08 : 0.15, 0.30, 6);
+            auto* chip = new KnowledgeChip(keyword, studioTaskRole::keyword, typeStep::kCaptionSmall, p.dark ? 0.08 : 0.15, 0.30, 6);
             chip->setObjectName(QStringLiteral("briefKeyword"));
-            chip->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
+            chip->setPadding(QMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs));
             wrap->addWidget(chip);
         }
         rightColumn->addWidget(chips);

@@ -442,9 +442,9 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
         new KnowledgeText(QStringLiteral("创作详情"),
                           {.pixelSize = typeStep::kHeadline, .weight = 700, .colour = p.knowledgeText, .wrap = false}),
         1);
-    auto* chip = new KnowledgeChip(QStringLiteral("%1 个内容").arg(artifacts.size()), p.keyword, 12, 0.10, 0.20, 12);
+    auto* chip = new KnowledgeChip(QStringLiteral("%1 个内容").arg(artifacts.size()), studioTaskRole::keyword, typeStep::kCaption, 0.10, 0.20, 12);
     chip->setObjectName(QStringLiteral("sectionListCount"));
-    chip->setContentsMargins(spaceStep::kSmMd, spaceStep::kXs, spaceStep::kSmMd, spaceStep::kXs);
+    chip->setPadding(QMargins(spaceStep::kSmMd, spaceStep::kXs, spaceStep::kSmMd, spaceStep::kXs));
     headerRow->addWidget(chip);
     column->addWidget(header);
     column->addSpacing(spaceStep::k2xl);

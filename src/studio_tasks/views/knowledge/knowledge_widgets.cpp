@@ -4,7 +4,6 @@
 
 #include "core/state/run_detached.h"
 #include "kit/icons/material_icon.h"
-#include "kit/painters/paint_tinted_chip.h"
 #include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
@@ -155,29 +154,31 @@ void KnowledgeText::refit()
     }
 }
 
-KnowledgeChip::KnowledgeChip(QString text, QColor accent, int pixelSize, double fillAlpha, double borderAlpha,
-                             double radius, QWidget* parent)
-    : QLabel(std::move(text), parent), accent_(accent), fillAlpha_(fillAlpha), borderAlpha_(borderAlpha), radius_(radius)
+KnowledgeChip::KnowledgeChip(const QString& text, ColourRole accent, int pixelSize, double fillAlpha,
+                             double borderAlpha, double radius, QWidget* parent)
+    : TintedChip({.padding = QMargins(spaceStep::kSm, spaceStep::kXsMinus, spaceStep::kSm, spaceStep::kXsMinus),
+                  .radius = radius,
+                  .opacity = fillAlpha,
+                  .role = {accent, accent},
+                  .borderWidth = 1,
+                  .borderOpacity = borderAlpha},
+                 text, parent)
 {
     QFont f = font();
     f.setPixelSize(pixelSize);
     f.setWeight(QFont::DemiBold);
     setFont(f);
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, accent_);
-    setPalette(p);
-    setTextFormat(Qt::PlainText);
-    setContentsMargins(spaceStep::kSm, spaceStep::kXsMinus, spaceStep::kSm, spaceStep::kXsMinus);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
-void KnowledgeChip::paintEvent(QPaintEvent* event)
+QString KnowledgeChip::text() const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintTintedChip(painter, QRectF(rect()), accent_, radius_, fillAlpha_, 1, borderAlpha_);
-    painter.end();
-    QLabel::paintEvent(event);
+    return textLabel()->text();
+}
+
+void KnowledgeChip::setPadding(const QMargins& padding)
+{
+    layout()->setContentsMargins(padding);
 }
 
 KnowledgeBlock::KnowledgeBlock(QColor fill, QColor outline, double radius, QWidget* parent)

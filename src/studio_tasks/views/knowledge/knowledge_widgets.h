@@ -4,6 +4,7 @@
 // tappable row that opens a link. Colours come from the StudioTaskPalette the
 // view was made with.
 #include "kit/hover/tap_area.h"
+#include "kit/text/tinted_chip.h"
 #include "kit/theme/type_steps.h"
 
 #include <QColor>
@@ -56,24 +57,18 @@ private:
     KnowledgeTextStyle style_;
 };
 
-// A pill with one line of text in the accent on the accent at `fillAlpha`,
-// outlined at `borderAlpha`. Not a TintedChip: the knowledge views hand their
-// accents down as colours of the palette they were made with, where a
-// TintedChip takes a colour role; it paints the same pill (paintTintedChip).
-class KnowledgeChip : public QLabel {
+// A TintedChip of one line of bold text in an accent of the knowledge views,
+// on the accent at `fillAlpha`, outlined at `borderAlpha`; a type of its own
+// so that the views' tests find their chips by it.
+class KnowledgeChip : public TintedChip {
     Q_OBJECT
 public:
-    KnowledgeChip(QString text, QColor accent, int pixelSize = 10, double fillAlpha = 0.10, double borderAlpha = 0.20,
-                  double radius = 8, QWidget* parent = nullptr);
+    KnowledgeChip(const QString& text, ColourRole accent, int pixelSize = typeStep::kMicro, double fillAlpha = 0.10,
+                  double borderAlpha = 0.20, double radius = 8, QWidget* parent = nullptr);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor accent_;
-    double fillAlpha_;
-    double borderAlpha_;
-    double radius_;
+    QString text() const;
+    // The room around the text (8 and 3 unless told).
+    void setPadding(const QMargins& padding);
 };
 
 // A rounded block with its own fill and outline; children go into its layout.
