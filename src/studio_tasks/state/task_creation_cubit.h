@@ -24,11 +24,11 @@ class AIStudioCubit;
 class Clock;
 
 struct TaskCreationCubitParams {
-    std::shared_ptr<AIStudioCubit> studioCubit{};
+    std::shared_ptr<AIStudioCubit> studioCubit {};
     // The page's create: it posts the request and reports the outcome.
-    std::function<QCoro::Task<>(CreateGlobalTaskRequest)> onCreateTask{};
-    std::optional<QString> initialTitle{};
-    std::optional<QString> initialDescription{};
+    std::function<QCoro::Task<>(CreateGlobalTaskRequest)> onCreateTask {};
+    std::optional<QString> initialTitle {};
+    std::optional<QString> initialDescription {};
 };
 
 class TaskCreationCubit : public Cubit<TaskCreationState> {

@@ -31,8 +31,7 @@ QString taskDescriptionError(const QString& description)
 bool canGoNext(const TaskCreationState& state)
 {
     if (state.currentStep == 0)
-        return taskTitleError(state.formData.title).isEmpty()
-               && taskDescriptionError(state.formData.description).isEmpty();
+        return taskTitleError(state.formData.title).isEmpty() && taskDescriptionError(state.formData.description).isEmpty();
     if (state.currentStep == 1)
         return state.formData.selectedStudioId.has_value();
     return false;

@@ -46,4 +46,5 @@ QString taskDescriptionError(const QString& description);
 // Step 0: both texts valid; step 1: a studio chosen.
 bool canGoNext(const TaskCreationState& state);
 
+
 } // namespace mofan

@@ -131,9 +131,8 @@ QCoro::Task<> TaskPreviewPoller::pollTask(QString taskId)
         co_return;
     }
     const GlobalTask task = *fetched;
-    pollerLog(QStringLiteral("轮询成功 - Status: ") + globalTaskStatusLabel(task.status)
-              + QStringLiteral(", Progress: ") + QString::number(task.progressPercentage(), 'f', 1)
-              + QStringLiteral("%"));
+    pollerLog(QStringLiteral("轮询成功 - Status: ") + globalTaskStatusLabel(task.status) + QStringLiteral(", Progress: ")
+              + QString::number(task.progressPercentage(), 'f', 1) + QStringLiteral("%"));
     currentTask_ = task;
     changed();
     if (const auto cubit = taskCubit_.lock())

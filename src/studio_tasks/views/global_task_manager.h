@@ -36,8 +36,8 @@ struct GlobalTaskListState;
 struct GlobalTaskManagerParams {
     std::shared_ptr<AIStudioCubit> studioCubit {};
     // The page's task service and the list over it; the detail panel polls through the service.
-    std::shared_ptr<GlobalTaskApi> taskApi{};
-    std::shared_ptr<GlobalTaskCubit> taskCubit{};
+    std::shared_ptr<GlobalTaskApi> taskApi {};
+    std::shared_ptr<GlobalTaskCubit> taskCubit {};
     // The home's requests to open the wizard, prefilled; followed while the page lives.
     std::shared_ptr<QuickCreateTaskController> quickTask {};
     // Tells the home its request has been handled.

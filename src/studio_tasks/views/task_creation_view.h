@@ -36,7 +36,7 @@ class TaskCreationCubit;
 struct TaskCreationViewParams {
     std::function<void()> onCancel {};
     // Its state, with the initial texts, the studios and the page's create.
-    std::shared_ptr<TaskCreationCubit> creation{};
+    std::shared_ptr<TaskCreationCubit> creation {};
 };
 
 class TaskCreationView : public QWidget {

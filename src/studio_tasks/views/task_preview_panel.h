@@ -28,7 +28,7 @@ struct TaskPreviewPanelParams {
     Nullable<GlobalTask> task {};
     std::function<void()> onClose {};
     // Only for a task with at least one artifact.
-    std::function<void()> onOpenKnowledge{};
+    std::function<void()> onOpenKnowledge {};
 };
 
 class TaskPreviewPanel : public QWidget {
