@@ -129,7 +129,12 @@ QColor progressLow(const AppTheme& theme);
 QColor progressMiddle(const AppTheme& theme);
 QColor progressHigh(const AppTheme& theme);
 QColor progressDone(const AppTheme& theme);
-// The knowledge views' accents.
+// The knowledge views' texts and accents.
+QColor knowledgeText(const AppTheme& theme);
+QColor knowledgeSecondaryText(const AppTheme& theme);
+QColor consoleText(const AppTheme& theme);
+QColor pageText(const AppTheme& theme);
+QColor pageSecondaryText(const AppTheme& theme);
 QColor collaboration(const AppTheme& theme);
 QColor strategy(const AppTheme& theme);
 QColor analysis(const AppTheme& theme);

@@ -51,8 +51,8 @@ QWidget* AnalysisReportView::buildArtifactContent()
     auto* column = knowledgeColumn(content, spaceStep::kLg);
 
     if (report.objective) {
-        auto* text = new KnowledgeText(*report.objective,
-                                       {.pixelSize = typeStep::kBody, .colour = p.knowledgeText, .selectable = true});
+        auto* text = new KnowledgeText(
+            *report.objective, {.format = {studioTaskRole::knowledgeText, typeStep::kBody}, .selectable = true});
         text->setObjectName(QStringLiteral("reportObjective"));
         QWidget* card = buildSectionCard(text, p.analysis, material::kFlag, QStringLiteral("分析目标"));
         card->setMaximumHeight(kReportObjectiveMaxHeight);
@@ -78,7 +78,7 @@ QWidget* AnalysisReportView::buildArtifactContent()
             row->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
             row->addWidget(
                 new KnowledgeText(source.name,
-                                  {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .underline = true}),
+                                  {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}, .underline = true}),
                 1);
             row->addWidget(materialIcon(material::kLink, 14, p.information));
             knowledgeColumn(tile)->addWidget(ground);

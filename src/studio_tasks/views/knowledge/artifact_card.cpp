@@ -76,12 +76,12 @@ void analysisReportContent(QVBoxLayout* column, const KnowledgeArtifact& a, cons
     if (report.objective) {
         KnowledgeBlock* block = tintedBlock(p.analysis, 10);
         blockColumn(block)->addWidget(
-            new KnowledgeText(*report.objective, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}));
+            new KnowledgeText(*report.objective, {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}}));
         column->addWidget(block);
     }
     auto* preview =
         new KnowledgeText(synthesisPreviewText(report.synthesis),
-                          {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .maxLines = 3});
+                          {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBody}, .maxLines = 3});
     preview->setObjectName(QStringLiteral("artifactPreview"));
     column->addWidget(preview);
     QList<QWidget*> chips;
@@ -114,7 +114,7 @@ void articleDraftContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     }
     KnowledgeBlock* previewBlock = neutralBlock(p, 0.30, 10);
     auto* preview =
-        new KnowledgeText(draftPreviewText(d.draft), {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText});
+        new KnowledgeText(draftPreviewText(d.draft), {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}});
     preview->setObjectName(QStringLiteral("artifactPreview"));
     blockColumn(previewBlock)->addWidget(preview);
     column->addWidget(previewBlock);
@@ -130,10 +130,10 @@ QWidget* planMemberRow(const PlanParticipant& participant, const StudioTaskPalet
     auto* dot = new KnowledgeBlock(withAlpha(p.member, 0.3), QColor(), 4);
     dot->setFixedSize(kCardRoundDot, kCardRoundDot);
     line->addWidget(dot, 0, Qt::AlignVCenter);
-    line->addWidget(
-        new KnowledgeText(participant.memberName.valueOr(participant.memberId),
-                          {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText, .wrap = false, .maxLines = 1}),
-        1);
+    line->addWidget(new KnowledgeText(
+                        participant.memberName.valueOr(participant.memberId),
+                        {.format = {studioTaskRole::knowledgeText, typeStep::kCaption}, .wrap = false, .maxLines = 1}),
+                    1);
     line->addWidget(new KnowledgeChip(QStringLiteral("第") + QString::number(participant.round) + QStringLiteral("轮"),
                                       studioTaskRole::member, kCardKeywordChipSize, 0.10, 0.0, 6));
     return row;
@@ -145,20 +145,20 @@ void collaborationPlanContent(QVBoxLayout* column, const KnowledgeArtifact& a, c
     const QString strategy = plan.strategyDisplay.valueOr(plan.strategy);
     KnowledgeBlock* strategyBlock = tintedBlock(p.collaboration, 10);
     blockColumn(strategyBlock)
-        ->addWidget(new KnowledgeText(strategy, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}));
+        ->addWidget(new KnowledgeText(strategy, {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}}));
     column->addWidget(strategyBlock);
 
     KnowledgeBlock* members = tintedBlock(p.member, 10);
     QVBoxLayout* memberColumn = blockColumn(members, 6);
     memberColumn->addWidget(
         new KnowledgeText(QStringLiteral("协作成员 (%1)").arg(plan.participants.size()),
-                          {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.member, .wrap = false}));
+                          {.format = {studioTaskRole::member, typeStep::kCaption, 600}, .wrap = false}));
     for (qsizetype i = 0; i < plan.participants.size() && i < kCardPlanMembers; ++i)
         memberColumn->addWidget(planMemberRow(plan.participants[i], p));
     if (plan.participants.size() > kCardPlanMembers)
         memberColumn->addWidget(new KnowledgeText(
             QStringLiteral("... 还有 %1 位成员").arg(plan.participants.size() - kCardPlanMembers),
-            {.pixelSize = typeStep::kCaptionSmall, .colour = p.knowledgeSecondaryText, .italic = true}));
+            {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaptionSmall}, .italic = true}));
     column->addWidget(members);
 
     QString quality;
@@ -167,7 +167,7 @@ void collaborationPlanContent(QVBoxLayout* column, const KnowledgeArtifact& a, c
         KnowledgeBlock* goal = tintedBlock(p.score, 10);
         auto* goalRow = knowledgeRow(goal, spaceStep::kSm, spaceStep::kMd);
         goalRow->addWidget(new KnowledgeText(quality + QStringLiteral("% 质量标准"),
-                                             {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}),
+                                             {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}}),
                            1);
         goalRow->addWidget(new KnowledgeChip(realText(*plan.qualityGoal, 2), studioTaskRole::score, typeStep::kCaption, 0.10, 0.0, 6));
         column->addWidget(goal);
@@ -184,13 +184,12 @@ QWidget* labelledCardRow(const QString& label, const QString& value, const Studi
 {
     auto* row = new QWidget;
     auto* line = knowledgeRow(row, spaceStep::kXsSm);
-    auto* name = new KnowledgeText(
-        label + QLatin1Char(':'),
-        {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeSecondaryText, .wrap = false});
+    auto* name =
+        new KnowledgeText(label + QLatin1Char(':'),
+                          {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption, 500}, .wrap = false});
     name->setFixedWidth(kCardMemberNameWidth);
     line->addWidget(name, 0, Qt::AlignTop);
-    line->addWidget(new KnowledgeText(value, {.pixelSize = typeStep::kCaption,
-                                              .colour = p.knowledgeText,
+    line->addWidget(new KnowledgeText(value, {.format = {studioTaskRole::knowledgeText, typeStep::kCaption},
                                               .wrap = !oneLine,
                                               .maxLines = oneLine ? 1 : 0}),
                     1);
@@ -203,10 +202,9 @@ QWidget* briefColumn(const QString& label, int icon, QColor iconColour, QWidget*
     auto* col = knowledgeColumn(box, spaceStep::kXsSm);
     auto* head = knowledgeRow(nullptr, spaceStep::kXs);
     head->addWidget(materialIcon(icon, 12, iconColour));
-    head->addWidget(
-        new KnowledgeText(
-            label, {.pixelSize = typeStep::kMicro, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
-        1);
+    head->addWidget(new KnowledgeText(label, {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kMicro, 600},
+                                              .wrap = false}),
+                    1);
     col->addLayout(head);
     col->addWidget(body);
     col->addStretch(1);
@@ -223,17 +221,15 @@ void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     auto* iconBox = new KnowledgeBlock(withAlpha(p.brief, 0.12), QColor(), 6);
     knowledgeRow(iconBox, 0, spaceStep::kXsMinus)->addWidget(materialIcon(material::kAutoAwesome, 14, p.brief));
     top->addWidget(iconBox);
-    top->addWidget(
-        new KnowledgeText(QStringLiteral("创作分析报告"),
-                          {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.brief, .wrap = false}),
-        1);
+    top->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"),
+                                     {.format = {studioTaskRole::brief, typeStep::kBodySmall, 600}, .wrap = false}),
+                   1);
     blockLayout->addLayout(top);
     auto* columns = knowledgeRow(nullptr, spaceStep::kMd);
     columns->addWidget(
         briefColumn(
             QStringLiteral("分析主题"), material::kLightbulbOutline, p.brief,
-            new KnowledgeText(brief.topic, {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeText}),
-            p),
+            new KnowledgeText(brief.topic, {.format = {studioTaskRole::knowledgeText, typeStep::kCaption, 500}}), p),
         1);
     auto* keywords = new QWidget;
     auto* keywordWrap = new WrapLayout(spaceStep::kXs, spaceStep::kXs, keywords);
@@ -294,8 +290,8 @@ void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Studi
     auto* shownColumn = knowledgeColumn(shown, 0);
     const qsizetype count = std::min<qsizetype>(log.workflowLog.size(), kCardLogLines);
     for (qsizetype i = 0; i < count; ++i) {
-        auto* entry = new KnowledgeText(log.workflowLog[i],
-                                        {.pixelSize = typeStep::kCaptionSmall, .colour = p.consoleText, .maxLines = 2});
+        auto* entry = new KnowledgeText(
+            log.workflowLog[i], {.format = {studioTaskRole::consoleText, typeStep::kCaptionSmall}, .maxLines = 2});
         entry->setObjectName(QStringLiteral("cardLogLine"));
         entry->setContentsMargins(0, spaceStep::kXsMinus, 0, spaceStep::kXsMinus);
         shownColumn->addWidget(entry);
@@ -308,9 +304,11 @@ void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Studi
     }
     consoleColumn->addWidget(shown);
     if (log.workflowLog.size() > kCardLogLines)
-        consoleColumn->addWidget(new KnowledgeText(
-            QStringLiteral("... 还有 %1 条日志").arg(log.workflowLog.size() - kCardLogLines),
-            {.pixelSize = typeStep::kMicro, .colour = withAlpha(p.consoleText, 0.6), .italic = true}));
+        consoleColumn->addWidget(
+            new KnowledgeText(QStringLiteral("... 还有 %1 条日志").arg(log.workflowLog.size() - kCardLogLines),
+                              {.format = {studioTaskRole::knowledgeText, typeStep::kMicro},
+                               .colour = withAlpha(p.consoleText, 0.6),
+                               .italic = true}));
     column->addWidget(console);
     column->addWidget(
         wrappingFooter({chip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条日志"), studioTaskRole::collaboration)},
@@ -327,8 +325,8 @@ QWidget* openLinkControl(const QString& url, const QString& text, QColor accent)
     auto* row = knowledgeRow(face, spaceStep::kXs);
     row->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
     row->addWidget(materialIcon(material::kLink, 14, accent));
-    row->addWidget(
-        new KnowledgeText(text, {.pixelSize = typeStep::kCaption, .weight = 600, .colour = accent, .wrap = false}));
+    row->addWidget(new KnowledgeText(
+        text, {.format = {studioTaskRole::knowledgeText, typeStep::kCaption, 600}, .colour = accent, .wrap = false}));
     knowledgeColumn(area)->addWidget(face);
     return area;
 }
@@ -346,7 +344,7 @@ void webPageContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Studi
         KnowledgeBlock* previewBlock = neutralBlock(p, 0.30, 10);
         auto* preview =
             new KnowledgeText(draftPreviewText(*page.purified),
-                              {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .maxLines = 4});
+                              {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}, .maxLines = 4});
         preview->setObjectName(QStringLiteral("artifactPreview"));
         blockColumn(previewBlock)->addWidget(preview);
         column->addWidget(previewBlock);
@@ -383,21 +381,20 @@ QWidget* searchResultTile(const WebSearchResult& result, const StudioTaskPalette
     auto* face = neutralBlock(p, 0.5, 10);
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
     QVBoxLayout* col = blockColumn(face, 4, 10);
-    col->addWidget(new KnowledgeText(result.title, {.pixelSize = typeStep::kBodySmall,
-                                                    .weight = 600,
-                                                    .colour = p.knowledgeText,
-                                                    .wrap = false,
-                                                    .maxLines = 1,
-                                                    .underline = true}));
+    col->addWidget(
+        new KnowledgeText(result.title, {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall, 600},
+                                         .wrap = false,
+                                         .maxLines = 1,
+                                         .underline = true}));
     if (result.snippet)
         col->addWidget(new KnowledgeText(
             *result.snippet,
-            {.pixelSize = typeStep::kCaptionSmall, .colour = p.knowledgeSecondaryText, .maxLines = 2}));
+            {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaptionSmall}, .maxLines = 2}));
     auto* urlRow = knowledgeRow(nullptr, spaceStep::kXs);
     urlRow->addWidget(materialIcon(material::kLanguage, 10, p.information));
     urlRow->addWidget(
         new KnowledgeText(result.url,
-                          {.pixelSize = typeStep::kMicro, .colour = p.information, .wrap = false, .maxLines = 1}),
+                          {.format = {studioTaskRole::information, typeStep::kMicro}, .wrap = false, .maxLines = 1}),
         1);
     col->addLayout(urlRow);
     knowledgeColumn(tile)->addWidget(face);
@@ -411,7 +408,7 @@ void webSourcesContent(QVBoxLayout* column, const KnowledgeArtifact& a, const St
     KnowledgeBlock* inner = tintedBlock(p.brief, 8);
     blockColumn(inner, 0, 10)
         ->addWidget(new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
-                                      {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}));
+                                      {.format = {studioTaskRole::knowledgeText, typeStep::kBody, 600}}));
     blockColumn(outer, 0, 8)->addWidget(inner);
     column->addWidget(outer);
 
@@ -419,13 +416,13 @@ void webSourcesContent(QVBoxLayout* column, const KnowledgeArtifact& a, const St
     QVBoxLayout* list = blockColumn(results, 12);
     list->addWidget(
         new KnowledgeText(QStringLiteral("搜索结果 (%1)").arg(search.results.size()),
-                          {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.information, .wrap = false}));
+                          {.format = {studioTaskRole::information, typeStep::kCaption, 600}, .wrap = false}));
     for (qsizetype i = 0; i < search.results.size() && i < kCardResultTiles; ++i)
         list->addWidget(searchResultTile(search.results[i], p));
     if (search.results.size() > kCardResultTiles)
         list->addWidget(new KnowledgeText(
             QStringLiteral("... 还有 %1 个结果").arg(search.results.size() - kCardResultTiles),
-            {.pixelSize = typeStep::kCaptionSmall, .colour = p.knowledgeSecondaryText, .italic = true}));
+            {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaptionSmall}, .italic = true}));
     column->addWidget(results);
 
     QList<QWidget*> chips{chip(cutKnowledgeText(search.query, 12), studioTaskRole::brief),
@@ -472,8 +469,8 @@ ArtifactCard* buildArtifactCard(const KnowledgeArtifact& artifact, std::function
     const int inset = kCardShadowBlur / 2;
     column->setContentsMargins(kCardPadding + inset, kCardPadding + inset - kCardShadowDrop, kCardPadding + inset,
                                kCardPadding + inset + kCardShadowDrop);
-    auto* title = new KnowledgeText(artifact.name,
-                                    {.pixelSize = typeStep::kSubtitle, .weight = 700, .colour = palette.knowledgeText});
+    auto* title =
+        new KnowledgeText(artifact.name, {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 700}});
     title->setObjectName(QStringLiteral("artifactCardTitle"));
     column->addWidget(title);
     try {

@@ -126,8 +126,10 @@ QWidget* buildMetaItem(int icon, const QString& text, QColor colour, int windowW
     auto* item = new QWidget;
     auto* row = knowledgeRow(item, spaceStep::kXs);
     row->addWidget(materialIcon(icon, scaledFontSize(12, windowWidth), colour));
-    row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(typeStep::kCaptionSmall, windowWidth), .weight = 500,
-                                            .colour = colour, .wrap = false}));
+    row->addWidget(new KnowledgeText(
+        text, {.format = {studioTaskRole::knowledgeText, scaledFontSize(typeStep::kCaptionSmall, windowWidth), 500},
+               .colour = colour,
+               .wrap = false}));
     return item;
 }
 
@@ -183,9 +185,10 @@ QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString
     auto* iconBox = new KnowledgeBlock(withAlpha(accent, 0.10), QColor(), 6);
     knowledgeRow(iconBox, 0, spaceStep::kXsSm)->addWidget(materialIcon(icon, 16, accent));
     row->addWidget(iconBox);
-    row->addWidget(
-        new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent, .wrap = false}),
-        1);
+    row->addWidget(new KnowledgeText(title, {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600},
+                                             .colour = accent,
+                                             .wrap = false}),
+                   1);
     column->addWidget(heading);
     column->addWidget(child);
     return card;
@@ -212,9 +215,9 @@ void ArtifactDetailView::build()
     try {
         content = buildArtifactContent();
     } catch (const std::exception&) {
-        content = new KnowledgeText(
-            QStringLiteral("此内容的数据无法读取"),
-            {.pixelSize = typeStep::kBody, .colour = palette_.knowledgeSecondaryText, .italic = true});
+        content =
+            new KnowledgeText(QStringLiteral("此内容的数据无法读取"),
+                              {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBody}, .italic = true});
     }
     areaLayout->addWidget(content, 1);
     column->addWidget(area, 1);
@@ -239,8 +242,7 @@ QWidget* ArtifactDetailView::buildHeader()
     auto* titleLine = knowledgeRow(titleRow, spaceStep::kMd);
     titleLine->addWidget(buildTypeIconBox(artifact_.type, windowWidth_), 0, Qt::AlignTop);
     titleLine->addWidget(
-        new KnowledgeText(artifact_.name, {.pixelSize = scaled(20), .weight = 700, .colour = palette_.knowledgeText}),
-        1);
+        new KnowledgeText(artifact_.name, {.format = {studioTaskRole::knowledgeText, scaled(20), 700}}), 1);
     titleColumn->addWidget(titleRow);
 
     titleColumn->addWidget(buildMetaRow(

@@ -31,9 +31,10 @@ QWidget* searchSection(QWidget* child, const StudioTaskPalette& p, ColourRole ac
     auto* heading = new QWidget;
     auto* row = knowledgeRow(heading, spaceStep::kSm);
     row->addWidget(materialIcon(icon, 18, accent));
-    row->addWidget(
-        new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent, .wrap = false}),
-        1);
+    row->addWidget(new KnowledgeText(title, {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600},
+                                             .colour = accent,
+                                             .wrap = false}),
+                   1);
     auto* count = new KnowledgeChip(badge, accentRole, typeStep::kCaptionSmall);
     count->setObjectName(QStringLiteral("searchResultBadge"));
     row->addWidget(count);
@@ -47,11 +48,12 @@ QWidget* labelledRow(const QString& label, const QString& value, const StudioTas
     auto* row = new QWidget;
     auto* line = knowledgeRow(row, spaceStep::kSm);
     auto* name = new KnowledgeText(label + QLatin1Char(':'),
-                                   {.pixelSize = typeStep::kCaption, .colour = p.muted, .wrap = false});
+                                   {.format = {studioTaskRole::muted, typeStep::kCaption}, .wrap = false});
     name->setFixedWidth(kDetailLabelColumn);
     line->addWidget(name, 0, Qt::AlignTop);
     line->addWidget(
-        new KnowledgeText(value, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText, .selectable = true}), 1);
+        new KnowledgeText(value, {.format = {studioTaskRole::knowledgeText, typeStep::kCaption}, .selectable = true}),
+        1);
     return row;
 }
 
@@ -97,9 +99,10 @@ QWidget* TaskLogDetailView::buildArtifactContent()
     auto* lines = knowledgeColumn(console, 0, 0);
     panelColumn->addWidget(console);
     if (log.workflowLog.isEmpty()) {
-        auto* empty =
-            new KnowledgeText(QStringLiteral("暂无任务日志"),
-                              {.pixelSize = typeStep::kBody, .colour = withAlpha(p.consoleText, 0.7), .italic = true});
+        auto* empty = new KnowledgeText(QStringLiteral("暂无任务日志"),
+                                        {.format = {studioTaskRole::knowledgeText, typeStep::kBody},
+                                         .colour = withAlpha(p.consoleText, 0.7),
+                                         .italic = true});
         empty->setAlignment(Qt::AlignCenter);
         lines->setContentsMargins(spaceStep::kLg, spaceStep::k2xl, spaceStep::kLg, spaceStep::k2xl);
         lines->addWidget(empty);
@@ -111,7 +114,7 @@ QWidget* TaskLogDetailView::buildArtifactContent()
     barRow->addWidget(materialIcon(material::kNotes, 14, p.collaboration));
     barRow->addWidget(
         new KnowledgeText(QStringLiteral("任务日志"),
-                          {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.consoleText, .wrap = false}),
+                          {.format = {studioTaskRole::consoleText, typeStep::kCaption, 600}, .wrap = false}),
         1);
     auto* badge =
         new KnowledgeChip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条"), studioTaskRole::collaboration);
@@ -120,7 +123,7 @@ QWidget* TaskLogDetailView::buildArtifactContent()
     lines->addWidget(bar);
     for (qsizetype i = 0; i < log.workflowLog.size(); ++i) {
         auto* entry = new KnowledgeText(
-            log.workflowLog[i], {.pixelSize = typeStep::kCaptionSmall, .colour = p.consoleText, .selectable = true});
+            log.workflowLog[i], {.format = {studioTaskRole::consoleText, typeStep::kCaptionSmall}, .selectable = true});
         entry->setObjectName(QStringLiteral("taskLogEntry"));
         entry->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
         lines->addWidget(entry);
@@ -167,9 +170,8 @@ QWidget* WebPageDetailView::buildArtifactContent()
     auto* openRow = knowledgeRow(openFace, spaceStep::kXsSm);
     openRow->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
     openRow->addWidget(materialIcon(material::kLink, 14, p.webPage));
-    openRow->addWidget(
-        new KnowledgeText(QStringLiteral("打开网页"),
-                          {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.webPage, .wrap = false}));
+    openRow->addWidget(new KnowledgeText(
+        QStringLiteral("打开网页"), {.format = {studioTaskRole::webPage, typeStep::kCaption, 600}, .wrap = false}));
     knowledgeColumn(open)->addWidget(openFace);
     auto* openLine = knowledgeRow(nullptr);
     openLine->addWidget(open);
@@ -209,9 +211,9 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
     auto* column = knowledgeColumn(content, spaceStep::kLg);
 
     KnowledgeBlock* queryBox = tintedBlock(p.brief, 10);
-    auto* query = new KnowledgeText(
-        QLatin1Char('"') + search.query + QLatin1Char('"'),
-        {.pixelSize = typeStep::kTitle, .weight = 600, .colour = p.knowledgeText, .selectable = true});
+    auto* query =
+        new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
+                          {.format = {studioTaskRole::knowledgeText, typeStep::kTitle, 600}, .selectable = true});
     query->setObjectName(QStringLiteral("searchQuery"));
     knowledgeColumn(queryBox, 0, spaceStep::kMd)->addWidget(query);
     column->addWidget(searchSection(queryBox, p, studioTaskRole::brief, material::kSearch, QStringLiteral("搜索查询"), badge));
@@ -220,7 +222,7 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
     auto* list = knowledgeColumn(results, spaceStep::kMd);
     if (search.results.isEmpty()) {
         list->addWidget(new KnowledgeText(QStringLiteral("暂无搜索结果"),
-                                          {.pixelSize = typeStep::kBody, .colour = p.muted, .italic = true}));
+                                          {.format = {studioTaskRole::muted, typeStep::kBody}, .italic = true}));
     }
     for (const WebSearchResult& result : search.results) {
         auto* card = new KnowledgeLinkArea(result.url, p.information, 10);
@@ -230,22 +232,20 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
         auto* faceColumn = knowledgeColumn(face, 0, spaceStep::kMdLg);
         auto* titleRow = knowledgeRow(nullptr, spaceStep::kSm);
         titleRow->addWidget(
-            new KnowledgeText(
-                result.title,
-                {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText, .underline = true}),
+            new KnowledgeText(result.title,
+                              {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600}, .underline = true}),
             1);
         titleRow->addWidget(materialIcon(material::kLink, 16, p.information), 0, Qt::AlignTop);
         faceColumn->addLayout(titleRow);
         if (result.snippet) {
             faceColumn->addSpacing(spaceStep::kMd);
             faceColumn->addWidget(new KnowledgeText(
-                *result.snippet, {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .maxLines = 3}));
+                *result.snippet, {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBody}, .maxLines = 3}));
         }
         faceColumn->addSpacing(spaceStep::kMd);
         auto* urlRow = knowledgeRow(nullptr, spaceStep::kXsSm);
         urlRow->addWidget(materialIcon(material::kLink, 12, p.information));
-        urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = typeStep::kCaption,
-                                                         .colour = p.information,
+        urlRow->addWidget(new KnowledgeText(result.url, {.format = {studioTaskRole::information, typeStep::kCaption},
                                                          .wrap = false,
                                                          .maxLines = 1,
                                                          .underline = true}),
@@ -255,7 +255,7 @@ QWidget* WebSourcesDetailView::buildArtifactContent()
             faceColumn->addSpacing(spaceStep::kXs);
             faceColumn->addWidget(
                 new KnowledgeText(QStringLiteral("来源: ") + *result.name,
-                                  {.pixelSize = typeStep::kCaptionSmall, .colour = p.muted, .italic = true}));
+                                  {.format = {studioTaskRole::muted, typeStep::kCaptionSmall}, .italic = true}));
         }
         knowledgeColumn(card)->addWidget(face);
         list->addWidget(card);

@@ -117,9 +117,8 @@ public:
         auto* row = knowledgeRow(this, spaceStep::kSm);
         row->setContentsMargins(spaceStep::kMd, 0, spaceStep::kMd, 0);
         row->addWidget(materialIcon(icon, scaledFontSize(14, windowWidth), p.knowledgeSecondaryText));
-        row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(typeStep::kCaption, windowWidth),
-                                                .weight = 500,
-                                                .colour = p.knowledgeSecondaryText,
+        row->addWidget(new KnowledgeText(text, {.format = {studioTaskRole::knowledgeSecondaryText,
+                                                           scaledFontSize(typeStep::kCaption, windowWidth), 500},
                                                 .wrap = false}));
     }
 
@@ -411,15 +410,15 @@ QWidget* ArtifactVersionViewer::buildHeader()
     titleLine->addWidget(buildTypeIconBox(current_.type, windowWidth_), 0, Qt::AlignTop);
     auto* names = knowledgeColumn(nullptr, spaceStep::kXs);
     auto* title = new KnowledgeText(
-        current_.name, {.pixelSize = scaledFontSize(typeStep::kHeadlineSmall, windowWidth_), .weight = 700, .colour = p.knowledgeText});
+        current_.name,
+        {.format = {studioTaskRole::knowledgeText, scaledFontSize(typeStep::kHeadlineSmall, windowWidth_), 700}});
     title->setObjectName(QStringLiteral("versionViewerTitle"));
     names->addWidget(title);
     if (showsVersions()) {
-        auto* label =
-            new KnowledgeText(QStringLiteral("版本 ") + versionLabel(), {.pixelSize = scaledFontSize(typeStep::kCaption, windowWidth_),
-                                                                         .weight = 500,
-                                                                         .colour = p.knowledgeSecondaryText,
-                                                                         .wrap = false});
+        auto* label = new KnowledgeText(
+            QStringLiteral("版本 ") + versionLabel(),
+            {.format = {studioTaskRole::knowledgeSecondaryText, scaledFontSize(typeStep::kCaption, windowWidth_), 500},
+             .wrap = false});
         label->setObjectName(QStringLiteral("versionLabel"));
         names->addWidget(label);
     }
@@ -468,10 +467,10 @@ QWidget* ArtifactVersionViewer::buildHistoryBar()
     auto* row = knowledgeRow(bar, spaceStep::kSm);
     row->setContentsMargins(inset * 2, inset, inset * 2, inset);
     row->addWidget(materialIcon(material::kAlarm, scaledFontSize(16, windowWidth_), p.knowledgeSecondaryText));
-    row->addWidget(new KnowledgeText(QStringLiteral("版本历史"), {.pixelSize = scaledFontSize(typeStep::kBodySmall, windowWidth_),
-                                                                  .weight = 600,
-                                                                  .colour = p.knowledgeSecondaryText,
-                                                                  .wrap = false}));
+    row->addWidget(new KnowledgeText(
+        QStringLiteral("版本历史"),
+        {.format = {studioTaskRole::knowledgeSecondaryText, scaledFontSize(typeStep::kBodySmall, windowWidth_), 600},
+         .wrap = false}));
     row->addSpacing(spaceStep::kXs);
     auto* chips = new QWidget;
     auto* chipRow = knowledgeRow(chips, spaceStep::kSm);
@@ -503,7 +502,7 @@ QWidget* ArtifactVersionViewer::buildCollaborationBlock()
     title->addWidget(materialIcon(material::kGroups, 16, p.collaboration));
     title->addWidget(
         new KnowledgeText(QStringLiteral("协作信息"),
-                          {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.collaboration, .wrap = false}),
+                          {.format = {studioTaskRole::collaboration, typeStep::kBody, 600}, .wrap = false}),
         1);
     column->addLayout(title);
     auto* chips = new QWidget;
@@ -540,9 +539,8 @@ QWidget* ArtifactVersionViewer::buildVersionsArea()
     stripRow->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     stripRow->addWidget(materialIcon(material::kSwapHoriz, 16, p.information));
     stripRow->addWidget(
-        new KnowledgeText(
-            QStringLiteral("滑动切换版本 (%1个版本)").arg(versions_.size()),
-            {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeSecondaryText, .wrap = false}),
+        new KnowledgeText(QStringLiteral("滑动切换版本 (%1个版本)").arg(versions_.size()),
+                          {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption, 600}, .wrap = false}),
         1);
     column->addWidget(strip);
     const QPointer<ArtifactVersionViewer> self(this);
@@ -573,13 +571,13 @@ QWidget* ArtifactVersionViewer::buildPage(int index)
     infoRow->addWidget(materialIcon(material::kAlarm, 14, p.information));
     infoRow->addWidget(
         new KnowledgeText(relativeTimeText(version.createdAt, Clock::instance().now()),
-                          {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .wrap = false}));
+                          {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption}, .wrap = false}));
     infoRow->addStretch(1);
     if (version.authorNickname) {
         infoRow->addWidget(materialIcon(material::kPerson, 14, p.information));
         auto* author =
             new KnowledgeText(*version.authorNickname,
-                              {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .wrap = false});
+                              {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption}, .wrap = false});
         author->setObjectName(QStringLiteral("pageAuthor"));
         infoRow->addWidget(author);
     }

@@ -26,11 +26,11 @@ QWidget* labeledRow(const StudioTaskPalette& p, const QString& label, const QStr
 {
     auto* row = new QWidget;
     auto* layout = knowledgeRow(row);
-    auto* name = new KnowledgeText(
-        label + QLatin1Char(':'), {.pixelSize = typeStep::kCaption, .weight = 500, .colour = p.knowledgeSecondaryText});
+    auto* name = new KnowledgeText(label + QLatin1Char(':'),
+                                   {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption, 500}});
     name->setFixedWidth(kPlanNameWidth);
     layout->addWidget(name, 0, Qt::AlignTop);
-    layout->addWidget(new KnowledgeText(value, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText}), 1,
+    layout->addWidget(new KnowledgeText(value, {.format = {studioTaskRole::knowledgeText, typeStep::kCaption}}), 1,
                       Qt::AlignTop);
     return row;
 }
@@ -55,7 +55,7 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
     dot->setFixedSize(kPlanMemberDot, kPlanMemberDot);
     row->addWidget(dot);
     row->addWidget(new KnowledgeText(member.memberName.valueOr(member.memberId),
-                                     {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}),
+                                     {.format = {studioTaskRole::knowledgeText, typeStep::kBody, 600}}),
                    1);
     row->addWidget(roundChip(QStringLiteral("第%1轮").arg(member.round), studioTaskRole::member));
     column->addWidget(header);
@@ -66,12 +66,12 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
     if (member.description) {
         column->addSpacing(spaceStep::kSm);
         column->addWidget(
-            new KnowledgeText(*member.description, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}));
+            new KnowledgeText(*member.description, {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}}));
     }
     if (member.specificTasks && !member.specificTasks->isEmpty()) {
         column->addSpacing(spaceStep::kSm);
-        column->addWidget(new KnowledgeText(
-            QStringLiteral("具体任务:"), {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeText}));
+        column->addWidget(new KnowledgeText(QStringLiteral("具体任务:"),
+                                            {.format = {studioTaskRole::knowledgeText, typeStep::kCaption, 600}}));
         column->addSpacing(spaceStep::kXs);
         for (const QString& task : *member.specificTasks) {
             auto* line = new QWidget;
@@ -85,8 +85,8 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
             holder->addWidget(mark);
             holder->addStretch(1);
             lineRow->addWidget(markHolder, 0, Qt::AlignTop);
-            lineRow->addWidget(new KnowledgeText(task, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeText}), 1,
-                               Qt::AlignTop);
+            lineRow->addWidget(new KnowledgeText(task, {.format = {studioTaskRole::knowledgeText, typeStep::kCaption}}),
+                               1, Qt::AlignTop);
             column->addWidget(line);
             column->addSpacing(spaceStep::kXs);
         }
@@ -97,8 +97,8 @@ QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& memb
     }
     if (member.softCapabilities && !member.softCapabilities->isEmpty()) {
         column->addSpacing(spaceStep::kSm);
-        column->addWidget(new KnowledgeText(
-            QStringLiteral("软技能:"), {.pixelSize = typeStep::kCaption, .weight = 600, .colour = p.knowledgeText}));
+        column->addWidget(new KnowledgeText(QStringLiteral("软技能:"),
+                                            {.format = {studioTaskRole::knowledgeText, typeStep::kCaption, 600}}));
         column->addSpacing(spaceStep::kXs);
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
@@ -117,14 +117,13 @@ QWidget* qualityGoalRow(const StudioTaskPalette& p, double goal)
     auto* column = knowledgeColumn(texts, spaceStep::kXs);
     const auto percent = static_cast<long long>(std::round(goal * 100));
     column->addWidget(new KnowledgeText(QStringLiteral("%1% 质量标准").arg(percent),
-                                        {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText}));
+                                        {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600}}));
     column->addWidget(new KnowledgeText(QStringLiteral("目标质量评分"),
-                                        {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText}));
+                                        {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption}}));
     layout->addWidget(texts, 1);
     auto* badge = new KnowledgeBlock(withAlpha(p.score, 0.10), QColor(), 12);
-    auto* badgeText =
-        new KnowledgeText(QString::number(goal, 'f', 2),
-                          {.pixelSize = typeStep::kTitle, .weight = 700, .colour = p.score, .wrap = false});
+    auto* badgeText = new KnowledgeText(QString::number(goal, 'f', 2),
+                                        {.format = {studioTaskRole::score, typeStep::kTitle, 700}, .wrap = false});
     badgeText->setObjectName(QStringLiteral("planQualityBadge"));
     knowledgeRow(badge, 0, spaceStep::kMd)->addWidget(badgeText);
     layout->addWidget(badge, 0, Qt::AlignVCenter);
@@ -167,7 +166,7 @@ QWidget* CollaborationPlanView::buildArtifactContent()
     auto* strategy = new QWidget;
     auto* strategyColumn = knowledgeColumn(strategy);
     auto* name = new KnowledgeText(plan.strategyDisplay.valueOr(plan.strategy),
-                                   {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText});
+                                   {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600}});
     name->setObjectName(QStringLiteral("planStrategyName"));
     strategyColumn->addWidget(name);
     strategyColumn->addSpacing(spaceStep::kMd);
@@ -186,7 +185,7 @@ QWidget* CollaborationPlanView::buildArtifactContent()
     if (plan.participants.isEmpty())
         memberColumn->addWidget(
             new KnowledgeText(QStringLiteral("暂无参与者信息"),
-                              {.pixelSize = typeStep::kBody, .colour = p.knowledgeSecondaryText, .italic = true}));
+                              {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBody}, .italic = true}));
     for (const PlanParticipant& member : plan.participants)
         memberColumn->addWidget(participantCard(p, member));
     column->addWidget(buildSectionCard(members, p.member, material::kPerson, QStringLiteral("协作参与者")));
@@ -201,7 +200,7 @@ QWidget* CollaborationPlanView::buildArtifactContent()
 
     if (plan.summary)
         column->addWidget(buildSectionCard(
-            new KnowledgeText(*plan.summary, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}), p.analysis,
+            new KnowledgeText(*plan.summary, {.format = {studioTaskRole::knowledgeText, typeStep::kBody}}), p.analysis,
             material::kSummarize, QStringLiteral("计划摘要")));
     column->addStretch(1);
     return scrollingDetailContent(content);

@@ -81,7 +81,8 @@ public:
         auto* iconBox = new KnowledgeBlock(withAlpha(accent, p.dark ? 0.10 : 0.20), QColor(), 6);
         knowledgeRow(iconBox, 0, spaceStep::kSm)->addWidget(materialIcon(icon, 18, accent));
         row->addWidget(iconBox);
-        row->addWidget(new KnowledgeText(title, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = accent}),
+        row->addWidget(new KnowledgeText(title, {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600},
+                                                 .colour = accent}),
                        1);
         column->addWidget(heading);
         *inside = column;
@@ -98,8 +99,7 @@ public:
         auto* header = new QWidget;
         auto* row = knowledgeRow(header, spaceStep::kXs);
         row->addWidget(materialIcon(icon, 16, accent));
-        row->addWidget(
-            new KnowledgeText(title, {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}), 1);
+        row->addWidget(new KnowledgeText(title, {.format = {studioTaskRole::knowledgeText, typeStep::kBody, 600}}), 1);
         return header;
     }
 
@@ -109,13 +109,13 @@ public:
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("briefEntry"));
             auto* layout = knowledgeRow(row);
-            auto* name = new KnowledgeText(
-                briefKeyLabel(QString::fromStdString(key), labels),
-                {.pixelSize = typeStep::kBodySmall, .weight = 500, .colour = p.knowledgeSecondaryText});
+            auto* name =
+                new KnowledgeText(briefKeyLabel(QString::fromStdString(key), labels),
+                                  {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBodySmall, 500}});
             name->setFixedWidth(kBriefNameWidth);
             layout->addWidget(name, 0, Qt::AlignTop);
             layout->addWidget(new KnowledgeText(briefValueText(value),
-                                                {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}),
+                                                {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}}),
                               1, Qt::AlignTop);
             column->addWidget(row);
             column->addSpacing(spaceStep::kSm);
@@ -148,16 +148,14 @@ QWidget* briefTopicPanel(const StudioTaskPalette& p, const ContentBriefData& bri
         auto* layout = knowledgeRow(row, spaceStep::kXs);
         layout->addWidget(materialIcon(icon, 16, colour));
         layout->addWidget(
-            new KnowledgeText(text,
-                              {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeSecondaryText}),
+            new KnowledgeText(text, {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBodySmall, 600}}),
             1);
         return row;
     };
     auto* left = new QWidget;
     auto* leftColumn = knowledgeColumn(left, spaceStep::kXs);
     leftColumn->addWidget(labelRow(material::kFlag, p.brief, QStringLiteral("分析主题")));
-    auto* topic =
-        new KnowledgeText(brief.topic, {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText});
+    auto* topic = new KnowledgeText(brief.topic, {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600}});
     topic->setObjectName(QStringLiteral("briefTopic"));
     leftColumn->addWidget(topic);
     leftColumn->addStretch(1);
@@ -165,9 +163,9 @@ QWidget* briefTopicPanel(const StudioTaskPalette& p, const ContentBriefData& bri
     auto* rightColumn = knowledgeColumn(right, spaceStep::kXs);
     rightColumn->addWidget(labelRow(material::kLocalOffer, p.keyword, QStringLiteral("核心关键词")));
     if (brief.keywords.isEmpty()) {
-        rightColumn->addWidget(
-            new KnowledgeText(QStringLiteral("暂无策略关键词"),
-                              {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .italic = true}));
+        rightColumn->addWidget(new KnowledgeText(
+            QStringLiteral("暂无策略关键词"),
+            {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption}, .italic = true}));
     } else {
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(spaceStep::kXs, spaceStep::kXs, chips);
@@ -199,10 +197,11 @@ QWidget* briefHeaderCard(const StudioTaskPalette& p, const ContentBriefData& bri
     titleLayout->addWidget(iconBox);
     auto* titles = new QWidget;
     auto* titleColumn = knowledgeColumn(titles, spaceStep::kXs);
-    titleColumn->addWidget(new KnowledgeText(
-        QStringLiteral("创作分析报告"), {.pixelSize = typeStep::kHeadlineSmall, .weight = 700, .colour = p.brief}));
-    titleColumn->addWidget(new KnowledgeText(QStringLiteral("基于深入分析为您提供的完整内容创作指导方案"),
-                                             {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText}));
+    titleColumn->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"),
+                                             {.format = {studioTaskRole::brief, typeStep::kHeadlineSmall, 700}}));
+    titleColumn->addWidget(
+        new KnowledgeText(QStringLiteral("基于深入分析为您提供的完整内容创作指导方案"),
+                          {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBodySmall}}));
     titleLayout->addWidget(titles, 1);
     headerColumn->addWidget(titleRow);
     headerColumn->addSpacing(spaceStep::kLg);
@@ -221,7 +220,7 @@ QWidget* briefGoalsCard(BriefBuilder& b, const StudioTaskPalette& p, const Conte
         objectiveColumn->addWidget(b.subHeader(p.analysis, material::kFlag, QStringLiteral("分析目标")));
         objectiveColumn->addSpacing(spaceStep::kSm);
         objectiveColumn->addWidget(
-            new KnowledgeText(*brief.objective, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}));
+            new KnowledgeText(*brief.objective, {.format = {studioTaskRole::knowledgeText, typeStep::kBody}}));
         inside->addWidget(objective);
         inside->addSpacing(spaceStep::kMd);
     }
@@ -232,13 +231,12 @@ QWidget* briefGoalsCard(BriefBuilder& b, const StudioTaskPalette& p, const Conte
     if (brief.style) {
         auto* row = new QWidget;
         auto* layout = knowledgeRow(row);
-        auto* name =
-            new KnowledgeText(QStringLiteral("内容风格:"),
-                              {.pixelSize = typeStep::kBodySmall, .weight = 500, .colour = p.knowledgeSecondaryText});
+        auto* name = new KnowledgeText(QStringLiteral("内容风格:"),
+                                       {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBodySmall, 500}});
         name->setFixedWidth(kBriefBasicsNameWidth);
         layout->addWidget(name, 0, Qt::AlignTop);
         layout->addWidget(
-            new KnowledgeText(*brief.style, {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText}), 1,
+            new KnowledgeText(*brief.style, {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}}), 1,
             Qt::AlignTop);
         basicsColumn->addWidget(row);
         basicsColumn->addSpacing(spaceStep::kSm);
@@ -264,7 +262,8 @@ void addBriefPanelCards(QBoxLayout* column, BriefBuilder& b, const StudioTaskPal
         if (brief.audience) {
             c->addWidget(b.subHeader(a, material::kGroups, QStringLiteral("核心用户群体")));
             c->addSpacing(spaceStep::kSm);
-            c->addWidget(new KnowledgeText(*brief.audience, {.pixelSize = typeStep::kBody, .colour = p.knowledgeText}));
+            c->addWidget(
+                new KnowledgeText(*brief.audience, {.format = {studioTaskRole::knowledgeText, typeStep::kBody}}));
             c->addSpacing(spaceStep::kMd);
         }
         b.mapBlock(c, a, material::kPerson, QStringLiteral("用户画像分析"), brief.audienceProfile, BriefLabels::audience,
@@ -298,7 +297,7 @@ void addBriefPanelCards(QBoxLayout* column, BriefBuilder& b, const StudioTaskPal
         auto* row = knowledgeRow(clear, spaceStep::kSm, spaceStep::kMd);
         row->addWidget(materialIcon(material::kCheckCircle, 18, p.analysis));
         row->addWidget(new KnowledgeText(QStringLiteral("恭喜！本次内容策略未发现明显风险因素"),
-                                         {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.analysis}),
+                                         {.format = {studioTaskRole::analysis, typeStep::kBody, 600}}),
                        1);
         c->addWidget(clear);
     });

@@ -101,14 +101,14 @@ QWidget* metricTile(const StudioTaskPalette& p, int icon, QColor colour, const Q
     row->addWidget(iconTile(icon, colour, 20, 8), 0, Qt::AlignVCenter);
     auto* texts = new QWidget;
     auto* column = knowledgeColumn(texts, spaceStep::k2xs);
-    auto* valueText =
-        new KnowledgeText(value, {.pixelSize = kOverviewFigureSize, .weight = 700, .colour = colour, .wrap = false});
+    auto* valueText = new KnowledgeText(
+        value, {.format = {studioTaskRole::knowledgeText, kOverviewFigureSize, 700}, .colour = colour, .wrap = false});
     valueText->setObjectName(QStringLiteral("metricValue"));
     column->addWidget(valueText);
     column->addWidget(new KnowledgeText(
-        title, {.pixelSize = typeStep::kBodySmall, .weight = 600, .colour = p.knowledgeText, .wrap = false}));
+        title, {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall, 600}, .wrap = false}));
     auto* note = new KnowledgeText(
-        subtitle, {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText, .maxLines = 1});
+        subtitle, {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption}, .maxLines = 1});
     note->setObjectName(QStringLiteral("metricNote"));
     column->addWidget(note);
     row->addWidget(texts, 1);
@@ -125,7 +125,7 @@ QWidget* distributionList(const StudioTaskPalette& p, const KnowledgeFigures& f)
     auto* titleRow = knowledgeRow(title, spaceStep::kXsSm);
     titleRow->addWidget(materialIcon(material::kFormatListBulleted, 16, p.knowledgeSecondaryText));
     titleRow->addWidget(new KnowledgeText(QStringLiteral("类型分布"),
-                                          {.pixelSize = typeStep::kBody, .weight = 600, .colour = p.knowledgeText}),
+                                          {.format = {studioTaskRole::knowledgeText, typeStep::kBody, 600}}),
                         1);
     rows->addWidget(title);
     const QList<KnowledgeTypeCount> entries = knowledgeDistribution(f);
@@ -140,13 +140,13 @@ QWidget* distributionList(const StudioTaskPalette& p, const KnowledgeFigures& f)
         lineRow->addWidget(iconTile(look.icon, look.colour, 14, 5, 6));
         lineRow->addWidget(
             new KnowledgeText(entry.label,
-                              {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeText, .maxLines = 1}),
+                              {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}, .maxLines = 1}),
             1);
         auto* figures = new QWidget;
         auto* figureColumn = knowledgeColumn(figures, spaceStep::kXs);
         auto* count = new KnowledgeText(
             QStringLiteral("%1 · %2").arg(entry.count).arg(knowledgeShareText(entry.count, f.totalCount)),
-            {.pixelSize = typeStep::kCaption, .weight = 600, .colour = look.colour, .wrap = false});
+            {.format = {studioTaskRole::knowledgeText, typeStep::kCaption, 600}, .colour = look.colour, .wrap = false});
         count->setObjectName(QStringLiteral("distributionShare"));
         count->setAlignment(Qt::AlignRight);
         figureColumn->addWidget(count, 0, Qt::AlignRight);
@@ -283,10 +283,10 @@ void KnowledgeOverview::rebuild(bool wide)
     content_->setObjectName(wide ? QStringLiteral("overviewWide") : QStringLiteral("overviewStacked"));
 
     auto* title = new KnowledgeText(QStringLiteral("创作成果总览"),
-                                    {.pixelSize = kOverviewFigureSize, .weight = 700, .colour = p.knowledgeText});
-    auto* summary =
-        new KnowledgeText(knowledgeSummaryText(figures_),
-                          {.pixelSize = wide ? 16 : 14, .colour = p.knowledgeSecondaryText, .maxLines = wide ? 0 : 4});
+                                    {.format = {studioTaskRole::knowledgeText, kOverviewFigureSize, 700}});
+    auto* summary = new KnowledgeText(
+        knowledgeSummaryText(figures_),
+        {.format = {studioTaskRole::knowledgeSecondaryText, wide ? 16 : 14}, .maxLines = wide ? 0 : 4});
     summary->setObjectName(QStringLiteral("overviewSummary"));
     QWidget* tile = iconTile(material::kAutoAwesome, p.information, 24, 12, 12);
 
@@ -377,10 +377,10 @@ QWidget* KnowledgeOverview::buildMetricsPanel()
     headerRow->addWidget(iconTile(material::kBarChart, p.keyword, 18, 8));
     auto* headerTexts = new QWidget;
     auto* headerColumn = knowledgeColumn(headerTexts, spaceStep::k2xs);
+    headerColumn->addWidget(new KnowledgeText(QStringLiteral("关键指标"),
+                                              {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 700}}));
     headerColumn->addWidget(new KnowledgeText(
-        QStringLiteral("关键指标"), {.pixelSize = typeStep::kSubtitle, .weight = 700, .colour = p.knowledgeText}));
-    headerColumn->addWidget(new KnowledgeText(QStringLiteral("实时统计数据"),
-                                              {.pixelSize = typeStep::kCaption, .colour = p.knowledgeSecondaryText}));
+        QStringLiteral("实时统计数据"), {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption}}));
     headerRow->addWidget(headerTexts, 1);
     column->addWidget(header);
 
@@ -423,13 +423,13 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
         auto* emptyColumn = knowledgeColumn(empty, spaceStep::kSm, spaceStep::k3xl);
         emptyColumn->addWidget(materialIcon(material::kFolderOpen, 48, p.knowledgeSecondaryText), 0, Qt::AlignHCenter);
         emptyColumn->addWidget(
-            new KnowledgeText(
-                QStringLiteral("暂无内容"),
-                {.pixelSize = typeStep::kSubtitle, .weight = 600, .colour = p.knowledgeText, .wrap = false}),
+            new KnowledgeText(QStringLiteral("暂无内容"),
+                              {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600}, .wrap = false}),
             0, Qt::AlignHCenter);
         emptyColumn->addWidget(
-            new KnowledgeText(QStringLiteral("此分区暂无相关内容"),
-                              {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText, .wrap = false}),
+            new KnowledgeText(
+                QStringLiteral("此分区暂无相关内容"),
+                {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBodySmall}, .wrap = false}),
             0, Qt::AlignHCenter);
         column->addWidget(empty);
         return;
@@ -440,7 +440,7 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
     headerRow->addWidget(iconTile(material::kViewAgenda, p.keyword, 20, 8));
     headerRow->addWidget(
         new KnowledgeText(QStringLiteral("创作详情"),
-                          {.pixelSize = typeStep::kHeadline, .weight = 700, .colour = p.knowledgeText, .wrap = false}),
+                          {.format = {studioTaskRole::knowledgeText, typeStep::kHeadline, 700}, .wrap = false}),
         1);
     auto* chip = new KnowledgeChip(QStringLiteral("%1 个内容").arg(artifacts.size()), studioTaskRole::keyword, typeStep::kCaption, 0.10, 0.20, 12);
     chip->setObjectName(QStringLiteral("sectionListCount"));
@@ -464,12 +464,12 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
         sectionRow->addWidget(typeTile);
         auto* texts = new QWidget;
         auto* textColumn = knowledgeColumn(texts, spaceStep::k2xs);
-        textColumn->addWidget(
-            new KnowledgeText(knowledgeArtifactTypeLabel(section.type),
-                              {.pixelSize = typeStep::kTitle, .weight = 700, .colour = colour, .wrap = false}));
-        auto* count =
-            new KnowledgeText(QStringLiteral("共 %1 个内容").arg(section.artifacts.size()),
-                              {.pixelSize = typeStep::kBodySmall, .colour = p.knowledgeSecondaryText, .wrap = false});
+        textColumn->addWidget(new KnowledgeText(
+            knowledgeArtifactTypeLabel(section.type),
+            {.format = {studioTaskRole::knowledgeText, typeStep::kTitle, 700}, .colour = colour, .wrap = false}));
+        auto* count = new KnowledgeText(
+            QStringLiteral("共 %1 个内容").arg(section.artifacts.size()),
+            {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBodySmall}, .wrap = false});
         count->setObjectName(QStringLiteral("sectionCount"));
         textColumn->addWidget(count);
         sectionRow->addWidget(texts, 1);

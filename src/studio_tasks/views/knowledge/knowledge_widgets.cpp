@@ -22,11 +22,10 @@ namespace mofan {
 
 namespace {
 
+// The style's font from `base`, slanted or underlined when asked.
 QFont knowledgeFont(const QFont& base, const KnowledgeTextStyle& style)
 {
-    QFont font = base;
-    font.setPixelSize(style.pixelSize);
-    font.setWeight(static_cast<QFont::Weight>(style.weight));
+    QFont font = style.format.font(base);
     font.setItalic(style.italic);
     font.setUnderline(style.underline);
     return font;
@@ -87,11 +86,15 @@ QString elidedToLines(const QString& text, const QFont& font, int width, int max
 KnowledgeText::KnowledgeText(QString text, KnowledgeTextStyle style, QWidget* parent)
     : QLabel(parent), fullText_(std::move(text)), style_(style)
 {
+    if (style_.colour.isValid()) {
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, style_.colour);
+        p.setColor(QPalette::Text, style_.colour);
+        setPalette(p);
+    } else {
+        applyTextFormat(this, style_.format);
+    }
     setFont(knowledgeFont(font(), style_));
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, style_.colour);
-    p.setColor(QPalette::Text, style_.colour);
-    setPalette(p);
     setTextFormat(Qt::PlainText);
     setWordWrap(style_.wrap && style_.maxLines != 1);
     if (style_.selectable)
@@ -230,7 +233,8 @@ KnowledgeFilledButton::KnowledgeFilledButton(Look look, std::function<void()> on
         row->addWidget(materialIcon(look.icon, look.iconSize, look.onFill), 0, Qt::AlignCenter);
     if (!look.text.isEmpty())
         row->addWidget(new KnowledgeText(
-            look.text, {.pixelSize = typeStep::kBody, .weight = 600, .colour = look.onFill, .wrap = false}));
+            look.text,
+            {.format = {studioTaskRole::knowledgeText, typeStep::kBody, 600}, .colour = look.onFill, .wrap = false}));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The small pieces the knowledge cards and detail views are built of: texts
-// in a fixed size and colour, chips, tinted and neutral blocks and the
-// tappable row that opens a link. Colours come from the StudioTaskPalette the
-// view was made with.
+// in a text format of the StudioTaskPalette's roles, chips, tinted and neutral
+// blocks and the tappable row that opens a link. The blocks take their
+// colours from the palette the view was made with.
 #include "kit/hover/tap_area.h"
 #include "kit/text/tinted_chip.h"
+#include "kit/theme/palettes/studio_task_palette.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 
 #include <QColor>
@@ -20,11 +22,11 @@ class QScrollArea;
 
 namespace mofan {
 
-struct StudioTaskPalette;
 
 struct KnowledgeTextStyle {
-    int pixelSize = typeStep::kBodySmall;
-    int weight = 400; // CSS weight
+    TextFormat format {studioTaskRole::knowledgeText, typeStep::kBodySmall};
+    // A colour of the text's own (an accent handed down, a shade) in place of
+    // the format's role.
     QColor colour;
     bool wrap = true;
     int maxLines = 0; // 0: no limit; else cut with an ellipsis

@@ -178,9 +178,8 @@ QWidget* TaskKnowledgePage::buildHeader()
     row->addWidget(back);
     // An untitled task's card hands an empty title: it reads as none, as in the export.
     const bool titled = taskTitle_ && !taskTitle_->isEmpty();
-    auto* title =
-        new KnowledgeText(titled ? *taskTitle_ : QStringLiteral("知识库详情"),
-                          {.pixelSize = kKnowledgeTitleSize, .weight = 600, .colour = s.pageText, .maxLines = 1});
+    auto* title = new KnowledgeText(titled ? *taskTitle_ : QStringLiteral("知识库详情"),
+                                    {.format = {studioTaskRole::pageText, kKnowledgeTitleSize, 600}, .maxLines = 1});
     title->setObjectName(QStringLiteral("knowledgeTitle"));
     row->addWidget(title, 1);
     auto* download = new HeaderIconButton(material::kCloudDownload, s.pageText, s.pageHoverFill,
@@ -229,7 +228,7 @@ QWidget* TaskKnowledgePage::buildCentred(int icon, const QString& text, bool ret
     auto* column = knowledgeColumn(view, spaceStep::kLg, spaceStep::k2xl);
     column->addStretch(1);
     column->addWidget(materialIcon(icon, 64, retry ? s.pageErrorIcon : s.pageStateIcon), 0, Qt::AlignHCenter);
-    auto* label = new KnowledgeText(text, {.pixelSize = typeStep::kBodyLarge, .colour = s.pageSecondaryText});
+    auto* label = new KnowledgeText(text, {.format = {studioTaskRole::pageSecondaryText, typeStep::kBodyLarge}});
     label->setObjectName(QStringLiteral("knowledgeStateText"));
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);

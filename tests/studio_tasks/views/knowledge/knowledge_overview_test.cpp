@@ -163,7 +163,7 @@ TEST_F(KnowledgeOverviewTest, SummaryIsCutAtFourLinesOnlyWhenStacked)
     processPendingEvents();
     auto* summary = overview->findChild<KnowledgeText*>(QStringLiteral("overviewSummary"));
     ASSERT_TRUE(summary);
-    KnowledgeText oneLine(QStringLiteral("已累计"), {.pixelSize = 14});
+    KnowledgeText oneLine(QStringLiteral("已累计"), {.format = {studioTaskRole::knowledgeText, typeStep::kBody}});
     const int lineHeight = oneLine.heightForWidth(1000);
     EXPECT_LE(summary->heightForWidth(summary->width()), lineHeight * 4);
     EXPECT_GT(summary->heightForWidth(summary->width()), lineHeight * 3);
