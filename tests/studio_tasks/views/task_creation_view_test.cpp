@@ -6,6 +6,7 @@
 
 #include "studio/views/studio_grid_columns.h"
 #include "studio_tasks/services/global_task_api.h"
+#include "studio_tasks/state/task_creation_cubit.h"
 
 #include "studio_tasks/task_test_env.h"
 
@@ -45,13 +46,15 @@ protected:
         window_->resize(width, 800);
         auto* column = new QVBoxLayout(window_.get());
         column->setContentsMargins(0, 0, 0, 0);
-        view_ = new TaskCreationView({.onCancel = [this] { ++cancels_; },
-                                      .onCreateTask = [api = api_](CreateGlobalTaskRequest request) {
-                                          return postCreation(api, std::move(request));
-                                      },
-                                      .studioCubit = studioCubit_,
-                                      .initialTitle = std::move(title),
-                                      .initialDescription = std::move(description)});
+        auto creation = std::make_shared<TaskCreationCubit>(
+            TaskCreationCubitParams{
+                .studioCubit = studioCubit_,
+                .onCreateTask =
+                    [api = api_](CreateGlobalTaskRequest request) { return postCreation(api, std::move(request)); },
+                .initialTitle = std::move(title),
+                .initialDescription = std::move(description)},
+            Clock::instance());
+        view_ = new TaskCreationView({.onCancel = [this] { ++cancels_; }, .creation = std::move(creation)});
         column->addWidget(view_);
         showActive(window_.get());
         return view_;

@@ -6,6 +6,8 @@
 
 #include "studio_tasks/services/global_task_api.h"
 #include "studio_tasks/state/global_task_cubit.h"
+#include "studio_tasks/state/task_creation_cubit.h"
+#include "studio_tasks/state/task_preview_poller.h"
 #include "studio_tasks/task_test_env.h"
 #include "studio_tasks/views/task_view_fixtures.h"
 
@@ -42,7 +44,8 @@ protected:
     void panelShot(GlobalTask task, const QString& name)
     {
         ThemedFrame frame;
-        auto* panel = new TaskPreviewPanel({.task = task, .onOpenKnowledge = [] {}, .taskApi = api_, .taskCubit = cubit_});
+        auto* panel = new TaskPreviewPanel({.task = task, .onOpenKnowledge = [] {}},
+                                           std::make_shared<TaskPreviewPoller>(api_, cubit_, Clock::instance()));
         frameUp(frame, panel, {400, 1100});
         clock_->advance(TaskPreviewPanel::kSlideMs);
         clock_->advance(700);
@@ -111,21 +114,27 @@ TEST_P(TaskDetailScreenshots, BothWizardSteps)
                               {"total_count", 5},
                               {"current_page", 0},
                               {"has_more", true}}));
-    ThemedFrame frame;
-    auto* view = new TaskCreationView({.studioCubit = studioCubit_,
-                                       .initialTitle = QStringLiteral("AI"),
-                                       .initialDescription = QStringLiteral("AI的话题")});
-    frameUp(frame, view, {1280, 800});
-    clock_->advance(TaskCreationView::kSlideMs);
-    QApplication::processEvents();
-    EXPECT_TRUE(saveModeScreenshot(&frame, QStringLiteral("task-wizard-step1"), GetParam()));
-    TaskCreationState state = view->state();
-    state.formData.description = QStringLiteral("围绕 AI 写作工具写一篇深度解读");
-    view->updateCreationState(state);
-    runTask(view->nextStep());
-    clock_->advance(TaskCreationView::kPageMs);
-    QApplication::processEvents();
-    EXPECT_TRUE(saveModeScreenshot(&frame, QStringLiteral("task-wizard-step2"), GetParam()));
+    // The large window and the small one.
+    for (const auto& [size, suffix] : {std::pair{QSize(1280, 800), ""}, std::pair{QSize(960, 640), "-960x640"}}) {
+        ThemedFrame frame;
+        auto* view =
+            new TaskCreationView({.creation = std::make_shared<TaskCreationCubit>(
+                                      TaskCreationCubitParams{.studioCubit = studioCubit_,
+                                                              .initialTitle = QStringLiteral("AI"),
+                                                              .initialDescription = QStringLiteral("AI的话题")},
+                                      Clock::instance())});
+        frameUp(frame, view, size);
+        clock_->advance(TaskCreationView::kSlideMs);
+        QApplication::processEvents();
+        EXPECT_TRUE(saveModeScreenshot(&frame, QStringLiteral("task-wizard-step1") + suffix, GetParam()));
+        TaskCreationState state = view->state();
+        state.formData.description = QStringLiteral("围绕 AI 写作工具写一篇深度解读");
+        view->updateCreationState(state);
+        runTask(view->nextStep());
+        clock_->advance(TaskCreationView::kPageMs);
+        QApplication::processEvents();
+        EXPECT_TRUE(saveModeScreenshot(&frame, QStringLiteral("task-wizard-step2") + suffix, GetParam()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, TaskDetailScreenshots, testing::Values(Brightness::light, Brightness::dark));

@@ -131,7 +131,7 @@ TEST_F(KnowledgeOverviewTest, WebSourceRowGetsTheGenericIconAndPrimaryBlue)
     const QStringList texts = textsOf(rows[0]);
     ASSERT_TRUE(texts.contains("网页来源列表"));
     EXPECT_EQ(rows[0]->property("iconCodePoint").toInt(), artifactTypeIcon(KnowledgeArtifactType::initialTaskGoal));
-    EXPECT_EQ(rows[0]->property("colour").value<QColor>(), palette_.blue);
+    EXPECT_EQ(rows[0]->property("colour").value<QColor>(), palette_.information);
     EXPECT_NE(rows[1]->property("iconCodePoint").toInt(), artifactTypeIcon(KnowledgeArtifactType::initialTaskGoal));
 }
 
@@ -165,7 +165,7 @@ TEST_F(KnowledgeOverviewTest, SummaryIsCutAtFourLinesOnlyWhenStacked)
     processPendingEvents();
     auto* summary = overview->findChild<KnowledgeText*>(QStringLiteral("overviewSummary"));
     ASSERT_TRUE(summary);
-    KnowledgeText oneLine(QStringLiteral("已累计"), {.pixelSize = 14});
+    KnowledgeText oneLine(QStringLiteral("已累计"), {.format = {studioTaskRole::knowledgeText, typeStep::kBody}});
     const int lineHeight = oneLine.heightForWidth(1000);
     EXPECT_LE(summary->heightForWidth(summary->width()), lineHeight * 4);
     EXPECT_GT(summary->heightForWidth(summary->width()), lineHeight * 3);
