@@ -312,7 +312,8 @@ TEST_F(PublishCoordinatorTest, RunsThatCannotStartReportTheOneErrorAndMakeNoJob)
         if (c.ids.isEmpty())
             replyRecords({});
         startAutomatic(c.ids);
-        settle();
+        // The document is chosen once its records were read; only then may the load wait pass.
+        ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().selectView.hasValue(); }));
         clock_->advance(AutoPublishRun::kLoadWaitMs);
         ASSERT_TRUE(test::pumpUntil([&] { return !outcomes_.empty(); }));
         ASSERT_TRUE(test::pumpUntil([&] { return !coordinator_->busy(); }));
