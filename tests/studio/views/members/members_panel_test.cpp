@@ -343,6 +343,8 @@ TEST_F(VirtualHumanDialogTest, SearchReloadsOnce500MsAfterTheLastKeystroke)
     advance(200);
     ASSERT_TRUE(server_.waitForRequestsTo(kAvailablePath, loads + 1));
     EXPECT_EQ(server_.requestsTo(kAvailablePath).back().param("page"), "0");
+    // Loads of the list overlap when not awaited, and the last answer wins.
+    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
     advance(1000);
     processPendingEvents();
     EXPECT_EQ(server_.requestsTo(kAvailablePath).size(), loads + 1) << "once";
