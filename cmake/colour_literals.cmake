@@ -8,7 +8,14 @@
 # Qt::transparent is no colour: it clears. Comments are not read.
 #   cmake -D ROOT=<source folder> [-D EVERY=ON] -P colour_literals.cmake
 # EVERY=ON lists every literal, the allowed ones too, and fails on none.
+#
+# The features' palettes (kit/theme/palettes/) keep literals where a value
+# is no base role yet; their literals (each one, two on a line count two)
+# may not outnumber palette_literals. That number only goes down: lower it
+# to the new count when palettes take base roles or merge, never raise it.
 cmake_minimum_required(VERSION 3.25)
+
+set(palette_literals 357)
 
 # Places that keep literals: a path below src/ (a folder ends in "/") and why.
 # An entry that matches no literal any more fails the test too.
@@ -62,33 +69,38 @@ function(has_literal out text)
   set(${out} OFF PARENT_SCOPE)
 endfunction()
 
+# The number of colour literals in `text`: a call with its arguments first,
+# so that QColor(0xFF000000) or QColor("#000") counts once.
+function(count_literals out text)
+  count_matches(count "${text}"
+    "QColor *[({] *[0-9\"][^(){}]*[)}]"
+    "QColor +[A-Za-z_][A-Za-z0-9_]* *[({] *[0-9][^(){}]*[)}]"
+    "qRgba?\\([^()]*\\)"
+    "::from(Rgb|Rgba|RgbF|Rgba64|Hsv|HsvF|Hsl|HslF|Cmyk) *\\( *[0-9][^()]*\\)"
+    ${literal})
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
 list(LENGTH allowed_places place_count)
 math(EXPR last_place "${place_count} - 1")
 list(LENGTH allowed_text text_count)
 math(EXPR last_text "${text_count} - 1")
 
-# Stand-ins for the characters CMake's lists treat specially.
-string(ASCII 1 semicolon)
-string(ASCII 2 open_bracket)
-string(ASCII 3 close_bracket)
-
-# Prints a line with the stand-ins put back.
-function(say text)
-  string(REPLACE "${semicolon}" ";" text "${text}")
-  string(REPLACE "${open_bracket}" "[" text "${text}")
-  string(REPLACE "${close_bracket}" "]" text "${text}")
-  message("${text}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/source_checks.cmake)
 
 set(src ${ROOT}/src)
 set(problems "")
 set(found 0)
 set(used_places "")
+set(found_in_palettes 0)
 file(GLOB_RECURSE sources ${src}/*.h ${src}/*.cpp)
 list(SORT sources)
 foreach(source ${sources})
   file(RELATIVE_PATH rel ${src} ${source})
-  if(rel MATCHES "^kit/theme/")
+  set(palette OFF)
+  if(rel MATCHES "^kit/theme/palettes/")
+    set(palette ON)
+  elseif(rel MATCHES "^kit/theme/")
     continue()
   endif()
   file(READ ${source} content)
@@ -104,13 +116,7 @@ foreach(source ${sources})
       set(place "${candidate}")
     endif()
   endforeach()
-  # One list entry per line: semicolons, brackets and a backslash before the
-  # line's end would cut or join them.
-  string(REPLACE ";" "${semicolon}" content "${content}")
-  string(REPLACE "[" "${open_bracket}" content "${content}")
-  string(REPLACE "]" "${close_bracket}" content "${content}")
-  string(REPLACE "\\\n" "\\ \n" content "${content}")
-  string(REPLACE "\n" ";" lines "${content}")
+  split_lines()
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
@@ -130,8 +136,13 @@ foreach(source ${sources})
     endif()
     math(EXPR found "${found} + 1")
     string(STRIP "${line}" shown)
+    if(palette)
+      count_literals(n "${code}")
+      math(EXPR found_in_palettes "${found_in_palettes} + ${n}")
+    endif()
     if(EVERY)
       say("src/${rel}:${number}: ${shown}")
+    elseif(palette)
     elseif(place)
       list(APPEND used_places "${place}")
     else()
@@ -141,8 +152,13 @@ foreach(source ${sources})
 endforeach()
 
 if(EVERY)
-  message("${found} line(s) with a colour literal")
+  message("${found} line(s) with a colour literal; ${found_in_palettes} colour literal(s) in kit/theme/palettes/")
   return()
+endif()
+if(found_in_palettes GREATER palette_literals)
+  list(APPEND problems "src/kit/theme/palettes/: ${found_in_palettes} colour literal(s), palette_literals allows ${palette_literals}: take the new values from base roles (EVERY=ON lists the lines)")
+elseif(found_in_palettes LESS palette_literals)
+  message("cmake/colour_literals.cmake: src/kit/theme/palettes/ has ${found_in_palettes} colour literal(s), lower palette_literals to that")
 endif()
 foreach(i RANGE 0 ${last_place} 2)
   list(GET allowed_places ${i} candidate)
@@ -152,12 +168,4 @@ foreach(i RANGE 0 ${last_place} 2)
   endif()
 endforeach()
 
-# One line each, unwrapped, so that editors and terminals can jump to them.
-if(problems)
-  foreach(problem IN LISTS problems)
-    say("${problem}")
-  endforeach()
-  list(LENGTH problems count)
-  message(FATAL_ERROR "${count} breach(es) of the colour rule: a colour is named in src/kit/theme/ "
-                      "(a status role, a fixed colour or the feature's palette)")
-endif()
+fail_on("${problems}" "colour rule: a colour is named in src/kit/theme/ (a status role, a fixed colour or the feature's palette)")

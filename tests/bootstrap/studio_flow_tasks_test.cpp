@@ -470,7 +470,7 @@ TEST_F(StudioFlowTasksTest, AHotTopicHandedToTheStudioOpensTheWizardWithItsTitle
     const QString studios = callOf("GET", kStudios + "?page=0&page_size=20");
     const QString list = callOf("GET", kGlobalTasks + "?page=0&page_size=50");
     EXPECT_EQ(studioCalls(0, 2), lines({studios, list, studios, callOf("POST", kGlobalTasks), list}, 0, 2));
-    EXPECT_FALSE(home()->quickTask()->value().isOpen) << "the hand-off handled";
+    EXPECT_FALSE(home()->quickTask()->value().showDialog) << "the hand-off handled";
     // The task filter, built while the home's studios were on their way, offers them.
     ASSERT_TRUE(pumpUntil([&] { return !manager()->filterPanel()->isLoadingStudios(); }));
     EXPECT_EQ(manager()->filterPanel()->studioOptionCount(), 2);

@@ -3,6 +3,8 @@
 #include "core/clock/system_clock.h"
 #include "records/one_shot.h"
 
+#include <algorithm>
+
 namespace mofan {
 
 namespace {
@@ -16,6 +18,11 @@ std::shared_ptr<Clock>& processClock()
 } // namespace
 
 QDateTime Clock::now() const { return QDateTime::fromMSecsSinceEpoch(nowMs()); }
+
+qint64 elapsedMsSince(const QDateTime& time, const QDateTime& now)
+{
+    return std::max<qint64>(0, now.toMSecsSinceEpoch() - time.toMSecsSinceEpoch());
+}
 
 QCoro::Task<> Clock::delay(qint64 ms)
 {

@@ -42,4 +42,8 @@ public:
     static void setInstance(std::shared_ptr<Clock> clock);
 };
 
+// Milliseconds from `time` to `now`; 0 for a time ahead of `now`, so a server
+// clock running ahead reads as just now, never as a negative age.
+qint64 elapsedMsSince(const QDateTime& time, const QDateTime& now);
+
 } // namespace mofan

@@ -1,6 +1,7 @@
 #include "kit/text/general_text.h"
 
 #include "kit/theme/app_theme.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <QEvent>
@@ -82,6 +83,23 @@ GeneralText::GeneralText(Params params, QWidget* parent) : QWidget(parent), para
 
 GeneralText::GeneralText(const QString& text, QWidget* parent) : GeneralText(Params{.text = text}, parent) {}
 
+namespace {
+
+GeneralText::Params formatted(GeneralText::Params params, const TextFormat& format)
+{
+    params.fontSize = format.size;
+    params.fontWeight = format.weight;
+    params.colorOf = format.colour;
+    return params;
+}
+
+} // namespace
+
+GeneralText::GeneralText(Params params, const TextFormat& format, QWidget* parent)
+    : GeneralText(formatted(std::move(params), format), parent)
+{
+}
+
 void GeneralText::setText(const QString& text)
 {
     if (text == params_.text)
@@ -104,6 +122,14 @@ void GeneralText::setFontWeight(int weight)
     if (params_.fontWeight == weight)
         return;
     params_.fontWeight = weight;
+    forgetLayout();
+    updateGeometry();
+    update();
+}
+
+void GeneralText::setFormat(const TextFormat& format)
+{
+    params_ = formatted(std::move(params_), format);
     forgetLayout();
     updateGeometry();
     update();

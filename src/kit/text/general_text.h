@@ -16,6 +16,7 @@ class QFontMetricsF;
 namespace mofan {
 
 struct AppTheme;
+struct TextFormat;
 
 class GeneralText : public QWidget {
     Q_OBJECT
@@ -40,11 +41,14 @@ public:
 
     explicit GeneralText(Params params, QWidget* parent = nullptr);
     GeneralText(const QString& text, QWidget* parent = nullptr);
+    // The params in the format: its size and weight, its role's colour.
+    GeneralText(Params params, const TextFormat& format, QWidget* parent = nullptr);
 
     QString text() const { return params_.text; }
     void setText(const QString& text);
     void setColor(const QColor& color);
     void setFontWeight(int weight);
+    void setFormat(const TextFormat& format);
     const Params& params() const { return params_; }
 
     // The lines shown at a width (after wrapping, the line limit and the

@@ -11,18 +11,21 @@ namespace mofan {
 
 namespace {
 
-// The chip's text, drawn in the theme's text colour as it is when painted.
+// The chip's text, drawn in its role's text colour as it is when painted.
 class TintedChipText : public QLabel {
 public:
-    using QLabel::QLabel;
+    TintedChipText(const QString& text, ColourRole colour) : QLabel(text), colour_(colour) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setPen(themeOf(this).colors.text);
+        painter.setPen(colour_(themeOf(this)));
         painter.drawText(contentsRect(), Qt::AlignCenter, text());
     }
+
+private:
+    ColourRole colour_;
 };
 
 } // namespace
@@ -45,14 +48,25 @@ TintedChip::TintedChip(Params params, const QList<QWidget*>& pieces, QWidget* pa
 TintedChip::TintedChip(Params params, const QString& text, QWidget* parent) : TintedChip(std::move(params), parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    text_ = new TintedChipText(text);
+    text_ = new TintedChipText(text, params_.role.text);
     layout()->addWidget(text_);
+}
+
+QColor TintedChip::tintColour() const
+{
+    return params_.role.tint(themeOf(this));
+}
+
+QColor TintedChip::textColour() const
+{
+    return params_.role.text(themeOf(this));
 }
 
 void TintedChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintTintedChip(painter, QRectF(rect()), themeOf(this).colors.primary, params_.radius, params_.opacity);
+    paintTintedChip(painter, QRectF(rect()), tintColour(), params_.radius, params_.opacity, params_.borderWidth,
+                    params_.borderOpacity);
 }
 
 } // namespace mofan

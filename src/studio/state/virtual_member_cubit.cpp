@@ -93,11 +93,9 @@ QCoro::Task<> VirtualMemberCubit::addMember(QString studioId, AddStudioMemberReq
 {
     auto self = keepAlive();
     const AIStudioMember temporary = buildTemporaryMember(studioId, request, Clock::instance().now());
-    const QList<AIStudioMember> before = state().members;
-    const QList<AIStudioMember> withTemporary = before + QList<AIStudioMember>{temporary};
     {
         VirtualMemberState next = state();
-        next.members = withTemporary;
+        next.members.append(temporary);
         next.errorMessage = {};
         emit(std::move(next));
     }
@@ -106,11 +104,14 @@ QCoro::Task<> VirtualMemberCubit::addMember(QString studioId, AddStudioMemberReq
         auto call = service_->addStudioMember(studioId, request);
         const AIStudioMember created = co_await std::move(call);
         if (!isClosed()) {
+            // Into the list as it is now: another add may have put its own row
+            // in (or taken its row out) meanwhile.
             VirtualMemberState next = state();
-            next.members = withTemporary;
             const qsizetype at = indexOfMember(next.members, temporary.id);
             if (at >= 0)
                 next.members[at] = created;
+            else if (indexOfMember(next.members, created.id) < 0)
+                next.members.append(created);
             next.isLoading = false;
             next.errorMessage = {};
             emit(std::move(next));
@@ -121,8 +122,9 @@ QCoro::Task<> VirtualMemberCubit::addMember(QString studioId, AddStudioMemberReq
     if (!error)
         co_return;
     if (!isClosed()) {
+        // Only this add's row goes: what other adds brought in meanwhile stays.
         VirtualMemberState next = state();
-        next.members = before;
+        next.members.removeIf([&temporary](const AIStudioMember& m) { return m.id == temporary.id; });
         next.isLoading = false;
         next.errorMessage = QStringLiteral("添加虚拟人失败: ") + describeException(error);
         emit(std::move(next));
@@ -209,8 +211,9 @@ QCoro::Task<> VirtualMemberCubit::updateMemberStatus(QString studioId, QString m
     const QList<AIStudioMember> before = state().members;
     const qsizetype at = indexOfMember(before, memberId);
     if (at < 0) {
-        setError(QStringLiteral("未找到要更新的成员"));
-        co_return;
+        const QString missing = QStringLiteral("未找到要更新的成员");
+        setError(missing);
+        throw ServiceError(missing);
     }
     if (before[at].status == status)
         co_return;

@@ -120,7 +120,7 @@ void MemberStatusChip::paintEvent(QPaintEvent*)
 QString formatMemberJoinTime(const QDateTime& t)
 {
     const QDateTime now = Clock::instance().now();
-    const qint64 days = std::max<qint64>(0, (now.toMSecsSinceEpoch() - t.toMSecsSinceEpoch()) / kMsPerDay);
+    const qint64 days = elapsedMsSince(t, now) / kMsPerDay;
     const QDateTime local = t.toLocalTime();
     if (days == 0)
         return QStringLiteral("今天 ") + local.toString(QStringLiteral("HH:mm"));

@@ -205,7 +205,7 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
             if (self)
                 self->takeQuickRequest(value);
         });
-    if (params_.quickTask && params_.quickTask->value().isOpen) {
+    if (params_.quickTask && params_.quickTask->value().showDialog) {
         // Once the page has shown.
         QMetaObject::invokeMethod(
             this,
@@ -414,7 +414,7 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
     if (found == tasks_.cend())
         co_return;
     const GlobalTask task = *found;
-    const int index = int(found - tasks_.cbegin());
+    int index = int(found - tasks_.cbegin());
     const std::shared_ptr<bool> alive = alive_;
     const std::shared_ptr<GlobalTaskCubit> cubit = cubit_;
     QPointer<GlobalTaskManager> self(this);
@@ -444,6 +444,10 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
         const bool yes = co_await showDecisionDialog(question, this);
         if (!yes || !*alive || !self)
             co_return;
+        // A reload while the dialog was open may have moved the task.
+        const auto now = std::find_if(tasks_.cbegin(), tasks_.cend(), [&taskId](const GlobalTask& t) { return t.id == taskId; });
+        if (now != tasks_.cend())
+            index = int(now - tasks_.cbegin());
     }
 
     const bool wasSelected = selectedTask_.hasValue();
@@ -509,7 +513,7 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
 
 void GlobalTaskManager::takeQuickRequest(const QuickCreateTaskData& request)
 {
-    if (!request.isOpen)
+    if (!request.showDialog)
         return;
     QPointer<GlobalTaskManager> self(this);
     // On the next turn, as an open copy of its own.
@@ -517,7 +521,7 @@ void GlobalTaskManager::takeQuickRequest(const QuickCreateTaskData& request)
         this,
         [self, request] {
             // A wizard already open keeps what the user entered.
-            if (!self || self->request_.isOpen)
+            if (!self || self->request_.showDialog)
                 return;
             self->setRequest(QuickCreateTaskData::open(request.title, request.description));
         },
@@ -596,7 +600,7 @@ void GlobalTaskManager::renderPanes()
 {
     QPointer<GlobalTaskManager> self(this);
     const GlobalTaskListState& state = cubit_->state();
-    if (request_.isOpen) {
+    if (request_.showDialog) {
         listView_->hide();
         // The detail panel goes while the wizard shows.
         if (preview_) {
@@ -615,8 +619,8 @@ void GlobalTaskManager::renderPanes()
                                                   return self->submitNewTask(std::move(r));
                                               },
                                               .studioCubit = params_.studioCubit,
-                                              .initialTitle = request_.title,
-                                              .initialDescription = request_.description},
+                                              .initialTitle = request_.title.optional(),
+                                              .initialDescription = request_.description.optional()},
                                              this);
             layout()->addWidget(creation_);
             creation_->show();

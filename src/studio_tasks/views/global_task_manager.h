@@ -74,7 +74,7 @@ public:
     std::optional<int> selectedIndex() const { return selectedIndex_; }
     const Nullable<GlobalTask>& selectedTask() const { return selectedTask_; }
     const GlobalTaskFilterValues& filterValues() const { return filters_; }
-    bool showsCreation() const { return request_.isOpen; }
+    bool showsCreation() const { return request_.showDialog; }
     GlobalTaskFilterPanel* filterPanel() const { return filterPanel_; }
     GlobalTaskListPane* listPane() const { return listPane_; }
     TaskPreviewPanel* previewPanel() const { return preview_; }

@@ -43,6 +43,7 @@ namespace {
 constexpr int kPreviewPadding = spaceStep::kLg;
 constexpr int kPreviewGap = spaceStep::kMd;
 constexpr int kPreviewTile = 28;
+constexpr int kPreviewChipLine = 17; // an 11-px line and 2 px above and below
 constexpr int kPreviewEmptyWidth = 400;
 constexpr int kPreviewBarHeight = 8;
 constexpr qint64 kPreviewDotsCycleMs = 1500;
@@ -117,8 +118,13 @@ public:
     {
         setObjectName(QStringLiteral("previewChip"));
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(spaceStep::kSm, 2, spaceStep::kSm, 2);
-        row->addWidget(previewText(text, typeStep::kCaptionSmall, QFont::DemiBold, fixedColour(colour), this));
+        row->setContentsMargins(spaceStep::kSm, 0, spaceStep::kSm, 0);
+        // The text's line is the chip's height, the text in its middle where
+        // 2 px of padding put it: the CJK face's glyphs rise a pixel above the
+        // Latin face's ascent, which a line of that face's height cut off.
+        row->addWidget(new GeneralText({.text = text, .fontSize = typeStep::kCaptionSmall, .fontWeight = QFont::DemiBold,
+                                        .color = colour, .lineHeight = double(kPreviewChipLine) / typeStep::kCaptionSmall},
+                                       this));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     // A little room: the text's fallback font runs wider than first measured.

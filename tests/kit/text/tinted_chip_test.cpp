@@ -1,6 +1,7 @@
 // The tinted chip: its pill painted in a colour at low alpha (with a border
 // inside when asked), a chip of text as large as the text and its padding in
-// the theme's text colour, and a chip of pieces laid side by side.
+// the theme's text colour, a chip of each colour role in both modes, and a
+// chip of pieces laid side by side.
 #include "support/kit_test_util.h"
 
 #include "kit/painters/paint_tinted_chip.h"
@@ -12,6 +13,8 @@
 
 #include <QLabel>
 #include <QPainter>
+
+#include <vector>
 
 namespace mofan {
 namespace {
@@ -27,6 +30,7 @@ struct TintedChipPill {
     const char* name;
     double opacity;
     double border;
+    double borderOpacity = 1;
 };
 
 class TintedChipPills : public testing::TestWithParam<TintedChipPill> {};
@@ -38,7 +42,7 @@ TEST_P(TintedChipPills, FillTheBoxInTheColourAtItsOpacityWithTheBorderInside)
     QImage image(80, 36, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintTintedChip(painter, QRectF(0, 0, 80, 36), color, 18, pill.opacity, pill.border);
+    paintTintedChip(painter, QRectF(0, 0, 80, 36), color, 18, pill.opacity, pill.border, pill.borderOpacity);
     painter.end();
 
     const QColor tint = tintedChipOverWhite(color, pill.opacity);
@@ -46,14 +50,16 @@ TEST_P(TintedChipPills, FillTheBoxInTheColourAtItsOpacityWithTheBorderInside)
     EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::white)) << "the corners are round";
     const QColor edge = image.pixelColor(40, 0);
     if (pill.border > 0)
-        EXPECT_TRUE(test::sameColor(edge, color, 2)) << "the border lies inside the box";
+        EXPECT_TRUE(test::sameColor(edge, tintedChipOverWhite(color, pill.borderOpacity), 2))
+            << "the border lies inside the box, at its opacity";
     else
         EXPECT_TRUE(test::sameColor(edge, tint, 2)) << "no border: the fill reaches the edge";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pills, TintedChipPills,
                          testing::Values(TintedChipPill{"usual", kTintedChipOpacity, 0},
-                                         TintedChipPill{"fainter", 0.1, 0}, TintedChipPill{"chosen", 0.12, 2}),
+                                         TintedChipPill{"fainter", 0.1, 0}, TintedChipPill{"chosen", 0.12, 2},
+                                         TintedChipPill{"faintBorder", 0.1, 2, 0.3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TintedChip, AChipOfTextIsTheTextAndItsPaddingInTheThemesTextColour)
@@ -86,6 +92,63 @@ TEST(TintedChip, AChipOfTextIsTheTextAndItsPaddingInTheThemesTextColour)
     EXPECT_TRUE(test::imageHasColor(shown, dark.colors.text, 8)) << "the text follows the theme";
     EXPECT_FALSE(test::imageHasColor(shown, light.colors.text, 8));
 }
+
+struct TintedChipRoleCase {
+    const char* name;
+    ChipRole role;
+    QColor (*tint)(const AppTheme&);
+    QColor (*text)(const AppTheme&);
+    Brightness brightness;
+};
+
+class TintedChipRoles : public testing::TestWithParam<TintedChipRoleCase> {};
+
+TEST_P(TintedChipRoles, PaintTheRolesTintAtTheChipsOpacityAndItsTextColour)
+{
+    const TintedChipRoleCase& c = GetParam();
+    ThemedFrame host;
+    host.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), c.brightness));
+    auto* chip = new TintedChip({.padding = QMargins(10, 4, 10, 4), .radius = 4, .opacity = 0.2, .role = c.role},
+                                QStringLiteral("已完成"), &host);
+    host.resize(200, 60);
+    test::showActive(&host);
+    chip->adjustSize();
+
+    const AppTheme& theme = themeOf(chip);
+    const QColor tint = c.tint(theme);
+    EXPECT_EQ(chip->tintColour(), tint);
+    EXPECT_EQ(chip->textColour(), c.text(theme));
+    const QImage shown = test::renderWidget(chip, Qt::white);
+    EXPECT_TRUE(test::sameColor(shown.pixelColor(4, chip->height() / 2), tintedChipOverWhite(tint, 0.2), 2))
+        << "the pill in the role's colour at the chip's opacity";
+    EXPECT_TRUE(test::imageHasColor(shown, c.text(theme), 8)) << "the text in the role's text colour";
+}
+
+QColor themeText(const AppTheme& t) { return t.colors.text; }
+QColor themePrimary(const AppTheme& t) { return t.colors.primary; }
+QColor statusSuccess(const AppTheme& t) { return t.status.success; }
+QColor statusWarning(const AppTheme& t) { return t.status.warning; }
+QColor statusDanger(const AppTheme& t) { return t.status.danger; }
+QColor statusInfo(const AppTheme& t) { return t.status.info; }
+QColor statusNeutral(const AppTheme& t) { return t.status.neutral; }
+
+std::vector<TintedChipRoleCase> tintedChipRoleCases()
+{
+    std::vector<TintedChipRoleCase> cases;
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        cases.push_back({"primary", chipRole::primary, themePrimary, themeText, brightness});
+        cases.push_back({"success", chipRole::success, statusSuccess, statusSuccess, brightness});
+        cases.push_back({"warning", chipRole::warning, statusWarning, statusWarning, brightness});
+        cases.push_back({"danger", chipRole::danger, statusDanger, statusDanger, brightness});
+        cases.push_back({"info", chipRole::info, statusInfo, statusInfo, brightness});
+        cases.push_back({"neutral", chipRole::neutral, statusNeutral, statusNeutral, brightness});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, TintedChipRoles, testing::ValuesIn(tintedChipRoleCases()), [](const auto& info) {
+    return std::string(info.param.name) + (info.param.brightness == Brightness::dark ? "Dark" : "Light");
+});
 
 TEST(TintedChip, PiecesSitSideBySideInsideThePaddingCentredVertically)
 {

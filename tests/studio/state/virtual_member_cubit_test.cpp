@@ -1,6 +1,7 @@
 // The member holder against the loopback server: optimistic adds, removals
 // and status changes with their rollbacks, and the available virtual humans.
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 
 #include "studio/studio_test_env.h"
 
@@ -44,7 +45,7 @@ protected:
         return {};
     }
 
-    std::shared_ptr<AIStudioCubit> cubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> cubit_ = newStudioCubit();
     VirtualMemberCubit& members_ = *cubit_->memberCubit();
 };
 
@@ -73,6 +74,54 @@ TEST_F(VirtualMemberCubitTest, ARefusedAddPutsTheListBackAndRaises)
     EXPECT_EQ(members_.state().members, before);
     EXPECT_EQ(members_.state().errorMessage,
               QStringLiteral("添加虚拟人失败: Exception: 添加虚拟人到工作室失败: Exception: 已满"));
+}
+
+TEST_F(VirtualMemberCubitTest, TwoQuickAddsEachKeepTheOthersRowWhicheverAnswersFirst)
+{
+    struct Case {
+        const char* name;
+        bool thirdAnswersFirst;
+        bool thirdRefused;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"in order", true, false, {"m1", "m2", "m3", "m4"}},
+        {"second first", false, false, {"m1", "m2", "m3", "m4"}},
+        {"first refused after the second", false, true, {"m1", "m2", "m4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runTask(members_.loadMembers("s1"));
+        auto third = std::make_shared<ReplyGate>();
+        auto fourth = std::make_shared<ReplyGate>();
+        server_.handle("POST", kMembersPath, [third, fourth, refuse = c.thirdRefused](const RecordedRequest& r) {
+            const bool isThird = Json::parse(r.body).at("virtual_human_id") == "vh3";
+            (isThird ? third : fourth)->wait();
+            if (isThird && refuse)
+                return Reply::json(refused("已满"));
+            return Reply::json(ok(isThird ? memberJson("m3", "vh3") : memberJson("m4", "vh4")));
+        });
+        server_.clearRequests();
+        auto addThird = members_.addMember("s1", {QStringLiteral("vh3"), {}, {}, {}});
+        auto addFourth = members_.addMember("s1", {QStringLiteral("vh4"), {}, {}, {}});
+        ASSERT_EQ(members_.state().members.size(), 4);
+        ASSERT_TRUE(server_.waitForRequestsTo(kMembersPath, 2));
+        const auto finish = [](const std::shared_ptr<ReplyGate>& gate, QCoro::Task<> add, bool refusedAdd) {
+            gate->open();
+            if (refusedAdd)
+                EXPECT_FALSE(raised(std::move(add)).isEmpty());
+            else
+                runTask(std::move(add));
+        };
+        if (c.thirdAnswersFirst) {
+            finish(third, std::move(addThird), c.thirdRefused);
+            finish(fourth, std::move(addFourth), false);
+        } else {
+            finish(fourth, std::move(addFourth), false);
+            finish(third, std::move(addThird), c.thirdRefused);
+        }
+        EXPECT_EQ(ids(), c.after);
+    }
 }
 
 TEST_F(VirtualMemberCubitTest, RemovingUnknownAndTemporaryMembersSendsNothing)
@@ -133,7 +182,7 @@ TEST_F(VirtualMemberCubitTest, StatusChangesSendOnlyARealChange)
     runTask(members_.updateMemberStatus("s1", "m1", AIStudioMemberStatus::online));
     EXPECT_EQ(server_.requestCount(kMembersPath + "/m1/status"), 0u);
 
-    runTask(members_.updateMemberStatus("s1", "ghost", AIStudioMemberStatus::offline));
+    EXPECT_EQ(raised(members_.updateMemberStatus("s1", "ghost", AIStudioMemberStatus::offline)), "未找到要更新的成员");
     EXPECT_EQ(members_.state().errorMessage, QStringLiteral("未找到要更新的成员"));
 
     runTask(members_.updateMemberStatus("s1", "m1", AIStudioMemberStatus::offline));

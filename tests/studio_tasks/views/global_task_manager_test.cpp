@@ -20,6 +20,7 @@
 #include "kit/overlay/overlay_layer.h"
 #include "kit/text/general_text.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "support/kit_test_util.h"
 #include "support/reply_gate.h"
 
@@ -106,7 +107,7 @@ protected:
     QStringList toasts() const { return visibleToasts(window_.get()); }
     std::size_t listRequests() const { return server_.requestCount(kTasksPath); }
 
-    std::shared_ptr<AIStudioCubit> studioCubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> studioCubit_ = newStudioCubit();
     std::unique_ptr<QWidget> window_;
     GlobalTaskManager* page_ = nullptr;
     std::shared_ptr<QuickCreateTaskController> quick_;
@@ -214,6 +215,39 @@ TEST_F(GlobalTaskManagerTest, TheSelectionAfterADelete)
         }
         window_.reset();
     }
+}
+
+TEST_F(GlobalTaskManagerTest, TheNeighbourAfterADeleteIsTheOneNextToItWhenConfirmed)
+{
+    // 0: the first list; 1: a new task came first while the question was open; 2: after the delete.
+    auto stage = std::make_shared<std::atomic<int>>(0);
+    server_.handle("GET", kTasksPath, [stage](const RecordedRequest&) {
+        Json tasks = Json::array();
+        const int now = *stage;
+        if (now >= 1)
+            tasks.push_back(managerTaskJson("tn"));
+        for (const char* id : {"t0", "t1", "t2"})
+            if (now < 2 || std::string(id) != "t1")
+                tasks.push_back(managerTaskJson(id));
+        return Reply::json(ok(Json{{"tasks", tasks}, {"has_more", false}}));
+    });
+    server_.handle("DELETE", kTasksPath + "/t1", [stage](const RecordedRequest&) {
+        *stage = 2;
+        return Reply::json(ok(nullptr));
+    });
+    showPage();
+    ASSERT_TRUE(pumpUntil([this] { return page_->tasks().size() == 3; }));
+    page_->selectTaskAt(1);
+    page_->dispatchTaskAction("t1", TaskAction::delete_);
+    ASSERT_TRUE(pumpUntil([this] { return question() != nullptr; }));
+    *stage = 1;
+    runTask(page_->cubit()->loadTasks(true));
+    ASSERT_TRUE(pumpUntil([this] { return page_->tasks().size() == 4; }));
+    answer(true);
+    ASSERT_TRUE(pumpUntil([&] { return toasts().contains("任务已删除"); }));
+    ASSERT_TRUE(page_->selectedTask());
+    EXPECT_EQ(page_->selectedTask()->id, QStringLiteral("t2"));
+    EXPECT_EQ(page_->selectedIndex(), 2);
 }
 
 TEST_F(GlobalTaskManagerTest, PauseAsksWithTheProgressThenPutsAndReloads)
@@ -398,7 +432,7 @@ TEST_F(GlobalTaskManagerTest, QuickRequestsOpenTheWizardAndClosingClearsThem)
 
     page_->closeTaskCreation();
     EXPECT_EQ(cleared_, 1);
-    EXPECT_FALSE(quick_->value().isOpen) << "the home's request closed";
+    EXPECT_FALSE(quick_->value().showDialog) << "the home's request closed";
     EXPECT_FALSE(page_->creationView());
     EXPECT_TRUE(page_->previewPanel());
 

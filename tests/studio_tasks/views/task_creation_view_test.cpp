@@ -12,6 +12,7 @@
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/text_controller.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "support/kit_test_util.h"
 #include "support/reply_gate.h"
 
@@ -76,7 +77,7 @@ protected:
     }
     QList<QWidget*> studioCards() const { return view_->findChildren<QWidget*>("studioChoiceCard"); }
 
-    std::shared_ptr<AIStudioCubit> studioCubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> studioCubit_ = newStudioCubit();
     std::shared_ptr<GlobalTaskApi> api_ = std::make_shared<GlobalTaskApi>();
     std::unique_ptr<QWidget> window_;
     TaskCreationView* view_ = nullptr;

@@ -9,14 +9,18 @@
 #include "studio_tasks/task_test_env.h"
 #include "studio_tasks/views/task_view_fixtures.h"
 
+#include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "support/kit_test_util.h"
 #include "support/mode_screenshot.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -44,11 +48,35 @@ protected:
         clock_->advance(700);
         QApplication::processEvents();
         EXPECT_TRUE(saveModeScreenshot(&frame, name, GetParam()));
+        expectChipTextsWhole(panel);
+    }
+    // No glyph of a chip reaches its text's top or bottom row: nothing of
+    // it is cut off there ("复" rises above the Latin face's ascent).
+    static void expectChipTextsWhole(QWidget* panel)
+    {
+        const auto inked = [](const QImage& image, int y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::max({255 - c.red(), 255 - c.green(), 255 - c.blue()}) > 8)
+                    return true;
+            }
+            return false;
+        };
+        const QList<QWidget*> chips = panel->findChildren<QWidget*>(QStringLiteral("previewChip"));
+        ASSERT_FALSE(chips.isEmpty());
+        for (QWidget* chip : chips) {
+            auto* text = chip->findChild<GeneralText*>();
+            ASSERT_TRUE(text);
+            SCOPED_TRACE(text->text().toStdString());
+            const QImage drawn = renderWidget(text, Qt::white);
+            EXPECT_FALSE(inked(drawn, 0));
+            EXPECT_FALSE(inked(drawn, drawn.height() - 1));
+        }
     }
 
     std::shared_ptr<GlobalTaskApi> api_ = std::make_shared<GlobalTaskApi>();
     std::shared_ptr<GlobalTaskCubit> cubit_ = std::make_shared<GlobalTaskCubit>(api_);
-    std::shared_ptr<AIStudioCubit> studioCubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> studioCubit_ = newStudioCubit();
 };
 
 TEST_P(TaskDetailScreenshots, TheDetailPanel)

@@ -11,6 +11,7 @@
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "support/kit_test_util.h"
 #include "support/mode_screenshot.h"
 
@@ -60,7 +61,7 @@ TEST_P(TaskPageScreenshots, APageWithARunningTaskAndEachQuestion)
     frame.resize(1400, 860);
     auto* column = new QVBoxLayout(&frame);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* page = new GlobalTaskManager({.studioCubit = std::make_shared<AIStudioCubit>()});
+    auto* page = new GlobalTaskManager({.studioCubit = newStudioCubit()});
     column->addWidget(page);
     frame.show();
     ASSERT_TRUE(pumpUntil([page] { return page->selectedTask().hasValue(); }));

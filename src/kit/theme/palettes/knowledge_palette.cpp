@@ -1,6 +1,7 @@
 #include "kit/theme/palettes/knowledge_palette.h"
 
 #include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 
 namespace mofan {
@@ -9,6 +10,7 @@ KnowledgePalette KnowledgePalette::of(const AppTheme& theme)
 {
     KnowledgePalette p;
     p.dark = theme.isDark();
+    p.pageGround = theme.colorScheme().surface;
     p.violet = QColor(0xFF8B5CF6);
     p.purple = QColor(0xFF7C3AED);
     p.green = QColor(0xFF10B981);

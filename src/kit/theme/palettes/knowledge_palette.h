@@ -16,6 +16,7 @@ struct KnowledgePalette {
     QColor primaryText;
     QColor secondaryText;
     QColor cardSurface;      // the artifact cards
+    QColor pageGround;       // the page behind the sections (the theme's surface)
     QColor neutralFill;      // a neutral block's ground, drawn at 30 %
     QColor neutralOutline;   // its outline, drawn at 20 %
     QColor dialogSurface;    // a detail dialog and its header's base

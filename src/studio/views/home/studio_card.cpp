@@ -105,8 +105,7 @@ private:
 
 QString formatStudioUpdateTime(const QDateTime& t)
 {
-    // A time ahead of the clock reads as just now, never as a negative age.
-    const qint64 ms = std::max<qint64>(0, Clock::instance().nowMs() - t.toMSecsSinceEpoch());
+    const qint64 ms = elapsedMsSince(t, Clock::instance().now());
     const qint64 minutes = ms / kMsPerMinute;
     const qint64 hours = minutes / 60;
     const qint64 days = hours / 24;

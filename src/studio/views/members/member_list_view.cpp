@@ -483,7 +483,11 @@ void MemberListView::openMenuChoice(const AIStudioMember& member, const QString&
             if (!self)
                 return;
             if (value == QStringLiteral("config")) {
-                std::function<void()> onUpdated = [] { presentInfoToast(QStringLiteral("成员更新成功")); };
+                // The studio's own member list (the page's online count) follows the change.
+                std::function<void()> onUpdated = [cubit, studioId = self->params_.studio.id] {
+                    runDetached(cubit->detailCubit()->loadStudioDetail(studioId));
+                    presentInfoToast(QStringLiteral("成员更新成功"));
+                };
                 runDetached(showMemberStatusDialog(self, member, std::move(onUpdated), cubit->memberCubit()));
             } else if (value == QStringLiteral("remove")) {
                 runDetached(showRemoveMemberDialog(self, member, cubit));

@@ -80,7 +80,7 @@ QSize detailDialogSize(QSize window)
 
 QString relativeTimeText(const QDateTime& made, const QDateTime& now)
 {
-    const qint64 seconds = made.secsTo(now);
+    const qint64 seconds = elapsedMsSince(made, now) / 1000;
     const qint64 days = seconds / 86400;
     if (days == 0) {
         const qint64 hours = seconds / 3600;

@@ -37,7 +37,8 @@ double detailFontScale(int windowWidth);
 int detailPadding(int windowWidth);
 // By the window's width, at least 20 px from every edge.
 QSize detailDialogSize(QSize window);
-// "59分钟前", "3小时前", "昨天", "6天前", else "3月3日".
+// "59分钟前", "3小时前", "昨天", "6天前", else "3月3日"; a time ahead of now
+// reads "0分钟前".
 QString relativeTimeText(const QDateTime& made, const QDateTime& now);
 
 // The type's glyph (Material Icons code point of the icon set in use).

@@ -7,6 +7,8 @@
 #include "studio_tasks/views/knowledge/knowledge_widgets.h"
 
 #include "kit/icons/material_icon.h"
+#include "kit/theme/app_theme_colors.h"
+#include "kit/theme/contrast.h"
 #include "records/json_read.h"
 
 #include <QBoxLayout>
@@ -21,6 +23,10 @@ namespace mofan {
 namespace {
 
 constexpr int kMetricsPanelWidth = 640;
+// A section title keeps the contrast body text needs (4.5) on its header's
+// tint, with room for how the tint is painted and the card it lies on: a pale
+// type colour (the task log's light blue) is moved towards the text colour.
+constexpr double kSectionTitleContrast = 4.6;
 
 std::int64_t roundedAverage(std::int64_t total, int count)
 {
@@ -406,6 +412,9 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
         card->setProperty("artifactType", static_cast<int>(section.type));
         auto* cardColumn = knowledgeColumn(card, 16, 20);
         auto* sectionHeader = new KnowledgeBlock(withAlpha(colour, 0.08), QColor(), 12);
+        sectionHeader->setObjectName(QStringLiteral("sectionHeader"));
+        // The header's tint as it shows: over the card's, over the page.
+        const QColor headerGround = lerpColor(lerpColor(p.pageGround, colour, 0.03), colour, 0.08);
         auto* sectionRow = knowledgeRow(sectionHeader, 12, 12);
         QWidget* typeTile = iconTile(artifactTypeIcon(section.type), colour, 20, 8);
         typeTile->setObjectName(QStringLiteral("sectionIcon"));
@@ -413,7 +422,11 @@ ArtifactSectionList::ArtifactSectionList(const QList<KnowledgeArtifact>& artifac
         sectionRow->addWidget(typeTile);
         auto* texts = new QWidget;
         auto* textColumn = knowledgeColumn(texts, 2);
-        textColumn->addWidget(new KnowledgeText(knowledgeArtifactTypeLabel(section.type), {.pixelSize = 18, .weight = 700, .colour = colour, .wrap = false}));
+        auto* title = new KnowledgeText(knowledgeArtifactTypeLabel(section.type),
+                                        {.pixelSize = 18, .weight = 700,
+                                         .colour = withContrast(colour, headerGround, p.primaryText, kSectionTitleContrast), .wrap = false});
+        title->setObjectName(QStringLiteral("sectionTitle"));
+        textColumn->addWidget(title);
         auto* count = new KnowledgeText(QStringLiteral("共 %1 个内容").arg(section.artifacts.size()), {.pixelSize = 13, .colour = p.secondaryText, .wrap = false});
         count->setObjectName(QStringLiteral("sectionCount"));
         textColumn->addWidget(count);

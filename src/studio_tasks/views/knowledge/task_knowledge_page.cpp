@@ -170,7 +170,9 @@ QWidget* TaskKnowledgePage::buildHeader()
     auto* back = new HeaderIconButton(material::kArrowBack, s.text, s.hoverFill, QStringLiteral("返回"), [this] { goBack(); });
     back->setObjectName(QStringLiteral("knowledgeBack"));
     row->addWidget(back);
-    auto* title = new KnowledgeText(taskTitle_.valueOr(QStringLiteral("知识库详情")),
+    // An untitled task's card hands an empty title: it reads as none, as in the export.
+    const bool titled = taskTitle_ && !taskTitle_->isEmpty();
+    auto* title = new KnowledgeText(titled ? *taskTitle_ : QStringLiteral("知识库详情"),
                                     {.pixelSize = 21, .weight = 600, .colour = s.text, .maxLines = 1});
     title->setObjectName(QStringLiteral("knowledgeTitle"));
     row->addWidget(title, 1);

@@ -7,6 +7,11 @@
 #include "studio/views/detail/detail_parts.h"
 
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/state/studio_cubits.h"
+#include "studio/state/virtual_member_cubit.h"
+#include "studio/views/member_status_dialog.h"
+#include "studio/views/members/member_list_view.h"
+#include "studio/views/members/members_panel.h"
 
 #include "kit/buttons/general_button.h"
 #include "kit/hover/tap_area.h"
@@ -90,6 +95,40 @@ TEST_F(StudioDetailPageTest, SidePanelCountsOnlineMembersInTheMutedOrPrimaryColo
         EXPECT_TRUE(textsIn(page_).contains(QStringLiteral("智能协作")));
         delete page_.data();
     }
+}
+
+TEST_F(StudioDetailPageTest, TheMembersTabAndTheOnlineCountFollowTheLatestStudio)
+{
+    server_.replyJson("GET", kDetailMembersPath, ok(studioWith(3)["members"]));
+    open();
+    page_->setTab(StudioDetailTab::members);
+    auto* panel = qobject_cast<MembersPanel*>(page_->currentTabView());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(pumpUntil([this, panel] {
+        return !page_->cubit()->memberCubit()->state().isLoading && panel->list()->cardOf("m1") != nullptr;
+    }));
+    EXPECT_EQ(page_->memberStat()->text(), QStringLiteral("0/3"));
+
+    // A status change: the side panel counts the studio as the server has it afterwards.
+    panel->list()->cardOf("m1")->chooseMenuValue("config");
+    settle();
+    auto* status = shown<MemberStatusDialog>();
+    ASSERT_NE(status, nullptr);
+    status->selectStatus(AIStudioMemberStatus::online);
+    server_.replyJson("PUT", kDetailMembersPath + "/m1/status", ok(nullptr));
+    replyStudio(studioWith(3, "online"));
+    click(status->confirmButton());
+    ASSERT_TRUE(pumpUntil([this] { return page_->memberStat()->text() == QStringLiteral("1/3"); }))
+        << page_->memberStat()->text().toStdString();
+
+    // The studio reloaded after an edit: the open members tab shows its new name.
+    Json renamed = studioWith(3, "online");
+    renamed["name"] = "新写作室";
+    replyStudio(renamed);
+    runTask(page_->cubit()->detailCubit()->loadStudioDetail(QStringLiteral("s1")));
+    processPendingEvents();
+    EXPECT_EQ(page_->currentTabView(), panel);
+    EXPECT_TRUE(textsIn(panel).contains(QStringLiteral("新写作室 • 成员列表"))) << textsIn(panel).join('|').toStdString();
 }
 
 TEST_F(StudioDetailPageTest, StudioAgeByWholeDays)

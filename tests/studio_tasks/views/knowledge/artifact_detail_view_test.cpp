@@ -67,7 +67,7 @@ TEST(ArtifactDetailFrameTest, FontsScaleByTheWindowsWidthClass)
     }
 }
 
-TEST(ArtifactDetailFrameTest, AgesAreMinutesHoursYesterdayDaysOrTheDate)
+TEST(ArtifactDetailFrameTest, AgesAreMinutesHoursYesterdayDaysOrTheDateAndNeverNegative)
 {
     const QDateTime now(QDate(2025, 3, 20), QTime(12, 0), QTimeZone::utc());
     const struct {
@@ -77,6 +77,8 @@ TEST(ArtifactDetailFrameTest, AgesAreMinutesHoursYesterdayDaysOrTheDate)
         {5, "0分钟前"},           {59 * 60, "59分钟前"},        {3 * 3600 + 59, "3小时前"},
         {25 * 3600, "昨天"},      {2 * 86400, "2天前"},          {6 * 86400 + 23 * 3600, "6天前"},
         {7 * 86400, "3月13日"},   {17 * 86400, "3月3日"},
+        // A server clock ahead of ours: just now, never a negative age.
+        {-1, "0分钟前"},          {-2 * 3600, "0分钟前"},       {-3 * 86400, "0分钟前"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(relativeTimeText(now.addSecs(-c.secondsAgo), now), QString::fromUtf8(c.text)) << c.secondsAgo;

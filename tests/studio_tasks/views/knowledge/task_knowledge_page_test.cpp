@@ -96,6 +96,26 @@ TEST_F(TaskKnowledgePageTest, NoArtifactsShowTheEmptyViewUnderTheDefaultTitle)
     EXPECT_FALSE(content());
 }
 
+TEST_F(TaskKnowledgePageTest, TheHeaderTitleIsTheTasksOrTheDefaultWithoutOne)
+{
+    server_.replyJson("GET", kKnowledgeT1, ok(Json::array()));
+    const struct {
+        Nullable<QString> given;
+        QString shown;
+    } cases[] = {{{}, QStringLiteral("知识库详情")},
+                 {QString(), QStringLiteral("知识库详情")},
+                 {QStringLiteral("周报写作"), QStringLiteral("周报写作")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString() + " from \"" + c.given.valueOr(QStringLiteral("none")).toStdString() + "\"");
+        open(c.given);
+        auto* title = page_->findChild<KnowledgeText*>(QStringLiteral("knowledgeTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->fullText(), c.shown);
+        delete page_;
+        processPendingEvents();
+    }
+}
+
 TEST_F(TaskKnowledgePageTest, SpinnerAloneWhileTheFirstLoadRuns)
 {
     auto gate = std::make_shared<ReplyGate>();

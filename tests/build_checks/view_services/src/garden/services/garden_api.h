@@ -1,0 +1,10 @@
+#pragma once
+
+namespace mofan {
+
+class GardenApi {
+public:
+    int count();
+};
+
+} // namespace mofan
