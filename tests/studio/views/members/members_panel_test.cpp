@@ -322,8 +322,10 @@ TEST_F(MembersPanelTest, TheMenuSetsTheStatusOrRemovesAfterConfirmation)
 
     server_.replyJson("DELETE", kMembersS1Path + "/m2", ok(nullptr));
     server_.replyJson("GET", kStudiosPath + "/s1", ok(studioJson("s1")));
+    // The status change above read the studio too: only a read after the removal counts.
+    const std::size_t reads = server_.requestCount(kStudiosPath + "/s1");
     click(remove->confirmButton());
-    ASSERT_TRUE(server_.waitForRequestsTo(kStudiosPath + "/s1", 1)) << "loadStudioDetail";
+    ASSERT_TRUE(server_.waitForRequestsTo(kStudiosPath + "/s1", reads + 1)) << "loadStudioDetail";
     settle();
     EXPECT_EQ(shown<RemoveMemberDialog>(), nullptr);
     EXPECT_EQ(panel_->list()->cardOf("m2"), nullptr);
