@@ -340,7 +340,9 @@ TEST_F(StudioFlowMembersTest, AVirtualHumanJoinsGoesOfflineAndIsRemoved)
     EXPECT_EQ(card->nameText(), "林小编");
     EXPECT_EQ(card->roleText(), "撰稿人");
     EXPECT_EQ(card->badgeText(), "0/0");
-    EXPECT_EQ(detail_->memberStat()->text(), "1/1") << "the side panel follows the reloaded studio";
+    // The studio's request reached the server above; its answer may be read after the members'.
+    EXPECT_TRUE(pumpUntil([&] { return detail_->memberStat()->text() == "1/1"; }))
+        << "the side panel follows the reloaded studio";
 
     // The card's menu: "状态设置" to offline.
     ASSERT_TRUE(click(card->menuButton()));

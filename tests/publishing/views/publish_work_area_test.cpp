@@ -125,7 +125,7 @@ using Texts = std::vector<std::string>;
 TEST_F(PublishWorkAreaTest, WithoutDocumentsTheHintShows)
 {
     open({});
-    settle();
+    ASSERT_TRUE(test::pumpUntil([&] { return area_->hint() != nullptr; }));
     auto* hint = qobject_cast<NoViewChosenHint*>(area_->hint());
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->text()->text(), i18n("creation.noChooseView"));
@@ -173,6 +173,8 @@ TEST_F(PublishWorkAreaTest, TypingWithPausesKeepsTheCoordinatorAndAsksForNoRecor
     open({viewJson("31")});
     ASSERT_TRUE(test::pumpUntil([&] { return opened() && area_->articleArea() && area_->coordinator(); }));
     ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().selectView.hasValue(); }));
+    // The chosen document's records are read once; only later asks would count.
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kViewDataPath, 1));
     settle();
     QPointer<PublishCoordinator> coordinator = area_->coordinator();
     const std::size_t asked = server_.requestCount(PublishIIBloc::kViewDataPath);

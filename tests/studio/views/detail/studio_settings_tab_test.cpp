@@ -123,7 +123,11 @@ TEST_F(StudioSettingsTabTest, SavingPutsOnlyTheSettingsAndShowsTheReloadedStudio
     click(dialog->saveButton());
     ASSERT_TRUE(pumpUntil([this] { return successToasts().contains(QStringLiteral("最大成员数已更新为 15 人")); }));
     ASSERT_TRUE(pumpUntil([tab] { return tab->studio().settings.maxMembers == 15; }));
-    ASSERT_TRUE(pumpUntil([&] { return askedSince(before).contains("GET " + kDetailMembersPath); }));
+    // The capabilities are read once the studio's answer is in, which may come after the members'.
+    ASSERT_TRUE(pumpUntil([&] {
+        const std::map<std::string, int> asked = askedSince(before);
+        return asked.contains("GET " + kDetailMembersPath) && asked.contains("GET " + kDetailSystemPath);
+    }));
     settle();
     EXPECT_EQ(askedSince(before), (std::map<std::string, int>{{"PUT " + kDetailS1Path, 1},
                                                               {"GET " + kDetailS1Path, 1},

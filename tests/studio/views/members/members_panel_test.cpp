@@ -322,8 +322,10 @@ TEST_F(MembersPanelTest, TheMenuSetsTheStatusOrRemovesAfterConfirmation)
 
     server_.replyJson("DELETE", kMembersS1Path + "/m2", ok(nullptr));
     server_.replyJson("GET", kStudiosPath + "/s1", ok(studioJson("s1")));
+    // The status change above read the studio too: only a read after the removal counts.
+    const std::size_t reads = server_.requestCount(kStudiosPath + "/s1");
     click(remove->confirmButton());
-    ASSERT_TRUE(server_.waitForRequestsTo(kStudiosPath + "/s1", 1)) << "loadStudioDetail";
+    ASSERT_TRUE(server_.waitForRequestsTo(kStudiosPath + "/s1", reads + 1)) << "loadStudioDetail";
     settle();
     EXPECT_EQ(shown<RemoveMemberDialog>(), nullptr);
     EXPECT_EQ(panel_->list()->cardOf("m2"), nullptr);
@@ -464,6 +466,8 @@ TEST_F(VirtualHumanDialogTest, SearchReloadsOnce500MsAfterTheLastKeystroke)
     advance(200);
     ASSERT_TRUE(server_.waitForRequestsTo(kAvailablePath, loads + 1));
     EXPECT_EQ(server_.requestsTo(kAvailablePath).back().param("page"), "0");
+    // Loads of the list overlap when not awaited, and the last answer wins.
+    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
     advance(1000);
     processPendingEvents();
     EXPECT_EQ(server_.requestsTo(kAvailablePath).size(), loads + 1) << "once";
