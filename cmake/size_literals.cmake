@@ -20,7 +20,7 @@
 # strings are not read.
 cmake_minimum_required(VERSION 3.25)
 
-# The sites kept outside the studio screens: "<file below src/> <count>".
+# The sites kept: "<file below src/> <count>".
 # A file may hold that many and no more; when sites go, lower its count (or
 # remove the entry): a count above the file's sites fails too, so the list
 # only shrinks.
@@ -49,29 +49,6 @@ set(allowed_sites
   "virtual_humans/views/role_attribute_editor.cpp 2"
   "virtual_humans/views/virtual_human_generation_view.cpp 7"
   "workspace/views/new_document_buttons.cpp 1")
-
-# FOR NOW ONLY: the studio screens (src/studio, src/studio_tasks) while they
-# move onto the kit's steps and constants. Same rules as above; lower the
-# counts as the sites go, and remove this block once it is empty. No file
-# outside studio/ and studio_tasks/ belongs here.
-set(studio_sites_for_now
-  "studio_tasks/views/filter_parts.cpp 1"
-  "studio_tasks/views/global_task_card.cpp 4"
-  "studio_tasks/views/global_task_filter_panel.cpp 3"
-  "studio_tasks/views/knowledge/analysis_report_view.cpp 1"
-  "studio_tasks/views/knowledge/artifact_card.cpp 6"
-  "studio_tasks/views/knowledge/artifact_detail_view.cpp 1"
-  "studio_tasks/views/knowledge/artifact_detail_views.cpp 9"
-  "studio_tasks/views/knowledge/artifact_version_viewer.cpp 10"
-  "studio_tasks/views/knowledge/collaboration_plan_view.cpp 13"
-  "studio_tasks/views/knowledge/content_brief_view.cpp 13"
-  "studio_tasks/views/knowledge/knowledge_overview.cpp 7"
-  "studio_tasks/views/knowledge/knowledge_widgets.cpp 1"
-  "studio_tasks/views/knowledge/task_knowledge_page.cpp 3"
-  "studio_tasks/views/knowledge/version_pager.cpp 1"
-  "studio_tasks/views/task_creation_view.cpp 7"
-  "studio_tasks/views/task_preview_panel.cpp 7"
-  "studio_tasks/views/task_tinted_chip.cpp 1")
 
 set(sizing_call "(^|[^A-Za-z0-9_])(setContentsMargins|setSpacing|setFixed(Size|Width|Height)|setMinimum(Size|Width|Height)|addSpacing|setPixelSize) *\\(")
 set(any_call "(setContentsMargins|setSpacing|setFixed(Size|Width|Height)|setMinimum(Size|Width|Height)|addSpacing|setPixelSize) *\\(")
@@ -124,7 +101,6 @@ function(open_parentheses out text)
 endfunction()
 
 read_allowance(cmake/size_literals.cmake allowed allowed_sites)
-read_allowance(cmake/size_literals.cmake studio studio_sites_for_now)
 
 set(src ${ROOT}/src)
 set(found 0)

@@ -11,9 +11,9 @@ namespace {
 // The studio's hues that serve more than one field.
 constexpr QRgb kAccent = 0xFF007AFF;
 constexpr QRgb kIndigo = 0xFF5856D6;
-constexpr QRgb kGreen = 0xFF30D158;
+constexpr QRgb kStudioGreen = 0xFF30D158;
 constexpr QRgb kDarkOrange = 0xFFFF9F0A;
-constexpr QRgb kGrey = 0xFF8E8E93;
+constexpr QRgb kStudioGrey = 0xFF8E8E93;
 constexpr QRgb kEmerald = 0xFF10B981;
 constexpr QRgb kGuideBlue = 0xFF2563EB;
 constexpr QRgb kLightGround = 0xFFF5F5F7; // also the dark mode's text
@@ -31,11 +31,11 @@ void fillShared(StudioPalette& p, const AppTheme& theme)
     p.accent = QColor(kAccent);
     p.accentDeep = QColor(kIndigo);
     p.onAccent = theme.fixedColors.onFill;
-    p.success = QColor(kGreen);
+    p.success = QColor(kStudioGreen);
     p.collaboration = QColor(kEmerald);
     p.memberStatus = {theme.status.info, theme.status.success, theme.status.neutral};
     p.shadow = theme.fixedColors.shade;
-    p.tertiaryText = QColor(kGrey);
+    p.tertiaryText = QColor(kStudioGrey);
     p.border = withOpacity(theme.fixedColors.ink, p.isDark ? 0.10 : 0.08);
     p.hoverFill = withOpacity(theme.fixedColors.ink, p.isDark ? 0.12 : 0.08);
     p.confirmBarrier = withOpacity(theme.fixedColors.shade, p.isDark ? 0.6 : 0.4);
@@ -43,7 +43,7 @@ void fillShared(StudioPalette& p, const AppTheme& theme)
     p.inactiveStatus = QColor(kDarkOrange);
     p.disableFill = theme.status.warning;
 
-    p.studioStatus = {QColor(0xFF32D74B), QColor(kDarkOrange), QColor(kGrey)};
+    p.studioStatus = {QColor(0xFF32D74B), QColor(kDarkOrange), QColor(kStudioGrey)};
 
     p.overviewAccent = QColor(0xFF3B82F6);
     p.membersAccent = QColor(0xFF06B6D4);
@@ -101,7 +101,7 @@ void fillDark(StudioPalette& p, const AppTheme& theme)
     p.listGround = QColor(kDarkRaised);
     p.studioCard = QColor(0xFF3A3A3C);
     p.studioCardHover = QColor(0xFF48484A);
-    p.completed = QColor(kGreen);
+    p.completed = QColor(kStudioGreen);
     p.created = QColor(0xFF5AC8FA);
     p.muted = QColor(0xFFB0B0B8);
     p.guideDotIdle = withOpacity(theme.fixedColors.ink, 0.25);

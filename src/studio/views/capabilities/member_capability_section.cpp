@@ -562,7 +562,8 @@ void MemberCapabilitySection::rebuild()
         listColumn->addWidget(notice_);
     }
     listColumn->addStretch(1);
-    outer->addWidget(plainScrollArea(list, Qt::Vertical), 1);
+    // The rows take the height they need; the member pane scrolls them with the card.
+    outer->addWidget(list, 1);
     const StudioPalette palette = StudioPalette::of(this);
     viewAll_ = new GeneralButton({.size = ButtonSize::small,
                                   .type = ButtonType::outline,

@@ -14,6 +14,7 @@
 #include "studio/views/studio_tutorial_dialog.h"
 
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
@@ -78,6 +79,8 @@ TEST_F(StudioHomePageTest, StartsWithTheInitialisationViewThenTheFirstPage)
     });
     StudioHomePage::Services services;
     services.store = store_;
+    services.studio = newStudioCubit();
+    services.quickTask = std::make_shared<QuickCreateTaskController>();
     auto* page = new StudioHomePage(std::move(services), {}, window_.get());
     page_ = page;
     layout_->addWidget(page);
@@ -462,7 +465,7 @@ TEST_F(StudioHomePageTest, AnEditWithoutCoverSendsNone)
     studio.description = QStringLiteral("原来的工作室描述文字内容");
     studio.settings.maxMembers = 12;
     studio.settings.enableNotifications = false;
-    auto cubit = std::make_shared<AIStudioCubit>();
+    auto cubit = newStudioCubit();
     server_.replyJson("PUT", kStudiosPath + "/s5", ok(studioJson("s5", "新名字")));
     std::optional<AIStudio> updated;
     runDetached(showCreateStudioDialog(window_.get(), cubit->managementCubit(), studio,
