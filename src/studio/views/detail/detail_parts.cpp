@@ -43,63 +43,36 @@ QColor outline(const AppTheme& theme)
     return outline.isValid() ? outline : theme.colorScheme().onBackground;
 }
 
-QColor muted(const AppTheme& theme)
-{
-    return StudioPalette::of(theme).muted;
-}
+QColor muted(const AppTheme& theme) { return StudioPalette::of(theme).muted; }
 
-QColor primary(const AppTheme& theme)
-{
-    return theme.colorScheme().primary;
-}
+QColor primary(const AppTheme& theme) { return theme.colorScheme().primary; }
 
-QColor accent(const AppTheme& theme)
-{
-    return StudioPalette::of(theme).accent;
-}
+QColor accent(const AppTheme& theme) { return StudioPalette::of(theme).accent; }
 
-QColor collaboration(const AppTheme& theme)
-{
-    return StudioPalette::of(theme).collaboration;
-}
+QColor collaboration(const AppTheme& theme) { return StudioPalette::of(theme).collaboration; }
 
-QColor settingsAccent(const AppTheme& theme)
-{
-    return StudioPalette::of(theme).settingsAccent;
-}
+QColor settingsAccent(const AppTheme& theme) { return StudioPalette::of(theme).settingsAccent; }
 
-QColor completed(const AppTheme& theme)
-{
-    return StudioPalette::of(theme).completed;
-}
+QColor completed(const AppTheme& theme) { return StudioPalette::of(theme).completed; }
 
-QColor created(const AppTheme& theme)
-{
-    return StudioPalette::of(theme).created;
-}
+QColor created(const AppTheme& theme) { return StudioPalette::of(theme).created; }
 
-QColor amber(const AppTheme& theme)
-{
-    return StudioPalette::of(theme).amber;
-}
+QColor amber(const AppTheme& theme) { return StudioPalette::of(theme).amber; }
 
-QColor red(const AppTheme& theme)
-{
-    return StudioPalette::of(theme).red;
-}
+QColor red(const AppTheme& theme) { return StudioPalette::of(theme).red; }
 
 } // namespace detailRole
 
 TintedChip* detailBadge(const QString& text, ChipRole role, int icon, QWidget* parent)
 {
-    const TintedChip::Params params{.padding = QMargins(kDetailBadgePadX, kDetailBadgePadY, kDetailBadgePadX,
-                                                        kDetailBadgePadY),
-                                    .radius = kDetailBadgeRadius,
-                                    .opacity = kDetailBadgeTint,
-                                    .spacing = kDetailBadgePadY,
-                                    .role = role,
-                                    .borderWidth = 1,
-                                    .borderOpacity = kDetailBadgeBorder};
+    const TintedChip::Params params{
+        .padding = QMargins(kDetailBadgePadX, kDetailBadgePadY, kDetailBadgePadX, kDetailBadgePadY),
+        .radius = kDetailBadgeRadius,
+        .opacity = kDetailBadgeTint,
+        .spacing = kDetailBadgePadY,
+        .role = role,
+        .borderWidth = 1,
+        .borderOpacity = kDetailBadgeBorder};
     TintedChip* chip = nullptr;
     if (icon) {
         // The icon takes the chip's foreground: the role's text colour.

@@ -24,9 +24,9 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/color_scheme.h"
-#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/text_format.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/navigation.h"
@@ -148,7 +148,8 @@ QWidget* detailStatRow(int icon, ColourRole colour, const QString& label, Genera
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spaceStep::kSm);
     line->addWidget(new DetailIconSquare(icon, kDetailStatTile, kDetailStatIcon, colour, row));
-    line->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageCaptionOutline, row), 1);
+    line->addWidget(
+        new GeneralText({.text = label, .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageCaptionOutline, row), 1);
     value->setParent(row);
     line->addWidget(value);
     return row;
@@ -200,9 +201,12 @@ StudioDetailPage::StudioDetailPage(QString studioId, Services services, QWidget*
     errorColumn->setSpacing(spaceStep::kMd);
     errorColumn->addWidget(materialIcon(material::kError, 64, themeOf(this).colorScheme().error, errorView_), 0,
                            Qt::AlignHCenter);
-    errorColumn->addWidget(new GeneralText({.text = QStringLiteral("加载工作室失败"), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageTitleSemibold, errorView_), 0,
-                           Qt::AlignHCenter);
-    errorLabel_ = new GeneralText({.text = QString(), .maxLines = 4, .overflow = kDetailPageCut}, kDetailPageBodyOutline, errorView_);
+    errorColumn->addWidget(
+        new GeneralText({.text = QStringLiteral("加载工作室失败"), .maxLines = 1, .overflow = kDetailPageCut},
+                        kDetailPageTitleSemibold, errorView_),
+        0, Qt::AlignHCenter);
+    errorLabel_ = new GeneralText({.text = QString(), .maxLines = 4, .overflow = kDetailPageCut},
+                                  kDetailPageBodyOutline, errorView_);
     errorColumn->addWidget(errorLabel_, 0, Qt::AlignHCenter);
     GeneralButton::Params again;
     again.text = QStringLiteral("重试");
@@ -312,8 +316,10 @@ void StudioDetailPage::buildStudioView()
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::kXs);
     titles->setAlignment(Qt::AlignVCenter);
-    title_ = new GeneralText({.text = QString(), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageHeadlineSmallBold, header);
-    subtitle_ = new GeneralText({.text = QString(), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageBodyOutline, header);
+    title_ = new GeneralText({.text = QString(), .maxLines = 1, .overflow = kDetailPageCut},
+                             kDetailPageHeadlineSmallBold, header);
+    subtitle_ =
+        new GeneralText({.text = QString(), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageBodyOutline, header);
     titles->addWidget(title_);
     titles->addWidget(subtitle_);
     headerRow->addLayout(titles, 1);
@@ -372,34 +378,44 @@ void StudioDetailPage::fillSidePanel()
     topHolder->setLayout(top);
     top->setContentsMargins(0, 0, 0, 0);
     column->addWidget(topHolder);
-    column->addWidget(new GeneralText({.text = studio.name, .maxLines = 2, .overflow = kDetailPageCut}, kDetailPageTitleBold, side_));
-    column->addWidget(new GeneralText({.text = studio.description, .maxLines = 3, .overflow = kDetailPageCut, .lineHeight = 1.4}, kDetailPageBodyOutline, side_));
-    column->addWidget(detailBadge(QStringLiteral("智能协作"), kDetailPageCollaborationChip, material::kAutoAwesome, side_),
-                      0, Qt::AlignLeft);
+    column->addWidget(
+        new GeneralText({.text = studio.name, .maxLines = 2, .overflow = kDetailPageCut}, kDetailPageTitleBold, side_));
+    column->addWidget(
+        new GeneralText({.text = studio.description, .maxLines = 3, .overflow = kDetailPageCut, .lineHeight = 1.4},
+                        kDetailPageBodyOutline, side_));
+    column->addWidget(
+        detailBadge(QStringLiteral("智能协作"), kDetailPageCollaborationChip, material::kAutoAwesome, side_), 0,
+        Qt::AlignLeft);
     column->addSpacing(spaceStep::kSm);
-    column->addWidget(new GeneralText({.text = QStringLiteral("工作空间"), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageCaptionSemiboldOutline, side_));
+    column->addWidget(new GeneralText({.text = QStringLiteral("工作空间"), .maxLines = 1, .overflow = kDetailPageCut},
+                                      kDetailPageCaptionSemiboldOutline, side_));
     column->addWidget(new DetailLine(side_));
     for (StudioDetailTab tab : {StudioDetailTab::overview, StudioDetailTab::members, StudioDetailTab::settings}) {
-        auto* entry = new DetailTabEntry(detailTabInfo(tab, side_), tab == tab_, [this, tab] { setTab(tab); }, side_);
+        auto* entry = new DetailTabEntry(
+            detailTabInfo(tab, side_), tab == tab_, [this, tab] { setTab(tab); }, side_);
         tabEntries_.push_back(entry);
         column->addWidget(entry);
     }
     column->addSpacing(spaceStep::kSm);
     column->addWidget(new DetailLine(side_));
-    column->addWidget(new GeneralText({.text = QStringLiteral("快速统计"), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageCaptionSemibold, side_));
+    column->addWidget(new GeneralText({.text = QStringLiteral("快速统计"), .maxLines = 1, .overflow = kDetailPageCut},
+                                      kDetailPageCaptionSemibold, side_));
     const int online = countOnlineMembers(studio);
     memberStat_ = new GeneralText({.text = QStringLiteral("%1/%2").arg(online).arg(studio.members.size()),
                                    .maxLines = 1,
                                    .overflow = kDetailPageCut},
                                   online == 0 ? kDetailPageStatIdle : kDetailPageStatOnline);
-    column->addWidget(detailStatRow(material::kGroups, detailRole::accent, QStringLiteral("团队成员"), memberStat_, side_));
-    column->addWidget(detailStatRow(material::kPsychology, detailRole::collaboration, QStringLiteral("协作模式"),
-                                    new GeneralText({.text = QStringLiteral("智能协作"), .maxLines = 1,
-                                                     .overflow = kDetailPageCut},
-                                                    kDetailPageStatCollaboration),
-                                    side_));
-    ageStat_ = new GeneralText({.text = formatStudioAge(studio.createdAt), .maxLines = 1, .overflow = kDetailPageCut}, kDetailPageCaptionSemibold, nullptr);
-    column->addWidget(detailStatRow(material::kToday, detailRole::settingsAccent, QStringLiteral("创建时间"), ageStat_, side_));
+    column->addWidget(
+        detailStatRow(material::kGroups, detailRole::accent, QStringLiteral("团队成员"), memberStat_, side_));
+    column->addWidget(
+        detailStatRow(material::kPsychology, detailRole::collaboration, QStringLiteral("协作模式"),
+                      new GeneralText({.text = QStringLiteral("智能协作"), .maxLines = 1, .overflow = kDetailPageCut},
+                                      kDetailPageStatCollaboration),
+                      side_));
+    ageStat_ = new GeneralText({.text = formatStudioAge(studio.createdAt), .maxLines = 1, .overflow = kDetailPageCut},
+                               kDetailPageCaptionSemibold, nullptr);
+    column->addWidget(
+        detailStatRow(material::kToday, detailRole::settingsAccent, QStringLiteral("创建时间"), ageStat_, side_));
     column->addStretch(1);
 }
 

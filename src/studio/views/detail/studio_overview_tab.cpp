@@ -11,9 +11,9 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/text_format.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
@@ -153,11 +153,13 @@ QWidget* overviewStatCard(int icon, const QString& label, const QString& value, 
     auto* top = new QHBoxLayout;
     top->setSpacing(spaceStep::kSmMd);
     top->addWidget(new DetailIconSquare(icon, kOverviewStatTile, kOverviewStatIcon, colour, card));
-    top->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodyMedium, card), 1);
+    top->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodyMedium, card),
+                   1);
     column->addLayout(top);
     column->addWidget(new GeneralText({.text = value, .maxLines = 1, .overflow = kOverviewCut},
                                       TextFormat{colour, typeStep::kHeadline, 700}, card));
-    column->addWidget(new GeneralText({.text = subtitle, .maxLines = 1, .overflow = kOverviewCut}, kOverviewCaptionMuted, card));
+    column->addWidget(
+        new GeneralText({.text = subtitle, .maxLines = 1, .overflow = kOverviewCut}, kOverviewCaptionMuted, card));
     return card;
 }
 
@@ -170,8 +172,10 @@ QWidget* overviewFactRow(int icon, const QString& label, const QString& value, C
     line->addWidget(new DetailIconSquare(icon, kOverviewFactTile, kOverviewSmallIcon, colour, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::k2xs);
-    texts->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodyMedium, row));
-    texts->addWidget(new GeneralText({.text = value, .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodySmallMediumMuted, row));
+    texts->addWidget(
+        new GeneralText({.text = label, .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodyMedium, row));
+    texts->addWidget(
+        new GeneralText({.text = value, .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodySmallMediumMuted, row));
     line->addLayout(texts, 1);
     return row;
 }
@@ -247,14 +251,18 @@ QWidget* StudioOverviewTab::buildHeaderCard(QWidget* content)
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(kOverviewGap, kOverviewGap, kOverviewGap, kOverviewGap);
     headerRow->setSpacing(spaceStep::kXl);
-    headerRow->addWidget(new LetterAvatar(studio_.name, kOverviewAvatar, kOverviewAvatarRadius, header), 0, Qt::AlignTop);
+    headerRow->addWidget(new LetterAvatar(studio_.name, kOverviewAvatar, kOverviewAvatarRadius, header), 0,
+                         Qt::AlignTop);
     auto* headerTexts = new QVBoxLayout;
     headerTexts->setSpacing(spaceStep::kSm);
-    headerTexts->addWidget(new GeneralText({.text = studio_.name, .maxLines = 2, .overflow = kOverviewCut}, kOverviewHeadlineBold, header));
-    headerTexts->addWidget(new GeneralText({.text = studio_.description, .maxLines = 3, .overflow = kOverviewCut, .lineHeight = 1.5}, kOverviewSubtitleMuted, header));
-    headerTexts->addWidget(detailBadge(QStringLiteral("智能协作"), kOverviewCollaborationChip, material::kAutoAwesome,
-                                       header),
-                           0, Qt::AlignLeft);
+    headerTexts->addWidget(new GeneralText({.text = studio_.name, .maxLines = 2, .overflow = kOverviewCut},
+                                           kOverviewHeadlineBold, header));
+    headerTexts->addWidget(
+        new GeneralText({.text = studio_.description, .maxLines = 3, .overflow = kOverviewCut, .lineHeight = 1.5},
+                        kOverviewSubtitleMuted, header));
+    headerTexts->addWidget(
+        detailBadge(QStringLiteral("智能协作"), kOverviewCollaborationChip, material::kAutoAwesome, header), 0,
+        Qt::AlignLeft);
     headerRow->addLayout(headerTexts, 1);
     return header;
 }
@@ -264,15 +272,13 @@ void StudioOverviewTab::addStatistics(QVBoxLayout* column, QWidget* content)
     const bool active = studio_.status == StudioStatus::active;
     auto* first = new QHBoxLayout;
     first->setSpacing(kOverviewCardGap);
-    first->addWidget(overviewStatCard(material::kGroups, QStringLiteral("团队成员"),
-                                      QString::number(studio_.members.size()),
-                                      QStringLiteral("%1人在线").arg(countOnlineMembers(studio_)),
-                                      detailRole::accent, content),
-                     1);
+    first->addWidget(
+        overviewStatCard(material::kGroups, QStringLiteral("团队成员"), QString::number(studio_.members.size()),
+                         QStringLiteral("%1人在线").arg(countOnlineMembers(studio_)), detailRole::accent, content),
+        1);
     first->addWidget(overviewStatCard(material::kTaskCompleted, QStringLiteral("完成任务"),
                                       QString::number(studio_.completedTasksCount), QStringLiteral("累计完成"),
-                                      detailRole::completed,
-                                      content),
+                                      detailRole::completed, content),
                      1);
     first->addWidget(overviewStatCard(material::kPsychology, QStringLiteral("协作模式"), QStringLiteral("智能协作"),
                                       QStringLiteral("智能协作"), detailRole::collaboration, content),
@@ -287,9 +293,7 @@ void StudioOverviewTab::addStatistics(QVBoxLayout* column, QWidget* content)
     running->setObjectName(QStringLiteral("StudioRunningCard"));
     second->addWidget(running, 1);
     second->addWidget(overviewStatCard(material::kToday, QStringLiteral("创建时间"), formatStudioAge(studio_.createdAt),
-                                       QStringLiteral("工作室历史"),
-                                       detailRole::created,
-                                       content),
+                                       QStringLiteral("工作室历史"), detailRole::created, content),
                       1);
     column->addLayout(second);
 }
@@ -300,7 +304,8 @@ QWidget* StudioOverviewTab::buildFactsCard(QWidget* content)
     auto* factColumn = new QVBoxLayout(facts);
     factColumn->setContentsMargins(kOverviewCardPad, kOverviewCardPad, kOverviewCardPad, kOverviewCardPad);
     factColumn->setSpacing(spaceStep::kLg);
-    factColumn->addWidget(new GeneralText({.text = QStringLiteral("工作室设置"), .maxLines = 1, .overflow = kOverviewCut}, kOverviewTitleBold, facts));
+    factColumn->addWidget(new GeneralText(
+        {.text = QStringLiteral("工作室设置"), .maxLines = 1, .overflow = kOverviewCut}, kOverviewTitleBold, facts));
     factColumn->addWidget(overviewFactRow(material::kPsychology, QStringLiteral("协作模式"), QStringLiteral("智能协作"),
                                           detailRole::collaboration, facts));
     factColumn->addWidget(overviewFactRow(material::kGroups, QStringLiteral("最大成员数"),
@@ -316,7 +321,9 @@ QWidget* StudioOverviewTab::buildMembersCard()
     column->setContentsMargins(kOverviewCardPad, kOverviewCardPad, kOverviewCardPad, kOverviewCardPad);
     column->setSpacing(spaceStep::kSm);
     auto* title = new QHBoxLayout;
-    title->addWidget(new GeneralText({.text = QStringLiteral("团队成员概览"), .maxLines = 1, .overflow = kOverviewCut}, kOverviewTitleBold, card), 1);
+    title->addWidget(new GeneralText({.text = QStringLiteral("团队成员概览"), .maxLines = 1, .overflow = kOverviewCut},
+                                     kOverviewTitleBold, card),
+                     1);
     countBadge_ = detailBadge(QStringLiteral("%1 人").arg(studio_.members.size()), kOverviewCountChip, 0, card);
     title->addWidget(countBadge_);
     column->addLayout(title);
@@ -326,11 +333,17 @@ QWidget* StudioOverviewTab::buildMembersCard()
         auto* empty = new QVBoxLayout;
         empty->setSpacing(spaceStep::kXsSm);
         empty->setContentsMargins(0, spaceStep::k2xl, 0, spaceStep::k2xl);
-        empty->addWidget(materialIcon(material::kGroups, kOverviewEmptyIcon, StudioPalette::of(AppTheme::defaultLight()).muted, card), 0, Qt::AlignHCenter);
-        empty->addWidget(new GeneralText({.text = QStringLiteral("还没有团队成员"), .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodyMedium, card), 0,
-                         Qt::AlignHCenter);
-        empty->addWidget(new GeneralText({.text = QStringLiteral("添加虚拟人开始协作"), .maxLines = 1, .overflow = kOverviewCut}, kOverviewCaptionMuted, card), 0,
-                         Qt::AlignHCenter);
+        empty->addWidget(materialIcon(material::kGroups, kOverviewEmptyIcon,
+                                      StudioPalette::of(AppTheme::defaultLight()).muted, card),
+                         0, Qt::AlignHCenter);
+        empty->addWidget(
+            new GeneralText({.text = QStringLiteral("还没有团队成员"), .maxLines = 1, .overflow = kOverviewCut},
+                            kOverviewBodyMedium, card),
+            0, Qt::AlignHCenter);
+        empty->addWidget(
+            new GeneralText({.text = QStringLiteral("添加虚拟人开始协作"), .maxLines = 1, .overflow = kOverviewCut},
+                            kOverviewCaptionMuted, card),
+            0, Qt::AlignHCenter);
         column->addLayout(empty);
         return card;
     }
@@ -345,11 +358,16 @@ QWidget* StudioOverviewTab::buildMembersCard()
         line->addWidget(new OverviewMemberAvatar(member, row));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(spaceStep::k2xs);
-        texts->addWidget(new GeneralText({.text = overviewOr(member.nickname, QStringLiteral("虚拟成员")), .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodyLargeSemibold, row));
-        texts->addWidget(new GeneralText({.text = overviewOr(member.customRole, QStringLiteral("未设置角色")), .maxLines = 1, .overflow = kOverviewCut}, kOverviewBodySmallMuted, row));
+        texts->addWidget(new GeneralText(
+            {.text = overviewOr(member.nickname, QStringLiteral("虚拟成员")), .maxLines = 1, .overflow = kOverviewCut},
+            kOverviewBodyLargeSemibold, row));
+        texts->addWidget(new GeneralText({.text = overviewOr(member.customRole, QStringLiteral("未设置角色")),
+                                          .maxLines = 1,
+                                          .overflow = kOverviewCut},
+                                         kOverviewBodySmallMuted, row));
         line->addLayout(texts, 1);
-        line->addWidget(detailBadge(memberStatusLabel(member.status), kOverviewStatusChips[std::size_t(member.status)],
-                                    0, row));
+        line->addWidget(
+            detailBadge(memberStatusLabel(member.status), kOverviewStatusChips[std::size_t(member.status)], 0, row));
         column->addWidget(row);
         ++memberRows_;
     }
@@ -360,12 +378,13 @@ QWidget* StudioOverviewTab::buildMembersCard()
         auto* line = new QHBoxLayout(more_);
         line->setContentsMargins(spaceStep::kSm, spaceStep::kSm, spaceStep::kSm, spaceStep::kSm);
         line->setSpacing(spaceStep::kSmMd);
-        line->addWidget(new DetailIconSquare(material::kMoreHoriz, kOverviewMoreTile, kOverviewSmallIcon, detailRole::accent, more_,
-                                             kOverviewMoreTint));
-        line->addWidget(new GeneralText({.text = QStringLiteral("还有 %1 个成员").arg(others), .maxLines = 1,
-                                         .overflow = kOverviewCut},
-                                        kOverviewMoreText, more_),
-                        1);
+        line->addWidget(new DetailIconSquare(material::kMoreHoriz, kOverviewMoreTile, kOverviewSmallIcon,
+                                             detailRole::accent, more_, kOverviewMoreTint));
+        line->addWidget(
+            new GeneralText(
+                {.text = QStringLiteral("还有 %1 个成员").arg(others), .maxLines = 1, .overflow = kOverviewCut},
+                kOverviewMoreText, more_),
+            1);
         column->addWidget(more_);
     }
     return card;

@@ -65,11 +65,14 @@ QWidget* settingInfoRow(int icon, const QString& label, const QString& value, QW
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spaceStep::kMdLg);
-    line->addWidget(new DetailIconSquare(icon, kSettingsRowTile, kSettingsRowIcon, detailRole::settingsAccent, row), 0, Qt::AlignTop);
+    line->addWidget(new DetailIconSquare(icon, kSettingsRowTile, kSettingsRowIcon, detailRole::settingsAccent, row), 0,
+                    Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::kXs);
-    texts->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySmallMediumOutline, row));
-    texts->addWidget(new GeneralText({.text = value, .maxLines = 6, .overflow = kSettingsCut}, kSettingsBodyLargeMedium, row));
+    texts->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kSettingsCut},
+                                     kSettingsBodySmallMediumOutline, row));
+    texts->addWidget(
+        new GeneralText({.text = value, .maxLines = 6, .overflow = kSettingsCut}, kSettingsBodyLargeMedium, row));
     line->addLayout(texts, 1);
     return row;
 }
@@ -145,9 +148,11 @@ TapArea* dangerActionTile(const QString& title, const QString& subtitle, int ico
     texts->setSpacing(spaceStep::kXs);
     texts->addWidget(new GeneralText({.text = title, .maxLines = 1, .overflow = kSettingsCut},
                                      TextFormat{accent, typeStep::kBodyLarge, 600}, tile));
-    texts->addWidget(new GeneralText({.text = subtitle, .maxLines = 4, .overflow = kSettingsCut}, kSettingsBodySmallOutline, tile));
+    texts->addWidget(
+        new GeneralText({.text = subtitle, .maxLines = 4, .overflow = kSettingsCut}, kSettingsBodySmallOutline, tile));
     line->addLayout(texts, 1);
-    line->addWidget(materialIcon(material::kChevronRight, kSettingsChevron, accent(themeOf(parent)), tile), 0, Qt::AlignVCenter);
+    line->addWidget(materialIcon(material::kChevronRight, kSettingsChevron, accent(themeOf(parent)), tile), 0,
+                    Qt::AlignVCenter);
     return tile;
 }
 
@@ -180,11 +185,15 @@ void MaxMembersDialog::addHeading(QVBoxLayout* column, std::int64_t maxMembers)
 {
     auto* title = new QHBoxLayout;
     title->setSpacing(spaceStep::kMd);
-    title->addWidget(new DetailIconSquare(material::kGroups, kSettingsRowTile, kSettingsRowIcon, detailRole::settingsAccent, this));
+    title->addWidget(
+        new DetailIconSquare(material::kGroups, kSettingsRowTile, kSettingsRowIcon, detailRole::settingsAccent, this));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::k2xs);
-    titles->addWidget(new GeneralText({.text = QStringLiteral("修改最大成员数"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsTitleBold, this));
-    titles->addWidget(new GeneralText({.text = QStringLiteral("设置工作室可容纳的最大虚拟人数量"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySmallOutline, this));
+    titles->addWidget(new GeneralText(
+        {.text = QStringLiteral("修改最大成员数"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsTitleBold, this));
+    titles->addWidget(new GeneralText(
+        {.text = QStringLiteral("设置工作室可容纳的最大虚拟人数量"), .maxLines = 1, .overflow = kSettingsCut},
+        kSettingsBodySmallOutline, this));
     title->addLayout(titles, 1);
     TooltipIconButton::Params close;
     close.width = 32;
@@ -198,16 +207,24 @@ void MaxMembersDialog::addHeading(QVBoxLayout* column, std::int64_t maxMembers)
     statusRow->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     auto* statusTexts = new QVBoxLayout;
     statusTexts->setSpacing(spaceStep::k2xs);
-    statusTexts->addWidget(new GeneralText({.text = QStringLiteral("当前成员状态"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySmallOutline, status));
-    statusTexts->addWidget(new GeneralText({.text = QStringLiteral("已有 %1 个成员").arg(memberCount_), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodyLargeSemibold, status));
+    statusTexts->addWidget(
+        new GeneralText({.text = QStringLiteral("当前成员状态"), .maxLines = 1, .overflow = kSettingsCut},
+                        kSettingsBodySmallOutline, status));
+    statusTexts->addWidget(new GeneralText(
+        {.text = QStringLiteral("已有 %1 个成员").arg(memberCount_), .maxLines = 1, .overflow = kSettingsCut},
+        kSettingsBodyLargeSemibold, status));
     statusRow->addLayout(statusTexts, 1);
-    statusRow->addWidget(new GeneralText({.text = QStringLiteral("%1/%2").arg(memberCount_).arg(maxMembers), .maxLines = 1, .overflow = kSettingsCut}, kSettingsTitleBoldAccent, status));
+    statusRow->addWidget(new GeneralText(
+        {.text = QStringLiteral("%1/%2").arg(memberCount_).arg(maxMembers), .maxLines = 1, .overflow = kSettingsCut},
+        kSettingsTitleBoldAccent, status));
     column->addWidget(status);
 }
 
 void MaxMembersDialog::addChoice(QVBoxLayout* column)
 {
-    column->addWidget(new GeneralText({.text = QStringLiteral("设置最大成员数"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySemibold, this));
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral("设置最大成员数"), .maxLines = 1, .overflow = kSettingsCut},
+                        kSettingsBodySemibold, this));
     auto* sliderRow = new QHBoxLayout;
     sliderRow->setSpacing(spaceStep::kMd);
     slider_ = new QSlider(Qt::Horizontal, this);
@@ -215,17 +232,21 @@ void MaxMembersDialog::addChoice(QVBoxLayout* column)
     slider_->setValue(selection_);
     connect(slider_, &QSlider::valueChanged, this, [this](int value) { setSelection(value); });
     sliderRow->addWidget(slider_, 1);
-    value_ = new GeneralText({.text = QString::number(selection_), .maxLines = 1, .overflow = kSettingsCut}, kSettingsSubtitleBoldAccent, this);
+    value_ = new GeneralText({.text = QString::number(selection_), .maxLines = 1, .overflow = kSettingsCut},
+                             kSettingsSubtitleBoldAccent, this);
     value_->setFixedWidth(kMaxMembersValueWidth);
     sliderRow->addWidget(value_);
     column->addLayout(sliderRow);
     auto* ends = new QHBoxLayout;
-    ends->addWidget(new GeneralText({.text = QStringLiteral("最少 1 人"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsCaptionOutline, this));
+    ends->addWidget(new GeneralText({.text = QStringLiteral("最少 1 人"), .maxLines = 1, .overflow = kSettingsCut},
+                                    kSettingsCaptionOutline, this));
     ends->addStretch(1);
-    ends->addWidget(new GeneralText({.text = QStringLiteral("最多 50 人"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsCaptionOutline, this));
+    ends->addWidget(new GeneralText({.text = QStringLiteral("最多 50 人"), .maxLines = 1, .overflow = kSettingsCut},
+                                    kSettingsCaptionOutline, this));
     column->addLayout(ends);
 
-    column->addWidget(new GeneralText({.text = QStringLiteral("常用预设"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySemibold, this));
+    column->addWidget(new GeneralText({.text = QStringLiteral("常用预设"), .maxLines = 1, .overflow = kSettingsCut},
+                                      kSettingsBodySemibold, this));
     auto* chips = new QHBoxLayout;
     chips->setSpacing(spaceStep::kSm);
     for (int preset : kPresets) {
@@ -266,9 +287,9 @@ void MaxMembersDialog::addActions(QVBoxLayout* column)
     auto* warningRow = new QHBoxLayout(warning_);
     warningRow->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
     warningRow->setSpacing(spaceStep::kSm);
-    warningRow->addWidget(materialIcon(material::kWarning, kSettingsWarningIcon, StudioPalette::of(this).red, warning_));
-    warningText_ = new GeneralText({.maxLines = 2, .overflow = kSettingsCut}, kSettingsWarning,
-                              warning_);
+    warningRow->addWidget(
+        materialIcon(material::kWarning, kSettingsWarningIcon, StudioPalette::of(this).red, warning_));
+    warningText_ = new GeneralText({.maxLines = 2, .overflow = kSettingsCut}, kSettingsWarning, warning_);
     warningRow->addWidget(warningText_, 1);
     column->addWidget(warning_);
 }
@@ -359,13 +380,17 @@ StudioSettingsTab::StudioSettingsTab(AIStudio studio, std::shared_ptr<AIStudioCu
     auto* heading = new QHBoxLayout;
     heading->setSpacing(spaceStep::kSm);
     heading->addWidget(materialIcon(material::kWarning, 20, fixed.red, danger));
-    heading->addWidget(new GeneralText({.text = QStringLiteral("危险操作"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsTitleBold, danger), 1);
+    heading->addWidget(new GeneralText({.text = QStringLiteral("危险操作"), .maxLines = 1, .overflow = kSettingsCut},
+                                       kSettingsTitleBold, danger),
+                       1);
     dangerColumn->addLayout(heading);
-    clearTile_ = dangerActionTile(QStringLiteral("清空所有成员"), QStringLiteral("移除工作室中的所有虚拟人成员"),
-                                  material::kPersonRemove, detailRole::amber, [this] { confirmClearMembers(); }, danger);
+    clearTile_ = dangerActionTile(
+        QStringLiteral("清空所有成员"), QStringLiteral("移除工作室中的所有虚拟人成员"), material::kPersonRemove,
+        detailRole::amber, [this] { confirmClearMembers(); }, danger);
     dangerColumn->addWidget(clearTile_);
-    deleteTile_ = dangerActionTile(QStringLiteral("删除工作室"), QStringLiteral("永久删除工作室及所有数据"),
-                                   material::kDelete, detailRole::red, [this] { confirmDeleteStudio(); }, danger);
+    deleteTile_ = dangerActionTile(
+        QStringLiteral("删除工作室"), QStringLiteral("永久删除工作室及所有数据"), material::kDelete, detailRole::red,
+        [this] { confirmDeleteStudio(); }, danger);
     dangerColumn->addWidget(deleteTile_);
     column->addWidget(danger);
     column->addStretch(1);
@@ -410,7 +435,9 @@ void StudioSettingsTab::rebuild()
     column->setContentsMargins(kSettingsCardPad, kSettingsCardPad, kSettingsCardPad, kSettingsCardPad);
     column->setSpacing(spaceStep::kLg);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(new GeneralText({.text = QStringLiteral("基本设置"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsTitleBold, card), 1);
+    heading->addWidget(new GeneralText({.text = QStringLiteral("基本设置"), .maxLines = 1, .overflow = kSettingsCut},
+                                       kSettingsTitleBold, card),
+                       1);
     GeneralButton::Params edit;
     edit.type = ButtonType::outline;
     edit.size = ButtonSize::small;
@@ -425,14 +452,20 @@ void StudioSettingsTab::rebuild()
     auto* line = new DetailCard(card, 0);
     line->setFixedHeight(1);
     column->addWidget(line);
-    column->addWidget(new GeneralText({.text = QStringLiteral("功能设置"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsSubtitleSemibold, card));
+    column->addWidget(new GeneralText({.text = QStringLiteral("功能设置"), .maxLines = 1, .overflow = kSettingsCut},
+                                      kSettingsSubtitleSemibold, card));
     auto* maxRow = new QHBoxLayout;
     maxRow->setSpacing(spaceStep::kMdLg);
-    maxRow->addWidget(new DetailIconSquare(material::kGroups, kSettingsRowTile, kSettingsRowIcon, detailRole::settingsAccent, card));
+    maxRow->addWidget(
+        new DetailIconSquare(material::kGroups, kSettingsRowTile, kSettingsRowIcon, detailRole::settingsAccent, card));
     auto* maxTexts = new QVBoxLayout;
     maxTexts->setSpacing(spaceStep::kXs);
-    maxTexts->addWidget(new GeneralText({.text = QStringLiteral("最大成员数"), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodyLargeSemibold, card));
-    maxText_ = new GeneralText({.text = QStringLiteral("当前设置: %1 人").arg(studio_.settings.maxMembers), .maxLines = 1, .overflow = kSettingsCut}, kSettingsBodySmallOutline, card);
+    maxTexts->addWidget(new GeneralText({.text = QStringLiteral("最大成员数"), .maxLines = 1, .overflow = kSettingsCut},
+                                        kSettingsBodyLargeSemibold, card));
+    maxText_ = new GeneralText({.text = QStringLiteral("当前设置: %1 人").arg(studio_.settings.maxMembers),
+                                .maxLines = 1,
+                                .overflow = kSettingsCut},
+                               kSettingsBodySmallOutline, card);
     maxTexts->addWidget(maxText_);
     maxRow->addLayout(maxTexts, 1);
     TooltipIconButton::Params maxButton;

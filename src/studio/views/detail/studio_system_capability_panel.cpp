@@ -58,8 +58,12 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kLg);
         row->setSpacing(spaceStep::kSmMd);
-        row->addWidget(new DetailIconSquare(material::kInfo, kSystemPanelEmptyTile, kSystemPanelEmptyIcon, detailRole::outline, this, 0.0));
-        row->addWidget(new GeneralText({.text = QStringLiteral("未获取到系统能力目录，请稍后重试。"), .maxLines = 3, .overflow = kSystemPanelCut}, kSystemPanelBodySmallOutline, this),
+        row->addWidget(new DetailIconSquare(material::kInfo, kSystemPanelEmptyTile, kSystemPanelEmptyIcon,
+                                            detailRole::outline, this, 0.0));
+        row->addWidget(new GeneralText({.text = QStringLiteral("未获取到系统能力目录，请稍后重试。"),
+                                        .maxLines = 3,
+                                        .overflow = kSystemPanelCut},
+                                       kSystemPanelBodySmallOutline, this),
                        1);
     }
 
@@ -124,11 +128,16 @@ StudioSystemCapabilityPanel::StudioSystemCapabilityPanel(AIStudio studio, Capabi
     column->setSpacing(spaceStep::kLg);
     auto* header = new QHBoxLayout;
     header->setSpacing(spaceStep::kMd);
-    header->addWidget(new DetailIconSquare(material::kBolt, kSystemPanelTile, kSystemPanelIcon, detailRole::settingsAccent, card));
+    header->addWidget(
+        new DetailIconSquare(material::kBolt, kSystemPanelTile, kSystemPanelIcon, detailRole::settingsAccent, card));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::k2xs);
-    titles->addWidget(new GeneralText({.text = QStringLiteral("系统能力管理"), .maxLines = 1, .overflow = kSystemPanelCut}, kSystemPanelSubtitleSemibold, card));
-    titles->addWidget(new GeneralText({.text = QStringLiteral("该工作室创作中可用系统能力"), .maxLines = 1, .overflow = kSystemPanelCut}, kSystemPanelBodySmallOutline, card));
+    titles->addWidget(
+        new GeneralText({.text = QStringLiteral("系统能力管理"), .maxLines = 1, .overflow = kSystemPanelCut},
+                        kSystemPanelSubtitleSemibold, card));
+    titles->addWidget(new GeneralText(
+        {.text = QStringLiteral("该工作室创作中可用系统能力"), .maxLines = 1, .overflow = kSystemPanelCut},
+        kSystemPanelBodySmallOutline, card));
     header->addLayout(titles, 1);
     TooltipIconButton::Params refresh;
     refresh.width = 32;
@@ -273,11 +282,15 @@ void StudioSystemCapabilityPanel::rebuildBody()
         line->setContentsMargins(0, spaceStep::kMd, 0, spaceStep::kMd);
         line->setSpacing(spaceStep::kMd);
         const int icon = capability.type == SystemCapabilityType::webCrawl ? material::kLanguage : material::kSearch;
-        line->addWidget(new DetailIconSquare(icon, kSystemPanelRowTile, kSystemPanelRowIcon, detailRole::settingsAccent, row), 0, Qt::AlignTop);
+        line->addWidget(
+            new DetailIconSquare(icon, kSystemPanelRowTile, kSystemPanelRowIcon, detailRole::settingsAccent, row), 0,
+            Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(spaceStep::kXs);
-        texts->addWidget(new GeneralText({.text = capability.displayName, .maxLines = 1, .overflow = kSystemPanelCut}, kSystemPanelBodySemibold, row));
-        texts->addWidget(new GeneralText({.text = capability.description, .maxLines = 4, .overflow = kSystemPanelCut}, kSystemPanelCaptionOutline, row));
+        texts->addWidget(new GeneralText({.text = capability.displayName, .maxLines = 1, .overflow = kSystemPanelCut},
+                                         kSystemPanelBodySemibold, row));
+        texts->addWidget(new GeneralText({.text = capability.description, .maxLines = 4, .overflow = kSystemPanelCut},
+                                         kSystemPanelCaptionOutline, row));
         line->addLayout(texts, 1);
         const QPointer<StudioSystemCapabilityPanel> self(this);
         auto* toggle = new ToggleSwitch(switchValue(capability.id), [self, capability](bool on) {

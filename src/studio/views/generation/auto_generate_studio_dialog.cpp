@@ -1,6 +1,7 @@
 #include "studio/views/generation/auto_generate_studio_dialog.h"
 
 #include "studio/views/guide_navigation_buttons.h"
+#include "studio/views/studio_roles.h"
 #include "studio/views/studio_text.h"
 #include "kit/theme/palettes/studio_palette.h"
 
@@ -26,9 +27,8 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
-#include "kit/theme/type_steps.h"
 #include "kit/theme/text_format.h"
-#include "studio/views/studio_roles.h"
+#include "kit/theme/type_steps.h"
 
 #include <QDebug>
 #include <QGraphicsBlurEffect>
@@ -91,9 +91,11 @@ QHBoxLayout* generationLabel(QWidget* form, const QString& text, bool required =
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(spaceStep::kXs);
-    row->addWidget(new GeneralText({.text = text, .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, form));
+    row->addWidget(
+        new GeneralText({.text = text, .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, form));
     if (required)
-        row->addWidget(new GeneralText({.text = QStringLiteral("*"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemiboldDanger, form));
+        row->addWidget(new GeneralText({.text = QStringLiteral("*"), .maxLines = 1, .overflow = kGenerationCut},
+                                       kGenerationBodySemiboldDanger, form));
     row->addStretch(1);
     return row;
 }
@@ -267,20 +269,27 @@ StudioPresetCard::StudioPresetCard(const StudioPreset& preset, int index, bool s
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kSm);
     head->addWidget(materialIcon(selected_ ? material::kCheckCircle : material::kLightbulbOutline, spaceStep::kLgXl,
-                                 selected_ ? StudioPalette::of(this).accent : StudioPalette::of(this).tertiaryText, this),
+                                 selected_ ? StudioPalette::of(this).accent : StudioPalette::of(this).tertiaryText,
+                                 this),
                     0, Qt::AlignTop);
-    name_ = new GeneralText({.text = preset.name, .maxLines = 2, .overflow = kGenerationCut}, kGenerationBodyBold, this);
+    name_ =
+        new GeneralText({.text = preset.name, .maxLines = 2, .overflow = kGenerationCut}, kGenerationBodyBold, this);
     head->addWidget(name_, 1);
     column->addLayout(head);
-    column->addWidget(new GeneralText({.text = preset.description, .maxLines = 3, .overflow = kGenerationCut}, kGenerationCaptionSecondary, this));
+    column->addWidget(new GeneralText({.text = preset.description, .maxLines = 3, .overflow = kGenerationCut},
+                                      kGenerationCaptionSecondary, this));
     if (selected_) {
         auto* line = new QWidget(this);
         line->setFixedHeight(1);
         line->setObjectName(QStringLiteral("presetDivider"));
         column->addSpacing(spaceStep::kXs);
         column->addWidget(line);
-        column->addWidget(new GeneralText({.text = QStringLiteral("目标: ") + preset.goal, .maxLines = 2, .overflow = kGenerationCut}, kGenerationCaption, this));
-        column->addWidget(new GeneralText({.text = QStringLiteral("受众: ") + preset.audience, .maxLines = 2, .overflow = kGenerationCut}, kGenerationCaption, this));
+        column->addWidget(
+            new GeneralText({.text = QStringLiteral("目标: ") + preset.goal, .maxLines = 2, .overflow = kGenerationCut},
+                            kGenerationCaption, this));
+        column->addWidget(new GeneralText(
+            {.text = QStringLiteral("受众: ") + preset.audience, .maxLines = 2, .overflow = kGenerationCut},
+            kGenerationCaption, this));
         GeneralButton::Params apply;
         apply.size = ButtonSize::small;
         apply.type = ButtonType::primary;
@@ -368,7 +377,10 @@ QWidget* AutoGenerateStudioDialog::buildHeader()
     headRow->setContentsMargins(spaceStep::k2xl, spaceStep::kLgXl, spaceStep::k2xl, spaceStep::kLgXl);
     headRow->setSpacing(spaceStep::kMd);
     headRow->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::of(header).accent, header));
-    headRow->addWidget(new GeneralText({.text = QStringLiteral("AI 生成工作室"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationTitleBold, header), 1);
+    headRow->addWidget(
+        new GeneralText({.text = QStringLiteral("AI 生成工作室"), .maxLines = 1, .overflow = kGenerationCut},
+                        kGenerationTitleBold, header),
+        1);
     close_ = new GuideRoundButton(material::kClose, QStringLiteral("关闭"), [this] {
         if (!submitting_ && !overlayShown_)
             leave(AutoGenerateStudioDialogStatus::cancelled);
@@ -456,7 +468,8 @@ void AutoGenerateStudioDialog::addTextFields(QWidget* form, QVBoxLayout* column)
     descriptionError_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionDanger, form);
     descriptionError_->hide();
     underDescription->addWidget(descriptionError_, 1);
-    descriptionCounter_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionTertiary, form);
+    descriptionCounter_ =
+        new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionTertiary, form);
     underDescription->addWidget(descriptionCounter_);
     column->addLayout(underDescription);
 
@@ -484,13 +497,19 @@ void AutoGenerateStudioDialog::addMemberFields(QWidget* form, QVBoxLayout* colum
     auto* mode = new GenerationPanel(form);
     auto* modeColumn = new QVBoxLayout(mode);
     modeColumn->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
-    modeColumn->addWidget(new GeneralText({.text = QStringLiteral("智能协作模式"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, mode));
-    modeColumn->addWidget(new GeneralText({.text = QStringLiteral("AI自动分析和分配任务给最适合的成员"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSecondary, mode));
+    modeColumn->addWidget(
+        new GeneralText({.text = QStringLiteral("智能协作模式"), .maxLines = 1, .overflow = kGenerationCut},
+                        kGenerationBodySemibold, mode));
+    modeColumn->addWidget(new GeneralText(
+        {.text = QStringLiteral("AI自动分析和分配任务给最适合的成员"), .maxLines = 1, .overflow = kGenerationCut},
+        kGenerationCaptionSecondary, mode));
     column->addWidget(mode);
 
     column->addSpacing(spaceStep::kSm);
     auto* countRow = new QHBoxLayout;
-    countRow->addWidget(new GeneralText({.text = QStringLiteral("期望成员数量"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, form));
+    countRow->addWidget(
+        new GeneralText({.text = QStringLiteral("期望成员数量"), .maxLines = 1, .overflow = kGenerationCut},
+                        kGenerationBodySemibold, form));
     countRow->addStretch(1);
     memberBadge_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSemiboldAccent, form);
     countRow->addWidget(memberBadge_);
@@ -502,16 +521,20 @@ void AutoGenerateStudioDialog::addMemberFields(QWidget* form, QVBoxLayout* colum
     connect(slider_, &QSlider::valueChanged, this, [this](int value) { setMemberCount(value); });
     column->addWidget(slider_);
     auto* ends = new QHBoxLayout;
-    ends->addWidget(new GeneralText({.text = QStringLiteral("1"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionTertiary, form));
+    ends->addWidget(new GeneralText({.text = QStringLiteral("1"), .maxLines = 1, .overflow = kGenerationCut},
+                                    kGenerationCaptionTertiary, form));
     ends->addStretch(1);
-    ends->addWidget(new GeneralText({.text = QStringLiteral("10"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionTertiary, form));
+    ends->addWidget(new GeneralText({.text = QStringLiteral("10"), .maxLines = 1, .overflow = kGenerationCut},
+                                    kGenerationCaptionTertiary, form));
     column->addLayout(ends);
 
     auto* existing = new GenerationPanel(form);
     auto* existingRow = new QHBoxLayout(existing);
     existingRow->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     auto* existingTexts = new QVBoxLayout;
-    existingTexts->addWidget(new GeneralText({.text = QStringLiteral("优先添加已有虚拟人"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, existing));
+    existingTexts->addWidget(
+        new GeneralText({.text = QStringLiteral("优先添加已有虚拟人"), .maxLines = 1, .overflow = kGenerationCut},
+                        kGenerationBodySemibold, existing));
     existingLine_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSecondary, existing);
     existingTexts->addWidget(existingLine_);
     existingRow->addLayout(existingTexts, 1);
@@ -530,15 +553,21 @@ void AutoGenerateStudioDialog::addCapabilityHints(QWidget* form, QVBoxLayout* co
     column->addSpacing(spaceStep::kSm);
     auto* hintsHead = new QHBoxLayout;
     auto* hintsTexts = new QVBoxLayout;
-    hintsTexts->addWidget(new GeneralText({.text = QStringLiteral("工作室能力启用"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemibold, form));
-    hintsTexts->addWidget(new GeneralText({.text = QStringLiteral("选择要启用的能力（可选）"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSecondary, form));
+    hintsTexts->addWidget(
+        new GeneralText({.text = QStringLiteral("工作室能力启用"), .maxLines = 1, .overflow = kGenerationCut},
+                        kGenerationBodySemibold, form));
+    hintsTexts->addWidget(
+        new GeneralText({.text = QStringLiteral("选择要启用的能力（可选）"), .maxLines = 1, .overflow = kGenerationCut},
+                        kGenerationCaptionSecondary, form));
     hintsHead->addLayout(hintsTexts, 1);
     hintBadge_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSemiboldAccent, form);
     hintsHead->addWidget(hintBadge_, 0, Qt::AlignTop);
     column->addLayout(hintsHead);
     spinner_ = new LoadingSpinner(spaceStep::kXl, StudioPalette::of(form).accent, 2, form);
     column->addWidget(spinner_, 0, Qt::AlignLeft);
-    noCapabilities_ = new GeneralText({.text = QStringLiteral("暂无可用系统能力"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionTertiary, form);
+    noCapabilities_ =
+        new GeneralText({.text = QStringLiteral("暂无可用系统能力"), .maxLines = 1, .overflow = kGenerationCut},
+                        kGenerationCaptionTertiary, form);
     column->addWidget(noCapabilities_);
     chipBox_ = new QWidget(form);
     chipLayout_ = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chipBox_);
@@ -554,11 +583,14 @@ QWidget* AutoGenerateStudioDialog::buildTemplatePane()
     column->setSpacing(spaceStep::kMd);
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kSm);
-    head->addWidget(materialIcon(material::kAutoAwesome, spaceStep::kXl, StudioPalette::of(pane).accent, pane),
-                    0, Qt::AlignTop);
+    head->addWidget(materialIcon(material::kAutoAwesome, spaceStep::kXl, StudioPalette::of(pane).accent, pane), 0,
+                    Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(new GeneralText({.text = QStringLiteral("推荐模板"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationSubtitleBold, pane));
-    texts->addWidget(new GeneralText({.text = QStringLiteral("快速套用场景模板，自动填充表单内容"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSecondary, pane));
+    texts->addWidget(new GeneralText({.text = QStringLiteral("推荐模板"), .maxLines = 1, .overflow = kGenerationCut},
+                                     kGenerationSubtitleBold, pane));
+    texts->addWidget(new GeneralText(
+        {.text = QStringLiteral("快速套用场景模板，自动填充表单内容"), .maxLines = 1, .overflow = kGenerationCut},
+        kGenerationCaptionSecondary, pane));
     head->addLayout(texts, 1);
     column->addLayout(head);
     GeneralButton::Params batch;
@@ -588,12 +620,16 @@ QWidget* AutoGenerateStudioDialog::buildWaitingView()
     view->setMinimumHeight(kGenerationBandHeight);
     column->addWidget(new LoadingSpinner(kGenerationWaitingSpinner, StudioPalette::of(view).accent, 4, view), 0,
                       Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("AI 正在生成工作室..."), .maxLines = 1, .overflow = kGenerationCut}, kGenerationTitleSemibold, view),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral("AI 正在生成工作室..."), .maxLines = 1, .overflow = kGenerationCut},
+                        kGenerationTitleSemibold, view),
+        0, Qt::AlignHCenter);
     waitingCountdown_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemiboldAccent);
     column->addWidget(new CountdownPill(waitingCountdown_, view), 0, Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("预计需要 60 秒，请稍候"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySmallSecondary, view),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral("预计需要 60 秒，请稍候"), .maxLines = 1, .overflow = kGenerationCut},
+                        kGenerationBodySmallSecondary, view),
+        0, Qt::AlignHCenter);
     return view;
 }
 
@@ -604,13 +640,22 @@ QWidget* AutoGenerateStudioDialog::buildTimeoutView()
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(spaceStep::kLg);
     view->setMinimumHeight(kGenerationBandHeight);
-    column->addWidget(new StudioIconBadge(kGenerationTimeoutBadge, material::kAlarm,
-                                          [](const QWidget* badge) { return QBrush(StudioPalette::of(badge).warning); },
-                                          view), 0, Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("创建过程可能仍在继续"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationTitleBold, view),
+    column->addWidget(new StudioIconBadge(
+                          kGenerationTimeoutBadge, material::kAlarm,
+                          [](const QWidget* badge) { return QBrush(StudioPalette::of(badge).warning); }, view),
                       0, Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("由于网络或其他原因，创建请求可能需要更长时间。\n请稍后刷新工作室列表查看创建结果。"), .textAlign = Qt::AlignHCenter, .maxLines = 2, .overflow = kGenerationCut}, kGenerationBodySecondary, view),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral("创建过程可能仍在继续"), .maxLines = 1, .overflow = kGenerationCut},
+                        kGenerationTitleBold, view),
+        0, Qt::AlignHCenter);
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral(
+                             "由于网络或其他原因，创建请求可能需要更长时间。\n请稍后刷新工作室列表查看创建结果。"),
+                         .textAlign = Qt::AlignHCenter,
+                         .maxLines = 2,
+                         .overflow = kGenerationCut},
+                        kGenerationBodySecondary, view),
+        0, Qt::AlignHCenter);
     GeneralButton::Params button;
     button.type = ButtonType::primary;
     button.text = QStringLiteral("关闭并刷新列表");
@@ -636,12 +681,16 @@ QWidget* AutoGenerateStudioDialog::buildOverlay()
     column->setSpacing(spaceStep::kMd);
     column->addWidget(new LoadingSpinner(kGenerationOverlaySpinner, StudioPalette::of(card).accent, 4, card), 0,
                       Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("AI 正在生成工作室"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationSubtitleSemibold, card),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral("AI 正在生成工作室"), .maxLines = 1, .overflow = kGenerationCut},
+                        kGenerationSubtitleSemibold, card),
+        0, Qt::AlignHCenter);
     overlayCountdown_ = new GeneralText({.maxLines = 1, .overflow = kGenerationCut}, kGenerationBodySemiboldAccent);
     column->addWidget(new CountdownPill(overlayCountdown_, card), 0, Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("预计需要 60 秒，请稍候"), .maxLines = 1, .overflow = kGenerationCut}, kGenerationCaptionSecondary, card),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral("预计需要 60 秒，请稍候"), .maxLines = 1, .overflow = kGenerationCut},
+                        kGenerationCaptionSecondary, card),
+        0, Qt::AlignHCenter);
     centre->addWidget(card);
     overlay->hide();
     return overlay;

@@ -1,6 +1,6 @@
 #include "studio/views/generation/studio_generation_entry_card.h"
 
-#include "studio/views/studio_text.h"
+#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "kit/animation/clock_animation.h"
@@ -11,9 +11,8 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
-#include "kit/theme/type_steps.h"
 #include "kit/theme/text_format.h"
-#include "studio/views/studio_roles.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -92,21 +91,31 @@ StudioGenerationEntryCard::StudioGenerationEntryCard(std::function<void()> onTap
     heads->setSpacing(spaceStep::kXs);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(spaceStep::kSm);
-    titleRow->addWidget(new GeneralText({.text = QStringLiteral("AI 一键生成工作室"), .maxLines = 1, .overflow = kEntryCardCut}, kEntryCardTitleBold, this));
+    titleRow->addWidget(
+        new GeneralText({.text = QStringLiteral("AI 一键生成工作室"), .maxLines = 1, .overflow = kEntryCardCut},
+                        kEntryCardTitleBold, this));
     badge_ = new Badge(*pulse_, this);
     titleRow->addWidget(badge_, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     heads->addLayout(titleRow);
-    heads->addWidget(new GeneralText({.text = QStringLiteral("描述您的需求，AI 自动创建工作室"), .maxLines = 1, .overflow = kEntryCardCut}, kEntryCardBodySmallSecondary, this));
+    heads->addWidget(new GeneralText(
+        {.text = QStringLiteral("描述您的需求，AI 自动创建工作室"), .maxLines = 1, .overflow = kEntryCardCut},
+        kEntryCardBodySmallSecondary, this));
     top->addLayout(heads, 1);
     column->addLayout(top);
-    column->addWidget(new GeneralText({.text = QStringLiteral("只需简单描述您的需求，AI 将自动为您创建完整的工作室配置，包括成员、能力和协作模式。"), .maxLines = 2, .overflow = kEntryCardCut}, kEntryCardBodySmallTertiary, this));
+    column->addWidget(new GeneralText(
+        {.text = QStringLiteral("只需简单描述您的需求，AI 将自动为您创建完整的工作室配置，包括成员、能力和协作模式。"),
+         .maxLines = 2,
+         .overflow = kEntryCardCut},
+        kEntryCardBodySmallTertiary, this));
     column->addStretch(1);
     auto* chip = new QWidget(this);
     chip->setObjectName(QStringLiteral("entryChip"));
     auto* chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
-    chipRow->addWidget(new GeneralText({.text = QStringLiteral("点击开始创建"), .maxLines = 1, .overflow = kEntryCardCut}, kEntryCardCaptionSemiboldAccent, chip));
+    chipRow->addWidget(
+        new GeneralText({.text = QStringLiteral("点击开始创建"), .maxLines = 1, .overflow = kEntryCardCut},
+                        kEntryCardCaptionSemiboldAccent, chip));
     column->addWidget(chip, 0, Qt::AlignLeft);
 
     lift_->setOnTick([this] { update(); });

@@ -2,7 +2,7 @@
 
 #include "studio/views/generation/auto_generate_studio_dialog.h"
 #include "studio/views/letter_avatar.h"
-#include "studio/views/studio_text.h"
+#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/ai_studio_cubit.h"
@@ -17,9 +17,8 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
-#include "kit/theme/type_steps.h"
 #include "kit/theme/text_format.h"
-#include "studio/views/studio_roles.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -69,7 +68,8 @@ QHBoxLayout* sectionHead(int icon, const QString& title, QWidget* parent)
     auto* row = new QHBoxLayout;
     row->setSpacing(spaceStep::kSm);
     row->addWidget(materialIcon(icon, spaceStep::kXl, StudioPalette::of(parent).accent, parent));
-    row->addWidget(new GeneralText({.text = title, .maxLines = 1, .overflow = kResultCut}, kResultSubtitleBold, parent), 1);
+    row->addWidget(new GeneralText({.text = title, .maxLines = 1, .overflow = kResultCut}, kResultSubtitleBold, parent),
+                   1);
     return row;
 }
 
@@ -84,8 +84,10 @@ QWidget* resultInfoChip(int icon, const QString& label, const QString& value, in
     row->addWidget(materialIcon(icon, spaceStep::kLgXl, StudioPalette::of(tile).accent, tile), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::k2xs);
-    texts->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kResultCut}, kResultCaptionSecondary, tile));
-    texts->addWidget(new GeneralText({.text = value, .maxLines = valueLines, .overflow = kResultCut}, kResultBodySemibold, tile));
+    texts->addWidget(
+        new GeneralText({.text = label, .maxLines = 1, .overflow = kResultCut}, kResultCaptionSecondary, tile));
+    texts->addWidget(
+        new GeneralText({.text = value, .maxLines = valueLines, .overflow = kResultCut}, kResultBodySemibold, tile));
     row->addLayout(texts, 1);
     return tile;
 }
@@ -139,10 +141,14 @@ void StudioGenerationResultDialog::buildHeader(QVBoxLayout* column)
     auto* headRow = new QHBoxLayout(header);
     headRow->setContentsMargins(kResultVertical, kResultVertical, kResultVertical, spaceStep::kLg);
     headRow->setSpacing(spaceStep::kMd);
-    headRow->addWidget(materialIcon(material::kCheckCircle, spaceStep::k4xl, StudioPalette::of(header).success, header));
+    headRow->addWidget(
+        materialIcon(material::kCheckCircle, spaceStep::k4xl, StudioPalette::of(header).success, header));
     auto* heads = new QVBoxLayout;
-    heads->addWidget(new GeneralText({.text = QStringLiteral("工作室生成成功"), .maxLines = 1, .overflow = kResultCut}, kResultTitleBold, header));
-    heads->addWidget(new GeneralText({.text = QStringLiteral("AI 已为您构建专属工作室与团队配置"), .maxLines = 1, .overflow = kResultCut}, kResultBodySmallSecondary, header));
+    heads->addWidget(new GeneralText({.text = QStringLiteral("工作室生成成功"), .maxLines = 1, .overflow = kResultCut},
+                                     kResultTitleBold, header));
+    heads->addWidget(new GeneralText(
+        {.text = QStringLiteral("AI 已为您构建专属工作室与团队配置"), .maxLines = 1, .overflow = kResultCut},
+        kResultBodySmallSecondary, header));
     headRow->addLayout(heads, 1);
     column->addWidget(header);
     auto* rule = new QWidget(this);
@@ -162,8 +168,10 @@ void StudioGenerationResultDialog::buildSummary(QVBoxLayout* parts)
     who->addWidget(new LetterAvatar(result_.studio.name, kResultAvatar, kResultAvatarRadius, summary), 0, Qt::AlignTop);
     auto* naming = new QVBoxLayout;
     naming->setSpacing(spaceStep::kXs);
-    naming->addWidget(new GeneralText({.text = result_.studio.name, .maxLines = 2, .overflow = kResultCut}, kResultHeadlineSmallBold, summary));
-    naming->addWidget(new GeneralText({.text = result_.studio.description, .maxLines = 4, .overflow = kResultCut}, kResultBodySmallSecondary, summary));
+    naming->addWidget(new GeneralText({.text = result_.studio.name, .maxLines = 2, .overflow = kResultCut},
+                                      kResultHeadlineSmallBold, summary));
+    naming->addWidget(new GeneralText({.text = result_.studio.description, .maxLines = 4, .overflow = kResultCut},
+                                      kResultBodySmallSecondary, summary));
     naming->addStretch(1);
     who->addLayout(naming, 1);
     summaryColumn->addLayout(who);
@@ -194,13 +202,22 @@ void StudioGenerationResultDialog::buildMembers(QVBoxLayout* parts)
         for (const AIStudioMember& member : result_.studio.members) {
             auto* row = new QHBoxLayout;
             row->setSpacing(spaceStep::kMd);
-            row->addWidget(materialIcon(material::kPerson, spaceStep::k2xl, StudioPalette::of(members_).accent, members_));
+            row->addWidget(
+                materialIcon(material::kPerson, spaceStep::k2xl, StudioPalette::of(members_).accent, members_));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(spaceStep::k2xs);
-            texts->addWidget(new GeneralText({.text = generatedMemberName(member), .maxLines = 1, .overflow = kResultCut}, kResultBodySemibold, members_));
-            texts->addWidget(new GeneralText({.text = generatedMemberRole(member), .maxLines = 1, .overflow = kResultCut}, kResultCaptionSecondary, members_));
+            texts->addWidget(
+                new GeneralText({.text = generatedMemberName(member), .maxLines = 1, .overflow = kResultCut},
+                                kResultBodySemibold, members_));
+            texts->addWidget(
+                new GeneralText({.text = generatedMemberRole(member), .maxLines = 1, .overflow = kResultCut},
+                                kResultCaptionSecondary, members_));
             row->addLayout(texts, 1);
-            row->addWidget(new GeneralText({.text = QString::number(member.mountedCapabilities) + QStringLiteral(" / ") + QString::number(member.totalCapabilities) + QStringLiteral(" 能力"), .maxLines = 1, .overflow = kResultCut}, kResultCaptionSemiboldAccent, members_));
+            row->addWidget(new GeneralText({.text = QString::number(member.mountedCapabilities) + QStringLiteral(" / ")
+                                                + QString::number(member.totalCapabilities) + QStringLiteral(" 能力"),
+                                            .maxLines = 1,
+                                            .overflow = kResultCut},
+                                           kResultCaptionSemiboldAccent, members_));
             list->addLayout(row);
         }
         parts->addWidget(members_);
@@ -227,9 +244,12 @@ void StudioGenerationResultDialog::buildSoftCapabilities(QVBoxLayout* parts)
             auto* texts = new QVBoxLayout(tile);
             texts->setContentsMargins(0, 0, 0, 0);
             texts->setSpacing(spaceStep::k2xs);
-            texts->addWidget(new GeneralText({.text = name, .maxLines = 1, .overflow = kResultCut}, kResultBodySemibold, tile));
+            texts->addWidget(
+                new GeneralText({.text = name, .maxLines = 1, .overflow = kResultCut}, kResultBodySemibold, tile));
             if (entry.softCapability && !entry.softCapability->description.isEmpty())
-                texts->addWidget(new GeneralText({.text = entry.softCapability->description, .maxLines = 2, .overflow = kResultCut}, kResultCaptionSecondary, tile));
+                texts->addWidget(
+                    new GeneralText({.text = entry.softCapability->description, .maxLines = 2, .overflow = kResultCut},
+                                    kResultCaptionSecondary, tile));
             tileLayout->addWidget(tile);
         }
         column2->addWidget(tiles);

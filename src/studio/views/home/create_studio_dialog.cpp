@@ -1,7 +1,7 @@
 #include "studio/views/home/create_studio_dialog.h"
 
 #include "studio/views/guide_navigation_buttons.h"
-#include "studio/views/studio_text.h"
+#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/studio_cubits.h"
@@ -18,9 +18,8 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
-#include "kit/theme/type_steps.h"
 #include "kit/theme/text_format.h"
-#include "studio/views/studio_roles.h"
+#include "kit/theme/type_steps.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -51,10 +50,17 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
         row->setSpacing(spaceStep::kMd);
-        row->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::of(this).collaboration, this));
+        row->addWidget(
+            materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::of(this).collaboration, this));
         auto* texts = new QVBoxLayout;
-        texts->addWidget(new GeneralText({.text = collaborationModeLabel(CollaborationMode::intelligent), .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioSubtitleSemibold, this));
-        texts->addWidget(new GeneralText({.text = collaborationModeDescription(CollaborationMode::intelligent), .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioBodySmallSecondary, this));
+        texts->addWidget(new GeneralText({.text = collaborationModeLabel(CollaborationMode::intelligent),
+                                          .maxLines = 1,
+                                          .overflow = kCreateStudioCut},
+                                         kCreateStudioSubtitleSemibold, this));
+        texts->addWidget(new GeneralText({.text = collaborationModeDescription(CollaborationMode::intelligent),
+                                          .maxLines = 1,
+                                          .overflow = kCreateStudioCut},
+                                         kCreateStudioBodySmallSecondary, this));
         row->addLayout(texts, 1);
     }
 
@@ -124,7 +130,10 @@ CreateStudioDialog::CreateStudioDialog(std::shared_ptr<StudioManagementCubit> ma
     auto* header = new QHBoxLayout;
     header->setSpacing(spaceStep::kMd);
     header->addWidget(materialIcon(material::kAddBusiness, spaceStep::k2xl, StudioPalette::of(this).accentDeep, this));
-    title_ = new GeneralText({.text = isEditing() ? QStringLiteral("编辑工作室") : QStringLiteral("创建工作室"), .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioHeadlineSmallBold, this);
+    title_ = new GeneralText({.text = isEditing() ? QStringLiteral("编辑工作室") : QStringLiteral("创建工作室"),
+                              .maxLines = 1,
+                              .overflow = kCreateStudioCut},
+                             kCreateStudioHeadlineSmallBold, this);
     header->addWidget(title_, 1);
     close_ = new GuideRoundButton(material::kClose, QStringLiteral("关闭"), [this] { closeModalDialog(this); }, this);
     header->addWidget(close_);
@@ -135,8 +144,10 @@ CreateStudioDialog::CreateStudioDialog(std::shared_ptr<StudioManagementCubit> ma
                                       GeneralText*& error) {
         auto* row = new QHBoxLayout;
         row->setSpacing(spaceStep::kXs);
-        row->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioBodySemibold, this));
-        row->addWidget(new GeneralText({.text = QStringLiteral("*"), .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioBodySemiboldDanger, this));
+        row->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kCreateStudioCut},
+                                       kCreateStudioBodySemibold, this));
+        row->addWidget(new GeneralText({.text = QStringLiteral("*"), .maxLines = 1, .overflow = kCreateStudioCut},
+                                       kCreateStudioBodySemiboldDanger, this));
         row->addStretch(1);
         column->addLayout(row);
         AppTextField::Params params;
@@ -153,10 +164,13 @@ CreateStudioDialog::CreateStudioDialog(std::shared_ptr<StudioManagementCubit> ma
     };
     field(QStringLiteral("工作室名称"), QStringLiteral("输入工作室名称"), 1, name_, nameError_);
     field(QStringLiteral("工作室描述"), QStringLiteral("描述工作室的用途和目标"), 2, description_, descriptionError_);
-    column->addWidget(new GeneralText({.text = QStringLiteral("协作模式"), .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioBodySemibold, this));
+    column->addWidget(new GeneralText({.text = QStringLiteral("协作模式"), .maxLines = 1, .overflow = kCreateStudioCut},
+                                      kCreateStudioBodySemibold, this));
     column->addWidget(new ModeTile(this));
     column->addSpacing(spaceStep::kSm);
-    column->addWidget(new GeneralText({.text = QStringLiteral("工作室设置"), .maxLines = 1, .overflow = kCreateStudioCut}, kCreateStudioBodySemibold, this));
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral("工作室设置"), .maxLines = 1, .overflow = kCreateStudioCut},
+                        kCreateStudioBodySemibold, this));
     field(QStringLiteral("最大成员数"), QStringLiteral("输入最大成员数"), 1, maxMembers_, maxMembersError_);
 
     auto* buttons = new QHBoxLayout;

@@ -3,7 +3,7 @@
 #include "studio/views/entrance_animation.h"
 #include "studio/views/letter_avatar.h"
 #include "studio/views/member_avatar_stack.h"
-#include "studio/views/studio_text.h"
+#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "core/clock/clock.h"
@@ -14,9 +14,8 @@
 #include "kit/text/tinted_chip.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
-#include "kit/theme/type_steps.h"
 #include "kit/theme/text_format.h"
-#include "studio/views/studio_roles.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 
@@ -143,8 +142,11 @@ StudioCard::StudioCard(AIStudio studio, std::function<void()> onTap, QWidget* pa
     auto* naming = new QVBoxLayout;
     naming->setContentsMargins(0, LetterAvatar::kShadowMargin, 0, 0);
     naming->setSpacing(spaceStep::kXs);
-    naming->addWidget(new GeneralText({.text = studio_.name, .maxLines = 2, .overflow = kStudioCardCut}, kStudioCardTitleBold, this));
-    time_ = new GeneralText({.text = formatStudioUpdateTime(studio_.updatedAt), .maxLines = 1, .overflow = kStudioCardCut}, kStudioCardCaptionSecondary, this);
+    naming->addWidget(
+        new GeneralText({.text = studio_.name, .maxLines = 2, .overflow = kStudioCardCut}, kStudioCardTitleBold, this));
+    time_ =
+        new GeneralText({.text = formatStudioUpdateTime(studio_.updatedAt), .maxLines = 1, .overflow = kStudioCardCut},
+                        kStudioCardCaptionSecondary, this);
     naming->addWidget(time_);
     top->addLayout(naming, 1);
     top->addWidget(new StudioStatusDot(studio_.status, this), 0, Qt::AlignTop);
@@ -152,7 +154,9 @@ StudioCard::StudioCard(AIStudio studio, std::function<void()> onTap, QWidget* pa
 
     if (!studio_.description.isEmpty()) {
         column->addSpacing(spaceStep::kLg - LetterAvatar::kShadowMargin);
-        column->addWidget(new GeneralText({.text = studio_.description, .maxLines = 4, .overflow = kStudioCardCut, .lineHeight = 1.5}, kStudioCardBodySecondary, this));
+        column->addWidget(
+            new GeneralText({.text = studio_.description, .maxLines = 4, .overflow = kStudioCardCut, .lineHeight = 1.5},
+                            kStudioCardBodySecondary, this));
         column->addSpacing(spaceStep::kLg);
     }
     column->addStretch(1);
@@ -166,7 +170,10 @@ StudioCard::StudioCard(AIStudio studio, std::function<void()> onTap, QWidget* pa
     }
     auto* counts = new QVBoxLayout;
     counts->setSpacing(spaceStep::k2xs);
-    members_ = new GeneralText({.text = QString::number(studio_.members.size()) + QStringLiteral(" 成员"), .maxLines = 1, .overflow = kStudioCardCut}, kStudioCardCaptionMedium, this);
+    members_ = new GeneralText({.text = QString::number(studio_.members.size()) + QStringLiteral(" 成员"),
+                                .maxLines = 1,
+                                .overflow = kStudioCardCut},
+                               kStudioCardCaptionMedium, this);
     tasks_ = new GeneralText({.text = QString::number(studio_.completedTasksCount) + QStringLiteral(" 个任务完成"),
                               .maxLines = 1,
                               .overflow = kStudioCardCut},

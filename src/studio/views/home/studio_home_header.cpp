@@ -1,6 +1,6 @@
 #include "studio/views/home/studio_home_header.h"
 
-#include "studio/views/studio_text.h"
+#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/ai_studio_cubit.h"
@@ -16,9 +16,8 @@
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
-#include "kit/theme/type_steps.h"
 #include "kit/theme/text_format.h"
-#include "studio/views/studio_roles.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -65,7 +64,8 @@ public:
         title_->setFixedSize(QFontMetrics(f).horizontalAdvance(QStringLiteral("AI Studio")) + kHeaderTitleSlack,
                              QFontMetrics(f).height());
         texts->addWidget(title_);
-        auto* sub = new GeneralText({.text = QStringLiteral("Control Center"), .maxLines = 1, .overflow = kHeaderCut}, kHeaderCaptionSemiboldTertiary, this);
+        auto* sub = new GeneralText({.text = QStringLiteral("Control Center"), .maxLines = 1, .overflow = kHeaderCut},
+                                    kHeaderCaptionSemiboldTertiary, this);
         QFont spaced = sub->font();
         spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
         sub->setFont(spaced);
@@ -120,7 +120,8 @@ QWidget* statChip(int icon, GeneralText*& value, const QString& label, QColor St
     value->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(value, 0, Qt::AlignVCenter);
     row->addSpacing(spaceStep::kXs - spaceStep::kMd);
-    auto* caption = new GeneralText({.text = label, .maxLines = 1, .overflow = kHeaderCut}, kHeaderCaptionSemiboldTertiary, chip);
+    auto* caption =
+        new GeneralText({.text = label, .maxLines = 1, .overflow = kHeaderCut}, kHeaderCaptionSemiboldTertiary, chip);
     caption->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(caption, 0, Qt::AlignVCenter);
     return chip;
@@ -140,7 +141,8 @@ public:
         glyph_ = materialIcon(icon, spaceStep::kXl, gradient ? StudioPalette::of(this).onAccent : QColor(), this);
         row->addWidget(glyph_, 0, Qt::AlignCenter);
         if (gradient) {
-            text_ = new GeneralText({.text = label_, .maxLines = 1, .overflow = kHeaderCut}, kHeaderBodyBoldOnAccent, this);
+            text_ =
+                new GeneralText({.text = label_, .maxLines = 1, .overflow = kHeaderCut}, kHeaderBodyBoldOnAccent, this);
             text_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
             row->addWidget(text_, 0, Qt::AlignVCenter);
         } else {

@@ -4,6 +4,7 @@
 #include "studio/views/generation/studio_generation_entry_card.h"
 #include "studio/views/generation/studio_generation_result_dialog.h"
 #include "studio/views/home/studio_card.h"
+#include "studio/views/studio_roles.h"
 #include "studio/views/studio_text.h"
 #include "kit/theme/palettes/studio_palette.h"
 
@@ -17,11 +18,10 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/spacing_steps.h"
-#include "kit/theme/type_steps.h"
 #include "kit/theme/text_format.h"
-#include "studio/views/studio_roles.h"
+#include "kit/theme/theme_colors_of.h"
+#include "kit/theme/type_steps.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -173,9 +173,13 @@ QWidget* StudioListView::buildLoadingView()
     auto* loadingColumn = new QVBoxLayout(loading_);
     loadingColumn->setAlignment(Qt::AlignCenter);
     loadingColumn->setSpacing(spaceStep::k2xl);
-    loadingColumn->addWidget(new LoadingSpinner(kStudioLoadingSpinner, StudioPalette::of(loading_).accent, 4, loading_), 0,
-                             Qt::AlignHCenter);
-    loadingColumn->addWidget(new GeneralText({.text = QStringLiteral("正在加载工作室..."), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListSubtitleSecondary, loading_),
+    loadingColumn->addWidget(new LoadingSpinner(kStudioLoadingSpinner, StudioPalette::of(loading_).accent, 4, loading_),
+                             0, Qt::AlignHCenter);
+    loadingColumn->addWidget(new GeneralText({.text = QStringLiteral("正在加载工作室..."),
+                                              .textAlign = Qt::AlignHCenter,
+                                              .maxLines = 3,
+                                              .overflow = kStudioListCut},
+                                             kStudioListSubtitleSecondary, loading_),
                              0, Qt::AlignHCenter);
     return loading_;
 }
@@ -190,8 +194,11 @@ QWidget* StudioListView::buildErrorView()
     auto* errorColumn = new QVBoxLayout(errorBox);
     errorColumn->setSpacing(spaceStep::kMd);
     errorColumn->addWidget(new StudioIconBadge(kStudioErrorBadge, material::kError, studioDangerFill, errorBox), 0, Qt::AlignHCenter);
-    errorColumn->addWidget(new GeneralText({.text = QStringLiteral("加载失败"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListHeadlineSmallSemibold, errorBox));
-    errorText_ = new GeneralText({.textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListBodySecondary, errorBox);
+    errorColumn->addWidget(new GeneralText(
+        {.text = QStringLiteral("加载失败"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut},
+        kStudioListHeadlineSmallSemibold, errorBox));
+    errorText_ = new GeneralText({.textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut},
+                                 kStudioListBodySecondary, errorBox);
     errorColumn->addWidget(errorText_);
     errorColumn->addSpacing(spaceStep::kXl);
     GeneralButton::Params retry;
@@ -217,17 +224,31 @@ QWidget* StudioListView::buildEmptyView(QWidget* content)
     emptyColumn->setSpacing(0);
     emptyColumn->addWidget(new StudioIconBadge(kStudioEmptyBadge, material::kStudioWorkspaces, studioAccentFill, empty_), 0, Qt::AlignHCenter);
     emptyColumn->addSpacing(spaceStep::kXl);
-    emptyColumn->addWidget(new GeneralText({.text = QStringLiteral("还没有工作室"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListHeadlineSemibold, empty_));
+    emptyColumn->addWidget(new GeneralText({.text = QStringLiteral("还没有工作室"),
+                                            .textAlign = Qt::AlignHCenter,
+                                            .maxLines = 3,
+                                            .overflow = kStudioListCut},
+                                           kStudioListHeadlineSemibold, empty_));
     emptyColumn->addSpacing(spaceStep::kMd);
-    emptyColumn->addWidget(new GeneralText({.text = QStringLiteral("开始创建您的第一个 AI 工作室"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListSubtitleSecondary, empty_));
+    emptyColumn->addWidget(new GeneralText({.text = QStringLiteral("开始创建您的第一个 AI 工作室"),
+                                            .textAlign = Qt::AlignHCenter,
+                                            .maxLines = 3,
+                                            .overflow = kStudioListCut},
+                                           kStudioListSubtitleSecondary, empty_));
     emptyColumn->addSpacing(spaceStep::kLg);
-    emptyColumn->addWidget(new GeneralText({.text = QStringLiteral("您可以使用 AI 快速创建，或手动创建工作室"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListBodyTertiary, empty_));
+    emptyColumn->addWidget(new GeneralText({.text = QStringLiteral("您可以使用 AI 快速创建，或手动创建工作室"),
+                                            .textAlign = Qt::AlignHCenter,
+                                            .maxLines = 3,
+                                            .overflow = kStudioListCut},
+                                           kStudioListBodyTertiary, empty_));
     emptyColumn->addSpacing(spaceStep::k2xl);
     emptyEntry_ = new StudioGenerationEntryCard([this] { openGeneration(); }, empty_);
     emptyEntry_->setFixedSize(kStudioEmptyCardWidth, kStudioEmptyCardHeight);
     emptyColumn->addWidget(emptyEntry_, 0, Qt::AlignHCenter);
     emptyColumn->addSpacing(kStudioGridGap);
-    emptyColumn->addWidget(new GeneralText({.text = QStringLiteral("或"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListBodyTertiary, empty_));
+    emptyColumn->addWidget(new GeneralText(
+        {.text = QStringLiteral("或"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut},
+        kStudioListBodyTertiary, empty_));
     emptyColumn->addSpacing(kStudioGridGap);
     GeneralButton::Params manual;
     manual.type = ButtonType::outline;
@@ -281,7 +302,11 @@ QWidget* StudioListView::buildFooter(QWidget* content)
     footColumn->addWidget(loadMore_, 0, Qt::AlignHCenter);
     moreSpinner_ = new LoadingSpinner(kStudioMoreSpinner, StudioPalette::of(footer_).accent, 2, footer_);
     footColumn->addWidget(moreSpinner_, 0, Qt::AlignHCenter);
-    allLoaded_ = new GeneralText({.text = QStringLiteral("已加载全部工作室"), .textAlign = Qt::AlignHCenter, .maxLines = 3, .overflow = kStudioListCut}, kStudioListBodySmallTertiary, footer_);
+    allLoaded_ = new GeneralText({.text = QStringLiteral("已加载全部工作室"),
+                                  .textAlign = Qt::AlignHCenter,
+                                  .maxLines = 3,
+                                  .overflow = kStudioListCut},
+                                 kStudioListBodySmallTertiary, footer_);
     footColumn->addWidget(allLoaded_);
     return footer_;
 }

@@ -45,8 +45,8 @@ MemberDetailPane::MemberDetailPane(Params params, QWidget* parent) : QWidget(par
     auto* empty = new QVBoxLayout(placeholder_);
     empty->setSpacing(spaceStep::kMd);
     empty->addStretch(1);
-    empty->addWidget(new CapabilityIconTile(material::kPerson, kMemberPanePlaceholderTile, kMemberPanePlaceholderIcon), 0,
-                     Qt::AlignHCenter);
+    empty->addWidget(new CapabilityIconTile(material::kPerson, kMemberPanePlaceholderTile, kMemberPanePlaceholderIcon),
+                     0, Qt::AlignHCenter);
     empty->addWidget(
         new GeneralText({.text = QStringLiteral("选择成员查看详情"), .textAlign = Qt::AlignHCenter}, kMemberPaneTitle));
     empty->addWidget(new GeneralText({.text = QStringLiteral("在左侧成员列表中点击任意成员\n即可查看详细信息"),

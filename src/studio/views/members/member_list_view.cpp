@@ -71,10 +71,7 @@ GeneralButton* actionButton(const QWidget* context, const QString& label, int ic
 }
 
 // The count tag of a card: the text in its state's colour on its tint.
-QColor memberCountNeutral(const AppTheme& theme)
-{
-    return StudioPalette::of(theme).neutral;
-}
+QColor memberCountNeutral(const AppTheme& theme) { return StudioPalette::of(theme).neutral; }
 
 ChipRole memberCountChip(CapabilityCountState state)
 {
@@ -135,11 +132,14 @@ StudioMemberCard::StudioMemberCard(AIStudioMember member, bool isSelected, std::
     row->addWidget(new MemberPictureTile(member_, kAvatarSize, kAvatarSize / 2.0), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(spaceStep::k2xs);
-    auto* name = new GeneralText({.text = nameText(), .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true}, kMemberCardName);
+    auto* name = new GeneralText({.text = nameText(), .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true},
+                                 kMemberCardName);
     column->addWidget(name);
-    auto* role = new GeneralText({.text = roleText(), .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true}, kMemberListCaptionSecondary);
+    auto* role = new GeneralText({.text = roleText(), .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true},
+                                 kMemberListCaptionSecondary);
     column->addWidget(role);
-    auto* badge = memberCountBadge(badgeText(), capabilityCountState(member_.totalCapabilities, member_.mountedCapabilities));
+    auto* badge =
+        memberCountBadge(badgeText(), capabilityCountState(member_.totalCapabilities, member_.mountedCapabilities));
     badge->setObjectName(QStringLiteral("capabilityBadge"));
     column->addWidget(badge, 0, Qt::AlignLeft);
     row->addLayout(column, 1);
@@ -201,7 +201,8 @@ void StudioMemberCard::paintEvent(QPaintEvent*)
         p.drawRoundedRect(box.adjusted(-1, 1, 1, 2), kMemberCardRadius, kMemberCardRadius);
     }
     p.setPen(QPen(selected_ ? palette.accent : palette.border, selected_ ? 1.5 : 1));
-    p.setBrush(selected_ ? withOpacity(palette.accent, 0.08) : (isHovered() ? palette.fieldFill : palette.capabilityCard));
+    p.setBrush(selected_ ? withOpacity(palette.accent, 0.08)
+                         : (isHovered() ? palette.fieldFill : palette.capabilityCard));
     p.drawRoundedRect(box, kMemberCardRadius, kMemberCardRadius);
     if (selected_) {
         // The accent ring around the avatar.
@@ -239,8 +240,9 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kMd);
     head->addWidget(materialIcon(material::kWarning, 24, palette.danger));
-    auto* title = new GeneralText({.text = QStringLiteral("确认移除成员"), .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true},
-                                  kMemberListDialogTitle);
+    auto* title = new GeneralText(
+        {.text = QStringLiteral("确认移除成员"), .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true},
+        kMemberListDialogTitle);
     title->setObjectName(QStringLiteral("dialogTitle"));
     head->addWidget(title, 1);
     column->addLayout(head);
@@ -255,17 +257,21 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
                        ? *member_.nickname
                        : (member_.virtualHuman && !member_.virtualHuman->name.isEmpty() ? member_.virtualHuman->name
                                                                                         : QStringLiteral("Unknown"));
-    auto* nameLine = new GeneralText({.text = name, .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true}, kMemberListBodySemibold);
+    auto* nameLine = new GeneralText({.text = name, .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true},
+                                     kMemberListBodySemibold);
     texts->addWidget(nameLine);
     const QString role = member_.customRole && !member_.customRole->isEmpty() ? *member_.customRole
                                                                                : QStringLiteral("未设置角色");
-    auto* roleLine = new GeneralText({.text = role, .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true}, kMemberListCaptionSecondary);
+    auto* roleLine = new GeneralText({.text = role, .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true},
+                                     kMemberListCaptionSecondary);
     texts->addWidget(roleLine);
     boxRow->addLayout(texts, 1);
     statusChip_ = new MemberStatusChip(member_.status);
     boxRow->addWidget(statusChip_, 0, Qt::AlignVCenter);
     column->addWidget(box);
-    auto* question = new GeneralText({.text = QStringLiteral("您确定要将此成员从工作室中移除吗？\n"), .textAlign = Qt::AlignHCenter}, kMemberListBodySecondary);
+    auto* question =
+        new GeneralText({.text = QStringLiteral("您确定要将此成员从工作室中移除吗？\n"), .textAlign = Qt::AlignHCenter},
+                        kMemberListBodySecondary);
     question->setObjectName(QStringLiteral("removeQuestion"));
     column->addWidget(question);
 
@@ -426,9 +432,13 @@ void MemberListView::showLoading(QVBoxLayout* column)
 {
     content_ = Content::loading;
     column->addStretch(1);
-    column->addWidget(new LoadingSpinner(kMemberListSpinner, StudioPalette::of(this).accent, kMemberListSpinnerStroke), 0, Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("正在加载成员数据..."), .textAlign = Qt::AlignHCenter}, kMemberListBodySemibold));
-    column->addWidget(new GeneralText({.text = QStringLiteral("请稍候，我们正在为您准备团队成员信息"), .textAlign = Qt::AlignHCenter}, kMemberListCaptionSecondary));
+    column->addWidget(new LoadingSpinner(kMemberListSpinner, StudioPalette::of(this).accent, kMemberListSpinnerStroke),
+                      0, Qt::AlignHCenter);
+    column->addWidget(new GeneralText({.text = QStringLiteral("正在加载成员数据..."), .textAlign = Qt::AlignHCenter},
+                                      kMemberListBodySemibold));
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral("请稍候，我们正在为您准备团队成员信息"), .textAlign = Qt::AlignHCenter},
+                        kMemberListCaptionSecondary));
     column->addStretch(1);
 }
 
@@ -436,7 +446,8 @@ void MemberListView::showError(QVBoxLayout* column, const QString& message)
 {
     content_ = Content::error;
     column->addStretch(1);
-    column->addWidget(new GeneralText({.text = QStringLiteral("加载成员数据失败"), .textAlign = Qt::AlignHCenter}, kMemberListSubtitleSemibold));
+    column->addWidget(new GeneralText({.text = QStringLiteral("加载成员数据失败"), .textAlign = Qt::AlignHCenter},
+                                      kMemberListSubtitleSemibold));
     column->addWidget(new GeneralText({.text = message, .textAlign = Qt::AlignHCenter}, kMemberListCaptionSecondary));
     const QString studioId = params_.studio.id;
     std::shared_ptr<AIStudioCubit> cubit = params_.cubit;
@@ -455,8 +466,11 @@ void MemberListView::showEmpty(QVBoxLayout* column, bool anyMembers)
     if (anyMembers) {
         QPointer<MemberListView> self(this);
         content_ = Content::noMatch;
-        column->addWidget(new GeneralText({.text = QStringLiteral("没有找到匹配的成员"), .textAlign = Qt::AlignHCenter}, kMemberListSubtitleSemibold));
-        column->addWidget(new GeneralText({.text = QStringLiteral("尝试调整筛选条件或搜索关键词"), .textAlign = Qt::AlignHCenter}, kMemberListCaptionSecondary));
+        column->addWidget(new GeneralText({.text = QStringLiteral("没有找到匹配的成员"), .textAlign = Qt::AlignHCenter},
+                                          kMemberListSubtitleSemibold));
+        column->addWidget(
+            new GeneralText({.text = QStringLiteral("尝试调整筛选条件或搜索关键词"), .textAlign = Qt::AlignHCenter},
+                            kMemberListCaptionSecondary));
         column->addWidget(actionButton(this, QStringLiteral("清除筛选"), material::kClose, true,
                                        [self] {
                                            if (self && self->params_.onClearFilters)
@@ -465,9 +479,11 @@ void MemberListView::showEmpty(QVBoxLayout* column, bool anyMembers)
                           0, Qt::AlignHCenter);
     } else {
         content_ = Content::noMembers;
-        column->addWidget(new GeneralText({.text = QStringLiteral("暂无成员"), .textAlign = Qt::AlignHCenter}, kMemberListSubtitleSemibold));
+        column->addWidget(new GeneralText({.text = QStringLiteral("暂无成员"), .textAlign = Qt::AlignHCenter},
+                                          kMemberListSubtitleSemibold));
         column->addWidget(
-            new GeneralText({.text = QStringLiteral("点击左下角按钮添加您的第一个成员"), .textAlign = Qt::AlignHCenter}, kMemberListCaptionSecondary));
+            new GeneralText({.text = QStringLiteral("点击左下角按钮添加您的第一个成员"), .textAlign = Qt::AlignHCenter},
+                            kMemberListCaptionSecondary));
     }
     column->addStretch(1);
 }

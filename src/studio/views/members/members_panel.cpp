@@ -112,11 +112,14 @@ MembersPanel::MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit
 
 void MembersPanel::addListHeading(QVBoxLayout* left)
 {
-    auto* title = new GeneralText({.text = QStringLiteral("工作室成员"), .maxLines = 1, .overflow = kMembersPanelCut, .yieldsWidth = true},
-                                  kMembersPanelTitle);
+    auto* title = new GeneralText(
+        {.text = QStringLiteral("工作室成员"), .maxLines = 1, .overflow = kMembersPanelCut, .yieldsWidth = true},
+        kMembersPanelTitle);
     left->addWidget(title);
-    subtitle_ = new GeneralText({.text = studio_.name + QStringLiteral(" • 成员列表"), .maxLines = 1,
-                                 .overflow = kMembersPanelCut, .yieldsWidth = true},
+    subtitle_ = new GeneralText({.text = studio_.name + QStringLiteral(" • 成员列表"),
+                                 .maxLines = 1,
+                                 .overflow = kMembersPanelCut,
+                                 .yieldsWidth = true},
                                 kMembersPanelSubtitle);
     left->addWidget(subtitle_);
 }

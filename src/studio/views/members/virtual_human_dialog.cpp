@@ -97,8 +97,7 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
     if (picture_.isNull()) {
         auto* avatarRow = new QHBoxLayout(avatar_);
         avatarRow->setContentsMargins(0, 0, 0, 0);
-        avatarRow->addWidget(materialIcon(material::kPerson, 28, StudioPalette::of(this).onAccent), 0,
-                             Qt::AlignCenter);
+        avatarRow->addWidget(materialIcon(material::kPerson, 28, StudioPalette::of(this).onAccent), 0, Qt::AlignCenter);
     }
     row->addWidget(avatar_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
@@ -112,8 +111,9 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
                          .yieldsWidth = true},
                         kHumanDialogCaptionSecondary)};
     if (!human.personality.isEmpty())
-        lines.append(new GeneralText({.text = human.personality, .maxLines = 2, .overflow = kHumanDialogCut, .yieldsWidth = true},
-                                     kHumanDialogCaptionSecondary));
+        lines.append(new GeneralText(
+            {.text = human.personality, .maxLines = 2, .overflow = kHumanDialogCut, .yieldsWidth = true},
+            kHumanDialogCaptionSecondary));
     // The lines keep together in the middle of the row, two as well as three.
     texts->addStretch(1);
     for (GeneralText* line : lines) {
@@ -124,8 +124,8 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
     row->addLayout(texts, 1);
     const StudioPalette palette = StudioPalette::of(this);
     if (added_) {
-        auto* badge =
-            new GeneralText({.text = QStringLiteral("已添加"), .maxLines = 1, .overflow = kHumanDialogCut}, kHumanRowAdded);
+        auto* badge = new GeneralText({.text = QStringLiteral("已添加"), .maxLines = 1, .overflow = kHumanDialogCut},
+                                      kHumanRowAdded);
         badge->setObjectName(QStringLiteral("addedBadge"));
         badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         row->addWidget(badge, 0, Qt::AlignVCenter);
@@ -203,8 +203,8 @@ VirtualHumanDialog::VirtualHumanDialog(AIStudio studio, std::shared_ptr<AIStudio
     titles->addWidget(new GeneralText(
         {.text = QStringLiteral("添加虚拟人"), .maxLines = 1, .overflow = kHumanDialogCut, .yieldsWidth = true},
         kHumanDialogTitle));
-    headerLine_ =
-        new GeneralText({.maxLines = 1, .overflow = kHumanDialogCut, .yieldsWidth = true}, kHumanDialogCaptionSecondary);
+    headerLine_ = new GeneralText({.maxLines = 1, .overflow = kHumanDialogCut, .yieldsWidth = true},
+                                  kHumanDialogCaptionSecondary);
     headerLine_->setObjectName(QStringLiteral("studioLine"));
     titles->addWidget(headerLine_);
     header->addLayout(titles, 1);
@@ -407,8 +407,10 @@ void VirtualHumanDialog::showLoading(QVBoxLayout* column)
     const StudioPalette palette = StudioPalette::of(this);
     content_ = Content::loading;
     column->addStretch(1);
-    column->addWidget(new LoadingSpinner(kHumanDialogSpinner, palette.accent, kHumanDialogSpinnerStroke), 0, Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("正在加载可用虚拟人..."), .textAlign = Qt::AlignHCenter}, kHumanDialogBodyMediumSecondary));
+    column->addWidget(new LoadingSpinner(kHumanDialogSpinner, palette.accent, kHumanDialogSpinnerStroke), 0,
+                      Qt::AlignHCenter);
+    column->addWidget(new GeneralText({.text = QStringLiteral("正在加载可用虚拟人..."), .textAlign = Qt::AlignHCenter},
+                                      kHumanDialogBodyMediumSecondary));
     column->addStretch(1);
 }
 
@@ -439,10 +441,17 @@ void VirtualHumanDialog::showEmpty(QVBoxLayout* column)
     content_ = Content::empty;
     const bool searching = !searchText_.isEmpty();
     column->addStretch(1);
-    column->addWidget(materialIcon(searching ? material::kSearch : material::kPerson, kHumanDialogStateIcon, palette.secondaryText), 0,
-                      Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = searching ? QStringLiteral("没有找到匹配的虚拟人") : QStringLiteral("暂无可用的虚拟人"), .textAlign = Qt::AlignHCenter}, kHumanDialogSubtitleSemibold));
-    column->addWidget(new GeneralText({.text = searching ? QStringLiteral("尝试调整搜索条件") : QStringLiteral("请稍后重试或联系管理员"), .textAlign = Qt::AlignHCenter}, kHumanDialogCaptionSecondary));
+    column->addWidget(
+        materialIcon(searching ? material::kSearch : material::kPerson, kHumanDialogStateIcon, palette.secondaryText),
+        0, Qt::AlignHCenter);
+    column->addWidget(new GeneralText(
+        {.text = searching ? QStringLiteral("没有找到匹配的虚拟人") : QStringLiteral("暂无可用的虚拟人"),
+         .textAlign = Qt::AlignHCenter},
+        kHumanDialogSubtitleSemibold));
+    column->addWidget(new GeneralText(
+        {.text = searching ? QStringLiteral("尝试调整搜索条件") : QStringLiteral("请稍后重试或联系管理员"),
+         .textAlign = Qt::AlignHCenter},
+        kHumanDialogCaptionSecondary));
     auto* button = new GeneralButton({.onPressed =
                                           [self, searching] {
                                               if (!self)
@@ -491,7 +500,8 @@ void VirtualHumanDialog::showList(QVBoxLayout* column, const VirtualMemberState&
     if (state.hasMore) {
         if (state.isLoading) {
             footerSpins_ = true;
-            rows->addWidget(new LoadingSpinner(kHumanDialogMoreSpinner, palette.accent, kHumanDialogMoreSpinnerStroke), 0, Qt::AlignHCenter);
+            rows->addWidget(new LoadingSpinner(kHumanDialogMoreSpinner, palette.accent, kHumanDialogMoreSpinnerStroke),
+                            0, Qt::AlignHCenter);
         } else {
             loadMore_ = new GeneralButton({.size = ButtonSize::small,
                                            .type = ButtonType::outline,
