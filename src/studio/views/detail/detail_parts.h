@@ -32,6 +32,11 @@ QColor amber(const AppTheme& theme); // clearing the members
 QColor red(const AppTheme& theme);   // deleting the studio
 } // namespace detailRole
 
+namespace detailChip {
+// The badge "智能协作" in the collaboration green.
+inline constexpr ChipRole collaboration{detailRole::collaboration, detailRole::collaboration};
+} // namespace detailChip
+
 // The page's small labels: the text in the role's colour on a 10 % tint of
 // it inside a 20 % border, with the icon before it when one is given.
 TintedChip* detailBadge(const QString& text, ChipRole role, int icon = 0, QWidget* parent = nullptr);

@@ -58,7 +58,6 @@ constexpr TextFormat kDetailPageTitleSemibold{colourRole::text, typeStep::kTitle
 constexpr TextFormat kDetailPageStatIdle{detailRole::outline, typeStep::kCaption, 600};
 constexpr TextFormat kDetailPageStatOnline{detailRole::primary, typeStep::kCaption, 600};
 constexpr TextFormat kDetailPageStatCollaboration{detailRole::collaboration, typeStep::kCaption, 600};
-constexpr ChipRole kDetailPageCollaborationChip{detailRole::collaboration, detailRole::collaboration};
 
 struct DetailTabInfo {
     QString title;
@@ -384,7 +383,7 @@ void StudioDetailPage::fillSidePanel()
         new GeneralText({.text = studio.description, .maxLines = 3, .overflow = kDetailPageCut, .lineHeight = 1.4},
                         kDetailPageBodyOutline, side_));
     column->addWidget(
-        detailBadge(QStringLiteral("智能协作"), kDetailPageCollaborationChip, material::kAutoAwesome, side_), 0,
+        detailBadge(QStringLiteral("智能协作"), detailChip::collaboration, material::kAutoAwesome, side_), 0,
         Qt::AlignLeft);
     column->addSpacing(spaceStep::kSm);
     column->addWidget(new GeneralText({.text = QStringLiteral("工作空间"), .maxLines = 1, .overflow = kDetailPageCut},

@@ -56,7 +56,6 @@ constexpr TextFormat kOverviewHeadlineBold{colourRole::text, typeStep::kHeadline
 constexpr TextFormat kOverviewSubtitleMuted{detailRole::muted, typeStep::kSubtitle, 400};
 constexpr TextFormat kOverviewTitleBold{colourRole::text, typeStep::kTitle, 700};
 constexpr TextFormat kOverviewMoreText{detailRole::accent, typeStep::kCaption, 600};
-constexpr ChipRole kOverviewCollaborationChip{detailRole::collaboration, detailRole::collaboration};
 constexpr ChipRole kOverviewCountChip{detailRole::accent, detailRole::accent};
 // A member status's chip, in AIStudioMemberStatus's order: all, online, offline.
 constexpr ChipRole kOverviewStatusChips[] = {chipRole::info, chipRole::success, chipRole::neutral};
@@ -261,7 +260,7 @@ QWidget* StudioOverviewTab::buildHeaderCard(QWidget* content)
         new GeneralText({.text = studio_.description, .maxLines = 3, .overflow = kOverviewCut, .lineHeight = 1.5},
                         kOverviewSubtitleMuted, header));
     headerTexts->addWidget(
-        detailBadge(QStringLiteral("智能协作"), kOverviewCollaborationChip, material::kAutoAwesome, header), 0,
+        detailBadge(QStringLiteral("智能协作"), detailChip::collaboration, material::kAutoAwesome, header), 0,
         Qt::AlignLeft);
     headerRow->addLayout(headerTexts, 1);
     return header;
