@@ -46,6 +46,13 @@ constexpr int kDetailSpinner = 40;
 constexpr int kDetailTabEntryHeight = 40;
 constexpr int kDetailStatTile = 26;
 constexpr int kDetailStatIcon = 14;
+constexpr int kDetailTabRadius = 10;
+constexpr int kDetailToolIcon = 18;
+constexpr int kDetailHeaderButton = 36;
+constexpr int kDetailBackButton = 32;
+constexpr int kDetailErrorIcon = 64;
+constexpr int kDetailSideAvatar = 40;
+constexpr int kDetailSideAvatarRadius = 12;
 constexpr GeneralText::Overflow kDetailPageCut = GeneralText::Overflow::ellipsis;
 constexpr TextFormat kDetailPageBodyOutline{detailRole::outline, typeStep::kBody, 400};
 constexpr TextFormat kDetailPageCaptionOutline{detailRole::outline, typeStep::kCaption, 400};
@@ -106,7 +113,7 @@ protected:
             border.setAlphaF(0.3f);
             painter.setPen(QPen(border, 1));
             painter.setBrush(fill);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kDetailTabRadius, kDetailTabRadius);
             painter.setPen(Qt::NoPen);
             painter.setBrush(info_.accent);
             painter.drawEllipse(QPointF(width() - 14, height() / 2.0), 3, 3);
@@ -198,7 +205,7 @@ StudioDetailPage::StudioDetailPage(QString studioId, Services services, QWidget*
     auto* errorColumn = new QVBoxLayout(errorView_);
     errorColumn->setAlignment(Qt::AlignCenter);
     errorColumn->setSpacing(spaceStep::kMd);
-    errorColumn->addWidget(materialIcon(material::kError, 64, themeOf(this).colorScheme().error, errorView_), 0,
+    errorColumn->addWidget(materialIcon(material::kError, kDetailErrorIcon, themeOf(this).colorScheme().error, errorView_), 0,
                            Qt::AlignHCenter);
     errorColumn->addWidget(
         new GeneralText({.text = QStringLiteral("加载工作室失败"), .maxLines = 1, .overflow = kDetailPageCut},
@@ -323,14 +330,14 @@ void StudioDetailPage::buildStudioView()
     titles->addWidget(subtitle_);
     headerRow->addLayout(titles, 1);
     TooltipIconButton::Params edit;
-    edit.width = 36;
-    edit.icon = materialIcon(material::kEdit, 18);
+    edit.width = kDetailHeaderButton;
+    edit.icon = materialIcon(material::kEdit, kDetailToolIcon);
     edit.tooltip = QStringLiteral("编辑工作室");
     edit.onPressed = [this] { editStudio(); };
     headerRow->addWidget(new TooltipIconButton(std::move(edit), header));
     TooltipIconButton::Params settings;
-    settings.width = 36;
-    settings.icon = materialIcon(material::kSettings, 18);
+    settings.width = kDetailHeaderButton;
+    settings.icon = materialIcon(material::kSettings, kDetailToolIcon);
     settings.tooltip = QStringLiteral("工作室设置");
     settings.onPressed = [this] { setTab(StudioDetailTab::settings); };
     headerRow->addWidget(new TooltipIconButton(std::move(settings), header));
@@ -364,15 +371,15 @@ void StudioDetailPage::fillSidePanel()
     const AIStudio& studio = *shown_;
     auto* top = new QHBoxLayout;
     TooltipIconButton::Params back;
-    back.width = 32;
-    back.icon = materialIcon(material::kArrowBack, 18);
+    back.width = kDetailBackButton;
+    back.icon = materialIcon(material::kArrowBack, kDetailToolIcon);
     back.tooltip = QStringLiteral("返回工作室列表");
     back.onPressed = [this] { backToList(); };
     auto* backButton = new TooltipIconButton(std::move(back), side_);
     backButton->setObjectName(QStringLiteral("StudioDetailBack"));
     top->addWidget(backButton);
     top->addStretch(1);
-    top->addWidget(new LetterAvatar(studio.name, 40, 12, side_));
+    top->addWidget(new LetterAvatar(studio.name, kDetailSideAvatar, kDetailSideAvatarRadius, side_));
     auto* topHolder = new QWidget(side_);
     topHolder->setLayout(top);
     top->setContentsMargins(0, 0, 0, 0);

@@ -46,6 +46,7 @@ constexpr int kOverviewMoreTile = 28;
 constexpr int kOverviewSmallIcon = 16;
 constexpr int kOverviewEmptyIcon = 40;
 constexpr double kOverviewMoreTint = 0.15;
+constexpr int kOverviewMoreRadius = 8;
 constexpr GeneralText::Overflow kOverviewCut = GeneralText::Overflow::ellipsis;
 constexpr TextFormat kOverviewBodyLargeSemibold{colourRole::text, typeStep::kBodyLarge, 600};
 constexpr TextFormat kOverviewBodyMedium{colourRole::text, typeStep::kBody, 500};
@@ -137,7 +138,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint);
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        painter.drawRoundedRect(QRectF(rect()), kOverviewMoreRadius, kOverviewMoreRadius);
     }
 };
 

@@ -46,6 +46,16 @@ constexpr int kMaxMembersValueWidth = 40;
 constexpr int kSettingsRowIcon = 20;
 constexpr int kSettingsChevron = 18;
 constexpr int kSettingsWarningIcon = 16;
+constexpr int kSettingsChipRadius = 8;
+constexpr int kSettingsTileRadius = 10;
+constexpr int kSettingsStatusRadius = 12;
+constexpr int kSettingsDialogRadius = 16;
+constexpr int kSettingsWarningRadius = 8;
+constexpr int kSettingsCloseButton = 32;
+constexpr int kSettingsToolButton = 36;
+constexpr int kSettingsToolIcon = 18;
+constexpr int kSettingsHeadingIcon = 20;
+constexpr int kSettingsEditIcon = 16;
 constexpr GeneralText::Overflow kSettingsCut = GeneralText::Overflow::ellipsis;
 constexpr TextFormat kSettingsBodyLargeMedium{colourRole::text, typeStep::kBodyLarge, 500};
 constexpr TextFormat kSettingsBodyLargeSemibold{colourRole::text, typeStep::kBodyLarge, 600};
@@ -104,7 +114,7 @@ protected:
         fill.setAlphaF(selected_ ? 0.15f : 0.0f);
         painter.setPen(QPen(selected_ ? accent : colours.border, 1));
         painter.setBrush(selected_ ? QBrush(fill) : QBrush(colours.cardRaised));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kSettingsChipRadius, kSettingsChipRadius);
         QFont font = this->font();
         font.setPixelSize(typeStep::kBodySmall);
         font.setWeight(selected_ ? QFont::DemiBold : QFont::Normal);
@@ -132,7 +142,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(StudioPalette::of(this).hoverFill);
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        painter.drawRoundedRect(QRectF(rect()), kSettingsTileRadius, kSettingsTileRadius);
     }
 };
 
@@ -196,13 +206,13 @@ void MaxMembersDialog::addHeading(QVBoxLayout* column, std::int64_t maxMembers)
         kSettingsBodySmallOutline, this));
     title->addLayout(titles, 1);
     TooltipIconButton::Params close;
-    close.width = 32;
-    close.icon = materialIcon(material::kClose, 18);
+    close.width = kSettingsCloseButton;
+    close.icon = materialIcon(material::kClose, kSettingsToolIcon);
     close.onPressed = [this] { closeModalDialog(this); };
     title->addWidget(new TooltipIconButton(std::move(close), this), 0, Qt::AlignTop);
     column->addLayout(title);
 
-    auto* status = new DetailCard(this, 12);
+    auto* status = new DetailCard(this, kSettingsStatusRadius);
     auto* statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
     auto* statusTexts = new QVBoxLayout;
@@ -336,13 +346,13 @@ void MaxMembersDialog::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colours.border, 1));
     painter.setBrush(colours.card);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kSettingsDialogRadius, kSettingsDialogRadius);
     if (!warning_->isHidden()) {
         QColor tint = StudioPalette::of(this).red;
         tint.setAlphaF(0.1f);
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint);
-        painter.drawRoundedRect(QRectF(warning_->geometry()), 8, 8);
+        painter.drawRoundedRect(QRectF(warning_->geometry()), kSettingsWarningRadius, kSettingsWarningRadius);
     }
 }
 
@@ -379,7 +389,7 @@ StudioSettingsTab::StudioSettingsTab(AIStudio studio, std::shared_ptr<AIStudioCu
     const StudioPalette fixed = StudioPalette::of(this);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(spaceStep::kSm);
-    heading->addWidget(materialIcon(material::kWarning, 20, fixed.red, danger));
+    heading->addWidget(materialIcon(material::kWarning, kSettingsHeadingIcon, fixed.red, danger));
     heading->addWidget(new GeneralText({.text = QStringLiteral("危险操作"), .maxLines = 1, .overflow = kSettingsCut},
                                        kSettingsTitleBold, danger),
                        1);
@@ -442,7 +452,7 @@ void StudioSettingsTab::rebuild()
     edit.type = ButtonType::outline;
     edit.size = ButtonSize::small;
     edit.text = QStringLiteral("编辑工作室");
-    edit.icon = materialIcon(material::kEdit, 16);
+    edit.icon = materialIcon(material::kEdit, kSettingsEditIcon);
     edit.onPressed = [this] { editStudio(); };
     heading->addWidget(new GeneralButton(std::move(edit), card));
     column->addLayout(heading);
@@ -469,8 +479,8 @@ void StudioSettingsTab::rebuild()
     maxTexts->addWidget(maxText_);
     maxRow->addLayout(maxTexts, 1);
     TooltipIconButton::Params maxButton;
-    maxButton.width = 36;
-    maxButton.icon = materialIcon(material::kTune, 18);
+    maxButton.width = kSettingsToolButton;
+    maxButton.icon = materialIcon(material::kTune, kSettingsToolIcon);
     maxButton.tooltip = QStringLiteral("修改最大成员数");
     maxButton.onPressed = [this] { openMaxMembersDialog(); };
     maxButton_ = new TooltipIconButton(std::move(maxButton), card);

@@ -37,6 +37,11 @@ constexpr int kSystemPanelEmptyTile = 28;
 constexpr int kSystemPanelEmptyIcon = 16;
 constexpr int kSystemPanelRowTile = 36;
 constexpr int kSystemPanelRowIcon = 18;
+constexpr int kSystemPanelEmptyRadius = 10;
+constexpr int kSystemPanelRefreshButton = 32;
+constexpr int kSystemPanelRefreshIcon = 18;
+constexpr int kSystemPanelSpinner = 28;
+constexpr int kSystemPanelSpinnerStroke = 3;
 constexpr GeneralText::Overflow kSystemPanelCut = GeneralText::Overflow::ellipsis;
 constexpr TextFormat kSystemPanelBodySemibold{colourRole::text, typeStep::kBody, 600};
 constexpr TextFormat kSystemPanelBodySmallOutline{detailRole::outline, typeStep::kBodySmall, 400};
@@ -74,7 +79,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(StudioPalette::of(this).border, 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kSystemPanelEmptyRadius, kSystemPanelEmptyRadius);
     }
 };
 
@@ -140,8 +145,8 @@ StudioSystemCapabilityPanel::StudioSystemCapabilityPanel(AIStudio studio, Capabi
         kSystemPanelBodySmallOutline, card));
     header->addLayout(titles, 1);
     TooltipIconButton::Params refresh;
-    refresh.width = 32;
-    refresh.icon = materialIcon(material::kRefresh, 18);
+    refresh.width = kSystemPanelRefreshButton;
+    refresh.icon = materialIcon(material::kRefresh, kSystemPanelRefreshIcon);
     refresh.tooltip = QStringLiteral("刷新");
     refresh.onPressed = [this] { reload(); };
     refresh_ = new TooltipIconButton(std::move(refresh), card);
@@ -263,7 +268,7 @@ void StudioSystemCapabilityPanel::rebuildBody()
     switches_.clear();
     emptyBox_ = nullptr;
     if (loading_) {
-        bodyLayout_->addWidget(new LoadingSpinner(28, StudioPalette::of(this).settingsAccent, 3, body_), 0,
+        bodyLayout_->addWidget(new LoadingSpinner(kSystemPanelSpinner, StudioPalette::of(this).settingsAccent, kSystemPanelSpinnerStroke, body_), 0,
                                Qt::AlignHCenter);
         return;
     }

@@ -45,6 +45,12 @@ constexpr int kMemberCardGap = spaceStep::kMd; // 4 under the row and 8 of its o
 constexpr int kMemberBadgePadX = spaceStep::kXsSm;
 constexpr int kMemberBadgeHeight = 18;
 constexpr double kMemberBadgeRadius = 6;
+constexpr int kMemberActionIcon = 16;
+constexpr int kMemberMenuIcon = 18;
+constexpr int kMemberMenuButton = 32;
+constexpr int kRemoveDialogRadius = 16;
+constexpr int kRemoveDialogIcon = 24;
+constexpr int kRemovedMemberIcon = 20;
 constexpr int kMemberListSpinner = 28;
 constexpr double kMemberListSpinnerStroke = 2.5;
 constexpr GeneralText::Overflow kMemberListCut = GeneralText::Overflow::ellipsis;
@@ -62,7 +68,7 @@ GeneralButton* actionButton(const QWidget* context, const QString& label, int ic
     GeneralButton::Params params{.type = primary ? ButtonType::primary : ButtonType::outline,
                                  .onPressed = std::move(action),
                                  .text = label,
-                                 .icon = materialIcon(icon, 16, primary ? palette.onAccent : QColor())};
+                                 .icon = materialIcon(icon, kMemberActionIcon, primary ? palette.onAccent : QColor())};
     if (primary) {
         params.backgroundColor = palette.accent;
         params.textColor = palette.onAccent;
@@ -144,7 +150,7 @@ StudioMemberCard::StudioMemberCard(AIStudioMember member, bool isSelected, std::
     column->addWidget(badge, 0, Qt::AlignLeft);
     row->addLayout(column, 1);
     QPointer<StudioMemberCard> self(this);
-    auto* menu = new CircleIconButton(materialIcon(material::kCapabilityMenu, 18), 32, [self] {
+    auto* menu = new CircleIconButton(materialIcon(material::kCapabilityMenu, kMemberMenuIcon), kMemberMenuButton, [self] {
         if (self)
             showMemberActionsMenu(self->menu_, [self](const QString& value) {
                 if (self)
@@ -229,7 +235,7 @@ void showMemberActionsMenu(QWidget* anchor, std::function<void(const QString&)> 
 
 RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<VirtualMemberCubit> members,
                                        std::shared_ptr<AIStudioCubit> studio, QWidget* parent)
-    : DialogSurface(16, parent), member_(std::move(member)), members_(std::move(members)), studio_(std::move(studio))
+    : DialogSurface(kRemoveDialogRadius, parent), member_(std::move(member)), members_(std::move(members)), studio_(std::move(studio))
 {
     setObjectName(QStringLiteral("removeMemberDialog"));
     setFixedWidth(kWidth);
@@ -239,7 +245,7 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
     column->setSpacing(spaceStep::kLg);
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kMd);
-    head->addWidget(materialIcon(material::kWarning, 24, palette.danger));
+    head->addWidget(materialIcon(material::kWarning, kRemoveDialogIcon, palette.danger));
     auto* title = new GeneralText(
         {.text = QStringLiteral("确认移除成员"), .maxLines = 1, .overflow = kMemberListCut, .yieldsWidth = true},
         kMemberListDialogTitle);
@@ -251,7 +257,7 @@ RemoveMemberDialog::RemoveMemberDialog(AIStudioMember member, std::shared_ptr<Vi
     box->setObjectName(QStringLiteral("removedMember"));
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(spaceStep::kMd, spaceStep::kMd, spaceStep::kMd, spaceStep::kMd);
-    boxRow->addWidget(materialIcon(material::kPerson, 20, memberStatusColour(member_.status, this)));
+    boxRow->addWidget(materialIcon(material::kPerson, kRemovedMemberIcon, memberStatusColour(member_.status, this)));
     auto* texts = new QVBoxLayout;
     QString name = member_.nickname && !member_.nickname->isEmpty()
                        ? *member_.nickname

@@ -44,6 +44,11 @@ namespace mofan {
 
 namespace {
 constexpr int kVirtualHumanDialogPadding = spaceStep::kXl;
+constexpr int kHumanRowGlyph = 28;
+constexpr int kHumanRowRadius = 12;
+constexpr int kHumanDialogRadius = 16;
+constexpr int kHumanDialogButton = 32;
+constexpr int kHumanDialogToolIcon = 18;
 constexpr int kHumanDialogSpinner = 28;
 constexpr double kHumanDialogSpinnerStroke = 2.5;
 constexpr int kHumanDialogMoreSpinner = 20;
@@ -97,7 +102,7 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
     if (picture_.isNull()) {
         auto* avatarRow = new QHBoxLayout(avatar_);
         avatarRow->setContentsMargins(0, 0, 0, 0);
-        avatarRow->addWidget(materialIcon(material::kPerson, 28, StudioPalette::of(this).onAccent), 0, Qt::AlignCenter);
+        avatarRow->addWidget(materialIcon(material::kPerson, kHumanRowGlyph, StudioPalette::of(this).onAccent), 0, Qt::AlignCenter);
     }
     row->addWidget(avatar_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
@@ -162,7 +167,7 @@ void VirtualHumanRow::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(added_ ? withOpacity(palette.success, 0.5) : palette.border, 1));
     p.setBrush(palette.capabilityCard);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kHumanRowRadius, kHumanRowRadius);
     const QRectF circle(avatar_->geometry());
     if (!picture_.isNull()) {
         QPainterPath clip;
@@ -183,7 +188,7 @@ void VirtualHumanRow::paintEvent(QPaintEvent*)
 }
 
 VirtualHumanDialog::VirtualHumanDialog(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit, QWidget* parent)
-    : DialogSurface(16, parent), studio_(std::move(studio)), cubit_(std::move(cubit))
+    : DialogSurface(kHumanDialogRadius, parent), studio_(std::move(studio)), cubit_(std::move(cubit))
 {
     setObjectName(QStringLiteral("virtualHumanDialog"));
     setMaximumSize(kPanel);
@@ -208,9 +213,9 @@ VirtualHumanDialog::VirtualHumanDialog(AIStudio studio, std::shared_ptr<AIStudio
     headerLine_->setObjectName(QStringLiteral("studioLine"));
     titles->addWidget(headerLine_);
     header->addLayout(titles, 1);
-    auto* close = new TooltipIconButton({.width = 32,
-                                         .height = 32,
-                                         .icon = materialIcon(material::kClose, 18),
+    auto* close = new TooltipIconButton({.width = kHumanDialogButton,
+                                         .height = kHumanDialogButton,
+                                         .icon = materialIcon(material::kClose, kHumanDialogToolIcon),
                                          .onPressed = [this] { closeModalDialog(this); },
                                          .tooltip = QStringLiteral("关闭")});
     close->setObjectName(QStringLiteral("closeDialog"));
@@ -220,15 +225,15 @@ VirtualHumanDialog::VirtualHumanDialog(AIStudio studio, std::shared_ptr<AIStudio
 
     auto* searchRow = new QHBoxLayout;
     searchRow->setSpacing(spaceStep::kSm);
-    searchRow->addWidget(materialIcon(material::kSearch, 18));
+    searchRow->addWidget(materialIcon(material::kSearch, kHumanDialogToolIcon));
     search_ = new AppTextField({.hint = QStringLiteral("搜索虚拟人名称、技能或描述..."),
                                 .fontSize = typeStep::kBody,
                                 .onChanged = [this](const QString& text) { onVirtualHumanSearchChanged(text); }});
     search_->setObjectName(QStringLiteral("virtualHumanSearch"));
     searchRow->addWidget(search_, 1);
-    auto* reload = new TooltipIconButton({.width = 32,
-                                           .height = 32,
-                                           .icon = materialIcon(material::kRefresh, 18),
+    auto* reload = new TooltipIconButton({.width = kHumanDialogButton,
+                                           .height = kHumanDialogButton,
+                                           .icon = materialIcon(material::kRefresh, kHumanDialogToolIcon),
                                            .onPressed = [this] { loadAvailableVirtualHumans(false); },
                                            .tooltip = QStringLiteral("刷新")});
     reload->setObjectName(QStringLiteral("refreshVirtualHumans"));
