@@ -302,6 +302,15 @@ CapabilityForm::CapabilityForm(Params params, QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kCapabilityFormCardGap);
 
+    column->addWidget(buildBasics());
+    section_ = new CapabilityFormSection(QStringLiteral("其他属性"), QStringLiteral("分类等"), material::kStyle,
+                                         buildCategory());
+    column->addWidget(section_);
+}
+
+// The name, the description, the prompt and, editing, the status switch.
+QWidget* CapabilityForm::buildBasics()
+{
     auto* basics = new CapabilityFormCard;
     basics->setObjectName(QStringLiteral("basicsCard"));
     auto* fields = new QVBoxLayout(basics);
@@ -348,8 +357,12 @@ CapabilityForm::CapabilityForm(Params params, QWidget* parent) : QWidget(parent)
             QStringLiteral("启用状态"), QStringLiteral("控制能力是否可用"));
         fields->addWidget(statusSwitch_);
     }
-    column->addWidget(basics);
+    return basics;
+}
 
+// The category's label and dropdown.
+QWidget* CapabilityForm::buildCategory()
+{
     auto* categoryBox = new QWidget;
     auto* categoryColumn = new QVBoxLayout(categoryBox);
     categoryColumn->setContentsMargins(0, 0, 0, 0);
@@ -372,9 +385,7 @@ CapabilityForm::CapabilityForm(Params params, QWidget* parent) : QWidget(parent)
     dropdown->setObjectName(QStringLiteral("categoryField"));
     category_ = dropdown;
     categoryColumn->addWidget(category_);
-    section_ = new CapabilityFormSection(QStringLiteral("其他属性"), QStringLiteral("分类等"), material::kStyle,
-                                         categoryBox);
-    column->addWidget(section_);
+    return categoryBox;
 }
 
 bool CapabilityForm::validate()

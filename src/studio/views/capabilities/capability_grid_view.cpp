@@ -332,18 +332,11 @@ QWidget* CapabilityGridView::buildNoMatch()
     return page;
 }
 
-QWidget* CapabilityGridView::buildWelcome()
-{
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("welcomeState"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(kCapabilityGridPadding, kCapabilityGridPadding, kCapabilityGridPadding,
-                               kCapabilityGridPadding);
-    column->setSpacing(spaceStep::kXl);
-    auto* title = new GeneralText({.text = QStringLiteral("欢迎探索能力世界！"), .textAlign = Qt::AlignHCenter}, kGridHeadlineBold);
-    title->setObjectName(QStringLiteral("welcomeTitle"));
-    column->addWidget(title);
+namespace {
 
+// What a capability is, with three examples.
+QWidget* welcomeIntro()
+{
     auto* intro = new CapabilityWelcomeCard(false);
     auto* introColumn = new QVBoxLayout(intro);
     introColumn->setContentsMargins(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl);
@@ -382,8 +375,41 @@ QWidget* CapabilityGridView::buildWelcome()
         exampleColumn->addLayout(line);
     }
     introColumn->addWidget(examples);
-    column->addWidget(intro);
+    return intro;
+}
 
+} // namespace
+
+QWidget* CapabilityGridView::buildWelcome()
+{
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("welcomeState"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(kCapabilityGridPadding, kCapabilityGridPadding, kCapabilityGridPadding,
+                               kCapabilityGridPadding);
+    column->setSpacing(spaceStep::kXl);
+    auto* title = new GeneralText({.text = QStringLiteral("欢迎探索能力世界！"), .textAlign = Qt::AlignHCenter}, kGridHeadlineBold);
+    title->setObjectName(QStringLiteral("welcomeTitle"));
+    column->addWidget(title);
+
+    column->addWidget(welcomeIntro());
+
+    column->addWidget(buildWelcomeAction());
+    column->addStretch(1);
+
+    auto* centred = new QWidget;
+    auto* row = new QHBoxLayout(centred);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    content->setMaximumWidth(kCapabilityWelcomeWidth);
+    row->addWidget(content, 100);
+    row->addStretch(1);
+    return plainScrollArea(centred, Qt::Vertical);
+}
+
+// The call to create the first capability, with its button.
+QWidget* CapabilityGridView::buildWelcomeAction()
+{
     auto* action = new CapabilityWelcomeCard(false);
     auto* actionColumn = new QVBoxLayout(action);
     actionColumn->setContentsMargins(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl);
@@ -407,17 +433,7 @@ QWidget* CapabilityGridView::buildWelcome()
                                  .textColor = palette.onAccent});
     create_->setObjectName(QStringLiteral("createCapability"));
     actionColumn->addWidget(create_, 0, Qt::AlignHCenter);
-    column->addWidget(action);
-    column->addStretch(1);
-
-    auto* centred = new QWidget;
-    auto* row = new QHBoxLayout(centred);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    content->setMaximumWidth(kCapabilityWelcomeWidth);
-    row->addWidget(content, 100);
-    row->addStretch(1);
-    return plainScrollArea(centred, Qt::Vertical);
+    return action;
 }
 
 QWidget* CapabilityGridView::buildGridPage()
