@@ -4,10 +4,10 @@
 
 namespace mofan::studioRole {
 
-#define MOFAN_STUDIO_ROLE(field)                  \
-    QColor field(const AppTheme& theme)           \
-    {                                             \
-        return StudioPalette::of(theme).field;    \
+#define MOFAN_STUDIO_ROLE(field)                                                                                       \
+    QColor field(const AppTheme& theme)                                                                                \
+    {                                                                                                                  \
+        return StudioPalette::of(theme).field;                                                                         \
     }
 
 MOFAN_STUDIO_ROLE(text)

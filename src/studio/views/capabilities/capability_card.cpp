@@ -548,8 +548,7 @@ void CapabilityCard::paintPrompt(QPainter& p, const StudioPalette& palette, cons
     const double labelWidth = QFontMetricsF(chipFont).horizontalAdvance(QStringLiteral("提示词"));
     const QRectF label(top.x(), top.y(), 6 + 10 + 4 + labelWidth + 6, kCapabilityCardPromptChipHeight);
     paintTintedChip(p, label, palette.accent, kCapabilityCardPromptChipRadius, kCapabilityCardChipFill);
-    drawIcon(p, material::kCapabilityPrompt, QRectF(label.left() + 6, label.center().y() - 5, 10, 10),
-             palette.accent);
+    drawIcon(p, material::kCapabilityPrompt, QRectF(label.left() + 6, label.center().y() - 5, 10, 10), palette.accent);
     p.setPen(palette.accent);
     p.setFont(chipFont);
     p.drawText(QRectF(label.left() + 20, label.top(), labelWidth + 6, label.height()),

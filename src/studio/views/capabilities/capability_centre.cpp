@@ -87,7 +87,8 @@ public:
         f.setPixelSize(large_ ? typeStep::kBody : typeStep::kCaption);
         f.setWeight(QFont::DemiBold);
         const int text = QFontMetrics(f).horizontalAdvance(label_);
-        return {text + kCentreTabGlyph + kCentreGlyphGap + 2 * spaceStep::kMd, large_ ? kCentreTabHeight : kCentreFilterHeight};
+        return {text + kCentreTabGlyph + kCentreGlyphGap + 2 * spaceStep::kMd,
+                large_ ? kCentreTabHeight : kCentreFilterHeight};
     }
 
 protected:
@@ -116,8 +117,8 @@ protected:
         p.drawImage(QPointF(x, (height() - glyph) / 2), materialIconImage(icon_, int(glyph), ink, devicePixelRatioF()));
         p.setFont(f);
         p.setPen(ink);
-        p.drawText(QRectF(x + glyph + kCentreGlyphGap, 0, text + spaceStep::kXs, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                   label_);
+        p.drawText(QRectF(x + glyph + kCentreGlyphGap, 0, text + spaceStep::kXs, height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, label_);
     }
 
 private:
@@ -177,8 +178,7 @@ QHBoxLayout* CapabilityManagementCenter::buildHeader()
     auto* header = new QHBoxLayout;
     header->setSpacing(spaceStep::kMd);
     header->addWidget(new CapabilityIconTile(material::kAutoAwesome, kCentreHeadTile, kCentreHeadGlyph));
-    header->addWidget(new GeneralText({.text = QStringLiteral("能力管理中心")}, kCentreTitle),
-                      1, Qt::AlignVCenter);
+    header->addWidget(new GeneralText({.text = QStringLiteral("能力管理中心")}, kCentreTitle), 1, Qt::AlignVCenter);
     counter_ = new GeneralText({}, kCentreCounter);
     counter_->setObjectName(QStringLiteral("centreCounter"));
     header->addWidget(counter_, 0, Qt::AlignVCenter);
@@ -209,12 +209,11 @@ void CapabilityManagementCenter::buildManagementToolbar()
     allChip_ = new CentreChip(QStringLiteral("全部"), material::kFormatListBulleted, centreAccent, false,
                               [this] { applyCapabilityStatusFilter(std::nullopt); });
     activeChip_ = new CentreChip(
-        QStringLiteral("已启用"), material::kCheckCircle, [](const StudioPalette& p) { return p.success; },
-        false, [this] { applyCapabilityStatusFilter(CapabilityStatus::active); });
+        QStringLiteral("已启用"), material::kCheckCircle, [](const StudioPalette& p) { return p.success; }, false,
+        [this] { applyCapabilityStatusFilter(CapabilityStatus::active); });
     inactiveChip_ = new CentreChip(
-        QStringLiteral("已禁用"), material::kCapabilityDisable,
-        [](const StudioPalette& p) { return p.inactiveStatus; }, false,
-        [this] { applyCapabilityStatusFilter(CapabilityStatus::inactive); });
+        QStringLiteral("已禁用"), material::kCapabilityDisable, [](const StudioPalette& p) { return p.inactiveStatus; },
+        false, [this] { applyCapabilityStatusFilter(CapabilityStatus::inactive); });
     for (TapArea* chip : {allChip_, activeChip_, inactiveChip_})
         chips->addWidget(chip);
 }
@@ -235,10 +234,12 @@ void CapabilityManagementCenter::buildEnableToolbar()
     onlyMountedChip_ = new CentreChip(QStringLiteral("已挂载"), material::kLink, centreAccent, false,
                                       [this] { toggleOnlyMounted(); });
     enableRow->addWidget(onlyMountedChip_);
-    auto* refresh = new CircleIconButton(materialIcon(material::kRefresh, kCentreRefreshGlyph), kCentreRefreshButton, [this] {
+    const auto refreshMounts = [this] {
         if (mountCubit_)
             runDetached(mountCubit_->refreshMountData());
-    });
+    };
+    auto* refresh =
+        new CircleIconButton(materialIcon(material::kRefresh, kCentreRefreshGlyph), kCentreRefreshButton, refreshMounts);
     refresh->setObjectName(QStringLiteral("refreshMounts"));
     refresh_ = refresh;
     enableRow->addWidget(refresh_);

@@ -308,11 +308,15 @@ QWidget* CapabilityGridView::buildLoading()
     auto* tile = new QWidget;
     tile->setFixedSize(kCapabilityGridStateTile, kCapabilityGridStateTile);
     auto* tileRow = new QHBoxLayout(tile);
-    tileRow->addWidget(new LoadingSpinner(kCapabilityGridStateGlyph, StudioPalette::of(this).accent, kCapabilityGridSpinnerStroke), 0,
-                       Qt::AlignCenter);
+    tileRow->addWidget(
+        new LoadingSpinner(kCapabilityGridStateGlyph, StudioPalette::of(this).accent, kCapabilityGridSpinnerStroke), 0,
+        Qt::AlignCenter);
     column->addWidget(tile, 0, Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("正在加载能力..."), .textAlign = Qt::AlignHCenter}, kGridSubtitleSemibold));
-    column->addWidget(new GeneralText({.text = QStringLiteral("请稍候，我们正在为您准备能力列表"), .textAlign = Qt::AlignHCenter}, kGridBodySecondary));
+    column->addWidget(new GeneralText({.text = QStringLiteral("正在加载能力..."), .textAlign = Qt::AlignHCenter},
+                                      kGridSubtitleSemibold));
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral("请稍候，我们正在为您准备能力列表"), .textAlign = Qt::AlignHCenter},
+                        kGridBodySecondary));
     column->addStretch(1);
     return page;
 }
@@ -326,8 +330,10 @@ QWidget* CapabilityGridView::buildNoMatch()
     column->addStretch(1);
     column->addWidget(new CapabilityIconTile(material::kSearch, kCapabilityGridStateTile, kCapabilityGridStateGlyph), 0,
                       Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("未找到匹配的能力"), .textAlign = Qt::AlignHCenter}, kGridSubtitleSemibold));
-    column->addWidget(new GeneralText({.text = QStringLiteral("尝试调整筛选条件或搜索关键词"), .textAlign = Qt::AlignHCenter}, kGridBodySecondary));
+    column->addWidget(new GeneralText({.text = QStringLiteral("未找到匹配的能力"), .textAlign = Qt::AlignHCenter},
+                                      kGridSubtitleSemibold));
+    column->addWidget(new GeneralText(
+        {.text = QStringLiteral("尝试调整筛选条件或搜索关键词"), .textAlign = Qt::AlignHCenter}, kGridBodySecondary));
     column->addStretch(1);
     return page;
 }
@@ -343,12 +349,13 @@ QWidget* welcomeIntro()
     introColumn->setSpacing(spaceStep::kMd);
     auto* introHead = new QHBoxLayout;
     introHead->setSpacing(spaceStep::kMd);
-    introHead->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kCapabilityGridHeadTile, kCapabilityGridHeadGlyph));
-    introHead->addWidget(new GeneralText({.text = QStringLiteral("什么是能力？")}, kGridSubtitleSemibold),
-                         1);
+    introHead->addWidget(
+        new CapabilityIconTile(material::kLightbulbOutline, kCapabilityGridHeadTile, kCapabilityGridHeadGlyph));
+    introHead->addWidget(new GeneralText({.text = QStringLiteral("什么是能力？")}, kGridSubtitleSemibold), 1);
     introColumn->addLayout(introHead);
-    introColumn->addWidget(new GeneralText({.text = QStringLiteral("能力是可以赋给虚拟人进行创作指导的内容。它可以是一句话、一段详细的写作风格指导、一个身份"
-                                "设定，甚至是一套完整的创作规则。这些能力将直接影响虚拟人的创作风格和内容质量。"), .lineHeight = 1.5}, kGridBodyMediumSecondary));
+    const QString what = QStringLiteral("能力是可以赋给虚拟人进行创作指导的内容。它可以是一句话、一段详细的写作风格指导、一个身份"
+                                        "设定，甚至是一套完整的创作规则。这些能力将直接影响虚拟人的创作风格和内容质量。");
+    introColumn->addWidget(new GeneralText({.text = what, .lineHeight = 1.5}, kGridBodyMediumSecondary));
     auto* examples = new CapabilityWelcomeCard(true);
     auto* exampleColumn = new QVBoxLayout(examples);
     exampleColumn->setContentsMargins(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kLg);
@@ -366,7 +373,8 @@ QWidget* welcomeIntro()
     for (const auto& row : rows) {
         auto* line = new QHBoxLayout;
         line->setSpacing(spaceStep::kMd);
-        line->addWidget(new CapabilityIconTile(row.icon, kCapabilityGridExampleTile, kCapabilityGridExampleGlyph), 0, Qt::AlignTop);
+        line->addWidget(new CapabilityIconTile(row.icon, kCapabilityGridExampleTile, kCapabilityGridExampleGlyph), 0,
+                        Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(spaceStep::k2xs);
         texts->addWidget(new GeneralText({.text = QString::fromUtf8(row.title)}, kGridBodySemibold));
@@ -388,7 +396,8 @@ QWidget* CapabilityGridView::buildWelcome()
     column->setContentsMargins(kCapabilityGridPadding, kCapabilityGridPadding, kCapabilityGridPadding,
                                kCapabilityGridPadding);
     column->setSpacing(spaceStep::kXl);
-    auto* title = new GeneralText({.text = QStringLiteral("欢迎探索能力世界！"), .textAlign = Qt::AlignHCenter}, kGridHeadlineBold);
+    auto* title = new GeneralText({.text = QStringLiteral("欢迎探索能力世界！"), .textAlign = Qt::AlignHCenter},
+                                  kGridHeadlineBold);
     title->setObjectName(QStringLiteral("welcomeTitle"));
     column->addWidget(title);
 
@@ -416,7 +425,8 @@ QWidget* CapabilityGridView::buildWelcomeAction()
     actionColumn->setSpacing(spaceStep::kLg);
     auto* actionHead = new QHBoxLayout;
     actionHead->addStretch(1);
-    actionHead->addWidget(new CapabilityIconTile(material::kAutoAwesome, kCapabilityGridHeadTile, kCapabilityGridHeadGlyph));
+    actionHead->addWidget(
+        new CapabilityIconTile(material::kAutoAwesome, kCapabilityGridHeadTile, kCapabilityGridHeadGlyph));
     actionHead->addWidget(new GeneralText({.text = QStringLiteral("开始创建专属能力吧！")}, kGridSubtitleSemibold));
     actionHead->addStretch(1);
     actionColumn->addLayout(actionHead);

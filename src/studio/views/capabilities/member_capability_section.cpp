@@ -88,7 +88,7 @@ public:
     struct Look {
         QString text {};
         int icon = 0;
-        std::function<QColor(const StudioPalette&)> colour {};
+        std::function<QColor(const StudioPalette&)> colour{};
         double fill = 0.1;
         double line = 0.3;
         int fontSize = typeStep::kMicro;
@@ -236,10 +236,18 @@ CapabilitySectionRow::CapabilitySectionRow(SoftCapability capability, std::funct
     badge_->setFont(sectionBadgeFont());
     badge_->setObjectName(QStringLiteral("statusBadge"));
     first->addWidget(badge_, 0, Qt::AlignVCenter);
-    first->addWidget(new GeneralText({.text = capability_.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionBodyMedium), 1);
+    first->addWidget(
+        new GeneralText(
+            {.text = capability_.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true},
+            kSectionBodyMedium),
+        1);
     column->addLayout(first);
     if (!capability_.description.isEmpty())
-        column->addWidget(new GeneralText({.text = capability_.description, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionBodySecondary));
+        column->addWidget(new GeneralText({.text = capability_.description,
+                                           .maxLines = 1,
+                                           .overflow = GeneralText::Overflow::ellipsis,
+                                           .yieldsWidth = true},
+                                          kSectionBodySecondary));
     if (!capability_.tags.isEmpty() || !capability_.variables.isEmpty()) {
         column->addSpacing(spaceStep::k2xs);
         auto* chips = new QWidget;
@@ -258,17 +266,16 @@ CapabilitySectionRow::CapabilitySectionRow(SoftCapability capability, std::funct
         column->addWidget(chips);
     }
     row->addLayout(column, 1);
-    switch_ = new SectionPill({.text = active ? QStringLiteral("禁用") : QStringLiteral("启用"),
-                               .colour = [active](const StudioPalette& p) {
-                                   return active ? p.disableFill : p.success;
-                               },
-                               .fill = 0.08,
-                               .line = 0.18,
-                               .fontSize = typeStep::kBody,
-                               .weight = 500,
-                               .padding = {8, 6, 8, 6},
-                               .radius = 8},
-                              std::move(onSwitch));
+    switch_
+        = new SectionPill({.text = active ? QStringLiteral("禁用") : QStringLiteral("启用"),
+                           .colour = [active](const StudioPalette& p) { return active ? p.disableFill : p.success; },
+                           .fill = 0.08,
+                           .line = 0.18,
+                           .fontSize = typeStep::kBody,
+                           .weight = 500,
+                           .padding = {8, 6, 8, 6},
+                           .radius = 8},
+                          std::move(onSwitch));
     switch_->setObjectName(QStringLiteral("statusSwitch"));
     row->addWidget(switch_, 0, Qt::AlignVCenter);
     menu_ = new SectionPill({.icon = material::kCapabilityMenu,
@@ -334,8 +341,12 @@ QWidget* previewHeader(const SoftCapability& capability)
     headerRow->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::k2xs);
-    titles->addWidget(new GeneralText({.text = capability.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionSubtitleSemibold));
-    titles->addWidget(new GeneralText({.text = capability.category, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionBodySecondary));
+    titles->addWidget(new GeneralText(
+        {.text = capability.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true},
+        kSectionSubtitleSemibold));
+    titles->addWidget(new GeneralText(
+        {.text = capability.category, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true},
+        kSectionBodySecondary));
     headerRow->addLayout(titles, 1);
     const bool active = capability.status == CapabilityStatus::active;
     auto* status = new TintedChip({.padding = kPreviewStatusPadding,
@@ -364,7 +375,8 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     column->addWidget(previewHeader(capability));
     column->addWidget(new QWidget); // the rule is painted
     column->addWidget(buildBody(capability));
-    column->addWidget(buildFooter(capability.status == CapabilityStatus::active, std::move(onEdit), std::move(onSwitch)));
+    column->addWidget(
+        buildFooter(capability.status == CapabilityStatus::active, std::move(onEdit), std::move(onSwitch)));
 }
 
 // The description, the prompt's first part and the tags.
@@ -432,8 +444,8 @@ QWidget* CapabilityPreviewDialog::buildFooter(bool active, std::function<void()>
     switch_ = new GeneralButton(
         {.onPressed = std::move(onSwitch),
          .text = active ? QStringLiteral("禁用") : QStringLiteral("启用"),
-         .icon = materialIcon(active ? material::kCapabilityDisable : material::kCapabilityEnableAlt, kSectionButtonGlyph,
-                               palette.onAccent),
+         .icon = materialIcon(active ? material::kCapabilityDisable : material::kCapabilityEnableAlt,
+                              kSectionButtonGlyph, palette.onAccent),
          .backgroundColor = active ? palette.disableFill : palette.success,
          .textColor = palette.onAccent,
          .mainAxisSizeMin = false});
@@ -555,17 +567,18 @@ QWidget* MemberCapabilitySection::buildList(const CapabilityListState& state, co
     outer->addWidget(plainScrollArea(list, Qt::Vertical), 1);
     const StudioPalette palette = StudioPalette::of(this);
     QPointer<MemberCapabilitySection> self(this);
-    viewAll_ = new GeneralButton({.size = ButtonSize::small,
-                                  .type = ButtonType::outline,
-                                  .onPressed =
-                                      [self] {
-                                          if (self)
-                                              self->openManagement();
-                                      },
-                                  .text = QStringLiteral("查看全部能力"),
-                                  .icon = materialIcon(material::kArrowForwardIos, kSectionViewAllGlyph, palette.accent),
-                                  .textColor = palette.accent,
-                                  .borderColor = withOpacity(palette.accent, 0.3)});
+    viewAll_
+        = new GeneralButton({.size = ButtonSize::small,
+                             .type = ButtonType::outline,
+                             .onPressed =
+                                 [self] {
+                                     if (self)
+                                         self->openManagement();
+                                 },
+                             .text = QStringLiteral("查看全部能力"),
+                             .icon = materialIcon(material::kArrowForwardIos, kSectionViewAllGlyph, palette.accent),
+                             .textColor = palette.accent,
+                             .borderColor = withOpacity(palette.accent, 0.3)});
     viewAll_->setObjectName(QStringLiteral("viewAllCapabilities"));
     outer->addWidget(viewAll_, 0, Qt::AlignHCenter);
     return body;
@@ -616,8 +629,12 @@ void MemberCapabilitySection::buildNotice(std::int64_t totalCount)
     auto* noticeRow = new QHBoxLayout(notice_);
     noticeRow->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
     noticeRow->setSpacing(spaceStep::kSm);
-    noticeRow->addWidget(materialIcon(material::kInfo, kSectionButtonGlyph, StudioPalette::of(this).warning), 0, Qt::AlignTop);
-    noticeText_ = new GeneralText({.text = QStringLiteral("仅显示前20条数据，共 %1 个能力。点击\"查看全部能力\"查看更多数据。").arg(totalCount), .lineHeight = 1.3}, kSectionNotice);
+    noticeRow->addWidget(materialIcon(material::kInfo, kSectionButtonGlyph, StudioPalette::of(this).warning), 0,
+                         Qt::AlignTop);
+    noticeText_ = new GeneralText(
+        {.text = QStringLiteral("仅显示前20条数据，共 %1 个能力。点击\"查看全部能力\"查看更多数据。").arg(totalCount),
+         .lineHeight = 1.3},
+        kSectionNotice);
     noticeRow->addWidget(noticeText_, 1);
 }
 
@@ -627,8 +644,9 @@ QWidget* MemberCapabilitySection::buildLoading()
     box->setObjectName(QStringLiteral("sectionLoading"));
     box->setFixedHeight(kSectionLoadingHeight);
     auto* row = new QHBoxLayout(box);
-    row->addWidget(new LoadingSpinner(kSectionSpinner, withOpacity(StudioPalette::of(this).accent, 0.8), kSectionSpinnerStroke), 0,
-                   Qt::AlignCenter);
+    row->addWidget(
+        new LoadingSpinner(kSectionSpinner, withOpacity(StudioPalette::of(this).accent, 0.8), kSectionSpinnerStroke), 0,
+        Qt::AlignCenter);
     auto* outer = new QWidget;
     auto* column = new QVBoxLayout(outer);
     column->setContentsMargins(0, 0, 0, 0);
@@ -645,12 +663,14 @@ QWidget* MemberCapabilitySection::buildEmpty()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kSectionEmptyTile, kSectionEmptyGlyph), 0, Qt::AlignHCenter);
+    column->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kSectionEmptyTile, kSectionEmptyGlyph), 0,
+                      Qt::AlignHCenter);
     column->addSpacing(spaceStep::kXl);
     auto* title = new GeneralText({.text = QStringLiteral("暂无能力配置")}, kSectionTitleSemibold);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::kSm);
-    column->addWidget(new GeneralText({.text = QStringLiteral("为您的虚拟人添加专属能力，让它拥有独特的创作灵魂")}, kSectionBodySecondary),
+    column->addWidget(new GeneralText({.text = QStringLiteral("为您的虚拟人添加专属能力，让它拥有独特的创作灵魂")},
+                                      kSectionBodySecondary),
                       0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::k2xl);
     const StudioPalette palette = StudioPalette::of(this);

@@ -358,15 +358,18 @@ void StudioDetailPage::fillSidePanel()
     column->addWidget(detailText(studio.description, {.size = 14, .maxLines = 3, .lineHeight = 1.4,
                                                       .colour = detailMutedColour},
                                  side_));
-    column->addWidget(new DetailBadge(QStringLiteral("智能协作"), [](const AppTheme& theme) {
-        return StudioPalette::of(theme).collaboration;
-    }, material::kAutoAwesome, side_), 0, Qt::AlignLeft);
+    column->addWidget(new DetailBadge(
+                          QStringLiteral("智能协作"),
+                          [](const AppTheme& theme) { return StudioPalette::of(theme).collaboration; },
+                          material::kAutoAwesome, side_),
+                      0, Qt::AlignLeft);
     column->addSpacing(8);
     column->addWidget(detailText(QStringLiteral("工作空间"), {.size = 12, .weight = 600, .colour = detailMutedColour},
                                  side_));
     column->addWidget(new DetailLine(side_));
     for (StudioDetailTab tab : {StudioDetailTab::overview, StudioDetailTab::members, StudioDetailTab::settings}) {
-        auto* entry = new DetailTabEntry(detailTabInfo(tab, side_), tab == tab_, [this, tab] { setTab(tab); }, side_);
+        auto* entry = new DetailTabEntry(
+            detailTabInfo(tab, side_), tab == tab_, [this, tab] { setTab(tab); }, side_);
         tabEntries_.push_back(entry);
         column->addWidget(entry);
     }
@@ -380,14 +383,14 @@ void StudioDetailPage::fillSidePanel()
                                                     : [](const AppTheme& t) { return t.colorScheme().primary; }},
                              nullptr);
     column->addWidget(detailStatRow(material::kGroups, fixed.accent, QStringLiteral("团队成员"), memberStat_, side_));
-    column->addWidget(detailStatRow(material::kPsychology, fixed.collaboration, QStringLiteral("协作模式"),
-                                    detailText(QStringLiteral("智能协作"), {.size = 12, .weight = 600,
-                                                                          .colour = [](const AppTheme& theme) {
-                                                                              return StudioPalette::of(theme)
-                                                                                  .collaboration;
-                                                                          }},
-                                               nullptr),
-                                    side_));
+    column->addWidget(detailStatRow(
+        material::kPsychology, fixed.collaboration, QStringLiteral("协作模式"),
+        detailText(QStringLiteral("智能协作"),
+                   {.size = 12,
+                    .weight = 600,
+                    .colour = [](const AppTheme& theme) { return StudioPalette::of(theme).collaboration; }},
+                   nullptr),
+        side_));
     ageStat_ = detailText(formatStudioAge(studio.createdAt), {.size = 12, .weight = 600}, nullptr);
     column->addWidget(detailStatRow(material::kToday, fixed.settingsAccent, QStringLiteral("创建时间"), ageStat_, side_));
     column->addStretch(1);

@@ -235,10 +235,10 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
                                       QStringLiteral("%1人在线").arg(countOnlineMembers(studio_)),
                                       overviewFixed(fixed.accent), content),
                      1);
-    first->addWidget(overviewStatCard(material::kTaskCompleted, QStringLiteral("完成任务"),
-                                      QString::number(studio_.completedTasksCount), QStringLiteral("累计完成"),
-                                      [](const AppTheme& t) { return StudioPalette::of(t).completed; },
-                                      content),
+    first->addWidget(overviewStatCard(
+                         material::kTaskCompleted, QStringLiteral("完成任务"),
+                         QString::number(studio_.completedTasksCount), QStringLiteral("累计完成"),
+                         [](const AppTheme& t) { return StudioPalette::of(t).completed; }, content),
                      1);
     first->addWidget(overviewStatCard(material::kPsychology, QStringLiteral("协作模式"), QStringLiteral("智能协作"),
                                       QStringLiteral("智能协作"), overviewFixed(fixed.collaboration), content),
@@ -246,19 +246,17 @@ StudioOverviewTab::StudioOverviewTab(AIStudio studio, std::function<void()> onVi
     column->addLayout(first);
     auto* second = new QHBoxLayout;
     second->setSpacing(kOverviewCardGap);
-    OverviewColour runColour = active ? OverviewColour([](const AppTheme& t) {
-        return StudioPalette::of(t).completed;
-    })
+    OverviewColour runColour = active ? OverviewColour([](const AppTheme& t) { return StudioPalette::of(t).completed; })
                                       : OverviewColour(detailMutedColour);
     auto* running = overviewStatCard(active ? material::kPlayCircle : material::kPauseCircle,
                                      QStringLiteral("运行状态"), active ? QStringLiteral("在线") : QStringLiteral("离线"),
                                      formatTimeAgo(studio_.updatedAt), runColour, content);
     running->setObjectName(QStringLiteral("StudioRunningCard"));
     second->addWidget(running, 1);
-    second->addWidget(overviewStatCard(material::kToday, QStringLiteral("创建时间"), formatStudioAge(studio_.createdAt),
-                                       QStringLiteral("工作室历史"),
-                                       [](const AppTheme& t) { return StudioPalette::of(t).created; },
-                                       content),
+    second->addWidget(overviewStatCard(
+                          material::kToday, QStringLiteral("创建时间"), formatStudioAge(studio_.createdAt),
+                          QStringLiteral("工作室历史"), [](const AppTheme& t) { return StudioPalette::of(t).created; },
+                          content),
                       1);
     column->addLayout(second);
 
@@ -295,8 +293,8 @@ QWidget* StudioOverviewTab::buildMembersCard()
     column->setSpacing(8);
     auto* title = new QHBoxLayout;
     title->addWidget(detailText(QStringLiteral("团队成员概览"), {.size = 18, .weight = 700}, card), 1);
-    countBadge_ = new DetailBadge(QStringLiteral("%1 人").arg(studio_.members.size()), overviewFixed(fixed.accent),
-                                  0, card);
+    countBadge_
+        = new DetailBadge(QStringLiteral("%1 人").arg(studio_.members.size()), overviewFixed(fixed.accent), 0, card);
     title->addWidget(countBadge_);
     column->addLayout(title);
     column->addSpacing(8);
@@ -305,7 +303,8 @@ QWidget* StudioOverviewTab::buildMembersCard()
         auto* empty = new QVBoxLayout;
         empty->setSpacing(6);
         empty->setContentsMargins(0, 24, 0, 24);
-        empty->addWidget(materialIcon(material::kGroups, 40, StudioPalette::of(AppTheme::defaultLight()).muted, card), 0, Qt::AlignHCenter);
+        empty->addWidget(materialIcon(material::kGroups, 40, StudioPalette::of(AppTheme::defaultLight()).muted, card),
+                         0, Qt::AlignHCenter);
         empty->addWidget(detailText(QStringLiteral("还没有团队成员"), {.size = 14, .weight = 500}, card), 0,
                          Qt::AlignHCenter);
         empty->addWidget(detailText(QStringLiteral("添加虚拟人开始协作"), {.size = 12, .colour = overviewMuted}, card), 0,

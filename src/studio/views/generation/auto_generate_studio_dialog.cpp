@@ -230,7 +230,8 @@ StudioPresetCard::StudioPresetCard(const StudioPreset& preset, int index, bool s
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kSm);
     head->addWidget(materialIcon(selected_ ? material::kCheckCircle : material::kLightbulbOutline, spaceStep::kLgXl,
-                                 selected_ ? StudioPalette::of(this).accent : StudioPalette::of(this).tertiaryText, this),
+                                 selected_ ? StudioPalette::of(this).accent : StudioPalette::of(this).tertiaryText,
+                                 this),
                     0, Qt::AlignTop);
     name_ = studioText(preset.name, typeStep::kBody, 700, &StudioPalette::text, this, 2);
     head->addWidget(name_, 1);
@@ -510,8 +511,8 @@ QWidget* AutoGenerateStudioDialog::buildTemplatePane()
     column->setSpacing(spaceStep::kMd);
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kSm);
-    head->addWidget(materialIcon(material::kAutoAwesome, spaceStep::kXl, StudioPalette::of(pane).accent, pane),
-                    0, Qt::AlignTop);
+    head->addWidget(materialIcon(material::kAutoAwesome, spaceStep::kXl, StudioPalette::of(pane).accent, pane), 0,
+                    Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->addWidget(studioText(QStringLiteral("推荐模板"), typeStep::kSubtitle, 700, &StudioPalette::text, pane));
     texts->addWidget(studioText(QStringLiteral("快速套用场景模板，自动填充表单内容"), typeStep::kCaption, 400,
@@ -562,9 +563,10 @@ QWidget* AutoGenerateStudioDialog::buildTimeoutView()
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(spaceStep::kLg);
     view->setMinimumHeight(kGenerationBandHeight);
-    column->addWidget(new StudioIconBadge(kGenerationTimeoutBadge, material::kAlarm,
-                                          [](const QWidget* badge) { return QBrush(StudioPalette::of(badge).warning); },
-                                          view), 0, Qt::AlignHCenter);
+    column->addWidget(new StudioIconBadge(
+                          kGenerationTimeoutBadge, material::kAlarm,
+                          [](const QWidget* badge) { return QBrush(StudioPalette::of(badge).warning); }, view),
+                      0, Qt::AlignHCenter);
     column->addWidget(studioText(QStringLiteral("创建过程可能仍在继续"), typeStep::kTitle, 700, &StudioPalette::text, view),
                       0, Qt::AlignHCenter);
     column->addWidget(studioText(QStringLiteral("由于网络或其他原因，创建请求可能需要更长时间。\n请稍后刷新工作室列表查看创建结果。"),

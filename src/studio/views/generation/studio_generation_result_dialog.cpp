@@ -110,7 +110,8 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
     auto* headRow = new QHBoxLayout(header);
     headRow->setContentsMargins(kResultVertical, kResultVertical, kResultVertical, spaceStep::kLg);
     headRow->setSpacing(spaceStep::kMd);
-    headRow->addWidget(materialIcon(material::kCheckCircle, spaceStep::k4xl, StudioPalette::of(header).success, header));
+    headRow->addWidget(
+        materialIcon(material::kCheckCircle, spaceStep::k4xl, StudioPalette::of(header).success, header));
     auto* heads = new QVBoxLayout;
     heads->addWidget(studioText(QStringLiteral("工作室生成成功"), typeStep::kTitle, 700, &StudioPalette::text, header));
     heads->addWidget(studioText(QStringLiteral("AI 已为您构建专属工作室与团队配置"), typeStep::kBodySmall, 400,
@@ -168,7 +169,8 @@ StudioGenerationResultDialog::StudioGenerationResultDialog(AutoGenerateStudioRes
         for (const AIStudioMember& member : result_.studio.members) {
             auto* row = new QHBoxLayout;
             row->setSpacing(spaceStep::kMd);
-            row->addWidget(materialIcon(material::kPerson, spaceStep::k2xl, StudioPalette::of(members_).accent, members_));
+            row->addWidget(
+                materialIcon(material::kPerson, spaceStep::k2xl, StudioPalette::of(members_).accent, members_));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(spaceStep::k2xs);
             texts->addWidget(studioText(generatedMemberName(member), typeStep::kBody, 600, &StudioPalette::text, members_));

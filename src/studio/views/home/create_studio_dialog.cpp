@@ -42,7 +42,8 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
         row->setSpacing(spaceStep::kMd);
-        row->addWidget(materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::of(this).collaboration, this));
+        row->addWidget(
+            materialIcon(material::kAutoAwesome, spaceStep::k2xl, StudioPalette::of(this).collaboration, this));
         auto* texts = new QVBoxLayout;
         texts->addWidget(studioText(collaborationModeLabel(CollaborationMode::intelligent), typeStep::kSubtitle, 600,
                                     &StudioPalette::text, this));

@@ -149,8 +149,8 @@ StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage op
     auto* loadingColumn = new QVBoxLayout(loading_);
     loadingColumn->setAlignment(Qt::AlignCenter);
     loadingColumn->setSpacing(spaceStep::k2xl);
-    loadingColumn->addWidget(new LoadingSpinner(kStudioLoadingSpinner, StudioPalette::of(loading_).accent, 4, loading_), 0,
-                             Qt::AlignHCenter);
+    loadingColumn->addWidget(new LoadingSpinner(kStudioLoadingSpinner, StudioPalette::of(loading_).accent, 4, loading_),
+                             0, Qt::AlignHCenter);
     loadingColumn->addWidget(listText(QStringLiteral("正在加载工作室..."), typeStep::kSubtitle, 400,
                                       &StudioPalette::secondaryText, loading_),
                              0, Qt::AlignHCenter);

@@ -45,13 +45,12 @@ MemberDetailPane::MemberDetailPane(Params params, QWidget* parent) : QWidget(par
                                       .fontWeight = 600,
                                       .textAlign = Qt::AlignHCenter,
                                       .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).text; }}));
-    empty->addWidget(new GeneralText({.text = QStringLiteral("在左侧成员列表中点击任意成员\n即可查看详细信息"),
-                                      .fontSize = typeStep::kBody,
-                                      .textAlign = Qt::AlignHCenter,
-                                      .lineHeight = 1.4,
-                                      .colorOf = [](const AppTheme& t) {
-                                          return StudioPalette::of(t).secondaryText;
-                                      }}));
+    empty->addWidget(
+        new GeneralText({.text = QStringLiteral("在左侧成员列表中点击任意成员\n即可查看详细信息"),
+                         .fontSize = typeStep::kBody,
+                         .textAlign = Qt::AlignHCenter,
+                         .lineHeight = 1.4,
+                         .colorOf = [](const AppTheme& t) { return StudioPalette::of(t).secondaryText; }}));
     empty->addStretch(1);
     column_->addWidget(placeholder_, 1);
 

@@ -192,7 +192,8 @@ void StudioMemberCard::paintEvent(QPaintEvent*)
         p.drawRoundedRect(box.adjusted(-1, 1, 1, 2), kMemberCardRadius, kMemberCardRadius);
     }
     p.setPen(QPen(selected_ ? palette.accent : palette.border, selected_ ? 1.5 : 1));
-    p.setBrush(selected_ ? withOpacity(palette.accent, 0.08) : (isHovered() ? palette.fieldFill : palette.capabilityCard));
+    p.setBrush(selected_ ? withOpacity(palette.accent, 0.08)
+                         : (isHovered() ? palette.fieldFill : palette.capabilityCard));
     p.drawRoundedRect(box, kMemberCardRadius, kMemberCardRadius);
     if (selected_) {
         // The accent ring around the avatar.

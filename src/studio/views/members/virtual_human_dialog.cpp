@@ -83,8 +83,7 @@ VirtualHumanRow::VirtualHumanRow(const VirtualHuman& human, bool added, std::fun
     if (picture_.isNull()) {
         auto* avatarRow = new QHBoxLayout(avatar_);
         avatarRow->setContentsMargins(0, 0, 0, 0);
-        avatarRow->addWidget(materialIcon(material::kPerson, 28, StudioPalette::of(this).onAccent), 0,
-                             Qt::AlignCenter);
+        avatarRow->addWidget(materialIcon(material::kPerson, 28, StudioPalette::of(this).onAccent), 0, Qt::AlignCenter);
     }
     row->addWidget(avatar_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
