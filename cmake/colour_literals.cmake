@@ -15,7 +15,7 @@
 # to the new count when palettes take base roles or merge, never raise it.
 cmake_minimum_required(VERSION 3.25)
 
-set(palette_literals 314)
+set(palette_literals 290)
 
 # Places that keep literals: a path below src/ (a folder ends in "/") and why.
 # An entry that matches no literal any more fails the test too.

@@ -63,24 +63,7 @@ set(studio_sites_for_now
   "studio/views/home/studio_card.cpp 1"
   "studio/views/home/studio_home_header.cpp 1"
   "studio/views/members/member_list_view.cpp 1"
-  "studio/views/members/virtual_human_dialog.cpp 2"
-  "studio_tasks/views/filter_parts.cpp 1"
-  "studio_tasks/views/global_task_card.cpp 4"
-  "studio_tasks/views/global_task_filter_panel.cpp 3"
-  "studio_tasks/views/knowledge/analysis_report_view.cpp 1"
-  "studio_tasks/views/knowledge/artifact_card.cpp 6"
-  "studio_tasks/views/knowledge/artifact_detail_view.cpp 1"
-  "studio_tasks/views/knowledge/artifact_detail_views.cpp 9"
-  "studio_tasks/views/knowledge/artifact_version_viewer.cpp 10"
-  "studio_tasks/views/knowledge/collaboration_plan_view.cpp 13"
-  "studio_tasks/views/knowledge/content_brief_view.cpp 13"
-  "studio_tasks/views/knowledge/knowledge_overview.cpp 7"
-  "studio_tasks/views/knowledge/knowledge_widgets.cpp 1"
-  "studio_tasks/views/knowledge/task_knowledge_page.cpp 3"
-  "studio_tasks/views/knowledge/version_pager.cpp 1"
-  "studio_tasks/views/task_creation_view.cpp 7"
-  "studio_tasks/views/task_preview_panel.cpp 7"
-  "studio_tasks/views/task_tinted_chip.cpp 1")
+  "studio/views/members/virtual_human_dialog.cpp 2")
 
 set(sizing_call "(^|[^A-Za-z0-9_])(setContentsMargins|setSpacing|setFixed(Size|Width|Height)|setMinimum(Size|Width|Height)|addSpacing|setPixelSize) *\\(")
 set(any_call "(setContentsMargins|setSpacing|setFixed(Size|Width|Height)|setMinimum(Size|Width|Height)|addSpacing|setPixelSize) *\\(")

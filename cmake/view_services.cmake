@@ -23,7 +23,8 @@
 # not read.
 cmake_minimum_required(VERSION 3.25)
 
-# The sites kept outside the studio screens: "<file below src/> <count>".
+# The sites other features still keep (studio/ and studio_tasks/ keep none):
+# "<file below src/> <count>".
 # A file may hold that many and no more; when sites go, lower its count (or
 # remove the entry): a count above the file's sites fails too, so the list
 # only shrinks.
@@ -33,20 +34,8 @@ set(allowed_sites
   "publishing/views/publish_panel_controls.cpp 1"
   "settings/views/settings_pages.cpp 1")
 
-# FOR NOW ONLY: the studio screens (src/studio, src/studio_tasks) while their
-# services move into the registration. Same rules as above; lower the counts
-# as the sites go, and remove this block once it is empty. No file outside
-# studio/ and studio_tasks/ belongs here.
-set(studio_sites_for_now
-  "studio/views/capabilities/capability_centre.cpp 2"
-  "studio/views/capabilities/capability_management_page.cpp 1"
-  "studio/views/detail/studio_system_capability_panel.cpp 2"
-  "studio/views/generation/auto_generate_studio_dialog.cpp 2"
-  "studio_tasks/views/global_task_manager.cpp 2")
-
 if(DEFINED ALLOWED)
   string(REPLACE "," ";" allowed_sites "${ALLOWED}")
-  set(studio_sites_for_now "")
 endif()
 
 set(view_path "^([^/]+)/(.*/)?views/")
@@ -70,7 +59,6 @@ function(count_sites out code name)
 endfunction()
 
 read_allowance(cmake/view_services.cmake allowed allowed_sites)
-read_allowance(cmake/view_services.cmake studio studio_sites_for_now)
 
 set(src ${ROOT}/src)
 file(GLOB_RECURSE sources ${src}/*.h ${src}/*.cpp)

@@ -51,7 +51,7 @@ void BM_OpenVersionViewer(benchmark::State& state)
     window.resize(1300, 900);
     window.show();
     QApplication::processEvents();
-    const KnowledgePalette palette = KnowledgePalette::of(&window);
+    const StudioTaskPalette palette = StudioTaskPalette::of(&window);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();

@@ -6,10 +6,12 @@
 #include "core/config/app_settings.h"
 #include "core/config/asset_path.h"
 #include "core/config/environment_file.h"
+#include "core/database/database_manager.h"
 #include "core/launch/download_settings.h"
 #include "core/launch/first_frame_watch.h"
 #include "core/launch/launch_app.h"
 #include "core/logging/log.h"
+#include "core/register_core.h"
 #include "core/sites/signing_service.h"
 #include "core/state/run_detached.h"
 #include "kit/images/cached_network_image.h"
@@ -46,13 +48,15 @@ void reportStartFailure(const QString& message)
 // Ends the process once its event loop has ended, which is once the last
 // window has closed and nothing holds the application open any more: what the
 // user made is written by then. The interface goes first (a page still
-// holding something writes and releases it); then the process ends without
-// Qt's own teardown, which waits for every host-name look-up still in flight
-// (a download, a picture) to run its course: many seconds with a slow or
-// unreachable name server, long after the window has gone.
+// holding something writes and releases it), the databases run what they were
+// asked and close; then the process ends without Qt's own teardown, which
+// waits for every host-name look-up still in flight (a download, a picture)
+// to run its course: many seconds with a slow or unreachable name server,
+// long after the window has gone.
 [[noreturn]] void endProcess(int code)
 {
     delete MainWindow::instance();
+    processDatabaseManager()->closeAll();
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -18,6 +18,9 @@
 #include "core/registry/service_registry.h"
 #include "core/storage/preferences_key_value_store.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 namespace mofan {
 
 std::shared_ptr<DatabaseManager> processDatabaseManager()
@@ -28,6 +31,14 @@ std::shared_ptr<DatabaseManager> processDatabaseManager()
         const auto suffix = EnvironmentFile::instance().find(QString::fromLatin1(DatabaseManager::kKeySuffixSetting));
         options.keySuffix = suffix.value_or(QString()).toLatin1();
         manager = DatabaseManager::create(std::move(options));
+    }
+    // A process that tears its application down (the tests do) would otherwise
+    // run the jobs still queued during its exit, beside the crypto library's
+    // own cleanup: the databases finish them and close with the application.
+    static QPointer<QCoreApplication> closesWith;
+    if (QCoreApplication* app = QCoreApplication::instance(); app && closesWith != app) {
+        closesWith = app;
+        qAddPostRoutine([] { processDatabaseManager()->closeAll(); });
     }
     return manager;
 }

@@ -1,5 +1,7 @@
 #include "studio_tasks/register_studio_tasks.h"
 
+#include "studio_tasks/services/global_task_api.h"
+#include "studio_tasks/state/global_task_cubit.h"
 #include "studio_tasks/state/global_task_selection_state.h"
 #include "studio_tasks/views/global_task_manager.h"
 #include "studio_tasks/views/knowledge/task_knowledge_page.h"
@@ -18,13 +20,16 @@ namespace mofan {
 
 namespace {
 
-// Each visit of the segment: a page of its own over the home's holder and
-// request, with the process's remembered selection.
+// Each visit of the segment: a page of its own over a new task service and
+// list, the home's holder and request, with the process's remembered selection.
 class GlobalTaskSegment : public StudioTasksSegment {
 public:
     QWidget* makeTasksView(const StudioTasksSegmentContext& context, QWidget* parent) override
     {
+        auto api = std::make_shared<GlobalTaskApi>();
         return new GlobalTaskManager({.studioCubit = context.cubit,
+                                      .taskApi = api,
+                                      .taskCubit = std::make_shared<GlobalTaskCubit>(api),
                                       .quickTask = context.quickTask,
                                       .clearQuickTaskRequest = context.onHandled,
                                       .selection = &GlobalTaskSelectionState::instance()},

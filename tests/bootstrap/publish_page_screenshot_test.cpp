@@ -2,8 +2,9 @@
 // look at (MOFAN_SCREENSHOT_DIR, default "screenshots" under the working
 // folder): three articles in the list, the first open in the editor, light
 // and dark; the grid overview, a card's menu, the narrow sidebar with the
-// new-document kinds, a video document without its video, and the result
-// view of a run under way.
+// new-document kinds, a video document without its video, the result view
+// of a run under way, and the page in the smallest window.
+#include "support/layout_checks.h"
 #include "support/screenshots.h"
 #include "publish_flow_env.h"
 
@@ -11,6 +12,8 @@
 #include "publishing/models/view_zhihu_entity.h"
 #include "publishing/services/publish_engine.h"
 #include "publishing/state/publish_ii_bloc.h"
+#include "publishing/views/creation_document_area.h"
+#include "publishing/views/publish_coordinator.h"
 #include "publishing/views/publish_video_area.h"
 #include "publishing/views/publish_work_area.h"
 #include "shell/appearance/appearance_settings_cubit.h"
@@ -50,6 +53,7 @@ struct Shot {
     bool narrow = false;   // the sidebar at its narrowest, the kinds menu open
     bool video = false;    // the video document chosen
     bool publishing = false; // a run of the open article under way
+    QSize size = QSize(1280, 800);
 };
 
 // A Zhihu account and its record of the open document.
@@ -117,6 +121,7 @@ TEST_P(PublishPageScreenshots, ThreeArticlesOneOpen)
     });
     MainFrame* frame = launch();
     ASSERT_TRUE(frame);
+    root_->resize(shot.size);
     root_->appearanceSettings()->setThemeMode(shot.mode);
     RouteHistory::instance().pushRoute(routes::creationII);
     ASSERT_TRUE(pumpUntil([&] { return editorOpenOn("3"); }));
@@ -164,8 +169,19 @@ TEST_P(PublishPageScreenshots, ThreeArticlesOneOpen)
     }
     advance(1000);
     processPendingEvents();
+    if (shot.size == QSize(960, 640)) {
+        // The works panel gives its room to the document; nothing overlaps,
+        // no text is lower than its lines.
+        auto* work = qobject_cast<PublishWorkArea*>(page()->documentArea());
+        ASSERT_TRUE(work && work->articleArea() && work->coordinator());
+        EXPECT_FALSE(page()->worksPanel()->isVisible());
+        EXPECT_GE(work->articleArea()->width(), 360);
+        EXPECT_EQ(overlapsIn(page(), {{"document", work->articleArea()}, {"accounts", work->coordinator()}}),
+                  QStringList());
+        EXPECT_EQ(cutTextsIn(work).join(u"; ").toStdString(), "");
+    }
     const QImage image = root_->grab().toImage();
-    EXPECT_EQ(image.size(), QSize(1280, 800));
+    EXPECT_EQ(image.size(), shot.size);
     EXPECT_TRUE(image.save(QDir(mofan::test::screenshotDir()).filePath(QLatin1String(shot.file))));
     root_->appearanceSettings()->setGridView(false);
 }
@@ -187,4 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Shots, PublishPageScreenshots,
                                            Shot{"publish_page_result_light.png", ThemeMode::light, false, false,
                                                 false, false, true},
                                            Shot{"publish_page_result_dark.png", ThemeMode::dark, false, false, false,
-                                                false, true}));
+                                                false, true},
+                                           // The window at its least size.
+                                           Shot{"publish_page_smallest_light.png", ThemeMode::light, false, false,
+                                                false, false, false, QSize(960, 640)},
+                                           Shot{"publish_page_smallest_dark.png", ThemeMode::dark, false, false,
+                                                false, false, false, QSize(960, 640)}));

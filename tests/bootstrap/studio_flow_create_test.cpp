@@ -9,6 +9,7 @@
 #include "kit/buttons/general_button.h"
 #include "kit/inputs/app_text_field.h"
 #include "kit/text/general_text.h"
+#include "studio/state/ai_studio_cubit.h"
 #include "studio/views/detail/detail_parts.h"
 #include "studio/views/detail/studio_detail_page.h"
 #include "studio/views/detail/studio_overview_tab.h"
@@ -217,6 +218,8 @@ TEST_F(StudioFlowCreateTest, OneClickGenerationFromADescriptionPutsTheNewStudioI
     EXPECT_FALSE(toasts().contains("工作室生成成功")) << "only once the result is closed";
 
     // "完成": the list reloads again, the toast, the new studio's card in the grid.
+    // A reload asked for while one goes on is dropped: the first ends before the tap.
+    ASSERT_TRUE(pumpUntil([&] { return !home()->cubit()->listCubit()->state().isLoading; }));
     pass(400);
     tap(result->doneButton());
     ASSERT_TRUE(pumpUntil([&] { return studioCalls().count(kFirstStudioPage) == 3; }));

@@ -1,8 +1,8 @@
 // The studios and the notification centre as a signed-in user opens them
 // from the sidebar of the composed app: the initialisation view, the first
 // page of studios in the grid with its footer, the bell's requests and its
-// polling while the studio home is shown, marking everything read, and the
-// guide on the first visit only.
+// polling while the studio home is shown, marking everything read, the
+// guide on the first visit only, and the services each studio page is given.
 #include "studio_flow_env.h"
 
 #include "notifications/views/notification_button.h"
@@ -12,6 +12,10 @@
 #include "kit/menu/tooltip_icon_button.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "kit/text/general_text.h"
+#include "core/storage/preferences_key_value_store.h"
+#include "core/user/current_user.h"
+#include "shell/router/navigation.h"
+#include "studio/views/detail/studio_detail_page.h"
 #include "studio/views/guide_navigation_buttons.h"
 #include "studio/views/home/studio_card.h"
 #include "studio/views/home/studio_home_header.h"
@@ -39,6 +43,24 @@ Json flowNotification(const std::string& id, const std::string& title)
 class StudioFlowHomeTest : public StudioFlowEnv {
 protected:
     StudioHomePage* home() const { return MainWindow::instance()->findChild<StudioHomePage*>(); }
+    StudioDetailPage* detail() const { return MainWindow::instance()->findChild<StudioDetailPage*>(); }
+    // The signed-in user stored again with another token, as a new sign-in leaves it.
+    static void storeToken(const std::string& token)
+    {
+        Json user = studioFlowUser();
+        user["token"] = token;
+        PreferencesKeyValueStore store;
+        const QString text = protectStoredUserText(QString::fromStdString(user.dump()));
+        runTask(store.write(QString::fromLatin1(kStoredUserKey), text));
+    }
+    // The Authorization header of each request to `path`, in order.
+    std::vector<std::string> tokensTo(const std::string& path) const
+    {
+        std::vector<std::string> tokens;
+        for (const RecordedRequest& request : server_.requestsTo(path))
+            tokens.push_back(request.header("Authorization"));
+        return tokens;
+    }
     StudioTutorialDialog* guide() const { return MainWindow::instance()->findChild<StudioTutorialDialog*>(); }
     int bells() const
     {
@@ -144,4 +166,37 @@ TEST_F(StudioFlowHomeTest, TheSidebarOpensTheStudiosWithTheBellAndTheGuideOnce)
     pass(2000);
     processPendingEvents();
     EXPECT_FALSE(guide() && guide()->isVisible());
+}
+
+TEST_F(StudioFlowHomeTest, EachStudioPageHasServicesOfItsOwnThatTakeTheTokenStoredWhenTheyFirstAsk)
+{
+    const std::string studioPath = kStudios + "/s1";
+    server_.replyJson("GET", kStudios,
+                      studioFlowOk(Json{{"studios", Json::array({studioFlowStudio("s1", "科技写作室")})},
+                                        {"total_count", 1},
+                                        {"current_page", 1},
+                                        {"has_more", false}}));
+    server_.replyJson("GET", studioPath, studioFlowOk(studioFlowStudio("s1", "科技写作室")));
+    ASSERT_TRUE(launchSignedIn());
+    const QVariantMap toTheStudio{{"studioId", QStringLiteral("s1")}};
+
+    goToPage(routes::aiStudioDetail, toTheStudio);
+    ASSERT_TRUE(pumpWithClock([&] { return detail() && !detail()->showsSpinner(); }));
+    const QPointer<StudioDetailPage> first = detail();
+    ASSERT_EQ(tokensTo(studioPath), std::vector<std::string>{"tok-flow"});
+
+    // The open page keeps the client it made; the next pages read the new token.
+    storeToken("tok-next");
+    first->retry();
+    ASSERT_TRUE(server_.waitForRequestsTo(studioPath, 2));
+    EXPECT_EQ(tokensTo(studioPath).back(), "tok-flow");
+
+    ASSERT_TRUE(tapSidebar(routes::aiStudio));
+    ASSERT_TRUE(pumpWithClock([&] { return home() && !home()->isInitialising(); }));
+    EXPECT_EQ(tokensTo(kStudios).back(), "tok-next") << "the home's own service";
+
+    goToPage(routes::aiStudioDetail, toTheStudio);
+    ASSERT_TRUE(pumpWithClock([&] { return !first && detail() && !detail()->showsSpinner(); }));
+    ASSERT_TRUE(server_.waitForRequestsTo(studioPath, 3));
+    EXPECT_EQ(tokensTo(studioPath).back(), "tok-next") << "the second visit's own service";
 }

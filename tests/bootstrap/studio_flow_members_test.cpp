@@ -340,7 +340,9 @@ TEST_F(StudioFlowMembersTest, AVirtualHumanJoinsGoesOfflineAndIsRemoved)
     EXPECT_EQ(card->nameText(), "林小编");
     EXPECT_EQ(card->roleText(), "撰稿人");
     EXPECT_EQ(card->badgeText(), "0/0");
-    EXPECT_EQ(detail_->memberStat()->text(), "1/1") << "the side panel follows the reloaded studio";
+    // The studio's request reached the server above; its answer may be read after the members'.
+    EXPECT_TRUE(pumpUntil([&] { return detail_->memberStat()->text() == "1/1"; }))
+        << "the side panel follows the reloaded studio";
 
     // The card's menu: "状态设置" to offline.
     ASSERT_TRUE(click(card->menuButton()));
@@ -356,11 +358,13 @@ TEST_F(StudioFlowMembersTest, AVirtualHumanJoinsGoesOfflineAndIsRemoved)
             ASSERT_TRUE(click(option));
     EXPECT_EQ(status->selectedStatus(), AIStudioMemberStatus::offline);
     EXPECT_EQ(server_.requestCount(kFlowMembers + "/m1/status"), 0u) << "choosing sends nothing";
+    const std::size_t beforeStatus = server_.requestCount(kFlowStudio);
     ASSERT_TRUE(click(status->confirmButton()));
     ASSERT_TRUE(pumpWithClock([&] { return toasts().contains("成员更新成功"); }));
     const RecordedRequest offline = server_.requestsTo(kFlowMembers + "/m1/status").at(0);
     EXPECT_EQ(offline.method, "PUT");
     EXPECT_EQ(offline.json(), (Json{{"status", "offline"}}));
+    ASSERT_TRUE(server_.waitForRequestsTo(kFlowStudio, beforeStatus + 1)) << "the studio again, for its online count";
     settle();
     EXPECT_FALSE(shown<MemberStatusDialog>());
     ASSERT_TRUE(panel->list()->cardOf("m1"));
@@ -387,8 +391,8 @@ TEST_F(StudioFlowMembersTest, AVirtualHumanJoinsGoesOfflineAndIsRemoved)
                            at("GET", kFlowMembers), at("GET", kFlowMembers),
                            at("GET", kFlowAvailable + "?page=0&page_size=20&available_only=true"),
                            at("POST", kFlowMembers), at("GET", kFlowStudio),
-                           at("PUT", kFlowMembers + "/m1/status"), at("DELETE", kFlowMembers + "/m1"),
-                           at("GET", kFlowStudio)}));
+                           at("PUT", kFlowMembers + "/m1/status"), at("GET", kFlowStudio),
+                           at("DELETE", kFlowMembers + "/m1"), at("GET", kFlowStudio)}));
 }
 
 TEST_F(StudioFlowMembersTest, AMemberGetsACapabilityMountedAndUnmounted)
@@ -500,10 +504,10 @@ TEST_F(StudioFlowMembersTest, AMemberGetsACapabilityMountedAndUnmounted)
     const QString enables = at("GET", kFlowEnables);
     const QString members = at("GET", kFlowMembers);
     EXPECT_EQ(inGroups(calls({kStudios, kCapabilities}),
-                       {{soft, soft, enables}, // the centre's two holders
+                       {{soft, enables}, // the centre's two holders, sharing the first page
                         {soft},                // the management page
                         {at("POST", kFlowVh1Soft)},
-                        {soft, members, soft, enables}, // the page's list, the members, the mounts
+                        {soft, members, enables}, // the list and the mounts' page, the members, the enables
                         {at("POST", kFlowEnables)}, {enables}, {members},
                         {at("PUT", kFlowEnables + "/e1")}, {enables}, {members}}),
               "");

@@ -231,18 +231,18 @@ TEST_F(StudioFlowSettingsTest, SwitchesCapabilitiesChangesTheMaximumAndDeletesTh
     EXPECT_EQ(put.json(), (Json{{"settings", Json{{"auto_task_assignment", true}, {"enable_notifications", true},
                                                   {"allow_member_invites", false}, {"max_members", 15},
                                                   {"custom_settings", Json::object()}}}}));
-    // The update, the studio read back, then side by side the page's reload
-    // and the panel's for the changed studio.
-    ASSERT_TRUE(server_.waitForRequestsTo(kSettingsStudio, 3));
+    // The update, the studio read back, then side by side the members and
+    // the panel's reload for the changed studio; the studio is read once.
+    ASSERT_TRUE(server_.waitForRequestsTo(kSettingsStudio, 2));
     ASSERT_TRUE(server_.waitForRequestsTo(kSettingsEnables, 1));
     ASSERT_TRUE(server_.waitForRequestsTo(kSettingsMembers, 1));
+    pass(500);
     const QStringList afterSave = settingsCalls();
-    ASSERT_EQ(afterSave.size(), 6) << afterSave.join(" | ").toStdString();
+    ASSERT_EQ(afterSave.size(), 5) << afterSave.join(" | ").toStdString();
     EXPECT_EQ(afterSave.mid(0, 2), (QStringList{call("PUT", kSettingsStudio), call("GET", kSettingsStudio)}));
     QStringList reloads = afterSave.mid(2);
     reloads.sort();
-    QStringList expected{call("GET", kSettingsCatalogue), call("GET", kSettingsEnables), call("GET", kSettingsStudio),
-                         call("GET", kSettingsMembers)};
+    QStringList expected{call("GET", kSettingsCatalogue), call("GET", kSettingsEnables), call("GET", kSettingsMembers)};
     expected.sort();
     EXPECT_EQ(reloads, expected);
     EXPECT_LT(afterSave.indexOf(call("GET", kSettingsCatalogue)), afterSave.indexOf(call("GET", kSettingsEnables)));
@@ -269,9 +269,9 @@ TEST_F(StudioFlowSettingsTest, SwitchesCapabilitiesChangesTheMaximumAndDeletesTh
         return !home()->isInitialising() && home()->listView()
                && home()->listView()->shown() == StudioListView::Shown::empty;
     }));
-    // The deletion, the detail's list refresh, then the home's first page.
-    EXPECT_EQ(settingsCalls(), (QStringList{call("DELETE", kSettingsStudio), call("GET", kStudios + "?page=0&page_size=20"),
-                                            call("GET", kStudios + "?page=0&page_size=20")}));
+    // The deletion, then the home's first page, once.
+    pass(500);
+    EXPECT_EQ(settingsCalls(), (QStringList{call("DELETE", kSettingsStudio), call("GET", kStudios + "?page=0&page_size=20")}));
     const auto& afterDelete = RouteHistory::instance().backEntries();
     EXPECT_EQ(afterDelete.size(), historyOnTheList + 1) << "the way back adds no entry";
     EXPECT_TRUE(RouteHistory::instance().forwardEntries().empty());

@@ -13,6 +13,7 @@
 #include "studio/views/home/studio_home_page.h"
 #include "studio_tasks/state/global_task_cubit.h"
 #include "studio_tasks/state/global_task_selection_state.h"
+#include "studio_tasks/state/task_preview_poller.h"
 #include "studio_tasks/views/global_task_card.h"
 #include "studio_tasks/views/global_task_list_pane.h"
 #include "studio_tasks/views/global_task_manager.h"
@@ -357,13 +358,13 @@ TEST_F(StudioFlowTasksTest, TheHeadersCreateTaskMakesATaskThatIsStartedWatchedPa
     EXPECT_EQ(server_.requestsTo(kNewTaskPath + "/start").front().json(), Json::object());
 
     // Then every 3 s while it runs, a moved progress shown as it comes.
-    pass(TaskPreviewPanel::kPollMs - 100);
+    pass(TaskPreviewPoller::kPollMs - 100);
     EXPECT_EQ(server_.requestCount(kNewTaskPath), looks) << "not before 3 s";
     pass(100);
     ASSERT_TRUE(server_.waitForRequestsTo(kNewTaskPath, looks + 1));
     ASSERT_TRUE(pumpUntil([&] { return !studioFlowReplyRunning(); }));
     setProgress(60);
-    pass(TaskPreviewPanel::kPollMs);
+    pass(TaskPreviewPoller::kPollMs);
     ASSERT_TRUE(server_.waitForRequestsTo(kNewTaskPath, looks + 2));
     ASSERT_TRUE(pumpUntil([&] { return panelShows(QStringLiteral("60.0% 完成")) && !studioFlowReplyRunning(); }));
     EXPECT_EQ(server_.requestCount(kNewTaskPath), looks + 2);
@@ -383,7 +384,7 @@ TEST_F(StudioFlowTasksTest, TheHeadersCreateTaskMakesATaskThatIsStartedWatchedPa
     EXPECT_EQ(server_.requestsTo(kNewTaskPath + "/status").front().json(), (Json{{"status", "paused"}}));
     ASSERT_TRUE(pumpUntil([&] { return !manager()->previewPanel()->isPolling(); }));
     EXPECT_EQ(manager()->previewPanel()->shownTask()->status, GlobalTaskStatus::paused);
-    pass(2 * TaskPreviewPanel::kPollMs, 500);
+    pass(2 * TaskPreviewPoller::kPollMs, 500);
     ASSERT_TRUE(pumpUntil([&] { return !studioFlowReplyRunning(); }));
     EXPECT_EQ(studioCalls(), lines({callOf("PUT", kNewTaskPath + "/status"), list, list}));
 
@@ -470,7 +471,7 @@ TEST_F(StudioFlowTasksTest, AHotTopicHandedToTheStudioOpensTheWizardWithItsTitle
     const QString studios = callOf("GET", kStudios + "?page=0&page_size=20");
     const QString list = callOf("GET", kGlobalTasks + "?page=0&page_size=50");
     EXPECT_EQ(studioCalls(0, 2), lines({studios, list, studios, callOf("POST", kGlobalTasks), list}, 0, 2));
-    EXPECT_FALSE(home()->quickTask()->value().isOpen) << "the hand-off handled";
+    EXPECT_FALSE(home()->quickTask()->value().showDialog) << "the hand-off handled";
     // The task filter, built while the home's studios were on their way, offers them.
     ASSERT_TRUE(pumpUntil([&] { return !manager()->filterPanel()->isLoadingStudios(); }));
     EXPECT_EQ(manager()->filterPanel()->studioOptionCount(), 2);

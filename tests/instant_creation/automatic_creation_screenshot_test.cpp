@@ -103,20 +103,24 @@ TEST_P(AutomaticCreationScreenshots, ThePageInsideTheRunnerPanel)
 
     runDueTask(controller);
     CreationInputPage* input = nullptr;
-    ASSERT_TRUE(runClockUntil([&] {
+    // In real time: the page chooses once the server's lists came, and a clock
+    // run on meanwhile would pass the page's 5 s wait for them first.
+    ASSERT_TRUE(pumpUntil([&] {
         input = root->findChild<CreationInputPage*>();
         return input && input->choices()->state().selectedTrack.hasValue() && input->content();
-    }));
-    clock_->advance(1000);
+    }, 20000));
+    (void)runClockUntil([] { return false; }, 1000);
     save("automatic-creation-input");
 
-    ASSERT_TRUE(runClockUntil([&] { return server_.requestCount(kPageCreationPath) == 1; }));
+    // The page submits 2 s after it chose; the request and the stream then come in real time.
+    (void)runClockUntil([] { return false; }, CreationInputChoices::kPlannedSubmitDelayMs);
+    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kPageCreationPath) == 1; }, 20000));
     stream_->push(pageTextBlock("# 春日里的城市慢生活\n\n春天的城市，适合放慢脚步。") + "\n\n");
     stream_->push(pageTextBlock("清晨的老街、午后的河岸、傍晚的公园，每一处都值得走一走。\n\n## 一、老城区的石板路\n\n")
                   + "\n\n");
     auto* page = root->findChild<InstantCreationPage*>();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(runClockUntil([&] { return page->state()->textChunks().size() >= 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return page->state()->textChunks().size() >= 2; }, 20000));
     runClockUntil([] { return false; }, 3000);
     save("automatic-creation-streaming");
 }

@@ -12,6 +12,7 @@
 #include "kit/dropdown/tag_autocomplete_field.h"
 #include "kit/feedback/generation_progress_overlay.h"
 #include "kit/feedback/loading_dialog.h"
+#include "kit/feedback/toast.h"
 #include "kit/focus/focus_node.h"
 #include "kit/forms/cover_type_radio_group.h"
 #include "kit/forms/dashed_line.h"
@@ -89,6 +90,20 @@ TEST_P(KitScreenshots, ProgressOverlayAndLoadingDialog)
     showLoadingDialog(&frame);
     save("loading-dialog");
     hideLoadingDialog(&frame);
+}
+
+TEST_P(KitScreenshots, ToastsOfEachKind)
+{
+    auto* page = new GeneralInput({.hint = "标题"}, &frame);
+    page->setGeometry(40, 40, 640, page->sizeHint().height());
+    test::showActive(&frame);
+    showSuccessToast(&frame, "保存成功");
+    showErrorToast(&frame, "网络请求失败: https://api.example.com/api/v1/aliyun-upload-token?session=0123456789abcdef");
+    showInfoToast(&frame, "处理失败，请重试");
+    showWarningToast(&frame, QStringLiteral("更多要求总长度不能超过500字符，请删减后再试。").repeated(3));
+    for (Toast* toast : frame.findChildren<Toast*>())
+        expectInside(toast);
+    save("toasts");
 }
 
 QCoro::Task<QList<DropdownItemModel>> cities(QString query)

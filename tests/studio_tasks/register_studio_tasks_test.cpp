@@ -47,7 +47,7 @@ TEST_F(RegisterStudioTasksTest, TheRoutesQuickRequestOpensTheWizardPrefilled)
     EXPECT_EQ(taskPage()->creationView()->descriptionField()->text(), "AI的话题");
 
     taskPage()->closeTaskCreation();
-    EXPECT_FALSE(page_->quickTask()->value().isOpen) << "the home's request is closed";
+    EXPECT_FALSE(page_->quickTask()->value().showDialog) << "the home's request is closed";
     EXPECT_FALSE(taskPage()->creationView());
 }
 

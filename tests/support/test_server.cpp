@@ -184,10 +184,10 @@ struct TestServer::Impl {
     }
 
     // Exact path before prefix patterns (longest prefix first); a script for
-    // the request's own method before one for any method.
+    // the request's own method before one for any method. The caller holds
+    // the mutex.
     std::optional<Responder> find(const std::string& method, const std::string& path) const
     {
-        std::lock_guard lock(mutex);
         const Script* best = nullptr;
         int bestScore = -1;
         for (const auto& s : scripts) {
@@ -229,15 +229,18 @@ struct TestServer::Impl {
         for (const auto& [k, v] : req.headers)
             if (!isConnectionInfo(k))
                 rec.headers.emplace_back(k, v);
+        // The reply is chosen as the request is recorded: a test that saw the
+        // request and scripts the next reply does not change this one's.
+        std::optional<Responder> respond;
         {
             std::lock_guard lock(mutex);
+            respond = find(rec.method, rec.path);
             recorded.push_back(rec);
         }
         // Replies go out uncompressed, so streamed chunks reach the client as
         // written. The request object is httplib's own non-const local.
         const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
 
-        auto respond = find(rec.method, rec.path);
         if (!respond) {
             res.status = 404;
             return;

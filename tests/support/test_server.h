@@ -112,7 +112,8 @@ public:
     // baseUrl() + path
     QUrl url(const QString& path) const;
 
-    // Replaces an earlier script for the same method and path.
+    // Replaces an earlier script for the same method and path. A request is
+    // answered by the script in place when it was recorded.
     void reply(const std::string& method, const std::string& path, Reply reply);
     void replyJson(const std::string& method, const std::string& path, const Json& body, int status = 200);
     // Called on the server thread for every matching request.

@@ -16,6 +16,7 @@
 #include "workspace/services/workspace_view_api.h"
 #include "workspace/state/view_list_bloc.h"
 
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,32 @@
 #include <string>
 
 namespace mofan::test {
+
+// Holds the database's thread until it goes or is opened: the disk is slow,
+// and what is asked for meanwhile waits in order. A save started while it is
+// held is still under way when the test looks.
+class HeldDatabase {
+public:
+    explicit HeldDatabase(AppDatabase& database) : held_(database.run([this](SqliteConnection&) { gate_.acquire(); }))
+    {
+    }
+    HeldDatabase(const HeldDatabase&) = delete;
+    HeldDatabase& operator=(const HeldDatabase&) = delete;
+    ~HeldDatabase() { open(); }
+    void open()
+    {
+        if (opened_)
+            return;
+        opened_ = true;
+        gate_.release();
+        runTask(std::move(held_));
+    }
+
+private:
+    QSemaphore gate_;
+    QCoro::Task<> held_;
+    bool opened_ = false;
+};
 
 class WorkspaceTestEnv : public ::testing::Test {
 protected:

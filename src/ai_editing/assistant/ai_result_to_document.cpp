@@ -44,8 +44,8 @@ QCoro::Task<QString> expandImagePlaceholders(QString text, AiAnswerImages images
     // image id -> image_url of the images that succeeded; a later one wins.
     std::map<QString, QString> addresses;
     for (const TDWIMAiRagCreationImage& image : images.generatedImages) {
-        if (image.status == u"success" && image.imageUrl.hasValue())
-            addresses[image.imageId] = *image.imageUrl;
+        if (image.status == u"success" && image.url.hasValue())
+            addresses[image.imageId] = *image.url;
     }
     std::vector<AiPlaceholderMatch> matches;
     bool needsDomain = false;

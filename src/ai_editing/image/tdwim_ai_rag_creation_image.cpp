@@ -14,8 +14,8 @@ TDWIMAiRagCreationImage ragCreationImageFromJson(const Json& o)
     r.prompt = requireText(o, "prompt");
     r.status = requireText(o, "status");
     r.taskId = optionalText(o, "task_id");
-    r.imageUrl = optionalText(o, "image_url");
-    r.errorMessage = optionalText(o, "error_message");
+    r.url = optionalText(o, "image_url");
+    r.errorMsg = optionalText(o, "error_message");
     r.width = optionalWholeNumber(o, "width");
     r.height = optionalWholeNumber(o, "height");
     r.retryCount = optionalWholeNumber(o, "retry_count");
@@ -35,8 +35,8 @@ Json ragCreationImageToJson(const TDWIMAiRagCreationImage& r)
     o["prompt"] = jsonText(r.prompt);
     o["status"] = jsonText(r.status);
     o["task_id"] = jsonNullableText(r.taskId);
-    o["image_url"] = jsonNullableText(r.imageUrl);
-    o["error_message"] = jsonNullableText(r.errorMessage);
+    o["image_url"] = jsonNullableText(r.url);
+    o["error_message"] = jsonNullableText(r.errorMsg);
     o["width"] = jsonNullable(r.width);
     o["height"] = jsonNullable(r.height);
     o["retry_count"] = jsonNullable(r.retryCount);

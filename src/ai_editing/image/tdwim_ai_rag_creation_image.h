@@ -19,8 +19,8 @@ struct TDWIMAiRagCreationImage {
     QString prompt;
     QString status;
     Nullable<QString> taskId;
-    Nullable<QString> imageUrl;
-    Nullable<QString> errorMessage;
+    Nullable<QString> url;      // "image_url"
+    Nullable<QString> errorMsg; // "error_message"
     Nullable<std::int64_t> width;
     Nullable<std::int64_t> height;
     Nullable<std::int64_t> retryCount;
@@ -28,8 +28,8 @@ struct TDWIMAiRagCreationImage {
     Nullable<QString> createdAt;
     Nullable<QString> updatedAt;
 };
-MOFAN_RECORD(TDWIMAiRagCreationImage, id, userId, ragCreationId, imageId, prompt, status, taskId, imageUrl,
-             errorMessage, width, height, retryCount, lastRetryTime, createdAt, updatedAt)
+MOFAN_RECORD(TDWIMAiRagCreationImage, id, userId, ragCreationId, imageId, prompt, status, taskId, url, errorMsg,
+             width, height, retryCount, lastRetryTime, createdAt, updatedAt)
 
 // id, image_id, prompt and status must be texts (JsonReadError otherwise);
 // the numbers keep their integer part; a missing or null optional key is absent.

@@ -85,6 +85,11 @@ void AppDatabase::ensureTable(const QString& table, const char* createSql)
     ensuredTables_.insert(table);
 }
 
+QSet<QString>& AppDatabase::jobKeys(const QString& name)
+{
+    return jobKeys_[name];
+}
+
 Subscription AppDatabase::watchTableUpdates(std::function<void(const TableUpdate&)> listener)
 {
     return tableUpdates_.listen(std::move(listener));

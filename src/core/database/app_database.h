@@ -10,6 +10,7 @@
 #include "records/broadcast.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -55,6 +56,10 @@ public:
     // so a new file gets the table and an existing one keeps its rows; later
     // calls for the same table cost nothing. Throws DatabaseError.
     void ensureTable(const QString& table, const char* createSql);
+    // Inside a job only: a set of keys under `name` that lasts as long as the
+    // connection, where a job leaves word for the jobs after it (the ids of
+    // removed documents). Nothing of it is stored in the file.
+    QSet<QString>& jobKeys(const QString& name);
 
     [[nodiscard]] Subscription watchTableUpdates(std::function<void(const TableUpdate&)> listener);
     void notifyTableUpdate(const TableUpdate& update);
@@ -71,6 +76,7 @@ private:
     std::unique_ptr<SqliteConnection> connection_;
     // Touched by jobs only.
     QSet<QString> ensuredTables_;
+    QHash<QString, QSet<QString>> jobKeys_;
     Broadcast<TableUpdate> tableUpdates_;
     std::atomic<bool> closed_ = false;
     // One thread that never expires: the connection's only user.

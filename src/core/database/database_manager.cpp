@@ -17,6 +17,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <utility>
 
 namespace mofan {
 
@@ -85,6 +86,13 @@ DatabaseManager::DatabaseManager(Options options) : options_(std::move(options))
 }
 
 DatabaseManager::~DatabaseManager() = default;
+
+void DatabaseManager::closeAll()
+{
+    const auto open = std::exchange(openDatabases_, {});
+    for (const auto& database : open)
+        database->close();
+}
 
 QString DatabaseManager::databaseFolder() const
 {

@@ -54,6 +54,10 @@ public:
     // database to open.
     QCoro::Task<bool> hasCurrentUser() const;
 
+    // Closes every open database once the jobs already asked of it have run;
+    // a later open opens its file again. The application calls it as it ends.
+    void closeAll();
+
     QString databaseFolder() const;
     static bool isSafeUserId(const QString& userId);
 

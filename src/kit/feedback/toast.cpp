@@ -1,14 +1,16 @@
 #include "kit/feedback/toast.h"
 
 #include "core/clock/clock.h"
+#include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/themed_frame.h"
+#include "kit/theme/type_steps.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
@@ -19,30 +21,29 @@ namespace {
 
 constexpr int kTopMargin = spaceStep::k2xl;
 constexpr int kGap = spaceStep::kSm;
+// Kept free around a toast that needs more than its usual width or height.
+constexpr int kWindowMargin = spaceStep::kLg;
 const char* const kKeepClearOfToasts = "mofanKeepClearOfToasts";
 constexpr int kMaxWidth = 420;
-constexpr QMargins kPadding(spaceStep::kLg, spaceStep::kSmMd, spaceStep::kLg, spaceStep::kSmMd);
 constexpr int kBorderWidth = 1;
+constexpr QMargins kPadding(spaceStep::kLg + kBorderWidth, spaceStep::kSmMd + kBorderWidth,
+                            spaceStep::kLg + kBorderWidth, spaceStep::kSmMd + kBorderWidth);
+// How much of the accent colours the surface behind the message.
+constexpr double kToastTint = 0.1;
 
-struct ToastColours {
-    QColor accent;
-    QColor background;
-};
-
-// Fixed colours that carry meaning: red for errors, blue for information.
-ToastColours coloursOf(ToastType type, const FixedColors& c)
+QColor accentOf(ToastType type, const FixedColors& c)
 {
     switch (type) {
     case ToastType::success:
-        return {c.toastSuccessAccent, c.toastSuccessBackground};
+        return c.toastSuccessAccent;
     case ToastType::error:
-        return {c.toastErrorAccent, c.toastErrorBackground};
+        return c.toastErrorAccent;
     case ToastType::info:
-        return {c.toastInfoAccent, c.toastInfoBackground};
+        return c.toastInfoAccent;
     case ToastType::warning:
-        return {c.toastWarningAccent, c.toastWarningBackground};
+        return c.toastWarningAccent;
     }
-    return {c.toastInfoAccent, c.toastInfoBackground};
+    return c.toastInfoAccent;
 }
 
 // The window a toast goes on: the given widget's while it is shown, else the
@@ -75,22 +76,48 @@ Toast::Toast(QWidget* window, ToastType type, const QString& message, int second
 {
     setObjectName(QStringLiteral("toast"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_StyledBackground);
-    const FixedColors& fixed = themeOf(window).fixedColors;
-    const auto colours = coloursOf(type, fixed);
-    setStyleSheet(QStringLiteral("QFrame#toast { background: %1; border: %2px solid %3; border-radius: %4px; }"
-                                 "QLabel { color: %5; background: %6; border: none; }")
-                      .arg(cssColor(colours.background))
-                      .arg(kBorderWidth)
-                      .arg(cssColor(colours.accent))
-                      .arg(kCornerRadius)
-                      .arg(cssColor(fixed.toastText), cssColor(fixed.clear)));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kPadding);
-    label_ = new QLabel(message, this);
-    label_->setWordWrap(true);
-    layout->addWidget(label_);
+    setLabel(message, 0);
     startCountdown(qint64(seconds) * 1000);
+}
+
+void Toast::setLabel(const QString& message, int maxLines)
+{
+    if (label_)
+        delete label_;
+    GeneralText::Params params{.text = message,
+                               .fontSize = double(typeStep::kBody),
+                               .colorOf = [](const AppTheme& theme) { return theme.appColors.text; }};
+    if (maxLines > 0) {
+        params.maxLines = maxLines;
+        params.overflow = GeneralText::Overflow::ellipsis;
+    }
+    label_ = new GeneralText(std::move(params), this);
+    label_->setObjectName(QStringLiteral("toastMessage"));
+    layout()->addWidget(label_);
+}
+
+QColor Toast::accent() const
+{
+    return accentOf(type_, themeOf(this).fixedColors);
+}
+
+QColor Toast::background() const
+{
+    return lerpColor(themeColorsOf(this).surface, accent(), kToastTint);
+}
+
+void Toast::paintEvent(QPaintEvent*)
+{
+    // Read at each paint, so a toast shown across a theme switch follows it.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(accent(), kBorderWidth));
+    painter.setBrush(background());
+    const double inset = kBorderWidth / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kCornerRadius - inset,
+                            kCornerRadius - inset);
 }
 
 void Toast::startCountdown(qint64 ms)
@@ -131,16 +158,6 @@ QString Toast::message() const
 void Toast::place()
 {
     QWidget* window = parentWidget();
-    const int widest = std::min(kMaxWidth, window->width());
-    setMaximumWidth(widest);
-    // A wrapping label hints a box a few characters wide: give it the width
-    // of its one line, as far as the toast allows, so that only a longer
-    // message wraps.
-    const int room = widest - kPadding.left() - kPadding.right() - 2 * kBorderWidth;
-    label_->ensurePolished();
-    const int line = label_->fontMetrics().horizontalAdvance(label_->text()) + 1;
-    label_->setFixedWidth(std::max(0, std::min(line, room)));
-    adjustSize();
     // Below what must stay clear (the header) and the toasts already showing.
     int top = kTopMargin;
     for (const QWidget* clear : window->findChildren<QWidget*>()) {
@@ -151,7 +168,26 @@ void Toast::place()
         if (other != this && other->isVisible())
             top = std::max(top, other->geometry().bottom() + 1 + kGap);
     }
-    move((window->width() - width()) / 2, top);
+    const int frameWidth = kPadding.left() + kPadding.right();
+    const int frameHeight = kPadding.top() + kPadding.bottom();
+    const int windowWidth = std::max(0, window->width() - 2 * kWindowMargin);
+    const int room = std::max(0, window->height() - top - kWindowMargin);
+    const int line = label_->sizeHint().width();
+    // A message that fits stays on one line; a longer one wraps at the
+    // toast's width, and one too tall for that takes the window's width.
+    int textWidth = std::max(0, std::min(line, std::min(kMaxWidth, windowWidth) - frameWidth));
+    if (label_->heightForWidth(textWidth) + frameHeight > room)
+        textWidth = std::max(0, std::min(line, windowWidth - frameWidth));
+    if (label_->heightForWidth(textWidth) + frameHeight > room) {
+        // Still too tall: as many lines as the window holds, the rest cut
+        // with an ellipsis; the whole message is the toast's tooltip.
+        const int lineHeight = label_->minimumSizeHint().height();
+        setLabel(label_->text(), std::max(1, (room - frameHeight) / std::max(1, lineHeight)));
+        setToolTip(label_->text());
+    }
+    const int width = textWidth + frameWidth;
+    resize(width, label_->heightForWidth(textWidth) + frameHeight);
+    move((window->width() - width) / 2, top);
 }
 
 void keepClearOfToasts(QWidget* widget)

@@ -2,19 +2,23 @@
 // Short notices over the window: a flat card with rounded corners (radius 12)
 // that closes by itself after its duration, at the top centre of the window
 // of the widget given, or of the application's root window without one; the
-// message wraps only where it is wider than the toast (420 px at most).
+// message wraps only where it is wider than the toast (420 px at most, wider
+// where the window's height would not hold it). Its colours are the theme's:
+// the surface tinted with the type's accent, the accent as its border.
 // Information and warning toasts hold their countdown while the pointer is
 // on them, so a person can finish reading; success and error toasts do not.
 // Durations run on the app Clock.
 #include "core/clock/timer_handle.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QString>
 
 class QEnterEvent;
-class QLabel;
 
 namespace mofan {
+
+class GeneralText;
 
 enum class ToastType { success, error, info, warning };
 
@@ -37,19 +41,25 @@ public:
     bool pausesUnderPointer() const { return type_ == ToastType::info || type_ == ToastType::warning; }
     // The countdown is held while the pointer is on the toast.
     bool isPaused() const { return paused_; }
+    GeneralText* label() const { return label_; }
+    // The type's colours in the toast's theme.
+    QColor accent() const;
+    QColor background() const;
 
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Toast(QWidget* window, ToastType type, const QString& message, int seconds);
     void place();
+    void setLabel(const QString& message, int maxLines);
     void startCountdown(qint64 ms);
 
     ToastType type_;
     int seconds_;
-    QLabel* label_ = nullptr;
+    GeneralText* label_ = nullptr;
     TimerHandle closeTimer_;
     qint64 remainingMs_ = 0;
     qint64 countdownStartMs_ = 0;

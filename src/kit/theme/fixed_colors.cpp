@@ -61,15 +61,10 @@ FixedColors FixedColors::forBrightness(Brightness brightness)
     c.ink = dark ? QColor(Qt::white) : QColor(Qt::black);
     c.sheen = QColor(Qt::white);
 
-    c.toastText = QColor(0xFF1F2937);
-    c.toastSuccessAccent = QColor(0xFF16A34A);
-    c.toastSuccessBackground = QColor(0xFFF0FDF4);
-    c.toastErrorAccent = QColor(0xFFDC2626);
-    c.toastErrorBackground = QColor(0xFFFEF2F2);
-    c.toastInfoAccent = QColor(0xFF2563EB);
-    c.toastInfoBackground = QColor(0xFFEFF6FF);
-    c.toastWarningAccent = QColor(0xFFD97706);
-    c.toastWarningBackground = QColor(0xFFFFFBEB);
+    c.toastSuccessAccent = dark ? QColor(0xFF4ADE80) : QColor(0xFF16A34A);
+    c.toastErrorAccent = dark ? QColor(0xFFF87171) : QColor(0xFFDC2626);
+    c.toastInfoAccent = dark ? QColor(0xFF60A5FA) : QColor(0xFF2563EB);
+    c.toastWarningAccent = dark ? QColor(0xFFFBBF24) : QColor(0xFFD97706);
 
     c.secondaryButton = QColor(kGrey200);
     const StatusColors status = StatusColors::forBrightness(brightness);

@@ -25,12 +25,12 @@ struct FixedColors {
     // White laid at an opacity over a picture: glass sheens and light borders.
     QColor sheen;
 
-    // Toasts: a tinted card with a border in the accent.
-    QColor toastText;
-    QColor toastSuccessAccent, toastSuccessBackground;
-    QColor toastErrorAccent, toastErrorBackground;
-    QColor toastInfoAccent, toastInfoBackground;
-    QColor toastWarningAccent, toastWarningBackground;
+    // The accents of toasts (their border, and the tint of the theme's
+    // surface behind the message), lighter in the dark mode.
+    QColor toastSuccessAccent;
+    QColor toastErrorAccent;
+    QColor toastInfoAccent;
+    QColor toastWarningAccent;
 
     // Buttons of the signal kinds, and the label on a filled one.
     QColor secondaryButton;

@@ -3,12 +3,18 @@
 // weeks of seven day cells from Sunday (days of the neighbouring months stay
 // empty), the texts of its header, the proportions of its cells and markers,
 // and where a day's pop-up list goes in the window.
+#include "records/enum.h"
+
 #include <QDate>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
 namespace mofan {
+
+// The calendar's views; it offers the month only, its first view.
+enum class CalendarViewType { month, week };
+MOFAN_ENUM(CalendarViewType, month, week)
 
 inline constexpr int kCalendarCellCount = 42;
 inline constexpr int kCalendarColumns = 7;

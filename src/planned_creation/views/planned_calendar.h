@@ -5,6 +5,7 @@
 // cells list the day's tasks as chips with their status dots below. The
 // calendar owns no tasks: the page body hands it the month, the selected day
 // and the tasks by day, and hears every action.
+#include "planned_creation/models/planned_calendar_month.h"
 #include "planned_creation/models/planned_day_tasks.h"
 
 #include "kit/hover/tap_area.h"
@@ -172,6 +173,7 @@ public:
     void setInputs(QDate focusedMonth, QDate selectedDate, const PlannedTasksByDay& tasksByDay);
 
     QDate focusedMonth() const { return month_; }
+    CalendarViewType viewType() const { return CalendarViewType::month; }
     // All 42 cells in order, the empty ones included.
     const std::vector<CalendarDayCell*>& cells() const { return cells_; }
     // The cell of a day of the shown month (the key "y-m-d"), else null.

@@ -118,7 +118,9 @@ QCoro::Task<> AutoPublishRun::run(std::shared_ptr<AutoPublishRun> self, ViewEnti
         co_await self->waitForPublishPlatforms();
         self->autoSelectAccounts();
         co_await self->waitForPublishRecords(view);
-        const PublishJob job = co_await self->createPublishJob(view);
+        // Named before the await: it may have been renamed since the start.
+        const ViewEntity current = self->currentDocument_ ? self->currentDocument_(view) : view;
+        const PublishJob job = co_await self->createPublishJob(current);
         co_await self->publishWithJob(job);
     } catch (const std::exception&) {
         stopped = true;

@@ -52,6 +52,12 @@ public:
 
     // Publishes `view`; only the first call starts a run.
     void start(ViewEntity view);
+    // Where the job takes the document as the user has it when the job is
+    // made, given the started view; the started view as it is without it.
+    void readCurrentDocumentWith(std::function<ViewEntity(const ViewEntity& started)> current)
+    {
+        currentDocument_ = std::move(current);
+    }
     bool hasStarted() const { return started_; }
     // True from the start until the outcome is known.
     bool busy() const { return busy_; }
@@ -81,6 +87,7 @@ private:
     std::shared_ptr<PublishIIBloc> bloc_;
     QStringList accountIds_;
     Finished onFinished_;
+    std::function<ViewEntity(const ViewEntity&)> currentDocument_;
     Clock& clock_;
     bool started_ = false;
     bool busy_ = false;

@@ -43,6 +43,8 @@ DocumentSaver::DocumentSaver(ViewEntity view, std::shared_ptr<DocumentService> d
 
 void DocumentSaver::changed()
 {
+    if (removed_)
+        return;
     dirty_ = true;
     if (delay_.isActive())
         return;
@@ -66,6 +68,17 @@ void DocumentSaver::release(QString finalText)
     failureListener_ = nullptr;
     snapshot_ = [finalText] { return finalText; };
     flush();
+}
+
+void DocumentSaver::dropped()
+{
+    removed_ = true;
+    dirty_ = false;
+    delay_.cancel();
+    // Nobody can open the view again to take its kept text back.
+    documents_->dropUnsavedText(view_.id);
+    keptText_ = false;
+    clearFailure();
 }
 
 void DocumentSaver::failed(const QString& text, const QString& failure)
@@ -95,6 +108,11 @@ void DocumentSaver::succeeded()
         documents_->dropUnsavedText(view_.id);
         keptText_ = false;
     }
+    clearFailure();
+}
+
+void DocumentSaver::clearFailure()
+{
     if (failure_.isEmpty())
         return;
     failure_.clear();
@@ -116,11 +134,15 @@ QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)
         try {
             // One step on the database's thread: the row's version and name
             // are read and the text written after them.
-            const Result<DocumentEntity> listed = co_await self->documents_->saveEditedText(text, view);
+            const Result<std::optional<DocumentEntity>> listed =
+                co_await self->documents_->saveEditedText(text, view);
             if (listed.isLeft()) {
                 failure = listed.failure().msg;
+            } else if (!listed.value()) {
+                self->dropped();
             } else if (self->viewList_ && !self->viewList_->isClosed()) {
-                self->viewList_->add(documentUpdate(savedView(view, listed.value(), text), listed.value()));
+                const DocumentEntity& row = *listed.value();
+                self->viewList_->add(documentUpdate(savedView(view, row, text), row));
             }
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
@@ -128,6 +150,10 @@ QCoro::Task<> DocumentSaver::run(std::shared_ptr<DocumentSaver> self)
         } catch (...) {
             failure = QStringLiteral("Unknown error");
         }
+        // The view went while this save ran: whatever came of it, nothing
+        // more is kept or tried.
+        if (self->removed_)
+            break;
         if (failure) {
             // Later changes wait for the retry rather than failing at every key.
             self->failed(text, *failure);

@@ -17,6 +17,11 @@
 // once, and the saver tries again after 1 s, doubling up to 30 s; the first
 // save that works clears the failure. After release it tries no more: the kept
 // text waits for the next opening.
+//
+// A view that no longer exists (deleted, or taken off the list after
+// publishing) is saved no more: when the document service drops a save of it,
+// the change not yet saved goes, no failure is kept or tried again, and the
+// text kept for it goes too.
 #include "workspace/models/view_entity.h"
 
 #include "core/clock/timer_handle.h"
@@ -70,6 +75,9 @@ private:
     static QCoro::Task<> run(std::shared_ptr<DocumentSaver> self);
     void failed(const QString& text, const QString& failure);
     void succeeded();
+    void dropped();
+    // Tells the listener that saves work again, when they had failed.
+    void clearFailure();
 
     ViewEntity view_;
     std::shared_ptr<DocumentService> documents_;
@@ -83,6 +91,7 @@ private:
     bool dirty_ = false;
     bool saving_ = false;
     bool released_ = false;
+    bool removed_ = false;
     // This saver left a text for the next start, dropped once it saves.
     bool keptText_ = false;
 };

@@ -244,7 +244,7 @@ void PublishAccountPanel::buildContent()
     formHost_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(formBox, 1);
 
-    goPublish_ = new GoPublishBar(bloc_);
+    goPublish_ = new GoPublishBar(bloc_, services_.currentDocument);
     column->addWidget(goPublish_);
 }
 

@@ -29,6 +29,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -62,6 +63,9 @@ struct PublishAccountPanelServices {
     // The login of an expired account; its cookie store opens the account's
     // stored cookies (none are preset without it).
     PlatformLoginSupport login;
+    // The document as the user has it when go-publish is pressed, given the
+    // bloc's copy (CurrentDocument); the bloc's copy is sent without it.
+    std::function<ViewEntity(const ViewEntity& held)> currentDocument;
 };
 
 class PublishAccountPanel : public QWidget {

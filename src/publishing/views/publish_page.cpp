@@ -4,6 +4,7 @@
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/theme_colors_of.h"
 #include "publishing/state/publish_ii_bloc.h"
+#include "publishing/views/publish_coordinator.h"
 #include "publishing/views/publish_result_view.h"
 #include "publishing/views/publish_work_area.h"
 #include "publishing/views/view_grid.h"
@@ -21,6 +22,9 @@ namespace mofan {
 namespace {
 
 constexpr int kLineWidth = 1;
+// The document's least width beside the works panel: the editor's toolbar up
+// to its overflow button, the title with its counter, the three cover choices.
+constexpr int kPublishPageDocumentMinWidth = 360;
 
 // The last document whose local copy a result view took off the list; it
 // outlives every page.
@@ -191,10 +195,18 @@ void PublishPage::place()
 {
     if (shown_ && shown_ != area_)
         shown_->setGeometry(rect());
-    const int left = panel_ ? kPanelWidth : 0;
-    if (panel_)
+    // In a narrow window the works panel gives its room to the document
+    // rather than squeeze it; it comes back when the page is wide enough.
+    const bool rightPanel = appearance_ && appearance_->state().isRightPanelExpanded;
+    const int besideDocument = rightPanel ? PublishCoordinator::kGap + PublishCoordinator::kPanelWidth : 0;
+    const bool panelFits = width() >= kPanelWidth + kLineWidth + kPublishPageDocumentMinWidth + besideDocument;
+    const int left = panel_ && panelFits ? kPanelWidth : 0;
+    if (panel_) {
+        panel_->setVisible(panelFits);
         panel_->setGeometry(0, 0, kPanelWidth, height());
+    }
     if (line_) {
+        line_->setVisible(panelFits);
         line_->setGeometry(kPanelWidth, 0, kLineWidth, height());
         line_->raise();
     }

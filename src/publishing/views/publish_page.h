@@ -5,7 +5,9 @@
 // document opened from it switches the grid off and is selected), or the
 // works panel (the view list, 200 wide, with a 1-pixel line at its right)
 // beside the publish work area, which takes the whole width while the panel
-// is hidden.
+// is hidden. A page too narrow for the panel beside a usable document (and
+// the account panel) leaves the panel out until it is wide enough again; the
+// appearance flag stays as the user set it.
 //
 // Once a run has passed its checks the published document's local copy is
 // taken off the list, once per document id for the whole process: a result
@@ -88,6 +90,7 @@ public:
     std::shared_ptr<PublishIIBloc> publishBloc() const { return publish_; }
     // What fills the page now (for tests).
     QWidget* shownView() const { return shown_; }
+    // Made while the flag is on, shown while the page is wide enough.
     QWidget* worksPanel() const { return panel_; }
     QWidget* panelLine() const { return line_; }
     // The publish work area; null while the grid or the result shows.

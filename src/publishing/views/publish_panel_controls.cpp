@@ -82,7 +82,8 @@ GeneralButton::Params goBindAccountParams()
 
 } // namespace
 
-QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<QWidget> context)
+QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<QWidget> context,
+                                  CurrentDocument current)
 {
     if (!bloc)
         co_return;
@@ -93,7 +94,9 @@ QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<
             showWarningToast(context, i18n(kNoPublishTargetsKey));
         co_return;
     }
-    const ViewEntity view = *state.selectView;
+    // The bloc took its copy when the document was chosen; since then it
+    // may have been named, renamed or given another cover.
+    const ViewEntity view = current ? current(*state.selectView) : *state.selectView;
     if (boundAccountsByPlatform(state, view).isEmpty()) {
         if (context)
             showWarningToast(context, i18n(kNoPublishTargetsKey));
@@ -108,10 +111,11 @@ QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<
     sendGoPublishJob(*bloc, job.value());
 }
 
-GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, QWidget* parent)
-    : GeneralButton(goPublishButtonParams([this] { runDetached(publishSelectedView(bloc_, QPointer<QWidget>(this))); }),
+GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, CurrentDocument current, QWidget* parent)
+    : GeneralButton(goPublishButtonParams(
+                        [this] { runDetached(publishSelectedView(bloc_, QPointer<QWidget>(this), current_)); }),
                     parent),
-      bloc_(std::move(bloc))
+      bloc_(std::move(bloc)), current_(std::move(current))
 {
     setObjectName(QStringLiteral("goPublishButton"));
     if (!bloc_)
@@ -131,14 +135,15 @@ GoPublishButton::~GoPublishButton()
     subscription_.cancel();
 }
 
-GoPublishBar::GoPublishBar(std::shared_ptr<PublishIIBloc> bloc, QWidget* parent) : QWidget(parent)
+GoPublishBar::GoPublishBar(std::shared_ptr<PublishIIBloc> bloc, CurrentDocument current, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("goPublishBar"));
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kGoPublishBarPadding, kGoPublishBarPadding + kGoPublishBarLine, kGoPublishBarPadding,
                             kGoPublishBarPadding);
-    button_ = new GoPublishButton(std::move(bloc), this);
+    button_ = new GoPublishButton(std::move(bloc), std::move(current), this);
     row->addWidget(button_, 0, Qt::AlignCenter);
 }
 

@@ -4,20 +4,24 @@
 // is chosen, the button to the accounts page and the panel's divider.
 //
 // Pressing go-publish (publishSelectedView) takes the bloc's selected
-// document; without records to publish it shows a warning, else it asks the
-// server for a publish job and hands the job to the bloc at once. A job the
+// document as it is at that moment (its name as edited, its cover and text as
+// the page has them now, where the page tells); without records to publish
+// it shows a warning, else it asks the server for a publish job and hands the
+// job to the bloc at once. A job the
 // server refuses, or a server that cannot be reached, shows the same error
 // and tells the bloc nothing. The button also shows, for 4 s, that a run's
 // checks failed, and then clears the bloc's time of that failure.
 #include "kit/buttons/general_button.h"
 #include "kit/layout/horizontal_divider.h"
 #include "records/broadcast.h"
+#include "workspace/models/view_entity.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 namespace mofan {
@@ -25,24 +29,32 @@ namespace mofan {
 class GeneralText;
 class PublishIIBloc;
 
+// The document as the user has it at the moment of asking, given the copy
+// the bloc holds (which it was chosen with).
+using CurrentDocument = std::function<ViewEntity(const ViewEntity& held)>;
+
 // The job request of a press failed on the server's side or did not get
 // through.
 inline constexpr const char kGoPublishJobFailedMessage[] = "创建发布任务失败：服务器出错，请稍后重试";
 
 // One press of go-publish; `context` shows its toasts (nothing once it is
 // gone). Every press makes its own request; nothing is locked meanwhile.
-QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<QWidget> context);
+// Without `current` the bloc's copy of the document is sent.
+QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<QWidget> context,
+                                  CurrentDocument current = {});
 
 class GoPublishButton : public GeneralButton {
     Q_OBJECT
 public:
     static constexpr int kValidateFailedSeconds = 4;
 
-    explicit GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, QWidget* parent = nullptr);
+    explicit GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, CurrentDocument current = {},
+                             QWidget* parent = nullptr);
     ~GoPublishButton() override;
 
 private:
     std::shared_ptr<PublishIIBloc> bloc_;
+    CurrentDocument current_;
     Subscription subscription_;
 };
 
@@ -52,7 +64,8 @@ class GoPublishBar : public QWidget {
 public:
     static constexpr int kHeight = 58;
 
-    explicit GoPublishBar(std::shared_ptr<PublishIIBloc> bloc, QWidget* parent = nullptr);
+    explicit GoPublishBar(std::shared_ptr<PublishIIBloc> bloc, CurrentDocument current = {},
+                          QWidget* parent = nullptr);
     GoPublishButton* button() const { return button_; }
 
 protected:

@@ -10,6 +10,7 @@
 #include "publishing/views/publish_coordinator.h"
 #include "publishing/views/publish_panel_controls.h"
 #include "publishing/views/publish_video_area.h"
+#include "publishing/views/work_title_field.h"
 #include "workspace/state/view_list_bloc.h"
 
 #include <QHBoxLayout>
@@ -54,12 +55,15 @@ PublishWorkArea::PublishWorkArea(AppearanceSettingsState appearance, PublishWork
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
     Clock& clock = services_.clock ? *services_.clock : Clock::instance();
-    if (accountIds_ && services_.bloc)
+    const QPointer<PublishWorkArea> self(this);
+    if (accountIds_ && services_.bloc) {
         autoRun_ = std::make_shared<AutoPublishRun>(services_.bloc, *accountIds_, std::move(onPublishFinished), clock);
+        autoRun_->readCurrentDocumentWith(
+            [self](const ViewEntity& started) { return self ? self->currentDocument(started) : started; });
+    }
     if (services_.viewList && services_.documents)
         document_ =
             CreationDocumentCubit::create(services_.viewList, services_.documents, clock, services_.followedId);
-    const QPointer<PublishWorkArea> self(this);
     if (document_)
         documentSubscription_ = document_->listen([self](const CreationDocumentState&) {
             if (self)
@@ -89,6 +93,25 @@ void PublishWorkArea::shutDown()
         article_->shutDown();
     if (document_)
         document_->close();
+}
+
+ViewEntity PublishWorkArea::currentDocument(const ViewEntity& held) const
+{
+    ViewEntity document = held;
+    if (services_.viewList) {
+        for (const ViewEntity& listed : services_.viewList->state().views) {
+            if (listed.id == held.id) {
+                document = listed;
+                break;
+            }
+        }
+    }
+    WorkNameField* title = articleTitle_.data();
+    if (!title && settings_ && settings_->videoSettings())
+        title = settings_->videoSettings()->titleField();
+    if (title && title->work().id == document.id)
+        document.name = title->editedName();
+    return document;
 }
 
 const ViewEntity* PublishWorkArea::shownView() const
@@ -144,6 +167,7 @@ void PublishWorkArea::dropContent()
     videoScroll_ = nullptr;
     video_ = nullptr;
     settings_ = nullptr;
+    articleTitle_.clear();
 }
 
 QWidget* PublishWorkArea::makeSettings(const std::shared_ptr<EditorState>& editor, const ViewEntity& view,
@@ -175,9 +199,11 @@ void PublishWorkArea::buildContent(const ViewEntity* view)
         layout.underToolbar = [self, record](const std::shared_ptr<EditorState>&, QWidget* parent) -> QWidget* {
             if (!self)
                 return nullptr;
-            return new DocumentTitleField(kWorkAreaTitleMax, record,
-                                          WorkNameFieldServices{self->services_.documents, self->services_.viewList},
-                                          parent);
+            auto* title = new DocumentTitleField(
+                kWorkAreaTitleMax, record, WorkNameFieldServices{self->services_.documents, self->services_.viewList},
+                parent);
+            self->articleTitle_ = title;
+            return title;
         };
         layout.underEditor = [self, record](const std::shared_ptr<EditorState>& editor, QWidget* parent) -> QWidget* {
             return self ? self->makeSettings(editor, record, parent) : nullptr;
@@ -244,6 +270,12 @@ void PublishWorkArea::buildCoordinator(const ViewEntity* view)
     sources.bloc = services_.bloc;
     sources.panel = services_.panel;
     sources.followedId = services_.followedId;
+    // The coordinator stays while the document is named and edited: the job
+    // takes it as it is at the press.
+    const QPointer<PublishWorkArea> self(this);
+    sources.panel.currentDocument = [self](const ViewEntity& held) {
+        return self ? self->currentDocument(held) : held;
+    };
     // A video is never published automatically.
     const bool automatic = view->viewType == kArticleType;
     coordinator_ = new PublishCoordinator(*view, std::move(sources), automatic ? autoRun_ : nullptr, this);

@@ -20,6 +20,7 @@
 #include "shell/appearance/appearance_settings_state.h"
 #include "workspace/models/view_entity.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -43,6 +44,7 @@ class PublishCoordinator;
 class PublishIIBloc;
 class PublishVideoArea;
 class ViewListBloc;
+class WorkNameField;
 struct CreationDocumentState;
 struct ViewsState;
 
@@ -92,6 +94,10 @@ public:
     // Lets go of the editor and the holder (the last change is saved) and
     // drops a task's run; the area is about to go.
     void shutDown();
+    // The document a publish job is made for, as the user has it now: the
+    // list's record of `held`'s id under the name its title field holds
+    // (the list takes a new name only once the server has it).
+    ViewEntity currentDocument(const ViewEntity& held) const;
 
 private:
     void follow();
@@ -120,6 +126,8 @@ private:
     QScrollArea* videoScroll_ = nullptr;
     PublishVideoArea* video_ = nullptr;
     GeneralPublishSettings* settings_ = nullptr;
+    // The article's title (a video's is in its settings).
+    QPointer<WorkNameField> articleTitle_;
     PublishCoordinator* coordinator_ = nullptr;
     // The record the coordinator was made for.
     std::optional<ViewEntity> coordinatorView_;

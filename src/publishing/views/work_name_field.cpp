@@ -86,6 +86,12 @@ bool WorkNameField::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QString WorkNameField::editedName() const
+{
+    const QString text = input_->text();
+    return look_.refusesBlank && text.trimmed().isEmpty() ? lastSavedName_ : text;
+}
+
 QCoro::Task<> WorkNameField::saveOnLeaving()
 {
     const QString text = input_->text();

@@ -38,6 +38,9 @@ public:
     const ViewEntity& work() const { return work_; }
     // The name last taken from the work or saved.
     const QString& lastSavedName() const { return lastSavedName_; }
+    // The name as the user has it now: the input's text when leaving the
+    // field would save it, else the last saved name.
+    QString editedName() const;
 
     // The work as it is now listed: a work that differs in any field puts its
     // name into the input, replacing what was typed and not saved.

@@ -1,7 +1,7 @@
 #pragma once
-// The studio and capability enumerations with the server's texts. Each is
-// read by comparing the text exactly with its wire values, in order, and
-// falls back to a fixed value for any other text.
+// The studio and capability enumerations: those with the server's texts,
+// each read by comparing the text exactly with its wire values, in order,
+// with a fixed value for any other text; then the few the screens switch on.
 #include "records/enum.h"
 #include "records/wire_names.h"
 
@@ -45,6 +45,20 @@ inline constexpr WireName<SystemCapabilityType> kSystemCapabilityTypeWire[] = {
     {SystemCapabilityType::webSearch, "web_search"},
     {SystemCapabilityType::webCrawl, "web_crawl"},
 };
+
+// No wire values from here on.
+
+// A panel of a studio's workspace.
+enum class WorkspacePanel { overview, members, settings };
+MOFAN_ENUM(WorkspacePanel, overview, members, settings)
+
+// How the one-click generation dialog closed.
+enum class AutoGenerateStudioDialogStatus { success, timeout, cancelled };
+MOFAN_ENUM(AutoGenerateStudioDialogStatus, success, timeout, cancelled)
+
+// The capability centre's tabs, in the order shown.
+enum class CapabilityManagementMode { management, enable };
+MOFAN_ENUM(CapabilityManagementMode, management, enable)
 
 QString studioStatusLabel(StudioStatus status);
 QString collaborationModeLabel(CollaborationMode mode);

@@ -4,11 +4,14 @@
 #include "core/api/service_error.h"
 #include "core/logging/log_text.h"
 #include "records/json_read.h"
+#include "records/one_shot.h"
 
 #include <QDebug>
 
 #include <exception>
 #include <initializer_list>
+#include <map>
+#include <memory>
 
 namespace mofan {
 
@@ -78,12 +81,64 @@ QString kindOf(const Json& value)
     return QString::fromLatin1(value.type_name());
 }
 
+// Capability pages being read, by path and query: the holders of one member
+// that ask for the same page at once (the list and the mounts) share one
+// request. A write forgets them, so a read asked after it goes out anew.
+using PageRead = std::shared_ptr<OneShot<Json>>;
+std::map<QString, PageRead>& capabilityPagesInFlight()
+{
+    static std::map<QString, PageRead> pages;
+    return pages;
+}
+
+// The request that others wait for. However its coroutine ends, its entry
+// goes and its waiters go on: a read dropped unanswered fails them.
+class LeadingPageRead {
+public:
+    explicit LeadingPageRead(QString key)
+        : key_(std::move(key)), read_(std::make_shared<OneShot<Json>>(OneShot<Json>::resumingFromEventLoop()))
+    {
+        capabilityPagesInFlight()[key_] = read_;
+    }
+    LeadingPageRead(const LeadingPageRead&) = delete;
+    LeadingPageRead& operator=(const LeadingPageRead&) = delete;
+    ~LeadingPageRead()
+    {
+        forget();
+        read_->fail(std::make_exception_ptr(ServiceError(QStringLiteral("Request dropped"))));
+    }
+
+    void complete(const Json& data)
+    {
+        forget();
+        read_->complete(data);
+    }
+    void fail(std::exception_ptr error)
+    {
+        forget();
+        read_->fail(std::move(error));
+    }
+
+private:
+    void forget()
+    {
+        auto& pages = capabilityPagesInFlight();
+        if (const auto ours = pages.find(key_); ours != pages.end() && ours->second == read_)
+            pages.erase(ours);
+    }
+
+    QString key_;
+    PageRead read_;
+};
+
 } // namespace
 
 QCoro::Task<Json> CapabilityAPI::call(QByteArray method, QString path, std::optional<QueryParameters> query, Json body,
                                       QString fixed, bool needsData)
 {
     apiLine(QString::fromLatin1(method) + u' ' + path);
+    if (method != "GET")
+        capabilityPagesInFlight().clear();
     return api_.call(std::move(method), std::move(path), std::move(query), std::move(body), std::move(fixed),
                      needsData);
 }
@@ -139,8 +194,23 @@ QCoro::Task<VirtualHumanSoftCapabilitiesResponse> CapabilityAPI::getVirtualHuman
         const QueryParameters parameters = query.toQueryParameters();
         apiLine(QStringLiteral("Query: page=") + parameters.value(QStringLiteral("page"))
                 + QStringLiteral(", page_size=") + parameters.value(QStringLiteral("page_size")));
-        auto sent = call("GET", path, parameters, Json(), fixed, true);
-        const Json data = co_await std::move(sent);
+        const QString key = path + u'?' + parameters.value(QStringLiteral("page")) + u'&'
+                            + parameters.value(QStringLiteral("page_size"));
+        Json data;
+        if (const auto asked = capabilityPagesInFlight().find(key); asked != capabilityPagesInFlight().end()) {
+            OneShot<Json> shared = *asked->second;
+            data = co_await shared;
+        } else {
+            LeadingPageRead lead(key);
+            try {
+                auto sent = call("GET", path, parameters, Json(), fixed, true);
+                data = co_await std::move(sent);
+            } catch (...) {
+                lead.fail(std::current_exception());
+                throw;
+            }
+            lead.complete(data);
+        }
         apiLine(QStringLiteral("Response.success=true"));
         apiLine(QStringLiteral("Response.payload.runtimeType=") + kindOf(data));
         if (data.is_array()) {

@@ -13,10 +13,11 @@ namespace mofan {
 // Every task is named before it is awaited: GCC 12 destroys the temporaries
 // of an awaited call's arguments twice.
 
-AIStudioCubit::AIStudioCubit()
+AIStudioCubit::AIStudioCubit(std::shared_ptr<StudioApiServiceImpl> service,
+                             std::shared_ptr<AvailableVirtualHumanApi> available)
     : Cubit(AIStudioState{}),
-      service_(std::make_shared<StudioApiServiceImpl>()),
-      available_(std::make_shared<AvailableVirtualHumanApi>()),
+      service_(std::move(service)),
+      available_(std::move(available)),
       list_(std::make_shared<StudioListCubit>(service_)),
       detail_(std::make_shared<StudioDetailCubit>(service_)),
       management_(std::make_shared<StudioManagementCubit>(service_)),

@@ -1,7 +1,7 @@
 #pragma once
 // The state of one studio page: whether its start ran, the selected studio,
-// and the four holders the page's views share, all over one studio service
-// and one available-virtual-human service made with it. Closing it closes
+// and the four holders the page's views share, all over the one studio
+// service and available-virtual-human service it is given. Closing it closes
 // the four first.
 #include "studio/state/studio_cubits.h"
 #include "studio/state/studio_states.h"
@@ -22,7 +22,7 @@ class StudioApiServiceImpl;
 
 class AIStudioCubit : public Cubit<AIStudioState> {
 public:
-    AIStudioCubit();
+    AIStudioCubit(std::shared_ptr<StudioApiServiceImpl> service, std::shared_ptr<AvailableVirtualHumanApi> available);
 
     const std::shared_ptr<StudioListCubit>& listCubit() const { return list_; }
     const std::shared_ptr<StudioDetailCubit>& detailCubit() const { return detail_; }

@@ -1,30 +1,34 @@
 #pragma once
 // A pending request, from another page or the home's "创建任务", to open the
-// studio tasks' creation: QuickCreateTaskData (open, with an optional title
-// and description), held by the home's QuickCreateTaskController, which tells
-// its listeners of every new value. Also how the home reads its route extras
-// ("activeSegment", "quickTaskTitle", "quickTaskDescription").
+// studio tasks' creation: QuickCreateTaskData (the dialog wanted, with an
+// optional title and description), held by the home's
+// QuickCreateTaskController, which tells its listeners of every new value.
+// Also how the home reads its route extras ("activeSegment",
+// "quickTaskTitle", "quickTaskDescription").
+#include "records/maybe.h"
+#include "records/printed_form.h"
+#include "records/record.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace mofan {
 
 struct QuickCreateTaskData {
-    bool isOpen = false;
-    std::optional<QString> title;
-    std::optional<QString> description;
+    bool showDialog = false;
+    Nullable<QString> title;
+    Nullable<QString> description;
 
     static QuickCreateTaskData closed() { return {}; }
-    static QuickCreateTaskData open(std::optional<QString> title = {}, std::optional<QString> description = {})
+    static QuickCreateTaskData open(Nullable<QString> title = {}, Nullable<QString> description = {})
     {
         return {true, std::move(title), std::move(description)};
     }
-    bool operator==(const QuickCreateTaskData&) const = default;
 };
+MOFAN_RECORD(QuickCreateTaskData, showDialog, title, description)
 
 class QuickCreateTaskController {
 public:
@@ -44,6 +48,9 @@ public:
     void removeListener(int id);
     void dispose();
     std::size_t listenerCount() const { return listeners_.size(); }
+
+    // The held value, unlabelled.
+    QString toString() const { return oneValueForm("QuickCreateTaskController", value_); }
 
 private:
     QuickCreateTaskData value_;

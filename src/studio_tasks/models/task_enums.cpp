@@ -1,5 +1,6 @@
 #include "studio_tasks/models/task_enums.h"
 
+#include "kit/theme/app_theme.h"
 #include "kit/theme/palettes/studio_task_palette.h"
 
 namespace mofan {
@@ -51,27 +52,27 @@ QString knowledgeArtifactTypeLabel(KnowledgeArtifactType type)
 
 QColor taskTypeColor(TaskType type)
 {
-    return StudioTaskPalette::colours().taskTypes.at(static_cast<std::size_t>(type));
+    return StudioTaskPalette::of(AppTheme::defaultLight()).taskTypes.at(static_cast<std::size_t>(type));
 }
 
 QColor globalTaskStatusColor(GlobalTaskStatus status)
 {
-    return StudioTaskPalette::colours().taskStatuses.at(static_cast<std::size_t>(status));
+    return StudioTaskPalette::of(AppTheme::defaultLight()).taskStatuses.at(static_cast<std::size_t>(status));
 }
 
 QColor taskPriorityColor(TaskPriority priority)
 {
-    return StudioTaskPalette::colours().priorities.at(static_cast<std::size_t>(priority));
+    return StudioTaskPalette::of(AppTheme::defaultLight()).priorities.at(static_cast<std::size_t>(priority));
 }
 
 QColor taskComplexityColor(TaskComplexity complexity)
 {
-    return StudioTaskPalette::colours().complexities.at(static_cast<std::size_t>(complexity));
+    return StudioTaskPalette::of(AppTheme::defaultLight()).complexities.at(static_cast<std::size_t>(complexity));
 }
 
 QColor knowledgeArtifactTypeColor(KnowledgeArtifactType type)
 {
-    return StudioTaskPalette::colours().artifactTypes.at(static_cast<std::size_t>(type));
+    return StudioTaskPalette::of(AppTheme::defaultLight()).artifactTypes.at(static_cast<std::size_t>(type));
 }
 
 char16_t taskTypeIcon(TaskType type)

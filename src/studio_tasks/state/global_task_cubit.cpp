@@ -175,6 +175,15 @@ QCoro::Task<> GlobalTaskCubit::startTask(QString taskId)
         std::rethrow_exception(*failure);
 }
 
+QCoro::Task<GlobalTask> GlobalTaskCubit::createTask(CreateGlobalTaskRequest request)
+{
+    auto self = keepAlive();
+    auto service = service_;
+    auto call = service->createTask(std::move(request));
+    GlobalTask created = co_await std::move(call);
+    co_return created;
+}
+
 void GlobalTaskCubit::replaceTask(const GlobalTask& task, const std::function<bool(const GlobalTask&)>& matches)
 {
     if (isClosed())

@@ -44,6 +44,9 @@ public:
     // A success starts a refresh without waiting for it.
     QCoro::Task<> changeTaskStatus(QString taskId, GlobalTaskStatus status);
     QCoro::Task<> startTask(QString taskId);
+    // Posts the request and gives the created task. A failure is thrown to
+    // the caller, who reports it; the state stays as it is.
+    QCoro::Task<GlobalTask> createTask(CreateGlobalTaskRequest request);
 
     void replaceTask(const GlobalTask& task, const std::function<bool(const GlobalTask&)>& matches);
 

@@ -3,10 +3,12 @@
 #include "kit/feedback/loading_spinner.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 
 #include <QEvent>
@@ -28,6 +30,7 @@ constexpr int kFilterRowPad = spaceStep::kSm;
 constexpr int kFilterSearchHeight = 36;
 constexpr int kFilterCreateHeight = 40;
 constexpr int kFilterSpinner = 12;
+constexpr int kFilterClearSide = 20;
 
 QFont filterFont(const QWidget* widget, int size, int weight = QFont::Normal)
 {
@@ -37,7 +40,7 @@ QFont filterFont(const QWidget* widget, int size, int weight = QFont::Normal)
     return font;
 }
 
-QColor filterGrey(const StudioTaskViewPalette& p)
+QColor filterGrey(const StudioTaskPalette& p)
 {
     return p.secondaryText;
 }
@@ -47,14 +50,14 @@ QColor filterGrey(const StudioTaskViewPalette& p)
 FilterAccentIcon::FilterAccentIcon(int codePoint, int size, QWidget* parent) : QWidget(parent)
 {
     setFixedSize(size, size);
-    icon_ = materialIcon(codePoint, size, StudioTaskViewPalette::of(parent).accent, this);
+    icon_ = materialIcon(codePoint, size, StudioTaskPalette::of(parent).accent, this);
 }
 
 void FilterAccentIcon::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
-        icon_->setColor(StudioTaskViewPalette::of(this).accent);
+        icon_->setColor(StudioTaskPalette::of(this).accent);
 }
 
 FilterSectionTitle::FilterSectionTitle(int codePoint, const QString& title, QWidget* parent) : QWidget(parent)
@@ -66,13 +69,8 @@ FilterSectionTitle::FilterSectionTitle(int codePoint, const QString& title, QWid
     row->setSpacing(spaceStep::kXsSm);
     icon_ = materialIcon(codePoint, 14, {}, this);
     row->addWidget(icon_);
-    text_ = new GeneralText({.text = title,
-                             .fontSize = typeStep::kCaption,
-                             .fontWeight = int(QFont::DemiBold),
-                             .colorOf = [](const AppTheme& theme) {
-                                 return StudioTaskViewPalette::of(theme).sectionTitle;
-                             }},
-                            this);
+    text_ = new GeneralText({.text = title},
+                            TextFormat{studioTaskRole::sectionTitle, typeStep::kCaption, QFont::DemiBold}, this);
     row->addWidget(text_, 1);
     recolour();
 }
@@ -86,12 +84,12 @@ void FilterSectionTitle::changeEvent(QEvent* event)
 
 void FilterSectionTitle::recolour()
 {
-    icon_->setColor(StudioTaskViewPalette::of(this).sectionTitle);
+    icon_->setColor(StudioTaskPalette::of(this).sectionTitle);
 }
 
 FilterOptionRow::ColourOf FilterOptionRow::accentOption()
 {
-    return [](const StudioTaskViewPalette& p) { return p.accent; };
+    return [](const StudioTaskPalette& p) { return p.accent; };
 }
 
 FilterOptionRow::FilterOptionRow(Params params, std::function<void()> onTap, QWidget* parent)
@@ -115,7 +113,7 @@ FilterOptionRow::FilterOptionRow(Params params, std::function<void()> onTap, QWi
 
 QColor FilterOptionRow::optionColour() const
 {
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     return params_.optionColor ? params_.optionColor(palette) : palette.accent;
 }
 
@@ -161,7 +159,7 @@ void FilterOptionRow::changeEvent(QEvent* event)
 
 void FilterOptionRow::recolour()
 {
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     const QColor c = optionColour();
     if (icon_)
         icon_->setColor(selected_ ? c : filterGrey(palette));
@@ -195,7 +193,7 @@ void FilterOptionRow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     const QColor c = optionColour();
     if (selected_) {
         QColor tint = c;
@@ -243,10 +241,8 @@ void FilterOptionRow::paintEvent(QPaintEvent*)
         const QFont font = filterFont(this, typeStep::kCaptionSmall, QFont::DemiBold);
         const int chipWidth = std::max(24, QFontMetrics(font).horizontalAdvance(count) + 2 * spaceStep::kXsSm);
         const QRectF chip(right - chipWidth, (height() - 18) / 2.0, chipWidth, 18);
-        QColor chipFill = selected_ ? palette.accent : filterGrey(palette);
-        chipFill.setAlphaF(selected_ ? 0.16 : 0.12);
-        p.setBrush(chipFill);
-        p.drawRoundedRect(chip, 9, 9);
+        paintTintedChip(p, chip, selected_ ? palette.accent : filterGrey(palette), chip.height() / 2,
+                        selected_ ? 0.16 : kTintedChipOpacity);
         p.setFont(font);
         p.setPen(selected_ ? palette.accent : filterGrey(palette));
         p.drawText(chip, Qt::AlignCenter | Qt::TextDontClip, count);
@@ -298,7 +294,7 @@ void FilterClearButton::changeEvent(QEvent* event)
 
 void FilterClearButton::recolour()
 {
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     QColor c = active_ ? palette.accent : filterGrey(palette);
     c.setAlphaF(drawnOpacity());
     icon_->setColor(c);
@@ -309,7 +305,7 @@ void FilterClearButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     QColor c = active_ ? palette.accent : filterGrey(palette);
     p.setOpacity(drawnOpacity());
     QColor border = c;
@@ -358,7 +354,7 @@ void FilterMoreHeader::changeEvent(QEvent* event)
 
 void FilterMoreHeader::recolour()
 {
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     icon_->setColor(palette.sectionTitle);
     arrow_->setColor(palette.sectionTitle);
     update();
@@ -368,7 +364,7 @@ void FilterMoreHeader::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     if (isHovered()) {
         QColor tint = palette.secondaryText;
         tint.setAlphaF(0.08);
@@ -416,7 +412,7 @@ FilterSearchBox::FilterSearchBox(const QString& text, std::function<void(const Q
         },
         this);
     clear_->setObjectName(QStringLiteral("taskSearchClear"));
-    clear_->setFixedSize(20, 20);
+    clear_->setFixedSize(kFilterClearSide, kFilterClearSide);
     clearIcon_ = materialIcon(material::kClose, 14, {}, clear_);
     clearIcon_->move(3, 3);
     row->addWidget(clear_);
@@ -477,7 +473,7 @@ void FilterSearchBox::changeEvent(QEvent* event)
 
 void FilterSearchBox::recolour()
 {
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     searchIcon_->setColor(editor_->text().isEmpty() ? filterGrey(palette) : palette.accent);
     clearIcon_->setColor(filterGrey(palette));
     QPalette editorPalette = editor_->palette();
@@ -492,7 +488,7 @@ void FilterSearchBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     p.setBrush(palette.inputBackground);
     p.setPen(QPen(focused_ ? palette.accent : palette.cardBorder, focused_ ? 1.5 : 1.0));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
@@ -503,7 +499,7 @@ FilterCreateButton::FilterCreateButton(std::function<void()> onTap, QWidget* par
     setObjectName(QStringLiteral("createTaskButton"));
     setProperty("text", QStringLiteral("创建任务"));
     setFixedHeight(kFilterCreateHeight);
-    icon_ = materialIcon(material::kAdd, 18, StudioTaskViewPalette::of(parent).onAccent, this);
+    icon_ = materialIcon(material::kAdd, 18, StudioTaskPalette::of(parent).onAccent, this);
 }
 
 void FilterCreateButton::resizeEvent(QResizeEvent* event)
@@ -523,7 +519,7 @@ void FilterCreateButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     p.setPen(Qt::NoPen);
     p.setBrush(isHovered() ? palette.accent.darker(108) : palette.accent);
     p.drawRoundedRect(QRectF(rect()), 10, 10);

@@ -21,7 +21,7 @@ namespace mofan {
 
 class LoadingSpinner;
 class SvgIcon;
-struct StudioTaskViewPalette;
+struct StudioTaskPalette;
 
 // An icon in the accent blue.
 class FilterAccentIcon : public QWidget {
@@ -52,7 +52,7 @@ class FilterOptionRow : public TapArea {
     Q_OBJECT
 public:
     enum class Dot { colour, faint, fadesUnselected, accentWhenSelected, none };
-    using ColourOf = std::function<QColor(const StudioTaskViewPalette&)>;
+    using ColourOf = std::function<QColor(const StudioTaskPalette&)>;
 
     struct Params {
         QString label {};

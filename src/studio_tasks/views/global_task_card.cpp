@@ -5,10 +5,12 @@
 #include "kit/animation/clock_animation.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 
@@ -38,6 +40,7 @@ constexpr int kTaskCardGap = spaceStep::kSm;
 constexpr int kTaskBadgeMaxWidth = 100;
 constexpr int kTaskBadgeHeight = 20;
 constexpr int kTaskBadgeIcon = 12;
+constexpr int kTaskBadgeRadius = 6;
 constexpr int kTaskActionHeight = 24;
 constexpr int kTaskActionIcon = 14;
 constexpr int kTaskKnowledgeIconSide = 24;
@@ -49,6 +52,13 @@ constexpr int kTaskActionLimits[] = {2, 2, 3};
 // What a narrow row's title keeps beside its actions: five characters and the
 // ellipsis; with less the actions show their icons alone.
 constexpr int kTaskNarrowTitleLeast = 6 * spaceStep::kLg;
+// The card's texts.
+constexpr TextFormat kTaskCardTitleText{studioTaskRole::title, typeStep::kBody, QFont::DemiBold};
+constexpr TextFormat kTaskCardWideTitleText{studioTaskRole::title, typeStep::kBodyLarge, QFont::DemiBold};
+constexpr TextFormat kTaskCardSecondaryText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::Normal};
+// The description, in the body text's weight.
+constexpr TextFormat kTaskCardDescriptionText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::Medium};
+constexpr TextFormat kTaskCardSecondaryStrongText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::DemiBold};
 
 enum class TaskCardSize { narrow, compact, wide };
 
@@ -64,7 +74,7 @@ int taskArtifactCount(const GlobalTask& task)
     return task.knowledgeCore ? int(task.knowledgeCore->artifacts.size()) : 0;
 }
 
-QColor taskProgressColor(double progress, const StudioTaskViewPalette& palette)
+QColor taskProgressColor(double progress, const StudioTaskPalette& palette)
 {
     if (progress < 30)
         return palette.progressLow;
@@ -132,6 +142,9 @@ QFont taskCardFont(const QWidget* widget, int size, int weight = QFont::Normal)
 }
 
 // A small tinted box in one colour: a dot or an icon, and one line of text.
+// Not a TintedChip: it is of a fixed height, narrows to a most width by
+// eliding its text, and changes its text and colour in place when a poll
+// moves the progress.
 class TaskBadge : public QWidget {
 public:
     enum class Mark { none, dot, icon };
@@ -174,11 +187,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = color_;
-        fill.setAlphaF(0.12);
+        paintTintedChip(p, QRectF(rect()), color_, kTaskBadgeRadius);
         p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
         int x = spaceStep::kSm - 2;
         if (mark_ == Mark::dot) {
             p.setBrush(color_);
@@ -239,7 +249,7 @@ public:
     // The label's colour now, as drawn.
     QColor labelColor() const
     {
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         switch (action_) {
         case TaskAction::start:
         case TaskAction::resume:
@@ -287,7 +297,7 @@ protected:
 private:
     QColor fillColor() const
     {
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         switch (action_) {
         case TaskAction::start:
             return palette.accent;
@@ -344,11 +354,10 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = color_;
-        fill.setAlphaF(!tappable_ ? 0.06 : (isHovered() || cardHovered_) ? 0.2 : 0.12);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
+        paintTintedChip(p, QRectF(rect()), color_, kTaskBadgeRadius,
+                        !tappable_                      ? 0.06
+                        : (isHovered() || cardHovered_) ? 0.2
+                                                        : kTintedChipOpacity);
         if (!tappable_) {
             p.setFont(taskCardFont(this, typeStep::kCaption, QFont::Bold));
             p.setPen(color_);
@@ -374,21 +383,14 @@ public:
         setProperty("text", text);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(spaceStep::kSm - 2);
+        row->setSpacing(spaceStep::kXsSm);
         tile_ = new QWidget(this);
         tile_->setFixedSize(kTaskStudioTile, kTaskStudioTile);
         icon_ = materialIcon(material::kBusiness, 12, {}, tile_);
         icon_->move(3, 3);
         row->addWidget(tile_);
-        text_ = new GeneralText({.text = text,
-                                 .fontSize = typeStep::kCaption,
-                                 .fontWeight = selected ? int(QFont::DemiBold) : int(QFont::Normal),
-                                 .maxLines = 1,
-                                 .overflow = GeneralText::Overflow::ellipsis,
-                                 .colorOf = [](const AppTheme& theme) {
-                                     return StudioTaskViewPalette::of(theme).secondaryText;
-                                 }},
-                                this);
+        text_ = new GeneralText({.text = text, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis},
+                                selected ? kTaskCardSecondaryStrongText : kTaskCardSecondaryText, this);
         row->addWidget(text_, 1);
         recolour();
     }
@@ -404,7 +406,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = StudioTaskViewPalette::of(this).accent;
+        QColor fill = StudioTaskPalette::of(this).accent;
         fill.setAlphaF(0.14);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
@@ -412,7 +414,7 @@ protected:
     }
 
 private:
-    void recolour() { icon_->setColor(StudioTaskViewPalette::of(this).accent); }
+    void recolour() { icon_->setColor(StudioTaskPalette::of(this).accent); }
 
     QWidget* tile_ = nullptr;
     SvgIcon* icon_ = nullptr;
@@ -449,13 +451,13 @@ private:
     double scale_ = 1;
 };
 
-QWidget* taskCardBadgeRow(const GlobalTaskCardParams& p, const StudioTaskViewPalette& palette, QWidget* parent)
+QWidget* taskCardBadgeRow(const GlobalTaskCardParams& p, const StudioTaskPalette& palette, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("taskBadgeRow"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spaceStep::kXs + 2);
+    layout->setSpacing(spaceStep::kXsSm);
     const GlobalTask& task = p.task;
     layout->addWidget(new TaskBadge(QStringLiteral("taskStatusBadge"), globalTaskStatusLabel(task.status),
                                     globalTaskStatusColor(task.status), TaskBadge::Mark::dot, 0, row));
@@ -553,7 +555,7 @@ void GlobalTaskCard::setParams(GlobalTaskCardParams params)
         for (QWidget* part : findChildren<QWidget*>(QStringLiteral("taskProgressBadge")))
             if (part->parentWidget() && part->window() == window())
                 static_cast<TaskBadge*>(part)->setValue(QStringLiteral("进度%1%").arg(std::lround(progress)),
-                                                        taskProgressColor(progress, StudioTaskViewPalette::of(this)));
+                                                        taskProgressColor(progress, StudioTaskPalette::of(this)));
         return;
     }
     if (onlySelection) {
@@ -572,14 +574,10 @@ void GlobalTaskCard::rebuild()
         body_->setParent(nullptr);
         body_->deleteLater();
     }
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
     const TaskCardSize size = taskCardSize(params_);
-    const auto sizeIndex = std::size_t(size);
-    const GlobalTask& task = params_.task;
     const int padding = size == TaskCardSize::narrow
-        ? kTaskCardPaddingNarrow
-        : (size == TaskCardSize::compact ? kTaskCardPaddingCompact : kTaskCardPaddingWide);
-    const bool hasKnowledge = taskArtifactCount(task) > 0;
+                            ? kTaskCardPaddingNarrow
+                            : (size == TaskCardSize::compact ? kTaskCardPaddingCompact : kTaskCardPaddingWide);
 
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("taskCardBody"));
@@ -588,25 +586,38 @@ void GlobalTaskCard::rebuild()
                                padding + kTaskCardShadowInset, padding + kTaskCardShadowInset);
     column->setSpacing(kTaskCardGap);
 
-    title_ = new GeneralText({.text = task.title,
-                              .fontSize = size == TaskCardSize::wide ? typeStep::kBodyLarge : typeStep::kBody,
-                              .fontWeight = int(QFont::DemiBold),
+    title_ = new GeneralText({.text = params_.task.title,
                               .maxLines = size == TaskCardSize::narrow ? 1 : 2,
-                              .overflow = GeneralText::Overflow::ellipsis,
-                              .colorOf = [](const AppTheme& theme) { return StudioTaskViewPalette::of(theme).title; }},
-                             body_);
+                              .overflow = GeneralText::Overflow::ellipsis},
+                             size == TaskCardSize::wide ? kTaskCardWideTitleText : kTaskCardTitleText, body_);
     title_->setObjectName(QStringLiteral("taskTitle"));
+    buildActionRow();
+    if (size == TaskCardSize::narrow)
+        layOutNarrow(column);
+    else
+        layOutWithContent(column);
+    layout()->addWidget(body_);
+    fitActionLabels();
+    updateActionsShown();
+    body_->show();
+    updateGeometry();
+    update();
+}
 
-    // The action row: on narrow cards the knowledge icon button first.
+// The action row: on narrow cards the knowledge icon button first.
+void GlobalTaskCard::buildActionRow()
+{
+    const TaskCardSize size = taskCardSize(params_);
+    const GlobalTask& task = params_.task;
     actionRow_ = new QWidget(body_);
     actionRow_->setObjectName(QStringLiteral("taskActionRow"));
     auto* actions = new QHBoxLayout(actionRow_);
     actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(spaceStep::kXs + 2);
+    actions->setSpacing(spaceStep::kXsSm);
     actions->addStretch();
     QPointer<GlobalTaskCard> self(this);
     knowledgeIcon_ = nullptr;
-    if (size == TaskCardSize::narrow && hasKnowledge && params_.onOpenKnowledge) {
+    if (size == TaskCardSize::narrow && taskArtifactCount(task) > 0 && params_.onOpenKnowledge) {
         actions->addWidget(knowledgeIcon_ = new TaskKnowledgeButton(
             QStringLiteral("taskKnowledgeIconButton"), kTaskKnowledgeIconSide, taskPriorityColor(task.priority),
             [self] {
@@ -619,7 +630,7 @@ void GlobalTaskCard::rebuild()
     }
     const QList<TaskAction> available = availableTaskActions(task.status);
     actionButtons_.clear();
-    for (qsizetype i = 0; i < available.size() && i < kTaskActionLimits[sizeIndex]; ++i) {
+    for (qsizetype i = 0; i < available.size() && i < kTaskActionLimits[std::size_t(size)]; ++i) {
         const TaskAction action = available[i];
         actions->addWidget(actionButtons_.emplace_back(new TaskActionButton(
             action,
@@ -631,82 +642,84 @@ void GlobalTaskCard::rebuild()
             },
             actionRow_)));
     }
+}
 
-    if (size == TaskCardSize::narrow) {
-        auto* titleRow = new QHBoxLayout;
-        titleRow->setSpacing(kTaskCardGap);
-        titleRow->addWidget(title_, 1, Qt::AlignVCenter);
-        actionRow_->setFixedHeight(kTaskActionHeight);
-        if (params_.isGridLayout) {
-            column->addLayout(titleRow);
-            column->addStretch();
-            column->addWidget(actionRow_);
-        } else {
-            titleRow->addWidget(actionRow_, 0, Qt::AlignVCenter);
-            auto* holder = new QWidget(body_);
-            holder->setMinimumHeight(kTaskActionHeight);
-            holder->setLayout(titleRow);
-            column->addWidget(holder);
-        }
-    } else {
-        auto* content = new QWidget(body_);
-        content->setObjectName(QStringLiteral("taskCardContent"));
-        auto* contentColumn = new QVBoxLayout(content);
-        contentColumn->setContentsMargins(0, 0, 0, 0);
-        contentColumn->setSpacing(kTaskCardGap);
-        auto* header = new QWidget(content);
-        header->setObjectName(QStringLiteral("taskCardHeader"));
-        auto* headerRow = new QHBoxLayout(header);
-        headerRow->setContentsMargins(0, 0, 0, 0);
-        headerRow->setSpacing(kTaskCardGap);
-        auto* titleColumn = new QVBoxLayout;
-        titleColumn->setSpacing(spaceStep::kXs + 2);
-        title_->setParent(header);
-        titleColumn->addWidget(title_);
-        titleColumn->addWidget(taskCardBadgeRow(params_, palette, header));
-        headerRow->addLayout(titleColumn, 1);
-        if (hasKnowledge) {
-            std::function<void()> open;
-            if (params_.onOpenKnowledge)
-                open = [self] {
-                    if (self && self->params_.onOpenKnowledge) {
-                        const auto run = self->params_.onOpenKnowledge;
-                        run();
-                    }
-                };
-            headerRow->addWidget(new TaskKnowledgeButton(QStringLiteral("taskKnowledgeButton"),
-                                                         kTaskKnowledgeSides[sizeIndex],
-                                                         taskPriorityColor(task.priority), std::move(open),
-                                                         taskPriorityMark(task.priority), header),
-                                 0, Qt::AlignTop);
-        }
-        contentColumn->addWidget(header);
-        if (!task.description.isEmpty()) {
-            auto* description = new GeneralText(
-                {.text = task.description,
-                 .fontSize = typeStep::kCaption,
-                 .maxLines = kTaskDescriptionLines[sizeIndex],
-                 .overflow = GeneralText::Overflow::ellipsis,
-                 .colorOf = [](const AppTheme& theme) { return StudioTaskViewPalette::of(theme).secondaryText; }},
-                content);
-            description->setObjectName(QStringLiteral("taskDescription"));
-            contentColumn->addWidget(description);
-            const Nullable<TaskStudioBrief> studio = task.executingStudio();
-            if (studio && params_.windowWidth >= kStudioLineMinWindow)
-                contentColumn->addWidget(new TaskExecutingStudioLine(studio->name, params_.isSelected, content));
-        }
-        column->addWidget(content);
-        if (params_.isGridLayout)
-            column->addStretch();
-        actionRow_->setFixedHeight(available.isEmpty() ? 0 : kTaskActionHeight);
+// Narrow: the title, and beside or (in a grid) under it the actions.
+void GlobalTaskCard::layOutNarrow(QVBoxLayout* column)
+{
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(kTaskCardGap);
+    titleRow->addWidget(title_, 1, Qt::AlignVCenter);
+    actionRow_->setFixedHeight(kTaskActionHeight);
+    if (params_.isGridLayout) {
+        column->addLayout(titleRow);
+        column->addStretch();
         column->addWidget(actionRow_);
+    } else {
+        titleRow->addWidget(actionRow_, 0, Qt::AlignVCenter);
+        auto* holder = new QWidget(body_);
+        holder->setMinimumHeight(kTaskActionHeight);
+        holder->setLayout(titleRow);
+        column->addWidget(holder);
     }
-    layout()->addWidget(body_);
-    fitActionLabels();
-    updateActionsShown();
-    body_->show();
-    updateGeometry();
-    update();
+}
+
+// Compact and wide: the header with the title, the badges and the knowledge
+// button, the description, the studio line, then the actions.
+void GlobalTaskCard::layOutWithContent(QVBoxLayout* column)
+{
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
+    const TaskCardSize size = taskCardSize(params_);
+    const auto sizeIndex = std::size_t(size);
+    const GlobalTask& task = params_.task;
+    QPointer<GlobalTaskCard> self(this);
+    auto* content = new QWidget(body_);
+    content->setObjectName(QStringLiteral("taskCardContent"));
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(kTaskCardGap);
+    auto* header = new QWidget(content);
+    header->setObjectName(QStringLiteral("taskCardHeader"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(kTaskCardGap);
+    auto* titleColumn = new QVBoxLayout;
+    titleColumn->setSpacing(spaceStep::kXsSm);
+    title_->setParent(header);
+    titleColumn->addWidget(title_);
+    titleColumn->addWidget(taskCardBadgeRow(params_, palette, header));
+    headerRow->addLayout(titleColumn, 1);
+    if (taskArtifactCount(task) > 0) {
+        std::function<void()> open;
+        if (params_.onOpenKnowledge)
+            open = [self] {
+                if (self && self->params_.onOpenKnowledge) {
+                    const auto run = self->params_.onOpenKnowledge;
+                    run();
+                }
+            };
+        headerRow->addWidget(new TaskKnowledgeButton(QStringLiteral("taskKnowledgeButton"),
+                                                     kTaskKnowledgeSides[sizeIndex], taskPriorityColor(task.priority),
+                                                     std::move(open), taskPriorityMark(task.priority), header),
+                             0, Qt::AlignTop);
+    }
+    contentColumn->addWidget(header);
+    if (!task.description.isEmpty()) {
+        auto* description = new GeneralText({.text = task.description,
+                                             .maxLines = kTaskDescriptionLines[sizeIndex],
+                                             .overflow = GeneralText::Overflow::ellipsis},
+                                            kTaskCardDescriptionText, content);
+        description->setObjectName(QStringLiteral("taskDescription"));
+        contentColumn->addWidget(description);
+        const Nullable<TaskStudioBrief> studio = task.executingStudio();
+        if (studio && params_.windowWidth >= kStudioLineMinWindow)
+            contentColumn->addWidget(new TaskExecutingStudioLine(studio->name, params_.isSelected, content));
+    }
+    column->addWidget(content);
+    if (params_.isGridLayout)
+        column->addStretch();
+    actionRow_->setFixedHeight(availableTaskActions(task.status).isEmpty() ? 0 : kTaskActionHeight);
+    column->addWidget(actionRow_);
 }
 
 void GlobalTaskCard::updateActionsShown()
@@ -817,7 +830,7 @@ void GlobalTaskCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     const bool dark = themeOf(this).isDark();
     const double hover = hover_->value();
     const QRectF card = QRectF(rect()).adjusted(kTaskCardShadowInset, kTaskCardShadowInset, -kTaskCardShadowInset,

@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+class QVBoxLayout;
+
 namespace mofan {
 
 class ClockAnimation;
@@ -80,6 +82,9 @@ protected:
 
 private:
     void rebuild();
+    void buildActionRow();
+    void layOutNarrow(QVBoxLayout* column);
+    void layOutWithContent(QVBoxLayout* column);
     void fitActionLabels();
     void followPress();
     void updateActionsShown();

@@ -10,8 +10,9 @@
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "studio/state/ai_studio_cubit.h"
 
@@ -48,6 +49,20 @@ QWidget* filterSectionTitle(int icon, const QString& title, QWidget* parent)
     return row;
 }
 
+// A titled section of option rows, added to `column`: the box and its rows.
+std::pair<QWidget*, QVBoxLayout*> filterSection(QWidget* parent, QVBoxLayout* column, const char* name, int icon,
+                                                const QString& title)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(spaceStep::k2xs);
+    rows->addWidget(filterSectionTitle(icon, title, box));
+    column->addWidget(box);
+    return {box, rows};
+}
+
 } // namespace
 
 bool GlobalTaskFilterValues::hasActiveFilters() const
@@ -74,13 +89,8 @@ GlobalTaskFilterPanel::GlobalTaskFilterPanel(std::shared_ptr<AIStudioCubit> stud
     headerRow->setContentsMargins(kFilterPanelPadding, 0, kFilterPanelPadding, 0);
     headerRow->setSpacing(spaceStep::kSm);
     headerRow->addWidget(new FilterAccentIcon(material::kFilterList, kFilterPanelHeaderIcon, header));
-    auto* title = new GeneralText({.text = QStringLiteral("全局任务"),
-                                   .fontSize = typeStep::kSubtitle,
-                                   .fontWeight = int(QFont::DemiBold),
-                                   .colorOf = [](const AppTheme& theme) {
-                                       return StudioTaskViewPalette::of(theme).title;
-                                   }},
-                                  header);
+    auto* title = new GeneralText({.text = QStringLiteral("全局任务")},
+                                  TextFormat{studioTaskRole::title, typeStep::kSubtitle, QFont::DemiBold}, header);
     title->setObjectName(QStringLiteral("filterPanelTitle"));
     headerRow->addWidget(title, 1);
     column->addWidget(header);
@@ -167,8 +177,6 @@ void GlobalTaskFilterPanel::buildStaticSections(QWidget* inner)
     column->setContentsMargins(kFilterPanelPadding, 0, kFilterPanelPadding, kFilterPanelPadding);
     column->setSpacing(kFilterPanelSectionGap);
     QPointer<GlobalTaskFilterPanel> self(this);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
-
     clearButton_ = new FilterClearButton(
         [self] {
             if (self && self->values_.hasActiveFilters() && self->callbacks_.onClearFilters) {
@@ -178,82 +186,91 @@ void GlobalTaskFilterPanel::buildStaticSections(QWidget* inner)
         },
         inner);
     column->addWidget(clearButton_);
+    buildStatusSection(inner, column);
+    buildStudioSection(inner, column);
+    buildModelSection(inner, column);
+    buildMoreFilters(inner, column);
+    column->addStretch();
+}
 
-    const auto section = [inner, column](const char* name, int icon, const QString& title) {
-        auto* box = new QWidget(inner);
-        box->setObjectName(QString::fromLatin1(name));
-        auto* rows = new QVBoxLayout(box);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(2);
-        rows->addWidget(filterSectionTitle(icon, title, box));
-        column->addWidget(box);
-        return std::pair{box, rows};
+template <class Member, class Value>
+std::function<void()> GlobalTaskFilterPanel::reporter(Member member, Value value)
+{
+    return [self = QPointer<GlobalTaskFilterPanel>(this), member, value] {
+        if (!self)
+            return;
+        const auto callback = self->callbacks_.*member;
+        if (callback)
+            callback(value);
     };
-    const auto report = [self](auto member, auto value) {
-        return [self, member, value] {
-            if (!self)
-                return;
-            const auto callback = self->callbacks_.*member;
-            if (callback)
-                callback(value);
-        };
-    };
+}
 
-    // Status: "全部状态" then every status in declaration order.
-    {
-        auto [box, rows] = section("statusSection", material::kChecklist, QStringLiteral("任务状态"));
-        auto* all = new FilterOptionRow({.label = QStringLiteral("全部状态"), .dot = FilterOptionRow::Dot::faint,
-                                         .optionColor = FilterOptionRow::accentOption(), .hasCount = true},
-                                        report(&GlobalTaskFilterCallbacks::onStatusChanged,
-                                               Nullable<GlobalTaskStatus>{}),
-                                        box);
-        rows->addWidget(all);
-        statusRows_.push_back(all);
-        for (const GlobalTaskStatus status : enumValues<GlobalTaskStatus>()) {
-            auto* row = new FilterOptionRow({.label = globalTaskStatusLabel(status),
-                                             .markColor = globalTaskStatusColor(status),
-                                             .optionColor = FilterOptionRow::accentOption(), .hasCount = true},
-                                            report(&GlobalTaskFilterCallbacks::onStatusChanged,
-                                                   Nullable<GlobalTaskStatus>(status)),
-                                            box);
-            rows->addWidget(row);
-            statusRows_.push_back(row);
+// Status: "全部状态" then every status in declaration order.
+void GlobalTaskFilterPanel::buildStatusSection(QWidget* inner, QVBoxLayout* column)
+{
+    auto [box, rows] = filterSection(inner, column, "statusSection", material::kChecklist, QStringLiteral("任务状态"));
+    auto* all =
+        new FilterOptionRow({.label = QStringLiteral("全部状态"),
+                             .dot = FilterOptionRow::Dot::faint,
+                             .optionColor = FilterOptionRow::accentOption(),
+                             .hasCount = true},
+                            reporter(&GlobalTaskFilterCallbacks::onStatusChanged, Nullable<GlobalTaskStatus>{}), box);
+    rows->addWidget(all);
+    statusRows_.push_back(all);
+    for (const GlobalTaskStatus status : enumValues<GlobalTaskStatus>()) {
+        auto* row = new FilterOptionRow(
+            {.label = globalTaskStatusLabel(status),
+             .markColor = globalTaskStatusColor(status),
+             .optionColor = FilterOptionRow::accentOption(),
+             .hasCount = true},
+            reporter(&GlobalTaskFilterCallbacks::onStatusChanged, Nullable<GlobalTaskStatus>(status)), box);
+        rows->addWidget(row);
+        statusRows_.push_back(row);
+    }
+}
+
+// Studios: filled by renderStudios.
+void GlobalTaskFilterPanel::buildStudioSection(QWidget* inner, QVBoxLayout* column)
+{
+    auto [box, rows] = filterSection(inner, column, "studioSection", material::kBusiness, QStringLiteral("工作室"));
+    studioBox_ = new QWidget(box);
+    studioBox_->setObjectName(QStringLiteral("studioOptions"));
+    auto* studioRows = new QVBoxLayout(studioBox_);
+    studioRows->setContentsMargins(0, 0, 0, 0);
+    studioRows->setSpacing(spaceStep::k2xs);
+    rows->addWidget(studioBox_);
+}
+
+// Models: all, standard, advanced.
+void GlobalTaskFilterPanel::buildModelSection(QWidget* inner, QVBoxLayout* column)
+{
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
+    auto [box, rows] = filterSection(inner, column, "modelSection", material::kPsychology, QStringLiteral("模型类型"));
+    const std::pair<QString, Nullable<bool>> options[] = {
+        {QStringLiteral("全部模型"), {}}, {QStringLiteral("标准模型"), false}, {QStringLiteral("高级模型"), true}};
+    for (const auto& [label, value] : options) {
+        FilterOptionRow::Params params{.label = label};
+        if (!value) {
+            params.dot = FilterOptionRow::Dot::faint;
+            params.optionColor = FilterOptionRow::accentOption();
+        } else if (*value) {
+            params.markColor = palette.advancedModel;
+            params.optionColor = [](const StudioTaskPalette& p) { return p.advancedModel; };
+            params.trailingIcon = material::kAutoAwesome;
+        } else {
+            params.markColor = palette.standardModel;
+            params.optionColor = [](const StudioTaskPalette& p) { return p.standardModel; };
         }
+        auto* row = new FilterOptionRow(params, reporter(&GlobalTaskFilterCallbacks::onModelChanged, value), box);
+        rows->addWidget(row);
+        modelRows_.push_back(row);
     }
-    // Studios: filled by renderStudios.
-    {
-        auto [box, rows] = section("studioSection", material::kBusiness, QStringLiteral("工作室"));
-        studioBox_ = new QWidget(box);
-        studioBox_->setObjectName(QStringLiteral("studioOptions"));
-        auto* studioRows = new QVBoxLayout(studioBox_);
-        studioRows->setContentsMargins(0, 0, 0, 0);
-        studioRows->setSpacing(2);
-        rows->addWidget(studioBox_);
-    }
-    // Models: all, standard, advanced.
-    {
-        auto [box, rows] = section("modelSection", material::kPsychology, QStringLiteral("模型类型"));
-        const std::pair<QString, Nullable<bool>> options[] = {
-            {QStringLiteral("全部模型"), {}}, {QStringLiteral("标准模型"), false}, {QStringLiteral("高级模型"), true}};
-        for (const auto& [label, value] : options) {
-            FilterOptionRow::Params params{.label = label};
-            if (!value) {
-                params.dot = FilterOptionRow::Dot::faint;
-                params.optionColor = FilterOptionRow::accentOption();
-            } else if (*value) {
-                params.markColor = palette.advancedModel;
-                params.optionColor = [](const StudioTaskViewPalette& p) { return p.advancedModel; };
-                params.trailingIcon = material::kAutoAwesome;
-            } else {
-                params.markColor = palette.standardModel;
-                params.optionColor = [](const StudioTaskViewPalette& p) { return p.standardModel; };
-            }
-            auto* row = new FilterOptionRow(params, report(&GlobalTaskFilterCallbacks::onModelChanged, value), box);
-            rows->addWidget(row);
-            modelRows_.push_back(row);
-        }
-    }
-    // "更多筛选": type, priority, complexity, each without an "all" option.
+}
+
+// "更多筛选": type, priority, complexity, each without an "all" option.
+void GlobalTaskFilterPanel::buildMoreFilters(QWidget* inner, QVBoxLayout* column)
+{
+    QPointer<GlobalTaskFilterPanel> self(this);
     moreHeader_ = new FilterMoreHeader(
         [self] {
             if (self)
@@ -266,55 +283,47 @@ void GlobalTaskFilterPanel::buildStaticSections(QWidget* inner)
     auto* more = new QVBoxLayout(moreBody_);
     more->setContentsMargins(0, 0, 0, 0);
     more->setSpacing(kFilterPanelSectionGap);
-    const auto moreSection = [this, more](const char* name, int icon, const QString& title) {
-        auto* box = new QWidget(moreBody_);
-        box->setObjectName(QString::fromLatin1(name));
-        auto* rows = new QVBoxLayout(box);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(2);
-        rows->addWidget(filterSectionTitle(icon, title, box));
-        more->addWidget(box);
-        return std::pair{box, rows};
-    };
     {
-        auto [box, rows] = moreSection("typeSection", material::kDashboard, QStringLiteral("任务类型"));
+        auto [box, rows] =
+            filterSection(moreBody_, more, "typeSection", material::kDashboard, QStringLiteral("任务类型"));
         for (const TaskType type : enumValues<TaskType>()) {
             const QColor colour = taskTypeColor(type);
-            auto* row = new FilterOptionRow(
-                {.label = taskTypeLabel(type), .icon = taskTypeIcon(type),
-                 .optionColor = [colour](const StudioTaskViewPalette&) { return colour; }},
-                report(&GlobalTaskFilterCallbacks::onTypeChanged, type), box);
+            auto* row = new FilterOptionRow({.label = taskTypeLabel(type),
+                                             .icon = taskTypeIcon(type),
+                                             .optionColor = [colour](const StudioTaskPalette&) { return colour; }},
+                                            reporter(&GlobalTaskFilterCallbacks::onTypeChanged, type), box);
             rows->addWidget(row);
             typeRows_.push_back(row);
         }
     }
     {
-        auto [box, rows] = moreSection("prioritySection", material::kFlag, QStringLiteral("优先级"));
+        auto [box, rows] = filterSection(moreBody_, more, "prioritySection", material::kFlag, QStringLiteral("优先级"));
         for (const TaskPriority priority : enumValues<TaskPriority>()) {
             const QColor colour = taskPriorityColor(priority);
-            auto* row = new FilterOptionRow(
-                {.label = taskPriorityLabel(priority), .markColor = colour, .dot = FilterOptionRow::Dot::fadesUnselected,
-                 .optionColor = [colour](const StudioTaskViewPalette&) { return colour; }},
-                report(&GlobalTaskFilterCallbacks::onPriorityChanged, priority), box);
+            auto* row = new FilterOptionRow({.label = taskPriorityLabel(priority),
+                                             .markColor = colour,
+                                             .dot = FilterOptionRow::Dot::fadesUnselected,
+                                             .optionColor = [colour](const StudioTaskPalette&) { return colour; }},
+                                            reporter(&GlobalTaskFilterCallbacks::onPriorityChanged, priority), box);
             rows->addWidget(row);
             priorityRows_.push_back(row);
         }
     }
     {
-        auto [box, rows] = moreSection("complexitySection", material::kBarChart, QStringLiteral("复杂度"));
+        auto [box, rows] =
+            filterSection(moreBody_, more, "complexitySection", material::kBarChart, QStringLiteral("复杂度"));
         for (const TaskComplexity complexity : enumValues<TaskComplexity>()) {
             const QColor colour = taskComplexityColor(complexity);
-            auto* row = new FilterOptionRow(
-                {.label = taskComplexityLabel(complexity), .icon = material::kBarChart,
-                 .optionColor = [colour](const StudioTaskViewPalette&) { return colour; }},
-                report(&GlobalTaskFilterCallbacks::onComplexityChanged, complexity), box);
+            auto* row = new FilterOptionRow({.label = taskComplexityLabel(complexity),
+                                             .icon = material::kBarChart,
+                                             .optionColor = [colour](const StudioTaskPalette&) { return colour; }},
+                                            reporter(&GlobalTaskFilterCallbacks::onComplexityChanged, complexity), box);
             rows->addWidget(row);
             complexityRows_.push_back(row);
         }
     }
     column->addWidget(moreBody_);
     moreBody_->hide();
-    column->addStretch();
 }
 
 void GlobalTaskFilterPanel::setValues(GlobalTaskFilterValues values)
@@ -539,7 +548,7 @@ void GlobalTaskFilterPanel::resizeEvent(QResizeEvent* event)
 void GlobalTaskFilterPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
     p.fillRect(rect(), palette.panelBackground);
     p.fillRect(QRect(width() - 1, 0, 1, height()), palette.rule);
 }

@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+class QVBoxLayout;
+
 namespace mofan {
 
 class AIStudioCubit;
@@ -100,6 +102,13 @@ protected:
 
 private:
     void buildStaticSections(QWidget* column);
+    void buildStatusSection(QWidget* inner, QVBoxLayout* column);
+    void buildStudioSection(QWidget* inner, QVBoxLayout* column);
+    void buildModelSection(QWidget* inner, QVBoxLayout* column);
+    void buildMoreFilters(QWidget* inner, QVBoxLayout* column);
+    // Calls the callback `member` with `value`, while the panel lives.
+    template <class Member, class Value>
+    std::function<void()> reporter(Member member, Value value);
     void renderOptions();
     void renderStudios();
     void placeContent();

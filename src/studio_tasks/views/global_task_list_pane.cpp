@@ -10,8 +10,9 @@
 #include "kit/scroll/keyed_lazy_list.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/navigation.h"
@@ -36,6 +37,10 @@ constexpr int kTaskListEmptyIcon = spaceStep::k5xl;
 constexpr int kTaskListFooterHeight = 96;
 constexpr int kTaskListSpinner = 20;
 constexpr int kTaskListScrollStep = 48;
+// The footer's figures and the empty list's line.
+constexpr TextFormat kTaskListFooterText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::Normal};
+constexpr TextFormat kTaskListFooterStrongText{studioTaskRole::title, typeStep::kCaption, QFont::DemiBold};
+constexpr TextFormat kTaskListEmptyText{studioTaskRole::secondaryText, typeStep::kBody, QFont::Medium};
 
 // The page figures and, below them, the spinner or "加载更多".
 class TaskListFooter : public QWidget {
@@ -51,13 +56,7 @@ public:
         figures->setSpacing(spaceStep::kLg);
         figures->addStretch();
         const auto text = [this](const char* name, bool strong) {
-            auto* label = new GeneralText({.fontSize = typeStep::kCaption,
-                                           .fontWeight = strong ? int(QFont::DemiBold) : int(QFont::Normal),
-                                           .colorOf = [strong](const AppTheme& theme) {
-                                               const StudioTaskViewPalette p = StudioTaskViewPalette::of(theme);
-                                               return strong ? p.title : p.secondaryText;
-                                           }},
-                                          this);
+            auto* label = new GeneralText({}, strong ? kTaskListFooterStrongText : kTaskListFooterText, this);
             label->setObjectName(QString::fromLatin1(name));
             return label;
         };
@@ -98,11 +97,11 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(QRect(0, 0, width(), 1), StudioTaskViewPalette::of(this).rule);
+        p.fillRect(QRect(0, 0, width(), 1), StudioTaskPalette::of(this).rule);
     }
 
 private:
-    void recolour() { spinner_->setColor(StudioTaskViewPalette::of(this).accent); }
+    void recolour() { spinner_->setColor(StudioTaskPalette::of(this).accent); }
 
     GeneralText* page_ = nullptr;
     GeneralText* total_ = nullptr;
@@ -122,12 +121,7 @@ public:
         column->addStretch();
         icon_ = materialIcon(material::kAssignment, kTaskListEmptyIcon, {}, this);
         column->addWidget(icon_, 0, Qt::AlignHCenter);
-        text_ = new GeneralText({.text = QStringLiteral("没有任务"),
-                                 .fontSize = typeStep::kBody,
-                                 .colorOf = [](const AppTheme& theme) {
-                                     return StudioTaskViewPalette::of(theme).secondaryText;
-                                 }},
-                                this);
+        text_ = new GeneralText({.text = QStringLiteral("没有任务")}, kTaskListEmptyText, this);
         text_->setObjectName(QStringLiteral("taskListEmptyText"));
         column->addWidget(text_, 0, Qt::AlignHCenter);
         column->addStretch();
@@ -143,7 +137,7 @@ protected:
     }
 
 private:
-    void recolour() { icon_->setColor(StudioTaskViewPalette::of(this).secondaryText); }
+    void recolour() { icon_->setColor(StudioTaskPalette::of(this).secondaryText); }
 
     SvgIcon* icon_ = nullptr;
     GeneralText* text_ = nullptr;

@@ -1,13 +1,15 @@
 #include "studio_tasks/views/global_task_manager.h"
 
-#include "studio_tasks/services/global_task_api.h"
 #include "studio_tasks/state/global_task_cubit.h"
 #include "studio_tasks/state/global_task_selection_state.h"
+#include "studio_tasks/state/task_creation_cubit.h"
+#include "studio_tasks/state/task_preview_poller.h"
 #include "studio_tasks/views/global_task_list_pane.h"
 #include "studio_tasks/views/task_creation_view.h"
 #include "studio_tasks/views/task_preview_panel.h"
 #include "studio_tasks/views/task_tinted_chip.h"
 
+#include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/dialogs/decision_dialog.h"
@@ -15,9 +17,11 @@
 #include "kit/icons/material_icon.h"
 #include "kit/layout/wrap_layout.h"
 #include "kit/text/general_text.h"
+#include "kit/text/tinted_chip.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/navigation.h"
@@ -52,7 +56,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), StudioTaskViewPalette::of(this).rule);
+        p.fillRect(rect(), StudioTaskPalette::of(this).rule);
     }
 };
 
@@ -78,19 +82,21 @@ std::function<QWidget*(QWidget*)> managerTaskBox(const GlobalTask& task, bool wi
         auto* chips = new QWidget(box);
         auto* wrap = new WrapLayout(spaceStep::kXsSm, spaceStep::kXsSm, chips);
         wrap->addWidget(taskTintedChip(QStringLiteral("优先级：") + taskPriorityLabel(task.priority),
-                                    taskPriorityColor(task.priority), QStringLiteral("taskBoxChip"), chips));
-        wrap->addWidget(taskTintedChip(globalTaskStatusLabel(task.status), globalTaskStatusColor(task.status), QStringLiteral("taskBoxChip"), chips));
-        wrap->addWidget(taskTintedChip(taskTypeLabel(task.type), taskTypeColor(task.type), QStringLiteral("taskBoxChip"), chips));
+                                       studioTaskRole::priority(int(task.priority)), QStringLiteral("taskBoxChip"),
+                                       chips));
+        wrap->addWidget(taskTintedChip(globalTaskStatusLabel(task.status), studioTaskRole::taskStatus(int(task.status)),
+                                       QStringLiteral("taskBoxChip"), chips));
+        wrap->addWidget(taskTintedChip(taskTypeLabel(task.type), studioTaskRole::taskType(int(task.type)),
+                                       QStringLiteral("taskBoxChip"), chips));
         wrap->addWidget(taskTintedChip(QStringLiteral("复杂度：") + taskComplexityLabel(task.complexity),
-                                    taskComplexityColor(task.complexity), QStringLiteral("taskBoxChip"), chips));
+                                       studioTaskRole::complexity(int(task.complexity)), QStringLiteral("taskBoxChip"),
+                                       chips));
         column->addWidget(chips);
         if (withProgress && !task.assignments.empty()) {
-            auto* progress = new GeneralText(
-                {.text = QStringLiteral("当前进度: ") + QString::number(task.progressPercentage(), 'f', 1)
-                     + QStringLiteral("%"),
-                 .fontSize = typeStep::kBodySmall,
-                 .colorOf = [](const AppTheme& theme) { return StudioTaskViewPalette::of(theme).accent; }},
-                box);
+            auto* progress =
+                new GeneralText({.text = QStringLiteral("当前进度: ")
+                                         + QString::number(task.progressPercentage(), 'f', 1) + QStringLiteral("%")},
+                                TextFormat{studioTaskRole::accent, typeStep::kBodySmall, QFont::Medium}, box);
             progress->setObjectName(QStringLiteral("taskBoxProgress"));
             column->addWidget(progress);
         }
@@ -98,11 +104,73 @@ std::function<QWidget*(QWidget*)> managerTaskBox(const GlobalTask& task, bool wi
     };
 }
 
+// The question an action asks before it is sent (all but start and resume).
+DecisionDialog::Params actionQuestion(const GlobalTask& task, TaskAction action)
+{
+    DecisionDialog::Params question;
+    question.cancelText = QStringLiteral("取消");
+    if (action == TaskAction::pause) {
+        question.title = QStringLiteral("暂停任务");
+        question.message = QStringLiteral("任务将被暂停，已完成的进度将被保存，可以随时重新启动。");
+        question.confirmText = QStringLiteral("暂停任务");
+        question.content = managerTaskBox(task, true);
+    } else if (action == TaskAction::cancel) {
+        question.title = QStringLiteral("确认取消");
+        question.message = QStringLiteral("确定要取消任务\"") + task.title + QStringLiteral("\"吗？");
+        question.confirmText = QStringLiteral("取消任务");
+        question.destructive = true;
+    } else {
+        question.title = QStringLiteral("删除任务");
+        question.message = QStringLiteral("此操作无法撤销，任务及其所有相关数据将被永久删除。");
+        question.confirmText = QStringLiteral("删除任务");
+        question.destructive = true;
+        question.content = managerTaskBox(task, false);
+    }
+    return question;
+}
+
+// What an action's toasts say: before the failure's reason, and on success
+// (nothing for start and resume, whose task shows that it runs).
+struct ActionToasts {
+    QString failurePrefix;
+    QString success;
+};
+
+ActionToasts actionToasts(TaskAction action)
+{
+    switch (action) {
+    case TaskAction::start:
+    case TaskAction::resume:
+        return {QStringLiteral("启动任务失败: "), {}};
+    case TaskAction::pause:
+        return {QStringLiteral("暂停任务失败: "), QStringLiteral("任务已暂停")};
+    case TaskAction::cancel:
+        return {QStringLiteral("取消任务失败: "), QStringLiteral("任务已取消")};
+    case TaskAction::delete_:
+        return {QStringLiteral("删除任务失败: "), QStringLiteral("任务已删除")};
+    }
+    return {};
+}
+
+// Sends the action and reloads the list; a failure throws.
+QCoro::Task<> sendAction(std::shared_ptr<GlobalTaskCubit> cubit, QString taskId, TaskAction action)
+{
+    if (action == TaskAction::start || action == TaskAction::resume)
+        co_await cubit->startTask(taskId);
+    else if (action == TaskAction::pause)
+        co_await cubit->changeTaskStatus(taskId, GlobalTaskStatus::paused);
+    else if (action == TaskAction::cancel)
+        co_await cubit->changeTaskStatus(taskId, GlobalTaskStatus::cancelled);
+    else
+        co_await cubit->deleteTask(taskId);
+    co_await cubit->loadTasks(true);
+}
+
 } // namespace
 
 GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* parent)
-    : QWidget(parent), params_(std::move(params)), api_(std::make_shared<GlobalTaskApi>()),
-      cubit_(std::make_shared<GlobalTaskCubit>(api_)), fade_(std::make_unique<ClockAnimation>(kFadeMs))
+    : QWidget(parent), params_(std::move(params)), api_(params_.taskApi), cubit_(params_.taskCubit),
+      fade_(std::make_unique<ClockAnimation>(kFadeMs))
 {
     setObjectName(QStringLiteral("globalTaskManager"));
     auto* column = new QVBoxLayout(this);
@@ -113,6 +181,45 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     QPointer<GlobalTaskManager> self(this);
+    filterPanel_ = new GlobalTaskFilterPanel(params_.studioCubit, filterCallbacks(), filters_, listView_);
+    row->addWidget(filterPanel_);
+    row->addWidget(new ManagerRule(listView_));
+    listPane_ = new GlobalTaskListPane({.onTaskSelected =
+                                            [self](int index) {
+                                                if (self)
+                                                    self->selectTaskAt(index);
+                                            },
+                                        .onTaskAction =
+                                            [self](const QString& id, TaskAction action) {
+                                                if (self)
+                                                    self->dispatchTaskAction(id, action);
+                                            },
+                                        .onLoadMore =
+                                            [self] {
+                                                if (self)
+                                                    runDetached(self->cubit_->loadMoreTasks());
+                                            }},
+                                       listView_);
+    row->addWidget(listPane_, 1);
+    column->addWidget(listView_);
+
+    subscription_ = cubit_->listen([self](const GlobalTaskListState& state) {
+        if (self)
+            self->onState(state);
+    });
+    fadeIn();
+    runDetached(reload());
+    followQuickTask();
+    const Nullable<QString>& held = selection().selectedTaskId();
+    managerLog(QStringLiteral("Init - Global selected task ID: ") + held.valueOr(QStringLiteral("null")));
+    render();
+}
+
+// Each filter change renders and applies the filters; a value that is the
+// current one changes nothing.
+GlobalTaskFilterCallbacks GlobalTaskManager::filterCallbacks()
+{
+    QPointer<GlobalTaskManager> self(this);
     const auto store = [self](auto member) {
         return [self, member](auto value) {
             if (!self || self->filters_.*member == value)
@@ -122,71 +229,31 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
             self->applyCurrentFilters();
         };
     };
-    GlobalTaskFilterCallbacks callbacks{
+    return {
         .onStatusChanged = store(&GlobalTaskFilterValues::status),
-        .onTypeChanged = [self](TaskType v) {
-            if (self && self->filters_.type != v) {
-                self->filters_.type = v;
-                self->render();
-                self->applyCurrentFilters();
-            }
-        },
-        .onPriorityChanged = [self](TaskPriority v) {
-            if (self && self->filters_.priority != v) {
-                self->filters_.priority = v;
-                self->render();
-                self->applyCurrentFilters();
-            }
-        },
-        .onComplexityChanged = [self](TaskComplexity v) {
-            if (self && self->filters_.complexity != v) {
-                self->filters_.complexity = v;
-                self->render();
-                self->applyCurrentFilters();
-            }
-        },
+        .onTypeChanged = store(&GlobalTaskFilterValues::type),
+        .onPriorityChanged = store(&GlobalTaskFilterValues::priority),
+        .onComplexityChanged = store(&GlobalTaskFilterValues::complexity),
         .onStudioChanged = store(&GlobalTaskFilterValues::studio),
         .onModelChanged = store(&GlobalTaskFilterValues::model),
-        .onClearFilters = [self] {
-            if (self)
-                self->clearAllFilters();
-        },
-        .onSearchChanged = [self](const QString& text) {
-            if (!self || self->filters_.searchText == text)
-                return;
-            self->filters_.searchText = text;
-            self->render();
-            self->applyCurrentFilters();
-        },
-        .onCreateTask = [self] {
-            if (self)
-                self->openTaskCreation();
-        },
+        .onClearFilters =
+            [self] {
+                if (self)
+                    self->clearAllFilters();
+            },
+        .onSearchChanged = store(&GlobalTaskFilterValues::searchText),
+        .onCreateTask =
+            [self] {
+                if (self)
+                    self->openTaskCreation();
+            },
     };
-    filterPanel_ = new GlobalTaskFilterPanel(params_.studioCubit, std::move(callbacks), filters_, listView_);
-    row->addWidget(filterPanel_);
-    row->addWidget(new ManagerRule(listView_));
-    listPane_ = new GlobalTaskListPane(
-        {.onTaskSelected = [self](int index) {
-             if (self)
-                 self->selectTaskAt(index);
-         },
-         .onTaskAction = [self](const QString& id, TaskAction action) {
-             if (self)
-                 self->dispatchTaskAction(id, action);
-         },
-         .onLoadMore = [self] {
-             if (self)
-                 runDetached(self->cubit_->loadMoreTasks());
-         }},
-        listView_);
-    row->addWidget(listPane_, 1);
-    column->addWidget(listView_);
+}
 
-    subscription_ = cubit_->listen([self](const GlobalTaskListState& state) {
-        if (self)
-            self->onState(state);
-    });
+// The page fades in once, then draws without the effect.
+void GlobalTaskManager::fadeIn()
+{
+    QPointer<GlobalTaskManager> self(this);
     auto* effect = new QGraphicsOpacityEffect(this);
     effect->setOpacity(0);
     setGraphicsEffect(effect);
@@ -199,13 +266,19 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
         if (self)
             self->setGraphicsEffect(nullptr);
     });
-    runDetached(reload());
+}
+
+// A quick task request opens the wizard: one that comes later, and one
+// already open once the page has shown.
+void GlobalTaskManager::followQuickTask()
+{
+    QPointer<GlobalTaskManager> self(this);
     if (params_.quickTask)
         quickListener_ = params_.quickTask->addListener([self](const QuickCreateTaskData& value) {
             if (self)
                 self->takeQuickRequest(value);
         });
-    if (params_.quickTask && params_.quickTask->value().isOpen) {
+    if (params_.quickTask && params_.quickTask->value().showDialog) {
         // Once the page has shown.
         QMetaObject::invokeMethod(
             this,
@@ -215,9 +288,6 @@ GlobalTaskManager::GlobalTaskManager(GlobalTaskManagerParams params, QWidget* pa
             },
             Qt::QueuedConnection);
     }
-    const Nullable<QString>& held = selection().selectedTaskId();
-    managerLog(QStringLiteral("Init - Global selected task ID: ") + held.valueOr(QStringLiteral("null")));
-    render();
 }
 
 GlobalTaskManager::~GlobalTaskManager()
@@ -422,26 +492,7 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
     if (action == TaskAction::start || action == TaskAction::resume) {
         selectTaskAt(index);
     } else {
-        DecisionDialog::Params question;
-        question.cancelText = QStringLiteral("取消");
-        if (action == TaskAction::pause) {
-            question.title = QStringLiteral("暂停任务");
-            question.message = QStringLiteral("任务将被暂停，已完成的进度将被保存，可以随时重新启动。");
-            question.confirmText = QStringLiteral("暂停任务");
-            question.content = managerTaskBox(task, true);
-        } else if (action == TaskAction::cancel) {
-            question.title = QStringLiteral("确认取消");
-            question.message = QStringLiteral("确定要取消任务\"") + task.title + QStringLiteral("\"吗？");
-            question.confirmText = QStringLiteral("取消任务");
-            question.destructive = true;
-        } else {
-            question.title = QStringLiteral("删除任务");
-            question.message = QStringLiteral("此操作无法撤销，任务及其所有相关数据将被永久删除。");
-            question.confirmText = QStringLiteral("删除任务");
-            question.destructive = true;
-            question.content = managerTaskBox(task, false);
-        }
-        const bool yes = co_await showDecisionDialog(question, this);
+        const bool yes = co_await showDecisionDialog(actionQuestion(task, action), this);
         if (!yes || !*alive || !self)
             co_return;
         // A reload while the dialog was open may have moved the task.
@@ -451,38 +502,11 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
     }
 
     const bool wasSelected = selectedTask_.hasValue();
+    const ActionToasts toasts = actionToasts(action);
     QString failureText;
-    QString successText;
-    QString failurePrefix;
-    switch (action) {
-    case TaskAction::start:
-    case TaskAction::resume:
-        failurePrefix = QStringLiteral("启动任务失败: ");
-        break;
-    case TaskAction::pause:
-        failurePrefix = QStringLiteral("暂停任务失败: ");
-        successText = QStringLiteral("任务已暂停");
-        break;
-    case TaskAction::cancel:
-        failurePrefix = QStringLiteral("取消任务失败: ");
-        successText = QStringLiteral("任务已取消");
-        break;
-    case TaskAction::delete_:
-        failurePrefix = QStringLiteral("删除任务失败: ");
-        successText = QStringLiteral("任务已删除");
-        break;
-    }
     bool failed = false;
     try {
-        if (action == TaskAction::start || action == TaskAction::resume)
-            co_await cubit->startTask(taskId);
-        else if (action == TaskAction::pause)
-            co_await cubit->changeTaskStatus(taskId, GlobalTaskStatus::paused);
-        else if (action == TaskAction::cancel)
-            co_await cubit->changeTaskStatus(taskId, GlobalTaskStatus::cancelled);
-        else
-            co_await cubit->deleteTask(taskId);
-        co_await cubit->loadTasks(true);
+        co_await sendAction(cubit, taskId, action);
     } catch (const std::exception& e) {
         failed = true;
         failureText = QString::fromUtf8(e.what());
@@ -490,7 +514,7 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
     if (!*alive || !self)
         co_return;
     if (failed) {
-        showErrorToast(this, failurePrefix + failureText);
+        showErrorToast(this, toasts.failurePrefix + failureText);
         co_return;
     }
     if (action == TaskAction::delete_) {
@@ -507,13 +531,13 @@ QCoro::Task<> GlobalTaskManager::runAction(QString taskId, TaskAction action)
             }
         render();
     }
-    if (!successText.isEmpty())
-        showSuccessToast(this, successText);
+    if (!toasts.success.isEmpty())
+        showSuccessToast(this, toasts.success);
 }
 
 void GlobalTaskManager::takeQuickRequest(const QuickCreateTaskData& request)
 {
-    if (!request.isOpen)
+    if (!request.showDialog)
         return;
     QPointer<GlobalTaskManager> self(this);
     // On the next turn, as an open copy of its own.
@@ -521,7 +545,7 @@ void GlobalTaskManager::takeQuickRequest(const QuickCreateTaskData& request)
         this,
         [self, request] {
             // A wizard already open keeps what the user entered.
-            if (!self || self->request_.isOpen)
+            if (!self || self->request_.showDialog)
                 return;
             self->setRequest(QuickCreateTaskData::open(request.title, request.description));
         },
@@ -558,9 +582,8 @@ QCoro::Task<> GlobalTaskManager::submitNewTask(CreateGlobalTaskRequest request)
     bool failed = false;
     GlobalTask created;
     try {
-        // A service of its own: the page's may be busy with the list.
-        GlobalTaskApi creator;
-        GlobalTask task = co_await creator.createTask(std::move(request));
+        auto create = cubit->createTask(std::move(request));
+        GlobalTask task = co_await std::move(create);
         created = std::move(task);
         co_await cubit->loadTasks(true);
     } catch (const std::exception& e) {
@@ -600,7 +623,7 @@ void GlobalTaskManager::renderPanes()
 {
     QPointer<GlobalTaskManager> self(this);
     const GlobalTaskListState& state = cubit_->state();
-    if (request_.isOpen) {
+    if (request_.showDialog) {
         listView_->hide();
         // The detail panel goes while the wizard shows.
         if (preview_) {
@@ -609,18 +632,22 @@ void GlobalTaskManager::renderPanes()
             preview_ = nullptr;
         }
         if (!creation_) {
-            creation_ = new TaskCreationView({.onCancel = [self] {
-                                                  if (self)
-                                                      self->closeTaskCreation();
-                                              },
-                                              .onCreateTask = [self](CreateGlobalTaskRequest r) -> QCoro::Task<> {
-                                                  if (!self)
-                                                      return [] () -> QCoro::Task<> { co_return; }();
-                                                  return self->submitNewTask(std::move(r));
-                                              },
-                                              .studioCubit = params_.studioCubit,
-                                              .initialTitle = request_.title,
-                                              .initialDescription = request_.description},
+            auto creation = std::make_shared<TaskCreationCubit>(
+                TaskCreationCubitParams{.studioCubit = params_.studioCubit,
+                                        .onCreateTask = [self](CreateGlobalTaskRequest r) -> QCoro::Task<> {
+                                            if (!self)
+                                                return []() -> QCoro::Task<> { co_return; }();
+                                            return self->submitNewTask(std::move(r));
+                                        },
+                                        .initialTitle = request_.title.optional(),
+                                        .initialDescription = request_.description.optional()},
+                Clock::instance());
+            creation_ = new TaskCreationView({.onCancel =
+                                                  [self] {
+                                                      if (self)
+                                                          self->closeTaskCreation();
+                                                  },
+                                              .creation = std::move(creation)},
                                              this);
             layout()->addWidget(creation_);
             creation_->show();
@@ -655,15 +682,15 @@ void GlobalTaskManager::renderPanes()
                      QVariantMap{{QStringLiteral("taskId"), id}, {QStringLiteral("taskTitle"), title}});
         };
     TaskPreviewPanelParams params{.task = task,
-                                  .onClose = [self] {
-                                      if (self)
-                                          self->selectTaskAt(std::nullopt);
-                                  },
-                                  .onOpenKnowledge = std::move(openKnowledge),
-                                  .taskApi = api_,
-                                  .taskCubit = cubit_};
+                                  .onClose =
+                                      [self] {
+                                          if (self)
+                                              self->selectTaskAt(std::nullopt);
+                                      },
+                                  .onOpenKnowledge = std::move(openKnowledge)};
     if (!preview_) {
-        preview_ = new TaskPreviewPanel(std::move(params), listView_);
+        preview_ = new TaskPreviewPanel(
+            std::move(params), std::make_shared<TaskPreviewPoller>(api_, cubit_, Clock::instance()), listView_);
         listView_->layout()->addWidget(preview_);
         preview_->show();
     } else {

@@ -1,7 +1,7 @@
 #pragma once
-// The studio tasks page, the studio home's "tasks" segment: it owns one
-// GlobalTaskApi and one GlobalTaskCubit, holds the seven filter values and
-// applies them, keeps the selection in step with GlobalTaskSelectionState
+// The studio tasks page, the studio home's "tasks" segment: over the
+// GlobalTaskApi and GlobalTaskCubit it is given (it closes the holder), it
+// holds the seven filter values and applies them, keeps the selection in step with GlobalTaskSelectionState
 // (restored when a loaded list holds the remembered id), and shows the
 // filter panel, the list pane and, while a task is selected, the detail
 // panel; or the creation wizard in their place. It runs start, pause, cancel
@@ -35,6 +35,9 @@ struct GlobalTaskListState;
 
 struct GlobalTaskManagerParams {
     std::shared_ptr<AIStudioCubit> studioCubit {};
+    // The page's task service and the list over it; the detail panel polls through the service.
+    std::shared_ptr<GlobalTaskApi> taskApi {};
+    std::shared_ptr<GlobalTaskCubit> taskCubit {};
     // The home's requests to open the wizard, prefilled; followed while the page lives.
     std::shared_ptr<QuickCreateTaskController> quickTask {};
     // Tells the home its request has been handled.
@@ -74,7 +77,7 @@ public:
     std::optional<int> selectedIndex() const { return selectedIndex_; }
     const Nullable<GlobalTask>& selectedTask() const { return selectedTask_; }
     const GlobalTaskFilterValues& filterValues() const { return filters_; }
-    bool showsCreation() const { return request_.isOpen; }
+    bool showsCreation() const { return request_.showDialog; }
     GlobalTaskFilterPanel* filterPanel() const { return filterPanel_; }
     GlobalTaskListPane* listPane() const { return listPane_; }
     TaskPreviewPanel* previewPanel() const { return preview_; }
@@ -89,6 +92,9 @@ private:
     QCoro::Task<> reload();
     void applyCurrentFilters();
     void render();
+    GlobalTaskFilterCallbacks filterCallbacks();
+    void fadeIn();
+    void followQuickTask();
     void renderPanes();
     void setRequest(QuickCreateTaskData request);
     QCoro::Task<> runAction(QString taskId, TaskAction action);

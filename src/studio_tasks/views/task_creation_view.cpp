@@ -1,9 +1,9 @@
 #include "studio_tasks/views/task_creation_view.h"
 
 #include "studio/views/studio_grid_columns.h"
+#include "studio_tasks/state/task_creation_cubit.h"
 #include "studio_tasks/views/task_tinted_chip.h"
 
-#include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/dropdown/general_input_dropdown.h"
@@ -15,11 +15,14 @@
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/layout/wrap_layout.h"
+#include "kit/painters/paint_tinted_chip.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/text/tinted_chip.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
 #include "kit/theme/type_steps.h"
 #include "studio/state/ai_studio_cubit.h"
 #include "studio/views/letter_avatar.h"
@@ -47,32 +50,38 @@ namespace {
 constexpr int kWizardPadding = spaceStep::k2xl;
 constexpr int kWizardGap = spaceStep::kLg;
 constexpr int kWizardRadius = 16;
+constexpr int kWizardTypeChipRadius = 16;
 constexpr int kWizardMinHeight = 500;
 constexpr int kWizardCircle = 24;
 constexpr int kWizardButtonHeight = 36;
 constexpr int kWizardStudioGap = 16;
 constexpr int kWizardAvatar = 36;
+constexpr int kWizardButtonLeastWidth = 88;
+constexpr int kWizardStepsRoom = 40; // under the circles, for the step names
+constexpr int kWizardModelCardLeast = 64;
+constexpr int kWizardSwitchWidth = 48;
+constexpr int kWizardTypeChipHeight = 32;
+constexpr int kWizardTypeIcon = 16;
+constexpr int kWizardTypeChipSlack = 2; // the bold label runs a little wider than measured
+constexpr int kWizardStudioCardLeast = 120;
+constexpr double kWizardStudioCardRatio = 1.4; // width to height
+constexpr int kWizardStudiosLeastWidth = 200;
+constexpr int kWizardPagesFallbackWidth = 800; // before the pages are laid out
+constexpr int kWizardSpinner = 24;
+constexpr int kWizardEmptyIcon = 40;
 constexpr qint64 kWizardSwitchMs = 200;
 constexpr qint64 kWizardCardMs = 200;
 
-using ColourOf = std::function<QColor(const StudioTaskViewPalette&)>;
-const ColourOf kWizardTitle = [](const StudioTaskViewPalette& p) { return p.title; };
-const ColourOf kWizardGrey = [](const StudioTaskViewPalette& p) { return p.secondaryText; };
-const ColourOf kWizardAccent = [](const StudioTaskViewPalette& p) { return p.accent; };
-const ColourOf kWizardDanger = [](const StudioTaskViewPalette& p) { return p.danger; };
-
-GeneralText* wizardText(const QString& text, int size, int weight, ColourOf colour, QWidget* parent, int maxLines = 0)
-{
-    GeneralText::Params params{.text = text, .fontSize = size, .fontWeight = weight,
-                               .colorOf = [colour](const AppTheme& theme) {
-                                   return colour(StudioTaskViewPalette::of(theme));
-                               }};
-    if (maxLines > 0) {
-        params.maxLines = maxLines;
-        params.overflow = GeneralText::Overflow::ellipsis;
-    }
-    return new GeneralText(params, parent);
-}
+// The wizard's texts.
+constexpr TextFormat kWizardTitleText{studioTaskRole::title, typeStep::kTitle, QFont::DemiBold};
+constexpr TextFormat kWizardCardTitleText{studioTaskRole::title, typeStep::kSubtitle, QFont::DemiBold};
+constexpr TextFormat kWizardStrongText{studioTaskRole::title, typeStep::kBody, QFont::DemiBold};
+constexpr TextFormat kWizardStrongOnText{studioTaskRole::accent, typeStep::kBody, QFont::DemiBold};
+constexpr TextFormat kWizardFieldLabelText{studioTaskRole::title, typeStep::kBodySmall, QFont::DemiBold};
+constexpr TextFormat kWizardSummaryLabelText{studioTaskRole::secondaryText, typeStep::kBodySmall, QFont::DemiBold};
+constexpr TextFormat kWizardSummaryValueText{studioTaskRole::title, typeStep::kBodySmall, QFont::Normal};
+constexpr TextFormat kWizardHintText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::Normal};
+constexpr TextFormat kWizardErrorText{studioTaskRole::danger, typeStep::kCaption, QFont::Normal};
 
 QEasingCurve wizardCurve(double x1, double y1, double x2, double y2)
 {
@@ -91,7 +100,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         QPainterPath sheet;
         const QRectF r(0, 0, width(), height() + kWizardRadius);
         sheet.addRoundedRect(r, kWizardRadius, kWizardRadius);
@@ -112,7 +121,7 @@ public:
         column_ = new QVBoxLayout(this);
         column_->setContentsMargins(kWizardGap, kWizardGap, kWizardGap, kWizardGap);
         column_->setSpacing(spaceStep::kMd);
-        column_->addWidget(wizardText(title, typeStep::kSubtitle, QFont::DemiBold, kWizardTitle, this));
+        column_->addWidget(new GeneralText({.text = title}, kWizardCardTitleText, this));
     }
     QVBoxLayout* column() const { return column_; }
 
@@ -121,7 +130,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         p.setPen(QPen(palette.cardBorder, 1));
         p.setBrush(palette.cardBackground);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
@@ -142,7 +151,8 @@ public:
         setProperty("text", label);
         setFixedHeight(kWizardButtonHeight);
         const QFontMetrics metrics(font());
-        setMinimumWidth(std::max(88, metrics.horizontalAdvance(label) * 14 / 12 + 2 * spaceStep::kLg));
+        setMinimumWidth(
+            std::max(kWizardButtonLeastWidth, metrics.horizontalAdvance(label) * 14 / 12 + 2 * spaceStep::kLg));
         ring_ = new LoadingSpinner(14, QColor(), 2.0, this);
         ring_->setObjectName(QStringLiteral("wizardButtonRing"));
         ring_->hide();
@@ -159,7 +169,7 @@ public:
     {
         busy_ = busy;
         ring_->setVisible(busy);
-        ring_->setColor(StudioTaskViewPalette::of(this).onAccent);
+        ring_->setColor(StudioTaskPalette::of(this).onAccent);
         update();
     }
 
@@ -174,7 +184,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         p.setOpacity(enabled_ || busy_ ? 1.0 : 0.45);
         if (filled_) {
             p.setPen(Qt::NoPen);
@@ -208,7 +218,7 @@ public:
     explicit WizardSteps(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("wizardSteps"));
-        setFixedHeight(kWizardCircle + 40);
+        setFixedHeight(kWizardCircle + kWizardStepsRoom);
     }
     void setStep(int step)
     {
@@ -222,7 +232,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         const QString labels[] = {QStringLiteral("任务信息和配置"), QStringLiteral("工作室选择和确认")};
         const double part = width() / 2.0;
         const double labelWidth = std::min(part - 8, window()->width() / 5.0);
@@ -264,7 +274,7 @@ public:
         : TapArea(std::move(onTap), parent), on_(on), knob_(std::make_unique<ClockAnimation>(kWizardSwitchMs))
     {
         setObjectName(QStringLiteral("advancedModelCard"));
-        setMinimumHeight(64);
+        setMinimumHeight(kWizardModelCardLeast);
         knob_->setValue(on ? 1 : 0);
         QPointer<QWidget> self(this);
         knob_->setOnTick([self, this] {
@@ -275,12 +285,12 @@ public:
         });
         setProperty("knobPosition", knob_->value());
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(kWizardGap, spaceStep::kMd, 48 + 2 * kWizardGap, spaceStep::kMd);
-        title_ = wizardText(QStringLiteral("启用高级模型"), typeStep::kBody, QFont::DemiBold,
-                            on ? kWizardAccent : kWizardTitle, this);
+        column->setContentsMargins(kWizardGap, spaceStep::kMd, kWizardSwitchWidth + 2 * kWizardGap, spaceStep::kMd);
+        title_ = new GeneralText({.text = QStringLiteral("启用高级模型")}, on ? kWizardStrongOnText : kWizardStrongText,
+                                 this);
         column->addWidget(title_);
-        column->addWidget(wizardText(QStringLiteral("启用后积分消耗 x2，但可以获得更好的任务执行效果"), typeStep::kCaption,
-                                     QFont::Normal, kWizardGrey, this));
+        column->addWidget(new GeneralText({.text = QStringLiteral("启用后积分消耗 x2，但可以获得更好的任务执行效果")},
+                                          kWizardHintText, this));
     }
     void setOn(bool on)
     {
@@ -288,7 +298,7 @@ public:
             return;
         on_ = on;
         setProperty("on", on);
-        title_->setColor(on ? StudioTaskViewPalette::of(this).accent : StudioTaskViewPalette::of(this).title);
+        title_->setFormat(on ? kWizardStrongOnText : kWizardStrongText);
         if (on)
             knob_->forward();
         else
@@ -302,7 +312,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         QColor fill = on_ ? palette.accent : palette.cardBackground;
         if (on_)
             fill.setAlphaF(0.08);
@@ -327,6 +337,8 @@ private:
 };
 
 // A chip of a task type: its icon and label, in the type's colour once chosen.
+// Not a TintedChip: it is a choice, outlined on the card's ground until
+// chosen, and only then tinted.
 class TypeChip : public TapArea {
 public:
     TypeChip(TaskType type, std::function<void()> onTap, QWidget* parent)
@@ -334,20 +346,21 @@ public:
     {
         setObjectName(QStringLiteral("taskTypeChip"));
         setProperty("text", taskTypeLabel(type));
-        setFixedHeight(32);
-        icon_ = materialIcon(taskTypeIcon(type), 16, {}, this);
-        icon_->move(spaceStep::kMd, 8);
+        setFixedHeight(kWizardTypeChipHeight);
+        icon_ = materialIcon(taskTypeIcon(type), kWizardTypeIcon, {}, this);
+        icon_->move(spaceStep::kMd, (kWizardTypeChipHeight - kWizardTypeIcon) / 2);
         QFont font = this->font();
         font.setPixelSize(typeStep::kBodySmall);
         font.setWeight(QFont::Bold);
-        setFixedWidth(QFontMetrics(font).horizontalAdvance(taskTypeLabel(type)) + 16 + 2 * spaceStep::kMd + spaceStep::kXsSm + 2);
+        setFixedWidth(QFontMetrics(font).horizontalAdvance(taskTypeLabel(type)) + kWizardTypeIcon + 2 * spaceStep::kMd
+                      + spaceStep::kXsSm + kWizardTypeChipSlack);
         setChosen(false);
     }
     void setChosen(bool chosen)
     {
         chosen_ = chosen;
         setProperty("chosen", chosen);
-        icon_->setColor(chosen ? taskTypeColor(type_) : StudioTaskViewPalette::of(this).secondaryText);
+        icon_->setColor(chosen ? taskTypeColor(type_) : StudioTaskPalette::of(this).secondaryText);
         update();
     }
 
@@ -356,13 +369,16 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         const QColor c = taskTypeColor(type_);
-        QColor fill = c;
-        fill.setAlphaF(0.12);
-        p.setPen(QPen(chosen_ ? c : palette.cardBorder, 1));
-        p.setBrush(chosen_ ? fill : palette.cardBackground);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        if (chosen_) {
+            paintTintedChip(p, QRectF(rect()), c, kWizardTypeChipRadius, kTintedChipOpacity, 1);
+        } else {
+            p.setPen(QPen(palette.cardBorder, 1));
+            p.setBrush(palette.cardBackground);
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kWizardTypeChipRadius,
+                              kWizardTypeChipRadius);
+        }
         QFont font = this->font();
         font.setPixelSize(typeStep::kBodySmall);
         font.setWeight(chosen_ ? QFont::Bold : QFont::Normal);
@@ -401,21 +417,26 @@ public:
         auto* top = new QHBoxLayout;
         top->setSpacing(spaceStep::kSm);
         top->addWidget(new LetterAvatar(studio.name, kWizardAvatar, 12, this));
-        top->addWidget(wizardText(studio.name, typeStep::kBody, QFont::DemiBold, kWizardTitle, this, 1), 1);
+        top->addWidget(
+            new GeneralText({.text = studio.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis},
+                            kWizardStrongText, this),
+            1);
         check_ = new QWidget(this);
         check_->setFixedSize(kWizardCircle, kWizardCircle);
         check_->installEventFilter(this);
         top->addWidget(check_, 0, Qt::AlignTop);
         column->addLayout(top);
         if (!studio.description.isEmpty())
-            column->addWidget(wizardText(studio.description, typeStep::kCaption, QFont::Normal, kWizardGrey, this, 2));
+            column->addWidget(new GeneralText(
+                {.text = studio.description, .maxLines = 2, .overflow = GeneralText::Overflow::ellipsis},
+                kWizardHintText, this));
         column->addStretch();
         auto* bottom = new QHBoxLayout;
         bottom->setSpacing(spaceStep::kSm);
         if (!studio.members.empty()) {
             bottom->addWidget(new MemberAvatarStack(QList<AIStudioMember>(studio.members.begin(), studio.members.end()), 32, 1.0 / 3.0, this));
-            bottom->addWidget(wizardText(QStringLiteral("%1 成员").arg(studio.members.size()), typeStep::kCaption,
-                                         QFont::Normal, kWizardGrey, this));
+            bottom->addWidget(
+                new GeneralText({.text = QStringLiteral("%1 成员").arg(studio.members.size())}, kWizardHintText, this));
         }
         bottom->addStretch();
         for (const StudioSystemCapability& capability : studio.systemCapabilityEnables) {
@@ -423,7 +444,7 @@ public:
                 continue;
             const bool search = capability.systemCapability->type == SystemCapabilityType::webSearch;
             auto* badge = materialIcon(search ? material::kSearch : material::kLanguage, 16,
-                                       StudioTaskViewPalette::of(parent).accent, this);
+                                       StudioTaskPalette::of(parent).accent, this);
             badge->setObjectName(QStringLiteral("studioCapabilityBadge"));
             badge->setToolTip(QStringLiteral("已启用") + capability.systemCapability->displayName);
             bottom->addWidget(badge);
@@ -437,7 +458,7 @@ protected:
         if (watched == check_ && event->type() == QEvent::Paint) {
             QPainter p(check_);
             p.setRenderHint(QPainter::Antialiasing);
-            const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+            const StudioTaskPalette palette = StudioTaskPalette::of(this);
             const QRectF circle = QRectF(check_->rect()).adjusted(1, 1, -1, -1);
             if (chosen_) {
                 p.setPen(Qt::NoPen);
@@ -458,7 +479,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         const double v = emphasis_->value();
         QColor tint = palette.accent;
         tint.setAlphaF(0.06 * v);
@@ -505,9 +526,10 @@ QWidget* summaryRow(const QString& label, const QString& value, int lines, QWidg
     auto* r = new QHBoxLayout(row);
     r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(spaceStep::kSm);
-    r->addWidget(wizardText(label + QStringLiteral(":"), typeStep::kBodySmall, QFont::DemiBold, kWizardGrey, row), 0,
-                 Qt::AlignTop);
-    r->addWidget(wizardText(value, typeStep::kBodySmall, QFont::Normal, kWizardTitle, row, lines), 1);
+    r->addWidget(new GeneralText({.text = label + QStringLiteral(":")}, kWizardSummaryLabelText, row), 0, Qt::AlignTop);
+    r->addWidget(new GeneralText({.text = value, .maxLines = lines, .overflow = GeneralText::Overflow::ellipsis},
+                                 kWizardSummaryValueText, row),
+                 1);
     return row;
 }
 
@@ -518,8 +540,7 @@ TaskCreationView::TaskCreationView(TaskCreationViewParams params, QWidget* paren
       fade_(std::make_unique<ClockAnimation>(kFadeMs)), pageMove_(std::make_unique<ClockAnimation>(kPageMs))
 {
     setObjectName(QStringLiteral("taskCreationView"));
-    state_.formData.title = params_.initialTitle.value_or(QString());
-    state_.formData.description = params_.initialDescription.value_or(QString());
+    state_ = params_.creation->state();
     qDebug().noquote() << QStringLiteral("TaskCreationView: Initial state - title: ") + state_.formData.title
             + QStringLiteral(", description: ") + state_.formData.description;
 
@@ -574,6 +595,10 @@ TaskCreationView::TaskCreationView(TaskCreationViewParams params, QWidget* paren
     renderInfoStep();
     renderStudioStep();
     placePanel();
+    subscription_ = params_.creation->listen([self](const TaskCreationState& next) {
+        if (self)
+            self->adopt(next);
+    });
     // Step 2 without studios loads them once the view has shown.
     QMetaObject::invokeMethod(
         this,
@@ -587,6 +612,9 @@ TaskCreationView::TaskCreationView(TaskCreationViewParams params, QWidget* paren
 TaskCreationView::~TaskCreationView()
 {
     *alive_ = false;
+    subscription_.cancel();
+    // What the holder finishes later changes nothing.
+    runDetached(params_.creation->close());
 }
 
 int TaskCreationView::panelHeight(int windowHeight)
@@ -600,20 +628,27 @@ void TaskCreationView::buildInfoStep(QWidget* page)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, spaceStep::kSm, kWizardPadding);
     column->setSpacing(kWizardGap);
-    QPointer<TaskCreationView> self(this);
+    column->addWidget(buildBasicsCard(page));
+    column->addWidget(buildExecutionCard(page));
+    column->addStretch();
+}
 
+// "基本信息": the title, the description and the task type.
+QWidget* TaskCreationView::buildBasicsCard(QWidget* page)
+{
+    QPointer<TaskCreationView> self(this);
     auto* basics = new WizardCard(QStringLiteral("基本信息"), page);
-    basics->column()->addWidget(wizardText(QStringLiteral("任务标题"), typeStep::kBodySmall, QFont::DemiBold, kWizardTitle, basics));
+    basics->column()->addWidget(new GeneralText({.text = QStringLiteral("任务标题")}, kWizardFieldLabelText, basics));
     titleField_ = new AppTextField({.hint = QStringLiteral("请输入任务标题，简洁明确..."),
                                     .initialText = state_.formData.title,
                                     .maxLength = 255},
                                    basics);
     titleField_->setObjectName(QStringLiteral("taskTitleField"));
     basics->column()->addWidget(titleField_);
-    titleError_ = wizardText({}, typeStep::kCaption, QFont::Normal, kWizardDanger, basics);
+    titleError_ = new GeneralText({}, kWizardErrorText, basics);
     titleError_->setObjectName(QStringLiteral("taskTitleError"));
     basics->column()->addWidget(titleError_);
-    basics->column()->addWidget(wizardText(QStringLiteral("任务描述"), typeStep::kBodySmall, QFont::DemiBold, kWizardTitle, basics));
+    basics->column()->addWidget(new GeneralText({.text = QStringLiteral("任务描述")}, kWizardFieldLabelText, basics));
     descriptionField_ = new AppTextField({.hint = QStringLiteral("详细描述任务内容、目标和要求..."),
                                           .initialText = state_.formData.description,
                                           .maxLength = 2000,
@@ -634,10 +669,10 @@ void TaskCreationView::buildInfoStep(QWidget* page)
     follow(titleField_, &TaskCreationFormData::title);
     follow(descriptionField_, &TaskCreationFormData::description);
     basics->column()->addWidget(descriptionField_);
-    descriptionError_ = wizardText({}, typeStep::kCaption, QFont::Normal, kWizardDanger, basics);
+    descriptionError_ = new GeneralText({}, kWizardErrorText, basics);
     descriptionError_->setObjectName(QStringLiteral("taskDescriptionError"));
     basics->column()->addWidget(descriptionError_);
-    basics->column()->addWidget(wizardText(QStringLiteral("任务类型"), typeStep::kBodySmall, QFont::DemiBold, kWizardTitle, basics));
+    basics->column()->addWidget(new GeneralText({.text = QStringLiteral("任务类型")}, kWizardFieldLabelText, basics));
     typeChips_ = new QWidget(basics);
     auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, typeChips_);
     for (const TaskType type : enumValues<TaskType>())
@@ -652,8 +687,13 @@ void TaskCreationView::buildInfoStep(QWidget* page)
             },
             typeChips_));
     basics->column()->addWidget(typeChips_);
-    column->addWidget(basics);
+    return basics;
+}
 
+// "执行配置": priority, complexity and the model.
+QWidget* TaskCreationView::buildExecutionCard(QWidget* page)
+{
+    QPointer<TaskCreationView> self(this);
     auto* execution = new WizardCard(QStringLiteral("执行配置"), page);
     auto* pair = new QHBoxLayout;
     pair->setSpacing(kWizardGap);
@@ -661,7 +701,7 @@ void TaskCreationView::buildInfoStep(QWidget* page)
         auto* box = new QWidget(execution);
         auto* c = new QVBoxLayout(box);
         c->setContentsMargins(0, 0, 0, 0);
-        c->addWidget(wizardText(label, typeStep::kBodySmall, QFont::DemiBold, kWizardTitle, box));
+        c->addWidget(new GeneralText({.text = label}, kWizardFieldLabelText, box));
         field->setParent(box);
         c->addWidget(field);
         return box;
@@ -691,7 +731,8 @@ void TaskCreationView::buildInfoStep(QWidget* page)
     complexityBox_ = labelled(QStringLiteral("复杂度"), complexity);
     pair->addWidget(complexityBox_, 1);
     execution->column()->addLayout(pair);
-    execution->column()->addWidget(wizardText(QStringLiteral("执行模型"), typeStep::kBodySmall, QFont::DemiBold, kWizardTitle, execution));
+    execution->column()->addWidget(
+        new GeneralText({.text = QStringLiteral("执行模型")}, kWizardFieldLabelText, execution));
     advancedCard_ = new AdvancedModelCard(
         state_.formData.useAdvancedModel,
         [self] {
@@ -703,8 +744,7 @@ void TaskCreationView::buildInfoStep(QWidget* page)
         },
         execution);
     execution->column()->addWidget(advancedCard_);
-    column->addWidget(execution);
-    column->addStretch();
+    return execution;
 }
 
 TaskCreationState TaskCreationView::withForm(const TaskCreationFormData& form) const
@@ -718,7 +758,18 @@ void TaskCreationView::updateCreationState(TaskCreationState state, bool syncTex
 {
     if (!*alive_)
         return;
-    const TaskCreationState old = std::exchange(state_, std::move(state));
+    syncTexts_ = syncTexts;
+    syncPage_ = syncPage;
+    params_.creation->emit(std::move(state));
+    syncTexts_ = false;
+    syncPage_ = false;
+}
+
+void TaskCreationView::adopt(const TaskCreationState& next)
+{
+    const bool syncTexts = std::exchange(syncTexts_, false);
+    const bool syncPage = std::exchange(syncPage_, false);
+    const TaskCreationState old = std::exchange(state_, next);
     if (syncTexts
         && (old.formData.title != state_.formData.title || old.formData.description != state_.formData.description))
         syncControllers(state_);
@@ -753,7 +804,7 @@ void TaskCreationView::syncPageToState(const TaskCreationState& state)
         placePages();
     }
     syncControllers(state);
-    if (state.currentStep == 1 && state.studios.isEmpty() && !state.isLoadingStudios && !loadingStudiosGuard_)
+    if (state.currentStep == 1 && params_.creation->needsStudios())
         runDetached(loadStudios());
 }
 
@@ -796,7 +847,7 @@ QCoro::Task<> TaskCreationView::nextStep()
     }
     const std::shared_ptr<bool> alive = alive_;
     QPointer<TaskCreationView> self(this);
-    if (state_.studios.isEmpty() && !state_.isLoadingStudios && !loadingStudiosGuard_)
+    if (params_.creation->needsStudios())
         co_await loadStudios();
     if (!*alive || !self)
         co_return;
@@ -812,84 +863,24 @@ void TaskCreationView::previousStep()
 
 QCoro::Task<> TaskCreationView::loadStudios(bool loadMore)
 {
-    if (loadingStudiosGuard_ || (loadMore && !state_.hasMoreStudios) || !params_.studioCubit)
-        co_return;
-    loadingStudiosGuard_ = true;
     const std::shared_ptr<bool> alive = alive_;
     QPointer<TaskCreationView> self(this);
-    TaskCreationState loading = state_;
-    loading.isLoadingMoreStudios = loadMore;
-    loading.isLoadingStudios = !loadMore;
-    updateCreationState(loading, false, false);
-    const std::shared_ptr<StudioListCubit> list = params_.studioCubit->listCubit();
-    QString failure;
-    bool failed = false;
-    try {
-        if (loadMore)
-            co_await list->loadMoreStudios();
-        else
-            co_await list->refreshStudioList();
-    } catch (const std::exception& e) {
-        failed = true;
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!*alive || !self)
-        co_return;
-    TaskCreationState next = state_;
-    next.isLoadingStudios = false;
-    next.isLoadingMoreStudios = false;
-    if (failed) {
-        qDebug().noquote() << QStringLiteral("TaskCreationView: Failed to load studios: ") + failure;
-        updateCreationState(next, false, false);
-        showErrorToast(this, QStringLiteral("加载工作室列表失败: ") + failure);
-    } else {
-        const StudioListState& listed = list->state();
-        next.studios = listed.studios();
-        next.hasMoreStudios = listed.hasMore;
-        if (!next.formData.selectedStudioId && !next.studios.isEmpty())
-            next.formData.selectedStudioId = next.studios.front().id;
-        qDebug().noquote() << QStringLiteral("TaskCreationView: Loaded %1 studios").arg(next.studios.size());
-        updateCreationState(next, false, false);
-    }
-    loadingStudiosGuard_ = false;
+    const std::shared_ptr<TaskCreationCubit> creation = params_.creation;
+    auto load = creation->loadStudios(loadMore);
+    const std::optional<QString> failure = co_await std::move(load);
+    if (failure && *alive && self)
+        showErrorToast(this, QStringLiteral("加载工作室列表失败: ") + *failure);
 }
 
 QCoro::Task<> TaskCreationView::createTask()
 {
-    if (!canGoNext(state_) || state_.isCreating)
-        co_return;
-    TaskCreationState creating = state_;
-    creating.isCreating = true;
-    updateCreationState(creating);
-    const TaskCreationFormData& form = state_.formData;
-    CreateGlobalTaskRequest request;
-    request.title = form.title;
-    request.description = form.description;
-    request.assignedStudioId = form.selectedStudioId.value_or(QString());
-    request.scheduledTime = Clock::instance().now().addSecs(kScheduleAheadSecs);
-    request.type = form.type;
-    request.priority = form.priority;
-    request.complexity = form.complexity;
-    request.isPrimaryModel = form.useAdvancedModel;
     const std::shared_ptr<bool> alive = alive_;
     QPointer<TaskCreationView> self(this);
-    const auto create = params_.onCreateTask;
-    QString failure;
-    bool failed = false;
-    try {
-        if (create)
-            co_await create(request);
-    } catch (const std::exception& e) {
-        failed = true;
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!*alive || !self)
-        co_return;
-    if (failed)
-        showErrorToast(this, QStringLiteral("创建任务失败: ") + failure);
-    TaskCreationState done = state_;
-    done.isCreating = false;
-    updateCreationState(done);
+    const std::shared_ptr<TaskCreationCubit> creation = params_.creation;
+    auto create = creation->createTask();
+    const std::optional<QString> failure = co_await std::move(create);
+    if (failure && *alive && self)
+        showErrorToast(this, QStringLiteral("创建任务失败: ") + *failure);
 }
 
 void TaskCreationView::renderHeader()
@@ -904,9 +895,9 @@ void TaskCreationView::renderHeader()
     QPointer<TaskCreationView> self(this);
     auto* top = new QHBoxLayout;
     top->setSpacing(spaceStep::kSm);
-    auto* icon = materialIcon(material::kAddBusiness, 22, StudioTaskViewPalette::of(this).accent, header_);
+    auto* icon = materialIcon(material::kAddBusiness, 22, StudioTaskPalette::of(this).accent, header_);
     top->addWidget(icon);
-    top->addWidget(wizardText(QStringLiteral("创建新任务"), typeStep::kTitle, QFont::DemiBold, kWizardTitle, header_));
+    top->addWidget(new GeneralText({.text = QStringLiteral("创建新任务")}, kWizardTitleText, header_));
     top->addStretch();
     const bool loading = state_.isCreating;
     const bool next = canGoNext(state_);
@@ -976,89 +967,114 @@ void TaskCreationView::renderStudioStep()
     auto* column = static_cast<QVBoxLayout*>(studioPage_->layout());
     clearLayout(column);
     column->setSpacing(kWizardGap);
-    QPointer<TaskCreationView> self(this);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
 
     auto* choose = new WizardCard(QStringLiteral("选择目标工作室"), studioPage_);
-    choose->column()->addWidget(wizardText(QStringLiteral("选择一个工作室来执行这个任务"), typeStep::kCaption, QFont::Normal,
-                                           kWizardGrey, choose));
+    choose->column()->addWidget(
+        new GeneralText({.text = QStringLiteral("选择一个工作室来执行这个任务")}, kWizardHintText, choose));
     if (state_.isLoadingStudios) {
-        auto* ring = new LoadingSpinner(24, palette.accent, 2.0, choose);
+        auto* ring = new LoadingSpinner(kWizardSpinner, palette.accent, 2.0, choose);
         ring->setObjectName(QStringLiteral("studioLoadingRing"));
         choose->column()->addWidget(ring, 0, Qt::AlignHCenter);
     } else if (state_.studios.isEmpty()) {
-        auto* icon = materialIcon(material::kBusiness, 40, palette.secondaryText, choose);
+        auto* icon = materialIcon(material::kBusiness, kWizardEmptyIcon, palette.secondaryText, choose);
         choose->column()->addWidget(icon, 0, Qt::AlignHCenter);
-        choose->column()->addWidget(wizardText(QStringLiteral("暂无可用的工作室"), typeStep::kBody, QFont::DemiBold,
-                                               kWizardTitle, choose),
-                                    0, Qt::AlignHCenter);
-        choose->column()->addWidget(wizardText(QStringLiteral("请先创建一个工作室"), typeStep::kCaption, QFont::Normal,
-                                               kWizardGrey, choose),
-                                    0, Qt::AlignHCenter);
+        choose->column()->addWidget(
+            new GeneralText({.text = QStringLiteral("暂无可用的工作室")}, kWizardStrongText, choose), 0,
+            Qt::AlignHCenter);
+        choose->column()->addWidget(
+            new GeneralText({.text = QStringLiteral("请先创建一个工作室")}, kWizardHintText, choose), 0,
+            Qt::AlignHCenter);
     } else {
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(kWizardStudioGap);
-        grid->setVerticalSpacing(kWizardStudioGap);
-        const int columns = studioGridColumns(window()->width());
-        const int available = std::max(200, (pages_->width() > 0 ? pages_->width() : 800) - 2 * kWizardGap - spaceStep::kSm);
-        const int cardWidth = (available - (columns - 1) * kWizardStudioGap) / columns;
-        const int cardHeight = int(cardWidth / 1.4);
-        for (qsizetype i = 0; i < state_.studios.size(); ++i) {
-            const AIStudio& studio = state_.studios[i];
-            auto* card = new StudioChoiceCard(
-                studio, state_.formData.selectedStudioId == studio.id,
-                [self, id = studio.id] {
-                    if (!self)
-                        return;
-                    qDebug().noquote() << QStringLiteral("TaskCreationView: Studio selected: ") + id;
-                    TaskCreationFormData form = self->state_.formData;
-                    form.selectedStudioId = id;
-                    self->updateCreationState(self->withForm(form));
-                },
-                choose);
-            card->setFixedHeight(std::max(120, cardHeight));
-            grid->addWidget(card, int(i / columns), int(i % columns));
-        }
-        for (int c = 0; c < columns; ++c)
-            grid->setColumnStretch(c, 1);
-        choose->column()->addLayout(grid);
-        // StudioListFooter.
-        auto* footer = new QWidget(choose);
-        footer->setObjectName(QStringLiteral("StudioListFooter"));
-        auto* f = new QVBoxLayout(footer);
-        f->setContentsMargins(0, spaceStep::k2xl, 0, 0);
-        if (state_.isLoadingMoreStudios) {
-            auto* ring = new LoadingSpinner(24, palette.accent, 2.0, footer);
-            ring->setObjectName(QStringLiteral("studioLoadingMoreRing"));
-            f->addWidget(ring, 0, Qt::AlignHCenter);
-        } else if (state_.hasMoreStudios) {
-            f->addWidget(new WizardButton(QStringLiteral("加载更多工作室"), true,
-                                          [self] {
-                                              if (self)
-                                                  runDetached(self->loadStudios(true));
-                                          },
-                                          footer),
-                         0, Qt::AlignHCenter);
-        } else {
-            f->addWidget(wizardText(QStringLiteral("已加载全部工作室"), typeStep::kCaption, QFont::Normal, kWizardGrey, footer), 0,
-                         Qt::AlignHCenter);
-        }
-        choose->column()->addWidget(footer);
+        addStudioChoices(choose->column(), choose);
     }
     column->addWidget(choose);
+    column->addWidget(buildSummaryCard());
+    column->addStretch();
+    for (int i = 0; i < column->count(); ++i)
+        if (QWidget* w = column->itemAt(i)->widget())
+            w->show();
+}
 
+// The studios to choose from, in a grid of the window's columns, and under it
+// the footer: the spinner, "加载更多工作室" or the end of the list.
+void TaskCreationView::addStudioChoices(QVBoxLayout* column, QWidget* choose)
+{
+    QPointer<TaskCreationView> self(this);
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(kWizardStudioGap);
+    grid->setVerticalSpacing(kWizardStudioGap);
+    const int columns = studioGridColumns(window()->width());
+    const int available =
+        std::max(kWizardStudiosLeastWidth,
+                 (pages_->width() > 0 ? pages_->width() : kWizardPagesFallbackWidth) - 2 * kWizardGap - spaceStep::kSm);
+    const int cardWidth = (available - (columns - 1) * kWizardStudioGap) / columns;
+    const int cardHeight = int(cardWidth / kWizardStudioCardRatio);
+    for (qsizetype i = 0; i < state_.studios.size(); ++i) {
+        const AIStudio& studio = state_.studios[i];
+        auto* card = new StudioChoiceCard(
+            studio, state_.formData.selectedStudioId == studio.id,
+            [self, id = studio.id] {
+                if (!self)
+                    return;
+                qDebug().noquote() << QStringLiteral("TaskCreationView: Studio selected: ") + id;
+                TaskCreationFormData form = self->state_.formData;
+                form.selectedStudioId = id;
+                self->updateCreationState(self->withForm(form));
+            },
+            choose);
+        card->setFixedHeight(std::max(kWizardStudioCardLeast, cardHeight));
+        grid->addWidget(card, int(i / columns), int(i % columns));
+    }
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(c, 1);
+    column->addLayout(grid);
+    // StudioListFooter.
+    auto* footer = new QWidget(choose);
+    footer->setObjectName(QStringLiteral("StudioListFooter"));
+    auto* f = new QVBoxLayout(footer);
+    f->setContentsMargins(0, spaceStep::k2xl, 0, 0);
+    if (state_.isLoadingMoreStudios) {
+        auto* ring = new LoadingSpinner(kWizardSpinner, palette.accent, 2.0, footer);
+        ring->setObjectName(QStringLiteral("studioLoadingMoreRing"));
+        f->addWidget(ring, 0, Qt::AlignHCenter);
+    } else if (state_.hasMoreStudios) {
+        f->addWidget(new WizardButton(
+                         QStringLiteral("加载更多工作室"), true,
+                         [self] {
+                             if (self)
+                                 runDetached(self->loadStudios(true));
+                         },
+                         footer),
+                     0, Qt::AlignHCenter);
+    } else {
+        f->addWidget(new GeneralText({.text = QStringLiteral("已加载全部工作室")}, kWizardHintText, footer), 0,
+                     Qt::AlignHCenter);
+    }
+    column->addWidget(footer);
+}
+
+// "任务配置确认": what the task will be created with.
+QWidget* TaskCreationView::buildSummaryCard()
+{
     const TaskCreationFormData& form = state_.formData;
     auto* summary = new WizardCard(QStringLiteral("任务配置确认"), studioPage_);
     summary->column()->addWidget(summaryRow(QStringLiteral("标题"), form.title, 1, summary));
     summary->column()->addWidget(summaryRow(QStringLiteral("详情"), form.description, 5, summary));
     auto* chips = new QWidget(summary);
     auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
-    wrap->addWidget(taskTintedChip(QStringLiteral("优先级：") + taskPriorityLabel(form.priority), taskPriorityColor(form.priority), QStringLiteral("summaryChip"), chips));
+    wrap->addWidget(taskTintedChip(QStringLiteral("优先级：") + taskPriorityLabel(form.priority),
+                                   studioTaskRole::priority(int(form.priority)), QStringLiteral("summaryChip"), chips));
     wrap->addWidget(taskTintedChip(QStringLiteral("复杂度：") + taskComplexityLabel(form.complexity),
-                                taskComplexityColor(form.complexity), QStringLiteral("summaryChip"), chips));
-    wrap->addWidget(taskTintedChip(taskTypeLabel(form.type), taskTypeColor(form.type), QStringLiteral("summaryChip"), chips));
-    wrap->addWidget(form.useAdvancedModel ? taskTintedChip(QStringLiteral("高级模型"), palette.advancedModel, QStringLiteral("summaryChip"), chips)
-                                          : taskTintedChip(QStringLiteral("标准模型"), palette.standardModel, QStringLiteral("summaryChip"), chips));
+                                   studioTaskRole::complexity(int(form.complexity)), QStringLiteral("summaryChip"),
+                                   chips));
+    wrap->addWidget(taskTintedChip(taskTypeLabel(form.type), studioTaskRole::taskType(int(form.type)),
+                                   QStringLiteral("summaryChip"), chips));
+    wrap->addWidget(form.useAdvancedModel ? taskTintedChip(QStringLiteral("高级模型"), studioTaskRole::advancedModel,
+                                                           QStringLiteral("summaryChip"), chips)
+                                          : taskTintedChip(QStringLiteral("标准模型"), studioTaskRole::standardModel,
+                                                           QStringLiteral("summaryChip"), chips));
     summary->column()->addWidget(chips);
     if (form.selectedStudioId)
         for (const AIStudio& studio : std::as_const(state_.studios))
@@ -1066,11 +1082,7 @@ void TaskCreationView::renderStudioStep()
                 summary->column()->addWidget(summaryRow(QStringLiteral("执行工作室"), studio.name, 1, summary));
                 break;
             }
-    column->addWidget(summary);
-    column->addStretch();
-    for (int i = 0; i < column->count(); ++i)
-        if (QWidget* w = column->itemAt(i)->widget())
-            w->show();
+    return summary;
 }
 
 QString TaskCreationView::titleError() const

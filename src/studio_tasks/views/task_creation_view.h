@@ -2,17 +2,19 @@
 // The two-step wizard that composes a new studio task: step 1 "任务信息和配置"
 // (title, description, type, priority, complexity and the advanced model,
 // each field's error shown from the start), step 2 "工作室选择和确认" (the
-// studios of the page's AIStudioCubit, loaded page by page through its
-// StudioListCubit, the first preselected, and a summary). It builds the
-// CreateGlobalTaskRequest and hands it to the page, whose create it waits
-// for with "创建任务" disabled. It slides up and fades in once; the steps move
-// only by the header's buttons, over 300 ms.
+// studios its TaskCreationCubit loads, and a summary). Its holder builds the
+// CreateGlobalTaskRequest and hands it to the page, whose create the wizard
+// waits for with "创建任务" disabled; it shows the failures the holder gives
+// back. It slides up and fades in once; the steps move only by the header's
+// buttons, over 300 ms.
 //
 // The parts, each a child named after it: CreationHeader, TaskInfoStep,
 // StudioChoiceStep (its cards "studioChoiceCard", property "studioId" and
 // "chosen"), StudioListFooter and AdvancedModelCard.
 #include "studio_tasks/models/task_records.h"
-#include "studio_tasks/views/task_creation_state.h"
+#include "studio_tasks/state/task_creation_state.h"
+
+#include "records/broadcast.h"
 
 #include <QWidget>
 
@@ -22,20 +24,19 @@
 #include <memory>
 #include <optional>
 
+class QVBoxLayout;
+
 namespace mofan {
 
-class AIStudioCubit;
 class AppTextField;
 class ClockAnimation;
 class GeneralText;
+class TaskCreationCubit;
 
 struct TaskCreationViewParams {
     std::function<void()> onCancel {};
-    // The page's create: it posts the request and reports the outcome.
-    std::function<QCoro::Task<>(CreateGlobalTaskRequest)> onCreateTask {};
-    std::shared_ptr<AIStudioCubit> studioCubit {};
-    std::optional<QString> initialTitle {};
-    std::optional<QString> initialDescription {};
+    // Its state, with the initial texts, the studios and the page's create.
+    std::shared_ptr<TaskCreationCubit> creation {};
 };
 
 class TaskCreationView : public QWidget {
@@ -44,7 +45,6 @@ public:
     static constexpr qint64 kSlideMs = 400;
     static constexpr qint64 kFadeMs = 300;
     static constexpr qint64 kPageMs = 300;
-    static constexpr qint64 kScheduleAheadSecs = 5 * 60;
 
     explicit TaskCreationView(TaskCreationViewParams params, QWidget* parent = nullptr);
     ~TaskCreationView() override;
@@ -74,19 +74,28 @@ protected:
 
 private:
     void buildInfoStep(QWidget* page);
+    QWidget* buildBasicsCard(QWidget* page);
+    QWidget* buildExecutionCard(QWidget* page);
     void renderHeader();
     void renderInfoStep();
     void renderStudioStep();
+    void addStudioChoices(QVBoxLayout* column, QWidget* choose);
+    QWidget* buildSummaryCard();
     void placePanel();
     void placePages();
     void goToPage(int page);
     void syncControllers(const TaskCreationState& state);
     void syncPageToState(const TaskCreationState& state);
+    void adopt(const TaskCreationState& next);
     TaskCreationState withForm(const TaskCreationFormData& form) const;
 
     TaskCreationViewParams params_;
+    // What the view shows: the holder's state as last adopted.
     TaskCreationState state_;
-    bool loadingStudiosGuard_ = false;
+    Subscription subscription_;
+    // The syncs of the update the view itself emits.
+    bool syncTexts_ = false;
+    bool syncPage_ = false;
     int shownPage_ = 0;
     QWidget* panel_ = nullptr;
     QWidget* header_ = nullptr;

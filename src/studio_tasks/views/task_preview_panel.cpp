@@ -1,11 +1,10 @@
 #include "studio_tasks/views/task_preview_panel.h"
 
-#include "studio_tasks/services/global_task_api.h"
-#include "studio_tasks/state/global_task_cubit.h"
+#include "studio_tasks/models/task_points.h"
+#include "studio_tasks/state/task_preview_poller.h"
 #include "studio_tasks/views/task_time_texts.h"
 
 #include "core/clock/clock.h"
-#include "core/state/run_detached.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/animation/repeat_while_shown.h"
 #include "kit/feedback/loading_spinner.h"
@@ -15,14 +14,16 @@
 #include "kit/layout/wrap_layout.h"
 #include "kit/scroll/plain_scroll_area.h"
 #include "kit/text/general_text.h"
+#include "kit/text/tinted_chip.h"
 #include "kit/theme/app_theme.h"
-#include "kit/theme/palettes/studio_task_view_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/spacing_steps.h"
+#include "kit/theme/text_format.h"
+#include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/navigation.h"
 
-#include <QDebug>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -34,7 +35,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <exception>
+#include <optional>
+#include <utility>
 
 namespace mofan {
 
@@ -43,43 +45,58 @@ namespace {
 constexpr int kPreviewPadding = spaceStep::kLg;
 constexpr int kPreviewGap = spaceStep::kMd;
 constexpr int kPreviewTile = 28;
+constexpr int kPreviewChipLine = 17; // an 11-px line and 2 px above and below
 constexpr int kPreviewEmptyWidth = 400;
 constexpr int kPreviewBarHeight = 8;
+constexpr int kPreviewChipRadius = 6;
+constexpr int kPreviewPulseIcon = 14;
+constexpr int kPreviewDotsWidth = 30; // three dots of 8 with a gap of 2
+constexpr int kPreviewDotsHeight = 10;
+constexpr int kPreviewDot = 8;
+constexpr int kPreviewCloseSide = 24;
+constexpr int kPreviewCloseIcon = 18;
+constexpr int kPreviewHistoryTile = 24;
+constexpr int kPreviewEmptyTile = 48;
+// A little room after a chip's text: its fallback font runs wider than first measured.
+constexpr int kPreviewChipSlack = 6;
 constexpr qint64 kPreviewDotsCycleMs = 1500;
 
-using ColourOf = std::function<QColor(const StudioTaskViewPalette&)>;
+// The panel's texts.
+constexpr TextFormat kPreviewHeadingText{studioTaskRole::title, typeStep::kSubtitle, QFont::DemiBold};
+constexpr TextFormat kPreviewTaskTitleText{studioTaskRole::title, typeStep::kBodyLarge, QFont::DemiBold};
+constexpr TextFormat kPreviewSectionText{studioTaskRole::title, typeStep::kBodySmall, QFont::DemiBold};
+constexpr TextFormat kPreviewStrongText{studioTaskRole::title, typeStep::kCaption, QFont::DemiBold};
+constexpr TextFormat kPreviewText{studioTaskRole::secondaryText, typeStep::kCaption, QFont::Normal};
+constexpr TextFormat kPreviewSmallText{studioTaskRole::secondaryText, typeStep::kCaptionSmall, QFont::Normal};
+constexpr TextFormat kPreviewChipText{studioTaskRole::title, typeStep::kCaptionSmall, QFont::DemiBold};
 
-GeneralText* previewText(const QString& text, int size, int weight, ColourOf colour, QWidget* parent,
-                         int maxLines = 0, bool elide = false)
+using ColourOf = std::function<QColor(const StudioTaskPalette&)>;
+
+// A strong text in a colour of its own.
+constexpr TextFormat previewStrongIn(ColourRole colour)
 {
-    GeneralText::Params params{.text = text, .fontSize = size, .fontWeight = weight,
-                               .colorOf = [colour](const AppTheme& theme) {
-                                   return colour(StudioTaskViewPalette::of(theme));
-                               }};
-    if (maxLines > 0)
-        params.maxLines = maxLines;
-    if (elide)
-        params.overflow = GeneralText::Overflow::ellipsis;
-    return new GeneralText(params, parent);
+    return {colour, kPreviewStrongText.size, kPreviewStrongText.weight};
+}
+
+GeneralText* previewElided(const QString& text, const TextFormat& format, QWidget* parent)
+{
+    return new GeneralText({.text = text, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, format, parent);
 }
 
 ColourOf fixedColour(QColor c)
 {
-    return [c](const StudioTaskViewPalette&) { return c; };
+    return [c](const StudioTaskPalette&) { return c; };
 }
 
-const ColourOf kPreviewTitle = [](const StudioTaskViewPalette& p) { return p.title; };
-const ColourOf kPreviewGrey = [](const StudioTaskViewPalette& p) { return p.secondaryText; };
-
-QColor previewProgressColour(double p, const StudioTaskViewPalette& palette)
+ColourRole previewProgressRole(double p)
 {
     if (p < 30)
-        return palette.progressLow;
+        return studioTaskRole::progressLow;
     if (p < 70)
-        return palette.progressMiddle;
+        return studioTaskRole::progressMiddle;
     if (p < 100)
-        return palette.progressHigh;
-    return palette.progressDone;
+        return studioTaskRole::progressHigh;
+    return studioTaskRole::progressDone;
 }
 
 // A rounded box of a light tint (or the neutral box of a section).
@@ -95,7 +112,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
+        const StudioTaskPalette palette = StudioTaskPalette::of(this);
         QColor fill = tint_ ? tint_(palette) : palette.secondaryText;
         if (!solid_)
             fill.setAlphaF(tint_ ? 0.1 : 0.06);
@@ -111,43 +128,59 @@ private:
 };
 
 // One line of text on a light tint of its colour.
-class PreviewChip : public QWidget {
+TintedChip* previewChip(const QString& text, ColourRole colour, QWidget* parent)
+{
+    auto* chip = new TintedChip(
+        {.padding = QMargins(spaceStep::kSm, 0, spaceStep::kSm + kPreviewChipSlack, 0),
+         .radius = kPreviewChipRadius,
+         .role = {colour, colour}},
+        // The text's line is the chip's height, the text in its middle where
+        // the padding put it: the CJK face's glyphs rise a pixel above the
+        // Latin face's ascent, which a line of that face's height cut off.
+        {new GeneralText({.text = text, .lineHeight = double(kPreviewChipLine) / kPreviewChipText.size},
+                         TextFormat{colour, kPreviewChipText.size, kPreviewChipText.weight})},
+        parent);
+    chip->setObjectName(QStringLiteral("previewChip"));
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return chip;
+}
+
+// Keeps an icon in its role's colour when the theme over it changes.
+class PreviewIconTint : public QObject {
 public:
-    PreviewChip(const QString& text, QColor colour, QWidget* parent) : QWidget(parent), colour_(colour)
+    PreviewIconTint(SvgIcon* icon, ColourRole role) : QObject(icon), icon_(icon), role_(role)
     {
-        setObjectName(QStringLiteral("previewChip"));
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(spaceStep::kSm, 2, spaceStep::kSm, 2);
-        row->addWidget(previewText(text, typeStep::kCaptionSmall, QFont::DemiBold, fixedColour(colour), this));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        icon->installEventFilter(this);
     }
-    // A little room: the text's fallback font runs wider than first measured.
-    QSize sizeHint() const override { return QWidget::sizeHint() + QSize(6, 0); }
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = colour_;
-        fill.setAlphaF(0.12);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
+        if (watched == icon_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange))
+            icon_->setColor(role_(themeOf(icon_)));
+        return false;
     }
 
 private:
-    QColor colour_;
+    SvgIcon* icon_;
+    ColourRole role_;
 };
+
+SvgIcon* previewIcon(int codePoint, int size, ColourRole role, QWidget* parent)
+{
+    SvgIcon* icon = materialIcon(codePoint, size, role(themeOf(parent)), parent);
+    new PreviewIconTint(icon, role);
+    return icon;
+}
 
 // An icon on a tile tinted in its colour.
 class PreviewTile : public QWidget {
 public:
-    PreviewTile(int codePoint, QColor colour, QWidget* parent, int side = kPreviewTile) : QWidget(parent), colour_(colour)
+    PreviewTile(int codePoint, ColourRole colour, QWidget* parent, int side = kPreviewTile)
+        : QWidget(parent), colour_(colour)
     {
         setFixedSize(side, side);
-        auto* icon = materialIcon(codePoint, side * 4 / 7, colour, this);
+        auto* icon = previewIcon(codePoint, side * 4 / 7, colour, this);
         icon->move((side - icon->width()) / 2, (side - icon->height()) / 2);
     }
 
@@ -156,7 +189,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = colour_;
+        QColor fill = colour_(themeOf(this));
         fill.setAlphaF(0.14);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
@@ -164,7 +197,7 @@ protected:
     }
 
 private:
-    QColor colour_;
+    ColourRole colour_;
 };
 
 // The progress bar with, while the task runs, its pulsing overlay.
@@ -182,7 +215,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor track = StudioTaskViewPalette::of(this).secondaryText;
+        QColor track = StudioTaskPalette::of(this).secondaryText;
         track.setAlphaF(0.15);
         p.setPen(Qt::NoPen);
         p.setBrush(track);
@@ -211,8 +244,8 @@ public:
         : QWidget(parent), pulse_(std::move(pulse))
     {
         setObjectName(QStringLiteral("previewPulsingIcon"));
-        setFixedSize(14, 14);
-        icon_ = materialIcon(material::kAutoAwesome, 14, colour, this);
+        setFixedSize(kPreviewPulseIcon, kPreviewPulseIcon);
+        icon_ = materialIcon(material::kAutoAwesome, kPreviewPulseIcon, colour, this);
         effect_ = new QGraphicsOpacityEffect(this);
         icon_->setGraphicsEffect(effect_);
         follow();
@@ -236,10 +269,9 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(spaceStep::kSm);
         dots_ = new QWidget(this);
-        dots_->setFixedSize(30, 10);
+        dots_->setFixedSize(kPreviewDotsWidth, kPreviewDotsHeight);
         row->addWidget(dots_);
-        row->addWidget(previewText(QStringLiteral("任务正在努力的创作中~"), typeStep::kCaption, QFont::Normal,
-                                   kPreviewGrey, this));
+        row->addWidget(new GeneralText({.text = QStringLiteral("任务正在努力的创作中~")}, kPreviewText, this));
         row->addStretch();
         dots_->installEventFilter(this);
         QPointer<QWidget> self(this);
@@ -266,7 +298,7 @@ protected:
                 const double from = 0.2 * i;
                 const double to = 0.5 + 0.2 * i;
                 const double x = std::clamp((t - from) / (to - from), 0.0, 1.0);
-                QColor dot = StudioTaskViewPalette::of(this).accent;
+                QColor dot = StudioTaskPalette::of(this).accent;
                 dot.setAlphaF(curve.valueForProgress(x));
                 p.setPen(Qt::NoPen);
                 p.setBrush(dot);
@@ -290,9 +322,8 @@ TapArea* previewLink(const QString& text, std::function<void()> onTap, QWidget* 
     link->setObjectName(QStringLiteral("previewLink"));
     link->setProperty("text", text);
     auto* row = new QHBoxLayout(link);
-    row->setContentsMargins(spaceStep::kXs, 2, spaceStep::kXs, 2);
-    row->addWidget(previewText(text, typeStep::kCaption, QFont::DemiBold,
-                               [](const StudioTaskViewPalette& p) { return p.accent; }, link));
+    row->setContentsMargins(spaceStep::kXs, spaceStep::k2xs, spaceStep::kXs, spaceStep::k2xs);
+    row->addWidget(new GeneralText({.text = text}, previewStrongIn(studioTaskRole::accent), link));
     return link;
 }
 
@@ -301,7 +332,7 @@ QVBoxLayout* previewSection(QVBoxLayout* column, QWidget* parent, const QString&
     auto* head = new QHBoxLayout;
     head->setSpacing(spaceStep::kSm);
     if (!title.isEmpty())
-        head->addWidget(previewText(title, typeStep::kBodySmall, QFont::DemiBold, kPreviewTitle, parent), 1);
+        head->addWidget(new GeneralText({.text = title}, kPreviewSectionText, parent), 1);
     if (trailing)
         head->addWidget(trailing);
     column->addLayout(head);
@@ -317,16 +348,17 @@ QWidget* previewNotice(const QString& text, QWidget* parent)
     auto* box = new PreviewBox(parent);
     auto* row = new QVBoxLayout(box);
     row->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
-    row->addWidget(previewText(text, typeStep::kCaption, QFont::Normal, kPreviewGrey, box), 0, Qt::AlignHCenter);
+    row->addWidget(new GeneralText({.text = text}, kPreviewText, box), 0, Qt::AlignHCenter);
     return box;
 }
 
-QHBoxLayout* previewRow(QWidget* parent, const QString& left, const QString& right, ColourOf rightColour = kPreviewTitle)
+QHBoxLayout* previewRow(QWidget* parent, const QString& left, const QString& right,
+                        ColourRole rightColour = studioTaskRole::title)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(previewText(left, typeStep::kCaption, QFont::Normal, kPreviewGrey, parent));
+    row->addWidget(new GeneralText({.text = left}, kPreviewText, parent));
     row->addStretch();
-    row->addWidget(previewText(right, typeStep::kCaption, QFont::DemiBold, rightColour, parent));
+    row->addWidget(new GeneralText({.text = right}, previewStrongIn(rightColour), parent));
     return row;
 }
 
@@ -335,49 +367,527 @@ QString oneDecimal(double value)
     return QString::number(value, 'f', 1);
 }
 
+// Clears a section: its widgets leave at once (a search of the panel no
+// longer finds them) and are deleted from the event loop.
+void clearPreviewSection(QWidget* section, QLayout* column)
+{
+    while (QLayoutItem* item = column->takeAt(0))
+        delete item;
+    for (QWidget* child : section->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
+}
+
+// One part of the task's content. It stays while the panel shows a task and
+// fills its rows again only when what it shows changed.
+template <class Input>
+class PreviewSection : public QWidget {
+public:
+    explicit PreviewSection(const QString& name, QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this))
+    {
+        setObjectName(name);
+        column_->setContentsMargins(0, 0, 0, 0);
+        column_->setSpacing(kPreviewGap);
+    }
+    void showInput(const Input& input)
+    {
+        if (shown_ && *shown_ == input)
+            return;
+        shown_ = input;
+        clearPreviewSection(this, column_);
+        fill(input);
+    }
+
+protected:
+    virtual void fill(const Input& input) = 0;
+    QVBoxLayout* column() const { return column_; }
+
+private:
+    QVBoxLayout* column_;
+    std::optional<Input> shown_;
+};
+
+struct OverviewInput {
+    QString title;
+    QString description;
+    GlobalTaskStatus status = GlobalTaskStatus::draft;
+    bool advanced = false;
+    TaskComplexity complexity = TaskComplexity::medium;
+    TaskPriority priority = TaskPriority::medium;
+    StudioTaskPalette palette;
+
+    bool operator==(const OverviewInput&) const = default;
+};
+
+class OverviewSection : public PreviewSection<OverviewInput> {
+public:
+    explicit OverviewSection(QWidget* parent) : PreviewSection(QStringLiteral("previewOverview"), parent) {}
+
+protected:
+    void fill(const OverviewInput& in) override
+    {
+        auto* titleRow = new QHBoxLayout;
+        titleRow->addWidget(new GeneralText({.text = in.title}, kPreviewTaskTitleText, this), 1);
+        titleRow->addWidget(
+            previewChip(globalTaskStatusLabel(in.status), studioTaskRole::taskStatus(int(in.status)), this), 0,
+            Qt::AlignTop);
+        column()->addLayout(titleRow);
+        if (!in.description.isEmpty())
+            column()->addWidget(new GeneralText({.text = in.description}, kPreviewText, this));
+        auto* chips = new QWidget(this);
+        auto* wrap = new WrapLayout(spaceStep::kXsSm, spaceStep::kXsSm, chips);
+        if (in.advanced)
+            wrap->addWidget(previewChip(QStringLiteral("高级模型"), studioTaskRole::advancedModel, chips));
+        wrap->addWidget(previewChip(QStringLiteral("复杂度：") + taskComplexityLabel(in.complexity),
+                                    studioTaskRole::complexity(int(in.complexity)), chips));
+        wrap->addWidget(previewChip(QStringLiteral("优先级：") + taskPriorityLabel(in.priority),
+                                    studioTaskRole::priority(int(in.priority)), chips));
+        column()->addWidget(chips);
+        column()->addSpacing(spaceStep::kSm);
+    }
+};
+
+struct StatusInput {
+    std::optional<TaskAssignment> assignment;
+    GlobalTaskStatus status = GlobalTaskStatus::draft;
+    StudioTaskPalette palette;
+
+    bool operator==(const StatusInput&) const = default;
+};
+
+class StatusSection : public PreviewSection<StatusInput> {
+public:
+    StatusSection(std::function<double()> pulse, QWidget* parent)
+        : PreviewSection(QStringLiteral("previewStatus"), parent), pulse_(std::move(pulse))
+    {
+    }
+
+protected:
+    void fill(const StatusInput& in) override
+    {
+        QVBoxLayout* status = previewSection(column(), this, QStringLiteral("执行状态"));
+        if (!in.assignment) {
+            status->addWidget(previewNotice(QStringLiteral("任务尚未分配到工作室"), this));
+            return;
+        }
+        const bool running = isRunning(in.status);
+        const double progress = in.assignment->progressPercentage;
+        const ColourRole progressRole = previewProgressRole(progress);
+        const QColor progressColour = progressRole(themeOf(this));
+        status->addWidget(new PreviewProgressBar(progress / 100.0, progressColour, running ? pulse_ : nullptr, this));
+        status->addLayout(figures(*in.assignment, progressRole, running));
+        status->addWidget(statusLine(in, running));
+    }
+
+private:
+    QHBoxLayout* figures(const TaskAssignment& assignment, ColourRole progressRole, bool running)
+    {
+        auto* figures = new QHBoxLayout;
+        figures->setSpacing(spaceStep::kXsSm);
+        figures->addWidget(
+            new GeneralText({.text = oneDecimal(assignment.progressPercentage) + QStringLiteral("% 完成")},
+                            previewStrongIn(progressRole), this));
+        if (running) {
+            auto* spinner = new LoadingSpinner(12, progressRole(themeOf(this)), 1.5, this);
+            spinner->setObjectName(QStringLiteral("previewSpinner"));
+            figures->addWidget(spinner);
+        }
+        figures->addStretch();
+        figures->addWidget(new GeneralText(
+            {.text = QStringLiteral("%1/%2 步骤").arg(assignment.currentStep).arg(assignment.totalSteps)}, kPreviewText,
+            this));
+        return figures;
+    }
+
+    QWidget* statusLine(const StatusInput& in, bool running)
+    {
+        const QColor statusColour = globalTaskStatusColor(in.status);
+        auto* line = new PreviewBox(this, fixedColour(statusColour));
+        line->setObjectName(QStringLiteral("previewStatusLine"));
+        auto* lineRow = new QHBoxLayout(line);
+        lineRow->setContentsMargins(kPreviewGap, spaceStep::kSm, kPreviewGap, spaceStep::kSm);
+        lineRow->setSpacing(spaceStep::kSm);
+        auto* dot = new PreviewBox(line, fixedColour(statusColour), true);
+        dot->setFixedSize(kPreviewDot, kPreviewDot);
+        lineRow->addWidget(dot);
+        lineRow->addWidget(new GeneralText({.text = globalTaskStatusLabel(in.status)},
+                                           previewStrongIn(studioTaskRole::taskStatus(int(in.status))), line));
+        if (in.status == GlobalTaskStatus::failed) {
+            const QString message = in.assignment->workingData.statusMessage.valueOr(QString());
+            auto* text = previewElided(message, kPreviewText, line);
+            text->setObjectName(QStringLiteral("previewStatusMessage"));
+            text->setToolTip(message);
+            lineRow->addWidget(text, 1);
+        } else {
+            lineRow->addStretch();
+        }
+        if (running)
+            lineRow->addWidget(new PreviewPulsingIcon(statusColour, pulse_, line));
+        return line;
+    }
+
+    std::function<double()> pulse_;
+};
+
+struct StudioInput {
+    std::optional<TaskStudioBrief> studio;
+
+    bool operator==(const StudioInput&) const = default;
+};
+
+class StudioSection : public PreviewSection<StudioInput> {
+public:
+    explicit StudioSection(QWidget* parent) : PreviewSection(QStringLiteral("previewStudio"), parent) {}
+
+protected:
+    void fill(const StudioInput& in) override
+    {
+        TapArea* viewStudio = nullptr;
+        if (in.studio)
+            viewStudio = previewLink(
+                QStringLiteral("查看工作室"),
+                [id = in.studio->id] {
+                    goToPage(routes::aiStudioDetail, QVariantMap{{QStringLiteral("studioId"), id}});
+                },
+                this);
+        QVBoxLayout* body = previewSection(column(), this, QStringLiteral("执行工作室"), viewStudio);
+        if (!in.studio) {
+            body->addWidget(previewNotice(QStringLiteral("任务尚未分配到工作室"), this));
+            return;
+        }
+        const TaskStudioBrief& studio = *in.studio;
+        auto* box = new PreviewBox(this);
+        auto* boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
+        boxColumn->addWidget(new GeneralText(
+            {.text = QStringLiteral("\u201C") + studio.name + QStringLiteral("\u201D")}, kPreviewSectionText, box));
+        auto* tiles = new QHBoxLayout;
+        tiles->addWidget(tile(box, QStringLiteral("成员"), QStringLiteral("%1 人").arg(studio.memberCount),
+                              studioTaskRole::secondaryText),
+                         1);
+        // Green for the first status, orange for the second, grey for any later one.
+        const int position = int(studio.status);
+        const ColourRole statusColour = position == 0   ? studioTaskRole::progressDone
+                                        : position == 1 ? studioTaskRole::progressMiddle
+                                                        : studioTaskRole::secondaryText;
+        tiles->addWidget(tile(box, QStringLiteral("状态"), studioStatusLabel(studio.status), statusColour), 1);
+        boxColumn->addLayout(tiles);
+        body->addWidget(box);
+    }
+
+private:
+    static QWidget* tile(QWidget* box, const QString& label, const QString& value, ColourRole colour)
+    {
+        auto* t = new PreviewBox(box, [](const StudioTaskPalette& p) { return p.cardBorder; });
+        auto* c = new QVBoxLayout(t);
+        c->setContentsMargins(spaceStep::kSm, spaceStep::kSm, spaceStep::kSm, spaceStep::kSm);
+        c->addWidget(new GeneralText({.text = label}, kPreviewSmallText, t));
+        c->addWidget(new GeneralText({.text = value}, previewStrongIn(colour), t));
+        return t;
+    }
+};
+
+struct PointsInput {
+    QList<KnowledgeArtifact> artifacts;
+    bool running = false;
+    bool canOpenKnowledge = false;
+    StudioTaskPalette palette;
+
+    bool operator==(const PointsInput&) const = default;
+};
+
+// A box of the points section, with its title when it has one.
+std::pair<QWidget*, QVBoxLayout*> pointsBox(QWidget* parent, const QString& title)
+{
+    auto* b = new PreviewBox(parent);
+    auto* c = new QVBoxLayout(b);
+    c->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
+    c->setSpacing(spaceStep::kSm);
+    if (!title.isEmpty())
+        c->addWidget(new GeneralText({.text = title}, kPreviewStrongText, b));
+    return {b, c};
+}
+
+class PointsSection : public PreviewSection<PointsInput> {
+public:
+    PointsSection(std::function<void()> openKnowledge, QWidget* parent)
+        : PreviewSection(QStringLiteral("previewPoints"), parent), openKnowledge_(std::move(openKnowledge))
+    {
+    }
+
+protected:
+    void fill(const PointsInput& in) override
+    {
+        const TaskPointsSummary summary = taskPointsSummary(in.artifacts);
+        QVBoxLayout* points =
+            previewSection(column(), this, QStringLiteral("积分消耗统计"),
+                           previewChip(QStringLiteral("%1 积分").arg(summary.total), studioTaskRole::output, this));
+        if (in.artifacts.isEmpty()) {
+            points->addWidget(previewNotice(QStringLiteral("暂无任务产出"), this));
+            return;
+        }
+        points->addWidget(totals(summary));
+        points->addWidget(byType(summary));
+        points->addWidget(details(in));
+    }
+
+private:
+    QWidget* totals(const TaskPointsSummary& summary)
+    {
+        auto [box, rows] = pointsBox(this, QStringLiteral("总消耗统计"));
+        rows->addLayout(previewRow(box, QStringLiteral("产出数量"), QStringLiteral("%1 个").arg(summary.count)));
+        rows->addLayout(previewRow(box, QStringLiteral("总积分消耗"), QStringLiteral("%1 积分").arg(summary.total),
+                                   studioTaskRole::output));
+        rows->addLayout(
+            previewRow(box, QStringLiteral("平均消耗"), summary.averageText() + QStringLiteral(" 积分/内容")));
+        return box;
+    }
+
+    QWidget* byType(const TaskPointsSummary& summary)
+    {
+        auto [box, rows] = pointsBox(this, QStringLiteral("按类型统计"));
+        for (const TaskPointsByType& entry : summary.byType)
+            rows->addLayout(previewRow(box, entry.label,
+                                       QStringLiteral("%1积分 (%2%)").arg(entry.points).arg(summary.shareText(entry))));
+        return box;
+    }
+
+    QWidget* details(const PointsInput& in)
+    {
+        auto [box, rows] = pointsBox(this, {});
+        auto* head = new QHBoxLayout;
+        head->addWidget(new GeneralText({.text = QStringLiteral("产出详情")}, kPreviewStrongText, box), 1);
+        if (in.canOpenKnowledge)
+            head->addWidget(previewLink(QStringLiteral("详情"), openKnowledge_, box));
+        rows->addLayout(head);
+        for (const KnowledgeArtifact& artifact : in.artifacts)
+            rows->addLayout(artifactRow(artifact, in.palette, box));
+        if (in.running) {
+            rows->addSpacing(spaceStep::kSm);
+            rows->addWidget(new TaskRunningIndicator(box));
+        }
+        return box;
+    }
+
+    static QHBoxLayout* artifactRow(const KnowledgeArtifact& artifact, const StudioTaskPalette& palette, QWidget* box)
+    {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(spaceStep::kSm);
+        auto* dot = new PreviewBox(box, fixedColour(knowledgeArtifactTypeColor(artifact.type)), true);
+        dot->setFixedSize(kPreviewDot, kPreviewDot);
+        row->addWidget(dot);
+        auto* names = new QVBoxLayout;
+        names->setSpacing(0);
+        names->addWidget(previewElided(artifact.name, kPreviewStrongText, box));
+        names->addWidget(new GeneralText({.text = knowledgeArtifactTypeLabel(artifact.type)}, kPreviewSmallText, box));
+        row->addLayout(names, 1);
+        row->addWidget(previewChip(QString::number(artifact.finalDeductionPower), studioTaskRole::output, box));
+        return row;
+    }
+
+    std::function<void()> openKnowledge_;
+};
+
+// One history entry as shown: its texts are those of the moment of drawing.
+struct HistoryLine {
+    QString label;
+    ColourRole colour = studioTaskRole::secondaryText;
+    int icon = 0;
+    // Both empty for a failure the server gave no time for.
+    QString relative;
+    QString absolute;
+
+    bool operator==(const HistoryLine&) const = default;
+};
+
+QList<HistoryLine> historyLines(const GlobalTask& task, const QDateTime& now)
+{
+    QList<HistoryLine> lines;
+    const auto add = [&lines, &now](const QString& label, const QDateTime& at, ColourRole colour, int icon) {
+        // A failure the server gave no time for shows without one.
+        lines.append({label, colour, icon, at.isValid() ? formatRelativeTime(at, now) : QString(),
+                      at.isValid() ? formatHistoryTime(at, now) : QString()});
+    };
+    add(QStringLiteral("任务创建"), task.createdAt, studioTaskRole::secondaryText, material::kAdd);
+    if (task.assignments.empty())
+        return lines;
+    const TaskAssignment& assignment = task.assignments.front();
+    if (assignment.startedAt)
+        add(QStringLiteral("任务开始"), *assignment.startedAt, studioTaskRole::progressDone, material::kPlayArrow);
+    if (assignment.completedAt)
+        add(QStringLiteral("任务完成"), *assignment.completedAt, studioTaskRole::progressDone, material::kCheckCircle);
+    if (task.status == GlobalTaskStatus::failed)
+        add(QStringLiteral("任务失败"), assignment.lastActivityAt.valueOr(QDateTime()), studioTaskRole::danger,
+            material::kError);
+    return lines;
+}
+
+struct HistoryInput {
+    QList<HistoryLine> lines;
+    StudioTaskPalette palette; // the tiles take their colours once
+
+    bool operator==(const HistoryInput&) const = default;
+};
+
+class HistorySection : public PreviewSection<HistoryInput> {
+public:
+    explicit HistorySection(QWidget* parent) : PreviewSection(QStringLiteral("previewHistory"), parent) {}
+
+protected:
+    void fill(const HistoryInput& in) override
+    {
+        QVBoxLayout* history = previewSection(column(), this, QStringLiteral("任务历史"));
+        auto* historyBox = new PreviewBox(this);
+        auto* historyColumn = new QVBoxLayout(historyBox);
+        historyColumn->setContentsMargins(kPreviewGap, spaceStep::kSm, kPreviewGap, spaceStep::kSm);
+        for (qsizetype i = 0; i < in.lines.size(); ++i) {
+            historyColumn->addWidget(entry(in.lines[i], historyBox));
+            if (i + 1 < in.lines.size()) {
+                auto* rule = new PreviewBox(
+                    historyBox, [](const StudioTaskPalette& p) { return p.rule; }, true);
+                rule->setFixedHeight(1);
+                historyColumn->addWidget(rule);
+            }
+        }
+        history->addWidget(historyBox);
+    }
+
+private:
+    static QWidget* entry(const HistoryLine& e, QWidget* historyBox)
+    {
+        auto* row = new QWidget(historyBox);
+        row->setObjectName(QStringLiteral("historyEntry"));
+        row->setProperty("label", e.label);
+        auto* r = new QHBoxLayout(row);
+        r->setContentsMargins(0, spaceStep::kSm, 0, spaceStep::kSm);
+        r->setSpacing(spaceStep::kSm);
+        r->addWidget(new PreviewTile(e.icon, e.colour, row, kPreviewHistoryTile));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        texts->addWidget(new GeneralText({.text = e.label}, kPreviewStrongText, row));
+        if (!e.relative.isEmpty())
+            texts->addWidget(new GeneralText({.text = e.relative}, kPreviewSmallText, row));
+        r->addLayout(texts, 1);
+        if (!e.absolute.isEmpty()) {
+            auto* chip = previewChip(e.absolute, e.colour, row);
+            chip->setObjectName(QStringLiteral("historyTime"));
+            r->addWidget(chip);
+        }
+        return row;
+    }
+};
+
+// The empty state: a tile and two lines, centred.
+QWidget* previewEmptyContent()
+{
+    auto* fresh = new QWidget;
+    fresh->setObjectName(QStringLiteral("previewContent"));
+    auto* column = new QVBoxLayout(fresh);
+    column->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
+    column->setSpacing(kPreviewGap);
+    auto* tileRow = new QHBoxLayout;
+    tileRow->addStretch();
+    tileRow->addWidget(new PreviewTile(material::kAssignment, studioTaskRole::accent, fresh, kPreviewEmptyTile));
+    tileRow->addStretch();
+    column->addStretch();
+    column->addLayout(tileRow);
+    column->addWidget(new GeneralText({.text = QStringLiteral("选择任务查看详情")}, kPreviewHeadingText, fresh), 0,
+                      Qt::AlignHCenter);
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral("在左侧选择一个任务来查看详细信息")}, kPreviewText, fresh), 0,
+        Qt::AlignHCenter);
+    column->addStretch();
+    return fresh;
+}
+
 } // namespace
 
-TaskPreviewPanel::TaskPreviewPanel(TaskPreviewPanelParams params, QWidget* parent)
-    : QWidget(parent), params_(std::move(params)), slide_(std::make_unique<ClockAnimation>(kSlideMs)),
-      fade_(std::make_unique<ClockAnimation>(kFadeMs)), pulse_(std::make_unique<ClockAnimation>(2 * kPulseMs))
+// The five sections of a shown task, kept while the panel shows one.
+struct TaskPreviewSections {
+    OverviewSection* overview = nullptr;
+    StatusSection* status = nullptr;
+    StudioSection* studio = nullptr;
+    PointsSection* points = nullptr;
+    HistorySection* history = nullptr;
+};
+
+namespace {
+
+// The fixed header: a tile, "任务详情" and the close control.
+QWidget* previewHeader(QWidget* card, std::function<void()> onClose)
+{
+    auto* header = new QWidget(card);
+    header->setObjectName(QStringLiteral("previewHeader"));
+    auto* headRow = new QHBoxLayout(header);
+    headRow->setContentsMargins(kPreviewPadding, kPreviewGap, kPreviewPadding, kPreviewGap);
+    headRow->setSpacing(spaceStep::kSm);
+    headRow->addWidget(new PreviewTile(material::kAssignment, studioTaskRole::accent, header));
+    headRow->addWidget(new GeneralText({.text = QStringLiteral("任务详情")}, kPreviewHeadingText, header), 1);
+    auto* close = new TapArea(std::move(onClose), header);
+    close->setObjectName(QStringLiteral("previewClose"));
+    close->setFixedSize(kPreviewCloseSide, kPreviewCloseSide);
+    previewIcon(material::kClose, kPreviewCloseIcon, studioTaskRole::secondaryText, close)
+        ->move((kPreviewCloseSide - kPreviewCloseIcon) / 2, (kPreviewCloseSide - kPreviewCloseIcon) / 2);
+    headRow->addWidget(close);
+    return header;
+}
+
+} // namespace
+
+TaskPreviewPanel::TaskPreviewPanel(TaskPreviewPanelParams params, std::shared_ptr<TaskPreviewPoller> poller,
+                                   QWidget* parent)
+    : QWidget(parent), params_(std::move(params)), poller_(std::move(poller)),
+      slide_(std::make_unique<ClockAnimation>(kSlideMs)), fade_(std::make_unique<ClockAnimation>(kFadeMs)),
+      pulse_(std::make_unique<ClockAnimation>(2 * kPulseMs))
 {
     setObjectName(QStringLiteral("taskPreviewPanel"));
-    currentTask_ = params_.task;
+    buildCard();
+    QPointer<TaskPreviewPanel> self(this);
+    poller_->setOnChange([self] {
+        if (self)
+            self->followPoller();
+    });
+    poller_->start(params_.task);
+    startAnimations();
+    render();
+    followPulse();
+    placeCard();
+}
+
+TaskPreviewPanel::~TaskPreviewPanel()
+{
+    poller_->close();
+}
+
+void TaskPreviewPanel::buildCard()
+{
     card_ = new QWidget(this);
     card_->setObjectName(QStringLiteral("previewCard"));
     auto* column = new QVBoxLayout(card_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QPointer<TaskPreviewPanel> self(this);
-    auto* header = new QWidget(card_);
-    header->setObjectName(QStringLiteral("previewHeader"));
-    auto* headRow = new QHBoxLayout(header);
-    headRow->setContentsMargins(kPreviewPadding, kPreviewGap, kPreviewPadding, kPreviewGap);
-    headRow->setSpacing(spaceStep::kSm);
-    headRow->addWidget(new PreviewTile(material::kAssignment, StudioTaskViewPalette::of(this).accent, header));
-    headRow->addWidget(previewText(QStringLiteral("任务详情"), typeStep::kSubtitle, QFont::DemiBold, kPreviewTitle, header),
-                       1);
-    auto* close = new TapArea(
-        [self] {
-            if (self && self->params_.onClose) {
-                const auto onClose = self->params_.onClose;
-                onClose();
-            }
-        },
-        header);
-    close->setObjectName(QStringLiteral("previewClose"));
-    close->setFixedSize(24, 24);
-    materialIcon(material::kClose, 18, StudioTaskViewPalette::of(this).secondaryText, close)->move(3, 3);
-    headRow->addWidget(close);
-    column->addWidget(header);
-    auto* rule = new PreviewBox(card_, [](const StudioTaskViewPalette& p) { return p.rule; }, true);
+    column->addWidget(previewHeader(card_, [self] {
+        if (self && self->params_.onClose) {
+            const auto onClose = self->params_.onClose;
+            onClose();
+        }
+    }));
+    auto* rule = new PreviewBox(
+        card_, [](const StudioTaskPalette& p) { return p.rule; }, true);
     rule->setFixedHeight(1);
     column->addWidget(rule);
     content_ = new QWidget;
     content_->setObjectName(QStringLiteral("previewContent"));
     scroll_ = plainScrollArea(content_);
     column->addWidget(scroll_, 1);
+}
 
+void TaskPreviewPanel::startAnimations()
+{
+    QPointer<TaskPreviewPanel> self(this);
     const auto follow = [self] {
         if (self)
             self->placeCard();
@@ -393,33 +903,29 @@ TaskPreviewPanel::TaskPreviewPanel(TaskPreviewPanelParams params, QWidget* paren
             else if (w->objectName() == QLatin1String("previewPulsingIcon"))
                 static_cast<PreviewPulsingIcon*>(w)->follow();
     });
-    if (shownTask()) {
-        auto* effect = new QGraphicsOpacityEffect(card_);
-        effect->setOpacity(0);
-        card_->setGraphicsEffect(effect);
-        slide_->forward();
-        fade_->forward([self] {
-            if (self)
-                self->card_->setGraphicsEffect(nullptr);
-        });
-    } else {
+    if (!shownTask()) {
         slide_->setValue(1);
         fade_->setValue(1);
+        return;
     }
-    render();
-    refreshPolling();
-    placeCard();
-}
-
-TaskPreviewPanel::~TaskPreviewPanel()
-{
-    *alive_ = false;
-    pollTimer_.cancel();
+    auto* effect = new QGraphicsOpacityEffect(card_);
+    effect->setOpacity(0);
+    card_->setGraphicsEffect(effect);
+    slide_->forward();
+    fade_->forward([self] {
+        if (self)
+            self->card_->setGraphicsEffect(nullptr);
+    });
 }
 
 Nullable<GlobalTask> TaskPreviewPanel::shownTask() const
 {
-    return currentTask_ ? currentTask_ : params_.task;
+    return poller_->shownTask();
+}
+
+bool TaskPreviewPanel::isPolling() const
+{
+    return poller_->isPolling();
 }
 
 bool TaskPreviewPanel::isPulsing() const
@@ -435,122 +941,38 @@ double TaskPreviewPanel::pulseValue() const
 
 void TaskPreviewPanel::setParams(TaskPreviewPanelParams params)
 {
-    const Nullable<GlobalTask> before = params_.task;
     params_ = std::move(params);
-    const Nullable<GlobalTask>& input = params_.task;
-    // A host update: only a change of identity, status, progress or model counts.
-    const bool same = (!before && !input)
-        || (before && input && before->id == input->id && before->status == input->status
-            && before->progressPercentage() == input->progressPercentage()
-            && before->isPrimaryModel == input->isPrimaryModel);
-    if (!same) {
-        // The host handing back what the panel's own poll brought is no news:
-        // polling again at once would follow each moved progress with another
-        // request, as fast as the server answers.
-        const bool shownAlready = input && currentTask_ && currentTask_->id == input->id
-            && currentTask_->status == input->status
-            && currentTask_->progressPercentage() == input->progressPercentage()
-            && currentTask_->isPrimaryModel == input->isPrimaryModel;
-        currentTask_ = input;
-        render();
-        if (!shownAlready)
-            refreshPolling();
-        return;
-    }
-    // What a drawing finds: a copy of another task, status or progress gives way.
-    if (input && !(currentTask_ && *currentTask_ == *input)) {
-        const bool takes = !currentTask_ || currentTask_->id != input->id || currentTask_->status != input->status
-            || currentTask_->progressPercentage() != input->progressPercentage();
-        if (takes) {
-            currentTask_ = input;
-            render();
-            refreshPolling();
-            return;
-        }
-    }
+    poller_->setHostTask(params_.task);
     render();
+    followPulse();
 }
 
 void TaskPreviewPanel::refreshPolling()
 {
-    stopPolling();
-    if (currentTask_ && isRunning(currentTask_->status)) {
-        startPolling();
+    poller_->refreshPolling();
+    followPulse();
+}
+
+void TaskPreviewPanel::followPoller()
+{
+    render();
+    followPulse();
+}
+
+// The pulse runs while the shown task is polled, that is while it runs.
+void TaskPreviewPanel::followPulse()
+{
+    if (poller_->isPolling()) {
         if (!pulsing_) {
             pulsing_ = true;
             pulseShown_ = std::make_unique<RepeatWhileShown>(this, *pulse_);
         }
-    } else {
-        stopPulse();
+        return;
     }
-}
-
-void TaskPreviewPanel::stopPulse()
-{
     pulsing_ = false;
     pulseShown_.reset();
     pulse_->stop();
     pulse_->setValue(0);
-}
-
-void TaskPreviewPanel::startPolling()
-{
-    if (!currentTask_)
-        return;
-    const QString id = currentTask_->id;
-    qDebug().noquote() << QStringLiteral("TaskPreviewPanel: 启动任务轮询 - TaskId: ") + id;
-    runDetached(pollTask(id));
-    QPointer<TaskPreviewPanel> self(this);
-    pollTimer_ = Clock::instance().periodic(kPollMs, [self, id] {
-        if (self)
-            runDetached(self->pollTask(id));
-    });
-}
-
-void TaskPreviewPanel::stopPolling()
-{
-    pollTimer_.cancel();
-    qDebug().noquote() << QStringLiteral("TaskPreviewPanel: 停止任务轮询");
-}
-
-QCoro::Task<> TaskPreviewPanel::pollTask(QString taskId)
-{
-    const std::shared_ptr<bool> alive = alive_;
-    const std::shared_ptr<GlobalTaskApi> api = params_.taskApi;
-    const std::weak_ptr<GlobalTaskCubit> cubitRef = params_.taskCubit;
-    QPointer<TaskPreviewPanel> self(this);
-    QString failure;
-    Nullable<GlobalTask> fetched;
-    try {
-        if (!api)
-            throw std::runtime_error("no task service");
-        if (!cubitRef.lock())
-            throw std::runtime_error("no task list");
-        GlobalTask task = co_await api->fetchTask(taskId);
-        fetched = std::move(task);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!*alive || !self)
-        co_return;
-    if (!fetched) {
-        qDebug().noquote() << QStringLiteral("TaskPreviewPanel: 轮询失败 - Error: ") + failure;
-        co_return;
-    }
-    const GlobalTask task = *fetched;
-    qDebug().noquote() << QStringLiteral("TaskPreviewPanel: 轮询成功 - Status: ") + globalTaskStatusLabel(task.status)
-            + QStringLiteral(", Progress: ") + oneDecimal(task.progressPercentage()) + QStringLiteral("%");
-    currentTask_ = task;
-    render();
-    if (const auto cubit = cubitRef.lock())
-        cubit->replaceTask(task, [id = task.id](const GlobalTask& entry) { return entry.id == id; });
-    if (!self)
-        co_return;
-    if (!isRunning(task.status)) {
-        stopPolling();
-        stopPulse();
-        render();
-    }
 }
 
 void TaskPreviewPanel::resizeEvent(QResizeEvent* event)
@@ -576,275 +998,83 @@ void TaskPreviewPanel::placeCard()
 
 void TaskPreviewPanel::render()
 {
-    // The sections are made anew from the shown task; the scroll position stays.
-    QScrollBar* bar = scroll_->verticalScrollBar();
-    const int offset = bar ? bar->value() : 0;
+    const Nullable<GlobalTask> shown = shownTask();
+    const StudioTaskPalette palette = StudioTaskPalette::of(this);
+    if (!shown) {
+        sections_.reset();
+        setContent(previewEmptyContent());
+    } else {
+        if (!sections_)
+            setContent(buildSections());
+        showSections(*shown, palette);
+    }
+    placeCard();
+}
+
+QWidget* TaskPreviewPanel::buildSections()
+{
     auto* fresh = new QWidget;
     fresh->setObjectName(QStringLiteral("previewContent"));
     auto* column = new QVBoxLayout(fresh);
     column->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
     column->setSpacing(kPreviewGap);
-    const StudioTaskViewPalette palette = StudioTaskViewPalette::of(this);
-    const Nullable<GlobalTask> shown = shownTask();
     QPointer<TaskPreviewPanel> self(this);
     const auto pulse = [self]() { return self ? self->pulseValue() : 0.0; };
-
-    if (!shown) {
-        auto* tileRow = new QHBoxLayout;
-        tileRow->addStretch();
-        tileRow->addWidget(new PreviewTile(material::kAssignment, palette.accent, fresh, 48));
-        tileRow->addStretch();
-        column->addStretch();
-        column->addLayout(tileRow);
-        column->addWidget(previewText(QStringLiteral("选择任务查看详情"), typeStep::kSubtitle, QFont::DemiBold,
-                                      kPreviewTitle, fresh),
-                          0, Qt::AlignHCenter);
-        column->addWidget(previewText(QStringLiteral("在左侧选择一个任务来查看详细信息"), typeStep::kCaption,
-                                      QFont::Normal, kPreviewGrey, fresh),
-                          0, Qt::AlignHCenter);
-        column->addStretch();
-    } else {
-        const GlobalTask& task = *shown;
-        const bool running = isRunning(task.status);
-        const QColor statusColour = globalTaskStatusColor(task.status);
-        const TaskAssignment* assignment = task.assignments.empty() ? nullptr : &task.assignments.front();
-
-        // 1. Overview.
-        auto* titleRow = new QHBoxLayout;
-        titleRow->addWidget(previewText(task.title, typeStep::kBodyLarge, QFont::DemiBold, kPreviewTitle, fresh), 1);
-        titleRow->addWidget(new PreviewChip(globalTaskStatusLabel(task.status), statusColour, fresh), 0, Qt::AlignTop);
-        column->addLayout(titleRow);
-        if (!task.description.isEmpty())
-            column->addWidget(previewText(task.description, typeStep::kCaption, QFont::Normal, kPreviewGrey, fresh));
-        auto* chips = new QWidget(fresh);
-        auto* wrap = new WrapLayout(spaceStep::kXsSm, spaceStep::kXsSm, chips);
-        if (task.isPrimaryModel.valueOr(false))
-            wrap->addWidget(new PreviewChip(QStringLiteral("高级模型"), palette.advancedModel, chips));
-        wrap->addWidget(new PreviewChip(QStringLiteral("复杂度：") + taskComplexityLabel(task.complexity),
-                                        taskComplexityColor(task.complexity), chips));
-        wrap->addWidget(new PreviewChip(QStringLiteral("优先级：") + taskPriorityLabel(task.priority),
-                                        taskPriorityColor(task.priority), chips));
-        column->addWidget(chips);
-        column->addSpacing(spaceStep::kSm);
-
-        // 2. Execution status.
-        QVBoxLayout* status = previewSection(column, fresh, QStringLiteral("执行状态"));
-        if (!assignment) {
-            status->addWidget(previewNotice(QStringLiteral("任务尚未分配到工作室"), fresh));
-        } else {
-            const double progress = assignment->progressPercentage;
-            const QColor progressColour = previewProgressColour(progress, palette);
-            status->addWidget(new PreviewProgressBar(progress / 100.0, progressColour,
-                                                     running ? std::function<double()>(pulse) : nullptr, fresh));
-            auto* figures = new QHBoxLayout;
-            figures->setSpacing(spaceStep::kXsSm);
-            figures->addWidget(previewText(oneDecimal(progress) + QStringLiteral("% 完成"), typeStep::kCaption,
-                                           QFont::DemiBold, fixedColour(progressColour), fresh));
-            if (running) {
-                auto* spinner = new LoadingSpinner(12, progressColour, 1.5, fresh);
-                spinner->setObjectName(QStringLiteral("previewSpinner"));
-                figures->addWidget(spinner);
-            }
-            figures->addStretch();
-            figures->addWidget(previewText(QStringLiteral("%1/%2 步骤").arg(assignment->currentStep).arg(assignment->totalSteps),
-                                           typeStep::kCaption, QFont::Normal, kPreviewGrey, fresh));
-            status->addLayout(figures);
-            auto* line = new PreviewBox(fresh, fixedColour(statusColour));
-            line->setObjectName(QStringLiteral("previewStatusLine"));
-            auto* lineRow = new QHBoxLayout(line);
-            lineRow->setContentsMargins(kPreviewGap, spaceStep::kSm, kPreviewGap, spaceStep::kSm);
-            lineRow->setSpacing(spaceStep::kSm);
-            auto* dot = new PreviewBox(line, fixedColour(statusColour), true);
-            dot->setFixedSize(8, 8);
-            lineRow->addWidget(dot);
-            lineRow->addWidget(previewText(globalTaskStatusLabel(task.status), typeStep::kCaption, QFont::DemiBold,
-                                           fixedColour(statusColour), line));
-            if (task.status == GlobalTaskStatus::failed) {
-                const QString message = assignment->workingData.statusMessage.valueOr(QString());
-                auto* text = previewText(message, typeStep::kCaption, QFont::Normal, kPreviewGrey, line, 1, true);
-                text->setObjectName(QStringLiteral("previewStatusMessage"));
-                text->setToolTip(message);
-                lineRow->addWidget(text, 1);
-            } else {
-                lineRow->addStretch();
-            }
-            if (running)
-                lineRow->addWidget(new PreviewPulsingIcon(statusColour, pulse, line));
-            status->addWidget(line);
+    const auto openKnowledge = [self] {
+        if (self && self->params_.onOpenKnowledge) {
+            const auto open = self->params_.onOpenKnowledge;
+            open();
         }
+    };
+    sections_ = std::make_unique<TaskPreviewSections>();
+    sections_->overview = new OverviewSection(fresh);
+    sections_->status = new StatusSection(pulse, fresh);
+    sections_->studio = new StudioSection(fresh);
+    sections_->points = new PointsSection(openKnowledge, fresh);
+    sections_->history = new HistorySection(fresh);
+    for (QWidget* section : sectionWidgets())
+        column->addWidget(section);
+    column->addStretch();
+    return fresh;
+}
 
-        // 3. Executing studio.
-        const Nullable<TaskStudioBrief> studio = task.executingStudio();
-        TapArea* viewStudio = nullptr;
-        if (studio)
-            viewStudio = previewLink(
-                QStringLiteral("查看工作室"),
-                [id = studio->id] { goToPage(routes::aiStudioDetail, QVariantMap{{QStringLiteral("studioId"), id}}); },
-                fresh);
-        QVBoxLayout* studioBody = previewSection(column, fresh, QStringLiteral("执行工作室"), viewStudio);
-        if (!studio) {
-            studioBody->addWidget(previewNotice(QStringLiteral("任务尚未分配到工作室"), fresh));
-        } else {
-            auto* box = new PreviewBox(fresh);
-            auto* boxColumn = new QVBoxLayout(box);
-            boxColumn->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
-            boxColumn->addWidget(previewText(QStringLiteral("\u201C") + studio->name + QStringLiteral("\u201D"),
-                                             typeStep::kBodySmall, QFont::DemiBold, kPreviewTitle, box));
-            auto* tiles = new QHBoxLayout;
-            const auto tile = [box](const QString& label, const QString& value, ColourOf colour) {
-                auto* t = new PreviewBox(box, [](const StudioTaskViewPalette& p) { return p.cardBorder; });
-                auto* c = new QVBoxLayout(t);
-                c->setContentsMargins(spaceStep::kSm, spaceStep::kSm, spaceStep::kSm, spaceStep::kSm);
-                c->addWidget(previewText(label, typeStep::kCaptionSmall, QFont::Normal, kPreviewGrey, t));
-                c->addWidget(previewText(value, typeStep::kCaption, QFont::DemiBold, std::move(colour), t));
-                return t;
-            };
-            tiles->addWidget(tile(QStringLiteral("成员"), QStringLiteral("%1 人").arg(studio->memberCount), kPreviewGrey), 1);
-            const int position = int(studio->status);
-            const ColourOf statusColourOf = position == 0
-                ? ColourOf([](const StudioTaskViewPalette& p) { return p.progressDone; })
-                : position == 1 ? ColourOf([](const StudioTaskViewPalette& p) { return p.progressMiddle; })
-                                : kPreviewGrey;
-            tiles->addWidget(tile(QStringLiteral("状态"), studioStatusLabel(studio->status), statusColourOf), 1);
-            boxColumn->addLayout(tiles);
-            studioBody->addWidget(box);
-        }
+QList<QWidget*> TaskPreviewPanel::sectionWidgets() const
+{
+    if (!sections_)
+        return {};
+    return {sections_->overview, sections_->status, sections_->studio, sections_->points, sections_->history};
+}
 
-        // 4. Points statistics.
-        const QList<KnowledgeArtifact> artifacts =
-            task.knowledgeCore ? task.knowledgeCore->artifacts : QList<KnowledgeArtifact>();
-        std::int64_t total = 0;
-        QList<std::pair<QString, std::int64_t>> byType;
-        for (const KnowledgeArtifact& artifact : artifacts) {
-            total += artifact.finalDeductionPower;
-            const QString label = knowledgeArtifactTypeLabel(artifact.type);
-            auto entry = std::find_if(byType.begin(), byType.end(), [&label](const auto& e) { return e.first == label; });
-            if (entry == byType.end())
-                byType.append({label, artifact.finalDeductionPower});
-            else
-                entry->second += artifact.finalDeductionPower;
-        }
-        const ColourOf green = [](const StudioTaskViewPalette& p) { return p.output; };
-        QVBoxLayout* points = previewSection(column, fresh, QStringLiteral("积分消耗统计"),
-                                             new PreviewChip(QStringLiteral("%1 积分").arg(total), palette.output, fresh));
-        if (artifacts.isEmpty()) {
-            points->addWidget(previewNotice(QStringLiteral("暂无任务产出"), fresh));
-        } else {
-            const auto box = [fresh](const QString& title) {
-                auto* b = new PreviewBox(fresh);
-                auto* c = new QVBoxLayout(b);
-                c->setContentsMargins(kPreviewGap, kPreviewGap, kPreviewGap, kPreviewGap);
-                c->setSpacing(spaceStep::kSm);
-                if (!title.isEmpty())
-                    c->addWidget(previewText(title, typeStep::kCaption, QFont::DemiBold, kPreviewTitle, b));
-                return std::pair{b, c};
-            };
-            auto [totals, totalsColumn] = box(QStringLiteral("总消耗统计"));
-            totalsColumn->addLayout(previewRow(totals, QStringLiteral("产出数量"), QStringLiteral("%1 个").arg(artifacts.size())));
-            totalsColumn->addLayout(previewRow(totals, QStringLiteral("总积分消耗"), QStringLiteral("%1 积分").arg(total), green));
-            totalsColumn->addLayout(previewRow(totals, QStringLiteral("平均消耗"),
-                                               oneDecimal(double(total) / double(artifacts.size())) + QStringLiteral(" 积分/内容")));
-            points->addWidget(totals);
-            auto [types, typesColumn] = box(QStringLiteral("按类型统计"));
-            for (const auto& [label, sum] : byType) {
-                const QString share = total < 1 ? QStringLiteral("0") : oneDecimal(double(sum) / double(total) * 100.0);
-                typesColumn->addLayout(previewRow(types, label, QStringLiteral("%1积分 (%2%)").arg(sum).arg(share)));
-            }
-            points->addWidget(types);
-            auto [details, detailsColumn] = box({});
-            auto* detailHead = new QHBoxLayout;
-            detailHead->addWidget(previewText(QStringLiteral("产出详情"), typeStep::kCaption, QFont::DemiBold, kPreviewTitle,
-                                              details),
-                                  1);
-            if (params_.onOpenKnowledge)
-                detailHead->addWidget(previewLink(
-                    QStringLiteral("详情"),
-                    [self] {
-                        if (self && self->params_.onOpenKnowledge) {
-                            const auto open = self->params_.onOpenKnowledge;
-                            open();
-                        }
-                    },
-                    details));
-            detailsColumn->addLayout(detailHead);
-            for (const KnowledgeArtifact& artifact : artifacts) {
-                auto* row = new QHBoxLayout;
-                row->setSpacing(spaceStep::kSm);
-                auto* dot = new PreviewBox(details, fixedColour(knowledgeArtifactTypeColor(artifact.type)), true);
-                dot->setFixedSize(8, 8);
-                row->addWidget(dot);
-                auto* names = new QVBoxLayout;
-                names->setSpacing(0);
-                names->addWidget(previewText(artifact.name, typeStep::kCaption, QFont::DemiBold, kPreviewTitle, details, 1,
-                                             true));
-                names->addWidget(previewText(knowledgeArtifactTypeLabel(artifact.type), typeStep::kCaptionSmall,
-                                             QFont::Normal, kPreviewGrey, details));
-                row->addLayout(names, 1);
-                row->addWidget(new PreviewChip(QString::number(artifact.finalDeductionPower), palette.output, details));
-                detailsColumn->addLayout(row);
-            }
-            if (running) {
-                detailsColumn->addSpacing(spaceStep::kSm);
-                detailsColumn->addWidget(new TaskRunningIndicator(details));
-            }
-            points->addWidget(details);
-        }
+void TaskPreviewPanel::showSections(const GlobalTask& task, const StudioTaskPalette& palette)
+{
+    sections_->overview->showInput({.title = task.title,
+                                    .description = task.description,
+                                    .status = task.status,
+                                    .advanced = task.isPrimaryModel.valueOr(false),
+                                    .complexity = task.complexity,
+                                    .priority = task.priority,
+                                    .palette = palette});
+    std::optional<TaskAssignment> assignment;
+    if (!task.assignments.empty())
+        assignment = task.assignments.front();
+    sections_->status->showInput({.assignment = assignment, .status = task.status, .palette = palette});
+    std::optional<TaskStudioBrief> studio;
+    if (const Nullable<TaskStudioBrief> executing = task.executingStudio())
+        studio = *executing;
+    sections_->studio->showInput({.studio = studio});
+    sections_->points->showInput(
+        {.artifacts = task.knowledgeCore ? task.knowledgeCore->artifacts : QList<KnowledgeArtifact>(),
+         .running = isRunning(task.status),
+         .canOpenKnowledge = bool(params_.onOpenKnowledge),
+         .palette = palette});
+    sections_->history->showInput({.lines = historyLines(task, Clock::instance().now()), .palette = palette});
+}
 
-        // 5. History.
-        struct Entry {
-            QString label;
-            QDateTime at;
-            QColor colour;
-            int icon;
-        };
-        QList<Entry> entries{{QStringLiteral("任务创建"), task.createdAt, palette.secondaryText, material::kAdd}};
-        if (assignment) {
-            if (assignment->startedAt)
-                entries.append({QStringLiteral("任务开始"), *assignment->startedAt, palette.progressDone, material::kPlayArrow});
-            if (assignment->completedAt)
-                entries.append(
-                    {QStringLiteral("任务完成"), *assignment->completedAt, palette.progressDone, material::kCheckCircle});
-            if (task.status == GlobalTaskStatus::failed)
-                entries.append({QStringLiteral("任务失败"), assignment->lastActivityAt.valueOr(QDateTime()),
-                                palette.danger, material::kError});
-        }
-        QVBoxLayout* history = previewSection(column, fresh, QStringLiteral("任务历史"));
-        auto* historyBox = new PreviewBox(fresh);
-        auto* historyColumn = new QVBoxLayout(historyBox);
-        historyColumn->setContentsMargins(kPreviewGap, spaceStep::kSm, kPreviewGap, spaceStep::kSm);
-        const QDateTime now = Clock::instance().now();
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const Entry& e = entries[i];
-            auto* row = new QWidget(historyBox);
-            row->setObjectName(QStringLiteral("historyEntry"));
-            row->setProperty("label", e.label);
-            auto* r = new QHBoxLayout(row);
-            r->setContentsMargins(0, spaceStep::kSm, 0, spaceStep::kSm);
-            r->setSpacing(spaceStep::kSm);
-            r->addWidget(new PreviewTile(e.icon, e.colour, row, 24));
-            auto* texts = new QVBoxLayout;
-            texts->setSpacing(0);
-            texts->addWidget(previewText(e.label, typeStep::kCaption, QFont::DemiBold, kPreviewTitle, row));
-            // A failure the server gave no time for shows without one.
-            if (e.at.isValid())
-                texts->addWidget(previewText(formatRelativeTime(e.at, now), typeStep::kCaptionSmall, QFont::Normal,
-                                             kPreviewGrey, row));
-            r->addLayout(texts, 1);
-            if (e.at.isValid()) {
-                auto* chip = new PreviewChip(formatHistoryTime(e.at, now), e.colour, row);
-                chip->setObjectName(QStringLiteral("historyTime"));
-                r->addWidget(chip);
-            }
-            historyColumn->addWidget(row);
-            if (i + 1 < entries.size()) {
-                auto* rule = new PreviewBox(historyBox, [](const StudioTaskViewPalette& p) { return p.rule; }, true);
-                rule->setFixedHeight(1);
-                historyColumn->addWidget(rule);
-            }
-        }
-        history->addWidget(historyBox);
-        column->addStretch();
-    }
+// The content in the scroll area gives way to `fresh`; the scroll position stays.
+void TaskPreviewPanel::setContent(QWidget* fresh)
+{
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    const int offset = bar ? bar->value() : 0;
     QWidget* old = scroll_->takeWidget();
     if (old) {
         old->hide();
@@ -856,7 +1086,6 @@ void TaskPreviewPanel::render()
     fresh->setAutoFillBackground(false);
     if (bar)
         bar->setValue(offset);
-    placeCard();
 }
 
 QStringList TaskPreviewPanel::shownTexts() const

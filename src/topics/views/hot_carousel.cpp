@@ -23,6 +23,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mofan {
@@ -40,6 +41,11 @@ constexpr int kArrowIconSize = 28;
 constexpr int kArrowInset = spaceStep::kSm;
 constexpr int kDotSize = 8;
 constexpr int kDotGap = spaceStep::kSm;
+// Many slides on a narrow strip: the dots get smaller and closer, down to
+// these (the least that still reads as a dot and a gap), so that their row
+// stays on the centre slide.
+constexpr int kMinDotSize = 2;
+constexpr int kMinDotGap = 1;
 constexpr int kDotsBottom = 10;
 constexpr double kOtherDotOpacity = 0.4;
 constexpr int kDragThreshold = 5;
@@ -346,6 +352,18 @@ void HotCarousel::placeControls()
     const int slideLeft = int((width() - slideWidth()) / 2);
     previous_->move(slideLeft + kArrowInset, middle);
     next_->move(width() - slideLeft - kArrowInset - kArrowButtonSize, middle);
+    const int n = int(dots_.size());
+    const int room = std::max(0, int(slideWidth() - 2 * kTitleInset));
+    int dotSize = kDotSize;
+    int dotGap = kDotGap;
+    if (n > 1 && n * kDotSize + (n - 1) * kDotGap > room) {
+        const int pitch = (room + kDotGap) / n;
+        dotSize = std::clamp(pitch / 2, kMinDotSize, kDotSize);
+        dotGap = std::max(kMinDotGap, pitch - dotSize);
+    }
+    for (QWidget* dot : dots_)
+        dot->setFixedSize(dotSize, dotSize);
+    dotRow_->layout()->setSpacing(dotGap);
     dotRow_->adjustSize();
     dotRow_->move((width() - dotRow_->width()) / 2, height() - kDotsBottom - dotRow_->height());
     previous_->raise();

@@ -8,6 +8,8 @@
 // one), a dark shade rising from its bottom, its title in white and its
 // source's logo; a click opens the item's detail page. A drag moves the
 // strip and snaps to the nearest slide. Without slides nothing is drawn.
+// Dots too many for the centre slide's width get smaller and closer, so
+// that their row stays on it.
 #include "topics/models/hot_carousel_slide.h"
 
 #include "core/clock/timer_handle.h"

@@ -17,6 +17,10 @@ QCoro::Task<> syncLocalDocuments(std::shared_ptr<DatabaseManager> databaseManage
     DocumentEntityDao dao(*database);
     const QList<DocumentEntity> rows = co_await dao.selectRowsToSync();
     for (const DocumentEntity& row : rows) {
+        // A document removed since the rows were read is not uploaded.
+        const bool listed = co_await dao.hasDocumentRow(row.id);
+        if (!listed)
+            continue;
         Json body = Json::object();
         body["view_id"] = jsonText(row.id);
         body["version"] = jsonText(row.version);

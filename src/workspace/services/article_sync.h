@@ -4,7 +4,8 @@
 // (WorkspaceViewApi::kUpdatePath) as {"view_id", "version", "content", "name"};
 // its flag is cleared only after the server accepted it (code 0) and only
 // while the row still holds the uploaded version, so neither a rejected upload
-// nor an edit saved meanwhile is lost: both go again at the next sync.
+// nor an edit saved meanwhile is lost: both go again at the next sync. A row
+// removed while the sync runs is not posted.
 // A rejected row does not stop the others; an error (no database, no
 // connection) ends the sync and reaches the caller. While nobody is signed in
 // it does nothing.

@@ -18,6 +18,9 @@ namespace mofan {
 
 namespace {
 
+// The ids of documents removed while the database is open.
+constexpr char kRemovedDocumentIds[] = "DocumentEntity.removed";
+
 // Column name and value of each given column except "id", in table order.
 struct DocumentColumnValue {
     const char* column;
@@ -133,13 +136,20 @@ QCoro::Task<qint64> DocumentEntityDao::upsertDocumentRow(DocumentEntityColumns r
     co_return qint64(*rowId);
 }
 
-QCoro::Task<std::optional<DocumentEntity>> DocumentEntityDao::upsertNextVersion(QString id, QString doc, QString name,
-                                                                               QString fallbackVersion,
-                                                                               bool keepRowName)
+QCoro::Task<DocumentEntityDao::NextVersionWrite> DocumentEntityDao::upsertNextVersion(QString id, QString doc,
+                                                                                     QString name,
+                                                                                     QString fallbackVersion,
+                                                                                     bool keepRowName)
 {
     AppDatabase& database = database_;
     auto before = std::make_shared<std::optional<DocumentEntity>>();
-    auto work = [before, id, doc, name, fallbackVersion, keepRowName](SqliteConnection& db) {
+    auto stored = std::make_shared<bool>(false);
+    AppDatabase* keys = &database_;
+    auto work = [before, stored, keys, id, doc, name, fallbackVersion, keepRowName](SqliteConnection& db) {
+        // Asked for before the removal, a save ran before it too; one that
+        // runs after it is too late.
+        if (keys->jobKeys(QString::fromLatin1(kRemovedDocumentIds)).contains(id))
+            return;
         SqliteTransaction transaction(db);
         std::optional<qint64> existing;
         {
@@ -163,10 +173,15 @@ QCoro::Task<std::optional<DocumentEntity>> DocumentEntityDao::upsertNextVersion(
         validateDocumentRow(row, true);
         writeDocumentColumns(db, id, documentValueColumns(row), existing);
         transaction.commit();
+        *stored = true;
     };
     co_await onTable(std::move(work));
-    database.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::insert});
-    co_return std::optional<DocumentEntity>(*before);
+    NextVersionWrite write;
+    write.stored = *stored;
+    write.before = *before;
+    if (write.stored)
+        database.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::insert});
+    co_return write;
 }
 
 QCoro::Task<bool> DocumentEntityDao::replaceDocumentRow(DocumentEntityColumns row)
@@ -192,10 +207,22 @@ QCoro::Task<bool> DocumentEntityDao::replaceDocumentRow(DocumentEntityColumns ro
 
 QCoro::Task<qint64> DocumentEntityDao::deleteDocumentRow(DocumentEntityColumns row)
 {
-    const QString id = requireDocumentId(row);
+    co_return co_await deleteRowOf(requireDocumentId(row), false);
+}
+
+QCoro::Task<> DocumentEntityDao::removeDocument(QString id)
+{
+    co_await deleteRowOf(std::move(id), true);
+}
+
+QCoro::Task<qint64> DocumentEntityDao::deleteRowOf(QString id, bool remembered)
+{
     AppDatabase& database = database_;
     auto deleted = std::make_shared<qint64>(0);
-    auto work = [deleted, id](SqliteConnection& db) {
+    AppDatabase* keys = &database_;
+    auto work = [deleted, keys, id, remembered](SqliteConnection& db) {
+        if (remembered)
+            keys->jobKeys(QString::fromLatin1(kRemovedDocumentIds)).insert(id);
         auto remove = db.prepare("DELETE FROM \"DocumentEntity\" WHERE \"id\" = ?1");
         remove.bind(1, id);
         remove.run();
@@ -205,6 +232,24 @@ QCoro::Task<qint64> DocumentEntityDao::deleteDocumentRow(DocumentEntityColumns r
     if (*deleted > 0)
         database.notifyTableUpdate({QString::fromLatin1(kTableName), TableUpdateKind::delete_});
     co_return qint64(*deleted);
+}
+
+QCoro::Task<> DocumentEntityDao::reopenDocument(QString id)
+{
+    AppDatabase* keys = &database_;
+    co_await onTable([keys, id](SqliteConnection&) { keys->jobKeys(QString::fromLatin1(kRemovedDocumentIds)).remove(id); });
+}
+
+QCoro::Task<bool> DocumentEntityDao::hasDocumentRow(QString id)
+{
+    auto found = std::make_shared<bool>(false);
+    auto work = [found, id](SqliteConnection& db) {
+        auto statement = db.prepare("SELECT 1 FROM \"DocumentEntity\" WHERE \"id\" = ?1");
+        statement.bind(1, id);
+        *found = statement.step();
+    };
+    co_await onTable(std::move(work));
+    co_return bool(*found);
 }
 
 QCoro::Task<QList<DocumentEntity>> DocumentEntityDao::selectRowsToSync()

@@ -32,19 +32,34 @@ public:
     QCoro::Task<std::optional<DocumentEntity>> selectDocumentRowById(QString id);
     // Inserts, or updates the given columns of the row with the same "id". Gives the row id written.
     QCoro::Task<qint64> upsertDocumentRow(DocumentEntityColumns row);
+    // What upsertNextVersion did.
+    struct NextVersionWrite {
+        // False for the id of a removed document: nothing was written.
+        bool stored = false;
+        // The row as it was before, without its doc; nothing when there was none.
+        std::optional<DocumentEntity> before;
+    };
     // Stores `doc` under `id` as the version after the row's (after
     // `fallbackVersion` when there is no row), flagged for the upload, in one
     // transaction that reads no text. The name is `name`, or the row's own
     // when `keepRowName` and there is a row (the open document's save, which
-    // then reads no fallback). Gives the row as it was before, without its
-    // doc; nothing when there was none. Throws on a version that is not an
-    // integer.
-    QCoro::Task<std::optional<DocumentEntity>> upsertNextVersion(QString id, QString doc, QString name,
-                                                                 QString fallbackVersion, bool keepRowName);
+    // then reads no fallback). Writes nothing for a removed document. Throws
+    // on a version that is not an integer.
+    QCoro::Task<NextVersionWrite> upsertNextVersion(QString id, QString doc, QString name, QString fallbackVersion,
+                                                    bool keepRowName);
     // Rewrites every column of the row with the same "id"; true when a row changed.
     QCoro::Task<bool> replaceDocumentRow(DocumentEntityColumns row);
     // Gives the number of rows deleted.
     QCoro::Task<qint64> deleteDocumentRow(DocumentEntityColumns row);
+    // The view no longer exists: its row goes, and while the database stays
+    // open no save stores it again, also one asked for before this and run
+    // after it.
+    QCoro::Task<> removeDocument(QString id);
+    // The view is opened again (one taken off after publishing that the
+    // server lists anew): saves of it are stored again.
+    QCoro::Task<> reopenDocument(QString id);
+    // Whether the table holds a row of `id`, read without its text.
+    QCoro::Task<bool> hasDocumentRow(QString id);
     QCoro::Task<QList<DocumentEntity>> selectRowsToSync();
     // Clears the sync flag of the row only while it still holds `version`, so
     // an edit saved during an upload stays flagged; true when a row changed.
@@ -54,6 +69,9 @@ public:
 private:
     // Runs `work` on the database's thread once the table is there.
     QCoro::Task<> onTable(std::function<void(SqliteConnection&)> work);
+    // Deletes the row of `id`, in the same job marking it removed when
+    // `remembered`; gives the number of rows deleted.
+    QCoro::Task<qint64> deleteRowOf(QString id, bool remembered);
 
     AppDatabase& database_;
 };

@@ -46,6 +46,8 @@ QCoro::Task<std::optional<EditorDocument>> DocumentService::mustOpenDocument(Vie
     try {
         auto database = co_await databaseManager_->openForCurrentUser();
         DocumentEntityDao dao(*database);
+        // A listed view exists, also one whose row went after publishing.
+        co_await dao.reopenDocument(view.id);
         const auto row = co_await dao.selectDocumentRowById(view.id);
         if (row && compareVersions(view.version, row->version) <= 0) {
             if (auto document = documentFromRow(*row)) {
@@ -77,7 +79,7 @@ QCoro::Task<std::optional<EditorDocument>> DocumentService::mustOpenDocument(Vie
         const Result<bool> saved = co_await saveDocument(*document, fetched);
         if (saved.isLeft())
             logError(saved.failure().msg);
-        else
+        else if (saved.value())
             logDebug(QStringLiteral("【远端数据缓存成功】") + toString(view));
         co_return std::move(document);
     } catch (...) {
@@ -97,8 +99,9 @@ QCoro::Task<Result<bool>> DocumentService::saveDocumentText(QString text, ViewEn
         nextVersionText(view.version); // fails before anything is opened
         auto database = co_await databaseManager_->openForCurrentUser();
         DocumentEntityDao dao(*database);
-        co_await dao.upsertNextVersion(view.id, text, view.name, view.version, false);
-        co_return true;
+        const DocumentEntityDao::NextVersionWrite write =
+            co_await dao.upsertNextVersion(view.id, text, view.name, view.version, false);
+        co_return write.stored;
     } catch (...) {
         const QString error = currentErrorText();
         logError(QStringLiteral("【本地保存失败】") + view.id + QStringLiteral(": ") + error);
@@ -106,21 +109,24 @@ QCoro::Task<Result<bool>> DocumentService::saveDocumentText(QString text, ViewEn
     }
 }
 
-QCoro::Task<Result<DocumentEntity>> DocumentService::saveEditedText(QString text, ViewEntity view)
+QCoro::Task<Result<std::optional<DocumentEntity>>> DocumentService::saveEditedText(QString text, ViewEntity view)
 {
+    using Saved = std::optional<DocumentEntity>;
     auto self = shared_from_this();
     try {
         auto database = co_await databaseManager_->openForCurrentUser();
         DocumentEntityDao dao(*database);
-        const std::optional<DocumentEntity> before =
+        const DocumentEntityDao::NextVersionWrite write =
             co_await dao.upsertNextVersion(view.id, text, view.name, view.version, true);
-        if (!before) {
+        if (!write.stored)
+            co_return Saved();
+        if (!write.before) {
             // Without a local copy the text is still kept: it was stored
             // after the view's own version.
             logDebug(QStringLiteral("【无法读取本地 DB 数据】") + toString(view));
-            co_return view.documentRow(text, 1);
+            co_return Saved(view.documentRow(text, 1));
         }
-        co_return before->copyWith(text);
+        co_return Saved(write.before->copyWith(text));
     } catch (...) {
         const QString error = currentErrorText();
         logError(QStringLiteral("【本地保存失败】") + view.id + QStringLiteral(": ") + error);

@@ -35,6 +35,8 @@ public:
     // Stores the document under the view's id with the version after the
     // local row's (after the view's when there is no row), the view's name
     // and the sync flag set. The document is written out before this returns.
+    // False when the view was removed (DocumentEntityDao::removeDocument):
+    // nothing is stored.
     QCoro::Task<Result<bool>> saveDocument(const EditorDocument& document, ViewEntity view);
 
     // The local row; the failure kNotFoundMessage when there is none.
@@ -60,8 +62,9 @@ public:
     // The open document's save, in one step on the database: `text` goes in
     // as the version after the local row's (after the view's without a row),
     // under the row's own name, flagged for the upload. Gives the row as it
-    // was before with `text` as its doc (the view's row without one).
-    QCoro::Task<Result<DocumentEntity>> saveEditedText(QString text, ViewEntity view);
+    // was before with `text` as its doc (the view's row without one); nothing
+    // when the view was removed, which stores nothing.
+    QCoro::Task<Result<std::optional<DocumentEntity>>> saveEditedText(QString text, ViewEntity view);
 
     // A text that could not be saved is kept in a file of its own in
     // "unsaved" beside the databases' folder, where the next start finds it and offers it back, until the

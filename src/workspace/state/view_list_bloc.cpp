@@ -204,10 +204,10 @@ QCoro::Task<> ViewListBloc::removeViewFromList(QString id)
     }
     emit(listState(views, state().hasMore));
 
+    // An editor's last save of it, if it comes later, stores nothing.
     auto database = co_await databaseManager_->openForCurrentUser();
     DocumentEntityDao dao(*database);
-    if (const auto row = co_await dao.selectDocumentRowById(id))
-        co_await dao.deleteDocumentRow(*row);
+    co_await dao.removeDocument(id);
 }
 
 QCoro::Task<> ViewListBloc::onRefreshView(ViewsEventRefreshView event)

@@ -28,7 +28,7 @@ TDWIMAiRagCreationImage answerImage(const QString& id, const QString& status, Nu
     image.imageId = id;
     image.prompt = QStringLiteral("p");
     image.status = status;
-    image.imageUrl = std::move(url);
+    image.url = std::move(url);
     return image;
 }
 

@@ -48,7 +48,7 @@ protected:
     void pass(qint64 ms)
     {
         clock->advance(ms);
-        test::pumpUntil([&] { return !generating() || !generating()->isAsking(); }, 2000);
+        test::pumpUntil([&] { return !generating() || !generating()->isAsking(); });
         settle();
     }
     AiImageGeneratingView* generating() const { return view() ? view()->generatingView() : nullptr; }

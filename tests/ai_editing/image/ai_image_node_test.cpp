@@ -69,13 +69,51 @@ TEST(AiImageNodeTest, TheRequestOfANode)
     EXPECT_EQ(readImageRequestFromNode(*unknown).engine, AIImageEngineType::stepfun);
 }
 
+TEST(AiImageNodeTest, TheGeneratedImageRecordPrintsItsOwnLabels)
+{
+    TDWIMAiRagCreationImage full;
+    full.id = "i1";
+    full.userId = QStringLiteral("u1");
+    full.ragCreationId = QStringLiteral("r1");
+    full.imageId = "1";
+    full.prompt = "猫";
+    full.status = "failed";
+    full.taskId = QStringLiteral("t1");
+    full.url = QStringLiteral("p/1.png");
+    full.errorMsg = QStringLiteral("内容审核未通过");
+    full.width = std::int64_t{512};
+    full.height = std::int64_t{256};
+    full.retryCount = std::int64_t{0};
+    full.lastRetryTime = QStringLiteral("2025-03-05T09:00:00Z");
+    full.createdAt = QStringLiteral("2025-03-05T08:00:00Z");
+    full.updatedAt = QStringLiteral("2025-03-05T09:30:00Z");
+    TDWIMAiRagCreationImage sparse;
+    sparse.id = "i2";
+    sparse.imageId = "2";
+    sparse.status = "processing";
+    const struct {
+        const TDWIMAiRagCreationImage& image;
+        QString expected;
+    } cases[] = {
+        {full, "TDWIMAiRagCreationImage(id: i1, userId: u1, ragCreationId: r1, imageId: 1, prompt: 猫, status: failed, "
+               "taskId: t1, url: p/1.png, errorMsg: 内容审核未通过, width: 512, height: 256, retryCount: 0, "
+               "lastRetryTime: 2025-03-05T09:00:00Z, createdAt: 2025-03-05T08:00:00Z, "
+               "updatedAt: 2025-03-05T09:30:00Z)"},
+        {sparse, "TDWIMAiRagCreationImage(id: i2, userId: null, ragCreationId: null, imageId: 2, prompt: , "
+                 "status: processing, taskId: null, url: null, errorMsg: null, width: null, height: null, "
+                 "retryCount: null, lastRetryTime: null, createdAt: null, updatedAt: null)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toString(c.image), c.expected);
+}
+
 TEST(AiImageNodeTest, TheGeneratedImageRecordReadsAndWritesItsKeys)
 {
     const TDWIMAiRagCreationImage image = ragCreationImageFromJson(
         parseJsonText(std::string_view(R"({"id":"a","image_id":"b","prompt":"p","status":"success","width":512.0})")));
     EXPECT_EQ(image.width, Nullable<std::int64_t>(512));
     EXPECT_TRUE(image.height.isNull());
-    EXPECT_TRUE(image.imageUrl.isNull());
+    EXPECT_TRUE(image.url.isNull());
     EXPECT_TRUE(image.userId.isNull());
     EXPECT_TRUE(image.createdAt.isNull());
     EXPECT_EQ(ragCreationImageToJson(image).dump(),
@@ -84,7 +122,7 @@ TEST(AiImageNodeTest, TheGeneratedImageRecordReadsAndWritesItsKeys)
               R"("last_retry_time":null,"created_at":null,"updated_at":null})");
 
     TDWIMAiRagCreationImage full = image;
-    full.imageUrl = QStringLiteral("https://x/y.png");
+    full.url = QStringLiteral("https://x/y.png");
     full.retryCount = std::int64_t{2};
     EXPECT_EQ(ragCreationImageFromJson(ragCreationImageToJson(full)), full);
     EXPECT_NE(full, image);

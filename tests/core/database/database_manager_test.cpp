@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <iostream>
+#include <vector>
 
 namespace mofan {
 namespace {
@@ -367,6 +368,29 @@ TEST_F(DatabaseManagerTest, EachUserHasTheirOwnFileAndTheFirstStaysOpen)
 
     *user_ = QString(kUser);
     EXPECT_EQ(runTask(manager->openForCurrentUser()), first);
+}
+
+TEST_F(DatabaseManagerTest, ClosingAllRunsTheJobsAskedFirstAndALaterOpenOpensTheFileAgain)
+{
+    auto manager = makeManager(dir_.path(), user_);
+    auto db = runTask(manager->openForCurrentUser());
+    // Asked, not awaited: the application may end with writes still queued.
+    std::vector<QCoro::Task<>> queued;
+    for (const char* id : {"q-1", "q-2", "q-3"})
+        queued.push_back(db->run([db, id = QString::fromLatin1(id)](SqliteConnection& c) {
+            db->ensureTable(kManagerNoteTable, kCreateManagerNoteTableSql);
+            auto insert = c.prepare("INSERT INTO \"ManagerTestNote\" (\"id\", \"body\") VALUES (?1, ?2)");
+            insert.bind(1, id).bind(2, QStringLiteral("排队"));
+            insert.run();
+        }));
+    manager->closeAll();
+    EXPECT_TRUE(db->isClosed());
+    EXPECT_THROW(db->runAndWait([](SqliteConnection&) {}), DatabaseError) << "a closed database takes no more jobs";
+
+    auto reopened = runTask(manager->openForCurrentUser());
+    EXPECT_NE(reopened, db);
+    for (const char* id : {"q-1", "q-2", "q-3"})
+        EXPECT_EQ(readManagerNote(*reopened, QString::fromLatin1(id)), QStringLiteral("排队")) << id;
 }
 
 TEST_F(DatabaseManagerTest, AnotherSupportFolderOpensItsOwnFileForTheSameUser)

@@ -40,6 +40,8 @@ struct HeldLineDiffs {
         QPromise<void> release;
         QString left;
         QString right;
+        // Set as the result is handed to whoever awaits it.
+        bool computed = false;
     };
     std::deque<std::shared_ptr<Held>> held;
 
@@ -48,6 +50,7 @@ struct HeldLineDiffs {
         QFuture<void> released = one->release.future();
         co_await released;
         LineDiffResult tables = computeLineDiffNow(one->left, one->right);
+        one->computed = true;
         co_return tables;
     }
 

@@ -227,7 +227,9 @@ TEST_F(DiffComparisonPageTest, AComparisonOvertakenByANewerOneIsDropped)
     const auto newest = page->controller().state().result;
     EXPECT_EQ(*newest, computeLineDiffNow(a->content, c->content));
     diffs.release(0);
-    test::pumpUntil([] { return false; }, 50);
+    // The overtaken result reaches the controller as its task ends.
+    ASSERT_TRUE(test::pumpUntil([&] { return diffs.held[0]->computed; }));
+    test::processPendingEvents();
     EXPECT_EQ(page->controller().state().result, newest);
     EXPECT_EQ(shown<DiffPanesView>()->rightHeader()->name(), QStringLiteral("c.md"));
 }

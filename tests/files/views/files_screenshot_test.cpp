@@ -81,8 +81,7 @@ TEST_P(FilesScreenshots, ADozenTilesTwoSelected)
 
     QTest::mouseClick(tiles[3], Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
     ASSERT_TRUE(pumpUntil([&] { return bloc->state().selectedResources.size() == 2; }));
-    pumpUntil([] { return false; }, 100);
-    EXPECT_TRUE(page->detailPanel()->shownTexts().contains("已选择 2 个文件"));
+    EXPECT_TRUE(pumpUntil([&] { return page->detailPanel()->shownTexts().contains("已选择 2 个文件"); }));
     for (ResourceTile* t : tiles)
         EXPECT_NE(t->picture(), ResourceTile::Picture::failed);
     expectInside(page->grid()->loadMoreButton());

@@ -1,5 +1,7 @@
 #include "kit/feedback/toast.h"
 #include "kit/feedback/window_toast_presenter.h"
+#include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
 #include "kit/theme/themed_frame.h"
 #include "support/kit_test_util.h"
 #include "support/scoped_registry.h"
@@ -215,10 +217,7 @@ TEST_F(ToastTest, WithoutAShownWidgetTheToastGoesToTheRootWindow)
 
 TEST_F(ToastTest, AMessageThatFitsStaysOnOneLineAndALongOneWrapsWithinTheToast)
 {
-    const auto linesOf = [](Toast* toast) {
-        auto* label = toast->findChild<QLabel*>();
-        return label->height() / label->fontMetrics().lineSpacing();
-    };
+    const auto linesOf = [](Toast* toast) { return toast->label()->visibleLines(toast->label()->width()).size(); };
     struct Case {
         const char* name;
         int windowWidth;
@@ -245,4 +244,108 @@ TEST_F(ToastTest, AMessageThatFitsStaysOnOneLineAndALongOneWrapsWithinTheToast)
         EXPECT_LE(toast->width(), 420);
         toast->close();
     }
+}
+
+TEST_F(ToastTest, ToastsTakeTheColoursOfTheTheme)
+{
+    auto* root = new ThemedFrame;
+    root->setApplicationHost(true);
+    window.setCentralWidget(root);
+    const AppTheme light = AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::light);
+    const AppTheme dark = AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark);
+    // Inside the padding at the right end: the card's fill alone.
+    const auto fillOf = [](Toast* toast) {
+        return test::renderWidget(toast).pixelColor(toast->width() - 6, toast->height() / 2);
+    };
+    const auto toastOf = [&](ToastType type) {
+        Toast* toast = Toast::show(&window, type, QStringLiteral("已保存"));
+        test::processPendingEvents();
+        return toast;
+    };
+    const struct {
+        const char* name;
+        ToastType type;
+        QColor darkAccent;
+    } cases[] = {
+        {"success", ToastType::success, dark.fixedColors.toastSuccessAccent},
+        {"error", ToastType::error, dark.fixedColors.toastErrorAccent},
+        {"info", ToastType::info, dark.fixedColors.toastInfoAccent},
+        {"warning", ToastType::warning, dark.fixedColors.toastWarningAccent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->setAppTheme(light);
+        Toast* lit = toastOf(c.type);
+        const QColor lightFill = fillOf(lit);
+        EXPECT_GT(lightFill.lightness(), 200) << "a light card in the light theme";
+        EXPECT_EQ(lit->label()->textColor(), light.appColors.text);
+        lit->close();
+
+        root->setAppTheme(dark);
+        Toast* toast = toastOf(c.type);
+        EXPECT_EQ(toast->accent(), c.darkAccent);
+        EXPECT_EQ(toast->background(), lerpColor(dark.appColors.surface, c.darkAccent, 0.1));
+        EXPECT_EQ(fillOf(toast), toast->background());
+        EXPECT_LT(fillOf(toast).lightness(), 100) << "a dark card in the dark theme";
+        EXPECT_EQ(toast->label()->textColor(), dark.appColors.text);
+        // Its border is the accent: the middle of the top edge.
+        const QColor edge = test::renderWidget(toast).pixelColor(toast->width() / 2, 0);
+        EXPECT_GT(edge.alpha(), 0);
+        EXPECT_NE(edge.rgb(), toast->background().rgb());
+
+        // A switch while it shows repaints it in the other theme.
+        root->setAppTheme(light);
+        EXPECT_EQ(fillOf(toast), lightFill);
+        EXPECT_EQ(toast->label()->textColor(), light.appColors.text);
+        toast->close();
+    }
+}
+
+TEST_F(ToastTest, ALongMessageIsShownWhole)
+{
+    struct Case {
+        const char* name;
+        QSize window;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"many lines", QSize(800, 600), QStringLiteral("上传文件失败：存储空间暂时不可用，请稍后再试。").repeated(6)},
+        {"a link without spaces", QSize(800, 600),
+         QStringLiteral("网络请求失败: https://api.example.com/api/v1/aliyun-upload-token?session=") + QString(80, u'a')},
+        {"a narrow window", QSize(300, 600), QStringLiteral("虚拟人 Amelia Watson-Longname 添加成功，已加入写作室")},
+        {"taller than the toast's width allows", QSize(960, 300),
+         QStringLiteral("服务器返回：请求的资源暂时无法访问。").repeated(24)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.resize(c.window);
+        Toast* toast = Toast::show(&window, ToastType::error, c.text);
+        ASSERT_NE(toast, nullptr);
+        test::processPendingEvents();
+        GeneralText* label = toast->label();
+        // Every character on its lines, and the label as tall as they are.
+        QString shown = label->visibleLines(label->width()).join(QString());
+        QString whole = c.text;
+        EXPECT_EQ(shown.remove(QLatin1Char(' ')), whole.remove(QLatin1Char(' ')));
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_TRUE(toast->rect().contains(label->geometry()));
+        EXPECT_TRUE(window.rect().contains(toast->geometry()));
+        toast->close();
+    }
+}
+
+TEST_F(ToastTest, AMessageTallerThanTheWindowEndsInAnEllipsisAndKeepsItsTextAsTooltip)
+{
+    window.resize(960, 200);
+    const QString text = QStringLiteral("<html><body>502 Bad Gateway</body></html>").repeated(60);
+    Toast* toast = Toast::show(&window, ToastType::error, text);
+    ASSERT_NE(toast, nullptr);
+    test::processPendingEvents();
+    EXPECT_TRUE(window.rect().contains(toast->geometry()));
+    const QStringList lines = toast->label()->visibleLines(toast->label()->width());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+    EXPECT_GE(toast->label()->height(), toast->label()->heightForWidth(toast->label()->width()));
+    EXPECT_EQ(toast->toolTip(), text);
+    EXPECT_EQ(toast->message(), text);
 }

@@ -415,7 +415,7 @@ TEST(MarkdownViewTest, ATextRenderedAnewInAShownViewIsLaidOutWhole)
         window.repaint();
 
         window.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark));
-        EXPECT_TRUE(test::pumpUntil([view] { return view->document()->lastBlock().layout()->lineCount() > 0; }, 1000))
+        EXPECT_TRUE(test::pumpUntil([view] { return view->document()->lastBlock().layout()->lineCount() > 0; }))
             << top;
         test::processPendingEvents();
         EXPECT_EQ(view->height(), wholeHeight) << top;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QStringList>
 #include <QTimeZone>
 
 using namespace mofan;
@@ -116,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
         DayPopupCase{"cappedAndKeptAboveTheBottom", {100, 480, 60, 10}, {1280, 500}, 20, {168, 142, 280, 350}},
         DayPopupCase{"keptBelowTheTop", {100, 0, 60, 10}, {1280, 960}, 3, {168, 8, 280, 200}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlannedCalendarViews, TheViewTypesPrintTheirNames)
+{
+    QStringList printed;
+    for (const CalendarViewType type : enumValues<CalendarViewType>())
+        printed << toString(type);
+    EXPECT_EQ(printed, (QStringList{"CalendarViewType.month", "CalendarViewType.week"}));
+}
 
 Ref<ScheduledTask> dayTask(const QString& id, const QDateTime& time)
 {

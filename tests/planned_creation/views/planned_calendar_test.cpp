@@ -113,6 +113,7 @@ TEST_F(PlannedCalendarTest, TheGridAlwaysHas42CellsWithOnlyTheMonthsDays)
         int days;
     };
     CalendarGrid* grid = showGrid(QDate(2025, 6, 10));
+    EXPECT_EQ(grid->viewType(), CalendarViewType::month);
     for (const Month& m : {Month{QDate(2025, 6, 10), 0, 30}, Month{QDate(2025, 3, 1), 6, 31},
                            Month{QDate(2024, 2, 29), 4, 29}, Month{QDate(2025, 2, 1), 6, 28}}) {
         grid->setInputs(m.month, m.month, {});

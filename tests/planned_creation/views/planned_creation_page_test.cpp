@@ -33,7 +33,7 @@ protected:
     // The editor over the window, once its form has loaded.
     TaskEditorDialog* shownEditor()
     {
-        test::pumpUntil([this] { return dialog() && dialog()->form(); }, 2000);
+        test::pumpUntil([this] { return dialog() && dialog()->form(); });
         return dialog();
     }
     // Closes the editor and waits until it has gone.
@@ -41,7 +41,7 @@ protected:
     {
         if (dialog())
             closeModalDialog(dialog());
-        test::pumpUntil([this] { return !dialog(); }, 2000);
+        test::pumpUntil([this] { return !dialog(); });
     }
     // Lets the deferred steps of new extras run.
     void takeExtras(const QVariantMap& extra)

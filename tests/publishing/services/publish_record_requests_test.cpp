@@ -164,8 +164,8 @@ TEST_F(PublishRecordRequestsTest, ARefusedUpdateGivesNoneAndLogsNoException)
     const PublishRecord bjh = requestsRecord<ViewBjhEntity>();
     server_.replyJson("POST", "/api/v1/update-bjh-view", refused("不行"));
     EXPECT_FALSE(update(bjh, Json::object()));
-    (void)test::pumpUntil([] { return false; }, 50);
-    const QString lines = logs_.lines().join(u'\n');
+    // Logs go out as they are written: once the update's own line is in, an exception's would be too.
+    const QString lines = logs_.lines(1).join(u'\n');
     EXPECT_FALSE(lines.contains(QStringLiteral("异常"))) << lines.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("不行"))) << lines.toStdString();
 }

@@ -7,6 +7,7 @@
 #include "core/database/sqlite_connection.h"
 #include "platform/editor/state/editor_state.h"
 #include "publishing/state/document_saver.h"
+#include "workspace/services/article_sync.h"
 #include "workspace/services/document_service.h"
 #include "workspace/state/view_list_bloc.h"
 #include "workspace/workspace_test_env.h"
@@ -14,6 +15,8 @@
 using namespace mofan;
 using mofan::test::processPendingEvents;
 using mofan::test::pumpUntil;
+using mofan::test::HeldDatabase;
+using mofan::test::runTask;
 
 namespace {
 
@@ -154,22 +157,70 @@ TEST_F(CreationDocumentCubitTest, AFailingSaveIsShownKeptAndTriedAgainUntilItWor
     EXPECT_FALSE(documents_->unsavedText("1").has_value());
 }
 
-TEST_F(CreationDocumentCubitTest, TheRetryWaitsLongerAfterEachFailure)
+TEST_F(CreationDocumentCubitTest, TheRetryWaitsLongerAfterEachFailureUpToThirtySeconds)
 {
     start({viewJson("1")});
     waitForDocument("1");
     refuseWrites(*database_, true);
     type("一");
     clock_.advance(DocumentSaver::kSaveDelayMs);
-    ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().saveFailure.isEmpty(); }));
-    clock_.advance(DocumentSaver::kFirstRetryMs); // the second try, which fails too
-    ASSERT_TRUE(pumpUntil([&] { return !cubit_->isSaving(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().saveFailure.isEmpty() && !cubit_->isSaving(); }));
+    // A try starts as its wait ends; the next wait begins once the database
+    // has refused it. The database is held meanwhile, so a try that starts
+    // is still under way when it is looked at.
+    const auto expectRetryAfter = [&](qint64 wait) {
+        HeldDatabase slow(*database_);
+        clock_.advance(wait - 1);
+        EXPECT_FALSE(cubit_->isSaving()) << "not tried before " << wait << " ms";
+        clock_.advance(1);
+        EXPECT_TRUE(cubit_->isSaving()) << "tried at " << wait << " ms";
+        slow.open();
+        ASSERT_TRUE(pumpUntil([&] { return !cubit_->isSaving(); }));
+        EXPECT_FALSE(cubit_->state().saveFailure.isEmpty());
+    };
+    for (const qint64 wait : {1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000}) {
+        SCOPED_TRACE(wait);
+        expectRetryAfter(wait);
+    }
+
     refuseWrites(*database_, false);
-    clock_.advance(DocumentSaver::kFirstRetryMs);
-    processPendingEvents();
-    EXPECT_FALSE(cubit_->state().saveFailure.isEmpty()) << "the third try waits 2 s";
-    clock_.advance(DocumentSaver::kFirstRetryMs);
+    clock_.advance(DocumentSaver::kLastRetryMs);
     ASSERT_TRUE(pumpUntil([&] { return cubit_->state().saveFailure.isEmpty(); }));
+    EXPECT_EQ(stored("1"), CreationTexts{"paragraph:一服务器1"});
+
+    // A save that worked starts the waits over.
+    refuseWrites(*database_, true);
+    type("二");
+    clock_.advance(DocumentSaver::kSaveDelayMs);
+    ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().saveFailure.isEmpty() && !cubit_->isSaving(); }));
+    expectRetryAfter(DocumentSaver::kFirstRetryMs);
+    refuseWrites(*database_, false);
+}
+
+TEST_F(CreationDocumentCubitTest, DeletingTheOpenViewWhileItsSaveIsWrittenLeavesItDeleted)
+{
+    start({viewJson("1"), viewJson("2")});
+    waitForDocument("1");
+    server_.replyJson("POST", "/api/v1/delete-workspace-view", ok(nullptr));
+    HeldDatabase slow(*database_);
+    type("一");
+    clock_.advance(DocumentSaver::kSaveDelayMs);
+    ASSERT_TRUE(cubit_->isSaving());
+    type("二"); // waits for the save under way
+
+    bloc_->add(ViewsEventDeleteView{bloc_->state().views.first()});
+    ASSERT_TRUE(pumpUntil([&] { return bloc_->state().views.size() == 1 && cubit_->state().viewId != "1"; }));
+    slow.open();
+    // The neighbour opens after the table has answered every save of the
+    // deleted view that was asked for.
+    waitForDocument("2");
+    EXPECT_FALSE(row("1")) << "the removed view's row does not come back";
+    EXPECT_FALSE(documents_->unsavedText("1").has_value());
+
+    server_.replyJson("POST", kUpdate, ok(nullptr));
+    runTask(syncLocalDocuments(manager_));
+    for (const auto& request : server_.requestsTo(kUpdate))
+        EXPECT_NE(request.json()["view_id"], "1") << "nothing of it is uploaded";
 }
 
 TEST_F(CreationDocumentCubitTest, AViewWhoseVersionIsNoNumberShowsTheFailure)

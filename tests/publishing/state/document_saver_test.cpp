@@ -1,9 +1,12 @@
-// The saver of the open document keeps the application running while it
-// writes: a window closed right after the last key ends the event loop only
-// once the text is in the local table.
+// The saver of the open document over the user's real database and the
+// loopback server: it keeps the application running while it writes (a
+// window closed right after the last key ends the event loop only once the
+// text is in the local table), and a view removed meanwhile is neither
+// stored again nor uploaded.
 #include "publishing/state/document_saver.h"
 
 #include "core/clock/fake_clock.h"
+#include "workspace/services/article_sync.h"
 #include "workspace/services/document_service.h"
 #include "workspace/workspace_test_env.h"
 
@@ -12,6 +15,9 @@
 #include <QWidget>
 
 using namespace mofan;
+using mofan::test::HeldDatabase;
+using mofan::test::pumpUntil;
+using mofan::test::runTask;
 
 namespace {
 
@@ -74,4 +80,67 @@ TEST_F(DocumentSaverTest, AWindowClosedRightAfterTypingEndsTheApplicationOnceThe
         EXPECT_EQ(row("1") ? blockTexts(row("1")->doc) : std::vector<std::string>{"<no row>"},
                   (std::vector<std::string>{std::string("paragraph:") + c.typed}));
     }
+}
+
+TEST_F(DocumentSaverTest, ARemovedViewIsNeitherStoredAgainNorUploadedAndTheOthersAre)
+{
+    auto documents = std::make_shared<DocumentService>(manager_);
+    FakeClock clock;
+    const auto saverOf = [&](const ViewEntity& view, const std::string& typed) {
+        storeRow(view.documentRow(QString::fromStdString(documentJson("服务器")), 0));
+        const QString text = QString::fromStdString(documentJson(typed));
+        return std::make_shared<DocumentSaver>(view, documents, nullptr, [text] { return text; }, clock);
+    };
+    struct Case {
+        const char* what;
+        const char* id;
+        // The list removes the view while a save of it is being written, a
+        // further change waiting for that save; else before the editor's last
+        // text is saved.
+        bool whileSaving;
+    };
+    const Case cases[] = {
+        {"a change made while a save is written", "r1", true},
+        {"the editor's last text", "r2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = QString::fromLatin1(c.id);
+        auto saver = saverOf(ViewEntity::fromJson(viewJson(c.id)), "删前");
+        saver->changed();
+        if (c.whileSaving) {
+            HeldDatabase slow(*database_);
+            saver->flush();
+            ASSERT_TRUE(saver->isSaving());
+            saver->changed();
+            // Asked for now, the removal runs after the save under way and
+            // before the one that follows it.
+            QCoro::Task<> removal = dao().removeDocument(id);
+            slow.open();
+            runTask(std::move(removal));
+        } else {
+            runTask(dao().removeDocument(id));
+            saver->release(QString::fromStdString(documentJson("删后")));
+        }
+        ASSERT_TRUE(pumpUntil([&] { return !saver->isSaving(); }));
+        EXPECT_FALSE(row(id)) << "stays removed";
+        EXPECT_FALSE(saver->hasUnsavedChange());
+        EXPECT_TRUE(saver->failure().isEmpty()) << "a dropped save is no failure";
+        EXPECT_FALSE(documents->unsavedText(id).has_value()) << "nothing kept for a view that is gone";
+        clock.advance(DocumentSaver::kLastRetryMs);
+        EXPECT_FALSE(saver->isSaving()) << "nothing is tried again";
+    }
+
+    // What another view has unsaved is saved and uploaded as ever.
+    auto other = saverOf(ViewEntity::fromJson(viewJson("k")), "留下");
+    other->changed();
+    other->flush();
+    ASSERT_TRUE(pumpUntil([&] { return !other->isSaving() && row("k") && row("k")->syncRemote == 1; }));
+    server_.replyJson("POST", kUpdate, ok(nullptr));
+    runTask(syncLocalDocuments(manager_));
+    std::vector<std::string> uploaded;
+    for (const auto& request : server_.requestsTo(kUpdate))
+        uploaded.push_back(request.json()["view_id"].get<std::string>());
+    EXPECT_EQ(uploaded, std::vector<std::string>{"k"});
+    EXPECT_EQ(blockTexts(row("k")->doc), std::vector<std::string>{"paragraph:留下"});
 }

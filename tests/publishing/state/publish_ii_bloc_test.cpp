@@ -56,6 +56,8 @@ protected:
     {
         subscription_ = bloc_->listen([this](const PublishIIState& s) { states_.append(s); });
     }
+    // Until every handler has ended: each keeps the bloc alive while it runs.
+    void settle() { ASSERT_TRUE(test::pumpUntil([&] { return bloc_.use_count() == 1; })); }
 
     std::shared_ptr<PublishBlocErrors> errors_ = std::make_shared<PublishBlocErrors>();
     test::UdpLogListener logs_;
@@ -115,8 +117,7 @@ TEST_F(PublishIIBlocTest, AFailedInitialKeepsTheListEmptyAndLogsNothing)
         ASSERT_TRUE(test::pumpUntil(
             [&] { return server_.requestsTo(PublishIIBloc::kUserPlatformsPath).size() > before; }))
             << c.name;
-        // The reply has been handled once the event loop has no more to do.
-        (void)test::pumpUntil([] { return false; }, 100);
+        settle();
         EXPECT_TRUE(bloc_->state().platforms.isEmpty()) << c.name;
     }
     EXPECT_TRUE(errors_->errors.isEmpty()) << errors_->errors.join(u'\n').toStdString();
@@ -128,7 +129,7 @@ TEST_F(PublishIIBlocTest, ResetValidateTimeOfAClearedTimeDeliversNothing)
     // Also as the very first event of a new bloc.
     watch();
     bloc_->add(PublishIIEventResetValidateTime{});
-    (void)test::pumpUntil([] { return false; }, 50);
+    settle();
     EXPECT_TRUE(states_.isEmpty());
     EXPECT_EQ(bloc_->state(), PublishIIState{});
 
@@ -139,7 +140,7 @@ TEST_F(PublishIIBlocTest, ResetValidateTimeOfAClearedTimeDeliversNothing)
     ASSERT_TRUE(test::pumpUntil([&] { return states_.size() == 2; }));
     EXPECT_EQ(states_.back(), PublishIIState{});
     bloc_->add(PublishIIEventResetValidateTime{});
-    (void)test::pumpUntil([] { return false; }, 50);
+    settle();
     EXPECT_EQ(states_.size(), 2);
 }
 

@@ -37,7 +37,8 @@ protected:
 
     static std::string changesDocumentText() { return documentJson("正文内容"); }
     std::size_t viewDataRequests() const { return server_.requestsTo(PublishIIBloc::kViewDataPath).size(); }
-    void settle() { (void)test::pumpUntil([] { return false; }, 50); }
+    // Until every handler has ended: each keeps the bloc alive while it runs.
+    void settle() { ASSERT_TRUE(test::pumpUntil([&] { return bloc_.use_count() == 1; })); }
 
     test::UdpLogListener logs_;
     std::shared_ptr<PublishIIBloc> bloc_;
@@ -71,7 +72,8 @@ TEST_F(RecordChangesTest, ChosenAccountsSyncTheDocumentsThenCreateEachPlatformsR
         return server_.requestCount("/api/v1/create-bjh-view") == 1 && server_.requestCount("/api/v1/create-xhs-view") == 1
                && server_.requestCount("/api/v1/create-douyin-view") == 1;
     }));
-    settle();
+    // The handler waits for douyin, so only a pause can give an early refresh room.
+    (void)test::pumpUntil([] { return false; }, 50);
     EXPECT_EQ(viewDataRequests(), 0u) << "the refresh waits for every creation";
     douyinReply->push(ok(nullptr).dump());
     douyinReply->close();

@@ -100,14 +100,12 @@ protected:
     void addAndSettle(const PublishIIEvent& event)
     {
         const std::size_t before = viewDataRequests();
-        const PublishIIState unchanged = bloc_->state();
         bloc_->add(event);
         ASSERT_TRUE(test::pumpUntil([&] { return viewDataRequests() > before; }));
-        // The reply is handled once the state moves; a failure leaves it.
-        (void)test::pumpUntil([&] { return bloc_->state() != unchanged; }, 1000);
         settle();
     }
-    void settle() { (void)test::pumpUntil([] { return false; }, 30); }
+    // Until every handler has ended: each keeps the bloc alive while it runs.
+    void settle() { ASSERT_TRUE(test::pumpUntil([&] { return bloc_.use_count() == 1; })); }
 
     std::shared_ptr<RecordsBlocErrors> errors_ = std::make_shared<RecordsBlocErrors>();
     test::UdpLogListener logs_;

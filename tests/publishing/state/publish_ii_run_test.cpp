@@ -133,7 +133,10 @@ protected:
         ASSERT_TRUE(test::pumpUntil([&] { return !states_.isEmpty() && ended(states_.last()); }));
         settle();
     }
-    void settle() { (void)test::pumpUntil([] { return false; }, 50); }
+    // Until every handler has ended: each keeps the bloc alive while it runs.
+    void settle() { ASSERT_TRUE(test::pumpUntil([&] { return bloc_.use_count() == 1; })); }
+    // Room for a step that must not come while a handler still waits.
+    static void pause() { (void)test::pumpUntil([] { return false; }, 50); }
     std::vector<test::RecordedRequest> markRequests() const
     {
         std::vector<test::RecordedRequest> marks;
@@ -238,7 +241,7 @@ TEST_F(PublishRunTest, TheJobIsReportedWithoutWaitingAndTheMarkIsAwaited)
     start({runZhihuRecord(u"z1"_qs, u"a1"_qs), runZhihuRecord(u"z2"_qs, u"a2"_qs)});
     bloc_->add(PublishIIEventClickPublish{runJob("J")});
     ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kMarkDocumentPath, 1));
-    settle();
+    pause();
     EXPECT_FALSE(bloc_->state().publishSuccess) << "the mark is awaited";
     ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));
     markReply->push(ok(nullptr).dump());
@@ -350,15 +353,17 @@ TEST_F(PublishRunTest, APressWhileARunGoesOnIsIgnoredUntilItHasEnded)
     // A press during the checks and one during publishing.
     bloc_->add(PublishIIEventClickPublish{runJob("J2")});
     ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().isPublishing; }));
-    settle();
+    pause();
     EXPECT_FALSE(bloc_->state().isLocked);
     bloc_->add(PublishIIEventClickPublish{runJob("J3")});
-    settle();
+    pause();
     EXPECT_EQ(server_.requestCount(PublishIIBloc::kDocumentPath), 1u);
 
     clock_->advance(1000);
     ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().publishSuccess; }));
     settle();
+    // The report goes on its own beside the mark, so it may reach the server after it.
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));
     ASSERT_EQ(server_.requestCount(PublishIIBloc::kUpdateJobPath), 1u);
     EXPECT_EQ(server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json()["id"], "J1");
     EXPECT_EQ(zhihu_->received.size(), 1);

@@ -196,7 +196,8 @@ TEST_F(PublishCoordinatorTest, TwoZhihuAccountsAreChosenTheJobMadeAndTheRunStart
     EXPECT_TRUE(coordinator_->busy());
     untilClicked();
     ASSERT_TRUE(test::pumpUntil([&] { return !outcomes_.empty(); }));
-    settle();
+    // The run ends a turn after its outcome.
+    ASSERT_TRUE(test::pumpUntil([&] { return !coordinator_->busy(); }));
     ASSERT_EQ(outcomes_.size(), 1u);
     EXPECT_TRUE(outcomes_[0].success);
     EXPECT_EQ(outcomes_[0].messages, QStringList{QStringLiteral("发布完成")});
@@ -245,7 +246,8 @@ TEST_F(PublishCoordinatorTest, AFailedCheckIsLoggedAndReportedOnce)
     startAutomatic({QStringLiteral("a")});
     untilClicked();
     ASSERT_TRUE(test::pumpUntil([&] { return !outcomes_.empty(); }));
-    settle();
+    // The run ends a turn after its outcome.
+    ASSERT_TRUE(test::pumpUntil([&] { return !coordinator_->busy(); }));
     ASSERT_EQ(outcomes_.size(), 1u);
     EXPECT_FALSE(outcomes_[0].success);
     EXPECT_EQ(outcomes_[0].messages, QStringList{QStringLiteral("发布验证未通过")});
@@ -310,10 +312,11 @@ TEST_F(PublishCoordinatorTest, RunsThatCannotStartReportTheOneErrorAndMakeNoJob)
         if (c.ids.isEmpty())
             replyRecords({});
         startAutomatic(c.ids);
-        settle();
+        // The document is chosen once its records were read; only then may the load wait pass.
+        ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().selectView.hasValue(); }));
         clock_->advance(AutoPublishRun::kLoadWaitMs);
         ASSERT_TRUE(test::pumpUntil([&] { return !outcomes_.empty(); }));
-        settle();
+        ASSERT_TRUE(test::pumpUntil([&] { return !coordinator_->busy(); }));
         ASSERT_EQ(outcomes_.size(), 1u);
         EXPECT_FALSE(outcomes_[0].success);
         EXPECT_EQ(outcomes_[0].messages, QStringList{QStringLiteral("自动发布遇到错误")});

@@ -91,6 +91,37 @@ TEST_F(PublishPageTest, TheWorksPanelAndItsLineComeAndGoWithTheLeftPanelFlag)
     EXPECT_FALSE(static_cast<PublishWorkArea*>(page->documentArea())->appearance().isLeftPanelExpanded);
 }
 
+TEST_F(PublishPageTest, APageTooNarrowForTheWorksPanelBesideTheDocumentLeavesItOutUntilItWidens)
+{
+    // The document keeps 360 pixels beside the panel and, while it is open,
+    // the account panel (a gap of 16 and 366).
+    const struct {
+        const char* name;
+        int width;
+        bool accountPanel;
+        bool worksPanel;
+    } cases[] = {
+        {"wide", 1280, true, true},
+        {"just wide enough", 200 + 1 + 360 + 16 + 366, true, true},
+        {"a pixel less", 200 + 1 + 360 + 16 + 366 - 1, true, false},
+        {"the smallest window", 750, true, false},
+        {"the smallest window without the account panel", 750, false, true},
+    };
+    auto page = makePage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        appearance->setRightPanelExpanded(c.accountPanel);
+        page->resize(c.width, 700);
+        processPendingEvents();
+        ASSERT_TRUE(page->worksPanel()) << "made while the flag is on";
+        EXPECT_EQ(page->worksPanel()->isVisible(), c.worksPanel);
+        EXPECT_EQ(page->panelLine()->isVisible(), c.worksPanel);
+        const int left = c.worksPanel ? 200 : 0;
+        EXPECT_EQ(page->documentArea()->geometry(), QRect(left, 0, c.width - left, 700));
+        EXPECT_TRUE(appearance->state().isLeftPanelExpanded) << "the flag stays as the user set it";
+    }
+}
+
 TEST_F(PublishPageTest, WhilePublishingTheResultShowsEvenOverTheGridAndThePublishedLocalCopyGoesOncePerDocument)
 {
     test::UdpLogListener logs;

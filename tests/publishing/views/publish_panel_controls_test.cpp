@@ -35,7 +35,7 @@ protected:
     GoPublishTest()
     {
         Clock::setInstance(clock_);
-        bar_ = new GoPublishBar(bloc_, &host_);
+        bar_ = new GoPublishBar(bloc_, {}, &host_);
         bar_->setGeometry(0, 0, 400, GoPublishBar::kHeight);
         bar_->show();
     }

@@ -13,6 +13,8 @@
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
 #include "platform/files/file_picker_service.h"
+#include "publishing/models/view_toutiao_entity.h"
+#include "publishing/services/publish_job_api.h"
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/document_title_field.h"
 #include "publishing/views/general_publish_settings.h"
@@ -20,6 +22,7 @@
 #include "publishing/views/publish_panel_controls.h"
 #include "publishing/views/publish_video_area.h"
 #include "support/kit_test_util.h"
+#include "support/typed_keys.h"
 #include "workspace/services/document_service.h"
 #include "workspace/services/view_media_service.h"
 #include "platform/editor/view/editor_style.h"
@@ -28,6 +31,7 @@
 #include "workspace/workspace_test_env.h"
 
 #include <QScrollArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace mofan {
@@ -121,7 +125,7 @@ using Texts = std::vector<std::string>;
 TEST_F(PublishWorkAreaTest, WithoutDocumentsTheHintShows)
 {
     open({});
-    settle();
+    ASSERT_TRUE(test::pumpUntil([&] { return area_->hint() != nullptr; }));
     auto* hint = qobject_cast<NoViewChosenHint*>(area_->hint());
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->text()->text(), i18n("creation.noChooseView"));
@@ -169,6 +173,8 @@ TEST_F(PublishWorkAreaTest, TypingWithPausesKeepsTheCoordinatorAndAsksForNoRecor
     open({viewJson("31")});
     ASSERT_TRUE(test::pumpUntil([&] { return opened() && area_->articleArea() && area_->coordinator(); }));
     ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().selectView.hasValue(); }));
+    // The chosen document's records are read once; only later asks would count.
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kViewDataPath, 1));
     settle();
     QPointer<PublishCoordinator> coordinator = area_->coordinator();
     const std::size_t asked = server_.requestCount(PublishIIBloc::kViewDataPath);
@@ -335,6 +341,72 @@ TEST_F(PublishWorkAreaTest, AVideoWithoutItsFileShowsThePlaceholderAndAPickedFil
     EXPECT_EQ(extra["width"], 1080);
     EXPECT_EQ(extra["duration"], 12.5);
     EXPECT_TRUE(test::pumpUntil([&] { return server_.requestCount(kView) >= 1; })) << "the list reads it again";
+}
+
+// The user's Toutiao account and the document's one Toutiao record, bound to it.
+PlatformEntity workAreaToutiaoAccount()
+{
+    PlatformEntity account;
+    account.id = QStringLiteral("t-acc");
+    account.platform = QStringLiteral("toutiao");
+    account.platformUsername = QStringLiteral("头条作者");
+    return account;
+}
+
+Json workAreaToutiaoRecord()
+{
+    ViewToutiaoEntity record;
+    record.id = QStringLiteral("tt1");
+    ViewToutiaoCookieEntity bound;
+    bound.id = QStringLiteral("c-tt1");
+    bound.fromCookieID = workAreaToutiaoAccount().id;
+    bound.platform = QStringLiteral("toutiao");
+    bound.platformEntity = workAreaToutiaoAccount();
+    record.viewToutiaoCookies = QList<ViewToutiaoCookieEntity>{bound};
+    return record.toJson();
+}
+
+TEST_F(PublishWorkAreaTest, AJobCarriesTheNameTheTitleShowsWhenGoPublishIsPressed)
+{
+    server_.replyJson("POST", PublishIIBloc::kViewDataPath,
+                      ok(Json{{"toutiao_views", Json::array({workAreaToutiaoRecord()})}}));
+    server_.replyJson("POST", PublishJobApi::kCreatePath, refused("稍后再试"));
+    server_.replyJson("POST", kUpdate, ok(nullptr));
+    Json fresh = viewJson("71");
+    fresh["name"] = ""; // just made: not named yet
+    open({fresh});
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return opened() && area_->articleArea() && area_->coordinator() && area_->coordinator()->panel()
+            && bloc_->state().selectView && !bloc_->state().toutiaoViews.isEmpty();
+    }));
+    PublishIIState withAccount = bloc_->state();
+    withAccount.platforms = {workAreaToutiaoAccount()};
+    bloc_->emit(withAccount);
+    settle();
+    QPointer<PublishCoordinator> coordinator = area_->coordinator();
+    auto* goPublish = coordinator->panel()->findChild<GoPublishButton*>();
+    ASSERT_TRUE(goPublish);
+    auto* title = qobject_cast<DocumentTitleField*>(area_->articleArea()->underToolbar());
+    ASSERT_TRUE(title);
+
+    const struct {
+        const char* what;
+        const char* typed;
+    } steps[] = {{"named, published at once", "春日西湖"}, {"renamed, published again", "断桥残雪"}};
+    std::size_t sent = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        title->input()->setFocus();
+        title->input()->selectAll();
+        test::typeKeysInto(title->input(), QString::fromUtf8(step.typed));
+        // The press takes the focus, which saves the name; the list has it
+        // only once the server answered the rename.
+        QTest::mouseClick(goPublish, Qt::LeftButton);
+        ASSERT_TRUE(server_.waitForRequestsTo(PublishJobApi::kCreatePath, ++sent));
+        EXPECT_EQ(server_.requestsTo(PublishJobApi::kCreatePath).back().json()["title"], std::string(step.typed));
+        ASSERT_TRUE(test::pumpUntil([&] { return list_->state().views[0].name == QString::fromUtf8(step.typed); }));
+    }
+    EXPECT_EQ(area_->coordinator(), coordinator.data()) << "the panel stayed while the document was named";
 }
 
 } // namespace

@@ -50,6 +50,42 @@ TEST_F(CapabilityApiTest, PagesAskTheirNumberAndReadABareListAsOnePage)
               "Exception: 获取虚拟人能力模板失败: Exception: Unexpected payload type");
 }
 
+TEST_F(CapabilityApiTest, ClientsAskingForOnePageAtOnceShareOneRequestUntilAWrite)
+{
+    CapabilityAPI other;
+    server_.replyJson("GET", kSoftListPath, ok(capabilities(3)));
+    // Both asked before either is answered: one request, the page for each.
+    auto first = api_.getVirtualHumanCapabilities("vh1", {0, 20});
+    auto second = other.getVirtualHumanCapabilities("vh1", {0, 20});
+    EXPECT_EQ(runTask(std::move(first)).capabilities.size(), 3);
+    EXPECT_EQ(runTask(std::move(second)).capabilities.size(), 3);
+    EXPECT_EQ(server_.requestsTo(kSoftListPath).size(), 1u);
+
+    // A failure reaches both, in the same words.
+    server_.replyJson("GET", kSoftListPath, refused("忙"));
+    auto failing = api_.getVirtualHumanCapabilities("vh1", {0, 20});
+    auto sharing = other.getVirtualHumanCapabilities("vh1", {0, 20});
+    EXPECT_EQ(failureOf(std::move(failing)), "Exception: 获取虚拟人能力模板失败: Exception: 忙");
+    EXPECT_EQ(failureOf(std::move(sharing)), "Exception: 获取虚拟人能力模板失败: Exception: 忙");
+    EXPECT_EQ(server_.requestsTo(kSoftListPath).size(), 2u);
+
+    // Another page, or a read asked after a write, goes out on its own.
+    server_.replyJson("GET", kSoftListPath, ok(capabilities(2)));
+    server_.replyJson("DELETE", "/api/v1/ai/capabilities/soft/c1", ok(nullptr));
+    auto before = api_.getVirtualHumanCapabilities("vh1", {0, 20});
+    auto nextPage = other.getVirtualHumanCapabilities("vh1", {1, 20});
+    auto remove = other.deleteSoftCapability("c1");
+    auto after = other.getVirtualHumanCapabilities("vh1", {0, 20});
+    runTask(std::move(before));
+    runTask(std::move(nextPage));
+    runTask(std::move(remove));
+    runTask(std::move(after));
+    std::size_t reads = 0;
+    for (const RecordedRequest& r : server_.requestsTo(kSoftListPath))
+        reads += r.method == "GET" ? 1 : 0;
+    EXPECT_EQ(reads, 5u);
+}
+
 TEST_F(CapabilityApiTest, EnableListsTakeTheirListKeysAndALoneSystemRecord)
 {
     const Json lone{{"id", "e1"}, {"studio_id", "s1"}};

@@ -3,6 +3,7 @@
 #include "studio/state/members_loading.h"
 
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 
 #include "studio/studio_test_env.h"
 
@@ -48,7 +49,7 @@ TEST_F(MembersLoadingTest, OnlyAnotherStudioAnEmptyIdleStateOrForceLoadsAgain)
 
 TEST_F(MembersLoadingTest, AForcedLoadAsksTheServerAgain)
 {
-    auto cubit = std::make_shared<AIStudioCubit>();
+    auto cubit = newStudioCubit();
     server_.replyJson("GET", kStudiosPath + "/s1/members", ok(Json::array({memberJson("m1", "vh1")})));
     ensureDataLoaded(cubit, "s1", *clock_);
     ASSERT_TRUE(pumpUntil([&] { return cubit->memberCubit()->state().members.size() == 1; }));

@@ -49,12 +49,12 @@ TEST(QuickCreateTaskTest, TheControllerTellsEachNewValueInOrder)
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[0].first, 1);
     EXPECT_EQ(told[1].first, 2);
-    EXPECT_TRUE(told[1].second.isOpen);
+    EXPECT_TRUE(told[1].second.showDialog);
     controller.removeListener(first);
     controller.close();
     ASSERT_EQ(told.size(), 3u);
     EXPECT_EQ(told[2].first, 2);
-    EXPECT_FALSE(controller.value().isOpen);
+    EXPECT_FALSE(controller.value().showDialog);
 
     controller.addListener([&](const QuickCreateTaskData&) { controller.addListener([](const QuickCreateTaskData&) {}); });
     EXPECT_THROW(controller.setValue(QuickCreateTaskData::open("x")), std::logic_error);

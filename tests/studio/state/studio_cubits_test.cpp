@@ -2,6 +2,7 @@
 // list, the home's start, selecting a studio, the studio changes, resets and
 // closing.
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 
 #include "studio/studio_test_env.h"
 
@@ -31,7 +32,7 @@ protected:
         return pages;
     }
 
-    std::shared_ptr<AIStudioCubit> cubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> cubit_ = newStudioCubit();
     StudioListCubit& list_ = *cubit_->listCubit();
 };
 

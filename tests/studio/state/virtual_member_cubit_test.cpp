@@ -1,6 +1,7 @@
 // The member holder against the loopback server: optimistic adds, removals
 // and status changes with their rollbacks, and the available virtual humans.
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 
 #include "studio/studio_test_env.h"
 
@@ -44,7 +45,7 @@ protected:
         return {};
     }
 
-    std::shared_ptr<AIStudioCubit> cubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> cubit_ = newStudioCubit();
     VirtualMemberCubit& members_ = *cubit_->memberCubit();
 };
 

@@ -4,6 +4,7 @@
 #include "studio/views/member_status_dialog.h"
 
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 
 #include "studio/studio_test_env.h"
 
@@ -65,7 +66,7 @@ protected:
         QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
     }
 
-    std::shared_ptr<AIStudioCubit> cubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> cubit_ = newStudioCubit();
     std::shared_ptr<VirtualMemberCubit> members_ = cubit_->memberCubit();
     std::shared_ptr<int> updates_ = std::make_shared<int>(0);
     std::shared_ptr<bool> closed_ = std::make_shared<bool>(false);

@@ -4,6 +4,7 @@
 #include "studio/views/show_studio_errors.h"
 
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 
 #include "studio/studio_test_env.h"
 
@@ -21,7 +22,7 @@ protected:
     QList<Toast*> toasts() const { return page_.window()->findChildren<Toast*>(); }
 
     QWidget page_;
-    std::shared_ptr<AIStudioCubit> cubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> cubit_ = newStudioCubit();
 };
 
 TEST_F(ShowStudioErrorsTest, TheFirstErrorIsShownOnceAndAllAreCleared)

@@ -9,6 +9,7 @@
 #include "studio/views/studio_tutorial_dialog.h"
 
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 
 #include "studio/studio_test_env.h"
 
@@ -99,7 +100,7 @@ TEST_P(StudioFacesScreenshots, TheGuidesFirstAndClosingPages)
 
 TEST_P(StudioFacesScreenshots, TheStatusDialog)
 {
-    auto cubit = std::make_shared<AIStudioCubit>();
+    auto cubit = newStudioCubit();
     runDetached(showMemberStatusDialog(&window_, member("m1", "小文", "主笔", AIStudioMemberStatus::online, 5, 2),
                                        [] {}, cubit->memberCubit()));
     ASSERT_TRUE(pumpUntil([this] { return window_.findChild<MemberStatusDialog*>() != nullptr; }));

@@ -11,6 +11,7 @@
 
 #include "core/state/run_detached.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "support/kit_test_util.h"
 #include "support/reply_gate.h"
 
@@ -83,7 +84,7 @@ protected:
         QApplication::processEvents();
     }
 
-    std::shared_ptr<AIStudioCubit> studioCubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> studioCubit_ = newStudioCubit();
     std::unique_ptr<QWidget> window_;
     GlobalTaskFilterPanel* panel_ = nullptr;
     std::vector<Nullable<GlobalTaskStatus>> statuses_;

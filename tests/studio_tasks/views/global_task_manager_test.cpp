@@ -4,6 +4,7 @@
 // creating a task, the home's quick requests, and the list's errors.
 #include "studio_tasks/views/global_task_manager.h"
 
+#include "studio_tasks/services/global_task_api.h"
 #include "studio_tasks/state/global_task_cubit.h"
 #include "studio_tasks/state/global_task_selection_state.h"
 #include "studio_tasks/views/filter_parts.h"
@@ -20,6 +21,7 @@
 #include "kit/overlay/overlay_layer.h"
 #include "kit/text/general_text.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "support/kit_test_util.h"
 #include "support/reply_gate.h"
 
@@ -73,7 +75,11 @@ protected:
         column->setContentsMargins(0, 0, 0, 0);
         quick_ = std::make_shared<QuickCreateTaskController>(request);
         // As the home does: a handled request is closed.
-        page_ = new GlobalTaskManager({.studioCubit = studioCubit_, .quickTask = quick_,
+        auto api = std::make_shared<GlobalTaskApi>();
+        page_ = new GlobalTaskManager({.studioCubit = studioCubit_,
+                                       .taskApi = api,
+                                       .taskCubit = std::make_shared<GlobalTaskCubit>(api),
+                                       .quickTask = quick_,
                                        .clearQuickTaskRequest = [this] {
                                            ++cleared_;
                                            quick_->close();
@@ -106,7 +112,7 @@ protected:
     QStringList toasts() const { return visibleToasts(window_.get()); }
     std::size_t listRequests() const { return server_.requestCount(kTasksPath); }
 
-    std::shared_ptr<AIStudioCubit> studioCubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> studioCubit_ = newStudioCubit();
     std::unique_ptr<QWidget> window_;
     GlobalTaskManager* page_ = nullptr;
     std::shared_ptr<QuickCreateTaskController> quick_;
@@ -431,7 +437,7 @@ TEST_F(GlobalTaskManagerTest, QuickRequestsOpenTheWizardAndClosingClearsThem)
 
     page_->closeTaskCreation();
     EXPECT_EQ(cleared_, 1);
-    EXPECT_FALSE(quick_->value().isOpen) << "the home's request closed";
+    EXPECT_FALSE(quick_->value().showDialog) << "the home's request closed";
     EXPECT_FALSE(page_->creationView());
     EXPECT_TRUE(page_->previewPanel());
 

@@ -6,12 +6,14 @@
 
 #include "studio/views/studio_grid_columns.h"
 #include "studio_tasks/services/global_task_api.h"
+#include "studio_tasks/state/task_creation_cubit.h"
 
 #include "studio_tasks/task_test_env.h"
 
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/text_controller.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "support/kit_test_util.h"
 #include "support/reply_gate.h"
 
@@ -44,13 +46,15 @@ protected:
         window_->resize(width, 800);
         auto* column = new QVBoxLayout(window_.get());
         column->setContentsMargins(0, 0, 0, 0);
-        view_ = new TaskCreationView({.onCancel = [this] { ++cancels_; },
-                                      .onCreateTask = [api = api_](CreateGlobalTaskRequest request) {
-                                          return postCreation(api, std::move(request));
-                                      },
-                                      .studioCubit = studioCubit_,
-                                      .initialTitle = std::move(title),
-                                      .initialDescription = std::move(description)});
+        auto creation = std::make_shared<TaskCreationCubit>(
+            TaskCreationCubitParams{
+                .studioCubit = studioCubit_,
+                .onCreateTask =
+                    [api = api_](CreateGlobalTaskRequest request) { return postCreation(api, std::move(request)); },
+                .initialTitle = std::move(title),
+                .initialDescription = std::move(description)},
+            Clock::instance());
+        view_ = new TaskCreationView({.onCancel = [this] { ++cancels_; }, .creation = std::move(creation)});
         column->addWidget(view_);
         showActive(window_.get());
         return view_;
@@ -76,7 +80,7 @@ protected:
     }
     QList<QWidget*> studioCards() const { return view_->findChildren<QWidget*>("studioChoiceCard"); }
 
-    std::shared_ptr<AIStudioCubit> studioCubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> studioCubit_ = newStudioCubit();
     std::shared_ptr<GlobalTaskApi> api_ = std::make_shared<GlobalTaskApi>();
     std::unique_ptr<QWidget> window_;
     TaskCreationView* view_ = nullptr;

@@ -6,17 +6,23 @@
 
 #include "studio_tasks/services/global_task_api.h"
 #include "studio_tasks/state/global_task_cubit.h"
+#include "studio_tasks/state/task_creation_cubit.h"
+#include "studio_tasks/state/task_preview_poller.h"
 #include "studio_tasks/task_test_env.h"
 #include "studio_tasks/views/task_view_fixtures.h"
 
+#include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "support/kit_test_util.h"
 #include "support/mode_screenshot.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -38,17 +44,42 @@ protected:
     void panelShot(GlobalTask task, const QString& name)
     {
         ThemedFrame frame;
-        auto* panel = new TaskPreviewPanel({.task = task, .onOpenKnowledge = [] {}, .taskApi = api_, .taskCubit = cubit_});
+        auto* panel = new TaskPreviewPanel({.task = task, .onOpenKnowledge = [] {}},
+                                           std::make_shared<TaskPreviewPoller>(api_, cubit_, Clock::instance()));
         frameUp(frame, panel, {400, 1100});
         clock_->advance(TaskPreviewPanel::kSlideMs);
         clock_->advance(700);
         QApplication::processEvents();
         EXPECT_TRUE(saveModeScreenshot(&frame, name, GetParam()));
+        expectChipTextsWhole(panel);
+    }
+    // No glyph of a chip reaches its text's top or bottom row: nothing of
+    // it is cut off there ("复" rises above the Latin face's ascent).
+    static void expectChipTextsWhole(QWidget* panel)
+    {
+        const auto inked = [](const QImage& image, int y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::max({255 - c.red(), 255 - c.green(), 255 - c.blue()}) > 8)
+                    return true;
+            }
+            return false;
+        };
+        const QList<QWidget*> chips = panel->findChildren<QWidget*>(QStringLiteral("previewChip"));
+        ASSERT_FALSE(chips.isEmpty());
+        for (QWidget* chip : chips) {
+            auto* text = chip->findChild<GeneralText*>();
+            ASSERT_TRUE(text);
+            SCOPED_TRACE(text->text().toStdString());
+            const QImage drawn = renderWidget(text, Qt::white);
+            EXPECT_FALSE(inked(drawn, 0));
+            EXPECT_FALSE(inked(drawn, drawn.height() - 1));
+        }
     }
 
     std::shared_ptr<GlobalTaskApi> api_ = std::make_shared<GlobalTaskApi>();
     std::shared_ptr<GlobalTaskCubit> cubit_ = std::make_shared<GlobalTaskCubit>(api_);
-    std::shared_ptr<AIStudioCubit> studioCubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> studioCubit_ = newStudioCubit();
 };
 
 TEST_P(TaskDetailScreenshots, TheDetailPanel)
@@ -83,21 +114,27 @@ TEST_P(TaskDetailScreenshots, BothWizardSteps)
                               {"total_count", 5},
                               {"current_page", 0},
                               {"has_more", true}}));
-    ThemedFrame frame;
-    auto* view = new TaskCreationView({.studioCubit = studioCubit_,
-                                       .initialTitle = QStringLiteral("AI"),
-                                       .initialDescription = QStringLiteral("AI的话题")});
-    frameUp(frame, view, {1280, 800});
-    clock_->advance(TaskCreationView::kSlideMs);
-    QApplication::processEvents();
-    EXPECT_TRUE(saveModeScreenshot(&frame, QStringLiteral("task-wizard-step1"), GetParam()));
-    TaskCreationState state = view->state();
-    state.formData.description = QStringLiteral("围绕 AI 写作工具写一篇深度解读");
-    view->updateCreationState(state);
-    runTask(view->nextStep());
-    clock_->advance(TaskCreationView::kPageMs);
-    QApplication::processEvents();
-    EXPECT_TRUE(saveModeScreenshot(&frame, QStringLiteral("task-wizard-step2"), GetParam()));
+    // The large window and the small one.
+    for (const auto& [size, suffix] : {std::pair{QSize(1280, 800), ""}, std::pair{QSize(960, 640), "-960x640"}}) {
+        ThemedFrame frame;
+        auto* view =
+            new TaskCreationView({.creation = std::make_shared<TaskCreationCubit>(
+                                      TaskCreationCubitParams{.studioCubit = studioCubit_,
+                                                              .initialTitle = QStringLiteral("AI"),
+                                                              .initialDescription = QStringLiteral("AI的话题")},
+                                      Clock::instance())});
+        frameUp(frame, view, size);
+        clock_->advance(TaskCreationView::kSlideMs);
+        QApplication::processEvents();
+        EXPECT_TRUE(saveModeScreenshot(&frame, QStringLiteral("task-wizard-step1") + suffix, GetParam()));
+        TaskCreationState state = view->state();
+        state.formData.description = QStringLiteral("围绕 AI 写作工具写一篇深度解读");
+        view->updateCreationState(state);
+        runTask(view->nextStep());
+        clock_->advance(TaskCreationView::kPageMs);
+        QApplication::processEvents();
+        EXPECT_TRUE(saveModeScreenshot(&frame, QStringLiteral("task-wizard-step2") + suffix, GetParam()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, TaskDetailScreenshots, testing::Values(Brightness::light, Brightness::dark));

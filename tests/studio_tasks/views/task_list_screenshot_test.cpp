@@ -14,6 +14,7 @@
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "support/kit_test_util.h"
 #include "support/mode_screenshot.h"
 
@@ -86,7 +87,7 @@ protected:
         return pane;
     }
 
-    std::shared_ptr<AIStudioCubit> studioCubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> studioCubit_ = newStudioCubit();
 };
 
 TEST_P(TaskListScreenshots, TheFilterPanelAndTheListInEachBand)

@@ -3,6 +3,8 @@
 // running task beside the list, and each question the actions ask.
 #include "studio_tasks/views/global_task_manager.h"
 
+#include "studio_tasks/services/global_task_api.h"
+#include "studio_tasks/state/global_task_cubit.h"
 #include "studio_tasks/state/global_task_selection_state.h"
 #include "studio_tasks/task_test_env.h"
 
@@ -11,6 +13,7 @@
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "support/kit_test_util.h"
 #include "support/mode_screenshot.h"
 
@@ -41,31 +44,43 @@ Json pageShotTask(const std::string& id, const std::string& title, const std::st
                                                                   {"updated_at", "2026-01-02T03:04:05Z"}}}}})}};
 }
 
-class TaskPageScreenshots : public StudioTestEnv, public testing::WithParamInterface<Brightness> {};
+class TaskPageScreenshots : public StudioTestEnv, public testing::WithParamInterface<Brightness> {
+protected:
+    // The page in a themed window of `size` with t1 selected and shown.
+    GlobalTaskManager* showPage(ThemedFrame& frame, QSize size)
+    {
+        GlobalTaskSelectionState::instance().resetForTests();
+        server_.replyJson("GET", kStudiosPath, ok(Json{{"studios", Json::array()}, {"has_more", false}}));
+        const Json running = pageShotTask("t1", "春日街头咖啡馆探店笔记", "in_progress", 42);
+        server_.replyJson("GET", kTasksPath,
+                          ok(Json{{"tasks", Json::array({running, pageShotTask("t2", "AI 写作工具横评", "assigned", 0),
+                                                         pageShotTask("t3", "本周热点新闻汇总", "completed", 100)})},
+                                  {"total_count", 3},
+                                  {"has_more", false}}));
+        server_.replyJson("GET", kTasksPath + "/t1", ok(running));
+        GlobalTaskSelectionState::instance().setSelectedTaskId("t1");
+        frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
+        frame.resize(size);
+        auto* column = new QVBoxLayout(&frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto api = std::make_shared<GlobalTaskApi>();
+        auto* page = new GlobalTaskManager({.studioCubit = newStudioCubit(),
+                                            .taskApi = api,
+                                            .taskCubit = std::make_shared<GlobalTaskCubit>(api)});
+        column->addWidget(page);
+        frame.show();
+        EXPECT_TRUE(pumpUntil([page] { return page->selectedTask().hasValue(); }));
+        clock_->advance(500);
+        QApplication::processEvents();
+        return page;
+    }
+};
 
 TEST_P(TaskPageScreenshots, APageWithARunningTaskAndEachQuestion)
 {
-    GlobalTaskSelectionState::instance().resetForTests();
-    server_.replyJson("GET", kStudiosPath, ok(Json{{"studios", Json::array()}, {"has_more", false}}));
-    const Json running = pageShotTask("t1", "春日街头咖啡馆探店笔记", "in_progress", 42);
-    server_.replyJson("GET", kTasksPath,
-                      ok(Json{{"tasks", Json::array({running, pageShotTask("t2", "AI 写作工具横评", "assigned", 0),
-                                                     pageShotTask("t3", "本周热点新闻汇总", "completed", 100)})},
-                              {"total_count", 3},
-                              {"has_more", false}}));
-    server_.replyJson("GET", kTasksPath + "/t1", ok(running));
-    GlobalTaskSelectionState::instance().setSelectedTaskId("t1");
     ThemedFrame frame;
-    frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
-    frame.resize(1400, 860);
-    auto* column = new QVBoxLayout(&frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* page = new GlobalTaskManager({.studioCubit = std::make_shared<AIStudioCubit>()});
-    column->addWidget(page);
-    frame.show();
-    ASSERT_TRUE(pumpUntil([page] { return page->selectedTask().hasValue(); }));
-    clock_->advance(500);
-    QApplication::processEvents();
+    GlobalTaskManager* page = showPage(frame, {1400, 860});
+    ASSERT_TRUE(page->selectedTask().hasValue());
     EXPECT_TRUE(saveModeScreenshot(&frame, QStringLiteral("task-page"), GetParam()));
 
     const std::pair<TaskAction, const char*> questions[] = {
@@ -85,6 +100,14 @@ TEST_P(TaskPageScreenshots, APageWithARunningTaskAndEachQuestion)
         clock_->advance(400);
         QApplication::processEvents();
     }
+    GlobalTaskSelectionState::instance().resetForTests();
+}
+
+TEST_P(TaskPageScreenshots, APageInASmallWindow)
+{
+    ThemedFrame frame;
+    ASSERT_TRUE(showPage(frame, {960, 640})->selectedTask().hasValue());
+    EXPECT_TRUE(saveModeScreenshot(&frame, QStringLiteral("task-page-960x640"), GetParam()));
     GlobalTaskSelectionState::instance().resetForTests();
 }
 

@@ -6,11 +6,15 @@
 
 #include "studio_tasks/services/global_task_api.h"
 #include "studio_tasks/state/global_task_cubit.h"
+#include "studio_tasks/state/task_preview_poller.h"
 #include "studio_tasks/views/task_time_texts.h"
 #include "studio_tasks/views/task_view_fixtures.h"
 
 #include "studio_tasks/task_test_env.h"
 
+#include "kit/theme/app_theme.h"
+#include "kit/theme/built_in_theme.h"
+#include "kit/theme/themed_frame.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/route_history.h"
 #include "support/console_capture.h"
@@ -50,7 +54,8 @@ protected:
         window_->resize(420, 900);
         auto* column = new QVBoxLayout(window_.get());
         column->setContentsMargins(0, 0, 0, 0);
-        panel_ = new TaskPreviewPanel(params(task, std::move(onOpenKnowledge)));
+        panel_ = new TaskPreviewPanel(params(task, std::move(onOpenKnowledge)),
+                                      std::make_shared<TaskPreviewPoller>(api_, cubit_, Clock::instance()));
         column->addWidget(panel_);
         window_->show();
         QApplication::processEvents();
@@ -58,8 +63,7 @@ protected:
     }
     TaskPreviewPanelParams params(const GlobalTask& task, std::function<void()> onOpenKnowledge = {}) const
     {
-        return {.task = task, .onClose = {}, .onOpenKnowledge = std::move(onOpenKnowledge), .taskApi = api_,
-                .taskCubit = cubit_};
+        return {.task = task, .onClose = {}, .onOpenKnowledge = std::move(onOpenKnowledge)};
     }
     static GlobalTask running(double progress = 40)
     {
@@ -192,7 +196,7 @@ TEST_F(TaskPreviewPanelTest, ItsOwnAnswerHandedBackByTheHostIsNotPolledAgainAtOn
     panel_->setParams(params(*panel_->shownTask()));
     EXPECT_EQ(console.texts().count(started), 1) << "no poll at once";
     EXPECT_TRUE(panel_->isPolling());
-    clock_->advance(TaskPreviewPanel::kPollMs);
+    clock_->advance(TaskPreviewPoller::kPollMs);
     ASSERT_TRUE(pumpUntil([&] { return panel_->shownTask()->progressPercentage() == 50; }));
     panel_->setParams(params(*panel_->shownTask()));
     EXPECT_EQ(polls(), 2u);
@@ -201,6 +205,30 @@ TEST_F(TaskPreviewPanelTest, ItsOwnAnswerHandedBackByTheHostIsNotPolledAgainAtOn
     panel_->setParams(params(running(80)));
     EXPECT_EQ(console.texts().count(started), 2);
     ASSERT_TRUE(server_.waitForRequestsTo(kTaskOnePath, 3));
+}
+
+TEST_F(TaskPreviewPanelTest, APollDrawsItsAnswerIntoTheSectionsItHas)
+{
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kTaskOnePath, [gate](const RecordedRequest&) {
+        gate->wait();
+        return Reply::json(ok(runningTaskJson("in_progress", 55, "新标题")));
+    });
+    showPanel(running(40));
+    ASSERT_TRUE(server_.waitForRequestsTo(kTaskOnePath, 1));
+    EXPECT_TRUE(panel_->shownTexts().contains("40.0% 完成"));
+    const QWidget* content = panel_->content();
+    const QList<QWidget*> sections = panel_->sectionWidgets();
+    ASSERT_EQ(sections.size(), 5);
+    const QList<QWidget*> studioRows = sections[2]->findChildren<QWidget*>();
+    gate->open();
+    ASSERT_TRUE(pumpUntil([&] { return panel_->shownTexts().contains("55.0% 完成"); }));
+    EXPECT_TRUE(panel_->shownTexts().contains("新标题"));
+    EXPECT_FALSE(panel_->shownTexts().contains("40.0% 完成"));
+    EXPECT_EQ(panel_->content(), content);
+    EXPECT_EQ(panel_->sectionWidgets(), sections);
+    EXPECT_EQ(sections[2]->findChildren<QWidget*>(), studioRows)
+        << "a section whose part did not change keeps its rows";
 }
 
 TEST_F(TaskPreviewPanelTest, AnUnassignedTaskSaysSoTwiceAndHasOnlyItsCreation)
@@ -302,6 +330,33 @@ TEST(TaskTimeTexts, RelativeTimes)
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(formatRelativeTime(now.addSecs(-seconds), now), QString::fromUtf8(text)) << seconds;
+}
+
+TEST_F(TaskPreviewPanelTest, AfterAThemeSwitchThePanelLooksAsOneShownInThatTheme)
+{
+    const GlobalTask task = makeTask(
+        {.id = "t1", .status = GlobalTaskStatus::failed, .progress = 75.0, .artifacts = 2, .studioName = "视频工作室"});
+    const auto shown = [&](ThemedFrame& frame, Brightness first) {
+        frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), first));
+        frame.resize(420, 1000);
+        auto* column = new QVBoxLayout(&frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new TaskPreviewPanel(
+            params(task), std::make_shared<TaskPreviewPoller>(api_, cubit_, Clock::instance()), &frame));
+        frame.show();
+        clock_->advance(TaskPreviewPanel::kSlideMs);
+        QApplication::processEvents();
+    };
+    ThemedFrame dark;
+    shown(dark, Brightness::dark);
+    ThemedFrame switched;
+    shown(switched, Brightness::light);
+    const QImage light = switched.grab().toImage();
+    switched.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), Brightness::dark));
+    QApplication::processEvents();
+    const QImage afterSwitch = switched.grab().toImage();
+    EXPECT_NE(afterSwitch, light);
+    EXPECT_EQ(afterSwitch, dark.grab().toImage());
 }
 
 TEST(TaskTimeTexts, HistoryTimesInLocalTime)

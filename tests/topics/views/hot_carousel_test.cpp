@@ -121,6 +121,38 @@ TEST_F(HotCarouselTest, ClickingTheCentreSlideOpensItsItemOnce)
     EXPECT_EQ(hotDetailTitle(*item), QStringLiteral("轮播 0"));
 }
 
+TEST_F(HotCarouselTest, TheDotsStayOnTheCentreSlide)
+{
+    const struct {
+        const char* name;
+        int slides;
+        int width;
+        int dotSize; // as drawn: full size while they fit
+    } cases[] = {
+        {"a few on a wide strip", 8, 800, 8},
+        {"thirty in the smallest window", 30, 390, 4},
+        {"fifty on a narrow strip", 50, 300, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        carousel_ = std::make_unique<HotCarousel>(slides(c.slides));
+        carousel_->resize(c.width, 300);
+        showActive(carousel_.get());
+        const QRectF slide = carousel_->slideRect(carousel_->currentIndex());
+        const QList<QWidget*> dots = carousel_->dots();
+        ASSERT_EQ(dots.size(), c.slides);
+        for (int i = 0; i < dots.size(); ++i) {
+            const QRect dot(dots[i]->mapTo(carousel_.get(), QPoint()), dots[i]->size());
+            EXPECT_TRUE(slide.contains(QRectF(dot))) << i;
+            EXPECT_EQ(dot.width(), c.dotSize);
+            if (i > 0) {
+                const QRect before(dots[i - 1]->mapTo(carousel_.get(), QPoint()), dots[i - 1]->size());
+                EXPECT_GT(dot.left(), before.right() + 1) << "a gap between dots " << i - 1 << " and " << i;
+            }
+        }
+    }
+}
+
 TEST_F(HotCarouselTest, OneSlideHasOneOpaqueDotAndNoSlidesDrawNothing)
 {
     make(1);

@@ -228,6 +228,7 @@ struct Shot {
     const char* file;
     const char* page;
     bool dark;
+    QSize size = QSize(1280, 800);
 };
 
 class HotTopicsScreenshots : public HotTopicsPageTest, public ::testing::WithParamInterface<Shot> {};
@@ -237,6 +238,7 @@ class HotTopicsScreenshots : public HotTopicsPageTest, public ::testing::WithPar
 TEST_P(HotTopicsScreenshots, Page)
 {
     const Shot& shot = GetParam();
+    root_->resize(shot.size);
     const QString which = QString::fromLatin1(shot.page);
     if (which == QLatin1String("list")) {
         pressMore(overview()->cards()[0]);
@@ -264,12 +266,20 @@ TEST_P(HotTopicsScreenshots, Page)
     EXPECT_TRUE(pumpUntil([this] { return coversArrived(); }));
     processPendingEvents();
     const QImage image = root_->grab().toImage();
-    EXPECT_EQ(image.size(), QSize(1280, 800));
+    EXPECT_EQ(image.size(), shot.size);
+    for (HotCarousel* carousel : root_->findChildren<HotCarousel*>()) {
+        // Every dot on the centre slide, whatever the strip's width.
+        const QRectF slide = carousel->slideRect(carousel->currentIndex());
+        for (QWidget* dot : carousel->dots())
+            EXPECT_TRUE(slide.contains(QRectF(QRect(dot->mapTo(carousel, QPoint()), dot->size()))));
+    }
     EXPECT_TRUE(image.save(QDir(test::screenshotDir()).filePath(QLatin1String(shot.file))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, HotTopicsScreenshots,
                          ::testing::Values(Shot{"hot-my-light.png", "my", false}, Shot{"hot-my-dark.png", "my", true},
+                                           Shot{"hot-my-smallest-light.png", "my", false, QSize(960, 640)},
+                                           Shot{"hot-my-smallest-dark.png", "my", true, QSize(960, 640)},
                                            Shot{"hot-my-hover-dark.png", "hover", true},
                                            Shot{"hot-list-light.png", "list", false},
                                            Shot{"hot-list-dark.png", "list", true},

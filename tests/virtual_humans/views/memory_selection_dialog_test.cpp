@@ -46,7 +46,9 @@ protected:
     void SetUp() override
     {
         VirtualHumansTestEnv::SetUp();
-        server_.handle("GET", kMemorySegmentsPath, [this](const RecordedRequest& r) { return segmentsFor(r.param("document_id")); });
+        // The script is shared with the server's thread, which may still answer once the test has gone.
+        server_.handle("GET", kMemorySegmentsPath,
+                       [script = script_](const RecordedRequest& r) { return segmentsFor(*script, r.param("document_id")); });
         host_ = std::make_unique<ThemedFrame>();
         host_->resize(1000, 800);
         showActive(host_.get());
@@ -62,26 +64,31 @@ protected:
     // Segments of a document: s<doc>-1 ... s<doc>-n with contents "内容 ...".
     void giveSegments(const std::string& document, int count)
     {
-        std::lock_guard lock(mutex_);
-        segmentCounts_[document] = count;
+        std::lock_guard lock(script_->mutex);
+        script_->counts[document] = count;
     }
     std::function<void()> holdSegments(const std::string& document)
     {
         auto gate = std::make_shared<std::promise<void>>();
-        std::lock_guard lock(mutex_);
-        gates_[document] = gate->get_future().share();
+        std::lock_guard lock(script_->mutex);
+        script_->gates[document] = gate->get_future().share();
         return [gate] { gate->set_value(); };
     }
-    Reply segmentsFor(const std::string& document)
+    struct SegmentScript {
+        std::mutex mutex;
+        std::map<std::string, int> counts;
+        std::map<std::string, std::shared_future<void>> gates;
+    };
+    static Reply segmentsFor(SegmentScript& script, const std::string& document)
     {
         std::shared_future<void> gate;
         int count = 0;
         {
-            std::lock_guard lock(mutex_);
-            count = segmentCounts_[document];
-            if (auto it = gates_.find(document); it != gates_.end()) {
+            std::lock_guard lock(script.mutex);
+            count = script.counts[document];
+            if (auto it = script.gates.find(document); it != script.gates.end()) {
                 gate = it->second;
-                gates_.erase(it);
+                script.gates.erase(it);
             }
         }
         if (gate.valid())
@@ -173,9 +180,7 @@ protected:
     QCoro::Task<> task_;
     bool closed_ = false;
     std::optional<MemorySelection> confirmed_;
-    std::mutex mutex_;
-    std::map<std::string, int> segmentCounts_;
-    std::map<std::string, std::shared_future<void>> gates_;
+    std::shared_ptr<SegmentScript> script_ = std::make_shared<SegmentScript>();
 };
 
 } // namespace

@@ -174,6 +174,43 @@ TEST_F(DocumentServiceTest, SavingStoresTheNextVersionFlaggedForTheSync)
     EXPECT_EQ(server_.requestCount(), 0u) << "saving never talks to the server";
 }
 
+TEST_F(DocumentServiceTest, ARemovedViewIsStoredByNoSaveWhileOthersAre)
+{
+    storeRow(DocumentEntity{"gone", "3", "{}", "旧名", 0});
+    runTask(dao().removeDocument(QStringLiteral("gone")));
+    EXPECT_FALSE(row(QStringLiteral("gone")));
+
+    const EditorDocument document = readEditorDocumentText(documentJson("删后"));
+    const QString text = QString::fromStdString(documentJson("删后"));
+    const Result<bool> plain = runTask(service_->saveDocument(document, view(QStringLiteral("gone"), QStringLiteral("3"))));
+    ASSERT_TRUE(plain.isRight());
+    EXPECT_FALSE(plain.value()) << "told that nothing was stored";
+    const Result<std::optional<DocumentEntity>> edited =
+        runTask(service_->saveEditedText(text, view(QStringLiteral("gone"), QStringLiteral("3"))));
+    ASSERT_TRUE(edited.isRight());
+    EXPECT_FALSE(edited.value());
+    EXPECT_FALSE(row(QStringLiteral("gone")));
+
+    // Another view, with or without a row of its own, is stored as ever.
+    const Result<std::optional<DocumentEntity>> other =
+        runTask(service_->saveEditedText(text, view(QStringLiteral("other"), QStringLiteral("3"))));
+    ASSERT_TRUE(other.isRight());
+    ASSERT_TRUE(other.value());
+    ASSERT_TRUE(row(QStringLiteral("other")));
+    EXPECT_EQ(row(QStringLiteral("other"))->version, "4");
+    EXPECT_EQ(row(QStringLiteral("other"))->syncRemote, 1);
+
+    // Opened again (the server lists it anew), it is cached and saved as ever.
+    server_.replyJson("POST", kViewPath, ok(viewJson("gone", "5", documentJson("远端"))));
+    EXPECT_EQ(open(view(QStringLiteral("gone"), QStringLiteral("5"))), std::vector<std::string>{"paragraph:远端"});
+    ASSERT_TRUE(row(QStringLiteral("gone"))) << "the server's copy is cached";
+    const Result<std::optional<DocumentEntity>> again =
+        runTask(service_->saveEditedText(text, view(QStringLiteral("gone"), QStringLiteral("5"))));
+    ASSERT_TRUE(again.isRight());
+    EXPECT_TRUE(again.value());
+    EXPECT_EQ(blockTexts(row(QStringLiteral("gone"))->doc), std::vector<std::string>{"paragraph:删后"});
+}
+
 TEST_F(DocumentServiceTest, RenamingChangesOnlyTheNameAndReadingAMissingRowFails)
 {
     storeRow(DocumentEntity{"r", "5", "{\"document\":{}}", "旧名", 1});

@@ -22,7 +22,7 @@ ImageInfoMap buildImageInfoMap(const TDWIMAiRagCreation& creation)
         return map;
     for (const TDWIMAiRagCreationImage& image : *creation.images)
         map.insert(image.imageId,
-                   ImageInfo{image.imageId, image.prompt, image.imageUrl, image.errorMessage,
+                   ImageInfo{image.imageId, image.prompt, image.url, image.errorMsg,
                              imageStatusFromText(image.status)});
     return map;
 }

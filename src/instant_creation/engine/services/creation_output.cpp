@@ -107,8 +107,8 @@ OrderedMap<QString, QString> finishedImageKeys(const Nullable<TDWIMAiRagCreation
                 keys.insert(id, *info.url);
     } else if (creation && creation->images) {
         for (const TDWIMAiRagCreationImage& image : *creation->images)
-            if (image.status == u"success" && image.imageUrl)
-                keys.insert(image.imageId, *image.imageUrl);
+            if (image.status == u"success" && image.url)
+                keys.insert(image.imageId, *image.url);
     }
     return keys;
 }

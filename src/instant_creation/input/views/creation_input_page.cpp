@@ -50,6 +50,8 @@ constexpr double kInputPageSpinnerStroke = 3;
 constexpr double kInputPageRowRadius = 16;
 // The row keeps this much height in a short window; the page scrolls instead.
 constexpr int kInputPageRowMinHeight = 420;
+// Inside the row's 1 px border above and below.
+constexpr int kInputPageColumnsMinHeight = kInputPageRowMinHeight - 2;
 constexpr int kInputPageMiddlePadding = spaceStep::kLg;
 constexpr int kInputPageMiddleGap = spaceStep::kLg;
 constexpr int kInputPageListPadding = spaceStep::kSm;
@@ -59,7 +61,8 @@ constexpr int kInputPageToggleIcon = 16;
 constexpr int kInputPagePlaceholderPadding = spaceStep::k2xl;
 constexpr double kInputPagePlaceholderRadius = 16;
 
-// The bordered row of the three columns, with a line between them.
+// The bordered row of the three columns, with a line between them; the
+// right one (the preview) may stand under the other two instead.
 class CreationInputRow : public QWidget {
 public:
     void setColumns(QWidget* left, QWidget* right)
@@ -74,10 +77,16 @@ protected:
         paintCreationPanelBox(this, kInputPageRowRadius);
         QPainter painter(this);
         painter.setPen(QPen(themeOf(this).colors.divider, 1));
+        const QRect left = left_ ? QRect(left_->mapTo(this, QPoint()), left_->size()) : QRect();
         if (left_)
-            painter.drawLine(left_->geometry().right() + 1, 1, left_->geometry().right() + 1, height() - 2);
-        if (right_)
-            painter.drawLine(right_->geometry().left() - 1, 1, right_->geometry().left() - 1, height() - 2);
+            painter.drawLine(left.right() + 1, left.top(), left.right() + 1, left.bottom());
+        if (!right_)
+            return;
+        const QRect right(right_->mapTo(this, QPoint()), right_->size());
+        if (right.top() > left.bottom())
+            painter.drawLine(1, right.top() - 1, width() - 2, right.top() - 1);
+        else
+            painter.drawLine(right.left() - 1, 1, right.left() - 1, height() - 2);
     }
 
 private:
@@ -414,6 +423,7 @@ void CreationInputPage::refresh()
     outer_->show();
     refreshPanel();
     refreshListColumn();
+    placePreview();
     refreshMiddleColumn();
     refreshPreview();
 }
@@ -452,9 +462,17 @@ void CreationInputPage::buildContent()
 
     auto* row = new CreationInputRow;
     row->setObjectName(QStringLiteral("creationInputRow"));
-    row->setMinimumHeight(kInputPageRowMinHeight);
-    auto* columns = new QHBoxLayout(row);
-    columns->setContentsMargins(1, 1, 1, 1);
+    row_ = row;
+    auto* rowColumn = new QVBoxLayout(row);
+    rowColumn->setContentsMargins(1, 1, 1, 1);
+    rowColumn->setSpacing(1);
+    auto* columnsBox = new QWidget;
+    columnsBox->setObjectName(QStringLiteral("creationInputColumns"));
+    columnsBox->setMinimumHeight(kInputPageColumnsMinHeight);
+    rowColumn->addWidget(columnsBox, 1);
+    auto* columns = new QHBoxLayout(columnsBox);
+    columns_ = columns;
+    columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(1);
 
     listColumn_ = new QWidget;
@@ -506,6 +524,7 @@ void CreationInputPage::buildContent()
     preview_ = new CreationPreviewPanel;
     columns->addWidget(preview_);
     row->setColumns(listColumn_, preview_);
+    row->installEventFilter(this);
     column->addWidget(row, 1);
 
     scrollToTop_->setOnTick([this] {
@@ -683,6 +702,8 @@ bool CreationInputPage::eventFilter(QObject* watched, QEvent* event)
         placeBackToTop();
         scheduleNarrowLayout();
     }
+    if (watched == row_ && event->type() == QEvent::Resize)
+        placePreview();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -713,6 +734,30 @@ void CreationInputPage::applyNarrowLayout()
         settings_->setVirtualHumanListExpanded(true);
         scheduleRefresh();
     }
+}
+
+void CreationInputPage::placePreview()
+{
+    if (!row_ || !preview_)
+        return;
+    // By the row's width and the list's, never by the middle column's own:
+    // its width follows from this choice.
+    const int inner = row_->width() - 2;
+    const int besideWidth = listColumn_->minimumWidth() + 1 + kPreviewBesideMinColumnWidth + 1 + CreationPreviewPanel::kWidth;
+    const bool below = inner < besideWidth;
+    if (below == previewBelow_ && preview_->isStacked() == below)
+        return;
+    previewBelow_ = below;
+    auto* rowColumn = static_cast<QVBoxLayout*>(row_->layout());
+    if (below) {
+        columns_->removeWidget(preview_);
+        rowColumn->addWidget(preview_);
+    } else {
+        rowColumn->removeWidget(preview_);
+        columns_->addWidget(preview_);
+    }
+    preview_->setStacked(below);
+    row_->update();
 }
 
 void CreationInputPage::recomputeNearBottom()

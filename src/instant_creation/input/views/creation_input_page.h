@@ -73,6 +73,9 @@ public:
     // opens it again.
     static constexpr int kNarrowColumnWidth = 300;
     static constexpr int kWideColumnWidth = 480;
+    // The preview stands beside the middle column while this much is left to
+    // the column; in a narrower row it moves under the two columns.
+    static constexpr int kPreviewBesideMinColumnWidth = 320;
     // The list's arrow shows only on a page at least this wide.
     static constexpr int kToggleMinPageWidth = 300;
     static constexpr int kNearBottomDistance = 100;
@@ -144,6 +147,8 @@ public:
     TemplatePickerPanel* templatePicker() const;
     GeneralText* templatePlaceholder() const;
     CreationPreviewPanel* previewPanel() const;
+    // Whether the preview stands under the list and the middle column.
+    bool isPreviewBelow() const { return previewBelow_; }
     BackToTopButton* backToTopButton() const;
 
 protected:
@@ -171,6 +176,8 @@ private:
     void applyNarrowLayout();
     void recomputeNearBottom();
     void placeBackToTop();
+    // The preview beside the columns or under them, by the row's width.
+    void placePreview();
     void fadeContentIn();
     void setHovered(const QString& id, bool hovered);
 
@@ -216,6 +223,9 @@ private:
     QPointer<TemplatePickerPanel> templatePicker_;
     QPointer<QWidget> templatePlaceholder_;
     CreationPreviewPanel* preview_ = nullptr;
+    QWidget* row_ = nullptr;
+    QHBoxLayout* columns_ = nullptr;
+    bool previewBelow_ = false;
     BackToTopButton* backToTop_ = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include "kit/theme/with_opacity.h"
 #include "platform/lottie/lottie_view.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -147,20 +148,64 @@ CreationPreviewPanel::CreationPreviewPanel(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("creationPreviewPanel"));
     setFixedWidth(kWidth);
     auto* outer = previewColumn(this, 0);
-    auto* header = new QWidget;
-    auto* headerRow = new QHBoxLayout(header);
+    header_ = new QWidget;
+    auto* headerRow = new QHBoxLayout(header_);
     headerRow->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, spaceStep::kSm);
     headerRow->setSpacing(spaceStep::kSm);
     headerRow->addWidget(materialIcon(material::kVisibility, kPreviewHeaderIconSize), 0, Qt::AlignVCenter);
     headerRow->addWidget(previewText(kTitle, typeStep::kSubtitle, kPreviewBoldWeight), 1, Qt::AlignVCenter);
-    outer->addWidget(header);
+    outer->addWidget(header_);
 
     content_ = new QWidget;
     sections_ = previewColumn(content_, kPreviewSectionGap);
     sections_->setContentsMargins(kPreviewPadding, spaceStep::kXs, kPreviewPadding, kPreviewPadding);
     sections_->addStretch(1);
     outer->addWidget(plainScrollArea(content_), 1);
+    // Sections show after the events that follow their making: the stacked
+    // height is measured again once they take part in the layout.
+    content_->installEventFilter(this);
     rebuild();
+}
+
+void CreationPreviewPanel::setStacked(bool stacked)
+{
+    if (stacked == stacked_)
+        return;
+    stacked_ = stacked;
+    if (stacked_) {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        fitStackedHeight();
+    } else {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        setFixedWidth(kWidth);
+    }
+}
+
+void CreationPreviewPanel::fitStackedHeight()
+{
+    if (!stacked_)
+        return;
+    const int width = this->width();
+    const auto heightOf = [width](QLayout* layout) {
+        return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    };
+    setFixedHeight(heightOf(header_->layout()) + heightOf(sections_));
+}
+
+bool CreationPreviewPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content_ && event->type() == QEvent::LayoutRequest)
+        fitStackedHeight();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CreationPreviewPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Sections wrap by the width.
+    fitStackedHeight();
 }
 
 void CreationPreviewPanel::setParams(Params params)

@@ -1,5 +1,6 @@
 #pragma once
-// The "创作预览" column beside the creation input, 360 pixels wide: what the
+// The "创作预览" column beside the creation input, 360 pixels wide (under it
+// in a narrow page): what the
 // next creation will use, read-only, in framed sections that show only when
 // they have something to say: "虚拟人" (its animated avatar, name and title),
 // "创作领域" (the domain highlighted, then the sub-domain and the track),
@@ -77,8 +78,18 @@ public:
     // The texts a section shows, in reading order.
     static QStringList textsOf(const QWidget* section);
 
+    // Under the input's columns rather than beside them: as wide as it is
+    // given and as high as its sections, which no longer scroll on their own.
+    void setStacked(bool stacked);
+    bool isStacked() const { return stacked_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
+    void fitStackedHeight();
     QWidget* virtualHumanBody() const;
     QWidget* domainBody() const;
     QWidget* optionsBody() const;
@@ -86,6 +97,8 @@ private:
 
     Params params_;
     bool built_ = false;
+    bool stacked_ = false;
+    QWidget* header_ = nullptr;
     QVBoxLayout* sections_ = nullptr;
     QWidget* content_ = nullptr;
 };

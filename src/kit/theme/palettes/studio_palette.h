@@ -86,9 +86,6 @@ struct StudioPalette {
     static StudioPalette of(const AppTheme& theme);
     // By the theme the widget is shown in.
     static StudioPalette of(const QWidget* widget);
-    // The built-in theme of that mode: only for the task knowledge page,
-    // which still keeps its mode instead of reading its widget's theme.
-    static StudioPalette of(bool dark);
 
     bool operator==(const StudioPalette&) const = default;
 };

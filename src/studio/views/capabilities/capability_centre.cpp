@@ -1,7 +1,6 @@
 #include "studio/views/capabilities/capability_centre.h"
 
 #include "studio/models/capability_filters.h"
-#include "studio/services/capability_api.h"
 #include "studio/state/capability_cubit.h"
 #include "studio/state/capability_mount_cubit.h"
 #include "studio/state/capability_steps.h"
@@ -256,12 +255,12 @@ CapabilityManagementCenter::~CapabilityManagementCenter()
 void CapabilityManagementCenter::createHolders()
 {
     const QString name = memberDisplayName(params_.member);
-    capabilityCubit_ = std::make_shared<CapabilityCubit>(std::make_shared<CapabilityAPI>());
+    capabilityCubit_ = params_.makers.capabilityCubit();
     // The new list takes the centre's status choice, so chip and list agree.
     if (statusFilter_)
         capabilityCubit_->setStatusFilter(*statusFilter_);
     runDetached(capabilityCubit_->selectVirtualHuman(params_.member.virtualHumanId, name));
-    mountCubit_ = std::make_shared<CapabilityMountCubit>(std::make_shared<CapabilityAPI>());
+    mountCubit_ = params_.makers.mountCubit();
     runDetached(mountCubit_->initialize(params_.studio.id, params_.member.virtualHumanId));
     listSubscription_ = capabilityCubit_->listen([this](const CapabilityListState&) { refreshCounter(); });
     mountSubscription_ = mountCubit_->listen([this](const CapabilityMountState&) { refreshCounter(); });
@@ -393,8 +392,12 @@ void CapabilityManagementCenter::resizeEvent(QResizeEvent* event)
 
 bool CapabilityManagementCenter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == contentArea_ && event->type() == QEvent::Resize)
+    if (watched == contentArea_ && event->type() == QEvent::Resize) {
+        fitContentArea();
         placeContent();
+    }
+    if (watched == section_ && event->type() == QEvent::LayoutRequest)
+        fitContentArea();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -443,6 +446,7 @@ void CapabilityManagementCenter::rebuildContent()
                                                             self->refreshCapabilityEnables();
                                                     }},
                                                contentArea_);
+        section_->installEventFilter(this);
         content_ = section_;
     } else {
         CapabilityMountPanel::Params panel;
@@ -455,11 +459,25 @@ void CapabilityManagementCenter::rebuildContent()
         panel.onlyMounted = onlyMounted_;
         panel.onMembersUpdated = params_.onMembersUpdated;
         panel.capabilityCubit = capabilityCubit_;
+        panel.makeCapabilityCubit = params_.makers.capabilityCubit;
         panel_ = new CapabilityMountPanel(std::move(panel), contentArea_);
         content_ = panel_;
     }
+    fitContentArea();
     placeContent();
     content_->show();
+}
+
+void CapabilityManagementCenter::fitContentArea()
+{
+    // The section's rows are as tall as their texts and are scrolled by the
+    // pane around the centre; the mount panel scrolls its own list.
+    int needed = 0;
+    if (section_) {
+        const int width = contentArea_->width();
+        needed = section_->hasHeightForWidth() ? section_->heightForWidth(width) : section_->sizeHint().height();
+    }
+    contentArea_->setMinimumHeight(needed);
 }
 
 void CapabilityManagementCenter::placeContent()

@@ -1,13 +1,14 @@
 #pragma once
 // The capability centre of one studio member ("能力管理中心"): its own
-// CapabilityCubit and CapabilityMountCubit, replaced on a switch to a member
-// of another virtual human; two modes behind tabs, "能力管理" (the member's
-// capability section under status chips) and "能力挂载" (the mount panel
-// under a search field, the "已挂载" chip and a refresh), and a counter of
-// each mode. A switch of mode fades and slides the new content in.
-// CapabilityCentreView is the same centre.
+// CapabilityCubit and CapabilityMountCubit (from the makers it is given),
+// replaced on a switch to a member of another virtual human; two modes behind
+// tabs, "能力管理" (the member's capability section under status chips) and
+// "能力挂载" (the mount panel under a search field, the "已挂载" chip and a
+// refresh), and a counter of each mode. A switch of mode fades and slides the
+// new content in. CapabilityCentreView is the same centre.
 #include "studio/models/capability_records.h"
 #include "studio/models/studio_records.h"
+#include "studio/state/studio_makers.h"
 
 #include "core/clock/timer_handle.h"
 #include "records/broadcast.h"
@@ -33,8 +34,6 @@ class GeneralText;
 class MemberCapabilitySection;
 class TapArea;
 
-enum class CapabilityManagementMode { management, enable };
-
 class CapabilityManagementCenter : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +44,7 @@ public:
         AIStudioMember member {};
         AIStudio studio {};
         std::function<void()> onMembersUpdated {};
+        StudioMakers makers {};
     };
 
     explicit CapabilityManagementCenter(Params params, QWidget* parent = nullptr);
@@ -93,6 +93,7 @@ private:
     void rebuildToolbar();
     void refreshCounter();
     void placeContent();
+    void fitContentArea();
 
     Params params_;
     CapabilityManagementMode mode_ = CapabilityManagementMode::management;

@@ -1,7 +1,6 @@
 #include "studio/views/capabilities/capability_management_page.h"
 
 #include "studio/models/capability_filters.h"
-#include "studio/services/capability_api.h"
 #include "studio/state/capability_cubit.h"
 #include "studio/views/capabilities/capability_dialogs.h"
 #include "studio/views/capabilities/capability_grid_view.h"
@@ -460,7 +459,7 @@ CapabilityManagementPage::CapabilityManagementPage(CapabilityManagementRequest r
     setObjectName(QStringLiteral("capabilityManagementPage"));
     setAutoFillBackground(false);
     if (!cubit_) {
-        cubit_ = std::make_shared<CapabilityCubit>(std::make_shared<CapabilityAPI>());
+        cubit_ = request.makeCubit();
         ownsCubit_ = true;
     }
     request.cubit = cubit_;

@@ -4,9 +4,11 @@
 // (search; status and category choices and "批量选择" outside batch mode)
 // and the capability grid. Single and batch enable, disable and delete run
 // here with their questions; changes reload the list and tell the members
-// panel and the opener. The page uses the opener's CapabilityCubit or makes
-// its own, and selects its virtual human once, when it is made.
+// panel and the opener. The page uses the opener's CapabilityCubit or one of
+// its own from the opener's maker, and selects its virtual human once, when
+// it is made.
 #include "studio/models/capability_records.h"
+#include "studio/state/studio_makers.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -30,8 +32,9 @@ struct CapabilityManagementRequest {
     QString virtualHumanName {};
     std::function<void()> onCapabilitiesChanged {};
     std::function<void()> onMembersUpdated {};
-    // None: the page makes its own over a new CapabilityAPI.
+    // None: the page's own from makeCubit, closed with it.
     std::shared_ptr<CapabilityCubit> cubit {};
+    CapabilityCubitMaker makeCubit {};
     bool openCreateOnStart = false;
 };
 

@@ -503,6 +503,7 @@ void CapabilityMountPanel::openManagement()
     request.virtualHumanName = params_.virtualHumanName;
     request.onMembersUpdated = params_.onMembersUpdated;
     request.openCreateOnStart = true;
+    request.makeCubit = params_.makeCapabilityCubit;
     std::shared_ptr<CapabilityMountCubit> mount = params_.mountCubit;
     std::shared_ptr<CapabilityCubit> list = params_.capabilityCubit;
     request.onCapabilitiesChanged = [mount, members = params_.onMembersUpdated, list] {

@@ -7,6 +7,7 @@
 // mount button) and a footer; the next page loads within 200 px of the end.
 // A row opens the detail dialog. Failures are toasted once and cleared.
 #include "studio/models/capability_records.h"
+#include "studio/state/studio_makers.h"
 
 #include "kit/dialogs/dialog_surface.h"
 #include "kit/hover/tap_area.h"
@@ -89,6 +90,8 @@ public:
         bool onlyMounted = false;
         std::function<void()> onMembersUpdated {};
         std::shared_ptr<CapabilityCubit> capabilityCubit {};
+        // The holder of the management page it opens.
+        CapabilityCubitMaker makeCapabilityCubit {};
     };
 
     explicit CapabilityMountPanel(Params params, QWidget* parent = nullptr);

@@ -564,21 +564,21 @@ QWidget* MemberCapabilitySection::buildList(const CapabilityListState& state, co
         listColumn->addWidget(notice_);
     }
     listColumn->addStretch(1);
-    outer->addWidget(plainScrollArea(list, Qt::Vertical), 1);
+    // The rows take the height they need; the member pane scrolls them with the card.
+    outer->addWidget(list, 1);
     const StudioPalette palette = StudioPalette::of(this);
     QPointer<MemberCapabilitySection> self(this);
-    viewAll_
-        = new GeneralButton({.size = ButtonSize::small,
-                             .type = ButtonType::outline,
-                             .onPressed =
-                                 [self] {
-                                     if (self)
-                                         self->openManagement();
-                                 },
-                             .text = QStringLiteral("查看全部能力"),
-                             .icon = materialIcon(material::kArrowForwardIos, kSectionViewAllGlyph, palette.accent),
-                             .textColor = palette.accent,
-                             .borderColor = withOpacity(palette.accent, 0.3)});
+    viewAll_ = new GeneralButton({.size = ButtonSize::small,
+                                  .type = ButtonType::outline,
+                                  .onPressed =
+                                      [self] {
+                                          if (self)
+                                              self->openManagement();
+                                      },
+                                  .text = QStringLiteral("查看全部能力"),
+                                  .icon = materialIcon(material::kArrowForwardIos, kSectionViewAllGlyph, palette.accent),
+                                  .textColor = palette.accent,
+                                  .borderColor = withOpacity(palette.accent, 0.3)});
     viewAll_->setObjectName(QStringLiteral("viewAllCapabilities"));
     outer->addWidget(viewAll_, 0, Qt::AlignHCenter);
     return body;

@@ -161,7 +161,7 @@ std::optional<QString> StudioDetailPage::studioIdOf(const QVariant& extra)
 
 StudioDetailPage::StudioDetailPage(QString studioId, Services services, QWidget* parent)
     : QWidget(parent), studioId_(std::move(studioId)), services_(std::move(services)),
-      cubit_(std::make_shared<AIStudioCubit>()), membersTimer_(std::make_unique<TimerHandle>())
+      cubit_(services_.studio), membersTimer_(std::make_unique<TimerHandle>())
 {
     if (!services_.leave)
         services_.leave = [](const QString& path, const QVariant& extra) { goToPageOutsideHistory(path, extra); };
@@ -427,13 +427,13 @@ void StudioDetailPage::buildTab()
         }, content_);
         break;
     case StudioDetailTab::members:
-        tabView_ = new MembersPanel(studio, cubit_, content_);
+        tabView_ = new MembersPanel(studio, cubit_, services_.makers, content_);
         break;
     case StudioDetailTab::settings:
         tabView_ = new StudioSettingsTab(
-            studio, cubit_, [self](const AIStudio&) {
+            studio, cubit_, services_.makers.capabilityApi, [self](const AIStudio& updated) {
                 if (self)
-                    self->reloadStudioAndMembers();
+                    self->reloadStudioAndMembers(updated);
             },
             [self] {
                 if (self)
@@ -462,9 +462,12 @@ void StudioDetailPage::retry()
     runDetached(cubit_->selectStudio(studioId_));
 }
 
-void StudioDetailPage::reloadStudioAndMembers()
+void StudioDetailPage::reloadStudioAndMembers(const AIStudio& updated)
 {
-    runDetached(cubit_->detailCubit()->loadStudioDetail(studioId_));
+    // A studio the tab has just read back is the detail's already.
+    const Nullable<AIStudio>& held = cubit_->detailCubit()->state().studio;
+    if (!held || !(*held == updated))
+        runDetached(cubit_->detailCubit()->loadStudioDetail(studioId_));
     runDetached(cubit_->memberCubit()->loadMembers(studioId_));
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// One studio at "/ai_studio_detail": its own AIStudioCubit (closed with the
-// page), a side panel (back, name, tabs, quick statistics) and the current
-// tab: overview, members or settings. It starts with the studio, then the
-// members 500 ms later unless it has gone. A failed load keeps the error
-// view with "重试" until the next load, also after its toast.
+// One studio at "/ai_studio_detail": its own AIStudioCubit (given by the
+// route, closed with the page), a side panel (back, name, tabs, quick
+// statistics) and the current tab: overview, members or settings. It starts
+// with the studio, then the members 500 ms later unless it has gone. A failed
+// load keeps the error view with "重试" until the next load, also after its
+// toast.
+#include "studio/state/studio_makers.h"
+
 #include "records/broadcast.h"
 #include "records/maybe.h"
 
@@ -34,6 +37,10 @@ public:
     static constexpr int kSidePanelWidth = 200;
 
     struct Services {
+        // The page's own holder, closed with the page.
+        std::shared_ptr<AIStudioCubit> studio;
+        // What the members and settings tabs make as they go.
+        StudioMakers makers;
         // Back to the studio list; goToPageOutsideHistory unless a test gives its own.
         std::function<void(const QString&, const QVariant&)> leave;
     };
@@ -41,7 +48,7 @@ public:
     // The route's "studioId": a non-empty text, else nothing.
     static std::optional<QString> studioIdOf(const QVariant& extra);
 
-    StudioDetailPage(QString studioId, Services services = {}, QWidget* parent = nullptr);
+    StudioDetailPage(QString studioId, Services services, QWidget* parent = nullptr);
     ~StudioDetailPage() override;
 
     const QString& studioId() const { return studioId_; }
@@ -51,7 +58,9 @@ public:
     void backToList();
     void retry();
     void editStudio();
-    void reloadStudioAndMembers();
+    // The settings tab's update: the members again, and the studio unless the
+    // detail already holds `updated`.
+    void reloadStudioAndMembers(const AIStudio& updated);
     // The members' load, kMembersDelayMs from now unless the page goes first.
     void startMembersSoon();
 

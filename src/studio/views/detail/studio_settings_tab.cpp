@@ -306,6 +306,7 @@ void MaxMembersDialog::paintEvent(QPaintEvent*)
 // --- StudioSettingsTab ---
 
 StudioSettingsTab::StudioSettingsTab(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit,
+                                     CapabilityApiMaker makeCapabilityApi,
                                      std::function<void(const AIStudio&)> onStudioUpdated,
                                      std::function<void()> onStudioDeleted, QWidget* parent)
     : QWidget(parent), studio_(std::move(studio)), cubit_(std::move(cubit)),
@@ -325,7 +326,7 @@ StudioSettingsTab::StudioSettingsTab(AIStudio studio, std::shared_ptr<AIStudioCu
     new QVBoxLayout(basic_);
     basic_->layout()->setContentsMargins(0, 0, 0, 0);
     column->addWidget(basic_);
-    system_ = new StudioSystemCapabilityPanel(studio_, content);
+    system_ = new StudioSystemCapabilityPanel(studio_, std::move(makeCapabilityApi), content);
     column->addWidget(system_);
 
     auto* danger = new DetailCard(content);
@@ -580,8 +581,7 @@ QCoro::Task<> StudioSettingsTab::deleteStudio()
         }
         showSuccessToast(this, QStringLiteral("工作室已删除"));
         cubit->clearSelectedStudio();
-        auto refresh = cubit->listCubit()->refreshStudioList();
-        co_await std::move(refresh);
+        // The studio list the user goes back to loads its own first page.
         if (self && onStudioDeleted_)
             onStudioDeleted_();
     } catch (...) {

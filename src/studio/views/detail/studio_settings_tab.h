@@ -4,6 +4,7 @@
 // the danger zone (clear all members, delete the studio), each change
 // through the page's AIStudioCubit. The tab keeps its own copy of the studio.
 #include "studio/models/studio_records.h"
+#include "studio/state/studio_makers.h"
 
 #include <QWidget>
 
@@ -67,7 +68,8 @@ private:
 class StudioSettingsTab : public QWidget {
     Q_OBJECT
 public:
-    StudioSettingsTab(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit,
+    // `makeCapabilityApi` gives the system capabilities' card its clients.
+    StudioSettingsTab(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit, CapabilityApiMaker makeCapabilityApi,
                       std::function<void(const AIStudio&)> onStudioUpdated, std::function<void()> onStudioDeleted,
                       QWidget* parent = nullptr);
     ~StudioSettingsTab() override;

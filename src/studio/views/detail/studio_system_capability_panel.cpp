@@ -74,7 +74,7 @@ QCoro::Task<> loadSystemCapabilities(QPointer<StudioSystemCapabilityPanel> panel
         co_return;
     panel->setLoading(true);
     const QString studioId = panel->studio().id;
-    auto api = std::make_shared<CapabilityAPI>();
+    const std::shared_ptr<CapabilityAPI> api = panel->makeApi_();
     try {
         auto catalogueTask = api->getBuiltInSystemCapabilities();
         SystemCapabilityCatalog catalogue = co_await std::move(catalogueTask);
@@ -104,8 +104,8 @@ QCoro::Task<> loadSystemCapabilities(QPointer<StudioSystemCapabilityPanel> panel
         panel->setLoading(false);
 }
 
-StudioSystemCapabilityPanel::StudioSystemCapabilityPanel(AIStudio studio, QWidget* parent)
-    : QWidget(parent), studio_(std::move(studio))
+StudioSystemCapabilityPanel::StudioSystemCapabilityPanel(AIStudio studio, CapabilityApiMaker makeApi, QWidget* parent)
+    : QWidget(parent), studio_(std::move(studio)), makeApi_(std::move(makeApi))
 {
     auto* card = new DetailCard(this);
     auto* outer = new QVBoxLayout(this);
@@ -203,7 +203,7 @@ QCoro::Task<> StudioSystemCapabilityPanel::toggleStudioSystemCapability(SystemCa
 {
     const QPointer<StudioSystemCapabilityPanel> self(this);
     const QString studioId = studio_.id;
-    auto api = std::make_shared<CapabilityAPI>();
+    const std::shared_ptr<CapabilityAPI> api = makeApi_();
     try {
         if (on) {
             SystemCapabilityEnableRequest request;

@@ -2,10 +2,11 @@
 // The settings tab's card of built-in system capabilities: the whole
 // catalogue with one switch each, on when the studio holds an enabled enable
 // record for it. It talks to the capability endpoints itself, a new client
-// for each load and each switch; a switch moves only once the server has
-// answered.
+// from its maker for each load and each switch; a switch moves only once the
+// server has answered.
 #include "studio/models/capability_records.h"
 #include "studio/models/studio_records.h"
+#include "studio/state/studio_makers.h"
 
 #include <QList>
 #include <QMap>
@@ -32,7 +33,7 @@ QCoro::Task<> loadSystemCapabilities(QPointer<StudioSystemCapabilityPanel> panel
 class StudioSystemCapabilityPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit StudioSystemCapabilityPanel(AIStudio studio, QWidget* parent = nullptr);
+    StudioSystemCapabilityPanel(AIStudio studio, CapabilityApiMaker makeApi, QWidget* parent = nullptr);
     ~StudioSystemCapabilityPanel() override;
 
     const AIStudio& studio() const { return studio_; }
@@ -60,6 +61,7 @@ private:
     void reload();
 
     AIStudio studio_;
+    CapabilityApiMaker makeApi_;
     bool loading_ = false;
     QList<SystemCapability> catalogue_;
     QMap<QString, StudioSystemCapability> enables_;

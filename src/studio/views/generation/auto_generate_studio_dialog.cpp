@@ -280,9 +280,11 @@ void StudioPresetCard::paintEvent(QPaintEvent*)
         p.fillRect(line->geometry(), colours.border);
 }
 
-AutoGenerateStudioDialog::AutoGenerateStudioDialog(std::function<void(const AIStudio&)> onStudioCreated,
+AutoGenerateStudioDialog::AutoGenerateStudioDialog(StudioMakers makers,
+                                                   std::function<void(const AIStudio&)> onStudioCreated,
                                                    std::function<void()> onFinished, Outcome outcome, QWidget* parent)
-    : QWidget(parent), onStudioCreated_(std::move(onStudioCreated)), onFinished_(std::move(onFinished)),
+    : QWidget(parent), makers_(std::move(makers)), onStudioCreated_(std::move(onStudioCreated)),
+      onFinished_(std::move(onFinished)),
       outcome_(std::move(outcome)), presets_(parseStudioPresets(studioPresetEntries()))
 {
     if (!presets_.isEmpty())
@@ -723,7 +725,7 @@ QCoro::Task<> AutoGenerateStudioDialog::loadCapabilities()
     const QPointer<AutoGenerateStudioDialog> self(this);
     loadingCapabilities_ = true;
     refreshCapabilities();
-    auto api = std::make_shared<CapabilityAPI>();
+    const std::shared_ptr<CapabilityAPI> api = makers_.capabilityApi();
     QList<SystemCapability> loaded;
     try {
         auto call = api->getBuiltInSystemCapabilities();
@@ -875,7 +877,7 @@ QCoro::Task<> AutoGenerateStudioDialog::requestStudioAutoGeneration()
     // The opener's callbacks outlive a dialog taken down meanwhile.
     const std::function<void()> onFinished = onFinished_;
     const std::function<void(const AIStudio&)> onStudioCreated = onStudioCreated_;
-    auto service = std::make_shared<StudioApiServiceImpl>();
+    const std::shared_ptr<StudioApiServiceImpl> service = makers_.studioService();
     std::optional<AutoGenerateStudioResult> result;
     std::exception_ptr error;
     bool limitPassed = false;
@@ -932,11 +934,12 @@ void AutoGenerateStudioDialog::leave(AutoGenerateStudioDialogStatus status, std:
 }
 
 QCoro::Task<std::optional<AutoGenerateStudioDialogResult>>
-showAutoGenerateStudioDialog(QWidget* context, std::function<void(const AIStudio&)> onStudioCreated,
-                             std::function<void()> onFinished)
+showAutoGenerateStudioDialog(QWidget* context, StudioMakers makers,
+                             std::function<void(const AIStudio&)> onStudioCreated, std::function<void()> onFinished)
 {
     auto outcome = std::make_shared<std::optional<AutoGenerateStudioDialogResult>>();
-    auto* dialog = new AutoGenerateStudioDialog(std::move(onStudioCreated), std::move(onFinished), outcome);
+    auto* dialog = new AutoGenerateStudioDialog(std::move(makers), std::move(onStudioCreated), std::move(onFinished),
+                                                outcome);
     co_await showModalDialog(dialog, context, nullptr, ModalDismissal::byOwnerOnly);
     std::optional<AutoGenerateStudioDialogResult> shown = *outcome;
     co_return shown;

@@ -5,8 +5,10 @@
 // app clock with a 1 s countdown, under a waiting overlay over the blurred
 // dialog; a time-out shows its own view, a failure brings the form back as
 // it was. The dialog closes with success (the result), timeout or cancelled.
+// The catalogue and the run each take a new service from the opener's makers.
 #include "studio/models/studio_generation.h"
 #include "studio/models/studio_presets.h"
+#include "studio/state/studio_makers.h"
 
 #include "core/clock/timer_handle.h"
 #include "kit/hover/tap_area.h"
@@ -35,8 +37,6 @@ class StudioPresetCard;
 class ToggleSwitch;
 class WrapLayout;
 
-enum class AutoGenerateStudioDialogStatus { success, timeout, cancelled };
-
 struct AutoGenerateStudioDialogResult {
     AutoGenerateStudioDialogStatus status = AutoGenerateStudioDialogStatus::cancelled;
     std::optional<AutoGenerateStudioResult> result; // with success only
@@ -61,8 +61,8 @@ public:
 
     using Outcome = std::shared_ptr<std::optional<AutoGenerateStudioDialogResult>>;
 
-    AutoGenerateStudioDialog(std::function<void(const AIStudio&)> onStudioCreated, std::function<void()> onFinished,
-                             Outcome outcome, QWidget* parent = nullptr);
+    AutoGenerateStudioDialog(StudioMakers makers, std::function<void(const AIStudio&)> onStudioCreated,
+                             std::function<void()> onFinished, Outcome outcome, QWidget* parent = nullptr);
     ~AutoGenerateStudioDialog() override;
 
     // The form.
@@ -136,6 +136,7 @@ private:
     void stopGenerationCountdown();
     void leave(AutoGenerateStudioDialogStatus status, std::optional<AutoGenerateStudioResult> result = {});
 
+    StudioMakers makers_;
     std::function<void(const AIStudio&)> onStudioCreated_;
     std::function<void()> onFinished_;
     Outcome outcome_;
@@ -216,7 +217,7 @@ private:
 // Shows the dialog over the window of `context` (a click outside does not
 // close it); completes with its outcome once it closed.
 QCoro::Task<std::optional<AutoGenerateStudioDialogResult>>
-showAutoGenerateStudioDialog(QWidget* context, std::function<void(const AIStudio&)> onStudioCreated,
-                             std::function<void()> onFinished);
+showAutoGenerateStudioDialog(QWidget* context, StudioMakers makers,
+                             std::function<void(const AIStudio&)> onStudioCreated, std::function<void()> onFinished);
 
 } // namespace mofan

@@ -282,7 +282,7 @@ QCoro::Task<> showStudioGenerationResult(QWidget* context, AutoGenerateStudioRes
     co_await showModalDialog(dialog, context, nullptr, ModalDismissal::byOwnerOnly, themeBarrier, sideMargin);
 }
 
-QCoro::Task<> openStudioGenerationDialog(QWidget* context, std::shared_ptr<AIStudioCubit> cubit)
+QCoro::Task<> openStudioGenerationDialog(QWidget* context, std::shared_ptr<AIStudioCubit> cubit, StudioMakers makers)
 {
     const QPointer<QWidget> page(context);
     const std::shared_ptr<StudioListCubit> list = cubit->listCubit();
@@ -290,7 +290,7 @@ QCoro::Task<> openStudioGenerationDialog(QWidget* context, std::shared_ptr<AIStu
         runDetached(list->refreshStudioList());
     };
     std::function<void()> onFinished = [] {};
-    auto shown = showAutoGenerateStudioDialog(context, onCreated, onFinished);
+    auto shown = showAutoGenerateStudioDialog(context, std::move(makers), onCreated, onFinished);
     const std::optional<AutoGenerateStudioDialogResult> outcome = co_await std::move(shown);
     if (!page || !outcome)
         co_return;

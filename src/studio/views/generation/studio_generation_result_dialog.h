@@ -4,6 +4,7 @@
 // roles and capability counts, and the soft capabilities mounted for them.
 // "完成" closes it first, then runs onDone; a click outside does nothing.
 #include "studio/models/studio_generation.h"
+#include "studio/state/studio_makers.h"
 
 #include <QWidget>
 
@@ -61,6 +62,6 @@ QCoro::Task<> showStudioGenerationResult(QWidget* context, AutoGenerateStudioRes
 // The studio list's way to one-click generation: the form, then on success
 // the result (each refreshing the page's list) and "工作室生成成功", on a
 // time-out a refreshed list and the warning that the studio may come later.
-QCoro::Task<> openStudioGenerationDialog(QWidget* context, std::shared_ptr<AIStudioCubit> cubit);
+QCoro::Task<> openStudioGenerationDialog(QWidget* context, std::shared_ptr<AIStudioCubit> cubit, StudioMakers makers);
 
 } // namespace mofan

@@ -78,8 +78,8 @@ public:
 } // namespace
 
 StudioHomePage::StudioHomePage(Services services, const QVariant& extras, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), cubit_(std::make_shared<AIStudioCubit>()),
-      quickTask_(std::make_shared<QuickCreateTaskController>()), segment_(studioHomeSegmentFromExtras(extras)),
+    : QWidget(parent), services_(std::move(services)), cubit_(services_.studio), quickTask_(services_.quickTask),
+      segment_(studioHomeSegmentFromExtras(extras)),
       fade_(std::make_unique<ClockAnimation>(kSegmentFadeMs)), tutorialTimer_(std::make_unique<TimerHandle>())
 {
     if (!services_.open)
@@ -205,7 +205,7 @@ void StudioHomePage::buildSegment()
         layout->addWidget(tasksView_, 1);
         return;
     }
-    list_ = new StudioListView(cubit_, services_.open, [this] { createStudio(); }, body_);
+    list_ = new StudioListView(cubit_, services_.makers, services_.open, [this] { createStudio(); }, body_);
     layout->addWidget(list_, 1);
 }
 

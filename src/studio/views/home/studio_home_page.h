@@ -8,6 +8,7 @@
 // closed when the segment is left, and shows the feature guide on the first
 // visit, about 800 ms after its first frame, remembering when it was seen.
 #include "studio/state/quick_create_task.h"
+#include "studio/state/studio_makers.h"
 
 #include "records/broadcast.h"
 
@@ -38,6 +39,10 @@ public:
 
     struct Services {
         std::shared_ptr<KeyValueStore> store;
+        // The page's own holders: the studio holder is closed with the page.
+        std::shared_ptr<AIStudioCubit> studio;
+        std::shared_ptr<QuickCreateTaskController> quickTask;
+        StudioMakers makers;
         std::function<std::shared_ptr<NotificationCubit>()> makeNotifications;
         std::shared_ptr<StudioTasksSegment> tasks; // null: the stand-in
         // Opens another page; goToPage unless a test gives its own.

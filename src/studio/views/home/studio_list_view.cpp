@@ -137,9 +137,10 @@ private:
     QList<QWidget*> cells_;
 };
 
-StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage open, std::function<void()> createStudio,
-                               QWidget* parent)
-    : QWidget(parent), cubit_(std::move(cubit)), open_(std::move(open)), createStudio_(std::move(createStudio))
+StudioListView::StudioListView(std::shared_ptr<AIStudioCubit> cubit, StudioMakers makers, OpenPage open,
+                               std::function<void()> createStudio, QWidget* parent)
+    : QWidget(parent), cubit_(std::move(cubit)), makers_(std::move(makers)), open_(std::move(open)),
+      createStudio_(std::move(createStudio))
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -271,7 +272,7 @@ StudioListView::~StudioListView() = default;
 
 void StudioListView::openGeneration()
 {
-    runDetached(openStudioGenerationDialog(this, cubit_));
+    runDetached(openStudioGenerationDialog(this, cubit_, makers_));
 }
 
 void StudioListView::render(const StudioListState& state)

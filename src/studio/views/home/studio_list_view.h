@@ -6,6 +6,7 @@
 // the window's width; a studio loaded or refused while studios are shown
 // keeps the grid. After a failed first page the error view stays until the
 // next load starts, though the page's error listener clears the list's error.
+#include "studio/state/studio_makers.h"
 #include "studio/state/studio_states.h"
 
 #include "records/broadcast.h"
@@ -34,8 +35,9 @@ public:
     enum class Shown { loading, error, empty, grid };
     using OpenPage = std::function<void(const QString& path, const QVariant& extra)>;
 
-    StudioListView(std::shared_ptr<AIStudioCubit> cubit, OpenPage open, std::function<void()> createStudio,
-                   QWidget* parent = nullptr);
+    // `makers` give the one-click generation its services.
+    StudioListView(std::shared_ptr<AIStudioCubit> cubit, StudioMakers makers, OpenPage open,
+                   std::function<void()> createStudio, QWidget* parent = nullptr);
     ~StudioListView() override;
 
     Shown shown() const { return shown_; }
@@ -62,6 +64,7 @@ private:
     void openGeneration();
 
     std::shared_ptr<AIStudioCubit> cubit_;
+    StudioMakers makers_;
     OpenPage open_;
     std::function<void()> createStudio_;
     Subscription subscription_;

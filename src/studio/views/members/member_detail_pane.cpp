@@ -11,6 +11,7 @@
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/type_steps.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -66,9 +67,10 @@ MemberDetailPane::MemberDetailPane(Params params, QWidget* parent) : QWidget(par
     cardHolder_->setAutoFillBackground(false);
 
     centreHolder_ = new QWidget;
-    auto* centreColumn = new QVBoxLayout(centreHolder_);
-    centreColumn->setContentsMargins(kMemberPaneSide, kMemberPaneTop, kMemberPaneSide, kMemberPaneTop);
-    centreHolder_->setMinimumHeight(kMemberCentreMinimumHeight);
+    auto* centreRow = new QHBoxLayout(centreHolder_);
+    centreRow->setContentsMargins(kMemberPaneSide, kMemberPaneTop, kMemberPaneSide, kMemberPaneTop);
+    // A floor, not a fixed minimum: a centre whose rows need more grows the pane's scroll.
+    centreRow->addStrut(kMemberCentreMinimumHeight - 2 * kMemberPaneTop);
 
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
@@ -134,8 +136,10 @@ void MemberDetailPane::showMember()
     }
     rebuildCard();
     if (!centre_) {
-        centre_ = new CapabilityManagementCenter(
-            {.member = *params_.member, .studio = params_.studio, .onMembersUpdated = params_.onMembersUpdated});
+        centre_ = new CapabilityManagementCenter({.member = *params_.member,
+                                                  .studio = params_.studio,
+                                                  .onMembersUpdated = params_.onMembersUpdated,
+                                                  .makers = params_.makers});
         centreHolder_->layout()->addWidget(centre_);
     }
 }

@@ -4,6 +4,7 @@
 // another virtual human brings the card area back to its top and the centre
 // replaces its holders; another copy of the same member draws a new card only.
 #include "studio/models/studio_records.h"
+#include "studio/state/studio_makers.h"
 
 #include <QWidget>
 
@@ -25,6 +26,8 @@ public:
         std::optional<AIStudioMember> member {};
         AIStudio studio {};
         std::function<void()> onMembersUpdated {};
+        // The capability centre's holders.
+        StudioMakers makers {};
     };
 
     explicit MemberDetailPane(Params params, QWidget* parent = nullptr);

@@ -56,7 +56,7 @@ void PanelAnimations::dispose()
     callbacks_.clear();
 }
 
-MembersPanel::MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit, QWidget* parent)
+MembersPanel::MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit, StudioMakers makers, QWidget* parent)
     : QWidget(parent), studio_(std::move(studio)), cubit_(std::move(cubit))
 {
     setObjectName(QStringLiteral("membersPanel"));
@@ -139,10 +139,13 @@ MembersPanel::MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit
     left->addWidget(add_);
     row->addWidget(listPane_);
 
-    detail_ = new MemberDetailPane({.studio = studio_, .onMembersUpdated = [self] {
-                                        if (self)
-                                            self->onMembersUpdated();
-                                    }});
+    detail_ = new MemberDetailPane({.studio = studio_,
+                                    .onMembersUpdated =
+                                        [self] {
+                                            if (self)
+                                                self->onMembersUpdated();
+                                        },
+                                    .makers = std::move(makers)});
     row->addWidget(detail_, 1);
     if (cubit_)
         subscription_ = cubit_->memberCubit()->listen([this](const VirtualMemberState&) { followMembers(); });
@@ -196,6 +199,13 @@ void MembersPanel::setStudio(const AIStudio& studio)
 void MembersPanel::onMembersUpdated()
 {
     qDebug().noquote() << QStringLiteral("[MembersPanel] 成员数据更新回调被触发");
+    // A capability created from the management page tells the panel itself
+    // and through the change action: the load the first call starts is
+    // already after the change.
+    if (reloadedThisTurn_)
+        return;
+    reloadedThisTurn_ = true;
+    QMetaObject::invokeMethod(this, [this] { reloadedThisTurn_ = false; }, Qt::QueuedConnection);
     ensureDataLoaded(true);
 }
 

@@ -5,6 +5,7 @@
 // AIStudioCubit already holds them for this studio; onMembersUpdated always
 // loads them again. The selection follows the newest copy of its member.
 #include "studio/models/studio_records.h"
+#include "studio/state/studio_makers.h"
 
 #include "records/broadcast.h"
 
@@ -51,7 +52,8 @@ class MembersPanel : public QWidget {
 public:
     static constexpr int kListWidth = 280;
 
-    MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit, QWidget* parent = nullptr);
+    // `makers` go to the detail pane's capability centre.
+    MembersPanel(AIStudio studio, std::shared_ptr<AIStudioCubit> cubit, StudioMakers makers, QWidget* parent = nullptr);
     ~MembersPanel() override;
 
     // Loads the members unless the cubit holds them (or loads, or failed)
@@ -59,6 +61,8 @@ public:
     void ensureDataLoaded(bool force = false);
     // The studio as the page's latest load has it (its name after an edit).
     void setStudio(const AIStudio& studio);
+    // Loads the members again; the calls of one turn (a change told to the
+    // panel by more than one path) share one load.
     void onMembersUpdated();
     void selectMember(const AIStudioMember& member);
     void clearMemberFilters();
@@ -87,6 +91,7 @@ private:
     std::optional<AIStudioMember> selected_;
     QString searchText_;
     bool started_ = false;
+    bool reloadedThisTurn_ = false;
     PanelAnimations animations_;
     QWidget* listPane_ = nullptr;
     GeneralText* subtitle_ = nullptr;

@@ -6,6 +6,8 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/markdown_view.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>
@@ -27,7 +29,7 @@ QScrollArea* boundedScroll(QWidget* content, int maxHeight)
 
 } // namespace
 
-AnalysisReportView::AnalysisReportView(KnowledgeArtifact artifact, KnowledgePalette palette,
+AnalysisReportView::AnalysisReportView(KnowledgeArtifact artifact, StudioTaskPalette palette,
                                        ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
     : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
 {
@@ -43,16 +45,16 @@ QList<QWidget*> AnalysisReportView::buildHeaderActions()
 
 QWidget* AnalysisReportView::buildArtifactContent()
 {
-    const KnowledgePalette& p = knowledgePalette();
+    const StudioTaskPalette& p = knowledgePalette();
     const SourceSynthesisData report = SourceSynthesisData::fromJson(artifact().data);
     auto* content = new QWidget;
-    auto* column = knowledgeColumn(content, 16);
+    auto* column = knowledgeColumn(content, spaceStep::kLg);
 
     if (report.objective) {
-        auto* text = new KnowledgeText(*report.objective,
-                                       {.pixelSize = 14, .colour = p.primaryText, .selectable = true});
+        auto* text = new KnowledgeText(
+            *report.objective, {.format = {studioTaskRole::knowledgeText, typeStep::kBody}, .selectable = true});
         text->setObjectName(QStringLiteral("reportObjective"));
-        QWidget* card = buildSectionCard(text, p.green, material::kFlag, QStringLiteral("分析目标"));
+        QWidget* card = buildSectionCard(text, p.analysis, material::kFlag, QStringLiteral("分析目标"));
         card->setMaximumHeight(kReportObjectiveMaxHeight);
         card->setObjectName(QStringLiteral("reportObjectiveCard"));
         column->addWidget(card);
@@ -66,21 +68,23 @@ QWidget* AnalysisReportView::buildArtifactContent()
 
     if (!report.sources.isEmpty()) {
         auto* list = new QWidget;
-        auto* tiles = knowledgeColumn(list, 12);
+        auto* tiles = knowledgeColumn(list, spaceStep::kMd);
         for (const SynthesisSource& source : report.sources) {
-            auto* tile = new KnowledgeLinkArea(source.url, p.blue, 8);
+            auto* tile = new KnowledgeLinkArea(source.url, p.information, 8);
             tile->setObjectName(QStringLiteral("reportSourceTile"));
             auto* ground = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
             ground->setAttribute(Qt::WA_TransparentForMouseEvents);
-            auto* row = knowledgeRow(ground, 8);
-            row->setContentsMargins(12, 8, 12, 8);
-            row->addWidget(new KnowledgeText(source.name, {.pixelSize = 13, .colour = p.primaryText, .underline = true}),
-                           1);
-            row->addWidget(materialIcon(material::kLink, 14, p.blue));
+            auto* row = knowledgeRow(ground, spaceStep::kSm);
+            row->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
+            row->addWidget(
+                new KnowledgeText(source.name,
+                                  {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}, .underline = true}),
+                1);
+            row->addWidget(materialIcon(material::kLink, 14, p.information));
             knowledgeColumn(tile)->addWidget(ground);
             tiles->addWidget(tile);
         }
-        QWidget* card = buildSectionCard(list, p.blue, material::kLanguage,
+        QWidget* card = buildSectionCard(list, p.information, material::kLanguage,
                                          QStringLiteral("参考来源 (%1)").arg(report.sources.size()));
         card->setObjectName(QStringLiteral("reportSourcesCard"));
         column->addWidget(boundedScroll(card, kReportSourcesMaxHeight));

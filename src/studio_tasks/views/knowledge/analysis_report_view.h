@@ -9,7 +9,7 @@ namespace mofan {
 class AnalysisReportView : public ArtifactDetailView {
     Q_OBJECT
 public:
-    AnalysisReportView(KnowledgeArtifact artifact, KnowledgePalette palette, ArtifactInsertHost insertHost,
+    AnalysisReportView(KnowledgeArtifact artifact, StudioTaskPalette palette, ArtifactInsertHost insertHost,
                        int windowWidth, QWidget* parent = nullptr);
 
 protected:

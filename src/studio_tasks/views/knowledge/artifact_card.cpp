@@ -8,6 +8,8 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/layout/wrap_layout.h"
 #include "kit/links/link_host_chip.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -30,10 +32,15 @@ constexpr int kCardLogHeight = 120;
 constexpr int kCardResultTiles = 3;
 constexpr int kCardPlanMembers = 2;
 constexpr int kCardKeywordChips = 3;
+constexpr int kCardMetricHeight = 20;
+// The keyword and round chips of the cards: a size below the type steps, to fit the row.
+constexpr int kCardKeywordChipSize = 9;
+constexpr int kCardRoundDot = 8;
+constexpr int kCardMemberNameWidth = 60;
 
-KnowledgeChip* chip(const QString& text, QColor accent)
+KnowledgeChip* chip(const QString& text, ColourRole accent)
 {
-    auto* c = new KnowledgeChip(text, accent, 10);
+    auto* c = new KnowledgeChip(text, accent);
     c->setObjectName(QStringLiteral("artifactChip"));
     return c;
 }
@@ -42,9 +49,9 @@ KnowledgeChip* chip(const QString& text, QColor accent)
 QWidget* wrappingFooter(const QList<QWidget*>& chips, QWidget* points)
 {
     auto* footer = new QWidget;
-    auto* row = knowledgeRow(footer, 8);
+    auto* row = knowledgeRow(footer, spaceStep::kSm);
     auto* left = new QWidget;
-    auto* wrap = new WrapLayout(8, 8, left);
+    auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, left);
     wrap->setContentsMargins(0, 0, 0, 0);
     for (QWidget* c : chips)
         wrap->addWidget(c);
@@ -63,132 +70,140 @@ QString realText(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
-void analysisReportContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void analysisReportContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const SourceSynthesisData report = SourceSynthesisData::fromJson(a.data);
     if (report.objective) {
-        KnowledgeBlock* block = tintedBlock(p.green, 10);
-        blockColumn(block)->addWidget(new KnowledgeText(*report.objective, {.pixelSize = 13, .colour = p.primaryText}));
+        KnowledgeBlock* block = tintedBlock(p.analysis, 10);
+        blockColumn(block)->addWidget(
+            new KnowledgeText(*report.objective, {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}}));
         column->addWidget(block);
     }
-    auto* preview = new KnowledgeText(synthesisPreviewText(report.synthesis),
-                                      {.pixelSize = 14, .colour = p.secondaryText, .maxLines = 3});
+    auto* preview =
+        new KnowledgeText(synthesisPreviewText(report.synthesis),
+                          {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBody}, .maxLines = 3});
     preview->setObjectName(QStringLiteral("artifactPreview"));
     column->addWidget(preview);
     QList<QWidget*> chips;
     if (report.sourceCount && *report.sourceCount > 0)
-        chips << chip(QString::number(*report.sourceCount) + QStringLiteral("个来源"), p.blue);
+        chips << chip(QString::number(*report.sourceCount) + QStringLiteral("个来源"), studioTaskRole::information);
     column->addWidget(wrappingFooter(chips, buildPointsChip(a, p)));
 }
 
-void articleDraftContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void articleDraftContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const ArticleDraftData d = ArticleDraftData::fromJson(a.data);
     if (d.memberName || d.rounds || d.qualityScore || d.collaborationStrategy) {
-        KnowledgeBlock* block = tintedBlock(p.violet, 10);
+        KnowledgeBlock* block = tintedBlock(p.collaboration, 10);
         block->setObjectName(QStringLiteral("draftMetricsBlock"));
-        auto* wrap = new WrapLayout(8, 8, block);
-        wrap->setContentsMargins(12, 10, 12, 10);
-        auto metric = [&](const QString& text, QColor accent) {
-            auto* c = new KnowledgeChip(text, accent, 10, 0.10, 0.20, 12);
+        auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, block);
+        wrap->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
+        auto metric = [&](const QString& text, ColourRole accent) {
+            auto* c = new KnowledgeChip(text, accent, typeStep::kMicro, 0.10, 0.20, 12);
             c->setObjectName(QStringLiteral("artifactChip"));
             wrap->addWidget(c);
         };
         if (d.memberName)
-            metric(*d.memberName + QStringLiteral("协作"), p.violet);
+            metric(*d.memberName + QStringLiteral("协作"), studioTaskRole::collaboration);
         if (d.rounds && *d.rounds > 0)
-            metric(QString::number(*d.rounds) + QStringLiteral("轮协作"), p.green);
+            metric(QString::number(*d.rounds) + QStringLiteral("轮协作"), studioTaskRole::analysis);
         if (d.qualityScore)
-            metric(realText(*d.qualityScore, 1) + QStringLiteral("分"), p.amber);
-        block->setMinimumHeight(20);
+            metric(realText(*d.qualityScore, 1) + QStringLiteral("分"), studioTaskRole::score);
+        block->setMinimumHeight(kCardMetricHeight);
         column->addWidget(block);
     }
     KnowledgeBlock* previewBlock = neutralBlock(p, 0.30, 10);
-    auto* preview = new KnowledgeText(draftPreviewText(d.draft), {.pixelSize = 13, .colour = p.primaryText});
+    auto* preview =
+        new KnowledgeText(draftPreviewText(d.draft), {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}});
     preview->setObjectName(QStringLiteral("artifactPreview"));
     blockColumn(previewBlock)->addWidget(preview);
     column->addWidget(previewBlock);
-    column->addWidget(wrappingFooter({chip(QString::number(d.draft.size()) + QStringLiteral(" 字符"), p.indigo)},
+    column->addWidget(wrappingFooter({chip(QString::number(d.draft.size()) + QStringLiteral(" 字符"), studioTaskRole::keyword)},
                                      buildPointsChip(a, p)));
 }
 
-QWidget* planMemberRow(const PlanParticipant& participant, const KnowledgePalette& p)
+QWidget* planMemberRow(const PlanParticipant& participant, const StudioTaskPalette& p)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("planMemberRow"));
-    auto* line = knowledgeRow(row, 8);
-    auto* dot = new KnowledgeBlock(withAlpha(p.pink, 0.3), QColor(), 4);
-    dot->setFixedSize(8, 8);
+    auto* line = knowledgeRow(row, spaceStep::kSm);
+    auto* dot = new KnowledgeBlock(withAlpha(p.member, 0.3), QColor(), 4);
+    dot->setFixedSize(kCardRoundDot, kCardRoundDot);
     line->addWidget(dot, 0, Qt::AlignVCenter);
-    line->addWidget(new KnowledgeText(participant.memberName.valueOr(participant.memberId),
-                                      {.pixelSize = 12, .colour = p.primaryText, .wrap = false, .maxLines = 1}),
+    line->addWidget(new KnowledgeText(
+                        participant.memberName.valueOr(participant.memberId),
+                        {.format = {studioTaskRole::knowledgeText, typeStep::kCaption}, .wrap = false, .maxLines = 1}),
                     1);
     line->addWidget(new KnowledgeChip(QStringLiteral("第") + QString::number(participant.round) + QStringLiteral("轮"),
-                                      p.pink, 9, 0.10, 0.0, 6));
+                                      studioTaskRole::member, kCardKeywordChipSize, 0.10, 0.0, 6));
     return row;
 }
 
-void collaborationPlanContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void collaborationPlanContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const CollaborationPlanData plan = CollaborationPlanData::fromJson(a.data);
     const QString strategy = plan.strategyDisplay.valueOr(plan.strategy);
-    KnowledgeBlock* strategyBlock = tintedBlock(p.violet, 10);
-    blockColumn(strategyBlock)->addWidget(new KnowledgeText(strategy, {.pixelSize = 13, .colour = p.primaryText}));
+    KnowledgeBlock* strategyBlock = tintedBlock(p.collaboration, 10);
+    blockColumn(strategyBlock)
+        ->addWidget(new KnowledgeText(strategy, {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}}));
     column->addWidget(strategyBlock);
 
-    KnowledgeBlock* members = tintedBlock(p.pink, 10);
+    KnowledgeBlock* members = tintedBlock(p.member, 10);
     QVBoxLayout* memberColumn = blockColumn(members, 6);
-    memberColumn->addWidget(new KnowledgeText(
-        QStringLiteral("协作成员 (%1)").arg(plan.participants.size()),
-        {.pixelSize = 12, .weight = 600, .colour = p.pink, .wrap = false}));
+    memberColumn->addWidget(
+        new KnowledgeText(QStringLiteral("协作成员 (%1)").arg(plan.participants.size()),
+                          {.format = {studioTaskRole::member, typeStep::kCaption, 600}, .wrap = false}));
     for (qsizetype i = 0; i < plan.participants.size() && i < kCardPlanMembers; ++i)
         memberColumn->addWidget(planMemberRow(plan.participants[i], p));
     if (plan.participants.size() > kCardPlanMembers)
         memberColumn->addWidget(new KnowledgeText(
             QStringLiteral("... 还有 %1 位成员").arg(plan.participants.size() - kCardPlanMembers),
-            {.pixelSize = 11, .colour = p.secondaryText, .italic = true}));
+            {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaptionSmall}, .italic = true}));
     column->addWidget(members);
 
     QString quality;
     if (plan.qualityGoal) {
         quality = QString::number(std::llround(*plan.qualityGoal * 100));
-        KnowledgeBlock* goal = tintedBlock(p.amber, 10);
-        auto* goalRow = knowledgeRow(goal, 8, 12);
+        KnowledgeBlock* goal = tintedBlock(p.score, 10);
+        auto* goalRow = knowledgeRow(goal, spaceStep::kSm, spaceStep::kMd);
         goalRow->addWidget(new KnowledgeText(quality + QStringLiteral("% 质量标准"),
-                                             {.pixelSize = 13, .colour = p.primaryText}),
+                                             {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}}),
                            1);
-        goalRow->addWidget(new KnowledgeChip(realText(*plan.qualityGoal, 2), p.amber, 12, 0.10, 0.0, 6));
+        goalRow->addWidget(new KnowledgeChip(realText(*plan.qualityGoal, 2), studioTaskRole::score, typeStep::kCaption, 0.10, 0.0, 6));
         column->addWidget(goal);
     }
-    QList<QWidget*> chips{chip(strategy, p.purple),
-                          chip(QString::number(plan.participants.size()) + QStringLiteral(" 位成员"), p.pink),
-                          chip(QString::number(plan.maxRounds) + QStringLiteral(" 轮最大"), p.grey)};
+    QList<QWidget*> chips{chip(strategy, studioTaskRole::strategy),
+                          chip(QString::number(plan.participants.size()) + QStringLiteral(" 位成员"), studioTaskRole::member),
+                          chip(QString::number(plan.maxRounds) + QStringLiteral(" 轮最大"), studioTaskRole::muted)};
     if (plan.qualityGoal)
-        chips << chip(quality + QStringLiteral("% 质量"), p.amber);
+        chips << chip(quality + QStringLiteral("% 质量"), studioTaskRole::score);
     column->addWidget(wrappingFooter(chips, buildPointsChip(a, p)));
 }
 
-QWidget* labelledCardRow(const QString& label, const QString& value, const KnowledgePalette& p, bool oneLine)
+QWidget* labelledCardRow(const QString& label, const QString& value, const StudioTaskPalette& p, bool oneLine)
 {
     auto* row = new QWidget;
-    auto* line = knowledgeRow(row, 6);
-    auto* name = new KnowledgeText(label + QLatin1Char(':'),
-                                   {.pixelSize = 12, .weight = 500, .colour = p.secondaryText, .wrap = false});
-    name->setFixedWidth(60);
+    auto* line = knowledgeRow(row, spaceStep::kXsSm);
+    auto* name =
+        new KnowledgeText(label + QLatin1Char(':'),
+                          {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption, 500}, .wrap = false});
+    name->setFixedWidth(kCardMemberNameWidth);
     line->addWidget(name, 0, Qt::AlignTop);
-    line->addWidget(new KnowledgeText(value, {.pixelSize = 12, .colour = p.primaryText, .wrap = !oneLine,
+    line->addWidget(new KnowledgeText(value, {.format = {studioTaskRole::knowledgeText, typeStep::kCaption},
+                                              .wrap = !oneLine,
                                               .maxLines = oneLine ? 1 : 0}),
                     1);
     return row;
 }
 
-QWidget* briefColumn(const QString& label, int icon, QColor iconColour, QWidget* body, const KnowledgePalette& p)
+QWidget* briefColumn(const QString& label, int icon, QColor iconColour, QWidget* body, const StudioTaskPalette& p)
 {
     auto* box = new QWidget;
-    auto* col = knowledgeColumn(box, 6);
-    auto* head = knowledgeRow(nullptr, 4);
+    auto* col = knowledgeColumn(box, spaceStep::kXsSm);
+    auto* head = knowledgeRow(nullptr, spaceStep::kXs);
     head->addWidget(materialIcon(icon, 12, iconColour));
-    head->addWidget(new KnowledgeText(label, {.pixelSize = 10, .weight = 600, .colour = p.secondaryText, .wrap = false}),
+    head->addWidget(new KnowledgeText(label, {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kMicro, 600},
+                                              .wrap = false}),
                     1);
     col->addLayout(head);
     col->addWidget(body);
@@ -196,40 +211,42 @@ QWidget* briefColumn(const QString& label, int icon, QColor iconColour, QWidget*
     return box;
 }
 
-void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const ContentBriefData brief = ContentBriefData::fromJson(a.data);
-    auto* block = new KnowledgeBlock(withAlpha(p.emerald, p.dark ? 0.08 : 0.10), withAlpha(p.emerald, 0.25), 12);
-    block->setGradientEnd(withAlpha(p.indigo, p.dark ? 0.06 : 0.08));
+    auto* block = new KnowledgeBlock(withAlpha(p.brief, p.dark ? 0.08 : 0.10), withAlpha(p.brief, 0.25), 12);
+    block->setGradientEnd(withAlpha(p.keyword, p.dark ? 0.06 : 0.08));
     QVBoxLayout* blockLayout = blockColumn(block, 10);
-    auto* top = knowledgeRow(nullptr, 6);
-    auto* iconBox = new KnowledgeBlock(withAlpha(p.emerald, 0.12), QColor(), 6);
-    knowledgeRow(iconBox, 0, 3)->addWidget(materialIcon(material::kAutoAwesome, 14, p.emerald));
+    auto* top = knowledgeRow(nullptr, spaceStep::kXsSm);
+    auto* iconBox = new KnowledgeBlock(withAlpha(p.brief, 0.12), QColor(), 6);
+    knowledgeRow(iconBox, 0, spaceStep::kXsMinus)->addWidget(materialIcon(material::kAutoAwesome, 14, p.brief));
     top->addWidget(iconBox);
     top->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"),
-                                     {.pixelSize = 13, .weight = 600, .colour = p.emerald, .wrap = false}),
+                                     {.format = {studioTaskRole::brief, typeStep::kBodySmall, 600}, .wrap = false}),
                    1);
     blockLayout->addLayout(top);
-    auto* columns = knowledgeRow(nullptr, 12);
-    columns->addWidget(briefColumn(QStringLiteral("分析主题"), material::kLightbulbOutline, p.emerald,
-                                   new KnowledgeText(brief.topic, {.pixelSize = 12, .weight = 500, .colour = p.primaryText}),
-                                   p),
-                       1);
+    auto* columns = knowledgeRow(nullptr, spaceStep::kMd);
+    columns->addWidget(
+        briefColumn(
+            QStringLiteral("分析主题"), material::kLightbulbOutline, p.brief,
+            new KnowledgeText(brief.topic, {.format = {studioTaskRole::knowledgeText, typeStep::kCaption, 500}}), p),
+        1);
     auto* keywords = new QWidget;
-    auto* keywordWrap = new WrapLayout(4, 4, keywords);
+    auto* keywordWrap = new WrapLayout(spaceStep::kXs, spaceStep::kXs, keywords);
     keywordWrap->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < brief.keywords.size() && i < kCardKeywordChips; ++i) {
-        auto* c = new KnowledgeChip(brief.keywords[i], p.indigo, 9, p.dark ? 0.08 : 0.10, 0.20, 6);
+        auto* c = new KnowledgeChip(brief.keywords[i], studioTaskRole::keyword, kCardKeywordChipSize, p.dark ? 0.08 : 0.10, 0.20, 6);
         c->setObjectName(QStringLiteral("briefKeywordChip"));
         keywordWrap->addWidget(c);
     }
-    columns->addWidget(briefColumn(QStringLiteral("核心关键词"), material::kLocalOffer, p.indigo, keywords, p), 1);
+    columns->addWidget(briefColumn(QStringLiteral("核心关键词"), material::kLocalOffer, p.keyword, keywords, p), 1);
     blockLayout->addLayout(columns);
     column->addWidget(block);
 
     if (brief.style || brief.audience || brief.objective) {
-        auto* details = new KnowledgeBlock(p.dark ? withAlpha(p.neutralFill, 0.4) : withAlpha(p.purple, 0.05),
-                                           withAlpha(p.purple, 0.2), 10);
+        auto* details =
+            new KnowledgeBlock(p.dark ? withAlpha(p.knowledgeNeutralFill, 0.4) : withAlpha(p.strategy, 0.05),
+                               withAlpha(p.strategy, 0.2), 10);
         QVBoxLayout* rows = blockColumn(details, 6);
         if (brief.style)
             rows->addWidget(labelledCardRow(QStringLiteral("风格"), *brief.style, p, false));
@@ -241,20 +258,20 @@ void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     }
 
     auto* footer = new QWidget;
-    auto* footerRow = knowledgeRow(footer, 8);
-    auto* lines = knowledgeColumn(nullptr, 8);
-    auto* first = knowledgeRow(nullptr, 8);
-    first->addWidget(chip(QString::number(brief.keywords.size()) + QStringLiteral(" 个关键词"), p.indigo));
+    auto* footerRow = knowledgeRow(footer, spaceStep::kSm);
+    auto* lines = knowledgeColumn(nullptr, spaceStep::kSm);
+    auto* first = knowledgeRow(nullptr, spaceStep::kSm);
+    first->addWidget(chip(QString::number(brief.keywords.size()) + QStringLiteral(" 个关键词"), studioTaskRole::keyword));
     if (brief.objective)
-        first->addWidget(chip(cutKnowledgeText(*brief.objective, 12), p.emerald));
+        first->addWidget(chip(cutKnowledgeText(*brief.objective, 12), studioTaskRole::brief));
     first->addStretch(1);
     lines->addLayout(first);
     if (brief.style || brief.audience) {
-        auto* second = knowledgeRow(nullptr, 8);
+        auto* second = knowledgeRow(nullptr, spaceStep::kSm);
         if (brief.style)
-            second->addWidget(chip(*brief.style, p.purple));
+            second->addWidget(chip(*brief.style, studioTaskRole::strategy));
         if (brief.audience)
-            second->addWidget(chip(cutKnowledgeText(*brief.audience, 10), p.red));
+            second->addWidget(chip(cutKnowledgeText(*brief.audience, 10), studioTaskRole::audience));
         second->addStretch(1);
         lines->addLayout(second);
     }
@@ -263,19 +280,20 @@ void contentBriefContent(QVBoxLayout* column, const KnowledgeArtifact& a, const 
     column->addWidget(footer);
 }
 
-void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const TaskLogData log = TaskLogData::fromJson(a.data);
-    auto* console = new KnowledgeBlock(p.console, withAlpha(p.violet, 0.3), 10);
+    auto* console = new KnowledgeBlock(p.console, withAlpha(p.collaboration, 0.3), 10);
     QVBoxLayout* consoleColumn = blockColumn(console, 0);
     auto* shown = new QWidget;
     shown->setMaximumHeight(kCardLogHeight);
     auto* shownColumn = knowledgeColumn(shown, 0);
     const qsizetype count = std::min<qsizetype>(log.workflowLog.size(), kCardLogLines);
     for (qsizetype i = 0; i < count; ++i) {
-        auto* entry = new KnowledgeText(log.workflowLog[i], {.pixelSize = 11, .colour = p.consoleText, .maxLines = 2});
+        auto* entry = new KnowledgeText(
+            log.workflowLog[i], {.format = {studioTaskRole::consoleText, typeStep::kCaptionSmall}, .maxLines = 2});
         entry->setObjectName(QStringLiteral("cardLogLine"));
-        entry->setContentsMargins(0, 3, 0, 3);
+        entry->setContentsMargins(0, spaceStep::kXsMinus, 0, spaceStep::kXsMinus);
         shownColumn->addWidget(entry);
         if (i + 1 < log.workflowLog.size()) {
             auto* rule = new KnowledgeBlock(withAlpha(p.consoleText, 0.1), QColor(), 0);
@@ -286,12 +304,15 @@ void taskLogContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Knowl
     }
     consoleColumn->addWidget(shown);
     if (log.workflowLog.size() > kCardLogLines)
-        consoleColumn->addWidget(new KnowledgeText(
-            QStringLiteral("... 还有 %1 条日志").arg(log.workflowLog.size() - kCardLogLines),
-            {.pixelSize = 10, .colour = withAlpha(p.consoleText, 0.6), .italic = true}));
+        consoleColumn->addWidget(
+            new KnowledgeText(QStringLiteral("... 还有 %1 条日志").arg(log.workflowLog.size() - kCardLogLines),
+                              {.format = {studioTaskRole::knowledgeText, typeStep::kMicro},
+                               .colour = withAlpha(p.consoleText, 0.6),
+                               .italic = true}));
     column->addWidget(console);
-    column->addWidget(wrappingFooter(
-        {chip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条日志"), p.violet)}, buildPointsChip(a, p)));
+    column->addWidget(
+        wrappingFooter({chip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条日志"), studioTaskRole::collaboration)},
+                       buildPointsChip(a, p)));
 }
 
 // An accent control that opens a link: icon and text on the accent's tint.
@@ -301,18 +322,19 @@ QWidget* openLinkControl(const QString& url, const QString& text, QColor accent)
     area->setObjectName(QStringLiteral("cardOpenLink"));
     auto* face = new KnowledgeBlock(withAlpha(accent, 0.10), withAlpha(accent, 0.20), 8);
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* row = knowledgeRow(face, 4);
-    row->setContentsMargins(8, 4, 8, 4);
+    auto* row = knowledgeRow(face, spaceStep::kXs);
+    row->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
     row->addWidget(materialIcon(material::kLink, 14, accent));
-    row->addWidget(new KnowledgeText(text, {.pixelSize = 12, .weight = 600, .colour = accent, .wrap = false}));
+    row->addWidget(new KnowledgeText(
+        text, {.format = {studioTaskRole::knowledgeText, typeStep::kCaption, 600}, .colour = accent, .wrap = false}));
     knowledgeColumn(area)->addWidget(face);
     return area;
 }
 
-void webPageContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void webPageContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const WebPageContentData page = WebPageContentData::fromJson(a.data);
-    KnowledgeBlock* info = tintedBlock(p.orange, 10);
+    KnowledgeBlock* info = tintedBlock(p.webPage, 10);
     QVBoxLayout* rows = blockColumn(info, 6);
     if (page.name)
         rows->addWidget(labelledCardRow(QStringLiteral("标题"), *page.name, p, true));
@@ -320,80 +342,91 @@ void webPageContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Knowl
     column->addWidget(info);
     if (page.purified && !page.purified->isEmpty()) {
         KnowledgeBlock* previewBlock = neutralBlock(p, 0.30, 10);
-        auto* preview = new KnowledgeText(draftPreviewText(*page.purified),
-                                          {.pixelSize = 13, .colour = p.primaryText, .maxLines = 4});
+        auto* preview =
+            new KnowledgeText(draftPreviewText(*page.purified),
+                              {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}, .maxLines = 4});
         preview->setObjectName(QStringLiteral("artifactPreview"));
         blockColumn(previewBlock)->addWidget(preview);
         column->addWidget(previewBlock);
     }
     QList<QWidget*> chips;
     if (page.name)
-        chips << chip(cutKnowledgeText(*page.name, 10), p.orange);
+        chips << chip(cutKnowledgeText(*page.name, 10), studioTaskRole::webPage);
     if (!LinkHostChip::labelFor(page.url).isEmpty())
         chips << linkHostChipLabel(page.url);
     if (page.purified)
-        chips << chip(QString::number(page.purified->size()) + QStringLiteral(" 字符"), p.blue);
+        chips << chip(QString::number(page.purified->size()) + QStringLiteral(" 字符"), studioTaskRole::information);
     if (page.stats) {
         const auto words = page.stats->find("word_count");
         if (words != page.stats->end() && !words->is_null())
-            chips << chip(jsonTextForm(*words) + QStringLiteral(" 词"), p.violet);
+            chips << chip(jsonTextForm(*words) + QStringLiteral(" 词"), studioTaskRole::collaboration);
     }
     auto* footer = new QWidget;
-    auto* footerRow = knowledgeRow(footer, 8);
+    auto* footerRow = knowledgeRow(footer, spaceStep::kSm);
     auto* left = new QWidget;
-    auto* wrap = new WrapLayout(8, 8, left);
+    auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, left);
     wrap->setContentsMargins(0, 0, 0, 0);
     for (QWidget* c : chips)
         wrap->addWidget(c);
     footerRow->addWidget(left, 1, Qt::AlignBottom);
-    footerRow->addWidget(openLinkControl(page.url, QStringLiteral("打开页面"), p.orange), 0, Qt::AlignBottom);
+    footerRow->addWidget(openLinkControl(page.url, QStringLiteral("打开页面"), p.webPage), 0, Qt::AlignBottom);
     footerRow->addWidget(buildPointsChip(a, p), 0, Qt::AlignBottom);
     column->addWidget(footer);
 }
 
-QWidget* searchResultTile(const WebSearchResult& result, const KnowledgePalette& p)
+QWidget* searchResultTile(const WebSearchResult& result, const StudioTaskPalette& p)
 {
-    auto* tile = new KnowledgeLinkArea(result.url, p.blue, 10);
+    auto* tile = new KnowledgeLinkArea(result.url, p.information, 10);
     tile->setObjectName(QStringLiteral("searchResultTile"));
     auto* face = neutralBlock(p, 0.5, 10);
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
     QVBoxLayout* col = blockColumn(face, 4, 10);
-    col->addWidget(new KnowledgeText(result.title, {.pixelSize = 13, .weight = 600, .colour = p.primaryText,
-                                                    .wrap = false, .maxLines = 1, .underline = true}));
+    col->addWidget(
+        new KnowledgeText(result.title, {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall, 600},
+                                         .wrap = false,
+                                         .maxLines = 1,
+                                         .underline = true}));
     if (result.snippet)
-        col->addWidget(new KnowledgeText(*result.snippet, {.pixelSize = 11, .colour = p.secondaryText, .maxLines = 2}));
-    auto* urlRow = knowledgeRow(nullptr, 4);
-    urlRow->addWidget(materialIcon(material::kLanguage, 10, p.blue));
-    urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = 10, .colour = p.blue, .wrap = false, .maxLines = 1}),
-                      1);
+        col->addWidget(new KnowledgeText(
+            *result.snippet,
+            {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaptionSmall}, .maxLines = 2}));
+    auto* urlRow = knowledgeRow(nullptr, spaceStep::kXs);
+    urlRow->addWidget(materialIcon(material::kLanguage, 10, p.information));
+    urlRow->addWidget(
+        new KnowledgeText(result.url,
+                          {.format = {studioTaskRole::information, typeStep::kMicro}, .wrap = false, .maxLines = 1}),
+        1);
     col->addLayout(urlRow);
     knowledgeColumn(tile)->addWidget(face);
     return tile;
 }
 
-void webSourcesContent(QVBoxLayout* column, const KnowledgeArtifact& a, const KnowledgePalette& p)
+void webSourcesContent(QVBoxLayout* column, const KnowledgeArtifact& a, const StudioTaskPalette& p)
 {
     const WebSearchData search = WebSearchData::fromJson(a.data);
-    KnowledgeBlock* outer = tintedBlock(p.emerald, 10);
-    KnowledgeBlock* inner = tintedBlock(p.emerald, 8);
-    blockColumn(inner, 0, 10)->addWidget(new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
-                                                           {.pixelSize = 14, .weight = 600, .colour = p.primaryText}));
+    KnowledgeBlock* outer = tintedBlock(p.brief, 10);
+    KnowledgeBlock* inner = tintedBlock(p.brief, 8);
+    blockColumn(inner, 0, 10)
+        ->addWidget(new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
+                                      {.format = {studioTaskRole::knowledgeText, typeStep::kBody, 600}}));
     blockColumn(outer, 0, 8)->addWidget(inner);
     column->addWidget(outer);
 
-    KnowledgeBlock* results = tintedBlock(p.blue, 10);
+    KnowledgeBlock* results = tintedBlock(p.information, 10);
     QVBoxLayout* list = blockColumn(results, 12);
-    list->addWidget(new KnowledgeText(QStringLiteral("搜索结果 (%1)").arg(search.results.size()),
-                                      {.pixelSize = 12, .weight = 600, .colour = p.blue, .wrap = false}));
+    list->addWidget(
+        new KnowledgeText(QStringLiteral("搜索结果 (%1)").arg(search.results.size()),
+                          {.format = {studioTaskRole::information, typeStep::kCaption, 600}, .wrap = false}));
     for (qsizetype i = 0; i < search.results.size() && i < kCardResultTiles; ++i)
         list->addWidget(searchResultTile(search.results[i], p));
     if (search.results.size() > kCardResultTiles)
-        list->addWidget(new KnowledgeText(QStringLiteral("... 还有 %1 个结果").arg(search.results.size() - kCardResultTiles),
-                                          {.pixelSize = 11, .colour = p.secondaryText, .italic = true}));
+        list->addWidget(new KnowledgeText(
+            QStringLiteral("... 还有 %1 个结果").arg(search.results.size() - kCardResultTiles),
+            {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaptionSmall}, .italic = true}));
     column->addWidget(results);
 
-    QList<QWidget*> chips{chip(cutKnowledgeText(search.query, 12), p.emerald),
-                          chip(QString::number(search.results.size()) + QStringLiteral(" 个结果"), p.blue)};
+    QList<QWidget*> chips{chip(cutKnowledgeText(search.query, 12), studioTaskRole::brief),
+                          chip(QString::number(search.results.size()) + QStringLiteral(" 个结果"), studioTaskRole::information)};
     if (!search.results.isEmpty() && !LinkHostChip::labelFor(search.results.first().url).isEmpty())
         chips << linkHostChipLabel(search.results.first().url);
     column->addWidget(wrappingFooter(chips, buildPointsChip(a, p)));
@@ -401,7 +434,7 @@ void webSourcesContent(QVBoxLayout* column, const KnowledgeArtifact& a, const Kn
 
 } // namespace
 
-ArtifactCard::ArtifactCard(KnowledgeArtifact artifact, std::function<void()> onTap, KnowledgePalette palette,
+ArtifactCard::ArtifactCard(KnowledgeArtifact artifact, std::function<void()> onTap, StudioTaskPalette palette,
                            QWidget* parent)
     : TapArea(std::move(onTap), parent), artifact_(std::move(artifact)), palette_(palette)
 {
@@ -429,14 +462,15 @@ void ArtifactCard::paintEvent(QPaintEvent*)
 }
 
 ArtifactCard* buildArtifactCard(const KnowledgeArtifact& artifact, std::function<void()> onTap,
-                                const KnowledgePalette& palette, QWidget* parent)
+                                const StudioTaskPalette& palette, QWidget* parent)
 {
     auto* card = new ArtifactCard(artifact, std::move(onTap), palette, parent);
     auto* column = static_cast<QVBoxLayout*>(knowledgeColumn(card, kCardGap));
     const int inset = kCardShadowBlur / 2;
     column->setContentsMargins(kCardPadding + inset, kCardPadding + inset - kCardShadowDrop, kCardPadding + inset,
                                kCardPadding + inset + kCardShadowDrop);
-    auto* title = new KnowledgeText(artifact.name, {.pixelSize = 16, .weight = 700, .colour = palette.primaryText});
+    auto* title =
+        new KnowledgeText(artifact.name, {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 700}});
     title->setObjectName(QStringLiteral("artifactCardTitle"));
     column->addWidget(title);
     try {
@@ -503,9 +537,10 @@ QString draftPreviewText(const QString& text)
     return head + QStringLiteral("...");
 }
 
-QWidget* buildPointsChip(const KnowledgeArtifact& artifact, const KnowledgePalette& palette)
+QWidget* buildPointsChip(const KnowledgeArtifact& artifact, const StudioTaskPalette& palette)
 {
-    auto* c = new KnowledgeChip(QString::number(artifact.finalDeductionPower) + QStringLiteral(" 积分"), palette.amber, 10);
+    auto* c =
+        new KnowledgeChip(QString::number(artifact.finalDeductionPower) + QStringLiteral(" 积分"), studioTaskRole::score);
     c->setObjectName(QStringLiteral("artifactPointsChip"));
     return c;
 }

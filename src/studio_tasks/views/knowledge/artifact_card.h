@@ -7,7 +7,7 @@
 #include "studio_tasks/models/task_records.h"
 
 #include "kit/hover/tap_area.h"
-#include "kit/theme/palettes/knowledge_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ namespace mofan {
 class ArtifactCard : public TapArea {
     Q_OBJECT
 public:
-    ArtifactCard(KnowledgeArtifact artifact, std::function<void()> onTap, KnowledgePalette palette,
+    ArtifactCard(KnowledgeArtifact artifact, std::function<void()> onTap, StudioTaskPalette palette,
                  QWidget* parent = nullptr);
 
     const KnowledgeArtifact& artifact() const { return artifact_; }
@@ -28,13 +28,13 @@ protected:
 
 private:
     KnowledgeArtifact artifact_;
-    KnowledgePalette palette_;
+    StudioTaskPalette palette_;
 };
 
 // The card for the artifact's type (the draft card for every type without
 // one of its own); null when its data does not fit the type's record.
 ArtifactCard* buildArtifactCard(const KnowledgeArtifact& artifact, std::function<void()> onTap,
-                                const KnowledgePalette& palette, QWidget* parent = nullptr);
+                                const StudioTaskPalette& palette, QWidget* parent = nullptr);
 
 // At most 120 characters: the last "。", else ".", past position 80 ends it;
 // else the first 120 and "...".
@@ -44,6 +44,6 @@ QString synthesisPreviewText(const QString& text);
 QString draftPreviewText(const QString& text);
 
 // "<points> 积分" in amber.
-QWidget* buildPointsChip(const KnowledgeArtifact& artifact, const KnowledgePalette& palette);
+QWidget* buildPointsChip(const KnowledgeArtifact& artifact, const StudioTaskPalette& palette);
 
 } // namespace mofan

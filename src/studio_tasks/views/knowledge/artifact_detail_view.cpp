@@ -10,6 +10,8 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/markdown_view.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QBoxLayout>
 #include <QEasingCurve>
@@ -122,10 +124,12 @@ int artifactTypeIcon(KnowledgeArtifactType type)
 QWidget* buildMetaItem(int icon, const QString& text, QColor colour, int windowWidth)
 {
     auto* item = new QWidget;
-    auto* row = knowledgeRow(item, 4);
+    auto* row = knowledgeRow(item, spaceStep::kXs);
     row->addWidget(materialIcon(icon, scaledFontSize(12, windowWidth), colour));
-    row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(11, windowWidth), .weight = 500,
-                                            .colour = colour, .wrap = false}));
+    row->addWidget(new KnowledgeText(
+        text, {.format = {studioTaskRole::knowledgeText, scaledFontSize(typeStep::kCaptionSmall, windowWidth), 500},
+               .colour = colour,
+               .wrap = false}));
     return item;
 }
 
@@ -133,16 +137,19 @@ QWidget* buildTypeIconBox(KnowledgeArtifactType type, int windowWidth)
 {
     const QColor typeColour = knowledgeArtifactTypeColor(type);
     auto* iconBox = new KnowledgeBlock(withAlpha(typeColour, 0.10), QColor(), 12);
-    knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(artifactTypeIcon(type), scaledFontSize(20, windowWidth), typeColour));
+    knowledgeRow(iconBox, 0, spaceStep::kSm)
+        ->addWidget(materialIcon(artifactTypeIcon(type), scaledFontSize(20, windowWidth), typeColour));
     return iconBox;
 }
 
-QWidget* buildDetailCloseButton(const KnowledgePalette& palette, int windowWidth, QWidget* dialog)
+QWidget* buildDetailCloseButton(const StudioTaskPalette& palette, int windowWidth, QWidget* dialog)
 {
     // A rounded close button: the glyph on the panel colour.
     const int size = scaledFontSize(36, windowWidth);
-    auto* close = new KnowledgeFilledButton({.fill = withAlpha(palette.panel, 0.5), .onFill = palette.secondaryText,
-                                             .icon = material::kCloseRounded, .iconSize = size * 5 / 9});
+    auto* close = new KnowledgeFilledButton({.fill = withAlpha(palette.panel, 0.5),
+                                             .onFill = palette.knowledgeSecondaryText,
+                                             .icon = material::kCloseRounded,
+                                             .iconSize = size * 5 / 9});
     close->setFixedSize(size, size);
     close->setToolTip(QStringLiteral("关闭"));
     close->setObjectName(QStringLiteral("artifactDetailClose"));
@@ -154,14 +161,14 @@ QWidget* buildDetailCloseButton(const KnowledgePalette& palette, int windowWidth
     return close;
 }
 
-QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const KnowledgePalette& palette)
+QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const StudioTaskPalette& palette)
 {
     auto* row = new QWidget;
     auto* line = knowledgeRow(row);
     auto* box = new KnowledgeBlock(withAlpha(palette.panel, 0.5), QColor(), 12);
     box->setObjectName(QStringLiteral("detailMeta"));
-    QBoxLayout* itemLayout = stacked ? knowledgeColumn(box, 4) : knowledgeRow(box, 8);
-    itemLayout->setContentsMargins(8, 4, 8, 4);
+    QBoxLayout* itemLayout = stacked ? knowledgeColumn(box, spaceStep::kXs) : knowledgeRow(box, spaceStep::kSm);
+    itemLayout->setContentsMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs);
     for (QWidget* item : items)
         itemLayout->addWidget(item);
     line->addWidget(box);
@@ -172,19 +179,22 @@ QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const Knowledg
 QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString& title)
 {
     KnowledgeBlock* card = tintedBlock(accent, 12);
-    auto* column = knowledgeColumn(card, 16, 16);
+    auto* column = knowledgeColumn(card, spaceStep::kLg, spaceStep::kLg);
     auto* heading = new QWidget;
-    auto* row = knowledgeRow(heading, 8);
+    auto* row = knowledgeRow(heading, spaceStep::kSm);
     auto* iconBox = new KnowledgeBlock(withAlpha(accent, 0.10), QColor(), 6);
-    knowledgeRow(iconBox, 0, 6)->addWidget(materialIcon(icon, 16, accent));
+    knowledgeRow(iconBox, 0, spaceStep::kXsSm)->addWidget(materialIcon(icon, 16, accent));
     row->addWidget(iconBox);
-    row->addWidget(new KnowledgeText(title, {.pixelSize = 16, .weight = 600, .colour = accent, .wrap = false}), 1);
+    row->addWidget(new KnowledgeText(title, {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600},
+                                             .colour = accent,
+                                             .wrap = false}),
+                   1);
     column->addWidget(heading);
     column->addWidget(child);
     return card;
 }
 
-ArtifactDetailView::ArtifactDetailView(KnowledgeArtifact artifact, KnowledgePalette palette,
+ArtifactDetailView::ArtifactDetailView(KnowledgeArtifact artifact, StudioTaskPalette palette,
                                        ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
     : QWidget(parent), artifact_(std::move(artifact)), palette_(palette), insertHost_(std::move(insertHost)),
       windowWidth_(windowWidth)
@@ -205,8 +215,9 @@ void ArtifactDetailView::build()
     try {
         content = buildArtifactContent();
     } catch (const std::exception&) {
-        content = new KnowledgeText(QStringLiteral("此内容的数据无法读取"),
-                                    {.pixelSize = 14, .colour = palette_.secondaryText, .italic = true});
+        content =
+            new KnowledgeText(QStringLiteral("此内容的数据无法读取"),
+                              {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBody}, .italic = true});
     }
     areaLayout->addWidget(content, 1);
     column->addWidget(area, 1);
@@ -222,29 +233,28 @@ QWidget* ArtifactDetailView::buildHeader()
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("artifactDetailHeader"));
     const bool narrow = isNarrowWindow(windowWidth_);
-    QBoxLayout* arrangement = narrow ? knowledgeColumn(header, 16, detailPadding(windowWidth_))
-                                     : knowledgeRow(header, 16, detailPadding(windowWidth_));
+    QBoxLayout* arrangement = narrow ? knowledgeColumn(header, spaceStep::kLg, detailPadding(windowWidth_))
+                                     : knowledgeRow(header, spaceStep::kLg, detailPadding(windowWidth_));
 
     auto* titleBlock = new QWidget;
-    auto* titleColumn = knowledgeColumn(titleBlock, 12);
+    auto* titleColumn = knowledgeColumn(titleBlock, spaceStep::kMd);
     auto* titleRow = new QWidget;
-    auto* titleLine = knowledgeRow(titleRow, 12);
+    auto* titleLine = knowledgeRow(titleRow, spaceStep::kMd);
     titleLine->addWidget(buildTypeIconBox(artifact_.type, windowWidth_), 0, Qt::AlignTop);
-    titleLine->addWidget(new KnowledgeText(artifact_.name, {.pixelSize = scaled(20), .weight = 700,
-                                                            .colour = palette_.primaryText}),
-                         1);
+    titleLine->addWidget(
+        new KnowledgeText(artifact_.name, {.format = {studioTaskRole::knowledgeText, scaled(20), 700}}), 1);
     titleColumn->addWidget(titleRow);
 
     titleColumn->addWidget(buildMetaRow(
         {buildMetaItem(material::kAlarm, relativeTimeText(artifact_.createdAt, Clock::instance().now()),
-                       palette_.secondaryText, windowWidth_),
+                       palette_.knowledgeSecondaryText, windowWidth_),
          buildMetaItem(material::kBolt, QString::number(artifact_.finalDeductionPower) + QStringLiteral(" 积分"),
-                       palette_.amber, windowWidth_)},
+                       palette_.score, windowWidth_)},
         narrow, palette_));
     arrangement->addWidget(titleBlock, 1);
 
     auto* actions = new QWidget;
-    auto* actionRow = knowledgeRow(actions, 8);
+    auto* actionRow = knowledgeRow(actions, spaceStep::kSm);
     if (narrow)
         actionRow->addStretch(1);
     QList<QWidget*> own;
@@ -266,7 +276,7 @@ void ArtifactDetailView::paintEvent(QPaintEvent*)
                      findChild<QWidget*>(QStringLiteral("artifactDetailHeader")));
 }
 
-void paintDetailFrame(QWidget* dialog, const KnowledgePalette& palette, QColor typeColour, const QWidget* header)
+void paintDetailFrame(QWidget* dialog, const StudioTaskPalette& palette, QColor typeColour, const QWidget* header)
 {
     QPainter painter(dialog);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -343,9 +353,9 @@ QCoro::Task<> showArtifactDetail(ArtifactDetailView* view, QWidget* context)
     co_await showModalDialog(view, context, nullptr, ModalDismissal::byUser, QColor(), kDetailWindowMargin);
 }
 
-QString knowledgeMarkdownStyleSheet(const KnowledgePalette& palette)
+QString knowledgeMarkdownStyleSheet(const StudioTaskPalette& palette)
 {
-    const QString text = palette.primaryText.name();
+    const QString text = palette.knowledgeText.name();
     return QStringLiteral("body { color: %1; font-size: 14px; }"
                           "p, li { font-size: 14px; line-height: 160%; color: %1; }"
                           "h1 { font-size: 20px; font-weight: 700; color: %1; }"
@@ -354,11 +364,12 @@ QString knowledgeMarkdownStyleSheet(const KnowledgePalette& palette)
                           ".md-quote { font-style: italic; color: %2; }"
                           "code { font-size: 13px; color: %3; background-color: %4; }"
                           "a { color: %3; }")
-        .arg(text, palette.secondaryText.name(), palette.inlineCode.name(),
+        .arg(text, palette.knowledgeSecondaryText.name(), palette.inlineCode.name(),
              withAlpha(palette.panel, 0.5).name(QColor::HexArgb));
 }
 
-MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet, const KnowledgePalette& palette)
+MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet,
+                                    const StudioTaskPalette& palette)
 {
     auto* view = new MarkdownView(markdown, styleSheet);
     view->setLinksInert(true);
@@ -367,7 +378,7 @@ MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styl
     view->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
     // List marks take the widget's text colour, not the style sheet's.
     QPalette colours = view->palette();
-    colours.setColor(QPalette::Text, palette.primaryText);
+    colours.setColor(QPalette::Text, palette.knowledgeText);
     view->setPalette(colours);
     view->document()->setDocumentMargin(16);
     return view;

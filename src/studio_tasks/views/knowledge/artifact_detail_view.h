@@ -10,7 +10,7 @@
 
 #include "instant_creation/actions/views/insert_article_button.h"
 
-#include "kit/theme/palettes/knowledge_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -48,7 +48,7 @@ int artifactTypeIcon(KnowledgeArtifactType type);
 QWidget* buildMetaItem(int icon, const QString& text, QColor colour, int windowWidth);
 // The header's meta items in a panel box at the start of a row, side by side
 // or (stacked) one above the other.
-QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const KnowledgePalette& palette);
+QWidget* buildMetaRow(const QList<QWidget*>& items, bool stacked, const StudioTaskPalette& palette);
 // A card tinted with the accent: a heading row (icon box and title) and the
 // child 16 below it.
 QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString& title);
@@ -56,21 +56,21 @@ QWidget* buildSectionCard(QWidget* child, QColor accent, int icon, const QString
 // The type's glyph in a box of its colour.
 QWidget* buildTypeIconBox(KnowledgeArtifactType type, int windowWidth);
 // The round "关闭" button, closing the modal dialog `dialog` lies in.
-QWidget* buildDetailCloseButton(const KnowledgePalette& palette, int windowWidth, QWidget* dialog);
+QWidget* buildDetailCloseButton(const StudioTaskPalette& palette, int windowWidth, QWidget* dialog);
 // The dialog's surface, border and the header's wash in the type's colour.
-void paintDetailFrame(QWidget* dialog, const KnowledgePalette& palette, QColor typeColour, const QWidget* header);
+void paintDetailFrame(QWidget* dialog, const StudioTaskPalette& palette, QColor typeColour, const QWidget* header);
 
 class ArtifactDetailView : public QWidget {
     Q_OBJECT
 public:
     // `insertHost` is the opener's: the page that lists the artifacts and
     // where a new article goes.
-    ArtifactDetailView(KnowledgeArtifact artifact, KnowledgePalette palette, ArtifactInsertHost insertHost,
+    ArtifactDetailView(KnowledgeArtifact artifact, StudioTaskPalette palette, ArtifactInsertHost insertHost,
                        int windowWidth, QWidget* parent = nullptr);
     ~ArtifactDetailView() override;
 
     const KnowledgeArtifact& artifact() const { return artifact_; }
-    const KnowledgePalette& knowledgePalette() const { return palette_; }
+    const StudioTaskPalette& knowledgePalette() const { return palette_; }
     int windowWidth() const { return windowWidth_; }
 
     // The entrance's look now: 0 to 1, and 0.9 to 1 (past 1 while it swings).
@@ -97,7 +97,7 @@ private:
     void startEntrance();
 
     KnowledgeArtifact artifact_;
-    KnowledgePalette palette_;
+    StudioTaskPalette palette_;
     ArtifactInsertHost insertHost_;
     int windowWidth_;
     std::unique_ptr<ClockAnimation> entrance_;
@@ -111,9 +111,10 @@ QCoro::Task<> showArtifactDetail(ArtifactDetailView* view, QWidget* context);
 class MarkdownView;
 
 // The views' markdown: the synthesis's styles, links drawn but inert.
-QString knowledgeMarkdownStyleSheet(const KnowledgePalette& palette);
+QString knowledgeMarkdownStyleSheet(const StudioTaskPalette& palette);
 // Server markdown on the ground under it, 16 from its edges, selectable, its
 // links inert, in the style sheet given.
-MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet, const KnowledgePalette& palette);
+MarkdownView* knowledgeMarkdownView(const QString& markdown, const QString& styleSheet,
+                                    const StudioTaskPalette& palette);
 
 } // namespace mofan

@@ -6,6 +6,8 @@
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/text/markdown_view.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
@@ -16,17 +18,24 @@ namespace mofan {
 namespace {
 
 constexpr int kDetailLabelColumn = 100;
+// Below a growing markdown text, so that its last line is never cut.
+constexpr int kDetailMarkdownSlack = 2;
 
 // A heading row of a web search section: icon, title and the results badge.
-QWidget* searchSection(QWidget* child, QColor accent, int icon, const QString& title, const QString& badge)
+QWidget* searchSection(QWidget* child, const StudioTaskPalette& p, ColourRole accentRole, int icon, const QString& title,
+                       const QString& badge)
 {
+    const QColor accent = p.in(accentRole);
     KnowledgeBlock* card = tintedBlock(accent, 12);
-    auto* column = knowledgeColumn(card, 16, 16);
+    auto* column = knowledgeColumn(card, spaceStep::kLg, spaceStep::kLg);
     auto* heading = new QWidget;
-    auto* row = knowledgeRow(heading, 8);
+    auto* row = knowledgeRow(heading, spaceStep::kSm);
     row->addWidget(materialIcon(icon, 18, accent));
-    row->addWidget(new KnowledgeText(title, {.pixelSize = 16, .weight = 600, .colour = accent, .wrap = false}), 1);
-    auto* count = new KnowledgeChip(badge, accent, 11);
+    row->addWidget(new KnowledgeText(title, {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600},
+                                             .colour = accent,
+                                             .wrap = false}),
+                   1);
+    auto* count = new KnowledgeChip(badge, accentRole, typeStep::kCaptionSmall);
     count->setObjectName(QStringLiteral("searchResultBadge"));
     row->addWidget(count);
     column->addWidget(heading);
@@ -34,25 +43,29 @@ QWidget* searchSection(QWidget* child, QColor accent, int icon, const QString& t
     return card;
 }
 
-QWidget* labelledRow(const QString& label, const QString& value, const KnowledgePalette& p)
+QWidget* labelledRow(const QString& label, const QString& value, const StudioTaskPalette& p)
 {
     auto* row = new QWidget;
-    auto* line = knowledgeRow(row, 8);
-    auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = 12, .colour = p.grey, .wrap = false});
+    auto* line = knowledgeRow(row, spaceStep::kSm);
+    auto* name = new KnowledgeText(label + QLatin1Char(':'),
+                                   {.format = {studioTaskRole::muted, typeStep::kCaption}, .wrap = false});
     name->setFixedWidth(kDetailLabelColumn);
     line->addWidget(name, 0, Qt::AlignTop);
-    line->addWidget(new KnowledgeText(value, {.pixelSize = 12, .colour = p.primaryText, .selectable = true}), 1);
+    line->addWidget(
+        new KnowledgeText(value, {.format = {studioTaskRole::knowledgeText, typeStep::kCaption}, .selectable = true}),
+        1);
     return row;
 }
 
 // Markdown that is as tall as its text, inside the page's scrolling.
-MarkdownView* growingMarkdown(const QString& text, const KnowledgePalette& p)
+MarkdownView* growingMarkdown(const QString& text, const StudioTaskPalette& p)
 {
     MarkdownView* view = knowledgeMarkdownView(text, knowledgeMarkdownStyleSheet(p), p);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QObject::connect(view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, view,
-                     [view](const QSizeF& size) { view->setFixedHeight(static_cast<int>(size.height()) + 2); });
+    QObject::connect(
+        view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, view,
+        [view](const QSizeF& size) { view->setFixedHeight(static_cast<int>(size.height()) + kDetailMarkdownSlack); });
     return view;
 }
 
@@ -63,7 +76,7 @@ QWidget* scrollingDetailContent(QWidget* content)
     return knowledgeScroll(content);
 }
 
-TaskLogDetailView::TaskLogDetailView(KnowledgeArtifact artifact, KnowledgePalette palette,
+TaskLogDetailView::TaskLogDetailView(KnowledgeArtifact artifact, StudioTaskPalette palette,
                                      ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
     : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
 {
@@ -72,43 +85,47 @@ TaskLogDetailView::TaskLogDetailView(KnowledgeArtifact artifact, KnowledgePalett
 
 QWidget* TaskLogDetailView::buildArtifactContent()
 {
-    const KnowledgePalette& p = knowledgePalette();
+    const StudioTaskPalette& p = knowledgePalette();
     const TaskLogData log = TaskLogData::fromJson(artifact().data);
     auto* content = new QWidget;
     auto* outer = knowledgeColumn(content);
-    KnowledgeBlock* panel = tintedBlock(p.violet, 12);
-    auto* panelColumn = knowledgeColumn(panel, 0, 16);
+    KnowledgeBlock* panel = tintedBlock(p.collaboration, 12);
+    auto* panelColumn = knowledgeColumn(panel, 0, spaceStep::kLg);
     outer->addWidget(panel);
     outer->addStretch(1);
 
-    auto* console = new KnowledgeBlock(p.console, withAlpha(p.violet, 0.3), 10);
+    auto* console = new KnowledgeBlock(p.console, withAlpha(p.collaboration, 0.3), 10);
     console->setObjectName(QStringLiteral("taskLogConsole"));
     auto* lines = knowledgeColumn(console, 0, 0);
     panelColumn->addWidget(console);
     if (log.workflowLog.isEmpty()) {
-        auto* empty = new KnowledgeText(QStringLiteral("暂无任务日志"), {.pixelSize = 14, .colour = withAlpha(p.consoleText, 0.7),
-                                                                   .italic = true});
+        auto* empty = new KnowledgeText(QStringLiteral("暂无任务日志"),
+                                        {.format = {studioTaskRole::knowledgeText, typeStep::kBody},
+                                         .colour = withAlpha(p.consoleText, 0.7),
+                                         .italic = true});
         empty->setAlignment(Qt::AlignCenter);
-        lines->setContentsMargins(16, 24, 16, 24);
+        lines->setContentsMargins(spaceStep::kLg, spaceStep::k2xl, spaceStep::kLg, spaceStep::k2xl);
         lines->addWidget(empty);
         return scrollingDetailContent(content);
     }
     auto* bar = new QWidget;
-    auto* barRow = knowledgeRow(bar, 8);
-    barRow->setContentsMargins(12, 8, 12, 8);
-    barRow->addWidget(materialIcon(material::kNotes, 14, p.violet));
-    barRow->addWidget(new KnowledgeText(QStringLiteral("任务日志"),
-                                        {.pixelSize = 12, .weight = 600, .colour = p.consoleText, .wrap = false}),
-                      1);
-    auto* badge = new KnowledgeChip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条"), p.violet, 10);
+    auto* barRow = knowledgeRow(bar, spaceStep::kSm);
+    barRow->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
+    barRow->addWidget(materialIcon(material::kNotes, 14, p.collaboration));
+    barRow->addWidget(
+        new KnowledgeText(QStringLiteral("任务日志"),
+                          {.format = {studioTaskRole::consoleText, typeStep::kCaption, 600}, .wrap = false}),
+        1);
+    auto* badge =
+        new KnowledgeChip(QString::number(log.workflowLog.size()) + QStringLiteral(" 条"), studioTaskRole::collaboration);
     badge->setObjectName(QStringLiteral("taskLogCount"));
     barRow->addWidget(badge);
     lines->addWidget(bar);
     for (qsizetype i = 0; i < log.workflowLog.size(); ++i) {
-        auto* entry = new KnowledgeText(log.workflowLog[i],
-                                        {.pixelSize = 11, .colour = p.consoleText, .selectable = true});
+        auto* entry = new KnowledgeText(
+            log.workflowLog[i], {.format = {studioTaskRole::consoleText, typeStep::kCaptionSmall}, .selectable = true});
         entry->setObjectName(QStringLiteral("taskLogEntry"));
-        entry->setContentsMargins(12, 6, 12, 6);
+        entry->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
         lines->addWidget(entry);
         if (i + 1 < log.workflowLog.size()) {
             auto* rule = new KnowledgeBlock(withAlpha(p.consoleText, 0.1), QColor(), 0);
@@ -120,7 +137,7 @@ QWidget* TaskLogDetailView::buildArtifactContent()
     return scrollingDetailContent(content);
 }
 
-WebPageDetailView::WebPageDetailView(KnowledgeArtifact artifact, KnowledgePalette palette,
+WebPageDetailView::WebPageDetailView(KnowledgeArtifact artifact, StudioTaskPalette palette,
                                      ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
     : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
 {
@@ -136,32 +153,32 @@ QList<QWidget*> WebPageDetailView::buildHeaderActions()
 
 QWidget* WebPageDetailView::buildArtifactContent()
 {
-    const KnowledgePalette& p = knowledgePalette();
+    const StudioTaskPalette& p = knowledgePalette();
     const WebPageContentData page = WebPageContentData::fromJson(artifact().data);
     auto* content = new QWidget;
-    auto* column = knowledgeColumn(content, 16);
+    auto* column = knowledgeColumn(content, spaceStep::kLg);
 
     auto* info = new QWidget;
-    auto* infoColumn = knowledgeColumn(info, 12);
+    auto* infoColumn = knowledgeColumn(info, spaceStep::kMd);
     infoColumn->addWidget(labelledRow(QStringLiteral("网页链接"), page.url, p));
     if (page.name)
         infoColumn->addWidget(labelledRow(QStringLiteral("页面标题"), *page.name, p));
-    auto* open = new KnowledgeLinkArea(page.url, p.orange, 8);
+    auto* open = new KnowledgeLinkArea(page.url, p.webPage, 8);
     open->setObjectName(QStringLiteral("webPageOpen"));
-    auto* openFace = new KnowledgeBlock(withAlpha(p.orange, 0.10), withAlpha(p.orange, 0.2), 8);
+    auto* openFace = new KnowledgeBlock(withAlpha(p.webPage, 0.10), withAlpha(p.webPage, 0.2), 8);
     openFace->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* openRow = knowledgeRow(openFace, 6);
-    openRow->setContentsMargins(12, 6, 12, 6);
-    openRow->addWidget(materialIcon(material::kLink, 14, p.orange));
-    openRow->addWidget(new KnowledgeText(QStringLiteral("打开网页"),
-                                         {.pixelSize = 12, .weight = 600, .colour = p.orange, .wrap = false}));
+    auto* openRow = knowledgeRow(openFace, spaceStep::kXsSm);
+    openRow->setContentsMargins(spaceStep::kMd, spaceStep::kXsSm, spaceStep::kMd, spaceStep::kXsSm);
+    openRow->addWidget(materialIcon(material::kLink, 14, p.webPage));
+    openRow->addWidget(new KnowledgeText(
+        QStringLiteral("打开网页"), {.format = {studioTaskRole::webPage, typeStep::kCaption, 600}, .wrap = false}));
     knowledgeColumn(open)->addWidget(openFace);
     auto* openLine = knowledgeRow(nullptr);
     openLine->addWidget(open);
     openLine->addStretch(1);
-    infoColumn->addSpacing(4);
+    infoColumn->addSpacing(spaceStep::kXs);
     infoColumn->addLayout(openLine);
-    QWidget* infoCard = buildSectionCard(info, p.orange, material::kInfo, QStringLiteral("页面信息"));
+    QWidget* infoCard = buildSectionCard(info, p.webPage, material::kInfo, QStringLiteral("页面信息"));
     infoCard->setObjectName(QStringLiteral("webPageInfoCard"));
     column->addWidget(infoCard);
 
@@ -170,7 +187,7 @@ QWidget* WebPageDetailView::buildArtifactContent()
         auto* markdown = growingMarkdown(*page.purified, p);
         markdown->setObjectName(QStringLiteral("webPagePurified"));
         knowledgeColumn(box, 0, 1)->addWidget(markdown);
-        QWidget* extracted = buildSectionCard(box, p.blue, material::kAutoAwesome, QStringLiteral("AI 提取"));
+        QWidget* extracted = buildSectionCard(box, p.information, material::kAutoAwesome, QStringLiteral("AI 提取"));
         extracted->setObjectName(QStringLiteral("webPageExtractCard"));
         column->addWidget(extracted);
     }
@@ -178,7 +195,7 @@ QWidget* WebPageDetailView::buildArtifactContent()
     return scrollingDetailContent(content);
 }
 
-WebSourcesDetailView::WebSourcesDetailView(KnowledgeArtifact artifact, KnowledgePalette palette,
+WebSourcesDetailView::WebSourcesDetailView(KnowledgeArtifact artifact, StudioTaskPalette palette,
                                            ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
     : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
 {
@@ -187,58 +204,63 @@ WebSourcesDetailView::WebSourcesDetailView(KnowledgeArtifact artifact, Knowledge
 
 QWidget* WebSourcesDetailView::buildArtifactContent()
 {
-    const KnowledgePalette& p = knowledgePalette();
+    const StudioTaskPalette& p = knowledgePalette();
     const WebSearchData search = WebSearchData::fromJson(artifact().data);
     const QString badge = QString::number(search.results.size()) + QStringLiteral(" 条结果");
     auto* content = new QWidget;
-    auto* column = knowledgeColumn(content, 16);
+    auto* column = knowledgeColumn(content, spaceStep::kLg);
 
-    KnowledgeBlock* queryBox = tintedBlock(p.emerald, 10);
-    auto* query = new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
-                                    {.pixelSize = 18, .weight = 600, .colour = p.primaryText, .selectable = true});
+    KnowledgeBlock* queryBox = tintedBlock(p.brief, 10);
+    auto* query =
+        new KnowledgeText(QLatin1Char('"') + search.query + QLatin1Char('"'),
+                          {.format = {studioTaskRole::knowledgeText, typeStep::kTitle, 600}, .selectable = true});
     query->setObjectName(QStringLiteral("searchQuery"));
-    knowledgeColumn(queryBox, 0, 12)->addWidget(query);
-    column->addWidget(searchSection(queryBox, p.emerald, material::kSearch, QStringLiteral("搜索查询"), badge));
+    knowledgeColumn(queryBox, 0, spaceStep::kMd)->addWidget(query);
+    column->addWidget(searchSection(queryBox, p, studioTaskRole::brief, material::kSearch, QStringLiteral("搜索查询"), badge));
 
     auto* results = new QWidget;
-    auto* list = knowledgeColumn(results, 12);
+    auto* list = knowledgeColumn(results, spaceStep::kMd);
     if (search.results.isEmpty()) {
         list->addWidget(new KnowledgeText(QStringLiteral("暂无搜索结果"),
-                                          {.pixelSize = 14, .colour = p.grey, .italic = true}));
+                                          {.format = {studioTaskRole::muted, typeStep::kBody}, .italic = true}));
     }
     for (const WebSearchResult& result : search.results) {
-        auto* card = new KnowledgeLinkArea(result.url, p.blue, 10);
+        auto* card = new KnowledgeLinkArea(result.url, p.information, 10);
         card->setObjectName(QStringLiteral("searchResultCard"));
         auto* face = neutralBlock(p, 0.5, 10);
         face->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* faceColumn = knowledgeColumn(face, 0, 14);
-        auto* titleRow = knowledgeRow(nullptr, 8);
-        titleRow->addWidget(new KnowledgeText(result.title, {.pixelSize = 16, .weight = 600, .colour = p.primaryText,
-                                                             .underline = true}),
-                            1);
-        titleRow->addWidget(materialIcon(material::kLink, 16, p.blue), 0, Qt::AlignTop);
+        auto* faceColumn = knowledgeColumn(face, 0, spaceStep::kMdLg);
+        auto* titleRow = knowledgeRow(nullptr, spaceStep::kSm);
+        titleRow->addWidget(
+            new KnowledgeText(result.title,
+                              {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600}, .underline = true}),
+            1);
+        titleRow->addWidget(materialIcon(material::kLink, 16, p.information), 0, Qt::AlignTop);
         faceColumn->addLayout(titleRow);
         if (result.snippet) {
-            faceColumn->addSpacing(12);
-            faceColumn->addWidget(new KnowledgeText(*result.snippet,
-                                                    {.pixelSize = 14, .colour = p.secondaryText, .maxLines = 3}));
+            faceColumn->addSpacing(spaceStep::kMd);
+            faceColumn->addWidget(new KnowledgeText(
+                *result.snippet, {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBody}, .maxLines = 3}));
         }
-        faceColumn->addSpacing(12);
-        auto* urlRow = knowledgeRow(nullptr, 6);
-        urlRow->addWidget(materialIcon(material::kLink, 12, p.blue));
-        urlRow->addWidget(new KnowledgeText(result.url, {.pixelSize = 12, .colour = p.blue, .wrap = false, .maxLines = 1,
+        faceColumn->addSpacing(spaceStep::kMd);
+        auto* urlRow = knowledgeRow(nullptr, spaceStep::kXsSm);
+        urlRow->addWidget(materialIcon(material::kLink, 12, p.information));
+        urlRow->addWidget(new KnowledgeText(result.url, {.format = {studioTaskRole::information, typeStep::kCaption},
+                                                         .wrap = false,
+                                                         .maxLines = 1,
                                                          .underline = true}),
                           1);
         faceColumn->addLayout(urlRow);
         if (result.name) {
-            faceColumn->addSpacing(4);
-            faceColumn->addWidget(new KnowledgeText(QStringLiteral("来源: ") + *result.name,
-                                                    {.pixelSize = 11, .colour = p.grey, .italic = true}));
+            faceColumn->addSpacing(spaceStep::kXs);
+            faceColumn->addWidget(
+                new KnowledgeText(QStringLiteral("来源: ") + *result.name,
+                                  {.format = {studioTaskRole::muted, typeStep::kCaptionSmall}, .italic = true}));
         }
         knowledgeColumn(card)->addWidget(face);
         list->addWidget(card);
     }
-    column->addWidget(searchSection(results, p.blue, material::kLanguage, QStringLiteral("搜索结果"), badge));
+    column->addWidget(searchSection(results, p, studioTaskRole::information, material::kLanguage, QStringLiteral("搜索结果"), badge));
     column->addStretch(1);
     return scrollingDetailContent(content);
 }

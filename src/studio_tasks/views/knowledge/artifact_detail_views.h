@@ -9,7 +9,7 @@ namespace mofan {
 class TaskLogDetailView : public ArtifactDetailView {
     Q_OBJECT
 public:
-    TaskLogDetailView(KnowledgeArtifact artifact, KnowledgePalette palette, ArtifactInsertHost insertHost,
+    TaskLogDetailView(KnowledgeArtifact artifact, StudioTaskPalette palette, ArtifactInsertHost insertHost,
                       int windowWidth, QWidget* parent = nullptr);
 
 protected:
@@ -20,7 +20,7 @@ protected:
 class WebPageDetailView : public ArtifactDetailView {
     Q_OBJECT
 public:
-    WebPageDetailView(KnowledgeArtifact artifact, KnowledgePalette palette, ArtifactInsertHost insertHost,
+    WebPageDetailView(KnowledgeArtifact artifact, StudioTaskPalette palette, ArtifactInsertHost insertHost,
                       int windowWidth, QWidget* parent = nullptr);
 
 protected:
@@ -31,7 +31,7 @@ protected:
 class WebSourcesDetailView : public ArtifactDetailView {
     Q_OBJECT
 public:
-    WebSourcesDetailView(KnowledgeArtifact artifact, KnowledgePalette palette, ArtifactInsertHost insertHost,
+    WebSourcesDetailView(KnowledgeArtifact artifact, StudioTaskPalette palette, ArtifactInsertHost insertHost,
                          int windowWidth, QWidget* parent = nullptr);
 
 protected:

@@ -17,6 +17,8 @@
 #include "kit/icons/svg_icon.h"
 #include "kit/layout/wrap_layout.h"
 #include "kit/text/markdown_view.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/json_read.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/navigation.h"
@@ -37,6 +39,13 @@ namespace mofan {
 namespace {
 
 constexpr int kViewerWindowMargin = 20;
+constexpr int kViewerActionHeight = 32;
+constexpr int kVersionChipPadding = spaceStep::kMd;
+constexpr int kVersionChipGap = spaceStep::kSm;
+constexpr int kVersionChipRoom = spaceStep::kLg;  // above and below the name together
+constexpr int kVersionStripRoom = spaceStep::kSm; // under the chips, for the scroll bar
+constexpr int kVersionPagerLeast = 220;
+constexpr QSize kViewerFallbackWindow(1000, 800); // without a window to measure
 
 // The drafts' record; none when the data does not fit it.
 Nullable<ArticleDraftData> draftDataOf(const KnowledgeArtifact& artifact)
@@ -64,11 +73,11 @@ QString viewerAuthor(const KnowledgeArtifact& artifact)
 
 // The two style sets of the drafts' markdown: "large" for a single card,
 // "small" for a page of the pager.
-QString draftStyleSheet(const KnowledgePalette& p, bool large)
+QString draftStyleSheet(const StudioTaskPalette& p, bool large)
 {
     const int h1 = large ? 20 : 18, h2 = large ? 16 : 15, h3 = large ? 14 : 13, body = large ? 13 : 12,
               code = large ? 12 : 11;
-    const QString text = p.primaryText.name();
+    const QString text = p.knowledgeText.name();
     const QString quoteBorder = withAlpha(p.quoteBorder, 0.3).name(QColor::HexArgb);
     return QStringLiteral("body { color: %1; font-size: %2px; }"
                           "p, li { font-size: %2px; line-height: 160%; color: %1; }"
@@ -90,7 +99,7 @@ QString draftStyleSheet(const KnowledgePalette& p, bool large)
              withAlpha(p.panel, 0.3).name(QColor::HexArgb), quoteBorder, p.inlineCode.name());
 }
 
-MarkdownView* draftMarkdown(const QString& text, const KnowledgePalette& p, bool large)
+MarkdownView* draftMarkdown(const QString& text, const StudioTaskPalette& p, bool large)
 {
     MarkdownView* view = knowledgeMarkdownView(text, draftStyleSheet(p, large), p);
     view->setObjectName(QStringLiteral("draftMarkdown"));
@@ -100,16 +109,17 @@ MarkdownView* draftMarkdown(const QString& text, const KnowledgePalette& p, bool
 // A header action of the viewer: glyph and label on the panel colour, no hover look.
 class ViewerActionButton : public TapArea {
 public:
-    ViewerActionButton(int icon, const QString& text, const KnowledgePalette& p, int windowWidth,
+    ViewerActionButton(int icon, const QString& text, const StudioTaskPalette& p, int windowWidth,
                        std::function<void()> onTap)
         : TapArea(std::move(onTap)), fill_(withAlpha(p.panel, 0.5)), border_(withAlpha(p.outline, 0.3))
     {
-        setFixedHeight(scaledFontSize(32, windowWidth));
-        auto* row = knowledgeRow(this, 8);
-        row->setContentsMargins(12, 0, 12, 0);
-        row->addWidget(materialIcon(icon, scaledFontSize(14, windowWidth), p.secondaryText));
-        row->addWidget(new KnowledgeText(text, {.pixelSize = scaledFontSize(12, windowWidth), .weight = 500,
-                                                .colour = p.secondaryText, .wrap = false}));
+        setFixedHeight(scaledFontSize(kViewerActionHeight, windowWidth));
+        auto* row = knowledgeRow(this, spaceStep::kSm);
+        row->setContentsMargins(spaceStep::kMd, 0, spaceStep::kMd, 0);
+        row->addWidget(materialIcon(icon, scaledFontSize(14, windowWidth), p.knowledgeSecondaryText));
+        row->addWidget(new KnowledgeText(text, {.format = {studioTaskRole::knowledgeSecondaryText,
+                                                           scaledFontSize(typeStep::kCaption, windowWidth), 500},
+                                                .wrap = false}));
     }
 
 protected:
@@ -128,10 +138,11 @@ private:
 };
 
 // A version in the history: a dot and the name, in the accent when shown;
-// it changes between the two looks over 250 ms on the app clock.
+// it changes between the two looks over 250 ms on the app clock. Not a
+// TintedChip: its ground and outline blend from the dialog's to the accent's.
 class VersionChip : public TapArea {
 public:
-    VersionChip(const KnowledgeArtifact& version, bool selected, const KnowledgePalette& p, int windowWidth,
+    VersionChip(const KnowledgeArtifact& version, bool selected, const StudioTaskPalette& p, int windowWidth,
                 std::function<void()> onTap)
         : TapArea(std::move(onTap)), name_(version.name), palette_(p), dot_(scaledFontSize(8, windowWidth)),
           look_(kVersionChipChangeMs)
@@ -139,7 +150,7 @@ public:
         setObjectName(QStringLiteral("versionChip"));
         setProperty("versionId", version.id);
         font_ = font();
-        font_.setPixelSize(scaledFontSize(12, windowWidth));
+        font_.setPixelSize(scaledFontSize(typeStep::kCaption, windowWidth));
         // The look is also a property, for whoever checks the change from outside.
         look_.setOnTick([this] {
             setProperty("look", look_.value());
@@ -150,8 +161,9 @@ public:
         QFont widest = font_;
         widest.setWeight(QFont::DemiBold);
         const QFontMetrics metrics(widest);
-        setFixedSize(12 + dot_ + 8 + metrics.horizontalAdvance(name_) + 12,
-                     std::max(dot_, static_cast<int>(std::ceil(metrics.boundingRect(name_).height()))) + 16);
+        setFixedSize(
+            kVersionChipPadding + dot_ + kVersionChipGap + metrics.horizontalAdvance(name_) + kVersionChipPadding,
+            std::max(dot_, static_cast<int>(std::ceil(metrics.boundingRect(name_).height()))) + kVersionChipRoom);
     }
 
     void setSelected(bool selected)
@@ -175,13 +187,13 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         const QRectF dot(12.5, (height() - dot_) / 2.0, dot_ - 1, dot_ - 1);
         // The outline colour alone hardly shows on the dark surface.
-        painter.setPen(QPen(blend(palette_.dark ? palette_.secondaryText : palette_.outline, accent(), t), 1));
+        painter.setPen(QPen(blend(palette_.dark ? palette_.knowledgeSecondaryText : palette_.outline, accent(), t), 1));
         painter.setBrush(withAlpha(accent(), t));
         painter.drawEllipse(dot);
         QFont text = font_;
         text.setWeight(t >= 0.5 ? QFont::DemiBold : QFont::Medium);
         painter.setFont(text);
-        painter.setPen(blend(palette_.secondaryText, accent(), t));
+        painter.setPen(blend(palette_.knowledgeSecondaryText, accent(), t));
         const QRectF label(12 + dot_ + 8, 0, width() - (12 + dot_ + 8), height());
         painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, name_);
     }
@@ -198,7 +210,7 @@ private:
     }
 
     QString name_;
-    KnowledgePalette palette_;
+    StudioTaskPalette palette_;
     int dot_;
     QFont font_;
     ClockAnimation look_;
@@ -245,7 +257,7 @@ void compareAllDrafts(const QList<KnowledgeArtifact>& artifacts, QWidget* page)
 }
 
 ArtifactVersionViewer::ArtifactVersionViewer(KnowledgeArtifact artifact, QList<KnowledgeArtifact> artifacts,
-                                             bool draftMode, KnowledgePalette palette, ArtifactInsertHost insertHost,
+                                             bool draftMode, StudioTaskPalette palette, ArtifactInsertHost insertHost,
                                              int windowWidth, QWidget* parent)
     : QWidget(parent), opened_(std::move(artifact)), artifacts_(std::move(artifacts)), draftMode_(draftMode),
       palette_(palette), insertHost_(std::move(insertHost)), windowWidth_(windowWidth)
@@ -289,7 +301,7 @@ void ArtifactVersionViewer::start()
         column_->addWidget(history_);
     }
     auto* body = new QWidget;
-    bodyColumn_ = knowledgeColumn(body, 16, detailPadding(windowWidth_));
+    bodyColumn_ = knowledgeColumn(body, spaceStep::kLg, detailPadding(windowWidth_));
     collaboration_ = buildCollaborationBlock();
     if (collaboration_)
         bodyColumn_->addWidget(collaboration_);
@@ -386,25 +398,27 @@ void ArtifactVersionViewer::selectVersion(const KnowledgeArtifact& version)
 
 QWidget* ArtifactVersionViewer::buildHeader()
 {
-    const KnowledgePalette& p = palette_;
+    const StudioTaskPalette& p = palette_;
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("versionViewerHeader"));
     const bool narrow = isNarrowWindow(windowWidth_);
-    QBoxLayout* arrangement = narrow ? knowledgeColumn(header, 16, detailPadding(windowWidth_))
-                                     : knowledgeRow(header, 16, detailPadding(windowWidth_));
+    QBoxLayout* arrangement = narrow ? knowledgeColumn(header, spaceStep::kLg, detailPadding(windowWidth_))
+                                     : knowledgeRow(header, spaceStep::kLg, detailPadding(windowWidth_));
     auto* titleBlock = new QWidget;
-    auto* titleColumn = knowledgeColumn(titleBlock, 12);
-    auto* titleLine = knowledgeRow(nullptr, 12);
+    auto* titleColumn = knowledgeColumn(titleBlock, spaceStep::kMd);
+    auto* titleLine = knowledgeRow(nullptr, spaceStep::kMd);
     titleLine->addWidget(buildTypeIconBox(current_.type, windowWidth_), 0, Qt::AlignTop);
-    auto* names = knowledgeColumn(nullptr, 4);
-    auto* title = new KnowledgeText(current_.name, {.pixelSize = scaledFontSize(20, windowWidth_), .weight = 700,
-                                                     .colour = p.primaryText});
+    auto* names = knowledgeColumn(nullptr, spaceStep::kXs);
+    auto* title = new KnowledgeText(
+        current_.name,
+        {.format = {studioTaskRole::knowledgeText, scaledFontSize(typeStep::kHeadlineSmall, windowWidth_), 700}});
     title->setObjectName(QStringLiteral("versionViewerTitle"));
     names->addWidget(title);
     if (showsVersions()) {
-        auto* label = new KnowledgeText(QStringLiteral("版本 ") + versionLabel(),
-                                        {.pixelSize = scaledFontSize(12, windowWidth_), .weight = 500,
-                                         .colour = p.secondaryText, .wrap = false});
+        auto* label = new KnowledgeText(
+            QStringLiteral("版本 ") + versionLabel(),
+            {.format = {studioTaskRole::knowledgeSecondaryText, scaledFontSize(typeStep::kCaption, windowWidth_), 500},
+             .wrap = false});
         label->setObjectName(QStringLiteral("versionLabel"));
         names->addWidget(label);
     }
@@ -412,16 +426,16 @@ QWidget* ArtifactVersionViewer::buildHeader()
     titleColumn->addLayout(titleLine);
 
     titleColumn->addWidget(buildMetaRow(
-        {buildMetaItem(material::kAlarm, relativeTimeText(current_.createdAt, Clock::instance().now()), p.secondaryText,
-                       windowWidth_),
-         buildMetaItem(material::kPerson, viewerAuthor(current_), p.secondaryText, windowWidth_),
-         buildMetaItem(material::kBolt, QString::number(current_.finalDeductionPower) + QStringLiteral(" 积分"), p.amber,
-                       windowWidth_)},
+        {buildMetaItem(material::kAlarm, relativeTimeText(current_.createdAt, Clock::instance().now()),
+                       p.knowledgeSecondaryText, windowWidth_),
+         buildMetaItem(material::kPerson, viewerAuthor(current_), p.knowledgeSecondaryText, windowWidth_),
+         buildMetaItem(material::kBolt, QString::number(current_.finalDeductionPower) + QStringLiteral(" 积分"),
+                       p.score, windowWidth_)},
         false, p));
     arrangement->addWidget(titleBlock, 1);
 
     auto* actions = new QWidget;
-    auto* actionRow = knowledgeRow(actions, 8);
+    auto* actionRow = knowledgeRow(actions, spaceStep::kSm);
     if (narrow)
         actionRow->addStretch(1);
     const QPointer<ArtifactVersionViewer> self(this);
@@ -446,18 +460,20 @@ QWidget* ArtifactVersionViewer::buildHeader()
 
 QWidget* ArtifactVersionViewer::buildHistoryBar()
 {
-    const KnowledgePalette& p = palette_;
+    const StudioTaskPalette& p = palette_;
     auto* bar = new KnowledgeBlock(withAlpha(p.panel, 0.5), QColor(), 0);
     bar->setObjectName(QStringLiteral("versionHistory"));
     const int inset = detailPadding(windowWidth_);
-    auto* row = knowledgeRow(bar, 8);
+    auto* row = knowledgeRow(bar, spaceStep::kSm);
     row->setContentsMargins(inset * 2, inset, inset * 2, inset);
-    row->addWidget(materialIcon(material::kAlarm, scaledFontSize(16, windowWidth_), p.secondaryText));
-    row->addWidget(new KnowledgeText(QStringLiteral("版本历史"), {.pixelSize = scaledFontSize(13, windowWidth_),
-                                                              .weight = 600, .colour = p.secondaryText, .wrap = false}));
-    row->addSpacing(4);
+    row->addWidget(materialIcon(material::kAlarm, scaledFontSize(16, windowWidth_), p.knowledgeSecondaryText));
+    row->addWidget(new KnowledgeText(
+        QStringLiteral("版本历史"),
+        {.format = {studioTaskRole::knowledgeSecondaryText, scaledFontSize(typeStep::kBodySmall, windowWidth_), 600},
+         .wrap = false}));
+    row->addSpacing(spaceStep::kXs);
     auto* chips = new QWidget;
-    auto* chipRow = knowledgeRow(chips, 8);
+    auto* chipRow = knowledgeRow(chips, spaceStep::kSm);
     const QPointer<ArtifactVersionViewer> self(this);
     for (const KnowledgeArtifact& version : versions_) {
         const KnowledgeArtifact chosen = version;
@@ -468,7 +484,7 @@ QWidget* ArtifactVersionViewer::buildHistoryBar()
     }
     chipRow->addStretch(1);
     QScrollArea* scroll = knowledgeScroll(chips, Qt::Horizontal);
-    scroll->setFixedHeight(chips->sizeHint().height() + 8);
+    scroll->setFixedHeight(chips->sizeHint().height() + kVersionStripRoom);
     row->addWidget(scroll, 1);
     return bar;
 }
@@ -478,30 +494,31 @@ QWidget* ArtifactVersionViewer::buildCollaborationBlock()
     const Nullable<ArticleDraftData> d = draftDataOf(current_);
     if (!d || !(d->memberName || d->rounds || d->qualityScore || d->collaborationStrategy))
         return nullptr;
-    const KnowledgePalette& p = palette_;
-    KnowledgeBlock* block = tintedBlock(p.violet, 12);
+    const StudioTaskPalette& p = palette_;
+    KnowledgeBlock* block = tintedBlock(p.collaboration, 12);
     block->setObjectName(QStringLiteral("collaborationBlock"));
-    auto* column = knowledgeColumn(block, 12, 16);
-    auto* title = knowledgeRow(nullptr, 8);
-    title->addWidget(materialIcon(material::kGroups, 16, p.violet));
-    title->addWidget(new KnowledgeText(QStringLiteral("协作信息"),
-                                       {.pixelSize = 14, .weight = 600, .colour = p.violet, .wrap = false}),
-                     1);
+    auto* column = knowledgeColumn(block, spaceStep::kMd, spaceStep::kLg);
+    auto* title = knowledgeRow(nullptr, spaceStep::kSm);
+    title->addWidget(materialIcon(material::kGroups, 16, p.collaboration));
+    title->addWidget(
+        new KnowledgeText(QStringLiteral("协作信息"),
+                          {.format = {studioTaskRole::collaboration, typeStep::kBody, 600}, .wrap = false}),
+        1);
     column->addLayout(title);
     auto* chips = new QWidget;
-    auto* wrap = new WrapLayout(8, 8, chips);
+    auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
     wrap->setContentsMargins(0, 0, 0, 0);
-    auto chip = [&](const QString& text, QColor accent) {
-        auto* c = new KnowledgeChip(text, accent, 11, 0.10, 0.20, 12);
+    auto chip = [&](const QString& text, ColourRole accent) {
+        auto* c = new KnowledgeChip(text, accent, typeStep::kCaptionSmall, 0.10, 0.20, 12);
         c->setObjectName(QStringLiteral("collaborationChip"));
         wrap->addWidget(c);
     };
     if (d->memberName)
-        chip(*d->memberName + QStringLiteral("协作"), p.violet);
+        chip(*d->memberName + QStringLiteral("协作"), studioTaskRole::collaboration);
     if (d->rounds && *d->rounds > 0)
-        chip(QString::number(*d->rounds) + QStringLiteral("轮协作"), p.green);
+        chip(QString::number(*d->rounds) + QStringLiteral("轮协作"), studioTaskRole::analysis);
     if (d->qualityScore)
-        chip(QString::number(*d->qualityScore, 'f', 1) + QStringLiteral("分"), p.amber);
+        chip(QString::number(*d->qualityScore, 'f', 1) + QStringLiteral("分"), studioTaskRole::score);
     if (wrap->count() > 0)
         column->addWidget(chips);
     else
@@ -513,17 +530,18 @@ QWidget* ArtifactVersionViewer::buildVersionsArea()
 {
     if (!showsVersions())
         return buildSingleCard();
-    const KnowledgePalette& p = palette_;
+    const StudioTaskPalette& p = palette_;
     auto* box = new KnowledgeBlock(p.synthesisSurface, withAlpha(p.outline, 0.2), 12);
     box->setObjectName(QStringLiteral("versionPagerBox"));
     auto* column = knowledgeColumn(box, 0, 1);
     auto* strip = new KnowledgeBlock(withAlpha(p.panel, 0.3), QColor(), 12);
-    auto* stripRow = knowledgeRow(strip, 8);
-    stripRow->setContentsMargins(16, 12, 16, 12);
-    stripRow->addWidget(materialIcon(material::kSwapHoriz, 16, p.blue));
-    stripRow->addWidget(new KnowledgeText(QStringLiteral("滑动切换版本 (%1个版本)").arg(versions_.size()),
-                                          {.pixelSize = 12, .weight = 600, .colour = p.secondaryText, .wrap = false}),
-                        1);
+    auto* stripRow = knowledgeRow(strip, spaceStep::kSm);
+    stripRow->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
+    stripRow->addWidget(materialIcon(material::kSwapHoriz, 16, p.information));
+    stripRow->addWidget(
+        new KnowledgeText(QStringLiteral("滑动切换版本 (%1个版本)").arg(versions_.size()),
+                          {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption, 600}, .wrap = false}),
+        1);
     column->addWidget(strip);
     const QPointer<ArtifactVersionViewer> self(this);
     pager_ = new VersionPager(static_cast<int>(versions_.size()), currentIndex_, [self](int index) -> QWidget* {
@@ -533,7 +551,7 @@ QWidget* ArtifactVersionViewer::buildVersionsArea()
         if (self)
             self->onVersionPageChanged(index);
     };
-    pager_->setMinimumHeight(220);
+    pager_->setMinimumHeight(kVersionPagerLeast);
     column->addWidget(pager_, 1);
     dots_ = new VersionDots(static_cast<int>(versions_.size()), currentIndex_, p.inlineCode, p.outline);
     column->addWidget(dots_);
@@ -542,22 +560,24 @@ QWidget* ArtifactVersionViewer::buildVersionsArea()
 
 QWidget* ArtifactVersionViewer::buildPage(int index)
 {
-    const KnowledgePalette& p = palette_;
+    const StudioTaskPalette& p = palette_;
     const KnowledgeArtifact& version = versions_[index];
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("versionPage"));
-    auto* column = knowledgeColumn(page, 16, 16);
+    auto* column = knowledgeColumn(page, spaceStep::kLg, spaceStep::kLg);
     auto* info = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
-    auto* infoRow = knowledgeRow(info, 8);
-    infoRow->setContentsMargins(12, 8, 12, 8);
-    infoRow->addWidget(materialIcon(material::kAlarm, 14, p.blue));
-    infoRow->addWidget(new KnowledgeText(relativeTimeText(version.createdAt, Clock::instance().now()),
-                                         {.pixelSize = 12, .colour = p.secondaryText, .wrap = false}));
+    auto* infoRow = knowledgeRow(info, spaceStep::kSm);
+    infoRow->setContentsMargins(spaceStep::kMd, spaceStep::kSm, spaceStep::kMd, spaceStep::kSm);
+    infoRow->addWidget(materialIcon(material::kAlarm, 14, p.information));
+    infoRow->addWidget(
+        new KnowledgeText(relativeTimeText(version.createdAt, Clock::instance().now()),
+                          {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption}, .wrap = false}));
     infoRow->addStretch(1);
     if (version.authorNickname) {
-        infoRow->addWidget(materialIcon(material::kPerson, 14, p.blue));
-        auto* author = new KnowledgeText(*version.authorNickname,
-                                         {.pixelSize = 12, .colour = p.secondaryText, .wrap = false});
+        infoRow->addWidget(materialIcon(material::kPerson, 14, p.information));
+        auto* author =
+            new KnowledgeText(*version.authorNickname,
+                              {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption}, .wrap = false});
         author->setObjectName(QStringLiteral("pageAuthor"));
         infoRow->addWidget(author);
     }
@@ -570,7 +590,7 @@ QWidget* ArtifactVersionViewer::buildPage(int index)
 
 QWidget* ArtifactVersionViewer::buildSingleCard()
 {
-    const KnowledgePalette& p = palette_;
+    const StudioTaskPalette& p = palette_;
     auto* card = new KnowledgeBlock(p.synthesisSurface, withAlpha(p.outline, 0.2), 12);
     card->setObjectName(QStringLiteral("versionSingleCard"));
     knowledgeColumn(card, 0, 1)->addWidget(draftMarkdown(draftTextOf(current_), p, true));
@@ -606,7 +626,7 @@ void ArtifactVersionViewer::paintEvent(QPaintEvent*)
 QCoro::Task<> showVersionViewer(ArtifactVersionViewer* viewer, QWidget* context)
 {
     QWidget* window = context ? context->window() : nullptr;
-    viewer->setFixedSize(detailDialogSize(window ? window->size() : QSize(1000, 800)));
+    viewer->setFixedSize(detailDialogSize(window ? window->size() : kViewerFallbackWindow));
     co_await showModalDialog(viewer, context, nullptr, ModalDismissal::byUser, QColor(), kViewerWindowMargin);
 }
 

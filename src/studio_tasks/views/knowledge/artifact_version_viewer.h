@@ -9,7 +9,7 @@
 
 #include "instant_creation/actions/views/insert_article_button.h"
 
-#include "kit/theme/palettes/knowledge_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 
 #include <QList>
 #include <QString>
@@ -39,7 +39,7 @@ public:
     // `artifacts` are the page's, newest first; `draftMode` when the opened
     // artifact is a draft.
     ArtifactVersionViewer(KnowledgeArtifact artifact, QList<KnowledgeArtifact> artifacts, bool draftMode,
-                          KnowledgePalette palette, ArtifactInsertHost insertHost, int windowWidth,
+                          StudioTaskPalette palette, ArtifactInsertHost insertHost, int windowWidth,
                           QWidget* parent = nullptr);
     ~ArtifactVersionViewer() override;
 
@@ -80,7 +80,7 @@ private:
     KnowledgeArtifact opened_;
     QList<KnowledgeArtifact> artifacts_;
     bool draftMode_;
-    KnowledgePalette palette_;
+    StudioTaskPalette palette_;
     ArtifactInsertHost insertHost_;
     int windowWidth_;
 

@@ -6,6 +6,8 @@
 
 #include "kit/icons/material_icon.h"
 #include "kit/layout/wrap_layout.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/value.h"
 
 #include <QBoxLayout>
@@ -16,103 +18,114 @@ namespace mofan {
 
 namespace {
 
-QWidget* labeledRow(const KnowledgePalette& p, const QString& label, const QString& value)
+constexpr int kPlanNameWidth = 80;
+constexpr int kPlanMemberDot = 12;
+constexpr int kPlanTaskMark = 4;
+
+QWidget* labeledRow(const StudioTaskPalette& p, const QString& label, const QString& value)
 {
     auto* row = new QWidget;
     auto* layout = knowledgeRow(row);
-    auto* name = new KnowledgeText(label + QLatin1Char(':'), {.pixelSize = 12, .weight = 500, .colour = p.secondaryText});
-    name->setFixedWidth(80);
+    auto* name = new KnowledgeText(label + QLatin1Char(':'),
+                                   {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption, 500}});
+    name->setFixedWidth(kPlanNameWidth);
     layout->addWidget(name, 0, Qt::AlignTop);
-    layout->addWidget(new KnowledgeText(value, {.pixelSize = 12, .colour = p.primaryText}), 1, Qt::AlignTop);
+    layout->addWidget(new KnowledgeText(value, {.format = {studioTaskRole::knowledgeText, typeStep::kCaption}}), 1,
+                      Qt::AlignTop);
     return row;
 }
 
-KnowledgeChip* roundChip(const QString& text, QColor accent)
+KnowledgeChip* roundChip(const QString& text, ColourRole accent)
 {
-    auto* chip = new KnowledgeChip(text, accent, 10, 0.10, 0.0, 12);
-    chip->setContentsMargins(8, 4, 8, 4);
+    auto* chip = new KnowledgeChip(text, accent, typeStep::kMicro, 0.10, 0.0, 12);
+    chip->setPadding(QMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs));
     return chip;
 }
 
-QWidget* participantCard(const KnowledgePalette& p, const PlanParticipant& member)
+QWidget* participantCard(const StudioTaskPalette& p, const PlanParticipant& member)
 {
-    const QColor pink = p.pink;
+    const QColor pink = p.member;
     auto* card = new KnowledgeBlock(withAlpha(p.panel, 0.5), withAlpha(p.outline, 0.2), 8);
     card->setObjectName(QStringLiteral("planParticipant"));
-    auto* column = knowledgeColumn(card, 0, 12);
+    auto* column = knowledgeColumn(card, 0, spaceStep::kMd);
 
     auto* header = new QWidget;
-    auto* row = knowledgeRow(header, 8);
+    auto* row = knowledgeRow(header, spaceStep::kSm);
     auto* dot = new KnowledgeBlock(withAlpha(pink, 0.3), QColor(), 6);
-    dot->setFixedSize(12, 12);
+    dot->setFixedSize(kPlanMemberDot, kPlanMemberDot);
     row->addWidget(dot);
     row->addWidget(new KnowledgeText(member.memberName.valueOr(member.memberId),
-                                     {.pixelSize = 14, .weight = 600, .colour = p.primaryText}),
+                                     {.format = {studioTaskRole::knowledgeText, typeStep::kBody, 600}}),
                    1);
-    row->addWidget(roundChip(QStringLiteral("第%1轮").arg(member.round), pink));
+    row->addWidget(roundChip(QStringLiteral("第%1轮").arg(member.round), studioTaskRole::member));
     column->addWidget(header);
 
     column->addWidget(labeledRow(p, QStringLiteral("角色"), member.roleDisplay.valueOr(member.role)));
     column->addWidget(labeledRow(p, QStringLiteral("分配角色"),
                                  member.assignedRoleDisplay.valueOr(member.assignedRole.valueOr(QStringLiteral("未分配")))));
     if (member.description) {
-        column->addSpacing(8);
-        column->addWidget(new KnowledgeText(*member.description, {.pixelSize = 13, .colour = p.primaryText}));
+        column->addSpacing(spaceStep::kSm);
+        column->addWidget(
+            new KnowledgeText(*member.description, {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}}));
     }
     if (member.specificTasks && !member.specificTasks->isEmpty()) {
-        column->addSpacing(8);
-        column->addWidget(new KnowledgeText(QStringLiteral("具体任务:"), {.pixelSize = 12, .weight = 600, .colour = p.primaryText}));
-        column->addSpacing(4);
+        column->addSpacing(spaceStep::kSm);
+        column->addWidget(new KnowledgeText(QStringLiteral("具体任务:"),
+                                            {.format = {studioTaskRole::knowledgeText, typeStep::kCaption, 600}}));
+        column->addSpacing(spaceStep::kXs);
         for (const QString& task : *member.specificTasks) {
             auto* line = new QWidget;
-            auto* lineRow = knowledgeRow(line, 8);
+            auto* lineRow = knowledgeRow(line, spaceStep::kSm);
             // The square sits 6 below the line's top.
             auto* markHolder = new QWidget;
             auto* holder = knowledgeColumn(markHolder);
-            holder->setContentsMargins(0, 6, 0, 0);
+            holder->setContentsMargins(0, spaceStep::kXsSm, 0, 0);
             auto* mark = new KnowledgeBlock(withAlpha(pink, 0.5), QColor(), 2);
-            mark->setFixedSize(4, 4);
+            mark->setFixedSize(kPlanTaskMark, kPlanTaskMark);
             holder->addWidget(mark);
             holder->addStretch(1);
             lineRow->addWidget(markHolder, 0, Qt::AlignTop);
-            lineRow->addWidget(new KnowledgeText(task, {.pixelSize = 12, .colour = p.primaryText}), 1, Qt::AlignTop);
+            lineRow->addWidget(new KnowledgeText(task, {.format = {studioTaskRole::knowledgeText, typeStep::kCaption}}),
+                               1, Qt::AlignTop);
             column->addWidget(line);
-            column->addSpacing(4);
+            column->addSpacing(spaceStep::kXs);
         }
     }
     if (member.qualityCriteria) {
-        column->addSpacing(8);
+        column->addSpacing(spaceStep::kSm);
         column->addWidget(labeledRow(p, QStringLiteral("质量标准"), *member.qualityCriteria));
     }
     if (member.softCapabilities && !member.softCapabilities->isEmpty()) {
-        column->addSpacing(8);
-        column->addWidget(new KnowledgeText(QStringLiteral("软技能:"), {.pixelSize = 12, .weight = 600, .colour = p.primaryText}));
-        column->addSpacing(4);
+        column->addSpacing(spaceStep::kSm);
+        column->addWidget(new KnowledgeText(QStringLiteral("软技能:"),
+                                            {.format = {studioTaskRole::knowledgeText, typeStep::kCaption, 600}}));
+        column->addSpacing(spaceStep::kXs);
         auto* chips = new QWidget;
-        auto* wrap = new WrapLayout(8, 8, chips);
+        auto* wrap = new WrapLayout(spaceStep::kSm, spaceStep::kSm, chips);
         for (const QString& capability : *member.softCapabilities)
-            wrap->addWidget(roundChip(capability, p.violet));
+            wrap->addWidget(roundChip(capability, studioTaskRole::collaboration));
         column->addWidget(chips);
     }
     return card;
 }
 
-QWidget* qualityGoalRow(const KnowledgePalette& p, double goal)
+QWidget* qualityGoalRow(const StudioTaskPalette& p, double goal)
 {
     auto* row = new QWidget;
-    auto* layout = knowledgeRow(row, 12);
+    auto* layout = knowledgeRow(row, spaceStep::kMd);
     auto* texts = new QWidget;
-    auto* column = knowledgeColumn(texts, 4);
+    auto* column = knowledgeColumn(texts, spaceStep::kXs);
     const auto percent = static_cast<long long>(std::round(goal * 100));
     column->addWidget(new KnowledgeText(QStringLiteral("%1% 质量标准").arg(percent),
-                                        {.pixelSize = 16, .weight = 600, .colour = p.primaryText}));
-    column->addWidget(new KnowledgeText(QStringLiteral("目标质量评分"), {.pixelSize = 12, .colour = p.secondaryText}));
+                                        {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600}}));
+    column->addWidget(new KnowledgeText(QStringLiteral("目标质量评分"),
+                                        {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption}}));
     layout->addWidget(texts, 1);
-    auto* badge = new KnowledgeBlock(withAlpha(p.amber, 0.10), QColor(), 12);
+    auto* badge = new KnowledgeBlock(withAlpha(p.score, 0.10), QColor(), 12);
     auto* badgeText = new KnowledgeText(QString::number(goal, 'f', 2),
-                                        {.pixelSize = 18, .weight = 700, .colour = p.amber, .wrap = false});
+                                        {.format = {studioTaskRole::score, typeStep::kTitle, 700}, .wrap = false});
     badgeText->setObjectName(QStringLiteral("planQualityBadge"));
-    knowledgeRow(badge, 0, 12)->addWidget(badgeText);
+    knowledgeRow(badge, 0, spaceStep::kMd)->addWidget(badgeText);
     layout->addWidget(badge, 0, Qt::AlignVCenter);
     return row;
 }
@@ -136,7 +149,7 @@ QString planValueText(const Json& value)
     return out;
 }
 
-CollaborationPlanView::CollaborationPlanView(KnowledgeArtifact artifact, KnowledgePalette palette,
+CollaborationPlanView::CollaborationPlanView(KnowledgeArtifact artifact, StudioTaskPalette palette,
                                              ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
     : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
 {
@@ -145,48 +158,50 @@ CollaborationPlanView::CollaborationPlanView(KnowledgeArtifact artifact, Knowled
 
 QWidget* CollaborationPlanView::buildArtifactContent()
 {
-    const KnowledgePalette& p = knowledgePalette();
+    const StudioTaskPalette& p = knowledgePalette();
     const CollaborationPlanData plan = CollaborationPlanData::fromJson(artifact().data);
     auto* content = new QWidget;
-    auto* column = knowledgeColumn(content, 16);
+    auto* column = knowledgeColumn(content, spaceStep::kLg);
 
     auto* strategy = new QWidget;
     auto* strategyColumn = knowledgeColumn(strategy);
     auto* name = new KnowledgeText(plan.strategyDisplay.valueOr(plan.strategy),
-                                   {.pixelSize = 16, .weight = 600, .colour = p.primaryText});
+                                   {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600}});
     name->setObjectName(QStringLiteral("planStrategyName"));
     strategyColumn->addWidget(name);
-    strategyColumn->addSpacing(12);
+    strategyColumn->addSpacing(spaceStep::kMd);
     strategyColumn->addWidget(labeledRow(p, QStringLiteral("最大轮次"), QStringLiteral("%1 轮").arg(plan.maxRounds)));
     if (plan.strategyDisplay)
         strategyColumn->addWidget(labeledRow(p, QStringLiteral("策略类型"), *plan.strategyDisplay));
     // The palette's purple is #7C3AED and its violet #8B5CF6.
-    column->addWidget(buildSectionCard(strategy, p.purple, material::kGroups, QStringLiteral("协作策略")));
+    column->addWidget(buildSectionCard(strategy, p.strategy, material::kGroups, QStringLiteral("协作策略")));
 
     if (plan.qualityGoal)
-        column->addWidget(buildSectionCard(qualityGoalRow(p, *plan.qualityGoal), p.amber, material::kStars,
+        column->addWidget(buildSectionCard(qualityGoalRow(p, *plan.qualityGoal), p.score, material::kStars,
                                            QStringLiteral("质量目标")));
 
     auto* members = new QWidget;
-    auto* memberColumn = knowledgeColumn(members, 12);
+    auto* memberColumn = knowledgeColumn(members, spaceStep::kMd);
     if (plan.participants.isEmpty())
-        memberColumn->addWidget(new KnowledgeText(QStringLiteral("暂无参与者信息"),
-                                                  {.pixelSize = 14, .colour = p.secondaryText, .italic = true}));
+        memberColumn->addWidget(
+            new KnowledgeText(QStringLiteral("暂无参与者信息"),
+                              {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBody}, .italic = true}));
     for (const PlanParticipant& member : plan.participants)
         memberColumn->addWidget(participantCard(p, member));
-    column->addWidget(buildSectionCard(members, p.pink, material::kPerson, QStringLiteral("协作参与者")));
+    column->addWidget(buildSectionCard(members, p.member, material::kPerson, QStringLiteral("协作参与者")));
 
     if (plan.analysis && plan.analysis->is_object() && !plan.analysis->empty()) {
         auto* rows = new QWidget;
-        auto* rowColumn = knowledgeColumn(rows, 8);
+        auto* rowColumn = knowledgeColumn(rows, spaceStep::kSm);
         for (const auto& [key, value] : plan.analysis->items())
             rowColumn->addWidget(labeledRow(p, analysisKeyLabel(QString::fromStdString(key)), planValueText(value)));
-        column->addWidget(buildSectionCard(rows, p.blue, material::kBarChart, QStringLiteral("分析详情")));
+        column->addWidget(buildSectionCard(rows, p.information, material::kBarChart, QStringLiteral("分析详情")));
     }
 
     if (plan.summary)
-        column->addWidget(buildSectionCard(new KnowledgeText(*plan.summary, {.pixelSize = 14, .colour = p.primaryText}),
-                                           p.green, material::kSummarize, QStringLiteral("计划摘要")));
+        column->addWidget(buildSectionCard(
+            new KnowledgeText(*plan.summary, {.format = {studioTaskRole::knowledgeText, typeStep::kBody}}), p.analysis,
+            material::kSummarize, QStringLiteral("计划摘要")));
     column->addStretch(1);
     return scrollingDetailContent(content);
 }

@@ -17,7 +17,7 @@ QString planValueText(const Json& value);
 class CollaborationPlanView : public ArtifactDetailView {
     Q_OBJECT
 public:
-    CollaborationPlanView(KnowledgeArtifact artifact, KnowledgePalette palette, ArtifactInsertHost insertHost,
+    CollaborationPlanView(KnowledgeArtifact artifact, StudioTaskPalette palette, ArtifactInsertHost insertHost,
                           int windowWidth, QWidget* parent = nullptr);
 
 protected:

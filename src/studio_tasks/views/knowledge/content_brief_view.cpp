@@ -6,6 +6,8 @@
 
 #include "kit/icons/material_icon.h"
 #include "kit/layout/wrap_layout.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/value.h"
 
 #include <QBoxLayout>
@@ -15,6 +17,9 @@
 namespace mofan {
 
 namespace {
+
+constexpr int kBriefNameWidth = 100;
+constexpr int kBriefBasicsNameWidth = 80;
 
 struct KeyLabel {
     BriefLabels table;
@@ -64,19 +69,21 @@ bool hasEntries(const Nullable<Json>& map)
 
 class BriefBuilder {
 public:
-    explicit BriefBuilder(const KnowledgePalette& palette) : p(palette) {}
+    explicit BriefBuilder(const StudioTaskPalette& palette) : p(palette) {}
 
     KnowledgeBlock* card(QColor accent, int icon, const QString& title, QBoxLayout** inside)
     {
         KnowledgeBlock* card = tintedBlock(accent, 12);
         card->setObjectName(QStringLiteral("briefCard"));
-        auto* column = knowledgeColumn(card, 16, 16);
+        auto* column = knowledgeColumn(card, spaceStep::kLg, spaceStep::kLg);
         auto* heading = new QWidget;
-        auto* row = knowledgeRow(heading, 8);
+        auto* row = knowledgeRow(heading, spaceStep::kSm);
         auto* iconBox = new KnowledgeBlock(withAlpha(accent, p.dark ? 0.10 : 0.20), QColor(), 6);
-        knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(icon, 18, accent));
+        knowledgeRow(iconBox, 0, spaceStep::kSm)->addWidget(materialIcon(icon, 18, accent));
         row->addWidget(iconBox);
-        row->addWidget(new KnowledgeText(title, {.pixelSize = 16, .weight = 600, .colour = accent}), 1);
+        row->addWidget(new KnowledgeText(title, {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600},
+                                                 .colour = accent}),
+                       1);
         column->addWidget(heading);
         *inside = column;
         return card;
@@ -90,9 +97,9 @@ public:
     QWidget* subHeader(QColor accent, int icon, const QString& title)
     {
         auto* header = new QWidget;
-        auto* row = knowledgeRow(header, 4);
+        auto* row = knowledgeRow(header, spaceStep::kXs);
         row->addWidget(materialIcon(icon, 16, accent));
-        row->addWidget(new KnowledgeText(title, {.pixelSize = 14, .weight = 600, .colour = p.primaryText}), 1);
+        row->addWidget(new KnowledgeText(title, {.format = {studioTaskRole::knowledgeText, typeStep::kBody, 600}}), 1);
         return header;
     }
 
@@ -102,14 +109,16 @@ public:
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("briefEntry"));
             auto* layout = knowledgeRow(row);
-            auto* name = new KnowledgeText(briefKeyLabel(QString::fromStdString(key), labels),
-                                           {.pixelSize = 13, .weight = 500, .colour = p.secondaryText});
-            name->setFixedWidth(100);
+            auto* name =
+                new KnowledgeText(briefKeyLabel(QString::fromStdString(key), labels),
+                                  {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBodySmall, 500}});
+            name->setFixedWidth(kBriefNameWidth);
             layout->addWidget(name, 0, Qt::AlignTop);
-            layout->addWidget(new KnowledgeText(briefValueText(value), {.pixelSize = 13, .colour = p.primaryText}), 1,
-                              Qt::AlignTop);
+            layout->addWidget(new KnowledgeText(briefValueText(value),
+                                                {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}}),
+                              1, Qt::AlignTop);
             column->addWidget(row);
-            column->addSpacing(8);
+            column->addSpacing(spaceStep::kSm);
         }
     }
 
@@ -120,14 +129,179 @@ public:
         if (!hasEntries(map))
             return;
         column->addWidget(subHeader(accent, icon, title));
-        column->addSpacing(8);
+        column->addSpacing(spaceStep::kSm);
         entryRows(column, *map, labels);
         if (!last)
-            column->addSpacing(12);
+            column->addSpacing(spaceStep::kMd);
     }
 
-    const KnowledgePalette& p;
+    const StudioTaskPalette& p;
 };
+
+// The header card's topic and keywords panel.
+QWidget* briefTopicPanel(const StudioTaskPalette& p, const ContentBriefData& brief)
+{
+    auto* topicPanel = new KnowledgeBlock(p.briefTopicPanel, withAlpha(p.brief, 0.10), 8);
+    auto* columns = knowledgeRow(topicPanel, spaceStep::kLg, spaceStep::kMd);
+    auto labelRow = [&](int icon, QColor colour, const QString& text) {
+        auto* row = new QWidget;
+        auto* layout = knowledgeRow(row, spaceStep::kXs);
+        layout->addWidget(materialIcon(icon, 16, colour));
+        layout->addWidget(
+            new KnowledgeText(text, {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBodySmall, 600}}),
+            1);
+        return row;
+    };
+    auto* left = new QWidget;
+    auto* leftColumn = knowledgeColumn(left, spaceStep::kXs);
+    leftColumn->addWidget(labelRow(material::kFlag, p.brief, QStringLiteral("分析主题")));
+    auto* topic = new KnowledgeText(brief.topic, {.format = {studioTaskRole::knowledgeText, typeStep::kSubtitle, 600}});
+    topic->setObjectName(QStringLiteral("briefTopic"));
+    leftColumn->addWidget(topic);
+    leftColumn->addStretch(1);
+    auto* right = new QWidget;
+    auto* rightColumn = knowledgeColumn(right, spaceStep::kXs);
+    rightColumn->addWidget(labelRow(material::kLocalOffer, p.keyword, QStringLiteral("核心关键词")));
+    if (brief.keywords.isEmpty()) {
+        rightColumn->addWidget(new KnowledgeText(
+            QStringLiteral("暂无策略关键词"),
+            {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kCaption}, .italic = true}));
+    } else {
+        auto* chips = new QWidget;
+        auto* wrap = new WrapLayout(spaceStep::kXs, spaceStep::kXs, chips);
+        for (const QString& keyword : brief.keywords) {
+            auto* chip = new KnowledgeChip(keyword, studioTaskRole::keyword, typeStep::kCaptionSmall, p.dark ? 0.08 : 0.15, 0.30, 6);
+            chip->setObjectName(QStringLiteral("briefKeyword"));
+            chip->setPadding(QMargins(spaceStep::kSm, spaceStep::kXs, spaceStep::kSm, spaceStep::kXs));
+            wrap->addWidget(chip);
+        }
+        rightColumn->addWidget(chips);
+    }
+    rightColumn->addStretch(1);
+    columns->addWidget(left, 1, Qt::AlignTop);
+    columns->addWidget(right, 1, Qt::AlignTop);
+    return topicPanel;
+}
+
+// 1: the header card with the topic and keywords.
+QWidget* briefHeaderCard(const StudioTaskPalette& p, const ContentBriefData& brief)
+{
+    auto* header = new KnowledgeBlock(withAlpha(p.brief, 0.15), withAlpha(p.brief, 0.25), 12);
+    header->setGradientEnd(withAlpha(p.keyword, 0.08));
+    header->setObjectName(QStringLiteral("briefCard"));
+    auto* headerColumn = knowledgeColumn(header, 0, spaceStep::kLg);
+    auto* titleRow = new QWidget;
+    auto* titleLayout = knowledgeRow(titleRow, spaceStep::kMd);
+    auto* iconBox = new KnowledgeBlock(withAlpha(p.brief, p.dark ? 0.10 : 0.20), QColor(), 6);
+    knowledgeRow(iconBox, 0, spaceStep::kSm)->addWidget(materialIcon(material::kPsychology, 24, p.brief));
+    titleLayout->addWidget(iconBox);
+    auto* titles = new QWidget;
+    auto* titleColumn = knowledgeColumn(titles, spaceStep::kXs);
+    titleColumn->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"),
+                                             {.format = {studioTaskRole::brief, typeStep::kHeadlineSmall, 700}}));
+    titleColumn->addWidget(
+        new KnowledgeText(QStringLiteral("基于深入分析为您提供的完整内容创作指导方案"),
+                          {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBodySmall}}));
+    titleLayout->addWidget(titles, 1);
+    headerColumn->addWidget(titleRow);
+    headerColumn->addSpacing(spaceStep::kLg);
+    headerColumn->addWidget(briefTopicPanel(p, brief));
+    return header;
+}
+
+// 2: the objective and the basic requirements, each in a panel of its own.
+QWidget* briefGoalsCard(BriefBuilder& b, const StudioTaskPalette& p, const ContentBriefData& brief)
+{
+    QBoxLayout* inside = nullptr;
+    KnowledgeBlock* goals = b.card(p.analysis, material::kFlag, QStringLiteral("分析目标与核心要求"), &inside);
+    if (brief.objective) {
+        KnowledgeBlock* objective = b.panel(p.analysis);
+        auto* objectiveColumn = knowledgeColumn(objective, 0, spaceStep::kMd);
+        objectiveColumn->addWidget(b.subHeader(p.analysis, material::kFlag, QStringLiteral("分析目标")));
+        objectiveColumn->addSpacing(spaceStep::kSm);
+        objectiveColumn->addWidget(
+            new KnowledgeText(*brief.objective, {.format = {studioTaskRole::knowledgeText, typeStep::kBody}}));
+        inside->addWidget(objective);
+        inside->addSpacing(spaceStep::kMd);
+    }
+    KnowledgeBlock* basics = b.panel(p.keyword);
+    auto* basicsColumn = knowledgeColumn(basics, 0, spaceStep::kMd);
+    basicsColumn->addWidget(b.subHeader(p.keyword, material::kChecklist, QStringLiteral("基础要求")));
+    basicsColumn->addSpacing(spaceStep::kMd);
+    if (brief.style) {
+        auto* row = new QWidget;
+        auto* layout = knowledgeRow(row);
+        auto* name = new KnowledgeText(QStringLiteral("内容风格:"),
+                                       {.format = {studioTaskRole::knowledgeSecondaryText, typeStep::kBodySmall, 500}});
+        name->setFixedWidth(kBriefBasicsNameWidth);
+        layout->addWidget(name, 0, Qt::AlignTop);
+        layout->addWidget(
+            new KnowledgeText(*brief.style, {.format = {studioTaskRole::knowledgeText, typeStep::kBodySmall}}), 1,
+            Qt::AlignTop);
+        basicsColumn->addWidget(row);
+        basicsColumn->addSpacing(spaceStep::kSm);
+    }
+    inside->addWidget(basics);
+
+    return goals;
+}
+
+// 3 to 8: one panel each of sub-blocks.
+void addBriefPanelCards(QBoxLayout* column, BriefBuilder& b, const StudioTaskPalette& p, const ContentBriefData& brief)
+{
+    QBoxLayout* inside = nullptr;
+    auto panelCard = [&](QColor accent, int icon, const QString& title, auto fill) {
+        KnowledgeBlock* card = b.card(accent, icon, title, &inside);
+        KnowledgeBlock* panel = b.panel(accent);
+        auto* panelColumn = knowledgeColumn(panel, 0, spaceStep::kMd);
+        fill(panelColumn, accent);
+        inside->addWidget(panel);
+        column->addWidget(card);
+    };
+    panelCard(p.audience, material::kStudioPeople, QStringLiteral("受众洞察分析"), [&](QBoxLayout* c, QColor a) {
+        if (brief.audience) {
+            c->addWidget(b.subHeader(a, material::kGroups, QStringLiteral("核心用户群体")));
+            c->addSpacing(spaceStep::kSm);
+            c->addWidget(
+                new KnowledgeText(*brief.audience, {.format = {studioTaskRole::knowledgeText, typeStep::kBody}}));
+            c->addSpacing(spaceStep::kMd);
+        }
+        b.mapBlock(c, a, material::kPerson, QStringLiteral("用户画像分析"), brief.audienceProfile, BriefLabels::audience,
+                   true);
+    });
+    panelCard(p.member, material::kEmojiEmotions, QStringLiteral("情感设计策略"), [&](QBoxLayout* c, QColor a) {
+        b.mapBlock(c, a, material::kEmojiEmotions, QStringLiteral("情感设计"), brief.emotionalTone, BriefLabels::emotion,
+                   false);
+    });
+    panelCard(p.score, material::kDashboard, QStringLiteral("内容架构设计"), [&](QBoxLayout* c, QColor a) {
+        b.mapBlock(c, a, material::kDashboard, QStringLiteral("内容架构"), brief.contentStructure,
+                   BriefLabels::structure, false);
+    });
+    panelCard(p.collaboration, material::kBarChart, QStringLiteral("数据支撑需求"), [&](QBoxLayout* c, QColor a) {
+        b.mapBlock(c, a, material::kTableChart, QStringLiteral("数据支撑"), brief.dataRequirements, BriefLabels::data,
+                   false);
+    });
+    panelCard(p.propagation, material::kCampaign, QStringLiteral("传播策略规划"), [&](QBoxLayout* c, QColor a) {
+        b.mapBlock(c, a, material::kSend, QStringLiteral("传播策略"), brief.distributionStrategy,
+                   BriefLabels::distribution, false);
+        b.mapBlock(c, a, material::kLanguage, QStringLiteral("平台适配"), brief.platformAdaptation, BriefLabels::platform,
+                   true);
+    });
+    panelCard(p.sensitivity, material::kWarning, QStringLiteral("敏感度评估报告"), [&](QBoxLayout* c, QColor a) {
+        if (hasEntries(brief.sensitivityAssessment)) {
+            b.mapBlock(c, a, material::kError, QStringLiteral("风险评估"), brief.sensitivityAssessment,
+                       BriefLabels::sensitivity, true);
+            return;
+        }
+        KnowledgeBlock* clear = b.panel(p.analysis, 0.20);
+        auto* row = knowledgeRow(clear, spaceStep::kSm, spaceStep::kMd);
+        row->addWidget(materialIcon(material::kCheckCircle, 18, p.analysis));
+        row->addWidget(new KnowledgeText(QStringLiteral("恭喜！本次内容策略未发现明显风险因素"),
+                                         {.format = {studioTaskRole::analysis, typeStep::kBody, 600}}),
+                       1);
+        c->addWidget(clear);
+    });
+}
 
 } // namespace
 
@@ -169,8 +343,8 @@ QString briefKeyLabel(const QString& key, BriefLabels labels)
     return humanizeKey(spaced);
 }
 
-ContentBriefView::ContentBriefView(KnowledgeArtifact artifact, KnowledgePalette palette,
-                                   ArtifactInsertHost insertHost, int windowWidth, QWidget* parent)
+ContentBriefView::ContentBriefView(KnowledgeArtifact artifact, StudioTaskPalette palette, ArtifactInsertHost insertHost,
+                                   int windowWidth, QWidget* parent)
     : ArtifactDetailView(std::move(artifact), palette, std::move(insertHost), windowWidth, parent)
 {
     build();
@@ -178,150 +352,14 @@ ContentBriefView::ContentBriefView(KnowledgeArtifact artifact, KnowledgePalette 
 
 QWidget* ContentBriefView::buildArtifactContent()
 {
-    const KnowledgePalette& p = knowledgePalette();
+    const StudioTaskPalette& p = knowledgePalette();
     const ContentBriefData brief = ContentBriefData::fromJson(artifact().data);
     BriefBuilder b(p);
     auto* content = new QWidget;
-    auto* column = knowledgeColumn(content, 16);
-
-    // 1: the header card with the topic and keywords.
-    auto* header = new KnowledgeBlock(withAlpha(p.emerald, 0.15), withAlpha(p.emerald, 0.25), 12);
-    header->setGradientEnd(withAlpha(p.indigo, 0.08));
-    header->setObjectName(QStringLiteral("briefCard"));
-    auto* headerColumn = knowledgeColumn(header, 0, 16);
-    auto* titleRow = new QWidget;
-    auto* titleLayout = knowledgeRow(titleRow, 12);
-    auto* iconBox = new KnowledgeBlock(withAlpha(p.emerald, p.dark ? 0.10 : 0.20), QColor(), 6);
-    knowledgeRow(iconBox, 0, 8)->addWidget(materialIcon(material::kPsychology, 24, p.emerald));
-    titleLayout->addWidget(iconBox);
-    auto* titles = new QWidget;
-    auto* titleColumn = knowledgeColumn(titles, 4);
-    titleColumn->addWidget(new KnowledgeText(QStringLiteral("创作分析报告"), {.pixelSize = 20, .weight = 700, .colour = p.emerald}));
-    titleColumn->addWidget(new KnowledgeText(QStringLiteral("基于深入分析为您提供的完整内容创作指导方案"),
-                                             {.pixelSize = 13, .colour = p.secondaryText}));
-    titleLayout->addWidget(titles, 1);
-    headerColumn->addWidget(titleRow);
-    headerColumn->addSpacing(16);
-    auto* topicPanel = new KnowledgeBlock(p.briefTopicPanel, withAlpha(p.emerald, 0.10), 8);
-    auto* columns = knowledgeRow(topicPanel, 16, 12);
-    auto labelRow = [&](int icon, QColor colour, const QString& text) {
-        auto* row = new QWidget;
-        auto* layout = knowledgeRow(row, 4);
-        layout->addWidget(materialIcon(icon, 16, colour));
-        layout->addWidget(new KnowledgeText(text, {.pixelSize = 13, .weight = 600, .colour = p.secondaryText}), 1);
-        return row;
-    };
-    auto* left = new QWidget;
-    auto* leftColumn = knowledgeColumn(left, 4);
-    leftColumn->addWidget(labelRow(material::kFlag, p.emerald, QStringLiteral("分析主题")));
-    auto* topic = new KnowledgeText(brief.topic, {.pixelSize = 16, .weight = 600, .colour = p.primaryText});
-    topic->setObjectName(QStringLiteral("briefTopic"));
-    leftColumn->addWidget(topic);
-    leftColumn->addStretch(1);
-    auto* right = new QWidget;
-    auto* rightColumn = knowledgeColumn(right, 4);
-    rightColumn->addWidget(labelRow(material::kLocalOffer, p.indigo, QStringLiteral("核心关键词")));
-    if (brief.keywords.isEmpty()) {
-        rightColumn->addWidget(new KnowledgeText(QStringLiteral("暂无策略关键词"),
-                                                 {.pixelSize = 12, .colour = p.secondaryText, .italic = true}));
-    } else {
-        auto* chips = new QWidget;
-        auto* wrap = new WrapLayout(4, 4, chips);
-        for (const QString& keyword : brief.keywords) {
-            auto* chip = new KnowledgeChip(keyword, p.indigo, 11, p.dark ? 0.08 : 0.15, 0.30, 6);
-            chip->setObjectName(QStringLiteral("briefKeyword"));
-            chip->setContentsMargins(8, 4, 8, 4);
-            wrap->addWidget(chip);
-        }
-        rightColumn->addWidget(chips);
-    }
-    rightColumn->addStretch(1);
-    columns->addWidget(left, 1, Qt::AlignTop);
-    columns->addWidget(right, 1, Qt::AlignTop);
-    headerColumn->addWidget(topicPanel);
-    column->addWidget(header);
-
-    QBoxLayout* inside = nullptr;
-
-    // 2: the objective and the basic requirements, each in a panel of its own.
-    KnowledgeBlock* goals = b.card(p.green, material::kFlag, QStringLiteral("分析目标与核心要求"), &inside);
-    if (brief.objective) {
-        KnowledgeBlock* objective = b.panel(p.green);
-        auto* objectiveColumn = knowledgeColumn(objective, 0, 12);
-        objectiveColumn->addWidget(b.subHeader(p.green, material::kFlag, QStringLiteral("分析目标")));
-        objectiveColumn->addSpacing(8);
-        objectiveColumn->addWidget(new KnowledgeText(*brief.objective, {.pixelSize = 14, .colour = p.primaryText}));
-        inside->addWidget(objective);
-        inside->addSpacing(12);
-    }
-    KnowledgeBlock* basics = b.panel(p.indigo);
-    auto* basicsColumn = knowledgeColumn(basics, 0, 12);
-    basicsColumn->addWidget(b.subHeader(p.indigo, material::kChecklist, QStringLiteral("基础要求")));
-    basicsColumn->addSpacing(12);
-    if (brief.style) {
-        auto* row = new QWidget;
-        auto* layout = knowledgeRow(row);
-        auto* name = new KnowledgeText(QStringLiteral("内容风格:"), {.pixelSize = 13, .weight = 500, .colour = p.secondaryText});
-        name->setFixedWidth(80);
-        layout->addWidget(name, 0, Qt::AlignTop);
-        layout->addWidget(new KnowledgeText(*brief.style, {.pixelSize = 13, .colour = p.primaryText}), 1, Qt::AlignTop);
-        basicsColumn->addWidget(row);
-        basicsColumn->addSpacing(8);
-    }
-    inside->addWidget(basics);
-    column->addWidget(goals);
-
-    // 3 to 8: one panel each of sub-blocks.
-    auto panelCard = [&](QColor accent, int icon, const QString& title, auto fill) {
-        KnowledgeBlock* card = b.card(accent, icon, title, &inside);
-        KnowledgeBlock* panel = b.panel(accent);
-        auto* panelColumn = knowledgeColumn(panel, 0, 12);
-        fill(panelColumn, accent);
-        inside->addWidget(panel);
-        column->addWidget(card);
-    };
-    panelCard(p.red, material::kStudioPeople, QStringLiteral("受众洞察分析"), [&](QBoxLayout* c, QColor a) {
-        if (brief.audience) {
-            c->addWidget(b.subHeader(a, material::kGroups, QStringLiteral("核心用户群体")));
-            c->addSpacing(8);
-            c->addWidget(new KnowledgeText(*brief.audience, {.pixelSize = 14, .colour = p.primaryText}));
-            c->addSpacing(12);
-        }
-        b.mapBlock(c, a, material::kPerson, QStringLiteral("用户画像分析"), brief.audienceProfile, BriefLabels::audience,
-                   true);
-    });
-    panelCard(p.pink, material::kEmojiEmotions, QStringLiteral("情感设计策略"), [&](QBoxLayout* c, QColor a) {
-        b.mapBlock(c, a, material::kEmojiEmotions, QStringLiteral("情感设计"), brief.emotionalTone, BriefLabels::emotion,
-                   false);
-    });
-    panelCard(p.amber, material::kDashboard, QStringLiteral("内容架构设计"), [&](QBoxLayout* c, QColor a) {
-        b.mapBlock(c, a, material::kDashboard, QStringLiteral("内容架构"), brief.contentStructure,
-                   BriefLabels::structure, false);
-    });
-    panelCard(p.violet, material::kBarChart, QStringLiteral("数据支撑需求"), [&](QBoxLayout* c, QColor a) {
-        b.mapBlock(c, a, material::kTableChart, QStringLiteral("数据支撑"), brief.dataRequirements, BriefLabels::data,
-                   false);
-    });
-    panelCard(p.cyan, material::kCampaign, QStringLiteral("传播策略规划"), [&](QBoxLayout* c, QColor a) {
-        b.mapBlock(c, a, material::kSend, QStringLiteral("传播策略"), brief.distributionStrategy,
-                   BriefLabels::distribution, false);
-        b.mapBlock(c, a, material::kLanguage, QStringLiteral("平台适配"), brief.platformAdaptation, BriefLabels::platform,
-                   true);
-    });
-    panelCard(p.crimson, material::kWarning, QStringLiteral("敏感度评估报告"), [&](QBoxLayout* c, QColor a) {
-        if (hasEntries(brief.sensitivityAssessment)) {
-            b.mapBlock(c, a, material::kError, QStringLiteral("风险评估"), brief.sensitivityAssessment,
-                       BriefLabels::sensitivity, true);
-            return;
-        }
-        KnowledgeBlock* clear = b.panel(p.green, 0.20);
-        auto* row = knowledgeRow(clear, 8, 12);
-        row->addWidget(materialIcon(material::kCheckCircle, 18, p.green));
-        row->addWidget(new KnowledgeText(QStringLiteral("恭喜！本次内容策略未发现明显风险因素"),
-                                         {.pixelSize = 14, .weight = 600, .colour = p.green}),
-                       1);
-        c->addWidget(clear);
-    });
+    auto* column = knowledgeColumn(content, spaceStep::kLg);
+    column->addWidget(briefHeaderCard(p, brief));
+    column->addWidget(briefGoalsCard(b, p, brief));
+    addBriefPanelCards(column, b, p, brief);
     column->addStretch(1);
     return scrollingDetailContent(content);
 }

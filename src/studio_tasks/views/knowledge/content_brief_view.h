@@ -21,7 +21,7 @@ QString briefKeyLabel(const QString& key, BriefLabels labels);
 class ContentBriefView : public ArtifactDetailView {
     Q_OBJECT
 public:
-    ContentBriefView(KnowledgeArtifact artifact, KnowledgePalette palette, ArtifactInsertHost insertHost,
+    ContentBriefView(KnowledgeArtifact artifact, StudioTaskPalette palette, ArtifactInsertHost insertHost,
                      int windowWidth, QWidget* parent = nullptr);
 
 protected:

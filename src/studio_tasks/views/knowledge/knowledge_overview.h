@@ -6,7 +6,7 @@
 // are made with; every figure is computed again when they are made.
 #include "studio_tasks/models/task_records.h"
 
-#include "kit/theme/palettes/knowledge_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 
 #include <QList>
 #include <QString>
@@ -62,7 +62,7 @@ inline constexpr int kKnowledgeOverviewWideWidth = 1280;
 class KnowledgeOverview : public QWidget {
     Q_OBJECT
 public:
-    KnowledgeOverview(QList<KnowledgeArtifact> artifacts, KnowledgePalette palette,
+    KnowledgeOverview(QList<KnowledgeArtifact> artifacts, StudioTaskPalette palette,
                       std::function<void()> onViewLatestDraft, std::function<void()> onCompareVersions,
                       QWidget* parent = nullptr);
 
@@ -77,7 +77,7 @@ private:
     QWidget* buildMetricsPanel();
 
     QList<KnowledgeArtifact> artifacts_;
-    KnowledgePalette palette_;
+    StudioTaskPalette palette_;
     std::function<void()> onViewLatestDraft_;
     std::function<void()> onCompareVersions_;
     KnowledgeFigures figures_;
@@ -89,7 +89,7 @@ private:
 class ArtifactSectionList : public QWidget {
     Q_OBJECT
 public:
-    ArtifactSectionList(const QList<KnowledgeArtifact>& artifacts, const KnowledgePalette& palette,
+    ArtifactSectionList(const QList<KnowledgeArtifact>& artifacts, const StudioTaskPalette& palette,
                         std::function<void(const KnowledgeArtifact&)> onArtifactTap, QWidget* parent = nullptr);
 };
 

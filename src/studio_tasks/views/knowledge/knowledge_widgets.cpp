@@ -4,7 +4,9 @@
 
 #include "core/state/run_detached.h"
 #include "kit/icons/material_icon.h"
-#include "kit/theme/palettes/knowledge_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -20,11 +22,10 @@ namespace mofan {
 
 namespace {
 
+// The style's font from `base`, slanted or underlined when asked.
 QFont knowledgeFont(const QFont& base, const KnowledgeTextStyle& style)
 {
-    QFont font = base;
-    font.setPixelSize(style.pixelSize);
-    font.setWeight(static_cast<QFont::Weight>(style.weight));
+    QFont font = style.format.font(base);
     font.setItalic(style.italic);
     font.setUnderline(style.underline);
     return font;
@@ -85,11 +86,15 @@ QString elidedToLines(const QString& text, const QFont& font, int width, int max
 KnowledgeText::KnowledgeText(QString text, KnowledgeTextStyle style, QWidget* parent)
     : QLabel(parent), fullText_(std::move(text)), style_(style)
 {
+    if (style_.colour.isValid()) {
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, style_.colour);
+        p.setColor(QPalette::Text, style_.colour);
+        setPalette(p);
+    } else {
+        applyTextFormat(this, style_.format);
+    }
     setFont(knowledgeFont(font(), style_));
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, style_.colour);
-    p.setColor(QPalette::Text, style_.colour);
-    setPalette(p);
     setTextFormat(Qt::PlainText);
     setWordWrap(style_.wrap && style_.maxLines != 1);
     if (style_.selectable)
@@ -152,32 +157,31 @@ void KnowledgeText::refit()
     }
 }
 
-KnowledgeChip::KnowledgeChip(QString text, QColor accent, int pixelSize, double fillAlpha, double borderAlpha,
-                             double radius, QWidget* parent)
-    : QLabel(std::move(text), parent), accent_(accent), fillAlpha_(fillAlpha), borderAlpha_(borderAlpha), radius_(radius)
+KnowledgeChip::KnowledgeChip(const QString& text, ColourRole accent, int pixelSize, double fillAlpha,
+                             double borderAlpha, double radius, QWidget* parent)
+    : TintedChip({.padding = QMargins(spaceStep::kSm, spaceStep::kXsMinus, spaceStep::kSm, spaceStep::kXsMinus),
+                  .radius = radius,
+                  .opacity = fillAlpha,
+                  .role = {accent, accent},
+                  .borderWidth = 1,
+                  .borderOpacity = borderAlpha},
+                 text, parent)
 {
     QFont f = font();
     f.setPixelSize(pixelSize);
     f.setWeight(QFont::DemiBold);
     setFont(f);
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, accent_);
-    setPalette(p);
-    setTextFormat(Qt::PlainText);
-    setContentsMargins(8, 3, 8, 3);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
-void KnowledgeChip::paintEvent(QPaintEvent* event)
+QString KnowledgeChip::text() const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(withAlpha(accent_, borderAlpha_), 1));
-    painter.setBrush(withAlpha(accent_, fillAlpha_));
-    painter.drawRoundedRect(box, radius_, radius_);
-    painter.end();
-    QLabel::paintEvent(event);
+    return textLabel()->text();
+}
+
+void KnowledgeChip::setPadding(const QMargins& padding)
+{
+    layout()->setContentsMargins(padding);
 }
 
 KnowledgeBlock::KnowledgeBlock(QColor fill, QColor outline, double radius, QWidget* parent)
@@ -209,10 +213,10 @@ KnowledgeBlock* tintedBlock(QColor accent, double radius)
     return new KnowledgeBlock(withAlpha(accent, 0.05), withAlpha(accent, 0.15), radius);
 }
 
-KnowledgeBlock* neutralBlock(const KnowledgePalette& palette, double fillAlpha, double radius)
+KnowledgeBlock* neutralBlock(const StudioTaskPalette& palette, double fillAlpha, double radius)
 {
-    return new KnowledgeBlock(withAlpha(palette.neutralFill, fillAlpha), withAlpha(palette.neutralOutline, 0.20),
-                              radius);
+    return new KnowledgeBlock(withAlpha(palette.knowledgeNeutralFill, fillAlpha),
+                              withAlpha(palette.neutralOutline, 0.20), radius);
 }
 
 KnowledgeLinkArea::KnowledgeLinkArea(QString url, QColor hoverTint, double radius, QWidget* parent)
@@ -228,7 +232,9 @@ KnowledgeFilledButton::KnowledgeFilledButton(Look look, std::function<void()> on
     if (look.icon != 0)
         row->addWidget(materialIcon(look.icon, look.iconSize, look.onFill), 0, Qt::AlignCenter);
     if (!look.text.isEmpty())
-        row->addWidget(new KnowledgeText(look.text, {.pixelSize = 14, .weight = 600, .colour = look.onFill, .wrap = false}));
+        row->addWidget(new KnowledgeText(
+            look.text,
+            {.format = {studioTaskRole::knowledgeText, typeStep::kBody, 600}, .colour = look.onFill, .wrap = false}));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // The small pieces the knowledge cards and detail views are built of: texts
-// in a fixed size and colour, chips, tinted and neutral blocks and the
-// tappable row that opens a link. Colours come from the KnowledgePalette the
-// view was made with.
+// in a text format of the StudioTaskPalette's roles, chips, tinted and neutral
+// blocks and the tappable row that opens a link. The blocks take their
+// colours from the palette the view was made with.
 #include "kit/hover/tap_area.h"
+#include "kit/text/tinted_chip.h"
+#include "kit/theme/palettes/studio_task_palette.h"
+#include "kit/theme/text_format.h"
+#include "kit/theme/type_steps.h"
 
 #include <QColor>
 #include <QLabel>
@@ -18,11 +22,11 @@ class QScrollArea;
 
 namespace mofan {
 
-struct KnowledgePalette;
 
 struct KnowledgeTextStyle {
-    int pixelSize = 13;
-    int weight = 400; // CSS weight
+    TextFormat format {studioTaskRole::knowledgeText, typeStep::kBodySmall};
+    // A colour of the text's own (an accent handed down, a shade) in place of
+    // the format's role.
     QColor colour;
     bool wrap = true;
     int maxLines = 0; // 0: no limit; else cut with an ellipsis
@@ -55,22 +59,18 @@ private:
     KnowledgeTextStyle style_;
 };
 
-// A pill with one line of text in the accent on the accent at `fillAlpha`,
-// outlined at `borderAlpha`.
-class KnowledgeChip : public QLabel {
+// A TintedChip of one line of bold text in an accent of the knowledge views,
+// on the accent at `fillAlpha`, outlined at `borderAlpha`; a type of its own
+// so that the views' tests find their chips by it.
+class KnowledgeChip : public TintedChip {
     Q_OBJECT
 public:
-    KnowledgeChip(QString text, QColor accent, int pixelSize = 10, double fillAlpha = 0.10, double borderAlpha = 0.20,
-                  double radius = 8, QWidget* parent = nullptr);
+    KnowledgeChip(const QString& text, ColourRole accent, int pixelSize = typeStep::kMicro, double fillAlpha = 0.10,
+                  double borderAlpha = 0.20, double radius = 8, QWidget* parent = nullptr);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor accent_;
-    double fillAlpha_;
-    double borderAlpha_;
-    double radius_;
+    QString text() const;
+    // The room around the text (8 and 3 unless told).
+    void setPadding(const QMargins& padding);
 };
 
 // A rounded block with its own fill and outline; children go into its layout.
@@ -94,7 +94,7 @@ private:
 // 5 % of the accent, outlined with 15 %.
 KnowledgeBlock* tintedBlock(QColor accent, double radius = 12);
 // The neutral block's ground at `fillAlpha` (30 % unless told).
-KnowledgeBlock* neutralBlock(const KnowledgePalette& palette, double fillAlpha = 0.30, double radius = 12);
+KnowledgeBlock* neutralBlock(const StudioTaskPalette& palette, double fillAlpha = 0.30, double radius = 12);
 
 // A tappable area that opens `url` in the browser (a text that is no web
 // address opens nothing); it takes the click, so a card under it does not tap.

@@ -12,8 +12,9 @@
 #include "core/state/run_detached.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/icons/material_icon.h"
-#include "kit/theme/palettes/knowledge_palette.h"
-#include "kit/theme/palettes/studio_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
+#include "kit/theme/spacing_steps.h"
+#include "kit/theme/type_steps.h"
 #include "records/broadcast.h"
 #include "shell/router/navigation.h"
 
@@ -28,6 +29,9 @@ namespace mofan {
 namespace {
 
 const QString kStudioHomePath = QStringLiteral("/ai_studio_v2");
+constexpr int kKnowledgeHeaderButton = 36;
+// The task's title: between the headline steps, as the design has it.
+constexpr int kKnowledgeTitleSize = 21;
 
 // A round icon control of the header.
 class HeaderIconButton : public TapArea {
@@ -37,8 +41,8 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setToolTip(tip);
-        setFixedSize(36, 36);
-        knowledgeRow(this, 0, 8)->addWidget(materialIcon(icon, 20, colour));
+        setFixedSize(kKnowledgeHeaderButton, kKnowledgeHeaderButton);
+        knowledgeRow(this, 0, spaceStep::kSm)->addWidget(materialIcon(icon, 20, colour));
     }
 
 protected:
@@ -62,7 +66,7 @@ private:
 void openArtifactDetail(const KnowledgeArtifact& artifact, const QList<KnowledgeArtifact>& artifacts, QWidget* page,
                         const NewArticleServices& services)
 {
-    const KnowledgePalette palette = KnowledgePalette::of(page);
+    const StudioTaskPalette palette = StudioTaskPalette::of(page);
     const ArtifactInsertHost host{page, services};
     const int width = page->window()->width();
     ArtifactDetailView* view = nullptr;
@@ -99,12 +103,13 @@ KnowledgeContentView::KnowledgeContentView(const QList<KnowledgeArtifact>& artif
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("knowledgeContentView"));
-    const KnowledgePalette p = KnowledgePalette::of(page);
-    auto* card = new KnowledgeBlock(withAlpha(p.neutralFill, p.dark ? 0.5 : 0.7), withAlpha(p.outline, 0.2), 16);
+    const StudioTaskPalette p = StudioTaskPalette::of(page);
+    auto* card =
+        new KnowledgeBlock(withAlpha(p.knowledgeNeutralFill, p.dark ? 0.5 : 0.7), withAlpha(p.outline, 0.2), 16);
     knowledgeColumn(this)->addWidget(card);
 
     auto* content = new QWidget;
-    auto* column = knowledgeColumn(content, 0, 24);
+    auto* column = knowledgeColumn(content, 0, spaceStep::k2xl);
     QPointer<QWidget> owner(page);
     auto open = [owner, artifacts, services](const KnowledgeArtifact& artifact) {
         if (owner)
@@ -121,7 +126,7 @@ KnowledgeContentView::KnowledgeContentView(const QList<KnowledgeArtifact>& artif
             if (owner)
                 compareAllDrafts(artifacts, owner);
         }));
-    column->addSpacing(32);
+    column->addSpacing(spaceStep::k3xl);
     column->addWidget(new ArtifactSectionList(artifacts, p, open));
     column->addStretch(1);
     QScrollArea* scroll = knowledgeScroll(content);
@@ -136,7 +141,7 @@ TaskKnowledgePage::TaskKnowledgePage(QString taskId, Nullable<QString> taskTitle
 {
     setObjectName(QStringLiteral("taskKnowledgePage"));
     column_ = knowledgeColumn(this);
-    dark_ = KnowledgePalette::of(this).dark;
+    dark_ = StudioTaskPalette::of(this).dark;
     build();
     QPointer<TaskKnowledgePage> self(this);
     subscription_ = std::make_unique<Subscription>(cubit_->listen([self](const TaskKnowledgeState& state) {
@@ -162,25 +167,27 @@ void TaskKnowledgePage::build()
 
 QWidget* TaskKnowledgePage::buildHeader()
 {
-    const StudioPalette& s = StudioPalette::of(dark_);
+    const StudioTaskPalette s = StudioTaskPalette::of(this);
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("knowledgeHeader"));
-    auto* row = knowledgeRow(header, 8);
-    row->setContentsMargins(16, 12, 16, 12);
-    auto* back = new HeaderIconButton(material::kArrowBack, s.text, s.hoverFill, QStringLiteral("返回"), [this] { goBack(); });
+    auto* row = knowledgeRow(header, spaceStep::kSm);
+    row->setContentsMargins(spaceStep::kLg, spaceStep::kMd, spaceStep::kLg, spaceStep::kMd);
+    auto* back = new HeaderIconButton(material::kArrowBack, s.pageText, s.pageHoverFill, QStringLiteral("返回"),
+                                      [this] { goBack(); });
     back->setObjectName(QStringLiteral("knowledgeBack"));
     row->addWidget(back);
     // An untitled task's card hands an empty title: it reads as none, as in the export.
     const bool titled = taskTitle_ && !taskTitle_->isEmpty();
     auto* title = new KnowledgeText(titled ? *taskTitle_ : QStringLiteral("知识库详情"),
-                                    {.pixelSize = 21, .weight = 600, .colour = s.text, .maxLines = 1});
+                                    {.format = {studioTaskRole::pageText, kKnowledgeTitleSize, 600}, .maxLines = 1});
     title->setObjectName(QStringLiteral("knowledgeTitle"));
     row->addWidget(title, 1);
-    auto* download = new HeaderIconButton(material::kCloudDownload, s.text, s.hoverFill, QStringLiteral("下载知识库数据"),
-                                          [this] { this->download(); });
+    auto* download = new HeaderIconButton(material::kCloudDownload, s.pageText, s.pageHoverFill,
+                                          QStringLiteral("下载知识库数据"), [this] { this->download(); });
     download->setObjectName(QStringLiteral("knowledgeDownload"));
     row->addWidget(download);
-    auto* refresh = new HeaderIconButton(material::kRefresh, s.text, s.hoverFill, QStringLiteral("刷新"), [this] { this->refresh(); });
+    auto* refresh = new HeaderIconButton(material::kRefresh, s.pageText, s.pageHoverFill, QStringLiteral("刷新"),
+                                         [this] { this->refresh(); });
     refresh->setObjectName(QStringLiteral("knowledgeRefresh"));
     row->addWidget(refresh);
     return header;
@@ -207,7 +214,7 @@ void TaskKnowledgePage::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::PaletteChange)
         return;
-    const bool dark = KnowledgePalette::of(this).dark;
+    const bool dark = StudioTaskPalette::of(this).dark;
     if (dark == dark_)
         return;
     dark_ = dark;
@@ -216,18 +223,21 @@ void TaskKnowledgePage::changeEvent(QEvent* event)
 
 QWidget* TaskKnowledgePage::buildCentred(int icon, const QString& text, bool retry)
 {
-    const StudioPalette& s = StudioPalette::of(dark_);
+    const StudioTaskPalette s = StudioTaskPalette::of(this);
     auto* view = new QWidget;
-    auto* column = knowledgeColumn(view, 16, 24);
+    auto* column = knowledgeColumn(view, spaceStep::kLg, spaceStep::k2xl);
     column->addStretch(1);
-    column->addWidget(materialIcon(icon, 64, retry ? s.danger : s.tertiaryText), 0, Qt::AlignHCenter);
-    auto* label = new KnowledgeText(text, {.pixelSize = 15, .colour = s.secondaryText});
+    column->addWidget(materialIcon(icon, 64, retry ? s.pageErrorIcon : s.pageStateIcon), 0, Qt::AlignHCenter);
+    auto* label = new KnowledgeText(text, {.format = {studioTaskRole::pageSecondaryText, typeStep::kBodyLarge}});
     label->setObjectName(QStringLiteral("knowledgeStateText"));
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);
     if (retry) {
-        auto* button = new KnowledgeFilledButton({.fill = s.accent, .onFill = s.onAccent, .text = QStringLiteral("重试"),
-                                                  .paddingX = 24, .paddingY = 10},
+        auto* button = new KnowledgeFilledButton({.fill = s.pageAccent,
+                                                  .onFill = s.onAccent,
+                                                  .text = QStringLiteral("重试"),
+                                                  .paddingX = spaceStep::k2xl,
+                                                  .paddingY = spaceStep::kSmMd},
                                                  [this] { refresh(); });
         button->setObjectName(QStringLiteral("knowledgeRetry"));
         column->addWidget(button, 0, Qt::AlignHCenter);
@@ -253,7 +263,7 @@ void TaskKnowledgePage::showState(const TaskKnowledgeState& state, bool force)
     case Body::loading: {
         body_ = new QWidget;
         auto* column = knowledgeColumn(body_);
-        column->addWidget(new LoadingSpinner(36, StudioPalette::of(dark_).accent, 3), 0, Qt::AlignCenter);
+        column->addWidget(new LoadingSpinner(36, StudioTaskPalette::of(this).pageAccent, 3), 0, Qt::AlignCenter);
         break;
     }
     case Body::error:
@@ -264,7 +274,8 @@ void TaskKnowledgePage::showState(const TaskKnowledgeState& state, bool force)
         break;
     default: {
         body_ = new QWidget;
-        knowledgeColumn(body_, 0, 16)->addWidget(new KnowledgeContentView(state.artifacts, this, services_.newArticle));
+        knowledgeColumn(body_, 0, spaceStep::kLg)
+            ->addWidget(new KnowledgeContentView(state.artifacts, this, services_.newArticle));
         break;
     }
     }

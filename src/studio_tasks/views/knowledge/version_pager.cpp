@@ -1,7 +1,7 @@
 #include "studio_tasks/views/knowledge/version_pager.h"
 
 #include "kit/animation/clock_animation.h"
-#include "kit/theme/palettes/knowledge_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +20,7 @@ constexpr int kDotHeight = 8;
 constexpr int kDotWide = 24;
 constexpr int kDotNarrow = 8;
 constexpr int kDotMargin = 4;
+constexpr int kDotsRoom = 16; // above and below the dots together
 
 } // namespace
 
@@ -168,7 +169,7 @@ VersionDots::VersionDots(int count, int current, QColor accent, QColor idle, QWi
     : QWidget(parent), count_(count), current_(current), accent_(accent), idle_(idle)
 {
     setObjectName(QStringLiteral("versionDots"));
-    setFixedHeight(kDotHeight + 16);
+    setFixedHeight(kDotHeight + kDotsRoom);
 }
 
 VersionDots::~VersionDots() = default;

@@ -25,7 +25,7 @@ TDWIMAiRagCreationImage resultActionsImage(const QString& id, const QString& url
     image.imageId = id;
     image.prompt = QStringLiteral("p");
     image.status = QStringLiteral("success");
-    image.imageUrl = url;
+    image.url = url;
     return image;
 }
 

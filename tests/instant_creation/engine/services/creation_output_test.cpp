@@ -157,9 +157,9 @@ TEST(CreationFinalText, TakesTheKeysFromTheMapOrElseFromTheCreation)
     TDWIMAiRagCreationImage first;
     first.imageId = QStringLiteral("a1");
     first.status = QStringLiteral("success");
-    first.imageUrl = QStringLiteral("old");
+    first.url = QStringLiteral("old");
     TDWIMAiRagCreationImage later = first;
-    later.imageUrl = QStringLiteral("new");
+    later.url = QStringLiteral("new");
     TDWIMAiRagCreationImage failed = first;
     failed.imageId = QStringLiteral("b2");
     failed.status = QStringLiteral("failed");

@@ -35,7 +35,7 @@ TDWIMAiRagCreationImage longTextImage(const QString& id, const QString& status, 
     image.imageId = id;
     image.prompt = QStringLiteral("提示") + id;
     image.status = status;
-    image.imageUrl = std::move(url);
+    image.url = std::move(url);
     return image;
 }
 

@@ -98,7 +98,7 @@ TEST_P(OutputViewsScreenshots, PendingAndFailedPictures)
     failed.imageId = QStringLiteral("2");
     failed.prompt = QStringLiteral("樱花树下的长椅");
     failed.status = QStringLiteral("failed");
-    failed.errorMessage = QStringLiteral("内容审核未通过");
+    failed.errorMsg = QStringLiteral("内容审核未通过");
     creation.images = QList<TDWIMAiRagCreationImage>{pending, failed};
     auto* view = new LongTextOutput({.textChunks = {},
                                      .record = callRecord(QStringLiteral("rec-1"), "[]"),

@@ -8,6 +8,7 @@
 #include "studio/views/capabilities/capability_mount_panel.h"
 #include "studio/views/capabilities/capability_view_env.h"
 #include "studio/views/members/member_detail_pane.h"
+#include "studio/studio_services.h"
 
 #include "kit/dialogs/show_modal_dialog.h"
 #include "support/mode_screenshot.h"
@@ -63,7 +64,7 @@ protected:
 
 TEST_P(CapabilityCentreScreenshots, PaneModesEmptyAndDetail)
 {
-    auto* pane = new MemberDetailPane({.studio = studio()}, window_.get());
+    auto* pane = new MemberDetailPane({.studio = studio(), .makers = newStudioMakers()}, window_.get());
     pane->setGeometry(window_->rect());
     pane->show();
     save("member-detail-placeholder");

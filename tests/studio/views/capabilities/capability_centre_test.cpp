@@ -3,6 +3,7 @@
 // counters, tabs and chips, the mount panel's states, filters, mounts and
 // unmounts, paging and error toasts, and the member detail pane around it.
 #include "studio/views/capabilities/capability_centre.h"
+#include "studio/studio_services.h"
 
 #include "studio/models/capability_filters.h"
 #include "studio/state/capability_mount_cubit.h"
@@ -25,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <map>
 #include <vector>
 
 using namespace mofan;
@@ -69,7 +71,10 @@ protected:
     CapabilityManagementCenter* makeCentre(AIStudioMember m)
     {
         centre_ = new CapabilityManagementCenter(
-            {.member = std::move(m), .studio = studio(), .onMembersUpdated = [this] { steps_.push_back("members"); }},
+            {.member = std::move(m),
+             .studio = studio(),
+             .onMembersUpdated = [this] { steps_.push_back("members"); },
+             .makers = newStudioMakers()},
             window_.get());
         centre_->setGeometry(20, 20, 620, 820);
         centre_->show();
@@ -98,6 +103,21 @@ protected:
         return out;
     }
 
+    // The creation dialog once shown, filled in, with the server ready to
+    // create "写作助手" and list it.
+    CreateCapabilityDialog* filledCreateDialog()
+    {
+        if (!pumpUntil([this] { return shown<CreateCapabilityDialog>() != nullptr; }))
+            return nullptr;
+        settle();
+        auto* dialog = shown<CreateCapabilityDialog>();
+        type(dialog->form()->nameField()->input(), QStringLiteral("写作助手"));
+        type(dialog->form()->promptField()->input(), QStringLiteral("请帮我写一篇关于科技的文章"));
+        server_.replyJson("POST", kCapabilitiesVh1Path, ok(capabilityJson("n1", "写作助手")));
+        server_.replyJson("GET", kCapabilitiesVh1Path, pageJson(Json::array({capabilityJson("n1", "写作助手")}), 1));
+        return dialog;
+    }
+
     CapabilityManagementCenter* centre_ = nullptr;
     std::vector<std::string> steps_;
 };
@@ -105,7 +125,7 @@ protected:
 TEST_F(CapabilityCentreTest, TheDetailPaneShowsThePlaceholderThenTheMemberAndItsCentre)
 {
     serve(Json::array({capabilityJson("c1", "周报")}), 1, Json::array());
-    MemberDetailPane pane({.studio = studio()});
+    MemberDetailPane pane({.studio = studio(), .makers = newStudioMakers()});
     pane.resize(700, 900);
     pane.show();
     processPendingEvents();
@@ -150,7 +170,7 @@ TEST_F(CapabilityCentreTest, TheDetailPaneShowsThePlaceholderThenTheMemberAndIts
 TEST_F(CapabilityCentreTest, ALowPaneScrollsRatherThanSqueezingTheCentre)
 {
     serve(Json::array(), 0, Json::array());
-    MemberDetailPane pane({.studio = studio()});
+    MemberDetailPane pane({.studio = studio(), .makers = newStudioMakers()});
     pane.resize(300, 900);
     pane.show();
     pane.setMember(member("m1", "vh1", QStringLiteral("小编")), studio());
@@ -173,7 +193,7 @@ TEST_F(CapabilityCentreTest, ALowPaneScrollsRatherThanSqueezingTheCentre)
 TEST_F(CapabilityCentreTest, TheCardAreaHoldsTheWholeCardAsItStacksInANarrowPane)
 {
     serve(Json::array(), 0, Json::array());
-    MemberDetailPane pane({.studio = studio()});
+    MemberDetailPane pane({.studio = studio(), .makers = newStudioMakers()});
     // What the minimum window leaves the pane: its name beside the picture
     // got no width, and the stacked card was cut by an area sized once.
     pane.resize(270, 900);
@@ -217,6 +237,40 @@ TEST_F(CapabilityCentreTest, TheCardAreaHoldsTheWholeCardAsItStacksInANarrowPane
     centre_ = nullptr;
 }
 
+TEST_F(CapabilityCentreTest, ACreationFromTheManagementPageReadsEachListBackOnce)
+{
+    serve(Json::array(), 0, Json::array());
+    makeCentre(member("m1", "vh1", QStringLiteral("小编")));
+    waitLoaded();
+    ASSERT_NE(centre_->section()->emptyCreateButton(), nullptr);
+    click(centre_->section()->emptyCreateButton());
+    auto* page = window_->findChild<CapabilityManagementPage*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(pumpUntil([this] { return loaded(); }));
+    settle();
+    click(page->view()->createButton());
+    CreateCapabilityDialog* dialog = filledCreateDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    const std::size_t before = server_.requests().size();
+    click(dialog->footer()->submitButton());
+    ASSERT_TRUE(pumpUntil([this] { return steps_ == std::vector<std::string>{"members"}; }));
+    ASSERT_TRUE(pumpUntil([this, before] { return server_.requests().size() >= before + 3 && loaded(); }));
+    settle();
+    std::map<std::string, int> asked;
+    const std::vector<RecordedRequest> all = server_.requests();
+    for (std::size_t i = before; i < all.size(); ++i)
+        ++asked[all[i].method + " " + all[i].path];
+    EXPECT_EQ(asked, (std::map<std::string, int>{{"POST " + kCapabilitiesVh1Path, 1},
+                                                 {"GET " + kCapabilitiesVh1Path, 1},
+                                                 {"GET " + kEnablesPath, 1}}))
+        << "the page's list and the mounts share one read of the first page";
+    EXPECT_EQ(centre_->capabilityCubit()->state().totalCount, 1);
+    EXPECT_EQ(centre_->mountCubit()->state().capabilities.size(), 1);
+    page->close();
+    processPendingEvents();
+}
+
 TEST_F(CapabilityCentreTest, AMemberSwitchReplacesBothHoldersOnlyForAnotherVirtualHuman)
 {
     serve(Json::array({capabilityJson("c1", "周报")}), 1, Json::array());
@@ -243,8 +297,11 @@ TEST_F(CapabilityCentreTest, AMemberSwitchReplacesBothHoldersOnlyForAnotherVirtu
     EXPECT_EQ(centre_->capabilityCubit()->state().virtualHumanId, Nullable<QString>(QStringLiteral("vh2")));
     EXPECT_EQ(centre_->mountCubit()->state().virtualHumanId, "vh2");
     EXPECT_EQ(centre_->mountCubit()->state().studioId, "s1");
-    ASSERT_TRUE(server_.waitForRequestsTo(kCapabilitiesVh2Path, 2)) << "the list and the mount holder load";
+    ASSERT_TRUE(server_.waitForRequestsTo(kCapabilitiesVh2Path, 1));
     waitLoaded();
+    EXPECT_EQ(server_.requestsTo(kCapabilitiesVh2Path).size(), 1u) << "the list and the mount holder share one read";
+    EXPECT_EQ(centre_->capabilityCubit()->state().totalCount, 1);
+    EXPECT_EQ(centre_->mountCubit()->state().capabilities.size(), 1);
 
     ConsoleCapture unknown;
     serve(Json::array(), 0, Json::array());
@@ -271,9 +328,9 @@ TEST_F(CapabilityCentreTest, CountersFollowTheirHolders)
     processPendingEvents();
     EXPECT_EQ(centre_->counterText(), "12 个能力");
     centre_->switchManagementMode(CapabilityManagementMode::enable);
-    processPendingEvents();
-    // The mount holder's page has come, its enables not yet.
-    EXPECT_EQ(centre_->counterText(), "已挂载 0/12");
+    // The mount holder's page comes, its enables not yet.
+    EXPECT_TRUE(pumpUntil([this] { return centre_->counterText() == QStringLiteral("已挂载 0/12"); }))
+        << centre_->counterText().toStdString();
     gate->open();
     waitLoaded();
     EXPECT_EQ(centre_->counterText(), "已挂载 2/12") << "e1 and e4; vh9's does not count";
@@ -361,13 +418,8 @@ TEST_F(CapabilityCentreTest, TheMountPanelLoadsThenShowsTheEmptyStateNamingTheSt
               "虚拟人的能力属于虚拟人自身，挂载是指将虚拟人的\n部分能力在\"写作室\"工作室下启用，挂载后的能力才会参与创作");
 
     click(panel->emptyCreateButton());
-    ASSERT_TRUE(pumpUntil([this] { return shown<CreateCapabilityDialog>() != nullptr; }));
-    settle();
-    auto* dialog = shown<CreateCapabilityDialog>();
-    type(dialog->form()->nameField()->input(), QStringLiteral("写作助手"));
-    type(dialog->form()->promptField()->input(), QStringLiteral("请帮我写一篇关于科技的文章"));
-    server_.replyJson("POST", kCapabilitiesVh1Path, ok(capabilityJson("n1", "写作助手")));
-    server_.replyJson("GET", kCapabilitiesVh1Path, pageJson(Json::array({capabilityJson("n1", "写作助手")}), 1));
+    CreateCapabilityDialog* dialog = filledCreateDialog();
+    ASSERT_NE(dialog, nullptr);
     const std::size_t enableLoads = server_.requestsTo(kEnablesPath).size();
     click(dialog->footer()->submitButton());
     // The page's create tells the members twice: once itself, once through the change action.

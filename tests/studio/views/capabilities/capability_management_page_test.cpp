@@ -3,6 +3,7 @@
 // mode, the batch and single operations with their questions, and the
 // create dialog opened on start.
 #include "studio/views/capabilities/capability_management_page.h"
+#include "studio/studio_services.h"
 
 #include "studio/models/capability_filters.h"
 #include "studio/views/capabilities/capability_card.h"
@@ -40,6 +41,8 @@ protected:
         request.onCapabilitiesChanged = [this] { steps_.push_back("capabilities"); };
         if (withCubit)
             request.cubit = cubit_;
+        else
+            request.makeCubit = newStudioMakers().capabilityCubit;
         request.openCreateOnStart = openCreate;
         page_ = openCapabilityManagement(window_.get(), std::move(request));
         ASSERT_NE(page_, nullptr);

@@ -261,6 +261,8 @@ TEST_F(MemberCapabilitySectionTest, ThePreviewCutsThePromptAndEditsOrSwitches)
     settle();
     EXPECT_EQ(shown<CapabilityPreviewDialog>(), nullptr);
     EXPECT_EQ(server_.requestsTo(kSoftCapabilityPath + "/c2").back().body, R"({"status":"inactive"})");
+    // The reload follows the update's answer; the test ends with none of its requests still going.
+    ASSERT_TRUE(server_.waitForRequestsTo(kCapabilitiesVh1Path, 1));
     ASSERT_TRUE(pumpUntil([this] { return !cubit_->state().isLoading; }));
 }
 
@@ -287,6 +289,7 @@ TEST_F(MemberCapabilitySectionTest, ADuplicateReloadsThenTellsTheMembersThenTheC
               (std::vector<std::string>{"load", "members", "capabilities"}));
     ASSERT_TRUE(server_.waitForRequestsTo(kCapabilitiesVh1Path, 3));
     EXPECT_EQ(server_.requestsTo(kCapabilitiesVh1Path).back().param("page"), "0");
+    ASSERT_TRUE(pumpUntil([this] { return !cubit_->state().isLoading; }));
 }
 
 TEST_F(MemberCapabilitySectionTest, DeleteAsksThenDeletesLogsAndTellsBothAlsoAfterAFailure)

@@ -4,6 +4,7 @@
 // and its system capabilities; the page opened as the route opens it, with
 // its way back to the list recorded.
 #include "studio/views/detail/studio_detail_page.h"
+#include "studio/studio_services.h"
 
 #include "studio/views/capabilities/capability_view_env.h"
 
@@ -69,6 +70,8 @@ protected:
     StudioDetailPage* open(bool waitForStudio = true)
     {
         StudioDetailPage::Services services;
+        services.studio = newStudioCubit();
+        services.makers = newStudioMakers();
         services.leave = [this](const QString& path, const QVariant& extra) { left_.push_back({path, extra}); };
         page_ = new StudioDetailPage(QStringLiteral("s1"), std::move(services), window_.get());
         page_->setGeometry(window_->rect());

@@ -8,6 +8,7 @@
 #include "studio/views/detail/studio_system_capability_panel.h"
 
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/state/virtual_member_cubit.h"
 
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/decision_dialog.h"
@@ -17,6 +18,9 @@
 #include "support/reply_gate.h"
 
 #include <QSlider>
+
+#include <map>
+#include <vector>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -46,6 +50,23 @@ protected:
         EXPECT_TRUE(pumpUntil([this] { return shown<DecisionDialog>() != nullptr; }));
         settle();
         return shown<DecisionDialog>();
+    }
+    // Past the page's own delayed members load, so what follows is the action's.
+    void startedUp()
+    {
+        settle();
+        ASSERT_TRUE(server_.waitForRequestsTo(kDetailMembersPath, 1));
+        ASSERT_TRUE(pumpUntil([this] { return !page_->cubit()->memberCubit()->state().isLoading; }));
+    }
+    // What reached the server from the request numbered `from` on, by method
+    // and path.
+    std::map<std::string, int> askedSince(std::size_t from) const
+    {
+        std::map<std::string, int> asked;
+        const std::vector<RecordedRequest> all = server_.requests();
+        for (std::size_t i = from; i < all.size(); ++i)
+            ++asked[all[i].method + " " + all[i].path];
+        return asked;
     }
     static Json withMax(Json studio, int max)
     {
@@ -92,14 +113,28 @@ TEST_F(StudioSettingsTabTest, ASelectionBelowTheMemberCountCannotBeSaved)
 TEST_F(StudioSettingsTabTest, SavingPutsOnlyTheSettingsAndShowsTheReloadedStudio)
 {
     StudioSettingsTab* tab = openSettings(withMax(studioWith(2), 10));
+    startedUp();
     server_.replyJson("PUT", kDetailS1Path, ok(withMax(studioWith(2), 15)));
     MaxMembersDialog* dialog = openDialog(tab);
     ASSERT_NE(dialog, nullptr);
     click(dialog->presetChip(15));
     replyStudio(withMax(studioWith(2), 15));
+    const std::size_t before = server_.requests().size();
     click(dialog->saveButton());
     ASSERT_TRUE(pumpUntil([this] { return successToasts().contains(QStringLiteral("最大成员数已更新为 15 人")); }));
     ASSERT_TRUE(pumpUntil([tab] { return tab->studio().settings.maxMembers == 15; }));
+    // The capabilities are read once the studio's answer is in, which may come after the members'.
+    ASSERT_TRUE(pumpUntil([&] {
+        const std::map<std::string, int> asked = askedSince(before);
+        return asked.contains("GET " + kDetailMembersPath) && asked.contains("GET " + kDetailSystemPath);
+    }));
+    settle();
+    EXPECT_EQ(askedSince(before), (std::map<std::string, int>{{"PUT " + kDetailS1Path, 1},
+                                                              {"GET " + kDetailS1Path, 1},
+                                                              {"GET " + kDetailMembersPath, 1},
+                                                              {"GET " + kDetailBuiltInPath, 1},
+                                                              {"GET " + kDetailSystemPath, 1}}))
+        << "the save, the studio read back, the members and the changed studio's capabilities, each once";
     const auto puts = server_.requestsTo(kDetailS1Path);
     Json body;
     for (const RecordedRequest& r : puts)
@@ -109,7 +144,6 @@ TEST_F(StudioSettingsTabTest, SavingPutsOnlyTheSettingsAndShowsTheReloadedStudio
                                              {"allow_member_invites", false}, {"max_members", 15},
                                              {"custom_settings", Json::object()}}}}));
     EXPECT_EQ(tab->maxMembersText()->text(), QStringLiteral("当前设置: 15 人"));
-    EXPECT_GE(requestsTo("GET", kDetailS1Path), 2u);
 }
 
 TEST_F(StudioSettingsTabTest, ARefusedMaximumShowsOnlyTheFailure)
@@ -151,17 +185,21 @@ TEST_F(StudioSettingsTabTest, ClearingAllMembersReloadsListMembersAndDetail)
 TEST_F(StudioSettingsTabTest, DeletingTheStudioClearsTheSelectionAndGoesBackToTheList)
 {
     StudioSettingsTab* tab = openSettings(studioWith(1));
+    startedUp();
     server_.replyJson("DELETE", kDetailS1Path, ok(nullptr));
     click(tab->deleteTile());
     DecisionDialog* ask = question();
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->titleLabel()->text(), QStringLiteral("确认删除工作室吗?"));
+    const std::size_t before = server_.requests().size();
     click(ask->confirmButton());
     ASSERT_TRUE(pumpUntil([this] { return !left_.empty(); }));
+    settle();
+    // The list the user goes back to asks for its own first page.
+    EXPECT_EQ(askedSince(before), (std::map<std::string, int>{{"DELETE " + kDetailS1Path, 1}}));
     EXPECT_TRUE(successToasts().contains(QStringLiteral("工作室已删除")));
     EXPECT_FALSE(page_->cubit()->state().selectedStudioId);
     EXPECT_FALSE(page_->cubit()->detailCubit()->state().studio);
-    EXPECT_GE(requestsTo("GET", kStudiosPath), 1u);
     EXPECT_EQ(left_[0].path, QStringLiteral("/ai_studio_v2"));
     EXPECT_EQ(left_[0].extra.toMap(), (QVariantMap{{QStringLiteral("activeSegment"), QStringLiteral("studios")}}));
 }

@@ -10,6 +10,7 @@
 
 #include "studio/models/studio_presets.h"
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 
 #include "studio/studio_test_env.h"
 
@@ -113,7 +114,7 @@ protected:
     AutoGenerateStudioDialog* openFromList()
     {
         runDetached([](QWidget* window, std::shared_ptr<AIStudioCubit> cubit, std::shared_ptr<bool> done) -> QCoro::Task<> {
-            co_await openStudioGenerationDialog(window, cubit);
+            co_await openStudioGenerationDialog(window, cubit, newStudioMakers());
             *done = true;
         }(&window_, cubit_, listDone_));
         EXPECT_TRUE(pumpUntil([this] { return dialog() != nullptr; }));
@@ -136,7 +137,7 @@ protected:
     }
     std::size_t studioListLoads() const { return server_.requestsTo(kStudiosPath).size(); }
 
-    std::shared_ptr<AIStudioCubit> cubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> cubit_ = newStudioCubit();
     std::shared_ptr<bool> listDone_ = std::make_shared<bool>(false);
     ThemedFrame window_;
 };
@@ -405,6 +406,8 @@ TEST_F(AutoGenerateStudioDialogTest, ASuccessShowsTheResultThenRefreshesAndCongr
     EXPECT_EQ(resultDialog(), result);
     EXPECT_FALSE(visibleToasts(&window_).contains("工作室生成成功"));
 
+    // A refresh asked for while the first still loads is dropped, so the first ends before the click.
+    ASSERT_TRUE(pumpUntil([this] { return !cubit_->listCubit()->state().isLoading; }));
     QTest::mouseClick(result->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([this] { return *listDone_; }));
     ASSERT_TRUE(pumpUntil([this] { return studioListLoads() == 2; }));

@@ -4,6 +4,7 @@
 #include "studio/views/generation/auto_generate_studio_dialog.h"
 #include "studio/views/generation/studio_generation_entry_card.h"
 #include "studio/views/generation/studio_generation_result_dialog.h"
+#include "studio/studio_services.h"
 
 #include "studio/studio_test_env.h"
 
@@ -51,7 +52,8 @@ protected:
     }
     AutoGenerateStudioDialog* open()
     {
-        runDetached(showAutoGenerateStudioDialog(&window_, [](const AIStudio&) {}, [] {}).then([](auto) {}));
+        runDetached(
+            showAutoGenerateStudioDialog(&window_, newStudioMakers(), [](const AIStudio&) {}, [] {}).then([](auto) {}));
         EXPECT_TRUE(pumpUntil([this] {
             auto* shown = window_.findChild<AutoGenerateStudioDialog*>();
             return shown && !shown->isLoadingCapabilities();

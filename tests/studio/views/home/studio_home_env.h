@@ -5,6 +5,7 @@
 // route opens it.
 #include "studio/views/home/studio_home_page.h"
 #include "studio/views/home/studio_list_view.h"
+#include "studio/studio_services.h"
 
 #include "studio/studio_test_env.h"
 
@@ -105,6 +106,9 @@ protected:
     {
         StudioHomePage::Services services;
         services.store = store_;
+        services.studio = newStudioCubit();
+        services.quickTask = std::make_shared<QuickCreateTaskController>();
+        services.makers = newStudioMakers();
         services.makeNotifications = [this] {
             auto cubit = NotificationCubit::create();
             madeNotifications_.push_back(cubit);

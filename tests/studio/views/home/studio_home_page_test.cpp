@@ -14,6 +14,7 @@
 #include "studio/views/studio_tutorial_dialog.h"
 
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
@@ -78,6 +79,8 @@ TEST_F(StudioHomePageTest, StartsWithTheInitialisationViewThenTheFirstPage)
     });
     StudioHomePage::Services services;
     services.store = store_;
+    services.studio = newStudioCubit();
+    services.quickTask = std::make_shared<QuickCreateTaskController>();
     auto* page = new StudioHomePage(std::move(services), {}, window_.get());
     page_ = page;
     layout_->addWidget(page);
@@ -124,17 +127,17 @@ TEST_F(StudioHomePageTest, TheSegmentAndTheTaskRequestFollowTheExtrasAndTheTabs)
 
     // Leaving "tasks" closes the request: coming back shows nothing prefilled.
     page_->switchSegment("studios");
-    EXPECT_FALSE(page_->quickTask()->value().isOpen);
+    EXPECT_FALSE(page_->quickTask()->value().showDialog);
     page_->switchSegment("tasks");
     EXPECT_EQ(segment->made, 2);
-    EXPECT_FALSE(segment->seen.back().isOpen);
+    EXPECT_FALSE(segment->seen.back().showDialog);
 
     // "创建任务" on "tasks" only opens a blank request; the segment's handled call closes it.
     page_->header()->createTask();
     EXPECT_EQ(page_->segment(), "tasks");
     EXPECT_EQ(page_->quickTask()->value(), QuickCreateTaskData::open());
     segment->onHandled();
-    EXPECT_FALSE(page_->quickTask()->value().isOpen);
+    EXPECT_FALSE(page_->quickTask()->value().showDialog);
 
     // On "studios" it switches first.
     page_->switchSegment("studios");
@@ -149,7 +152,7 @@ TEST_F(StudioHomePageTest, WithoutTheStudioTasksTheSegmentIsAStandIn)
     EXPECT_EQ(page_->segment(), "tasks");
     ASSERT_NE(page_->tasksView(), nullptr);
     EXPECT_EQ(page_->listView(), nullptr);
-    EXPECT_FALSE(page_->quickTask()->value().isOpen);
+    EXPECT_FALSE(page_->quickTask()->value().showDialog);
 }
 
 TEST_F(StudioHomePageTest, TheGuideComesOnTheFirstVisitAndIsRemembered)
@@ -462,7 +465,7 @@ TEST_F(StudioHomePageTest, AnEditWithoutCoverSendsNone)
     studio.description = QStringLiteral("原来的工作室描述文字内容");
     studio.settings.maxMembers = 12;
     studio.settings.enableNotifications = false;
-    auto cubit = std::make_shared<AIStudioCubit>();
+    auto cubit = newStudioCubit();
     server_.replyJson("PUT", kStudiosPath + "/s5", ok(studioJson("s5", "新名字")));
     std::optional<AIStudio> updated;
     runDetached(showCreateStudioDialog(window_.get(), cubit->managementCubit(), studio,

@@ -5,6 +5,7 @@
 #include "studio/views/members/members_panel.h"
 
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "studio/state/virtual_member_cubit.h"
 #include "studio/views/capabilities/capability_view_env.h"
 #include "studio/views/members/member_list_view.h"
@@ -61,7 +62,7 @@ protected:
         settle();
         EXPECT_TRUE(saveModeScreenshot(window_.get(), name, GetParam()));
     }
-    std::shared_ptr<AIStudioCubit> cubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> cubit_ = newStudioCubit();
 };
 
 TEST_P(MembersPanelScreenshots, TabStatesAndDialog)
@@ -71,7 +72,7 @@ TEST_P(MembersPanelScreenshots, TabStatesAndDialog)
         gate->wait();
         return Reply::json(ok(six()));
     });
-    auto* panel = new MembersPanel(studio(), cubit_, window_.get());
+    auto* panel = new MembersPanel(studio(), cubit_, newStudioMakers(), window_.get());
     panel->setGeometry(window_->rect());
     panel->show();
     ASSERT_TRUE(pumpUntil([this] { return cubit_->memberCubit()->state().isLoading; }));

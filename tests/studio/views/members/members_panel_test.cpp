@@ -5,10 +5,13 @@
 #include "studio/views/members/members_panel.h"
 
 #include "studio/state/ai_studio_cubit.h"
+#include "studio/studio_services.h"
 #include "studio/state/virtual_member_cubit.h"
 #include "studio/views/capabilities/capability_view_env.h"
 #include "studio/views/member_info_card.h"
 #include "studio/views/member_status_dialog.h"
+#include "studio/views/capabilities/capability_centre.h"
+#include "studio/views/capabilities/member_capability_section.h"
 #include "studio/views/members/member_detail_pane.h"
 #include "studio/views/members/member_list_view.h"
 #include "studio/views/members/virtual_human_dialog.h"
@@ -22,7 +25,10 @@
 #include "support/console_capture.h"
 #include "support/reply_gate.h"
 
+#include <QScrollArea>
+
 #include <algorithm>
+#include <map>
 #include <vector>
 
 using namespace mofan;
@@ -63,10 +69,24 @@ protected:
         server_.replyJson("GET", kMembersS1Path, ok(std::move(members)));
         // The members' own capability centres ask too.
         server_.replyJson("GET", kStudiosPath + "/s1/soft-capabilities", ok(Json::array()));
-        panel_ = new MembersPanel(studio(), cubit_, window_.get());
+        panel_ = new MembersPanel(studio(), cubit_, newStudioMakers(), window_.get());
         panel_->setGeometry(window_->rect());
         panel_->show();
         return panel_;
+    }
+    // Four capabilities with descriptions longer than the pane is wide, tags on
+    // two of them.
+    static Json fourLongCapabilities()
+    {
+        Json caps = Json::array();
+        for (int i = 1; i <= 4; ++i) {
+            Json c = capabilityJson("c" + std::to_string(i), "周报能力" + std::to_string(i));
+            c["description"] = "根据本周的工作记录、会议纪要与任务进度，整理出一份条理清晰、重点突出、便于上级快速阅读的周报总结";
+            if (i % 2)
+                c["tags"] = Json::array({"写作", "周报", "总结"});
+            caps.push_back(c);
+        }
+        return caps;
     }
     VirtualMemberCubit& members() const { return *cubit_->memberCubit(); }
     bool membersLoaded() const { return !members().state().isLoading && !members().state().members.isEmpty(); }
@@ -79,7 +99,7 @@ protected:
         return names;
     }
 
-    std::shared_ptr<AIStudioCubit> cubit_ = std::make_shared<AIStudioCubit>();
+    std::shared_ptr<AIStudioCubit> cubit_ = newStudioCubit();
     MembersPanel* panel_ = nullptr;
 };
 
@@ -104,6 +124,25 @@ TEST_F(MembersPanelTest, MembersLoadAfterTheFirstFrameAndOnlyWhenNotHeld)
     for (const auto& line : console.lines())
         logged = logged || line.text == "[MembersPanel] 成员数据更新回调被触发";
     EXPECT_TRUE(logged);
+    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
+}
+
+TEST_F(MembersPanelTest, UpdatesToldInOneTurnShareOneReload)
+{
+    makePanel();
+    ASSERT_TRUE(pumpUntil([this] { return membersLoaded(); }));
+    processPendingEvents();
+    const std::size_t loads = server_.requestsTo(kMembersS1Path).size();
+    // As a creation from the management page tells it: itself, then through the change action.
+    panel_->onMembersUpdated();
+    panel_->onMembersUpdated();
+    ASSERT_TRUE(server_.waitForRequestsTo(kMembersS1Path, loads + 1));
+    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
+    settle();
+    EXPECT_EQ(server_.requestsTo(kMembersS1Path).size(), loads + 1);
+
+    panel_->onMembersUpdated();
+    ASSERT_TRUE(server_.waitForRequestsTo(kMembersS1Path, loads + 2)) << "a later change loads again";
     ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
 }
 
@@ -148,7 +187,7 @@ TEST_F(MembersPanelTest, ListStates)
         gate->wait();
         return Reply::json(ok(six()));
     });
-    panel_ = new MembersPanel(studio(), cubit_, window_.get());
+    panel_ = new MembersPanel(studio(), cubit_, newStudioMakers(), window_.get());
     panel_->setGeometry(window_->rect());
     panel_->show();
     ASSERT_TRUE(pumpUntil([this] { return members().state().isLoading; }));
@@ -283,11 +322,95 @@ TEST_F(MembersPanelTest, TheMenuSetsTheStatusOrRemovesAfterConfirmation)
 
     server_.replyJson("DELETE", kMembersS1Path + "/m2", ok(nullptr));
     server_.replyJson("GET", kStudiosPath + "/s1", ok(studioJson("s1")));
+    // The status change above read the studio too: only a read after the removal counts.
+    const std::size_t reads = server_.requestCount(kStudiosPath + "/s1");
     click(remove->confirmButton());
-    ASSERT_TRUE(server_.waitForRequestsTo(kStudiosPath + "/s1", 1)) << "loadStudioDetail";
+    ASSERT_TRUE(server_.waitForRequestsTo(kStudiosPath + "/s1", reads + 1)) << "loadStudioDetail";
     settle();
     EXPECT_EQ(shown<RemoveMemberDialog>(), nullptr);
     EXPECT_EQ(panel_->list()->cardOf("m2"), nullptr);
+}
+
+TEST_F(MembersPanelTest, TheCapabilityRowsTakeTheirHeightInThePanesOneScroll)
+{
+    // The height a widget needs at the width it was given.
+    const auto needed = [](const QWidget* w) {
+        return w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
+    };
+    server_.replyJson("GET", kCapabilitiesVh1Path, pageJson(fourLongCapabilities(), 4));
+    for (const QSize window : {QSize(1440, 900), QSize(1000, 700)}) {
+        SCOPED_TRACE(window.width());
+        window_->resize(window);
+        makePanel();
+        ASSERT_TRUE(pumpUntil([this] { return membersLoaded(); }));
+        processPendingEvents();
+        click(panel_->list()->cardOf("m1"));
+        CapabilityManagementCenter* centre = panel_->detail()->centre();
+        ASSERT_NE(centre, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return centre->section() && centre->section()->rows().size() == 4; }));
+        settle();
+
+        auto* pane = panel_->detail()->findChild<QScrollArea*>(QStringLiteral("memberPaneArea"));
+        ASSERT_NE(pane, nullptr);
+        QWidget* body = pane->widget();
+        int previousBottom = -1;
+        for (CapabilitySectionRow* row : centre->section()->rows()) {
+            SCOPED_TRACE(row->capability().name.toStdString());
+            QList<QScrollArea*> scrolls;
+            for (QWidget* w = row->parentWidget(); w && w != panel_; w = w->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(w))
+                    scrolls.append(area);
+            ASSERT_EQ(scrolls.size(), 1) << "the list scrolls with the pane, not in a box of its own";
+            EXPECT_EQ(scrolls[0], pane);
+            // Laid out whole in the pane's content, below the row before it.
+            const QRect inBody(row->mapTo(body, QPoint(0, 0)), row->size());
+            EXPECT_GE(inBody.top(), 0);
+            EXPECT_LE(inBody.bottom(), body->height() - 1);
+            EXPECT_GT(inBody.top(), previousBottom);
+            previousBottom = inBody.bottom();
+            EXPECT_GE(row->height(), needed(row));
+            // Each line inside the row's edge and as tall as its text.
+            const QList<GeneralText*> lines = row->findChildren<GeneralText*>();
+            ASSERT_GE(lines.size(), 2);
+            for (GeneralText* line : lines) {
+                if (!line->isVisibleTo(row))
+                    continue;
+                const QRect inRow(line->mapTo(row, QPoint(0, 0)), line->size());
+                EXPECT_GE(line->height(), needed(line)) << line->text().toStdString();
+                EXPECT_GT(inRow.top(), 0) << line->text().toStdString();
+                EXPECT_LT(inRow.bottom(), row->height() - 1) << line->text().toStdString();
+            }
+        }
+        // The pane scrolls down to the last row.
+        CapabilitySectionRow* last = centre->section()->rows().last();
+        pane->ensureWidgetVisible(last, 0, 0);
+        processPendingEvents();
+        const QRect shown(last->mapTo(pane->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(pane->viewport()->rect().contains(shown)) << shown.top() << ".." << shown.bottom();
+        delete panel_;
+        panel_ = nullptr;
+    }
+}
+
+TEST_F(MembersPanelTest, SelectingAMemberAsksForEachOfItsListsOnce)
+{
+    server_.replyJson("GET", kCapabilitiesVh1Path, pageJson(fourLongCapabilities(), 4));
+    makePanel();
+    ASSERT_TRUE(pumpUntil([this] { return membersLoaded(); }));
+    processPendingEvents();
+    server_.clearRequests();
+    click(panel_->list()->cardOf("m1"));
+    CapabilityManagementCenter* centre = panel_->detail()->centre();
+    ASSERT_NE(centre, nullptr);
+    ASSERT_TRUE(pumpUntil([&] {
+        return centre->section() && centre->section()->rows().size() == 4 && !server_.requestsTo(kStudiosPath + "/s1/soft-capabilities").empty();
+    }));
+    settle();
+    std::map<std::string, int> asked;
+    for (const RecordedRequest& r : server_.requests())
+        ++asked[r.method + " " + r.path];
+    EXPECT_EQ(asked, (std::map<std::string, int>{{"GET " + kCapabilitiesVh1Path, 1},
+                                                 {"GET " + kStudiosPath + "/s1/soft-capabilities", 1}}));
 }
 
 class VirtualHumanDialogTest : public MembersPanelTest {
@@ -343,6 +466,8 @@ TEST_F(VirtualHumanDialogTest, SearchReloadsOnce500MsAfterTheLastKeystroke)
     advance(200);
     ASSERT_TRUE(server_.waitForRequestsTo(kAvailablePath, loads + 1));
     EXPECT_EQ(server_.requestsTo(kAvailablePath).back().param("page"), "0");
+    // Loads of the list overlap when not awaited, and the last answer wins.
+    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
     advance(1000);
     processPendingEvents();
     EXPECT_EQ(server_.requestsTo(kAvailablePath).size(), loads + 1) << "once";
@@ -443,3 +568,4 @@ TEST_F(VirtualHumanDialogTest, AddAndRemoveOptimisticallyWithTheirToasts)
 }
 
 } // namespace
+

@@ -4,6 +4,7 @@
 #include "studio_tasks/views/knowledge/artifact_card.h"
 
 #include "studio_tasks/views/knowledge/knowledge_view_env.h"
+#include "studio_tasks/views/knowledge/knowledge_widgets.h"
 
 #include "kit/links/link_host_chip.h"
 
@@ -29,7 +30,7 @@ protected:
     static QStringList chipTexts(const QWidget* widget)
     {
         QStringList texts;
-        for (const QLabel* chip : widget->findChildren<QLabel*>(QStringLiteral("artifactChip")))
+        for (const KnowledgeChip* chip : widget->findChildren<KnowledgeChip*>(QStringLiteral("artifactChip")))
             texts << chip->text();
         return texts;
     }
@@ -169,7 +170,7 @@ TEST_F(ArtifactCardTest, ABriefShowsThreeKeywordsAndCountsAll)
     ArtifactCard* brief = card("requirement_analysis",
                                Json{{"topic", "养生"}, {"keywords", lines(7, "词")}, {"objective", "一二三四五六七八九十甲乙丙"},
                                     {"audience", "二十五到三十五岁的上班族"}, {"style", "轻松"}});
-    EXPECT_EQ(brief->findChildren<QLabel*>(QStringLiteral("briefKeywordChip")).size(), 3);
+    EXPECT_EQ(brief->findChildren<KnowledgeChip*>(QStringLiteral("briefKeywordChip")).size(), 3);
     EXPECT_EQ(chipTexts(brief), (QStringList{"7 个关键词", "一二三四五六七八九十甲乙...", "轻松", "二十五到三十五岁的上..."}));
     for (const char* label : {"风格:", "受众:", "目标:", "分析主题", "核心关键词", "创作分析报告"})
         EXPECT_TRUE(textsOf(brief).contains(QString::fromUtf8(label))) << label;
@@ -180,7 +181,7 @@ TEST_F(ArtifactCardTest, TypesWithoutACardOfTheirOwnGetTheDraftCard)
     ArtifactCard* outline = card("novel_outline", Json::object());
     EXPECT_EQ(chipTexts(outline), QStringList{"0 字符"});
     EXPECT_TRUE(outline->findChild<QWidget*>(QStringLiteral("artifactPreview")));
-    auto* points = outline->findChild<QLabel*>(QStringLiteral("artifactPointsChip"));
+    auto* points = outline->findChild<KnowledgeChip*>(QStringLiteral("artifactPointsChip"));
     ASSERT_TRUE(points);
     EXPECT_EQ(points->text(), "0 积分");
 }

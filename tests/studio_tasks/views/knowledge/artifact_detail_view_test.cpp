@@ -5,6 +5,7 @@
 #include "studio_tasks/views/knowledge/artifact_detail_views.h"
 
 #include "studio_tasks/views/knowledge/knowledge_view_env.h"
+#include "studio_tasks/views/knowledge/knowledge_widgets.h"
 
 #include "core/state/run_detached.h"
 #include "kit/animation/clock_animation.h"
@@ -169,7 +170,7 @@ TEST_F(ArtifactDetailViewTest, ALogCountsItsEntriesOrSaysItHasNone)
     EXPECT_FALSE(empty->findChild<QWidget*>(QStringLiteral("taskLogCount")));
     closeModalDialog(empty);
     auto* three = open<TaskLogDetailView>("scratchpad", Json{{"workflow_log", Json::array({"一", "二", "三"})}});
-    EXPECT_EQ(three->findChild<QLabel*>(QStringLiteral("taskLogCount"))->text(), "3 条");
+    EXPECT_EQ(three->findChild<KnowledgeChip*>(QStringLiteral("taskLogCount"))->text(), "3 条");
     EXPECT_EQ(count(three, "taskLogEntry"), 3);
     EXPECT_EQ(count(three, "taskLogSeparator"), 2);
     EXPECT_TRUE(textsOf(three).contains("任务日志"));
@@ -201,9 +202,9 @@ TEST_F(ArtifactDetailViewTest, ASearchWithoutResultsSaysSoOnBothBadges)
     auto* view = open<WebSourcesDetailView>("web_source_list", Json{{"query", "春季"}});
     EXPECT_TRUE(textsOf(view).contains("暂无搜索结果"));
     EXPECT_TRUE(textsOf(view).contains("\"春季\""));
-    const QList<QLabel*> badges = view->findChildren<QLabel*>(QStringLiteral("searchResultBadge"));
+    const QList<KnowledgeChip*> badges = view->findChildren<KnowledgeChip*>(QStringLiteral("searchResultBadge"));
     ASSERT_EQ(badges.size(), 2);
-    for (QLabel* badge : badges)
+    for (KnowledgeChip* badge : badges)
         EXPECT_EQ(badge->text(), "0 条结果");
 }
 
@@ -221,7 +222,9 @@ TEST_F(ArtifactDetailViewTest, AResultCardOpensItsLinkAndOneThatDoesNotParseNoth
     EXPECT_TRUE(links.last().isEmpty());
     QTest::mouseClick(cards[1], Qt::LeftButton);
     EXPECT_EQ(links.last(), "https://example.com/r");
-    for (QLabel* badge : view->findChildren<QLabel*>(QStringLiteral("searchResultBadge")))
+    const QList<KnowledgeChip*> badges = view->findChildren<KnowledgeChip*>(QStringLiteral("searchResultBadge"));
+    ASSERT_EQ(badges.size(), 2);
+    for (KnowledgeChip* badge : badges)
         EXPECT_EQ(badge->text(), "2 条结果");
 }
 

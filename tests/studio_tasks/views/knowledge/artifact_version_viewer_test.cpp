@@ -6,6 +6,7 @@
 #include "studio_tasks/views/knowledge/version_pager.h"
 
 #include "studio_tasks/views/knowledge/knowledge_view_env.h"
+#include "studio_tasks/views/knowledge/knowledge_widgets.h"
 
 #include "core/state/run_detached.h"
 #include "file_compare/models/diff_file_info.h"
@@ -63,7 +64,7 @@ protected:
     QStringList chipsOf(const char* name) const
     {
         QStringList texts;
-        for (const QLabel* chip : viewer_->findChildren<QLabel*>(QString::fromLatin1(name)))
+        for (const KnowledgeChip* chip : viewer_->findChildren<KnowledgeChip*>(QString::fromLatin1(name)))
             texts << chip->text();
         return texts;
     }

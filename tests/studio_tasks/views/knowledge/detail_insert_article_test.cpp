@@ -37,7 +37,7 @@ protected:
     {
         const KnowledgeArtifact artifact = KnowledgeArtifact::fromJson(
             Json{{"id", "a1"}, {"type", type}, {"name", name}, {"data", std::move(data)}});
-        auto* view = new View(artifact, KnowledgePalette::of(view_), insertHost_, window_.width());
+        auto* view = new View(artifact, StudioTaskPalette::of(view_), insertHost_, window_.width());
         dialog_ = view;
         runDetached(showArtifactDetail(view, view_));
         EXPECT_TRUE(pumpUntil([&] { return dialog_ && dialog_->isVisible(); }));
@@ -116,7 +116,7 @@ protected:
             drafts.append(KnowledgeArtifact::fromJson(
                 Json{{"id", id}, {"type", "article_draft"}, {"name", std::string("稿件 ") + id},
                      {"data", Json{{"draft", std::string("# 标题 ") + id + "\n\n正文"}}}}));
-        auto* viewer = new ArtifactVersionViewer(drafts[1], drafts, true, KnowledgePalette::of(view_), insertHost_,
+        auto* viewer = new ArtifactVersionViewer(drafts[1], drafts, true, StudioTaskPalette::of(view_), insertHost_,
                                                  window_.width());
         dialog_ = viewer;
         runDetached(showVersionViewer(viewer, view_));

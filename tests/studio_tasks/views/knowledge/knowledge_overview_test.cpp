@@ -6,6 +6,8 @@
 
 #include "studio_tasks/views/knowledge/knowledge_view_env.h"
 
+#include "kit/theme/contrast.h"
+
 #include <QTest>
 
 using namespace mofan;
@@ -129,7 +131,7 @@ TEST_F(KnowledgeOverviewTest, WebSourceRowGetsTheGenericIconAndPrimaryBlue)
     const QStringList texts = textsOf(rows[0]);
     ASSERT_TRUE(texts.contains("网页来源列表"));
     EXPECT_EQ(rows[0]->property("iconCodePoint").toInt(), artifactTypeIcon(KnowledgeArtifactType::initialTaskGoal));
-    EXPECT_EQ(rows[0]->property("colour").value<QColor>(), palette_.blue);
+    EXPECT_EQ(rows[0]->property("colour").value<QColor>(), palette_.information);
     EXPECT_NE(rows[1]->property("iconCodePoint").toInt(), artifactTypeIcon(KnowledgeArtifactType::initialTaskGoal));
 }
 
@@ -163,7 +165,7 @@ TEST_F(KnowledgeOverviewTest, SummaryIsCutAtFourLinesOnlyWhenStacked)
     processPendingEvents();
     auto* summary = overview->findChild<KnowledgeText*>(QStringLiteral("overviewSummary"));
     ASSERT_TRUE(summary);
-    KnowledgeText oneLine(QStringLiteral("已累计"), {.pixelSize = 14});
+    KnowledgeText oneLine(QStringLiteral("已累计"), {.format = {studioTaskRole::knowledgeText, typeStep::kBody}});
     const int lineHeight = oneLine.heightForWidth(1000);
     EXPECT_LE(summary->heightForWidth(summary->width()), lineHeight * 4);
     EXPECT_GT(summary->heightForWidth(summary->width()), lineHeight * 3);
@@ -209,5 +211,44 @@ TEST_F(KnowledgeOverviewTest, NoArtifactsShowTheEmptySection)
     auto* view = host(new ArtifactSectionList({}, palette_, {}));
     EXPECT_TRUE(textsOf(view).contains("此分区暂无相关内容"));
 }
+
+} // namespace
+
+namespace {
+
+class KnowledgeSectionTitleTest : public KnowledgeViewEnv, public testing::WithParamInterface<Brightness> {
+protected:
+    KnowledgeSectionTitleTest() : KnowledgeViewEnv(GetParam()) {}
+};
+
+TEST_P(KnowledgeSectionTitleTest, EveryTypesTitleReadsAsBodyTextOnItsHeadersTint)
+{
+    const char* types[] = {"initial_task_goal", "requirement_analysis", "author_selection", "collaboration_plan",
+                           "novel_outline", "character_profile", "novel_chapter", "news_persona", "web_source_list",
+                           "analysis_report", "article_draft", "web_page_content", "source_extract", "planner_error",
+                           "error_observation", "final_output", "scratchpad"};
+    QList<KnowledgeArtifact> list;
+    for (const char* type : types)
+        list.append(artifactOf(type, Json::object()));
+    // Tall enough for every section to be painted.
+    window_.resize(1000, 8000);
+    auto* view = host(new ArtifactSectionList(list, palette_, {}));
+    const QList<QWidget*> headers = view->findChildren<QWidget*>(QStringLiteral("sectionHeader"));
+    ASSERT_EQ(headers.size(), qsizetype(std::size(types)));
+    ASSERT_LE(headers.last()->mapTo(&window_, QPoint(0, headers.last()->height())).y(), window_.height());
+    const QImage shot = window_.grab().toImage();
+    for (QWidget* header : headers) {
+        auto* title = header->findChild<KnowledgeText*>(QStringLiteral("sectionTitle"));
+        ASSERT_NE(title, nullptr);
+        SCOPED_TRACE(title->fullText().toStdString());
+        // The tint as painted, at the header's empty right end.
+        const QPoint probe = header->mapTo(&window_, QPoint(header->width() - 6, header->height() / 2));
+        const QColor ground = shot.pixelColor(probe * shot.devicePixelRatio());
+        const QColor ink = title->palette().color(QPalette::WindowText);
+        EXPECT_GE(contrastRatio(ink, ground), 4.5) << ink.name().toStdString() << " on " << ground.name().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KnowledgeSectionTitleTest, testing::Values(Brightness::light, Brightness::dark));
 
 } // namespace

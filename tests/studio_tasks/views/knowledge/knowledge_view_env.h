@@ -7,7 +7,7 @@
 
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
-#include "kit/theme/palettes/knowledge_palette.h"
+#include "kit/theme/palettes/studio_task_palette.h"
 #include "kit/theme/themed_frame.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
@@ -49,7 +49,7 @@ protected:
         window_.resize(1000, 800);
         column_ = new QVBoxLayout(&window_);
         column_->setAlignment(Qt::AlignTop);
-        palette_ = KnowledgePalette::of(AppTheme::build(BuiltInTheme::defaultTheme(), brightness));
+        palette_ = StudioTaskPalette::of(AppTheme::build(BuiltInTheme::defaultTheme(), brightness));
     }
     ~KnowledgeViewEnv() override { processPendingEvents(); }
 
@@ -83,7 +83,7 @@ protected:
 
     ThemedFrame window_;
     QVBoxLayout* column_ = nullptr;
-    KnowledgePalette palette_;
+    StudioTaskPalette palette_;
 };
 
 } // namespace mofan::test

@@ -1,4 +1,4 @@
-#include "studio_tasks/views/task_creation_state.h"
+#include "studio_tasks/state/task_creation_state.h"
 
 namespace mofan {
 
