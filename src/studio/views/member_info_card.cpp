@@ -1,7 +1,6 @@
 #include "studio/views/member_info_card.h"
 
 #include "studio/views/member_avatar_stack.h"
-#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "core/clock/clock.h"

@@ -1,7 +1,6 @@
 #include "studio/views/studio_tutorial_dialog.h"
 
 #include "studio/views/guide_navigation_buttons.h"
-#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/theme_colors_of.h"
 

@@ -7,7 +7,6 @@
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/capabilities/capability_mount_panel.h"
 #include "studio/views/capabilities/member_capability_section.h"
-#include "studio/views/studio_roles.h"
 
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"

@@ -1,5 +1,4 @@
 #include "studio/views/capabilities/capability_dialog_parts.h"
-#include "studio/views/studio_roles.h"
 
 #include "kit/buttons/general_button.h"
 #include "kit/forms/toggle_switch.h"

@@ -1,7 +1,6 @@
 #include "studio/views/capabilities/capability_form.h"
 
 #include "studio/views/capabilities/capability_dialog_parts.h"
-#include "studio/views/studio_roles.h"
 
 #include "kit/animation/clock_animation.h"
 #include "kit/dropdown/general_input_dropdown.h"

@@ -5,7 +5,6 @@
 #include "studio/views/capabilities/capability_card.h"
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/entrance_animation.h"
-#include "studio/views/studio_roles.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"

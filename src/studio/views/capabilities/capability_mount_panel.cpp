@@ -5,7 +5,6 @@
 #include "studio/state/capability_mount_cubit.h"
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/capabilities/capability_management_page.h"
-#include "studio/views/studio_roles.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
