@@ -2,7 +2,6 @@
 
 #include "kit/theme/palettes/studio_palette.h"
 
-
 #include <QPainter>
 
 namespace mofan {

@@ -1,7 +1,6 @@
 #include "studio/views/member_info_card.h"
 
 #include "studio/views/member_avatar_stack.h"
-#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "core/clock/clock.h"
@@ -284,8 +283,11 @@ MemberInfoCard::MemberInfoCard(AIStudioMember member, std::function<void()> onCh
     auto* header = new QHBoxLayout;
     header->setSpacing(spaceStep::kMd);
     header->addWidget(new MemberCardTile(this), 0, Qt::AlignVCenter);
-    header->addWidget(new GeneralText({.text = QStringLiteral("成员概览"), .maxLines = 2, .overflow = GeneralText::Overflow::ellipsis}, kMemberCardHeading, this),
-                      1, Qt::AlignVCenter);
+    header->addWidget(
+        new GeneralText(
+            {.text = QStringLiteral("成员概览"), .maxLines = 2, .overflow = GeneralText::Overflow::ellipsis},
+            kMemberCardHeading, this),
+        1, Qt::AlignVCenter);
     column->addLayout(header);
     auto* divider = new QWidget(this);
     divider->setObjectName(QStringLiteral("memberCardDivider"));
@@ -301,20 +303,27 @@ MemberInfoCard::MemberInfoCard(AIStudioMember member, std::function<void()> onCh
     facts->setSpacing(spaceStep::kSm);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(spaceStep::kMd);
-    name_ = new GeneralText({.text = memberDisplayName(member_, QStringLiteral("虚拟成员")), .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kMemberCardName, this);
+    name_ = new GeneralText({.text = memberDisplayName(member_, QStringLiteral("虚拟成员")),
+                             .maxLines = 1,
+                             .overflow = GeneralText::Overflow::ellipsis},
+                            kMemberCardName, this);
     nameRow->addWidget(name_, 0, Qt::AlignVCenter);
     nameRow->addWidget(new MemberStatusChip(member_.status, this), 0, Qt::AlignVCenter);
     nameRow->addStretch(1);
     facts->addLayout(nameRow);
     const QString role = member_.customRole && !member_.customRole->isEmpty() ? *member_.customRole
                                                                                : QStringLiteral("未设置角色");
-    role_ = new GeneralText({.text = role, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kMemberCardRole, this);
+    role_ = new GeneralText({.text = role, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kMemberCardRole,
+                            this);
     facts->addWidget(role_);
     auto* joinRow = new QHBoxLayout;
     joinRow->setSpacing(spaceStep::kXsSm);
     auto* joinIcon = materialIcon(material::kEvent, typeStep::kSubtitle, StudioPalette::of(this).tertiaryText, this);
     joinRow->addWidget(joinIcon, 0, Qt::AlignVCenter);
-    join_ = new GeneralText({.text = QStringLiteral("加入时间：") + formatMemberJoinTime(member_.joinedAt), .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kMemberCardJoined, this);
+    join_ = new GeneralText({.text = QStringLiteral("加入时间：") + formatMemberJoinTime(member_.joinedAt),
+                             .maxLines = 1,
+                             .overflow = GeneralText::Overflow::ellipsis},
+                            kMemberCardJoined, this);
     joinRow->addWidget(join_, 1, Qt::AlignVCenter);
     facts->addLayout(joinRow);
     chip_ = new MemberCapabilityChip(member_, this);

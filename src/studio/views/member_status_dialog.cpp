@@ -1,7 +1,6 @@
 #include "studio/views/member_status_dialog.h"
 
 #include "studio/views/member_avatar_stack.h"
-#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/virtual_member_cubit.h"

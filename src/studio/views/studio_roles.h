@@ -1,32 +1,14 @@
 #pragma once
-// The studio palette's colours as colour roles, for the studio screens'
-// TextFormat constants and ChipRoles: each reads StudioPalette::of(theme).
+// The studio screens' chip roles: a studio palette colour (its roles in
+// studioRole, kit/theme/palettes/studio_palette.h) as the tint and the text.
 #include "kit/text/tinted_chip.h"
-#include "kit/theme/colour_role.h"
+#include "kit/theme/palettes/studio_palette.h"
 
-namespace mofan {
+namespace mofan::studioChip {
 
-namespace studioRole {
-
-QColor text(const AppTheme& theme);
-QColor secondaryText(const AppTheme& theme);
-QColor tertiaryText(const AppTheme& theme);
-QColor hintText(const AppTheme& theme);
-QColor accent(const AppTheme& theme);
-QColor onAccent(const AppTheme& theme);
-QColor success(const AppTheme& theme);
-QColor warning(const AppTheme& theme);
-QColor danger(const AppTheme& theme);
-QColor inactiveStatus(const AppTheme& theme); // an inactive capability's orange
-
-} // namespace studioRole
-
-namespace studioChip {
-// The text in the colour on its tint.
 inline constexpr ChipRole accent{studioRole::accent, studioRole::accent};
 inline constexpr ChipRole secondary{studioRole::secondaryText, studioRole::secondaryText};
 inline constexpr ChipRole success{studioRole::success, studioRole::success};
 inline constexpr ChipRole inactive{studioRole::inactiveStatus, studioRole::inactiveStatus};
-} // namespace studioChip
 
-} // namespace mofan
+} // namespace mofan::studioChip

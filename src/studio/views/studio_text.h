@@ -3,7 +3,7 @@
 // texts' formats (members, generation, home): a text whose size, weight and
 // role come from the studio palette of the theme it is shown in, cut with an
 // ellipsis after maxLines; the same in the capability colours (strong or
-// secondary). New texts take a TextFormat (studio_roles.h) instead. And the
+// secondary). New texts take a TextFormat of the palette's studioRole instead. And the
 // round badge of the screens' notices: a white icon on a circle in a fill
 // read from the theme at each paint, its own class rather than a TintedChip
 // because the fill is full strength (a gradient, a status colour).

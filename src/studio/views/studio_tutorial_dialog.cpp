@@ -1,7 +1,6 @@
 #include "studio/views/studio_tutorial_dialog.h"
 
 #include "studio/views/guide_navigation_buttons.h"
-#include "studio/views/studio_roles.h"
 #include "kit/theme/palettes/studio_palette.h"
 #include "kit/theme/theme_colors_of.h"
 
@@ -81,7 +80,8 @@ QEasingCurve closingCurve()
 // A line of the guide, cut with an ellipsis after `lines`.
 GeneralText::Params guideLines(Qt::Alignment align, int lines, std::optional<double> lineHeight = std::nullopt)
 {
-    return {.textAlign = align, .maxLines = lines, .overflow = GeneralText::Overflow::ellipsis, .lineHeight = lineHeight};
+    return {
+        .textAlign = align, .maxLines = lines, .overflow = GeneralText::Overflow::ellipsis, .lineHeight = lineHeight};
 }
 
 GeneralButton* guideBlueButton(const QString& text, std::function<void()> onPressed, QWidget* parent)
@@ -380,7 +380,8 @@ GuideClosingPage::GuideClosingPage(std::function<void()> onStart, QWidget* paren
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -1);
     title_->setFont(titleFont);
     title_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (const QString& line : {QStringLiteral("这里是你的智能创作中枢"), QStringLiteral("让团队协作与灵感同步流动 ")}) {
+    for (const QString& line :
+         {QStringLiteral("这里是你的智能创作中枢"), QStringLiteral("让团队协作与灵感同步流动 ")}) {
         GeneralText::Params params = guideLines(Qt::AlignHCenter, 1, 1.5);
         params.text = line;
         parts_.append(new GeneralText(std::move(params), kGuideClosingLine, this));

@@ -224,8 +224,8 @@ TEST_F(GeneralTextLayout, AYieldingTextTakesTheRowsRoomLeftAndCutsItsLine)
     auto* layout = new QHBoxLayout(&row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* text = new GeneralText({.text = kLatin, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis,
-                                  .yieldsWidth = true});
+    auto* text = new GeneralText(
+        {.text = kLatin, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true});
     auto* neighbour = new QWidget;
     neighbour->setFixedWidth(100);
     layout->addWidget(text, 1);

@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "kit/theme/colour_role.h"
+
 class QWidget;
 
 namespace mofan {
@@ -86,11 +88,22 @@ struct StudioPalette {
     static StudioPalette of(const AppTheme& theme);
     // By the theme the widget is shown in.
     static StudioPalette of(const QWidget* widget);
-    // The built-in theme of that mode: only for the task knowledge page,
-    // which still keeps its mode instead of reading its widget's theme.
-    static StudioPalette of(bool dark);
 
     bool operator==(const StudioPalette&) const = default;
 };
+
+// The palette's colours as colour roles, for text formats and chips.
+namespace studioRole {
+QColor text(const AppTheme& theme);
+QColor secondaryText(const AppTheme& theme);
+QColor tertiaryText(const AppTheme& theme);
+QColor hintText(const AppTheme& theme);
+QColor accent(const AppTheme& theme);
+QColor onAccent(const AppTheme& theme);
+QColor success(const AppTheme& theme);
+QColor warning(const AppTheme& theme);
+QColor danger(const AppTheme& theme);
+QColor inactiveStatus(const AppTheme& theme); // an inactive capability's orange
+} // namespace studioRole
 
 } // namespace mofan

@@ -468,7 +468,6 @@ void CapabilityCard::paintEvent(QPaintEvent*)
 {
     const StudioPalette palette = StudioPalette::of(this);
     const CapabilityCardLayout& l = layout();
-    const SoftCapability& c = params_.capability;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -479,7 +478,18 @@ void CapabilityCard::paintEvent(QPaintEvent*)
         p.scale(s, s);
         p.translate(-centre);
     }
+    paintFrame(p, palette, l);
+    paintTexts(p, palette, l);
+    if (!l.prompt.isEmpty())
+        paintPrompt(p, palette, l);
+    if (!params_.isSelectionMode)
+        paintFooter(p, palette, l);
+}
 
+// The card, and the check box in selection mode or else the status chip.
+void CapabilityCard::paintFrame(QPainter& p, const StudioPalette& palette, const CapabilityCardLayout& l)
+{
+    const SoftCapability& c = params_.capability;
     // The card: a selected one's border in the accent; selection mode dims the fill.
     const QColor fill = params_.isSelectionMode ? withOpacity(palette.capabilityCard, 0.11)
                                                 : withOpacity(palette.capabilityCard, 0.95);
@@ -507,7 +517,11 @@ void CapabilityCard::paintEvent(QPaintEvent*)
         p.drawText(QRectF(dot.right() + spaceStep::kXsSm, l.chip.top(), l.chip.right() - dot.right(), l.chip.height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, statusLabel(c.status));
     }
+}
 
+// The name and the description on its field.
+void CapabilityCard::paintTexts(QPainter& p, const StudioPalette& palette, const CapabilityCardLayout& l)
+{
     p.setPen(palette.text);
     drawLines(p, l.nameLines, cardFont(font(), kCapabilityCardNameSize, 700), l.name.topLeft(), l.name.width(),
               l.nameStep);
@@ -521,59 +535,63 @@ void CapabilityCard::paintEvent(QPaintEvent*)
                   l.description.topLeft() + QPointF(kCapabilityCardDescriptionPadding, kCapabilityCardDescriptionPadding),
                   l.description.width() - 2 * kCapabilityCardDescriptionPadding, l.descriptionStep);
     }
+}
 
-    if (!l.prompt.isEmpty()) {
-        p.setPen(QPen(withOpacity(palette.accent, 0.15), 1));
-        p.setBrush(withOpacity(palette.accent, 0.05));
-        p.drawRoundedRect(l.prompt, kCapabilityCardPromptRadius, kCapabilityCardPromptRadius);
-        const QPointF top = l.prompt.topLeft() + QPointF(kCapabilityCardPromptPadding, kCapabilityCardPromptPadding);
-        const QFont chipFont = cardFont(font(), typeStep::kMicro, 600);
-        const double labelWidth = QFontMetricsF(chipFont).horizontalAdvance(QStringLiteral("提示词"));
-        const QRectF label(top.x(), top.y(), 6 + 10 + 4 + labelWidth + 6, kCapabilityCardPromptChipHeight);
-        paintTintedChip(p, label, palette.accent, kCapabilityCardPromptChipRadius, kCapabilityCardChipFill);
-        drawIcon(p, material::kCapabilityPrompt, QRectF(label.left() + 6, label.center().y() - 5, 10, 10),
-                 palette.accent);
-        p.setPen(palette.accent);
-        p.setFont(chipFont);
-        p.drawText(QRectF(label.left() + 20, label.top(), labelWidth + 6, label.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, QStringLiteral("提示词"));
-        const QFont countFont = cardFont(font(), 9, 500, QStringLiteral("JetBrainsMono"));
-        const QString count = promptLengthText();
-        const double countWidth = QFontMetricsF(countFont).horizontalAdvance(count) + 12;
-        const QRectF countChip(l.prompt.right() - kCapabilityCardPromptPadding - countWidth, top.y(), countWidth,
-                               kCapabilityCardPromptChipHeight);
-        paintTintedChip(p, countChip, palette.accent, kCapabilityCardPromptChipRadius, kCapabilityCardChipFill);
-        p.setPen(palette.accent);
-        p.setFont(countFont);
-        p.drawText(countChip, Qt::AlignCenter | Qt::TextDontClip, count);
-        p.setPen(palette.text);
-        drawLines(p, l.promptLines, cardFont(font(), kCapabilityCardPromptSize, 400, QStringLiteral("JetBrainsMono")),
-                  QPointF(top.x(), top.y() + kCapabilityCardPromptChipHeight + spaceStep::kSm),
-                  l.prompt.width() - 2 * kCapabilityCardPromptPadding, l.promptStep);
-    }
+// The prompt's box: its label and length chips over its first lines.
+void CapabilityCard::paintPrompt(QPainter& p, const StudioPalette& palette, const CapabilityCardLayout& l)
+{
+    p.setPen(QPen(withOpacity(palette.accent, 0.15), 1));
+    p.setBrush(withOpacity(palette.accent, 0.05));
+    p.drawRoundedRect(l.prompt, kCapabilityCardPromptRadius, kCapabilityCardPromptRadius);
+    const QPointF top = l.prompt.topLeft() + QPointF(kCapabilityCardPromptPadding, kCapabilityCardPromptPadding);
+    const QFont chipFont = cardFont(font(), typeStep::kMicro, 600);
+    const double labelWidth = QFontMetricsF(chipFont).horizontalAdvance(QStringLiteral("提示词"));
+    const QRectF label(top.x(), top.y(), 6 + 10 + 4 + labelWidth + 6, kCapabilityCardPromptChipHeight);
+    paintTintedChip(p, label, palette.accent, kCapabilityCardPromptChipRadius, kCapabilityCardChipFill);
+    drawIcon(p, material::kCapabilityPrompt, QRectF(label.left() + 6, label.center().y() - 5, 10, 10), palette.accent);
+    p.setPen(palette.accent);
+    p.setFont(chipFont);
+    p.drawText(QRectF(label.left() + 20, label.top(), labelWidth + 6, label.height()),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, QStringLiteral("提示词"));
+    const QFont countFont = cardFont(font(), 9, 500, QStringLiteral("JetBrainsMono"));
+    const QString count = promptLengthText();
+    const double countWidth = QFontMetricsF(countFont).horizontalAdvance(count) + 12;
+    const QRectF countChip(l.prompt.right() - kCapabilityCardPromptPadding - countWidth, top.y(), countWidth,
+                           kCapabilityCardPromptChipHeight);
+    paintTintedChip(p, countChip, palette.accent, kCapabilityCardPromptChipRadius, kCapabilityCardChipFill);
+    p.setPen(palette.accent);
+    p.setFont(countFont);
+    p.drawText(countChip, Qt::AlignCenter | Qt::TextDontClip, count);
+    p.setPen(palette.text);
+    drawLines(p, l.promptLines, cardFont(font(), kCapabilityCardPromptSize, 400, QStringLiteral("JetBrainsMono")),
+              QPointF(top.x(), top.y() + kCapabilityCardPromptChipHeight + spaceStep::kSm),
+              l.prompt.width() - 2 * kCapabilityCardPromptPadding, l.promptStep);
+}
 
-    if (!params_.isSelectionMode) {
-        const CapabilityStatus target = targetOf(c.status);
-        const QColor colour = statusColour(target, palette);
-        paintTintedChip(p, l.statusButton, colour, kCapabilityCardButtonRadius, kTintedChipOpacity, 1.2,
-                        kCapabilityCardChipLine);
-        const QFont font = cardFont(this->font(), typeStep::kBodySmall, 600);
-        const QString label = statusLabel(target);
-        const double width = 18 + spaceStep::kSm + QFontMetricsF(font).horizontalAdvance(label);
-        const double x = l.statusButton.center().x() - width / 2;
-        drawIcon(p, target == CapabilityStatus::inactive ? material::kCapabilityDisable : material::kCapabilityEnable,
-                 QRectF(x, l.statusButton.center().y() - 9, 18, 18), colour);
-        p.setPen(colour);
-        p.setFont(font);
-        p.drawText(QRectF(x + 18 + spaceStep::kSm, l.statusButton.top(), width, l.statusButton.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, label);
+// The status button and the menu button.
+void CapabilityCard::paintFooter(QPainter& p, const StudioPalette& palette, const CapabilityCardLayout& l)
+{
+    const SoftCapability& c = params_.capability;
+    const CapabilityStatus target = targetOf(c.status);
+    const QColor colour = statusColour(target, palette);
+    paintTintedChip(p, l.statusButton, colour, kCapabilityCardButtonRadius, kTintedChipOpacity, 1.2,
+                    kCapabilityCardChipLine);
+    const QFont font = cardFont(this->font(), typeStep::kBodySmall, 600);
+    const QString label = statusLabel(target);
+    const double width = 18 + spaceStep::kSm + QFontMetricsF(font).horizontalAdvance(label);
+    const double x = l.statusButton.center().x() - width / 2;
+    drawIcon(p, target == CapabilityStatus::inactive ? material::kCapabilityDisable : material::kCapabilityEnable,
+             QRectF(x, l.statusButton.center().y() - 9, 18, 18), colour);
+    p.setPen(colour);
+    p.setFont(font);
+    p.drawText(QRectF(x + 18 + spaceStep::kSm, l.statusButton.top(), width, l.statusButton.height()),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, label);
 
-        p.setPen(QPen(palette.border, 1));
-        p.setBrush(palette.fieldFill);
-        p.drawRoundedRect(l.menuButton, kCapabilityCardButtonRadius, kCapabilityCardButtonRadius);
-        const QColor ink = hover_->value() > 0.5 ? palette.text : palette.secondaryText;
-        drawIcon(p, material::kCapabilityMenu, QRectF(l.menuButton.center() - QPointF(9, 9), QSizeF(18, 18)), ink);
-    }
+    p.setPen(QPen(palette.border, 1));
+    p.setBrush(palette.fieldFill);
+    p.drawRoundedRect(l.menuButton, kCapabilityCardButtonRadius, kCapabilityCardButtonRadius);
+    const QColor ink = hover_->value() > 0.5 ? palette.text : palette.secondaryText;
+    drawIcon(p, material::kCapabilityMenu, QRectF(l.menuButton.center() - QPointF(9, 9), QSizeF(18, 18)), ink);
 }
 
 } // namespace mofan

@@ -24,6 +24,7 @@ namespace mofan {
 class CapabilityCubit;
 class ClockAnimation;
 struct CapabilityCardLayout;
+struct StudioPalette;
 
 // The desktop has no haptic feedback: the hook the status button calls does nothing.
 void capabilityHapticFeedback();
@@ -93,6 +94,10 @@ protected:
 
 private:
     void drawIcon(QPainter& painter, int codePoint, const QRectF& box, const QColor& colour);
+    void paintFrame(QPainter& painter, const StudioPalette& palette, const CapabilityCardLayout& layout);
+    void paintTexts(QPainter& painter, const StudioPalette& palette, const CapabilityCardLayout& layout);
+    void paintPrompt(QPainter& painter, const StudioPalette& palette, const CapabilityCardLayout& layout);
+    void paintFooter(QPainter& painter, const StudioPalette& palette, const CapabilityCardLayout& layout);
     // Where the parts lie, kept until the record, the mode, the size or the font changes.
     const CapabilityCardLayout& layout() const;
     void invalidateLayout();

@@ -7,7 +7,6 @@
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/capabilities/capability_mount_panel.h"
 #include "studio/views/capabilities/member_capability_section.h"
-#include "studio/views/studio_roles.h"
 
 #include "core/clock/clock.h"
 #include "core/state/run_detached.h"
@@ -86,7 +85,8 @@ public:
         f.setPixelSize(large_ ? typeStep::kBody : typeStep::kCaption);
         f.setWeight(QFont::DemiBold);
         const int text = QFontMetrics(f).horizontalAdvance(label_);
-        return {text + kCentreTabGlyph + kCentreGlyphGap + 2 * spaceStep::kMd, large_ ? kCentreTabHeight : kCentreFilterHeight};
+        return {text + kCentreTabGlyph + kCentreGlyphGap + 2 * spaceStep::kMd,
+                large_ ? kCentreTabHeight : kCentreFilterHeight};
     }
 
 protected:
@@ -115,8 +115,8 @@ protected:
         p.drawImage(QPointF(x, (height() - glyph) / 2), materialIconImage(icon_, int(glyph), ink, devicePixelRatioF()));
         p.setFont(f);
         p.setPen(ink);
-        p.drawText(QRectF(x + glyph + kCentreGlyphGap, 0, text + spaceStep::kXs, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                   label_);
+        p.drawText(QRectF(x + glyph + kCentreGlyphGap, 0, text + spaceStep::kXs, height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, label_);
     }
 
 private:
@@ -126,6 +126,11 @@ private:
     bool large_;
     bool selected_ = false;
 };
+
+QColor centreAccent(const StudioPalette& palette)
+{
+    return palette.accent;
+}
 
 CentreChip* chipOf(TapArea* area)
 {
@@ -144,67 +149,14 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spaceStep::kMd);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(spaceStep::kMd);
-    header->addWidget(new CapabilityIconTile(material::kAutoAwesome, kCentreHeadTile, kCentreHeadGlyph));
-    header->addWidget(new GeneralText({.text = QStringLiteral("能力管理中心")}, kCentreTitle),
-                      1, Qt::AlignVCenter);
-    counter_ = new GeneralText({}, kCentreCounter);
-    counter_->setObjectName(QStringLiteral("centreCounter"));
-    header->addWidget(counter_, 0, Qt::AlignVCenter);
-    column->addLayout(header);
-
-    auto* tabs = new QHBoxLayout;
-    tabs->setSpacing(spaceStep::kXs);
-    const auto accent = [](const StudioPalette& p) { return p.accent; };
-    managementTab_ = new CentreChip(QStringLiteral("能力管理"), material::kDashboard, accent, true,
-                                    [this] { switchManagementMode(CapabilityManagementMode::management); });
-    enableTab_ = new CentreChip(QStringLiteral("能力挂载"), material::kLink, accent, true,
-                                [this] { switchManagementMode(CapabilityManagementMode::enable); });
-    tabs->addWidget(managementTab_, 1);
-    tabs->addWidget(enableTab_, 1);
-    column->addLayout(tabs);
-
+    column->addLayout(buildHeader());
+    column->addLayout(buildTabs());
     toolbar_ = new QWidget;
     auto* toolbarLayout = new QVBoxLayout(toolbar_);
     toolbarLayout->setContentsMargins(0, 0, 0, 0);
-    managementToolbar_ = new QWidget;
-    // The chips wrap in the narrow member pane of the minimum window.
-    auto* chips = new WrapLayout(spaceStep::kSm, spaceStep::kSm, managementToolbar_);
-    chips->setContentsMargins(0, 0, 0, 0);
-    allChip_ = new CentreChip(QStringLiteral("全部"), material::kFormatListBulleted, accent, false,
-                              [this] { applyCapabilityStatusFilter(std::nullopt); });
-    activeChip_ = new CentreChip(
-        QStringLiteral("已启用"), material::kCheckCircle, [](const StudioPalette& p) { return p.success; },
-        false, [this] { applyCapabilityStatusFilter(CapabilityStatus::active); });
-    inactiveChip_ = new CentreChip(
-        QStringLiteral("已禁用"), material::kCapabilityDisable,
-        [](const StudioPalette& p) { return p.inactiveStatus; }, false,
-        [this] { applyCapabilityStatusFilter(CapabilityStatus::inactive); });
-    for (TapArea* chip : {allChip_, activeChip_, inactiveChip_})
-        chips->addWidget(chip);
+    buildManagementToolbar();
     toolbarLayout->addWidget(managementToolbar_);
-
-    enableToolbar_ = new QWidget;
-    auto* enableRow = new QHBoxLayout(enableToolbar_);
-    enableRow->setContentsMargins(0, 0, 0, 0);
-    enableRow->setSpacing(spaceStep::kSm);
-    enableRow->addWidget(materialIcon(material::kSearch, kCentreTabGlyph));
-    search_ = new AppTextField({.hint = QStringLiteral("搜索能力..."),
-                                .fontSize = typeStep::kBodySmall,
-                                .onChanged = [this](const QString& text) { setSearchText(text); }});
-    search_->setObjectName(QStringLiteral("mountSearch"));
-    enableRow->addWidget(search_, 1);
-    onlyMountedChip_ = new CentreChip(QStringLiteral("已挂载"), material::kLink, accent, false,
-                                      [this] { toggleOnlyMounted(); });
-    enableRow->addWidget(onlyMountedChip_);
-    auto* refresh = new CircleIconButton(materialIcon(material::kRefresh, kCentreRefreshGlyph), kCentreRefreshButton, [this] {
-        if (mountCubit_)
-            runDetached(mountCubit_->refreshMountData());
-    });
-    refresh->setObjectName(QStringLiteral("refreshMounts"));
-    refresh_ = refresh;
-    enableRow->addWidget(refresh_);
+    buildEnableToolbar();
     toolbarLayout->addWidget(enableToolbar_);
     column->addWidget(toolbar_);
 
@@ -216,6 +168,79 @@ CapabilityManagementCenter::CapabilityManagementCenter(Params params, QWidget* p
     createHolders();
     rebuildToolbar();
     rebuildContent();
+}
+
+// The tile, the title and the counter.
+QHBoxLayout* CapabilityManagementCenter::buildHeader()
+{
+    auto* header = new QHBoxLayout;
+    header->setSpacing(spaceStep::kMd);
+    header->addWidget(new CapabilityIconTile(material::kAutoAwesome, kCentreHeadTile, kCentreHeadGlyph));
+    header->addWidget(new GeneralText({.text = QStringLiteral("能力管理中心")}, kCentreTitle), 1, Qt::AlignVCenter);
+    counter_ = new GeneralText({}, kCentreCounter);
+    counter_->setObjectName(QStringLiteral("centreCounter"));
+    header->addWidget(counter_, 0, Qt::AlignVCenter);
+    return header;
+}
+
+// The two modes' tabs.
+QHBoxLayout* CapabilityManagementCenter::buildTabs()
+{
+    auto* tabs = new QHBoxLayout;
+    tabs->setSpacing(spaceStep::kXs);
+    managementTab_ = new CentreChip(QStringLiteral("能力管理"), material::kDashboard, centreAccent, true,
+                                    [this] { switchManagementMode(CapabilityManagementMode::management); });
+    enableTab_ = new CentreChip(QStringLiteral("能力挂载"), material::kLink, centreAccent, true,
+                                [this] { switchManagementMode(CapabilityManagementMode::enable); });
+    tabs->addWidget(managementTab_, 1);
+    tabs->addWidget(enableTab_, 1);
+    return tabs;
+}
+
+// The management mode's status filters.
+void CapabilityManagementCenter::buildManagementToolbar()
+{
+    managementToolbar_ = new QWidget;
+    // The chips wrap in the narrow member pane of the minimum window.
+    auto* chips = new WrapLayout(spaceStep::kSm, spaceStep::kSm, managementToolbar_);
+    chips->setContentsMargins(0, 0, 0, 0);
+    allChip_ = new CentreChip(QStringLiteral("全部"), material::kFormatListBulleted, centreAccent, false,
+                              [this] { applyCapabilityStatusFilter(std::nullopt); });
+    activeChip_ = new CentreChip(
+        QStringLiteral("已启用"), material::kCheckCircle, [](const StudioPalette& p) { return p.success; }, false,
+        [this] { applyCapabilityStatusFilter(CapabilityStatus::active); });
+    inactiveChip_ = new CentreChip(
+        QStringLiteral("已禁用"), material::kCapabilityDisable, [](const StudioPalette& p) { return p.inactiveStatus; },
+        false, [this] { applyCapabilityStatusFilter(CapabilityStatus::inactive); });
+    for (TapArea* chip : {allChip_, activeChip_, inactiveChip_})
+        chips->addWidget(chip);
+}
+
+// The mount mode's search, its "已挂载" filter and the refresh.
+void CapabilityManagementCenter::buildEnableToolbar()
+{
+    enableToolbar_ = new QWidget;
+    auto* enableRow = new QHBoxLayout(enableToolbar_);
+    enableRow->setContentsMargins(0, 0, 0, 0);
+    enableRow->setSpacing(spaceStep::kSm);
+    enableRow->addWidget(materialIcon(material::kSearch, kCentreTabGlyph));
+    search_ = new AppTextField({.hint = QStringLiteral("搜索能力..."),
+                                .fontSize = typeStep::kBodySmall,
+                                .onChanged = [this](const QString& text) { setSearchText(text); }});
+    search_->setObjectName(QStringLiteral("mountSearch"));
+    enableRow->addWidget(search_, 1);
+    onlyMountedChip_ = new CentreChip(QStringLiteral("已挂载"), material::kLink, centreAccent, false,
+                                      [this] { toggleOnlyMounted(); });
+    enableRow->addWidget(onlyMountedChip_);
+    const auto refreshMounts = [this] {
+        if (mountCubit_)
+            runDetached(mountCubit_->refreshMountData());
+    };
+    auto* refresh =
+        new CircleIconButton(materialIcon(material::kRefresh, kCentreRefreshGlyph), kCentreRefreshButton, refreshMounts);
+    refresh->setObjectName(QStringLiteral("refreshMounts"));
+    refresh_ = refresh;
+    enableRow->addWidget(refresh_);
 }
 
 CapabilityManagementCenter::~CapabilityManagementCenter()

@@ -21,6 +21,8 @@
 
 class QGraphicsOpacityEffect;
 
+class QHBoxLayout;
+
 namespace mofan {
 
 class AppTextField;
@@ -81,6 +83,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QHBoxLayout* buildHeader();
+    QHBoxLayout* buildTabs();
+    void buildManagementToolbar();
+    void buildEnableToolbar();
     void createHolders();
     void closeHolders();
     void rebuildContent();

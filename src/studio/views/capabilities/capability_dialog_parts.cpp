@@ -1,5 +1,4 @@
 #include "studio/views/capabilities/capability_dialog_parts.h"
-#include "studio/views/studio_roles.h"
 
 #include "kit/buttons/general_button.h"
 #include "kit/forms/toggle_switch.h"
@@ -77,12 +76,13 @@ CapabilityDialogHeader::CapabilityDialogHeader(QString title, int icon, std::fun
                             kCapabilityDialogBandPadding);
     row->setSpacing(spaceStep::kMd);
     row->addWidget(new CapabilityIconTile(icon, kCapabilityDialogHeaderIconBox, kCapabilityDialogHeaderIcon));
-    title_ = new GeneralText({.text = std::move(title), .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kDialogTitle);
+    title_ = new GeneralText({.text = std::move(title), .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis},
+                             kDialogTitle);
     title_->setObjectName(QStringLiteral("dialogTitle"));
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(title_, 1, Qt::AlignVCenter);
-    auto* close = new CircleIconButton(materialIcon(material::kClose, kCapabilityDialogCloseGlyph), kCapabilityDialogCloseSize,
-                                       std::move(onClose));
+    auto* close = new CircleIconButton(materialIcon(material::kClose, kCapabilityDialogCloseGlyph),
+                                       kCapabilityDialogCloseSize, std::move(onClose));
     close->setObjectName(QStringLiteral("closeDialog"));
     close_ = close;
     row->addWidget(close_, 0, Qt::AlignVCenter);
@@ -188,7 +188,8 @@ DuplicateSourceNotice::DuplicateSourceNotice(const QString& sourceName, QWidget*
     row->setContentsMargins(kCapabilityNoticePadding, kCapabilityNoticePadding, kCapabilityNoticePadding,
                             kCapabilityNoticePadding);
     row->setSpacing(spaceStep::kMd);
-    row->addWidget(new CapabilityIconTile(material::kCapabilityCopy, kCapabilitySourceTile, kCapabilitySourceGlyph), 0, Qt::AlignTop);
+    row->addWidget(new CapabilityIconTile(material::kCapabilityCopy, kCapabilitySourceTile, kCapabilitySourceGlyph), 0,
+                   Qt::AlignTop);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(spaceStep::kXs);
     auto* heading = new GeneralText({.text = QStringLiteral("基于原能力创建副本")}, kDialogBodySemiboldAccent);

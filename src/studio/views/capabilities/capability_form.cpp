@@ -1,7 +1,6 @@
 #include "studio/views/capabilities/capability_form.h"
 
 #include "studio/views/capabilities/capability_dialog_parts.h"
-#include "studio/views/studio_roles.h"
 
 #include "kit/animation/clock_animation.h"
 #include "kit/dropdown/general_input_dropdown.h"
@@ -302,6 +301,15 @@ CapabilityForm::CapabilityForm(Params params, QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kCapabilityFormCardGap);
 
+    column->addWidget(buildBasics());
+    section_ = new CapabilityFormSection(QStringLiteral("其他属性"), QStringLiteral("分类等"), material::kStyle,
+                                         buildCategory());
+    column->addWidget(section_);
+}
+
+// The name, the description, the prompt and, editing, the status switch.
+QWidget* CapabilityForm::buildBasics()
+{
     auto* basics = new CapabilityFormCard;
     basics->setObjectName(QStringLiteral("basicsCard"));
     auto* fields = new QVBoxLayout(basics);
@@ -348,8 +356,12 @@ CapabilityForm::CapabilityForm(Params params, QWidget* parent) : QWidget(parent)
             QStringLiteral("启用状态"), QStringLiteral("控制能力是否可用"));
         fields->addWidget(statusSwitch_);
     }
-    column->addWidget(basics);
+    return basics;
+}
 
+// The category's label and dropdown.
+QWidget* CapabilityForm::buildCategory()
+{
     auto* categoryBox = new QWidget;
     auto* categoryColumn = new QVBoxLayout(categoryBox);
     categoryColumn->setContentsMargins(0, 0, 0, 0);
@@ -372,9 +384,7 @@ CapabilityForm::CapabilityForm(Params params, QWidget* parent) : QWidget(parent)
     dropdown->setObjectName(QStringLiteral("categoryField"));
     category_ = dropdown;
     categoryColumn->addWidget(category_);
-    section_ = new CapabilityFormSection(QStringLiteral("其他属性"), QStringLiteral("分类等"), material::kStyle,
-                                         categoryBox);
-    column->addWidget(section_);
+    return categoryBox;
 }
 
 bool CapabilityForm::validate()

@@ -131,6 +131,8 @@ public:
     void chooseCategory(const QString& category);
 
 private:
+    QWidget* buildBasics();
+    QWidget* buildCategory();
     Params params_;
     CapabilityTextField* name_ = nullptr;
     CapabilityTextField* description_ = nullptr;

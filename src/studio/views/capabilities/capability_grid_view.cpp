@@ -5,7 +5,6 @@
 #include "studio/views/capabilities/capability_card.h"
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/entrance_animation.h"
-#include "studio/views/studio_roles.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
@@ -308,11 +307,15 @@ QWidget* CapabilityGridView::buildLoading()
     auto* tile = new QWidget;
     tile->setFixedSize(kCapabilityGridStateTile, kCapabilityGridStateTile);
     auto* tileRow = new QHBoxLayout(tile);
-    tileRow->addWidget(new LoadingSpinner(kCapabilityGridStateGlyph, StudioPalette::of(this).accent, kCapabilityGridSpinnerStroke), 0,
-                       Qt::AlignCenter);
+    tileRow->addWidget(
+        new LoadingSpinner(kCapabilityGridStateGlyph, StudioPalette::of(this).accent, kCapabilityGridSpinnerStroke), 0,
+        Qt::AlignCenter);
     column->addWidget(tile, 0, Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("正在加载能力..."), .textAlign = Qt::AlignHCenter}, kGridSubtitleSemibold));
-    column->addWidget(new GeneralText({.text = QStringLiteral("请稍候，我们正在为您准备能力列表"), .textAlign = Qt::AlignHCenter}, kGridBodySecondary));
+    column->addWidget(new GeneralText({.text = QStringLiteral("正在加载能力..."), .textAlign = Qt::AlignHCenter},
+                                      kGridSubtitleSemibold));
+    column->addWidget(
+        new GeneralText({.text = QStringLiteral("请稍候，我们正在为您准备能力列表"), .textAlign = Qt::AlignHCenter},
+                        kGridBodySecondary));
     column->addStretch(1);
     return page;
 }
@@ -326,36 +329,32 @@ QWidget* CapabilityGridView::buildNoMatch()
     column->addStretch(1);
     column->addWidget(new CapabilityIconTile(material::kSearch, kCapabilityGridStateTile, kCapabilityGridStateGlyph), 0,
                       Qt::AlignHCenter);
-    column->addWidget(new GeneralText({.text = QStringLiteral("未找到匹配的能力"), .textAlign = Qt::AlignHCenter}, kGridSubtitleSemibold));
-    column->addWidget(new GeneralText({.text = QStringLiteral("尝试调整筛选条件或搜索关键词"), .textAlign = Qt::AlignHCenter}, kGridBodySecondary));
+    column->addWidget(new GeneralText({.text = QStringLiteral("未找到匹配的能力"), .textAlign = Qt::AlignHCenter},
+                                      kGridSubtitleSemibold));
+    column->addWidget(new GeneralText(
+        {.text = QStringLiteral("尝试调整筛选条件或搜索关键词"), .textAlign = Qt::AlignHCenter}, kGridBodySecondary));
     column->addStretch(1);
     return page;
 }
 
-QWidget* CapabilityGridView::buildWelcome()
-{
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("welcomeState"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(kCapabilityGridPadding, kCapabilityGridPadding, kCapabilityGridPadding,
-                               kCapabilityGridPadding);
-    column->setSpacing(spaceStep::kXl);
-    auto* title = new GeneralText({.text = QStringLiteral("欢迎探索能力世界！"), .textAlign = Qt::AlignHCenter}, kGridHeadlineBold);
-    title->setObjectName(QStringLiteral("welcomeTitle"));
-    column->addWidget(title);
+namespace {
 
+// What a capability is, with three examples.
+QWidget* welcomeIntro()
+{
     auto* intro = new CapabilityWelcomeCard(false);
     auto* introColumn = new QVBoxLayout(intro);
     introColumn->setContentsMargins(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl);
     introColumn->setSpacing(spaceStep::kMd);
     auto* introHead = new QHBoxLayout;
     introHead->setSpacing(spaceStep::kMd);
-    introHead->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kCapabilityGridHeadTile, kCapabilityGridHeadGlyph));
-    introHead->addWidget(new GeneralText({.text = QStringLiteral("什么是能力？")}, kGridSubtitleSemibold),
-                         1);
+    introHead->addWidget(
+        new CapabilityIconTile(material::kLightbulbOutline, kCapabilityGridHeadTile, kCapabilityGridHeadGlyph));
+    introHead->addWidget(new GeneralText({.text = QStringLiteral("什么是能力？")}, kGridSubtitleSemibold), 1);
     introColumn->addLayout(introHead);
-    introColumn->addWidget(new GeneralText({.text = QStringLiteral("能力是可以赋给虚拟人进行创作指导的内容。它可以是一句话、一段详细的写作风格指导、一个身份"
-                                "设定，甚至是一套完整的创作规则。这些能力将直接影响虚拟人的创作风格和内容质量。"), .lineHeight = 1.5}, kGridBodyMediumSecondary));
+    const QString what = QStringLiteral("能力是可以赋给虚拟人进行创作指导的内容。它可以是一句话、一段详细的写作风格指导、一个身份"
+                                        "设定，甚至是一套完整的创作规则。这些能力将直接影响虚拟人的创作风格和内容质量。");
+    introColumn->addWidget(new GeneralText({.text = what, .lineHeight = 1.5}, kGridBodyMediumSecondary));
     auto* examples = new CapabilityWelcomeCard(true);
     auto* exampleColumn = new QVBoxLayout(examples);
     exampleColumn->setContentsMargins(spaceStep::kLg, spaceStep::kLg, spaceStep::kLg, spaceStep::kLg);
@@ -373,7 +372,8 @@ QWidget* CapabilityGridView::buildWelcome()
     for (const auto& row : rows) {
         auto* line = new QHBoxLayout;
         line->setSpacing(spaceStep::kMd);
-        line->addWidget(new CapabilityIconTile(row.icon, kCapabilityGridExampleTile, kCapabilityGridExampleGlyph), 0, Qt::AlignTop);
+        line->addWidget(new CapabilityIconTile(row.icon, kCapabilityGridExampleTile, kCapabilityGridExampleGlyph), 0,
+                        Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(spaceStep::k2xs);
         texts->addWidget(new GeneralText({.text = QString::fromUtf8(row.title)}, kGridBodySemibold));
@@ -382,15 +382,50 @@ QWidget* CapabilityGridView::buildWelcome()
         exampleColumn->addLayout(line);
     }
     introColumn->addWidget(examples);
-    column->addWidget(intro);
+    return intro;
+}
 
+} // namespace
+
+QWidget* CapabilityGridView::buildWelcome()
+{
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("welcomeState"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(kCapabilityGridPadding, kCapabilityGridPadding, kCapabilityGridPadding,
+                               kCapabilityGridPadding);
+    column->setSpacing(spaceStep::kXl);
+    auto* title = new GeneralText({.text = QStringLiteral("欢迎探索能力世界！"), .textAlign = Qt::AlignHCenter},
+                                  kGridHeadlineBold);
+    title->setObjectName(QStringLiteral("welcomeTitle"));
+    column->addWidget(title);
+
+    column->addWidget(welcomeIntro());
+
+    column->addWidget(buildWelcomeAction());
+    column->addStretch(1);
+
+    auto* centred = new QWidget;
+    auto* row = new QHBoxLayout(centred);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    content->setMaximumWidth(kCapabilityWelcomeWidth);
+    row->addWidget(content, 100);
+    row->addStretch(1);
+    return plainScrollArea(centred, Qt::Vertical);
+}
+
+// The call to create the first capability, with its button.
+QWidget* CapabilityGridView::buildWelcomeAction()
+{
     auto* action = new CapabilityWelcomeCard(false);
     auto* actionColumn = new QVBoxLayout(action);
     actionColumn->setContentsMargins(spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl, spaceStep::k2xl);
     actionColumn->setSpacing(spaceStep::kLg);
     auto* actionHead = new QHBoxLayout;
     actionHead->addStretch(1);
-    actionHead->addWidget(new CapabilityIconTile(material::kAutoAwesome, kCapabilityGridHeadTile, kCapabilityGridHeadGlyph));
+    actionHead->addWidget(
+        new CapabilityIconTile(material::kAutoAwesome, kCapabilityGridHeadTile, kCapabilityGridHeadGlyph));
     actionHead->addWidget(new GeneralText({.text = QStringLiteral("开始创建专属能力吧！")}, kGridSubtitleSemibold));
     actionHead->addStretch(1);
     actionColumn->addLayout(actionHead);
@@ -407,17 +442,7 @@ QWidget* CapabilityGridView::buildWelcome()
                                  .textColor = palette.onAccent});
     create_->setObjectName(QStringLiteral("createCapability"));
     actionColumn->addWidget(create_, 0, Qt::AlignHCenter);
-    column->addWidget(action);
-    column->addStretch(1);
-
-    auto* centred = new QWidget;
-    auto* row = new QHBoxLayout(centred);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    content->setMaximumWidth(kCapabilityWelcomeWidth);
-    row->addWidget(content, 100);
-    row->addStretch(1);
-    return plainScrollArea(centred, Qt::Vertical);
+    return action;
 }
 
 QWidget* CapabilityGridView::buildGridPage()

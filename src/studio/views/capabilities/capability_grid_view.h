@@ -91,6 +91,7 @@ private:
     QWidget* buildCard(int index);
     QWidget* buildLoading();
     QWidget* buildWelcome();
+    QWidget* buildWelcomeAction();
     QWidget* buildNoMatch();
     QWidget* buildGridPage();
     void watchWindow();

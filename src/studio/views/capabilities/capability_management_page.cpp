@@ -4,7 +4,6 @@
 #include "studio/state/capability_cubit.h"
 #include "studio/views/capabilities/capability_dialogs.h"
 #include "studio/views/capabilities/capability_grid_view.h"
-#include "studio/views/studio_roles.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
@@ -132,7 +131,10 @@ QWidget* CapabilityManagementView::buildHeader(const std::function<void()>& onBa
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::k2xs);
     titles->addWidget(new GeneralText({.text = QStringLiteral("能力管理")}, kManagementTitle));
-    subtitle_ = new GeneralText({.text = request_.virtualHumanName + QStringLiteral(" • 专业能力配置与管理"), .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis}, kManagementSubtitle);
+    subtitle_ = new GeneralText({.text = request_.virtualHumanName + QStringLiteral(" • 专业能力配置与管理"),
+                                 .maxLines = 1,
+                                 .overflow = GeneralText::Overflow::ellipsis},
+                                kManagementSubtitle);
     subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(subtitle_);
     row->addLayout(titles, 1);
@@ -205,10 +207,12 @@ QWidget* CapabilityManagementView::buildFilters()
     search_->setObjectName(QStringLiteral("searchField"));
     searchRow->addWidget(materialIcon(material::kSearch, kManagementGlyph));
     searchRow->addWidget(search_, 1);
-    auto* clear = new CircleIconButton(materialIcon(material::kClose, kManagementClearGlyph), kManagementClearButton, [this] {
+    const auto clearSearch = [this] {
         search_->controller()->clear();
         setSearchText(QString());
-    });
+    };
+    auto* clear =
+        new CircleIconButton(materialIcon(material::kClose, kManagementClearGlyph), kManagementClearButton, clearSearch);
     clear->setObjectName(QStringLiteral("searchClear"));
     searchClear_ = clear;
     searchRow->addWidget(searchClear_);

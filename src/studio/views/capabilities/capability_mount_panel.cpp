@@ -5,7 +5,6 @@
 #include "studio/state/capability_mount_cubit.h"
 #include "studio/views/capabilities/capability_dialog_parts.h"
 #include "studio/views/capabilities/capability_management_page.h"
-#include "studio/views/studio_roles.h"
 
 #include "core/feedback/toast_presenter.h"
 #include "core/logging/log_text.h"
@@ -125,9 +124,15 @@ CapabilityMountRow::CapabilityMountRow(SoftCapability capability, bool mounted, 
     row->addWidget(new MountCategoryTile(capabilityCategoryIcon(capability_.category), mounted_), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(spaceStep::k2xs);
-    texts->addWidget(new GeneralText({.text = capability_.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kMountBodySemibold));
+    texts->addWidget(new GeneralText(
+        {.text = capability_.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true},
+        kMountBodySemibold));
     if (!capability_.description.isEmpty())
-        texts->addWidget(new GeneralText({.text = capability_.description, .maxLines = 2, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kMountCaptionSecondary));
+        texts->addWidget(new GeneralText({.text = capability_.description,
+                                          .maxLines = 2,
+                                          .overflow = GeneralText::Overflow::ellipsis,
+                                          .yieldsWidth = true},
+                                         kMountCaptionSecondary));
     row->addLayout(texts, 1);
     auto* chip = new GeneralText({.text = chipText()}, mounted ? kMountStateMounted : kMountStateFree);
     chip->setObjectName(QStringLiteral("mountState"));
@@ -177,9 +182,12 @@ CapabilityMountDetailDialog::CapabilityMountDetailDialog(SoftCapability capabili
     head->addWidget(new MountCategoryTile(capabilityCategoryIcon(capability.category), mounted));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::k2xs);
-    titles->addWidget(new GeneralText({.text = capability.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kMountSubtitleSemibold));
-    state_ = new GeneralText({.text = capability.category + (mounted ? QStringLiteral(" • 已挂载") : QStringLiteral(" • 未挂载"))},
-                             mounted ? kMountDetailLineMounted : kMountDetailLineFree);
+    titles->addWidget(new GeneralText(
+        {.text = capability.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true},
+        kMountSubtitleSemibold));
+    state_ = new GeneralText(
+        {.text = capability.category + (mounted ? QStringLiteral(" • 已挂载") : QStringLiteral(" • 未挂载"))},
+        mounted ? kMountDetailLineMounted : kMountDetailLineFree);
     state_->setObjectName(QStringLiteral("mountDetailState"));
     titles->addWidget(state_);
     head->addLayout(titles, 1);
@@ -218,8 +226,10 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     loadingPage_ = new QWidget;
     auto* loading = new QVBoxLayout(loadingPage_);
     loading->addStretch(1);
-    loading->addWidget(new LoadingSpinner(kMountSpinner, StudioPalette::of(this).accent, kMountSpinnerStroke), 0, Qt::AlignHCenter);
-    loading->addWidget(new GeneralText({.text = QStringLiteral("正在加载能力列表..."), .textAlign = Qt::AlignHCenter}, kMountBodyMediumSecondary));
+    loading->addWidget(new LoadingSpinner(kMountSpinner, StudioPalette::of(this).accent, kMountSpinnerStroke), 0,
+                       Qt::AlignHCenter);
+    loading->addWidget(new GeneralText({.text = QStringLiteral("正在加载能力列表..."), .textAlign = Qt::AlignHCenter},
+                                       kMountBodyMediumSecondary));
     loading->addStretch(1);
 
     emptyPage_ = new QWidget;
@@ -227,8 +237,10 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     auto* empty = new QVBoxLayout(emptyPage_);
     empty->setSpacing(spaceStep::kMd);
     empty->addStretch(1);
-    empty->addWidget(new CapabilityIconTile(material::kAutoAwesome, kMountEmptyTile, kMountEmptyGlyph), 0, Qt::AlignHCenter);
-    empty->addWidget(new GeneralText({.text = QStringLiteral("暂无可挂载的能力"), .textAlign = Qt::AlignHCenter}, kMountSubtitleSemibold));
+    empty->addWidget(new CapabilityIconTile(material::kAutoAwesome, kMountEmptyTile, kMountEmptyGlyph), 0,
+                     Qt::AlignHCenter);
+    empty->addWidget(new GeneralText({.text = QStringLiteral("暂无可挂载的能力"), .textAlign = Qt::AlignHCenter},
+                                     kMountSubtitleSemibold));
     explanation_ = new GeneralText({.text = QString(), .textAlign = Qt::AlignHCenter}, kMountBodySmallSecondary);
     explanation_->setObjectName(QStringLiteral("mountExplanation"));
     empty->addWidget(explanation_);
@@ -245,10 +257,13 @@ CapabilityMountPanel::CapabilityMountPanel(Params params, QWidget* parent) : QWi
     noMatchPage_ = new QWidget;
     auto* noMatch = new QVBoxLayout(noMatchPage_);
     noMatch->addStretch(1);
-    noMatch->addWidget(new CapabilityIconTile(material::kSearch, kMountNoMatchTile, kMountNoMatchGlyph), 0, Qt::AlignHCenter);
-    noMatch->addWidget(new GeneralText({.text = QStringLiteral("未找到匹配的能力"), .textAlign = Qt::AlignHCenter}, kMountSubtitleSemibold));
+    noMatch->addWidget(new CapabilityIconTile(material::kSearch, kMountNoMatchTile, kMountNoMatchGlyph), 0,
+                       Qt::AlignHCenter);
+    noMatch->addWidget(new GeneralText({.text = QStringLiteral("未找到匹配的能力"), .textAlign = Qt::AlignHCenter},
+                                       kMountSubtitleSemibold));
     noMatch->addWidget(
-        new GeneralText({.text = QStringLiteral("尝试调整搜索关键词或筛选条件"), .textAlign = Qt::AlignHCenter}, kMountBodySmallSecondary));
+        new GeneralText({.text = QStringLiteral("尝试调整搜索关键词或筛选条件"), .textAlign = Qt::AlignHCenter},
+                        kMountBodySmallSecondary));
     noMatch->addStretch(1);
 
     listPage_ = new QWidget;
@@ -391,9 +406,12 @@ QWidget* CapabilityMountPanel::buildRow(int index)
         auto* row = new QHBoxLayout(footer);
         row->setContentsMargins(0, spaceStep::kMd, 0, spaceStep::kMd);
         if (state.isLoadingMore)
-            row->addWidget(new LoadingSpinner(kMountMoreSpinner, StudioPalette::of(this).accent, kMountMoreStroke), 0, Qt::AlignHCenter);
+            row->addWidget(new LoadingSpinner(kMountMoreSpinner, StudioPalette::of(this).accent, kMountMoreStroke), 0,
+                           Qt::AlignHCenter);
         else if (!state.hasMore)
-            row->addWidget(new GeneralText({.text = QStringLiteral("没有更多了"), .textAlign = Qt::AlignHCenter}, kMountCaptionSecondary), 1);
+            row->addWidget(new GeneralText({.text = QStringLiteral("没有更多了"), .textAlign = Qt::AlignHCenter},
+                                           kMountCaptionSecondary),
+                           1);
         return footer;
     }
     const SoftCapability c = shown_[index];

@@ -88,7 +88,7 @@ public:
     struct Look {
         QString text {};
         int icon = 0;
-        std::function<QColor(const StudioPalette&)> colour {};
+        std::function<QColor(const StudioPalette&)> colour{};
         double fill = 0.1;
         double line = 0.3;
         int fontSize = typeStep::kMicro;
@@ -236,10 +236,18 @@ CapabilitySectionRow::CapabilitySectionRow(SoftCapability capability, std::funct
     badge_->setFont(sectionBadgeFont());
     badge_->setObjectName(QStringLiteral("statusBadge"));
     first->addWidget(badge_, 0, Qt::AlignVCenter);
-    first->addWidget(new GeneralText({.text = capability_.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionBodyMedium), 1);
+    first->addWidget(
+        new GeneralText(
+            {.text = capability_.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true},
+            kSectionBodyMedium),
+        1);
     column->addLayout(first);
     if (!capability_.description.isEmpty())
-        column->addWidget(new GeneralText({.text = capability_.description, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionBodySecondary));
+        column->addWidget(new GeneralText({.text = capability_.description,
+                                           .maxLines = 1,
+                                           .overflow = GeneralText::Overflow::ellipsis,
+                                           .yieldsWidth = true},
+                                          kSectionBodySecondary));
     if (!capability_.tags.isEmpty() || !capability_.variables.isEmpty()) {
         column->addSpacing(spaceStep::k2xs);
         auto* chips = new QWidget;
@@ -258,17 +266,16 @@ CapabilitySectionRow::CapabilitySectionRow(SoftCapability capability, std::funct
         column->addWidget(chips);
     }
     row->addLayout(column, 1);
-    switch_ = new SectionPill({.text = active ? QStringLiteral("禁用") : QStringLiteral("启用"),
-                               .colour = [active](const StudioPalette& p) {
-                                   return active ? p.disableFill : p.success;
-                               },
-                               .fill = 0.08,
-                               .line = 0.18,
-                               .fontSize = typeStep::kBody,
-                               .weight = 500,
-                               .padding = {8, 6, 8, 6},
-                               .radius = 8},
-                              std::move(onSwitch));
+    switch_
+        = new SectionPill({.text = active ? QStringLiteral("禁用") : QStringLiteral("启用"),
+                           .colour = [active](const StudioPalette& p) { return active ? p.disableFill : p.success; },
+                           .fill = 0.08,
+                           .line = 0.18,
+                           .fontSize = typeStep::kBody,
+                           .weight = 500,
+                           .padding = {8, 6, 8, 6},
+                           .radius = 8},
+                          std::move(onSwitch));
     switch_->setObjectName(QStringLiteral("statusSwitch"));
     row->addWidget(switch_, 0, Qt::AlignVCenter);
     menu_ = new SectionPill({.icon = material::kCapabilityMenu,
@@ -324,23 +331,22 @@ QString CapabilityPreviewDialog::shownPrompt(const QString& prompt)
     return prompt;
 }
 
-CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std::function<void()> onEdit,
-                                                 std::function<void()> onSwitch, QWidget* parent)
-    : DialogSurface(kPreviewRadius, parent)
-{
-    setObjectName(QStringLiteral("capabilityPreview"));
-    setFixedWidth(kWidth);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+namespace {
 
+// The name, the category and the status.
+QWidget* previewHeader(const SoftCapability& capability)
+{
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(spaceStep::k2xs);
-    titles->addWidget(new GeneralText({.text = capability.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionSubtitleSemibold));
-    titles->addWidget(new GeneralText({.text = capability.category, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true}, kSectionBodySecondary));
+    titles->addWidget(new GeneralText(
+        {.text = capability.name, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true},
+        kSectionSubtitleSemibold));
+    titles->addWidget(new GeneralText(
+        {.text = capability.category, .maxLines = 1, .overflow = GeneralText::Overflow::ellipsis, .yieldsWidth = true},
+        kSectionBodySecondary));
     headerRow->addLayout(titles, 1);
     const bool active = capability.status == CapabilityStatus::active;
     auto* status = new TintedChip({.padding = kPreviewStatusPadding,
@@ -351,9 +357,31 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
                                   active ? QStringLiteral("启用") : QStringLiteral("禁用"));
     status->setFont(sectionBadgeFont());
     headerRow->addWidget(status, 0, Qt::AlignTop);
-    column->addWidget(header);
-    column->addWidget(new QWidget); // the rule is painted
+    return header;
+}
 
+} // namespace
+
+CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std::function<void()> onEdit,
+                                                 std::function<void()> onSwitch, QWidget* parent)
+    : DialogSurface(kPreviewRadius, parent)
+{
+    setObjectName(QStringLiteral("capabilityPreview"));
+    setFixedWidth(kWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    column->addWidget(previewHeader(capability));
+    column->addWidget(new QWidget); // the rule is painted
+    column->addWidget(buildBody(capability));
+    column->addWidget(
+        buildFooter(capability.status == CapabilityStatus::active, std::move(onEdit), std::move(onSwitch)));
+}
+
+// The description, the prompt's first part and the tags.
+QWidget* CapabilityPreviewDialog::buildBody(const SoftCapability& capability)
+{
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
@@ -394,8 +422,12 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
             wrap->addWidget(new CapabilityChip(CapabilityChip::Kind::tag, tag));
         bodyColumn->addWidget(chips);
     }
-    column->addWidget(body);
+    return body;
+}
 
+// Edit, and the status switch.
+QWidget* CapabilityPreviewDialog::buildFooter(bool active, std::function<void()> onEdit, std::function<void()> onSwitch)
+{
     auto* footer = new QWidget;
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
@@ -412,8 +444,8 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
     switch_ = new GeneralButton(
         {.onPressed = std::move(onSwitch),
          .text = active ? QStringLiteral("禁用") : QStringLiteral("启用"),
-         .icon = materialIcon(active ? material::kCapabilityDisable : material::kCapabilityEnableAlt, kSectionButtonGlyph,
-                               palette.onAccent),
+         .icon = materialIcon(active ? material::kCapabilityDisable : material::kCapabilityEnableAlt,
+                              kSectionButtonGlyph, palette.onAccent),
          .backgroundColor = active ? palette.disableFill : palette.success,
          .textColor = palette.onAccent,
          .mainAxisSizeMin = false});
@@ -422,7 +454,7 @@ CapabilityPreviewDialog::CapabilityPreviewDialog(SoftCapability capability, std:
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         footerRow->addWidget(button, 1);
     }
-    column->addWidget(footer);
+    return footer;
 }
 
 QList<CapabilityChip*> CapabilityPreviewDialog::tagChips() const
@@ -507,64 +539,35 @@ void MemberCapabilitySection::rebuild()
         return;
     }
     content_ = Content::list;
-    body_ = new QWidget;
-    auto* outer = new QVBoxLayout(body_);
+    body_ = buildList(state, shown);
+    column_->addWidget(body_, 1);
+}
+
+// The rows, the notice when the server holds more, and "查看全部能力".
+QWidget* MemberCapabilitySection::buildList(const CapabilityListState& state, const QList<SoftCapability>& shown)
+{
+    auto* body = new QWidget;
+    auto* outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(spaceStep::kMd);
     auto* list = new QWidget;
     auto* listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(kSectionRowGap);
-    QPointer<MemberCapabilitySection> self(this);
     for (const SoftCapability& c : shown) {
-        auto* row = new CapabilitySectionRow(
-            c,
-            [self, c] {
-                if (self)
-                    self->openPreview(c);
-            },
-            [self, c] {
-                if (self)
-                    self->toggleStatus(c);
-            },
-            {});
-        QPointer<CapabilitySectionRow> weakRow(row);
-        // The menu opens at its button, which the row only knows once made.
-        static_cast<TapArea*>(row->menuButton())->setOnTap([self, weakRow, c] {
-            if (!self || !weakRow)
-                return;
-            const StudioPalette palette = StudioPalette::of(self);
-            QList<PopupMenuEntry> entries;
-            entries.append({QStringLiteral("duplicate"), QStringLiteral("复制"), material::kCapabilityCopy});
-            PopupMenuEntry remove{QStringLiteral("delete"), QStringLiteral("删除"), material::kCapabilityDelete};
-            remove.dividerBefore = true;
-            remove.color = palette.danger;
-            entries.append(remove);
-            QWidget* button = weakRow->menuButton();
-            showPopupMenu(button, button->mapToGlobal(button->rect().bottomLeft()), entries,
-                          [self, c](const QString& value) {
-                              if (self)
-                                  self->chooseMenuValue(c, value);
-                          });
-        });
+        auto* row = buildRow(c);
         rows_.append(row);
         listColumn->addWidget(row);
     }
     if (state.hasMore) {
-        notice_ = new QWidget;
-        notice_->setObjectName(QStringLiteral("truncationNotice"));
-        auto* noticeRow = new QHBoxLayout(notice_);
-        noticeRow->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
-        noticeRow->setSpacing(spaceStep::kSm);
-        noticeRow->addWidget(materialIcon(material::kInfo, kSectionButtonGlyph, StudioPalette::of(this).warning), 0, Qt::AlignTop);
-        noticeText_ = new GeneralText({.text = QStringLiteral("仅显示前20条数据，共 %1 个能力。点击\"查看全部能力\"查看更多数据。").arg(state.totalCount), .lineHeight = 1.3}, kSectionNotice);
-        noticeRow->addWidget(noticeText_, 1);
+        buildNotice(state.totalCount);
         listColumn->addWidget(notice_);
     }
     listColumn->addStretch(1);
     // The rows take the height they need; the member pane scrolls them with the card.
     outer->addWidget(list, 1);
     const StudioPalette palette = StudioPalette::of(this);
+    QPointer<MemberCapabilitySection> self(this);
     viewAll_ = new GeneralButton({.size = ButtonSize::small,
                                   .type = ButtonType::outline,
                                   .onPressed =
@@ -578,7 +581,61 @@ void MemberCapabilitySection::rebuild()
                                   .borderColor = withOpacity(palette.accent, 0.3)});
     viewAll_->setObjectName(QStringLiteral("viewAllCapabilities"));
     outer->addWidget(viewAll_, 0, Qt::AlignHCenter);
-    column_->addWidget(body_, 1);
+    return body;
+}
+
+// A row whose taps open the preview, switch the status or open its menu.
+CapabilitySectionRow* MemberCapabilitySection::buildRow(const SoftCapability& c)
+{
+    QPointer<MemberCapabilitySection> self(this);
+    auto* row = new CapabilitySectionRow(
+        c,
+        [self, c] {
+            if (self)
+                self->openPreview(c);
+        },
+        [self, c] {
+            if (self)
+                self->toggleStatus(c);
+        },
+        {});
+    QPointer<CapabilitySectionRow> weakRow(row);
+    // The menu opens at its button, which the row only knows once made.
+    static_cast<TapArea*>(row->menuButton())->setOnTap([self, weakRow, c] {
+        if (!self || !weakRow)
+            return;
+        const StudioPalette palette = StudioPalette::of(self);
+        QList<PopupMenuEntry> entries;
+        entries.append({QStringLiteral("duplicate"), QStringLiteral("复制"), material::kCapabilityCopy});
+        PopupMenuEntry remove{QStringLiteral("delete"), QStringLiteral("删除"), material::kCapabilityDelete};
+        remove.dividerBefore = true;
+        remove.color = palette.danger;
+        entries.append(remove);
+        QWidget* button = weakRow->menuButton();
+        showPopupMenu(button, button->mapToGlobal(button->rect().bottomLeft()), entries,
+                      [self, c](const QString& value) {
+                          if (self)
+                              self->chooseMenuValue(c, value);
+                      });
+    });
+    return row;
+}
+
+// "仅显示前20条数据" with the server's count.
+void MemberCapabilitySection::buildNotice(std::int64_t totalCount)
+{
+    notice_ = new QWidget;
+    notice_->setObjectName(QStringLiteral("truncationNotice"));
+    auto* noticeRow = new QHBoxLayout(notice_);
+    noticeRow->setContentsMargins(spaceStep::kMd, spaceStep::kSmMd, spaceStep::kMd, spaceStep::kSmMd);
+    noticeRow->setSpacing(spaceStep::kSm);
+    noticeRow->addWidget(materialIcon(material::kInfo, kSectionButtonGlyph, StudioPalette::of(this).warning), 0,
+                         Qt::AlignTop);
+    noticeText_ = new GeneralText(
+        {.text = QStringLiteral("仅显示前20条数据，共 %1 个能力。点击\"查看全部能力\"查看更多数据。").arg(totalCount),
+         .lineHeight = 1.3},
+        kSectionNotice);
+    noticeRow->addWidget(noticeText_, 1);
 }
 
 QWidget* MemberCapabilitySection::buildLoading()
@@ -587,8 +644,9 @@ QWidget* MemberCapabilitySection::buildLoading()
     box->setObjectName(QStringLiteral("sectionLoading"));
     box->setFixedHeight(kSectionLoadingHeight);
     auto* row = new QHBoxLayout(box);
-    row->addWidget(new LoadingSpinner(kSectionSpinner, withOpacity(StudioPalette::of(this).accent, 0.8), kSectionSpinnerStroke), 0,
-                   Qt::AlignCenter);
+    row->addWidget(
+        new LoadingSpinner(kSectionSpinner, withOpacity(StudioPalette::of(this).accent, 0.8), kSectionSpinnerStroke), 0,
+        Qt::AlignCenter);
     auto* outer = new QWidget;
     auto* column = new QVBoxLayout(outer);
     column->setContentsMargins(0, 0, 0, 0);
@@ -605,12 +663,14 @@ QWidget* MemberCapabilitySection::buildEmpty()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kSectionEmptyTile, kSectionEmptyGlyph), 0, Qt::AlignHCenter);
+    column->addWidget(new CapabilityIconTile(material::kLightbulbOutline, kSectionEmptyTile, kSectionEmptyGlyph), 0,
+                      Qt::AlignHCenter);
     column->addSpacing(spaceStep::kXl);
     auto* title = new GeneralText({.text = QStringLiteral("暂无能力配置")}, kSectionTitleSemibold);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::kSm);
-    column->addWidget(new GeneralText({.text = QStringLiteral("为您的虚拟人添加专属能力，让它拥有独特的创作灵魂")}, kSectionBodySecondary),
+    column->addWidget(new GeneralText({.text = QStringLiteral("为您的虚拟人添加专属能力，让它拥有独特的创作灵魂")},
+                                      kSectionBodySecondary),
                       0, Qt::AlignHCenter);
     column->addSpacing(spaceStep::k2xl);
     const StudioPalette palette = StudioPalette::of(this);

@@ -27,6 +27,7 @@ class QVBoxLayout;
 namespace mofan {
 
 class CapabilityCubit;
+struct CapabilityListState;
 class GeneralButton;
 class GeneralText;
 
@@ -107,6 +108,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QWidget* buildBody(const SoftCapability& capability);
+    QWidget* buildFooter(bool active, std::function<void()> onEdit, std::function<void()> onSwitch);
+
     GeneralText* description_ = nullptr;
     GeneralText* prompt_ = nullptr;
     GeneralButton* edit_ = nullptr;
@@ -151,6 +155,9 @@ public:
 
 private:
     void rebuild();
+    QWidget* buildList(const CapabilityListState& state, const QList<SoftCapability>& shown);
+    CapabilitySectionRow* buildRow(const SoftCapability& capability);
+    void buildNotice(std::int64_t totalCount);
     QWidget* buildEmpty();
     QWidget* buildLoading();
 
