@@ -140,30 +140,9 @@ CreateStudioDialog::CreateStudioDialog(std::shared_ptr<StudioManagementCubit> ma
     column->addLayout(header);
     column->addSpacing(spaceStep::kSm);
 
-    const auto field = [this, column](const QString& label, const QString& hint, int lines, AppTextField*& input,
-                                      GeneralText*& error) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(spaceStep::kXs);
-        row->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kCreateStudioCut},
-                                       kCreateStudioBodySemibold, this));
-        row->addWidget(new GeneralText({.text = QStringLiteral("*"), .maxLines = 1, .overflow = kCreateStudioCut},
-                                       kCreateStudioBodySemiboldDanger, this));
-        row->addStretch(1);
-        column->addLayout(row);
-        AppTextField::Params params;
-        params.hint = hint;
-        params.minLines = lines;
-        params.maxLines = lines;
-        input = new AppTextField(std::move(params), this);
-        if (lines == 1)
-            input->setMinimumHeight(spaceStep::k4xl);
-        column->addWidget(input);
-        error = new GeneralText({.maxLines = 2, .overflow = kCreateStudioCut}, kCreateStudioCaptionDanger, this);
-        error->hide();
-        column->addWidget(error);
-    };
-    field(QStringLiteral("工作室名称"), QStringLiteral("输入工作室名称"), 1, name_, nameError_);
-    field(QStringLiteral("工作室描述"), QStringLiteral("描述工作室的用途和目标"), 2, description_, descriptionError_);
+    addField(column, QStringLiteral("工作室名称"), QStringLiteral("输入工作室名称"), 1, name_, nameError_);
+    addField(column, QStringLiteral("工作室描述"), QStringLiteral("描述工作室的用途和目标"), 2, description_,
+             descriptionError_);
     column->addWidget(new GeneralText({.text = QStringLiteral("协作模式"), .maxLines = 1, .overflow = kCreateStudioCut},
                                       kCreateStudioBodySemibold, this));
     column->addWidget(new ModeTile(this));
@@ -171,8 +150,47 @@ CreateStudioDialog::CreateStudioDialog(std::shared_ptr<StudioManagementCubit> ma
     column->addWidget(
         new GeneralText({.text = QStringLiteral("工作室设置"), .maxLines = 1, .overflow = kCreateStudioCut},
                         kCreateStudioBodySemibold, this));
-    field(QStringLiteral("最大成员数"), QStringLiteral("输入最大成员数"), 1, maxMembers_, maxMembersError_);
+    addField(column, QStringLiteral("最大成员数"), QStringLiteral("输入最大成员数"), 1, maxMembers_, maxMembersError_);
 
+    column->addSpacing(spaceStep::kMd);
+    column->addLayout(buildButtons());
+
+    maxMembers_->controller()->setText(QString::number(kCreateStudioMembersDefault));
+    if (studio_) {
+        name_->controller()->setText(studio_->name);
+        description_->controller()->setText(studio_->description);
+        coverImageUrl_ = studio_->coverImageUrl ? *studio_->coverImageUrl : QString();
+        maxMembers_->controller()->setText(QString::number(studio_->settings.maxMembers));
+    }
+}
+
+// A required field: its title with a red star, the text field, its error line.
+void CreateStudioDialog::addField(QVBoxLayout* column, const QString& label, const QString& hint, int lines,
+                                  AppTextField*& input, GeneralText*& error)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(spaceStep::kXs);
+    row->addWidget(new GeneralText({.text = label, .maxLines = 1, .overflow = kCreateStudioCut},
+                                   kCreateStudioBodySemibold, this));
+    row->addWidget(new GeneralText({.text = QStringLiteral("*"), .maxLines = 1, .overflow = kCreateStudioCut},
+                                   kCreateStudioBodySemiboldDanger, this));
+    row->addStretch(1);
+    column->addLayout(row);
+    AppTextField::Params params;
+    params.hint = hint;
+    params.minLines = lines;
+    params.maxLines = lines;
+    input = new AppTextField(std::move(params), this);
+    if (lines == 1)
+        input->setMinimumHeight(spaceStep::k4xl);
+    column->addWidget(input);
+    error = new GeneralText({.maxLines = 2, .overflow = kCreateStudioCut}, kCreateStudioCaptionDanger, this);
+    error->hide();
+    column->addWidget(error);
+}
+
+QHBoxLayout* CreateStudioDialog::buildButtons()
+{
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(spaceStep::kMd);
     GeneralButton::Params cancel;
@@ -192,16 +210,7 @@ CreateStudioDialog::CreateStudioDialog(std::shared_ptr<StudioManagementCubit> ma
     submit.onPressed = [this] { runDetached(submitStudioForm()); };
     submit_ = new GeneralButton(std::move(submit), this);
     buttons->addWidget(submit_, 1);
-    column->addSpacing(spaceStep::kMd);
-    column->addLayout(buttons);
-
-    maxMembers_->controller()->setText(QString::number(kCreateStudioMembersDefault));
-    if (studio_) {
-        name_->controller()->setText(studio_->name);
-        description_->controller()->setText(studio_->description);
-        coverImageUrl_ = studio_->coverImageUrl ? *studio_->coverImageUrl : QString();
-        maxMembers_->controller()->setText(QString::number(studio_->settings.maxMembers));
-    }
+    return buttons;
 }
 
 CreateStudioDialog::~CreateStudioDialog() = default;

@@ -15,6 +15,9 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace mofan {
 
 class AppTextField;
@@ -58,6 +61,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void addField(QVBoxLayout* column, const QString& label, const QString& hint, int lines, AppTextField*& input,
+                  GeneralText*& error);
+    QHBoxLayout* buildButtons();
     bool validate();
     void setLoading(bool loading);
 
