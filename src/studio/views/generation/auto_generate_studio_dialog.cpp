@@ -1,8 +1,8 @@
 #include "studio/views/generation/auto_generate_studio_dialog.h"
 
 #include "studio/views/guide_navigation_buttons.h"
+#include "studio/views/studio_icon_badge.h"
 #include "studio/views/studio_roles.h"
-#include "studio/views/studio_text.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/services/capability_api.h"

@@ -5,7 +5,7 @@
 #include "studio/views/generation/studio_generation_result_dialog.h"
 #include "studio/views/home/studio_card.h"
 #include "studio/views/studio_roles.h"
-#include "studio/views/studio_text.h"
+#include "studio/views/studio_icon_badge.h"
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/ai_studio_cubit.h"
