@@ -108,10 +108,13 @@ TEST_F(TaskPreviewPollerTest, ATaskThatDoesNotRunIsNotPolledUntilTheHostsCopyRun
     EXPECT_EQ(poller_->shownTask()->title, "旧标题") << "only id, status, progress or model count";
     GlobalTask started = retitled;
     started.status = GlobalTaskStatus::started;
+    const int changesBeforeAnswer = changes_;
     poller_->setHostTask(started);
     EXPECT_EQ(poller_->shownTask()->title, "新标题");
     EXPECT_TRUE(poller_->isPolling());
     EXPECT_TRUE(server_.waitForRequestsTo(kPolledTaskPath, 1)) << "polled at once";
+    // Its answer taken, so that no request is still on its way when the test's server goes.
+    EXPECT_TRUE(pumpUntil([&] { return changes_ > changesBeforeAnswer; }));
 }
 
 TEST_F(TaskPreviewPollerTest, AClosedPollerDropsTheAnswerOnItsWay)
