@@ -1,6 +1,7 @@
 #include "core/account/user_repository.h"
 #include "core/storage/preferences_key_value_store.h"
 #include "core/user/current_user.h"
+#include "core/user/run_sign_in.h"
 #include "core/user/token_protector.h"
 #include "core/user/user_info.h"
 #include "records/json_read.h"
@@ -93,6 +94,35 @@ TEST_F(UserTest, ClearedUserReadsAsNoUserWhileTheKeyHoldsEmptyText)
     runTask(repository.clearStoredUser());
     EXPECT_EQ(storedText(), QString());
     EXPECT_FALSE(runTask(readCurrentUser()));
+}
+
+TEST_F(UserTest, ARunSignInHoldsOnlyWhileTheSameSignInIsStored)
+{
+    UserRepository repository;
+    EXPECT_FALSE(runTask(RunSignIn::current()).isSignedIn());
+    EXPECT_FALSE(runTask(runTask(RunSignIn::current()).holds())) << "nobody signed in holds nothing";
+
+    runTask(repository.saveStoredUser(kSignInData));
+    const RunSignIn signIn = runTask(RunSignIn::current());
+    ASSERT_TRUE(signIn.isSignedIn());
+    EXPECT_TRUE(runTask(signIn.holds()));
+
+    runTask(repository.clearStoredUser());
+    EXPECT_FALSE(runTask(signIn.holds())) << "signed out";
+
+    // The same user signed in again has a new token: a new sign-in.
+    QString again = QString::fromUtf8(kSignInData);
+    again.replace("tok-SECRET-123", "tok-SECRET-456");
+    runTask(repository.saveStoredUser(again));
+    EXPECT_FALSE(runTask(signIn.holds()));
+
+    QString other = QString::fromUtf8(kSignInData);
+    other.replace("\"u-1\"", "\"u-2\"");
+    runTask(repository.saveStoredUser(other));
+    EXPECT_FALSE(runTask(signIn.holds())) << "another user with the first token";
+
+    runTask(repository.saveStoredUser(kSignInData));
+    EXPECT_TRUE(runTask(signIn.holds())) << "the first sign-in stored again";
 }
 
 TEST_F(UserTest, StoredTextsThatGiveNoUserOrAUser)
