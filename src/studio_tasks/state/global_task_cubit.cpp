@@ -5,6 +5,7 @@
 #include "core/state/run_detached.h"
 
 #include <exception>
+#include <optional>
 
 namespace mofan {
 
@@ -29,35 +30,52 @@ void GlobalTaskCubit::setLoading(bool loading)
 QCoro::Task<> GlobalTaskCubit::loadTasks(bool refresh)
 {
     auto self = keepAlive();
+    // A page continues the list as it stands: none is asked while a read
+    // that replaces the list is on its way.
+    if (!refresh && listPending_)
+        co_return;
     const GlobalTaskListState before = state();
     const GlobalTaskQuery query = before.query.valueOr(GlobalTaskQuery{}).atPage(refresh ? 0 : before.page + 1);
-    if (refresh)
-        ++refreshNumber_;
-    const std::uint64_t number = refreshNumber_;
+    const RequestOrder::Ticket ticket = listOrder_.take();
+    listPending_ = true;
+    if (!isClosed())
+        setLoading(true);
     auto service = service_;
-    auto run = safeAsync(
-        [service, query]() -> QCoro::Task<GlobalTaskPage> { co_return co_await service->fetchTaskPage(query); },
-        [this, refresh, before, query, number](const GlobalTaskPage& reply) {
-            if (number != refreshNumber_)
-                return;
-            GlobalTaskListState next = state();
-            next.items = refresh ? reply.tasks : before.items + reply.tasks;
-            next.page = reply.page;
-            next.pageSize = reply.pageSize;
-            next.totalCount = reply.totalCount;
-            next.hasMore = reply.hasMore;
-            next.statusCounts = reply.statusCounts;
-            next.query = query;
-            next.isLoading = false;
-            next.isLoadingMore = false;
-            next.errorMessage = {};
-            emit(std::move(next));
-        },
-        [this](const QString& error) {
-            if (!isClosed())
-                setError(QStringLiteral("网络错误：") + error);
-        });
-    co_await std::move(run);
+    std::optional<GlobalTaskPage> reply;
+    QString failure;
+    try {
+        auto fetch = service->fetchTaskPage(query);
+        GlobalTaskPage page = co_await std::move(fetch);
+        reply = std::move(page);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("Unknown error");
+    }
+    // A later read owns the list, its loading flag and its errors.
+    if (isClosed() || !listOrder_.isLatest(ticket))
+        co_return;
+    listPending_ = false;
+    if (!reply) {
+        setError(failure);
+        setError(QStringLiteral("网络错误：") + failure);
+        setLoading(false);
+        co_return;
+    }
+    GlobalTaskListState next = state();
+    // A further page goes after the list as it is now, with what polls and
+    // removals changed meanwhile.
+    next.items = refresh ? reply->tasks : next.items + reply->tasks;
+    next.page = reply->page;
+    next.pageSize = reply->pageSize;
+    next.totalCount = reply->totalCount;
+    next.hasMore = reply->hasMore;
+    next.statusCounts = reply->statusCounts;
+    next.query = query;
+    next.isLoading = false;
+    next.isLoadingMore = false;
+    next.errorMessage = {};
+    emit(std::move(next));
 }
 
 QCoro::Task<> GlobalTaskCubit::loadMoreTasks()
@@ -136,6 +154,10 @@ QCoro::Task<> GlobalTaskCubit::deleteTask(QString taskId)
             next.totalCount += next.items.size() - before;
             next.errorMessage = {};
             emit(std::move(next));
+            // A read asked before the removal would bring the task back: a
+            // refresh in its place overtakes it.
+            if (listPending_)
+                runDetached(loadTasks(true));
         },
         [this](const QString& error) {
             if (!isClosed())

@@ -2,17 +2,20 @@
 // The task page's list over the page's one GlobalTaskApi. Held by
 // std::shared_ptr; operations keep the holder alive and emit nothing once it
 // is closed. Every copy of the state clears the error unless it sets one.
-// A list reply overtaken by a newer refresh is dropped, so the list always
-// belongs to the last applied query.
+// Of the list reads on their way only the newest one's answer lands (its
+// success, failure and end of loading): a refresh overtakes the reads and
+// pages before it, so the list always belongs to the last applied query; no
+// further page is asked while a read that replaces the list is on its way,
+// and a removal while one is on its way asks again in its place.
 #include "studio_tasks/state/global_task_list_state.h"
 
 #include "core/state/base_cubit.h"
+#include "core/state/request_order.h"
 
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
-#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -57,7 +60,8 @@ private:
     static auto keepingFailure(std::shared_ptr<std::exception_ptr> slot, Op op);
 
     std::shared_ptr<GlobalTaskApi> service_;
-    std::uint64_t refreshNumber_ = 0;
+    RequestOrder listOrder_;
+    bool listPending_ = false; // the newest list read has not answered yet
 };
 
 } // namespace mofan

@@ -5,6 +5,9 @@
 
 #include "core/clock/clock.h"
 
+#include <exception>
+#include <optional>
+
 namespace mofan {
 
 TaskKnowledgeCubit::TaskKnowledgeCubit() : TaskKnowledgeCubit(std::make_shared<KnowledgeApi>())
@@ -33,20 +36,36 @@ QCoro::Task<> TaskKnowledgeCubit::loadTaskKnowledge()
     if (!state().taskId)
         co_return;
     const QString taskId = *state().taskId;
+    const RequestOrder::Ticket ticket = loadOrder_.take();
+    if (!isClosed()) {
+        setLoading(true);
+        clearError();
+    }
     auto api = api_;
-    // Named before the await: GCC 12 destroys an awaited call's lambda arguments twice.
-    auto fetch = [api, taskId]() -> QCoro::Task<QList<KnowledgeArtifact>> {
-        co_return co_await api->fetchTaskArtifacts(taskId);
-    };
-    auto store = [this](const QList<KnowledgeArtifact>& artifacts) {
+    std::optional<QList<KnowledgeArtifact>> artifacts;
+    QString failure;
+    try {
+        auto fetch = api->fetchTaskArtifacts(taskId);
+        QList<KnowledgeArtifact> fetched = co_await std::move(fetch);
+        artifacts = std::move(fetched);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("Unknown error");
+    }
+    // A refresh asked later owns the artifacts, the error and the loading flag.
+    if (isClosed() || !loadOrder_.isLatest(ticket))
+        co_return;
+    if (artifacts) {
         TaskKnowledgeState next = state();
-        next.artifacts = newestFirst(artifacts);
+        next.artifacts = newestFirst(*artifacts);
         next.lastUpdated = Clock::instance().now();
         next.errorMessage = {};
         emit(std::move(next));
-    };
-    auto run = safeAsync(fetch, store);
-    co_await std::move(run);
+    } else {
+        setError(failure);
+    }
+    setLoading(false);
 }
 
 } // namespace mofan

@@ -2,10 +2,12 @@
 // The knowledge page's artifacts over its own KnowledgeApi. Held by
 // std::shared_ptr; a load keeps the holder alive and changes nothing once it
 // is closed. A failed load keeps the artifacts already shown and stores the
-// printed error ("Exception: 获取内容失败").
+// printed error ("Exception: 获取内容失败"). Of loads on their way (the
+// refresh tapped again, a retry) only the newest one's answer lands.
 #include "studio_tasks/state/task_knowledge_state.h"
 
 #include "core/state/base_cubit.h"
+#include "core/state/request_order.h"
 
 #include <QString>
 
@@ -31,6 +33,7 @@ public:
 
 private:
     std::shared_ptr<KnowledgeApi> api_;
+    RequestOrder loadOrder_;
 };
 
 } // namespace mofan

@@ -46,8 +46,16 @@ TaskPreviewPoller::~TaskPreviewPoller() = default;
 void TaskPreviewPoller::start(Nullable<GlobalTask> task)
 {
     hostTask_ = task;
-    currentTask_ = std::move(task);
+    takeHostCopy(std::move(task));
     refreshPolling();
+}
+
+void TaskPreviewPoller::takeHostCopy(Nullable<GlobalTask> task)
+{
+    currentTask_ = std::move(task);
+    // Polls asked about the copy before were overtaken by the host's word:
+    // another task's answer, or an older one of this task, changes nothing.
+    subject_ = subjectOrder_.take();
 }
 
 void TaskPreviewPoller::setHostTask(Nullable<GlobalTask> task)
@@ -58,16 +66,18 @@ void TaskPreviewPoller::setHostTask(Nullable<GlobalTask> task)
         // The host handing back what the poll brought is no news: polling
         // again at once would follow each moved progress with another
         // request, as fast as the server answers.
-        const bool shownAlready = input && samePollSubjectAndModel(currentTask_, input);
-        currentTask_ = input;
-        if (!shownAlready)
-            refreshPolling();
+        if (input && samePollSubjectAndModel(currentTask_, input)) {
+            currentTask_ = input;
+            return;
+        }
+        takeHostCopy(input);
+        refreshPolling();
         return;
     }
     // A copy of another task, status or progress gives way; other
     // differences of the host's copy are not shown.
     if (input && !(currentTask_ && *currentTask_ == *input) && !samePollSubject(currentTask_, input)) {
-        currentTask_ = input;
+        takeHostCopy(input);
         refreshPolling();
     }
 }
@@ -111,6 +121,8 @@ QCoro::Task<> TaskPreviewPoller::pollTask(QString taskId)
     // Kept alive by the poll when its owner lets go meanwhile.
     const std::shared_ptr<TaskPreviewPoller> self = weak_from_this().lock();
     const std::shared_ptr<GlobalTaskApi> service = service_;
+    const RequestOrder::Ticket subject = subject_;
+    const RequestOrder::Ticket poll = pollOrder_.take();
     QString failure;
     Nullable<GlobalTask> fetched;
     try {
@@ -128,6 +140,11 @@ QCoro::Task<> TaskPreviewPoller::pollTask(QString taskId)
         co_return;
     if (!fetched) {
         pollerLog(QStringLiteral("轮询失败 - Error: ") + failure);
+        co_return;
+    }
+    // Ticks do not wait for earlier polls, so answers may come out of order.
+    if (!subjectOrder_.isLatest(subject) || !pollOrder_.land(poll)) {
+        pollerLog(QStringLiteral("轮询结果已过时，不采用 - TaskId: ") + taskId);
         co_return;
     }
     const GlobalTask task = *fetched;

@@ -6,11 +6,15 @@
 // news. While the copy runs it fetches the task through its service at once
 // and then on every 3 s tick of its clock (a tick does not wait for an
 // earlier poll), takes each answer and hands it to the task list
-// (replaceTask); an answer that no longer runs ends the polling. A failed
-// poll is logged and changes nothing. Once closed, answers change nothing.
+// (replaceTask); an answer that no longer runs ends the polling. An answer
+// asked before the copy last came from the host (another task, or the host's
+// newer word on this one), or older than an answer already taken, changes
+// nothing. A failed poll is logged and changes nothing. Once closed, answers
+// change nothing.
 #include "studio_tasks/models/task_records.h"
 
 #include "core/clock/timer_handle.h"
+#include "core/state/request_order.h"
 
 #include <QString>
 
@@ -56,6 +60,8 @@ public:
 private:
     void startPolling();
     void changed();
+    // The host's task becomes the copy shown: the subject of the polls.
+    void takeHostCopy(Nullable<GlobalTask> task);
 
     std::shared_ptr<GlobalTaskApi> service_;
     std::weak_ptr<GlobalTaskCubit> taskCubit_;
@@ -64,6 +70,11 @@ private:
     Nullable<GlobalTask> hostTask_;
     Nullable<GlobalTask> currentTask_;
     TimerHandle pollTimer_;
+    // One ticket per copy taken from the host; a poll answers the one it was asked under.
+    RequestOrder subjectOrder_;
+    RequestOrder::Ticket subject_;
+    // Every poll's answer counts, unless a newer one landed first.
+    RequestOrder pollOrder_;
     bool closed_ = false;
 };
 

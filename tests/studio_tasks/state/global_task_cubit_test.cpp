@@ -7,6 +7,7 @@
 
 #include "support/reply_gate.h"
 
+#include <atomic>
 #include <vector>
 
 using namespace mofan;
@@ -48,6 +49,14 @@ protected:
                                    Json{{"page", 0}, {"has_more", true}}));
         runTask(cubit_->loadTasks(true));
         ASSERT_EQ(cubit_->state().items.size(), 3);
+    }
+
+    QStringList ids() const
+    {
+        QStringList out;
+        for (const GlobalTask& task : cubit_->state().items)
+            out << task.id;
+        return out;
     }
 
     std::shared_ptr<GlobalTaskApi> api_ = std::make_shared<GlobalTaskApi>();
@@ -191,6 +200,135 @@ TEST_F(GlobalTaskCubitTest, RepliesAfterCloseChangeNothing)
     gate->open();
     runTask(std::move(load));
     EXPECT_EQ(cubit_->state(), before);
+}
+
+TEST_F(GlobalTaskCubitTest, AnOvertakenListAnswerChangesNothingAndNoPageIsAskedBeforeTheNewest)
+{
+    const struct {
+        const char* what;
+        Json overtaken;
+    } cases[] = {
+        {"a list", pageJson(Json::array({taskJson("paused-1")}), Json{{"has_more", true}})},
+        {"a failure", refused("超时")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.clearRequests();
+        server_.replyJson("GET", kTasksPath, pageJson(Json::array({taskJson("t1")}), Json{{"page", 0}, {"has_more", true}}));
+        runTask(cubit_->clearFilters());
+        // The user picks "paused", then clears the filters again, both answers held.
+        auto pausedGate = std::make_shared<ReplyGate>();
+        auto clearedGate = std::make_shared<ReplyGate>();
+        const Json overtaken = c.overtaken;
+        server_.handle("GET", kTasksPath, [pausedGate, clearedGate, overtaken](const RecordedRequest& request) {
+            if (request.param("status") == "paused") {
+                pausedGate->wait();
+                return Reply::json(overtaken);
+            }
+            if (request.param("page") != "0")
+                return Reply::json(pageJson(Json::array({taskJson("page-2")})));
+            clearedGate->wait();
+            return Reply::json(pageJson(Json::array({taskJson("cleared-1")}), Json{{"page", 0}, {"has_more", true}}));
+        });
+        std::vector<GlobalTaskListState> states;
+        auto subscription = cubit_->listen([&states](const GlobalTaskListState& s) { states.push_back(s); });
+        auto paused = cubit_->applyFilters(GlobalTaskStatus::paused, {}, {}, {}, {}, QString(), {});
+        ASSERT_TRUE(server_.waitForRequestsTo(kTasksPath, 2));
+        auto cleared = cubit_->clearFilters();
+        ASSERT_TRUE(server_.waitForRequestsTo(kTasksPath, 3));
+        pausedGate->open();
+        ASSERT_TRUE(pumpUntil([&] { return paused.isReady(); })) << "the overtaken answer has come";
+        EXPECT_TRUE(cubit_->state().isLoading) << "the newest read still loads";
+        EXPECT_EQ(ids(), QStringList{"t1"});
+        for (const auto& s : states)
+            EXPECT_FALSE(s.errorMessage) << "no failure of the overtaken read shown";
+        // Scrolled to the end meanwhile: the next page would continue a list about to be replaced.
+        runTask(cubit_->loadMoreTasks());
+        EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"0", "0", "0"}));
+        clearedGate->open();
+        runTask(std::move(cleared));
+        runTask(std::move(paused));
+        EXPECT_EQ(ids(), QStringList{"cleared-1"});
+        EXPECT_FALSE(cubit_->state().isLoading);
+        EXPECT_EQ(cubit_->state().query, GlobalTaskQuery{});
+    }
+}
+
+TEST_F(GlobalTaskCubitTest, NoPageIsAskedWhileARefreshIsOnItsWayThoughAFailedWriteEndedTheLoading)
+{
+    server_.replyJson("GET", kTasksPath, pageJson(Json::array({taskJson("t1")}), Json{{"page", 0}, {"has_more", true}}));
+    runTask(cubit_->loadTasks(true));
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kTasksPath, [gate](const RecordedRequest& request) {
+        if (request.param("page") != "0")
+            return Reply::json(pageJson(Json::array({taskJson("page-2")})));
+        gate->wait();
+        return Reply::json(pageJson(Json::array({taskJson("paused-1")}), Json{{"page", 0}, {"has_more", false}}));
+    });
+    server_.replyJson("PUT", kTasksPath + "/t1/status", refused("M"));
+    // The user picks "paused", pauses a task in vain, and scrolls to the end.
+    auto filtered = cubit_->applyFilters(GlobalTaskStatus::paused, {}, {}, {}, {}, QString(), {});
+    ASSERT_TRUE(server_.waitForRequestsTo(kTasksPath, 2));
+    EXPECT_FALSE(failureOf(cubit_->changeTaskStatus("t1", GlobalTaskStatus::paused)).isEmpty());
+    ASSERT_FALSE(cubit_->state().isLoading);
+    runTask(cubit_->loadMoreTasks());
+    gate->open();
+    runTask(std::move(filtered));
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(ids(), QStringList{"paused-1"});
+}
+
+TEST_F(GlobalTaskCubitTest, ARefreshOvertakesAPageOnItsWay)
+{
+    server_.replyJson("GET", kTasksPath, pageJson(Json::array({taskJson("t1")}), Json{{"page", 0}, {"has_more", true}}));
+    runTask(cubit_->loadTasks(true));
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kTasksPath, [gate](const RecordedRequest& request) {
+        if (request.param("page") == "1") {
+            gate->wait();
+            return Reply::json(pageJson(Json::array({taskJson("late-page")}), Json{{"page", 1}, {"has_more", true}}));
+        }
+        return Reply::json(pageJson(Json::array({taskJson("t1"), taskJson("t0")}), Json{{"page", 0}, {"has_more", false}}));
+    });
+    auto more = cubit_->loadMoreTasks();
+    ASSERT_TRUE(server_.waitForRequestsTo(kTasksPath, 2));
+    runTask(cubit_->loadTasks(true));
+    gate->open();
+    runTask(std::move(more));
+    EXPECT_EQ(ids(), (QStringList{"t1", "t0"}));
+    EXPECT_EQ(cubit_->state().page, 0);
+    EXPECT_FALSE(cubit_->state().hasMore);
+}
+
+TEST_F(GlobalTaskCubitTest, ARemovalIsNotUndoneByAReadAskedBeforeIt)
+{
+    server_.replyJson("GET", kTasksPath, pageJson(Json::array({taskJson("t1"), taskJson("t2")})));
+    runTask(cubit_->loadTasks(true));
+    // The user filters, and deletes t1 from the list still shown while that read is held.
+    auto gate = std::make_shared<ReplyGate>();
+    auto deleted = std::make_shared<std::atomic<bool>>(false);
+    server_.handle("GET", kTasksPath, [gate, deleted](const RecordedRequest&) {
+        if (!*deleted) {
+            gate->wait();
+            return Reply::json(pageJson(Json::array({taskJson("t1"), taskJson("t2")})));
+        }
+        return Reply::json(pageJson(Json::array({taskJson("t2")}), Json{{"total_count", 1}}));
+    });
+    server_.handle("DELETE", kTasksPath + "/t1", [deleted](const RecordedRequest&) {
+        *deleted = true;
+        return Reply::json(ok(nullptr));
+    });
+    auto filtered = cubit_->applyFilters({}, TaskType::research, {}, {}, {}, QString(), {});
+    ASSERT_TRUE(server_.waitForRequestsTo(kTasksPath, 2));
+    runTask(cubit_->deleteTask("t1"));
+    ASSERT_TRUE(pumpUntil([&] { return cubit_->state().totalCount == 1; })) << "asked again in its place";
+    EXPECT_EQ(server_.lastRequest().param("type"), "research");
+    gate->open();
+    runTask(std::move(filtered));
+    EXPECT_EQ(ids(), QStringList{"t2"});
+    EXPECT_EQ(cubit_->state().totalCount, 1);
+    EXPECT_EQ(server_.requestCount(kTasksPath), 3u);
+    EXPECT_FALSE(cubit_->state().isLoading);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "studio_tasks/services/global_task_api.h"
 #include "studio_tasks/state/global_task_cubit.h"
 #include "studio_tasks/state/global_task_selection_state.h"
+#include "studio_tasks/state/task_preview_poller.h"
 #include "studio_tasks/views/filter_parts.h"
 #include "studio_tasks/views/global_task_list_pane.h"
 #include "studio_tasks/views/task_creation_view.h"
@@ -22,6 +23,7 @@
 #include "kit/text/general_text.h"
 #include "studio/state/ai_studio_cubit.h"
 #include "studio/studio_services.h"
+#include "support/console_capture.h"
 #include "support/kit_test_util.h"
 #include "support/reply_gate.h"
 
@@ -475,6 +477,38 @@ TEST_F(GlobalTaskManagerTest, EachListErrorIsToastedWordForWordAndNothingAfterTh
     server_.replyJson("GET", kStudiosPath, ok(Json{{"studios", Json::array()}, {"has_more", false}}));
     runTask(studioCubit_->listCubit()->refreshStudioList());
     EXPECT_FALSE(host);
+}
+
+TEST_F(GlobalTaskManagerTest, TheTaskChosenFirstAnsweringLateLeavesTheOneChosenNextShownAndPolled)
+{
+    server_.replyJson("GET", kTasksPath,
+                      ok(Json{{"tasks", Json::array({managerTaskJson("t1", "in_progress", 40),
+                                                     managerTaskJson("t2", "in_progress", 10)})},
+                              {"has_more", false}}));
+    showPage();
+    ASSERT_TRUE(pumpUntil([this] { return page_->tasks().size() == 2; }));
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kTasksPath + "/t1", [gate](const RecordedRequest&) {
+        gate->wait();
+        return Reply::json(ok(managerTaskJson("t1", "completed", 100)));
+    });
+    server_.replyJson("GET", kTasksPath + "/t2", ok(managerTaskJson("t2", "in_progress", 20)));
+    ConsoleCapture console;
+    page_->selectTaskAt(0);
+    ASSERT_TRUE(server_.waitForRequestsTo(kTasksPath + "/t1", 1));
+    page_->selectTaskAt(1);
+    ASSERT_TRUE(pumpUntil([this] { return page_->tasks()[1].progressPercentage() == 20; }));
+    gate->open();
+    // The first task's answer has come: dropped, or (wrongly) shown.
+    ASSERT_TRUE(pumpUntil([&] {
+        return console.texts().contains("TaskPreviewPanel: 轮询结果已过时，不采用 - TaskId: t1")
+            || page_->previewPanel()->shownTask()->id == "t1";
+    }));
+    EXPECT_EQ(page_->previewPanel()->shownTask()->id, "t2");
+    EXPECT_TRUE(page_->previewPanel()->isPolling());
+    EXPECT_EQ(page_->tasks()[0].status, GlobalTaskStatus::inProgress);
+    clock_->advance(TaskPreviewPoller::kPollMs);
+    EXPECT_TRUE(server_.waitForRequestsTo(kTasksPath + "/t2", 2)) << "t2 still polled";
 }
 
 } // namespace

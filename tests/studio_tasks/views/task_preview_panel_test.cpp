@@ -96,9 +96,11 @@ TEST_F(TaskPreviewPanelTest, ARunningTaskIsPolledAtOnceThenEvery3sWithoutWaiting
     clock_->advance(3000);
     ASSERT_TRUE(server_.waitForRequestsTo(kTaskOnePath, 3));
     gate->open();
-    ASSERT_TRUE(pumpUntil([&] {
-        return console.texts().count("TaskPreviewPanel: 轮询成功 - Status: 进行中, Progress: 40.0%") == 3;
-    }));
+    // Answers let go together come in any order: each newer than those taken lands, the others are dropped.
+    const QString taken = QStringLiteral("TaskPreviewPanel: 轮询成功 - Status: 进行中, Progress: 40.0%");
+    const QString dropped = QStringLiteral("TaskPreviewPanel: 轮询结果已过时，不采用 - TaskId: t1");
+    ASSERT_TRUE(pumpUntil([&] { return console.texts().count(taken) + console.texts().count(dropped) == 3; }));
+    EXPECT_GE(console.texts().count(taken), 1);
     EXPECT_TRUE(panel_->isPolling());
 }
 

@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <atomic>
+
 using namespace mofan;
 using namespace mofan::test;
 
@@ -169,6 +171,46 @@ TEST_F(TaskKnowledgePageTest, AFailedRefreshKeepsTheContentAndSaysNothing)
     EXPECT_EQ(content(), shown.data()) << "the same content view";
     EXPECT_FALSE(page_->findChild<QWidget*>(QStringLiteral("knowledgeRetry")));
     EXPECT_FALSE(texts().contains("Exception: x"));
+}
+
+TEST_F(TaskKnowledgePageTest, ARefreshTappedWhileTheFirstLoadRunsIsWhatStaysShown)
+{
+    const struct {
+        const char* what;
+        Json first;
+    } cases[] = {
+        {"an older list", ApiEnv::ok(Json::array({artifactJson("a", "scratchpad", "2025-03-07T08:00:00Z")}))},
+        {"a failure", refused("超时")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.clearRequests();
+        // The first load is held; the refresh finds two artifacts.
+        auto gate = std::make_shared<ReplyGate>();
+        auto asked = std::make_shared<std::atomic<int>>(0);
+        const Json first = c.first;
+        server_.handle("GET", kKnowledgeT1, [gate, asked, first](const RecordedRequest&) {
+            if (asked->fetch_add(1) == 0) {
+                gate->wait();
+                return Reply::json(first);
+            }
+            return Reply::json(ApiEnv::ok(Json::array({artifactJson("a", "scratchpad", "2025-03-07T08:00:00Z"),
+                                                       artifactJson("b", "analysis_report", "2025-03-07T09:00:00Z")})));
+        });
+        open();
+        ASSERT_TRUE(server_.waitForRequestsTo(kKnowledgeT1, 1));
+        processPendingEvents();
+        QTest::mouseClick(page_->findChild<QWidget*>(QStringLiteral("knowledgeRefresh")), Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return page_->cubit()->state().artifacts.size() == 2; }));
+        gate->open();
+        ASSERT_TRUE(pumpUntil([&] { return page_->cubit().use_count() == 1; })) << "the first load has ended";
+        EXPECT_EQ(page_->cubit()->state().artifacts.size(), 2);
+        EXPECT_FALSE(page_->cubit()->state().errorMessage) << "the first load's failure is not the page's";
+        EXPECT_FALSE(page_->cubit()->state().isLoading);
+        EXPECT_TRUE(content());
+        delete page_;
+        processPendingEvents();
+    }
 }
 
 TEST_F(TaskKnowledgePageTest, BackGoesToTheTaskListWithoutAHistoryEntry)
