@@ -187,7 +187,8 @@ TEST_F(CapabilityCubitTest, AFirstPageAskedBeforeALandedChangeChangesNothing)
         selectWithFivePages();
         server_.replyJson("PUT", kSoftPath + "/a1", ok(capability("a1", "inactive")));
         server_.replyJson("PUT", kSoftPath + "/a2", ok(capability("a2", "inactive")));
-        auto gate = holdNextRead(kVh1Path, page(Json::array({capability("a1", "inactive"), capability("a2", "active")}), 2));
+        auto gate =
+            holdNextRead(kVh1Path, page(Json::array({capability("a1", "inactive"), capability("a2", "active")}), 2));
         SoftCapability a1;
         a1.id = QStringLiteral("a1");
         const std::size_t reads = server_.requestsTo(kVh1Path).size();
@@ -230,7 +231,8 @@ TEST_F(CapabilityCubitTest, AFurtherPageAskedBeforeAFirstPageLandsIsDropped)
     server_.replyJson("POST", kVh1Path, ok(capability("n1", "active")));
     const CreateCapabilityRequest request{"写作助手", "", "请帮我写一篇关于科技的文章", {}, "通用", {}};
     EXPECT_TRUE(runTask(cubit_->createCapability(request)));
-    server_.replyJson("GET", kVh1Path, page(Json::array({capability("n1", "active"), capability("a1", "active")}), 13, 0, true));
+    server_.replyJson("GET", kVh1Path,
+                      page(Json::array({capability("n1", "active"), capability("a1", "active")}), 13, 0, true));
     runTask(cubit_->loadCapabilities());
     EXPECT_FALSE(cubit_->state().isLoadingMore) << "the further page on its way no longer counts";
 

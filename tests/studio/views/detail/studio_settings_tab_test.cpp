@@ -308,7 +308,7 @@ TEST_F(SystemCapabilityPanelTest, ARefreshFromBeforeASwitchLandedDoesNotUndoIt)
     auto posted = std::make_shared<ReplyGate>();
     server_.handle("POST", kDetailSystemPath, [posted](const RecordedRequest&) {
         posted->wait();
-        return Reply::json(ok(Json{{"id", "e1"}, {"studio_id", "s1"}, {"system_capability_id", "sc1"}, {"is_enabled", true}}));
+        return Reply::json(ok(enableJson()));
     });
     auto read = std::make_shared<ReplyGate>();
     server_.handle("GET", kDetailSystemPath, [read](const RecordedRequest&) {
