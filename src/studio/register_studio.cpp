@@ -60,6 +60,9 @@ StudioMakers studioMakers(ServiceRegistry* r)
 void registerStudio(AppComposition& app)
 {
     ServiceRegistry* registry = &app.registry();
+    // Every launch follows a reset, and every sign-out or sign-in relaunches:
+    // no capability read of the launch before is shared into this one.
+    CapabilityAPI::forgetSharedReads();
     registerStudioServices(*registry);
     app.setPage(routes::aiStudio, [registry](const PageContext& page) -> QWidget* {
         StudioHomePage::Services services;

@@ -6,6 +6,7 @@
 #include "records/json_read.h"
 #include "records/one_shot.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 
 #include <exception>
@@ -81,14 +82,24 @@ QString kindOf(const Json& value)
     return QString::fromLatin1(value.type_name());
 }
 
-// Capability pages being read, by path and query: the holders of one member
-// that ask for the same page at once (the list and the mounts) share one
-// request. A write forgets them, so a read asked after it goes out anew.
+// Capability pages being read, by the sign-in they are read for and their
+// address: the holders of one member that ask for the same page at once (the
+// list and the mounts) share one request, but a read with another user's
+// token never shares it. A write forgets them, so a read asked after it goes
+// out anew, and so does every launch (forgetSharedReads).
 using PageRead = std::shared_ptr<OneShot<Json>>;
 std::map<QString, PageRead>& capabilityPagesInFlight()
 {
     static std::map<QString, PageRead> pages;
     return pages;
+}
+
+// The table's key: the token's digest (no second copy of the secret is kept)
+// and the address the read goes to.
+QString capabilityPageKey(const TokenApiClient& client, const QString& path, const QueryParameters& parameters)
+{
+    const QByteArray signIn = QCryptographicHash::hash(client.token().toUtf8(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(signIn.toHex()) + u' ' + client.url(path, parameters).toString();
 }
 
 // The request that others wait for. However its coroutine ends, its entry
@@ -132,6 +143,11 @@ private:
 };
 
 } // namespace
+
+void CapabilityAPI::forgetSharedReads()
+{
+    capabilityPagesInFlight().clear();
+}
 
 QCoro::Task<Json> CapabilityAPI::call(QByteArray method, QString path, std::optional<QueryParameters> query, Json body,
                                       QString fixed, bool needsData)
@@ -194,8 +210,9 @@ QCoro::Task<VirtualHumanSoftCapabilitiesResponse> CapabilityAPI::getVirtualHuman
         const QueryParameters parameters = query.toQueryParameters();
         apiLine(QStringLiteral("Query: page=") + parameters.value(QStringLiteral("page"))
                 + QStringLiteral(", page_size=") + parameters.value(QStringLiteral("page_size")));
-        const QString key = path + u'?' + parameters.value(QStringLiteral("page")) + u'&'
-                            + parameters.value(QStringLiteral("page_size"));
+        auto clientTask = api_.getApiClient();
+        const TokenApiClient client = co_await std::move(clientTask);
+        const QString key = capabilityPageKey(client, path, parameters);
         Json data;
         if (const auto asked = capabilityPagesInFlight().find(key); asked != capabilityPagesInFlight().end()) {
             OneShot<Json> shared = *asked->second;

@@ -41,6 +41,11 @@ public:
                                                                      SystemCapabilityEnableRequest request);
     QCoro::Task<> disableStudioSystemCapability(QString studioId, QString enableId);
 
+    // Identical page reads share one request while it is on its way, for one
+    // sign-in. This forgets the ones on their way, so that no read of a later
+    // launch (another user's, after a sign-out) joins one of an earlier.
+    static void forgetSharedReads();
+
 private:
     // One round trip: the accepted reply's data (null allowed unless needed).
     QCoro::Task<Json> call(QByteArray method, QString path, std::optional<QueryParameters> query, Json body,

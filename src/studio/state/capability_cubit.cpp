@@ -1,6 +1,7 @@
 #include "studio/state/capability_cubit.h"
 
 #include "studio/services/capability_api.h"
+#include "studio/state/capability_reads.h"
 
 #include "core/feedback/toast_presenter.h"
 
@@ -46,6 +47,10 @@ QCoro::Task<> CapabilityCubit::selectVirtualHuman(QString virtualHumanId, QStrin
     next.filteredCapabilities.clear();
     next.hasMore = false;
     next.currentPage = 0;
+    // Nothing asked for the virtual human before lands on this one's lists.
+    firstPageOrder_.supersede();
+    furtherPageOrder_.supersede();
+    next.isLoadingMore = false;
     emit(std::move(next));
     auto load = loadCapabilities();
     co_await std::move(load);
@@ -57,19 +62,29 @@ QCoro::Task<> CapabilityCubit::loadCapabilities()
     if (!state().virtualHumanId)
         co_return;
     const QString id = *state().virtualHumanId;
-    auto api = api_;
-    auto run = safeAsync(
-        [api, id]() -> QCoro::Task<VirtualHumanSoftCapabilitiesResponse> {
-            co_return co_await api->getVirtualHumanCapabilities(id, CapabilityListQuery{0, 20});
-        },
-        [this](const VirtualHumanSoftCapabilitiesResponse& page) {
-            CapabilityListState next = state().copy();
-            next.currentPage = page.page;
-            next.hasMore = page.hasMore;
-            next.totalCount = page.totalCount;
-            emitLists(std::move(next), page.capabilities);
-        });
-    co_await std::move(run);
+    const RequestOrder::Ticket ticket = firstPageOrder_.take();
+    setLoading(true);
+    auto page = api_->getVirtualHumanCapabilities(id, CapabilityListQuery{0, 20});
+    auto read = awaitCapabilityRead(std::move(page));
+    const CapabilityReadOutcome<VirtualHumanSoftCapabilitiesResponse> outcome = co_await std::move(read);
+    // A later first page, or a change that landed meanwhile, owns the lists
+    // and the loading flag.
+    if (isClosed() || !firstPageOrder_.isLatest(ticket))
+        co_return;
+    if (!outcome.value) {
+        setError(outcome.error);
+        setLoading(false);
+        co_return;
+    }
+    // A further page asked before this answer continues the list it replaces.
+    furtherPageOrder_.supersede();
+    CapabilityListState next = state().copy();
+    next.currentPage = outcome.value->page;
+    next.hasMore = outcome.value->hasMore;
+    next.totalCount = outcome.value->totalCount;
+    next.isLoading = false;
+    next.isLoadingMore = false;
+    emitLists(std::move(next), outcome.value->capabilities);
 }
 
 QCoro::Task<bool> CapabilityCubit::createCapability(CreateCapabilityRequest request)
@@ -89,6 +104,7 @@ QCoro::Task<bool> CapabilityCubit::createCapability(CreateCapabilityRequest requ
             co_return co_await api->createVirtualHumanCapability(id, request);
         },
         [this](const SoftCapability& created) {
+            firstPageOrder_.supersede();
             CapabilityListState next = state().copy();
             QList<SoftCapability> all = next.capabilities;
             all.prepend(created);
@@ -121,6 +137,7 @@ QCoro::Task<bool> CapabilityCubit::updateCapability(QString capabilityId, Update
             co_return co_await api->updateSoftCapability(capabilityId, request);
         },
         [this](const SoftCapability& updated) {
+            firstPageOrder_.supersede();
             CapabilityListState next = state().copy();
             QList<SoftCapability> all = next.capabilities;
             for (SoftCapability& c : all)
@@ -152,6 +169,7 @@ QCoro::Task<bool> CapabilityCubit::deleteCapability(QString capabilityId)
     auto run = safeAsync(
         [api, capabilityId]() -> QCoro::Task<> { co_await api->deleteSoftCapability(capabilityId); },
         [this, capabilityId]() {
+            firstPageOrder_.supersede();
             CapabilityListState next = state().copy();
             QList<SoftCapability> all = next.capabilities;
             all.removeIf([&capabilityId](const SoftCapability& c) { return c.id == capabilityId; });
@@ -176,33 +194,29 @@ QCoro::Task<> CapabilityCubit::loadMoreCapabilities()
     if (!state().hasMore || state().isLoading || !state().virtualHumanId)
         co_return;
     const QString id = *state().virtualHumanId;
-    const std::int64_t page = state().currentPage + 1;
+    const std::int64_t number = state().currentPage + 1;
+    const RequestOrder::Ticket ticket = furtherPageOrder_.take();
     {
         CapabilityListState next = state().copy();
         next.isLoadingMore = true;
         emit(std::move(next));
     }
-    auto api = api_;
-    auto run = safeAsync(
-        [api, id, page]() -> QCoro::Task<VirtualHumanSoftCapabilitiesResponse> {
-            co_return co_await api->getVirtualHumanCapabilities(id, CapabilityListQuery{page, 20});
-        },
-        [this](const VirtualHumanSoftCapabilitiesResponse& reply) {
-            CapabilityListState next = state().copy();
-            const QList<SoftCapability> all = next.capabilities + reply.capabilities;
-            next.currentPage = reply.page;
-            next.hasMore = reply.hasMore;
-            next.totalCount = reply.totalCount;
-            next.isLoadingMore = false;
-            emitLists(std::move(next), all);
-        },
-        [this](const QString&) {
-            CapabilityListState next = state().copy();
-            next.isLoadingMore = false;
-            emit(std::move(next));
-        },
-        false);
-    co_await std::move(run);
+    auto page = api_->getVirtualHumanCapabilities(id, CapabilityListQuery{number, 20});
+    auto read = awaitCapabilityRead(std::move(page));
+    const CapabilityReadOutcome<VirtualHumanSoftCapabilitiesResponse> outcome = co_await std::move(read);
+    if (isClosed() || !furtherPageOrder_.isLatest(ticket))
+        co_return;
+    CapabilityListState next = state().copy();
+    next.isLoadingMore = false;
+    if (!outcome.value) {
+        emit(std::move(next));
+        co_return;
+    }
+    const QList<SoftCapability> all = next.capabilities + outcome.value->capabilities;
+    next.currentPage = outcome.value->page;
+    next.hasMore = outcome.value->hasMore;
+    next.totalCount = outcome.value->totalCount;
+    emitLists(std::move(next), all);
 }
 
 } // namespace mofan

@@ -2,11 +2,15 @@
 // The soft capabilities of one selected virtual human, over one
 // CapabilityAPI. Operations never raise: failures end as error toasts (or,
 // for the loads, in the state) and updateCapability/deleteCapability answer
-// whether they succeeded.
+// whether they succeeded. Of first pages asked while one is on its way (a
+// reload after each change) only the newest lands, and none asked before a
+// change that has landed; a further page lands only on the list it
+// continues.
 #include "studio/models/capability_requests.h"
 #include "studio/state/capability_states.h"
 
 #include "core/state/base_cubit.h"
+#include "core/state/request_order.h"
 
 #include <QString>
 
@@ -43,6 +47,8 @@ private:
     void emitLists(CapabilityListState next, QList<SoftCapability> capabilities);
 
     std::shared_ptr<CapabilityAPI> api_;
+    RequestOrder firstPageOrder_;
+    RequestOrder furtherPageOrder_;
 };
 
 } // namespace mofan

@@ -1,6 +1,7 @@
 #include "studio/state/capability_mount_cubit.h"
 
 #include "studio/services/capability_api.h"
+#include "studio/state/capability_reads.h"
 
 #include <QDebug>
 
@@ -32,6 +33,13 @@ QCoro::Task<> CapabilityMountCubit::initialize(QString studioId, QString virtual
     next.currentPage = 0;
     next.hasMore = false;
     next.totalCount = 0;
+    // Nothing asked for the member before lands; the flags were those loads'.
+    capabilitiesOrder_.supersede();
+    enablesOrder_.supersede();
+    furtherPageOrder_.supersede();
+    next.isLoadingCapabilities = false;
+    next.isLoadingEnables = false;
+    next.isLoadingMore = false;
     emit(std::move(next));
     auto both = refreshCapabilityMounts();
     co_await std::move(both);
@@ -43,32 +51,35 @@ QCoro::Task<> CapabilityMountCubit::loadMountableCapabilities()
     if (state().virtualHumanId.isEmpty())
         co_return;
     const QString id = state().virtualHumanId;
+    const RequestOrder::Ticket ticket = capabilitiesOrder_.take();
     {
         CapabilityMountState next = state().copy();
         next.isLoadingCapabilities = true;
         emit(std::move(next));
     }
-    auto api = api_;
-    auto run = safeAsync(
-        [api, id]() -> QCoro::Task<VirtualHumanSoftCapabilitiesResponse> {
-            co_return co_await api->getVirtualHumanCapabilities(id, CapabilityListQuery{0, 20});
-        },
-        [this](const VirtualHumanSoftCapabilitiesResponse& page) {
-            CapabilityMountState next = state().copy();
-            next.capabilities = page.capabilities;
-            next.currentPage = page.page;
-            next.hasMore = page.hasMore;
-            next.totalCount = page.totalCount;
-            next.isLoadingCapabilities = false;
-            emit(std::move(next));
-        },
-        [this](const QString&) {
-            CapabilityMountState next = state().copy();
-            next.isLoadingCapabilities = false;
-            emit(std::move(next));
-        },
-        false);
-    co_await std::move(run);
+    auto page = api_->getVirtualHumanCapabilities(id, CapabilityListQuery{0, 20});
+    auto read = awaitCapabilityRead(std::move(page));
+    const CapabilityReadOutcome<VirtualHumanSoftCapabilitiesResponse> outcome = co_await std::move(read);
+    // A later load owns the list and the flag.
+    if (isClosed() || !capabilitiesOrder_.isLatest(ticket))
+        co_return;
+    if (!outcome.value) {
+        setError(outcome.error);
+        CapabilityMountState next = state().copy();
+        next.isLoadingCapabilities = false;
+        emit(std::move(next));
+        co_return;
+    }
+    // A further page asked before this answer continues the list it replaces.
+    furtherPageOrder_.supersede();
+    CapabilityMountState next = state().copy();
+    next.capabilities = outcome.value->capabilities;
+    next.currentPage = outcome.value->page;
+    next.hasMore = outcome.value->hasMore;
+    next.totalCount = outcome.value->totalCount;
+    next.isLoadingCapabilities = false;
+    next.isLoadingMore = false;
+    emit(std::move(next));
 }
 
 QCoro::Task<> CapabilityMountCubit::loadStudioCapabilityEnables()
@@ -77,29 +88,25 @@ QCoro::Task<> CapabilityMountCubit::loadStudioCapabilityEnables()
     if (state().studioId.isEmpty())
         co_return;
     const QString id = state().studioId;
+    const RequestOrder::Ticket ticket = enablesOrder_.take();
     {
         CapabilityMountState next = state().copy();
         next.isLoadingEnables = true;
         emit(std::move(next));
     }
-    auto api = api_;
-    auto run = safeAsync(
-        [api, id]() -> QCoro::Task<QList<StudioSoftCapability>> {
-            co_return co_await api->getStudioSoftCapabilityEnables(id);
-        },
-        [this](const QList<StudioSoftCapability>& enables) {
-            CapabilityMountState next = state().copy();
-            next.enables = enables;
-            next.isLoadingEnables = false;
-            emit(std::move(next));
-        },
-        [this](const QString&) {
-            CapabilityMountState next = state().copy();
-            next.isLoadingEnables = false;
-            emit(std::move(next));
-        },
-        false);
-    co_await std::move(run);
+    auto enables = api_->getStudioSoftCapabilityEnables(id);
+    auto read = awaitCapabilityRead(std::move(enables));
+    const CapabilityReadOutcome<QList<StudioSoftCapability>> outcome = co_await std::move(read);
+    // A later load (the one after a mount, a refresh) owns the enables and the flag.
+    if (isClosed() || !enablesOrder_.isLatest(ticket))
+        co_return;
+    if (!outcome.value)
+        setError(outcome.error);
+    CapabilityMountState next = state().copy();
+    if (outcome.value)
+        next.enables = *outcome.value;
+    next.isLoadingEnables = false;
+    emit(std::move(next));
 }
 
 QCoro::Task<> CapabilityMountCubit::loadMoreMountableCapabilities()
@@ -108,33 +115,29 @@ QCoro::Task<> CapabilityMountCubit::loadMoreMountableCapabilities()
     if (!state().hasMore || state().isLoadingMore || state().isLoading || state().virtualHumanId.isEmpty())
         co_return;
     const QString id = state().virtualHumanId;
-    const std::int64_t page = state().currentPage + 1;
+    const std::int64_t number = state().currentPage + 1;
+    const RequestOrder::Ticket ticket = furtherPageOrder_.take();
     {
         CapabilityMountState next = state().copy();
         next.isLoadingMore = true;
         emit(std::move(next));
     }
-    auto api = api_;
-    auto run = safeAsync(
-        [api, id, page]() -> QCoro::Task<VirtualHumanSoftCapabilitiesResponse> {
-            co_return co_await api->getVirtualHumanCapabilities(id, CapabilityListQuery{page, 20});
-        },
-        [this](const VirtualHumanSoftCapabilitiesResponse& reply) {
-            CapabilityMountState next = state().copy();
-            next.capabilities = state().capabilities + reply.capabilities;
-            next.currentPage = reply.page;
-            next.totalCount = reply.totalCount;
-            next.hasMore = reply.hasMore;
-            next.isLoadingMore = false;
-            emit(std::move(next));
-        },
-        [this](const QString&) {
-            CapabilityMountState next = state().copy();
-            next.isLoadingMore = false;
-            emit(std::move(next));
-        },
-        false);
-    co_await std::move(run);
+    auto page = api_->getVirtualHumanCapabilities(id, CapabilityListQuery{number, 20});
+    auto read = awaitCapabilityRead(std::move(page));
+    const CapabilityReadOutcome<VirtualHumanSoftCapabilitiesResponse> outcome = co_await std::move(read);
+    if (isClosed() || !furtherPageOrder_.isLatest(ticket))
+        co_return;
+    if (!outcome.value)
+        setError(outcome.error);
+    CapabilityMountState next = state().copy();
+    next.isLoadingMore = false;
+    if (outcome.value) {
+        next.capabilities = state().capabilities + outcome.value->capabilities;
+        next.currentPage = outcome.value->page;
+        next.totalCount = outcome.value->totalCount;
+        next.hasMore = outcome.value->hasMore;
+    }
+    emit(std::move(next));
 }
 
 QCoro::Task<> CapabilityMountCubit::refreshCapabilityMounts()

@@ -2,9 +2,13 @@
 // Mounting one studio member's soft capabilities: the studio's enables and
 // the first page of the member's virtual human's capabilities, each load
 // with its own flag. Loads never raise; a failure only clears their flag.
+// Of two loads of one kind on their way only the newer lands (a reload after
+// a mount, a refresh), and a further page lands only on the list it
+// continues.
 #include "studio/state/capability_states.h"
 
 #include "core/state/base_cubit.h"
+#include "core/state/request_order.h"
 
 #include <QString>
 
@@ -48,6 +52,9 @@ public:
 
 private:
     std::shared_ptr<CapabilityAPI> api_;
+    RequestOrder capabilitiesOrder_;
+    RequestOrder enablesOrder_;
+    RequestOrder furtherPageOrder_;
 };
 
 } // namespace mofan

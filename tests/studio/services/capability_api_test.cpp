@@ -2,10 +2,16 @@
 // bodies sent, the checks that stop a request and the failure texts.
 #include "studio/services/capability_api.h"
 
+#include "studio/register_studio.h"
 #include "studio/studio_test_env.h"
 
 #include "core/api/service_error.h"
+#include "core/launch/launch_options.h"
 #include "records/text.h"
+#include "shell/composition/app_composition.h"
+#include "support/reply_gate.h"
+
+#include <atomic>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -84,6 +90,117 @@ TEST_F(CapabilityApiTest, ClientsAskingForOnePageAtOnceShareOneRequestUntilAWrit
     for (const RecordedRequest& r : server_.requestsTo(kSoftListPath))
         reads += r.method == "GET" ? 1 : 0;
     EXPECT_EQ(reads, 5u);
+}
+
+// The list's reads one after another: the first waits for `first`, the
+// second for `second`, each answered with as many capabilities as its number.
+class HeldCapabilityReads {
+public:
+    HeldCapabilityReads(TestServer& server, const std::string& path)
+    {
+        server.handle("GET", path, [first = first_, second = second_, count = count_](const RecordedRequest&) {
+            const int number = ++*count;
+            if (number == 1)
+                first->wait();
+            else if (number == 2)
+                second->wait();
+            Json list = Json::array();
+            for (int i = 0; i < number; ++i)
+                list.push_back(Json{{"id", "r" + std::to_string(i)}, {"name", "能力"}});
+            return Reply::json(Json{{"code", 0}, {"data", list}, {"msg", ""}});
+        });
+    }
+    ~HeldCapabilityReads()
+    {
+        first_->open();
+        second_->open();
+    }
+    void openFirst() { first_->open(); }
+    void openSecond() { second_->open(); }
+
+private:
+    std::shared_ptr<ReplyGate> first_ = std::make_shared<ReplyGate>();
+    std::shared_ptr<ReplyGate> second_ = std::make_shared<ReplyGate>();
+    std::shared_ptr<std::atomic<int>> count_ = std::make_shared<std::atomic<int>>(0);
+};
+
+std::size_t capabilityReads(const TestServer& server)
+{
+    std::size_t reads = 0;
+    for (const RecordedRequest& r : server.requestsTo(kSoftListPath))
+        reads += r.method == "GET" ? 1 : 0;
+    return reads;
+}
+
+TEST_F(CapabilityApiTest, AReadAfterAWriteIsSharedAndTheEarlierReadsEndKeepsItShared)
+{
+    HeldCapabilityReads reads(server_, kSoftListPath);
+    server_.replyJson("DELETE", "/api/v1/ai/capabilities/soft/c1", ok(nullptr));
+    CapabilityAPI other;
+    auto beforeWrite = api_.getVirtualHumanCapabilities("vh1", {0, 20});
+    ASSERT_TRUE(server_.waitForRequestsTo(kSoftListPath, 1));
+    runTask(other.deleteSoftCapability("c1"));
+    auto afterWrite = other.getVirtualHumanCapabilities("vh1", {0, 20});
+    ASSERT_TRUE(server_.waitForRequestsTo(kSoftListPath, 2)) << "the read after the write goes out on its own";
+    auto sharing = api_.getVirtualHumanCapabilities("vh1", {0, 20});
+
+    reads.openFirst();
+    EXPECT_EQ(runTask(std::move(beforeWrite)).capabilities.size(), 1);
+    // The read from before the write has ended; the one after it is still on its way.
+    auto late = other.getVirtualHumanCapabilities("vh1", {0, 20});
+    reads.openSecond();
+    EXPECT_EQ(runTask(std::move(afterWrite)).capabilities.size(), 2);
+    EXPECT_EQ(runTask(std::move(sharing)).capabilities.size(), 2);
+    EXPECT_EQ(runTask(std::move(late)).capabilities.size(), 2) << "shares the read after the write";
+    EXPECT_EQ(capabilityReads(server_), 2u);
+}
+
+TEST_F(CapabilityApiTest, AReadForAnotherUserNeverSharesTheOneOnItsWay)
+{
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kSoftListPath, [gate](const RecordedRequest& request) {
+        const std::string token = request.header("Authorization");
+        if (token == kToken)
+            gate->wait();
+        const Json item{{"id", token == kToken ? "of-a" : "of-b"}, {"name", "能力"}};
+        return Reply::json(Json{{"code", 0}, {"data", Json::array({item})}, {"msg", ""}});
+    });
+    auto forA = api_.getVirtualHumanCapabilities("vh1", {0, 20});
+    ASSERT_TRUE(server_.waitForRequestsTo(kSoftListPath, 1));
+
+    // Another user signs in; a new page's client reads the new token.
+    signIn(Json{{"uuid", "u-2"}, {"username", "另一位"}, {"token", "token-of-b"}});
+    CapabilityAPI forUserB;
+    const auto pageOfB = runTask(forUserB.getVirtualHumanCapabilities("vh1", {0, 20}));
+    ASSERT_EQ(pageOfB.capabilities.size(), 1);
+    EXPECT_EQ(pageOfB.capabilities[0].id, "of-b");
+    EXPECT_EQ(server_.lastRequest().header("Authorization"), "token-of-b");
+
+    gate->open();
+    const auto pageOfA = runTask(std::move(forA));
+    ASSERT_EQ(pageOfA.capabilities.size(), 1);
+    EXPECT_EQ(pageOfA.capabilities[0].id, "of-a");
+    EXPECT_EQ(capabilityReads(server_), 2u);
+}
+
+TEST_F(CapabilityApiTest, ALaunchForgetsTheReadsOnTheirWay)
+{
+    HeldCapabilityReads reads(server_, kSoftListPath);
+    auto beforeLaunch = api_.getVirtualHumanCapabilities("vh1", {0, 20});
+    ASSERT_TRUE(server_.waitForRequestsTo(kSoftListPath, 1));
+
+    // What every launch runs after the registry's reset, a sign-out's too.
+    ServiceRegistry registry;
+    AppComposition composition(registry, Environment::unitTest, std::make_shared<LaunchOptions>());
+    registerStudio(composition);
+
+    CapabilityAPI afterLaunch;
+    auto read = afterLaunch.getVirtualHumanCapabilities("vh1", {0, 20});
+    ASSERT_TRUE(server_.waitForRequestsTo(kSoftListPath, 2)) << "the read of the new launch goes out on its own";
+    reads.openSecond();
+    EXPECT_EQ(runTask(std::move(read)).capabilities.size(), 2);
+    reads.openFirst();
+    EXPECT_EQ(runTask(std::move(beforeLaunch)).capabilities.size(), 1);
 }
 
 TEST_F(CapabilityApiTest, EnableListsTakeTheirListKeysAndALoneSystemRecord)

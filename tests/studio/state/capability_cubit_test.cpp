@@ -1,6 +1,7 @@
 // The capability holders against the loopback server: one virtual human's
 // list with its filter, creates and deletes, the mount state's loads, the
-// dialog submits and the section's steps, and the time-limited members load.
+// dialog submits and the section's steps, the time-limited members load, and
+// which of two answers of one kind lands when the earlier is held back.
 #include "studio/state/capability_cubit.h"
 #include "studio/state/capability_mount_cubit.h"
 #include "studio/state/capability_steps.h"
@@ -57,9 +58,36 @@ protected:
         runTask(cubit_->selectVirtualHuman("vh1", "小编"));
     }
 
+    // The next GET of `path` waits until the test opens the gate, then gets
+    // `held`; the test scripts what later requests get.
+    std::shared_ptr<ReplyGate> holdNextRead(const std::string& path, Json held)
+    {
+        auto gate = std::make_shared<ReplyGate>();
+        gates_.push_back(gate);
+        server_.handle("GET", path, [gate, held](const RecordedRequest&) {
+            gate->wait();
+            return Reply::json(held);
+        });
+        return gate;
+    }
+    void TearDown() override
+    {
+        for (const auto& gate : gates_)
+            gate->open();
+    }
+
     std::shared_ptr<RecordingToastPresenter> toasts_ = std::make_shared<RecordingToastPresenter>();
     std::shared_ptr<CapabilityCubit> cubit_ = std::make_shared<CapabilityCubit>(std::make_shared<CapabilityAPI>());
+    std::vector<std::shared_ptr<ReplyGate>> gates_;
 };
+
+QString statusOf(const QList<SoftCapability>& list, const QString& id)
+{
+    for (const SoftCapability& c : list)
+        if (c.id == id)
+            return QString::fromLatin1(c.status == CapabilityStatus::active ? "active" : "inactive");
+    return QStringLiteral("missing");
+}
 
 TEST_F(CapabilityCubitTest, TheFilterNarrowsWhatIsShownNotWhatIsHeld)
 {
@@ -142,6 +170,168 @@ TEST_F(CapabilityCubitTest, ALoadAfterFurtherPagesKeepsOnlyTheFirst)
     EXPECT_EQ(cubit_->state().currentPage, 0);
     EXPECT_FALSE(cubit_->state().hasMore);
     EXPECT_EQ(cubit_->state().totalCount, 4);
+}
+
+// The section's status switch on a1 reloads the first page, held back; then
+// a2 is switched off, with its reload (the section's switch) or without one
+// (a card's switch in the management grid). The held page knows a1's change
+// but not a2's: it lands on nothing.
+TEST_F(CapabilityCubitTest, AFirstPageAskedBeforeALandedChangeChangesNothing)
+{
+    struct LaterSwitch {
+        const char* name;
+        bool reloads;
+    };
+    for (const LaterSwitch& later : {LaterSwitch{"with its reload", true}, LaterSwitch{"alone", false}}) {
+        SCOPED_TRACE(later.name);
+        selectWithFivePages();
+        server_.replyJson("PUT", kSoftPath + "/a1", ok(capability("a1", "inactive")));
+        server_.replyJson("PUT", kSoftPath + "/a2", ok(capability("a2", "inactive")));
+        auto gate =
+            holdNextRead(kVh1Path, page(Json::array({capability("a1", "inactive"), capability("a2", "active")}), 2));
+        SoftCapability a1;
+        a1.id = QStringLiteral("a1");
+        const std::size_t reads = server_.requestsTo(kVh1Path).size();
+        auto first = toggleCapabilityStatus(cubit_, a1, {});
+        ASSERT_TRUE(server_.waitForRequestsTo(kVh1Path, reads + 1));
+
+        server_.replyJson("GET", kVh1Path,
+                          page(Json::array({capability("a1", "inactive"), capability("a2", "inactive")}), 2));
+        SoftCapability a2;
+        a2.id = QStringLiteral("a2");
+        a2.status = CapabilityStatus::active;
+        if (later.reloads) {
+            runTask(toggleCapabilityStatus(cubit_, a2, {}));
+        } else {
+            UpdateCapabilityRequest off;
+            off.status = CapabilityStatus::inactive;
+            EXPECT_TRUE(runTask(cubit_->updateCapability("a2", off)));
+        }
+        ASSERT_EQ(statusOf(cubit_->state().capabilities, "a2"), "inactive");
+
+        gate->open();
+        runTask(std::move(first));
+        EXPECT_EQ(statusOf(cubit_->state().capabilities, "a2"), "inactive");
+        EXPECT_EQ(statusOf(cubit_->state().capabilities, "a1"), "inactive");
+        EXPECT_EQ(cubit_->state().totalCount, later.reloads ? 2 : 12);
+        EXPECT_FALSE(cubit_->state().isLoading);
+    }
+}
+
+// "加载更多" is on its way when a creation reloads the first page: the
+// further page continued the list before it and lands on nothing.
+TEST_F(CapabilityCubitTest, AFurtherPageAskedBeforeAFirstPageLandsIsDropped)
+{
+    selectWithFivePages();
+    auto gate = holdNextRead(kVh1Path, page(Json::array({capability("p1", "active")}), 12, 1, true));
+    auto more = cubit_->loadMoreCapabilities();
+    ASSERT_TRUE(server_.waitForRequestsTo(kVh1Path, 2));
+    EXPECT_TRUE(cubit_->state().isLoadingMore);
+
+    server_.replyJson("POST", kVh1Path, ok(capability("n1", "active")));
+    const CreateCapabilityRequest request{"写作助手", "", "请帮我写一篇关于科技的文章", {}, "通用", {}};
+    EXPECT_TRUE(runTask(cubit_->createCapability(request)));
+    server_.replyJson("GET", kVh1Path,
+                      page(Json::array({capability("n1", "active"), capability("a1", "active")}), 13, 0, true));
+    runTask(cubit_->loadCapabilities());
+    EXPECT_FALSE(cubit_->state().isLoadingMore) << "the further page on its way no longer counts";
+
+    gate->open();
+    runTask(std::move(more));
+    EXPECT_EQ(ids(cubit_->state().capabilities), (QStringList{"n1", "a1"}));
+    EXPECT_EQ(cubit_->state().currentPage, 0);
+    EXPECT_FALSE(cubit_->state().isLoadingMore);
+}
+
+class CapabilityMountOrderTest : public CapabilityCubitTest {
+protected:
+    static Json enable(const std::string& id, const std::string& capabilityId)
+    {
+        return Json{{"id", id}, {"studio_id", "s1"}, {"virtual_human_id", "vh1"}, {"soft_capability_id", capabilityId},
+                    {"is_enabled", true}};
+    }
+    void initialize(Json capabilities = page(Json::array({capability("a1", "active"), capability("a2", "active")}), 2))
+    {
+        server_.replyJson("GET", kEnablesPath, ok(Json::array()));
+        server_.replyJson("GET", kVh1Path, std::move(capabilities));
+        runTask(mount_->initialize("s1", "vh1"));
+    }
+    static QStringList mounted(const QList<StudioSoftCapability>& enables)
+    {
+        QStringList out;
+        for (const StudioSoftCapability& e : enables)
+            out.append(e.softCapabilityId);
+        return out;
+    }
+
+    const std::string kEnablesPath = kStudiosPath + "/s1/soft-capabilities";
+    std::shared_ptr<CapabilityMountCubit> mount_ =
+        std::make_shared<CapabilityMountCubit>(std::make_shared<CapabilityAPI>());
+};
+
+// Two mounts clicked in a row: the enables the first one's reload brings
+// come last and change nothing.
+TEST_F(CapabilityMountOrderTest, TheEnablesOfAnEarlierMountAnsweredLastChangeNothing)
+{
+    initialize();
+    server_.replyJson("POST", kEnablesPath, ok(enable("e1", "a1")));
+    auto gate = holdNextRead(kEnablesPath, ok(Json::array({enable("e1", "a1")})));
+    auto first = mount_->mountCapability("a1");
+    ASSERT_TRUE(server_.waitForRequestsTo(kEnablesPath, 3)) << "the enables, the mount, its reload";
+
+    server_.replyJson("POST", kEnablesPath, ok(enable("e2", "a2")));
+    server_.replyJson("GET", kEnablesPath, ok(Json::array({enable("e1", "a1"), enable("e2", "a2")})));
+    EXPECT_TRUE(runTask(mount_->mountCapability("a2")));
+    EXPECT_EQ(mounted(mount_->state().enables), (QStringList{"a1", "a2"}));
+
+    gate->open();
+    EXPECT_TRUE(runTask(std::move(first)));
+    EXPECT_EQ(mounted(mount_->state().enables), (QStringList{"a1", "a2"}));
+    EXPECT_FALSE(mount_->state().isLoadingEnables);
+}
+
+// The first page the centre asked when it opened is held; a capability is
+// deleted in the section, which reloads the mount lists. The held page still
+// lists the deleted capability and lands on nothing.
+TEST_F(CapabilityMountOrderTest, AFirstPageFromBeforeADeletionAnsweredLastChangesNothing)
+{
+    selectWithFivePages();
+    server_.replyJson("GET", kEnablesPath, ok(Json::array()));
+    auto gate = holdNextRead(kVh1Path, page(Json::array({capability("a1", "active"), capability("a2", "active")}), 2));
+    auto opened = mount_->initialize("s1", "vh1");
+    ASSERT_TRUE(server_.waitForRequestsTo(kVh1Path, 2));
+
+    server_.replyJson("DELETE", kSoftPath + "/a2", ok(nullptr));
+    EXPECT_TRUE(runTask(cubit_->deleteCapability("a2")));
+    server_.replyJson("GET", kVh1Path, page(Json::array({capability("a1", "active")}), 1));
+    runTask(mount_->refreshMountData());
+    EXPECT_EQ(ids(mount_->state().capabilities), (QStringList{"a1"}));
+
+    gate->open();
+    runTask(std::move(opened));
+    EXPECT_EQ(ids(mount_->state().capabilities), (QStringList{"a1"}));
+    EXPECT_EQ(mount_->state().totalCount, 1);
+    EXPECT_FALSE(mount_->state().isLoadingCapabilities);
+}
+
+// The panel scrolled to its end asks for the next page; the refresh button
+// reloads the first page before it comes: the next page lands on nothing.
+TEST_F(CapabilityMountOrderTest, AFurtherPageAskedBeforeARefreshLandsIsDropped)
+{
+    initialize(page(Json::array({capability("a1", "active"), capability("a2", "active")}), 30, 0, true));
+    auto gate = holdNextRead(kVh1Path, page(Json::array({capability("p1", "active")}), 30, 1, true));
+    auto more = mount_->loadMoreMountableCapabilities();
+    ASSERT_TRUE(server_.waitForRequestsTo(kVh1Path, 2));
+
+    server_.replyJson("GET", kVh1Path, page(Json::array({capability("a1", "active")}), 29, 0, true));
+    runTask(mount_->refreshMountData());
+    EXPECT_FALSE(mount_->state().isLoadingMore) << "the further page on its way no longer counts";
+
+    gate->open();
+    runTask(std::move(more));
+    EXPECT_EQ(ids(mount_->state().capabilities), (QStringList{"a1"}));
+    EXPECT_EQ(mount_->state().currentPage, 0);
+    EXPECT_FALSE(mount_->state().isLoadingMore);
 }
 
 TEST_F(CapabilityCubitTest, TheMountStateResetsThenLoadsBothAtOnce)

@@ -304,7 +304,7 @@ void CapabilityManagementView::setSelection(QStringList ids, bool selectionMode)
 {
     selectedIds_ = std::move(ids);
     selectionMode_ = selectionMode;
-    ++selectionGeneration_;
+    selection_ = selectionOrder_.take();
     refresh();
 }
 
@@ -386,9 +386,9 @@ QCoro::Task<> CapabilityManagementView::batchUpdateCapabilityStatus(CapabilitySt
     QPointer<CapabilityManagementView> self(this);
     std::shared_ptr<CapabilityCubit> cubit = cubit_;
     const QStringList ids = selectedIds_;
-    const int generation = selectionGeneration_;
+    const RequestOrder::Ticket selection = selection_;
     auto batch = runCapabilityBatch(
-        ids, [self, generation] { return self && self->selectionGeneration_ == generation; },
+        ids, [self, selection] { return self && self->selectionOrder_.isLatest(selection); },
         [cubit, status](QString id) {
             UpdateCapabilityRequest request;
             request.status = status;
@@ -423,9 +423,9 @@ QCoro::Task<> CapabilityManagementView::batchDeleteCapabilities()
     const bool yes = co_await std::move(ask);
     if (!yes || !self)
         co_return;
-    const int generation = self->selectionGeneration_;
+    const RequestOrder::Ticket selection = self->selection_;
     auto batch = runCapabilityBatch(
-        ids, [self, generation] { return self && self->selectionGeneration_ == generation; },
+        ids, [self, selection] { return self && self->selectionOrder_.isLatest(selection); },
         [cubit](QString id) { return cubit->deleteCapability(std::move(id)); }, cubit);
     const bool complete = co_await std::move(batch);
     if (!self)

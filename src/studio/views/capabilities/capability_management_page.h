@@ -10,6 +10,8 @@
 #include "studio/models/capability_records.h"
 #include "studio/state/studio_makers.h"
 
+#include "core/state/request_order.h"
+
 #include <QCoro/QCoroTask>
 #include <QStringList>
 #include <QWidget>
@@ -96,8 +98,11 @@ private:
     std::optional<QString> categoryFilter_;
     QStringList selectedIds_;
     bool selectionMode_ = false;
-    // Counts changes of the selection, so a batch sees one made while it walks.
-    int selectionGeneration_ = 0;
+    // A ticket taken at each change of the selection: a batch walks on only
+    // while the selection it started from is the latest, and batches started
+    // from one selection run side by side.
+    RequestOrder selectionOrder_;
+    RequestOrder::Ticket selection_ = selectionOrder_.take();
     bool createOpened_ = false;
 
     CapabilityGridView* grid_ = nullptr;

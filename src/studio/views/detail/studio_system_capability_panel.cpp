@@ -89,35 +89,42 @@ QCoro::Task<> loadSystemCapabilities(QPointer<StudioSystemCapabilityPanel> panel
 {
     if (!panel)
         co_return;
+    const RequestOrder::Ticket ticket = panel->loads_.take();
     panel->setLoading(true);
     const QString studioId = panel->studio().id;
     const std::shared_ptr<CapabilityAPI> api = panel->makeApi_();
+    // A later load owns the panel and its loading flag.
+    const auto current = [panel, ticket] { return panel && panel->loads_.isLatest(ticket); };
     try {
         auto catalogueTask = api->getBuiltInSystemCapabilities();
         SystemCapabilityCatalog catalogue = co_await std::move(catalogueTask);
         qDebug().noquote() << QStringLiteral("SystemCapabilityCatalog");
-        if (panel)
-            panel->setCatalogue(catalogue.capabilities);
+        if (!current())
+            co_return;
+        panel->setCatalogue(catalogue.capabilities);
         try {
             auto enablesTask = api->getStudioSystemCapabilities(studioId);
             const QList<StudioSystemCapability> list = co_await std::move(enablesTask);
             QMap<QString, StudioSystemCapability> enables;
             for (const StudioSystemCapability& entry : list)
                 enables.insert(entry.systemCapabilityId, entry);
-            if (panel)
-                panel->setEnables(std::move(enables));
+            if (!current())
+                co_return;
+            panel->setEnables(std::move(enables));
         } catch (...) {
             const QString error = describeException(std::current_exception());
             qDebug().noquote() << error;
-            if (panel)
-                showErrorToast(panel, QStringLiteral("加载启用状态失败：") + error);
+            if (!current())
+                co_return;
+            showErrorToast(panel, QStringLiteral("加载启用状态失败：") + error);
         }
     } catch (...) {
         const QString error = describeException(std::current_exception());
-        if (panel)
-            showErrorToast(panel, QStringLiteral("加载系统能力失败：") + error);
+        if (!current())
+            co_return;
+        showErrorToast(panel, QStringLiteral("加载系统能力失败：") + error);
     }
-    if (panel)
+    if (current())
         panel->setLoading(false);
 }
 
@@ -247,6 +254,10 @@ QCoro::Task<> StudioSystemCapabilityPanel::toggleStudioSystemCapability(SystemCa
             enables.remove(capability.id);
             setEnables(std::move(enables));
         }
+        // A load on its way (the refresh) may have read the enables before
+        // this change: it no longer counts, a new one reads them after it.
+        if (loading_)
+            reload();
     } catch (...) {
         const QString error = describeException(std::current_exception());
         if (!self)

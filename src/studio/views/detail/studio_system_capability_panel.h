@@ -8,6 +8,8 @@
 #include "studio/models/studio_records.h"
 #include "studio/state/studio_makers.h"
 
+#include "core/state/request_order.h"
+
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -27,7 +29,7 @@ class TooltipIconButton;
 
 // Loads the catalogue, then the studio's enables, into the panel; a failure
 // of either is shown as a toast and keeps what the other gave. Nothing
-// changes in a panel that has gone.
+// changes in a panel that has gone, nor after a later load began.
 QCoro::Task<> loadSystemCapabilities(QPointer<StudioSystemCapabilityPanel> panel);
 
 class StudioSystemCapabilityPanel : public QWidget {
@@ -62,6 +64,7 @@ private:
 
     AIStudio studio_;
     CapabilityApiMaker makeApi_;
+    RequestOrder loads_;
     bool loading_ = false;
     QList<SystemCapability> catalogue_;
     QMap<QString, StudioSystemCapability> enables_;

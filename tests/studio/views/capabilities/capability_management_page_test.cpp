@@ -67,8 +67,16 @@ protected:
     }
     DecisionDialog* question() const { return shown<DecisionDialog>(); }
 
+    void TearDown() override
+    {
+        for (const auto& gate : gates_)
+            gate->open();
+        CapabilityViewEnv::TearDown();
+    }
+
     QPointer<CapabilityManagementPage> page_;
     std::vector<std::string> steps_;
+    std::vector<std::shared_ptr<ReplyGate>> gates_;
 };
 
 TEST_F(CapabilityManagementPageTest, ColumnsFollowTheWindowWidth)
@@ -300,6 +308,49 @@ TEST_F(CapabilityManagementPageTest, ABatchStatusStopsAtTheFirstFailureAndKeepsT
     ASSERT_TRUE(pumpUntil([this] { return toasts_->successes.contains("批量状态更新成功"); }));
     EXPECT_TRUE(view()->selectedIds().isEmpty());
     EXPECT_FALSE(view()->isSelectionMode());
+}
+
+// The first item's update is held while the user acts: a second batch on
+// the same selection walks alongside the first; a batch whose selection
+// changed stops before its next item.
+TEST_F(CapabilityManagementPageTest, ABatchWalksOnlyTheSelectionItStartedFrom)
+{
+    open(pageJson(items(3, "inactive"), 3));
+    const auto holdUpdates = [this](const std::string& id) {
+        auto gate = std::make_shared<ReplyGate>();
+        gates_.push_back(gate);
+        server_.handle("PUT", kSoftCapabilityPath + "/" + id, [gate, id](const RecordedRequest&) {
+            gate->wait();
+            return Reply::json(ok(capabilityJson(id, "能力", "active")));
+        });
+        return gate;
+    };
+    view()->toggleCapabilitySelection("c1");
+    view()->toggleCapabilitySelection("c2");
+    auto first = holdUpdates("c1");
+    auto second = holdUpdates("c2");
+    view()->chooseBatchAction("enable");
+    ASSERT_TRUE(server_.waitForRequestsTo(kSoftCapabilityPath + "/c1", 1));
+    view()->chooseBatchAction("disable");
+    ASSERT_TRUE(server_.waitForRequestsTo(kSoftCapabilityPath + "/c1", 2));
+    first->open();
+    ASSERT_TRUE(server_.waitForRequestsTo(kSoftCapabilityPath + "/c2", 2)) << "both batches go on";
+    second->open();
+    ASSERT_TRUE(pumpUntil([this] { return toasts_->successes.count("批量状态更新成功") == 2; }));
+    EXPECT_TRUE(toasts_->errors.isEmpty());
+
+    for (const char* id : {"c1", "c2", "c3"})
+        view()->toggleCapabilitySelection(id);
+    auto held = holdUpdates("c1");
+    server_.replyJson("PUT", kSoftCapabilityPath + "/c2", ok(capabilityJson("c2", "能力2", "active")));
+    const std::size_t toC2 = server_.requestsTo(kSoftCapabilityPath + "/c2").size();
+    view()->chooseBatchAction("enable");
+    ASSERT_TRUE(server_.waitForRequestsTo(kSoftCapabilityPath + "/c1", 3));
+    view()->toggleCapabilitySelection("c3");
+    held->open();
+    ASSERT_TRUE(pumpUntil([this] { return toasts_->errors.contains("批量状态更新失败"); }));
+    EXPECT_EQ(server_.requestsTo(kSoftCapabilityPath + "/c2").size(), toC2) << "stopped before its next item";
+    EXPECT_EQ(view()->selectedIds(), (QStringList{"c1", "c2"}));
 }
 
 TEST_F(CapabilityManagementPageTest, BatchDeleteAsksThenDeletesAndTellsBoth)

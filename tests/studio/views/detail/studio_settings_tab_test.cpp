@@ -15,8 +15,10 @@
 #include "kit/forms/toggle_switch.h"
 #include "kit/hover/tap_area.h"
 #include "kit/menu/tooltip_icon_button.h"
+#include "core/api/network_access.h"
 #include "support/reply_gate.h"
 
+#include <QNetworkReply>
 #include <QSlider>
 
 #include <map>
@@ -295,6 +297,48 @@ TEST_F(SystemCapabilityPanelTest, SwitchingOnPostsTheEnableAndMovesOnlyAfterTheR
             body = r.json();
     EXPECT_EQ(body, (Json{{"system_capability_id", "sc1"}, {"is_enabled", true}, {"priority", 0},
                           {"config_override", nullptr}, {"usage_limits", nullptr}}));
+}
+
+// The switch's request is slow and the user refreshes meanwhile: the
+// refresh read the enables before the switch reached the server, so its
+// answer no longer counts and the panel reads them again.
+TEST_F(SystemCapabilityPanelTest, ARefreshFromBeforeASwitchLandedDoesNotUndoIt)
+{
+    StudioSystemCapabilityPanel* p = panel();
+    auto posted = std::make_shared<ReplyGate>();
+    server_.handle("POST", kDetailSystemPath, [posted](const RecordedRequest&) {
+        posted->wait();
+        return Reply::json(ok(enableJson()));
+    });
+    auto read = std::make_shared<ReplyGate>();
+    server_.handle("GET", kDetailSystemPath, [read](const RecordedRequest&) {
+        read->wait();
+        return Reply::json(ok(Json::array()));
+    });
+    click(p->switchFor(QStringLiteral("sc1")));
+    ASSERT_TRUE(server_.waitForRequestsTo(kDetailSystemPath, 2));
+    click(p->refreshButton()->button());
+    ASSERT_TRUE(server_.waitForRequestsTo(kDetailSystemPath, 3)) << "the refresh reads the enables";
+
+    // An enables reply ends in one call that tells the app's network access
+    // and hands the enables to the panel.
+    int enablesRead = 0;
+    QObject probe;
+    QObject::connect(&NetworkAccess::manager(), &QNetworkAccessManager::finished, &probe, [&](QNetworkReply* reply) {
+        enablesRead += reply->operation() == QNetworkAccessManager::GetOperation
+                       && reply->url().path().toStdString() == kDetailSystemPath;
+    });
+    server_.replyJson("GET", kDetailSystemPath, ok(Json::array({enableJson()})));
+    posted->open();
+    ASSERT_TRUE(pumpUntil([&] { return enablesRead == 1; })) << "read again after the switch";
+    ASSERT_TRUE(pumpUntil([p] { return !p->isLoading(); }));
+    read->open();
+    ASSERT_TRUE(pumpUntil([&] { return enablesRead == 2; }));
+    processPendingEvents();
+    EXPECT_TRUE(p->switchValue(QStringLiteral("sc1")));
+    ASSERT_NE(p->switchFor(QStringLiteral("sc1")), nullptr);
+    EXPECT_TRUE(p->switchFor(QStringLiteral("sc1"))->isOn());
+    EXPECT_FALSE(p->isLoading());
 }
 
 TEST_F(SystemCapabilityPanelTest, SwitchingOffDeletesTheEnableOrOnlyTheLocalEntry)
