@@ -89,6 +89,8 @@ QCoro::Task<> loadSystemCapabilities(QPointer<StudioSystemCapabilityPanel> panel
 {
     if (!panel)
         co_return;
+    // A later load (another studio value, a refresh) owns the panel.
+    const RequestOrder::Ticket ticket = panel->loads_.take();
     panel->setLoading(true);
     const QString studioId = panel->studio().id;
     const std::shared_ptr<CapabilityAPI> api = panel->makeApi_();
@@ -96,28 +98,32 @@ QCoro::Task<> loadSystemCapabilities(QPointer<StudioSystemCapabilityPanel> panel
         auto catalogueTask = api->getBuiltInSystemCapabilities();
         SystemCapabilityCatalog catalogue = co_await std::move(catalogueTask);
         qDebug().noquote() << QStringLiteral("SystemCapabilityCatalog");
-        if (panel)
-            panel->setCatalogue(catalogue.capabilities);
+        if (!panel || !panel->loads_.isLatest(ticket))
+            co_return;
+        panel->setCatalogue(catalogue.capabilities);
         try {
             auto enablesTask = api->getStudioSystemCapabilities(studioId);
             const QList<StudioSystemCapability> list = co_await std::move(enablesTask);
+            if (!panel || !panel->loads_.isLatest(ticket))
+                co_return;
             QMap<QString, StudioSystemCapability> enables;
             for (const StudioSystemCapability& entry : list)
                 enables.insert(entry.systemCapabilityId, entry);
-            if (panel)
-                panel->setEnables(std::move(enables));
+            panel->setEnables(std::move(enables));
         } catch (...) {
             const QString error = describeException(std::current_exception());
             qDebug().noquote() << error;
-            if (panel)
-                showErrorToast(panel, QStringLiteral("加载启用状态失败：") + error);
+            if (!panel || !panel->loads_.isLatest(ticket))
+                co_return;
+            showErrorToast(panel, QStringLiteral("加载启用状态失败：") + error);
         }
     } catch (...) {
         const QString error = describeException(std::current_exception());
-        if (panel)
-            showErrorToast(panel, QStringLiteral("加载系统能力失败：") + error);
+        if (!panel || !panel->loads_.isLatest(ticket))
+            co_return;
+        showErrorToast(panel, QStringLiteral("加载系统能力失败：") + error);
     }
-    if (panel)
+    if (panel && panel->loads_.isLatest(ticket))
         panel->setLoading(false);
 }
 
@@ -166,6 +172,13 @@ StudioSystemCapabilityPanel::~StudioSystemCapabilityPanel() = default;
 void StudioSystemCapabilityPanel::reload()
 {
     runDetached(loadSystemCapabilities(QPointer<StudioSystemCapabilityPanel>(this)));
+}
+
+void StudioSystemCapabilityPanel::readAfterChange()
+{
+    // A load on its way may have read the enables before the change.
+    if (loading_)
+        reload();
 }
 
 void StudioSystemCapabilityPanel::setStudio(const AIStudio& studio)
@@ -236,6 +249,7 @@ QCoro::Task<> StudioSystemCapabilityPanel::toggleStudioSystemCapability(SystemCa
             QMap<QString, StudioSystemCapability> enables = enables_;
             enables.insert(capability.id, created);
             setEnables(std::move(enables));
+            readAfterChange();
         } else {
             if (enableId) {
                 auto disable = api->disableStudioSystemCapability(studioId, *enableId);
@@ -246,6 +260,7 @@ QCoro::Task<> StudioSystemCapabilityPanel::toggleStudioSystemCapability(SystemCa
             QMap<QString, StudioSystemCapability> enables = enables_;
             enables.remove(capability.id);
             setEnables(std::move(enables));
+            readAfterChange();
         }
     } catch (...) {
         const QString error = describeException(std::current_exception());
