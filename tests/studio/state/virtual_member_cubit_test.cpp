@@ -235,6 +235,32 @@ TEST_F(VirtualMemberCubitTest, StatusChangesSendOnlyARealChange)
               QStringLiteral("更新成员状态失败: Exception: 更新虚拟成员状态失败: Exception: 拒绝"));
 }
 
+TEST_F(VirtualMemberCubitTest, OnlyTheNewestMemberListLands)
+{
+    struct Case {
+        const char* name;
+        Json earlier;
+    };
+    const Case cases[] = {
+        {"an earlier list", ok(Json::array({memberJson("m1", "vh1")}))},
+        {"an earlier failure", refused("忙")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.clearRequests();
+        auto replies = OrderedReplies::make({{c.earlier, true}, {listed({memberJson("m3", "vh3")}), false}});
+        server_.handle("GET", kMembersPath, replies->handler());
+        auto earlier = members_.loadMembers("s1");
+        ASSERT_TRUE(server_.waitForRequestsTo(kMembersPath, 1));
+        runTask(members_.loadMembers("s1"));
+        replies->open(0);
+        runTask(std::move(earlier));
+        EXPECT_EQ(ids(), (QStringList{"m1", "m2", "m3"}));
+        EXPECT_FALSE(members_.state().isLoading);
+        EXPECT_FALSE(members_.state().errorMessage);
+    }
+}
+
 TEST_F(VirtualMemberCubitTest, AMemberListAnsweredAfterALaterChangeKeepsWhatTheChangeDid)
 {
     struct Case {
