@@ -538,6 +538,33 @@ TEST_F(VirtualHumanDialogTest, TypingOnShowsOnlyTheLastSearchsAnswer)
     replies->openAll();
 }
 
+TEST_F(VirtualHumanDialogTest, AMemberAddedWhileTheListLoadsStaysWhenTheListComes)
+{
+    auto list = OrderedReplies::make({{ok(six()), true}});
+    server_.handle("GET", kMembersS1Path, list->handler());
+    server_.replyJson("GET", kStudiosPath + "/s1/soft-capabilities", ok(Json::array()));
+    server_.replyJson("GET", kStudiosPath + "/s1", ok(studioJson("s1")));
+    server_.replyJson("GET", kAvailablePath, humans({{"h1", ""}}, 0, false));
+    server_.replyJson("POST", kMembersS1Path, ok(member("m7", "h1", "新人", "写手")));
+    panel_ = new MembersPanel(studio(), cubit_, newStudioMakers(), window_.get());
+    panel_->setGeometry(window_->rect());
+    panel_->show();
+    ASSERT_TRUE(server_.waitForRequestsTo(kMembersS1Path, 1));
+    // The user adds a virtual human before the tab's list has come.
+    click(panel_->findChild<GeneralButton*>(QStringLiteral("addMember")));
+    settle();
+    VirtualHumanDialog* dialog = shown<VirtualHumanDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(pumpUntil([dialog] { return dialog->rows().size() == 1; }));
+    click(dialog->rows()[0]->addButton());
+    ASSERT_TRUE(pumpUntil([this] { return toasts_->successes.contains("虚拟人 虚拟人h1 添加成功"); }));
+    list->open(0);
+    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
+    EXPECT_EQ(shownNames(), (QStringList{"小编", "Alice", "虚拟成员", "数据", "设计", "运营", "新人"}))
+        << "the list asked before the add keeps the member it made";
+    EXPECT_EQ(dialog->headerLine(), "当前工作室：写作室（7 人）");
+}
+
 TEST_F(VirtualHumanDialogTest, TheStudioReadAfterTheLaterAddIsTheOneShown)
 {
     server_.replyJson("GET", kMembersS1Path, ok(Json::array()));
