@@ -219,9 +219,8 @@ TEST_F(StudioFlowCreateTest, OneClickGenerationFromADescriptionPutsTheNewStudioI
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(toasts().contains("工作室生成成功")) << "only once the result is closed";
 
-    // "完成": the list reloads again, the toast, the new studio's card in the grid.
-    // A reload asked for while one goes on is dropped: the first ends before the tap.
-    ASSERT_TRUE(pumpUntil([&] { return !home()->cubit()->listCubit()->state().isLoading; }));
+    // "完成": the list reloads again (also while the reply's reload goes on),
+    // the toast, the new studio's card in the grid.
     pass(400);
     tap(result->doneButton());
     ASSERT_TRUE(pumpUntil([&] { return studioCalls().count(kFirstStudioPage) == 3; }));

@@ -467,10 +467,11 @@ TEST_F(StudioFlowTasksTest, AHotTopicHandedToTheStudioOpensTheWizardWithItsTitle
     const QDateTime pressed = pressCreate();
     ASSERT_NO_FATAL_FAILURE(expectTheNewTaskSelected());
     ASSERT_NO_FATAL_FAILURE(expectTheCreateBody(topic, topic + QStringLiteral("的话题"), pressed));
-    // The home's studios and the task list start together, in either order.
+    // The home's studios, the filter panel's refresh of them and the task
+    // list start together, in any order.
     const QString studios = callOf("GET", kStudios + "?page=0&page_size=20");
     const QString list = callOf("GET", kGlobalTasks + "?page=0&page_size=50");
-    EXPECT_EQ(studioCalls(0, 2), lines({studios, list, studios, callOf("POST", kGlobalTasks), list}, 0, 2));
+    EXPECT_EQ(studioCalls(0, 3), lines({studios, studios, list, studios, callOf("POST", kGlobalTasks), list}, 0, 3));
     EXPECT_FALSE(home()->quickTask()->value().showDialog) << "the hand-off handled";
     // The task filter, built while the home's studios were on their way, offers them.
     ASSERT_TRUE(pumpUntil([&] { return !manager()->filterPanel()->isLoadingStudios(); }));

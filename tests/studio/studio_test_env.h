@@ -1,22 +1,75 @@
 #pragma once
 // What the studio tests share: a loopback server as the API with a signed-in
-// user, a fake app clock, the server's paths and reply builders.
+// user, a fake app clock, the server's paths and reply builders, and replies
+// held back one by one.
 #include "core/clock/fake_clock.h"
 #include "records/json.h"
 #include "records/json_read.h"
 #include "support/api_env.h"
 #include "support/async.h"
+#include "support/reply_gate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mofan::test {
 
 inline const std::string kStudiosPath = "/api/v1/ai/studio-v2/studios";
 inline const std::string kAvailablePath = "/api/v1/ai/virtual-human-v2/available";
+
+// The replies to one path's requests in the order the requests arrive, each
+// marked held waiting for its own gate; requests past the last get the last.
+//
+//   auto replies = OrderedReplies::make({{older, true}, {newer, false}});
+//   server_.handle("GET", path, replies->handler());
+//   ... both asked ...
+//   replies->open(0);
+class OrderedReplies : public std::enable_shared_from_this<OrderedReplies> {
+public:
+    struct Step {
+        Json body;
+        bool held = false;
+    };
+
+    static std::shared_ptr<OrderedReplies> make(std::vector<Step> steps)
+    {
+        return std::shared_ptr<OrderedReplies>(new OrderedReplies(std::move(steps)));
+    }
+    // Runs on the server's thread: keeps this object alive by itself.
+    TestServer::Handler handler()
+    {
+        return [self = shared_from_this()](const RecordedRequest&) {
+            const std::size_t at = std::min(self->next_++, self->steps_.size() - 1);
+            if (self->steps_[at].held)
+                self->gates_[at]->wait();
+            return Reply::json(self->steps_[at].body);
+        };
+    }
+    void open(std::size_t step) { gates_.at(step)->open(); }
+    void openAll()
+    {
+        for (const auto& gate : gates_)
+            gate->open();
+    }
+
+private:
+    explicit OrderedReplies(std::vector<Step> steps) : steps_(std::move(steps))
+    {
+        for (std::size_t i = 0; i < steps_.size(); ++i)
+            gates_.push_back(std::make_shared<ReplyGate>());
+    }
+
+    const std::vector<Step> steps_;
+    std::vector<std::shared_ptr<ReplyGate>> gates_;
+    std::atomic<std::size_t> next_ = 0;
+};
 
 class StudioTestEnv : public ::testing::Test, protected ApiEnv {
 protected:

@@ -2,6 +2,8 @@
 
 #include "studio/services/studio_api_service.h"
 
+#include "core/logging/log_text.h"
+
 #include <QDebug>
 
 namespace mofan {
@@ -19,6 +21,25 @@ void takePage(StudioListState& next, const StudioListPage& page)
     next.isLoadingMore = false;
 }
 
+// The page asked for, or the printed failure.
+struct StudioPageAnswer {
+    std::optional<StudioListPage> page;
+    QString error;
+};
+
+QCoro::Task<StudioPageAnswer> askStudioPage(std::shared_ptr<StudioApiServiceImpl> service, std::int64_t page,
+                                            std::int64_t pageSize)
+{
+    StudioPageAnswer answer;
+    try {
+        auto call = service->fetchStudios(page, pageSize);
+        answer.page.emplace(co_await std::move(call));
+    } catch (...) {
+        answer.error = describeException(std::current_exception());
+    }
+    co_return answer;
+}
+
 } // namespace
 
 StudioListCubit::StudioListCubit(std::shared_ptr<StudioApiServiceImpl> service)
@@ -29,7 +50,9 @@ StudioListCubit::StudioListCubit(std::shared_ptr<StudioApiServiceImpl> service)
 QCoro::Task<> StudioListCubit::loadStudios(bool refresh)
 {
     auto self = keepAlive();
-    if (refresh && !isClosed()) {
+    if (isClosed())
+        co_return;
+    if (refresh) {
         StudioListState next = state();
         next.currentPage = 0;
         next.items.clear();
@@ -37,26 +60,34 @@ QCoro::Task<> StudioListCubit::loadStudios(bool refresh)
         next.isLoadingMore = false;
         next.errorMessage = {};
         emit(std::move(next));
-    }
-    if (state().isLoading || !(refresh || state().hasMore))
+    } else if (state().isLoading || state().isLoadingMore || !state().hasMore) {
         co_return;
+    }
+    const RequestOrder::Ticket ticket = pages_.take();
     const std::int64_t page = refresh ? 0 : state().currentPage;
     const std::int64_t pageSize = state().pageSize;
-    auto service = service_;
-    auto run = safeAsync(
-        [service, page, pageSize, refresh]() -> QCoro::Task<StudioListPage> {
-            qDebug().noquote() << QStringLiteral("[StudioListCubit] 调用 API 加载工作室列表... refresh: ")
-                                      + (refresh ? QStringLiteral("true") : QStringLiteral("false"));
-            co_return co_await service->fetchStudios(page, pageSize);
-        },
-        [this, refresh](const StudioListPage& reply) {
-            StudioListState next = state();
-            next.items = refresh ? reply.studios : state().items + reply.studios;
-            takePage(next, reply);
-            next.errorMessage = {};
-            emit(std::move(next));
-        });
-    co_await std::move(run);
+    {
+        StudioListState loading = state();
+        loading.isLoading = true;
+        loading.errorMessage = {};
+        emit(std::move(loading));
+    }
+    qDebug().noquote() << QStringLiteral("[StudioListCubit] 调用 API 加载工作室列表... refresh: ")
+                              + (refresh ? QStringLiteral("true") : QStringLiteral("false"));
+    auto ask = askStudioPage(service_, page, pageSize);
+    const StudioPageAnswer answer = co_await std::move(ask);
+    if (isClosed() || !pages_.isLatest(ticket))
+        co_return;
+    StudioListState next = state();
+    next.isLoading = false;
+    if (answer.page) {
+        next.items = refresh ? answer.page->studios : state().items + answer.page->studios;
+        takePage(next, *answer.page);
+        next.errorMessage = {};
+    } else {
+        next.errorMessage = answer.error;
+    }
+    emit(std::move(next));
 }
 
 QCoro::Task<> StudioListCubit::refreshStudioList()
@@ -67,37 +98,29 @@ QCoro::Task<> StudioListCubit::refreshStudioList()
 QCoro::Task<> StudioListCubit::loadMoreStudios()
 {
     auto self = keepAlive();
-    if (state().isLoading || state().isLoadingMore || !state().hasMore)
+    if (isClosed() || state().isLoading || state().isLoadingMore || !state().hasMore)
         co_return;
-    if (!isClosed()) {
+    const RequestOrder::Ticket ticket = pages_.take();
+    {
         StudioListState next = state();
         next.isLoadingMore = true;
         next.errorMessage = {};
         emit(std::move(next));
     }
-    const std::int64_t page = state().currentPage + 1;
-    const std::int64_t pageSize = state().pageSize;
-    auto service = service_;
-    auto run = safeAsync(
-        [service, page, pageSize]() -> QCoro::Task<StudioListPage> {
-            co_return co_await service->fetchStudios(page, pageSize);
-        },
-        [this](const StudioListPage& reply) {
-            StudioListState next = state();
-            next.items = state().items + reply.studios;
-            takePage(next, reply);
-            emit(std::move(next));
-        },
-        [this](const QString& error) {
-            if (isClosed())
-                return;
-            StudioListState next = state();
-            next.isLoadingMore = false;
-            next.errorMessage = error;
-            emit(std::move(next));
-        },
-        false);
-    co_await std::move(run);
+    auto ask = askStudioPage(service_, state().currentPage + 1, state().pageSize);
+    const StudioPageAnswer answer = co_await std::move(ask);
+    // A refresh asked meanwhile owns the list and its flags.
+    if (isClosed() || !pages_.isLatest(ticket))
+        co_return;
+    StudioListState next = state();
+    if (answer.page) {
+        next.items = state().items + answer.page->studios;
+        takePage(next, *answer.page);
+    } else {
+        next.isLoadingMore = false;
+        next.errorMessage = answer.error;
+    }
+    emit(std::move(next));
 }
 
 QCoro::Task<> StudioListCubit::loadInitialStudios()
@@ -114,23 +137,42 @@ StudioDetailCubit::StudioDetailCubit(std::shared_ptr<StudioApiServiceImpl> servi
 
 QCoro::Task<> StudioDetailCubit::loadStudioDetail(QString studioId)
 {
-    auto service = service_;
-    auto run = safeAsync(
-        [service, studioId]() -> QCoro::Task<AIStudio> { co_return co_await service->fetchStudio(studioId); },
-        [this](const AIStudio& studio) {
-            StudioDetailState next = state();
-            next.studio = studio;
-            next.isLoading = false;
-            next.errorMessage = {};
-            emit(std::move(next));
-        });
-    co_await std::move(run);
+    auto self = keepAlive();
+    if (isClosed())
+        co_return;
+    const RequestOrder::Ticket ticket = reads_.take();
+    {
+        StudioDetailState loading = state();
+        loading.isLoading = true;
+        loading.errorMessage = {};
+        emit(std::move(loading));
+    }
+    std::optional<AIStudio> studio;
+    QString error;
+    try {
+        auto call = service_->fetchStudio(studioId);
+        studio.emplace(co_await std::move(call));
+    } catch (...) {
+        error = describeException(std::current_exception());
+    }
+    if (isClosed() || !reads_.isLatest(ticket))
+        co_return;
+    StudioDetailState next = state();
+    next.isLoading = false;
+    next.errorMessage = {};
+    if (studio)
+        next.studio = *studio;
+    else
+        next.errorMessage = error;
+    emit(std::move(next));
 }
 
 void StudioDetailCubit::clearStudioDetail()
 {
+    reads_.supersede();
     StudioDetailState next = state();
     next.studio = {};
+    next.isLoading = false;
     next.errorMessage = {};
     emit(std::move(next));
 }

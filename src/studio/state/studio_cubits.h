@@ -6,6 +6,7 @@
 #include "studio/state/studio_states.h"
 
 #include "core/state/base_cubit.h"
+#include "core/state/request_order.h"
 
 #include <QString>
 
@@ -22,9 +23,10 @@ class StudioListCubit : public BaseCubit<StudioListState> {
 public:
     explicit StudioListCubit(std::shared_ptr<StudioApiServiceImpl> service);
 
-    // Refresh: back to page 0 with an empty list first. Without it, asks
-    // again for the current page, and only while more pages are expected.
-    // Skipped while a load runs.
+    // Refresh: back to page 0 with an empty list first; it supersedes a page
+    // still on its way (its answer changes nothing), so the list ends as the
+    // refresh's answer. Without it, asks again for the current page, and only
+    // while more pages are expected and no page loads.
     QCoro::Task<> loadStudios(bool refresh = false);
     QCoro::Task<> refreshStudioList();
     // The page after the current one, appended; skipped while any load runs
@@ -35,18 +37,23 @@ public:
 
 private:
     std::shared_ptr<StudioApiServiceImpl> service_;
+    // Every page asked for, the first, again or further: only the newest lands.
+    RequestOrder pages_;
 };
 
 class StudioDetailCubit : public BaseCubit<StudioDetailState> {
 public:
     explicit StudioDetailCubit(std::shared_ptr<StudioApiServiceImpl> service);
 
+    // Only the newest load's answer (or failure) lands: a reload asked after
+    // a change wins over one from before it.
     QCoro::Task<> loadStudioDetail(QString studioId);
-    // No studio, the loading flag kept, the error cleared.
+    // No studio, no error, and no load on its way counts any more.
     void clearStudioDetail();
 
 private:
     std::shared_ptr<StudioApiServiceImpl> service_;
+    RequestOrder reads_;
 };
 
 class StudioManagementCubit : public BaseCubit<StudioManagementState> {

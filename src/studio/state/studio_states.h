@@ -47,6 +47,9 @@ struct StudioManagementState : BaseState {
 };
 MOFAN_RECORD(StudioManagementState, isLoading, errorMessage, createdStudio, updatedStudio, deletedStudioId)
 
+// The loading flag and the error are the member list's; the available
+// virtual humans (the add dialog's list) have flags of their own, so that a
+// failed add or a member load does not change what the dialog shows.
 struct VirtualMemberState : BaseState {
     Nullable<QString> studioId;
     QList<AIStudioMember> members;
@@ -54,14 +57,17 @@ struct VirtualMemberState : BaseState {
     Json pendingOperations = Json::object(); // every copy empties it
     std::int64_t currentPage = 0;            // of the available virtual humans
     bool hasMore = false;
+    QString availableSearch;                 // the search the available list answers ("" for none)
+    bool isLoadingAvailable = false;         // a search on its way (not a further page)
+    Nullable<QString> availableError;
 
     PropList props() const override
     {
-        return {isLoading, errorMessage, studioId, members, availableVirtualHumans, pendingOperations, currentPage,
-                hasMore};
+        return {isLoading,   errorMessage, studioId,        members,           availableVirtualHumans, pendingOperations,
+                currentPage, hasMore,      availableSearch, isLoadingAvailable, availableError};
     }
 };
 MOFAN_RECORD(VirtualMemberState, isLoading, errorMessage, studioId, members, availableVirtualHumans,
-             pendingOperations, currentPage, hasMore)
+             pendingOperations, currentPage, hasMore, availableSearch, isLoadingAvailable, availableError)
 
 } // namespace mofan

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace mofan {
 
@@ -38,61 +39,152 @@ VirtualMemberCubit::VirtualMemberCubit(std::shared_ptr<StudioApiServiceImpl> ser
 {
 }
 
+VirtualMemberCubit::Change VirtualMemberCubit::beginChange(MemberChange change)
+{
+    auto held = std::make_shared<MemberChange>(std::move(change));
+    changes_.append(held);
+    return held;
+}
+
+void VirtualMemberCubit::forgetChange(const Change& change)
+{
+    changes_.removeAll(change);
+}
+
+void VirtualMemberCubit::forgetDoneChanges()
+{
+    changes_.removeIf([](const Change& change) { return change->done; });
+}
+
+void VirtualMemberCubit::applyChanges(QList<AIStudioMember>& members) const
+{
+    for (const Change& change : changes_) {
+        switch (change->kind) {
+        case MemberChange::Kind::add: {
+            const AIStudioMember& added = change->member;
+            if (change->done) {
+                if (indexOfMember(members, added.id) < 0)
+                    members.append(added);
+                break;
+            }
+            // A list that has the virtual human already shows the add the
+            // server made before answering it.
+            const bool listed = std::any_of(members.begin(), members.end(), [&added](const AIStudioMember& m) {
+                return m.id == added.id || m.virtualHumanId == added.virtualHumanId;
+            });
+            if (!listed)
+                members.append(added);
+            break;
+        }
+        case MemberChange::Kind::remove:
+            members.removeIf([&change](const AIStudioMember& m) { return m.id == change->memberId; });
+            break;
+        case MemberChange::Kind::status: {
+            const qsizetype at = indexOfMember(members, change->memberId);
+            if (at >= 0)
+                members[at] = withMemberStatus(members[at], change->status);
+            break;
+        }
+        }
+    }
+}
+
 QCoro::Task<> VirtualMemberCubit::loadMembers(QString studioId)
 {
-    auto service = service_;
-    auto run = safeAsync(
-        [service, studioId]() -> QCoro::Task<QList<AIStudioMember>> {
-            memberLine(QStringLiteral("调用API获取成员数据..."));
-            co_return co_await service->fetchStudioMembers(studioId);
-        },
-        [this, studioId](const QList<AIStudioMember>& members) {
-            VirtualMemberState next = state();
-            next.studioId = studioId;
-            next.members = members;
-            next.isLoading = false;
-            next.errorMessage = {};
-            emit(std::move(next));
-        },
-        [this, studioId](const QString& error) {
-            memberLine(QStringLiteral("加载成员数据失败: ") + error);
-            if (isClosed())
-                return;
-            VirtualMemberState next = state();
-            next.studioId = studioId;
-            next.isLoading = false;
-            next.errorMessage = error;
-            emit(std::move(next));
-        });
-    co_await std::move(run);
+    auto self = keepAlive();
+    if (isClosed())
+        co_return;
+    const RequestOrder::Ticket ticket = memberReads_.take();
+    // What went through before this read is in its answer.
+    forgetDoneChanges();
+    {
+        VirtualMemberState loading = state();
+        loading.isLoading = true;
+        loading.errorMessage = {};
+        emit(std::move(loading));
+    }
+    memberLine(QStringLiteral("调用API获取成员数据..."));
+    QList<AIStudioMember> members;
+    bool failed = false;
+    QString error;
+    try {
+        auto call = service_->fetchStudioMembers(studioId);
+        members = co_await std::move(call);
+    } catch (...) {
+        failed = true;
+        error = describeException(std::current_exception());
+    }
+    if (failed)
+        memberLine(QStringLiteral("加载成员数据失败: ") + error);
+    if (isClosed() || !memberReads_.isLatest(ticket))
+        co_return;
+    VirtualMemberState next = state();
+    next.studioId = studioId;
+    next.isLoading = false;
+    next.errorMessage = {};
+    if (failed) {
+        next.errorMessage = error;
+    } else {
+        applyChanges(members);
+        forgetDoneChanges();
+        next.members = members;
+    }
+    emit(std::move(next));
 }
 
 QCoro::Task<> VirtualMemberCubit::loadAvailable(bool loadMore, QString searchQuery)
 {
+    auto self = keepAlive();
+    if (isClosed())
+        co_return;
+    RequestOrder& order = loadMore ? furtherPages_ : searches_;
+    const RequestOrder::Ticket ticket = order.take();
     const std::int64_t page = loadMore ? state().currentPage + 1 : 0;
-    auto available = available_;
-    auto run = safeAsync(
-        [available, page, searchQuery]() -> QCoro::Task<AvailableVirtualHumanPage> {
-            co_return co_await available->fetchAvailableVirtualHumans(page, searchQuery);
-        },
-        [this, loadMore](const AvailableVirtualHumanPage& reply) {
-            VirtualMemberState next = state();
-            next.availableVirtualHumans =
-                loadMore ? state().availableVirtualHumans + reply.virtualHumans : reply.virtualHumans;
-            next.currentPage = reply.page;
-            next.hasMore = reply.hasMore;
-            next.isLoading = false;
-            next.errorMessage = {};
-            emit(std::move(next));
-        },
-        nullptr, !loadMore);
-    co_await std::move(run);
+    const QString search = loadMore ? state().availableSearch : searchQuery;
+    if (!loadMore) {
+        // A further page on its way continues the list this search replaces.
+        furtherPages_.supersede();
+        VirtualMemberState loading = state();
+        loading.isLoadingAvailable = true;
+        loading.availableError = {};
+        emit(std::move(loading));
+    }
+    std::optional<AvailableVirtualHumanPage> reply;
+    QString error;
+    try {
+        auto call = available_->fetchAvailableVirtualHumans(page, search);
+        reply.emplace(co_await std::move(call));
+    } catch (...) {
+        error = describeException(std::current_exception());
+    }
+    if (isClosed() || !order.isLatest(ticket))
+        co_return;
+    VirtualMemberState next = state();
+    if (!loadMore) {
+        furtherPages_.supersede();
+        next.isLoadingAvailable = false;
+    }
+    next.availableError = {};
+    if (reply) {
+        next.availableVirtualHumans =
+            loadMore ? state().availableVirtualHumans + reply->virtualHumans : reply->virtualHumans;
+        next.availableSearch = search;
+        next.currentPage = reply->page;
+        next.hasMore = reply->hasMore;
+    } else {
+        next.availableError = error;
+    }
+    emit(std::move(next));
 }
 
 QCoro::Task<> VirtualMemberCubit::addMember(QString studioId, AddStudioMemberRequest request)
 {
     auto self = keepAlive();
     const AIStudioMember temporary = buildTemporaryMember(studioId, request, Clock::instance().now());
+    MemberChange adding;
+    adding.kind = MemberChange::Kind::add;
+    adding.member = temporary;
+    const Change change = beginChange(std::move(adding));
     {
         VirtualMemberState next = state();
         next.members.append(temporary);
@@ -103,16 +195,20 @@ QCoro::Task<> VirtualMemberCubit::addMember(QString studioId, AddStudioMemberReq
     try {
         auto call = service_->addStudioMember(studioId, request);
         const AIStudioMember created = co_await std::move(call);
-        if (!isClosed()) {
-            // Into the list as it is now: another add may have put its own row
-            // in (or taken its row out) meanwhile.
+        change->member = created;
+        change->done = true;
+        if (!isClosed() && change->held) {
+            // Into the list as it is now: other changes and a reload may have
+            // come meanwhile, and a reload may list the new member already.
             VirtualMemberState next = state();
             const qsizetype at = indexOfMember(next.members, temporary.id);
-            if (at >= 0)
+            const bool listed = indexOfMember(next.members, created.id) >= 0;
+            if (at >= 0 && listed)
+                next.members.removeAt(at);
+            else if (at >= 0)
                 next.members[at] = created;
-            else if (indexOfMember(next.members, created.id) < 0)
+            else if (!listed)
                 next.members.append(created);
-            next.isLoading = false;
             next.errorMessage = {};
             emit(std::move(next));
         }
@@ -121,11 +217,11 @@ QCoro::Task<> VirtualMemberCubit::addMember(QString studioId, AddStudioMemberReq
     }
     if (!error)
         co_return;
-    if (!isClosed()) {
-        // Only this add's row goes: what other adds brought in meanwhile stays.
+    forgetChange(change);
+    if (!isClosed() && change->held) {
+        // Only this add's row goes: what other changes brought in meanwhile stays.
         VirtualMemberState next = state();
         next.members.removeIf([&temporary](const AIStudioMember& m) { return m.id == temporary.id; });
-        next.isLoading = false;
         next.errorMessage = QStringLiteral("添加虚拟人失败: ") + describeException(error);
         emit(std::move(next));
     }
@@ -149,6 +245,11 @@ QCoro::Task<> VirtualMemberCubit::removeMember(QString studioId, QString memberI
 
     if (temporary) {
         memberLine(QStringLiteral("发现临时成员，直接从本地移除"));
+        // A reload no longer brings the row back; the add's answer still
+        // shows the member the server made.
+        changes_.removeIf([&memberId](const Change& change) {
+            return change->kind == MemberChange::Kind::add && !change->done && change->member.id == memberId;
+        });
         QList<AIStudioMember> without = state().members;
         without.removeIf([&memberId](const AIStudioMember& m) { return m.id == memberId; });
         if (without.size() < state().members.size() && !isClosed()) {
@@ -161,11 +262,14 @@ QCoro::Task<> VirtualMemberCubit::removeMember(QString studioId, QString memberI
         co_return;
     }
 
-    const QList<AIStudioMember> before = state().members;
-    QList<AIStudioMember> without = before;
+    QList<AIStudioMember> without = state().members;
     without.removeIf([&memberId](const AIStudioMember& m) { return m.id == memberId; });
     memberLine(QStringLiteral("乐观更新：立即移除成员，剩余成员数: ") + QString::number(without.size()));
-    if (!isClosed() && indexOfMember(state().members, memberId) >= 0) {
+    MemberChange removing;
+    removing.kind = MemberChange::Kind::remove;
+    removing.memberId = memberId;
+    const Change change = beginChange(std::move(removing));
+    if (!isClosed()) {
         VirtualMemberState next = state();
         next.members = without;
         next.errorMessage = {};
@@ -181,46 +285,52 @@ QCoro::Task<> VirtualMemberCubit::removeMember(QString studioId, QString memberI
         error = std::current_exception();
     }
     if (!error) {
+        change->done = true;
         memberLine(QStringLiteral("API调用成功，成员已成功删除"));
-        if (!isClosed()) {
+        if (!isClosed() && change->held) {
             VirtualMemberState next = state();
-            next.isLoading = false;
             next.errorMessage = {};
             emit(std::move(next));
         }
         memberLine(QStringLiteral("删除完成，当前成员数: ") + QString::number(state().members.size()));
         co_return;
     }
+    forgetChange(change);
     const QString printed = describeException(error);
     memberLine(QStringLiteral("API调用失败，回滚删除操作: ") + printed);
     const QString wording = describeMemberRemovalError(printed);
-    if (!isClosed()) {
+    if (!isClosed() && change->held) {
+        // The member back where it was; what changed meanwhile stays.
         VirtualMemberState next = state();
-        next.members = before;
-        next.isLoading = false;
+        if (indexOfMember(next.members, memberId) < 0)
+            next.members.insert(std::min(at, next.members.size()), member);
         next.errorMessage = QStringLiteral("删除虚拟人失败: ") + wording;
         emit(std::move(next));
     }
-    memberLine(QStringLiteral("已回滚到原始状态，成员数: ") + QString::number(before.size()));
+    memberLine(QStringLiteral("已回滚到原始状态，成员数: ") + QString::number(state().members.size()));
     throw ServiceError(wording);
 }
 
 QCoro::Task<> VirtualMemberCubit::updateMemberStatus(QString studioId, QString memberId, AIStudioMemberStatus status)
 {
     auto self = keepAlive();
-    const QList<AIStudioMember> before = state().members;
-    const qsizetype at = indexOfMember(before, memberId);
+    const qsizetype at = indexOfMember(state().members, memberId);
     if (at < 0) {
         const QString missing = QStringLiteral("未找到要更新的成员");
         setError(missing);
         throw ServiceError(missing);
     }
-    if (before[at].status == status)
+    const AIStudioMemberStatus previous = state().members[at].status;
+    if (previous == status)
         co_return;
+    MemberChange changing;
+    changing.kind = MemberChange::Kind::status;
+    changing.memberId = memberId;
+    changing.status = status;
+    const Change change = beginChange(std::move(changing));
     if (!isClosed()) {
         VirtualMemberState next = state();
-        next.members = before;
-        next.members[at] = withMemberStatus(before[at], status);
+        next.members[at] = withMemberStatus(next.members[at], status);
         next.errorMessage = {};
         emit(std::move(next));
     }
@@ -232,17 +342,21 @@ QCoro::Task<> VirtualMemberCubit::updateMemberStatus(QString studioId, QString m
         error = std::current_exception();
     }
     if (!error) {
-        if (!isClosed()) {
+        change->done = true;
+        if (!isClosed() && change->held) {
             VirtualMemberState next = state();
-            next.isLoading = false;
             next.errorMessage = {};
             emit(std::move(next));
         }
         co_return;
     }
-    if (!isClosed()) {
+    forgetChange(change);
+    if (!isClosed() && change->held) {
+        // The member's status as it was, unless a later change set another.
         VirtualMemberState next = state();
-        next.members = before;
+        const qsizetype now = indexOfMember(next.members, memberId);
+        if (now >= 0 && next.members[now].status == status)
+            next.members[now] = withMemberStatus(next.members[now], previous);
         next.errorMessage = QStringLiteral("更新成员状态失败: ") + describeException(error);
         emit(std::move(next));
     }
@@ -251,6 +365,12 @@ QCoro::Task<> VirtualMemberCubit::updateMemberStatus(QString studioId, QString m
 
 void VirtualMemberCubit::resetMemberState()
 {
+    memberReads_.supersede();
+    searches_.supersede();
+    furtherPages_.supersede();
+    for (const Change& change : changes_)
+        change->held = false;
+    changes_.clear();
     emit(VirtualMemberState{});
 }
 

@@ -20,6 +20,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace mofan {
@@ -47,7 +48,6 @@ constexpr int kMemberChipRadius = 12;
 constexpr double kMemberChipFill = 0.1;
 constexpr double kMemberChipLine = 0.2;
 constexpr double kMemberStatusChipLine = 0.3;
-constexpr qint64 kMsPerDay = 24LL * 3600 * 1000;
 
 QColor withAlpha(QColor colour, double opacity)
 {
@@ -121,9 +121,10 @@ void MemberStatusChip::paintEvent(QPaintEvent*)
 
 QString formatMemberJoinTime(const QDateTime& t)
 {
-    const QDateTime now = Clock::instance().now();
-    const qint64 days = elapsedMsSince(t, now) / kMsPerDay;
+    // Calendar days where the user is: yesterday evening is "昨天" however
+    // few hours ago it was; a time still to come reads as today.
     const QDateTime local = t.toLocalTime();
+    const qint64 days = std::max<qint64>(0, local.date().daysTo(Clock::instance().now().toLocalTime().date()));
     if (days == 0)
         return QStringLiteral("今天 ") + local.toString(QStringLiteral("HH:mm"));
     if (days == 1)

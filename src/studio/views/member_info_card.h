@@ -21,7 +21,7 @@ namespace mofan {
 class GeneralText;
 struct StudioPalette;
 
-// Whole days between t and now (cut towards zero, not calendar days):
+// The calendar days from t to today where the user is:
 // "今天 HH:mm", "昨天 HH:mm", "n天前" below a week, else "yyyy/MM/dd", in
 // local time. A time in the future reads as today.
 QString formatMemberJoinTime(const QDateTime& t);

@@ -4,6 +4,9 @@
 #include "kit/theme/palettes/studio_palette.h"
 
 #include "studio/state/virtual_member_cubit.h"
+#include "studio/views/show_studio_errors.h"
+
+#include "core/feedback/toast_presenter.h"
 
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
@@ -20,6 +23,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace mofan {
 
@@ -231,15 +236,17 @@ QCoro::Task<> MemberStatusDialog::confirmMemberStatus()
     const AIStudioMemberStatus status = selected_;
     // The row's callback, which outlives a dialog dismissed meanwhile.
     const std::function<void()> onUpdated = onUpdated_;
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         auto update = members->updateMemberStatus(studioId, memberId, status);
         co_await std::move(update);
     } catch (...) {
-        // The member holder keeps the failure's wording for the page.
-        failed = true;
+        failure = std::current_exception();
     }
-    if (failed) {
+    if (failure) {
+        // Told also when the dialog was dismissed meanwhile: the list only
+        // puts the status back.
+        presentErrorToast(QStringLiteral("更新失败：") + studioFailureText(failure));
         if (self)
             setUpdating(false);
         co_return;

@@ -3,8 +3,9 @@
 // status a member may have (online, offline), "取消" and "确定". Choosing a
 // row sends nothing; "确定" with a changed status sends it through the
 // member holder (which shows it in the list at once and puts it back on a
-// refusal), runs the on-updated callback and closes; a refusal keeps the
-// dialog open with the choice. A tap outside closes it in every state.
+// refusal), runs the on-updated callback and closes; a refusal is an error
+// toast and keeps the dialog open with the choice. A tap outside closes it
+// in every state.
 #include "studio/models/studio_records.h"
 
 #include "kit/hover/tap_area.h"

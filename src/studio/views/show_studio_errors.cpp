@@ -2,6 +2,7 @@
 
 #include "studio/state/ai_studio_cubit.h"
 
+#include "core/logging/log_text.h"
 #include "kit/feedback/toast.h"
 
 #include <QPointer>
@@ -35,6 +36,11 @@ Subscription listenForStudioErrors(QWidget* context, const std::shared_ptr<AIStu
         if (held && page)
             showStudioErrors(page, *held);
     });
+}
+
+QString studioFailureText(const std::exception_ptr& error)
+{
+    return describeException(error).replace(QStringLiteral("Exception: "), QString());
 }
 
 } // namespace mofan

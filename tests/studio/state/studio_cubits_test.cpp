@@ -81,6 +81,61 @@ TEST_F(StudioCubitsTest, NoFurtherPageWhileARefreshRuns)
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"0", "0"}));
 }
 
+TEST_F(StudioCubitsTest, ARefreshSupersedesAPageOnItsWay)
+{
+    struct Case {
+        const char* name;
+        bool further;    // the page on its way is "load more", else the first page
+        bool lateFirst;  // its answer comes before the refresh's
+    };
+    const Case cases[] = {
+        {"the first page answered last", false, false},
+        {"the first page answered first", false, true},
+        {"a further page answered last", true, false},
+        {"a further page answered first", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cubit = newStudioCubit();
+        StudioListCubit& list = *cubit->listCubit();
+        if (c.further) {
+            server_.replyJson("GET", kStudiosPath, listPage(0, true, "s1"));
+            runTask(list.loadInitialStudios());
+        }
+        server_.clearRequests();
+        Json fresh = listPage(0, true, "fresh");
+        fresh["data"]["total_count"] = 4;
+        auto replies = OrderedReplies::make({{listPage(c.further ? 1 : 3, false, "late"), true}, {fresh, true}});
+        server_.handle("GET", kStudiosPath, replies->handler());
+        auto late = c.further ? list.loadMoreStudios() : list.loadInitialStudios();
+        ASSERT_TRUE(server_.waitForRequestsTo(kStudiosPath, 1));
+        auto refresh = list.refreshStudioList();
+        ASSERT_TRUE(server_.waitForRequestsTo(kStudiosPath, 2)) << "the refresh is asked, not dropped";
+        EXPECT_EQ(pagesAsked(), (std::vector<std::string>{c.further ? "1" : "0", "0"}));
+        if (c.lateFirst) {
+            replies->open(0);
+            runTask(std::move(late));
+            EXPECT_TRUE(list.state().studios().isEmpty()) << "the late page shows nowhere";
+            EXPECT_TRUE(list.state().isLoading);
+            replies->open(1);
+            runTask(std::move(refresh));
+        } else {
+            replies->open(1);
+            runTask(std::move(refresh));
+            replies->open(0);
+            runTask(std::move(late));
+        }
+        ASSERT_EQ(list.state().studios().size(), 1);
+        EXPECT_EQ(list.state().studios()[0].id, "fresh");
+        EXPECT_EQ(list.state().currentPage, 0);
+        EXPECT_TRUE(list.state().hasMore);
+        EXPECT_EQ(list.state().totalCount, 4);
+        EXPECT_FALSE(list.state().isLoading);
+        EXPECT_FALSE(list.state().isLoadingMore);
+        replies->openAll();
+    }
+}
+
 TEST_F(StudioCubitsTest, AFailedPageKeepsTheListAndCanBeAskedAgain)
 {
     server_.replyJson("GET", kStudiosPath, listPage(0, true));
@@ -160,6 +215,50 @@ TEST_F(StudioCubitsTest, SelectingAStudioRecordsItsIdAlsoWhenTheDetailFails)
     EXPECT_FALSE(cubit_->state().selectedStudioId);
     EXPECT_FALSE(cubit_->detailCubit()->state().studio);
     EXPECT_EQ(cubit_->memberCubit()->state(), VirtualMemberState{});
+}
+
+TEST_F(StudioCubitsTest, OnlyTheNewestDetailLoadLands)
+{
+    StudioDetailCubit& detail = *cubit_->detailCubit();
+    const std::string path = kStudiosPath + "/s1";
+    struct Case {
+        const char* name;
+        Json earlier;
+    };
+    const Case cases[] = {
+        {"an earlier answer", ok(studioJson("s1", "旧名"))},
+        {"an earlier failure", refused("忙")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.clearRequests();
+        auto replies = OrderedReplies::make({{c.earlier, true}, {ok(studioJson("s1", "新名")), false}});
+        server_.handle("GET", path, replies->handler());
+        auto earlier = detail.loadStudioDetail("s1");
+        ASSERT_TRUE(server_.waitForRequestsTo(path, 1));
+        runTask(detail.loadStudioDetail("s1"));
+        replies->open(0);
+        runTask(std::move(earlier));
+        ASSERT_TRUE(detail.state().studio);
+        EXPECT_EQ(detail.state().studio->name, "新名");
+        EXPECT_FALSE(detail.state().errorMessage);
+        EXPECT_FALSE(detail.state().isLoading);
+    }
+
+    // Cleared (the studio was deleted): a load on its way brings nothing back.
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", path, [gate](const RecordedRequest&) {
+        gate->wait();
+        return Reply::json(ok(studioJson("s1")));
+    });
+    server_.clearRequests();
+    auto load = detail.loadStudioDetail("s1");
+    ASSERT_TRUE(server_.waitForRequestsTo(path, 1));
+    detail.clearStudioDetail();
+    gate->open();
+    runTask(std::move(load));
+    EXPECT_FALSE(detail.state().studio);
+    EXPECT_FALSE(detail.state().isLoading);
 }
 
 TEST_F(StudioCubitsTest, RefusedChangesGiveNothingAndKeepTheRefusal)

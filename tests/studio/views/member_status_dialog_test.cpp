@@ -1,6 +1,7 @@
 // The member status dialog against the loopback server: the two statuses it
 // offers, "确定" without a change, a change sent and reported once, a refusal
-// that keeps the dialog and the choice, and a tap outside in every state.
+// told to the user that keeps the dialog and the choice, and a tap outside in
+// every state.
 #include "studio/views/member_status_dialog.h"
 
 #include "studio/state/ai_studio_cubit.h"
@@ -8,11 +9,13 @@
 
 #include "studio/studio_test_env.h"
 
+#include "core/feedback/toast_presenter.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/show_modal_dialog.h"
 #include "kit/theme/themed_frame.h"
 #include "support/kit_test_util.h"
+#include "support/recording_toast_presenter.h"
 #include "support/reply_gate.h"
 
 #include <QTest>
@@ -30,6 +33,7 @@ protected:
     void SetUp() override
     {
         StudioTestEnv::SetUp();
+        registry_->registerSingleton<ToastPresenter>(toasts_);
         server_.replyJson("GET", kMembersPath,
                           ok(Json::array({memberJson("m1", "vh1", "online"), memberJson("m2", "vh2", "offline")})));
         runTask(members_->loadMembers("s1"));
@@ -70,6 +74,7 @@ protected:
     std::shared_ptr<VirtualMemberCubit> members_ = cubit_->memberCubit();
     std::shared_ptr<int> updates_ = std::make_shared<int>(0);
     std::shared_ptr<bool> closed_ = std::make_shared<bool>(false);
+    std::shared_ptr<RecordingToastPresenter> toasts_ = std::make_shared<RecordingToastPresenter>();
     ThemedFrame window_;
 };
 
@@ -139,6 +144,7 @@ TEST_F(MemberStatusDialogTest, ARefusalKeepsTheDialogTheButtonsAndTheChoice)
     EXPECT_EQ(*updates_, 0);
     EXPECT_EQ(members_->state().members.first().status, AIStudioMemberStatus::online) << "the list put back";
     EXPECT_TRUE(members_->state().errorMessage->startsWith("更新成员状态失败: "));
+    EXPECT_EQ(toasts_->errors, QStringList{"更新失败：更新虚拟成员状态失败: 不可用"}) << "the user is told";
 }
 
 TEST_F(MemberStatusDialogTest, ATapOutsideClosesItIdleAndWhileUpdating)

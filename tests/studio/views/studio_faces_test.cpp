@@ -91,7 +91,7 @@ TEST_F(StudioFacesTest, TheLetterAvatarTakesTheInitialAndItsColourFromTheName)
     EXPECT_EQ(StudioPalette::of(AppTheme::defaultOf(Brightness::dark)).letterAvatar, colours.letterAvatar);
 }
 
-TEST_F(StudioFacesTest, TheJoinTimeCountsWholeDaysFromNow)
+TEST_F(StudioFacesTest, TheJoinTimeCountsCalendarDaysWhereTheUserIs)
 {
     ScopedTimeZone zone("Asia/Shanghai");
     // 2025-03-14 08:30 in Shanghai.
@@ -102,15 +102,24 @@ TEST_F(StudioFacesTest, TheJoinTimeCountsWholeDaysFromNow)
         qint64 secondsAgo;
         QString text;
     } cases[] = {
-        {23 * hour, "今天 09:30"}, // the previous calendar day, yet under a day
-        {24 * hour, "昨天 08:30"},
-        {47 * hour, "昨天 09:30"},
-        {6 * 24 * hour + 23 * hour, "6天前"},
-        {7 * 24 * hour, "2025/03/07"},
-        {-3 * 24 * hour, "今天 08:30"}, // in the future: never a negative count
+        {8 * hour, "今天 00:30"},
+        {9 * hour, "昨天 23:30"}, // under a day, yet the previous calendar day
+        {23 * hour, "昨天 09:30"},
+        {32 * hour + 30 * 60, "昨天 00:00"},
+        {33 * hour, "2天前"},
+        {6 * 24 * hour + 8 * hour, "6天前"},
+        {6 * 24 * hour + 9 * hour, "2025/03/07"}, // seven calendar days, under seven days
+        {-3 * 24 * hour, "今天 08:30"},            // in the future: never a negative count
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatMemberJoinTime(now.addSecs(-c.secondsAgo)), c.text) << c.secondsAgo;
+
+    // A time written in UTC counts by the local calendar: 15:00Z is 23:00 in Shanghai.
+    const QDateTime joined = QDateTime(QDate(2025, 3, 20), QTime(15, 0), Qt::UTC);
+    clock_->setNow(QDateTime(QDate(2025, 3, 20), QTime(23, 30), Qt::LocalTime));
+    EXPECT_EQ(formatMemberJoinTime(joined), "今天 23:00");
+    clock_->advance(3600 * 1000); // past midnight: the same day in UTC, the next one here
+    EXPECT_EQ(formatMemberJoinTime(joined), "昨天 23:00");
 }
 
 TEST_F(StudioFacesTest, TheCapabilityChipHasThreeStates)

@@ -89,42 +89,41 @@ QCoro::Task<> loadSystemCapabilities(QPointer<StudioSystemCapabilityPanel> panel
 {
     if (!panel)
         co_return;
+    // A later load (another studio value, a refresh) owns the panel.
     const RequestOrder::Ticket ticket = panel->loads_.take();
     panel->setLoading(true);
     const QString studioId = panel->studio().id;
     const std::shared_ptr<CapabilityAPI> api = panel->makeApi_();
-    // A later load owns the panel and its loading flag.
-    const auto current = [panel, ticket] { return panel && panel->loads_.isLatest(ticket); };
     try {
         auto catalogueTask = api->getBuiltInSystemCapabilities();
         SystemCapabilityCatalog catalogue = co_await std::move(catalogueTask);
         qDebug().noquote() << QStringLiteral("SystemCapabilityCatalog");
-        if (!current())
+        if (!panel || !panel->loads_.isLatest(ticket))
             co_return;
         panel->setCatalogue(catalogue.capabilities);
         try {
             auto enablesTask = api->getStudioSystemCapabilities(studioId);
             const QList<StudioSystemCapability> list = co_await std::move(enablesTask);
+            if (!panel || !panel->loads_.isLatest(ticket))
+                co_return;
             QMap<QString, StudioSystemCapability> enables;
             for (const StudioSystemCapability& entry : list)
                 enables.insert(entry.systemCapabilityId, entry);
-            if (!current())
-                co_return;
             panel->setEnables(std::move(enables));
         } catch (...) {
             const QString error = describeException(std::current_exception());
             qDebug().noquote() << error;
-            if (!current())
+            if (!panel || !panel->loads_.isLatest(ticket))
                 co_return;
             showErrorToast(panel, QStringLiteral("加载启用状态失败：") + error);
         }
     } catch (...) {
         const QString error = describeException(std::current_exception());
-        if (!current())
+        if (!panel || !panel->loads_.isLatest(ticket))
             co_return;
         showErrorToast(panel, QStringLiteral("加载系统能力失败：") + error);
     }
-    if (current())
+    if (panel && panel->loads_.isLatest(ticket))
         panel->setLoading(false);
 }
 
@@ -173,6 +172,13 @@ StudioSystemCapabilityPanel::~StudioSystemCapabilityPanel() = default;
 void StudioSystemCapabilityPanel::reload()
 {
     runDetached(loadSystemCapabilities(QPointer<StudioSystemCapabilityPanel>(this)));
+}
+
+void StudioSystemCapabilityPanel::readAfterChange()
+{
+    // A load on its way may have read the enables before the change.
+    if (loading_)
+        reload();
 }
 
 void StudioSystemCapabilityPanel::setStudio(const AIStudio& studio)
@@ -243,6 +249,7 @@ QCoro::Task<> StudioSystemCapabilityPanel::toggleStudioSystemCapability(SystemCa
             QMap<QString, StudioSystemCapability> enables = enables_;
             enables.insert(capability.id, created);
             setEnables(std::move(enables));
+            readAfterChange();
         } else {
             if (enableId) {
                 auto disable = api->disableStudioSystemCapability(studioId, *enableId);
@@ -253,11 +260,8 @@ QCoro::Task<> StudioSystemCapabilityPanel::toggleStudioSystemCapability(SystemCa
             QMap<QString, StudioSystemCapability> enables = enables_;
             enables.remove(capability.id);
             setEnables(std::move(enables));
+            readAfterChange();
         }
-        // A load on its way (the refresh) may have read the enables before
-        // this change: it no longer counts, a new one reads them after it.
-        if (loading_)
-            reload();
     } catch (...) {
         const QString error = describeException(std::current_exception());
         if (!self)

@@ -29,7 +29,7 @@ class TooltipIconButton;
 
 // Loads the catalogue, then the studio's enables, into the panel; a failure
 // of either is shown as a toast and keeps what the other gave. Nothing
-// changes in a panel that has gone, nor after a later load began.
+// changes in a panel that has gone, nor once a later load has started.
 QCoro::Task<> loadSystemCapabilities(QPointer<StudioSystemCapabilityPanel> panel);
 
 class StudioSystemCapabilityPanel : public QWidget {
@@ -61,11 +61,13 @@ private:
     void setEnables(QMap<QString, StudioSystemCapability> enables);
     void rebuildBody();
     void reload();
+    // After a switch the server took: a load on its way starts again.
+    void readAfterChange();
 
     AIStudio studio_;
     CapabilityApiMaker makeApi_;
-    RequestOrder loads_;
     bool loading_ = false;
+    RequestOrder loads_;
     QList<SystemCapability> catalogue_;
     QMap<QString, StudioSystemCapability> enables_;
     TooltipIconButton* refresh_ = nullptr;

@@ -7,6 +7,7 @@
 #include "studio/views/member_avatar_stack.h"
 #include "studio/views/member_info_card.h"
 #include "studio/views/member_status_dialog.h"
+#include "studio/views/show_studio_errors.h"
 #include "studio/views/studio_roles.h"
 
 #include "core/feedback/toast_presenter.h"
@@ -34,6 +35,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace mofan {
 
@@ -321,21 +324,22 @@ QCoro::Task<> RemoveMemberDialog::confirm()
     std::shared_ptr<VirtualMemberCubit> members = members_;
     std::shared_ptr<AIStudioCubit> studio = studio_;
     setRemoving(true);
-    bool removed = false;
+    std::exception_ptr failure;
     try {
         auto remove = members->removeMember(studioId, memberId);
         co_await std::move(remove);
-        removed = true;
     } catch (...) {
-        // The member state carries the failure; the dialog shows none.
+        failure = std::current_exception();
     }
-    if (removed) {
+    if (!failure) {
         if (self && !self->closed_)
             closeModalDialog(self);
         if (studio)
             runDetached(studio->detailCubit()->loadStudioDetail(studioId));
         co_return;
     }
+    // The member is back in the list; the toast says why.
+    presentErrorToast(QStringLiteral("移除失败：") + studioFailureText(failure));
     if (self && !self->closed_)
         self->setRemoving(false);
 }

@@ -5,6 +5,7 @@
 #include "studio/state/studio_cubits.h"
 #include "studio/state/virtual_member_cubit.h"
 #include "studio/views/capabilities/capability_dialog_parts.h"
+#include "studio/views/show_studio_errors.h"
 #include "studio/views/studio_roles.h"
 
 #include "core/clock/clock.h"
@@ -62,20 +63,6 @@ constexpr TextFormat kHumanDialogBodyMediumSecondary{studioRole::secondaryText, 
 constexpr TextFormat kHumanDialogBodySecondary{studioRole::secondaryText, typeStep::kBody, 400};
 constexpr TextFormat kHumanDialogCaptionSecondary{studioRole::secondaryText, typeStep::kCaption, 400};
 constexpr TextFormat kHumanDialogSubtitleSemibold{studioRole::text, typeStep::kSubtitle, 600};
-
-// The text of a failure without the "Exception: " its layers put before it.
-QString failureText(const std::exception_ptr& error)
-{
-    QString text;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());
-    } catch (...) {
-        text = describeException(error);
-    }
-    return text.replace(QStringLiteral("Exception: "), QString());
-}
 
 void print(const QString& line)
 {
@@ -327,7 +314,7 @@ QCoro::Task<> VirtualHumanDialog::addVirtualHumanFromDialog(VirtualHuman human)
     if (failure) {
         print(QStringLiteral("添加虚拟人失败（已自动回滚）: ") + describeException(failure));
         if (self && !self->closed_)
-            presentErrorToast(QStringLiteral("添加失败：") + failureText(failure));
+            presentErrorToast(QStringLiteral("添加失败：") + studioFailureText(failure));
         co_return;
     }
     runDetached(cubit->detailCubit()->loadStudioDetail(studioId));
@@ -367,7 +354,7 @@ QCoro::Task<> VirtualHumanDialog::removeVirtualHumanFromDialog(VirtualHuman huma
     if (failure) {
         print(QStringLiteral("移除虚拟人失败（已自动回滚）: ") + describeException(failure));
         if (self && !self->closed_)
-            presentErrorToast(QStringLiteral("移除失败：") + failureText(failure));
+            presentErrorToast(QStringLiteral("移除失败：") + studioFailureText(failure));
         co_return;
     }
     runDetached(cubit->detailCubit()->loadStudioDetail(studioId));
@@ -396,10 +383,10 @@ void VirtualHumanDialog::refresh()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spaceStep::kMd);
     const QList<VirtualHuman> available = state.availableVirtualHumans;
-    if (state.isLoading && available.isEmpty())
+    if (state.isLoadingAvailable && available.isEmpty())
         showLoading(column);
-    else if (state.errorMessage)
-        showError(column, *state.errorMessage);
+    else if (state.availableError)
+        showError(column, *state.availableError);
     else if (available.isEmpty())
         showEmpty(column);
     else
@@ -503,7 +490,7 @@ void VirtualHumanDialog::showList(QVBoxLayout* column, const VirtualMemberState&
         rows->addWidget(row);
     }
     if (state.hasMore) {
-        if (state.isLoading) {
+        if (state.isLoadingAvailable) {
             footerSpins_ = true;
             rows->addWidget(new LoadingSpinner(kHumanDialogMoreSpinner, palette.accent, kHumanDialogMoreSpinnerStroke),
                             0, Qt::AlignHCenter);

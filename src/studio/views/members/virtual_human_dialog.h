@@ -2,8 +2,9 @@
 // "添加虚拟人": the virtual humans the server offers for a studio, searched
 // (500 ms after the last keystroke, on the app clock) and paged, each added
 // to or removed from the studio at once through the page's
-// VirtualMemberCubit, which puts the list back when the server refuses. The
-// header counts the members with every change.
+// VirtualMemberCubit, which undoes the change when the server refuses. The
+// body shows the available list's own loading and error (a refused add is a
+// toast, not an error page); the header counts the members with every change.
 #include "studio/models/studio_records.h"
 
 #include "core/clock/timer_handle.h"

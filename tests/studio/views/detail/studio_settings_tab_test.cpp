@@ -21,6 +21,8 @@
 #include <QNetworkReply>
 #include <QSlider>
 
+#include <algorithm>
+
 #include <map>
 #include <vector>
 
@@ -271,6 +273,26 @@ protected:
     {
         return Json{{"id", "e1"}, {"studio_id", "s1"}, {"system_capability_id", "sc1"}, {"is_enabled", enabled}};
     }
+    // A panel of its own whose clients the test sees go: a load or a switch
+    // has ended once no client it made is left.
+    StudioSystemCapabilityPanel* ownPanel()
+    {
+        CapabilityApiMaker maker = [made = made_] {
+            auto api = std::make_shared<CapabilityAPI>();
+            made->push_back(api);
+            return api;
+        };
+        auto* panel = new StudioSystemCapabilityPanel(AIStudio::fromJson(studioWith(0)), maker, window_.get());
+        panel->show();
+        return panel;
+    }
+    bool everyRequestEnded() const
+    {
+        return std::all_of(made_->begin(), made_->end(), [](const auto& api) { return api.expired(); });
+    }
+
+    std::shared_ptr<std::vector<std::weak_ptr<CapabilityAPI>>> made_ =
+        std::make_shared<std::vector<std::weak_ptr<CapabilityAPI>>>();
 };
 
 TEST_F(SystemCapabilityPanelTest, SwitchingOnPostsTheEnableAndMovesOnlyAfterTheReply)
@@ -412,6 +434,58 @@ TEST_F(SystemCapabilityPanelTest, RefreshIsOffWhileLoadingAndAChangedStudioLoads
     EXPECT_TRUE(p->refreshButton()->isEnabled());
     EXPECT_TRUE(p->showsEmptyBox());
     EXPECT_EQ(requestsTo("GET", kDetailBuiltInPath), before + 1) << "an equal studio does not load again";
+}
+
+TEST_F(SystemCapabilityPanelTest, TheLoadAskedLastOwnsThePanel)
+{
+    Json two = Json{{"capabilities", Json::array({webSearch(), webSearch()})}};
+    two["capabilities"][1]["id"] = "sc-old";
+    auto catalogues = OrderedReplies::make({{ok(two), true}, {ok(Json{{"capabilities", Json::array({webSearch()})}}), false}});
+    server_.handle("GET", kDetailBuiltInPath, catalogues->handler());
+    std::unique_ptr<StudioSystemCapabilityPanel> p(ownPanel());
+    ASSERT_TRUE(server_.waitForRequestsTo(kDetailBuiltInPath, 1));
+    // The settings tab hands on the studio read again after a change.
+    AIStudio changed = p->studio();
+    changed.name = QStringLiteral("改名后的工作室");
+    p->setStudio(changed);
+    ASSERT_TRUE(server_.waitForRequestsTo(kDetailBuiltInPath, 2));
+    ASSERT_TRUE(pumpUntil([&p] { return !p->isLoading(); }));
+    catalogues->open(0);
+    ASSERT_TRUE(pumpUntil([this] { return everyRequestEnded(); }));
+    EXPECT_EQ(p->catalogue().size(), 1) << "the earlier load's answer changes nothing";
+    EXPECT_FALSE(p->isLoading());
+    EXPECT_EQ(requestsTo("GET", kDetailSystemPath), 1u) << "nor asks for the enables";
+}
+
+TEST_F(SystemCapabilityPanelTest, ASwitchTakenWhileALoadRunsIsReadAgain)
+{
+    std::unique_ptr<StudioSystemCapabilityPanel> p(ownPanel());
+    ASSERT_TRUE(pumpUntil([&p] { return !p->isLoading() && p->switchFor(QStringLiteral("sc1")); }));
+    auto taken = std::make_shared<ReplyGate>();
+    server_.handle("POST", kDetailSystemPath, [taken](const RecordedRequest&) {
+        taken->wait();
+        return Reply::json(ok(Json{{"id", "e9"}, {"studio_id", "s1"}, {"system_capability_id", "sc1"}, {"is_enabled", true}}));
+    });
+    Json e9 = enableJson();
+    e9["id"] = "e9";
+    // The refresh reads the enables before the server took the switch, the read after it with it.
+    auto enables = OrderedReplies::make({{ok(Json::array()), true}, {ok(Json::array({e9})), false}});
+    server_.handle("GET", kDetailSystemPath, enables->handler());
+    const std::size_t reads = requestsTo("GET", kDetailSystemPath);
+    click(p->switchFor(QStringLiteral("sc1")));
+    ASSERT_TRUE(pumpUntil([this] { return requestsTo("POST", kDetailSystemPath) == 1; }));
+    click(p->refreshButton()->button());
+    ASSERT_TRUE(pumpUntil([this, reads] { return requestsTo("GET", kDetailSystemPath) == reads + 1; }));
+    taken->open();
+    ASSERT_TRUE(pumpUntil([this, reads] { return requestsTo("GET", kDetailSystemPath) == reads + 2; }))
+        << "the load on its way starts again";
+    ASSERT_TRUE(pumpUntil([&p] { return !p->isLoading(); }));
+    enables->open(0);
+    ASSERT_TRUE(pumpUntil([this] { return everyRequestEnded(); }));
+    processPendingEvents();
+    EXPECT_TRUE(p->switchValue(QStringLiteral("sc1")));
+    EXPECT_EQ(p->enableId(QStringLiteral("sc1")), std::optional<QString>(QStringLiteral("e9")));
+    EXPECT_TRUE(p->switchFor(QStringLiteral("sc1"))->isOn());
 }
 
 } // namespace

@@ -406,8 +406,7 @@ TEST_F(AutoGenerateStudioDialogTest, ASuccessShowsTheResultThenRefreshesAndCongr
     EXPECT_EQ(resultDialog(), result);
     EXPECT_FALSE(visibleToasts(&window_).contains("工作室生成成功"));
 
-    // A refresh asked for while the first still loads is dropped, so the first ends before the click.
-    ASSERT_TRUE(pumpUntil([this] { return !cubit_->listCubit()->state().isLoading; }));
+    // The click's refresh is asked even while the reply's still loads.
     QTest::mouseClick(result->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([this] { return *listDone_; }));
     ASSERT_TRUE(pumpUntil([this] { return studioListLoads() == 2; }));

@@ -441,6 +441,42 @@ TEST_F(StudioHomePageTest, CreatingPostsTheFormRefreshesAndAnnounces)
     EXPECT_EQ(sent.json().dump(), expected.dump()) << "in this order";
 }
 
+TEST_F(StudioHomePageTest, AFurtherPageOnItsWayGivesWayToTheRefreshAfterACreate)
+{
+    Json five = Json::array();
+    for (int i = 1; i <= 5; ++i)
+        five.push_back(studioWith("s" + std::to_string(i), "工作室" + std::to_string(i), 0));
+    replyStudios(five, 45, true, 0);
+    openPage();
+    Json six = Json::array({studioWith("s9", "新工作室", 0)});
+    for (const Json& studio : five)
+        six.push_back(studio);
+    const auto page = [](Json studios, int total, int number) {
+        return ok(Json{{"studios", std::move(studios)}, {"total_count", total}, {"current_page", number},
+                       {"has_more", true}});
+    };
+    auto pages = OrderedReplies::make(
+        {{page(Json::array({studioWith("s-late", "迟到的工作室", 0)}), 45, 1), true}, {page(six, 46, 0), false}});
+    server_.handle("GET", kStudiosPath, pages->handler());
+    server_.replyJson("POST", kStudiosPath, ok(studioJson("s9", "新工作室")));
+    const std::size_t before = studioLoads();
+    QTest::mouseClick(list()->loadMoreButton(), Qt::LeftButton);
+    ASSERT_TRUE(server_.waitForRequestsTo(kStudiosPath, before + 1));
+
+    // A studio created while the further page loads: the list is read again from page 0.
+    CreateStudioDialog* dialog = openCreateDialog();
+    fill(dialog, "新工作室", "专注长文写作与选题策划的团队", "8");
+    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([this] { return list()->cells().size() == 7; }));
+    pages->open(0);
+    ASSERT_TRUE(pumpUntil([this] { return page_->cubit()->listCubit().use_count() == 1; }));
+    processPendingEvents();
+    EXPECT_EQ(list()->cells().size(), 7) << "the late page is not appended";
+    EXPECT_EQ(list()->footerTexts(), (QStringList{"第 0 页", "共 46 个工作室", "当前显示 6 个"}));
+    EXPECT_TRUE(list()->loadMoreButton()->isVisible());
+    EXPECT_EQ(server_.requestsTo(kStudiosPath).back().param("page"), "0");
+}
+
 TEST_F(StudioHomePageTest, ARefusedCreateKeepsTheDialogAndItsInput)
 {
     server_.replyJson("POST", kStudiosPath, refused("名称重复"));

@@ -319,6 +319,7 @@ TEST_F(MembersPanelTest, TheMenuSetsTheStatusOrRemovesAfterConfirmation)
     EXPECT_TRUE(remove->isVisible());
     EXPECT_TRUE(remove->confirmButton()->isEnabled());
     EXPECT_NE(panel_->list()->cardOf("m2"), nullptr) << "back after the refusal";
+    EXPECT_EQ(toasts_->errors, QStringList{"移除失败：没有删除该成员的权限"}) << "and the user is told why";
 
     server_.replyJson("DELETE", kMembersS1Path + "/m2", ok(nullptr));
     server_.replyJson("GET", kStudiosPath + "/s1", ok(studioJson("s1")));
@@ -467,7 +468,7 @@ TEST_F(VirtualHumanDialogTest, SearchReloadsOnce500MsAfterTheLastKeystroke)
     ASSERT_TRUE(server_.waitForRequestsTo(kAvailablePath, loads + 1));
     EXPECT_EQ(server_.requestsTo(kAvailablePath).back().param("page"), "0");
     // Loads of the list overlap when not awaited, and the last answer wins.
-    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
+    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoadingAvailable; }));
     advance(1000);
     processPendingEvents();
     EXPECT_EQ(server_.requestsTo(kAvailablePath).size(), loads + 1) << "once";
@@ -475,7 +476,7 @@ TEST_F(VirtualHumanDialogTest, SearchReloadsOnce500MsAfterTheLastKeystroke)
     advance(500);
     ASSERT_TRUE(server_.waitForRequestsTo(kAvailablePath, loads + 2)) << "surrounding blanks still reload";
     EXPECT_EQ(dialog->searchText(), "写手");
-    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
+    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoadingAvailable; }));
     processPendingEvents();
 
     ASSERT_NE(dialog->loadMoreButton(), nullptr);
@@ -507,7 +508,94 @@ TEST_F(VirtualHumanDialogTest, EmptyStatesWithAndWithoutASearch)
     advance(1);
     ASSERT_TRUE(server_.waitForRequestsTo(kAvailablePath, loads + 1)) << "the reload follows 500 ms later";
     EXPECT_FALSE(server_.requestsTo(kAvailablePath).back().hasParam("search_query"));
+    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoadingAvailable; }));
+}
+
+TEST_F(VirtualHumanDialogTest, TypingOnShowsOnlyTheLastSearchsAnswer)
+{
+    server_.replyJson("GET", kAvailablePath, humans({{"h1", ""}}, 0, false));
+    VirtualHumanDialog* dialog = open();
+    ASSERT_TRUE(pumpUntil([dialog] { return dialog->rows().size() == 1; }));
+    server_.clearRequests();
+    auto replies = OrderedReplies::make({{humans({{"h2", "写"}}, 0, false), true}, {humans({{"h3", "写手"}}, 0, false), false}});
+    server_.handle("GET", kAvailablePath, replies->handler());
+    type(dialog->searchField(), QStringLiteral("写"));
+    advance(500);
+    ASSERT_TRUE(server_.waitForRequestsTo(kAvailablePath, 1));
+    type(dialog->searchField(), QStringLiteral("写手"));
+    advance(500);
+    ASSERT_TRUE(server_.waitForRequestsTo(kAvailablePath, 2));
+    ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoadingAvailable; }));
+    replies->open(0);
+    // The earlier search's answer comes (the holder is no longer kept by
+    // a load of its own) and changes nothing.
+    ASSERT_TRUE(pumpUntil([this] { return cubit_->memberCubit().use_count() == 1; }));
+    processPendingEvents();
+    ASSERT_EQ(dialog->rows().size(), 1);
+    EXPECT_EQ(dialog->rows()[0]->texts().value(0), "虚拟人h3");
+    EXPECT_EQ(server_.requestsTo(kAvailablePath)[0].param("search_query"), "写");
+    EXPECT_EQ(server_.requestsTo(kAvailablePath)[1].param("search_query"), "写手");
+    replies->openAll();
+}
+
+TEST_F(VirtualHumanDialogTest, AMemberAddedWhileTheListLoadsStaysWhenTheListComes)
+{
+    auto list = OrderedReplies::make({{ok(six()), true}});
+    server_.handle("GET", kMembersS1Path, list->handler());
+    server_.replyJson("GET", kStudiosPath + "/s1/soft-capabilities", ok(Json::array()));
+    server_.replyJson("GET", kStudiosPath + "/s1", ok(studioJson("s1")));
+    server_.replyJson("GET", kAvailablePath, humans({{"h1", ""}}, 0, false));
+    server_.replyJson("POST", kMembersS1Path, ok(member("m7", "h1", "新人", "写手")));
+    panel_ = new MembersPanel(studio(), cubit_, newStudioMakers(), window_.get());
+    panel_->setGeometry(window_->rect());
+    panel_->show();
+    ASSERT_TRUE(server_.waitForRequestsTo(kMembersS1Path, 1));
+    // The user adds a virtual human before the tab's list has come.
+    click(panel_->findChild<GeneralButton*>(QStringLiteral("addMember")));
+    settle();
+    VirtualHumanDialog* dialog = shown<VirtualHumanDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(pumpUntil([dialog] { return dialog->rows().size() == 1; }));
+    click(dialog->rows()[0]->addButton());
+    ASSERT_TRUE(pumpUntil([this] { return toasts_->successes.contains("虚拟人 虚拟人h1 添加成功"); }));
+    list->open(0);
     ASSERT_TRUE(pumpUntil([this] { return !members().state().isLoading; }));
+    EXPECT_EQ(shownNames(), (QStringList{"小编", "Alice", "虚拟成员", "数据", "设计", "运营", "新人"}))
+        << "the list asked before the add keeps the member it made";
+    EXPECT_EQ(dialog->headerLine(), "当前工作室：写作室（7 人）");
+}
+
+TEST_F(VirtualHumanDialogTest, TheStudioReadAfterTheLaterAddIsTheOneShown)
+{
+    server_.replyJson("GET", kMembersS1Path, ok(Json::array()));
+    runTask(members().loadMembers("s1"));
+    server_.replyJson("GET", kAvailablePath, humans({{"h1", ""}, {"h2", "写手"}}, 0, false));
+    VirtualHumanDialog* dialog = open();
+    ASSERT_TRUE(pumpUntil([dialog] { return dialog->rows().size() == 2; }));
+    server_.handle("POST", kMembersS1Path, [](const RecordedRequest& r) {
+        const std::string id = Json::parse(r.body).at("virtual_human_id");
+        return Reply::json(ok(memberJson("m-" + id, id)));
+    });
+    // Each add reads the studio again; the read after the first add answers last.
+    Json one = studioJson("s1");
+    one["members"] = Json::array({memberJson("m-h1", "h1")});
+    Json two = studioJson("s1");
+    two["members"] = Json::array({memberJson("m-h1", "h1"), memberJson("m-h2", "h2")});
+    auto reads = OrderedReplies::make({{ok(one), true}, {ok(two), false}});
+    server_.handle("GET", kStudiosPath + "/s1", reads->handler());
+    click(dialog->rows()[0]->addButton());
+    ASSERT_TRUE(server_.waitForRequestsTo(kStudiosPath + "/s1", 1));
+    processPendingEvents();
+    click(dialog->rows()[1]->addButton());
+    ASSERT_TRUE(pumpUntil([this] { return toasts_->successes.size() == 2; }));
+    ASSERT_TRUE(pumpUntil([this] { return !cubit_->detailCubit()->state().isLoading; }));
+    reads->open(0);
+    // The earlier read ends (no load keeps the holder) and changes nothing.
+    ASSERT_TRUE(pumpUntil([this] { return cubit_->detailCubit().use_count() == 1; }));
+    settle();
+    ASSERT_TRUE(cubit_->detailCubit()->state().studio);
+    EXPECT_EQ(cubit_->detailCubit()->state().studio->members.size(), 2);
+    EXPECT_FALSE(cubit_->detailCubit()->state().isLoading);
 }
 
 TEST_F(VirtualHumanDialogTest, AddAndRemoveOptimisticallyWithTheirToasts)
@@ -540,6 +628,8 @@ TEST_F(VirtualHumanDialogTest, AddAndRemoveOptimisticallyWithTheirToasts)
     runTask(dialog->addVirtualHumanFromDialog(members().state().availableVirtualHumans[0]));
     processPendingEvents();
     EXPECT_EQ(dialog->headerLine(), "当前工作室：写作室（1 人）") << "the count drops back";
+    EXPECT_EQ(dialog->content(), VirtualHumanDialog::Content::list) << "a refused add is a toast, not an error page";
+    EXPECT_EQ(dialog->rows().size(), 2);
     ASSERT_FALSE(toasts_->errors.isEmpty());
     EXPECT_TRUE(toasts_->errors.last().startsWith("添加失败：")) << toasts_->errors.last().toStdString();
     EXPECT_FALSE(toasts_->errors.last().contains("Exception: "));
