@@ -5,6 +5,7 @@
 #include "accounts/services/cookie_store.h"
 #include "accounts/state/account_login_check.h"
 #include "core/logging/log.h"
+#include "core/user/run_sign_in.h"
 #include "kit/i18n/localization.h"
 #include "records/json_parse.h"
 #include "records/json_read.h"
@@ -105,6 +106,7 @@ void PlatformBloc::emitChanged(const std::function<void(PlatformState&)>& change
 QCoro::Task<> PlatformBloc::loadInitial(PlatformEventInitial event)
 {
     auto self = keepAlive();
+    const RequestOrder::Ticket ticket = listOrder_.take();
     const std::int64_t page = event.page.valueOr(std::int64_t{0});
     const std::int64_t size = initialPageSize_;
     const Nullable<QString> noFilter;
@@ -116,7 +118,7 @@ QCoro::Task<> PlatformBloc::loadInitial(PlatformEventInitial event)
     } catch (const std::exception&) {
         loaded.reset();
     }
-    if (isClosed())
+    if (isClosed() || !listOrder_.isLatest(ticket))
         co_return;
     if (!loaded) {
         const QString failed = i18n("network.requestFailed");
@@ -129,13 +131,15 @@ QCoro::Task<> PlatformBloc::loadInitial(PlatformEventInitial event)
 QCoro::Task<> PlatformBloc::loadPage(PlatformEventPagination event)
 {
     auto self = keepAlive();
+    const RequestOrder::Ticket ticket = listOrder_.take();
     const std::int64_t page = event.page;
     const std::int64_t size = 10;
     const Nullable<QString> platform = QString();
     const Nullable<QString> username = event.username;
     const Nullable<QString> invalid = event.invalid;
     const Result<PaginatedList> result = co_await api_.fetchPlatformAccounts(page, size, platform, username, invalid);
-    if (isClosed())
+    // The page chosen last (or the search typed last) owns the list.
+    if (isClosed() || !listOrder_.isLatest(ticket))
         co_return;
     if (result.isLeft()) {
         addError(QStringLiteral("加载账号列表失败: ") + result.failure().msg);
@@ -168,6 +172,7 @@ QCoro::Task<> PlatformBloc::validateLoginStatus(PlatformEventValidateLoginStatus
         co_return;
     const PaginatedList list = *state().paginationResult;
     emitChanged([](PlatformState& s) { s.checkLoginStatus = true; });
+    const RunSignIn signIn = co_await RunSignIn::current();
 
     bool reload = false;
     try {
@@ -188,6 +193,12 @@ QCoro::Task<> PlatformBloc::validateLoginStatus(PlatformEventValidateLoginStatus
             invalidCount += status.isInvalid ? 1 : 0;
         const qsizetype validCount = batch.size() - invalidCount;
 
+        // The accounts are the user's who asked: nothing is sent for another one.
+        const bool holds = co_await signIn.holds();
+        if (!holds) {
+            emitChanged([](PlatformState& s) { s.checkLoginStatus = false; });
+            co_return;
+        }
         const Result<ApiResult> sent = co_await api_.updateAccountStatuses(batch);
         if (isClosed())
             co_return;

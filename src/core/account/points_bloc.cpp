@@ -24,11 +24,12 @@ PointsBloc::PointsBloc() : Bloc(UserState{})
 QCoro::Task<> PointsBloc::load()
 {
     auto self = keepAlive();
+    const RequestOrder::Ticket ticket = loadOrder_.take();
     try {
         // Throws when nobody is signed in or the stored user has no token.
         const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply = co_await client.get(kBalancePath);
-        if (reply.isLeft() || !reply.value().success)
+        if (reply.isLeft() || !reply.value().success || !loadOrder_.land(ticket))
             co_return;
         emit(stateOf(reply.value().data.valueOr(Json::object())));
     } catch (...) {

@@ -4,9 +4,12 @@
 // ends, and the header refreshes it every minute. Both events reload the
 // balance from "/api/v1/llm/ai-check-power"; only a successful reply changes
 // the state, so the last known balance stays through failures. Refreshes are
-// not merged: each sends its own request and each answer emits its own state.
+// not merged: each sends its own request and each answer emits its own state,
+// unless an answer to a later request came first (the balance it brings is
+// older).
 #include "core/account/points_balance.h"
 #include "core/state/bloc.h"
+#include "core/state/request_order.h"
 #include "records/record.h"
 #include "records/ref.h"
 
@@ -39,6 +42,8 @@ public:
 
 private:
     QCoro::Task<> load();
+
+    RequestOrder loadOrder_;
 };
 
 } // namespace mofan

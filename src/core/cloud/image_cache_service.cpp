@@ -13,6 +13,7 @@
 #include "core/feedback/toast_presenter.h"
 #include "core/format/path_file_name.h"
 #include "core/logging/log.h"
+#include "core/user/run_sign_in.h"
 #include "records/json_read.h"
 
 #include <QDir>
@@ -64,6 +65,7 @@ QCoro::Task<std::optional<CloudUploadResult>> ImageCacheService::uploadToCloudSp
                                                                                     UploadProgress progress)
 {
     try {
+        const RunSignIn signIn = co_await RunSignIn::current();
         co_await initObjectStorage();
         const TokenApiClient api = co_await createSignedInTokenClient();
 
@@ -75,6 +77,11 @@ QCoro::Task<std::optional<CloudUploadResult>> ImageCacheService::uploadToCloudSp
             co_return std::nullopt;
         }
 
+        // The key and the storage are the signed-in user's: after a sign-out
+        // or another sign-in the file goes nowhere.
+        const bool beforePut = co_await signIn.holds();
+        if (!beforePut)
+            co_return std::nullopt;
         const QString key = co_await buildObjectKey(pathOrName);
         const std::shared_ptr<OssClient> storage = ObjectStorage::instance().client();
         if (!storage)
@@ -90,6 +97,9 @@ QCoro::Task<std::optional<CloudUploadResult>> ImageCacheService::uploadToCloudSp
         };
         co_await storage->putObject(bytes, key, report, report);
         const QString url = storage->objectUrl(key);
+        const bool beforeRegistration = co_await signIn.holds();
+        if (!beforeRegistration)
+            co_return std::nullopt;
 
         Json registration = Json::object();
         registration["filename"] = jsonText(pathFileName(pathOrName));

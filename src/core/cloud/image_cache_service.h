@@ -33,7 +33,8 @@ public:
 
     // Checks the space with the server, puts the bytes under a new key and
     // registers the file. The name registered is the text after the last "\"
-    // or "/".
+    // or "/". Nothing is put or registered once the sign-in the upload began
+    // with no longer holds.
     QCoro::Task<std::optional<CloudUploadResult>> uploadToCloudSpace(QString pathOrName, QByteArray bytes,
                                                                      UploadProgress progress = {});
     // Reads the file and uploads it; a missing file is logged.

@@ -95,7 +95,7 @@ int ImageSlotsController::targetSlotCount() const
 QCoro::Task<> ImageSlotsController::syncSlots()
 {
     auto self = shared_from_this();
-    const quint64 run = ++syncRun_;
+    const RequestOrder::Ticket run = syncRuns_.take();
     if (mode_ == CoverType::None) {
         slots_.clear();
         co_return;
@@ -124,7 +124,7 @@ QCoro::Task<> ImageSlotsController::syncSlots()
         const SlotRef slot = downloads[i].first;
         const QString address = downloads[i].second;
         const std::optional<QString> file = co_await cachedCopy(cache_, address, signUrl_);
-        if (run != self->syncRun_)
+        if (!self->syncRuns_.isLatest(run))
             co_return;
         // The slot may have moved on to another image meanwhile.
         if (file && slot->image && slot->image->address == address)

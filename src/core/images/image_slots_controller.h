@@ -16,6 +16,7 @@
 #include "core/images/cover_type.h"
 #include "core/images/image_entry.h"
 #include "core/images/image_slot.h"
+#include "core/state/request_order.h"
 #include "records/broadcast.h"
 
 #include <QList>
@@ -123,7 +124,7 @@ private:
     std::shared_ptr<ImageCacheService> cache_;
     Broadcast<std::monostate> changes_;
     bool disposed_ = false;
-    quint64 syncRun_ = 0;
+    RequestOrder syncRuns_;
 };
 
 } // namespace mofan

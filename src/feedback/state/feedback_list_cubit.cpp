@@ -26,8 +26,9 @@ FeedbackListCubit::FeedbackListCubit(std::shared_ptr<FeedbackCubit> form)
 QCoro::Task<> FeedbackListCubit::load()
 {
     auto self = keepAlive();
+    const RequestOrder::Ticket ticket = loadOrder_.take();
     const std::optional<PaginatedList> list = co_await fetchFeedbacks();
-    if (!list || isClosed())
+    if (!list || isClosed() || !loadOrder_.isLatest(ticket))
         co_return;
     FeedbackListState next;
     try {

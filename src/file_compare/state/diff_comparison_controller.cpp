@@ -35,7 +35,7 @@ QCoro::Task<> DiffComparisonController::runComparison()
 {
     if (!state_.hasPair())
         co_return;
-    const quint64 comparison = ++comparisonCount_;
+    const RequestOrder::Ticket comparison = comparisons_.take();
     state_.isComputing = true;
     state_.errorMessage.reset();
     state_.result.reset();
@@ -60,7 +60,7 @@ QCoro::Task<> DiffComparisonController::runComparison()
         failure = QStringLiteral("未知错误");
     }
     // The page closed meanwhile, or a newer comparison overtook this one.
-    if (!self || comparison != comparisonCount_)
+    if (!self || !self->comparisons_.isLatest(comparison))
         co_return;
     state_.isComputing = false;
     if (failed)

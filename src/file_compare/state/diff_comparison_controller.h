@@ -6,6 +6,8 @@
 #include "file_compare/models/diff_file_info.h"
 #include "file_compare/models/line_diff.h"
 
+#include "core/state/request_order.h"
+
 #include <QObject>
 #include <QString>
 
@@ -53,8 +55,8 @@ Q_SIGNALS:
 private:
     LineDiffFunction lineDiff_;
     DiffComparisonState state_;
-    // Counts comparisons started; only the newest one may store its outcome.
-    quint64 comparisonCount_ = 0;
+    // Only the newest comparison may store its outcome.
+    RequestOrder comparisons_;
 };
 
 } // namespace mofan

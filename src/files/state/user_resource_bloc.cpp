@@ -3,6 +3,7 @@
 #include "core/account/user_repository.h"
 #include "core/cloud/image_cache_service.h"
 #include "core/logging/log.h"
+#include "core/user/run_sign_in.h"
 #include "files/models/cloud_quota.h"
 
 #include <stdexcept>
@@ -52,8 +53,14 @@ QCoro::Task<std::optional<QString>> UserResourceBloc::uploadFiles(QStringList pa
     if (CloudQuota::of(*user).freeBytes() <= 0)
         co_return std::optional<QString>(kNoSpaceLeft);
     const std::shared_ptr<ImageCacheService> storage = storage_;
-    for (const QString& path : paths)
+    const RunSignIn signIn = co_await RunSignIn::current();
+    for (const QString& path : paths) {
+        // Each file goes into the cloud space of the user who picked it.
+        const bool holds = co_await signIn.holds();
+        if (!holds)
+            co_return std::nullopt;
         co_await storage->uploadLocalFileToCloud(path);
+    }
     add(UserResourceEventInitial{});
     co_return std::nullopt;
 }
@@ -78,12 +85,23 @@ QCoro::Task<> UserResourceBloc::onInitial()
 {
     const QString category = state().currentCategory;
     const QString query = state().query;
+    const RequestOrder::Ticket ticket = firstPageOrder_.take();
     try {
         const std::optional<ResourcePage> page = co_await listPage(0, category, query);
         if (!page || isClosed())
             co_return;
         add(UserResourceEventUpdateUserInfo{});
         UserResourceState next = state();
+        if (!firstPageOrder_.isLatest(ticket)) {
+            // A later first page owns the list; the lists of the other
+            // categories still predate the write this reload follows.
+            OrderedMap<QString, UserResourceList> kept;
+            if (const UserResourceList* current = next.cache.find(next.currentCategory))
+                kept.insert(next.currentCategory, *current);
+            next.cache = kept;
+            emit(std::move(next));
+            co_return;
+        }
         next.cache = {};
         next.cache.insert(category, page->data);
         next.hasMoreMap.insert(category, page->hasMore);
@@ -102,9 +120,11 @@ QCoro::Task<> UserResourceBloc::onInitial()
 
 QCoro::Task<> UserResourceBloc::onUpdateUserInfo()
 {
+    const RequestOrder::Ticket ticket = profileOrder_.take();
     try {
         const Result<Ref<UserInfo>> profile = co_await repository_->getCurrentUserProfile();
-        if (profile.isLeft())
+        // A later read (after a later upload or delete) has the newer quota.
+        if (profile.isLeft() || !profileOrder_.isLatest(ticket))
             co_return;
         UserResourceState next = state();
         next.userInfo = profile.value();
@@ -142,6 +162,9 @@ void UserResourceBloc::onSelectAll()
 
 QCoro::Task<> UserResourceBloc::onSwitchCategory(QString category)
 {
+    // A cached category counts too: a tab chosen after it wins over a fetch
+    // still on its way.
+    const RequestOrder::Ticket ticket = switchOrder_.take();
     UserResourceList resources;
     std::optional<bool> fetchedHasMore;
     if (const UserResourceList* cached = state().cache.find(category)) {
@@ -149,7 +172,7 @@ QCoro::Task<> UserResourceBloc::onSwitchCategory(QString category)
     } else {
         try {
             const std::optional<ResourcePage> page = co_await listPage(0, category, state().query);
-            if (!page)
+            if (!page || !switchOrder_.isLatest(ticket))
                 co_return;
             resources = page->data;
             fetchedHasMore = page->hasMore;
@@ -223,6 +246,7 @@ QCoro::Task<> UserResourceBloc::onLoadMore()
 
 QCoro::Task<> UserResourceBloc::onSearch(QString query)
 {
+    const RequestOrder::Ticket ticket = firstPageOrder_.take();
     const QString category = state().currentCategory;
     UserResourceState searching = state();
     searching.query = query;
@@ -230,6 +254,9 @@ QCoro::Task<> UserResourceBloc::onSearch(QString query)
     emit(std::move(searching));
     try {
         const Result<ApiResult> reply = co_await api_.searchByName(category, query);
+        // A later search (or reload) owns the list and the loading flag.
+        if (!firstPageOrder_.isLatest(ticket))
+            co_return;
         if (reply.isLeft()) {
             stopLoading();
             co_return;
@@ -246,7 +273,8 @@ QCoro::Task<> UserResourceBloc::onSearch(QString query)
         emit(std::move(next));
     } catch (const std::exception& e) {
         logError(QStringLiteral("搜索 UserResource 失败"), failureText(e));
-        stopLoading();
+        if (firstPageOrder_.isLatest(ticket))
+            stopLoading();
     }
 }
 

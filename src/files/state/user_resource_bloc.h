@@ -5,10 +5,13 @@
 //
 // Handlers run side by side and read the state again when their reply comes
 // back; a page always lands in the category it was asked for, also when the
-// user has switched category in the meantime. Failures are only logged.
+// user has switched category in the meantime. Of overlapping first pages (a
+// reload, a search typed on), of category switches and of profile reads only
+// the latest request's answer lands. Failures are only logged.
 //
 // Uploading ("添加文件") is a method: its caller shows why it was refused.
 #include "core/state/bloc.h"
+#include "core/state/request_order.h"
 #include "files/models/resource_page.h"
 #include "files/services/user_resource_api.h"
 #include "files/state/user_resource_event.h"
@@ -33,7 +36,9 @@ public:
     // Uploads the files into the cloud space one after another with the
     // storage's uploadLocalFileToCloud, which shows its own refusals, then
     // reloads the list and the quota, also when every file was refused,
-    // unless the bloc has been closed meanwhile. Refuses, uploading nothing,
+    // unless the bloc has been closed meanwhile. The files go up to the last
+    // also when the page closes, but none after the sign-in the upload
+    // started with no longer holds. Refuses, uploading nothing,
     // while the profile is not loaded and when no space is left: gives the
     // text to show then, else none.
     QCoro::Task<std::optional<QString>> uploadFiles(QStringList paths);
@@ -57,6 +62,10 @@ private:
     std::shared_ptr<UserRepository> repository_;
     std::shared_ptr<ImageCacheService> storage_;
     UserResourceApi api_;
+    // The first page of the current category (initial, search).
+    RequestOrder firstPageOrder_;
+    RequestOrder switchOrder_;
+    RequestOrder profileOrder_;
 };
 
 } // namespace mofan

@@ -221,21 +221,21 @@ void CloudImageTile::bind(int index, const UserResource& resource)
     if (resource_ == resource && (!picture_.isNull() || resource_->ossKey.isEmpty()))
         return;
     resource_ = resource;
-    ++generation_;
+    pictureLoads_.supersede();
     const QString key = resource_->ossKey;
     picture_ = grid_->cachedPicture(key);
     setAccessibleName(nameText());
     update();
     if (picture_.isNull() && !key.isEmpty() && grid_->loader())
-        runDetached(loadPicture(key, generation_));
+        runDetached(loadPicture(key, pictureLoads_.take()));
 }
 
-QCoro::Task<> CloudImageTile::loadPicture(QString key, int generation)
+QCoro::Task<> CloudImageTile::loadPicture(QString key, RequestOrder::Ticket load)
 {
     QPointer<CloudImageTile> self(this);
     const CloudImageGrid::PictureLoader loader = grid_->loader();
     const QImage image = co_await loader(key);
-    if (!self || self->generation_ != generation || image.isNull())
+    if (!self || !self->pictureLoads_.isLatest(load) || image.isNull())
         co_return;
     // Kept at the size tiles show it, so scrolling back costs no decoding.
     const QSize box = self->grid_->tileSize() * self->devicePixelRatioF();

@@ -6,6 +6,8 @@
 // leaving the view is reused for one coming in, and pictures already seen
 // are kept, so a list of thousands scrolls as lightly as a short one.
 #include "files/models/user_resource.h"
+
+#include "core/state/request_order.h"
 #include "kit/hover/tap_area.h"
 
 #include <QAbstractScrollArea>
@@ -109,12 +111,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QCoro::Task<> loadPicture(QString key, int generation);
+    QCoro::Task<> loadPicture(QString key, RequestOrder::Ticket load);
 
     CloudImageGrid* grid_;
     UserResource resource_;
     int index_ = -1;
-    int generation_ = 0;
+    // Every resource bound supersedes it: a picture of an earlier one is dropped.
+    RequestOrder pictureLoads_;
     QImage picture_;
 };
 

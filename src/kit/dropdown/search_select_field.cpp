@@ -99,7 +99,7 @@ void SearchSelectField::onFocusChanged(bool focused)
 QCoro::Task<> SearchSelectField::runSearch(QString query)
 {
     QPointer<SearchSelectField> self(this);
-    const quint64 number = ++searchCount_;
+    const RequestOrder::Ticket number = searches_.take();
     loading_ = true;
     refreshList();
     // A copy of the search lives in this frame, whatever happens to the field.
@@ -112,7 +112,7 @@ QCoro::Task<> SearchSelectField::runSearch(QString query)
             found.clear(); // a failed search reads as no results
         }
     }
-    if (!self || number != searchCount_)
+    if (!self || !self->searches_.isLatest(number))
         co_return; // the field went, or a newer search answers
     results_ = found;
     loading_ = false;

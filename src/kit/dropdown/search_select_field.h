@@ -4,6 +4,7 @@
 // list under it; every edit searches again (only the newest search's answer
 // is shown); choosing a row makes it the whole selection, puts its label into
 // the box and closes the list. A failed search shows "无结果".
+#include "core/state/request_order.h"
 #include "kit/dropdown/dropdown_item_model.h"
 
 #include <QCoro/QCoroTask>
@@ -78,7 +79,7 @@ private:
     QList<DropdownItemModel> results_;
     QList<DropdownItemModel> selection_;
     bool loading_ = false;
-    quint64 searchCount_ = 0; // the newest search's number
+    RequestOrder searches_; // only the newest search answers
 };
 
 } // namespace mofan

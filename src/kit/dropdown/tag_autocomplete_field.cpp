@@ -159,7 +159,7 @@ void TagAutocompleteField::onEdited(const QString& text)
 {
     // Whatever was under way answers for an older text now.
     pendingSearch_.cancel();
-    ++searchCount_;
+    searches_.supersede();
     if (text.isEmpty()) {
         hideOptions();
         return;
@@ -170,7 +170,7 @@ void TagAutocompleteField::onEdited(const QString& text)
 QCoro::Task<> TagAutocompleteField::runSearch(QString text)
 {
     QPointer<TagAutocompleteField> self(this);
-    const quint64 number = ++searchCount_;
+    const RequestOrder::Ticket number = searches_.take();
     // A copy of the search lives in this frame, whatever happens to the field.
     const Search search = params_.onSearch;
     if (!search)
@@ -185,14 +185,14 @@ QCoro::Task<> TagAutocompleteField::runSearch(QString text)
     if (!self)
         co_return;
     if (failure) {
-        if (number == searchCount_)
+        if (self->searches_.isLatest(number))
             hideOptions();
         if (params_.onError)
             params_.onError(kSearchFailed);
         logError(errorText(failure));
         co_return;
     }
-    if (number != searchCount_)
+    if (!self->searches_.isLatest(number))
         co_return;
     options_ = found;
     QStringList values;

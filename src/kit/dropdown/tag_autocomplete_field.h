@@ -5,6 +5,7 @@
 // with the key the search gave it. The caller hears every change with the
 // whole selection as JSON text, and refusals and failed searches as codes.
 #include "core/clock/timer_handle.h"
+#include "core/state/request_order.h"
 #include "records/ordered_map.h"
 
 #include <QCoro/QCoroTask>
@@ -78,7 +79,7 @@ private:
     Options options_;   // from the last finished search
     Options selection_; // in the order the tags were added
     TimerHandle pendingSearch_;
-    quint64 searchCount_ = 0; // the newest search's number
+    RequestOrder searches_; // only the newest search answers
     QPointer<AnchoredPanelEntry> entry_;
     QStringList offered_;
 };

@@ -62,28 +62,60 @@ QCoro::Task<> NotificationCubit::initializeNotifications()
 
 QCoro::Task<> NotificationCubit::loadNotifications(NotificationQuery query)
 {
+    auto self = keepAlive();
+    const RequestOrder::Ticket ticket = listOrder_.take();
+    const RequestOrder::Ticket unread = unreadOrder_.take();
+    if (query.page == 1)
+        nextPageOrder_.supersede();
+    lastListQuery_ = query;
+    listOnItsWay_ = true;
+    setLoading(true);
     auto service = service_;
-    auto run = safeAsync(
-        [service, query]() -> QCoro::Task<NotificationListResponse> {
-            co_return co_await service->fetchNotifications(query);
-        },
-        [this, query](const NotificationListResponse& page) {
-            NotificationCenterState next = state().copy();
-            next.notifications = page.notifications;
-            next.currentPage = page.currentPage;
-            next.totalCount = page.totalCount;
-            next.hasMore = page.hasMore;
-            next.unreadCount = page.unreadCount;
-            if (query.isRead)
-                next.readFilter = query.isRead;
-            if (query.page == 1) {
-                next.hasNew = false;
-                if (!query.isRead && !page.isEmpty())
-                    next.lastNotificationId = page.notifications.first().id;
-            }
-            emit(std::move(next));
-        });
-    co_await std::move(run);
+    std::optional<NotificationListResponse> page;
+    QString failure;
+    try {
+        QCoro::Task<NotificationListResponse> fetch = service->fetchNotifications(query);
+        page.emplace(co_await std::move(fetch));
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("Unknown error");
+    }
+    // A later list request owns the list, the filter and the loading flag.
+    if (isClosed() || !listOrder_.isLatest(ticket))
+        co_return;
+    listOnItsWay_ = false;
+    if (!page) {
+        setError(failure);
+        setLoading(false);
+        co_return;
+    }
+    if (query.page == 1)
+        nextPageOrder_.supersede();
+    NotificationCenterState next = state().copy();
+    next.isLoading = false;
+    next.notifications = page->notifications;
+    next.currentPage = page->currentPage;
+    next.totalCount = page->totalCount;
+    next.hasMore = page->hasMore;
+    if (unreadOrder_.land(unread))
+        next.unreadCount = page->unreadCount;
+    if (query.isRead)
+        next.readFilter = query.isRead;
+    if (query.page == 1) {
+        next.hasNew = false;
+        if (!query.isRead && !page->isEmpty())
+            next.lastNotificationId = page->notifications.first().id;
+    }
+    emit(std::move(next));
+}
+
+void NotificationCubit::afterChange()
+{
+    unreadOrder_.supersede();
+    // The page on its way was read before the change: it is asked for again.
+    if (listOnItsWay_ && lastListQuery_)
+        runDetached(loadNotifications(*lastListQuery_));
 }
 
 QCoro::Task<> NotificationCubit::loadFirstNotificationPage()
@@ -111,6 +143,8 @@ QCoro::Task<> NotificationCubit::loadMoreNotifications()
     if (!state().hasMore || state().isLoadingMore)
         co_return;
     auto self = keepAlive();
+    const RequestOrder::Ticket ticket = nextPageOrder_.take();
+    const RequestOrder::Ticket unread = unreadOrder_.take();
     NotificationCenterState loading = state().copy();
     loading.isLoadingMore = true;
     emit(std::move(loading));
@@ -120,14 +154,18 @@ QCoro::Task<> NotificationCubit::loadMoreNotifications()
         [service, query]() -> QCoro::Task<NotificationListResponse> {
             co_return co_await service->fetchNotifications(query);
         },
-        [this](const NotificationListResponse& page) {
+        [this, ticket, unread](const NotificationListResponse& page) {
             NotificationCenterState next = state().copy();
-            next.notifications.append(page.notifications);
-            next.currentPage = page.currentPage;
-            next.totalCount = page.totalCount;
-            next.hasMore = page.hasMore;
-            next.unreadCount = page.unreadCount;
             next.isLoadingMore = false;
+            // Asked for by the paging position of a list replaced since.
+            if (nextPageOrder_.isLatest(ticket)) {
+                next.notifications.append(page.notifications);
+                next.currentPage = page.currentPage;
+                next.totalCount = page.totalCount;
+                next.hasMore = page.hasMore;
+                if (unreadOrder_.land(unread))
+                    next.unreadCount = page.unreadCount;
+            }
             emit(std::move(next));
         },
         [this](const QString&) {
@@ -161,6 +199,7 @@ QCoro::Task<> NotificationCubit::markNotificationsAsRead(QStringList ids)
                 if (marked.contains(notification.id))
                     notification = notification.markedRead(now);
             emit(std::move(next));
+            afterChange();
         });
     co_await std::move(run);
 }
@@ -184,6 +223,7 @@ QCoro::Task<> NotificationCubit::removeNotifications(QStringList ids)
             next.notifications.removeIf(
                 [&removed](const Notification& notification) { return removed.contains(notification.id); });
             emit(std::move(next));
+            afterChange();
         });
     co_await std::move(run);
 }
@@ -203,6 +243,7 @@ QCoro::Task<> NotificationCubit::markAllAsRead()
                     notification = notification.markedRead(now);
             next.unreadCount = 0;
             emit(std::move(next));
+            afterChange();
         });
     co_await std::move(run);
 }
@@ -210,10 +251,14 @@ QCoro::Task<> NotificationCubit::markAllAsRead()
 QCoro::Task<> NotificationCubit::refreshUnreadCount()
 {
     const UnreadCountQuery query{state().lastNotificationId};
+    // A tick does not wait for the poll before it.
+    const RequestOrder::Ticket ticket = unreadOrder_.take();
     auto service = service_;
     auto run = safeAsync(
         [service, query]() -> QCoro::Task<NotificationSummary> { co_return co_await service->fetchUnreadSummary(query); },
-        [this](const NotificationSummary& summary) {
+        [this, ticket](const NotificationSummary& summary) {
+            if (!unreadOrder_.land(ticket))
+                return;
             NotificationCenterState next = state().copy();
             next.unreadCount = summary.totalUnread;
             next.hasNew = summary.hasNew;

@@ -1,17 +1,24 @@
 #pragma once
 // The state holder of the notification centre over one NotificationService.
-// Requests run through safeAsync: a list request with the loading flag, the
-// unread summary and next pages without it; a failure leaves list, counts and
-// filter as they were and reports its text in errorMessage. Requests may
-// overlap; each success applies to the state current when it arrives. No
+// A list request runs with the loading flag, the unread summary and next
+// pages without it; a failure leaves list, counts and filter as they were and
+// reports its text in errorMessage. Requests may overlap, and each success
+// applies to the state current when it arrives, ordered so that an earlier
+// answer never undoes a later one: of overlapping list pages (tabs switched
+// quickly, a refresh) only the latest lands; a next page asked before a first
+// page started or landed is dropped; an unread count (from a poll or a page)
+// older than one taken, or read before a change of this holder, is dropped;
+// and a first page on its way when a change lands is asked for again. No
 // operation throws.
 #include "notifications/state/notification_center_state.h"
 
 #include "core/state/base_cubit.h"
+#include "core/state/request_order.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace mofan {
 
@@ -50,7 +57,17 @@ public:
     void setLoading(bool loading) override;
 
 private:
+    // After a change went through: reads from before it are old.
+    void afterChange();
+
     std::shared_ptr<NotificationService> service_;
+    RequestOrder listOrder_;
+    RequestOrder nextPageOrder_;
+    // Polls and pages both bring the unread count.
+    RequestOrder unreadOrder_;
+    std::optional<NotificationQuery> lastListQuery_;
+    // The latest list request has not been answered yet.
+    bool listOnItsWay_ = false;
 };
 
 } // namespace mofan

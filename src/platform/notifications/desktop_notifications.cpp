@@ -42,7 +42,7 @@ void DesktopNotifications::setup(DesktopNotificationOptions options, std::functi
     options_ = std::move(options);
     available_ = false;
     serverName_.clear();
-    const int generation = ++generation_;
+    const RequestOrder::Ticket asked = setups_.take();
     const auto finish = [done](bool found) {
         if (done)
             done(found);
@@ -59,9 +59,9 @@ void DesktopNotifications::setup(DesktopNotificationOptions options, std::functi
                                                       QStringLiteral("GetServerInformation"));
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask, kServerInformationTimeoutMs), this);
     QPointer<DesktopNotifications> self(this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [self, watcher, generation, finish] {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [self, watcher, asked, finish] {
         watcher->deleteLater();
-        if (!self || self->generation_ != generation)
+        if (!self || !self->setups_.isLatest(asked))
             return;
         const QDBusPendingReply<QString, QString, QString, QString> reply = *watcher;
         if (reply.isError()) {
@@ -74,7 +74,7 @@ void DesktopNotifications::setup(DesktopNotificationOptions options, std::functi
         finish(true);
     });
 #else
-    (void)generation;
+    (void)asked;
     QMetaObject::invokeMethod(this, [finish] { finish(false); }, Qt::QueuedConnection);
 #endif
 }

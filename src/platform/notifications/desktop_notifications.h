@@ -3,6 +3,8 @@
 // freedesktop "org.freedesktop.Notifications" interface on the session bus).
 // The set-up looks for the service without holding up the start; where there
 // is no bus, no service or no Qt D-Bus, it finds none and nothing complains.
+#include "core/state/request_order.h"
+
 #include <QObject>
 #include <QString>
 
@@ -28,7 +30,8 @@ public:
     ~DesktopNotifications() override;
 
     // Asks the service for its identity; `done` hears, later, whether one
-    // answered. Called again, it asks again.
+    // answered. Called again, it asks again, and the earlier set-up's answer
+    // is dropped unheard.
     void setup(DesktopNotificationOptions options, std::function<void(bool)> done = {});
 
     const DesktopNotificationOptions& options() const { return options_; }
@@ -41,7 +44,8 @@ private:
     DesktopNotificationOptions options_;
     bool available_ = false;
     QString serverName_;
-    int generation_ = 0;
+    // Only the latest set-up's answer counts.
+    RequestOrder setups_;
 };
 
 } // namespace mofan

@@ -92,8 +92,10 @@ QCoro::Task<> SettingsUserBloc::loadProfile()
 {
     auto self = keepAlive();
     auto repository = repository_;
+    const RequestOrder::Ticket ticket = profileOrder_.take();
     const Result<Ref<UserInfo>> profile = co_await repository->getCurrentUserProfile();
-    if (isClosed())
+    // A reload after a rename asked later has the newer profile.
+    if (isClosed() || !profileOrder_.isLatest(ticket))
         co_return;
     if (profile.isRight())
         add(receivedProfile(profile.value()));
@@ -114,8 +116,9 @@ QCoro::Task<Result<bool>> SettingsUserBloc::updateUserName(QString name)
         co_return Result<bool>(updated);
     savedName_ = name;
     // A failed reload is silent: the relaunch that follows shows the server's name.
+    const RequestOrder::Ticket ticket = profileOrder_.take();
     const Result<Ref<UserInfo>> profile = co_await repository->getCurrentUserProfile();
-    if (profile.isRight() && profile.value() && !isClosed()) {
+    if (profile.isRight() && profile.value() && !isClosed() && profileOrder_.isLatest(ticket)) {
         SettingsUserState next = state();
         next.userProfile = profile.value();
         emit(std::move(next));

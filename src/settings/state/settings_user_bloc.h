@@ -6,9 +6,12 @@
 // "Current" includes what an earlier change of this page set on the server,
 // though the state shows only reloaded profiles. Changes run one after another:
 // one asked for while another waits for the server starts when that one ended,
-// so it cannot send back the value the other is replacing.
+// so it cannot send back the value the other is replacing. Of two profile
+// reads (the page's first one, the reload after a rename) only the later
+// one's answer is shown.
 #include "core/account/user_profile_service.h"
 #include "core/state/bloc.h"
+#include "core/state/request_order.h"
 #include "records/one_shot.h"
 #include "settings/state/settings_user_event.h"
 #include "settings/state/settings_user_state.h"
@@ -44,6 +47,7 @@ private:
     std::optional<QString> savedIcon_;
     // Completes when the latest change asked for has ended.
     OneShot<> changesEnded_;
+    RequestOrder profileOrder_;
 };
 
 } // namespace mofan

@@ -101,6 +101,7 @@ UpgradesSettingsPage::UpgradesSettingsPage(CheckForUpdates checkForUpdates, QWid
 // dialog closed).
 QCoro::Task<> UpgradesSettingsPage::runCheck(QPointer<UpgradesSettingsPage> page, CheckForUpdates check)
 {
+    const RequestOrder::Ticket ticket = page->checks_.take();
     UpdateCheck found;
     std::optional<QString> failure;
     try {
@@ -108,7 +109,8 @@ QCoro::Task<> UpgradesSettingsPage::runCheck(QPointer<UpgradesSettingsPage> page
     } catch (...) {
         failure = describeException(std::current_exception());
     }
-    if (!page)
+    // A check asked for later tells the newer outcome.
+    if (!page || !page->checks_.isLatest(ticket))
         co_return;
     if (failure)
         page->showCheckFailure(*failure);

@@ -2,7 +2,10 @@
 // The upgrades page: the logo, the product name, the installed version with
 // "-beta", a button that asks the updater to check for a new version now, and
 // below it what the check found: a newer version (offered in the update hint
-// as well), none, or why the check failed.
+// as well), none, or why the check failed. Of two checks asked for in a row
+// only the later one's outcome is shown.
+#include "core/state/request_order.h"
+
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -44,6 +47,7 @@ private:
     void showCheck(const UpdateCheck& check);
 
     CheckForUpdates checkForUpdates_;
+    RequestOrder checks_;
     QLabel* logo_ = nullptr;
     GeneralText* name_ = nullptr;
     GeneralText* version_ = nullptr;

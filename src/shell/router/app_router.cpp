@@ -34,32 +34,32 @@ void AppRouter::pop()
 {
     if (!canPop())
         return;
-    ++generation_;
+    navigations_.supersede();
     stack_.pop_back();
     Q_EMIT locationChanged(stack_.back().path, stack_.back().extra, NavigationKind::pop);
 }
 
 void AppRouter::resolve(const QString& path, const RouteExtra& extra, bool pushed)
 {
-    const quint64 generation = ++generation_;
+    const RequestOrder::Ticket navigation = navigations_.take();
     const RouteDefinition* route = match(path);
     if (route && route->redirect) {
         // Nothing is shown until the redirect has answered, so a start that
         // goes on elsewhere never flashes the first page.
-        runRedirect(QPointer<AppRouter>(this), generation, path, extra, pushed);
+        runRedirect(QPointer<AppRouter>(this), navigation, path, extra, pushed);
         return;
     }
     show(path, extra, pushed);
 }
 
-QCoro::Task<> AppRouter::runRedirect(QPointer<AppRouter> self, quint64 generation, QString path,
+QCoro::Task<> AppRouter::runRedirect(QPointer<AppRouter> self, RequestOrder::Ticket navigation, QString path,
                                      RouteExtra extra, bool pushed)
 {
     const RouteDefinition* route = self->match(path);
     auto redirect = route->redirect; // the table may not change, but keep a copy across the await
     std::optional<QString> target = co_await redirect();
     // A later navigation wins over a late answer.
-    if (!self || self->generation_ != generation)
+    if (!self || !self->navigations_.isLatest(navigation))
         co_return;
     if (target && *target != path)
         self->resolve(*target, {}, pushed);

@@ -3,6 +3,8 @@
 // frame with the sidebar), `go`/`push`/`pop` with an extra value, and an
 // asynchronous redirect hook. Pages are built by the view that shows the
 // router (RouterView); the router only knows locations.
+#include "core/state/request_order.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -74,14 +76,15 @@ private:
         RouteExtra extra;
     };
     void resolve(const QString& path, const RouteExtra& extra, bool pushed);
-    static QCoro::Task<> runRedirect(QPointer<AppRouter> self, quint64 generation, QString path,
+    static QCoro::Task<> runRedirect(QPointer<AppRouter> self, RequestOrder::Ticket navigation, QString path,
                                      RouteExtra extra, bool pushed);
     void show(const QString& path, const RouteExtra& extra, bool pushed);
 
     std::vector<RouteDefinition> routes_;
     QString initial_;
     std::vector<Entry> stack_;
-    quint64 generation_ = 0;
+    // A later navigation wins over a redirect still waiting for its answer.
+    RequestOrder navigations_;
 };
 
 } // namespace mofan

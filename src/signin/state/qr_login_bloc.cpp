@@ -15,6 +15,8 @@ QrLoginBloc::QrLoginBloc(std::shared_ptr<UserRepository> repository)
 QCoro::Task<> QrLoginBloc::fetchQRCode(QString scene)
 {
     auto self = keepAlive();
+    const RequestOrder::Ticket ticket = codeOrder_.take();
+    checkOrder_.supersede();
     emit(QRCodeState::loading());
     std::optional<QString> url;
     try {
@@ -24,13 +26,21 @@ QCoro::Task<> QrLoginBloc::fetchQRCode(QString scene)
     } catch (const std::exception&) {
         // Shown as the failure below.
     }
+    // The code of a scene given up meanwhile would never be confirmed.
+    if (!codeOrder_.isLatest(ticket))
+        co_return;
     emit(url ? QRCodeState::loaded(*url) : QRCodeState::error(QString::fromLatin1(kQrCodeFailedMessage)));
 }
 
 QCoro::Task<> QrLoginBloc::fetchLoginInfo(QString scene, bool agreed)
 {
     auto self = keepAlive();
+    const RequestOrder::Ticket ticket = checkOrder_.take();
     const Result<QrLoginInfo> result = co_await repository_->getLoginQRInfo(scene, agreed);
+    const bool current = checkOrder_.land(ticket);
+    const bool signedIn = result.isRight() && result.value().user && !result.value().user->tokenText().isEmpty();
+    if (!current && !(signedIn && agreed))
+        co_return;
     if (result.isLeft()) {
         emit(QRCodeState::error(QString::fromLatin1(kLoginInfoFailedMessage)));
         co_return;

@@ -212,11 +212,11 @@ QCoro::Task<> QrLoginPanel::showCode(QString url)
 {
     // The progress stays up while the image itself is fetched.
     area_->setCurrentWidget(spinnerPage_);
-    const quint64 load = codeLoad_;
+    const RequestOrder::Ticket load = codeImageOrder_.take();
     QPointer<QrLoginPanel> self(this);
     const QImage image = co_await loadNetworkImage(url);
     // Gone, or a later state (a new scene's code among them) took the area.
-    if (!self || load != codeLoad_)
+    if (!self || !self->codeImageOrder_.isLatest(load))
         co_return;
     if (image.isNull()) {
         // The address names the scene: it stays out of the log.
@@ -231,7 +231,7 @@ QCoro::Task<> QrLoginPanel::showCode(QString url)
 
 void QrLoginPanel::render(const QRCodeState& state)
 {
-    ++codeLoad_;
+    codeImageOrder_.supersede();
     state.when([this] {
             message_->setText(QStringLiteral("init..."));
             area_->setCurrentWidget(message_);

@@ -5,6 +5,7 @@
 // button is pressed; a scan confirmed without the agreement shows a toast and
 // starts over with a new scene.
 #include "core/clock/timer_handle.h"
+#include "core/state/request_order.h"
 #include "records/broadcast.h"
 #include "signin/state/qr_code_state.h"
 
@@ -78,8 +79,8 @@ private:
     TimerHandle notAgreed_;
     bool agreementAccepted_ = true;
     bool putAway_ = false;
-    // Counts states shown; an image that arrives after a later state is dropped.
-    quint64 codeLoad_ = 0;
+    // Every state shown supersedes it: an image that arrives after a later state is dropped.
+    RequestOrder codeImageOrder_;
 
     QStackedWidget* area_ = nullptr;
     QLabel* message_ = nullptr;

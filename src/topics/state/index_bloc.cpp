@@ -6,6 +6,8 @@
 #include "core/logging/log.h"
 #include "records/json_read.h"
 
+#include <optional>
+
 namespace mofan {
 
 namespace {
@@ -54,6 +56,7 @@ IndexBloc::IndexBloc(std::shared_ptr<ToastPresenter> toasts) : Bloc(IndexState{}
 QCoro::Task<> IndexBloc::init()
 {
     auto self = keepAlive();
+    const RequestOrder::Ticket ticket = hotDataOrder_.take();
     emitChanged([](IndexState& s) {
         s.isLoading = true;
         s.hasError = false;
@@ -62,6 +65,9 @@ QCoro::Task<> IndexBloc::init()
     bool loaded = false;
     try {
         const Result<ApiResult> reply = co_await api_.hotData();
+        // A later load owns the hot data and reloads the collections itself.
+        if (!hotDataOrder_.isLatest(ticket))
+            co_return;
         if (reply.isRight()) {
             const Ref<HotData> data = makeRef<HotData>(hotDataFromJson(replyData(reply)));
             emitChanged([&data](IndexState& s) {
@@ -73,6 +79,8 @@ QCoro::Task<> IndexBloc::init()
     } catch (const std::exception& e) {
         logError(e);
     }
+    if (!hotDataOrder_.isLatest(ticket))
+        co_return;
     if (!loaded) {
         emitChanged([](IndexState& s) {
             s.isLoading = false;
@@ -102,21 +110,27 @@ void IndexBloc::emitPageEntry(const QString& platformName, Ref<HotPageEntry> ent
 QCoro::Task<> IndexBloc::fetchPage(IndexEventFetchPage event)
 {
     auto self = keepAlive();
-    const Ref<HotPageEntry> entry = state().paginationData.value(event.platformName);
+    const QString platformName = event.platformName;
+    const RequestOrder::Ticket ticket = pageOrders_[platformName].take();
+    const Ref<HotPageEntry> entry = state().paginationData.value(platformName);
     const Nullable<HotSourceSummary> previous = entry ? entry->data : Nullable<HotSourceSummary>();
-    emitPageEntry(event.platformName, pageEntry(previous, true, false));
+    emitPageEntry(platformName, pageEntry(previous, true, false));
 
     try {
-        const Result<ApiResult> reply = co_await api_.hotPage(event.platformName, event.page);
+        const Result<ApiResult> reply = co_await api_.hotPage(platformName, event.page);
+        // The source's list page asked for another page since (reopened on page 0).
+        if (!pageOrders_[platformName].isLatest(ticket))
+            co_return;
         if (reply.isRight()) {
-            HotSourceSummary page = pageSummary(hotDataFromJson(replyData(reply)), event.platformName);
-            emitPageEntry(event.platformName, pageEntry(std::move(page), false, false));
+            HotSourceSummary page = pageSummary(hotDataFromJson(replyData(reply)), platformName);
+            emitPageEntry(platformName, pageEntry(std::move(page), false, false));
             co_return;
         }
     } catch (const std::exception& e) {
         logError(e);
     }
-    emitPageEntry(event.platformName, pageEntry(previous, false, true));
+    if (pageOrders_[platformName].isLatest(ticket))
+        emitPageEntry(platformName, pageEntry(previous, false, true));
 }
 
 QCoro::Task<> IndexBloc::loadCollections(bool loadMore)
@@ -131,32 +145,43 @@ QCoro::Task<> IndexBloc::loadCollections(bool loadMore)
         s.hasErrorCollections = false;
     });
 
-    const std::int64_t page = loadMore ? state().collectionsPage + 1 : 0;
-    bool loaded = false;
-    try {
-        const Result<ApiResult> reply = co_await api_.collections(page);
-        if (reply.isRight()) {
-            const HotCollectionPage read = hotCollectionPageFromJson(replyData(reply));
-            emitChanged([&](IndexState& s) {
-                if (!loadMore)
-                    s.collections.clear();
-                for (const HotCollectionItem& item : read.items)
-                    s.collections.append(makeRef<HotCollectionItem>(item));
-                s.isLoadingCollections = false;
-                s.hasErrorCollections = false;
-                s.hasMoreCollections = page < read.maxPage;
-                s.collectionsPage = page;
-            });
-            loaded = true;
+    // Asked again while a write made the answer on its way old: this guard
+    // leaves one load running, so a ticket no longer latest was superseded.
+    for (;;) {
+        if (collectionsReloadWanted_) {
+            collectionsReloadWanted_ = false;
+            loadMore = false;
         }
-    } catch (const std::exception& e) {
-        logError(e);
-    }
-    if (!loaded) {
-        emitChanged([](IndexState& s) {
+        const RequestOrder::Ticket ticket = collectionsOrder_.take();
+        const std::int64_t page = loadMore ? state().collectionsPage + 1 : 0;
+        std::optional<HotCollectionPage> read;
+        try {
+            const Result<ApiResult> reply = co_await api_.collections(page);
+            if (reply.isRight())
+                read = hotCollectionPageFromJson(replyData(reply));
+        } catch (const std::exception& e) {
+            logError(e);
+        }
+        if (!collectionsOrder_.isLatest(ticket))
+            continue;
+        if (!read) {
+            emitChanged([](IndexState& s) {
+                s.isLoadingCollections = false;
+                s.hasErrorCollections = true;
+            });
+            co_return;
+        }
+        emitChanged([&](IndexState& s) {
+            if (!loadMore)
+                s.collections.clear();
+            for (const HotCollectionItem& item : read->items)
+                s.collections.append(makeRef<HotCollectionItem>(item));
             s.isLoadingCollections = false;
-            s.hasErrorCollections = true;
+            s.hasErrorCollections = false;
+            s.hasMoreCollections = page < read->maxPage;
+            s.collectionsPage = page;
         });
+        co_return;
     }
 }
 
@@ -168,7 +193,13 @@ QCoro::Task<> IndexBloc::addCollection(IndexEventAddCollection event)
                                     event.hotValue};
         const Result<ApiResult> reply = co_await api_.createCollection(item);
         if (reply.isRight()) {
-            reloadCollections();
+            if (state().isLoadingCollections) {
+                // The page on its way predates the save: it asks for the first page again.
+                collectionsReloadWanted_ = true;
+                collectionsOrder_.supersede();
+            } else {
+                reloadCollections();
+            }
             toasts_->showSuccessToast(QStringLiteral("收藏成功"));
             co_return;
         }
@@ -184,6 +215,9 @@ QCoro::Task<> IndexBloc::deleteCollection(QString id)
     try {
         const Result<ApiResult> reply = co_await api_.deleteCollection(id);
         if (reply.isRight()) {
+            // A page on its way may still list the entry: it is asked for again.
+            if (state().isLoadingCollections)
+                collectionsOrder_.supersede();
             emitChanged([&id](IndexState& s) {
                 s.collections.removeIf([&id](const Ref<HotCollectionItem>& item) { return item->id == id; });
             });

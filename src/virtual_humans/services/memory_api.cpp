@@ -56,15 +56,22 @@ QCoro::Task<Result<ApiResult>> MemoryApi::deleteDocument(QString documentId, QSt
 }
 
 QCoro::Task<bool> MemoryApi::uploadMemoryFile(std::shared_ptr<ImageCacheService> storage, QString path,
-                                              QString virtualHumanId) const
+                                              QString virtualHumanId, RunSignIn signIn) const
 {
     bool created = false;
     QString error;
     try {
         if (!storage)
             throw std::runtime_error("no cloud storage for memory files");
+        const bool beforeUpload = co_await signIn.holds();
+        if (!beforeUpload)
+            co_return false;
         const std::optional<CloudUploadResult> uploaded = co_await storage->uploadLocalFileToCloud(path);
         if (!uploaded)
+            co_return false;
+        // The document goes to the user whose file this is, or to nobody.
+        const bool beforeCreate = co_await signIn.holds();
+        if (!beforeCreate)
             co_return false;
         const TokenApiClient client = co_await createSignedInTokenClient();
         QFile file(path);

@@ -9,6 +9,7 @@
 #include "virtual_humans/models/memory_segment_list.h"
 
 #include "core/result/result.h"
+#include "core/user/run_sign_in.h"
 
 #include <QString>
 
@@ -39,9 +40,10 @@ public:
     // shows its own messages) and registers it as a memory document: POST
     // {"resource_id", "virtual_human_id", "file_name" (the path's last
     // component), "upload_dify_file" (the bytes as numbers)}. True when the
-    // server created the document; false on every failure.
+    // server created the document; false on every failure, and without a
+    // request once `signIn` (the upload's) no longer holds.
     QCoro::Task<bool> uploadMemoryFile(std::shared_ptr<ImageCacheService> storage, QString path,
-                                       QString virtualHumanId) const;
+                                       QString virtualHumanId, RunSignIn signIn) const;
     // Renames a cloud-space file: POST {"id", "file_name"}.
     QCoro::Task<Result<ApiResult>> renameResource(QString id, QString fileName) const;
 };

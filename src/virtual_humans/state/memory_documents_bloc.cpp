@@ -67,8 +67,8 @@ void MemoryDocumentsBloc::tellDeletion(const QString& documentId, bool accepted,
 QCoro::Task<> MemoryDocumentsBloc::loadFirstPage()
 {
     auto self = keepAlive();
-    const std::uint64_t reload = ++reloadsStarted_;
-    ++pagingEpoch_;
+    const RequestOrder::Ticket ticket = firstPageOrder_.take();
+    nextPageOrder_.supersede();
     MemoryState loading = state();
     loading.isLoading = true;
     loading.hasError = false;
@@ -78,9 +78,9 @@ QCoro::Task<> MemoryDocumentsBloc::loadFirstPage()
     QString error;
     try {
         const MemoryDocumentPage page = co_await api_.documentsPage(virtualHumanId_, 1);
-        if (reload != reloadsStarted_)
+        if (!firstPageOrder_.isLatest(ticket))
             co_return; // a later load decides
-        ++pagingEpoch_;
+        nextPageOrder_.supersede();
         MemoryState loaded = state();
         loaded.documents = page.data;
         loaded.currentPage = 1;
@@ -91,7 +91,7 @@ QCoro::Task<> MemoryDocumentsBloc::loadFirstPage()
         failed = true;
         error = currentErrorText();
     }
-    if (failed && reload == reloadsStarted_) {
+    if (failed && firstPageOrder_.isLatest(ticket)) {
         MemoryState next = state();
         next.isLoading = false;
         next.hasError = true;
@@ -105,7 +105,7 @@ QCoro::Task<> MemoryDocumentsBloc::fetchNextPage()
     if (state().isLoadingMore || !state().hasMore)
         co_return;
     auto self = keepAlive();
-    const std::uint64_t epoch = pagingEpoch_;
+    const RequestOrder::Ticket ticket = nextPageOrder_.take();
     const std::int64_t pageNumber = state().currentPage + 1;
     MemoryState loading = state();
     loading.isLoadingMore = true;
@@ -117,7 +117,7 @@ QCoro::Task<> MemoryDocumentsBloc::fetchNextPage()
         const MemoryDocumentPage page = co_await api_.documentsPage(virtualHumanId_, pageNumber);
         MemoryState loaded = state();
         loaded.isLoadingMore = false;
-        if (epoch == pagingEpoch_) {
+        if (nextPageOrder_.isLatest(ticket)) {
             loaded.documents += page.data;
             loaded.currentPage = pageNumber;
             loaded.hasMore = page.hasMore;
@@ -130,7 +130,7 @@ QCoro::Task<> MemoryDocumentsBloc::fetchNextPage()
     if (failed) {
         MemoryState next = state();
         next.isLoadingMore = false;
-        if (epoch == pagingEpoch_) {
+        if (nextPageOrder_.isLatest(ticket)) {
             next.hasError = true;
             next.errorMessage = error;
         }
@@ -141,10 +141,13 @@ QCoro::Task<> MemoryDocumentsBloc::fetchNextPage()
 QCoro::Task<> MemoryDocumentsBloc::fetchSegments(QString documentId)
 {
     auto self = keepAlive();
+    const RequestOrder::Ticket ticket = segmentOrders_[documentId].take();
     bool failed = false;
     QString error;
     try {
         const MemorySegmentList segments = co_await api_.segments(documentId, virtualHumanId_);
+        if (!segmentOrders_[documentId].land(ticket))
+            co_return;
         MemoryState next = state();
         next.docSegments.insert(documentId, segments.data);
         emit(std::move(next));
@@ -152,7 +155,7 @@ QCoro::Task<> MemoryDocumentsBloc::fetchSegments(QString documentId)
         failed = true;
         error = currentErrorText();
     }
-    if (failed)
+    if (failed && segmentOrders_[documentId].land(ticket))
         fail(error);
 }
 
@@ -167,7 +170,11 @@ QCoro::Task<> MemoryDocumentsBloc::deleteDocument(QString documentId)
         } else {
             MemoryState next = state();
             next.documents.removeIf([&documentId](const MemoryDocument& d) { return d.id == documentId; });
+            const bool pageOneOnItsWay = next.isLoading;
             emit(std::move(next));
+            // That page may still list the document: a later load takes its place.
+            if (pageOneOnItsWay)
+                add(MemoryEventRefresh{});
         }
     } catch (...) {
         error = currentErrorText();

@@ -8,10 +8,13 @@
 // that moment. Failures never leave the bloc: they set hasError and
 // errorMessage (the error's printed form) and keep everything else.
 //
-// Two guards keep the list whole when loads overlap: a page-1 load whose
+// Three guards keep the list whole when loads overlap: a page-1 load whose
 // result comes after a later one started is dropped, and so is a further
 // page when a page-1 load started or landed while it was on its way (it was
-// asked for by an old paging position).
+// asked for by an old paging position); a deletion accepted while page 1
+// loads asks for page 1 again, so the page from before it never lands. Of
+// two reads of one document's segments, an answer older than one taken
+// changes nothing.
 //
 // A document leaves the list only after the server accepted its deletion;
 // listenDeletions tells whether it did, so a view can say so. Renaming is a
@@ -22,7 +25,10 @@
 #include "virtual_humans/state/memory_state.h"
 
 #include "core/state/bloc.h"
+#include "core/state/request_order.h"
 #include "records/broadcast.h"
+
+#include <QHash>
 
 #include <cstdint>
 #include <functional>
@@ -56,11 +62,12 @@ private:
 
     QString virtualHumanId_;
     MemoryApi api_;
-    // The number of page-1 loads started.
-    std::uint64_t reloadsStarted_ = 0;
-    // Bumped whenever a page-1 load starts or lands: a further page asked for
-    // before the last bump belongs to an old paging position.
-    std::uint64_t pagingEpoch_ = 0;
+    RequestOrder firstPageOrder_;
+    // Superseded whenever a page-1 load starts or lands: a further page asked
+    // for before belongs to an old paging position.
+    RequestOrder nextPageOrder_;
+    // One per document.
+    QHash<QString, RequestOrder> segmentOrders_;
     Broadcast<MemoryDeletion> deletions_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/clock/clock.h"
 #include "core/logging/log_text.h"
+#include "core/user/run_sign_in.h"
 
 #include <exception>
 
@@ -37,8 +38,9 @@ QCoro::Task<std::optional<QString>> MemoryUploadCubit::uploadText(QString text)
     bool uploaded = false;
     QString error;
     try {
+        const RunSignIn signIn = co_await RunSignIn::current();
         const auto file = std::make_unique<PastedTextFile>(trimmed, clock_.nowMs());
-        uploaded = co_await api.uploadMemoryFile(storage, file->path(), virtualHumanId);
+        uploaded = co_await api.uploadMemoryFile(storage, file->path(), virtualHumanId, signIn);
     } catch (...) {
         error = describeException(std::current_exception());
     }
@@ -58,8 +60,9 @@ QCoro::Task<std::optional<QString>> MemoryUploadCubit::uploadFiles(QStringList p
     bool uploaded = true;
     QString error;
     try {
+        const RunSignIn signIn = co_await RunSignIn::current();
         for (const QString& path : paths) {
-            const bool one = co_await api.uploadMemoryFile(storage, path, virtualHumanId);
+            const bool one = co_await api.uploadMemoryFile(storage, path, virtualHumanId, signIn);
             if (!one) {
                 uploaded = false;
                 break;

@@ -4,7 +4,8 @@
 // goes into the user's cloud space and is then registered as a memory
 // document; the first failure stops the rest. The dialog may close while an
 // upload runs: the upload goes on to its end and its caller still hears how
-// it went.
+// it went. Once the sign-in the upload started with no longer holds (a
+// sign-out, another user) nothing more goes up and it ends as failed.
 #include "core/state/cubit.h"
 #include "records/record.h"
 

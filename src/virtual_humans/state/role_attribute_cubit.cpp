@@ -41,6 +41,7 @@ void RoleAttributeCubit::stopWaiting()
 QCoro::Task<RoleAttributeReply> RoleAttributeCubit::generate(RoleAttributeRequest request)
 {
     auto self = keepAlive();
+    const RequestOrder::Ticket ticket = fillOrder_.take();
     setGenerating(true);
     const VirtualHumanApi api = api_;
     Json body = roleAttributeBody(request);
@@ -63,7 +64,10 @@ QCoro::Task<RoleAttributeReply> RoleAttributeCubit::generate(RoleAttributeReques
         }
     }
     outcome.error = error;
-    setGenerating(false);
+    outcome.current = fillOrder_.land(ticket);
+    outcome.last = fillOrder_.isLatest(ticket);
+    if (outcome.last)
+        setGenerating(false);
     co_return RoleAttributeReply(outcome);
 }
 

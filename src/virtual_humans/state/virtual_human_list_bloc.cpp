@@ -35,6 +35,7 @@ VirtualHumanListBloc::VirtualHumanListBloc() : Bloc(AIVirtualHumanState{})
 QCoro::Task<> VirtualHumanListBloc::loadVirtualHumans(int selectOnSuccess)
 {
     auto self = keepAlive();
+    const RequestOrder::Ticket ticket = loadOrder_.take();
     AIVirtualHumanState loading = state();
     loading.isLoading = true;
     loading.hasError = false;
@@ -43,6 +44,9 @@ QCoro::Task<> VirtualHumanListBloc::loadVirtualHumans(int selectOnSuccess)
     Nullable<QString> failure;
     try {
         const Result<ApiResult> reply = co_await api_.list();
+        // A later load, asked after a write, owns the list and the flags.
+        if (!loadOrder_.isLatest(ticket))
+            co_return;
         if (reply.isLeft()) {
             failure = reply.failure().msg;
         } else {
@@ -56,7 +60,7 @@ QCoro::Task<> VirtualHumanListBloc::loadVirtualHumans(int selectOnSuccess)
         logError(e);
         failure = QString::fromUtf8(e.what());
     }
-    if (failure) {
+    if (failure && loadOrder_.isLatest(ticket)) {
         AIVirtualHumanState failed = state();
         failed.isLoading = false;
         failed.hasError = true;

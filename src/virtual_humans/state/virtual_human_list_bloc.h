@@ -5,7 +5,8 @@
 //
 // Handlers run side by side: a selection sent while a load waits for the
 // server takes effect at once, and the load's result lands when the server
-// answers. A failed load keeps the list and the selection and tells why in
+// answers. Of two loads (a reload after a create, an edit or a delete while
+// another runs) only the later one's answer lands. A failed load keeps the list and the selection and tells why in
 // errorMessage (the server's message, or the error's printed form, which is
 // also logged).
 //
@@ -16,6 +17,7 @@
 #include "virtual_humans/state/ai_virtual_human_state.h"
 
 #include "core/state/bloc.h"
+#include "core/state/request_order.h"
 
 #include <memory>
 #include <optional>
@@ -36,6 +38,7 @@ private:
     void selectVirtualHumanIndex(int index);
 
     VirtualHumanApi api_;
+    RequestOrder loadOrder_;
 };
 
 // A bloc in the initial state that has been sent AIVirtualHumanEvent.init.

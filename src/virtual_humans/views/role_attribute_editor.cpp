@@ -522,8 +522,13 @@ QCoro::Task<> RoleAttributeEditor::requestRoleAttributes(QPointer<RoleAttributeE
     // A reply after the editor has ended changes nothing.
     if (!editor)
         co_return;
-    editor->cancelProgressOverlay();
-    editor->applyReply(reply);
+    // The overlay of a fill asked after this one stays until its reply.
+    if (reply.last)
+        editor->cancelProgressOverlay();
+    if (reply.current)
+        editor->applyReply(reply);
+    else
+        refreshPoints(editor);
 }
 
 void RoleAttributeEditor::applyReply(const RoleAttributeReply& reply)

@@ -14,10 +14,13 @@
 #include "support/api_env.h"
 #include "support/async.h"
 #include "support/platform_sites_on_loopback.h"
+#include "support/reply_gate.h"
 #include "support/strip_ansi.h"
 #include "support/udp_log_listener.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace mofan {
 namespace {
@@ -319,6 +322,71 @@ TEST_F(PlatformBlocTest, TheCheckLogsTheUserFoundButNeverTheLoginCookie)
     EXPECT_TRUE(lines.contains(QStringLiteral("【zhihu:请求平台登录信息结果】 null】")));
     for (const QString& line : lines)
         EXPECT_FALSE(line.contains(QStringLiteral("secret-session"))) << line.toStdString();
+}
+
+TEST_F(PlatformBlocTest, PagesChosenQuicklyEndOnThePageChosenLast)
+{
+    auto bloc = makeBloc();
+    // Page 2 is slow; the user goes on to page 3 before it came.
+    auto gate = std::make_shared<test::ReplyGate>();
+    const Json second = ok(page(Json::array({account("2", "zhihu", QString())})));
+    const Json third = ok(page(Json::array({account("3", "zhihu", QString())})));
+    server_.handle("GET", kAccountsListPath, [gate, second, third](const test::RecordedRequest& r) {
+        if (r.param("page") == "1") {
+            gate->wait();
+            return Reply::json(second);
+        }
+        return Reply::json(third);
+    });
+    const auto shownId = [&] {
+        const auto& result = bloc->state().paginationResult;
+        return result && !result->items.isEmpty() ? QString::fromStdString(result->items.front().value("id", ""))
+                                                  : QString();
+    };
+    bloc->add(PlatformEventPagination{1, 10, QString(), QString(), {}});
+    ASSERT_TRUE(server_.waitForRequestsTo(kAccountsListPath, 1));
+    bloc->add(PlatformEventPagination{2, 10, QString(), QString(), {}});
+    ASSERT_TRUE(test::pumpUntil([&] { return shownId() == "3"; }));
+    gate->open();
+    ASSERT_TRUE(test::pumpUntil([&] { return bloc.use_count() == 1; }));
+    EXPECT_EQ(shownId(), "3");
+}
+
+TEST_F(PlatformBlocTest, TheCheckReportsAfterThePageClosedButNotForAnotherSignIn)
+{
+    struct Case {
+        const char* name;
+        bool otherSignIn; // else the page closes the bloc
+        std::size_t reports;
+    };
+    const Case cases[] = {
+        {"the page closes: the report still goes", false, 1},
+        {"another user signs in: nothing is reported", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn(Json{{"uuid", kAccountsUserId}, {"token", "tok-1"}, {"username", "u"}});
+        server_.clearRequests();
+        auto bloc = makeBloc();
+        loadFirstPage(*bloc, Json::array({account("1", "zhihu", sealedCookies("ok-1"))}));
+        // The platform's answer is held while the user leaves.
+        auto gate = std::make_shared<test::ReplyGate>();
+        server_.handle("GET", kAccountsZhihuPath, [gate](const test::RecordedRequest&) {
+            gate->wait();
+            return Reply::json(Json{{"name", "知乎用户"}, {"avatar_url", "https://z/a"}, {"uid", "zu1"}});
+        });
+        bloc->add(PlatformEventValidateLoginStatus{0});
+        ASSERT_TRUE(server_.waitForRequestsTo(kAccountsZhihuPath, 1));
+        if (c.otherSignIn)
+            signIn(Json{{"uuid", "someone-else"}, {"token", "tok-2"}, {"username", "v"}});
+        else
+            runTask(bloc->close());
+        gate->open();
+        ASSERT_TRUE(test::pumpUntil([&] { return bloc.use_count() == 1; }));
+        ASSERT_EQ(updates().size(), c.reports);
+        if (c.reports)
+            EXPECT_EQ(updates()[0].header("Authorization"), "tok-1");
+    }
 }
 
 TEST(PlatformBlocRecords, PrintedFormsOfTheStateAndTheEvents)

@@ -7,6 +7,7 @@
 #include "core/registry/service_registry.h"
 #include "support/api_env.h"
 #include "support/console_capture.h"
+#include "support/reply_gate.h"
 #include "support/udp_log_listener.h"
 
 #include <gtest/gtest.h>
@@ -85,8 +86,9 @@ TEST_F(PointsTest, EachSuccessfulReplyIsANewStateAndFailuresKeepTheLastBalance)
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.header("Authorization"), "tok-1");
 
-    // The same balance again is still a new state; the refreshes are not merged.
+    // The same balance again is still a new state.
     bloc->add(UserEventRefresh{});
+    ASSERT_TRUE(pumpUntil([&] { return states.size() == 2; }));
     bloc->add(UserEventRefresh{});
     ASSERT_TRUE(pumpUntil([&] { return states.size() == 3; }));
     EXPECT_EQ(balanceRequests(), 3u);
@@ -101,6 +103,29 @@ TEST_F(PointsTest, EachSuccessfulReplyIsANewStateAndFailuresKeepTheLastBalance)
     EXPECT_EQ(states.back().balance(), 0.0) << "a reply without power reads as 0";
     EXPECT_EQ(balanceRequests(), 5u);
     EXPECT_EQ(bloc->state().balance(), 0.0);
+}
+
+TEST_F(PointsTest, RefreshesAreNotMergedButABalanceAnsweredAfterALaterOneChangesNothing)
+{
+    // A run's end and the minute tick refresh together; the first answer is slow.
+    signInWithToken();
+    auto gate = std::make_shared<test::ReplyGate>();
+    auto served = std::make_shared<std::atomic<int>>(0);
+    server_.handle("GET", "/api/v1/llm/ai-check-power", [gate, served](const test::RecordedRequest&) {
+        const bool first = ++*served == 1;
+        if (first)
+            gate->wait();
+        return test::Reply::json(Json{{"code", 0}, {"data", {{"power", first ? 100 : 90}}}, {"msg", ""}});
+    });
+    auto bloc = std::make_shared<PointsBloc>();
+    bloc->add(UserEventRefresh{});
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/llm/ai-check-power", 1));
+    bloc->add(UserEventRefresh{});
+    ASSERT_TRUE(pumpUntil([&] { return bloc->state().balance() == 90.0; }));
+    EXPECT_EQ(balanceRequests(), 2u) << "each refresh asks";
+    gate->open();
+    ASSERT_TRUE(pumpUntil([&] { return bloc.use_count() == 1; }));
+    EXPECT_EQ(bloc->state().balance(), 90.0);
 }
 
 TEST_F(PointsTest, WithoutASignedInUserNothingIsAskedAndTheErrorIsLogged)

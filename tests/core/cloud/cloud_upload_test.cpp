@@ -8,6 +8,7 @@
 #include "records/json_read.h"
 #include "support/async.h"
 #include "support/files.h"
+#include "support/reply_gate.h"
 #include "support/signed_in_storage.h"
 #include "support/test_server.h"
 #include "support/udp_log_listener.h"
@@ -18,6 +19,8 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace mofan;
 using mofan::test::runTask;
@@ -296,6 +299,51 @@ TEST_F(CloudUploadTest, AnotherSignedInUserNeverSignsWithTheFirstUsersCredential
     storage.storeUser(R"({"uuid":"u2","token":"tok-3","configs":{"aliyun_bucket":"bk2","aliyun_endpoint":"oss.example.com"}})");
     runTask(service.signObjectUrl("k.png"));
     EXPECT_EQ(storage.credentialRequests(), 2u);
+}
+
+TEST_F(CloudUploadTest, AnUploadWhoseSignInEndedPutsAndRegistersNothingMore)
+{
+    const QString otherUser =
+        QStringLiteral(R"({"uuid":"u2","token":"tok-2","configs":{"aliyun_bucket":"bk","aliyun_endpoint":"oss-test.example.com"}})");
+    struct Case {
+        const char* name;
+        const char* heldPath; // the step the sign-in changes during
+        QString user;         // stored then: "" signs out
+        std::size_t puts;
+    };
+    const Case cases[] = {
+        {"signed out during the check", kCheckPath, QString(), 0},
+        {"another user during the check", kCheckPath, otherUser, 0},
+        {"signed out during the put", "/u1/*", QString(), 1},
+        {"another user during the put", "/u1/*", otherUser, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage.storeUser(R"({"uuid":"u1","token":"tok-1","configs":{"aliyun_bucket":"bk","aliyun_endpoint":"oss-test.example.com"}})");
+        server.clearRequests();
+        auto gate = std::make_shared<test::ReplyGate>();
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        const bool put = std::string(c.heldPath) != kCheckPath;
+        server.handle(put ? "PUT" : "POST", c.heldPath, [gate, arrived](const test::RecordedRequest&) {
+            *arrived = true;
+            gate->wait();
+            return test::Reply::json({{"code", 0}, {"data", nullptr}, {"msg", "ok"}});
+        });
+        ImageCacheService service;
+        QCoro::Task<std::optional<CloudUploadResult>> running = service.uploadToCloudSpace("a.png", "bytes");
+        ASSERT_TRUE(test::pumpUntil([&] { return arrived->load(); })) << "the held step was asked";
+        storage.storeUser(c.user);
+        gate->open();
+        EXPECT_FALSE(runTask(std::move(running)));
+        std::size_t puts = 0;
+        for (const auto& request : server.requests())
+            puts += request.method == "PUT" ? 1 : 0;
+        EXPECT_EQ(puts, c.puts);
+        EXPECT_EQ(server.requestCount(kRegisterPath), 0u);
+        // Back to the fixture's scripts.
+        server.replyJson("POST", kCheckPath, {{"code", 0}, {"data", nullptr}, {"msg", "ok"}});
+        server.reply("PUT", "/u1/*", test::Reply::empty(200));
+    }
 }
 
 TEST(CloudFile, ReadsTheServerRecordAndWritesItBack)

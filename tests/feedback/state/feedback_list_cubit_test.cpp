@@ -5,8 +5,11 @@
 #include "feedback/state/feedback_list_cubit.h"
 #include "support/api_env.h"
 #include "support/async.h"
+#include "support/reply_gate.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace mofan {
 namespace {
@@ -111,6 +114,32 @@ TEST_F(FeedbackListCubitTest, ADeleteReloadsEvenWhenItFails)
     runTask(list->remove("c"));
     EXPECT_EQ(server_.requestCount(kListCubitTestDeletePath), 1u);
     EXPECT_EQ(server_.requestCount(kListCubitTestListPath), 0u);
+}
+
+TEST_F(FeedbackListCubitTest, AReloadFromBeforeALaterDeleteDoesNotBringTheEntryBack)
+{
+    server_.replyJson("GET", kListCubitTestListPath, ok(Json::array({entryJson("a", "一"), entryJson("b", "二"), entryJson("c", "三")})));
+    runTask(list->load());
+    // Two deletes in a row; the first one's reload is answered last.
+    auto gate = std::make_shared<test::ReplyGate>();
+    auto loads = std::make_shared<std::atomic<int>>(0);
+    const Json afterFirst = ok(Json::array({entryJson("b", "二"), entryJson("c", "三")}));
+    const Json afterSecond = ok(Json::array({entryJson("c", "三")}));
+    server_.handle("GET", kListCubitTestListPath, [gate, loads, afterFirst, afterSecond](const test::RecordedRequest&) {
+        if (++*loads == 1) {
+            gate->wait();
+            return test::Reply::json(afterFirst);
+        }
+        return test::Reply::json(afterSecond);
+    });
+    server_.replyJson("POST", kListCubitTestDeletePath, ok(nullptr));
+    auto first = list->remove("a");
+    ASSERT_TRUE(server_.waitForRequestsTo(kListCubitTestListPath, 2));
+    runTask(list->remove("b"));
+    EXPECT_EQ(ids(), QStringList({"c"}));
+    gate->open();
+    runTask(std::move(first));
+    EXPECT_EQ(ids(), QStringList({"c"}));
 }
 
 } // namespace

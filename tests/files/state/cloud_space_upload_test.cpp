@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+
 using namespace mofan;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
@@ -113,5 +115,49 @@ TEST_F(CloudSpaceUploadTest, NothingGoesUpWithoutAProfileOrWithoutSpace)
         server_.clearRequests();
         EXPECT_EQ(upload({a}), QString::fromUtf8(c.refusal)) << c.refusal;
         EXPECT_EQ(server_.requestCount(), 0u) << c.refusal;
+    }
+}
+
+TEST_F(CloudSpaceUploadTest, TheFilesGoUpAfterThePageClosedButNotForAnotherSignIn)
+{
+    struct Case {
+        const char* name;
+        bool otherSignIn; // else the page closes
+        std::size_t registrations;
+    };
+    const Case cases[] = {
+        {"the page closes: both files go up", false, 2},
+        {"another user signs in: the second file stays", true, 1},
+    };
+    const QString a = dir_.filePath("a.txt"), b = dir_.filePath("b.txt");
+    ASSERT_TRUE(test::writeFile(a, "aaa"));
+    ASSERT_TRUE(test::writeFile(b, "bbbbb"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage_.storeUser(R"({"uuid":"u1","token":"tok-1","configs":{"aliyun_bucket":"bk","aliyun_endpoint":"oss-test.example.com"}})");
+        bloc_ = makeBloc();
+        loaded(1000, 10);
+        // The first file's registration is held.
+        test::ReplyGate gate;
+        const std::shared_future<void> released = gate.waiter();
+        auto registered = std::make_shared<std::atomic<int>>(0);
+        server_.handle("POST", "/api/v1/add-resource", [released, registered](const test::RecordedRequest&) {
+            if (++*registered == 1)
+                released.wait();
+            return test::Reply::json(ok(resourceJson("1")));
+        });
+        QCoro::Task<std::optional<QString>> uploading = bloc_->uploadFiles({a, b});
+        ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/add-resource", 1));
+        if (c.otherSignIn)
+            storage_.storeUser(R"({"uuid":"u2","token":"tok-2","configs":{"aliyun_bucket":"bk","aliyun_endpoint":"oss-test.example.com"}})");
+        else
+            runTask(bloc_->close());
+        gate.open();
+        EXPECT_EQ(runTask(std::move(uploading)), std::nullopt);
+        ASSERT_TRUE(pumpUntil([&] { return bloc_.use_count() == 1; }));
+        EXPECT_EQ(server_.requestCount("/api/v1/add-resource"), c.registrations);
+        for (const auto& check : server_.requestsTo("/api/v1/add-resource-check"))
+            EXPECT_EQ(check.header("Authorization"), "tok-1") << "no file goes up for another user";
+        EXPECT_EQ(server_.requestCount(kList), 0u) << "no reload for a closed page or another user";
     }
 }

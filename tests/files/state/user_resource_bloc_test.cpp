@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <atomic>
+
 
 using namespace mofan;
 using mofan::test::pumpUntil;
@@ -284,6 +286,74 @@ TEST_F(UserResourceBlocTest, ADeleteReloadsTheCurrentCategoryAndTheProfile)
     EXPECT_EQ(selected(), "");
     EXPECT_EQ(bloc_->state().cache.keys(), std::vector<QString>{"image"});
     EXPECT_EQ(bloc_->state().userInfo->usedCapacity.valueOr(0), 50);
+}
+
+TEST_F(UserResourceBlocTest, ATabChosenWhileAnotherTabLoadsStaysChosen)
+{
+    start({"9", "8"});
+    test::ReplyGate gate;
+    const std::shared_future<void> released = gate.waiter();
+    server_.handle("POST", kList, [released](const test::RecordedRequest&) {
+        released.wait();
+        return test::Reply::json(page({"5"}, false));
+    });
+    // "image" is fetched; the user goes back to the cached "all" before it came.
+    bloc_->add(UserResourceEventSwitchCategory{"image"});
+    ASSERT_TRUE(server_.waitForRequestsTo(kList, 1));
+    bloc_->add(UserResourceEventSwitchCategory{"all"});
+    gate.open();
+    settle();
+    EXPECT_EQ(bloc_->state().currentCategory, "all");
+    EXPECT_EQ(listed(), "9 8");
+    EXPECT_TRUE(bloc_->state().currentHasMore());
+}
+
+TEST_F(UserResourceBlocTest, OfTwoSearchesOnlyTheLaterOnesAnswerLands)
+{
+    start({"9", "8"});
+    test::ReplyGate gate;
+    const std::shared_future<void> released = gate.waiter();
+    server_.handle("POST", kList, [released](const test::RecordedRequest& request) {
+        if (request.json().value("file_name", "") == "猫") {
+            released.wait();
+            return test::Reply::json(page({"1"}, false));
+        }
+        return test::Reply::json(page({"2"}, true));
+    });
+    bloc_->add(UserResourceEventSearch{"猫"});
+    ASSERT_TRUE(server_.waitForRequestsTo(kList, 1));
+    bloc_->add(UserResourceEventSearch{"狗"});
+    ASSERT_TRUE(pumpUntil([&] { return listed() == "2" && !bloc_->state().isLoading; }));
+    gate.open();
+    settle();
+    EXPECT_EQ(listed(), "2");
+    EXPECT_EQ(cached("all"), "2");
+    EXPECT_EQ(bloc_->state().query, "狗");
+    EXPECT_TRUE(bloc_->state().currentHasMore());
+    EXPECT_FALSE(bloc_->state().isLoading);
+}
+
+TEST_F(UserResourceBlocTest, AProfileReadBeforeALaterOneDoesNotBringItsQuotaBack)
+{
+    // Two uploads in a row each reload the profile; the first read is slow.
+    start({"9"});
+    test::ReplyGate gate;
+    const std::shared_future<void> released = gate.waiter();
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    server_.handle("GET", kGetUser, [released, reads](const test::RecordedRequest&) {
+        const bool first = ++*reads == 1;
+        if (first)
+            released.wait();
+        return test::Reply::json(ok(Json{{"uuid", "u1"}, {"token", "tok-1"}, {"total_capacity", 100},
+                                         {"used_capacity", first ? 20 : 30}}));
+    });
+    bloc_->add(UserResourceEventUpdateUserInfo{});
+    ASSERT_TRUE(server_.waitForRequestsTo(kGetUser, 1));
+    bloc_->add(UserResourceEventUpdateUserInfo{});
+    ASSERT_TRUE(pumpUntil([&] { return bloc_->state().userInfo->usedCapacity.valueOr(0) == 30; }));
+    gate.open();
+    settle();
+    EXPECT_EQ(bloc_->state().userInfo->usedCapacity.valueOr(0), 30);
 }
 
 TEST(UserResourcePrintedFormTest, EventsAndStatesPrintUnderTheirNames)

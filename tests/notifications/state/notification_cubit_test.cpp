@@ -7,6 +7,9 @@
 #include "notifications/services/notification_service.h"
 
 #include "records/broadcast.h"
+#include "support/reply_gate.h"
+
+#include <atomic>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -233,6 +236,121 @@ TEST_F(NotificationCubitTest, TheUnreadSummaryAsksSinceTheNewestSeenAndSetsCount
     runTask(cubit_->loadNotifications(NotificationQuery::newestFirst(2)));
     EXPECT_TRUE(state().hasNew) << "page 2 leaves the news";
     EXPECT_EQ(state().lastNotificationId, Nullable<QString>("n3"));
+}
+
+TEST_F(NotificationCubitTest, TabsSwitchedQuicklyEndOnTheLastTabsList)
+{
+    loadThree();
+    // "未读" is held; the user goes back to "全部" before it came.
+    auto gate = std::make_shared<ReplyGate>();
+    const Json unreadPage = page({notification("n9", false)}, 1, 1);
+    const Json allPage = page({notification("n3", false), notification("n2", true), notification("n1", false)}, 30, 5);
+    server_.handle("GET", kListPath, [gate, unreadPage, allPage](const RecordedRequest& r) {
+        if (r.param("is_read") == "false") {
+            gate->wait();
+            return Reply::json(unreadPage);
+        }
+        return Reply::json(allPage);
+    });
+    auto unreadTab = cubit_->loadFilteredFirstPage(false);
+    ASSERT_TRUE(server_.waitForRequestsTo(kListPath, 1));
+    runTask(cubit_->showAllNotifications());
+    EXPECT_FALSE(state().readFilter);
+    gate->open();
+    runTask(std::move(unreadTab));
+    EXPECT_EQ(ids(), QStringList({"n3", "n2(read)", "n1"}));
+    EXPECT_FALSE(state().readFilter) << "the tab shown stays the one chosen last";
+    EXPECT_FALSE(state().isLoading);
+}
+
+TEST_F(NotificationCubitTest, AnUnreadCountOlderThanOneTakenChangesNothing)
+{
+    loadThree();
+    struct Case {
+        const char* name;
+        bool markAllMeanwhile; // else a second poll answers 3
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"a later poll answered first", false, 3},
+        {"everything marked read meanwhile", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto gate = std::make_shared<ReplyGate>();
+        auto polls = std::make_shared<std::atomic<int>>(0);
+        server_.handle("GET", kUnreadCountPath, [gate, polls](const RecordedRequest&) {
+            const bool first = ++*polls == 1;
+            if (first)
+                gate->wait();
+            return Reply::json(summary(first ? 5 : 3, false));
+        });
+        server_.replyJson("POST", kMarkAllReadPath, batch(5));
+        auto slowPoll = cubit_->refreshUnreadCount();
+        ASSERT_TRUE(pumpUntil([&] { return polls->load() == 1; }));
+        if (c.markAllMeanwhile)
+            runTask(cubit_->markAllAsRead());
+        else
+            runTask(cubit_->refreshUnreadCount());
+        EXPECT_EQ(state().unreadCount, c.expected);
+        gate->open();
+        runTask(std::move(slowPoll));
+        EXPECT_EQ(state().unreadCount, c.expected);
+        loadThree();
+    }
+}
+
+TEST_F(NotificationCubitTest, AFirstPageOnItsWayWhenAChangeLandsIsAskedForAgain)
+{
+    loadThree();
+    // The refresh is answered from before "n3" is marked read.
+    auto gate = std::make_shared<ReplyGate>();
+    auto loads = std::make_shared<std::atomic<int>>(0);
+    const Json before = page({notification("n3", false), notification("n2", true), notification("n1", false)}, 30, 5);
+    const Json after = page({notification("n3", true), notification("n2", true), notification("n1", false)}, 29, 4);
+    server_.handle("GET", kListPath, [gate, loads, before, after](const RecordedRequest&) {
+        if (++*loads == 1) {
+            gate->wait();
+            return Reply::json(before);
+        }
+        return Reply::json(after);
+    });
+    server_.replyJson("POST", kMarkReadPath, batch(1));
+    auto refresh = cubit_->loadFirstNotificationPage();
+    ASSERT_TRUE(server_.waitForRequestsTo(kListPath, 1));
+    runTask(cubit_->markNotificationsAsRead({"n3"}));
+    ASSERT_TRUE(server_.waitForRequestsTo(kListPath, 2)) << "the page is asked for again";
+    ASSERT_TRUE(pumpUntil([&] { return state().totalCount == 29; }));
+    gate->open();
+    runTask(std::move(refresh));
+    EXPECT_EQ(ids(), QStringList({"n3(read)", "n2(read)", "n1"}));
+    EXPECT_EQ(state().totalCount, 29);
+    EXPECT_EQ(state().unreadCount, 4);
+}
+
+TEST_F(NotificationCubitTest, ANextPageAskedBeforeARefreshLandsIsDropped)
+{
+    loadThree();
+    auto gate = std::make_shared<ReplyGate>();
+    const Json second = page({notification("n0", true)}, 31, 4, 2, false);
+    const Json first = page({notification("n5", false), notification("n3", false)}, 31, 6, 1, true);
+    server_.handle("GET", kListPath, [gate, second, first](const RecordedRequest& r) {
+        if (r.param("page") == "2") {
+            gate->wait();
+            return Reply::json(second);
+        }
+        return Reply::json(first);
+    });
+    auto more = cubit_->loadMoreNotifications();
+    ASSERT_TRUE(server_.waitForRequestsTo(kListPath, 1));
+    runTask(cubit_->loadFirstNotificationPage());
+    gate->open();
+    runTask(std::move(more));
+    EXPECT_EQ(ids(), QStringList({"n5", "n3"})) << "page 2 of the old list is not appended";
+    EXPECT_EQ(state().currentPage, 1);
+    EXPECT_TRUE(state().hasMore);
+    EXPECT_EQ(state().unreadCount, 6);
+    EXPECT_FALSE(state().isLoadingMore);
 }
 
 TEST_F(NotificationCubitTest, AClosedCubitIgnoresRepliesThatArriveLater)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace mofan;
 using mofan::test::pumpUntil;
 using mofan::test::runTask;
@@ -169,6 +171,31 @@ TEST_F(SettingsUserBlocTest, InitialShowsTheServersProfileUnlessClosedMeanwhile)
     ASSERT_TRUE(runTask(repository.getCurrentUserProfile()).isRight());
     EXPECT_TRUE(states_.isEmpty());
     EXPECT_EQ(closed->state().userProfile->username, Nullable<QString>("Wang"));
+}
+
+TEST_F(SettingsUserBlocTest, ThePagesFirstProfileAnsweredAfterARenamesReloadShowsNothing)
+{
+    // The page opens and its profile read is slow; the user renames meanwhile.
+    auto gate = std::make_shared<test::ReplyGate>();
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    const Json before = ok(profileJson("Wang", "cat"));
+    const Json after = ok(profileJson("Li", "cat"));
+    server_.handle("GET", "/api/v1/get-user", [gate, reads, before, after](const test::RecordedRequest&) {
+        if (++*reads == 1) {
+            gate->wait();
+            return test::Reply::json(before);
+        }
+        return test::Reply::json(after);
+    });
+    server_.replyJson("POST", "/api/v1/update-user", ok(nullptr));
+    auto bloc = open("Wang", "cat");
+    bloc->add(SettingsUserEventInitial{});
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/get-user", 1));
+    EXPECT_TRUE(runTask(bloc->updateUserName("Li")).isRight());
+    ASSERT_EQ(bloc->state().userProfile->username, Nullable<QString>("Li"));
+    gate->open();
+    ASSERT_TRUE(pumpUntil([&] { return bloc.use_count() == 1; }));
+    EXPECT_EQ(bloc->state().userProfile->username, Nullable<QString>("Li"));
 }
 
 TEST(SettingsDialogBlocTest, OpensOnAppearanceAndEmitsOnlyANewPage)

@@ -21,6 +21,7 @@
 #include "settings/views/upgrades_settings_page.h"
 #include "settings/views/user_settings_page.h"
 #include "settings_view_env.h"
+#include "support/reply_gate.h"
 #include "shell/dialogs/update_hint_dialog.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <atomic>
 
 using namespace mofan;
 using mofan::test::processPendingEvents;
@@ -295,6 +298,44 @@ TEST_F(SettingsDialogTest, UpgradesPageShowsTheVersionAsBetaAndWhatACheckFound)
         EXPECT_EQ(updateFeed_.opened(), QList<QUrl>{QUrl(QStringLiteral("https://dl.example.com/mofan-999.0.0.exe"))});
         settle();
     }
+}
+
+TEST_F(SettingsDialogTest, OfTwoChecksInARowOnlyTheLatersOutcomeIsShown)
+{
+    // The first check's feed is slow and fails; the second finds the installed version.
+    const std::string installed = test::UpdateFeedStage::installedVersion().toStdString();
+    const std::string upToDate = test::appcastText({{installed, "https://dl.example.com/mofan.exe"}});
+    auto gate = std::make_shared<test::ReplyGate>();
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    server_.handle("GET", test::UpdateFeedStage::kPath, [gate, asked, upToDate](const test::RecordedRequest&) {
+        if (++*asked == 1) {
+            gate->wait();
+            return test::Reply::empty(500);
+        }
+        return test::Reply::text(upToDate, 200, "application/rss+xml; charset=utf-8");
+    });
+    auto ended = std::make_shared<int>(0);
+    // Counts the checks whose outcome the page has been handed.
+    struct UpgradeCheckEnded {
+        explicit UpgradeCheckEnded(std::shared_ptr<int> count) : count_(std::move(count)) {}
+        ~UpgradeCheckEnded() { ++*count_; }
+        std::shared_ptr<int> count_;
+    };
+    UpgradesSettingsPage::CheckForUpdates check = [ended]() -> QCoro::Task<UpdateCheck> {
+        const UpgradeCheckEnded counted(ended);
+        co_return co_await triggerUpdateCheck();
+    };
+    UpgradesSettingsPage upgrades(check);
+    upgrades.show();
+    QTest::mouseClick(upgrades.checkButton(), Qt::LeftButton);
+    ASSERT_TRUE(server_.waitForRequestsTo(test::UpdateFeedStage::kPath, 1));
+    QTest::mouseClick(upgrades.checkButton(), Qt::LeftButton);
+    const QString shown = i18n("settings.upgrades.upToDate");
+    ASSERT_TRUE(test::pumpUntil([&] { return upgrades.checkResult()->text() == shown; }));
+    gate->open();
+    ASSERT_TRUE(test::pumpUntil([&] { return *ended == 2; }));
+    processPendingEvents();
+    EXPECT_EQ(upgrades.checkResult()->text(), shown) << "the earlier failure is not shown over it";
 }
 
 TEST_F(SettingsDialogTest, TwoFlipsBeforeTheStoredFlagIsReadApplyInOrder)

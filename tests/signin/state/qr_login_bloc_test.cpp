@@ -2,6 +2,7 @@
 #include "signin/models/qr_login_scene.h"
 #include "signin/signin_test_env.h"
 #include "signin/state/qr_login_bloc.h"
+#include "support/reply_gate.h"
 
 #include <QSet>
 
@@ -133,6 +134,63 @@ TEST_F(QrLoginBlocTest, LoginStateAnswers)
             EXPECT_EQ(server_.requestsTo(kQrLoginBlocTestDevice).front().header("Authorization"), "tok-Q");
             EXPECT_EQ(server_.requestsTo(kQrLoginBlocTestDevice).front().json().dump(), R"({"device_id":"test_device_id"})");
         }
+    }
+}
+
+TEST_F(QrLoginBlocTest, ACodeAskedBeforeARestartAnsweredLateIsNotShown)
+{
+    // The panel hid and showed again while the first scene's code was on its way.
+    auto gate = std::make_shared<mofan::test::ReplyGate>();
+    server_.handle("GET", kQrLoginBlocTestQrCode, [gate](const mofan::test::RecordedRequest& r) {
+        const bool first = r.param("scene") == "OLD";
+        if (first)
+            gate->wait();
+        return mofan::test::Reply::json(ok(first ? "https://qr.example/old" : "https://qr.example/new"));
+    });
+    bloc_->add(QRCodeEventFetchQRCode{"OLD"});
+    ASSERT_TRUE(server_.waitForRequestsTo(kQrLoginBlocTestQrCode, 1));
+    bloc_->add(QRCodeEventFetchQRCode{"NEW"});
+    ASSERT_TRUE(pumpUntil([&] { return toString(bloc_->state()).contains("qr.example/new"); }));
+    gate->open();
+    ASSERT_TRUE(pumpUntil([&] { return handlersFinished(); }));
+    EXPECT_EQ(toString(bloc_->state()), "QRCodeState.loaded(qrCodeUrl: https://qr.example/new)");
+}
+
+TEST_F(QrLoginBlocTest, ACheckOfAReplacedCodeChangesNothingUnlessItSignedTheUserIn)
+{
+    struct Case {
+        const char* name;
+        Json data; // the late answer about the old scene
+        const char* state;
+        bool stored;
+    };
+    const std::vector<Case> cases = {
+        {"timed out", Json{{"timeout", true}, {"user", user("")}}, "QRCodeState.loaded(qrCodeUrl: https://qr.example/new)",
+         false},
+        {"failed", Json{{"timeout", false}}, "QRCodeState.loaded(qrCodeUrl: https://qr.example/new)", false},
+        {"confirmed", Json{{"user", user("tok-Q")}}, "QRCodeState.login(", true},
+    };
+    server_.replyJson("POST", kQrLoginBlocTestDevice, ok(nullptr));
+    server_.replyJson("GET", kQrLoginBlocTestQrCode, ok("https://qr.example/new"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeText(QString());
+        server_.clearRequests();
+        bloc_->emit(QRCodeState::loaded("u")); // the old code is shown
+        auto gate = std::make_shared<mofan::test::ReplyGate>();
+        const Json late = ok(c.data);
+        server_.handle("GET", kQrLoginBlocTestLoginInfo, [gate, late](const mofan::test::RecordedRequest&) {
+            gate->wait();
+            return mofan::test::Reply::json(late);
+        });
+        bloc_->add(QRCodeEventFetchLoginInfo{"OLD", true});
+        ASSERT_TRUE(server_.waitForRequestsTo(kQrLoginBlocTestLoginInfo, 1));
+        bloc_->add(QRCodeEventFetchQRCode{"NEW"});
+        ASSERT_TRUE(pumpUntil([&] { return toString(bloc_->state()).contains("qr.example/new"); }));
+        gate->open();
+        ASSERT_TRUE(pumpUntil([&] { return handlersFinished(); }));
+        EXPECT_TRUE(toString(bloc_->state()).startsWith(c.state)) << toString(bloc_->state()).toStdString();
+        EXPECT_EQ(bool(storedUser()), c.stored);
     }
 }
 

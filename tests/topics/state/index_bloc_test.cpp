@@ -4,6 +4,8 @@
 
 #include "topics/topics_test_env.h"
 
+#include "support/reply_gate.h"
+
 #include <atomic>
 #include <future>
 
@@ -311,4 +313,115 @@ TEST_F(IndexBlocTest, DeletingRemovesTheEntryWithoutAReload)
     add(IndexEventDeleteCollection{QStringLiteral("1")});
     EXPECT_EQ(collectionIds(), QStringList({"1", "3"}));
     EXPECT_EQ(toasts_->errors, QStringList({"删除失败"}));
+}
+
+TEST_F(IndexBlocTest, AnEarlierLoadOfTheHotDataAnsweredLateChangesNothing)
+{
+    // The first load (the start) is held; a pull to refresh asks again.
+    auto gate = std::make_shared<ReplyGate>();
+    auto arrived = std::make_shared<std::atomic<int>>(0);
+    server_.handle("GET", kHotDataPath, [gate, arrived](const RecordedRequest&) {
+        const bool first = ++*arrived == 1;
+        if (first)
+            gate->wait();
+        const std::string key = first ? "36kr" : "toutiao";
+        return Reply::json(Json{{"code", 0}, {"data", Json{{key, hotSourceJson(key, hotItems(key, 1))}}}, {"msg", ""}});
+    });
+    replyCollections(collectionPage({}, 0));
+    bloc_->add(IndexEventInit{});
+    ASSERT_TRUE(server_.waitForRequestsTo(kHotDataPath, 1));
+    bloc_->add(IndexEventInit{});
+    ASSERT_TRUE(pumpUntil([&] { return summaryNames() == QStringList({"toutiao"}) && !bloc_->state().isLoading; }));
+    gate->open();
+    settle();
+    EXPECT_EQ(summaryNames(), QStringList({"toutiao"}));
+    EXPECT_FALSE(bloc_->state().isLoading);
+    EXPECT_FALSE(bloc_->state().hasError);
+}
+
+TEST_F(IndexBlocTest, AListPageReopenedWhileAnotherPageLoadsShowsItsOwnPage)
+{
+    // Page 1 of weibo is held; the user goes back and opens the list again,
+    // which asks for page 0.
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kHotDataPath, [gate](const RecordedRequest& r) {
+        const std::int64_t page = r.param("page") == "1" ? 1 : 0;
+        if (page == 1)
+            gate->wait();
+        return Reply::json(
+            Json{{"code", 0}, {"data", Json{{"weibo", hotSourceJson("weibo", hotItems("weibo", 2), page, 4)}}}, {"msg", ""}});
+    });
+    bloc_->add(IndexEventFetchPage{QStringLiteral("weibo"), 1});
+    ASSERT_TRUE(server_.waitForRequestsTo(kHotDataPath, 1));
+    bloc_->add(IndexEventFetchPage{QStringLiteral("weibo"), 0});
+    ASSERT_TRUE(pumpUntil([&] { return entry("weibo") && !entry("weibo")->isLoading; }));
+    ASSERT_EQ(entry("weibo")->data.value().page, 0);
+    gate->open();
+    settle();
+    EXPECT_EQ(entry("weibo")->data.value().page, 0);
+    EXPECT_FALSE(entry("weibo")->isLoading);
+    EXPECT_FALSE(entry("weibo")->hasError);
+}
+
+TEST_F(IndexBlocTest, AWriteWhileAPageOfCollectionsLoadsIsNotUndoneByThatPage)
+{
+    struct Case {
+        const char* name;
+        bool loadMore;        // the page held is a further page
+        bool save;            // else the write deletes "2"
+        QStringList expected; // the list in the end
+        std::int64_t page;    // collectionsPage in the end
+    };
+    const std::vector<Case> cases = {
+        {"a save reloads the first page", false, true, {"9", "1", "2"}, 0},
+        {"a save during a further page reloads the first page", true, true, {"9", "1", "2"}, 0},
+        {"a delete keeps the entry out", false, false, {"1"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bloc_ = std::make_shared<IndexBloc>(toasts_);
+        toasts_->successes.clear();
+        replyCollections(collectionPage({collectionJson("1", "甲"), collectionJson("2", "乙")}, 3));
+        if (c.loadMore)
+            add(IndexEventLoadCollections{false});
+        server_.clearRequests();
+
+        // The server has answered the held page before the write reaches it.
+        auto gate = std::make_shared<ReplyGate>();
+        auto written = std::make_shared<std::atomic<bool>>(false);
+        server_.handle("GET", kCollectionsPath, [gate, written, save = c.save](const RecordedRequest&) {
+            const bool late = !*written;
+            if (late)
+                gate->wait();
+            std::vector<Json> items;
+            if (save && !late)
+                items.push_back(collectionJson("9", "新"));
+            items.push_back(collectionJson("1", "甲"));
+            if (late || save)
+                items.push_back(collectionJson("2", "乙"));
+            return Reply::json(Json{{"code", 0}, {"data", collectionPage(items, 3)}, {"msg", ""}});
+        });
+        const std::string writePath = c.save ? kCreateCollectionPath : kDeleteCollectionPath;
+        server_.handle("POST", writePath, [written](const RecordedRequest&) {
+            *written = true;
+            return Reply::json(Json{{"code", 0}, {"data", Json::object()}, {"msg", ""}});
+        });
+        bloc_->add(IndexEventLoadCollections{c.loadMore});
+        ASSERT_TRUE(server_.waitForRequestsTo(kCollectionsPath, 1));
+        if (c.save)
+            bloc_->add(IndexEventAddCollection{QStringLiteral("zhihu"), QStringLiteral("h-9"), QStringLiteral("新"),
+                                               QString(), QString(), 1});
+        else
+            bloc_->add(IndexEventDeleteCollection{QStringLiteral("2")});
+        ASSERT_TRUE(pumpUntil([&] { return !toasts_->successes.isEmpty(); }));
+        gate->open();
+        settle();
+        EXPECT_EQ(collectionIds(), c.expected);
+        EXPECT_EQ(bloc_->state().collectionsPage, c.page);
+        EXPECT_FALSE(bloc_->state().isLoadingCollections);
+        EXPECT_FALSE(bloc_->state().hasErrorCollections);
+        const auto loads = server_.requestsTo(kCollectionsPath);
+        ASSERT_EQ(loads.size(), 2u) << "the held page is asked for again";
+        EXPECT_EQ(loads.back().param("page"), c.save || !c.loadMore ? "0" : "1");
+    }
 }

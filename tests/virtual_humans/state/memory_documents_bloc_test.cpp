@@ -4,6 +4,9 @@
 
 #include "virtual_humans/virtual_humans_test_env.h"
 
+#include "support/reply_gate.h"
+
+#include <atomic>
 #include <future>
 #include <mutex>
 
@@ -307,6 +310,52 @@ TEST_F(MemoryDocumentsBlocTest, APageAskedForBeforeAReloadIsDropped)
     settle();
     EXPECT_EQ(listing(), "new");
     EXPECT_FALSE(bloc_->state().isLoading);
+}
+
+TEST_F(MemoryDocumentsBlocTest, ADeletionWhilePageOneLoadsIsNotUndoneByThatPage)
+{
+    start(page({"d1", "d2"}));
+    auto pages = std::make_shared<PagedServer>();
+    server_.handle("GET", kMemoryDocumentsPath, [pages](const RecordedRequest& r) { return pages->answer(r); });
+    // The refresh after an upload is answered from before the deletion.
+    pages->reply("1", page({"d1", "d2"}));
+    const auto releaseOld = pages->holdBack("1");
+    bloc_->add(MemoryEventRefresh{});
+    ASSERT_TRUE(server_.waitForRequestsTo(kMemoryDocumentsPath, 2));
+    pages->reply("1", page({"d2"}));
+    server_.replyJson("POST", kDeleteMemoryDocumentPath, ok(nullptr));
+    bloc_->add(MemoryEventDeleteDocument{"d1"});
+    ASSERT_TRUE(pumpUntil([&] { return !told_.empty(); }));
+    EXPECT_TRUE(told_[0].accepted);
+    ASSERT_TRUE(pumpUntil([&] { return !bloc_->state().isLoading; })) << "page 1 is asked for again";
+    releaseOld();
+    settle();
+    EXPECT_EQ(listing(), "d2");
+    EXPECT_FALSE(bloc_->state().isLoading);
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1", "1"}));
+}
+
+TEST_F(MemoryDocumentsBlocTest, AnOlderReadOfADocumentsSegmentsChangesNothing)
+{
+    // The selection dialog asks again for a document still being indexed.
+    start(page({"d1"}));
+    auto gate = std::make_shared<ReplyGate>();
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    server_.handle("GET", kMemorySegmentsPath, [gate, reads](const RecordedRequest&) {
+        if (++*reads == 1) {
+            gate->wait();
+            return Reply::json(Json::parse(R"({"code":0,"msg":"","data":{"data":[{"id":"s1","content":"一"}]}})"));
+        }
+        return Reply::json(
+            Json::parse(R"({"code":0,"msg":"","data":{"data":[{"id":"s1","content":"一"},{"id":"s2","content":"二"}]}})"));
+    });
+    bloc_->add(MemoryEventFetchSegments{"d1"});
+    ASSERT_TRUE(server_.waitForRequestsTo(kMemorySegmentsPath, 1));
+    bloc_->add(MemoryEventFetchSegments{"d1"});
+    ASSERT_TRUE(pumpUntil([&] { return bloc_->state().docSegments.value("d1").size() == 2; }));
+    gate->open();
+    settle();
+    EXPECT_EQ(bloc_->state().docSegments.value("d1").size(), 2);
 }
 
 TEST_F(MemoryDocumentsBlocTest, NothingReachesAClosedBloc)

@@ -7,6 +7,7 @@
 #include "virtual_humans/models/memory_upload_rules.h"
 
 #include "core/cloud/image_cache_service.h"
+#include "support/reply_gate.h"
 #include "support/signed_in_storage.h"
 #include "virtual_humans/memory_upload_routes.h"
 
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace mofan;
 using namespace mofan::test;
@@ -80,4 +83,50 @@ TEST_F(MemoryUploadCubitTest, APastedTextGoesAsAFileNamedAfterTheClockUnlessItIs
     EXPECT_EQ(createdNames(), std::vector<std::string>{name});
     const Json bytes = server_.requestsTo(kMemoryCreateDocumentPath).front().json()["upload_dify_file"];
     EXPECT_EQ(bytes.size(), QStringLiteral("我的记忆").toUtf8().size()) << "the text without surrounding blanks";
+}
+
+TEST_F(MemoryUploadCubitTest, AnUploadGoesOnWhenTheDialogClosesButStopsForAnotherSignIn)
+{
+    struct Case {
+        const char* name;
+        bool otherSignIn; // else the dialog closes its cubit
+        std::optional<QString> outcome;
+        std::vector<std::string> created;
+    };
+    const Case cases[] = {
+        {"the dialog closes", false, std::nullopt, {"一.txt", "二.txt"}},
+        {"another user signs in", true, QStringLiteral("上传失败"), {}},
+    };
+    const QStringList paths{file("一.txt", "甲"), file("二.txt", "乙")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage_.storeUser(R"({"uuid":"u1","token":"tok-1","configs":{"aliyun_bucket":"bk","aliyun_endpoint":"oss-test.example.com"}})");
+        server_.clearRequests();
+        auto cubit = std::make_shared<MemoryUploadCubit>("vh-9", std::make_shared<ImageCacheService>(), *storage_.clock);
+        // The first file's record in the cloud space is held.
+        auto gate = std::make_shared<ReplyGate>();
+        auto registered = std::make_shared<std::atomic<int>>(0);
+        server_.handle("POST", "/api/v1/add-resource", [gate, registered](const RecordedRequest& r) {
+            if (++*registered == 1)
+                gate->wait();
+            const std::string name = r.json()["filename"].get<std::string>();
+            return Reply::json({{"code", 0},
+                                {"data",
+                                 {{"id", "f-" + name}, {"uuid", "u1"}, {"file_name", name}, {"file_size", 1},
+                                  {"file_type", "text"}, {"oss_key", "u1/k"}, {"is_deleted", false},
+                                  {"created_at", ""}, {"updated_at", ""}}},
+                                {"msg", "ok"}});
+        });
+        QCoro::Task<std::optional<QString>> uploading = cubit->uploadFiles(paths);
+        ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/add-resource", 1));
+        if (c.otherSignIn)
+            storage_.storeUser(R"({"uuid":"u2","token":"tok-2","configs":{"aliyun_bucket":"bk","aliyun_endpoint":"oss-test.example.com"}})");
+        else
+            runTask(cubit->close());
+        gate->open();
+        EXPECT_EQ(runTask(std::move(uploading)), c.outcome);
+        EXPECT_EQ(createdNames(), c.created);
+        for (const RecordedRequest& r : server_.requests())
+            EXPECT_NE(r.header("Authorization"), "tok-2") << r.path << " went for another user";
+    }
 }

@@ -5,6 +5,8 @@
 
 #include "virtual_humans/virtual_humans_test_env.h"
 
+#include "support/reply_gate.h"
+
 #include <future>
 
 using namespace mofan;
@@ -85,4 +87,59 @@ TEST_F(RoleAttributeCubitTest, AWaitGivenUpEndsGeneratingWhileTheReplyStillComes
     gate.set_value();
     ASSERT_TRUE(pumpUntil([&] { return reply.has_value(); }));
     EXPECT_TRUE(reply->profile.has_value()) << "a late reply still counts";
+}
+
+TEST_F(RoleAttributeCubitTest, AFillAskedAfterATimeOutOwnsTheWaitAndAnOlderReplyNeverUndoesIt)
+{
+    // After the time-out the user asks again ("王") while the first fill ("李") still runs.
+    using Outcome = std::shared_ptr<std::optional<RoleAttributeReply>>;
+    auto run = [](std::shared_ptr<RoleAttributeCubit> cubit, RoleAttributeRequest r, Outcome out) -> QCoro::Task<> {
+        *out = co_await cubit->generate(r);
+    };
+    struct Case {
+        const char* name;
+        bool firstAnswersFirst;
+        bool firstCurrent; // the first reply is applied
+    };
+    const Case cases[] = {
+        {"the older reply comes first: both count, in order", true, true},
+        {"the older reply comes last: it changes nothing", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cubit_ = std::make_shared<RoleAttributeCubit>();
+        auto first = std::make_shared<ReplyGate>();
+        auto second = std::make_shared<ReplyGate>();
+        server_.handle("POST", kRoleCubitTestPath, [first, second](const RecordedRequest& r) {
+            const std::string name = r.json()["name"].get<std::string>();
+            (name == "李" ? first : second)->wait();
+            Json profile = virtualHumanProfileToJson(emptyVirtualHumanProfile());
+            profile["future_plans"] = Json::array({name});
+            return Reply::json(Json{{"code", 0}, {"data", profile}, {"msg", ""}});
+        });
+        server_.clearRequests();
+        const Outcome one = std::make_shared<std::optional<RoleAttributeReply>>();
+        const Outcome two = std::make_shared<std::optional<RoleAttributeReply>>();
+        auto firstFill = run(cubit_, request(), one);
+        ASSERT_TRUE(server_.waitForRequestsTo(kRoleCubitTestPath, 1));
+        cubit_->stopWaiting();
+        RoleAttributeRequest again = request();
+        again.name = "王";
+        auto secondFill = run(cubit_, again, two);
+        ASSERT_TRUE(server_.waitForRequestsTo(kRoleCubitTestPath, 2));
+        EXPECT_TRUE(cubit_->state().isGenerating);
+
+        (c.firstAnswersFirst ? first : second)->open();
+        ASSERT_TRUE(pumpUntil([&] { return (c.firstAnswersFirst ? one : two)->has_value(); }));
+        EXPECT_EQ(cubit_->state().isGenerating, c.firstAnswersFirst) << "only the latest fill's end stops it";
+        (c.firstAnswersFirst ? second : first)->open();
+        ASSERT_TRUE(pumpUntil([&] { return one->has_value() && two->has_value(); }));
+
+        EXPECT_EQ((*one)->current, c.firstCurrent);
+        EXPECT_FALSE((*one)->last);
+        EXPECT_TRUE((*two)->current);
+        EXPECT_TRUE((*two)->last);
+        EXPECT_EQ((*two)->profile->futurePlans, QStringList{"王"});
+        EXPECT_FALSE(cubit_->state().isGenerating);
+    }
 }

@@ -4,6 +4,9 @@
 
 #include "virtual_humans/virtual_humans_test_env.h"
 
+#include "support/reply_gate.h"
+
+#include <atomic>
 #include <future>
 
 using namespace mofan;
@@ -199,4 +202,30 @@ TEST_F(VirtualHumanListBlocTest, ASelectionDoesNotWaitForARunningLoad)
     settle();
     EXPECT_EQ(bloc_->state().selectedIndex, -3) << "the finished load selects the create form";
     EXPECT_EQ(names(), QStringList({"甲", "乙"}));
+}
+
+TEST_F(VirtualHumanListBlocTest, AReloadFromBeforeADeleteAnsweredLateDoesNotBringItBack)
+{
+    server_.replyJson("GET", kList, personaList({persona("1", "甲"), persona("2", "乙"), persona("3", "丙")}));
+    start();
+
+    // Two deletes in a row each reload; the first reload's answer comes last.
+    auto release = std::make_shared<mofan::test::ReplyGate>();
+    auto loads = std::make_shared<std::atomic<int>>(0);
+    server_.handle("GET", kList, [release, loads](const mofan::test::RecordedRequest&) {
+        const bool first = ++*loads == 1;
+        if (first)
+            release->wait();
+        Json humans = first ? Json::array({persona("1", "甲"), persona("3", "丙")}) : Json::array({persona("1", "甲")});
+        return mofan::test::Reply::json(Json{{"code", 0}, {"data", humans}, {"msg", ""}});
+    });
+    bloc_->add(AIVirtualHumanEventInit{});
+    ASSERT_TRUE(server_.waitForRequestsTo(kList, 2));
+    bloc_->add(AIVirtualHumanEventInitWithIndex{0});
+    ASSERT_TRUE(pumpUntil([&] { return names() == QStringList({"甲"}) && !bloc_->state().isLoading; }));
+    release->open();
+    settle();
+    EXPECT_EQ(names(), QStringList({"甲"}));
+    EXPECT_EQ(bloc_->state().selectedIndex, 0);
+    EXPECT_FALSE(bloc_->state().isLoading);
 }

@@ -18,6 +18,7 @@
 #include "kit/inputs/app_text_field.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/text/general_text.h"
+#include "support/reply_gate.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -431,6 +432,43 @@ TEST_F(RoleAttributeEditorTest, AfterTwoMinutesTheFillTimesOutAndALateReplyStill
     processPendingEvents();
     EXPECT_TRUE(toasts().contains("AI生成虚拟人物属性成功"));
     EXPECT_EQ(points_->refreshes, mark + 1);
+}
+
+TEST_F(RoleAttributeEditorTest, AFillAskedAgainAfterTheTimeOutKeepsItsOverlayWhenTheFirstReplyComes)
+{
+    openCreate();
+    fillForm();
+    auto first = std::make_shared<ReplyGate>();
+    auto second = std::make_shared<ReplyGate>();
+    server_.handle("POST", kPropertyPath, [first, second](const RecordedRequest& r) {
+        const std::string name = r.json()["name"].get<std::string>();
+        (name == "李" ? first : second)->wait();
+        Json profile = generatedProfile();
+        profile["future_plans"] = Json::array({name});
+        return Reply::json(Json{{"code", 0}, {"data", profile}, {"msg", ""}});
+    });
+    generate();
+    for (int tick = 0; tick < 121; ++tick)
+        advance(1000);
+    ASSERT_EQ(overlay(), nullptr) << "the first fill timed out";
+    form_->nameField()->controller()->setText("王");
+    generate();
+    ASSERT_TRUE(server_.waitForRequestsTo(kPropertyPath, 2));
+    ASSERT_NE(overlay(), nullptr);
+
+    // The first fill's reply comes while the second still runs.
+    first->open();
+    ASSERT_TRUE(pumpUntil([&] { return editor_->profile().futurePlans == QStringList{"李"}; }));
+    processPendingEvents();
+    EXPECT_NE(overlay(), nullptr) << "the second fill's overlay stays";
+    EXPECT_TRUE(editor_->isGenerating());
+    EXPECT_FALSE(editor_->generateButton()->isEnabled());
+
+    second->open();
+    ASSERT_TRUE(pumpUntil([&] { return editor_->profile().futurePlans == QStringList{"王"}; }));
+    processPendingEvents();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_FALSE(editor_->isGenerating());
 }
 
 TEST_F(RoleAttributeEditorTest, LeavingTheFormTakesTheOverlayAwayAndALateReplyChangesNothing)
