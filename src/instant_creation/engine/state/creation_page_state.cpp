@@ -147,6 +147,14 @@ void CreationPageState::onClosed()
         runDetached(view->dispose());
 }
 
+void CreationPageState::supersedeResultRequests()
+{
+    chartsOrder_.supersede();
+    scoreChartsOrder_.supersede();
+    pixabayImagesOrder_.supersede();
+    pixabayVideosOrder_.supersede();
+}
+
 void CreationPageState::refreshPoints()
 {
     if (services_.pointsBloc)
@@ -208,6 +216,7 @@ QCoro::Task<> CreationPageState::startCreation(CreationRequest request)
     }
     const auto run = std::make_shared<Run>();
     run_ = run;
+    supersedeResultRequests();
     request.topic = request.topic.trimmed();
     const bool pro = request.creationMode == u"pro";
     beginCreationView(request.topic);
@@ -509,6 +518,10 @@ void CreationPageState::applyOpenCreation(const Nullable<TDWIMAiRagCreation>& op
     // Compared with the open creation as last loaded, not with record: the
     // shown record counts its charts one higher, and every other change of
     // the history (a page of it loading) would load it again and again.
+    const bool otherCreation = open ? !(followedOpenCreation_ && followedOpenCreation_->id == open->id)
+                                    : followedOpenCreation_.hasValue();
+    if (otherCreation)
+        supersedeResultRequests();
     if (open && !(followedOpenCreation_ && *followedOpenCreation_ == *open)) {
         const TDWIMAiRagCreation shown = *open;
         followedOpenCreation_ = shown;
@@ -622,13 +635,23 @@ QCoro::Task<> CreationPageState::requestCharts(bool score)
     auto self = keepAlive();
     const Nullable<TDWIMAiRagCreation> open =
         services_.agentBloc ? services_.agentBloc->state().openRagCreation : Nullable<TDWIMAiRagCreation>();
+    RequestOrder& order = score ? scoreChartsOrder_ : chartsOrder_;
+    const RequestOrder::Ticket ticket = order.take();
     const std::optional<Result<ApiResult>> reply = co_await postForOpenCreation(
         open, score ? kScoreChartsPath : kChartsPath, QStringLiteral("[CreationPageState] 图表请求失败: "));
     if (!reply)
         co_return;
     const bool accepted = reply->isRight() && reply->value().success;
+    const bool made = accepted && !chartDataEmpty(reply->value().data);
+    // Another creation shown since, or a newer request of this kind: nothing
+    // shows, but charts made cost points all the same.
+    if (!order.isLatest(ticket)) {
+        if (made && !isClosed())
+            refreshPoints();
+        co_return;
+    }
     const QString message = reply->isRight() ? reply->value().msg : reply->failure().msg;
-    if (!accepted || chartDataEmpty(reply->value().data)) {
+    if (!made) {
         presentErrorToast(message.isEmpty() ? kChartsFailedText : message);
         co_return;
     }

@@ -24,6 +24,7 @@
 
 #include "core/api/stream/tdwim_ai_card_call_record.h"
 #include "core/api/stream/workflow_event.h"
+#include "core/state/request_order.h"
 #include "core/state/state_holder.h"
 #include "records/broadcast.h"
 #include "records/enum.h"
@@ -175,7 +176,9 @@ public:
     // The side panel's Pixabay searches for the open creation: a refused
     // reply or empty data leaves everything as it was (the search can be
     // tried again); a reply taken raises the creation's count, and sets the
-    // list when it reads.
+    // list when it reads. Like the charts, an answer that comes after
+    // another creation was shown (or a newer search of its kind was asked)
+    // shows nothing.
     QCoro::Task<> fetchPixabayImages();
     QCoro::Task<> fetchPixabayVideos();
     // Quotes an image into the shown creation; true once the server took it
@@ -217,6 +220,9 @@ private:
     QCoro::Task<> requestPixabay(bool videos);
     void reloadShownCreation();
     void refreshPoints();
+    // Another creation is shown: answers still on their way are about the
+    // one before.
+    void supersedeResultRequests();
 
     CreationPageServices services_;
     CreationPageInputs inputs_;
@@ -227,6 +233,11 @@ private:
     Nullable<TDWIMAiRagCreation> followedOpenCreation_;
     std::shared_ptr<Run> run_;
     std::shared_ptr<WebView> detectorWebView_;
+    // The result side's requests, one order each.
+    RequestOrder chartsOrder_;
+    RequestOrder scoreChartsOrder_;
+    RequestOrder pixabayImagesOrder_;
+    RequestOrder pixabayVideosOrder_;
 
     bool hasStarted_ = false;
     bool proPending_ = false;
