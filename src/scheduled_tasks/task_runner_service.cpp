@@ -328,6 +328,9 @@ void TaskRunnerService::setExecutionStep(TaskExecutionStep step, int progress)
 QCoro::Task<bool> TaskRunnerService::runSignInHolds(QString step)
 {
     auto self = shared_from_this();
+    // A runner of an ended launch (a sign-out, a relaunch) tells nobody anything.
+    if (disposed_)
+        co_return false;
     const RunSignIn signIn = runSignIn_.value_or(RunSignIn());
     const bool held = co_await signIn.holds();
     if (held)
@@ -531,6 +534,8 @@ void TaskRunnerService::removeTaskLocally(const QString& taskId)
 
 QCoro::Task<bool> TaskRunnerService::updateTaskStatus(QString taskId, TaskStatus status, Nullable<Json> result)
 {
+    if (disposed_)
+        co_return false;
     auto self = shared_from_this();
     TaskRunnerState loading = nextState();
     loading.isLoading = true;

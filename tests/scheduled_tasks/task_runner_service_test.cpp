@@ -384,6 +384,20 @@ TEST_F(TaskRunnerServiceTest, AnUnansweredCheckIsTriedAgainAMinuteLater)
     EXPECT_EQ(state().currentTask->id, "t1");
 }
 
+TEST_F(TaskRunnerServiceTest, ARunnerOfAnEndedLaunchTellsTheServerNothing)
+{
+    // A sign-out ends the launch while a task's article is still written; the
+    // run's end arrives at the runner of that launch afterwards.
+    serverTasks_->put(todayTask("t1", "09:00"));
+    startRunner();
+    fireTimerAndWaitForRun();
+    service_->dispose();
+    runTask(service_->completeCurrentTask(Json{{"status", "success"}}));
+    runTask(service_->failCurrentTask(QStringLiteral("晚了")));
+    runTask(service_->cancelCurrentTask());
+    EXPECT_EQ(statusBodiesOf("t1"), (std::vector<Json>{statusBody("inProgress")}));
+}
+
 TEST_F(TaskRunnerServiceTest, AfterDisposalAPendingRefreshReachesNoOne)
 {
     serverTasks_->put(todayTask("t1", "11:00"));

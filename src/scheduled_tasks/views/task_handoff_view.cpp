@@ -36,6 +36,8 @@ QCoro::Task<> failCreatedTask(std::shared_ptr<TaskRunnerController> controller, 
 void reportWithoutHandoff(const std::shared_ptr<TaskRunnerController>& controller, const QString& taskId,
                           const std::optional<Json>& result, const QString& errorText)
 {
+    if (controller->isDisposed())
+        return;
     const std::optional<ScheduledTask> current = controller->runnerState().currentTask;
     if (!current || current->id != taskId)
         return;
